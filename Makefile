@@ -1,0 +1,56 @@
+# A thin front for the CMake presets. ONLY=folder narrows `test`, `sanitize` and `bench`;
+# MATCH=regex narrows tests by name; PRESET=quick builds without optimization.
+PRESET ?= default
+BUILD = $(if $(filter default,$(PRESET)),build,build/$(PRESET))
+GROUP = $(if $(ONLY),-$(subst /,-,$(ONLY)))
+SOURCES = $(shell find $(wildcard src tests benchmarks fuzz) -name '*.cpp' -o -name '*.h')
+FUZZ_SECONDS ?= 60
+
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure run test check format tidy sanitize fuzz bench clean
+
+all: configure
+	cmake --build $(BUILD)
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET)
+
+run: configure
+	cmake --build $(BUILD) --target quintor resources samples
+	$(BUILD)/bin/quintor $(BUILD)/samples/titration
+
+test: configure
+	cmake --build $(BUILD) --target $(if $(ONLY),,all) tests$(GROUP) -- -k 0
+	ctest --test-dir $(BUILD) --parallel $(shell nproc) --output-on-failure --no-tests=error \
+		$(if $(ONLY),--label-regex '^$(ONLY)(/|$$)') $(if $(MATCH),--tests-regex '$(MATCH)')
+
+check: deps
+	@scripts/check-layers
+	@echo $(SOURCES) | xargs -P $(shell nproc) -n 50 clang-format-19 --dry-run --Werror
+
+format: deps
+	@echo $(SOURCES) | xargs -P $(shell nproc) -n 50 clang-format-19 -i
+
+tidy: all
+	run-clang-tidy-19 -quiet -p $(BUILD) 'src/$(ONLY).*\.cpp$$'
+
+sanitize:
+	@$(MAKE) test PRESET=sanitize
+
+fuzz: PRESET = fuzz
+fuzz: configure
+	cmake --build $(BUILD) --target fuzzers
+	scripts/run-fuzzers $(BUILD) $(FUZZ_SECONDS) $(ONLY)
+
+bench: PRESET = release
+bench: configure
+	cmake --build $(BUILD) --target benchmarks$(GROUP)
+	@status=0; for program in $(BUILD)/bin/benchmark$(GROUP)*; do $$program || status=1; done; exit $$status
+
+clean:
+	rm -rf build

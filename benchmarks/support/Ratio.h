@@ -1,0 +1,31 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+/// Limits are ratios between two measurements of one run, so that they hold on any machine.
+namespace Bench {
+
+/// The processor seconds that one call of `work` takes on this thread: the best of several rounds.
+double SecondsOf(const std::function<void()>& work);
+
+/// For work that needs fresh input each time: `prepare` is not timed and returns the work that is.
+double SecondsOfPrepared(const std::function<std::function<void()>()>& prepare);
+
+/// How many times the time grows when the size grows fourfold. Linear work stays within LinearLimit.
+double GrowthOf(int size, const std::function<double(int size)>& secondsAt);
+inline constexpr double LinearLimit = 6;
+
+/// How often `work` allocates on this thread.
+double AllocationsOf(const std::function<void()>& work);
+
+bool Register(const char* name, double limit, double (*measure)());
+
+} // namespace Bench
+
+/// Defines a measurement; its body returns the figure that must not exceed `limit`.
+#define RATIO(name, limit)                                                                               \
+    static double Measure##name();                                                                       \
+    [[maybe_unused]] static const bool registered##name = Bench::Register(#name, limit, &Measure##name); \
+    static double Measure##name()

@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+#include "support/Ratio.h"
+#include "support/Testing.h"
+
+namespace {
+
+struct Measurement {
+    const char* Name;
+    double Limit;
+    double (*Measure)();
+};
+
+constexpr int Rounds = 5;
+constexpr double ShortestRound = 0.02;
+
+thread_local size_t allocationCount = 0;
+
+std::vector<Measurement>& Measurements() {
+    static std::vector<Measurement> measurements;
+    return measurements;
+}
+
+double Now() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+double Time(const std::function<void()>& work, size_t calls) {
+    const double start = Now();
+    for (size_t call = 0; call < calls; ++call) {
+        work();
+    }
+    return Now() - start;
+}
+
+} // namespace
+
+void* operator new(size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+
+double Bench::SecondsOf(const std::function<void()>& work) {
+    size_t calls = 1;
+    while (Time(work, calls) < ShortestRound) {
+        calls *= 2;
+    }
+    return SecondsOfPrepared([&] { return [&] { Time(work, calls); }; }) / static_cast<double>(calls);
+}
+
+double Bench::SecondsOfPrepared(const std::function<std::function<void()>()>& prepare) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < Rounds; ++round) {
+        best = std::min(best, Time(prepare(), 1));
+    }
+    return best;
+}
+
+double Bench::GrowthOf(int size, const std::function<double(int size)>& secondsAt) {
+    const double small = secondsAt(size);
+    return secondsAt(size * 4) / small;
+}
+
+double Bench::AllocationsOf(const std::function<void()>& work) {
+    const size_t before = allocationCount;
+    work();
+    return static_cast<double>(allocationCount - before);
+}
+
+bool Bench::Register(const char* name, double limit, double (*measure)()) {
+    Measurements().push_back({name, limit, measure});
+    return true;
+}
+
+int main(int argc, char** argv) {
+    int status = 0;
+    for (const Measurement& measurement : Measurements()) {
+        if (argc > 1 && !std::string_view(measurement.Name).starts_with(argv[1])) {
+            continue;
+        }
+        Testing::BeginTest();
+        const double ratio = measurement.Measure();
+        Testing::EndTest();
+        const bool isMet = ratio <= measurement.Limit;
+        std::printf("%-56s %10.3f %10.3f%s\n", measurement.Name, ratio, measurement.Limit, isMet ? "" : "  MISSED");
+        status |= isMet ? 0 : 1;
+    }
+    return status;
+}

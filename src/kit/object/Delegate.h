@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+
+#include "kit/object/Member.h"
+#include "kit/object/Object.h"
+
+namespace Kit {
+
+template <class Signature>
+class Delegate;
+
+namespace Detail {
+
+/// The untyped part of a Delegate.
+class DelegateCore {
+public:
+    /// False for an empty delegate and for one whose target is gone.
+    explicit operator bool() const { return _thunk && (!_hasTarget || _target.Get()); }
+    Ptr<Object> GetTarget() const { return _target.Get(); }
+
+    bool operator==(const DelegateCore& other) const;
+    size_t GetHash() const;
+
+    /// The caller vouches for the signature, and that the delegate is alive.
+    template <class R, class... Args>
+    R Call(Args... arguments) const {
+        return reinterpret_cast<R (*)(const DelegateCore&, Args...)>(_thunk)(*this, static_cast<Args>(arguments)...);
+    }
+
+private:
+    template <class Signature>
+    friend class Kit::Delegate;
+
+    using Thunk = void (*)();
+
+    Thunk _thunk = nullptr;
+    WeakShare _target;
+    Accessor _method;
+    std::shared_ptr<void> _closure;
+    bool _hasTarget = false;
+};
+
+/// How an argument is passed on to a handler: by reference, unless it is a scalar.
+template <class T>
+using Passed = std::conditional_t<std::is_scalar_v<T> || std::is_reference_v<T>, T, const T&>;
+
+template <class R, class F, class... Args>
+R CallWithOrWithout(F& function, Args&&... arguments) {
+    if constexpr (std::is_invocable_v<F&, Args...>) {
+        return static_cast<R>(function(std::forward<Args>(arguments)...));
+    } else {
+        static_assert(std::is_invocable_v<F&>, "A handler takes all of the arguments, or none.");
+        return static_cast<R>(function());
+    }
+}
+
+} // namespace Detail
+
+/// A callback that does not keep its target alive: `{this, &Lamp::OnSwitched}` or `{this, [this] { ... }}`.
+/// Once the target is gone, and while the delegate is empty, a call does nothing and gives a default result.
+/// Two delegates of one target and method are equal; one made of a lambda equals only its copies.
+/// A handler may take all of the arguments or none.
+template <class R, class... Args>
+class Delegate<R(Args...)> : public Detail::DelegateCore {
+public:
+    Delegate() = default;
+    Delegate(std::nullptr_t) {}
+
+    template <class Owner, class Method, class Class>
+    Delegate(Owner&& owner, Method Class::* method) {
+        Class* target = Detail::RawOf(owner);
+        Bind(ObjectOf(target));
+        _method = Detail::Accessor(method);
+        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
+            Class& object = Detail::TargetAt<Class>(core._target.Get());
+            const auto bound = core._method.Load<Method Class::*>();
+            if constexpr (requires { (object.*bound)(arguments...); }) {
+                return static_cast<R>((object.*bound)(arguments...));
+            } else {
+                return static_cast<R>((object.*bound)());
+            }
+        });
+    }
+
+    template <class Owner, class Lambda>
+        requires std::is_class_v<Lambda>
+    Delegate(Owner&& owner, Lambda lambda) {
+        Bind(ObjectOf(Detail::RawOf(owner)));
+        _closure = {static_cast<void*>(new Lambda(std::move(lambda))),
+                    +[](void* p) { delete static_cast<Lambda*>(p); }};
+        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
+            // The lambda may overwrite the very delegate that holds it.
+            const std::shared_ptr<void> closure = core._closure;
+            return Detail::CallWithOrWithout<R>(*static_cast<Lambda*>(closure.get()), arguments...);
+        });
+    }
+
+    /// A free function or a lambda without captures needs no owner.
+    template <class F>
+        requires(std::is_function_v<std::remove_pointer_t<F>> || std::is_empty_v<F>) &&
+                (std::is_invocable_v<F&, Detail::Passed<Args>...> || std::is_invocable_v<F&>)
+    Delegate(F function) {
+        _method = Detail::Accessor(function);
+        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
+            F bound = core._method.Load<F>();
+            return Detail::CallWithOrWithout<R>(bound, arguments...);
+        });
+    }
+
+    R operator()(Detail::Passed<Args>... arguments) const {
+        if (!*this) {
+            return R();
+        }
+        return Call<R, Detail::Passed<Args>...>(arguments...);
+    }
+
+private:
+    void Bind(const Object* target) {
+        if (!target) {
+            Detail::ThrowNullReference();
+        }
+        _target = Detail::WeakShare(target);
+        _hasTarget = true;
+    }
+
+    void SetThunk(R (*thunk)(const DelegateCore&, Detail::Passed<Args>...)) { _thunk = reinterpret_cast<Thunk>(thunk); }
+};
+
+/// The most common delegate: no arguments, no result.
+using Callback = Delegate<void()>;
+
+} // namespace Kit

@@ -1,0 +1,200 @@
+#include "support/Testing.h"
+
+namespace {
+
+class INamed {
+public:
+    virtual ~INamed() = default;
+    virtual std::string GetName() const = 0;
+};
+
+class Node : public Object, public virtual INamed {
+    PLAIN_OBJECT(Node, Object)
+
+public:
+    void Init(std::string name) { _name = std::move(name); }
+    std::string GetName() const override { return _name; }
+    void ReleaseReferences() override { Child = nullptr; }
+    void Destroy() { Expire(); }
+    void Count() { ++Calls; }
+    void Add(int amount) { Calls += amount; }
+
+    Routine CountForever(Ref<Node> held) {
+        while (true) {
+            ++Calls;
+            co_yield WaitForSeconds{1};
+        }
+    }
+
+    Ref<Node> Child;
+    Event<int> Poked;
+    int Calls = 0;
+
+private:
+    std::string _name;
+};
+
+class HalfBuilt : public Node {
+public:
+    void Init() {
+        Child = Make<Node>("child");
+        Child->Child = this;
+        throw InvalidOperationException("half way");
+    }
+};
+
+TEST(Object, StaysValidUntilTheEndOfTheFrameAndCanBeTakenBack) {
+    Ptr<Node> node = Make<Node>("a");
+    const Weak<INamed> weak = node;
+    EXPECT_EQ(weak->GetName(), "a");
+
+    Ref<INamed> owner = node;
+    FreeUnreferencedObjects();
+    EXPECT_TRUE(weak == node);
+
+    owner = nullptr;
+    FreeUnreferencedObjects();
+    EXPECT_FALSE(weak);
+    EXPECT_THROW(weak->GetName(), NullReferenceException);
+}
+
+TEST(Object, ReadsAsNullAtOnceWhenDestroyed) {
+    const Ref<Node> node = Make<Node>("a");
+    const Weak<Node> before = node;
+    node->Destroy();
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(Weak<Node>(node));
+    EXPECT_FALSE(IsAlive(node));
+}
+
+TEST(Object, AFailedInitLeavesNothingAlive) {
+    const size_t before = GetLiveObjectCount();
+    EXPECT_THROW(Make<HalfBuilt>(), InvalidOperationException);
+    FreeUnreferencedObjects();
+    EXPECT_EQ(GetLiveObjectCount(), before);
+}
+
+TEST(Object, ALongChainIsFreedWithoutRecursion) {
+    Ref<Node> head;
+    for (int i = 0; i < 200'000; ++i) {
+        Ref<Node> node = Make<Node>("");
+        node->Child = head;
+        head = node;
+    }
+}
+
+TEST(Object, CastsBetweenClassesAndInterfaces) {
+    const Ref<INamed> named = Make<Node>("a");
+    EXPECT_TRUE(Cast<Node>(named) == named);
+    EXPECT_TRUE(Is<INamed>(Value(named)));
+    EXPECT_FALSE(Cast<HalfBuilt>(named));
+    EXPECT_FALSE(Cast<Node>(Value(3)));
+    EXPECT_THROW(CastOrThrow<ListBase>(named), InvalidCastException);
+}
+
+TEST(Event, KeepsDuplicatesRemovesTheFirstAndSkipsTheDead) {
+    const Ref<Node> listener = Make<Node>("listener");
+    Event<int> event;
+    event += {Make<Node>("short-lived"), [] { FAIL(); }};
+    event += {listener, &Node::Add};
+    event += {listener, &Node::Count};
+    event += {listener, &Node::Add};
+    FreeUnreferencedObjects();
+
+    event(10);
+    EXPECT_EQ(listener->Calls, 21);
+    event -= {listener, &Node::Add};
+    event(100);
+    EXPECT_EQ(listener->Calls, 122);
+    EXPECT_EQ(event.GetCount(), 2);
+}
+
+TEST(Event, RaisesOverASnapshotWhileItsOwnerIsDropped) {
+    Ref<Node> source = Make<Node>("source");
+    const Ref<Node> listener = Make<Node>("listener");
+    source->Poked += {Testing::Owner(), [&] {
+                          source->Poked -= {listener, &Node::Add};
+                          source->Poked += {listener, &Node::Count};
+                          source = nullptr;
+                      }};
+    source->Poked += {listener, &Node::Add};
+    source->Poked(5);
+    EXPECT_EQ(listener->Calls, 5);
+}
+
+TEST(Event, ALongListKeepsItsOrderThroughRemovals) {
+    Event<> event;
+    std::vector<Callback> handlers;
+    std::vector<int> called;
+    for (int i = 0; i < 300; ++i) {
+        handlers.emplace_back(Testing::Owner(), [&, i] { called.push_back(i); });
+        event += handlers.back();
+    }
+    for (int i = 299; i >= 0; --i) {
+        if (i % 100 != 7) {
+            EXPECT_TRUE(event -= handlers[i]);
+        }
+    }
+    event();
+    EXPECT_THAT(called, testing::ElementsAre(7, 107, 207));
+}
+
+TEST(Query, GivesTheLastAnswerOrAll) {
+    Query<int(int)> query;
+    EXPECT_EQ(query.AskLast(-1, 2), -1);
+    query += [](int x) { return x + 1; };
+    query += [](int x) { return x * 10; };
+    EXPECT_EQ(query.AskLast(-1, 2), 20);
+    EXPECT_THAT(query.AskAll(2), testing::ElementsAre(3, 20));
+}
+
+TEST(Delegate, MayOverwriteItselfWhileRunning) {
+    Callback callback;
+    std::string seen;
+    callback = {Testing::Owner(), [&, text = std::string(100, 'x')] {
+                    callback = nullptr;
+                    seen = text;
+                }};
+    callback();
+    callback();
+    EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(Routine, EndsWithItsOwnerAndLetsGoOfItsArguments) {
+    Ref<Node> owner = Make<Node>("owner");
+    const Weak<Node> argument = Make<Node>("argument");
+    const Routine routine = owner->CountForever(argument);
+    ASSERT_TRUE(routine.MoveNext());
+    EXPECT_EQ(routine.GetCurrent().Kind, YieldKind::Seconds);
+
+    owner = nullptr;
+    FreeUnreferencedObjects();
+    EXPECT_TRUE(argument);
+    EXPECT_FALSE(routine.MoveNext());
+    FreeUnreferencedObjects();
+    EXPECT_FALSE(argument);
+}
+
+Routine StopThenFail(Routine* self, bool stops) {
+    co_yield 7;
+    if (stops) {
+        self->Stop();
+        *self = nullptr;
+        co_yield NextFrame;
+    }
+    throw InvalidOperationException("late");
+}
+
+TEST(Routine, MayStopItselfAndPassesFailuresOn) {
+    Routine routine = StopThenFail(&routine, true);
+    ASSERT_TRUE(routine.MoveNext());
+    EXPECT_EQ(routine.GetCurrent().Payload, Value(7));
+    EXPECT_FALSE(routine.MoveNext());
+
+    routine = StopThenFail(&routine, false);
+    ASSERT_TRUE(routine.MoveNext());
+    EXPECT_THROW(routine.MoveNext(), InvalidOperationException);
+    EXPECT_FALSE(routine.MoveNext());
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "support/Testing.h"
+
+namespace Lab::Lights {
+
+ENUM(Hue, Warm, Cold = 4, Daylight, Unknown = -1);
+FLAGS(Sides, None = 0, Left = 1, Right = 1 << 1, Top = 0x4, Both = Left | Right);
+
+struct Size {
+    VALUE_TYPE(Size)
+    static void Describe(TypeBuilder<Size>& type) { type.Field("Width", &Size::Width); }
+    bool operator==(const Size&) const = default;
+
+    float Width = 0;
+    float Height = 0;
+};
+
+class ISwitchable {
+public:
+    static void Describe(TypeBuilder<ISwitchable>& type) { type.Member("IsOn", &ISwitchable::IsOn); }
+    virtual ~ISwitchable() = default;
+    virtual bool IsOn() const = 0;
+};
+
+class Lamp : public Object, public ISwitchable {
+    OBJECT(Lamp, Object)
+
+public:
+    static constexpr bool IsCopyable = true;
+    NESTED_ENUM(Socket, Screw, Bayonet);
+
+    bool IsOn() const override { return Brightness > 0; }
+    const std::string& GetLabel() const { return _label; }
+    void SetLabel(std::string_view label) { _label = label; }
+    float Dim(float by, const Lamp& like) { return Brightness = like.Brightness - by; }
+    void Reset() { Brightness = 1; }
+
+    float Brightness = 1;
+    std::optional<std::string> Title;
+    std::vector<std::string> Tags;
+    Ref<List<Lamp>> Spares = Make<List<Lamp>>();
+    Weak<Lamp> Neighbour;
+    Socket Fitting = Socket::Bayonet;
+
+private:
+    std::string _label;
+};
+
+class DeskLamp : public Lamp {
+    OBJECT(DeskLamp, Lamp)
+
+public:
+    Size Shade;
+};
+
+void Lamp::Describe(TypeBuilder<Lamp>& type) {
+    type.Implements<ISwitchable>();
+    type.Attribute("Brightness", &Lamp::Brightness).OmittedAt(1);
+    type.List("Spares", &Lamp::Spares).Item<DeskLamp>("DeskLamp");
+    type.Field("Title", &Lamp::Title).Field("Tags", &Lamp::Tags).Field("Neighbour", &Lamp::Neighbour);
+    type.Field("Fitting", &Lamp::Fitting);
+    type.Member("Label", &Lamp::GetLabel, &Lamp::SetLabel);
+    type.Member("Percent", [](const Lamp& lamp) { return static_cast<int>(lamp.Brightness * 100); });
+    type.Method("Dim", &Lamp::Dim).Method("Reset", &Lamp::Reset);
+}
+
+void DeskLamp::Describe(TypeBuilder<DeskLamp>& type) {
+    type.Field("Shade", &DeskLamp::Shade);
+}
+
+TEST(Type, IsFoundByNameAndKnowsItsAncestryWithoutAnInstance) {
+    RegisterType<Lamp, Hue>();
+    const Ptr<const Type> desk = Type::Find("Lab.Lights.DeskLamp");
+    ASSERT_TRUE(desk);
+    EXPECT_TRUE(desk->IsA(TypeOf<ISwitchable>()));
+    EXPECT_FALSE(TypeOf<Lamp>().IsA(*desk));
+    EXPECT_TRUE(Type::FindByName("DeskLamp", TypeOf<Lamp>()) == desk);
+    EXPECT_TRUE(Is<DeskLamp>(desk->Create()));
+    EXPECT_EQ(desk->GetMembers().front()->Name, "Brightness");
+
+    EXPECT_EQ(TypeOf<List<Lamp>>().GetName(), "List[Lamp]");
+    EXPECT_EQ(*TypeOf<List<Lamp>>().GetItemType(), TypeOf<Lamp>());
+    EXPECT_EQ(TypeOf<std::vector<std::string>>().GetFullName(), "System.String[]");
+}
+
+TEST(Type, ReadsWritesAndCallsMembersByName) {
+    const Ref<DeskLamp> lamp = Make<DeskLamp>();
+    const Type& type = lamp->RuntimeType();
+    const std::pair<const char*, Value> cases[] = {{"Brightness", 0.5f},  {"Title", "Desk"},
+                                                   {"Title", nullptr},    {"Neighbour", lamp},
+                                                   {"Shade", Size{2, 3}}, {"Fitting", Lamp::Socket::Screw},
+                                                   {"Label", "L1"}};
+    for (const auto& [name, value] : cases) {
+        type.FindMember(name)->Set(*lamp, value);
+        EXPECT_EQ(type.FindMember(name)->Get(lamp), value) << name;
+    }
+    type.FindMember("Tags")->Set(*lamp, std::vector<std::string>{"a", "b"});
+    EXPECT_THAT(lamp->Tags, testing::ElementsAre("a", "b"));
+    EXPECT_EQ(type.FindMember("Percent")->Get(lamp), Value(50));
+    EXPECT_EQ(type.FindMember("IsOn")->Get(lamp), Value(true));
+    EXPECT_EQ(type.FindMember("Dim")->Invoke(*lamp, std::vector<Value>{0.25f, lamp}), Value(0.25f));
+
+    EXPECT_THROW(type.FindMember("Percent")->Set(*lamp, 1), InvalidOperationException);
+    EXPECT_THROW(type.FindMember("Brightness")->Set(*lamp, "bright"), InvalidCastException);
+    EXPECT_THROW(type.FindMember("Shade")->Get(Make<Lamp>()), InvalidCastException);
+    EXPECT_THROW(type.FindMember("Dim")->Invoke(*lamp), ArgumentException);
+}
+
+TEST(Type, EnumerationsGoToTextAndBack) {
+    const Type& hue = TypeOf<Hue>();
+    EXPECT_EQ(hue.FormatEnum(5), "Daylight");
+    EXPECT_EQ(hue.FormatEnum(9), "9");
+    EXPECT_EQ(hue.GetEnumerators().front().Name, "Unknown");
+    EXPECT_EQ(hue.ParseEnum(" Cold "), 4);
+    EXPECT_EQ(hue.ParseEnum("-1"), -1);
+    EXPECT_EQ(hue.ParseEnum("cold"), std::nullopt);
+    EXPECT_EQ(hue.ParseEnum(""), std::nullopt);
+    EXPECT_EQ(TypeOf<Sides>().FormatEnum(7), "Both, Top");
+    EXPECT_EQ(TypeOf<Sides>().ParseEnum("Right, Top"), 6);
+}
+
+TEST(Value, ComparesByTypeAndContent) {
+    EXPECT_NE(Value(1.0f), Value(1.0));
+    EXPECT_NE(Value(4), Value(Hue::Cold));
+    EXPECT_NE(Value(""), Value());
+    EXPECT_EQ(Value(std::nan("")), Value(std::nan("")));
+    EXPECT_EQ(Value(0.0f), Value(-0.0f));
+    EXPECT_EQ(Value(TypeOf<Lamp>()).As<Ptr<const Type>>(), &TypeOf<Lamp>());
+    EXPECT_EQ(Value(3).As<double>(), 3.0);
+    EXPECT_THROW(Value(3.5).As<int>(), InvalidCastException);
+}
+
+TEST(List, ChecksIndicesAndItemsAndSurvivesChangesInALoop) {
+    const auto lamps = Make<List<Lamp>>(std::vector{Make<Lamp>(), Make<Lamp>(), Make<Lamp>()});
+    EXPECT_THROW(lamps->At(3), ArgumentOutOfRangeException);
+    EXPECT_THROW(lamps->AddValue("lamp"), InvalidCastException);
+    for (Ptr<Lamp> lamp : *lamps) {
+        lamps->Clear();
+        EXPECT_TRUE(lamp->IsOn());
+    }
+}
+
+TEST(OrderedMap, KeepsInsertionOrderThroughRemovalAndCopy) {
+    OrderedMap<std::string, int> map{{"z", 1}, {"a", 2}, {"m", 3}};
+    map.Remove("a");
+    map["a"] = 4;
+    map["z"] = 5;
+    const auto copy = map;
+    map.Clear();
+    EXPECT_THAT(copy.GetKeys(), testing::ElementsAre("z", "m", "a"));
+    EXPECT_EQ(copy.At("z"), 5);
+    EXPECT_THROW(copy.At("q"), KeyNotFoundException);
+}
+
+} // namespace Lab::Lights
