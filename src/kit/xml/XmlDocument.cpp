@@ -1,0 +1,217 @@
+#include "kit/xml/XmlDocument.h"
+
+#include "kit/xml/XmlException.h"
+#include "kit/xml/XmlWriter.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <climits>
+#include <exception>
+#include <mutex>
+
+namespace Kit {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view View(const xmlChar* text) {
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string_view View(const xmlChar* text, std::ptrdiff_t length) {
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(length)};
+}
+
+std::string QualifiedName(std::string_view prefix, std::string_view localName) {
+    if (prefix.empty() || localName.empty()) {
+        return std::string(prefix.empty() ? localName : prefix);
+    }
+    return std::string(prefix).append(":").append(localName);
+}
+
+std::string_view DeclarationOf(std::string_view text) {
+    constexpr std::string_view Opening = "<?xml";
+    const bool isDeclared = text.starts_with(Opening) && text.find_first_of(" \t\r\n") == Opening.size();
+    return isDeclared ? text.substr(0, text.find("?>") + 2) : "";
+}
+
+} // namespace
+
+/// Turns the events of libxml2's SAX parser into a tree.
+class XmlTreeBuilder {
+public:
+    XmlDocument Build(std::string_view text) {
+        static std::once_flag initialized;
+        std::call_once(initialized, xmlInitParser);
+
+        const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(
+            xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())), xmlFreeParserCtxt);
+        if (!context) {
+            throw std::bad_alloc();
+        }
+        _context = context.get();
+        // Substituting entities is safe: without a DTD there are only the five built-in ones.
+        xmlCtxtUseOptions(_context, XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
+        *_context->sax = Handlers();
+        _context->userData = this;
+        xmlParseDocument(_context);
+
+        if (_failure) {
+            std::rethrow_exception(_failure);
+        }
+        if (!_context->wellFormed || !_root) {
+            throw XmlException("The text is not well-formed XML.", Line());
+        }
+        XmlDocument document(std::move(_root));
+        document.Prolog = std::move(_prolog);
+        document.Epilog = std::move(_epilog);
+        return document;
+    }
+
+private:
+    /// Calls a member from C code, which no exception may unwind.
+    template <auto Member, class... Arguments>
+    static void Forward(void* self, Arguments... arguments) {
+        auto& builder = *static_cast<XmlTreeBuilder*>(self);
+        if (builder._failure) {
+            return;
+        }
+        try {
+            (builder.*Member)(arguments...);
+        } catch (...) {
+            builder._failure = std::current_exception();
+            // Unlike xmlStopParser this frees no input, so it is safe from within an error report.
+            builder._context->wellFormed = 0;
+            builder._context->disableSAX = 1;
+            builder._context->instate = XML_PARSER_EOF;
+        }
+    }
+
+    static xmlSAXHandler Handlers() {
+        xmlSAXHandler handlers{};
+        handlers.initialized = XML_SAX2_MAGIC;
+        handlers.startElementNs = Forward<&XmlTreeBuilder::OnStartElement>;
+        handlers.endElementNs = Forward<&XmlTreeBuilder::OnEndElement>;
+        handlers.characters = Forward<&XmlTreeBuilder::OnText>;
+        handlers.ignorableWhitespace = handlers.characters;
+        handlers.cdataBlock = Forward<&XmlTreeBuilder::OnCData>;
+        handlers.comment = Forward<&XmlTreeBuilder::OnComment>;
+        handlers.processingInstruction = Forward<&XmlTreeBuilder::OnProcessingInstruction>;
+        handlers.internalSubset = Forward<&XmlTreeBuilder::OnDocumentType>;
+        handlers.serror = Forward<&XmlTreeBuilder::OnError>;
+        return handlers;
+    }
+
+    void OnStartElement(const xmlChar* localName, const xmlChar* prefix, const xmlChar* /*uri*/, int namespaceCount,
+                        const xmlChar** namespaces, int attributeCount, int /*defaultedCount*/,
+                        const xmlChar** attributeFields) {
+        if (++_depth > XmlDocument::MaxDepth) {
+            throw XmlException("Elements are nested too deeply.", Line());
+        }
+        std::vector<XmlAttribute> attributes;
+        attributes.reserve(static_cast<size_t>(namespaceCount + attributeCount));
+        for (int i = 0; i < namespaceCount; ++i, namespaces += 2) {
+            attributes.push_back({QualifiedName("xmlns", View(namespaces[0])), std::string(View(namespaces[1]))});
+        }
+        // The five fields are the local name, the prefix, the namespace and both ends of the value.
+        for (const xmlChar** field = attributeFields; attributeCount-- > 0; field += 5) {
+            attributes.push_back(
+                {QualifiedName(View(field[1]), View(field[0])), std::string(View(field[3], field[4] - field[3]))});
+        }
+        auto element = std::make_shared<XmlElement>(
+            XmlElement::Unchecked{}, QualifiedName(View(prefix), View(localName)), std::move(attributes), Line());
+        // The parser stands on the tag's closing "/>" or ">".
+        element->SetKeepsEndTag(*_context->input->cur != '/');
+        if (XmlElement* parent = std::exchange(_current, element.get())) {
+            parent->Link(std::move(element), nullptr);
+        } else {
+            _root = std::move(element);
+        }
+    }
+
+    void OnEndElement(const xmlChar* /*localName*/, const xmlChar* /*prefix*/, const xmlChar* /*uri*/) {
+        if (_current->GetFirstNode()) {
+            _current->SetKeepsEndTag(false);
+        }
+        _current = _current->GetParent();
+        --_depth;
+    }
+
+    void OnText(const xmlChar* text, int length) {
+        // One run of text arrives in pieces, split at references and line ends.
+        XmlNode* last = _current ? _current->GetLastNode() : nullptr;
+        if (last && last->GetKind() == XmlNodeKind::Text) {
+            last->AsText()->Value += View(text, length);
+        } else {
+            Add(std::string(View(text, length)), XmlNodeKind::Text);
+        }
+    }
+
+    void OnCData(const xmlChar* text, int length) { Add(std::string(View(text, length)), XmlNodeKind::CData); }
+
+    void OnComment(const xmlChar* text) { Add(std::string(View(text)), XmlNodeKind::Comment); }
+
+    void OnProcessingInstruction(const xmlChar* target, const xmlChar* data) {
+        Add(std::string(View(target)).append(data ? " " : "").append(View(data)), XmlNodeKind::ProcessingInstruction);
+    }
+
+    void OnDocumentType(const xmlChar* /*name*/, const xmlChar* /*publicId*/, const xmlChar* /*systemId*/) {
+        throw XmlException("Document type declarations are not supported.", Line());
+    }
+
+    void OnError(xmlErrorPtr error) {
+        if (error->level < XML_ERR_ERROR) {
+            return;
+        }
+        std::string message = error->message ? error->message : "The text is not well-formed XML";
+        message.erase(message.find_last_not_of(". \n") + 1);
+        throw XmlException(message + ".", error->line);
+    }
+
+    void Add(std::string value, XmlNodeKind kind) {
+        XmlNodePtr node = XmlText::Create(std::move(value), kind);
+        if (_current) {
+            _current->Link(std::move(node), nullptr);
+        } else {
+            (_root ? _epilog : _prolog).push_back(std::move(node));
+        }
+    }
+
+    int Line() const { return _context->input ? _context->input->line : 0; }
+
+    xmlParserCtxt* _context = nullptr;
+    XmlElementPtr _root;
+    XmlElement* _current = nullptr;
+    int _depth = 0;
+    std::vector<XmlNodePtr> _prolog;
+    std::vector<XmlNodePtr> _epilog;
+    std::exception_ptr _failure;
+};
+
+XmlDocument XmlDocument::Parse(std::string_view text) {
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    if (text.empty()) {
+        throw XmlException("The root element is missing.", 1);
+    }
+    if (text.size() > INT_MAX) {
+        throw XmlException("The XML text is too long.");
+    }
+    XmlDocument document = XmlTreeBuilder().Build(text);
+    document.Declaration = DeclarationOf(text);
+    return document;
+}
+
+XmlDocument::XmlDocument(XmlElementPtr root) : _root(std::move(root)) {
+    if (!_root) {
+        throw ArgumentException("An XML document needs a root element.");
+    }
+}
+
+std::string XmlDocument::ToString() const {
+    return WriteXml(*this);
+}
+
+} // namespace Kit

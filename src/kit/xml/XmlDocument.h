@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kit/xml/XmlElement.h"
+
+namespace Kit {
+
+/// A whole XML text: the root element and what stands around it. Copies share their nodes.
+class XmlDocument {
+public:
+    /// Elements nested deeper than this are refused, which bounds every recursion over a parsed tree.
+    static constexpr int MaxDepth = 256;
+    static constexpr std::string_view Utf8Declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
+
+    /// Reads UTF-8 text, whatever encoding it declares, keeping white space, comments and CDATA.
+    /// Throws XmlException, with the line, for text that is not well-formed or has a DTD.
+    static XmlDocument Parse(std::string_view text);
+
+    explicit XmlDocument(XmlElementPtr root);
+
+    XmlElement& GetRoot() const { return *_root; }
+
+    /// The document as it stands, with its declaration; `GetRoot().ToString()` gives the root alone.
+    std::string ToString() const;
+
+    /// The declaration as written, from `<?xml` to `?>`; empty when there is none.
+    std::string Declaration;
+    /// The comments and processing instructions before and after the root; each gets a line of its own.
+    std::vector<XmlNodePtr> Prolog;
+    std::vector<XmlNodePtr> Epilog;
+
+private:
+    XmlElementPtr _root;
+};
+
+} // namespace Kit

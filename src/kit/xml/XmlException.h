@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kit/Exception.h"
+
+namespace Kit {
+
+/// Text that is not well-formed XML, or a change that would make a tree so.
+class XmlException : public Exception {
+public:
+    /// A line above 0 is added to the message.
+    explicit XmlException(const std::string& message, int line = 0)
+        : Exception(line > 0 ? message + " Line " + std::to_string(line) + "." : message), _line(line) {}
+
+    int GetLine() const { return _line; }
+
+private:
+    int _line;
+};
+
+} // namespace Kit

@@ -1,0 +1,115 @@
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlException.h"
+#include "kit/xml/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace Kit {
+namespace {
+
+TEST(XmlTree, WritesBackWhatItRead) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<!--before-->\n"
+                             "<a z=\"é\" b=\"&lt;&amp;lt;&quot;'&#xA;&#x9;\">\n  <!-- note --><b /><c></c>\n"
+                             "  <![CDATA[<raw>]]>x &amp; y<?tool data?></a>\n<!--after-->";
+    const XmlDocument document = XmlDocument::Parse("\xEF\xBB\xBF" + text);
+    EXPECT_EQ(document.ToString(), text);
+    EXPECT_EQ(document.GetRoot().GetAttribute("b"), "<&lt;\"'\n\t");
+    EXPECT_EQ(document.GetRoot().GetText(), "\n  \n  <raw>x & y");
+    EXPECT_EQ(document.GetRoot().GetNodes().size(), 8u);
+    EXPECT_EQ(document.GetRoot().FindElement("c")->GetLine(), 4);
+    EXPECT_EQ(document.GetRoot().Clone()->ToString(), document.GetRoot().ToString());
+}
+
+TEST(XmlTree, RejectsMalformedTextWithItsLine) {
+    const std::pair<std::string, int> cases[] = {
+        {"", 1},
+        {"<a>\n<b></a>", 2},
+        {"<a>\n\nx & y</a>", 3},
+        {"<a b='1' b='2'/>", 1},
+        {"<a/>\n<b/>", 2},
+        {"<a>&nbsp;</a>", 1},
+        {"<a p:b='1'/>", 1},
+        {"<a>\xFF</a>", 1},
+        {"<a>\n<b c='", 2},
+        {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>\n<a>&e;</a>", 1},
+    };
+    for (const auto& [text, line] : cases) {
+        try {
+            XmlDocument::Parse(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const XmlException& failure) {
+            EXPECT_EQ(failure.GetLine(), line) << text;
+        }
+    }
+}
+
+TEST(XmlTree, SurvivesHugeDocuments) {
+    std::string opening;
+    std::string closing;
+    std::string siblings;
+    for (int i = 0; i < 100'000; ++i) {
+        opening += "<a>";
+        closing += "</a>";
+        siblings += "<a/>";
+    }
+    EXPECT_THROW(XmlDocument::Parse(opening + closing), XmlException);
+    EXPECT_EQ(XmlDocument::Parse("<r>" + siblings + "</r>").GetRoot().GetElements().size(), 100'000u);
+}
+
+TEST(XmlTree, AttributesKeepTheirOrderAndStayUnique) {
+    const XmlElementPtr element = XmlElement::Create("a", {{"x", "1"}, {"y", "2"}, {"z", "3"}});
+    element->RenameAttribute("x", "w");
+    element->SetAttribute("y", "4");
+    EXPECT_EQ(element->RemoveAttribute("z"), "3");
+    element->SetAttribute("v", "5");
+    EXPECT_THROW(element->AddAttribute("y", ""), XmlException);
+    EXPECT_THROW(element->RenameAttribute("w", "y"), XmlException);
+    EXPECT_THROW(element->SetName("no name"), XmlException);
+    EXPECT_EQ(element->ToString(), R"(<a w="1" y="4" v="5" />)");
+}
+
+TEST(XmlTree, NodesMoveAndOutliveTheirTree) {
+    XmlElementPtr kept;
+    {
+        const XmlDocument document = XmlDocument::Parse("<r><a><x/></a>t<b/><c/></r>");
+        XmlElement& root = document.GetRoot();
+        const auto children = root.GetElements();
+        children[0]->AddBeforeSelf(children[2]);
+        children[1]->ReplaceWith(XmlText::Create("u"));
+        children[2]->AddAfterSelf(children[0]);
+        children[0]->Prepend(children[1]);
+        EXPECT_EQ(root.ToString(), "<r><c /><a><b /><x /></a>tu</r>");
+        EXPECT_EQ(root.GetNodes().size(), 4u);
+        EXPECT_THROW(children[1]->Append(children[0]), InvalidOperationException);
+        EXPECT_THROW(root.AddAfterSelf(children[0]), InvalidOperationException);
+        kept = children[0];
+    }
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->ToString(), "<a><b /><x /></a>");
+}
+
+TEST(XmlTree, SchemaTypeIsMatchedByNamespace) {
+    const XmlDocument document =
+        XmlDocument::Parse("<r xmlns:p='http://www.w3.org/2001/XMLSchema-instance' xmlns:xsi='urn:other'>"
+                           "<a type='Plain' xsi:type='Other' p:type='Wanted'/><b xsi:type='Other'/></r>");
+    ASSERT_NE(document.GetRoot().FindElement("a")->FindSchemaType(), nullptr);
+    EXPECT_EQ(*document.GetRoot().FindElement("a")->FindSchemaType(), "Wanted");
+    EXPECT_EQ(document.GetRoot().FindElement("b")->FindSchemaType(), nullptr);
+}
+
+TEST(XmlWriter, IndentsMarkupButNotText) {
+    const XmlDocument document = XmlDocument::Parse("<r> <a><b/></a><p>x <i><j/></i></p><s> </s></r>");
+    EXPECT_EQ(WriteIndentedXml(document), "<r>\n  <a>\n    <b />\n  </a>\n  <p>x <i><j /></i></p>\n  <s> </s>\n</r>");
+}
+
+TEST(XmlWriter, AwkwardContentStaysReadable) {
+    const XmlElementPtr element = XmlElement::Create("a", {{"v", "\x01\r"}});
+    element->Append(XmlText::Create("x]]>y", XmlNodeKind::CData));
+    element->Append(XmlText::Create("a--b-", XmlNodeKind::Comment));
+    const XmlDocument document = XmlDocument::Parse(element->ToString());
+    EXPECT_EQ(document.GetRoot().GetAttribute("v"), "\uFFFD\r");
+    EXPECT_EQ(document.GetRoot().GetText(), "x]]>y");
+}
+
+} // namespace
+} // namespace Kit
