@@ -32,8 +32,9 @@ bool Detail::CoroutineFrame::Resume() {
         _isRunning = true;
         _handle.resume();
         _isRunning = false;
+        _hasReturned = _handle.done();
     }
-    if (IsFinished() || _handle.done()) {
+    if (IsFinished() || _hasReturned) {
         Stop();
     }
     return !_isStopped;

@@ -69,6 +69,8 @@ public:
     Ptr<Object> GetOwner() const { return _owner.Get(); }
     bool IsFinished() const { return !_handle || _isStopped || (_hasOwner && !_owner.Get()); }
     bool IsRunning() const { return _isRunning; }
+    /// Whether it ran to its end rather than being stopped.
+    bool HasReturned() const { return _hasReturned; }
 
     /// Runs to the next suspension, and tells whether there is more to run.
     bool Resume();
@@ -81,6 +83,7 @@ private:
     bool _hasOwner = false;
     bool _isRunning = false;
     bool _isStopped = false;
+    bool _hasReturned = false;
 };
 
 inline const Object* OwnerAmong() {
