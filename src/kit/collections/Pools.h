@@ -15,7 +15,8 @@ class ThreadSafeCollectionPool {
 public:
     using Factory = std::function<std::unique_ptr<T>()>;
 
-    explicit ThreadSafeCollectionPool(int maxCount, Factory collectionCtor = [] { return std::make_unique<T>(); })
+    explicit ThreadSafeCollectionPool(
+        int maxCount, Factory collectionCtor = [] { return std::make_unique<T>(); })
         : _maxCount(maxCount), _collectionCtor(std::move(collectionCtor)) {
         if (maxCount < 1) {
             throw ArgumentException("Count needs to be a positive integer greater than 0.");
