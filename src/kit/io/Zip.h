@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/io/Bytes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Kit {
+
+struct ZipEntry {
+    std::string Name;
+    std::uint64_t Size = 0;
+
+    bool IsDirectory() const { return Name.ends_with('/'); }
+};
+
+/// Reads a ZIP archive from memory or from a file, on one thread at a time. Anything malformed throws
+/// `IOException`.
+class ZipReader {
+public:
+    static ZipReader FromBytes(Bytes data);
+    static ZipReader FromFile(std::string_view path);
+
+    /// Whether the data begins as an archive does.
+    static bool HasSignature(ByteView data);
+
+    ZipReader(ZipReader&&) noexcept;
+    ZipReader& operator=(ZipReader&&) noexcept;
+    ~ZipReader();
+
+    /// In the archive's order.
+    const std::vector<ZipEntry>& GetEntries() const { return _entries; }
+    bool Contains(std::string_view name) const;
+
+    /// Throws `FileNotFoundException` when there is no such entry.
+    Bytes Read(std::string_view name) const;
+    std::string ReadText(std::string_view name) const;
+
+    /// Existing files are replaced. A name that would leave the folder fails the call before anything
+    /// is written.
+    void ExtractAll(std::string_view folder) const;
+    void Extract(const ZipEntry& entry, std::string_view folder) const;
+
+private:
+    struct Archive;
+
+    explicit ZipReader(std::unique_ptr<Archive> archive);
+
+    std::unique_ptr<Archive> _archive;
+    std::vector<ZipEntry> _entries;
+};
+
+/// Builds a ZIP archive in memory. The same entries always give the same bytes.
+class ZipWriter {
+public:
+    /// A second entry of the same name replaces the first.
+    ZipWriter& Add(std::string name, Bytes content);
+
+    Bytes ToBytes() const;
+
+private:
+    struct Entry {
+        std::string Name;
+        Bytes Content;
+    };
+
+    std::vector<Entry> _entries;
+};
+
+} // namespace Kit

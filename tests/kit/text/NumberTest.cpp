@@ -1,0 +1,130 @@
+#include "kit/text/Number.h"
+
+#include "kit/Exception.h"
+#include "kit/text/Culture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+namespace Kit::Number {
+namespace {
+
+template <typename T>
+struct Written {
+    T Number;
+    const char* Format;
+    const char* Expected;
+};
+
+template <typename T>
+void ExpectTexts(std::initializer_list<Written<T>> cases) {
+    for (const auto& [number, format, expected] : cases) {
+        EXPECT_EQ(ToString(number, format), expected) << format;
+    }
+}
+
+TEST(Number, DefaultTextHasFifteenOrSevenDigits) {
+    ExpectTexts<double>({{0.1 + 0.2, "", "0.3"},
+                         {1e15, "", "1E+15"},
+                         {999999999999999, "", "999999999999999"},
+                         {0.0001, "", "0.0001"},
+                         {-1.5e-5, "", "-1.5E-05"},
+                         {1e300, "", "1E+300"},
+                         {-0.0, "", "0"},
+                         {-HUGE_VAL, "", "-Infinity"},
+                         {NAN, "F2", "NaN"}});
+    ExpectTexts<float>({{0.1f, "", "0.1"}, {1e7f, "", "1E+07"}, {1.f / 3, "", "0.3333333"}});
+}
+
+TEST(Number, WritesStandardSpecifiers) {
+    ExpectTexts<double>({{2.5, "F0", "3"},
+                         {1.005, "F2", "1.01"},
+                         {-0.001, "F2", "0.00"},
+                         {9.999, "F", "10.00"},
+                         {-1234567.5, "N4", "-1,234,567.5000"},
+                         {0.1234, "P1", "12.3 %"},
+                         {12345.678, "E2", "1.23E+004"},
+                         {0, "e1", "0.0e+000"},
+                         {12345.678, "G4", "1.235E+04"},
+                         {0.1 + 0.2, "R", "0.30000000000000004"},
+                         {0.1, "R", "0.1"}});
+    ExpectTexts<float>({{0.1f, "G9", "0.100000001"}, {1.f / 3, "R", "0.333333343"}});
+    ExpectTexts<int>(
+        {{-7, "D3", "-007"}, {0, "D", "0"}, {10, "X2", "0A"}, {-1, "x", "ffffffff"}, {1200, "N0", "1,200"}});
+    EXPECT_THROW(ToString(1.5, "D"), FormatException);
+    EXPECT_THROW(ToString(1, "Q"), FormatException);
+}
+
+TEST(Number, WritesCustomPatterns) {
+    ExpectTexts<double>({{0.25, "0.0", "0.3"},
+                         {5, "00", "05"},
+                         {123.4, "00", "123"},
+                         {0.5, "#.##", ".5"},
+                         {0, "#", ""},
+                         {12.5, ".00", "12.50"},
+                         {2, "0.##", "2"},
+                         {-0.04, "0.0", "0.0"},
+                         {1234567.891, "#,##0.00", "1,234,567.89"},
+                         {1234567, "0.0,, 'M#'", "1234567.0 M#"},
+                         {1234567, "0,,.0 'M#'", "1.2 M#"},
+                         {0.256, "0.#%", "25.6%"},
+                         {12345, "0.#E+0", "1.2E+4"},
+                         {0.00999, "0.#E+0", "1E-2"},
+                         {12345, "00.0e00", "12.3e03"},
+                         {1234, "0-00 \\#", "12-34 #"},
+                         {-1.5, "0.0 °C", "-1.5 °C"},
+                         {-2, "0;(0);zero", "(2)"},
+                         {-0.2, "0;(0);zero", "zero"},
+                         {-2, "0;;zero", "-2"}});
+    EXPECT_EQ(ToString(1.5e-20, "0." + std::string(339, '#')), "0.000000000000000000015");
+}
+
+TEST(Number, UsesTheSeparatorsOfACulture) {
+    EXPECT_EQ(ToString(1234.5, "N1", Culture::Get("de-DE")), "1.234,5");
+    EXPECT_EQ(ToString(1234.5, "", Culture::Get("PT-br")), "1234,5");
+    EXPECT_EQ(ToString(0.5, "0.0", Culture::Get("ar-EG")), "0.5");
+    EXPECT_TRUE(Culture::Get("he").IsRightToLeft);
+    EXPECT_EQ(Culture::Find("not a language"), nullptr);
+    EXPECT_THROW(Culture::Get("qq"), ArgumentException);
+}
+
+TEST(Number, ReadsTheRealForm) {
+    const std::pair<const char*, double> readable[] = {
+        {" +1,000.5 ", 1000.5},  {"1,5", 15}, {".5", 0.5}, {"5.", 5}, {"-2e3", -2000}, {"1E-999", 0},
+        {"-Infinity", -HUGE_VAL}};
+    for (const auto& [text, number] : readable) {
+        EXPECT_EQ(TryParseDouble(text), number) << text;
+    }
+    for (const char* text : {"", ".", ",1", "1.0,0", "1e", "--1", "+-1", "- 1", "inf", "nan", "0x10", "1 2", "1e999"}) {
+        EXPECT_FALSE(TryParseDouble(text)) << text;
+    }
+    EXPECT_TRUE(std::isnan(ParseDouble("NaN")));
+    EXPECT_THROW(ParseFloat("1e39"), OverflowException);
+    EXPECT_EQ(ParseFloat("3.40282347E+38"), std::numeric_limits<float>::max());
+}
+
+TEST(Number, ReadsIntegersWithinRange) {
+    EXPECT_EQ(ParseInt(" -2147483648 "), INT_MIN);
+    EXPECT_EQ(ParseUInt64("18446744073709551615"), UINT64_MAX);
+    EXPECT_THROW(ParseInt("2147483648"), OverflowException);
+    EXPECT_THROW(ParseInteger("256", 0, 255), OverflowException);
+    EXPECT_THROW(ParseInt("3.0"), FormatException);
+    EXPECT_THROW(ParseInt("1,000"), FormatException);
+    EXPECT_EQ(TryParseHex("00FFffFFff"), 0xFFFFFFFF);
+    EXPECT_EQ(TryParseBool(" tRUE "), true);
+}
+
+TEST(Number, RoundsHalvesToEvenAndChecksConversions) {
+    EXPECT_EQ(Round(2.5), 2);
+    EXPECT_EQ(Round(0.125, 2), 0.12);
+    EXPECT_EQ(RoundToInt(-3.5), -4);
+    EXPECT_EQ(TruncateToInt(NAN), INT_MIN);
+    EXPECT_EQ(TruncateToInt(2147483647.9), INT_MAX);
+    EXPECT_THROW(ConvertToInt(2147483647.5), OverflowException);
+    EXPECT_THROW(ConvertToInt64(NAN), OverflowException);
+}
+
+} // namespace
+} // namespace Kit::Number
