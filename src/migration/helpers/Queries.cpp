@@ -1,0 +1,157 @@
+#include "migration/helpers/Queries.h"
+
+#include "kit/text/Text.h"
+#include "migration/Diagnostics.h"
+#include "migration/markup/Extension.h"
+
+namespace Zemra::Zarar::Converter::Helpers {
+
+std::string& AttributeRef::Value() const {
+    return Queries::RequireAttribute(*Element, Name);
+}
+
+namespace Queries {
+
+ElementList AllElements(const XmlDocument& document) {
+    ElementList found;
+    document.GetRoot().ForEachElement([&](XmlElement& element) { found.push_back(element.Share()); });
+    return found;
+}
+
+ElementList Elements(const XmlDocument& document, std::string_view elementName) {
+    ElementList found;
+    document.GetRoot().ForEachElement([&](XmlElement& element) {
+        if (element.GetLocalName() == elementName) {
+            found.push_back(element.Share());
+        }
+    });
+    return found;
+}
+
+ElementList Collections(const XmlDocument& document, std::string_view ownerName, const NameList& collectionNames) {
+    const ElementList owners = Elements(document, ownerName);
+    ElementList found;
+    for (const std::string_view collectionName : collectionNames) {
+        for (const XmlElementPtr& owner : owners) {
+            if (XmlElement* collection = owner->FindElement(collectionName)) {
+                found.push_back(collection->Share());
+            }
+        }
+    }
+    return found;
+}
+
+XmlElementPtr SingleElement(const XmlDocument& document, std::string_view elementName) {
+    const ElementList found = Elements(document, elementName);
+    if (found.size() > 1) {
+        Fail("The document holds more than one element '" + std::string(elementName) + "'.");
+    }
+    return found.empty() ? nullptr : found.front();
+}
+
+XmlElementPtr Engine(const XmlDocument& document) {
+    return SingleElement(document, "Engine");
+}
+
+std::string EngineId(const XmlDocument& document) {
+    const XmlElementPtr engine = Engine(document);
+    return engine && !engine->GetAttribute("Id").empty() ? engine->GetAttribute("Id") : "Engine";
+}
+
+std::vector<AttributeRef> AttributesWhere(const XmlDocument& document,
+                                          const std::function<bool(const XmlAttribute&)>& accepts) {
+    std::vector<AttributeRef> found;
+    document.GetRoot().ForEachElement([&](XmlElement& element) {
+        for (const XmlAttribute& attribute : element.GetAttributes()) {
+            if (accepts(attribute)) {
+                found.push_back({element.Share(), attribute.Name});
+            }
+        }
+    });
+    return found;
+}
+
+std::vector<AttributeRef> AllAttributes(const XmlDocument& document) {
+    return AttributesWhere(document, [](const XmlAttribute&) { return true; });
+}
+
+std::vector<AttributeRef> Attributes(const XmlDocument& document, std::string_view attributeName) {
+    return AttributesWhere(document, [attributeName](const XmlAttribute& attribute) {
+        return attribute.Name.ends_with(attributeName) && XmlLocalName(attribute.Name) == attributeName;
+    });
+}
+
+std::vector<AttributeRef> AttributesNamed(const XmlDocument& document, const NameList& attributeNames) {
+    return AttributesWhere(document,
+                           [&](const XmlAttribute& attribute) { return IsOneOf(attribute.Name, attributeNames); });
+}
+
+std::vector<AttributeRef> AttributesContaining(const XmlDocument& document, std::string_view text) {
+    return AttributesWhere(document,
+                           [text](const XmlAttribute& attribute) { return Text::Contains(attribute.Value, text); });
+}
+
+std::vector<AttributeRef> AttributesWithExtension(const XmlDocument& document, std::string_view extensionName) {
+    namespace ExtensionParser = Extensions::ExtensionParser;
+    return AttributesWhere(document, [extensionName](const XmlAttribute& attribute) {
+        if (!ExtensionParser::IsExtension(attribute.Value) || IsOneOf(attribute.Name, {"Format", "ItemId"})) {
+            return false;
+        }
+        return ExtensionParser::Parse(attribute.Value).Name == extensionName || extensionName.empty();
+    });
+}
+
+ElementsByValue NonVoiceElementsBy(const XmlDocument& document, std::string_view attributeName) {
+    ElementsByValue elements;
+    for (const AttributeRef& attribute : Attributes(document, attributeName)) {
+        if (!attribute.Value().empty() && attribute.Element->GetName() != "Voice") {
+            elements[attribute.Value()].push_back(attribute.Element);
+        }
+    }
+    return elements;
+}
+
+IdCounts CountIds(const XmlDocument& document) {
+    IdCounts counts;
+    for (const AttributeRef& id : Attributes(document, "Id")) {
+        ++counts[id.Value()];
+    }
+    return counts;
+}
+
+std::optional<std::string> GetId(const XmlElement& element) {
+    const std::string* id = element.FindAttribute("Id");
+    return id ? std::optional(*id) : std::nullopt;
+}
+
+bool HasAttribute(const XmlElement& element, std::string_view name) {
+    return element.HasAttribute(name);
+}
+
+std::string& RequireAttribute(XmlElement& element, std::string_view name) {
+    std::string* value = element.FindAttribute(name);
+    if (!value) {
+        Fail("The attribute '" + std::string(name) + "' is missing on " + BareText(element) + ".");
+    }
+    return *value;
+}
+
+std::string_view ParentName(const XmlElement& element) {
+    return element.GetParent() ? element.GetParent()->GetLocalName() : "";
+}
+
+bool IsCurrentElementContainer(const XmlElement& element) {
+    const std::string* type = element.GetName() == "CurrentElement" ? element.FindSchemaType() : nullptr;
+    return type && *type == "ContainerModel";
+}
+
+std::string BareText(const XmlElement& element) {
+    return element.CloneWithoutContent()->ToString();
+}
+
+bool IsInBraces(std::string_view value) {
+    return value.starts_with('{') && value.ends_with('}');
+}
+
+} // namespace Queries
+} // namespace Zemra::Zarar::Converter::Helpers

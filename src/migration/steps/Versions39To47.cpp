@@ -1,0 +1,259 @@
+#include "migration/helpers/OffsetHelper.h"
+#include "migration/steps/CompositeActions.h"
+#include "migration/steps/Steps.h"
+
+#include <unordered_set>
+
+namespace Zemra::Zarar::Converter::Migrations {
+namespace {
+
+std::string ToGuiTagName(std::string name) {
+    Operations::MapValue(name, {
+                                   {"Panel", "GUIPanel"},
+                                   {"Dialogue", "GUIDialogue"},
+                                   {"Popup", "GUIPopup"},
+                                   {"MessageDialog", "GUIMessageDialog"},
+                                   {"HelpPanel", "GUIHelpPanel"},
+                                   {"GUITooltip", "GUITooltip3D"},
+                               });
+    return name;
+}
+
+void ConvertToTemplate(XmlElement& root, std::string_view tagName, std::string name, const XmlElementPtr& content) {
+    const std::string version = Queries::RequireAttribute(root, "XmlVersion");
+    const std::string id = root.GetAttribute("Id");
+    root.RemoveAttributes();
+    root.RemoveNodes();
+    root.SetName(tagName);
+    root.AddAttribute("Name", std::move(name));
+    root.AddAttribute("XmlVersion", version);
+    if (!id.empty()) {
+        root.AddAttribute("RootObjectId", id);
+    }
+    root.Append(content);
+}
+
+void ConvertInterfacesToTemplates(XmlDocument& document, const std::string& name) {
+    XmlElement& root = document.GetRoot();
+    if (name.starts_with("GUI_")) {
+        std::string templateName = Text::Replace(name, "GUI_", "");
+        Operations::ReplaceAll(templateName, "_", " ");
+        Operations::ReplaceAll(templateName, ".xml", "");
+        root.SetName(ToGuiTagName(root.GetName()));
+        const XmlElementPtr content = XmlElement::Create("GUIElements");
+        content->Append(root.Clone());
+        ConvertToTemplate(root, "GUITemplate", templateName, content);
+    } else if (name == "AudioList.xml") {
+        const XmlElementPtr content = root.Clone();
+        content->RemoveAttribute("XmlVersion");
+        ConvertToTemplate(root, "AudioCenterTemplate", "Audio Center", content);
+    }
+}
+
+XmlElementPtr CreateInterfaceReference(std::string_view elementName, const std::string& path) {
+    return XmlElement::Create(elementName, {{"ExternalXmlPath", "Interface/" + path + ".xml"}});
+}
+
+bool ReplaceGui(XmlElement& guiExternal) {
+    for (const std::string attributeName : {"Type", "XmlPath"}) {
+        if (Text::IsBlank(guiExternal.GetAttribute(attributeName))) {
+            Print(attributeName + " attribute is missed or empty");
+            return false;
+        }
+    }
+    guiExternal.ReplaceWith(
+        CreateInterfaceReference(guiExternal.GetAttribute("Type"), guiExternal.GetAttribute("XmlPath")));
+    return true;
+}
+
+void ReplaceAudioCenter(XmlElement& audioCenter) {
+    const std::string& path = audioCenter.GetAttribute("ExternalPath");
+    if (Text::IsBlank(path)) {
+        return;
+    }
+    const XmlElementPtr reference = CreateInterfaceReference("AudioCenter", path);
+    if (const std::string& id = audioCenter.GetAttribute("Id"); !Text::IsBlank(id)) {
+        reference->AddAttribute("Id", id);
+    }
+    audioCenter.ReplaceWith(reference);
+}
+
+bool ReplaceInterfaceToExternalXml(XmlDocument& document, const std::string& /*name*/) {
+    for (const XmlElementPtr& guiExternal : Queries::Elements(document, "GUIExternal")) {
+        if (!ReplaceGui(*guiExternal)) {
+            return false;
+        }
+    }
+    for (const XmlElementPtr& audioCenter : Queries::Elements(document, "AudioCenter")) {
+        ReplaceAudioCenter(*audioCenter);
+    }
+    return true;
+}
+
+void ChangePlayerXmlPathToInterface(XmlDocument& document) {
+    for (const XmlElementPtr& player : Queries::Elements(document, "Player")) {
+        if (std::string* path = player->FindAttribute("ExternalXmlPath"); path && path->starts_with("Templates/")) {
+            Operations::ReplaceAll(*path, "Templates/", "Interface/");
+        }
+    }
+}
+
+void RemoveOptionBulletAndDefaultBulletAttributes(XmlDocument& document) {
+    for (const AttributeRef& attribute : Queries::AttributesNamed(document, {"OptionBullet", "DefaultBullet"})) {
+        attribute.Remove();
+    }
+}
+
+MigrationScriptPtr RemoveUnusedAttributesInPlayer() {
+    return RemoveAttributes({"Player"}, {"FirstName", "LastName", "Xp", "Email"});
+}
+
+bool IsInsideTemplate(const XmlElement& element) {
+    for (const XmlElement* ancestor = element.GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (IsOneOf(ancestor->GetName(),
+                    {"PlayerTemplate", "AudioCenterTemplate", "Template", "ElementTemplate", "GUITemplate",
+                     "TaskTemplate", "MultipleChoiceQuizTemplate", "MissionTemplate"})) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveXmlVersionAttributeInsideTemplate(XmlDocument& document) {
+    for (const AttributeRef& version : Queries::Attributes(document, "XmlVersion")) {
+        if (IsInsideTemplate(*version.Element)) {
+            version.Remove();
+        }
+    }
+}
+
+void MoveScoreAttributes(XmlDocument& document) {
+    XmlElement* player = document.GetRoot().FindElement("Player");
+    if (!player) {
+        return;
+    }
+    const XmlElementPtr scoreManager = XmlElement::Create("ScoreManager", {{"Id", "ScoreManager"}});
+    for (const char* name : {"Score", "DefaultQuizMaxPoint", "DefaultQuizMinPoint", "DefaultQuizPointReduction"}) {
+        if (!player->GetAttribute(name).empty()) {
+            scoreManager->AddAttribute(name, *player->RemoveAttribute(name));
+        }
+    }
+    if (scoreManager->GetAttributes().size() == 1) {
+        return;
+    }
+    player->AddAfterSelf(scoreManager);
+    for (const XmlNode* node = player->GetPrevious(); FindText(node); node = node->GetPrevious()) {
+        scoreManager->AddBeforeSelf(XmlText::Create(*FindText(node)));
+    }
+}
+
+void UpdateBindingToScoreProperties(XmlDocument& document) {
+    for (const AttributeRef& attribute : Queries::AttributesContaining(document, "{Binding Player.")) {
+        if (!IsOneOf(attribute.Element->GetName(), {"Label", "Setter"}) ||
+            !IsOneOf(attribute.Name, {"Text", "Value"})) {
+            continue;
+        }
+        for (const std::string property : {"ScoreStatus", "MaxScore", "Score"}) {
+            Operations::ReplaceAll(attribute.Value(), "{Binding Player." + property,
+                                   "{Binding ScoreManager." + property);
+        }
+    }
+}
+
+RenameElementAttribute::Renames Version43TargetRenames() {
+    return {
+        {"ChooseOption", "Target", "ConversationTargetId"},
+        {"ShowLastConversation", "Target", "ConversationTargetId"},
+        {"EndConversation", "Target", "ConversationTargetId"},
+        {"ClosePopup", "Target", "PopupId"},
+        {"OpenPopup", "Target", "PopupId"},
+        {"MoveTo", "Target", "TargetCharacter"},
+        {"ZoomOut", "Target", "TargetCharacter"},
+        {"CompleteTask", "Target", "TargetTask"},
+        {"ResetChart", "Target", "TargetChart"},
+        {"StartQuizBlock", "Target", "TargetQuizBlock"},
+        {"ResetMission", "Target", "TargetMission"},
+        {"CreateItem", "Target", "TargetElement"},
+        {"DestroyPlaceholderItem", "Target", "TargetElement"},
+        {"DestroyItem", "Target", "TargetElement"},
+        {"CopyContent", "Target", "To"},
+        {"GotoState", "Target", "TargetElement"},
+        {"ModifyContent", "Target", "TargetElement"},
+        {"AnimateHandTo", "Target", "TargetElement"},
+        {"Explode", "Target", "TargetElement"},
+        {"PlaySound", "Target", "TargetElement"},
+        {"ControlMusic", "Target", "TargetElement"},
+        {"ClickStepvisorObject", "Target", "GameObjectName"},
+        {"RemoveData", "Target", "DataKey"},
+    };
+}
+
+MigrationScriptPtr RenameTargetedTargetInDerivedClasses() {
+    return RenameInPlace(Version43TargetRenames());
+}
+
+NameList GetAllDerivedTargetAttributeNames() {
+    NameList names;
+    for (const auto& renames : {Version32TargetRenames(), Version43TargetRenames()}) {
+        for (const auto& rename : renames) {
+            if (!IsOneOf(rename.NewAttributeName, names)) {
+                names.push_back(rename.NewAttributeName);
+            }
+        }
+    }
+    return names;
+}
+
+void FixDerivedTargetBindings(XmlDocument& document) {
+    for (const AttributeRef& attribute : Queries::AttributesNamed(document, GetAllDerivedTargetAttributeNames())) {
+        std::string& value = attribute.Value();
+        const size_t dot = value.rfind('.');
+        if (dot != std::string::npos && !Queries::IsInBraces(value)) {
+            value = "{Binding " + value.substr(dot + 1) + ", ElementId=" + value.substr(0, dot) + "}";
+        }
+    }
+}
+
+std::unordered_set<std::string> GetItemIds(const XmlDocument& document) {
+    std::unordered_set<std::string> ids;
+    if (const XmlElementPtr items = Queries::SingleElement(document, "Items")) {
+        for (const XmlElementPtr& item : items->GetDescendants()) {
+            ids.insert(item->GetAttribute("Id"));
+        }
+    }
+    ids.erase("");
+    return ids;
+}
+
+void FixIdBindings(XmlDocument& document) {
+    const std::unordered_set<std::string> itemIds = GetItemIds(document);
+    for (const AttributeRef& attribute :
+         Queries::AttributesNamed(document, {"TargetCharacter", "TargetChart", "TargetElement", "From", "To"})) {
+        if (std::string& value = attribute.Value(); itemIds.contains(value)) {
+            value = "{Binding ElementId=" + value + "}";
+        }
+    }
+}
+
+MigrationScriptPtr RenameDataKeyToDataId() {
+    return RenameInPlace({{"RemoveData", "DataKey", "DataId"}});
+}
+
+} // namespace
+
+MigrationTable Versions39To47() {
+    return {
+        {39, Steps(ConvertInterfacesToTemplates, ReplaceInterfaceToExternalXml)},
+        {40, Steps(SwitchActionsToCompositeActions)},
+        {41, Steps(ChangePlayerXmlPathToInterface, RemoveOptionBulletAndDefaultBulletAttributes,
+                   RemoveUnusedAttributesInPlayer, RemoveXmlVersionAttributeInsideTemplate)},
+        {42, Steps(MoveScoreAttributes, UpdateBindingToScoreProperties)},
+        {43, Steps(RenameTargetedTargetInDerivedClasses)},
+        {44, Steps(FixDerivedTargetBindings)},
+        {45, Steps(FixIdBindings, RenameDataKeyToDataId)},
+        {46, Steps(RemoveRedundantCompositeActions)},
+        {47, Steps(SwitchEndConversationToCompositeActions)},
+    };
+}
+
+} // namespace Zemra::Zarar::Converter::Migrations
