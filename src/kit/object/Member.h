@@ -34,6 +34,8 @@ enum class MemberKind : uint8_t {
     Method,
 };
 
+class ListBase;
+
 enum class XmlKind : uint8_t { None, Attribute, Element, List, Repeated, Text };
 
 /// How a field appears in the XML form of its object.
@@ -47,14 +49,29 @@ struct XmlMapping {
     std::string Name;
     /// The field is not written while it holds this value.
     std::optional<Value> OmittedAt;
-    /// The element names that a list accepts.
+    /// The element names that a list accepts. An element that has some is named after the class of its object.
     std::vector<Item> Items;
     /// Decides from the owner and the field's value that the field is not written.
     bool (*IsOmitted)(const Object& owner, const Value& value) = nullptr;
     /// A text form of its own, in place of that of the field's type.
     std::string (*Write)(const Value& value) = nullptr;
     Value (*Read)(std::string_view text) = nullptr;
+    /// Asks the owner whether a field that is not null is written.
+    bool (Object::*IsWritten)() const = nullptr;
+    /// Asks the owner for the list to write in place of the field's own.
+    Ref<ListBase> (Object::*ListToWrite)() const = nullptr;
+    /// Set where the field is a plain optional text, which can then be read and written without a copy.
+    std::optional<std::string> Object::* TextField = nullptr;
 };
+
+using XmlItems = std::span<const XmlMapping::Item>;
+
+/// The element name that stands for a class. Also registers the class, so that it can be created.
+template <class T>
+XmlMapping::Item XmlItem(std::string_view name) {
+    RegisterType<T>();
+    return {std::string(name), &TypeOf<T>()};
+}
 
 namespace Detail {
 
@@ -103,6 +120,8 @@ public:
     bool CanWrite() const { return Property || _write; }
 
     Value Get(const Value& target) const;
+    /// For loops over the members of `target`'s own type. Not for methods and registered properties.
+    Value GetUnchecked(const Object& target) const { return _read(_reader, const_cast<Object*>(&target), nullptr); }
     void Set(Object& target, const Value& value) const;
     /// Changes the struct that `target` holds, or the object that it points to.
     void SetIn(Value& target, const Value& value) const;

@@ -149,10 +149,21 @@ public:
         return Field(name, accessors...).Mapped(XmlKind::Attribute);
     }
 
+    template <std::derived_from<Object> Owner>
+    TypeBuilder& Attribute(std::string_view name, std::optional<std::string> Owner::* field) {
+        Field(name, field).Mapped(XmlKind::Attribute);
+        Last().Xml.TextField = static_cast<std::optional<std::string> Object::*>(field);
+        return *this;
+    }
+
     /// One child element.
-    template <class... Accessors>
-    TypeBuilder& Element(std::string_view name, Accessors... accessors) {
-        return Field(name, accessors...).Mapped(XmlKind::Element);
+    template <class Getter, class... Setter>
+    TypeBuilder& Element(std::string_view name, Getter getter, Setter... setter) {
+        using Held = std::remove_cvref_t<decltype(Detail::CallOn(getter, std::declval<T&>()))>;
+        if constexpr (Detail::Handle<Held>) {
+            RegisterType<typename Held::Target>();
+        }
+        return Field(name, getter, setter...).Mapped(XmlKind::Element);
     }
 
     /// A wrapper element with one child for each item.
@@ -190,6 +201,19 @@ public:
         return *this;
     }
 
+    template <class Owner>
+    TypeBuilder& WrittenIf(bool (Owner::*isWritten)() const) {
+        Last().Xml.IsWritten = static_cast<bool (Object::*)() const>(isWritten);
+        return *this;
+    }
+
+    /// Writes the list that the owner gives, and nothing for null. Reading still fills the member.
+    template <class Owner>
+    TypeBuilder& WrittenAs(Ref<ListBase> (Owner::*getList)() const) {
+        Last().Xml.ListToWrite = static_cast<Ref<ListBase> (Object::*)() const>(getList);
+        return *this;
+    }
+
     TypeBuilder& TextForm(std::string (*write)(const Value& value), Value (*read)(std::string_view text)) {
         Last().Xml.Write = write;
         Last().Xml.Read = read;
@@ -198,13 +222,12 @@ public:
 
     template <class ItemClass>
     TypeBuilder& Item(std::string_view elementName) {
-        RegisterType<ItemClass>();
-        Last().Xml.Items.push_back({std::string(elementName), &TypeOf<ItemClass>()});
+        Last().Xml.Items.push_back(XmlItem<ItemClass>(elementName));
         return *this;
     }
 
     /// A set of accepted items that several lists share.
-    TypeBuilder& Items(std::span<const XmlMapping::Item> items) {
+    TypeBuilder& Items(XmlItems items) {
         Last().Xml.Items.insert(Last().Xml.Items.end(), items.begin(), items.end());
         return *this;
     }

@@ -168,6 +168,14 @@ std::string WriteIndentedXml(const XmlDocument& document, std::string_view inden
     return Surround(document, WriteIndentedXml(document.GetRoot(), indent));
 }
 
+void AppendEscapedXmlAttribute(std::string& out, std::string_view value) {
+    AppendEscaped(out, value, Place::Attribute);
+}
+
+void AppendEscapedXmlText(std::string& out, std::string_view text) {
+    AppendEscaped(out, text, Place::Text);
+}
+
 std::string EscapeXmlAttribute(std::string_view value) {
     std::string out;
     AppendEscaped(out, value, Place::Attribute);

@@ -21,4 +21,8 @@ std::string WriteIndentedXml(const XmlDocument& document, std::string_view inden
 /// The text as it must stand between the double quotes of an attribute.
 std::string EscapeXmlAttribute(std::string_view value);
 
+/// For those who write XML without a tree.
+void AppendEscapedXmlAttribute(std::string& out, std::string_view value);
+void AppendEscapedXmlText(std::string& out, std::string_view text);
+
 } // namespace Kit

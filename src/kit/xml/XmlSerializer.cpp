@@ -1,0 +1,344 @@
+#include "kit/xml/XmlSerializer.h"
+
+#include "kit/Exception.h"
+#include "kit/collections/List.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlException.h"
+#include "kit/xml/XmlLayout.h"
+#include "kit/xml/XmlWriter.h"
+
+#include <algorithm>
+
+namespace Kit {
+namespace {
+
+/// Builds objects from the elements of one document.
+class ObjectReader {
+public:
+    explicit ObjectReader(const Type& root) : _root(root) {}
+
+    Value Read(const XmlElement& element, const Type& declared) const {
+        const Type* type = &declared;
+        if (HasPrefixedAttribute(element)) {
+            if (IsNil(element) && declared.IsNullable()) {
+                return nullptr;
+            }
+            type = &ActualType(element, declared);
+        }
+        if (!type->IsObjectType()) {
+            return Converting(element, {}, [&] { return FromXmlText(*type, element.GetText()); });
+        }
+        const Ref<Object> object = type->Create();
+        const XmlLayout& layout = XmlLayout::Of(*type);
+        ReadAttributes(element, *object, layout);
+        if (layout.Content) {
+            ReadScalar(element, *object, *layout.Content->Field, element.GetText());
+        }
+        ReadChildren(element, *object, layout);
+        return object;
+    }
+
+private:
+    static bool HasPrefixedAttribute(const XmlElement& element) {
+        return std::ranges::any_of(element.GetAttributes(), [](const XmlAttribute& attribute) {
+            return attribute.Name.find(':') != std::string::npos;
+        });
+    }
+
+    static bool IsNil(const XmlElement& element) {
+        const std::string* nil = element.FindAttribute("nil", XmlSchemaInstanceNamespace);
+        return nil && (*nil == "true" || *nil == "1");
+    }
+
+    const Type& ActualType(const XmlElement& element, const Type& declared) const {
+        const std::string* name = element.FindSchemaType();
+        if (!name || !declared.IsObjectType()) {
+            return declared;
+        }
+        const Ptr<const Type> type = XmlLayout::FindKnownType(_root, XmlLocalName(*name), declared);
+        if (!type || !type->CanCreate()) {
+            throw XmlException(Format("The element '{0}' cannot be of the type '{1}'.", element.GetName(), *name),
+                               element.GetLine());
+        }
+        return *type;
+    }
+
+    /// Adds the place in the document to whatever a conversion throws.
+    template <class Conversion>
+    static std::invoke_result_t<Conversion> Converting(const XmlElement& element, std::string_view attribute,
+                                                       Conversion convert) {
+        try {
+            return convert();
+        } catch (const Exception& error) {
+            const std::string part = attribute.empty() ? "text" : Format("attribute '{0}'", attribute);
+            throw XmlException(
+                Format("The {0} of the element '{1}' cannot be read: {2}", part, element.GetName(), error.GetMessage()),
+                element.GetLine());
+        }
+    }
+
+    static void ReadScalar(const XmlElement& element, Object& object, const Member& member, std::string_view text) {
+        const XmlMapping& xml = member.Xml;
+        if (xml.TextField && !xml.Read) {
+            object.*xml.TextField = text;
+            return;
+        }
+        const std::string_view attribute = xml.Kind == XmlKind::Attribute ? std::string_view(xml.Name) : "";
+        Converting(element, attribute, [&] { member.Set(object, FromXmlText(member, text)); });
+    }
+
+    static void ReadAttributes(const XmlElement& element, Object& object, const XmlLayout& layout) {
+        for (const XmlAttribute& attribute : element.GetAttributes()) {
+            const auto found = layout.AttributesByName.find(attribute.Name);
+            if (found != layout.AttributesByName.end()) {
+                ReadScalar(element, object, *found->second, attribute.Value);
+            }
+        }
+    }
+
+    void ReadChildren(const XmlElement& element, Object& object, const XmlLayout& layout) const {
+        for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
+            const auto found = layout.ChildrenByName.find(child->GetLocalName());
+            if (found == layout.ChildrenByName.end()) {
+                continue;
+            }
+            const auto& [member, type] = found->second;
+            if (member->Xml.Kind == XmlKind::List) {
+                ReadList(*child, object, *member);
+            } else if (member->Xml.Kind == XmlKind::Repeated) {
+                Extend(object, *member, [&](ListBase& list) { ReadItem(*child, *type, list); });
+            } else if (member->Xml.Read) {
+                ReadScalar(*child, object, *member, child->GetText());
+            } else {
+                member->Set(object, Read(*child, *type));
+            }
+        }
+    }
+
+    void ReadList(const XmlElement& wrapper, Object& object, const Member& member) const {
+        const std::vector<XmlMapping::Item>& items = member.Xml.Items;
+        Extend(object, member, [&](ListBase& list) {
+            for (const XmlElement* child = wrapper.GetFirstElement(); child; child = child->GetNextElement()) {
+                const auto item = std::ranges::find(items, child->GetLocalName(), &XmlMapping::Item::Name);
+                if (item != items.end()) {
+                    ReadItem(*child, *item->ItemType, list);
+                }
+            }
+        });
+    }
+
+    void ReadItem(const XmlElement& element, const Type& type, ListBase& list) const {
+        if (Value item = Read(element, type); !item.IsNull()) {
+            list.AddValue(std::move(item));
+        }
+    }
+
+    /// The list is stored again afterwards, since it may be new or the snapshot of a vector.
+    template <class Filler>
+    static void Extend(Object& object, const Member& member, Filler fill) {
+        Value list = member.GetUnchecked(object);
+        if (list.IsNull()) {
+            list = member.ValueType->Create();
+        }
+        fill(CastOrThrow<ListBase>(list));
+        member.Set(object, list);
+    }
+
+    const Type& _root;
+};
+
+/// Writes one document straight into a text: a save is taken during play, and a tree would double its cost.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(const Type& root) : _root(root) {}
+
+    std::string WriteDocument(std::string_view rootName, const Object& object) {
+        _text = XmlDocument::Utf8Declaration;
+        Open(rootName);
+        WriteAttribute("xmlns:xsi", XmlSchemaInstanceNamespace);
+        WriteAttribute("xmlns:xsd", XmlSchemaNamespace);
+        WriteMembers(object, _root);
+        Close(rootName);
+        return std::move(_text);
+    }
+
+private:
+    /// What was last written of the innermost open element.
+    enum class Position { StartTag, Text, Child };
+
+    void WriteElement(std::string_view name, const Value& value, const Type& declared) {
+        Open(name);
+        if (const Ptr<Object> object = value.GetObject()) {
+            WriteMembers(*object, declared);
+        } else {
+            WriteText(ToXmlText(value));
+        }
+        Close(name);
+    }
+
+    void WriteMembers(const Object& object, const Type& declared) {
+        const Type& type = object.RuntimeType();
+        if (type != declared) {
+            if (XmlLayout::FindKnownType(_root, type.GetName(), declared) != &type) {
+                throw NotExpected(type);
+            }
+            WriteAttribute("xsi:type", type.GetName());
+        }
+        const XmlLayout& layout = XmlLayout::Of(type);
+        for (const XmlLayout::Scalar& attribute : layout.Attributes) {
+            if (const std::string* text = TextToWrite(object, attribute)) {
+                WriteAttribute(attribute.Field->Xml.Name, *text);
+            }
+        }
+        if (const std::string* text = layout.Content ? TextToWrite(object, *layout.Content) : nullptr) {
+            WriteText(*text);
+        }
+        for (const Member* member : layout.Children) {
+            WriteChild(object, *member);
+        }
+    }
+
+    /// Null for a member that is left out. Valid until the next call.
+    const std::string* TextToWrite(const Object& object, const XmlLayout::Scalar& scalar) {
+        const XmlMapping& xml = scalar.Field->Xml;
+        if (xml.TextField && !xml.Write && !xml.IsOmitted && !xml.IsWritten) {
+            const std::optional<std::string>& text = object.*xml.TextField;
+            return text && text != scalar.OmittedText ? &*text : nullptr;
+        }
+        const Value value = scalar.Field->GetUnchecked(object);
+        if (IsLeftOut(object, xml, value)) {
+            return nullptr;
+        }
+        _scalarText = ToXmlText(*scalar.Field, value);
+        return _scalarText != scalar.OmittedText ? &_scalarText : nullptr;
+    }
+
+    static bool IsLeftOut(const Object& owner, const XmlMapping& xml, const Value& value) {
+        return value.IsNull() || (xml.OmittedAt && value.Equals(*xml.OmittedAt)) ||
+               (xml.IsOmitted && xml.IsOmitted(owner, value)) || (xml.IsWritten && !(owner.*xml.IsWritten)());
+    }
+
+    void WriteChild(const Object& owner, const Member& member) {
+        const XmlMapping& xml = member.Xml;
+        const Value value = xml.ListToWrite ? Value((owner.*xml.ListToWrite)()) : member.GetUnchecked(owner);
+        if (IsLeftOut(owner, xml, value)) {
+            return;
+        }
+        if (xml.Kind == XmlKind::List) {
+            Open(xml.Name);
+            WriteItems(xml, value);
+            Close(xml.Name);
+        } else if (xml.Kind == XmlKind::Repeated) {
+            WriteItems(xml, value);
+        } else if (!xml.Items.empty()) {
+            WriteItem(xml, value);
+        } else {
+            WriteElement(xml.Name, xml.Write ? Value(xml.Write(value)) : value, *member.ValueType);
+        }
+    }
+
+    void WriteItems(const XmlMapping& xml, const Value& list) {
+        for (const Value& item : CastOrThrow<ListBase>(list).GetValues()) {
+            if (!item.IsNull()) {
+                WriteItem(xml, item);
+            }
+        }
+    }
+
+    /// Under the name of its own class, or else of its nearest base that has one.
+    void WriteItem(const XmlMapping& xml, const Value& value) {
+        for (Ptr<const Type> type = value.GetType(); type; type = type->GetBase()) {
+            const auto item = std::ranges::find(xml.Items, type.Get(), &XmlMapping::Item::ItemType);
+            if (item != xml.Items.end()) {
+                return WriteElement(item->Name, value, *type);
+            }
+        }
+        throw NotExpected(*value.GetType());
+    }
+
+    InvalidOperationException NotExpected(const Type& type) const {
+        return InvalidOperationException("The type {0} was not expected here in a document of {1}.", type.GetName(),
+                                         _root.GetName());
+    }
+
+    void Open(std::string_view name) {
+        if (_depth == XmlDocument::MaxDepth) {
+            throw InvalidOperationException("The objects are nested too deeply to be written as XML.");
+        }
+        EndStartTag();
+        StartLine();
+        _text += '<';
+        _text += name;
+        _position = Position::StartTag;
+        ++_depth;
+    }
+
+    void WriteAttribute(std::string_view name, std::string_view value) {
+        _text += ' ';
+        _text += name;
+        _text += "=\"";
+        AppendEscapedXmlAttribute(_text, value);
+        _text += '"';
+    }
+
+    void WriteText(std::string_view text) {
+        if (!text.empty()) {
+            EndStartTag();
+            AppendEscapedXmlText(_text, text);
+            _position = Position::Text;
+        }
+    }
+
+    void Close(std::string_view name) {
+        --_depth;
+        if (_position == Position::Child) {
+            StartLine();
+        }
+        if (_position == Position::StartTag) {
+            _text += " />";
+        } else {
+            _text.append("</").append(name).append(">");
+        }
+        _position = Position::Child;
+    }
+
+    void EndStartTag() {
+        if (_position == Position::StartTag) {
+            _text += '>';
+        }
+    }
+
+    void StartLine() {
+        _text += '\n';
+        _text.append(2 * static_cast<size_t>(_depth), ' ');
+    }
+
+    const Type& _root;
+    std::string _text;
+    std::string _scalarText;
+    Position _position = Position::Child;
+    int _depth = 0;
+};
+
+} // namespace
+
+XmlSerializer::XmlSerializer(const Type& type, std::string rootName)
+    : _type(&type), _rootName(rootName.empty() ? type.GetXmlRootName() : std::move(rootName)) {}
+
+Ref<Object> XmlSerializer::Deserialize(const XmlElement& root) const {
+    if (root.GetLocalName() != _rootName) {
+        throw XmlException(Format("The root element is '{0}', but '{1}' was expected.", root.GetName(), _rootName),
+                           root.GetLine());
+    }
+    return ObjectReader(*_type).Read(root, *_type).GetObject();
+}
+
+Ref<Object> XmlSerializer::Deserialize(std::string_view text) const {
+    return Deserialize(XmlDocument::Parse(text).GetRoot());
+}
+
+std::string XmlSerializer::Serialize(const Object& object) const {
+    return ObjectWriter(*_type).WriteDocument(_rootName, object);
+}
+
+} // namespace Kit

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kit/Kit.h"
+
+/// Hints for authoring tools. The player itself acts on none of them.
+namespace Zemra::Zarar::Model {
+
+/// Objects of the annotated class, and of its subclasses, must carry an id.
+struct RequireIdAttribute {
+    bool Required = true;
+};
+
+ENUM(PunctuationRule, None, NoPeriod, EndWithPeriodOrOtherMark);
+
+/// How the annotated text, which the learner sees, must end.
+struct PunctuationRuleAttribute {
+    PunctuationRule Rule = PunctuationRule::None;
+};
+
+} // namespace Zemra::Zarar::Model

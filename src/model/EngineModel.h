@@ -1,0 +1,148 @@
+#pragma once
+
+#include "kit/time/DateTime.h"
+#include "model/BaseModel.h"
+#include "model/Enums.h"
+#include "model/ScopeableModel.h"
+
+namespace Zemra::Zarar::Model {
+class AssetModel;
+class AttributeModel;
+class AudioCenterModel;
+class ContentTypeModel;
+class ConversationModel;
+class DataSetModel;
+class ElementsModel;
+class ImageModel;
+class PlayerModel;
+class QuestModel;
+class QuizBlockReferenceCollectionModel;
+class SceneCollectionModel;
+class ScoreManagerModel;
+class VoiceManagerDataModel;
+class WikiModel;
+namespace GUI {
+class GUICollectionModel;
+class GUIScreenModel;
+} // namespace GUI
+namespace Rules {
+class RuleModel;
+}
+namespace Simulator {
+class SimulationModel;
+}
+namespace Substances {
+class SubstanceTypeModel;
+}
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model {
+
+/// The laboratory clock.
+class TimeModel : public BaseModel {
+    OBJECT(TimeModel, BaseModel)
+
+public:
+    static constexpr std::string_view DateTimeFormat = "s";
+    static constexpr std::string_view DefaultCurrentTime = "2015-01-01T08:00:00";
+    static constexpr std::string_view DefaultStartTime = "2015-01-01T00:00:00";
+    static constexpr double DefaultTimeLapseMultiplier = 1;
+    static constexpr double DefaultTimeLapseMinutes = 0;
+    static constexpr double DefaultIterationsPerSecond = 1;
+
+    DateTime CurrentTime = DateTime::Parse(DefaultCurrentTime);
+    DateTime StartTime = DateTime::Parse(DefaultStartTime);
+    /// The speed of laboratory time against real time.
+    double TimeLapseMultiplier = DefaultTimeLapseMultiplier;
+    /// The minutes that time lapses have added.
+    double TimeLapseMinutes = DefaultTimeLapseMinutes;
+    double IterationsPerSecond = DefaultIterationsPerSecond;
+    double TotalMinutesPlayed = 0;
+};
+
+/// Whether the learner is exploring, and which exploration scenes led there.
+class ExplorationModeModel : public BaseModel {
+    OBJECT(ExplorationModeModel, BaseModel)
+
+public:
+    std::optional<std::string> IsExploring = "false";
+    /// Scene ids, oldest first. Null until read or assigned.
+    Ref<List<std::string>> ExplorationHistory;
+};
+
+/// What the media center holds and shows.
+class MediaCenterModel : public BaseModel {
+    OBJECT(MediaCenterModel, BaseModel)
+
+public:
+    std::optional<std::string> MediaList;
+    /// Unset while no image is shown.
+    std::optional<std::string> FullScreenImageURL;
+};
+
+/// The root of an engine document: a whole simulation, and in a saved game also how far it has got.
+class EngineModel : public ScopeableModel {
+    OBJECT(EngineModel, ScopeableModel)
+
+public:
+    static constexpr int DefaultXmlVersion = -1;
+    static constexpr int DefaultClicks = 0;
+    static constexpr const char* DefaultEventConversation = "";
+
+    EngineModel();
+
+    int XmlVersion = DefaultXmlVersion;
+    /// Names the translation files and the simulation's entry on the server.
+    std::optional<std::string> OriginalXMLName;
+    /// Paths of fragments to load into the document, separated by "|".
+    std::optional<std::string> ExternalXmlFiles;
+    Ref<TimeModel> Time = Make<TimeModel>();
+    Ref<PlayerModel> Player;
+    Ref<List<Simulator::SimulationModel>> Simulations = Make<List<Simulator::SimulationModel>>();
+    Ref<List<AssetModel>> Assets = Make<List<AssetModel>>();
+    Ref<MediaCenterModel> MediaCenter = Make<MediaCenterModel>();
+    Ref<AudioCenterModel> AudioCenter = Make<AudioCenterModel>();
+    Ref<VoiceManagerDataModel> VoiceManagerData = Make<VoiceManagerDataModel>();
+    Ref<ScoreManagerModel> ScoreManager;
+    Ref<List<ImageModel>> Images = Make<List<ImageModel>>();
+    Ref<List<WikiModel>> Wikis = Make<List<WikiModel>>();
+    Ref<GUI::GUICollectionModel> GUI = Make<GUI::GUICollectionModel>();
+    Ref<ElementsModel> Items = Make<ElementsModel>();
+    Ref<List<GUI::GUIScreenModel>> GUIScreenItems = Make<List<GUI::GUIScreenModel>>();
+    Ref<List<Rules::RuleModel>> Rules = Make<List<Rules::RuleModel>>();
+    Ref<List<ContentTypeModel>> ContentTypes = Make<List<ContentTypeModel>>();
+    Ref<List<Substances::SubstanceTypeModel>> SubstanceTypes = Make<List<Substances::SubstanceTypeModel>>();
+    Ref<List<AttributeModel>> Attributes = Make<List<AttributeModel>>();
+    Ref<List<std::string>> ShownConversations = Make<List<std::string>>();
+    Ref<List<ConversationModel>> Conversations = Make<List<ConversationModel>>();
+    Ref<QuizBlockReferenceCollectionModel> QuizBlockReferences = Make<QuizBlockReferenceCollectionModel>();
+    Ref<List<QuestModel>> Quests = Make<List<QuestModel>>();
+    /// Tooltip formatters and mixtures that content refers to by id.
+    Ref<List<BaseModel>> Resources = Make<List<BaseModel>>();
+    /// The messages shown so far. Null until read or assigned.
+    Ref<List<std::string>> BroadcastedMessages;
+    std::optional<std::string> LastShowMessageNotification;
+    Enums::Notification LastMediaAnimationNotification = Enums::Notification::None;
+    Ref<ExplorationModeModel> ExplorationMode = Make<ExplorationModeModel>();
+    Ref<SceneCollectionModel> Scenes = Make<SceneCollectionModel>();
+    std::optional<std::string> FocusedElementId;
+    std::optional<std::string> EventConversation = DefaultEventConversation;
+    int ElementClicks = DefaultClicks;
+    int TheoryClicks = DefaultClicks;
+    /// The last action that a replayed play history completed.
+    std::optional<std::string> LastActionId;
+    /// The project key for the online translation service.
+    std::optional<std::string> TransifexProject;
+    Ref<List<DataSetModel>> DataSets = Make<List<DataSetModel>>();
+    bool UseStaticFonts = false;
+
+    ChildModels GetChildModels() const override;
+    ModelLists GetChildModelCollections() const override;
+
+private:
+    Ref<ListBase> GetAssetsSerialized() const;
+    bool ShouldSerializeGUI() const;
+    bool ShouldSerializeQuizBlockReferences() const;
+};
+
+} // namespace Zemra::Zarar::Model

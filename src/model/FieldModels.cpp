@@ -1,0 +1,35 @@
+#include "model/FieldModels.h"
+
+#include "model/actions/ActionModel.h"
+
+namespace Zemra::Zarar::Model {
+
+void FieldModel::Describe(TypeBuilder<FieldModel>& type) {
+    type.Attribute("Translatable", &FieldModel::Translatable).OmittedAt("false");
+    type.Attribute("Value", &FieldModel::Value).OmittedAt("");
+    type.Attribute("Type", &FieldModel::Type);
+    type.Element("ChangedHandler", &FieldModel::ChangedHandler);
+}
+
+ChildModels FieldModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {ChangedHandler});
+}
+
+void ParameterModel::Describe(TypeBuilder<ParameterModel>& type) {
+    type.Attribute("Value", &ParameterModel::Value).OmittedAt(0);
+}
+
+void AttributeModel::Describe(TypeBuilder<AttributeModel>& type) {
+    type.Attribute("Value", &AttributeModel::Value).OmittedAt(0);
+}
+
+void MessageHandlerModel::Describe(TypeBuilder<MessageHandlerModel>& type) {
+    type.Attribute("Message", &MessageHandlerModel::Message);
+    type.Element("Actions", &MessageHandlerModel::Actions);
+}
+
+ChildModels MessageHandlerModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {Actions});
+}
+
+} // namespace Zemra::Zarar::Model

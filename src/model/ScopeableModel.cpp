@@ -1,0 +1,43 @@
+#include "model/ScopeableModel.h"
+
+#include "model/Annotations.h"
+#include "model/ElementNames.h"
+#include "model/FieldModels.h"
+#include "model/conditions/TriggerModels.h"
+
+namespace Zemra::Zarar::Model {
+
+TriggableModel::TriggableModel() = default;
+
+void TriggableModel::Describe(TypeBuilder<TriggableModel>& type) {
+    type.Attribute("Title", &TriggableModel::Title).With(PunctuationRuleAttribute{PunctuationRule::NoPeriod});
+    type.Attribute("Description", &TriggableModel::Description);
+    type.List("Triggers", &TriggableModel::Triggers).Items(TriggerElements()).OmittedWhen(IsEmptyWhileSaving);
+}
+
+ModelLists TriggableModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {Triggers});
+}
+
+bool TriggableModel::ShouldSerializeTriggers() const {
+    return !IsNullOrEmpty(Triggers);
+}
+
+ScopeableModel::ScopeableModel() = default;
+
+void ScopeableModel::Describe(TypeBuilder<ScopeableModel>& type) {
+    type.Attribute("IsScope", &ScopeableModel::IsScope).OmittedAt(false);
+    type.List("MessageHandlers", &ScopeableModel::MessageHandlers)
+        .Item<MessageHandlerModel>("MessageHandler")
+        .OmittedWhen(IsEmptyWhileSaving);
+    type.List("Fields", &ScopeableModel::Fields)
+        .Item<FieldModel>("Field")
+        .Item<LocalFieldModel>("LocalField")
+        .OmittedWhen(IsEmptyWhileSaving);
+}
+
+ModelLists ScopeableModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {MessageHandlers, Fields});
+}
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "model/Enums.h"
+#include "model/actions/ActionModel.h"
+
+namespace Zemra::Zarar::Model::Actions {
+
+/// Completes after some seconds of engine time.
+class WaitModel : public AsyncActionModel {
+    OBJECT(WaitModel, AsyncActionModel)
+
+public:
+    std::optional<std::string> Duration = "0";
+};
+
+/// Completes when its conditions match.
+class WaitForConditionModel : public AsyncActionModel {
+    PLAIN_OBJECT(WaitForConditionModel, AsyncActionModel)
+};
+
+/// Completes when the engine raises a notification.
+class WaitForNotificationModel : public AsyncActionModel {
+    OBJECT(WaitForNotificationModel, AsyncActionModel)
+
+public:
+    Enums::Notification Notification = Enums::Notification::None;
+};
+
+/// Sets or adjusts the bound property that `Target` names.
+class SetterModel : public ActionModel, public Interfaces::ITargetModel {
+    OBJECT(SetterModel, ActionModel)
+
+public:
+    std::optional<std::string> Value;
+    std::optional<std::string> Adjustment;
+    std::optional<std::string> ExpressionValue;
+    std::optional<std::string> Target = "";
+
+    std::string GetTarget() const override { return Target.value_or(""); }
+    void SetTarget(std::string target) override { Target = std::move(target); }
+};
+
+/// Sets a field of a scope.
+class SetFieldModel : public ActionModel {
+    OBJECT(SetFieldModel, ActionModel)
+
+public:
+    std::optional<std::string> FieldId;
+    std::optional<std::string> Value;
+    std::optional<std::string> Scope;
+};
+
+/// Runs a message handler of the scope that `Target` names.
+class SendMessageModel : public ActionModel {
+    OBJECT(SendMessageModel, ActionModel)
+
+public:
+    std::optional<std::string> Message;
+    std::optional<std::string> Target;
+};
+
+/// Raises an engine notification.
+class BroadcastNotificationModel : public ActionModel {
+    OBJECT(BroadcastNotificationModel, ActionModel)
+
+public:
+    Enums::Notification Notification = Enums::Notification::None;
+    std::optional<std::string> Parameter = "";
+};
+
+/// Cancels the event whose trigger runs it.
+class CancelEventModel : public ActionModel {
+    OBJECT(CancelEventModel, ActionModel)
+
+public:
+    bool NotifyUser = true;
+};
+
+/// Logs a message, with the value of `Target` in place of "{0}".
+class DebugModel : public ActionModel, public Interfaces::ITargetModel {
+    OBJECT(DebugModel, ActionModel)
+
+public:
+    std::optional<std::string> Message = "";
+    std::optional<std::string> Target = "";
+
+    std::string GetTarget() const override { return Target.value_or(""); }
+    void SetTarget(std::string target) override { Target = std::move(target); }
+};
+
+/// Completes a task whatever its conditions say.
+class CompleteTaskModel : public ActionModel {
+    OBJECT(CompleteTaskModel, ActionModel)
+
+public:
+    std::optional<std::string> TargetTask;
+};
+
+/// An action on one mission.
+class MissionActionModel : public ActionModel {
+    OBJECT(MissionActionModel, ActionModel)
+
+public:
+    std::optional<std::string> TargetMission;
+};
+
+/// Skips a mission.
+class SkipMissionModel : public MissionActionModel {
+    PLAIN_OBJECT(SkipMissionModel, MissionActionModel)
+};
+
+/// Resets a mission.
+class ResetMissionModel : public MissionActionModel {
+    PLAIN_OBJECT(ResetMissionModel, MissionActionModel)
+};
+
+/// Saves the game.
+class SaveActionModel : public ActionModel {
+    PLAIN_OBJECT(SaveActionModel, ActionModel)
+};
+
+/// Completes the simulation.
+class EndGameModel : public ActionModel {
+    PLAIN_OBJECT(EndGameModel, ActionModel)
+};
+
+/// Leaves the simulation for the launcher.
+class ExitGameModel : public ActionModel {
+    PLAIN_OBJECT(ExitGameModel, ActionModel)
+};
+
+/// Opens a web address.
+class OpenURLModel : public ActionModel {
+    OBJECT(OpenURLModel, ActionModel)
+
+public:
+    std::optional<std::string> URL;
+    std::optional<std::string> BrowserTarget;
+};
+
+} // namespace Zemra::Zarar::Model::Actions

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/actions/ActionModel.h"
+
+namespace Zemra::Zarar::Model {
+namespace Conditions {
+class CompositeConditionModel;
+}
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model::Actions {
+
+/// Starts a time lapse of the laboratory clock.
+class StartTimeLapseModel : public ActionModel {
+    OBJECT(StartTimeLapseModel, ActionModel)
+
+public:
+    std::optional<std::string> Multiplier = "1";
+    std::optional<std::string> Minutes = "0";
+};
+
+/// Stops the time lapse.
+class StopTimeLapseModel : public ActionModel {
+    PLAIN_OBJECT(StopTimeLapseModel, ActionModel)
+};
+
+/// A play history's record of a completed wait.
+class ExtendFrameModel : public ActionModel {
+    OBJECT(ExtendFrameModel, ActionModel)
+
+public:
+    float Duration = 0;
+};
+
+/// Waits for some iterations of a simulation.
+class IterateSimulationModel : public AsyncActionModel {
+    OBJECT(IterateSimulationModel, AsyncActionModel)
+
+public:
+    std::optional<std::string> SimulationId;
+    float IterationTime = 0;
+    int IterationsToWait = 0;
+};
+
+/// An action on one data set.
+class DataSetActionModel : public ActionModel {
+    OBJECT(DataSetActionModel, ActionModel)
+
+public:
+    std::optional<std::string> DataSet = "";
+};
+
+/// Starts recording a data set.
+class StartRecordDataModel : public DataSetActionModel {
+    OBJECT(StartRecordDataModel, DataSetActionModel)
+
+public:
+    std::optional<std::string> Interval = "0";
+    Ref<Conditions::CompositeConditionModel> RecordDataConditions;
+
+    ChildModels GetChildModels() const override;
+};
+
+/// Stops recording a data set.
+class StopRecordDataModel : public DataSetActionModel {
+    PLAIN_OBJECT(StopRecordDataModel, DataSetActionModel)
+};
+
+/// Clears a data set.
+class ResetDataSetModel : public DataSetActionModel {
+    PLAIN_OBJECT(ResetDataSetModel, DataSetActionModel)
+};
+
+/// Clears a chart.
+class ResetChartModel : public ActionModel {
+    OBJECT(ResetChartModel, ActionModel)
+
+public:
+    std::optional<std::string> TargetChart;
+};
+
+} // namespace Zemra::Zarar::Model::Actions
+
+namespace Zemra::Zarar::Model {
+
+/// A play history's record of a time lapse.
+class LapseTimeModel : public Actions::ActionModel {
+    OBJECT(LapseTimeModel, Actions::ActionModel)
+
+public:
+    /// The lapsed minutes, rounded up.
+    int Iteration = 0;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,54 @@
+#include "model/actions/MediaActionModels.h"
+
+namespace Zemra::Zarar::Model::Actions {
+
+void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
+    type.Attribute("Source", &ShowMediaModel::Source);
+    type.Attribute("AllowSkip", &ShowMediaModel::AllowSkip).OmittedAt(true);
+    type.Attribute("AllowContinue", &ShowMediaModel::AllowContinue).OmittedAt(true);
+    type.Attribute("IsReplayable", &ShowMediaModel::IsReplayable).OmittedAt(true);
+    type.Attribute("IsKivtabVisible", &ShowMediaModel::IsKivtabVisible).OmittedAt(true);
+    type.Attribute("Mode", &ShowMediaModel::Mode).OmittedAt(Enums::MediaMode::Cinema);
+}
+
+void ControlMediaModel::Describe(TypeBuilder<ControlMediaModel>& type) {
+    type.Attribute("Action", &ControlMediaModel::Action).OmittedAt(Enums::MediaControl::Resume);
+    type.Attribute("Speed", &ControlMediaModel::Speed).OmittedAt(-1);
+    type.Attribute("HasFrames", &ControlMediaModel::HasFrames).OmittedAt(true);
+    type.Attribute("ObjectName", &ControlMediaModel::ObjectName).OmittedAt("AnimRoot");
+    type.Attribute("EventName", &ControlMediaModel::EventName);
+}
+
+void StopAnimationModel::Describe(TypeBuilder<StopAnimationModel>& type) {
+    type.Attribute("MediaSource", &StopAnimationModel::MediaSource);
+}
+
+void PlaySoundModel::Describe(TypeBuilder<PlaySoundModel>& type) {
+    type.Attribute("SoundId", &PlaySoundModel::SoundId);
+    type.Attribute("Wait", &PlaySoundModel::Wait).OmittedAt(false);
+    type.Attribute("DontPlayIfThereIsAnotherAudioPlaying", &PlaySoundModel::DontPlayIfThereIsAnotherAudioPlaying)
+        .OmittedAt(false);
+    type.Attribute("Volume", &PlaySoundModel::Volume).OmittedAt(1);
+}
+
+ControlMusicModel::ControlMusicModel() {
+    DontPlayIfThereIsAnotherAudioPlaying = true;
+}
+
+void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
+    type.Attribute("Mode", &ControlMusicModel::Mode).OmittedAt(Enums::ControlMusicMode::Play);
+    type.Attribute("CrossfadeDuration", &ControlMusicModel::CrossfadeDuration).OmittedAt(0);
+    type.Attribute("DontPlayIfThereIsAnotherAudioPlaying", &ControlMusicModel::DontPlayIfThereIsAnotherAudioPlaying)
+        .OmittedAt(true);
+}
+
+void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {
+    type.Attribute("SoundId", &StopSoundModel::SoundId);
+}
+
+void ReadOutTextModel::Describe(TypeBuilder<ReadOutTextModel>& type) {
+    type.Attribute("Text", &ReadOutTextModel::Text).OmittedAt("");
+    type.Attribute("VoiceId", &ReadOutTextModel::VoiceId).OmittedAt("");
+}
+
+} // namespace Zemra::Zarar::Model::Actions

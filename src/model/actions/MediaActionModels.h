@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/Enums.h"
+#include "model/actions/ActionModel.h"
+
+namespace Zemra::Zarar::Model::Actions {
+
+/// Plays a media item through the media center.
+class ShowMediaModel : public ActionModel {
+    OBJECT(ShowMediaModel, ActionModel)
+
+public:
+    std::optional<std::string> Source;
+    bool AllowSkip = true;
+    bool AllowContinue = true;
+    bool IsReplayable = true;
+    /// The tablet stays visible meanwhile.
+    bool IsKivtabVisible = true;
+    Enums::MediaMode Mode = Enums::MediaMode::Cinema;
+};
+
+/// Controls the media animation that is playing.
+class ControlMediaModel : public ActionModel {
+    OBJECT(ControlMediaModel, ActionModel)
+
+public:
+    Enums::MediaControl Action = Enums::MediaControl::Resume;
+    /// Zero stops the animation; a negative speed changes nothing.
+    double Speed = -1;
+    bool HasFrames = true;
+    std::optional<std::string> ObjectName = "AnimRoot";
+    std::optional<std::string> EventName;
+};
+
+/// Stops a media animation.
+class StopAnimationModel : public ActionModel {
+    OBJECT(StopAnimationModel, ActionModel)
+
+public:
+    std::optional<std::string> MediaSource;
+};
+
+/// Plays a sound, at the target element if there is one.
+class PlaySoundModel : public ElementWaitActionModel {
+    OBJECT(PlaySoundModel, ElementWaitActionModel)
+
+public:
+    std::optional<std::string> SoundId;
+    bool Wait = false;
+    bool DontPlayIfThereIsAnotherAudioPlaying = false;
+    float Volume = 1;
+};
+
+/// Plays, stops or restores the background music.
+class ControlMusicModel : public PlaySoundModel {
+    OBJECT(ControlMusicModel, PlaySoundModel)
+
+public:
+    ControlMusicModel();
+
+    Enums::ControlMusicMode Mode = Enums::ControlMusicMode::Play;
+    float CrossfadeDuration = 0;
+};
+
+/// Stops a sound.
+class StopSoundModel : public ActionModel {
+    OBJECT(StopSoundModel, ActionModel)
+
+public:
+    std::optional<std::string> SoundId;
+};
+
+/// Speaks a text in the screen reader's voice.
+class ReadOutTextModel : public AsyncActionModel {
+    OBJECT(ReadOutTextModel, AsyncActionModel)
+
+public:
+    std::optional<std::string> Text = "";
+    std::optional<std::string> VoiceId = "";
+};
+
+} // namespace Zemra::Zarar::Model::Actions

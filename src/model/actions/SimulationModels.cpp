@@ -1,0 +1,34 @@
+#include "model/actions/SimulationModels.h"
+
+#include "model/conditions/ConditionModels.h"
+
+namespace Zemra::Zarar::Model::Simulator {
+
+void SimulationModel::Describe(TypeBuilder<SimulationModel>& type) {
+    type.Attribute("MinutesBetweenIterations", &SimulationModel::MinutesBetweenIterations).OmittedAt(1);
+    type.Element("Actions", &SimulationModel::Actions);
+    type.Element("Conditions", &SimulationModel::Conditions);
+    type.Attribute("MaxIterationSkip", &SimulationModel::MaxIterationSkip).OmittedAt(0);
+    type.Attribute("MaxIterationsPerFrame", &SimulationModel::MaxIterationsPerFrame).OmittedAt(0);
+}
+
+ChildModels SimulationModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {Actions, Conditions});
+}
+
+void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {
+    type.Attribute("Variable", &SetVariableModel::Variable);
+    type.Attribute("Expression", &SetVariableModel::Expression);
+    type.Attribute("Value", &SetVariableModel::Value);
+    type.Attribute("DebugOutput", &SetVariableModel::DebugOutput).OmittedAt(false);
+}
+
+void SetDataModel::Describe(TypeBuilder<SetDataModel>& type) {
+    type.Attribute("Value", &SetDataModel::Value);
+}
+
+void RemoveDataModel::Describe(TypeBuilder<RemoveDataModel>& type) {
+    type.Attribute("DataId", &RemoveDataModel::DataId);
+}
+
+} // namespace Zemra::Zarar::Model::Simulator

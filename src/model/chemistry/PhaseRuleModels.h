@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/BaseModel.h"
+#include "model/chemistry/RuleModels.h"
+
+namespace Zemra::Zarar::Model::Rules::PhaseSeparation {
+
+/// A substance type that travels with a phase.
+class AssociatedSubstanceModel : public BaseModel {
+    OBJECT(AssociatedSubstanceModel, BaseModel)
+
+public:
+    std::optional<std::string> Type;
+};
+
+/// Associated substances gathered at run time.
+class AssociatedSubstanceCollectionModel : public BaseModel {
+    OBJECT(AssociatedSubstanceCollectionModel, BaseModel)
+
+public:
+    AssociatedSubstanceCollectionModel();
+
+    Ref<Kit::List<AssociatedSubstanceModel>> List = Make<Kit::List<AssociatedSubstanceModel>>();
+};
+
+/// One side of a phase separation.
+class PhaseModel : public BaseModel {
+    OBJECT(PhaseModel, BaseModel)
+
+public:
+    PhaseModel();
+
+    /// The id of its substance type.
+    std::optional<std::string> Type;
+    Ref<List<AssociatedSubstanceModel>> AssociatedSubstances = Make<List<AssociatedSubstanceModel>>();
+
+    ChildModels GetChildModels() const override;
+};
+
+/// Phases gathered at run time.
+class PhaseCollectionModel : public BaseModel {
+    OBJECT(PhaseCollectionModel, BaseModel)
+
+public:
+    PhaseCollectionModel();
+
+    Ref<Kit::List<PhaseModel>> List = Make<Kit::List<PhaseModel>>();
+};
+
+/// Separates two phases of a mixture into layers.
+class PhaseSeparationRuleModel : public RuleModel {
+    OBJECT(PhaseSeparationRuleModel, RuleModel)
+
+public:
+    PhaseSeparationRuleModel();
+
+    std::optional<std::string> SeparationSpeed = "0.1";
+    std::optional<std::string> Frequency = "2";
+    Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
+    Ref<PhaseModel> Phase1;
+    Ref<PhaseModel> Phase2;
+
+    ChildModels GetChildModels() const override;
+};
+
+/// Merges neighbouring layers that no separation rule keeps apart.
+class PhaseMergeRuleModel : public RuleModel {
+    OBJECT(PhaseMergeRuleModel, RuleModel)
+
+public:
+    std::optional<std::string> MergeSpeed = "0.5";
+    std::optional<std::string> Frequency = "2";
+};
+
+/// Removes empty layers and orders the others by density.
+class PhaseOrderRuleModel : public RuleModel {
+    OBJECT(PhaseOrderRuleModel, RuleModel)
+
+public:
+    std::optional<std::string> Frequency = "2";
+};
+
+} // namespace Zemra::Zarar::Model::Rules::PhaseSeparation

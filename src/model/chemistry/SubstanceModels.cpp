@@ -1,0 +1,49 @@
+#include "model/chemistry/SubstanceModels.h"
+
+namespace Zemra::Zarar::Model::Substances {
+
+void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
+    type.Implements<Interfaces::IHaveKey>();
+    type.Attribute("Name", &SubstanceTypeModel::Name).OmittedAt("");
+    type.Attribute("ColorExpression", &SubstanceTypeModel::ColorExpression).OmittedAt("255,255,255,0");
+    type.Attribute("MolarMassExpression", &SubstanceTypeModel::MolarMassExpression).OmittedAt("0.0180232");
+    type.Attribute("DensityExpression", &SubstanceTypeModel::DensityExpression).OmittedAt("0.997");
+    type.Attribute("StateOfMatterExpression", &SubstanceTypeModel::StateOfMatterExpression).OmittedAt("Liquid");
+    type.Attribute("ColorStrengthExpression", &SubstanceTypeModel::ColorStrengthExpression).OmittedAt("1.0");
+    type.Attribute("IsSolventExpression", &SubstanceTypeModel::IsSolventExpression).OmittedAt("False");
+    type.Member("Key", &SubstanceTypeModel::GetKey);
+}
+
+void SubstanceModel::Describe(TypeBuilder<SubstanceModel>& type) {
+    type.Attribute("Type", &SubstanceModel::Type);
+    type.Attribute("Moles", &SubstanceModel::Moles).OmittedAt("0.0");
+}
+
+SubstanceCollectionModel::SubstanceCollectionModel() = default;
+
+void SubstanceCollectionModel::Describe(TypeBuilder<SubstanceCollectionModel>& type) {
+    type.Repeated("List", &SubstanceCollectionModel::List).Item<SubstanceModel>("Substance");
+}
+
+MixtureModel::MixtureModel() = default;
+
+void MixtureModel::Describe(TypeBuilder<MixtureModel>& type) {
+    type.Element("Substances", &MixtureModel::Substances).WrittenIf(&MixtureModel::ShouldSerializeSubstances);
+    type.Attribute("IsDisbalanced", &MixtureModel::IsDisbalanced).OmittedAt("false");
+}
+
+ChildModels MixtureModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {Substances});
+}
+
+bool MixtureModel::ShouldSerializeSubstances() const {
+    return !IsNullOrEmpty(Substances->List);
+}
+
+MixtureCollectionModel::MixtureCollectionModel() = default;
+
+void MixtureCollectionModel::Describe(TypeBuilder<MixtureCollectionModel>& type) {
+    type.Repeated("List", &MixtureCollectionModel::List).Item<MixtureModel>("Mixture");
+}
+
+} // namespace Zemra::Zarar::Model::Substances

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/BaseModel.h"
+
+namespace Zemra::Zarar::Model::Substances {
+
+/// A kind of matter. What it leaves unsaid is as for water.
+class SubstanceTypeModel : public BaseModel, public Interfaces::IHaveKey {
+    OBJECT(SubstanceTypeModel, BaseModel)
+
+public:
+    std::optional<std::string> Name = "";
+    std::optional<std::string> ColorExpression = "255,255,255,0";
+    std::optional<std::string> MolarMassExpression = "0.0180232";
+    std::optional<std::string> DensityExpression = "0.997";
+    std::optional<std::string> StateOfMatterExpression = "Liquid";
+    /// The weight of its colour in a mixture.
+    std::optional<std::string> ColorStrengthExpression = "1.0";
+    std::optional<std::string> IsSolventExpression = "False";
+
+    std::string GetKey() const override { return Id.value_or(""); }
+};
+
+/// An amount of one substance type.
+class SubstanceModel : public BaseModel {
+    OBJECT(SubstanceModel, BaseModel)
+
+public:
+    std::optional<std::string> Type;
+    std::optional<std::string> Moles = "0.0";
+};
+
+/// The substances of a mixture.
+/// The child walk stops here, so that a clone keeps the ids that bindings name.
+class SubstanceCollectionModel : public BaseModel {
+    OBJECT(SubstanceCollectionModel, BaseModel)
+
+public:
+    SubstanceCollectionModel();
+
+    Ref<Kit::List<SubstanceModel>> List = Make<Kit::List<SubstanceModel>>();
+};
+
+/// One layer of matter in a container.
+class MixtureModel : public BaseModel {
+    OBJECT(MixtureModel, BaseModel)
+
+public:
+    MixtureModel();
+
+    Ref<SubstanceCollectionModel> Substances = Make<SubstanceCollectionModel>();
+    /// Equilibrium reactions skip a mixture that is numerically unbalanced.
+    std::optional<std::string> IsDisbalanced = "false";
+
+    ChildModels GetChildModels() const override;
+
+private:
+    bool ShouldSerializeSubstances() const;
+};
+
+/// The layers of a container, from the bottom up.
+/// The child walk stops here, so that a clone keeps the ids that bindings name.
+class MixtureCollectionModel : public BaseModel {
+    OBJECT(MixtureCollectionModel, BaseModel)
+
+public:
+    MixtureCollectionModel();
+
+    Ref<Kit::List<MixtureModel>> List = Make<Kit::List<MixtureModel>>();
+};
+
+} // namespace Zemra::Zarar::Model::Substances

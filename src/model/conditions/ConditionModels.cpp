@@ -1,0 +1,90 @@
+#include "model/conditions/ConditionModels.h"
+
+#include "model/ElementNames.h"
+
+namespace Zemra::Zarar::Model::Conditions {
+
+CompositeConditionModel::CompositeConditionModel() = default;
+
+void CompositeConditionModel::Describe(TypeBuilder<CompositeConditionModel>& type) {
+    type.Attribute("Match", &CompositeConditionModel::Match).OmittedAt("All");
+    type.Repeated("Conditions", &CompositeConditionModel::Conditions).Items(ConditionElements());
+}
+
+ModelLists CompositeConditionModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {Conditions});
+}
+
+void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
+    type.Implements<Interfaces::ITargetModel>();
+    type.Attribute("Target", &DataConditionModel::Target).OmittedAt("");
+    type.Attribute("Comparison", &DataConditionModel::Comparison).OmittedAt(Enums::Comparison::Equals);
+    type.Attribute("Value", &DataConditionModel::Value);
+}
+
+void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {
+    type.Implements<Interfaces::ITargetModel>();
+    type.Attribute("Target", &TaskConditionModel::Target).OmittedAt("");
+}
+
+void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
+    type.Attribute("Time", &TimerConditionModel::Time).OmittedAt(0);
+}
+
+void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel>& type) {
+    type.Attribute("Notification", &NotificationConditionModel::Notification);
+    type.Attribute("Parameter", &NotificationConditionModel::Parameter);
+}
+
+void ConversationShownModel::Describe(TypeBuilder<ConversationShownModel>& type) {
+    type.Attribute("Conversation", &ConversationShownModel::Conversation);
+    type.Attribute("Invert", &ConversationShownModel::Invert).OmittedAt("false");
+}
+
+void QuizBlockCompletedModel::Describe(TypeBuilder<QuizBlockCompletedModel>& type) {
+    type.Attribute("QuizBlock", &QuizBlockCompletedModel::QuizBlock);
+    type.Attribute("Invert", &QuizBlockCompletedModel::Invert).OmittedAt("false");
+}
+
+void CurrentExplorationSceneModel::Describe(TypeBuilder<CurrentExplorationSceneModel>& type) {
+    type.Attribute("SceneId", &CurrentExplorationSceneModel::SceneId).OmittedAt("");
+}
+
+} // namespace Zemra::Zarar::Model::Conditions
+
+namespace Zemra::Zarar::Model {
+
+ConditionsModel::ConditionsModel() = default;
+
+void ConditionsModel::Describe(TypeBuilder<ConditionsModel>& type) {
+    type.Repeated("List", &ConditionsModel::List)
+        .Item<Conditions::DataConditionModel>("DataCondition")
+        .Item<Conditions::TaskCompletedModel>("TaskCompleted")
+        .Item<Conditions::TaskNotCompletedModel>("TaskNotCompleted")
+        .Item<Conditions::TaskSkippedModel>("TaskSkipped")
+        .Item<Conditions::TimerConditionModel>("TimerCondition")
+        .Item<Conditions::CompositeConditionModel>("CompositeCondition")
+        .Item<Conditions::TrueConditionModel>("TrueCondition")
+        .Item<Conditions::NotificationConditionModel>("NotificationCondition")
+        .Item<Conditions::ConversationShownModel>("ConversationShown")
+        .Item<Conditions::QuizBlockCompletedModel>("QuizBlockCompleted")
+        .WrittenAs(&ConditionsModel::GetListSerialized);
+}
+
+ModelLists ConditionsModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {List});
+}
+
+/// A save drops a lone composite that wraps at most one condition.
+Ref<ListBase> ConditionsModel::GetListSerialized() const {
+    if (!IsSaving() || !List || List->GetCount() != 1) {
+        return List;
+    }
+    const auto composite = Cast<Conditions::CompositeConditionModel>((*List)[0]);
+    if (!composite) {
+        return List;
+    }
+    return !composite->Conditions || composite->Conditions->GetCount() <= 1 ? composite->Conditions : List;
+}
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "model/BaseModel.h"
+#include "model/Enums.h"
+
+namespace Zemra::Zarar::Model::Conditions {
+
+/// The base of every condition.
+class ConditionModel : public BaseModel {
+    PLAIN_OBJECT(ConditionModel, BaseModel)
+};
+
+/// Holds when enough of its children do.
+class CompositeConditionModel : public ConditionModel {
+    OBJECT(CompositeConditionModel, ConditionModel)
+
+public:
+    CompositeConditionModel();
+
+    /// "All", "Any", or the least number of children that must hold.
+    std::optional<std::string> Match = "All";
+    Ref<List<ConditionModel>> Conditions = Make<List<ConditionModel>>();
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// Compares the bound value that `Target` names with expected values.
+class DataConditionModel : public ConditionModel, public Interfaces::ITargetModel {
+    OBJECT(DataConditionModel, ConditionModel)
+
+public:
+    std::optional<std::string> Target = "";
+    Enums::Comparison Comparison = Enums::Comparison::Equals;
+    /// Several values are separated by ";".
+    std::optional<std::string> Value;
+
+    std::string GetTarget() const override { return Target.value_or(""); }
+    void SetTarget(std::string target) override { Target = std::move(target); }
+};
+
+/// What must hold when a play history has been replayed.
+class AssertConditionModel : public DataConditionModel {
+    PLAIN_OBJECT(AssertConditionModel, DataConditionModel)
+};
+
+/// A condition on the task whose id is `Target`.
+class TaskConditionModel : public ConditionModel, public Interfaces::ITargetModel {
+    OBJECT(TaskConditionModel, ConditionModel)
+
+public:
+    std::optional<std::string> Target = "";
+
+    std::string GetTarget() const override { return Target.value_or(""); }
+    void SetTarget(std::string target) override { Target = std::move(target); }
+};
+
+/// The task is completed.
+class TaskCompletedModel : public TaskConditionModel {
+    PLAIN_OBJECT(TaskCompletedModel, TaskConditionModel)
+};
+
+/// The task is not completed.
+class TaskNotCompletedModel : public TaskConditionModel {
+    PLAIN_OBJECT(TaskNotCompletedModel, TaskConditionModel)
+};
+
+/// The task was skipped.
+class TaskSkippedModel : public TaskConditionModel {
+    PLAIN_OBJECT(TaskSkippedModel, TaskConditionModel)
+};
+
+/// Holds after some seconds of engine time.
+class TimerConditionModel : public ConditionModel {
+    OBJECT(TimerConditionModel, ConditionModel)
+
+public:
+    float Time = 0;
+};
+
+/// Always holds.
+class TrueConditionModel : public ConditionModel {
+    PLAIN_OBJECT(TrueConditionModel, ConditionModel)
+};
+
+/// Never holds. No document can carry it.
+class FalseConditionModel : public ConditionModel {
+    PLAIN_OBJECT(FalseConditionModel, ConditionModel)
+};
+
+/// Holds once the engine has raised a notification.
+class NotificationConditionModel : public ConditionModel {
+    OBJECT(NotificationConditionModel, ConditionModel)
+
+public:
+    Enums::Notification Notification = Enums::Notification::None;
+    /// Empty matches any.
+    std::optional<std::string> Parameter;
+};
+
+/// A conversation has been shown.
+class ConversationShownModel : public ConditionModel {
+    OBJECT(ConversationShownModel, ConditionModel)
+
+public:
+    std::optional<std::string> Conversation;
+    std::optional<std::string> Invert = "false";
+};
+
+/// A quiz block is completed.
+class QuizBlockCompletedModel : public ConditionModel {
+    OBJECT(QuizBlockCompletedModel, ConditionModel)
+
+public:
+    std::optional<std::string> QuizBlock;
+    std::optional<std::string> Invert = "false";
+};
+
+/// The learner is exploring the given scene.
+class CurrentExplorationSceneModel : public ConditionModel {
+    OBJECT(CurrentExplorationSceneModel, ConditionModel)
+
+public:
+    std::optional<std::string> SceneId = "";
+};
+
+/// The learner explored the given scene before the current one.
+class PreviousExplorationSceneModel : public CurrentExplorationSceneModel {
+    PLAIN_OBJECT(PreviousExplorationSceneModel, CurrentExplorationSceneModel)
+};
+
+} // namespace Zemra::Zarar::Model::Conditions
+
+namespace Zemra::Zarar::Model {
+
+/// A free-standing list of conditions.
+class ConditionsModel : public BaseModel {
+    OBJECT(ConditionsModel, BaseModel)
+
+public:
+    ConditionsModel();
+
+    Ref<Kit::List<Conditions::ConditionModel>> List = Make<Kit::List<Conditions::ConditionModel>>();
+
+    ModelLists GetChildModelCollections() const override;
+
+private:
+    Ref<ListBase> GetListSerialized() const;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/BaseModel.h"
+#include "model/Enums.h"
+
+namespace Zemra::Zarar::Model {
+
+/// A named audio clip.
+class AudioModel : public BaseModel {
+    OBJECT(AudioModel, BaseModel)
+
+public:
+    std::optional<std::string> SourceId;
+    std::optional<std::string> URL;
+};
+
+/// The sound switches and the named clips.
+class AudioCenterModel : public BaseModel {
+    OBJECT(AudioCenterModel, BaseModel)
+
+public:
+    AudioCenterModel();
+
+    Ref<List<AudioModel>> Audios = Make<List<AudioModel>>();
+    bool IsSoundEnabled = true;
+    bool IsMusicEnabled = true;
+    bool IsVoiceEnabled = true;
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// A voice in which phrases are spoken.
+class VoiceModel : public BaseModel {
+    OBJECT(VoiceModel, BaseModel)
+
+public:
+    Enums::Gender Gender = Enums::Gender::Undefined;
+    float Pitch = 1;
+    /// The tag of the element that speaks.
+    std::optional<std::string> ElementTag;
+    std::optional<std::string> Group;
+};
+
+/// The voice-over settings and the voices.
+class VoiceManagerDataModel : public BaseModel {
+    OBJECT(VoiceManagerDataModel, BaseModel)
+
+public:
+    VoiceManagerDataModel();
+
+    bool IsEnabled = false;
+    Ref<List<VoiceModel>> Voices = Make<List<VoiceModel>>();
+    std::optional<std::string> DefaultVoiceId;
+    bool IsLogEnabled = false;
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/BaseModel.h"
+
+namespace Zemra::Zarar::Model {
+
+/// One quantity of a data set, with the values recorded so far.
+class DataPointModel : public BaseModel {
+    OBJECT(DataPointModel, BaseModel)
+
+public:
+    DataPointModel();
+
+    std::optional<std::string> Name = "";
+    /// What to record: a literal or an expression.
+    std::optional<std::string> Value = "0";
+    Ref<List<double>> History = Make<List<double>>();
+
+private:
+    std::optional<std::string> GetHistorySerialized() const;
+    void SetHistorySerialized(std::string_view text);
+};
+
+/// Quantities that are recorded over time, for charts.
+class DataSetModel : public BaseModel {
+    OBJECT(DataSetModel, BaseModel)
+
+public:
+    bool IsRecording = false;
+    /// Null until one is read or a list is assigned.
+    Ref<List<DataPointModel>> DataPoints;
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/BaseModel.h"
+#include "model/ScopeableModel.h"
+#include "model/actions/ActionModel.h"
+
+namespace Zemra::Zarar::Model {
+namespace Conditions {
+class AssertConditionModel;
+}
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model {
+
+/// The script that reproduces the completion of one task.
+class ReplayModel : public Actions::CompositeActionModel {
+    OBJECT(ReplayModel, Actions::CompositeActionModel)
+
+public:
+    std::optional<std::string> Task;
+};
+
+/// The older form of a recorded run: a script for each task, and what must hold at the end.
+class PlayHistoryModel : public BaseModel, public IPlayHistoryModel {
+    OBJECT(PlayHistoryModel, BaseModel)
+
+public:
+    PlayHistoryModel();
+
+    int RandomSeed = 0;
+    Ref<List<ReplayModel>> Replays = Make<List<ReplayModel>>();
+    /// Null until read or assigned.
+    Ref<List<Conditions::AssertConditionModel>> Asserts;
+
+    int GetRandomSeed() const override { return RandomSeed; }
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// The assertions of a play history, gathered at run time for the replayer.
+class AssertCollectionModel : public TriggableModel {
+    OBJECT(AssertCollectionModel, TriggableModel)
+
+public:
+    AssertCollectionModel();
+
+    Ref<List<Conditions::AssertConditionModel>> Conditions = Make<List<Conditions::AssertConditionModel>>();
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/Annotations.h"
+#include "model/BaseModel.h"
+#include "model/ScopeableModel.h"
+
+namespace Zemra::Zarar::Model {
+namespace Actions {
+class CompositeActionModel;
+}
+namespace Triggers {
+class DialogTriggerModel;
+}
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model {
+
+/// Something that is said: by the simulation, or by the learner in reply.
+class SentenceModel : public TriggableModel {
+    OBJECT(SentenceModel, TriggableModel)
+
+public:
+    std::optional<std::string> Sentence;
+};
+
+/// One of the learner's possible answers.
+class ConversationOptionModel : public SentenceModel {
+    OBJECT(ConversationOptionModel, SentenceModel)
+
+public:
+    std::optional<std::string> NextConvId;
+    bool IsClickable = true;
+    bool IsCorrectAnswer = false;
+    Ref<Actions::CompositeActionModel> Actions;
+
+    ChildModels GetChildModels() const override;
+};
+
+/// One turn of a dialogue, with the answers on offer.
+class ConversationModel : public SentenceModel {
+    OBJECT(ConversationModel, SentenceModel)
+
+public:
+    static constexpr RequireIdAttribute RequireId{};
+
+    ConversationModel();
+
+    Ref<List<ConversationOptionModel>> Options = Make<List<ConversationOptionModel>>();
+    std::optional<std::string> NextConvId;
+    std::optional<std::string> PreviousQuizId;
+    std::optional<std::string> NextQuizId;
+    std::optional<std::string> ReadMoreUrl;
+    std::optional<std::string> ImageId;
+    std::optional<std::string> CurrentGUIDialogueId;
+    /// Without options, it offers a button to go on.
+    bool IsContinue = true;
+    bool IsViewTheoryClicked = false;
+    int AttemptCount = 0;
+    bool IsExplorable = false;
+    bool IsMuted = false;
+    std::optional<std::string> VoiceId;
+    bool VoiceOnce = false;
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// A message with buttons, and what each button does.
+class MessageDialogModel : public BaseModel {
+    OBJECT(MessageDialogModel, BaseModel)
+
+public:
+    MessageDialogModel();
+
+    std::optional<std::string> Title;
+    std::optional<std::string> Text;
+    /// Names of `MessageDialogButtons` in any case, separated by commas. None means "Ok".
+    std::optional<std::string> Buttons;
+    Ref<List<Triggers::DialogTriggerModel>> Triggers = Make<List<Triggers::DialogTriggerModel>>();
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// A button of a message dialog, made at run time.
+class MessageDialogButtonModel : public BaseModel {
+    PLAIN_OBJECT(MessageDialogButtonModel, BaseModel)
+};
+
+} // namespace Zemra::Zarar::Model

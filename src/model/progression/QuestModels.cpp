@@ -1,0 +1,99 @@
+#include "model/progression/QuestModels.h"
+
+#include "kit/xml/XmlConvert.h"
+#include "model/Annotations.h"
+#include "model/actions/ActionModel.h"
+#include "model/conditions/ConditionModels.h"
+
+namespace Zemra::Zarar::Model {
+
+void AssignmentModel::Describe(TypeBuilder<AssignmentModel>& type) {
+    type.Attribute("IsUnlocked", &AssignmentModel::IsUnlocked).OmittedAt(false);
+    type.Attribute("CompletedTime", &AssignmentModel::CompletedTime).OmittedAt(DateTime::MinValue());
+    type.Attribute("StartTime", &AssignmentModel::StartTime).OmittedAt(DateTime::MinValue());
+    type.Attribute("SecondsSpent", &AssignmentModel::SecondsSpent).OmittedAt(0);
+    type.Attribute("ClicksAttempt", &AssignmentModel::ClicksAttempt).OmittedAt(0);
+    type.Attribute("IsCompleted", &AssignmentModel::IsCompleted).OmittedAt(false);
+    type.Attribute("IsLogHidden", &AssignmentModel::IsLogHidden).OmittedAt(false);
+}
+
+void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
+    type.Attribute("AutoStart", &TaskModel::AutoStart).OmittedAt(true);
+    type.Element("StartActions", &TaskModel::StartActions);
+    type.Element("CompletedWhen", &TaskModel::CompletedWhen);
+    type.Element("CompletedActions", &TaskModel::CompletedActions);
+    type.Element("FailedWhen", &TaskModel::FailedWhen);
+    type.Element("FailedActions", &TaskModel::FailedActions);
+    type.Element("AutoPlayActions", &TaskModel::AutoPlayActions);
+    type.Element("SkippedWhen", &TaskModel::SkippedWhen);
+    type.Element("SkippedActions", &TaskModel::SkippedActions);
+    type.Attribute("IsSkipped", &TaskModel::IsSkipped).OmittedAt(false);
+    type.Attribute("CompletedActionsInvoked", &TaskModel::CompletedActionsInvoked).OmittedAt(false);
+    type.Attribute("SkippedActionsInvoked", &TaskModel::SkippedActionsInvoked).OmittedAt(false);
+    type.Attribute("IsCompleting", &TaskModel::IsCompleting).OmittedAt(false);
+    type.Attribute("IsSkipping", &TaskModel::IsSkipping).OmittedAt(false);
+    type.Attribute("IsFailing", &TaskModel::IsFailing).OmittedAt(false);
+    type.Attribute("Instructions", &TaskModel::Instructions)
+        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
+    type.Attribute("IsMuted", &TaskModel::IsMuted).OmittedAt(false);
+    type.Field("Weight", &TaskModel::GetWeight, &TaskModel::SetWeight);
+    type.Attribute("WeightSerialized", &TaskModel::GetWeightSerialized, &TaskModel::SetWeightSerialized)
+        .As("Weight")
+        .OmittedAt("3");
+    type.Attribute("VoiceId", &TaskModel::VoiceId);
+    type.Attribute("ReadMoreUrl", &TaskModel::ReadMoreUrl);
+    type.Attribute("ImageId", &TaskModel::ImageId);
+    type.Attribute("WikiMarkdownId", &TaskModel::WikiMarkdownId).OmittedAt("Markdown1");
+    type.Attribute("Navigatables", &TaskModel::Navigatables);
+}
+
+ChildModels TaskModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {StartActions, CompletedWhen, CompletedActions, FailedWhen, FailedActions,
+                                              AutoPlayActions, SkippedWhen, SkippedActions});
+}
+
+void TaskModel::SetWeight(int weight) {
+    _weight = std::clamp(weight, 0, MaxWeight);
+}
+
+std::optional<std::string> TaskModel::GetWeightSerialized() const {
+    return std::to_string(_weight);
+}
+
+void TaskModel::SetWeightSerialized(std::string_view text) {
+    SetWeight(XmlConvert::ToInt(text));
+}
+
+MissionModel::MissionModel() = default;
+
+void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
+    type.Implements<Interfaces::ITaskBasedFlowModel>();
+    type.List("Tasks", &MissionModel::Tasks).Item<TaskModel>("Task").OmittedWhen(IsEmptyWhileSaving);
+    type.Attribute("IsAutoSave", &MissionModel::IsAutoSave).OmittedAt(true);
+    type.Attribute("MustStartInOrder", &MissionModel::MustStartInOrder).OmittedAt(true);
+}
+
+ModelLists MissionModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {Tasks});
+}
+
+QuestModel::QuestModel() = default;
+
+void QuestModel::Describe(TypeBuilder<QuestModel>& type) {
+    type.Implements<Interfaces::ITaskBasedFlowModel>();
+    type.List("Missions", &QuestModel::Missions).Item<MissionModel>("Mission").OmittedWhen(IsEmptyWhileSaving);
+    type.Attribute("MustStartInOrder", &QuestModel::MustStartInOrder).OmittedAt(true);
+}
+
+ModelLists QuestModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {Missions});
+}
+
+void ScoreManagerModel::Describe(TypeBuilder<ScoreManagerModel>& type) {
+    type.Attribute("Score", &ScoreManagerModel::Score).OmittedAt(0);
+    type.Attribute("DefaultQuizMaxPoint", &ScoreManagerModel::DefaultQuizMaxPoint).OmittedAt(0);
+    type.Attribute("DefaultQuizMinPoint", &ScoreManagerModel::DefaultQuizMinPoint).OmittedAt(0);
+    type.Attribute("DefaultQuizPointReduction", &ScoreManagerModel::DefaultQuizPointReduction).OmittedAt(0);
+}
+
+} // namespace Zemra::Zarar::Model

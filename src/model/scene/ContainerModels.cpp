@@ -1,0 +1,86 @@
+#include "model/scene/ContainerModels.h"
+
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
+#include "model/chemistry/SubstanceModels.h"
+
+namespace Zemra::Zarar::Model {
+
+void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
+    type.Implements<Interfaces::IHaveKey>();
+    type.Attribute("Opacity", &ContentTypeModel::Opacity).OmittedAt(100);
+    type.Attribute("Viscosity", &ContentTypeModel::Viscosity).OmittedAt(0);
+    type.Attribute("OverrideContentColor", &ContentTypeModel::OverrideContentColor).OmittedAt(false);
+    type.Attribute("Simulation", &ContentTypeModel::Simulation);
+    type.Attribute("Color", &ContentTypeModel::Color).OmittedAt(Model::Color::White());
+    type.Member("Key", &ContentTypeModel::GetKey);
+}
+
+void ContentModel::Describe(TypeBuilder<ContentModel>& type) {
+    type.Attribute("Type", &ContentModel::Type);
+    type.Attribute("Amount", &ContentModel::Amount).OmittedAt(0);
+}
+
+ContentsModel::ContentsModel() = default;
+
+void ContentsModel::Describe(TypeBuilder<ContentsModel>& type) {
+    type.Repeated("List", &ContentsModel::List).Item<ContentModel>("Content");
+}
+
+ModelLists ContentsModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {List});
+}
+
+ContainerModel::ContainerModel() = default;
+
+void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
+    type.Element("Mixtures", &ContainerModel::Mixtures).WrittenIf(&ContainerModel::ShouldSerializeMixtures);
+    type.Attribute("MaxContentType", &ContainerModel::MaxContentType).OmittedAt(std::numeric_limits<int>::max());
+    type.Attribute("DropAmount", &ContainerModel::DropAmount).OmittedAt(0);
+    type.Element("Contents", &ContainerModel::Contents).WrittenIf(&ContainerModel::ShouldSerializeContents);
+    type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer).OmittedAt("true");
+    type.Attribute("AllowContentPickup", &ContainerModel::AllowContentPickup).OmittedAt("true");
+    type.Attribute("CanTransferContentTo", &ContainerModel::CanTransferContentTo).OmittedAt("{Any}");
+    type.Attribute("PickupRate", &ContainerModel::PickupRate).OmittedAt(1);
+    type.Attribute("DropoffRate", &ContainerModel::DropoffRate).OmittedAt("0.1");
+    type.Attribute("ContentsTooltip", &ContainerModel::ContentsTooltip).OmittedAt("Contains:");
+    type.Attribute("SurfaceRadius", &ContainerModel::SurfaceRadius).OmittedAt(0);
+    type.Attribute("SurfaceAreaMultiplier", &ContainerModel::SurfaceAreaMultiplier)
+        .OmittedAt(DefaultSurfaceAreaMultiplier);
+    type.Field("MaxAmount", &ContainerModel::MaxAmount);
+    type.Attribute("MaxAmountSerialized", &ContainerModel::GetMaxAmountSerialized,
+                   &ContainerModel::SetMaxAmountSerialized)
+        .As("MaxAmount")
+        .OmittedAt("100");
+    type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount).OmittedAt(0);
+    type.Attribute("AcceptableContents", &ContainerModel::AcceptableContents);
+    type.Attribute("MinAmount", &ContainerModel::MinAmount).OmittedAt(0);
+    type.Attribute("MinAmountPortion", &ContainerModel::MinAmountPortion).OmittedAt("0.001");
+    type.Attribute("Impacts", &ContainerModel::Impacts);
+    type.Attribute("TooltipFormatter", &ContainerModel::TooltipFormatter);
+    type.Attribute("IsPouringMode", &ContainerModel::IsPouringMode).OmittedAt(false);
+}
+
+ChildModels ContainerModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {Contents, Mixtures});
+}
+
+std::optional<std::string> ContainerModel::GetMaxAmountSerialized() const {
+    return Number::ToString(MaxAmount);
+}
+
+void ContainerModel::SetMaxAmountSerialized(std::string_view text) {
+    const std::string_view capacity = text.empty() ? "100" : Text::TrimView(text);
+    const double amount = Text::EqualsIgnoreCase(capacity, "infinite") ? InfinityAmount : Number::ParseDouble(capacity);
+    MaxAmount = amount < 0 ? InfinityAmount : amount;
+}
+
+bool ContainerModel::ShouldSerializeMixtures() const {
+    return !IsNullOrEmpty(Mixtures->List);
+}
+
+bool ContainerModel::ShouldSerializeContents() const {
+    return !IsNullOrEmpty(Contents->List);
+}
+
+} // namespace Zemra::Zarar::Model

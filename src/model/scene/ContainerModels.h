@@ -1,0 +1,101 @@
+#pragma once
+
+#include "model/BaseModel.h"
+#include "model/ScopeableModel.h"
+#include "model/scene/ElementModel.h"
+#include "model/values/Color.h"
+
+#include <limits>
+
+namespace Zemra::Zarar::Model {
+namespace Substances {
+class MixtureCollectionModel;
+}
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model {
+
+/// A kind of container content.
+class ContentTypeModel : public TriggableModel, public Interfaces::IHaveKey {
+    OBJECT(ContentTypeModel, TriggableModel)
+
+public:
+    /// In percent.
+    int Opacity = 100;
+    double Viscosity = 0;
+    bool OverrideContentColor = false;
+    /// The id of the laboratory-time simulation that runs for content of this type.
+    std::optional<std::string> Simulation;
+    Model::Color Color = Model::Color::White();
+
+    std::string GetKey() const override { return Id.value_or(""); }
+};
+
+/// An amount of one content type in a container.
+class ContentModel : public TriggableModel {
+    OBJECT(ContentModel, TriggableModel)
+
+public:
+    std::optional<std::string> Type;
+    double Amount = 0;
+};
+
+/// The contents of a container, in order.
+class ContentsModel : public BaseModel {
+    OBJECT(ContentsModel, BaseModel)
+
+public:
+    ContentsModel();
+
+    Ref<Kit::List<ContentModel>> List = Make<Kit::List<ContentModel>>();
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// An element that holds contents and layers of substances.
+class ContainerModel : public ElementModel {
+    OBJECT(ContainerModel, ElementModel)
+
+public:
+    /// The capacity of a container without limit.
+    static constexpr double InfinityAmount = -1;
+    static constexpr float DefaultSurfaceAreaMultiplier = 1;
+
+    ContainerModel();
+
+    Ref<Substances::MixtureCollectionModel> Mixtures = Make<Substances::MixtureCollectionModel>();
+    /// How many content types it accepts at once.
+    int MaxContentType = std::numeric_limits<int>::max();
+    double DropAmount = 0;
+    Ref<ContentsModel> Contents = Make<ContentsModel>();
+    std::optional<std::string> AllowContentTransfer = "true";
+    std::optional<std::string> AllowContentPickup = "true";
+    std::optional<std::string> CanTransferContentTo = "{Any}";
+    float PickupRate = 1;
+    /// A formula.
+    std::optional<std::string> DropoffRate = "0.1";
+    std::optional<std::string> ContentsTooltip = "Contains:";
+    float SurfaceRadius = 0;
+    float SurfaceAreaMultiplier = DefaultSurfaceAreaMultiplier;
+    /// The capacity, or `InfinityAmount`.
+    double MaxAmount = 100;
+    double OverflowAmount = 0;
+    std::optional<std::string> AcceptableContents;
+    double MinAmount = 0;
+    /// The share of the capacity that always stays behind.
+    std::optional<std::string> MinAmountPortion = "0.001";
+    std::optional<std::string> Impacts;
+    /// The id of a formatter among the engine's resources.
+    std::optional<std::string> TooltipFormatter;
+    bool IsPouringMode = false;
+
+    ChildModels GetChildModels() const override;
+
+private:
+    std::optional<std::string> GetMaxAmountSerialized() const;
+    void SetMaxAmountSerialized(std::string_view text);
+    bool ShouldSerializeMixtures() const;
+    bool ShouldSerializeContents() const;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "model/Annotations.h"
+#include "model/BaseModel.h"
+#include "model/scene/ViewableModel.h"
+#include "model/values/Color.h"
+#include "model/values/Vector2.h"
+
+#include <limits>
+
+namespace Zemra::Zarar::Model {
+class DecalModel;
+class ElementsModel;
+class ParameterModel;
+class ScreenModel;
+class StateGroupModel;
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model {
+
+/// An object of the lab: a flask, a machine, a button, the bench.
+class ElementModel : public DraggableModel {
+    OBJECT(ElementModel, DraggableModel)
+
+public:
+    static constexpr RequireIdAttribute RequireId{};
+
+    ElementModel();
+
+    /// The id of an element whose definition this one extends.
+    std::optional<std::string> BasedOn;
+    std::optional<std::string> IsClickable = "true";
+    bool IsHighlightable = true;
+    Ref<ElementsModel> Elements = Make<ElementsModel>();
+    bool InheritTemperature = true;
+    double Temperature = 0;
+    Ref<List<StateGroupModel>> StateGroups = Make<List<StateGroupModel>>();
+    Ref<List<ScreenModel>> Screens = Make<List<ScreenModel>>();
+    /// The X and Z relative to the parent. An infinite component leaves the scene object where it is.
+    Vector2 Position = Vector2::Infinity();
+    /// The height relative to the parent. Infinity keeps the scene object's own.
+    std::optional<std::string> SurfaceOffset = "Infinity";
+    /// Not a number while it is not set.
+    float Rotation = std::numeric_limits<float>::quiet_NaN();
+    std::optional<std::string> DefaultTooltip;
+    std::optional<std::string> DefaultExtendedTooltip;
+    std::optional<std::string> AccessibilityTooltip;
+    std::optional<std::string> GUITooltipId;
+    std::optional<std::string> AllowTrashing = "true";
+    /// All zero for no tint.
+    Color TintColor = Color::Clear();
+    /// The name of the scene object to take as this element's own.
+    std::optional<std::string> SourceId;
+    std::optional<std::string> IsPickUpAllowed = "true";
+    std::optional<std::string> IsDropAllowed = "true";
+    Ref<List<DecalModel>> Decals = Make<List<DecalModel>>();
+    int ClickCount = 0;
+    std::optional<std::string> Mass = "0.0";
+    std::optional<std::string> EmphasisDuration = "0";
+    Ref<List<ParameterModel>> Parameters = Make<List<ParameterModel>>();
+    std::optional<std::string> AllowHandRotation = "true";
+
+    bool ShouldSerializeStateGroups() const;
+    ChildModels GetChildModels() const override;
+    ModelLists GetChildModelCollections() const override;
+
+private:
+    std::optional<std::string> GetRotationSerialized() const;
+    void SetRotationSerialized(std::string_view text);
+    bool ShouldSerializeElements() const;
+};
+
+/// An ordered list of elements.
+class ElementsModel : public BaseModel {
+    OBJECT(ElementsModel, BaseModel)
+
+public:
+    ElementsModel();
+
+    Ref<Kit::List<ElementModel>> List = Make<Kit::List<ElementModel>>();
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+/// An element on which others can stand.
+class SurfaceModel : public ElementModel {
+    PLAIN_OBJECT(SurfaceModel, ElementModel)
+
+public:
+    static constexpr RequireIdAttribute RequireId{.Required = false};
+};
+
+/// A place on a machine that holds one of several configurations.
+class SlotModel : public ElementModel {
+    OBJECT(SlotModel, ElementModel)
+
+public:
+    std::optional<std::string> ActiveConfiguration;
+};
+
+/// One of the things that a slot can hold.
+class ConfigurationModel : public ElementModel {
+    PLAIN_OBJECT(ConfigurationModel, ElementModel)
+};
+
+/// The character that accompanies the learner.
+class AssistantModel : public ElementModel {
+    OBJECT(AssistantModel, ElementModel)
+
+public:
+    bool IsLookingAtPlayer = false;
+    bool IsAutonomous = false;
+    bool IsFlying = false;
+    float MovementSpeed = 1;
+    /// Infinite while it has nowhere to go.
+    Vector2 MoveDestination = Vector2::Infinity();
+};
+
+/// A picture drawn on a part of an element.
+class DecalModel : public ViewableModel {
+    OBJECT(DecalModel, ViewableModel)
+
+public:
+    std::optional<std::string> GameObjectId;
+    std::optional<std::string> ImageUrl;
+    std::optional<std::string> AltText;
+};
+
+} // namespace Zemra::Zarar::Model

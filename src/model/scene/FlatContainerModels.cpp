@@ -1,0 +1,98 @@
+#include "model/scene/FlatContainerModels.h"
+
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
+
+namespace Zemra::Zarar::Model {
+
+SurfaceContentModel::SurfaceContentModel() = default;
+
+void SurfaceContentModel::Describe(TypeBuilder<SurfaceContentModel>& type) {
+    type.Field("PointAmounts", &SurfaceContentModel::PointAmounts);
+    type.Attribute("PointAmountsSerialized", &SurfaceContentModel::GetPointAmountsSerialized,
+                   &SurfaceContentModel::SetPointAmountsSerialized)
+        .As("PointAmounts");
+}
+
+std::optional<std::string> SurfaceContentModel::GetPointAmountsSerialized() const {
+    std::string text;
+    for (const auto& [point, amount] : *PointAmounts) {
+        text += point->ToString() + ":" + Number::ToString(amount) + ";";
+    }
+    return text;
+}
+
+void SurfaceContentModel::SetPointAmountsSerialized(std::string_view text) {
+    for (const std::string& entry : Text::Split(text, ';', Text::SplitOptions::RemoveEmpty)) {
+        const std::vector<std::string> halves = Text::Split(entry, ':');
+        if (halves.size() < 2) {
+            throw FormatException("The surface point '{0}' has no amount.", entry);
+        }
+        PointAmounts->Set(*SurfacePoint::Parse(halves[0]), Number::ParseFloat(halves[1]));
+    }
+}
+
+SurfaceContentsModel::SurfaceContentsModel() = default;
+
+void SurfaceContentsModel::Describe(TypeBuilder<SurfaceContentsModel>& type) {
+    type.Repeated("List", &SurfaceContentsModel::List).Item<SurfaceContentModel>("SurfaceContent");
+}
+
+ModelLists SurfaceContentsModel::GetChildModelCollections() const {
+    return Appended(Super::GetChildModelCollections(), {List});
+}
+
+SurfacePointsModel::SurfacePointsModel() = default;
+
+void SurfacePointsModel::Describe(TypeBuilder<SurfacePointsModel>& type) {
+    type.Field("Points", &SurfacePointsModel::Points);
+    type.Attribute("PointsSerialized", &SurfacePointsModel::GetPointsSerialized,
+                   &SurfacePointsModel::SetPointsSerialized)
+        .As("Points");
+    type.Element("SurfaceContents", &SurfacePointsModel::SurfaceContents)
+        .WrittenIf(&SurfacePointsModel::ShouldSerializeSurfaceContents);
+}
+
+ChildModels SurfacePointsModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {SurfaceContents});
+}
+
+std::optional<std::string> SurfacePointsModel::GetPointsSerialized() const {
+    if (!Points || (IsSaving() && IsNullOrEmpty(Points))) {
+        return std::nullopt;
+    }
+    return Text::Join(";", *Points, [](const auto& point) { return point->ToString(); });
+}
+
+void SurfacePointsModel::SetPointsSerialized(std::string_view text) {
+    for (const std::string& point : Text::Split(text, ';', Text::SplitOptions::RemoveEmpty)) {
+        Points->Add(SurfacePoint::Parse(point));
+    }
+}
+
+bool SurfacePointsModel::ShouldSerializeSurfaceContents() const {
+    return !IsNullOrEmpty(SurfaceContents->List);
+}
+
+FlatContainerModel::FlatContainerModel() = default;
+
+void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
+    type.Element("Contents", &FlatContainerModel::Contents).WrittenIf(&FlatContainerModel::ShouldSerializeContents);
+    type.Attribute("Radius", &FlatContainerModel::Radius);
+    type.Attribute("Density", &FlatContainerModel::Density).OmittedAt(100);
+    type.Attribute("MaxAmount", &FlatContainerModel::MaxAmount);
+    type.Attribute("Resolution", &FlatContainerModel::Resolution).OmittedAt(128);
+    type.Attribute("BackgroundColor", &FlatContainerModel::BackgroundColor).OmittedAt(Color::Clear());
+    type.Attribute("StreakingColor", &FlatContainerModel::StreakingColor).OmittedAt(Color::Clear());
+    type.Element("SurfacePoints", &FlatContainerModel::SurfacePoints);
+}
+
+ChildModels FlatContainerModel::GetChildModels() const {
+    return Appended(Super::GetChildModels(), {Contents, SurfacePoints});
+}
+
+bool FlatContainerModel::ShouldSerializeContents() const {
+    return !IsNullOrEmpty(Contents->List);
+}
+
+} // namespace Zemra::Zarar::Model

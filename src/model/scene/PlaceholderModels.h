@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/Enums.h"
+#include "model/scene/ElementModel.h"
+#include "model/scene/ViewableModel.h"
+#include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
+
+namespace Zemra::Zarar::Model {
+namespace Conditions {
+class CompositeConditionModel;
+}
+} // namespace Zemra::Zarar::Model
+
+namespace Zemra::Zarar::Model {
+
+/// A place that accepts an element.
+class PlaceholderModel : public ElementModel {
+    OBJECT(PlaceholderModel, ElementModel)
+
+public:
+    PlaceholderModel();
+
+    std::optional<std::string> AcceptsTags;
+    /// What a click does: the name of a `Behaviour`, or an expression.
+    std::optional<std::string> PlaceholderBehaviour = "Normal";
+    std::optional<std::string> IsUsingHologram = "true";
+    std::optional<std::string> MessageToShow;
+    /// The id for the element made from `ItemId`.
+    std::optional<std::string> NewId;
+    std::optional<std::string> ReplacementItemId;
+    /// The element to make and place here.
+    std::optional<std::string> ItemId;
+    std::optional<std::string> ItemIdWasUsed = "false";
+    std::optional<std::string> PlaceholderActivationCompleted = "false";
+    std::optional<std::string> HasOwnChanges = "false";
+    Ref<ElementModel> CurrentElement;
+    Ref<Conditions::CompositeConditionModel> AcceptCondition;
+
+    ChildModels GetChildModels() const override;
+};
+
+/// One of the learner's hands.
+class HandModel : public PlaceholderModel {
+    OBJECT(HandModel, PlaceholderModel)
+
+public:
+    Model::HandType HandType = Model::HandType::Unknown;
+    /// The tablet in this hand is raised and enlarged.
+    bool IsKivtabEnlarged = false;
+    std::optional<std::string> CurrentGesture;
+};
+
+/// The learner: where they stand and look, and their hands.
+class PlayerModel : public ViewableModel {
+    OBJECT(PlayerModel, ViewableModel)
+
+public:
+    PlayerModel();
+
+    Ref<List<HandModel>> Hands = Make<List<HandModel>>();
+    /// The tag that marks the tablet among the elements.
+    std::optional<std::string> KivtabTag;
+    Vector3 CurrentPosition = Vector3::Zero();
+    Vector2 CurrentLookAngle = Vector2::Zero();
+    bool IsFreeLook = false;
+    bool RandomizeSkinColor = true;
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+} // namespace Zemra::Zarar::Model

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/BaseModel.h"
+#include "model/Enums.h"
+#include "model/scene/ElementModel.h"
+#include "model/values/Vector3.h"
+
+namespace Zemra::Zarar::Model {
+
+/// A room of the simulation, loaded from a scene asset.
+class SceneModel : public ElementModel {
+    OBJECT(SceneModel, ElementModel)
+
+public:
+    static constexpr const char* DefaultIsFocusable = "true";
+
+    SceneModel();
+
+    std::optional<std::string> AssetPath;
+    std::optional<std::string> BuilderFocusedElement;
+    std::optional<std::string> IsStartupScene = "false";
+};
+
+/// A scene that is drawn over the current one.
+class AlwaysOnTopSceneModel : public SceneModel {
+    PLAIN_OBJECT(AlwaysOnTopSceneModel, SceneModel)
+};
+
+/// A scene in which the learner turns and inspects one object in front of a plain background.
+class ExplorationSceneModel : public AlwaysOnTopSceneModel {
+    OBJECT(ExplorationSceneModel, AlwaysOnTopSceneModel)
+
+public:
+    static constexpr Vector3 DefaultPosition = Vector3::Infinity();
+    static constexpr Vector3 DefaultRotation = Vector3::Zero();
+    static constexpr float DefaultScale = 1;
+    static constexpr auto DefaultMovePreset = Enums::ExplorationMovePreset::XY;
+    static constexpr auto DefaultRotatePreset = Enums::ExplorationRotatePreset::Unconstrained;
+    static constexpr const char* DefaultOrientationCubeId = "";
+    static constexpr const char* DefaultGUIElementId = "";
+
+    ExplorationSceneModel();
+
+    /// Infinite while it is not set.
+    Vector3 RootPosition = DefaultPosition;
+    Vector3 RootRotation = DefaultRotation;
+    float RootScale = DefaultScale;
+    Enums::ExplorationBackground Background = Enums::ExplorationBackground::Light;
+    Enums::ExplorationMovePreset MovePreset = DefaultMovePreset;
+    Enums::ExplorationRotatePreset RotatePreset = DefaultRotatePreset;
+    Ref<ElementsModel> ExploredElements = Make<ElementsModel>();
+    std::optional<std::string> OrientationCubeId = DefaultOrientationCubeId;
+    std::optional<std::string> GUIElementId = DefaultGUIElementId;
+
+    ChildModels GetChildModels() const override;
+
+private:
+    bool ShouldSerializeExploredElements() const;
+};
+
+/// The scenes of a simulation, and which of them the learner is in.
+class SceneCollectionModel : public BaseModel {
+    OBJECT(SceneCollectionModel, BaseModel)
+
+public:
+    SceneCollectionModel();
+
+    Ref<Kit::List<SceneModel>> List = Make<Kit::List<SceneModel>>();
+    std::optional<std::string> CurrentSceneId;
+    /// The scene behind an exploration scene.
+    std::optional<std::string> BackgroundSceneId;
+    std::optional<std::string> BackgroundFocusedElementId;
+
+    ModelLists GetChildModelCollections() const override;
+};
+
+} // namespace Zemra::Zarar::Model
