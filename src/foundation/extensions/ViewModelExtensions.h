@@ -50,7 +50,7 @@ std::string UniquelizeId(const Scope& scope, std::string_view id) {
     std::string candidate{id};
     for (int attempt = 1; scope.ContainsOwnKey(candidate); ++attempt) {
         if (attempt > MaxUniquelizationAttempts) {
-            throw Core::Exceptions::PlatformException("Unable to make Id '{0}' unique in {1} attempts.", id,
+            throw PlatformException("Unable to make Id '{0}' unique in {1} attempts.", id,
                                                       MaxUniquelizationAttempts);
         }
         candidate = Format("{0}_{1}", id, attempt);
@@ -73,7 +73,7 @@ Ptr<T> FindParentOfType(const ViewModel& viewModel) {
             return found;
         }
         if (++depth > ViewModelMaxDepthConsideredAsNormal) {
-            throw Core::Exceptions::PlatformException("Infinite loop is detected in ParentFinder.FindParentOfType!");
+            throw PlatformException("Infinite loop is detected in ParentFinder.FindParentOfType!");
         }
     }
     return nullptr;

@@ -10,7 +10,6 @@
 namespace Zemra::Zarar::Helpers::Extensions::StringExtensions {
 namespace {
 
-using Core::Exceptions::PlatformException;
 using Texts = std::vector<std::string>;
 
 ENUM(Phase, Solid, Liquid = 4);
