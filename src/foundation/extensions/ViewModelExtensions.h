@@ -50,8 +50,7 @@ std::string UniquelizeId(const Scope& scope, std::string_view id) {
     std::string candidate{id};
     for (int attempt = 1; scope.ContainsOwnKey(candidate); ++attempt) {
         if (attempt > MaxUniquelizationAttempts) {
-            throw PlatformException("Unable to make Id '{0}' unique in {1} attempts.", id,
-                                                      MaxUniquelizationAttempts);
+            throw PlatformException("Unable to make Id '{0}' unique in {1} attempts.", id, MaxUniquelizationAttempts);
         }
         candidate = Format("{0}_{1}", id, attempt);
     }

@@ -3,7 +3,6 @@
 #include "kit/Kit.h"
 #include "kit/text/Number.h"
 
-
 #include <limits>
 #include <string>
 #include <string_view>

@@ -26,7 +26,9 @@ public:
     int Height = 3;
 };
 
-void Shelf::Describe(TypeBuilder<Shelf>& type) { type.Member("Next", &Shelf::Next).Member("Height", &Shelf::Height); }
+void Shelf::Describe(TypeBuilder<Shelf>& type) {
+    type.Member("Next", &Shelf::Next).Member("Height", &Shelf::Height);
+}
 
 TEST(MathExtensions, ComparesRelativelyToTheLargerNumber) {
     EXPECT_TRUE(MathExtensions::ApproximatelyEquals(1, 1.0000001, 1e-6));
@@ -51,7 +53,8 @@ TEST(ThrowHelper, NamesTheArgument) {
     EXPECT_THAT(Testing::FailureOf([] { ThrowHelper::ThrowIfSmallerThan(3, 5, "count"); }),
                 HasSubstr("[count] must be greateror equal to [5] but instead had a value of [3]."));
     EXPECT_NO_THROW(ThrowHelper::ThrowIfGreaterThan(5.0, 5, "count"));
-    EXPECT_THAT(Testing::FailureOf([] { ThrowHelper::ThrowIfNullOrEmpty("", "url"); }), HasSubstr("[url] cannot be empty"));
+    EXPECT_THAT(Testing::FailureOf([] { ThrowHelper::ThrowIfNullOrEmpty("", "url"); }),
+                HasSubstr("[url] cannot be empty"));
     EXPECT_THROW(ThrowHelper::ThrowIfNullOrEmpty(std::nullopt, "url"), ArgumentNullException);
 }
 
@@ -74,7 +77,9 @@ TEST(BidirectionalDictionary, StaysOneToOne) {
     EXPECT_THROW(map.RemoveForward("a"), KeyNotFoundException);
 }
 
-TEST(StringList, WritesEachTextOnce) { EXPECT_EQ((StringList{{"b", "a", "b"}}).ToString(), "b;a"); }
+TEST(StringList, WritesEachTextOnce) {
+    EXPECT_EQ((StringList{{"b", "a", "b"}}).ToString(), "b;a");
+}
 
 TEST(DataEncryptor, DecryptsWhatItEncryptedAndGivesNothingOnFailure) {
     const Encryption::DataEncryptor encryptor;
@@ -88,7 +93,8 @@ TEST(ReflectionHelper, KnowsGenericClassesByTheirNames) {
     EXPECT_TRUE(ReflectionHelper::IsSubclassOfRawGeneric(TypeOf<Shelf>(), "Kit.List"));
     EXPECT_FALSE(ReflectionHelper::IsBaseCollection(TypeOf<Shelf>(), true));
     EXPECT_EQ(ReflectionHelper::GetNameWithGenericParameters(TypeOf<List<Shelf>>()), "List[Shelf]");
-    EXPECT_THAT(Testing::FailureOf([] { ReflectionHelper::FindType("No.Such"); }), HasSubstr("Unable to find type: No.Such"));
+    EXPECT_THAT(Testing::FailureOf([] { ReflectionHelper::FindType("No.Such"); }),
+                HasSubstr("Unable to find type: No.Such"));
 }
 
 TEST(ReflectionExtensions, FollowsAPathOfMembers) {
