@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector.h"
+
+namespace Kelvo {
+
+ENUM(TouchPhase, Began, Moved, Stationary, Ended, Canceled);
+ENUM(CursorLockMode, None, Locked, Confined);
+
+struct Touch {
+    int FingerId = 0;
+    Vector2 Position;
+    Vector2 DeltaPosition;
+    TouchPhase Phase = TouchPhase::Began;
+};
+
+/// Keyboard, mouse and touches as they stand in this frame. Positions are pixels from the bottom left.
+/// "Down" and "up" are true for the one frame in which the change arrives.
+namespace Input {
+
+bool GetKey(KeyCode key);
+bool GetKeyDown(KeyCode key);
+bool GetKeyUp(KeyCode key);
+/// True for `GetKeyDown`, and again each time that the held key repeats.
+bool GetKeyTyped(KeyCode key);
+/// Keys and mouse buttons alike.
+bool IsAnyKeyHeld();
+bool IsAnyKeyDown();
+/// The text typed in this frame, without control characters.
+const std::string& GetInputString();
+
+/// Buttons are 0 left, 1 right, 2 middle.
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+Vector2 GetMousePosition();
+/// In notches of the wheel; y is positive away from the user.
+Vector2 GetMouseScrollDelta();
+
+/// "Mouse X" and "Mouse Y" (0.1 a pixel), "Mouse ScrollWheel" (0.1 a notch), and "Horizontal" and
+/// "Vertical" (-1 to 1, from the arrows and W A S D). Any other name is refused.
+float GetAxis(std::string_view name);
+
+/// A finger stays in the list for the frame in which it ends.
+const std::vector<Touch>& GetTouches();
+int GetTouchCount();
+Touch GetTouch(int index);
+
+/// Wishes that the window carries out.
+bool IsCursorVisible();
+void SetCursorVisible(bool isVisible);
+CursorLockMode GetCursorLockMode();
+void SetCursorLockMode(CursorLockMode mode);
+
+} // namespace Input
+
+/// Where the window, or a test, puts input. It shows from the next frame on. A press and a release
+/// between two frames are spread over two, so that no click is lost.
+namespace InputFeed {
+
+/// Pressing a key that is held repeats it.
+void SetKey(KeyCode key, bool isPressed);
+void TypeText(std::string text);
+void SetMouseButton(int button, bool isPressed);
+void MoveMouse(Vector2 position);
+/// For a pointer whose motion differs from its change of position, as a locked one's does.
+void MoveMouse(Vector2 position, Vector2 motion);
+void Scroll(Vector2 notches);
+void SetTouch(int fingerId, Vector2 position, TouchPhase phase);
+/// Lets go of all keys, buttons and fingers, as when the window loses the focus.
+void ReleaseAll();
+
+/// The loop calls this at the start of each frame.
+void BeginFrame();
+
+} // namespace InputFeed
+
+} // namespace Kelvo
