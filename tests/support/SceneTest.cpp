@@ -13,9 +13,13 @@ using namespace Kelvo;
 namespace Testing {
 namespace {
 
-MATCHER_P2(IsWithin, tolerance, expected, "") { return Vector3::Distance(arg, expected) <= tolerance; }
+MATCHER_P2(IsWithin, tolerance, expected, "") {
+    return Vector3::Distance(arg, expected) <= tolerance;
+}
 
-int FramesIn(double seconds) { return static_cast<int>(std::lround(seconds / SceneTest::FrameLength)); }
+int FramesIn(double seconds) {
+    return static_cast<int>(std::lround(seconds / SceneTest::FrameLength));
+}
 
 } // namespace
 
@@ -25,10 +29,10 @@ SceneTest::SceneTest() {
     Kelvo::Random::InitState(1);
     Debug::SetConsoleEnabled(false);
     Debug::LogMessageReceived() += {Owner(), [this](const std::string& message, const std::string&, LogType type) {
-        if (type != LogType::Log) {
-            (type == LogType::Warning ? _warnings : _errors).push_back(message);
-        }
-    }};
+                                        if (type != LogType::Log) {
+                                            (type == LogType::Warning ? _warnings : _errors).push_back(message);
+                                        }
+                                    }};
 }
 
 SceneTest::~SceneTest() {
@@ -44,7 +48,9 @@ void SceneTest::RunFrames(int count) {
     }
 }
 
-void SceneTest::RunSeconds(double seconds) { RunFrames(FramesIn(seconds)); }
+void SceneTest::RunSeconds(double seconds) {
+    RunFrames(FramesIn(seconds));
+}
 
 bool SceneTest::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
     for (int remaining = FramesIn(maxSeconds); !condition(); --remaining) {
@@ -56,14 +62,24 @@ bool SceneTest::RunUntil(const std::function<bool()>& condition, double maxSecon
     return true;
 }
 
-testing::Matcher<Vector3> IsNear(Vector3 expected, float tolerance) { return IsWithin(tolerance, expected); }
+testing::Matcher<Vector3> IsNear(Vector3 expected, float tolerance) {
+    return IsWithin(tolerance, expected);
+}
 
 } // namespace Testing
 
-void Kelvo::PrintTo(const Vector2& vector, std::ostream* stream) { *stream << NumberList::Write({vector.x, vector.y}, 4); }
+void Kelvo::PrintTo(const Vector2& vector, std::ostream* stream) {
+    *stream << NumberList::Write({vector.x, vector.y}, 4);
+}
 
-void Kelvo::PrintTo(const Vector3& vector, std::ostream* stream) { *stream << NumberList::Write({vector.x, vector.y, vector.z}, 4); }
+void Kelvo::PrintTo(const Vector3& vector, std::ostream* stream) {
+    *stream << NumberList::Write({vector.x, vector.y, vector.z}, 4);
+}
 
-void Kelvo::PrintTo(const Quaternion& rotation, std::ostream* stream) { PrintTo(rotation.EulerAngles(), stream); }
+void Kelvo::PrintTo(const Quaternion& rotation, std::ostream* stream) {
+    PrintTo(rotation.EulerAngles(), stream);
+}
 
-void Kelvo::PrintTo(const Color& color, std::ostream* stream) { *stream << color.ToString(); }
+void Kelvo::PrintTo(const Color& color, std::ostream* stream) {
+    *stream << color.ToString();
+}

@@ -17,6 +17,8 @@ Headset& Headset::Current() {
     return *device;
 }
 
-void Headset::SetCurrent(Ptr<Headset> headset) { Global<CurrentHeadset>().Device = headset; }
+void Headset::SetCurrent(Ptr<Headset> headset) {
+    Global<CurrentHeadset>().Device = headset;
+}
 
 } // namespace Kelvo

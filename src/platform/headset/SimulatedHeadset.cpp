@@ -12,7 +12,9 @@ constexpr float DegreesPerAxisUnit = 2;
 constexpr float MaxPitch = 89;
 constexpr Vector3 RightHandOffset{0.2f, -0.35f, 0.35f};
 
-ControllerButton ButtonOf(KeyCode key) { return {Input::GetKey(key), Input::GetKeyDown(key), Input::GetKeyUp(key)}; }
+ControllerButton ButtonOf(KeyCode key) {
+    return {Input::GetKey(key), Input::GetKeyDown(key), Input::GetKeyUp(key)};
+}
 
 } // namespace
 

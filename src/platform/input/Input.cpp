@@ -59,9 +59,13 @@ struct InputState {
     CursorLockMode LockMode = CursorLockMode::None;
 };
 
-InputState& State() { return Global<InputState>(); }
+InputState& State() {
+    return Global<InputState>();
+}
 
-bool HasEnded(const Touch& touch) { return touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled; }
+bool HasEnded(const Touch& touch) {
+    return touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled;
+}
 
 bool TryApplyTouch(std::vector<Touch>& touches, const Touch& change) {
     const auto touch = std::ranges::find(touches, change.FingerId, &Touch::FingerId);
@@ -90,29 +94,53 @@ float KeyAxis(KeyCode negative, KeyCode otherNegative, KeyCode positive, KeyCode
 
 namespace Input {
 
-bool GetKey(KeyCode key) { return State().Keys.Held.contains(key); }
+bool GetKey(KeyCode key) {
+    return State().Keys.Held.contains(key);
+}
 
-bool GetKeyDown(KeyCode key) { return State().Keys.Down.contains(key); }
+bool GetKeyDown(KeyCode key) {
+    return State().Keys.Down.contains(key);
+}
 
-bool GetKeyUp(KeyCode key) { return State().Keys.Up.contains(key); }
+bool GetKeyUp(KeyCode key) {
+    return State().Keys.Up.contains(key);
+}
 
-bool GetKeyTyped(KeyCode key) { return State().Keys.Typed.contains(key); }
+bool GetKeyTyped(KeyCode key) {
+    return State().Keys.Typed.contains(key);
+}
 
-bool IsAnyKeyHeld() { return !State().Keys.Held.empty() || !State().MouseButtons.Held.empty(); }
+bool IsAnyKeyHeld() {
+    return !State().Keys.Held.empty() || !State().MouseButtons.Held.empty();
+}
 
-bool IsAnyKeyDown() { return !State().Keys.Down.empty() || !State().MouseButtons.Down.empty(); }
+bool IsAnyKeyDown() {
+    return !State().Keys.Down.empty() || !State().MouseButtons.Down.empty();
+}
 
-const std::string& GetInputString() { return State().Text; }
+const std::string& GetInputString() {
+    return State().Text;
+}
 
-bool GetMouseButton(int button) { return State().MouseButtons.Held.contains(button); }
+bool GetMouseButton(int button) {
+    return State().MouseButtons.Held.contains(button);
+}
 
-bool GetMouseButtonDown(int button) { return State().MouseButtons.Down.contains(button); }
+bool GetMouseButtonDown(int button) {
+    return State().MouseButtons.Down.contains(button);
+}
 
-bool GetMouseButtonUp(int button) { return State().MouseButtons.Up.contains(button); }
+bool GetMouseButtonUp(int button) {
+    return State().MouseButtons.Up.contains(button);
+}
 
-Vector2 GetMousePosition() { return State().MousePosition; }
+Vector2 GetMousePosition() {
+    return State().MousePosition;
+}
 
-Vector2 GetMouseScrollDelta() { return State().Scroll; }
+Vector2 GetMouseScrollDelta() {
+    return State().Scroll;
+}
 
 float GetAxis(std::string_view name) {
     if (name == "Mouse X") {
@@ -133,9 +161,13 @@ float GetAxis(std::string_view name) {
     throw ArgumentException("There is no input axis '{0}'.", std::string(name));
 }
 
-const std::vector<Touch>& GetTouches() { return State().Touches; }
+const std::vector<Touch>& GetTouches() {
+    return State().Touches;
+}
 
-int GetTouchCount() { return static_cast<int>(State().Touches.size()); }
+int GetTouchCount() {
+    return static_cast<int>(State().Touches.size());
+}
 
 Touch GetTouch(int index) {
     if (index < 0 || index >= GetTouchCount()) {
@@ -144,13 +176,21 @@ Touch GetTouch(int index) {
     return State().Touches[index];
 }
 
-bool IsCursorVisible() { return State().IsCursorVisible; }
+bool IsCursorVisible() {
+    return State().IsCursorVisible;
+}
 
-void SetCursorVisible(bool isVisible) { State().IsCursorVisible = isVisible; }
+void SetCursorVisible(bool isVisible) {
+    State().IsCursorVisible = isVisible;
+}
 
-CursorLockMode GetCursorLockMode() { return State().LockMode; }
+CursorLockMode GetCursorLockMode() {
+    return State().LockMode;
+}
 
-void SetCursorLockMode(CursorLockMode mode) { State().LockMode = mode; }
+void SetCursorLockMode(CursorLockMode mode) {
+    State().LockMode = mode;
+}
 
 } // namespace Input
 
@@ -187,9 +227,13 @@ void QueueMouseMove(Vector2 position, std::optional<Vector2> motion) {
 
 } // namespace
 
-void MoveMouse(Vector2 position) { QueueMouseMove(position, std::nullopt); }
+void MoveMouse(Vector2 position) {
+    QueueMouseMove(position, std::nullopt);
+}
 
-void MoveMouse(Vector2 position, Vector2 motion) { QueueMouseMove(position, motion); }
+void MoveMouse(Vector2 position, Vector2 motion) {
+    QueueMouseMove(position, motion);
+}
 
 void Scroll(Vector2 notches) {
     State().Pending.emplace_back([=](InputState& state) {

@@ -13,13 +13,17 @@ std::optional<float> Plane::Raycast(const Ray& ray) const {
     return distance >= 0 ? std::optional(distance) : std::nullopt;
 }
 
-void Bounds::Encapsulate(Vector3 point) { *this = FromMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point)); }
+void Bounds::Encapsulate(Vector3 point) {
+    *this = FromMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     *this = FromMinMax(Vector3::Min(Min(), other.Min()), Vector3::Max(Max(), other.Max()));
 }
 
-bool Bounds::Contains(Vector3 point) const { return ClosestPoint(point).Equals(point); }
+bool Bounds::Contains(Vector3 point) const {
+    return ClosestPoint(point).Equals(point);
+}
 
 bool Bounds::Intersects(const Bounds& other) const {
     const Vector3 gap = (Center - other.Center).Abs() - Extents() - other.Extents();
@@ -51,7 +55,9 @@ Bounds Bounds::Transformed(const Matrix4x4& matrix) const {
     return {matrix.MultiplyPoint3x4(Center), size};
 }
 
-std::string Bounds::ToString() const { return NumberList::Write({Center.x, Center.y, Center.z, Size.x, Size.y, Size.z}, 2); }
+std::string Bounds::ToString() const {
+    return NumberList::Write({Center.x, Center.y, Center.z, Size.x, Size.y, Size.z}, 2);
+}
 
 Bounds Bounds::Parse(std::string_view text) {
     float numbers[6];
@@ -59,7 +65,9 @@ Bounds Bounds::Parse(std::string_view text) {
     return {{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]}};
 }
 
-std::string Rect::ToString() const { return NumberList::Write({x, y, width, height}, 2); }
+std::string Rect::ToString() const {
+    return NumberList::Write({x, y, width, height}, 2);
+}
 
 Rect Rect::Parse(std::string_view text) {
     const Vector4 numbers = Vector4::Parse(text);

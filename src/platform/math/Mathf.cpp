@@ -17,13 +17,21 @@ int TruncateToInt(float value) {
     return static_cast<int>(std::clamp<double>(value, lowest, highest));
 }
 
-int RoundToInt(float value) { return TruncateToInt(Round(value)); }
+int RoundToInt(float value) {
+    return TruncateToInt(Round(value));
+}
 
-int FloorToInt(float value) { return TruncateToInt(std::floor(value)); }
+int FloorToInt(float value) {
+    return TruncateToInt(std::floor(value));
+}
 
-int CeilToInt(float value) { return TruncateToInt(std::ceil(value)); }
+int CeilToInt(float value) {
+    return TruncateToInt(std::ceil(value));
+}
 
-float InverseLerp(float from, float to, float value) { return from == to ? 0 : Clamp01((value - from) / (to - from)); }
+float InverseLerp(float from, float to, float value) {
+    return from == to ? 0 : Clamp01((value - from) / (to - from));
+}
 
 float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
@@ -38,14 +46,18 @@ float Repeat(float value, float length) {
     return wrapped >= length || wrapped <= 0 ? 0 : wrapped;
 }
 
-float PingPong(float value, float length) { return length - std::abs(Repeat(value, length * 2) - length); }
+float PingPong(float value, float length) {
+    return length - std::abs(Repeat(value, length * 2) - length);
+}
 
 float DeltaAngle(float from, float to) {
     const float delta = Repeat(to - from, 360);
     return delta > 180 ? delta - 360 : delta;
 }
 
-float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, to) * Clamp01(t); }
+float LerpAngle(float from, float to, float t) {
+    return from + DeltaAngle(from, to) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxStep) {
     if (std::abs(target - current) <= maxStep) {

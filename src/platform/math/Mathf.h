@@ -21,16 +21,26 @@ constexpr float Clamp(float value, float min, float max) {
     return value > max ? max : value;
 }
 
-constexpr float Clamp01(float value) { return Clamp(value, 0, 1); }
-constexpr float LerpUnclamped(float from, float to, float t) { return from + (to - from) * t; }
-constexpr float Lerp(float from, float to, float t) { return LerpUnclamped(from, to, Clamp01(t)); }
+constexpr float Clamp01(float value) {
+    return Clamp(value, 0, 1);
+}
+constexpr float LerpUnclamped(float from, float to, float t) {
+    return from + (to - from) * t;
+}
+constexpr float Lerp(float from, float to, float t) {
+    return LerpUnclamped(from, to, Clamp01(t));
+}
 /// 1 for zero and above, -1 below.
-constexpr float Sign(float value) { return value >= 0 ? 1.0f : -1.0f; }
+constexpr float Sign(float value) {
+    return value >= 0 ? 1.0f : -1.0f;
+}
 
 /// Equal within a relative tolerance of one millionth.
 bool Approximately(float a, float b);
 /// Rounds half to even.
-inline float Round(float value) { return std::nearbyint(value); }
+inline float Round(float value) {
+    return std::nearbyint(value);
+}
 
 /// These saturate at the ends of the integer range and give 0 for not-a-number.
 int TruncateToInt(float value);

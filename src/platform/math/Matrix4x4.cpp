@@ -21,18 +21,26 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
     return FromGlm(glm::orthoLH_NO(left, right, bottom, top, near, far));
 }
 
-Quaternion Matrix4x4::GetRotation() const { return Quaternion::LookRotation(Columns[2].XYZ(), Columns[1].XYZ()); }
+Quaternion Matrix4x4::GetRotation() const {
+    return Quaternion::LookRotation(Columns[2].XYZ(), Columns[1].XYZ());
+}
 
 Vector3 Matrix4x4::GetScale() const {
     return {Columns[0].XYZ().Magnitude() * Mathf::Sign(Determinant()), Columns[1].XYZ().Magnitude(),
             Columns[2].XYZ().Magnitude()};
 }
 
-float Matrix4x4::Determinant() const { return glm::determinant(ToGlm(*this)); }
+float Matrix4x4::Determinant() const {
+    return glm::determinant(ToGlm(*this));
+}
 
-Matrix4x4 Matrix4x4::Inverse() const { return FromGlm(Determinant() == 0 ? glm::mat4(0) : glm::inverse(ToGlm(*this))); }
+Matrix4x4 Matrix4x4::Inverse() const {
+    return FromGlm(Determinant() == 0 ? glm::mat4(0) : glm::inverse(ToGlm(*this)));
+}
 
-Matrix4x4 Matrix4x4::Transpose() const { return {{GetRow(0), GetRow(1), GetRow(2), GetRow(3)}}; }
+Matrix4x4 Matrix4x4::Transpose() const {
+    return {{GetRow(0), GetRow(1), GetRow(2), GetRow(3)}};
+}
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 point) const {
     const Vector4 result = *this * Vector4::FromXYZ(point, 1);

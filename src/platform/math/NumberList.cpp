@@ -2,8 +2,8 @@
 
 #include "kit/Exception.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 namespace Kelvo::NumberList {
 namespace {

@@ -15,7 +15,8 @@ float ToDegreesInCircle(double radians) {
 } // namespace
 
 Quaternion Quaternion::Euler(Vector3 angles) {
-    return AngleAxis(angles.y, Vector3::Up) * AngleAxis(angles.x, Vector3::Right) * AngleAxis(angles.z, Vector3::Forward);
+    return AngleAxis(angles.y, Vector3::Up) * AngleAxis(angles.x, Vector3::Right) *
+           AngleAxis(angles.z, Vector3::Forward);
 }
 
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
@@ -53,10 +54,13 @@ Vector3 Quaternion::EulerAngles() const {
     if (level < 1e-5) {
         return {pitch, ToDegreesInCircle(std::atan2(-axes[0].z, axes[0].x)), 0};
     }
-    return {pitch, ToDegreesInCircle(std::atan2(axes[2].x, axes[2].z)), ToDegreesInCircle(std::atan2(axes[0].y, axes[1].y))};
+    return {pitch, ToDegreesInCircle(std::atan2(axes[2].x, axes[2].z)),
+            ToDegreesInCircle(std::atan2(axes[0].y, axes[1].y))};
 }
 
-Quaternion Quaternion::Normalized() const { return FromGlm(glm::normalize(ToGlm(*this))); }
+Quaternion Quaternion::Normalized() const {
+    return FromGlm(glm::normalize(ToGlm(*this)));
+}
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     if (Dot(a, a) == 0 || Dot(b, b) == 0) {
@@ -81,7 +85,9 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxAn
     return angle <= maxAngle || angle == 0 ? to : Slerp(from, to, maxAngle / angle);
 }
 
-Quaternion Quaternion::operator*(Quaternion other) const { return FromGlm(ToGlm(*this) * ToGlm(other)); }
+Quaternion Quaternion::operator*(Quaternion other) const {
+    return FromGlm(ToGlm(*this) * ToGlm(other));
+}
 
 Vector3 Quaternion::operator*(Vector3 vector) const {
     const Vector3 imaginary{x, y, z};
@@ -89,9 +95,13 @@ Vector3 Quaternion::operator*(Vector3 vector) const {
     return vector + twice * w + Vector3::Cross(imaginary, twice);
 }
 
-bool Quaternion::operator==(const Quaternion& other) const { return Equals(other) || Angle(*this, other) < 0.01f; }
+bool Quaternion::operator==(const Quaternion& other) const {
+    return Equals(other) || Angle(*this, other) < 0.01f;
+}
 
-std::string Quaternion::ToString() const { return NumberList::Write({x, y, z, w}, 3); }
+std::string Quaternion::ToString() const {
+    return NumberList::Write({x, y, z, w}, 3);
+}
 
 Quaternion Quaternion::Parse(std::string_view text) {
     const Vector4 numbers = Vector4::Parse(text);

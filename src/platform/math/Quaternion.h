@@ -29,7 +29,9 @@ struct Quaternion {
     /// The identity for the all-zero quaternion.
     Quaternion Normalized() const;
     /// Exact comparison, unlike `==`.
-    constexpr bool Equals(Quaternion other) const { return x == other.x && y == other.y && z == other.z && w == other.w; }
+    constexpr bool Equals(Quaternion other) const {
+        return x == other.x && y == other.y && z == other.z && w == other.w;
+    }
 
     static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// The angle between two rotations, from 0 to 180.

@@ -9,15 +9,23 @@ struct Generator {
     std::mt19937 Engine{std::random_device()()};
 };
 
-std::uint32_t NextBits() { return static_cast<std::uint32_t>(Global<Generator>().Engine()); }
+std::uint32_t NextBits() {
+    return static_cast<std::uint32_t>(Global<Generator>().Engine());
+}
 
 } // namespace
 
-void InitState(int seed) { Global<Generator>().Engine.seed(static_cast<std::uint32_t>(seed)); }
+void InitState(int seed) {
+    Global<Generator>().Engine.seed(static_cast<std::uint32_t>(seed));
+}
 
-float NextValue() { return static_cast<float>(NextBits() >> 8) / 0xFFFFFF; }
+float NextValue() {
+    return static_cast<float>(NextBits() >> 8) / 0xFFFFFF;
+}
 
-float Range(float min, float max) { return Mathf::LerpUnclamped(min, max, NextValue()); }
+float Range(float min, float max) {
+    return Mathf::LerpUnclamped(min, max, NextValue());
+}
 
 int Range(int min, int max) {
     const std::int64_t span = std::int64_t{max} - min;

@@ -19,7 +19,9 @@ bool Vector2::operator==(const Vector2& other) const {
     return (x == other.x && y == other.y) || (*this - other).SqrMagnitude() < Tolerance * Tolerance;
 }
 
-std::string Vector2::ToString() const { return NumberList::Write({x, y}, 1); }
+std::string Vector2::ToString() const {
+    return NumberList::Write({x, y}, 1);
+}
 
 Vector2 Vector2::Parse(std::string_view text) {
     float numbers[2];
@@ -61,7 +63,8 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxStep) {
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime) {
     Vector3 result;
     for (int axis = 0; axis < 3; ++axis) {
-        result[axis] = Mathf::SmoothDamp(current[axis], target[axis], velocity[axis], smoothTime, Mathf::Infinity, deltaTime);
+        result[axis] =
+            Mathf::SmoothDamp(current[axis], target[axis], velocity[axis], smoothTime, Mathf::Infinity, deltaTime);
     }
     return result;
 }
@@ -71,7 +74,9 @@ Vector3 Vector3::Project(Vector3 vector, Vector3 onto) {
     return lengthSquared == 0 ? Zero : onto * (Dot(vector, onto) / lengthSquared);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) { return vector - Project(vector, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
+    return vector - Project(vector, planeNormal);
+}
 
 Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
     return vector.Magnitude() > maxLength ? vector.Normalized() * maxLength : vector;
@@ -87,7 +92,9 @@ bool Vector3::operator==(const Vector3& other) const {
     return Equals(other) || (*this - other).SqrMagnitude() < Tolerance * Tolerance;
 }
 
-std::string Vector3::ToString() const { return NumberList::Write({x, y, z}, 1); }
+std::string Vector3::ToString() const {
+    return NumberList::Write({x, y, z}, 1);
+}
 
 Vector3 Vector3::Parse(std::string_view text) {
     float numbers[3];
@@ -95,7 +102,9 @@ Vector3 Vector3::Parse(std::string_view text) {
     return {numbers[0], numbers[1], numbers[2]};
 }
 
-std::string Vector4::ToString() const { return NumberList::Write({x, y, z, w}, 1); }
+std::string Vector4::ToString() const {
+    return NumberList::Write({x, y, z, w}, 1);
+}
 
 Vector4 Vector4::Parse(std::string_view text) {
     float numbers[4];

@@ -89,7 +89,9 @@ struct Vector3 {
         return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
     }
     static constexpr Vector3 LerpUnclamped(Vector3 from, Vector3 to, float t) { return from + (to - from) * t; }
-    static constexpr Vector3 Lerp(Vector3 from, Vector3 to, float t) { return LerpUnclamped(from, to, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(Vector3 from, Vector3 to, float t) {
+        return LerpUnclamped(from, to, Mathf::Clamp01(t));
+    }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
     /// The unsigned angle in degrees; 0 when either vector is zero.
     static float Angle(Vector3 from, Vector3 to);

@@ -24,9 +24,11 @@ namespace Physics {
 inline constexpr Vector3 Gravity{0, -9.81f, 0};
 
 /// The nearest hit; of two at the same distance, the older collider.
-std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = Layers::DefaultRaycastMask);
+std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
+                                  int layerMask = Layers::DefaultRaycastMask);
 /// One hit for each collider, the nearest first.
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = Layers::DefaultRaycastMask);
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+                                   int layerMask = Layers::DefaultRaycastMask);
 std::optional<RaycastHit> Linecast(Vector3 from, Vector3 to, int layerMask = Layers::DefaultRaycastMask);
 /// In the order of their creation.
 std::vector<Ptr<Collider>> OverlapSphere(Vector3 center, float radius, int layerMask = Layers::AllMask);

@@ -22,7 +22,8 @@ void Cloner::CopyTree(const GameObject& original, GameObject& copy) {
     copy.SetActive(original.IsActiveSelf());
     for (const Ref<Component>& component : original.GetAllComponents()) {
         if (component->IsCopied()) {
-            Component& twin = Is<Transform>(component) ? copy.GetTransform() : copy.AddComponent(component->RuntimeType());
+            Component& twin =
+                Is<Transform>(component) ? copy.GetTransform() : copy.AddComponent(component->RuntimeType());
             _copies[component.Get()] = twin;
             _components.emplace_back(component, twin);
         }

@@ -39,7 +39,9 @@ StartedRoutine Component::StartRoutine(Routine routine) {
     return {routine};
 }
 
-void Component::StopRoutine(const Routine& routine) { routine.Stop(); }
+void Component::StopRoutine(const Routine& routine) {
+    routine.Stop();
+}
 
 void Component::StopAllRoutines() {
     if (std::exchange(_hasRoutines, false)) {

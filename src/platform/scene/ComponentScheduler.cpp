@@ -52,8 +52,9 @@ void ComponentScheduler::Run(Tick tick) {
 }
 
 void ComponentScheduler::Call(Component& component, Tick tick) {
-    constexpr void (Component::*hooks[])() = {&Component::OnFixedUpdate, &Component::OnUpdate,  &Component::OnAnimate,
-                                              &Component::OnLateUpdate,  &Component::OnOverlay, &Component::OnEndOfFrame};
+    constexpr void (Component::* hooks[])() = {&Component::OnFixedUpdate, &Component::OnUpdate,
+                                               &Component::OnAnimate,     &Component::OnLateUpdate,
+                                               &Component::OnOverlay,     &Component::OnEndOfFrame};
     (component.*hooks[static_cast<std::size_t>(tick)])();
 }
 

@@ -4,7 +4,9 @@
 
 namespace Kelvo {
 
-void Entity::Describe(TypeBuilder<Entity>& type) { type.Member("Name", &Entity::GetName, &Entity::SetName); }
+void Entity::Describe(TypeBuilder<Entity>& type) {
+    type.Member("Name", &Entity::GetName, &Entity::SetName);
+}
 
 void Entity::DestroyAfter(float seconds) {
     if (_isIntact) {

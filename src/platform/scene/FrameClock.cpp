@@ -11,7 +11,9 @@ constexpr double LongestFrame = 1.0 / 3;
 
 } // namespace
 
-FrameClock& FrameClock::Current() { return Kit::Global<FrameClock>(); }
+FrameClock& FrameClock::Current() {
+    return Kit::Global<FrameClock>();
+}
 
 void FrameClock::BeginFrame(double realSeconds) {
     realSeconds = realSeconds > 0 ? realSeconds : 0;

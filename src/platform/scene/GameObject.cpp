@@ -77,7 +77,9 @@ GameObject& GameObject::Create(std::string name, Transform& parent) {
     return *object;
 }
 
-Ref<GameObject> GameObject::CreateTemplate(std::string name) { return Make<GameObject>(std::move(name)); }
+Ref<GameObject> GameObject::CreateTemplate(std::string name) {
+    return Make<GameObject>(std::move(name));
+}
 
 Ptr<GameObject> GameObject::Find(std::string_view name) {
     const ObjectIndex& index = Global<ActiveObjects>().ByName;
@@ -195,9 +197,13 @@ Transform& GameObject::GetTransform() const {
     return *_transform;
 }
 
-Ptr<Scene> GameObject::GetScene() const { return GetTransform().GetRoot().GetGameObject()._scene; }
+Ptr<Scene> GameObject::GetScene() const {
+    return GetTransform().GetRoot().GetGameObject()._scene;
+}
 
-void GameObject::KeepAcrossSceneLoads() { SceneManager::GetPersistentScene().Adopt(GetTransform().GetRoot().GetGameObject()); }
+void GameObject::KeepAcrossSceneLoads() {
+    SceneManager::GetPersistentScene().Adopt(GetTransform().GetRoot().GetGameObject());
+}
 
 GameObject& GameObject::Instantiate(Ptr<Transform> parent) const {
     const Ref<GameObject> copy = Cloner().Clone(*this);
@@ -228,18 +234,21 @@ void GameObject::Attach(Component& component) {
 }
 
 Ptr<Component> GameObject::GetComponent(std::string_view typeName) const {
-    const auto found = std::ranges::find_if(_components, [&](const auto& each) { return IsNamed(each->RuntimeType(), typeName); });
+    const auto found =
+        std::ranges::find_if(_components, [&](const auto& each) { return IsNamed(each->RuntimeType(), typeName); });
     return found == _components.end() ? nullptr : found->Get();
 }
 
 Ptr<Component> GameObject::GetComponent(const Type& type) const {
-    const auto found = std::ranges::find_if(_components, [&](const auto& each) { return each->RuntimeType().IsA(type); });
+    const auto found =
+        std::ranges::find_if(_components, [&](const auto& each) { return each->RuntimeType().IsA(type); });
     return found == _components.end() ? nullptr : found->Get();
 }
 
 bool GameObject::Search(Reach reach, bool includeInactive, void* result, Visitor visit) const {
     const auto visitOwn = [&](const GameObject& object) {
-        return std::ranges::any_of(object._components, [&](const Ref<Component>& each) { return visit(*each, result); });
+        return std::ranges::any_of(object._components,
+                                   [&](const Ref<Component>& each) { return visit(*each, result); });
     };
     if (visitOwn(*this)) {
         return true;
@@ -264,7 +273,8 @@ bool GameObject::Search(Reach reach, bool includeInactive, void* result, Visitor
 bool GameObject::SendMessage(std::string_view method, const Value& argument) {
     int& depth = Global<MessageState>().Depth;
     if (depth >= MaxMessageDepth) {
-        Debug::LogWarning(Format("The message '{0}' to '{1}' is nested too deeply and was dropped.", method, GetName()));
+        Debug::LogWarning(
+            Format("The message '{0}' to '{1}' is nested too deeply and was dropped.", method, GetName()));
         return false;
     }
     ++depth;

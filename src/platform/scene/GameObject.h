@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Layers.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/Layers.h"
 
 namespace Kelvo {
 
@@ -22,7 +22,8 @@ public:
     /// A new last child of `parent`, at the parent's pose and on its layer.
     static GameObject& Create(std::string name, Transform& parent);
     /// A root outside every scene. Nothing under it is active in the hierarchy or can be found, and no
-    /// hook runs. It lives while a `Ref` holds it. Loaders build trees this way, then copy them or move them to a scene.
+    /// hook runs. It lives while a `Ref` holds it. Loaders build trees this way, then copy them or move them to a
+    /// scene.
     static Ref<GameObject> CreateTemplate(std::string name);
 
     /// The oldest active object of that name. "A/B" also names its parent, and "/A" a root.

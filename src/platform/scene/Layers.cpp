@@ -6,8 +6,14 @@ namespace Kelvo::Layers {
 namespace {
 
 constexpr std::pair<int, std::string_view> Names[] = {
-    {Default, "Default"}, {IgnoreRaycast, "Ignore Raycast"}, {UI, "UI"},         {Dynamics, "Dynamics"},
-    {Cinema, "Cinema"},   {Crosshair, "Crosshair"},          {Kivtab, "Kivtab"}, {GUI, "GUI"},
+    {Default, "Default"},
+    {IgnoreRaycast, "Ignore Raycast"},
+    {UI, "UI"},
+    {Dynamics, "Dynamics"},
+    {Cinema, "Cinema"},
+    {Crosshair, "Crosshair"},
+    {Kivtab, "Kivtab"},
+    {GUI, "GUI"},
     {CursorCollider, "3DCursorCollider"},
 };
 

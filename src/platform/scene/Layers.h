@@ -18,8 +18,12 @@ inline constexpr int GUI = 29;
 inline constexpr int CursorCollider = 31;
 
 /// No bit for a number that is not a layer.
-constexpr int MaskOf(int layer) { return layer >= 0 && layer < Count ? 1 << layer : 0; }
-constexpr bool IsInMask(int layer, int mask) { return (MaskOf(layer) & mask) != 0; }
+constexpr int MaskOf(int layer) {
+    return layer >= 0 && layer < Count ? 1 << layer : 0;
+}
+constexpr bool IsInMask(int layer, int mask) {
+    return (MaskOf(layer) & mask) != 0;
+}
 
 inline constexpr int AllMask = -1;
 inline constexpr int DefaultRaycastMask = ~MaskOf(IgnoreRaycast);

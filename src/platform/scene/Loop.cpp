@@ -26,7 +26,9 @@ struct LoopState {
     bool IsInFrame = false;
 };
 
-PhaseEvent& EventOf(Phase phase) { return Global<LoopState>().Phases.at(static_cast<std::size_t>(phase)); }
+PhaseEvent& EventOf(Phase phase) {
+    return Global<LoopState>().Phases.at(static_cast<std::size_t>(phase));
+}
 
 void Run(Tick tick, Phase phase) {
     ComponentScheduler::Current().Run(tick);
@@ -59,9 +61,13 @@ void EndFrame() {
 
 } // namespace
 
-void Subscribe(Phase phase, Callback handler) { EventOf(phase) += handler; }
+void Subscribe(Phase phase, Callback handler) {
+    EventOf(phase) += handler;
+}
 
-void Unsubscribe(Phase phase, const Callback& handler) { EventOf(phase) -= handler; }
+void Unsubscribe(Phase phase, const Callback& handler) {
+    EventOf(phase) -= handler;
+}
 
 void RunFrame(double realSeconds) {
     bool& isInFrame = Global<LoopState>().IsInFrame;

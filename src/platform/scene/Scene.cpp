@@ -12,6 +12,8 @@ std::vector<Ptr<GameObject>> Scene::GetRootGameObjects() const {
     return roots;
 }
 
-void Scene::Adopt(GameObject& object) { object.GetTransform().MoveTo(nullptr, this, true); }
+void Scene::Adopt(GameObject& object) {
+    object.GetTransform().MoveTo(nullptr, this, true);
+}
 
 } // namespace Kelvo

@@ -29,7 +29,9 @@ struct Scenes {
     Event<> UnloadingUnusedAssets;
 };
 
-Scenes& State() { return Global<Scenes>(); }
+Scenes& State() {
+    return Global<Scenes>();
+}
 
 /// The registered name that `name` means: itself, or the file name of a path with or without its extension.
 std::string ResolveName(std::string_view name) {
@@ -95,9 +97,13 @@ void Load(const std::string& name, const SceneBuilder& builder, LoadSceneMode mo
 
 } // namespace
 
-void RegisterScene(std::string name, SceneBuilder builder) { State().Builders[std::move(name)] = std::move(builder); }
+void RegisterScene(std::string name, SceneBuilder builder) {
+    State().Builders[std::move(name)] = std::move(builder);
+}
 
-void UnregisterScene(std::string_view name) { State().Builders.erase(std::string(name)); }
+void UnregisterScene(std::string_view name) {
+    State().Builders.erase(std::string(name));
+}
 
 bool CanLoadScene(std::string_view name) {
     const auto found = State().Builders.find(ResolveName(name));
@@ -128,11 +134,17 @@ Ref<SceneOperation> UnloadUnusedAssets() {
     return Enqueue([] {});
 }
 
-Event<Scene&, LoadSceneMode>& SceneLoaded() { return State().SceneLoaded; }
+Event<Scene&, LoadSceneMode>& SceneLoaded() {
+    return State().SceneLoaded;
+}
 
-Event<Scene&>& SceneUnloaded() { return State().SceneUnloaded; }
+Event<Scene&>& SceneUnloaded() {
+    return State().SceneUnloaded;
+}
 
-Event<>& UnloadingUnusedAssets() { return State().UnloadingUnusedAssets; }
+Event<>& UnloadingUnusedAssets() {
+    return State().UnloadingUnusedAssets;
+}
 
 Scene& GetActiveScene() {
     Scenes& state = State();
@@ -154,13 +166,18 @@ void SetActiveScene(Scene& scene) {
 
 Ptr<Scene> GetSceneByName(std::string_view name) {
     const std::string sceneName = ResolveName(name);
-    const auto found = std::ranges::find_if(State().Loaded, [&](const auto& scene) { return scene->GetName() == sceneName; });
+    const auto found =
+        std::ranges::find_if(State().Loaded, [&](const auto& scene) { return scene->GetName() == sceneName; });
     return found == State().Loaded.end() ? nullptr : found->Get();
 }
 
-Scene& GetPersistentScene() { return *State().Persistent; }
+Scene& GetPersistentScene() {
+    return *State().Persistent;
+}
 
-std::vector<Ptr<Scene>> GetScenes() { return {State().Loaded.begin(), State().Loaded.end()}; }
+std::vector<Ptr<Scene>> GetScenes() {
+    return {State().Loaded.begin(), State().Loaded.end()};
+}
 
 std::vector<Ptr<GameObject>> GetAllRoots() {
     std::vector<Ptr<GameObject>> roots = GetPersistentScene().GetRootGameObjects();

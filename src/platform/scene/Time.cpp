@@ -21,20 +21,36 @@ float GetDeltaTime() {
     return clock.IsInFixedStep ? clock.FixedDeltaTime : clock.DeltaTime;
 }
 
-float GetUnscaledTime() { return static_cast<float>(FrameClock::Current().UnscaledTime); }
+float GetUnscaledTime() {
+    return static_cast<float>(FrameClock::Current().UnscaledTime);
+}
 
-float GetUnscaledDeltaTime() { return FrameClock::Current().UnscaledDeltaTime; }
+float GetUnscaledDeltaTime() {
+    return FrameClock::Current().UnscaledDeltaTime;
+}
 
-float GetFixedTime() { return static_cast<float>(FrameClock::Current().FixedTime); }
+float GetFixedTime() {
+    return static_cast<float>(FrameClock::Current().FixedTime);
+}
 
-float GetFixedDeltaTime() { return FrameClock::Current().FixedDeltaTime; }
+float GetFixedDeltaTime() {
+    return FrameClock::Current().FixedDeltaTime;
+}
 
-void SetFixedDeltaTime(float seconds) { FrameClock::Current().FixedDeltaTime = std::max(ShortestFixedStep, seconds); }
+void SetFixedDeltaTime(float seconds) {
+    FrameClock::Current().FixedDeltaTime = std::max(ShortestFixedStep, seconds);
+}
 
-float GetTimeScale() { return FrameClock::Current().TimeScale; }
+float GetTimeScale() {
+    return FrameClock::Current().TimeScale;
+}
 
-void SetTimeScale(float scale) { FrameClock::Current().TimeScale = std::min(std::max(0.0f, scale), HighestTimeScale); }
+void SetTimeScale(float scale) {
+    FrameClock::Current().TimeScale = std::min(std::max(0.0f, scale), HighestTimeScale);
+}
 
-int GetFrameCount() { return FrameClock::Current().FrameCount; }
+int GetFrameCount() {
+    return FrameClock::Current().FrameCount;
+}
 
 } // namespace Kelvo::Time

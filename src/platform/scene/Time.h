@@ -9,7 +9,9 @@ float GetDeltaTime();
 float GetUnscaledTime();
 float GetUnscaledDeltaTime();
 /// Real time, as far as the frames have brought it.
-inline float GetRealtimeSinceStartup() { return GetUnscaledTime(); }
+inline float GetRealtimeSinceStartup() {
+    return GetUnscaledTime();
+}
 float GetFixedTime();
 float GetFixedDeltaTime();
 void SetFixedDeltaTime(float seconds);

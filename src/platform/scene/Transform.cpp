@@ -69,7 +69,9 @@ void Transform::ResetLocal() {
     SetLocalScale(Vector3::One);
 }
 
-void Transform::SetPosition(Vector3 position) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position); }
+void Transform::SetPosition(Vector3 position) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
 
 Quaternion Transform::GetRotation() const {
     Refresh();
@@ -90,7 +92,8 @@ Vector3 Transform::GetLossyScale() const {
         return _localScale;
     }
     const Matrix4x4& matrix = GetLocalToWorldMatrix();
-    const Vector3 lengths{matrix.Columns[0].XYZ().Magnitude(), matrix.Columns[1].XYZ().Magnitude(), matrix.Columns[2].XYZ().Magnitude()};
+    const Vector3 lengths{matrix.Columns[0].XYZ().Magnitude(), matrix.Columns[1].XYZ().Magnitude(),
+                          matrix.Columns[2].XYZ().Magnitude()};
     return Vector3::Scale(lengths, _mirroring);
 }
 
@@ -100,8 +103,8 @@ const Matrix4x4& Transform::GetLocalToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::GetWorldToLocalMatrix() const {
-    const Matrix4x4 fromParent = Matrix4x4::Scale(Unscale(Vector3::One, _localScale)) * Matrix4x4::Rotate(_localRotation.Inverse()) *
-                                 Matrix4x4::Translate(-_localPosition);
+    const Matrix4x4 fromParent = Matrix4x4::Scale(Unscale(Vector3::One, _localScale)) *
+                                 Matrix4x4::Rotate(_localRotation.Inverse()) * Matrix4x4::Translate(-_localPosition);
     return _parent ? fromParent * _parent->GetWorldToLocalMatrix() : fromParent;
 }
 
@@ -111,7 +114,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const {
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 vector) const {
-    return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(vector) : vector), _localScale);
+    return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(vector) : vector),
+                   _localScale);
 }
 
 void Transform::Translate(Vector3 offset, Space space) {
@@ -250,7 +254,9 @@ void Transform::TearDown() {
     Component::TearDown();
 }
 
-int Transform::GetDepth() const { return _parent ? _parent->GetDepth() + 1 : 1; }
+int Transform::GetDepth() const {
+    return _parent ? _parent->GetDepth() + 1 : 1;
+}
 
 int Transform::GetHeight() const {
     int height = 0;
@@ -260,9 +266,13 @@ int Transform::GetHeight() const {
     return height + 1;
 }
 
-Transform& Transform::GetRoot() { return _parent ? _parent->GetRoot() : *this; }
+Transform& Transform::GetRoot() {
+    return _parent ? _parent->GetRoot() : *this;
+}
 
-bool Transform::IsChildOf(const Transform& ancestor) const { return this == &ancestor || (_parent && _parent->IsChildOf(ancestor)); }
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    return this == &ancestor || (_parent && _parent->IsChildOf(ancestor));
+}
 
 Transform& Transform::GetChild(int index) const {
     CheckIndex(index, _children.size());
@@ -323,6 +333,8 @@ Ptr<Transform> Transform::FindDescendant(std::string_view name) const {
     return nullptr;
 }
 
-std::string Transform::GetPath() const { return _parent ? _parent->GetPath() + "/" + GetName() : GetName(); }
+std::string Transform::GetPath() const {
+    return _parent ? _parent->GetPath() + "/" + GetName() : GetName();
+}
 
 } // namespace Kelvo

@@ -4,13 +4,13 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Debug.h"
 
-#include <filesystem>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <filesystem>
+#include <thread>
 
 namespace Kelvo::Application {
 namespace {
@@ -36,7 +36,9 @@ struct ApplicationState {
     Event<> Quitting;
 };
 
-ApplicationState& State() { return Global<ApplicationState>(); }
+ApplicationState& State() {
+    return Global<ApplicationState>();
+}
 
 std::string Normalized(const fs::path& path) {
     const fs::path absolute = fs::absolute(path).lexically_normal();
@@ -99,31 +101,57 @@ void NotifyComponents(const std::function<void(Component&)>& hook) {
 
 } // namespace
 
-RuntimePlatform GetPlatform() { return State().Platform; }
+RuntimePlatform GetPlatform() {
+    return State().Platform;
+}
 
-void SetPlatform(RuntimePlatform platform) { State().Platform = platform; }
+void SetPlatform(RuntimePlatform platform) {
+    State().Platform = platform;
+}
 
-bool IsMobilePlatform() { return GetPlatform() == RuntimePlatform::Android || GetPlatform() == RuntimePlatform::IPhonePlayer; }
+bool IsMobilePlatform() {
+    return GetPlatform() == RuntimePlatform::Android || GetPlatform() == RuntimePlatform::IPhonePlayer;
+}
 
-bool IsEditor() { return GetPlatform() == RuntimePlatform::WindowsEditor || GetPlatform() == RuntimePlatform::OSXEditor; }
+bool IsEditor() {
+    return GetPlatform() == RuntimePlatform::WindowsEditor || GetPlatform() == RuntimePlatform::OSXEditor;
+}
 
-bool IsWebBuild() { return GetPlatform() == RuntimePlatform::WebGLPlayer; }
+bool IsWebBuild() {
+    return GetPlatform() == RuntimePlatform::WebGLPlayer;
+}
 
-bool IsPlaying() { return State().IsPlaying; }
+bool IsPlaying() {
+    return State().IsPlaying;
+}
 
-void SetPlaying(bool isPlaying) { State().IsPlaying = isPlaying; }
+void SetPlaying(bool isPlaying) {
+    State().IsPlaying = isPlaying;
+}
 
-bool IsHeadless() { return State().IsHeadless; }
+bool IsHeadless() {
+    return State().IsHeadless;
+}
 
-void SetHeadless(bool isHeadless) { State().IsHeadless = isHeadless; }
+void SetHeadless(bool isHeadless) {
+    State().IsHeadless = isHeadless;
+}
 
-const std::string& GetVersion() { return State().Version; }
+const std::string& GetVersion() {
+    return State().Version;
+}
 
-void SetVersion(std::string version) { State().Version = std::move(version); }
+void SetVersion(std::string version) {
+    State().Version = std::move(version);
+}
 
-const std::string& GetAbsoluteUrl() { return State().AbsoluteUrl; }
+const std::string& GetAbsoluteUrl() {
+    return State().AbsoluteUrl;
+}
 
-void SetAbsoluteUrl(std::string url) { State().AbsoluteUrl = std::move(url); }
+void SetAbsoluteUrl(std::string url) {
+    State().AbsoluteUrl = std::move(url);
+}
 
 std::string GetPersistentDataPath() {
     if (State().PersistentDataPath.empty()) {
@@ -132,9 +160,13 @@ std::string GetPersistentDataPath() {
     return State().PersistentDataPath;
 }
 
-void SetPersistentDataPath(std::string path) { State().PersistentDataPath = Existing(Normalized(path)); }
+void SetPersistentDataPath(std::string path) {
+    State().PersistentDataPath = Existing(Normalized(path));
+}
 
-std::string GetTemporaryCachePath() { return Existing(GetPersistentDataPath() + "/Temp"); }
+std::string GetTemporaryCachePath() {
+    return Existing(GetPersistentDataPath() + "/Temp");
+}
 
 std::string GetDataPath() {
     if (State().DataPath.empty()) {
@@ -143,17 +175,29 @@ std::string GetDataPath() {
     return State().DataPath;
 }
 
-void SetDataPath(std::string path) { State().DataPath = Normalized(path); }
+void SetDataPath(std::string path) {
+    State().DataPath = Normalized(path);
+}
 
-std::string GetStreamingAssetsPath() { return GetDataPath() + "/StreamingAssets"; }
+std::string GetStreamingAssetsPath() {
+    return GetDataPath() + "/StreamingAssets";
+}
 
-int GetTargetFrameRate() { return State().TargetFrameRate; }
+int GetTargetFrameRate() {
+    return State().TargetFrameRate;
+}
 
-void SetTargetFrameRate(int framesPerSecond) { State().TargetFrameRate = framesPerSecond; }
+void SetTargetFrameRate(int framesPerSecond) {
+    State().TargetFrameRate = framesPerSecond;
+}
 
-bool IsInternetReachable() { return State().IsInternetReachable ? *State().IsInternetReachable : HasNetworkInterface(); }
+bool IsInternetReachable() {
+    return State().IsInternetReachable ? *State().IsInternetReachable : HasNetworkInterface();
+}
 
-void SetInternetReachable(std::optional<bool> isReachable) { State().IsInternetReachable = isReachable; }
+void SetInternetReachable(std::optional<bool> isReachable) {
+    State().IsInternetReachable = isReachable;
+}
 
 void OpenUrl(const std::string& url) {
     if (!IsSafeToOpen(url)) {
@@ -167,7 +211,9 @@ void OpenUrl(const std::string& url) {
     }
 }
 
-void SetUrlOpener(std::function<void(const std::string&)> opener) { State().UrlOpener = std::move(opener); }
+void SetUrlOpener(std::function<void(const std::string&)> opener) {
+    State().UrlOpener = std::move(opener);
+}
 
 void Quit(int exitCode) {
     // A later, ordinary quit must not hide a failure.
@@ -176,19 +222,33 @@ void Quit(int exitCode) {
     }
 }
 
-bool IsQuitRequested() { return State().ExitCode.has_value(); }
+bool IsQuitRequested() {
+    return State().ExitCode.has_value();
+}
 
-int GetExitCode() { return State().ExitCode.value_or(0); }
+int GetExitCode() {
+    return State().ExitCode.value_or(0);
+}
 
-bool IsPaused() { return State().IsPaused; }
+bool IsPaused() {
+    return State().IsPaused;
+}
 
-bool IsFocused() { return State().IsFocused; }
+bool IsFocused() {
+    return State().IsFocused;
+}
 
-Event<bool>& PauseChanged() { return State().PauseChanged; }
+Event<bool>& PauseChanged() {
+    return State().PauseChanged;
+}
 
-Event<bool>& FocusChanged() { return State().FocusChanged; }
+Event<bool>& FocusChanged() {
+    return State().FocusChanged;
+}
 
-Event<>& Quitting() { return State().Quitting; }
+Event<>& Quitting() {
+    return State().Quitting;
+}
 
 void NotifyPause(bool isPaused) {
     if (std::exchange(State().IsPaused, isPaused) != isPaused) {

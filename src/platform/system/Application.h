@@ -4,7 +4,8 @@
 
 namespace Kelvo {
 
-ENUM(RuntimePlatform, LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer, WindowsEditor, OSXEditor);
+ENUM(RuntimePlatform, LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer, WindowsEditor,
+     OSXEditor);
 
 /// The running program: what kind of build it is, where its files lie, and its life cycle.
 namespace Application {

@@ -29,20 +29,24 @@ void WithKeyring(const std::function<void(const char* folder, GError** error)>& 
     action(Application::GetPersistentDataPath().c_str(), &error);
     if (error) {
         usesKeyring = false;
-        Debug::Log(Format("There is no keyring, so a sign-in lasts for this run only: {0}", std::string(error->message)));
+        Debug::Log(
+            Format("There is no keyring, so a sign-in lasts for this run only: {0}", std::string(error->message)));
         g_error_free(error);
     }
 }
 
 } // namespace
 
-void UseKeyring() { Global<Credentials>().UsesKeyring = true; }
+void UseKeyring() {
+    Global<Credentials>().UsesKeyring = true;
+}
 
 std::optional<std::string> Get(const std::string& key) {
     const auto [entry, isNew] = Global<Credentials>().Known.try_emplace(key);
     if (isNew) {
         WithKeyring([&](const char* folder, GError** error) {
-            if (gchar* secret = secret_password_lookup_sync(&Schema, nullptr, error, "folder", folder, "key", key.c_str(), nullptr)) {
+            if (gchar* secret = secret_password_lookup_sync(&Schema, nullptr, error, "folder", folder, "key",
+                                                            key.c_str(), nullptr)) {
                 entry->second = secret;
                 secret_password_free(secret);
             }
@@ -54,8 +58,8 @@ std::optional<std::string> Get(const std::string& key) {
 void Set(const std::string& key, const std::string& secret) {
     Global<Credentials>().Known[key] = secret;
     WithKeyring([&](const char* folder, GError** error) {
-        secret_password_store_sync(&Schema, SECRET_COLLECTION_DEFAULT, ("Quintor " + key).c_str(), secret.c_str(), nullptr, error,
-                                   "folder", folder, "key", key.c_str(), nullptr);
+        secret_password_store_sync(&Schema, SECRET_COLLECTION_DEFAULT, ("Quintor " + key).c_str(), secret.c_str(),
+                                   nullptr, error, "folder", folder, "key", key.c_str(), nullptr);
     });
 }
 

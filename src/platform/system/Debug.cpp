@@ -1,8 +1,8 @@
 #include "platform/system/Debug.h"
 
+#include <fmt/core.h>
 #include <atomic>
 #include <cstdio>
-#include <fmt/core.h>
 #include <mutex>
 #include <thread>
 
@@ -43,20 +43,28 @@ void Raise(const Message& message) {
 
 } // namespace
 
-void Log(std::string_view message) { Write(LogType::Log, message); }
+void Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
 
-void LogWarning(std::string_view message) { Write(LogType::Warning, message); }
+void LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
 
-void LogError(std::string_view message) { Write(LogType::Error, message); }
+void LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
 void LogException(const std::exception& exception) {
     const std::vector<const std::exception*> chain = ChainOf(exception);
-    Write(LogType::Exception, TypeNameOf(exception) + ": " + exception.what(), chain.size() > 1 ? FullTextOf(*chain[1]) : "");
+    Write(LogType::Exception, TypeNameOf(exception) + ": " + exception.what(),
+          chain.size() > 1 ? FullTextOf(*chain[1]) : "");
 }
 
 void Write(LogType type, std::string_view message, std::string_view details) {
     if (isConsoleEnabled) {
-        const std::string line = fmt::format("{}{}{}{}\n", PrefixOf(type), message, details.empty() ? "" : " ---> ", details);
+        const std::string line =
+            fmt::format("{}{}{}{}\n", PrefixOf(type), message, details.empty() ? "" : " ---> ", details);
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     Message record{std::string(message), std::string(details), type};
@@ -68,9 +76,13 @@ void Write(LogType type, std::string_view message, std::string_view details) {
     }
 }
 
-Event<const std::string&, const std::string&, LogType>& LogMessageReceived() { return Global<Listeners>().Received; }
+Event<const std::string&, const std::string&, LogType>& LogMessageReceived() {
+    return Global<Listeners>().Received;
+}
 
-void SetConsoleEnabled(bool isEnabled) { isConsoleEnabled = isEnabled; }
+void SetConsoleEnabled(bool isEnabled) {
+    isConsoleEnabled = isEnabled;
+}
 
 void DeliverQueuedMessages() {
     std::unique_lock lock(queueMutex);

@@ -55,19 +55,33 @@ void Set(const std::string& key, Json value) {
 
 } // namespace
 
-bool HasKey(const std::string& key) { return Values().contains(key); }
+bool HasKey(const std::string& key) {
+    return Values().contains(key);
+}
 
-std::string GetString(const std::string& key, const std::string& fallback) { return Get(key, &Json::is_string, fallback); }
+std::string GetString(const std::string& key, const std::string& fallback) {
+    return Get(key, &Json::is_string, fallback);
+}
 
-int GetInt(const std::string& key, int fallback) { return Get(key, &Json::is_number_integer, fallback); }
+int GetInt(const std::string& key, int fallback) {
+    return Get(key, &Json::is_number_integer, fallback);
+}
 
-float GetFloat(const std::string& key, float fallback) { return Get(key, &Json::is_number_float, fallback); }
+float GetFloat(const std::string& key, float fallback) {
+    return Get(key, &Json::is_number_float, fallback);
+}
 
-void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-void SetInt(const std::string& key, int value) { Set(key, value); }
+void SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
 
-void SetFloat(const std::string& key, float value) { Set(key, static_cast<double>(value)); }
+void SetFloat(const std::string& key, float value) {
+    Set(key, static_cast<double>(value));
+}
 
 void DeleteKey(const std::string& key) {
     Values().erase(key);

@@ -11,13 +11,19 @@ struct ScreenState {
     Event<> Resized;
 };
 
-ScreenState& State() { return Global<ScreenState>(); }
+ScreenState& State() {
+    return Global<ScreenState>();
+}
 
 } // namespace
 
-int GetWidth() { return State().Width; }
+int GetWidth() {
+    return State().Width;
+}
 
-int GetHeight() { return State().Height; }
+int GetHeight() {
+    return State().Height;
+}
 
 void SetSize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == GetWidth() && height == GetHeight())) {
@@ -28,14 +34,24 @@ void SetSize(int width, int height) {
     State().Resized();
 }
 
-Event<>& Resized() { return State().Resized; }
+Event<>& Resized() {
+    return State().Resized;
+}
 
-float GetDpi() { return State().Dpi; }
+float GetDpi() {
+    return State().Dpi;
+}
 
-void SetDpi(float dotsPerInch) { State().Dpi = dotsPerInch; }
+void SetDpi(float dotsPerInch) {
+    State().Dpi = dotsPerInch;
+}
 
-bool IsFullScreen() { return State().IsFullScreen; }
+bool IsFullScreen() {
+    return State().IsFullScreen;
+}
 
-void SetFullScreen(bool isFullScreen) { State().IsFullScreen = isFullScreen; }
+void SetFullScreen(bool isFullScreen) {
+    State().IsFullScreen = isFullScreen;
+}
 
 } // namespace Kelvo::Screen

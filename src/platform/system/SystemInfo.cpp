@@ -2,10 +2,10 @@
 
 #include "kit/io/Digest.h"
 
-#include <fstream>
 #include <sys/utsname.h>
-#include <thread>
 #include <unistd.h>
+#include <fstream>
+#include <thread>
 
 namespace Kelvo {
 namespace {
@@ -35,7 +35,9 @@ std::string ReadLanguage() {
 
 } // namespace
 
-SystemInfo& SystemInfo::Current() { return Global<SystemInfo>(); }
+SystemInfo& SystemInfo::Current() {
+    return Global<SystemInfo>();
+}
 
 SystemInfo::SystemInfo() {
     utsname system{};

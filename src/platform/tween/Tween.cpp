@@ -137,7 +137,8 @@ Tween& Tween::ValueTo(GameObject& target, float from, float to, Delegate<void(fl
     return StartValue(target, from, to, std::abs(to - from), std::move(onValue), std::move(options));
 }
 
-Tween& Tween::VectorTo(GameObject& target, Vector3 from, Vector3 to, Delegate<void(Vector3)> onValue, TweenOptions options) {
+Tween& Tween::VectorTo(GameObject& target, Vector3 from, Vector3 to, Delegate<void(Vector3)> onValue,
+                       TweenOptions options) {
     return StartValue(target, from, to, Vector3::Distance(from, to), std::move(onValue), std::move(options));
 }
 
@@ -174,7 +175,9 @@ Tween& Tween::MoveAlong(GameObject& target, std::vector<Vector3> nodes, TweenOpt
 
 Tween& Tween::RotateTo(GameObject& target, Vector3 eulerAngles, TweenOptions options) {
     Transform& transform = target.GetTransform();
-    const auto plan = [&transform, eulerAngles, isLocal = options.IsLocal] { return Turn(transform, eulerAngles, isLocal); };
+    const auto plan = [&transform, eulerAngles, isLocal = options.IsLocal] {
+        return Turn(transform, eulerAngles, isLocal);
+    };
     return Start(target, TweenKind::Rotate, plan, std::move(options));
 }
 
@@ -198,7 +201,9 @@ void Tween::StopByKind(GameObject& target, TweenKind kind) {
     StopWhere(target, [&](const Tween& tween) { return tween._kind == kind; });
 }
 
-bool Tween::IsAnyRunning(const GameObject& target) { return static_cast<bool>(target.GetComponent<Tween>()); }
+bool Tween::IsAnyRunning(const GameObject& target) {
+    return static_cast<bool>(target.GetComponent<Tween>());
+}
 
 void Tween::PauseAll(GameObject& root) {
     for (Ptr<Tween> tween : root.GetComponentsInChildren<Tween>(true)) {

@@ -56,9 +56,12 @@ public:
     /// The general form. `plan` is called when the tween begins.
     static Tween& Start(GameObject& target, TweenKind kind, std::function<Motion()> plan, TweenOptions options);
 
-    static Tween& ValueTo(GameObject& target, float from, float to, Delegate<void(float)> onValue, TweenOptions options);
-    static Tween& VectorTo(GameObject& target, Vector3 from, Vector3 to, Delegate<void(Vector3)> onValue, TweenOptions options);
-    static Tween& ColorTo(GameObject& target, Color from, Color to, Delegate<void(Color)> onValue, TweenOptions options);
+    static Tween& ValueTo(GameObject& target, float from, float to, Delegate<void(float)> onValue,
+                          TweenOptions options);
+    static Tween& VectorTo(GameObject& target, Vector3 from, Vector3 to, Delegate<void(Vector3)> onValue,
+                           TweenOptions options);
+    static Tween& ColorTo(GameObject& target, Color from, Color to, Delegate<void(Color)> onValue,
+                          TweenOptions options);
     static Tween& MoveTo(GameObject& target, Vector3 position, TweenOptions options);
     /// Puts the object at `position` at once, and brings it back to where it was.
     static Tween& MoveFrom(GameObject& target, Vector3 position, TweenOptions options);
