@@ -1,0 +1,176 @@
+#include "foundation/files/WWWLoaderHelper.h"
+
+#include "foundation/files/PathHelper.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/io/Path.h"
+#include "kit/io/Url.h"
+#include "kit/text/Regex.h"
+#include "kit/text/Text.h"
+#include "platform/system/Application.h"
+
+namespace Zemra::Zarar::Helpers {
+namespace {
+
+using Extensions::StringExtensions::IsAbsolutePath;
+namespace Application = Kelvo::Application;
+using Kelvo::RuntimePlatform;
+
+struct LoaderState {
+    Ref<WWWLoaderHelper> Default;
+    WWWLoaderHelper::SettingsSource Settings;
+};
+
+ContentLocationSettings GetSettings() {
+    const auto& source = Global<LoaderState>().Settings;
+    return source ? source() : ContentLocationSettings();
+}
+
+/// Appends a relative path to a folder that may lack its final "/".
+std::string Inside(std::string_view folder, std::string_view relativePath) {
+    return std::string(folder).append(folder.ends_with('/') ? "" : "/").append(relativePath);
+}
+
+[[noreturn]] void RefusePlatform() {
+    throw Exception("Platform {0} is currently not yet supported to run Quintor.", Application::GetPlatform());
+}
+
+} // namespace
+
+void WWWLoaderHelper::Init() {
+    Super::Init();
+    _dataPath = Application::GetDataPath();
+    _streamingAssetsPath = Application::GetStreamingAssetsPath();
+    _persistentDataPath = Application::GetPersistentDataPath();
+    _absoluteUrl = Application::GetAbsoluteUrl();
+}
+
+WWWLoaderHelper& WWWLoaderHelper::Default() {
+    auto& instance = Global<LoaderState>().Default;
+    if (!instance) {
+        instance = Make<WWWLoaderHelper>();
+    }
+    return *instance;
+}
+
+void WWWLoaderHelper::SetSettingsSource(SettingsSource source) {
+    Global<LoaderState>().Settings = std::move(source);
+}
+
+std::string WWWLoaderHelper::GenerateRootPath(std::string_view relativeRootUrl) {
+    if (IsAbsolutePath(relativeRootUrl)) {
+        return std::string(relativeRootUrl);
+    }
+    if (Application::IsEditor()) {
+        return PathHelper::Combine(GeneratePortixDataPath(), relativeRootUrl);
+    }
+    switch (Application::GetPlatform()) {
+    case RuntimePlatform::WebGLPlayer:
+        return GenerateBrowserRootPath(relativeRootUrl);
+    case RuntimePlatform::IPhonePlayer:
+        return "file://" + Inside(_streamingAssetsPath, relativeRootUrl);
+    case RuntimePlatform::OSXPlayer:
+        return "file:///" + PathHelper::FindPathFromData(_dataPath, relativeRootUrl);
+    case RuntimePlatform::Android:
+    case RuntimePlatform::LinuxPlayer:
+    case RuntimePlatform::WindowsPlayer:
+        return "file://" + Inside(_persistentDataPath, relativeRootUrl);
+    default:
+        RefusePlatform();
+    }
+}
+
+std::string WWWLoaderHelper::GenerateBrowserRootPath(std::string_view relativeRootUrl) const {
+    if (const ContentLocationSettings settings = GetSettings(); settings.IsLoaded) {
+        return settings.URLPrefix + std::string(relativeRootUrl);
+    }
+    const std::string pagePrefix = Inside(Extensions::StringExtensions::GetUrlPrefix(_absoluteUrl), "");
+    if (pagePrefix != "/") {
+        return Inside(pagePrefix, relativeRootUrl);
+    }
+    return "file://" + PathHelper::FindPathFromData(_dataPath, relativeRootUrl);
+}
+
+std::string WWWLoaderHelper::GeneratePath(std::string_view relativeGameUrl) {
+    static const Regex interfaceFolder("interface/", RegexOptions::IgnoreCase);
+    const ContentLocationSettings settings = GetSettings();
+    if (!IsAbsolutePath(relativeGameUrl) && !settings.InterfaceUrlPrefix.empty() &&
+        interfaceFolder.IsMatch(relativeGameUrl)) {
+        return GeneratePathWithDefaultUrlPrefix(interfaceFolder.Replace(relativeGameUrl, ""),
+                                                settings.InterfaceUrlPrefix);
+    }
+    return GeneratePathWithDefaultUrlPrefix(relativeGameUrl, settings.SimulationUrlPrefix);
+}
+
+std::string WWWLoaderHelper::GenerateAssetPath(std::string_view relativeAssetPath) {
+    if (Text::IsBlank(relativeAssetPath) || Text::ToLower(relativeAssetPath) == ".kelvo3d") {
+        throw Exception("No relative path was provided for asset. Please check that a valid asset file name/path has "
+                        "been provided for this asset");
+    }
+    return GeneratePathWithDefaultUrlPrefix(relativeAssetPath,
+                                            Inside(GetSettings().AssetUrlPrefix, GetSpecificAssetType()));
+}
+
+std::string WWWLoaderHelper::GeneratePathWithDefaultUrlPrefix(std::string_view relativeUrl,
+                                                              std::string_view defaultUrlPrefix) {
+    return IsAbsolutePath(relativeUrl) ? std::string(relativeUrl)
+                                       : GenerateRootPath(Inside(defaultUrlPrefix, relativeUrl));
+}
+
+std::string WWWLoaderHelper::GenerateSaveGamePath(std::string_view relativeRootUrl) const {
+    if (IsAbsolutePath(relativeRootUrl)) {
+        return std::string(relativeRootUrl);
+    }
+    if (Application::IsEditor()) {
+        return GeneratePortixDataPath().append(relativeRootUrl);
+    }
+    switch (Application::GetPlatform()) {
+    case RuntimePlatform::WebGLPlayer:
+        return GetSettings().URLPrefix.append(relativeRootUrl);
+    case RuntimePlatform::WindowsPlayer:
+        return "file:///" + Inside(Path::GetDirectoryName(_dataPath), relativeRootUrl);
+    case RuntimePlatform::OSXPlayer:
+        return "file:///" + PathHelper::FindPathFromData(_dataPath, relativeRootUrl);
+    case RuntimePlatform::Android:
+    case RuntimePlatform::IPhonePlayer:
+    case RuntimePlatform::LinuxPlayer:
+        return "file://" + Inside(_persistentDataPath, relativeRootUrl);
+    default:
+        RefusePlatform();
+    }
+}
+
+std::string WWWLoaderHelper::GeneratePortixDataPath() const {
+    return "file://" + Inside(_dataPath, "../Data/");
+}
+
+std::string WWWLoaderHelper::GetSaveGamePath() {
+    return Default().GenerateSaveGamePath("saves");
+}
+
+std::string WWWLoaderHelper::GetSaveGameFilename() {
+    const ContentLocationSettings settings = GetSettings();
+    // The identifier comes from a server, so it must not be able to name another folder.
+    return Format("save_{0}_{1}.xml", Url::Escape(settings.UserIdentifier), settings.LabId);
+}
+
+std::string WWWLoaderHelper::GetSaveGamePathAndFilename() {
+    return GetSaveGamePath() + '/' + GetSaveGameFilename();
+}
+
+std::string WWWLoaderHelper::GetSpecificAssetType() {
+    return "Android";
+}
+
+std::string WWWLoaderHelper::GetAssetPath() {
+    return "Assets/" + GetSpecificAssetType();
+}
+
+std::string WWWLoaderHelper::ReplaceAssetPath(std::string_view relativeAssetPath) {
+    return Text::Replace(relativeAssetPath, "{RelativeAssetPath}", GetAssetPath());
+}
+
+std::string WWWLoaderHelper::GetPortixDataPath() {
+    return Default().GeneratePortixDataPath();
+}
+
+} // namespace Zemra::Zarar::Helpers

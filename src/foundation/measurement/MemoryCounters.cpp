@@ -1,0 +1,66 @@
+#include "foundation/measurement/MemoryCounters.h"
+
+#include <malloc.h>
+#include <chrono>
+
+namespace Zemra::Zarar::Utils::Counters::Memory {
+namespace {
+
+struct HeapReading {
+    std::int64_t Reserved = 0;
+    std::int64_t Allocated = 0;
+    std::int64_t SmallBlocks = 0;
+};
+
+/// The allocator walks its free lists to answer, which is too slow for each step of a run that goes as
+/// fast as it can. A reading therefore stays good for a moment of real time.
+HeapReading ReadHeap() {
+    using RealClock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds Lifetime{50};
+    thread_local HeapReading reading;
+    thread_local RealClock::time_point expiry;
+
+    if (RealClock::now() >= expiry) {
+        const struct mallinfo2 heap = mallinfo2();
+        reading = {.Reserved = static_cast<std::int64_t>(heap.arena + heap.hblkhd),
+                   .Allocated = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd),
+                   .SmallBlocks = static_cast<std::int64_t>(heap.uordblks)};
+        expiry = RealClock::now() + Lifetime;
+    }
+    return reading;
+}
+
+} // namespace
+
+MemoryInfo MemoryInfo::operator-(const MemoryInfo& other) const {
+    return {.TotalMemory = static_cast<int>(std::int64_t{TotalMemory} - other.TotalMemory),
+            .TotalUsedMemory = static_cast<int>(std::int64_t{TotalUsedMemory} - other.TotalUsedMemory),
+            .KelvoReservedMemory = KelvoReservedMemory - other.KelvoReservedMemory,
+            .KelvoAllocatedMemory = KelvoAllocatedMemory - other.KelvoAllocatedMemory,
+            .ManagedMemory = ManagedMemory - other.ManagedMemory,
+            .KelvoReservedMemoryMax = KelvoReservedMemoryMax - other.KelvoReservedMemoryMax,
+            .KelvoAllocatedMemoryMax = KelvoAllocatedMemoryMax - other.KelvoAllocatedMemoryMax,
+            .ManagedMemoryMax = ManagedMemoryMax - other.ManagedMemoryMax};
+}
+
+Source<int> MemoryCounters::TotalMemory() const {
+    return [] { return 0; };
+}
+
+Source<int> MemoryCounters::TotalUsedMemory() const {
+    return [] { return 0; };
+}
+
+Source<std::int64_t> MemoryCounters::KelvoReservedMemory() const {
+    return [] { return ReadHeap().Reserved; };
+}
+
+Source<std::int64_t> MemoryCounters::KelvoAllocatedMemory() const {
+    return [] { return ReadHeap().Allocated; };
+}
+
+Source<std::int64_t> MemoryCounters::ManagedMemory() const {
+    return [] { return ReadHeap().SmallBlocks; };
+}
+
+} // namespace Zemra::Zarar::Utils::Counters::Memory

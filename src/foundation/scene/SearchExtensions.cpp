@@ -1,0 +1,207 @@
+#include "foundation/scene/SearchExtensions.h"
+
+#include "foundation/scene/HierarchyExtensions.h"
+#include "kit/text/Text.h"
+#include "platform/system/Debug.h"
+
+namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions {
+
+using Kelvo::GameObject;
+using Kelvo::Transform;
+
+namespace {
+
+/// A name or wildcard, prepared once for a whole search.
+class NamePattern {
+public:
+    NamePattern(std::string_view pattern, bool isCaseSensitive) : _pattern(pattern), _isCaseSensitive(isCaseSensitive) {
+        if (Text::Contains(pattern, '*')) {
+            _wildcard.emplace(WildcardToRegex(pattern),
+                              isCaseSensitive ? RegexOptions::None : RegexOptions::IgnoreCase);
+        }
+    }
+
+    bool Matches(std::string_view name) const {
+        return _wildcard ? _wildcard->IsMatch(name) : IsNameCorrect(name, _pattern, _isCaseSensitive);
+    }
+
+    bool Matches(const Transform& node, bool includeInactive) const {
+        return (includeInactive || node.GetGameObject().IsActiveInHierarchy()) && Matches(node.GetName());
+    }
+
+private:
+    std::string _pattern;
+    std::optional<Regex> _wildcard;
+    bool _isCaseSensitive;
+};
+
+Ptr<GameObject> ObjectOf(Ptr<Transform> transform) {
+    return transform ? &transform->GetGameObject() : nullptr;
+}
+
+Ptr<Transform> FindInPostOrder(const Transform& parent, const TransformPredicate& predicate) {
+    for (const Ptr<Transform> child : parent.GetChildren()) {
+        if (const Ptr<Transform> found = FindInPostOrder(*child, predicate)) {
+            return found;
+        }
+        if (predicate(*child)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Ptr<Transform> FindPieces(const Transform& parent, std::span<const NamePattern> pieces, bool includeInactive) {
+    for (const Ptr<Transform> child : parent.GetChildren()) {
+        Ptr<Transform> found;
+        if (pieces.front().Matches(*child, includeInactive)) {
+            found = pieces.size() == 1 ? child : FindPieces(*child, pieces.subspan(1), includeInactive);
+        }
+        if (!found) {
+            found = FindPieces(*child, pieces, includeInactive);
+        }
+        if (found) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Ptr<GameObject> FindSibling(Ptr<GameObject> object, std::string_view name) {
+    return object ? FindChild(ObjectOf(object->GetTransform().GetParent()), name) : nullptr;
+}
+
+Ptr<GameObject> FindChild(Ptr<GameObject> object, std::string_view name) {
+    return object ? ObjectOf(object->GetTransform().Find(name)) : nullptr;
+}
+
+GameObject& FindRelative(std::string_view path) {
+    Ptr<GameObject> found = GameObject::Find(path);
+    if (found) {
+        return *found;
+    }
+    for (const std::string& piece : Text::Split(path, '/')) {
+        found = found ? FindChild(found, piece) : GameObject::Find(piece);
+        if (!found) {
+            throw Exception("Failed to find GameObject: {0} from path: {1}", piece, path);
+        }
+    }
+    return *found;
+}
+
+Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view name, bool includeInactive,
+                                    bool returnLastMatch, bool isCaseSensitive) {
+    if (const std::string ownPrefix = transform.GetName() + '/'; name.starts_with(ownPrefix)) {
+        name.remove_prefix(ownPrefix.size());
+    }
+    const bool isPath = Text::Contains(name, '/');
+    if (isPath) {
+        if (const Ptr<Transform> found =
+                FindChildRecursivelyByPath(transform, name, includeInactive, isCaseSensitive)) {
+            return found;
+        }
+    }
+    const Ptr<Transform> found =
+        FindChildRecursivelyByName(transform, name, includeInactive, returnLastMatch, isCaseSensitive);
+    if (found && isPath) {
+        Kelvo::Debug::LogWarning(Format("The path '{0}' is incorrect! \nThe correct path to parent '{1}' is '{2}'",
+                                        name, transform.GetName(), GetPathFromChild(transform, *found)));
+    }
+    return found;
+}
+
+Ptr<GameObject> FindChildRecursively(const GameObject& object, std::string_view name, bool includeInactive,
+                                     bool returnLastMatch, bool isCaseSensitive) {
+    return ObjectOf(
+        FindChildRecursively(object.GetTransform(), name, includeInactive, returnLastMatch, isCaseSensitive));
+}
+
+Ptr<Transform> FindChildRecursivelyByName(const Transform& transform, std::string_view name, bool includeInactive,
+                                          bool returnLastMatch, bool isCaseSensitive) {
+    const NamePattern pattern(Text::Split(name, '/').back(), isCaseSensitive);
+    const auto matches = [&](const Transform& node) { return pattern.Matches(node, includeInactive); };
+    return returnLastMatch ? FindInPostOrder(transform, matches) : FindChildRecursively(transform, matches);
+}
+
+Ptr<Transform> FindChildRecursivelyByPath(const Transform& transform, std::string_view path, bool includeInactive,
+                                          bool isCaseSensitive) {
+    std::vector<NamePattern> pieces;
+    for (const std::string& piece : Text::Split(path, '/', Text::SplitOptions::RemoveEmpty)) {
+        pieces.emplace_back(piece, isCaseSensitive);
+    }
+    return pieces.empty() ? nullptr : FindPieces(transform, pieces, includeInactive);
+}
+
+Ptr<Transform> FindChildRecursively(const Transform& transform, const TransformPredicate& predicate) {
+    for (const Ptr<Transform> child : transform.GetChildren()) {
+        if (const Ptr<Transform> found = predicate(*child) ? child : FindChildRecursively(*child, predicate)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Ptr<GameObject> FindChildRecursively(const GameObject& object, const TransformPredicate& predicate) {
+    return ObjectOf(FindChildRecursively(object.GetTransform(), predicate));
+}
+
+Ptr<Transform> FindChildRecursivelyBreadthFirst(const Transform& transform, std::string_view path,
+                                                bool includeInactive) {
+    Ptr<Transform> found;
+    for (const std::string& piece : Text::Split(path, '/')) {
+        const Regex pattern = ExtractRegex(piece);
+        found = FindChildRecursivelyBreadthFirst(found ? *found : transform, [&](const Transform& node) {
+            return (includeInactive || node.GetGameObject().IsActiveInHierarchy()) && pattern.IsMatch(node.GetName());
+        });
+        if (!found) {
+            break;
+        }
+    }
+    return found;
+}
+
+Ptr<GameObject> FindChildRecursivelyBreadthFirst(const GameObject& object, std::string_view path,
+                                                 bool includeInactive) {
+    return ObjectOf(FindChildRecursivelyBreadthFirst(object.GetTransform(), path, includeInactive));
+}
+
+Ptr<Transform> FindChildRecursivelyBreadthFirst(const Transform& transform, const TransformPredicate& predicate,
+                                                const TransformPredicate& queueChildren) {
+    std::vector<Ptr<Transform>> queue = transform.GetChildren();
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        Transform& node = *queue[next];
+        if (predicate(node)) {
+            return &node;
+        }
+        if (!queueChildren || queueChildren(node)) {
+            std::ranges::copy(node.GetChildren(), std::back_inserter(queue));
+        }
+    }
+    return nullptr;
+}
+
+Ptr<GameObject> FindChildRecursivelyBreadthFirst(const GameObject& object, const TransformPredicate& predicate,
+                                                 const TransformPredicate& queueChildren) {
+    return ObjectOf(FindChildRecursivelyBreadthFirst(object.GetTransform(), predicate, queueChildren));
+}
+
+bool ComparePattern(std::string_view pattern, std::string_view name, bool isCaseSensitive) {
+    return NamePattern(pattern, isCaseSensitive).Matches(name);
+}
+
+bool IsNameCorrect(std::string_view actualName, std::string_view expectedName, bool isCaseSensitive) {
+    const std::string_view trimmed = Text::TrimView(actualName);
+    return isCaseSensitive ? trimmed == expectedName : Text::ToLower(trimmed) == Text::ToLower(expectedName);
+}
+
+std::string WildcardToRegex(std::string_view pattern) {
+    return '^' + Text::Replace(Text::Replace(Regex::Escape(pattern), R"(\*)", ".*"), R"(\?)", ".") + '$';
+}
+
+Regex ExtractRegex(std::string_view pattern) {
+    return Regex('^' + (Text::Contains(pattern, '*') ? WildcardToRegex(pattern) : std::string(pattern)) + '$');
+}
+
+} // namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions

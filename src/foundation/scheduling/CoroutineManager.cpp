@@ -1,0 +1,190 @@
+#include "foundation/scheduling/CoroutineManager.h"
+
+#include "foundation/Exceptions.h"
+#include "platform/scene/Component.h"
+
+#include <iostream>
+
+namespace Zemra::Zarar::Core {
+namespace {
+
+struct NativeHost {
+    Weak<Kelvo::Component> Component;
+};
+
+void Advance(const Routine& routine) {
+    try {
+        routine.MoveNext();
+    } catch (const std::exception& failure) {
+        std::cout << FullTextOf(failure) << std::endl;
+        throw;
+    }
+}
+
+} // namespace
+
+void CoroutineManager::Describe(TypeBuilder<CoroutineManager>& type) {
+    type.Implements<ICoroutineManager>();
+}
+
+void CoroutineManager::Init(bool isKelvoAvailable) {
+    Super::Init();
+    _isKelvoAvailable = isKelvoAvailable;
+}
+
+void CoroutineManager::SetNativeHost(Ptr<Kelvo::Component> host) {
+    Global<NativeHost>().Component = host;
+}
+
+bool CoroutineManager::IsWaitingForTime(const Routine& routine) {
+    const YieldKind kind = routine.GetCurrent().Kind;
+    return kind == YieldKind::Seconds || kind == YieldKind::FixedUpdate || kind == YieldKind::EndOfFrame;
+}
+
+double CoroutineManager::GetSecondsToWait(const Routine& routine) {
+    if (!IsWaitingForTime(routine) && routine.GetCurrent().Kind != YieldKind::Operation) {
+        throw PlatformException("Coroutine is not waiting for time to pass.");
+    }
+    return routine.GetCurrent().Seconds;
+}
+
+void CoroutineManager::StartCoroutineNative(Routine routine) {
+    RequirePlatform();
+    const Ptr<Kelvo::Component> host = Global<NativeHost>().Component;
+    if (!host) {
+        throw InvalidOperationException("There is no component to run native routines on.");
+    }
+    static_cast<void>(host->StartRoutine(std::move(routine)));
+}
+
+void CoroutineManager::StartCoroutine(Routine routine) {
+    _coroutines[routine.GetSerial()] = routine;
+    Advance(routine);
+}
+
+void CoroutineManager::StopCoroutine(const Routine& routine) {
+    if (routine) {
+        _coroutines.Remove(routine.GetSerial());
+    }
+}
+
+void CoroutineManager::UpdateMultipleIterations(int iterationsCount, double deltaTime) {
+    for (int pass = 0; pass < iterationsCount && !_coroutines.IsEmpty(); ++pass) {
+        Update(deltaTime);
+    }
+}
+
+void CoroutineManager::Update(double deltaTime) {
+    for (const Routine& routine : GetPassOrder(deltaTime)) {
+        Step(routine, deltaTime);
+        if (routine.IsFinished()) {
+            StopCoroutine(routine);
+        }
+    }
+}
+
+void CoroutineManager::ReleaseReferences() {
+    _coroutines.Clear();
+    _waitingTimeDictionary.clear();
+}
+
+/// Routines whose whole wait fits into this pass go first, by the time they still have to wait; of
+/// equal ones the later started leads.
+std::vector<Routine> CoroutineManager::GetPassOrder(double deltaTime) const {
+    struct Finishing {
+        double Remaining;
+        std::size_t Position;
+    };
+    std::vector<Routine> started;
+    std::vector<Finishing> finishing;
+    started.reserve(_coroutines.GetCount());
+    for (const auto& [serial, routine] : _coroutines) {
+        if (IsWaitingForTime(routine) && GetSecondsToWait(routine) <= deltaTime) {
+            const auto account = _waitingTimeDictionary.find(serial);
+            const double waited = account != _waitingTimeDictionary.end() ? account->second : 0;
+            const double remaining = GetSecondsToWait(routine) - waited;
+            finishing.push_back({remaining, started.size()});
+        }
+        started.push_back(routine);
+    }
+    if (finishing.size() < 2) {
+        return started;
+    }
+
+    std::ranges::reverse(finishing);
+    std::ranges::stable_sort(finishing, {}, &Finishing::Remaining);
+    std::vector<Routine> order;
+    order.reserve(started.size());
+    for (const Finishing& entry : finishing) {
+        order.push_back(std::exchange(started[entry.Position], nullptr));
+    }
+    std::ranges::copy_if(started, std::back_inserter(order), [](const Routine& other) { return bool(other); });
+    return order;
+}
+
+void CoroutineManager::Step(const Routine& routine, double deltaTime) {
+    // A routine may run passes itself, and cannot be stepped by them.
+    if (!routine.IsFinished() && !routine.IsStepping() && UpdateWait(routine, deltaTime)) {
+        Advance(routine);
+    }
+    if (routine.IsFinished()) {
+        _waitingTimeDictionary.erase(routine.GetSerial());
+    }
+}
+
+/// Lets one pass go by for what the routine waits on, and tells whether the wait is over.
+bool CoroutineManager::UpdateWait(const Routine& routine, double deltaTime) {
+    const Yield& current = routine.GetCurrent();
+    switch (current.Kind) {
+    case YieldKind::Nothing:
+        return true;
+    case YieldKind::Seconds:
+    case YieldKind::FixedUpdate:
+    case YieldKind::EndOfFrame:
+        return UpdateTimeWait(routine, deltaTime);
+    case YieldKind::Operation:
+        RequirePlatform();
+        return current.GetOperation().IsDone();
+    case YieldKind::Routine:
+        return UpdateNested(routine, deltaTime);
+    case YieldKind::Value:
+        break;
+    }
+    throw NotSupportedException("Type is not supported in coroutines: {0}", current.Payload.GetType()->GetName());
+}
+
+bool CoroutineManager::UpdateTimeWait(const Routine& routine, double deltaTime) {
+    double& account = _waitingTimeDictionary[routine.GetSerial()];
+    account += deltaTime;
+    const double seconds = GetSecondsToWait(routine);
+    if (seconds > account) {
+        return false;
+    }
+    account -= seconds;
+    return true;
+}
+
+bool CoroutineManager::UpdateNested(const Routine& outer, double deltaTime) {
+    const Routine nested = outer.GetCurrent().GetRoutine();
+    if (_coroutines.Contains(nested.GetSerial())) {
+        throw PlatformException("Unhandled case in CoroutineManager.");
+    }
+    try {
+        Step(nested, deltaTime);
+    } catch (...) {
+        // The outer routine must not go on as if the nested one had done its work.
+        if (nested.IsFinished()) {
+            outer.Stop();
+        }
+        throw;
+    }
+    return nested.IsFinished();
+}
+
+void CoroutineManager::RequirePlatform() const {
+    if (!_isKelvoAvailable) {
+        throw NotSupportedException("The routine manager runs without the platform.");
+    }
+}
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/scheduling/ICoroutineManager.h"
+
+namespace Kelvo {
+class Component;
+}
+
+namespace Zemra::Zarar::Core {
+
+/// The fixed-step routine scheduler. Recorded play histories depend on its timing: time left over from
+/// one wait counts towards the next, and waits that end in one pass are resumed shortest first.
+class CoroutineManager : public Object, public Interfaces::ICoroutineManager {
+    OBJECT(CoroutineManager, Object)
+
+public:
+    /// Without the platform there are no native routines, and operations cannot be waited for.
+    void Init(bool isKelvoAvailable);
+
+    /// The component that runs native routines; the simulation bootstrap announces itself here.
+    static void SetNativeHost(Ptr<Kelvo::Component> host);
+
+    static bool IsWaitingForTime(const Routine& routine);
+    /// 0 for every wait but one for seconds; throws when the routine is not waiting at all.
+    static double GetSecondsToWait(const Routine& routine);
+
+    void StartCoroutineNative(Routine routine) override;
+    void StartCoroutine(Routine routine) override;
+    void StopCoroutine(const Routine& routine) override;
+    void UpdateMultipleIterations(int iterationsCount, double deltaTime = FrameLength) override;
+    void Update(double deltaTime = FrameLength) override;
+
+    void ReleaseReferences() override;
+
+private:
+    std::vector<Routine> GetPassOrder(double deltaTime) const;
+    void Step(const Routine& routine, double deltaTime);
+    bool UpdateWait(const Routine& routine, double deltaTime);
+    bool UpdateTimeWait(const Routine& routine, double deltaTime);
+    bool UpdateNested(const Routine& outer, double deltaTime);
+    void RequirePlatform() const;
+
+    bool _isKelvoAvailable = false;
+    /// Both by the routine's serial.
+    OrderedMap<std::uint64_t, Routine> _coroutines;
+    std::unordered_map<std::uint64_t, double> _waitingTimeDictionary;
+};
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,29 @@
+#include "foundation/scheduling/DeferredCall.h"
+
+#include "foundation/logging/DebugHelper.h"
+
+namespace Zemra::Zarar::Core::DeferredCallManagement {
+
+void DeferredCallManager::InvokeLater(int millisecondsUntilCall, Delegate<void()> actionToInvoke) {
+    if (std::ranges::none_of(_plannedActions,
+                             [&](const auto& entry) { return entry->ActionToCall == actionToInvoke; })) {
+        const ScheduleEntry entry{std::move(actionToInvoke), millisecondsUntilCall / 1000.0};
+        _plannedActions.push_back(std::make_shared<ScheduleEntry>(entry));
+    }
+}
+
+void DeferredCallManager::Update(double deltaTime) {
+    for (const auto& entry : std::vector(_plannedActions)) {
+        entry->WaitingForTime += deltaTime;
+        if (entry->WaitingForTime <= entry->FireAtTime || std::erase(_plannedActions, entry) == 0) {
+            continue;
+        }
+        try {
+            entry->ActionToCall();
+        } catch (const std::exception& failure) {
+            DebugHelper::LogError(LogCategory::Platform, "An error occured while executing deferred call.", failure);
+        }
+    }
+}
+
+} // namespace Zemra::Zarar::Core::DeferredCallManagement

@@ -1,0 +1,40 @@
+#include "support/LogCapture.h"
+
+namespace Testing {
+
+using namespace Zemra::Zarar;
+
+LogCapture::LogCapture() {
+    _subscription =
+        DebugHelper::Logging().Subscribe([this](Kelvo::LogType level, LogCategory category, std::string_view message) {
+            const std::scoped_lock lock(_lock);
+            _records.push_back({level, category, std::string(message)});
+        });
+}
+
+std::vector<LogCapture::Record> LogCapture::Records() const {
+    const std::scoped_lock lock(_lock);
+    return _records;
+}
+
+std::vector<std::string> LogCapture::Messages(std::optional<Kelvo::LogType> level) const {
+    std::vector<std::string> messages;
+    for (const Record& record : Records()) {
+        if (!level || record.Level == *level) {
+            messages.push_back(record.Message);
+        }
+    }
+    return messages;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    return std::ranges::any_of(Messages(),
+                               [&](const std::string& message) { return message.find(text) != message.npos; });
+}
+
+void LogCapture::Clear() {
+    const std::scoped_lock lock(_lock);
+    _records.clear();
+}
+
+} // namespace Testing
