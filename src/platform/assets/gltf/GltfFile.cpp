@@ -1,0 +1,268 @@
+#include "platform/assets/gltf/GltfFile.h"
+
+#include "kit/Exception.h"
+#include "kit/text/Text.h"
+#include "platform/assets/gltf/GltfSchema.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Kelvo {
+namespace {
+
+using Kit::ByteView;
+using Kit::FormatException;
+
+/// An accessor without a view costs no bytes in the file, so its size needs a bound of its own.
+constexpr size_t MaxAccessorElements = 1 << 24;
+
+bool IsBinary(ByteView content) {
+    return content.starts_with("glTF");
+}
+
+template <class Number>
+Number Load(const void* bytes) {
+    Number value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+/// Checks the chunks of a binary file and gives the first, which is the JSON text.
+ByteView JsonChunk(ByteView content) {
+    constexpr size_t FileHeader = 12;
+    constexpr size_t ChunkHeader = 8;
+    if (content.size() < FileHeader + ChunkHeader || Load<uint32_t>(&content[8]) != content.size()) {
+        throw FormatException("The file is cut short.");
+    }
+    for (ByteView rest = content.substr(FileHeader); !rest.empty();) {
+        if (rest.size() < ChunkHeader || Load<uint32_t>(rest.data()) > rest.size() - ChunkHeader) {
+            throw FormatException("A chunk runs past the end of the file.");
+        }
+        rest.remove_prefix(ChunkHeader + Load<uint32_t>(rest.data()));
+    }
+    return content.substr(FileHeader + ChunkHeader, Load<uint32_t>(&content[FileHeader]));
+}
+
+/// Stands between the parser and the disk, and keeps the first failure, which the parser might only warn of.
+struct FileAccess {
+    const GltfFile::FileReader& Reader;
+    std::string Failure;
+
+    static bool Read(std::vector<unsigned char>* out, std::string*, const std::string& path, void* self) {
+        auto& access = *static_cast<FileAccess*>(self);
+        try {
+            const Kit::Bytes bytes = access.Reader(path);
+            out->assign(bytes.begin(), bytes.end());
+            return true;
+        } catch (const std::exception& failure) {
+            if (access.Failure.empty()) {
+                access.Failure = failure.what();
+            }
+            return false;
+        }
+    }
+};
+
+/// Pictures stay encoded until a material asks for them.
+bool KeepEncoded(tinygltf::Image* image, int, std::string*, std::string*, int, int, const unsigned char* bytes,
+                 int size, void*) {
+    image->image.assign(bytes, bytes + size);
+    return true;
+}
+
+double LoadComponent(const unsigned char* bytes, int componentType) {
+    switch (componentType) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return Load<int8_t>(bytes);
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return Load<uint8_t>(bytes);
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+        return Load<int16_t>(bytes);
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return Load<uint16_t>(bytes);
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        return Load<uint32_t>(bytes);
+    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        return Load<float>(bytes);
+    default:
+        throw FormatException("There is no component type {0}.", componentType);
+    }
+}
+
+double FullScale(int componentType) {
+    switch (componentType) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+        return INT8_MAX;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return UINT8_MAX;
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+        return INT16_MAX;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return UINT16_MAX;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+GltfFile::GltfFile(ByteView content, const FileReader& readFile)
+    : _json(Kit::ParseJson(IsBinary(content) ? JsonChunk(content) : content)) {
+    CheckGltfSchema(_json);
+    Parse(content, readFile);
+    LinkNodes();
+}
+
+void GltfFile::Parse(ByteView content, const FileReader& readFile) {
+    FileAccess access{readFile, {}};
+    tinygltf::TinyGLTF parser;
+    parser.SetImageLoader(KeepEncoded, nullptr);
+    parser.SetFsCallbacks({
+        .FileExists = [](const std::string&, void*) { return true; },
+        .ExpandFilePath = [](const std::string& path, void*) { return path; },
+        .ReadWholeFile = FileAccess::Read,
+        .WriteWholeFile = nullptr,
+        .user_data = &access,
+    });
+
+    std::string errors;
+    std::string warnings;
+    const auto size = static_cast<unsigned>(content.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+    const bool parsed = IsBinary(content)
+                            ? parser.LoadBinaryFromMemory(&_model, &errors, &warnings, bytes, size)
+                            : parser.LoadASCIIFromString(&_model, &errors, &warnings, content.data(), size, "");
+    if (!parsed || !access.Failure.empty()) {
+        throw FormatException("{0}", access.Failure.empty() ? Kit::Text::Trim(errors) : access.Failure);
+    }
+}
+
+void GltfFile::LinkNodes() {
+    const auto count = static_cast<int>(_model.nodes.size());
+    _parents.assign(count, -1);
+    for (int node = 0; node < count; node++) {
+        for (const int child : _model.nodes[node].children) {
+            if (GetParent(child) >= 0) {
+                throw FormatException("Node {0} has two parents.", child);
+            }
+            _parents[child] = node;
+        }
+    }
+    for (int node = 0; node < count; node++) {
+        int depth = 0;
+        for (int above = _parents[node]; above >= 0; above = _parents[above]) {
+            if (++depth > MaxNodeDepth) {
+                throw FormatException("Node {0} contains itself or is nested too deeply.", node);
+            }
+        }
+    }
+}
+
+std::vector<int> GltfFile::GetRootNodes() const {
+    std::vector<bool> isListed(_parents.size(), _model.scenes.empty());
+    if (!_model.scenes.empty()) {
+        for (const int node : At(_model.scenes, std::max(_model.defaultScene, 0), "scene").nodes) {
+            if (GetParent(node) >= 0) {
+                throw FormatException("Node {0} is both a root and a child.", node);
+            }
+            isListed[node] = true;
+        }
+    }
+    std::vector<int> roots;
+    for (size_t node = 0; node < _parents.size(); node++) {
+        if (isListed[node] && _parents[node] < 0) {
+            roots.push_back(static_cast<int>(node));
+        }
+    }
+    return roots;
+}
+
+const Kit::Json& GltfFile::GetExtras(const char* list, int index) const {
+    static const Kit::Json none = Kit::Json::object();
+    const auto items = _json.find(list);
+    if (items == _json.end() || !items->is_array() || static_cast<size_t>(index) >= items->size()) {
+        return none;
+    }
+    const Kit::Json* extras = Kit::FindJsonMember((*items)[index], "extras");
+    return extras && extras->is_object() ? *extras : none;
+}
+
+int GltfFile::GetWidth(int accessor) const {
+    return tinygltf::GetNumComponentsInType(At(_model.accessors, accessor, "accessor").type);
+}
+
+std::vector<float> GltfFile::ReadFloats(int accessor, int width) const {
+    const std::vector<double> values = ReadAccessor(accessor, width);
+    const tinygltf::Accessor& source = _model.accessors[accessor];
+    std::vector<float> floats;
+    floats.reserve(values.size());
+    for (const double value : values) {
+        if (!std::isfinite(value)) {
+            throw FormatException("Accessor {0} holds a number that is not finite.", accessor);
+        }
+        const double scaled = source.normalized ? std::max(value / FullScale(source.componentType), -1.0) : value;
+        floats.push_back(static_cast<float>(scaled));
+    }
+    return floats;
+}
+
+std::vector<uint32_t> GltfFile::ReadIntegers(int accessor, int width) const {
+    std::vector<uint32_t> integers;
+    for (const double value : ReadAccessor(accessor, width)) {
+        if (!(value >= 0 && value <= UINT32_MAX)) {
+            throw FormatException("Accessor {0} does not hold indices.", accessor);
+        }
+        integers.push_back(static_cast<uint32_t>(value));
+    }
+    return integers;
+}
+
+std::vector<double> GltfFile::ReadAccessor(int accessor, int width) const {
+    const tinygltf::Accessor& source = At(_model.accessors, accessor, "accessor");
+    if (GetWidth(accessor) != width || source.count > MaxAccessorElements) {
+        throw FormatException("Accessor {0} has the wrong type or too many elements.", accessor);
+    }
+    std::vector<double> values = source.bufferView < 0 ? std::vector<double>(source.count * width)
+                                                       : ReadView(source.bufferView, source.byteOffset, source.count,
+                                                                  width, source.componentType);
+    if (!source.sparse.isSparse) {
+        return values;
+    }
+    const auto& [indices, replacements] = std::tie(source.sparse.indices, source.sparse.values);
+    const size_t count = source.sparse.count;
+    const auto places = ReadView(indices.bufferView, indices.byteOffset, count, 1, indices.componentType);
+    const auto changed = ReadView(replacements.bufferView, replacements.byteOffset, count, width, source.componentType);
+    for (size_t i = 0; i < count; i++) {
+        if (!(places[i] >= 0 && places[i] < static_cast<double>(source.count))) {
+            throw FormatException("A sparse index of accessor {0} is out of range.", accessor);
+        }
+        std::copy_n(&changed[i * width], width, &values[static_cast<size_t>(places[i]) * width]);
+    }
+    return values;
+}
+
+std::vector<double> GltfFile::ReadView(int view, size_t offset, size_t count, int width, int componentType) const {
+    const tinygltf::BufferView& source = At(_model.bufferViews, view, "buffer view");
+    const std::vector<unsigned char>& buffer = At(_model.buffers, source.buffer, "buffer").data;
+    const size_t componentSize = std::max(tinygltf::GetComponentSizeInBytes(componentType), 1);
+    const size_t stride = source.byteStride > 0 ? source.byteStride : componentSize * width;
+    const size_t end = count == 0 ? 0 : offset + (count - 1) * stride + componentSize * width;
+    if (end > source.byteLength || source.byteOffset + source.byteLength > buffer.size()) {
+        throw FormatException("An accessor reaches beyond buffer view {0}.", view);
+    }
+    std::vector<double> values;
+    values.reserve(count * width);
+    for (size_t element = 0; element < count; element++) {
+        const unsigned char* first = &buffer[source.byteOffset + offset + element * stride];
+        for (int component = 0; component < width; component++) {
+            values.push_back(LoadComponent(first + component * componentSize, componentType));
+        }
+    }
+    return values;
+}
+
+void GltfFile::ThrowMissing(const char* kind, int index) {
+    throw FormatException("There is no {0} {1}.", kind, index);
+}
+
+} // namespace Kelvo

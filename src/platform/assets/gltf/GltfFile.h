@@ -1,0 +1,60 @@
+#pragma once
+
+#include "kit/io/Bytes.h"
+#include "kit/json/Json.h"
+
+#include <tiny_gltf.h>
+
+#include <functional>
+
+namespace Kelvo {
+
+/// A parsed glTF 2.0 file that is safe to read: every index is checked when it is followed, every accessor against
+/// its buffer, and the nodes are known to form trees. Faults throw `FormatException`.
+class GltfFile {
+public:
+    /// Gives the file that a relative address names, or throws.
+    using FileReader = std::function<Kit::Bytes(const std::string& address)>;
+
+    static constexpr int MaxNodeDepth = 200;
+
+    GltfFile(Kit::ByteView content, const FileReader& readFile);
+
+    const tinygltf::Model& GetModel() const { return _model; }
+
+    /// The nodes of the default scene; without scenes, all that have no parent.
+    std::vector<int> GetRootNodes() const;
+
+    /// -1 for a node without a parent.
+    int GetParent(int node) const { return At(_parents, node, "node"); }
+
+    /// The `extras` of an item of a top-level list such as "nodes", in authored order; an empty object without any.
+    const Kit::Json& GetExtras(const char* list, int index) const;
+
+    /// The elements of an accessor that must have `width` components each, one after the other.
+    std::vector<float> ReadFloats(int accessor, int width) const;
+    std::vector<uint32_t> ReadIntegers(int accessor, int width) const;
+    int GetWidth(int accessor) const;
+
+    template <class Item>
+    static const Item& At(const std::vector<Item>& items, int index, const char* kind) {
+        if (index < 0 || static_cast<size_t>(index) >= items.size()) {
+            ThrowMissing(kind, index);
+        }
+        return items[index];
+    }
+
+private:
+    [[noreturn]] static void ThrowMissing(const char* kind, int index);
+
+    void Parse(Kit::ByteView content, const FileReader& readFile);
+    void LinkNodes();
+    std::vector<double> ReadAccessor(int accessor, int width) const;
+    std::vector<double> ReadView(int view, size_t offset, size_t count, int width, int componentType) const;
+
+    Kit::Json _json;
+    tinygltf::Model _model;
+    std::vector<int> _parents;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Kelvo {
+
+void RegisterRenderTypes();
+
+} // namespace Kelvo

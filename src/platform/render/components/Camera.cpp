@@ -1,0 +1,144 @@
+#include "platform/render/components/Camera.h"
+
+#include "platform/render/textures/Texture.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
+
+namespace Kelvo {
+namespace {
+
+struct EnabledCameras {
+    std::vector<Ref<Camera>> All;
+};
+
+} // namespace
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("Depth", &Camera::Depth)
+        .Field("CullingMask", &Camera::CullingMask)
+        .Field("ClearFlags", &Camera::ClearFlags)
+        .Field("BackgroundColor", &Camera::BackgroundColor)
+        .Field("FieldOfView", &Camera::FieldOfView)
+        .Field("IsOrthographic", &Camera::IsOrthographic)
+        .Field("OrthographicSize", &Camera::OrthographicSize)
+        .Field("NearClipPlane", &Camera::NearClipPlane)
+        .Field("FarClipPlane", &Camera::FarClipPlane)
+        .Field("ViewportRect", &Camera::ViewportRect)
+        .Field("TargetTexture", &Camera::TargetTexture)
+        .Field("StereoTargetEye", &Camera::StereoTargetEye)
+        .Field("Aspect", &Camera::_aspect);
+}
+
+Ptr<Camera> Camera::GetMain() {
+    for (const Ref<Camera>& camera : GetAll()) {
+        if (camera->GetGameObject().CompareTag(MainTag)) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Ref<Camera>>& Camera::GetAll() {
+    return Global<EnabledCameras>().All;
+}
+
+Rect Camera::GetPixelRect() const {
+    const auto width = static_cast<float>(TargetTexture ? TargetTexture->GetWidth() : Screen::GetWidth());
+    const auto height = static_cast<float>(TargetTexture ? TargetTexture->GetHeight() : Screen::GetHeight());
+    const auto toPixels = [&](Vector2 share) {
+        return Vector2{Mathf::Round(Mathf::Clamp01(share.x) * width), Mathf::Round(Mathf::Clamp01(share.y) * height)};
+    };
+    const Rect viewport = _eye ? _eye->Viewport : ViewportRect;
+    const Vector2 corner = toPixels(viewport.Min());
+    return Rect::FromMinMax(corner, Vector2::Max(toPixels(viewport.Max()), corner + Vector2::One));
+}
+
+float Camera::GetAspect() const {
+    const Rect pixels = GetPixelRect();
+    return _aspect > 0 ? _aspect : pixels.width / pixels.height;
+}
+
+Matrix4x4 Camera::GetWorldToCameraMatrix() const {
+    const Vector3 eye =
+        GetTransform().GetPosition() + GetTransform().TransformDirection(_eye ? _eye->Offset : Vector3::Zero);
+    return Matrix4x4::Rotate(GetTransform().GetRotation().Inverse()) * Matrix4x4::Translate(-eye);
+}
+
+Matrix4x4 Camera::GetProjectionMatrix() const {
+    if (!IsOrthographic) {
+        return Matrix4x4::Perspective(FieldOfView, GetAspect(), NearClipPlane, FarClipPlane);
+    }
+    const Vector2 half = GetViewSizeAt(0) / 2;
+    return Matrix4x4::Ortho(-half.x, half.x, -half.y, half.y, NearClipPlane, FarClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 point) const {
+    const Vector3 local = GetTransform().InverseTransformDirection(point - GetTransform().GetPosition());
+    const Vector2 size = GetViewSizeAt(local.z);
+    if (size.y == 0) {
+        return Vector3::Zero;
+    }
+    return {local.x / size.x + 0.5f, local.y / size.y + 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 point) const {
+    const Vector2 offset = Vector2::Scale(point.XY() - Vector2::One / 2, GetViewSizeAt(point.z));
+    return GetTransform().GetPosition() + GetTransform().TransformDirection(Vector3::FromXY(offset, point.z));
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 point) const {
+    const Rect pixels = GetPixelRect();
+    return {pixels.x + point.x * pixels.width, pixels.y + point.y * pixels.height, point.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 point) const {
+    const Rect pixels = GetPixelRect();
+    return {(point.x - pixels.x) / pixels.width, (point.y - pixels.y) / pixels.height, point.z};
+}
+
+Ray Camera::ViewportPointToRay(Vector2 point) const {
+    const Vector3 direction = GetViewDirection(ViewportToWorldPoint(Vector3::FromXY(point, 1)));
+    return {ViewportToWorldPoint(Vector3::FromXY(point, NearClipPlane)), direction};
+}
+
+Ray Camera::ScreenPointToRay(Vector2 point) const {
+    return ViewportPointToRay(ScreenToViewportPoint(Vector3::FromXY(point)).XY());
+}
+
+Vector3 Camera::GetViewDirection(Vector3 point) const {
+    return IsOrthographic ? GetTransform().GetForward() : (point - GetTransform().GetPosition()).Normalized();
+}
+
+void Camera::CopyFrom(const Camera& other) {
+    Depth = other.Depth;
+    CullingMask = other.CullingMask;
+    ClearFlags = other.ClearFlags;
+    BackgroundColor = other.BackgroundColor;
+    FieldOfView = other.FieldOfView;
+    IsOrthographic = other.IsOrthographic;
+    OrthographicSize = other.OrthographicSize;
+    NearClipPlane = other.NearClipPlane;
+    FarClipPlane = other.FarClipPlane;
+    ViewportRect = other.ViewportRect;
+    TargetTexture = other.TargetTexture;
+    StereoTargetEye = other.StereoTargetEye;
+    _aspect = other._aspect;
+    GetTransform().SetPositionAndRotation(other.GetTransform().GetPosition(), other.GetTransform().GetRotation());
+}
+
+void Camera::OnEnable() {
+    std::vector<Ref<Camera>>& cameras = Global<EnabledCameras>().All;
+    const auto age = [](const Ref<Camera>& camera) { return camera->GetSerial(); };
+    cameras.emplace(std::ranges::upper_bound(cameras, GetSerial(), {}, age), this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Global<EnabledCameras>().All, this);
+}
+
+Vector2 Camera::GetViewSizeAt(float distance) const {
+    const float halfHeight = IsOrthographic ? OrthographicSize : distance * std::tan(FieldOfView * Mathf::Deg2Rad / 2);
+    return Vector2{GetAspect(), 1} * (2 * halfHeight);
+}
+
+} // namespace Kelvo

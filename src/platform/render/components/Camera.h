@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace Kelvo {
+
+class RenderTexture;
+
+/// `Skybox` shows the background colour while the render settings have no sky.
+ENUM(CameraClearFlags, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4);
+ENUM(StereoTargetEyeMask, None, Left, Right, Both);
+
+/// A component on a camera's object that reworks the camera's picture, with `Graphics::Blit`.
+class IImageEffect {
+public:
+    virtual ~IImageEffect() = default;
+    virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+};
+
+/// Draws the scene as seen along its object's +z. Screen points are pixels from the bottom left, viewport points run
+/// from 0 to 1, and the z of both is the distance in front of the camera.
+class Camera : public Component {
+    OBJECT(Camera, Component)
+
+public:
+    static constexpr std::string_view MainTag = "MainCamera";
+
+    /// The first enabled camera whose object is tagged "MainCamera".
+    static Ptr<Camera> GetMain();
+
+    /// The enabled cameras, oldest first.
+    static const std::vector<Ref<Camera>>& GetAll();
+
+    bool SeesLayer(int layer) const { return Layers::IsInMask(layer, CullingMask); }
+
+    /// The part of the screen or the target texture that the camera fills.
+    Rect GetPixelRect() const;
+    int GetPixelWidth() const { return static_cast<int>(GetPixelRect().width); }
+    int GetPixelHeight() const { return static_cast<int>(GetPixelRect().height); }
+
+    /// Width over height. It follows the pixel size unless it has been set.
+    float GetAspect() const;
+    void SetAspect(float aspect) { _aspect = aspect; }
+    void ResetAspect() { _aspect = 0; }
+
+    /// The object's scale plays no part.
+    Matrix4x4 GetWorldToCameraMatrix() const;
+    Matrix4x4 GetProjectionMatrix() const;
+    Matrix4x4 GetViewProjectionMatrix() const { return GetProjectionMatrix() * GetWorldToCameraMatrix(); }
+
+    Vector3 WorldToViewportPoint(Vector3 point) const;
+    Vector3 WorldToScreenPoint(Vector3 point) const { return ViewportToScreenPoint(WorldToViewportPoint(point)); }
+    Vector3 ViewportToWorldPoint(Vector3 point) const;
+    Vector3 ScreenToWorldPoint(Vector3 point) const { return ViewportToWorldPoint(ScreenToViewportPoint(point)); }
+    Vector3 ViewportToScreenPoint(Vector3 point) const;
+    Vector3 ScreenToViewportPoint(Vector3 point) const;
+
+    /// Rays start on the near plane.
+    Ray ViewportPointToRay(Vector2 point) const;
+    Ray ScreenPointToRay(Vector2 point) const;
+
+    /// The direction in which the camera looks to see a point.
+    Vector3 GetViewDirection(Vector3 point) const;
+
+    /// Takes over all settings and the pose.
+    void CopyFrom(const Camera& other);
+
+    /// Cameras draw from the lowest depth to the highest.
+    float Depth = 0;
+    int CullingMask = Layers::AllMask;
+    CameraClearFlags ClearFlags = CameraClearFlags::Skybox;
+    Color BackgroundColor{0.19f, 0.3f, 0.47f, 0};
+    /// Vertical, in degrees.
+    float FieldOfView = 60;
+    bool IsOrthographic = false;
+    /// Half the height that an orthographic camera sees.
+    float OrthographicSize = 5;
+    float NearClipPlane = 0.3f;
+    float FarClipPlane = 1000;
+    /// As shares of the screen or the target texture.
+    Rect ViewportRect{0, 0, 1, 1};
+    /// None draws to the screen.
+    Ref<RenderTexture> TargetTexture;
+    StereoTargetEyeMask StereoTargetEye = StereoTargetEyeMask::Both;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class FrameRenderer;
+
+    /// Set while the camera draws for one eye of a headset.
+    struct EyeView {
+        Rect Viewport;
+        Vector3 Offset;
+    };
+
+    Vector2 GetViewSizeAt(float distance) const;
+
+    float _aspect = 0;
+    std::optional<EyeView> _eye;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,47 @@
+#include "platform/render/components/MeshRenderer.h"
+
+#include "platform/scene/Transform.h"
+
+namespace Kelvo {
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& type) {
+    type.Field("Mesh", &MeshFilter::_mesh);
+}
+
+Mesh& MeshFilter::GetMesh() {
+    if (!_mesh || _ownMesh != _mesh) {
+        SetMesh(*(_mesh ? _mesh->Copy() : Make<Mesh>()));
+    }
+    return *_mesh;
+}
+
+void MeshFilter::SetMesh(Mesh& mesh) {
+    _mesh = &mesh;
+    _ownMesh = &mesh;
+}
+
+Bounds MeshRenderer::GetBounds() const {
+    const Ptr<Mesh> mesh = FindMesh();
+    return (mesh ? mesh->GetBounds() : Bounds{}).Transformed(GetTransform().GetLocalToWorldMatrix());
+}
+
+void MeshRenderer::Submit(DrawList& list) {
+    const Ptr<Mesh> mesh = FindMesh();
+    if (!mesh) {
+        return;
+    }
+    if (_painter) {
+        _painter->Paint(list, *mesh);
+    } else {
+        SubmitMesh(list, *mesh, GetTransform().GetLocalToWorldMatrix());
+    }
+}
+
+Ptr<Mesh> MeshRenderer::FindMesh() const {
+    if (!_filter) {
+        _filter = GetComponent<MeshFilter>();
+    }
+    return _filter ? _filter->GetSharedMesh() : nullptr;
+}
+
+} // namespace Kelvo

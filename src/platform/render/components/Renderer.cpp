@@ -1,0 +1,101 @@
+#include "platform/render/components/Renderer.h"
+
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/pipeline/DrawList.h"
+#include "platform/render/pipeline/RendererRegistry.h"
+#include "platform/scene/Transform.h"
+
+namespace Kelvo {
+
+void Renderer::Describe(TypeBuilder<Renderer>& type) {
+    type.Field("Materials", &Renderer::_materials)
+        .Field("ShadowCasting", &Renderer::ShadowCasting)
+        .Field("ReceivesShadows", &Renderer::ReceivesShadows)
+        .Field("UsesLightProbes", &Renderer::UsesLightProbes)
+        .Field("UsesReflectionProbes", &Renderer::UsesReflectionProbes)
+        .Field("LightmapIndex", &Renderer::LightmapIndex)
+        .Field("SortingOrder", &Renderer::SortingOrder);
+}
+
+Ptr<Material> Renderer::GetSharedMaterial() const {
+    return _materials.empty() ? nullptr : Ptr<Material>(_materials.front());
+}
+
+void Renderer::SetSharedMaterial(Ptr<Material> material) {
+    _materials.resize(std::max<size_t>(_materials.size(), 1));
+    _materials.front() = material;
+}
+
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+    _materials = std::move(materials);
+}
+
+Material& Renderer::GetMaterial() {
+    return MakeOwn(0);
+}
+
+const std::vector<Ref<Material>>& Renderer::GetMaterials() {
+    for (size_t slot = 0; slot < _materials.size(); slot++) {
+        MakeOwn(slot);
+    }
+    return _materials;
+}
+
+void Renderer::SetMaterial(Material& material) {
+    SetSharedMaterial(&material);
+    _ownMaterials.resize(_materials.size());
+    _ownMaterials.front() = &material;
+}
+
+Material& Renderer::MakeOwn(size_t slot) {
+    _materials.resize(std::max(_materials.size(), slot + 1));
+    _ownMaterials.resize(_materials.size());
+    Ref<Material>& material = _materials[slot];
+    if (!material || _ownMaterials[slot] != material) {
+        material = (material ? *material : Primitives::GetDefaultMaterial()).Copy();
+        material->SetName(material->GetName() + " (Instance)");
+        _ownMaterials[slot] = material;
+    }
+    return *material;
+}
+
+Draw Renderer::MakeDraw(const Mesh& mesh, int subMesh, const Material& material) const {
+    return {
+        .Geometry = &mesh,
+        .SubMesh = subMesh,
+        .Look = &material,
+        .Overrides = &_propertyBlock,
+        .Placement = GetTransform().GetLocalToWorldMatrix(),
+        .SortingOrder = SortingOrder,
+    };
+}
+
+void Renderer::SubmitMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& placement) const {
+    const int count = std::max(static_cast<int>(_materials.size()), 1);
+    for (int slot = 0; slot < count; slot++) {
+        const bool isSet = !_materials.empty() && _materials[slot];
+        const Material& material = isSet ? *_materials[slot] : Primitives::GetDefaultMaterial();
+        Draw draw = MakeDraw(mesh, std::min(slot, mesh.GetSubMeshCount() - 1), material);
+        draw.Placement = placement;
+        list.Add(draw);
+    }
+}
+
+void Renderer::OnEnable() {
+    RendererRegistry::Current().Add(*this);
+}
+
+void Renderer::OnDisable() {
+    RendererRegistry::Current().Remove(*this);
+    SetVisible(false);
+}
+
+void Renderer::SetVisible(bool isVisible) {
+    if (std::exchange(_isVisible, isVisible) != isVisible) {
+        GetGameObject().Notify(isVisible ? &Component::OnBecameVisible : &Component::OnBecameInvisible);
+    }
+}
+
+} // namespace Kelvo

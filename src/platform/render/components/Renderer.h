@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/math/Math.h"
+#include "platform/render/materials/ShaderValues.h"
+#include "platform/scene/Component.h"
+
+namespace Kelvo {
+
+class DrawList;
+class Material;
+class Mesh;
+struct Draw;
+
+ENUM(ShadowCastingMode, Off, On, ShadowsOnly);
+
+/// Something that cameras draw. A subclass says where it is and adds its draws to a camera's list.
+class Renderer : public Component {
+    OBJECT(Renderer, Component)
+
+public:
+    /// In world space; real also without a window.
+    virtual Bounds GetBounds() const = 0;
+
+    /// Adds this frame's draws. It is called for each camera that sees the bounds and the layer, and for shadows.
+    virtual void Submit(DrawList& list) = 0;
+
+    /// Whether a camera drew this in the last frame. Without a window, all that is enabled counts as visible.
+    bool IsVisible() const { return _isVisible; }
+
+    /// The materials as authored, which other renderers may use too; one for each sub-mesh.
+    Ptr<Material> GetSharedMaterial() const;
+    void SetSharedMaterial(Ptr<Material> material);
+    const std::vector<Ref<Material>>& GetSharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<Ref<Material>> materials);
+
+    /// The same after replacing each by a copy, named "Name (Instance)", that only this renderer uses.
+    /// An empty slot gets a copy of the default material.
+    Material& GetMaterial();
+    const std::vector<Ref<Material>>& GetMaterials();
+
+    /// Gives this renderer a material of its own, which `GetMaterial` will not copy.
+    void SetMaterial(Material& material);
+
+    MaterialPropertyBlock& GetPropertyBlock() { return _propertyBlock; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _propertyBlock = block; }
+
+    ShadowCastingMode ShadowCasting = ShadowCastingMode::On;
+    bool ReceivesShadows = true;
+    bool UsesLightProbes = true;
+    bool UsesReflectionProbes = true;
+    /// An entry of `LightmapSettings::Lightmaps`, which is read through texture channel 1; -1 for none.
+    int LightmapIndex = -1;
+    /// Within a render queue, lower orders are drawn first.
+    int SortingOrder = 0;
+
+protected:
+    /// A draw with this renderer's pose, property block and sorting order.
+    Draw MakeDraw(const Mesh& mesh, int subMesh, const Material& material) const;
+
+    /// One draw for each material; those beyond the last sub-mesh draw that one again.
+    void SubmitMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& placement) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RendererRegistry;
+
+    Material& MakeOwn(size_t slot);
+    void SetVisible(bool isVisible);
+
+    std::vector<Ref<Material>> _materials;
+    std::vector<Weak<Material>> _ownMaterials;
+    MaterialPropertyBlock _propertyBlock;
+    size_t _registryIndex = 0;
+    bool _isVisible = false;
+    bool _wasSeen = false;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/math/Math.h"
+
+#include <vector>
+
+namespace Kelvo {
+
+class Mesh;
+struct MeshData;
+
+/// The inside of a vessel as it stands in the world. It answers how high a share of its volume reaches, whatever the
+/// shape and the tilt. The mesh may be open at the top.
+class LiquidShape {
+public:
+    /// False when neither the mesh nor its placement has changed since the last call.
+    bool Update(const Mesh& mesh, const Matrix4x4& placement);
+
+    const Bounds& GetBounds() const { return _bounds; }
+
+    /// The share of the volume, from 0 to 1, below a world height; and the other way round.
+    float GetShareBelow(float height) const;
+    float GetHeightOf(float share) const;
+
+    /// The lowest point of the rim, which is the top of the mesh narrowed to `aperture` of its width.
+    Vector3 GetLip(float aperture) const;
+
+    /// The cross-section at a height, in world space.
+    void BuildSurface(float height, MeshData& surface) const;
+
+private:
+    struct Triangle {
+        Vector3 A;
+        Vector3 B;
+        Vector3 C;
+        /// Added to close the top; it counts for the volume only.
+        bool IsLid = false;
+    };
+
+    template <class Visitor>
+    void ForEachCut(float height, Visitor visit) const;
+    void CollectTriangles(const Mesh& mesh);
+    float GetVolumeBelow(float height) const;
+
+    Weak<const Mesh> _mesh;
+    uint32_t _version = 0;
+    Matrix4x4 _placement;
+    std::vector<Triangle> _triangles;
+    std::vector<Vector3> _rim;
+    Vector3 _rimCenter;
+    Bounds _bounds;
+    float _volume = 0;
+};
+
+} // namespace Kelvo

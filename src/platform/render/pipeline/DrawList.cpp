@@ -1,0 +1,112 @@
+#include "platform/render/pipeline/DrawList.h"
+
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/RendererRegistry.h"
+#include "platform/scene/Transform.h"
+
+namespace Kelvo {
+namespace {
+
+class Frustum {
+public:
+    explicit Frustum(const Matrix4x4& viewProjection) {
+        for (int axis = 0; axis < 3; axis++) {
+            _planes[axis] = viewProjection.GetRow(3) + viewProjection.GetRow(axis);
+            _planes[axis + 3] = viewProjection.GetRow(3) - viewProjection.GetRow(axis);
+        }
+    }
+
+    bool Touches(const Bounds& bounds) const {
+        return std::ranges::all_of(_planes, [&](const Vector4& plane) {
+            const Vector3 normal = plane.XYZ();
+            return Vector3::Dot(normal, bounds.Center) + Vector3::Dot(normal.Abs(), bounds.Extents()) + plane.w >= 0;
+        });
+    }
+
+private:
+    std::array<Vector4, 6> _planes;
+};
+
+/// The vertices of a batch are placed by its shader, so its bounds say nothing.
+bool IsPlacedByShader(const Renderer& renderer) {
+    const Ptr<Material> material = renderer.GetSharedMaterial();
+    return material && material->GetShader().GetProgram() == ShaderProgram::BatchedUnlit;
+}
+
+bool IsFaded(const Draw& draw) {
+    const bool isOverridden = draw.Overrides && draw.Overrides->Find(ShaderProperties::Opacity);
+    return (isOverridden ? *draw.Overrides : *draw.Look).GetFloat(ShaderProperties::Opacity) < 1;
+}
+
+} // namespace
+
+void DrawList::CollectVisible(const Camera& camera) {
+    Begin(camera, false);
+    const Frustum frustum(camera.GetViewProjectionMatrix());
+    for (const Ref<Renderer>& renderer : RendererRegistry::Current().GetAll()) {
+        if (!camera.SeesLayer(renderer->GetGameObject().GetLayer()) ||
+            renderer->ShadowCasting == ShadowCastingMode::ShadowsOnly) {
+            continue;
+        }
+        const Bounds bounds = renderer->GetBounds();
+        if (frustum.Touches(bounds) || IsPlacedByShader(*renderer)) {
+            RendererRegistry::MarkSeen(*renderer);
+            Ask(*renderer, bounds);
+        }
+    }
+    std::ranges::sort(_order, std::less{});
+}
+
+void DrawList::CollectShadowCasters(const Camera& camera, const Matrix4x4& worldToLight, const Bounds& region) {
+    Begin(camera, true);
+    for (const Ref<Renderer>& renderer : RendererRegistry::Current().GetAll()) {
+        if (!camera.SeesLayer(renderer->GetGameObject().GetLayer()) ||
+            renderer->ShadowCasting == ShadowCastingMode::Off) {
+            continue;
+        }
+        const Bounds bounds = renderer->GetBounds();
+        if (bounds.Transformed(worldToLight).Intersects(region)) {
+            Ask(*renderer, bounds);
+        }
+    }
+}
+
+void DrawList::Add(const Draw& draw) {
+    Item item{draw, _source, _sourceBounds, draw.Look->GetState(), draw.Look->GetRenderQueue()};
+    if (item.State.Blend == BlendMode::Opaque && IsFaded(draw)) {
+        item.State.Blend = BlendMode::Alpha;
+        item.Queue = std::max(item.Queue, RenderQueue::Transparent);
+    }
+    if (_isForShadows && item.State.Blend != BlendMode::Opaque) {
+        return;
+    }
+    const Vector3 offset = _sourceBounds.Center - _eye;
+    float distance =
+        (_camera->IsOrthographic ? Vector3::Dot(offset, _forward) : offset.Magnitude()) + draw.DistanceBias;
+    if (!std::isfinite(distance)) {
+        distance = 0;
+    }
+    // Walls and floors have their centres near the viewer but lie behind everything else.
+    const float sorted = item.Queue > RenderQueue::LastOpaque ? -distance : distance + _sourceBounds.Size.Magnitude();
+    _order.push_back({item.Queue, draw.SortingOrder, sorted, _source->GetSerial(), GetCount()});
+    _items.push_back(item);
+}
+
+void DrawList::Begin(const Camera& camera, bool isForShadows) {
+    _camera = &camera;
+    _eye = camera.GetTransform().GetPosition();
+    _forward = camera.GetTransform().GetForward();
+    _isForShadows = isForShadows;
+    _items.clear();
+    _order.clear();
+}
+
+void DrawList::Ask(Renderer& renderer, const Bounds& bounds) {
+    _source = &renderer;
+    _sourceBounds = bounds;
+    renderer.Submit(*this);
+}
+
+} // namespace Kelvo

@@ -1,0 +1,190 @@
+#include "platform/render/pipeline/FrameRenderer.h"
+
+#include "platform/headset/Headset.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/system/Debug.h"
+#include "platform/system/Screen.h"
+#include "platform/system/SystemInfo.h"
+
+namespace Kelvo {
+namespace {
+
+constexpr int ScreenDepthBits = 24;
+
+/// It follows the thread's one context, which outlives a reset of the globals.
+FrameRenderer* presentRenderer = nullptr;
+
+Gl::Viewport ViewportOf(const Camera& camera) {
+    const Rect rect = camera.GetPixelRect();
+    return {Mathf::RoundToInt(rect.x), Mathf::RoundToInt(rect.y), Mathf::RoundToInt(rect.width),
+            Mathf::RoundToInt(rect.height)};
+}
+
+} // namespace
+
+FrameRenderer::FrameRenderer() {
+    presentRenderer = this;
+    SystemInfo& info = SystemInfo::Current();
+    info.GraphicsDeviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    info.GraphicsDeviceVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    info.GraphicsShaderLevel = 35;
+}
+
+FrameRenderer::~FrameRenderer() {
+    presentRenderer = nullptr;
+}
+
+FrameRenderer* FrameRenderer::Find() {
+    return presentRenderer;
+}
+
+void FrameRenderer::DrawCameras() {
+    _device.SetTarget(GetScreen());
+    _device.Clear(Color::Black);
+
+    // Textures come first, so that the screen shows this frame's content of them.
+    _cameras = Camera::GetAll();
+    std::ranges::sort(_cameras, {}, [](const Ref<Camera>& camera) {
+        return std::tuple(!camera->TargetTexture, camera->Depth, camera->GetSerial());
+    });
+    for (const Ref<Camera>& camera : _cameras) {
+        Debug::Guard([&] { DrawEyes(*camera); });
+    }
+    _drawing = nullptr;
+    _cameras.clear();
+}
+
+void FrameRenderer::CopyToWindow() {
+    _device.CopyToWindow(GetScreen());
+}
+
+void FrameRenderer::Blit(Texture& source, RenderTexture& destination, const Material& material, int pass) {
+    _blitValues.SetTexture(ShaderProperties::MainTexture, source);
+    _device.SetTarget(Gl::Target::Of(destination));
+    const ShaderProgram program = material.GetShader().GetProgram(pass);
+    if (Gl::CoversViewport(program)) {
+        _device.CoverViewport({program, material.GetState(), &material, &_blitValues});
+    } else {
+        DrawQuad({0, 0, 1, 1}, material, &_blitValues);
+    }
+    _blitValues.Clear();
+}
+
+void FrameRenderer::DrawViewportQuad(const Material& material) {
+    if (_drawing) {
+        _device.SetTarget(GetTargetOf(*_drawing), ViewportOf(*_drawing));
+    } else {
+        _device.SetTarget(GetScreen());
+    }
+    DrawQuad({0, 0, 1, 1}, material);
+}
+
+void FrameRenderer::DrawOverlayQuad(const Rect& rect, const Material& material) {
+    const Gl::Target& screen = GetScreen();
+    const auto width = static_cast<float>(screen.GetWidth());
+    const auto height = static_cast<float>(screen.GetHeight());
+    _device.SetTarget(screen);
+    DrawQuad({rect.x / width, 1 - rect.Max().y / height, rect.width / width, rect.height / height}, material);
+}
+
+Image FrameRenderer::CaptureScreen() {
+    Image image = GetScreen().ReadPixels();
+    for (Color32& pixel : image.Pixels) {
+        pixel.a = UINT8_MAX;
+    }
+    return image;
+}
+
+const Gl::Target& FrameRenderer::GetScreen() {
+    const int width = std::max(Screen::GetWidth(), 1);
+    const int height = std::max(Screen::GetHeight(), 1);
+    const int samples = QualitySettings::Current().AntiAliasing;
+    if (!_screen || _screen->GetWidth() != width || _screen->GetHeight() != height ||
+        _screen->GetSamples() != samples) {
+        _screen.emplace(width, height, ScreenDepthBits, samples);
+    }
+    return *_screen;
+}
+
+const Gl::Target& FrameRenderer::GetTargetOf(const Camera& camera) {
+    return camera.TargetTexture ? Gl::Target::Of(*camera.TargetTexture) : GetScreen();
+}
+
+/// A headset's eyes lie side by side. A camera for a single eye has been put in that eye's place by its rig.
+void FrameRenderer::DrawEyes(Camera& camera) {
+    const Headset& headset = Headset::Current();
+    if (!headset.IsDisplayEnabled() || camera.TargetTexture || camera.StereoTargetEye == StereoTargetEyeMask::None) {
+        DrawCamera(camera);
+        return;
+    }
+    const bool servesBoth = camera.StereoTargetEye == StereoTargetEyeMask::Both;
+    const float spacing = Vector3::Distance(headset.GetLocalPose(TrackedNode::LeftEye).Position,
+                                            headset.GetLocalPose(TrackedNode::RightEye).Position);
+    const float shift = servesBoth && !headset.IsMonoscopic() && !camera.IsOrthographic ? spacing / 2 : 0;
+    const Finally restore([&] { camera._eye.reset(); });
+    if (camera.StereoTargetEye != StereoTargetEyeMask::Right) {
+        camera._eye = {{0, 0, 0.5f, 1}, Vector3::Left * shift};
+        DrawCamera(camera);
+    }
+    if (camera.StereoTargetEye != StereoTargetEyeMask::Left) {
+        camera._eye = {{0.5f, 0, 0.5f, 1}, Vector3::Right * shift};
+        DrawCamera(camera);
+    }
+}
+
+void FrameRenderer::DrawCamera(Camera& camera) {
+    _drawing = camera;
+    if (camera.IsActiveAndEnabled()) {
+        camera.GetGameObject().Notify(&Component::OnPreRender);
+    }
+    // A hook, of this camera or an earlier one, may have switched it off.
+    if (camera.IsActiveAndEnabled()) {
+        _sceneDrawer.Draw(camera, GetTargetOf(camera), ViewportOf(camera));
+        camera.GetGameObject().Notify(&Component::OnPostRender);
+        ApplyImageEffects(camera);
+    }
+}
+
+void FrameRenderer::ApplyImageEffects(Camera& camera) {
+    camera.GetGameObject().Notify([this](Component& component) {
+        const Ptr<IImageEffect> effect = Cast<IImageEffect>(component);
+        if (!effect) {
+            return;
+        }
+        const Gl::Viewport viewport = ViewportOf(*_drawing);
+        RenderTexture& source = RenderTexture::GetTemporary(viewport.Width, viewport.Height);
+        RenderTexture& result = RenderTexture::GetTemporary(viewport.Width, viewport.Height);
+        const Finally release([&] {
+            RenderTexture::ReleaseTemporary(source);
+            RenderTexture::ReleaseTemporary(result);
+        });
+        _device.SetTarget(Gl::Target::Of(source));
+        _device.CopyFrom(GetTargetOf(*_drawing), viewport);
+        effect->OnRenderImage(source, result);
+
+        _blitValues.SetTexture(ShaderProperties::MainTexture, result);
+        _device.SetTarget(GetTargetOf(*_drawing), viewport);
+        _device.CoverViewport({ShaderProgram::Copy, {.TestsDepth = false, .WritesDepth = false}, &_blitValues});
+        _blitValues.Clear();
+    });
+}
+
+void FrameRenderer::DrawQuad(const Rect& share, const Material& material, const ShaderValues* overrides) {
+    Gl::ViewUniforms view;
+    view.ViewProjection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+    _device.SetView(view);
+    const DrawState state{
+        .Blend = material.GetState().Blend, .Cull = CullMode::Off, .TestsDepth = false, .WritesDepth = false};
+    const auto placement =
+        Matrix4x4::TRS(Vector3::FromXY(share.Center()), Quaternion::Identity, Vector3::FromXY(share.Size(), 1));
+    _device.DrawMesh({material.GetShader().GetProgram(), state, &material, overrides},
+                     Primitives::GetMesh(PrimitiveType::Quad), 0, placement);
+}
+
+} // namespace Kelvo

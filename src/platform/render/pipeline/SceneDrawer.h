@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/render/gl/Device.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/pipeline/DrawList.h"
+#include "platform/render/pipeline/ShadowPass.h"
+
+namespace Kelvo {
+
+class Light;
+
+/// Draws what one camera sees: the main light's shadow map, solid things, the sky, then transparent things.
+class SceneDrawer {
+public:
+    explicit SceneDrawer(Gl::Device& device) : _device(device), _shadows(device) {}
+
+    void Draw(const Camera& camera, const Gl::Target& target, const Gl::Viewport& viewport);
+
+private:
+    bool HasLitItems() const;
+    void SetUpSun(const Camera& camera, Gl::ViewUniforms& view);
+    void SetUpFog(Gl::ViewUniforms& view);
+    void DrawItem(const DrawList::Item& item);
+    void DrawOutline(const DrawList::Item& item, Gl::Pass pass);
+    Gl::LocalLighting GetLighting(const DrawList::Item& item);
+    std::span<const Vector4> PickLights(const DrawList::Item& item);
+
+    Gl::Device& _device;
+    ShadowPass _shadows;
+    DrawList _list;
+    const Light* _sun = nullptr;
+    uint32_t _shadowFeatures = 0;
+    uint32_t _fogFeatures = 0;
+    std::vector<std::pair<float, const Light*>> _reachingLights;
+    std::vector<Vector4> _lightUniforms;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,98 @@
+#include "platform/render/pipeline/ShadowPass.h"
+
+#include "platform/render/RenderSettings.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Light.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
+#include "platform/scene/Transform.h"
+
+namespace Kelvo {
+namespace {
+
+/// The edges of the map lie on a grid of this many metres, so that small moves leave it where it is.
+constexpr float GridStep = 0.5f;
+
+/// How far along the light a caster may stand from the camera, in shadow distances.
+constexpr float DepthReach = 8;
+
+/// In texels: how far a surface is lifted along its normal, and towards the light, so as not to shadow itself.
+constexpr float NormalOffset = 1.8f;
+constexpr float DepthOffset = 0.6f;
+
+Vector3 SnapDown(Vector3 point) {
+    return Vector3{std::floor(point.x / GridStep), std::floor(point.y / GridStep), std::floor(point.z / GridStep)} *
+           GridStep;
+}
+
+} // namespace
+
+bool ShadowPass::Prepare(const Camera& camera, const Light& sun, Gl::ViewUniforms& view) {
+    const QualitySettings& quality = QualitySettings::Current();
+    const Matrix4x4 worldToLight = Matrix4x4::Rotate(sun.GetTransform().GetRotation().Inverse());
+    const Bounds region{worldToLight.MultiplyPoint3x4(view.Eye),
+                        Vector3{2, 2, 2 * DepthReach} * quality.ShadowDistance};
+    _casters.CollectShadowCasters(camera, worldToLight, region);
+    if (_casters.GetCount() == 0) {
+        return false;
+    }
+    if (!_map || _map->GetSize() != quality.ShadowMapSize) {
+        _map.emplace(quality.ShadowMapSize);
+        _drawn.clear();
+    }
+
+    const Bounds box = FitToCasters(worldToLight, region);
+    const Vector3 min = box.Min();
+    const Vector3 max = box.Max();
+    if (NoteChanges(Matrix4x4::Ortho(min.x, max.x, min.y, max.y, min.z, max.z) * worldToLight)) {
+        DrawCasters();
+    }
+    _device.SampleShadows(*_map);
+
+    view.ShadowTexel = 1 / static_cast<float>(_map->GetSize());
+    const float texelSize = std::max(box.Size.x, box.Size.y) * view.ShadowTexel;
+    view.WorldToShadow = Matrix4x4::TRS(Vector3::One / 2, Quaternion::Identity, Vector3::One / 2) * _worldToMap *
+                         Matrix4x4::Translate(view.TowardsSun * (DepthOffset * texelSize));
+    view.ShadowNormalOffset = NormalOffset * texelSize;
+    view.ShadowStrength = Mathf::Clamp01(sun.ShadowStrength);
+    return true;
+}
+
+Bounds ShadowPass::FitToCasters(const Matrix4x4& worldToLight, const Bounds& region) const {
+    Bounds all = _casters[0].WorldBounds.Transformed(worldToLight);
+    for (int place = 1; place < _casters.GetCount(); place++) {
+        all.Encapsulate(_casters[place].WorldBounds.Transformed(worldToLight));
+    }
+    all.Expand(GridStep / 10);
+    return Bounds::FromMinMax(SnapDown(Vector3::Max(all.Min(), region.Min())),
+                              SnapDown(Vector3::Min(all.Max(), region.Max())) + Vector3::One * GridStep);
+}
+
+bool ShadowPass::NoteChanges(const Matrix4x4& worldToMap) {
+    _present.clear();
+    for (int place = 0; place < _casters.GetCount(); place++) {
+        const DrawList::Item& item = _casters[place];
+        _present.push_back({item.Geometry->GetSerial(), item.Geometry->GetVersion(), item.SubMesh, item.Placement});
+    }
+    if (_present == _drawn && worldToMap == _worldToMap) {
+        return false;
+    }
+    _drawn = _present;
+    _worldToMap = worldToMap;
+    return true;
+}
+
+void ShadowPass::DrawCasters() {
+    Gl::ViewUniforms view;
+    view.ViewProjection = _worldToMap;
+    _device.SetTarget(*_map);
+    _device.SetView(view);
+    _device.Clear(std::nullopt);
+    for (int place = 0; place < _casters.GetCount(); place++) {
+        const DrawList::Item& item = _casters[place];
+        const Gl::Pass pass{ShaderProgram::Depth, {.Cull = item.State.Cull}, item.Look, item.Overrides};
+        _device.DrawMesh(pass, *item.Geometry, item.SubMesh, item.Placement);
+    }
+}
+
+} // namespace Kelvo

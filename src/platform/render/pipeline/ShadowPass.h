@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/render/gl/Device.h"
+#include "platform/render/pipeline/DrawList.h"
+
+namespace Kelvo {
+
+class Light;
+
+/// Keeps the main light's shadow map. The map covers what stands near the camera whichever way it looks, and is drawn
+/// again only when something in it has moved, so looking around a still lab costs nothing and shadows do not crawl.
+class ShadowPass {
+public:
+    explicit ShadowPass(Gl::Device& device) : _device(device) {}
+
+    /// Brings the map up to date and fills in the shadow members of `view`. False when nothing throws a shadow.
+    bool Prepare(const Camera& camera, const Light& sun, Gl::ViewUniforms& view);
+
+private:
+    struct Caster {
+        uint64_t Mesh;
+        uint32_t Version;
+        int SubMesh;
+        Matrix4x4 Placement;
+
+        bool operator==(const Caster&) const = default;
+    };
+
+    Bounds FitToCasters(const Matrix4x4& worldToLight, const Bounds& region) const;
+    bool NoteChanges(const Matrix4x4& worldToMap);
+    void DrawCasters();
+
+    Gl::Device& _device;
+    std::optional<Gl::ShadowMap> _map;
+    DrawList _casters;
+    Matrix4x4 _worldToMap;
+    std::vector<Caster> _drawn;
+    std::vector<Caster> _present;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kit/io/Bytes.h"
+#include "platform/math/Color.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Kelvo {
+
+/// Pixels in memory, row by row from the bottom. Plain data, so that any thread may decode or encode one.
+struct Image {
+    static constexpr int MaxSize = 16384;
+
+    Image() = default;
+    Image(int width, int height, Color32 fill = {0, 0, 0, 0});
+
+    /// Reads a PNG, JPEG or BMP file; none for anything else.
+    static std::optional<Image> Decode(ByteView file);
+    Bytes EncodePng() const;
+
+    /// Both throw for a place outside the image.
+    Color32& At(int x, int y);
+    const Color32& At(int x, int y) const;
+
+    int Width = 0;
+    int Height = 0;
+    std::vector<Color32> Pixels;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,167 @@
+#include "platform/window/Window.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/pipeline/FrameRenderer.h"
+#include "platform/scene/Loop.h"
+#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
+#include "platform/window/WindowEvents.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+namespace Kelvo {
+namespace {
+
+constexpr int MinimumWidth = 320;
+constexpr int MinimumHeight = 240;
+
+/// Holds where the driver does not wait for the display, as software drivers and minimized windows do not.
+constexpr int FallbackFrameRate = 60;
+
+[[noreturn]] void FailToOpen(std::string_view reason) {
+    throw NotSupportedException("Cannot open a window: {0}. Use --headless to run without a display.", reason);
+}
+
+/// SDL falls back on a driver that shows nothing, which would leave the user waiting for a window.
+bool IsInvisibleByAccident() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return (driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+int RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode);
+    return std::max(mode.refresh_rate, FallbackFrameRate);
+}
+
+} // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    _renderer.reset();
+    if (_context) {
+        SDL_GL_DeleteContext(_context);
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+    }
+    if (_hasVideo) {
+        SDL_Quit();
+    }
+}
+
+void Window::Init(const WindowOptions& options) {
+    if (FrameRenderer::Find()) {
+        throw InvalidOperationException("A window is open already.");
+    }
+    Open(options);
+    _renderer = std::make_unique<FrameRenderer>();
+    FollowSize();
+    Loop::Subscribe(Loop::Phase::Render, {this, &Window::Draw});
+    _frameStart = Clock::now();
+}
+
+void Window::Open(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (options.IsOffscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    _hasVideo = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || IsInvisibleByAccident()) {
+        FailToOpen("there is no usable display");
+    }
+    if (!options.IsOffscreen) {
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+        SDL_GL_SetAttribute(channel, 8);
+    }
+    _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                               options.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    if (!_context) {
+        FailToOpen(Format("OpenGL ES 3 is not available ({0})", SDL_GetError()));
+    }
+    if (!options.IsOffscreen) {
+        SDL_SetWindowMinimumSize(_window, MinimumWidth, MinimumHeight);
+    }
+}
+
+void Window::RunFrame() {
+    const Clock::time_point previous = std::exchange(_frameStart, Clock::now());
+    PumpEvents();
+    Loop::RunFrame(std::chrono::duration<double>(_frameStart - previous).count());
+    Present();
+    WaitForNextFrame();
+}
+
+void Window::PumpEvents() {
+    ApplyWishes();
+    SDL_PumpEvents();
+    FollowSize();
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+        DeliverWindowEvent(event, *_window);
+    }
+}
+
+void Window::Present() {
+    _renderer->CopyToWindow();
+    SDL_GL_SwapWindow(_window);
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(_window, title.c_str());
+}
+
+void Window::Draw() {
+    if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) == 0) {
+        _renderer->DrawCameras();
+    }
+}
+
+void Window::FollowSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (width == Screen::GetWidth() && height == Screen::GetHeight() && Screen::GetDpi() > 0) {
+        return;
+    }
+    float dotsPerInch = 0;
+    SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dotsPerInch, nullptr, nullptr);
+    Screen::SetDpi(dotsPerInch);
+    Screen::SetSize(width, height);
+}
+
+void Window::ApplyWishes() {
+    if (_isFullScreen != Screen::IsFullScreen()) {
+        _isFullScreen = Screen::IsFullScreen();
+        SDL_SetWindowFullscreen(_window, _isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (_swapInterval != QualitySettings::Current().VSyncCount) {
+        _swapInterval = QualitySettings::Current().VSyncCount;
+        SDL_GL_SetSwapInterval(_swapInterval);
+    }
+    const CursorLockMode lock = Input::GetCursorLockMode();
+    SDL_ShowCursor(Input::IsCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetRelativeMouseMode(lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowMouseGrab(_window, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::WaitForNextFrame() const {
+    // A little over the display's rate, so that this never competes with a driver that does wait.
+    const int wanted = Application::GetTargetFrameRate();
+    const double rate = wanted > 0 ? wanted : RefreshRateOf(_window) * 1.1;
+    std::this_thread::sleep_until(_frameStart + std::chrono::duration<double>(1 / rate));
+}
+
+} // namespace Kelvo

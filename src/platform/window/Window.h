@@ -1,0 +1,60 @@
+#pragma once
+
+#include "kit/Kit.h"
+
+#include <chrono>
+
+struct SDL_Window;
+
+namespace Kelvo {
+
+class FrameRenderer;
+
+struct WindowOptions {
+    std::string Title = "Quintor";
+    int Width = 1280;
+    int Height = 720;
+    /// Draws real pixels without a display, for tests and screenshots.
+    bool IsOffscreen = false;
+};
+
+/// The program's one window. While it is open, the loop's cameras draw and `Screen` has its size in pixels.
+class Window : public Object {
+    PLAIN_OBJECT(Window, Object)
+
+public:
+    Window();
+    ~Window() override;
+
+    /// Throws `NotSupportedException`, with advice for the user, when there is no display or no OpenGL ES 3.
+    void Init(const WindowOptions& options = {});
+
+    /// One frame in real time: input, the loop, the picture, and the wait that the frame rate calls for.
+    /// Call it until `Application::IsQuitRequested()`.
+    void RunFrame();
+
+    /// The first and the last part of `RunFrame`, for a caller with a clock of its own.
+    void PumpEvents();
+    void Present();
+
+    void SetTitle(const std::string& title);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Open(const WindowOptions& options);
+    void Draw();
+    void FollowSize();
+    void ApplyWishes();
+    void WaitForNextFrame() const;
+
+    bool _hasVideo = false;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<FrameRenderer> _renderer;
+    Clock::time_point _frameStart = Clock::now();
+    bool _isFullScreen = false;
+    int _swapInterval = -1;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,173 @@
+#include "platform/window/WindowEvents.h"
+
+#include "platform/input/Input.h"
+#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
+
+#include <SDL.h>
+
+namespace Kelvo {
+namespace {
+
+/// Keys that both sides number in a row.
+struct KeyRun {
+    SDL_Keycode First;
+    KeyCode Code;
+    int Length = 1;
+};
+
+constexpr KeyRun KeyRuns[] = {
+    {SDLK_a, KeyCode::A, 26},
+    {SDLK_0, KeyCode::Alpha0, 10},
+    {SDLK_F1, KeyCode::F1, 12},
+    {SDLK_BACKSPACE, KeyCode::Backspace},
+    {SDLK_TAB, KeyCode::Tab},
+    {SDLK_RETURN, KeyCode::Return},
+    {SDLK_ESCAPE, KeyCode::Escape},
+    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_INSERT, KeyCode::Insert},
+    {SDLK_HOME, KeyCode::Home},
+    {SDLK_END, KeyCode::End},
+    {SDLK_PAGEUP, KeyCode::PageUp},
+    {SDLK_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftControl},
+    {SDLK_RCTRL, KeyCode::RightControl},
+    {SDLK_LALT, KeyCode::LeftAlt},
+    {SDLK_RALT, KeyCode::RightAlt},
+    {SDLK_LGUI, KeyCode::LeftCommand},
+    {SDLK_RGUI, KeyCode::RightCommand},
+    {SDLK_MINUS, KeyCode::Minus},
+    {SDLK_EQUALS, KeyCode::Equals},
+    {SDLK_COMMA, KeyCode::Comma},
+    {SDLK_PERIOD, KeyCode::Period},
+    {SDLK_SLASH, KeyCode::Slash},
+    {SDLK_BACKQUOTE, KeyCode::BackQuote},
+    {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+    {SDLK_KP_PLUS, KeyCode::KeypadPlus},
+    {SDLK_KP_MINUS, KeyCode::KeypadMinus},
+};
+
+KeyCode KeyAfter(KeyCode first, int steps) {
+    return static_cast<KeyCode>(static_cast<int>(first) + steps);
+}
+
+Vector2 GetScreenSize() {
+    return {static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
+}
+
+/// The desktop counts points downwards, and a point may be several pixels.
+Vector2 ToPixelOffset(int x, int y, SDL_Window& window) {
+    int width = 0;
+    SDL_GetWindowSize(&window, &width, nullptr);
+    return Vector2{static_cast<float>(x), static_cast<float>(-y)} *
+           (GetScreenSize().x / static_cast<float>(std::max(width, 1)));
+}
+
+Vector2 ToPixel(int x, int y, SDL_Window& window) {
+    return ToPixelOffset(x, y, window) + Vector2{0, GetScreenSize().y - 1};
+}
+
+void DeliverKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keycode key = event.keysym.sym;
+    for (const KeyRun& run : KeyRuns) {
+        if (key >= run.First && key < run.First + run.Length) {
+            InputFeed::SetKey(KeyAfter(run.Code, key - run.First), event.state == SDL_PRESSED);
+        }
+    }
+}
+
+void DeliverMouseButton(const SDL_MouseButtonEvent& event, SDL_Window& window) {
+    constexpr std::array Buttons{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    const auto* button = std::ranges::find(Buttons, event.button);
+    if (button != Buttons.end()) {
+        InputFeed::MoveMouse(ToPixel(event.x, event.y, window), Vector2::Zero);
+        InputFeed::SetMouseButton(static_cast<int>(button - Buttons.begin()), event.state == SDL_PRESSED);
+    }
+}
+
+void DeliverTouch(const SDL_TouchFingerEvent& event, TouchPhase phase) {
+    InputFeed::SetTouch(static_cast<int>(event.fingerId), Vector2::Scale({event.x, 1 - event.y}, GetScreenSize()),
+                        phase);
+}
+
+void DeliverStateChange(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Application::NotifyFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        InputFeed::ReleaseAll();
+        Application::NotifyFocus(false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Application::NotifyPause(true);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        Application::NotifyPause(false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window) {
+    switch (event.type) {
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_WINDOWEVENT:
+        DeliverStateChange(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        DeliverKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        InputFeed::TypeText(event.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        InputFeed::MoveMouse(ToPixel(event.motion.x, event.motion.y, window),
+                             ToPixelOffset(event.motion.xrel, event.motion.yrel, window));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        DeliverMouseButton(event.button, window);
+        break;
+    case SDL_MOUSEWHEEL:
+        InputFeed::Scroll({event.wheel.preciseX, event.wheel.preciseY});
+        break;
+    case SDL_FINGERDOWN:
+        DeliverTouch(event.tfinger, TouchPhase::Began);
+        break;
+    case SDL_FINGERMOTION:
+        DeliverTouch(event.tfinger, TouchPhase::Moved);
+        break;
+    case SDL_FINGERUP:
+        DeliverTouch(event.tfinger, TouchPhase::Ended);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.button <= SDL_CONTROLLER_BUTTON_Y) {
+            InputFeed::SetKey(KeyAfter(KeyCode::JoystickButton0, event.cbutton.button),
+                              event.cbutton.state == SDL_PRESSED);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Kelvo
