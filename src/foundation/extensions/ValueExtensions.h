@@ -42,7 +42,9 @@ constexpr bool IsInfinity(Model::Vector2 vector) {
     return vector.X == unset.X && vector.Y == unset.Y;
 }
 
-inline bool IsZero(Model::Vector3 vector) { return vector == ZeroInstance; }
+inline bool IsZero(Model::Vector3 vector) {
+    return vector == ZeroInstance;
+}
 
 } // namespace VectorExtensions
 

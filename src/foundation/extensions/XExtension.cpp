@@ -78,7 +78,9 @@ std::array<float, Size> LoadFloats(const XmlElement& element, std::string_view n
 
 } // namespace
 
-OrderedMap<std::string, std::string>& GetFormulaList() { return Global<FormulaList>().Formats; }
+OrderedMap<std::string, std::string>& GetFormulaList() {
+    return Global<FormulaList>().Formats;
+}
 
 Value LoadAttribute(const XmlElement* element, std::string_view name, const Value& defaultValue, bool inherit) {
     const std::string* text = FindText(element, name, inherit);
@@ -141,7 +143,8 @@ std::optional<std::vector<std::string>> LoadParameters(const XmlElement& element
     return text ? std::optional(Text::Split(*text, ';')) : std::nullopt;
 }
 
-std::vector<XmlElementPtr> SelectChildren(const XmlElement* element, std::string_view name, bool allChildrenMustUseName) {
+std::vector<XmlElementPtr> SelectChildren(const XmlElement* element, std::string_view name,
+                                          bool allChildrenMustUseName) {
     std::vector<XmlElementPtr> selected;
     if (!element) {
         return selected;
@@ -158,9 +161,13 @@ std::vector<XmlElementPtr> SelectChildren(const XmlElement* element, std::string
     return selected;
 }
 
-bool IsFormulaExpression(std::string_view text) { return text.find_first_of("()[]*+-/{}") != std::string_view::npos; }
+bool IsFormulaExpression(std::string_view text) {
+    return text.find_first_of("()[]*+-/{}") != std::string_view::npos;
+}
 
-bool IsNotNumber(std::string_view text) { return std::ranges::any_of(text, Text::IsAsciiLetter); }
+bool IsNotNumber(std::string_view text) {
+    return std::ranges::any_of(text, Text::IsAsciiLetter);
+}
 
 std::string GetPureValue(const XmlElement& element) {
     std::string value;

@@ -29,14 +29,16 @@ OrderedMap<std::string, std::string>& GetFormulaList();
 Value LoadAttribute(const XmlElement* element, std::string_view name, const Value& defaultValue, bool inherit = false);
 
 std::optional<std::string> LoadString(const XmlElement& element, std::string_view name);
-std::string LoadString(const XmlElement& element, std::string_view name, std::string_view defaultValue, bool inherit = false);
+std::string LoadString(const XmlElement& element, std::string_view name, std::string_view defaultValue,
+                       bool inherit = false);
 int LoadInt(const XmlElement& element, std::string_view name, int defaultValue = 0, bool inherit = false);
 float LoadFloat(const XmlElement& element, std::string_view name,
                 float defaultValue = std::numeric_limits<float>::quiet_NaN(), bool inherit = false);
 double LoadDouble(const XmlElement& element, std::string_view name,
                   double defaultValue = std::numeric_limits<double>::quiet_NaN(), bool inherit = false);
 bool LoadBool(const XmlElement& element, std::string_view name, bool defaultValue = false, bool inherit = false);
-DateTime LoadDateTime(const XmlElement& element, std::string_view name, DateTime defaultValue = {}, bool inherit = false);
+DateTime LoadDateTime(const XmlElement& element, std::string_view name, DateTime defaultValue = {},
+                      bool inherit = false);
 
 /// A colour name, or numbers from 0 to 255.
 Model::Color LoadColor(const XmlElement& element, std::string_view name, Model::Color defaultValue);
@@ -50,7 +52,8 @@ Model::Vector3 LoadVector3(const XmlElement& element, std::string_view name);
 std::optional<std::vector<std::string>> LoadParameters(const XmlElement& element, std::string_view name);
 
 /// Every child element, or those of one name. With `allChildrenMustUseName` a child of another name throws.
-std::vector<XmlElementPtr> SelectChildren(const XmlElement* element, std::string_view name, bool allChildrenMustUseName);
+std::vector<XmlElementPtr> SelectChildren(const XmlElement* element, std::string_view name,
+                                          bool allChildrenMustUseName);
 
 /// Makes a T for each selected child and hands the child to its `LoadData`.
 template <class T>

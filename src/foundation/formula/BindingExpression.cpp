@@ -22,7 +22,9 @@ std::string RewriteReferences(std::string_view expression) {
     return variable.Replace(binding.Replace(expression, "Binding('$1')"), "Get('$1')");
 }
 
-std::string TextOf(const FormulaArguments& arguments, int index) { return ToText(arguments.Evaluate(index)); }
+std::string TextOf(const FormulaArguments& arguments, int index) {
+    return ToText(arguments.Evaluate(index));
+}
 
 Model::Color ConvertToColor(const FormulaArguments& arguments) {
     std::string text = TextOf(arguments, 0);
@@ -55,9 +57,10 @@ void BindingExpression::Init(std::string_view expression, Ptr<IFormulaParent> pa
         _expression.FunctionHook = std::bind_front(&BindingExpression::CallFunction, this);
         _expression.ParameterHook = std::bind_front(&BindingExpression::FindContentVariable, this);
     } else if (parent && parent->HasEngineRoot()) {
-        DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                                _text.empty() ? "Empty Tormic expression is used in Binding notation."
-                                              : "Invalid Tormic expression is used in Binding notation. Tormic expression: " + _text);
+        DebugHelper::LogWarning(
+            LogCategory::ContentOrArt,
+            _text.empty() ? "Empty Tormic expression is used in Binding notation."
+                          : "Invalid Tormic expression is used in Binding notation. Tormic expression: " + _text);
     }
 }
 
@@ -69,13 +72,17 @@ OrderedMap<std::string, int> BindingExpression::GetTormicFunctionDictionary() {
     return functions;
 }
 
-Ptr<Object> BindingExpression::GetContent() const { return _parent ? _parent->FindEnclosingContent() : nullptr; }
+Ptr<Object> BindingExpression::GetContent() const {
+    return _parent ? _parent->FindEnclosingContent() : nullptr;
+}
 
 Ptr<Object> BindingExpression::GetSimulation() const {
     return Extensions::ReflectionExtensions::GetPropValue(GetContent(), "Simulation").GetObject();
 }
 
-Ptr<Object> BindingExpression::GetParentContext() const { return _parent ? _parent->FindContextElement() : nullptr; }
+Ptr<Object> BindingExpression::GetParentContext() const {
+    return _parent ? _parent->FindContextElement() : nullptr;
+}
 
 Value BindingExpression::Evaluate() {
     try {
@@ -84,8 +91,8 @@ Value BindingExpression::Evaluate() {
         return number ? Value{*number} : result;
     } catch (const std::exception& error) {
         throw ElementException(ObjectOf(_parent.Get()),
-                                                 Format("Error calculating Tormic expression. Message: {0}", error.what()),
-                                                 std::current_exception());
+                               Format("Error calculating Tormic expression. Message: {0}", error.what()),
+                               std::current_exception());
     }
 }
 
@@ -122,8 +129,10 @@ Value BindingExpression::GetVariable(const std::string& name) const {
     if (const Value* parameter = _expression.Parameters.Find(name)) {
         return *parameter;
     }
-    DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                            Format("Could not find variable '{0}' in Tormic expression. Returning 0 instead. (Expression: {1})", name, _text));
+    DebugHelper::LogWarning(
+        LogCategory::ContentOrArt,
+        Format("Could not find variable '{0}' in Tormic expression. Returning 0 instead. (Expression: {1})", name,
+               _text));
     return 0;
 }
 

@@ -16,7 +16,6 @@
 namespace Zemra::Zarar::Helpers::ParsingHelper {
 namespace {
 
-
 template <auto Read>
 Value ReadWith(std::string_view text) {
     return Read(text);
@@ -27,9 +26,13 @@ Value ReadList(std::string_view text) {
     return ParseToList<T>(text, ReadItem);
 }
 
-std::string ReadText(std::string_view text) { return std::string{text}; }
+std::string ReadText(std::string_view text) {
+    return std::string{text};
+}
 
-Value ReadFloat(std::string_view text) { return text.empty() ? Value{} : Value{Number::ParseFloat(text)}; }
+Value ReadFloat(std::string_view text) {
+    return text.empty() ? Value{} : Value{Number::ParseFloat(text)};
+}
 
 /// Like the types themselves, the table outlives every reset of the process's state.
 std::unordered_map<const Type*, Reader>& GetTypeParserDictionary() {
@@ -75,8 +78,8 @@ struct ShortTypeName {
     const Type& (*GetType)();
 };
 
-constexpr ShortTypeName ShortTypeNames[] = {{"bool", TypeOf<bool>},     {"int", TypeOf<int>},
-                                            {"float", TypeOf<float>},   {"double", TypeOf<double>},
+constexpr ShortTypeName ShortTypeNames[] = {{"bool", TypeOf<bool>},          {"int", TypeOf<int>},
+                                            {"float", TypeOf<float>},        {"double", TypeOf<double>},
                                             {"string", TypeOf<std::string>}, {"object", TypeOf<Object>}};
 
 } // namespace
@@ -88,20 +91,27 @@ Value ReadCharacter(std::string_view text) {
     return text;
 }
 
-bool CanParse(const Type& type) { return type.IsEnum() || GetTypeParserDictionary().contains(&type); }
+bool CanParse(const Type& type) {
+    return type.IsEnum() || GetTypeParserDictionary().contains(&type);
+}
 
-Value Parse(std::string_view text, const Type& type) { return Parse(text, type, nullptr); }
+Value Parse(std::string_view text, const Type& type) {
+    return Parse(text, type, nullptr);
+}
 
 Value Parse(std::string_view text, const Type& type, Reader reader) {
     try {
         return reader ? reader(text) : Read(text, type);
     } catch (const std::exception&) {
         throw DebugHelper::LogAndWrap(LogCategory::ContentOrArt,
-                                      Format("Could not parse value [{0}] as type [{1}].", text, type.GetFullName()), std::current_exception());
+                                      Format("Could not parse value [{0}] as type [{1}].", text, type.GetFullName()),
+                                      std::current_exception());
     }
 }
 
-void RegisterReader(const Type& type, Reader reader) { GetTypeParserDictionary().emplace(&type, reader); }
+void RegisterReader(const Type& type, Reader reader) {
+    GetTypeParserDictionary().emplace(&type, reader);
+}
 
 const Type& ParseType(std::string_view text) {
     for (const auto& [name, getType] : ShortTypeNames) {
@@ -136,6 +146,8 @@ std::vector<Model::Vector2> ParseListOfVector2(std::string_view text) {
     return vectors;
 }
 
-std::vector<std::string> SplitStringToArray(std::string_view text) { return Text::Split(text, StringList::DELIMITER); }
+std::vector<std::string> SplitStringToArray(std::string_view text) {
+    return Text::Split(text, StringList::DELIMITER);
+}
 
 } // namespace Zemra::Zarar::Helpers::ParsingHelper

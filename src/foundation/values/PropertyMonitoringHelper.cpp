@@ -91,7 +91,8 @@ struct Test {
         const auto expected = Number::TryParseBool(Operand);
         if (!expected) {
             throw ElementException(
-                Condition, "Value provided in data condition is not a bool, but the property is a bool. Value provided: {0}",
+                Condition,
+                "Value provided in data condition is not a bool, but the property is a bool. Value provided: {0}",
                 Operand);
         }
         return ByEquality(value == *expected, "bool", value);
@@ -114,9 +115,11 @@ struct Test {
         for (const SpecialComparison& component : *Components) {
             const std::size_t axis = axes.find(component.PropertyId);
             if (component.PropertyId.size() != 1 || axis == std::string_view::npos) {
-                throw ElementException(Condition, "Id {0} is not supported in Vector{1}", component.PropertyId, axes.size());
+                throw ElementException(Condition, "Id {0} is not supported in Vector{1}", component.PropertyId,
+                                       axes.size());
             }
-            matches = matches && Test{Condition, component.Comparison, ToText(component.Value)}.MatchesDouble(vector[axis]);
+            matches =
+                matches && Test{Condition, component.Comparison, ToText(component.Value)}.MatchesDouble(vector[axis]);
         }
         return matches;
     }
@@ -206,7 +209,8 @@ struct Test {
     }
 
     [[noreturn]] void RefuseComparison(std::string_view typeWord, const Value& value) const {
-        throw ElementException(Condition, "Comparison '{0}' not supported for type {1} on property {2}", Kind, typeWord, value);
+        throw ElementException(Condition, "Comparison '{0}' not supported for type {1} on property {2}", Kind, typeWord,
+                               value);
     }
 
     [[noreturn]] void RefuseType(const Value& value) const {

@@ -61,7 +61,8 @@ TEST_F(XExtensionTest, ComputesBracedIntegers) {
 TEST_F(XExtensionTest, LoadsChildrenByName) {
     EXPECT_EQ(LoadChildren<Row>(&Page).size(), 2u);
     EXPECT_THAT(LoadChildren<Row>(&Page, "Row", false), testing::ElementsAre(testing::Field(&Row::Text, "ac")));
-    EXPECT_THAT(Testing::FailureOf([&] { LoadChildren<Row>(&Page, "Row"); }), testing::HasSubstr("Tried to load in 'Image'"));
+    EXPECT_THAT(Testing::FailureOf([&] { LoadChildren<Row>(&Page, "Row"); }),
+                testing::HasSubstr("Tried to load in 'Image'"));
     EXPECT_EQ(FindXPath(Image), "/Page[0]/{urn:n}Image[1]");
 }
 

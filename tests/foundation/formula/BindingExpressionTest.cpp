@@ -3,7 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/random/RandomFactory.h"
 #include "model/values/Color.h"
-#include "support/LogRecorder.h"
+#include "support/LogCapture.h"
 #include "support/Testing.h"
 
 namespace Zemra::Zarar::Helpers {
@@ -36,7 +36,7 @@ protected:
     Value Evaluate(std::string_view text) { return Make<BindingExpression>(text, Parent)->Evaluate(); }
 
     Ref<Setter> Parent = Make<Setter>();
-    Testing::LogRecorder Log;
+    Testing::LogCapture Log;
 };
 
 TEST_F(BindingExpressionTest, ReadsBindingsAsZeroUntilTheyHaveAValue) {
@@ -50,8 +50,9 @@ TEST_F(BindingExpressionTest, ReadsAMissingVariableAsZeroWithAWarning) {
     EXPECT_EQ(Evaluate("[Temperature] + 1"), Value(1.0));
     Parent->Variables["Temperature"] = 20;
     EXPECT_EQ(Evaluate("[Temperature] + 1"), Value(21.0));
-    EXPECT_THAT(Log.GetMessages(), ElementsAre("Could not find variable 'Temperature' in Tormic expression. Returning 0 instead. "
-                                               "(Expression: Get('Temperature') + 1)"));
+    EXPECT_THAT(Log.Warnings(),
+                ElementsAre("Could not find variable 'Temperature' in Tormic expression. Returning 0 instead. "
+                            "(Expression: Get('Temperature') + 1)"));
 }
 
 TEST_F(BindingExpressionTest, BracketsPreferTheContentAndBareNamesTheParameters) {
@@ -80,7 +81,8 @@ TEST_F(BindingExpressionTest, DrawsFromTheSharedGenerator) {
 
 TEST_F(BindingExpressionTest, ReportsFailuresForTheParent) {
     EXPECT_THAT(Testing::FailureOf([&] { Evaluate("ConvertToColor(127.5, 0, 0, 255)"); }),
-                testing::HasSubstr("Setter 'Heat' error: Error calculating Tormic expression. Message: Could not parse the Color"));
+                testing::HasSubstr(
+                    "Setter 'Heat' error: Error calculating Tormic expression. Message: Could not parse the Color"));
     EXPECT_THROW(Evaluate("ln(1)"), ElementException);
     EXPECT_THROW(Evaluate("Random(1)"), ElementException);
     EXPECT_THROW(Make<BindingExpression>("{Binding Volume}")->Evaluate(), ElementException);
@@ -91,7 +93,8 @@ TEST_F(BindingExpressionTest, WarnsOfBadTextsOnlyInsideAnEngine) {
     EXPECT_TRUE(Make<BindingExpression>("[A],0,2", Parent)->HasErrors());
     Parent->IsInEngine = false;
     EXPECT_TRUE(Make<BindingExpression>("", Parent)->HasErrors());
-    EXPECT_THAT(Log.GetMessages(), ElementsAre(StartsWith("Empty Tormic"), testing::EndsWith("Tormic expression: Get('A'),0,2")));
+    EXPECT_THAT(Log.Warnings(),
+                ElementsAre(StartsWith("Empty Tormic"), testing::EndsWith("Tormic expression: Get('A'),0,2")));
 }
 
 } // namespace

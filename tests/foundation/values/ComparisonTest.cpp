@@ -27,7 +27,9 @@ class ViewModel : public Object {
     OBJECT(ViewModel, Object)
 };
 
-void ViewModel::Describe(TypeBuilder<ViewModel>& type) { type.Named("Zemra.Zarar.ViewModels.Base"); }
+void ViewModel::Describe(TypeBuilder<ViewModel>& type) {
+    type.Named("Zemra.Zarar.ViewModels.Base");
+}
 
 /// A collection of texts that is no plain list.
 class Impacts : public Object, public ISequence {
@@ -38,7 +40,9 @@ public:
     Value GetValueAt(int index) const override { return index == 0 ? "a" : "b"; }
 };
 
-void Impacts::Describe(TypeBuilder<Impacts>& type) { type.Holds<std::string>(); }
+void Impacts::Describe(TypeBuilder<Impacts>& type) {
+    type.Holds<std::string>();
+}
 
 template <class Outcome>
 struct Case {
@@ -56,28 +60,50 @@ void ExpectResults(std::initializer_list<Case<bool>> cases) {
 }
 
 TEST(CompareProperty, AnAbsentValueMatchesTheNullMarker) {
-    ExpectResults({{{}, Equals, "{null}", true}, {{}, Equals, "5", false}, {{}, NotEquals, "5", true},
-                   {{}, NotEquals, "{null}", false}, {{}, NullOrNotContains, "x", true}, {{}, GreaterThan, "{null}", true},
-                   {Make<ViewModel>(), Equals, "{null}", false}, {Make<ViewModel>(), NotEquals, "{null}", true}});
+    ExpectResults({{{}, Equals, "{null}", true},
+                   {{}, Equals, "5", false},
+                   {{}, NotEquals, "5", true},
+                   {{}, NotEquals, "{null}", false},
+                   {{}, NullOrNotContains, "x", true},
+                   {{}, GreaterThan, "{null}", true},
+                   {Make<ViewModel>(), Equals, "{null}", false},
+                   {Make<ViewModel>(), NotEquals, "{null}", true}});
 }
 
 TEST(CompareProperty, ComparesScalars) {
-    ExpectResults({{1.000000004, Equals, "1", true}, {1.00000001, Equals, "1", false}, {1.000000004, GreaterThan, "1", true},
-                   {2.0, Between, "1..3", true}, {3.0, Between, "1..3", false}, {3, LessThanOrEqual, "3", true},
-                   {3, LessThan, "3", false}, {"red", Equals, "green;red", true}, {"Red", NotEquals, "red", true},
-                   {true, Equals, "TRUE", true}, {Between, Equals, "Between", true}, {Between, Equals, "12", false}});
+    ExpectResults({{1.000000004, Equals, "1", true},
+                   {1.00000001, Equals, "1", false},
+                   {1.000000004, GreaterThan, "1", true},
+                   {2.0, Between, "1..3", true},
+                   {3.0, Between, "1..3", false},
+                   {3, LessThanOrEqual, "3", true},
+                   {3, LessThan, "3", false},
+                   {"red", Equals, "green;red", true},
+                   {"Red", NotEquals, "red", true},
+                   {true, Equals, "TRUE", true},
+                   {Between, Equals, "Between", true},
+                   {Between, Equals, "12", false}});
 }
 
 TEST(CompareProperty, ComparesCollectionsOfTextsAsAWhole) {
     const Value texts = Texts{"a", "b"};
-    ExpectResults({{texts, Contains, "c;b", true}, {texts, ContainsAll, "a;c", false}, {texts, ContainsOnly, "a", false},
-                   {texts, ContainsOnly, "b;a", true}, {texts, ContainsInOrder, "b;a", false}, {texts, NotContains, "a;c", true},
-                   {texts, NotEquals, "b;a", false}, {texts, NullOrNotContains, "{null}", true}, {texts, NotContains, "", false},
-                   {Texts{}, Equals, "", true}, {Texts{}, Contains, "{null}", true}, {Make<Impacts>(), ContainsInOrder, "a;b", true}});
+    ExpectResults({{texts, Contains, "c;b", true},
+                   {texts, ContainsAll, "a;c", false},
+                   {texts, ContainsOnly, "a", false},
+                   {texts, ContainsOnly, "b;a", true},
+                   {texts, ContainsInOrder, "b;a", false},
+                   {texts, NotContains, "a;c", true},
+                   {texts, NotEquals, "b;a", false},
+                   {texts, NullOrNotContains, "{null}", true},
+                   {texts, NotContains, "", false},
+                   {Texts{}, Equals, "", true},
+                   {Texts{}, Contains, "{null}", true},
+                   {Make<Impacts>(), ContainsInOrder, "a;b", true}});
 }
 
 TEST(CompareProperty, OtherSequencesMatchWhenAnyItemDoes) {
-    ExpectResults({{std::vector{1.0, 5.0}, GreaterThan, "4", true}, {std::vector<double>{}, NotEquals, "4", false},
+    ExpectResults({{std::vector{1.0, 5.0}, GreaterThan, "4", true},
+                   {std::vector<double>{}, NotEquals, "4", false},
                    {Make<Impacts>(), Equals, "b", true}});
 }
 
@@ -104,7 +130,9 @@ TEST(CompareProperty, SaysWhyItRefuses) {
         {1.f, Equals, "1", "Comparison not supported for type Single"},
         {Model::Vector2{}, Equals, "0,0", "Comparison not supported for type Vector2"}};
     for (const auto& refused : cases) {
-        const auto compare = [&] { CompareProperty(*Make<Condition>(), refused.Left, refused.Comparison, refused.Operand); };
+        const auto compare = [&] {
+            CompareProperty(*Make<Condition>(), refused.Left, refused.Comparison, refused.Operand);
+        };
         EXPECT_THAT(Testing::FailureOf(compare), HasSubstr(refused.Expected));
     }
 }

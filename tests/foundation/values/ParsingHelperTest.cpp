@@ -6,7 +6,7 @@
 #include "model/values/Color.h"
 #include "model/values/Vector2.h"
 #include "model/values/Vector3.h"
-#include "support/LogRecorder.h"
+#include "support/LogCapture.h"
 #include "support/Testing.h"
 
 namespace Zemra::Zarar::Helpers::ParsingHelper {
@@ -39,10 +39,10 @@ TEST(ParsingHelper, ReadsListsWithoutTrimmingOrDroppingPieces) {
 }
 
 TEST(ParsingHelper, LogsAFailureOnceAndNamesTextAndType) {
-    const Testing::LogRecorder log;
+    const Testing::LogCapture log;
     EXPECT_THAT(Testing::FailureOf([] { Parse("{3.5}", TypeOf<int>()); }),
                 testing::HasSubstr("Could not parse value [{3.5}] as type [System.Int32]."));
-    EXPECT_EQ(log.GetMessages().size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
 
     EXPECT_THROW(Parse("", TypeOf<double>()), PlatformException);
     EXPECT_THROW(Parse("yes", TypeOf<bool>()), PlatformException);
@@ -59,7 +59,8 @@ TEST(ParsingHelper, KnowsSixShortTypeNames) {
 }
 
 TEST(ParsingHelper, FindsPointsWithSignsAndExponents) {
-    EXPECT_EQ(ParseListOfVector2("(-1,2) x (1,-2.5);1E-2,3e2"), (std::vector<Vector2>{{-1, 2}, {1, -2.5f}, {0.01f, 300}}));
+    EXPECT_EQ(ParseListOfVector2("(-1,2) x (1,-2.5);1E-2,3e2"),
+              (std::vector<Vector2>{{-1, 2}, {1, -2.5f}, {0.01f, 300}}));
     EXPECT_EQ(ParseListOfVector2("1,2-3,4"), (std::vector<Vector2>{{1, 2}, {3, 4}}));
     EXPECT_THROW(ParseListOfVector2("abc"), PlatformException);
 }
