@@ -37,8 +37,7 @@ const NameList AsyncActionNames = {
     "Click",
     "ControlMusic",
     "StreakElement",
-    "ZoomOut",
-};
+    "ZoomOut"};
 
 void ProcessActionCollection(XmlElement& list, std::string_view offsetUnit, const NameList& waitActionNames) {
     const ElementList actions = list.GetElements();

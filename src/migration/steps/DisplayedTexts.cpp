@@ -34,8 +34,7 @@ const DisplayedTexts DisplayedTextsByElement[] = {
 /// The names above that have gained the prefix "GUI" by version 75.
 const NameList PrefixedElementNames = {
     "Axes", "Axis",          "Button",    "Chart",  "Checkbox", "DropDownList", "Graph", "Image", "Input",    "Label",
-    "Page", "RelativeImage", "ScrollBar", "Series", "Slider",   "TabControl",   "Table", "Video", "Viewport",
-};
+    "Page", "RelativeImage", "ScrollBar", "Series", "Slider",   "TabControl",   "Table", "Video", "Viewport"};
 
 const NameList DisplayedProperties = {
     "ContentsTooltip",
@@ -49,8 +48,7 @@ const NameList DisplayedProperties = {
     "Text",
     "Title",
     "Tooltip",
-    "WrongMessage",
-};
+    "WrongMessage"};
 
 using ElementsAttributes = std::unordered_map<std::string, NameList>;
 

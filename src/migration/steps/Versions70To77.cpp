@@ -50,8 +50,7 @@ void RenameXElementTags(XmlElement& parent) {
         "DropDownList", "GraphAxes",   "GraphAxis", "Graph",         "GraphPie", "GraphSeries", "HelpPanel",
         "Image",        "ImageViewer", "Input",     "ItemTemplate",  "Label",    "Markdown",    "MessageDialog",
         "Page",         "Panel",       "Popup",     "RelativeImage", "Screen",   "ScrollBar",   "Series",
-        "Slider",       "TabControl",  "Table",     "Tooltip3D",     "Video",    "Viewport",
-    };
+        "Slider",       "TabControl",  "Table",     "Tooltip3D",     "Video",    "Viewport"};
     for (const XmlElementPtr& element : parent.GetDescendants()) {
         if (IsOneOf(element->GetName(), GUIRelatedElements)) {
             element->SetName("GUI" + element->GetName());
@@ -132,8 +131,7 @@ MigrationScriptPtr RenameIsShownToWasShown() {
         "GUITable",
         "GUITooltip3D",
         "GUIVideo",
-        "GUIViewport",
-    };
+        "GUIViewport"};
     RenameElementAttribute::Renames renames;
     for (const std::string_view elementName : Viewables) {
         renames.push_back({elementName, "IsShown", "WasShown"});

@@ -1,0 +1,97 @@
+#include "migration/XmlMigrationManager.h"
+
+#include "foundation/Exceptions.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/io/Path.h"
+#include "kit/text/Format.h"
+#include "kit/text/Number.h"
+#include "kit/xml/XmlDocument.h"
+
+namespace Zemra::Zarar::Core {
+namespace {
+
+using Converter::Migrations::MigrationScript;
+using Converter::Migrations::MigrationScriptPtr;
+using Exceptions::PlatformException;
+
+constexpr std::string_view VersionAttributeName = "XmlVersion";
+
+int VersionOf(const XmlDocument& document) {
+    const std::string* version = document.GetRoot().FindAttribute(VersionAttributeName);
+    return version ? Number::ParseInt(*version) : 0;
+}
+
+} // namespace
+
+void XmlMigrationManager::Init(int engineRequiredVersion, std::vector<MigrationScriptPtr> preMigrationScripts) {
+    _preMigrationScripts = std::move(preMigrationScripts);
+    _migrationScripts = Converter::Helpers::MigrationsLookupHelper::GetAllMigrations();
+    _migrationMaxVersion = _migrationScripts.empty() ? 0 : _migrationScripts.rbegin()->first;
+    _engineRequiredVersion = engineRequiredVersion;
+}
+
+std::string XmlMigrationManager::Migrate(const std::string& xml, const std::string& filePath) {
+    if (_migrationMaxVersion != _engineRequiredVersion) {
+        throw PlatformException("Current migration converter is version {0} while platform engine is version {1}.\n"
+                                "Please rebuild the converter solution and push the DLL changes.",
+                                _migrationMaxVersion, _engineRequiredVersion);
+    }
+    XmlDocument document = XmlDocument::Parse(xml);
+    const std::string fileName = Path::GetFileName(filePath);
+    RunPreMigrationScripts(document, fileName);
+
+    const int originalVersion = VersionOf(document);
+    if (originalVersion == _migrationMaxVersion) {
+        return xml;
+    }
+    if (originalVersion > _migrationMaxVersion) {
+        throw PlatformException(
+            "Simulation XML file is version {0} while platform engine is version {1}.\n"
+            "Please update the platform engine to ensure the simulation XML files and engine versions match.",
+            originalVersion, _migrationMaxVersion);
+    }
+    for (int version = originalVersion + 1; version <= _migrationMaxVersion; ++version) {
+        RunSteps(document, fileName, originalVersion, version);
+    }
+    document.GetRoot().SetAttribute(VersionAttributeName, std::to_string(_migrationMaxVersion));
+    DebugHelper::LogFormat(LogCategory::Platform,
+                           "Simulation XML file ({0}) is version {1} and converted to version {2}.", filePath,
+                           originalVersion, _migrationMaxVersion);
+    return document.GetRoot().ToString();
+}
+
+void XmlMigrationManager::RunPreMigrationScripts(XmlDocument& document, const std::string& fileName) const {
+    for (const MigrationScriptPtr& script : _preMigrationScripts) {
+        // An up-to-date document is returned as it was stored, whatever happens to its tree.
+        const bool isUpToDate =
+            Number::TryParseInt(document.GetRoot().GetAttribute(VersionAttributeName)) == _migrationMaxVersion;
+        if (isUpToDate && script->IsPureRewrite()) {
+            continue;
+        }
+        if (!script->Execute(document, fileName)) {
+            throw PlatformException("Failed to execute premigration script [{0}].", script->GetTypeName());
+        }
+    }
+}
+
+void XmlMigrationManager::RunSteps(XmlDocument& document, const std::string& fileName, int originalVersion,
+                                   int version) const {
+    try {
+        const auto steps = _migrationScripts.find(version);
+        if (steps == _migrationScripts.end()) {
+            throw KeyNotFoundException("There is no migration to version {0}.", version);
+        }
+        for (const MigrationScriptPtr& step : steps->second) {
+            if (!step->Execute(document, fileName)) {
+                throw PlatformException("Failed to migrate simulation XML file from version {0} to version {1}.",
+                                        originalVersion, version);
+            }
+        }
+    } catch (const std::exception& failure) {
+        // A step's own message reaches the caller unchanged, and seldom says where it arose.
+        MigrationScript::Log(fileName, Format("Migration stopped at version {0}: {1}", version, failure.what()));
+        throw;
+    }
+}
+
+} // namespace Zemra::Zarar::Core
