@@ -20,15 +20,19 @@ struct Section {
 constexpr int ElementsPerRepeat = 20;
 constexpr Section Sections[] = {
     {"<Items>", R"(
-    <Element ItemId="Item#" />)", "</Items>"},
+    <Element ItemId="Item#" />)",
+     "</Items>"},
     {"<Conversations>", R"(
-    <Conversation Id="Lamp#" Sentence="[b]Look[/b] &amp; learn" />)", "</Conversations>"},
+    <Conversation Id="Lamp#" Sentence="[b]Look[/b] &amp; learn" />)",
+     "</Conversations>"},
     {"<GUI>", R"(
     <GUIScreen Id="Screen#">
       <Label Text="{Binding EngineRoot.Time.Minutes}" Format="{0:0.0}" />
-    </GUIScreen>)", "</GUI>"},
+    </GUIScreen>)",
+     "</GUI>"},
     {"<Voices>", R"(
-    <Voice Id="Voice#" GameObjectId="LampObject#" />)", "</Voices>"},
+    <Voice Id="Voice#" GameObjectId="LampObject#" />)",
+     "</Voices>"},
     {"<Scenes><Scene Id=\"Room\">", R"(
     <Element Id="Lamp#" GameObjectId="LampObject#" Tooltip="A lamp">
       <Click>
@@ -40,7 +44,8 @@ constexpr Section Sections[] = {
     <Screen Id="Screen#" GUIScreenId="Screen#" />
     <Container Id="Beaker#">
       <Mixture />
-    </Container>)", "</Scene></Scenes>"},
+    </Container>)",
+     "</Scene></Scenes>"},
     {"<Quest><Missions><Mission><Tasks>", R"(
     <Task Id="Task#" Title="Switch the lamp off">
       <CompletedWhen>
@@ -52,7 +57,8 @@ constexpr Section Sections[] = {
         <PlaySound Target="Lamp#" />
         <Wait Duration="1" />
       </CompletedActions>
-    </Task>)", "</Tasks></Mission></Missions></Quest>"},
+    </Task>)",
+     "</Tasks></Mission></Missions></Quest>"},
 };
 
 std::string Version0Document(int elementCount) {

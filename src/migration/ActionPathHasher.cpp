@@ -33,7 +33,8 @@ ActionPathHasher::ActionPathHasher() : _hashPath(HashPath) {
 }
 
 ActionPathHasher::ActionPathHasher(PathBuilder buildPath, PathHasher hashPath, ElementNames actionElementNames)
-    : _buildPath(std::move(buildPath)), _hashPath(std::move(hashPath)),
+    : _buildPath(std::move(buildPath)),
+      _hashPath(std::move(hashPath)),
       _actionElementNames(std::move(actionElementNames)) {
     if (!_buildPath || !_hashPath) {
         throw ArgumentNullException(_buildPath ? "hashPath" : "buildPath");

@@ -48,11 +48,12 @@ void ReadIntoModel(const std::string& xml) {
 
 void CheckDocument(const std::filesystem::path& path) {
     const std::vector<Converter::Migrations::MigrationScriptPtr> scripts = {std::make_shared<ActionPathHasher>()};
-    const std::string migrated = Make<XmlMigrationManager>(85, scripts)->Migrate(File::ReadAllText(path.string()), path.string());
+    const std::string migrated =
+        Make<XmlMigrationManager>(85, scripts)->Migrate(File::ReadAllText(path.string()), path.string());
     const std::filesystem::path expectations = std::filesystem::path(path).replace_extension(".expect");
     for (const std::string& expression : Text::SplitLines(File::ReadAllText(expectations.string()))) {
-        EXPECT_TRUE(Text::IsBlank(expression) || IsTrueOf(expression, migrated))
-            << expression << "\nis not true of\n" << migrated;
+        EXPECT_TRUE(Text::IsBlank(expression) || IsTrueOf(expression, migrated)) << expression << "\nis not true of\n"
+                                                                                 << migrated;
     }
     ReadIntoModel(migrated);
 }

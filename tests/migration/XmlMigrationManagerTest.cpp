@@ -48,8 +48,8 @@ TEST(XmlMigrationManager, StampsTheVersionAndEachActionByItsPosition) {
     EXPECT_EQ(Migrate("<?xml version='1.0'?><Engine XmlVersion='84' Id='E'> <a/><!--c--><b><Setter HashedPath='kept'/>"
                       "<Wait HashedPath=''/></b><Setter/></Engine>"),
               "<Engine XmlVersion=\"85\" Id=\"E\"> <a /><!--c--><b><Setter HashedPath=\"kept\" /><Wait HashedPath=\"" +
-                  HashOf("/Engine[0]/b[1]/Wait[1]") + "\" /></b><Setter HashedPath=\"" + HashOf("/Engine[0]/Setter[2]") +
-                  "\" /></Engine>");
+                  HashOf("/Engine[0]/b[1]/Wait[1]") + "\" /></b><Setter HashedPath=\"" +
+                  HashOf("/Engine[0]/Setter[2]") + "\" /></Engine>");
 }
 
 TEST(XmlMigrationManager, SaysWhyADocumentIsRefused) {

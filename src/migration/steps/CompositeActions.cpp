@@ -26,18 +26,17 @@ const std::pair<std::string_view, NameList> ActionListsByOwner[] = {
     {"Option", {"Actions"}},
 };
 
-const NameList AsyncActionNames = {
-    "AnimateHandTo",
-    "CancelHandAnimation",
-    "ClickStepvisorObject",
-    "MoveTo",
-    "PlaySound",
-    "ShowScene",
-    "WaitForSimulationIteration",
-    "Click",
-    "ControlMusic",
-    "StreakElement",
-    "ZoomOut"};
+const NameList AsyncActionNames = {"AnimateHandTo",
+                                   "CancelHandAnimation",
+                                   "ClickStepvisorObject",
+                                   "MoveTo",
+                                   "PlaySound",
+                                   "ShowScene",
+                                   "WaitForSimulationIteration",
+                                   "Click",
+                                   "ControlMusic",
+                                   "StreakElement",
+                                   "ZoomOut"};
 
 void ProcessActionCollection(XmlElement& list, std::string_view offsetUnit, const NameList& waitActionNames) {
     const ElementList actions = list.GetElements();

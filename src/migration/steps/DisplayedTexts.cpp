@@ -33,22 +33,21 @@ const DisplayedTexts DisplayedTextsByElement[] = {
 
 /// The names above that have gained the prefix "GUI" by version 75.
 const NameList PrefixedElementNames = {
-    "Axes", "Axis",          "Button",    "Chart",  "Checkbox", "DropDownList", "Graph", "Image", "Input",    "Label",
+    "Axes", "Axis",          "Button",    "Chart",  "Checkbox", "DropDownList", "Graph", "Image", "Input",   "Label",
     "Page", "RelativeImage", "ScrollBar", "Series", "Slider",   "TabControl",   "Table", "Video", "Viewport"};
 
-const NameList DisplayedProperties = {
-    "ContentsTooltip",
-    "ConversationSentence",
-    "CorrectMessage",
-    "Description",
-    "ExtendedTooltip",
-    "Instructions",
-    "Label",
-    "Sentence",
-    "Text",
-    "Title",
-    "Tooltip",
-    "WrongMessage"};
+const NameList DisplayedProperties = {"ContentsTooltip",
+                                      "ConversationSentence",
+                                      "CorrectMessage",
+                                      "Description",
+                                      "ExtendedTooltip",
+                                      "Instructions",
+                                      "Label",
+                                      "Sentence",
+                                      "Text",
+                                      "Title",
+                                      "Tooltip",
+                                      "WrongMessage"};
 
 using ElementsAttributes = std::unordered_map<std::string, NameList>;
 
