@@ -4,7 +4,6 @@
 #include "platform/scene/Component.h"
 
 class btCollisionShape;
-struct btDbvtNode;
 
 namespace Kelvo {
 
@@ -30,6 +29,8 @@ public:
     /// are the object's. None when there is nothing to collide with. A shape that moves must be convex.
     virtual std::shared_ptr<btCollisionShape> CreateShape(bool mustBeConvex) const = 0;
     Vector3 GetWorldCenter() const;
+    /// The outline in world space, three corners for each triangle. A round shape gives its box.
+    virtual std::vector<Vector3> GetWorldTriangles() const;
     /// Changes whenever the shape does, apart from its pose and scale.
     int GetShapeVersion() const { return _shapeVersion; }
 
@@ -45,12 +46,8 @@ protected:
     void OnTransformChanged() override;
 
 private:
-    friend class ColliderIndex;
-
     bool _isTrigger = false;
     int _shapeVersion = 0;
-    btDbvtNode* _indexLeaf = nullptr;
-    bool _isQueuedForIndex = false;
 };
 
 /// A collider whose shape is given by a few numbers around a centre in the object's space.
@@ -76,6 +73,7 @@ public:
     Vector3 GetSize() const { return _size; }
     void SetSize(Vector3 size);
 
+    std::vector<Vector3> GetWorldTriangles() const override;
     std::shared_ptr<btCollisionShape> CreateShape(bool mustBeConvex) const override;
 
 protected:

@@ -20,6 +20,7 @@ public:
     bool IsConvex() const { return _isConvex; }
     void SetConvex(bool isConvex);
 
+    std::vector<Vector3> GetWorldTriangles() const override;
     std::shared_ptr<btCollisionShape> CreateShape(bool mustBeConvex) const override;
 
 protected:
