@@ -15,7 +15,8 @@ namespace {
 /// `placement` turns the cube of size 1 into the box.
 std::vector<Vector3> TrianglesOfBox(const Matrix4x4& placement) {
     std::vector<Vector3> corners;
-    for (const Vector3 normal : {Vector3::Right, Vector3::Left, Vector3::Up, Vector3::Down, Vector3::Forward, Vector3::Back}) {
+    for (const Vector3 normal :
+         {Vector3::Right, Vector3::Left, Vector3::Up, Vector3::Down, Vector3::Forward, Vector3::Back}) {
         const Vector3 u = Vector3::AnyPerpendicular(normal);
         const Vector3 v = Vector3::Cross(normal, u);
         for (const Vector3 offset : {-u - v, u - v, u + v, -u - v, u + v, v - u}) {
@@ -43,11 +44,17 @@ Vector3 ClosestOnSegment(Vector3 point, Vector3 center, Vector3 halfAxis) {
 
 } // namespace
 
-void Collider::Describe(TypeBuilder<Collider>& type) { type.Field("IsTrigger", &Collider::IsTrigger, &Collider::SetTrigger); }
+void Collider::Describe(TypeBuilder<Collider>& type) {
+    type.Field("IsTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
+}
 
-void Collider::SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+void Collider::SetTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+}
 
-Bounds Collider::GetBounds() const { return IsActiveAndEnabled() ? ComputeBounds() : Bounds{GetTransform().GetPosition()}; }
+Bounds Collider::GetBounds() const {
+    return IsActiveAndEnabled() ? ComputeBounds() : Bounds{GetTransform().GetPosition()};
+}
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) {
     if (!IsActiveAndEnabled() || ray.Direction == Vector3::Zero || !(ray.Origin + ray.Direction).IsFinite()) {
@@ -62,9 +69,13 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) {
     return hit;
 }
 
-Ptr<Rigidbody> Collider::GetAttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Ptr<Rigidbody> Collider::GetAttachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>();
+}
 
-Vector3 Collider::GetWorldCenter() const { return GetTransform().TransformPoint(GetLocalCenter()); }
+Vector3 Collider::GetWorldCenter() const {
+    return GetTransform().TransformPoint(GetLocalCenter());
+}
 
 std::vector<Vector3> Collider::GetWorldTriangles() const {
     const Bounds bounds = ComputeBounds();
@@ -103,7 +114,9 @@ void PrimitiveCollider::SetCenter(Vector3 center) {
     }
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) { type.Field("Size", &BoxCollider::GetSize, &BoxCollider::SetSize); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+    type.Field("Size", &BoxCollider::GetSize, &BoxCollider::SetSize);
+}
 
 void BoxCollider::SetSize(Vector3 size) {
     if (size.IsFinite() && !size.Equals(_size)) {
@@ -112,7 +125,9 @@ void BoxCollider::SetSize(Vector3 size) {
     }
 }
 
-Vector3 BoxCollider::GetWorldSize() const { return Vector3::Scale(_size, GetTransform().GetLossyScale()).Abs(); }
+Vector3 BoxCollider::GetWorldSize() const {
+    return Vector3::Scale(_size, GetTransform().GetLossyScale()).Abs();
+}
 
 std::vector<Vector3> BoxCollider::GetWorldTriangles() const {
     return TrianglesOfBox(Matrix4x4::TRS(GetWorldCenter(), GetTransform().GetRotation(), GetWorldSize()));
@@ -123,7 +138,8 @@ std::shared_ptr<btCollisionShape> BoxCollider::CreateShape(bool) const {
 }
 
 Bounds BoxCollider::ComputeBounds() const {
-    return {GetWorldCenter(), Bounds{{}, GetWorldSize()}.Transformed(Matrix4x4::Rotate(GetTransform().GetRotation())).Size};
+    return {GetWorldCenter(),
+            Bounds{{}, GetWorldSize()}.Transformed(Matrix4x4::Rotate(GetTransform().GetRotation())).Size};
 }
 
 std::optional<RaycastHit> BoxCollider::Intersect(const Ray& ray) {
@@ -137,7 +153,8 @@ std::optional<RaycastHit> BoxCollider::Intersect(const Ray& ray) {
 
     // The face that was hit is the one whose plane the point lies nearest to.
     const Vector3 depth = box.Extents() - localRay.GetPoint(*distance).Abs();
-    const int axis = std::ranges::min({0, 1, 2}, {}, [&](int each) { return localRay.Direction[each] == 0 ? Mathf::Infinity : depth[each]; });
+    const int axis = std::ranges::min(
+        {0, 1, 2}, {}, [&](int each) { return localRay.Direction[each] == 0 ? Mathf::Infinity : depth[each]; });
     Vector3 normal;
     normal[axis] = -Mathf::Sign(localRay.Direction[axis]);
     return RaycastHit{.Normal = rotation * normal, .Distance = *distance};
@@ -161,7 +178,9 @@ std::shared_ptr<btCollisionShape> SphereCollider::CreateShape(bool) const {
     return std::make_shared<btSphereShape>(std::max(ThinnestShape, GetWorldRadius()));
 }
 
-Bounds SphereCollider::ComputeBounds() const { return {GetWorldCenter(), Vector3::One * (2 * GetWorldRadius())}; }
+Bounds SphereCollider::ComputeBounds() const {
+    return {GetWorldCenter(), Vector3::One * (2 * GetWorldRadius())};
+}
 
 std::optional<RaycastHit> SphereCollider::Intersect(const Ray& ray) {
     const Vector3 center = GetWorldCenter();
@@ -201,7 +220,8 @@ float CapsuleCollider::GetWorldRadius() const {
 
 Vector3 CapsuleCollider::GetWorldHalfAxis() const {
     Vector3 halfAxis;
-    halfAxis[_direction] = std::max(0.0f, std::abs(_height * GetTransform().GetLossyScale()[_direction]) / 2 - GetWorldRadius());
+    halfAxis[_direction] =
+        std::max(0.0f, std::abs(_height * GetTransform().GetLossyScale()[_direction]) / 2 - GetWorldRadius());
     return GetTransform().TransformDirection(halfAxis);
 }
 
@@ -231,9 +251,11 @@ std::optional<RaycastHit> CapsuleCollider::Intersect(const Ray& ray) {
     }
 
     const Vector3 offset = ray.Origin - center;
-    float distance = EnterRadius(Vector3::ProjectOnPlane(offset, halfAxis), Vector3::ProjectOnPlane(ray.Direction, halfAxis), radius)
-                         .value_or(Mathf::Infinity);
-    const bool hitsSide = std::abs(Vector3::Dot(offset + ray.Direction * distance, halfAxis)) <= halfAxis.SqrMagnitude();
+    float distance =
+        EnterRadius(Vector3::ProjectOnPlane(offset, halfAxis), Vector3::ProjectOnPlane(ray.Direction, halfAxis), radius)
+            .value_or(Mathf::Infinity);
+    const bool hitsSide =
+        std::abs(Vector3::Dot(offset + ray.Direction * distance, halfAxis)) <= halfAxis.SqrMagnitude();
     if (!hitsSide) {
         distance = std::min(EnterRadius(offset - halfAxis, ray.Direction, radius).value_or(Mathf::Infinity),
                             EnterRadius(offset + halfAxis, ray.Direction, radius).value_or(Mathf::Infinity));

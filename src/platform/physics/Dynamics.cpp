@@ -21,7 +21,8 @@ struct ShapeKey {
     Vector3 Scale;
 
     bool operator==(const ShapeKey& other) const {
-        return Serial == other.Serial && Version == other.Version && Vector3::Distance(Scale, other.Scale) < 1e-3f * Scale.Magnitude() + 1e-6f;
+        return Serial == other.Serial && Version == other.Version &&
+               Vector3::Distance(Scale, other.Scale) < 1e-3f * Scale.Magnitude() + 1e-6f;
     }
 };
 
@@ -29,7 +30,9 @@ ShapeKey KeyOf(const Collider& collider) {
     return {collider.GetSerial(), collider.GetShapeVersion(), collider.GetTransform().GetLossyScale()};
 }
 
-btTransform PoseOf(const Collider& collider) { return ToBullet(collider.GetWorldCenter(), collider.GetTransform().GetRotation()); }
+btTransform PoseOf(const Collider& collider) {
+    return ToBullet(collider.GetWorldCenter(), collider.GetTransform().GetRotation());
+}
 
 std::vector<Ptr<Collider>> SolidCollidersOf(const Rigidbody& body) {
     std::vector<Ptr<Collider>> colliders = body.GetColliders();
@@ -38,7 +41,9 @@ std::vector<Ptr<Collider>> SolidCollidersOf(const Rigidbody& body) {
 }
 
 /// The share of speed lost in a second.
-float DampingOf(float drag) { return 1 - std::exp(-std::max(0.0f, drag)); }
+float DampingOf(float drag) {
+    return 1 - std::exp(-std::max(0.0f, drag));
+}
 
 } // namespace
 
@@ -70,7 +75,9 @@ public:
 
     ~Body() { _world.removeRigidBody(&_twin); }
 
-    bool IsCurrent() const { return _source->IsActiveAndEnabled() && _source->IsDynamic() && _keys == KeysOf(*_source); }
+    bool IsCurrent() const {
+        return _source->IsActiveAndEnabled() && _source->IsDynamic() && _keys == KeysOf(*_source);
+    }
     void Wake() { _twin.activate(); }
 
     Bounds GetReach(float seconds) const {
@@ -100,8 +107,10 @@ public:
             _writtenVersion = transform.GetVersion();
             Wake();
         }
-        const btVector3 velocity = ToBullet(source.Velocity.IsFinite() ? source.Velocity : Vector3::Zero) * _twin.getLinearFactor();
-        const btVector3 spin = ToBullet(source.AngularVelocity.IsFinite() ? source.AngularVelocity : Vector3::Zero) * _twin.getAngularFactor();
+        const btVector3 velocity =
+            ToBullet(source.Velocity.IsFinite() ? source.Velocity : Vector3::Zero) * _twin.getLinearFactor();
+        const btVector3 spin = ToBullet(source.AngularVelocity.IsFinite() ? source.AngularVelocity : Vector3::Zero) *
+                               _twin.getAngularFactor();
         if (velocity != _twin.getLinearVelocity() || spin != _twin.getAngularVelocity()) {
             _twin.setLinearVelocity(velocity);
             _twin.setAngularVelocity(spin);
@@ -115,7 +124,8 @@ public:
         if (_twin.isActive()) {
             Transform& transform = _source->GetTransform();
             const Quaternion rotation = FromBullet(_twin.getOrientation());
-            transform.SetPositionAndRotation(FromBullet(_twin.getCenterOfMassPosition()) - rotation * _centerOfMass, rotation);
+            transform.SetPositionAndRotation(FromBullet(_twin.getCenterOfMassPosition()) - rotation * _centerOfMass,
+                                             rotation);
             _writtenVersion = transform.GetVersion();
         }
     }
@@ -131,7 +141,8 @@ private:
 
     Bounds GetBounds() const {
         const std::vector<Ptr<Collider>> colliders = SolidCollidersOf(*_source);
-        Bounds bounds = colliders.empty() ? Bounds{_source->GetTransform().GetPosition()} : colliders.front()->GetBounds();
+        Bounds bounds =
+            colliders.empty() ? Bounds{_source->GetTransform().GetPosition()} : colliders.front()->GetBounds();
         for (Ptr<Collider> collider : colliders) {
             bounds.Encapsulate(collider->GetBounds());
         }
@@ -175,7 +186,9 @@ public:
 private:
     using Versions = std::pair<int, std::uint64_t>;
 
-    static Versions VersionsOf(const Collider& collider) { return {collider.GetShapeVersion(), collider.GetTransform().GetVersion()}; }
+    static Versions VersionsOf(const Collider& collider) {
+        return {collider.GetShapeVersion(), collider.GetTransform().GetVersion()};
+    }
 
     btDynamicsWorld& _world;
     std::shared_ptr<btCollisionShape> _shape;
@@ -202,7 +215,8 @@ void Dynamics::Step(const std::vector<Ref<Rigidbody>>& bodies, float seconds) {
 }
 
 void Dynamics::UpdateBodies(const std::vector<Ref<Rigidbody>>& bodies) {
-    const bool hasLostSupport = std::erase_if(_bodies, [](const auto& entry) { return !entry.second->IsCurrent(); }) > 0;
+    const bool hasLostSupport =
+        std::erase_if(_bodies, [](const auto& entry) { return !entry.second->IsCurrent(); }) > 0;
     for (const Ref<Rigidbody>& source : bodies) {
         if (!source->IsDynamic()) {
             continue;
@@ -229,7 +243,9 @@ void Dynamics::UpdateObstacles(float seconds) {
         }
     }
 
-    const auto isOutdated = [&](const auto& entry) { return !inReach.contains(entry.first) || !entry.second->Matches(*inReach[entry.first]); };
+    const auto isOutdated = [&](const auto& entry) {
+        return !inReach.contains(entry.first) || !entry.second->Matches(*inReach[entry.first]);
+    };
     if (std::erase_if(_obstacles, isOutdated) > 0) {
         for (const auto& [serial, body] : _bodies) {
             body->Wake();

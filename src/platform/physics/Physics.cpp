@@ -6,7 +6,9 @@
 namespace Kelvo::Physics {
 namespace {
 
-bool IsOnLayers(const Collider& collider, int layerMask) { return Layers::IsInMask(collider.GetGameObject().GetLayer(), layerMask); }
+bool IsOnLayers(const Collider& collider, int layerMask) {
+    return Layers::IsInMask(collider.GetGameObject().GetLayer(), layerMask);
+}
 
 bool ComesBefore(const RaycastHit& a, const RaycastHit& b) {
     return std::pair(a.Distance, a.Collider->GetSerial()) < std::pair(b.Distance, b.Collider->GetSerial());

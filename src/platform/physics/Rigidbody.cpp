@@ -63,8 +63,12 @@ std::vector<Ptr<Collider>> Rigidbody::GetColliders() const {
     return colliders;
 }
 
-void Rigidbody::OnEnable() { Global<Simulation>().Bodies.emplace_back(this); }
+void Rigidbody::OnEnable() {
+    Global<Simulation>().Bodies.emplace_back(this);
+}
 
-void Rigidbody::OnDisable() { std::erase(Global<Simulation>().Bodies, this); }
+void Rigidbody::OnDisable() {
+    std::erase(Global<Simulation>().Bodies, this);
+}
 
 } // namespace Kelvo

@@ -20,7 +20,8 @@ struct Tester {
 struct TouchDetector : btCollisionWorld::ContactResultCallback {
     bool IsTouching = false;
 
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
         IsTouching |= point.getDistance() <= 0;
         return 0;
     }
@@ -32,7 +33,8 @@ struct PlacedShape {
 };
 
 PlacedShape ShapeOf(const Collider& collider, bool mustBeConvex) {
-    return {collider.CreateShape(mustBeConvex), ToBullet(collider.GetWorldCenter(), collider.GetTransform().GetRotation())};
+    return {collider.CreateShape(mustBeConvex),
+            ToBullet(collider.GetWorldCenter(), collider.GetTransform().GetRotation())};
 }
 
 bool Touch(const PlacedShape& first, const PlacedShape& second) {
@@ -56,10 +58,13 @@ bool Overlaps(const Collider& collider, Vector3 sphereCenter, float radius) {
     if (Vector3::Distance(bounds.Center, sphereCenter) + bounds.Extents().Magnitude() <= radius) {
         return true;
     }
-    const PlacedShape sphere{std::make_shared<btSphereShape>(std::max(ThinnestShape, radius)), ToBullet(sphereCenter, Quaternion::Identity)};
+    const PlacedShape sphere{std::make_shared<btSphereShape>(std::max(ThinnestShape, radius)),
+                             ToBullet(sphereCenter, Quaternion::Identity)};
     return Touch(sphere, ShapeOf(collider, false));
 }
 
-bool Overlaps(const Collider& moving, const Collider& other) { return Touch(ShapeOf(moving, true), ShapeOf(other, other.IsTrigger())); }
+bool Overlaps(const Collider& moving, const Collider& other) {
+    return Touch(ShapeOf(moving, true), ShapeOf(other, other.IsTrigger()));
+}
 
 } // namespace Kelvo::ShapeTests
