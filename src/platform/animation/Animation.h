@@ -9,7 +9,7 @@ class PoseMixer;
 
 /// The playback of one clip in one `Animation`.
 class AnimationState : public Object {
-    OBJECT(AnimationState, Object)
+    PLAIN_OBJECT(AnimationState, Object)
 
 public:
     /// Negative plays backwards.
@@ -92,10 +92,13 @@ private:
     void SetClips(const std::vector<Ref<AnimationClip>>& clips);
     WrapMode WrapOf(const AnimationState& state) const;
     void Advance(AnimationState& state, float deltaTime);
+    /// False when a handler took over the playback.
     bool SendEvents(AnimationState& state, double to);
+    void StopOthersOfLayer(const AnimationState& state, float fadeSeconds);
 
     Ref<AnimationClip> _defaultClip;
     std::vector<Ref<AnimationState>> _states;
+    std::vector<Ptr<AnimationState>> _playing;
     std::shared_ptr<PoseMixer> _mixer;
 };
 

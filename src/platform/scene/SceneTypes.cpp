@@ -1,6 +1,10 @@
 #include "platform/scene/SceneTypes.h"
 
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/splines/MeshBender.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenPath.h"
@@ -10,7 +14,9 @@ namespace Kelvo {
 void RegisterSceneTypes() {
     RegisterType<Vector2, Vector3, Vector4, Quaternion, Color, Bounds, Rect>();
     RegisterType<GameObject, Component, Transform, TweenPath>();
-    RegisterType<Collider, BoxCollider, SphereCollider, CapsuleCollider, Rigidbody>();
+    RegisterType<Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody>();
+    RegisterType<NavMeshSurface, NavMeshAgent, Spline, MeshBender>();
+    RegisterType<AnimationClip, Animation, AnimatorController, Animator>();
 }
 
 } // namespace Kelvo
