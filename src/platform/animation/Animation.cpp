@@ -18,7 +18,9 @@ void AnimationState::SetTime(float seconds) {
     _isAtEnd = false;
 }
 
-float AnimationState::GetNormalizedTime() const { return GetLength() > 0 ? GetTime() / GetLength() : 0; }
+float AnimationState::GetNormalizedTime() const {
+    return GetLength() > 0 ? GetTime() / GetLength() : 0;
+}
 
 void AnimationState::Halt() {
     IsEnabled = false;
@@ -73,11 +75,14 @@ Ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
 }
 
 Ptr<AnimationState> Animation::GetState(std::string_view name) const {
-    const auto found = std::ranges::find_if(_states, [&](const Ref<AnimationState>& state) { return state->GetName() == name; });
+    const auto found =
+        std::ranges::find_if(_states, [&](const Ref<AnimationState>& state) { return state->GetName() == name; });
     return found == _states.end() ? nullptr : found->Get();
 }
 
-std::vector<Ptr<AnimationState>> Animation::GetStates() const { return {_states.begin(), _states.end()}; }
+std::vector<Ptr<AnimationState>> Animation::GetStates() const {
+    return {_states.begin(), _states.end()};
+}
 
 std::vector<Ref<AnimationClip>> Animation::GetClips() const {
     std::vector<Ref<AnimationClip>> clips;
@@ -97,10 +102,13 @@ void Animation::SetClips(const std::vector<Ref<AnimationClip>>& clips) {
     SetDefaultClip(_defaultClip);
 }
 
-bool Animation::Play(std::string_view name) { return CrossFade(name, 0); }
+bool Animation::Play(std::string_view name) {
+    return CrossFade(name, 0);
+}
 
 bool Animation::PlayDefault() {
-    const auto found = std::ranges::find(_states, _defaultClip, [](const Ref<AnimationState>& state) { return state->_clip; });
+    const auto found =
+        std::ranges::find(_states, _defaultClip, [](const Ref<AnimationState>& state) { return state->_clip; });
     return found != _states.end() && Play((*found)->GetName());
 }
 
@@ -157,7 +165,8 @@ void Animation::Sample() {
     _playing.clear();
     for (const Ref<AnimationState>& state : _states) {
         if (state->IsEnabled) {
-            const auto place = std::ranges::find_if(_playing, [&](Ptr<AnimationState> other) { return other->Layer < state->Layer; });
+            const auto place =
+                std::ranges::find_if(_playing, [&](Ptr<AnimationState> other) { return other->Layer < state->Layer; });
             _playing.emplace(place, state);
         }
     }
@@ -226,7 +235,8 @@ void Animation::Advance(AnimationState& state, float deltaTime) {
     const double end = step > 0 ? state.GetLength() : 0;
     double to = state._time + step;
     const bool repeats = wrap == WrapMode::Loop || wrap == WrapMode::PingPong;
-    const bool reachesEnd = !repeats && (step > 0 ? to + FrameClock::Tolerance >= end : to - FrameClock::Tolerance <= end);
+    const bool reachesEnd =
+        !repeats && (step > 0 ? to + FrameClock::Tolerance >= end : to - FrameClock::Tolerance <= end);
     if (!repeats) {
         to = reachesEnd ? end : std::clamp<double>(to, 0, state.GetLength());
     }
@@ -237,7 +247,8 @@ void Animation::Advance(AnimationState& state, float deltaTime) {
 }
 
 bool Animation::SendEvents(AnimationState& state, double to) {
-    const auto due = state._clip->GetEventsBetween(state._time, to, std::exchange(state._isAtFreshTime, false), WrapOf(state));
+    const auto due =
+        state._clip->GetEventsBetween(state._time, to, std::exchange(state._isAtFreshTime, false), WrapOf(state));
     const float speed = state.Speed;
     for (auto next = due.begin(); next != due.end();) {
         // Handlers see the pose of the event's moment. One that pauses the clip holds it exactly there.

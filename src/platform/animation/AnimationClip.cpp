@@ -26,13 +26,19 @@ bool FitsTarget(const AnimationTrack& track) {
     return width >= 1;
 }
 
-std::size_t ValuesPerKey(const AnimationTrack& track) { return track.Mode == AnimationTrack::Interpolation::CubicSpline ? 3 : 1; }
+std::size_t ValuesPerKey(const AnimationTrack& track) {
+    return track.Mode == AnimationTrack::Interpolation::CubicSpline ? 3 : 1;
+}
 
-Quaternion QuaternionAt(const float* values) { return {values[0], values[1], values[2], values[3]}; }
+Quaternion QuaternionAt(const float* values) {
+    return {values[0], values[1], values[2], values[3]};
+}
 
 } // namespace
 
-std::size_t AnimationTrack::GetWidth() const { return Times.empty() ? 0 : Values.size() / (Times.size() * ValuesPerKey(*this)); }
+std::size_t AnimationTrack::GetWidth() const {
+    return Times.empty() ? 0 : Values.size() / (Times.size() * ValuesPerKey(*this));
+}
 
 void AnimationTrack::Evaluate(float time, std::span<float> result) const {
     const std::size_t width = GetWidth();
@@ -69,9 +75,11 @@ void AnimationClip::Describe(TypeBuilder<AnimationClip>& type) {
 
 void AnimationClip::AddTrack(AnimationTrack track) {
     const bool isComplete = track.Values.size() == track.GetWidth() * track.Times.size() * ValuesPerKey(track);
-    const bool isOrdered = std::ranges::is_sorted(track.Times) && std::ranges::all_of(track.Times, [](float time) { return std::isfinite(time); });
+    const bool isOrdered = std::ranges::is_sorted(track.Times) &&
+                           std::ranges::all_of(track.Times, [](float time) { return std::isfinite(time); });
     if (!FitsTarget(track) || !isComplete || !isOrdered) {
-        throw ArgumentException("The clip '{0}' has keys for '{1}' that are out of order or do not fit.", GetName(), track.Path);
+        throw ArgumentException("The clip '{0}' has keys for '{1}' that are out of order or do not fit.", GetName(),
+                                track.Path);
     }
     ExtendTo(track.Times.back());
     _tracks.push_back(std::move(track));
@@ -105,7 +113,8 @@ float AnimationClip::WrapTime(double time, WrapMode wrap) const {
     return Mathf::Clamp(static_cast<float>(time), 0, _length);
 }
 
-std::vector<AnimationClip::Occurrence> AnimationClip::GetEventsBetween(double from, double to, bool includeFrom, WrapMode wrap) const {
+std::vector<AnimationClip::Occurrence> AnimationClip::GetEventsBetween(double from, double to, bool includeFrom,
+                                                                       WrapMode wrap) const {
     std::vector<Occurrence> met;
     if (_events.empty()) {
         return met;
@@ -126,7 +135,8 @@ std::vector<AnimationClip::Occurrence> AnimationClip::GetEventsBetween(double fr
             }
         }
     }
-    std::ranges::stable_sort(met, {}, [from](const Occurrence& occurrence) { return std::abs(occurrence.Time - from); });
+    std::ranges::stable_sort(met, {},
+                             [from](const Occurrence& occurrence) { return std::abs(occurrence.Time - from); });
     return met;
 }
 

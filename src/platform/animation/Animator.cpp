@@ -119,19 +119,24 @@ AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
     return IsInTransition(layer) ? InfoOf(_layers[layer].Playbacks.back()) : AnimatorStateInfo();
 }
 
-bool Animator::IsInTransition(int layer) const { return layer >= 0 && layer < GetLayerCount() && _layers[layer].Playbacks.size() > 1; }
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < GetLayerCount() && _layers[layer].Playbacks.size() > 1;
+}
 
 AnimatorStateInfo Animator::InfoOf(const Playback& playback) const {
     const AnimatorState& state = *playback.State;
-    return {state.Name, LengthOf(state) / (state.Speed == 0 ? 1 : std::abs(state.Speed)), static_cast<float>(playback.Rounds)};
+    return {state.Name, LengthOf(state) / (state.Speed == 0 ? 1 : std::abs(state.Speed)),
+            static_cast<float>(playback.Rounds)};
 }
 
 std::span<const AnimatorParameter> Animator::GetParameters() const {
-    return _controller ? std::span<const AnimatorParameter>(_controller->Parameters) : std::span<const AnimatorParameter>();
+    return _controller ? std::span<const AnimatorParameter>(_controller->Parameters)
+                       : std::span<const AnimatorParameter>();
 }
 
 int Animator::GetInteger(std::string_view name) const {
-    return static_cast<int>(std::clamp<double>(GetParameter(name), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<double>(GetParameter(name), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int Animator::FindParameter(std::string_view name) const {
@@ -158,7 +163,8 @@ Animator::Blend Animator::BlendOf(const AnimatorState& state) const {
         return {{{state.Clip, 1}}};
     }
     const float value = GetFloat(state.BlendParameter);
-    const auto upper = std::ranges::find_if(state.Motions, [&](const BlendMotion& motion) { return motion.Threshold > value; });
+    const auto upper =
+        std::ranges::find_if(state.Motions, [&](const BlendMotion& motion) { return motion.Threshold > value; });
     if (upper == state.Motions.begin()) {
         return {{{upper->Clip, 1}}};
     }
@@ -225,8 +231,10 @@ void Animator::AdvancePlayback(Playback& playback, float deltaTime) {
     const Blend blend = BlendOf(state);
     if (const Ptr<AnimationClip> clip = blend[blend[1].second > blend[0].second ? 1 : 0].first) {
         const double length = clip->GetLength();
-        for (const auto& due : clip->GetEventsBetween(from * length, playback.Rounds * length, isFirstStep, clip->Wrap)) {
-            _calls.emplace_back([this, event = due.Event] { GetGameObject().SendMessage(event.FunctionName, event.Argument); });
+        for (const auto& due :
+             clip->GetEventsBetween(from * length, playback.Rounds * length, isFirstStep, clip->Wrap)) {
+            _calls.emplace_back(
+                [this, event = due.Event] { GetGameObject().SendMessage(event.FunctionName, event.Argument); });
         }
     }
 }
@@ -281,12 +289,16 @@ void Animator::TakeTransition(int layer) {
 
 bool Animator::IsOpen(const AnimatorTransition& transition, const Playback& playback) const {
     const double progress = playback.State->Speed < 0 ? 1 - playback.Rounds : playback.Rounds;
-    const std::optional<float> exitTime = transition.Conditions.empty() ? transition.ExitTime.value_or(1) : transition.ExitTime;
+    const std::optional<float> exitTime =
+        transition.Conditions.empty() ? transition.ExitTime.value_or(1) : transition.ExitTime;
     return (!exitTime || progress + FrameClock::Tolerance >= *exitTime) &&
-           std::ranges::all_of(transition.Conditions, [this](const auto& condition) { return Holds(condition, GetParameter(condition.Parameter)); });
+           std::ranges::all_of(transition.Conditions, [this](const auto& condition) {
+               return Holds(condition, GetParameter(condition.Parameter));
+           });
 }
 
-void Animator::QueueBehaviours(const AnimatorState& state, int layer, void (StateMachineBehaviour::*hook)(Animator&, int)) {
+void Animator::QueueBehaviours(const AnimatorState& state, int layer,
+                               void (StateMachineBehaviour::*hook)(Animator&, int)) {
     for (const Ref<StateMachineBehaviour>& behaviour : state.Behaviours) {
         _calls.emplace_back([this, behaviour, layer, hook] { (*behaviour.*hook)(*this, layer); });
     }

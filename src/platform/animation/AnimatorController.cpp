@@ -3,11 +3,15 @@
 namespace Kelvo {
 
 void AnimatorParameter::Describe(TypeBuilder<AnimatorParameter>& type) {
-    type.Field("Name", &AnimatorParameter::Name).Field("Type", &AnimatorParameter::Type).Field("DefaultValue", &AnimatorParameter::DefaultValue);
+    type.Field("Name", &AnimatorParameter::Name)
+        .Field("Type", &AnimatorParameter::Type)
+        .Field("DefaultValue", &AnimatorParameter::DefaultValue);
 }
 
 void AnimatorCondition::Describe(TypeBuilder<AnimatorCondition>& type) {
-    type.Field("Parameter", &AnimatorCondition::Parameter).Field("Mode", &AnimatorCondition::Mode).Field("Threshold", &AnimatorCondition::Threshold);
+    type.Field("Parameter", &AnimatorCondition::Parameter)
+        .Field("Mode", &AnimatorCondition::Mode)
+        .Field("Threshold", &AnimatorCondition::Threshold);
 }
 
 void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& type) {

@@ -46,7 +46,8 @@ const Codec* FindCodec(const Member& member) {
         {TypeOf<int>(), 1, [](const Value& value) { return Vector4{value.As<float>()}; },
          [](Vector4 numbers) { return Value(Mathf::RoundToInt(numbers.x)); }},
     };
-    const auto* found = std::ranges::find(codecs, member.ValueType, [](const Codec& codec) { return &codec.ValueType; });
+    const auto* found =
+        std::ranges::find(codecs, member.ValueType, [](const Codec& codec) { return &codec.ValueType; });
     return found == std::end(codecs) ? nullptr : found;
 }
 
@@ -54,7 +55,8 @@ Ptr<Component> FindComponent(Transform& transform, const AnimationTrack& track) 
     if (track.Kind == TargetKind::BlendShapes) {
         return transform.GetComponent<SkinnedMeshRenderer>();
     }
-    return track.Kind == TargetKind::Member ? transform.GetGameObject().GetComponent(track.ComponentType) : Ptr<Component>(transform);
+    return track.Kind == TargetKind::Member ? transform.GetGameObject().GetComponent(track.ComponentType)
+                                            : Ptr<Component>(transform);
 }
 
 } // namespace
@@ -116,13 +118,15 @@ int PoseMixer::FindChannel(const AnimationTrack& track) {
     if (track.Kind == TargetKind::Member) {
         field = target->RuntimeType().FindMember(track.MemberName);
         if (!field || !field->CanWrite() || !FindCodec(*field) || FindCodec(*field)->Width != track.GetWidth()) {
-            Debug::LogWarning(Format("A clip cannot animate {0}.{1} of '{2}'.", track.ComponentType, track.MemberName, target->GetName()));
+            Debug::LogWarning(Format("A clip cannot animate {0}.{1} of '{2}'.", track.ComponentType, track.MemberName,
+                                     target->GetName()));
             return NoChannel;
         }
     }
 
     const auto known = std::ranges::find_if(_channels, [&](const Channel& channel) {
-        return channel.Target == target && channel.Kind == track.Kind && channel.Field == field && channel.Sum.size() == track.GetWidth();
+        return channel.Target == target && channel.Kind == track.Kind && channel.Field == field &&
+               channel.Sum.size() == track.GetWidth();
     });
     if (known != _channels.end()) {
         return static_cast<int>(known - _channels.begin());
@@ -135,7 +139,8 @@ int PoseMixer::FindChannel(const AnimationTrack& track) {
 
 void PoseMixer::Channel::Accumulate(std::span<const float> value, float weight) {
     // A quaternion and its negative are the same rotation; only those on one side may be added up.
-    const bool isFlipped = Kind == TargetKind::Rotation && std::inner_product(value.begin(), value.end(), Sum.begin(), 0.0f) < 0;
+    const bool isFlipped =
+        Kind == TargetKind::Rotation && std::inner_product(value.begin(), value.end(), Sum.begin(), 0.0f) < 0;
     for (std::size_t index = 0; index < Sum.size(); ++index) {
         Sum[index] += value[index] * (isFlipped ? -weight : weight);
     }

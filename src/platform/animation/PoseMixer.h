@@ -12,7 +12,8 @@ public:
     /// What makes up for weights that add up to less than 1.
     enum class Shortfall { Stretch, UseRestPose };
 
-    explicit PoseMixer(Transform& root, Shortfall shortfall = Shortfall::Stretch) : _root(root), _shortfall(shortfall) {}
+    explicit PoseMixer(Transform& root, Shortfall shortfall = Shortfall::Stretch)
+        : _root(root), _shortfall(shortfall) {}
 
     void Add(AnimationClip& clip, float time, float weight);
     void BeginLowerLayer();

@@ -15,7 +15,8 @@ struct Surfaces {
 };
 
 bool IsPartOfRoom(const Collider& collider) {
-    return collider.IsEnabled() && !collider.IsTrigger() && !collider.GetAttachedRigidbody() && !collider.GetComponentInParent<NavMeshAgent>();
+    return collider.IsEnabled() && !collider.IsTrigger() && !collider.GetAttachedRigidbody() &&
+           !collider.GetComponentInParent<NavMeshAgent>();
 }
 
 WalkableArea::Source ReadRoom(const Transform& root) {
@@ -28,7 +29,8 @@ WalkableArea::Source ReadRoom(const Transform& root) {
         source.Triangles.insert(source.Triangles.end(), corners.begin(), corners.end());
         const Ptr<BoxCollider> box = Cast<BoxCollider>(collider);
         if (box && std::abs(box->GetTransform().GetUp().y) > 0.999f) {
-            source.Blocks.push_back(box->GetTransform().GetLocalToWorldMatrix() * Matrix4x4::TRS(box->GetCenter(), Quaternion::Identity, box->GetSize()));
+            source.Blocks.push_back(box->GetTransform().GetLocalToWorldMatrix() *
+                                    Matrix4x4::TRS(box->GetCenter(), Quaternion::Identity, box->GetSize()));
         }
     }
     return source;
@@ -58,7 +60,8 @@ std::vector<Place> FindPlaces(Vector3 position, float maxDistance, int areaMask)
             places.push_back({area, *nearest});
         }
     }
-    std::ranges::stable_sort(places, {}, [&](const Place& place) { return Vector3::Distance(place.Position, position); });
+    std::ranges::stable_sort(places, {},
+                             [&](const Place& place) { return Vector3::Distance(place.Position, position); });
     return places;
 }
 
@@ -74,7 +77,9 @@ void NavMeshSurface::Describe(TypeBuilder<NavMeshSurface>& type) {
         .Field("CellSize", &NavMeshSurface::CellSize);
 }
 
-void NavMeshSurface::Invalidate() { _builtVersion = 0; }
+void NavMeshSurface::Invalidate() {
+    _builtVersion = 0;
+}
 
 const WalkableArea* NavMeshSurface::GetArea() {
     const Transform& transform = GetTransform();
@@ -85,9 +90,13 @@ const WalkableArea* NavMeshSurface::GetArea() {
     return _area.get();
 }
 
-void NavMeshSurface::OnEnable() { Global<Surfaces>().Enabled.emplace_back(this); }
+void NavMeshSurface::OnEnable() {
+    Global<Surfaces>().Enabled.emplace_back(this);
+}
 
-void NavMeshSurface::OnDisable() { std::erase(Global<Surfaces>().Enabled, this); }
+void NavMeshSurface::OnDisable() {
+    std::erase(Global<Surfaces>().Enabled, this);
+}
 
 std::optional<Vector3> NavMesh::SamplePosition(Vector3 position, float maxDistance, int areaMask) {
     const std::vector<Place> places = FindPlaces(position, maxDistance, areaMask);

@@ -14,9 +14,13 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& type) {
         .Field("AreaMask", &NavMeshAgent::AreaMask);
 }
 
-Vector3 NavMeshAgent::GetFootPosition() const { return GetTransform().GetPosition() - Vector3::Up * BaseOffset; }
+Vector3 NavMeshAgent::GetFootPosition() const {
+    return GetTransform().GetPosition() - Vector3::Up * BaseOffset;
+}
 
-bool NavMeshAgent::IsOnNavMesh() const { return IsActiveAndEnabled() && NavMesh::SamplePosition(GetFootPosition(), GetReach(), AreaMask); }
+bool NavMeshAgent::IsOnNavMesh() const {
+    return IsActiveAndEnabled() && NavMesh::SamplePosition(GetFootPosition(), GetReach(), AreaMask);
+}
 
 bool NavMeshAgent::SetDestination(Vector3 destination) {
     const std::vector<Vector3> path = NavMesh::CalculatePath(GetFootPosition(), destination, GetReach(), AreaMask);
@@ -59,7 +63,8 @@ void NavMeshAgent::OnAnimate() {
     Transform& transform = GetTransform();
     transform.SetPosition(position + Vector3::Up * BaseOffset);
     if (const Vector3 heading = (position - start).WithY(0); heading != Vector3::Zero) {
-        transform.SetRotation(Quaternion::RotateTowards(transform.GetRotation(), Quaternion::LookRotation(heading), AngularSpeed * Time::GetDeltaTime()));
+        transform.SetRotation(Quaternion::RotateTowards(transform.GetRotation(), Quaternion::LookRotation(heading),
+                                                        AngularSpeed * Time::GetDeltaTime()));
     }
 }
 

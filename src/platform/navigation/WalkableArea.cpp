@@ -55,8 +55,10 @@ public:
         std::vector<int> indices(corners.size());
         std::iota(indices.begin(), indices.end(), 0);
         std::vector<unsigned char> areas(count);
-        rcMarkWalkableTriangles(&_context, _config.walkableSlopeAngle, &corners.front().x, 3 * count, indices.data(), count, areas.data());
-        if (!rcCreateHeightfield(&_context, *solid, _config.width, _config.height, _config.bmin, _config.bmax, _config.cs, _config.ch) ||
+        rcMarkWalkableTriangles(&_context, _config.walkableSlopeAngle, &corners.front().x, 3 * count, indices.data(),
+                                count, areas.data());
+        if (!rcCreateHeightfield(&_context, *solid, _config.width, _config.height, _config.bmin, _config.bmax,
+                                 _config.cs, _config.ch) ||
             !rcRasterizeTriangles(&_context, &corners.front().x, areas.data(), count, *solid, _config.walkableClimb)) {
             return false;
         }
@@ -74,17 +76,20 @@ public:
         const Bounds bounds = Bounds{{}, Vector3::One}.Transformed(block);
         const float step = static_cast<float>(_config.walkableClimb + 1) * _config.ch;
         if (bounds.Size.y > step) {
-            rcMarkConvexPolyArea(&_context, &outline.front().x, 4, bounds.Min().y - _config.ch, bounds.Max().y - step, RC_NULL_AREA, *_open);
+            rcMarkConvexPolyArea(&_context, &outline.front().x, 4, bounds.Min().y - _config.ch, bounds.Max().y - step,
+                                 RC_NULL_AREA, *_open);
         }
     }
 
     bool MakePolygons() {
         const Owned<rcContourSet> contours(rcAllocContourSet(), rcFreeContourSet);
-        return rcErodeWalkableArea(&_context, _config.walkableRadius, *_open) && rcBuildDistanceField(&_context, *_open) &&
+        return rcErodeWalkableArea(&_context, _config.walkableRadius, *_open) &&
+               rcBuildDistanceField(&_context, *_open) &&
                rcBuildRegions(&_context, *_open, 0, SmallestIslandCells, 400) &&
-               rcBuildContours(&_context, *_open, _config.maxSimplificationError, 0, *contours) && contours->nconts > 0 &&
-               rcBuildPolyMesh(&_context, *contours, _config.maxVertsPerPoly, *_polygons) &&
-               rcBuildPolyMeshDetail(&_context, *_polygons, *_open, _config.detailSampleDist, _config.detailSampleMaxError, *_detail);
+               rcBuildContours(&_context, *_open, _config.maxSimplificationError, 0, *contours) &&
+               contours->nconts > 0 && rcBuildPolyMesh(&_context, *contours, _config.maxVertsPerPoly, *_polygons) &&
+               rcBuildPolyMeshDetail(&_context, *_polygons, *_open, _config.detailSampleDist,
+                                     _config.detailSampleMaxError, *_detail);
     }
 
     bool Fill(dtNavMesh& mesh) {
@@ -161,7 +166,8 @@ std::shared_ptr<WalkableArea> WalkableArea::Build(const Source& source, const Se
     const auto area = std::make_shared<WalkableArea>();
     area->_mesh = {dtAllocNavMesh(), dtFreeNavMesh};
     area->_query = {dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
-    const bool isBuilt = builder.MakePolygons() && builder.Fill(*area->_mesh) && dtStatusSucceed(area->_query->init(area->_mesh.get(), MaxSearchNodes));
+    const bool isBuilt = builder.MakePolygons() && builder.Fill(*area->_mesh) &&
+                         dtStatusSucceed(area->_query->init(area->_mesh.get(), MaxSearchNodes));
     return isBuilt ? area : nullptr;
 }
 
@@ -171,10 +177,13 @@ std::optional<Vector3> WalkableArea::FindNearest(Vector3 position, float maxDist
     }
     // Detour goes through every tile position that the search box covers, so the box is cut to the mesh.
     const dtMeshHeader& header = *std::as_const(*_mesh).getTile(0)->header;
-    const Bounds bounds = Bounds::FromMinMax({header.bmin[0], header.bmin[1], header.bmin[2]}, {header.bmax[0], header.bmax[1], header.bmax[2]});
-    const float reach = std::min(maxDistance, Vector3::Distance(position, bounds.Center) + bounds.Extents().Magnitude());
+    const Bounds bounds = Bounds::FromMinMax({header.bmin[0], header.bmin[1], header.bmin[2]},
+                                             {header.bmax[0], header.bmax[1], header.bmax[2]});
+    const float reach =
+        std::min(maxDistance, Vector3::Distance(position, bounds.Center) + bounds.Extents().Magnitude());
     const Spot spot = Locate(*_query, position, reach);
-    return spot.Polygon != 0 && Vector3::Distance(spot.Position, position) <= maxDistance ? std::optional(spot.Position) : std::nullopt;
+    return spot.Polygon != 0 && Vector3::Distance(spot.Position, position) <= maxDistance ? std::optional(spot.Position)
+                                                                                          : std::nullopt;
 }
 
 std::vector<Vector3> WalkableArea::FindPath(Vector3 from, Vector3 to) const {
@@ -184,7 +193,8 @@ std::vector<Vector3> WalkableArea::FindPath(Vector3 from, Vector3 to) const {
     const dtQueryFilter filter;
     std::vector<dtPolyRef> polygons(MaxPathLength);
     int polygonCount = 0;
-    _query->findPath(start.Polygon, end.Polygon, &from.x, &to.x, &filter, polygons.data(), &polygonCount, MaxPathLength);
+    _query->findPath(start.Polygon, end.Polygon, &from.x, &to.x, &filter, polygons.data(), &polygonCount,
+                     MaxPathLength);
     if (polygonCount == 0) {
         return {};
     }
@@ -194,7 +204,8 @@ std::vector<Vector3> WalkableArea::FindPath(Vector3 from, Vector3 to) const {
 
     std::vector<Vector3> corners(MaxPathLength);
     int cornerCount = 0;
-    _query->findStraightPath(&from.x, &end.Position.x, polygons.data(), polygonCount, &corners.front().x, nullptr, nullptr, &cornerCount, MaxPathLength);
+    _query->findStraightPath(&from.x, &end.Position.x, polygons.data(), polygonCount, &corners.front().x, nullptr,
+                             nullptr, &cornerCount, MaxPathLength);
     corners.resize(cornerCount);
     return corners;
 }

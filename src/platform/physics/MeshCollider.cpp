@@ -93,7 +93,8 @@ std::optional<RaycastHit> MeshCollider::Intersect(const Ray& ray) {
         return std::nullopt;
     }
     const Matrix4x4 toLocal = GetTransform().GetWorldToLocalMatrix();
-    std::optional<RaycastHit> hit = _triangles->Intersect(toLocal.MultiplyPoint3x4(ray.Origin), toLocal.MultiplyVector(ray.Direction));
+    std::optional<RaycastHit> hit =
+        _triangles->Intersect(toLocal.MultiplyPoint3x4(ray.Origin), toLocal.MultiplyVector(ray.Direction));
     if (hit) {
         hit->Normal = toLocal.Transpose().MultiplyVector(hit->Normal).Normalized();
     }

@@ -13,7 +13,8 @@ constexpr float EdgeTolerance = 1e-5f;
 
 class TriangleTree::NearestFace : public btTriangleCallback {
 public:
-    NearestFace(const TriangleTree& tree, Vector3 origin, Vector3 direction) : _tree(tree), _origin(origin), _direction(direction) {}
+    NearestFace(const TriangleTree& tree, Vector3 origin, Vector3 direction)
+        : _tree(tree), _origin(origin), _direction(direction) {}
 
     void processTriangle(btVector3*, int, int face) override {
         const std::optional<RaycastHit> hit = _tree.IntersectFace(face, _origin, _direction);
@@ -31,20 +32,24 @@ private:
 };
 
 std::shared_ptr<TriangleTree> TriangleTree::From(const Mesh& mesh) {
-    const bool isUsable = mesh.IsValid() && mesh.GetTriangles().size() >= 3 && std::ranges::all_of(mesh.GetVertices(), &Vector3::IsFinite);
+    const bool isUsable = mesh.IsValid() && mesh.GetTriangles().size() >= 3 &&
+                          std::ranges::all_of(mesh.GetVertices(), &Vector3::IsFinite);
     return isUsable ? std::make_shared<TriangleTree>(mesh) : nullptr;
 }
 
 TriangleTree::TriangleTree(const Mesh& mesh)
-    : _vertices(mesh.GetVertices()), _indices(mesh.GetTriangles()), _uvs(mesh.GetUvs()),
-      _arrays(static_cast<int>(_indices.size() / 3), _indices.data(), 3 * sizeof(int), static_cast<int>(_vertices.size()),
-              &_vertices.front().x, sizeof(Vector3)),
+    : _vertices(mesh.GetVertices()),
+      _indices(mesh.GetTriangles()),
+      _uvs(mesh.GetUvs()),
+      _arrays(static_cast<int>(_indices.size() / 3), _indices.data(), 3 * sizeof(int),
+              static_cast<int>(_vertices.size()), &_vertices.front().x, sizeof(Vector3)),
       _shape(&_arrays, true) {
     _uvs.resize(_vertices.size());
 }
 
 std::optional<RaycastHit> TriangleTree::Intersect(Vector3 origin, Vector3 direction) {
-    const Bounds bounds = Bounds::FromMinMax(FromBullet(_shape.getLocalAabbMin()), FromBullet(_shape.getLocalAabbMax()));
+    const Bounds bounds =
+        Bounds::FromMinMax(FromBullet(_shape.getLocalAabbMin()), FromBullet(_shape.getLocalAabbMax()));
     const float reach = Vector3::Distance(origin, bounds.Center) + bounds.Size.Magnitude();
     if (direction.SqrMagnitude() == 0 || !std::isfinite(reach)) {
         return std::nullopt;
@@ -73,7 +78,8 @@ std::optional<RaycastHit> TriangleTree::IntersectFace(int face, Vector3 origin, 
         return std::nullopt;
     }
     const Vector2 uv = _uvs[corners[0]] * (1 - u - v) + _uvs[corners[1]] * u + _uvs[corners[2]] * v;
-    return RaycastHit{.Normal = normal / normal.Magnitude(), .Distance = distance, .TextureCoord = uv, .TriangleIndex = face};
+    return RaycastHit{
+        .Normal = normal / normal.Magnitude(), .Distance = distance, .TextureCoord = uv, .TriangleIndex = face};
 }
 
 } // namespace Kelvo

@@ -4,9 +4,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/splines/MeshBender.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
+#include "platform/splines/MeshBender.h"
 #include "platform/tween/TweenPath.h"
 
 namespace Kelvo {

@@ -33,7 +33,8 @@ CurveSample CubicBezierCurve::GetSample(float time) const {
 
     const Quaternion facing = Quaternion::LookRotation(tangent, Vector3::Lerp(_start.Up, _end.Up, time));
     const Quaternion roll = Quaternion::AngleAxis(Mathf::Lerp(_start.Roll, _end.Roll, time), Vector3::Forward);
-    return {Vector3::Lerp(behind, ahead, time), tangent, facing * roll * Vector3::Up, Vector2::Lerp(_start.Scale, _end.Scale, time)};
+    return {Vector3::Lerp(behind, ahead, time), tangent, facing * roll * Vector3::Up,
+            Vector2::Lerp(_start.Scale, _end.Scale, time)};
 }
 
 CurveSample CubicBezierCurve::GetSampleAtDistance(float distance) const {
@@ -42,7 +43,9 @@ CurveSample CubicBezierCurve::GetSampleAtDistance(float distance) const {
     return GetSample((step + Mathf::InverseLerp(*std::prev(next), *next, distance)) / Steps);
 }
 
-void Spline::Describe(TypeBuilder<Spline>& type) { type.Field("Nodes", &Spline::GetNodes, &Spline::SetNodes); }
+void Spline::Describe(TypeBuilder<Spline>& type) {
+    type.Field("Nodes", &Spline::GetNodes, &Spline::SetNodes);
+}
 
 void Spline::SetNodes(std::vector<SplineNode> nodes) {
     _nodes = std::move(nodes);
