@@ -83,6 +83,18 @@ public:
         });
     }
 
+    /// Like the above, for a method whose parameters differ: `Adapter()(object, method, arguments...)` makes the call.
+    template <class Owner, class Method, class Class, class Adapter>
+    Delegate(Owner&& owner, Method Class::* method, Adapter) {
+        Class* target = Detail::RawOf(owner);
+        Bind(ObjectOf(target));
+        _method = Detail::Accessor(method);
+        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
+            return Adapter()(Detail::TargetAt<Class>(core._target.Get()), core._method.Load<Method Class::*>(),
+                             arguments...);
+        });
+    }
+
     template <class Owner, class Lambda>
         requires std::is_class_v<Lambda>
     Delegate(Owner&& owner, Lambda lambda) {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Zemra::Zarar::Core {
+
+void RegisterCoreTypes();
+
+} // namespace Zemra::Zarar::Core

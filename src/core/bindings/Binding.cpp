@@ -1,0 +1,337 @@
+#include "core/bindings/Binding.h"
+
+#include "core/IEngineContext.h"
+#include "core/ViewModelTypes.h"
+#include "core/bindings/BindingHelper.h"
+#include "core/bindings/Nodes.h"
+#include "core/converters/IValueConverter.h"
+#include "core/debugging/DebugFormatHelper.h"
+#include "foundation/Exceptions.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/object/Convert.h"
+#include "kit/text/Culture.h"
+#include "kit/text/Text.h"
+#include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Zemra::Zarar::Core::MarkupExtensions::Bindings {
+
+using ExpressionDebugging::DebugFormatHelper::GetDisplayValue;
+using Nodes::Node;
+namespace BindingHelper = Helpers::Ploma::BindingHelper;
+
+namespace {
+
+constexpr std::string_view EngineId = "Engine";
+
+bool IsNotFinite(const Value& value) {
+    return (value.Is<double>() || value.Is<float>()) && !std::isfinite(Convert::ToDouble(value));
+}
+
+bool IsApproximatelyZero(float value) {
+    return std::abs(value) < std::numeric_limits<float>::denorm_min() * 8;
+}
+
+} // namespace
+
+const ExtensionType& Binding::Declaration() {
+    static const ExtensionType type{
+        .Name = "Binding",
+        .Create = &ExtensionType::Construct<Binding>,
+        .DefaultParameter = "Path",
+        .Parameters = {{"Path", ParameterType::Text},
+                       {"ElementId", ParameterType::Text},
+                       {"Tag", ParameterType::Text},
+                       {"Source", ParameterType::Any},
+                       {"RelativeSource", ParameterType::Text},
+                       {"Mode", ParameterType::Enumeration, &TypeOf<MarkupExtensionMode>()},
+                       {"Converter", ParameterType::Converter},
+                       {"ConverterParameter", ParameterType::Any},
+                       {"StringFormat", ParameterType::Text}},
+    };
+    return type;
+}
+
+void Binding::Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
+                   bool allowInternalDependencyPropertyNodes) {
+    _allowInternalDependencyPropertyNodes = allowInternalDependencyPropertyNodes;
+    Super::Init(context, text, parentDebugNode);
+}
+
+void Binding::LoadParameters() {
+    _path = BindingHelper::CombinePaths(GetPathPrefix(), GetParameter<std::string>("Path"));
+    _pathFragments = _path.empty() ? std::vector<std::string>() : Text::Split(_path, '.');
+    _source = ChooseSource();
+    _converter = Cast<Converters::IValueConverter>(GetParameter("Converter"));
+    _converterParameter = GetParameter("ConverterParameter");
+    _stringFormat = GetParameter<std::string>("StringFormat");
+    SetMode(GetParameter<MarkupExtensionMode>("Mode"));
+
+    if (Text::Contains(_path, "EngineRoot") && ViewModelTypes::IsA(GetSource(), ViewModelTypes::Simulation)) {
+        const std::string message = "Binding to EngineRoot from simulations is obsolete";
+        DebugHelper::LogError(LogCategory::ContentOrArt, message, Exception(message));
+    }
+}
+
+std::string Binding::GetPathPrefix() const {
+    if (HasParameter("ElementId")) {
+        const auto id = GetParameter<std::string>("ElementId");
+        return id == EngineId ? "" : "Lookup." + id;
+    }
+    if (HasParameter("Tag")) {
+        return "TagLookup." + GetParameter<std::string>("Tag");
+    }
+    if (HasParameter("RelativeSource")) {
+        const auto name = GetParameter<std::string>("RelativeSource");
+        if (!BindingHelper::HasRelativeSourcePath(name)) {
+            throw PlatformException("Cannot use '{0}' as the RelativeSource. It's not supported. Please use one of the "
+                                    "supported RelativeSources.",
+                                    name);
+        }
+        return BindingHelper::GetRelativeSourcePath(name);
+    }
+    return HasParameter("Source") || !GetContext().GetParameter().IsNull() ? "" : "DataContext";
+}
+
+Value Binding::ChooseSource() const {
+    if (HasParameter("Source")) {
+        return GetParameter("Source");
+    }
+    Value nearest = GetContext().GetParameter();
+    if (nearest.IsNull()) {
+        nearest = GetOwner();
+    }
+    const bool startsAtEngine = HasParameter("ElementId")
+                                    ? GetParameter<std::string>("ElementId") == EngineId || nearest.IsNull()
+                                    : HasParameter("Tag") || HasParameter("RelativeSource");
+    return startsAtEngine ? Value(GetEngine()) : nearest;
+}
+
+void Binding::CalculateValue() {
+    _isTornDown = false;
+    const Finally finish{[this] {
+        SetHasValue(_nodes.size() == _pathFragments.size());
+        DependencyObject::InvalidateForwardedProperties();
+    }};
+    CreateNodes();
+}
+
+void Binding::CreateNodes() {
+    Value current = GetSource();
+    for (std::size_t index = 0; index < _pathFragments.size(); ++index) {
+        if (index == _nodes.size()) {
+            const Ref<Node> node = Nodes::NodeFactory::Create(current, _pathFragments[index], *this,
+                                                              _allowInternalDependencyPropertyNodes);
+            if (!node) {
+                return;
+            }
+            AppendNode(node);
+        }
+        Node& node = *_nodes[index];
+        current = node.GetValue();
+        if (!node.EqualsOriginalValue(current)) {
+            node.SaveOriginalValue(current);
+            RemoveNodesFrom(index + 1);
+        }
+    }
+}
+
+void Binding::AppendNode(const Ref<Node>& node) {
+    for (const Ref<Node>& earlier : _nodes) {
+        if (node->GetProperty().Object && earlier->GetProperty() == node->GetProperty()) {
+            throw BindingException(
+                "Property binding was already dependent on property '{0}'.This must be an error, as it's supposed to "
+                "cleanup it's dependencies before adding new. Please check root cause for this error.",
+                node->GetPathFragment());
+        }
+    }
+    node->Subscribe();
+    _nodes.push_back(node);
+}
+
+void Binding::RemoveNodesFrom(std::size_t index) {
+    while (_nodes.size() > index) {
+        _nodes.back()->Unsubscribe();
+        _nodes.pop_back();
+    }
+}
+
+void Binding::OnNodeChanged(const Node& node) {
+    // A node that was cut during a publication is still called in it.
+    if (_isTornDown) {
+        return;
+    }
+    if (!HasValue() || _nodes.empty() || _nodes.back().Get() != &node) {
+        CalculateValue();
+    }
+    OnChanged();
+}
+
+void Binding::TearDown() {
+    _isTornDown = true;
+    SetHasValue(false);
+    RemoveNodesFrom(0);
+    DependencyObject::InvalidateForwardedProperties();
+}
+
+PropertyReference Binding::GetForwardedProperty() const {
+    const bool isPlain = HasValue() && !_nodes.empty() && !_converter && _stringFormat.empty();
+    return isPlain ? _nodes.back()->GetProperty() : PropertyReference();
+}
+
+bool Binding::AreNodesNeedUpdated() const {
+    for (std::size_t index = 0; index + 1 < _nodes.size(); ++index) {
+        if (_nodes[index]->GetValue() != _nodes[index + 1]->GetTarget()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Binding::EnsureIsUpdated() {
+    if (AreNodesNeedUpdated()) {
+        CalculateValue();
+    }
+}
+
+Value Binding::GetRawValue() const {
+    return _nodes.empty() ? GetSource() : _nodes.back()->GetValue();
+}
+
+Value Binding::GetValue() const {
+    if (!HasValue()) {
+        return {};
+    }
+    if (!_converter && _stringFormat.empty()) {
+        return GetRawValue();
+    }
+    const Value value = _converter ? ApplyConverter(GetRawValue()) : GetRawValue();
+    return _stringFormat.empty() ? value : Value(ApplyStringFormat(value));
+}
+
+Value Binding::ApplyConverter(const Value& value) const {
+    Value converted = _converter->Convert(value, _converterParameter.Get());
+    if (IsNotFinite(converted)) {
+        DebugHelper::LogWarning(
+            LogCategory::ContentOrArt,
+            Format("Probably divide by zero error or other error has occurred in expression: '{0}'.", GetText()));
+    }
+    return converted;
+}
+
+std::string Binding::ApplyStringFormat(const Value& value) const {
+    const std::string localized = Helpers::Extensions::StringExtensions::Localize(_stringFormat);
+    try {
+        return FormatValues(GetEngineCulture(), localized, {&value, 1});
+    } catch (const Exception&) {
+        throw DebugHelper::LogAndWrap(LogCategory::ContentOrArt,
+                                      Format("Could not format the string. Format [{0}], localized [{1}], value [{2}]",
+                                             _stringFormat, localized, value),
+                                      std::current_exception());
+    }
+}
+
+const Type* Binding::GetType() const {
+    if (const Value source = GetSource(); _path.empty() && !source.IsNull()) {
+        return source.GetType().Get();
+    }
+    return HasValue() && !_nodes.empty() ? &_nodes.back()->GetType() : nullptr;
+}
+
+bool Binding::IsOfType(const Type& type) const {
+    const Type* bound = GetType();
+    return bound && (bound == &TypeOf<Value>() || type.IsA(*bound));
+}
+
+bool Binding::IsOfListType() const {
+    return IsOfType(TypeOf<List<Value>>());
+}
+
+bool Binding::IsEnum() const {
+    const Type* bound = GetType();
+    return bound && bound->IsEnum();
+}
+
+bool Binding::IsBindingToEmptyContent() const {
+    return !_nodes.empty() && _pathFragments.size() >= 2 && _pathFragments.back() == "Amount" &&
+           Cast<IContentCollection>(_nodes.back()->GetTarget());
+}
+
+void Binding::SetValue(const Value& newValue) {
+    const bool isEmptyContent = IsBindingToEmptyContent();
+    if (!HasValue() && !isEmptyContent) {
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("Binding path '{0}' is not found. SetValue() is ignored.", _path));
+        return;
+    }
+    if (_path.empty()) {
+        throw PlatformException("Binding target value is a Source itself. Cannot call SetValue().");
+    }
+    Value value = _converter ? _converter->ConvertBack(newValue, _converterParameter.Get()) : newValue;
+    try {
+        value = ConvertToBoundType(value);
+        if (isEmptyContent) {
+            AddContent(Convert::ToFloat(value));
+        } else {
+            _nodes.back()->SetValue(value);
+        }
+    } catch (const Exception& exception) {
+        const Type* bound = GetType();
+        throw Exception(Format("Could not set value of PropertyBinding with Path '{0}' as the types did not match. "
+                               "Property is of type '{1}' and the new value '{2}' is of type '{3}'. Error message: {4}",
+                               _path, bound ? bound->GetFullName() : "", value,
+                               value.IsNull() ? "" : value.GetType()->GetFullName(), exception.GetMessage()),
+                        std::current_exception());
+    }
+}
+
+Value Binding::ConvertToBoundType(const Value& value) const {
+    if (IsOfType(TypeOf<double>())) {
+        return Convert::ToDouble(value);
+    }
+    if (IsOfType(TypeOf<int>())) {
+        return Convert::ToInt(value);
+    }
+    if (IsOfType(TypeOf<float>())) {
+        return Convert::ToFloat(value);
+    }
+    if (IsOfType(TypeOf<bool>())) {
+        return Convert::ToBoolean(value);
+    }
+    if (IsOfType(TypeOf<std::string>())) {
+        return ToText(value);
+    }
+    if (IsOfType(TypeOf<Model::Vector2>())) {
+        return Model::Vector2::Parse(ToText(value));
+    }
+    if (IsOfType(TypeOf<Model::Vector3>())) {
+        return Model::Vector3::Parse(ToText(value));
+    }
+    return value;
+}
+
+void Binding::AddContent(float amount) const {
+    if (!IsApproximatelyZero(amount)) {
+        const std::string contentTypeId = _pathFragments[_pathFragments.size() - 2];
+        Cast<IContentCollection>(_nodes.back()->GetTarget())->AddContent(contentTypeId, amount);
+    }
+}
+
+DebugData Binding::GetDebugData() const {
+    const std::string value = GetDisplayValue(GetValue());
+    std::string details = "Source(" + GetDisplayValue(GetSource()) + ")";
+    for (const Ref<Node>& node : _nodes) {
+        details += Format(".{0}({1})", node->GetPathFragment(), GetDisplayValue(node->GetValue()));
+    }
+    if (_converter) {
+        details += Format(" converted [{0}] to [{1}] using converter [{2}] with parameter [{3}]", GetRawValue(), value,
+                          _converter->GetClassName(), _converterParameter.Get());
+    }
+    return {value, details};
+}
+
+} // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings

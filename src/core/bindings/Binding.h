@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/markup/MarkupExtension.h"
+
+namespace Zemra::Zarar::Core::MarkupExtensions::Bindings {
+
+namespace Converters {
+class IValueConverter;
+}
+
+namespace Nodes {
+class Node;
+}
+
+/// The contents of a container, as a binding sees them: writing the amount of a content that is not
+/// there yet adds that content.
+class IContentCollection {
+public:
+    virtual ~IContentCollection() = default;
+
+    virtual void AddContent(const std::string& contentTypeId, float amount) = 0;
+};
+
+/// Follows a dotted path from a source and gives the value at its end, converted and formatted. When a
+/// step changes, only the part of the path behind it is resolved again.
+class Binding : public MarkupExtension {
+    PLAIN_OBJECT(Binding, MarkupExtension)
+
+public:
+    static const ExtensionType& Declaration();
+
+    void Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
+              bool allowInternalDependencyPropertyNodes = false);
+
+    const ExtensionType& GetExtensionType() const override { return Declaration(); }
+
+    /// Read from the source on every call.
+    Value GetValue() const override;
+
+    /// The value before converter and format.
+    Value GetRawValue() const;
+
+    /// Writes through the last step of the path, converting to the type that is bound.
+    void SetValue(const Value& newValue);
+
+    Value GetSource() const { return _source.Get(); }
+
+    /// The whole path from the source, with the prefix that `ElementId` and its like stand for.
+    const std::string& GetPath() const { return _path; }
+    const std::vector<std::string>& GetReferencedPaths() const { return _pathFragments; }
+
+    /// The declared type at the end of the path; null while there is no value.
+    const Type* GetType() const;
+
+    /// Whether a value of `type` can be stored at the end of the path.
+    bool IsOfType(const Type& type) const;
+    bool IsEnum() const;
+
+    template <typename T>
+    static bool IsOfTypeOrEnumerable(const Binding& binding) {
+        return binding.IsOfType(TypeOf<T>()) || binding.IsOfListType();
+    }
+
+    /// True for a path such as "Contents.Water.Amount" while there is no water.
+    bool IsBindingToEmptyContent() const;
+
+    /// Plain members announce no changes; this notices those that happened along the path.
+    void EnsureIsUpdated();
+    bool AreNodesNeedUpdated() const;
+
+    const std::vector<Ref<Nodes::Node>>& GetNodesForVisiting() const { return _nodes; }
+
+    PropertyReference GetForwardedProperty() const override;
+    void TearDown() override;
+    DebugData GetDebugData() const override;
+
+protected:
+    void LoadParameters() override;
+    void CalculateValue() override;
+
+private:
+    friend class Nodes::Node;
+
+    std::string GetPathPrefix() const;
+    Value ChooseSource() const;
+    void CreateNodes();
+    void AppendNode(const Ref<Nodes::Node>& node);
+    void RemoveNodesFrom(std::size_t index);
+    void OnNodeChanged(const Nodes::Node& node);
+    Value ApplyConverter(const Value& value) const;
+    std::string ApplyStringFormat(const Value& value) const;
+    Value ConvertToBoundType(const Value& value) const;
+    void AddContent(float amount) const;
+    bool IsOfListType() const;
+
+    Ref<Converters::IValueConverter> _converter;
+    HeldValue _converterParameter;
+    std::string _stringFormat;
+    std::string _path;
+    std::vector<std::string> _pathFragments;
+    HeldValue _source;
+    std::vector<Ref<Nodes::Node>> _nodes;
+    bool _allowInternalDependencyPropertyNodes = false;
+    bool _isTornDown = false;
+};
+
+} // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings

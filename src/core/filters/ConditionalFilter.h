@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/filters/Filter.h"
+#include "core/markup/ItemExtensions.h"
+
+namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters {
+
+/// Passes the items for which an expression is true. Its parameter is the expression's text, which is
+/// evaluated with each item as its source.
+class ConditionalFilter : public Filter {
+    PLAIN_OBJECT(ConditionalFilter, Filter)
+
+public:
+    /// Must be set before the filter is invoked.
+    void SetMarkupExtensionFactory(Ptr<IMarkupExtensionFactory> factory);
+
+protected:
+    void LoadParameter(const Value& parameter) override;
+    std::vector<Value> GetFilteredItems(std::vector<Value> input) override;
+    void OnInputCollectionChanged() override;
+
+private:
+    bool Passes(const Value& item);
+    void OnItemExtensionChanged(MarkupExtension& extension);
+
+    ItemExtensions _itemExtensions;
+    std::string _expression;
+    Weak<IMarkupExtensionFactory> _markupExtensionFactory;
+};
+
+} // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters

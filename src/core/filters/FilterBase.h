@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/collections/ObservableCollection.h"
+#include "core/filters/IFilter.h"
+#include "core/properties/HeldValue.h"
+
+namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters {
+
+using ExpressionDebugging::DebugData;
+using ExpressionDebugging::DebugNode;
+
+/// What all filters share: an input, an output collection of their own and a place in a debug tree.
+class FilterBase : public Object, public IFilter {
+    PLAIN_OBJECT(FilterBase, Object)
+
+public:
+    void Init(Ptr<DebugNode> parentDebugNode = nullptr);
+
+    Ptr<IObservableCollection> GetOutputCollection() const override { return _output; }
+    Ptr<DebugNode> GetDebugNode() const override { return _debugNode; }
+    DebugData GetDebugData() const override;
+
+protected:
+    using OutputCollection = ViewModels::Collections::ObservableCollection<Value>;
+
+    OutputCollection& GetOutput() const { return *_output; }
+
+    /// Refuses an absent input, and a second one.
+    void CheckNewInput(Ptr<IObservableCollection> inputCollection) const;
+    void SetInput(Ptr<IObservableCollection> inputCollection);
+    bool HasInput() const { return _hasInput; }
+
+    /// Empty once the view model that was the input is gone.
+    std::vector<Value> GetInputItems() const;
+
+    /// Removes the output's other items and appends the missing ones; the rest stay where they are.
+    void MatchOutputAsSet(const std::vector<Value>& items);
+
+private:
+    Ref<OutputCollection> _output;
+    HeldValue _input;
+    Ref<DebugNode> _debugNode;
+    bool _hasInput = false;
+};
+
+} // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters

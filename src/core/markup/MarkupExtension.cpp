@@ -1,0 +1,197 @@
+#include "core/markup/MarkupExtension.h"
+
+#include "core/IEngineContext.h"
+#include "core/debugging/DebugFormatHelper.h"
+#include "core/filters/IFilter.h"
+#include "core/markup/IMarkupExtensionFactory.h"
+#include "foundation/Exceptions.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/text/Culture.h"
+#include "kit/text/Text.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Zemra::Zarar::Core::MarkupExtensions {
+
+namespace {
+
+constexpr int DebugTextLength = 30;
+
+/// Nested expressions are made recursively, so a text must not choose the depth of the stack.
+constexpr int MaxNestingDepth = 100;
+
+void CheckNestingDepth(std::string_view text) {
+    int depth = 0;
+    for (const char character : text) {
+        if (character == '}') {
+            --depth;
+        } else if (character == '{' && ++depth > MaxNestingDepth) {
+            throw PlatformException("The markup extension expression is nested too deeply.");
+        }
+    }
+}
+
+} // namespace
+
+/// Shared by all expressions with the same text.
+struct MarkupExtension::ParsedText {
+    const ExtensionType* Kind;
+    std::string Text;
+    RawParameters Parameters;
+};
+
+void MarkupExtension::Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
+                           const ReadyParameters& parameters) {
+    _context = context;
+    _parsed = ParseOnce(GetExtensionType(), text);
+    _parameters.reserve(_parsed->Parameters.GetCount() + parameters.size());
+    for (const auto& [name, value] : parameters) {
+        GetOrAddParameter(GetExtensionType().GetParameter(name)).Current = value;
+    }
+    if (parentDebugNode) {
+        _debugNode = parentDebugNode->RegisterChildNode(*this);
+    }
+    Setup();
+}
+
+std::shared_ptr<const MarkupExtension::ParsedText> MarkupExtension::ParseOnce(const ExtensionType& type,
+                                                                              std::string_view text) {
+    struct Cache {
+        std::unordered_map<std::string_view, std::shared_ptr<const ParsedText>> ByText;
+    };
+    auto& cache = Global<Cache>().ByText;
+    if (const auto cached = cache.find(text); cached != cache.end() && cached->second->Kind == &type) {
+        return cached->second;
+    }
+    CheckNestingDepth(text);
+    auto parsed = std::make_shared<const ParsedText>(
+        ParsedText{&type, std::string(text), MarkupExtensionParser::ExtractRawParameters(text, type.DefaultParameter)});
+    cache.emplace(parsed->Text, parsed);
+    return parsed;
+}
+
+const std::string& MarkupExtension::GetText() const {
+    return _parsed->Text;
+}
+
+const RawParameters& MarkupExtension::GetRawParameters() const {
+    return _parsed->Parameters;
+}
+
+Value MarkupExtension::GetValue() const {
+    return _hasValue ? _value.Get() : Value();
+}
+
+void MarkupExtension::SetResult(const Value& value) {
+    _value = value;
+    _hasValue = true;
+}
+
+DebugData MarkupExtension::GetDebugData() const {
+    return {ExpressionDebugging::DebugFormatHelper::GetDisplayValue(GetValue()),
+            Text::Utf16Truncate(GetText(), DebugTextLength)};
+}
+
+IMarkupExtensionFactory& MarkupExtension::GetFactory() const {
+    return *GetEngine()->GetMarkupExtensionFactory();
+}
+
+const Culture& MarkupExtension::GetEngineCulture() const {
+    return GetEngine() ? GetEngine()->GetCulture() : Culture::Invariant();
+}
+
+bool MarkupExtension::HasParameter(std::string_view name) const {
+    return FindParameter(name) != nullptr;
+}
+
+Value MarkupExtension::GetParameter(std::string_view name) const {
+    const Parameter* parameter = FindParameter(name);
+    return parameter ? parameter->Current.Get() : Value();
+}
+
+Ptr<MarkupExtension> MarkupExtension::GetMarkupExtensionForParameter(std::string_view name) const {
+    const Parameter* parameter = FindParameter(name);
+    return parameter ? Ptr<MarkupExtension>(parameter->Nested) : nullptr;
+}
+
+const MarkupExtension::Parameter* MarkupExtension::FindParameter(std::string_view name) const {
+    const auto parameter = std::ranges::find(_parameters, name, &Parameter::Name);
+    return parameter == _parameters.end() ? nullptr : &*parameter;
+}
+
+MarkupExtension::Parameter& MarkupExtension::GetOrAddParameter(const ParameterDeclaration& declaration) {
+    const auto parameter = std::ranges::find(_parameters, declaration.Name, &Parameter::Name);
+    return parameter != _parameters.end() ? *parameter : _parameters.emplace_back(Parameter{declaration.Name, {}, {}});
+}
+
+void MarkupExtension::Setup() {
+    if (_context.DoNotResolve()) {
+        return;
+    }
+    for (const auto& [name, text] : _parsed->Parameters) {
+        LoadParameter(GetExtensionType().GetParameter(name), text);
+    }
+    const auto isWaiting = [](const Parameter& parameter) { return parameter.Nested && !parameter.Nested->HasValue(); };
+    if (std::ranges::none_of(_parameters, isWaiting)) {
+        LoadParameters();
+        CalculateValue();
+    }
+}
+
+void MarkupExtension::Reset() {
+    _hasValue = false;
+    TearDown();
+    Setup();
+}
+
+void MarkupExtension::LoadParameter(const ParameterDeclaration& declaration, const std::string& text) {
+    if (text.empty()) {
+        GetOrAddParameter(declaration).Current = declaration.GetEmptyValue();
+    } else if (text.starts_with('$')) {
+        GetOrAddParameter(declaration).Current = Value(text.substr(1));
+    } else if (MarkupExtensionParser::IsExtension(text)) {
+        LoadNestedParameter(declaration, text);
+    } else {
+        GetOrAddParameter(declaration).Current = declaration.Parse(text, _debugNode);
+    }
+}
+
+void MarkupExtension::LoadNestedParameter(const ParameterDeclaration& declaration, const std::string& text) {
+    const Ptr<MarkupExtension> nested = GetMarkupExtensionForParameter(declaration.Name);
+    if (!nested) {
+        const Ref<MarkupExtension> created = GetFactory().Create(_context, text, _debugNode);
+        created->Changed += {this, &MarkupExtension::ParameterMarkupExtensionChangedHandler};
+        GetOrAddParameter(declaration).Nested = created;
+    } else if (Cast<Bindings::Filters::IFilter>(GetParameter(declaration.Name))) {
+        // A filter serves a single input, so every computation needs fresh ones.
+        nested->Reset();
+    }
+    ReloadParameter(declaration.Name);
+}
+
+Value MarkupExtension::ReloadParameter(std::string_view name) {
+    const ParameterDeclaration& declaration = GetExtensionType().GetParameter(name);
+    Value value = declaration.ConvertValue(GetMarkupExtensionForParameter(name)->GetValue());
+    GetOrAddParameter(declaration).Current = value;
+    return value;
+}
+
+void MarkupExtension::ParameterMarkupExtensionChangedHandler(MarkupExtension& nested) {
+    const auto parameter = std::ranges::find_if(
+        _parameters, [&](const Parameter& candidate) { return candidate.Nested.Get() == &nested; });
+    if (TryUpdateParameter(parameter->Name)) {
+        return;
+    }
+    try {
+        Reset();
+        OnChanged();
+    } catch (const Exception&) {
+        throw DebugHelper::LogAndWrap(
+            LogCategory::ContentOrArt,
+            Format("ParameterMarkupExtensionChangedHandler error for markup extension [{0}].", GetText()),
+            std::current_exception());
+    }
+}
+
+} // namespace Zemra::Zarar::Core::MarkupExtensions

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/debugging/DebugNode.h"
+#include "core/markup/ExtensionType.h"
+#include "core/markup/MarkupExtensionContext.h"
+#include "core/properties/PropertyCallbacks.h"
+
+#include <memory>
+
+namespace Kit {
+class Culture;
+}
+
+namespace Zemra::Zarar::Core::MarkupExtensions {
+
+class IMarkupExtensionFactory;
+
+using ExpressionDebugging::DebugData;
+using ExpressionDebugging::DebugNode;
+
+ENUM(MarkupExtensionMode, Default, OneTime);
+
+/// Typed parameters that a creator hands to an expression beside those of its text.
+using ReadyParameters = std::vector<std::pair<std::string, Value>>;
+
+/// An expression such as "{Binding IsVisible}": it computes a value and keeps it current. Its sources
+/// know it only weakly, so whoever wants the value must hold a `Ref` to the expression.
+class MarkupExtension : public Object, public ExpressionDebugging::IDebuggableObject {
+    PLAIN_OBJECT(MarkupExtension, Object)
+
+public:
+    /// Parses the text and, unless the context says otherwise, computes the value.
+    void Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
+              const ReadyParameters& parameters = {});
+
+    virtual const ExtensionType& GetExtensionType() const = 0;
+
+    const MarkupExtensionContext& GetContext() const { return _context; }
+    Ptr<DependencyObject> GetOwner() const { return _context.GetOwner(); }
+    Ptr<IEngineContext> GetEngine() const { return _context.GetEngine(); }
+    const std::string& GetText() const;
+    const RawParameters& GetRawParameters() const;
+
+    /// A value may be null; without one, `GetValue` gives null too.
+    bool HasValue() const { return _hasValue; }
+    virtual Value GetValue() const;
+
+    /// The registered property whose value this expression merely passes on, if there is one. Whenever
+    /// the answer changes, `DependencyObject::InvalidateForwardedProperties` must be called.
+    virtual PropertyReference GetForwardedProperty() const { return {}; }
+
+    MarkupExtensionMode GetMode() const { return _mode; }
+    bool IsOneTime() const { return _mode == MarkupExtensionMode::OneTime; }
+
+    /// Drops the subscriptions to the expression's sources.
+    virtual void TearDown() {}
+
+    bool HasParameter(std::string_view name) const;
+    Ptr<MarkupExtension> GetMarkupExtensionForParameter(std::string_view name) const;
+    Value GetNonMarkupExtensionParameterValue(std::string_view name) const { return GetParameter(name); }
+
+    Ptr<DebugNode> GetDebugNode() const override { return _debugNode; }
+    DebugData GetDebugData() const override;
+
+    /// Raised when the value may have changed.
+    Event<MarkupExtension&> Changed;
+
+protected:
+    /// Reads and checks the parameters; runs only once every nested expression has a value.
+    virtual void LoadParameters() {}
+    virtual void CalculateValue() {}
+
+    /// Lets a kind follow a nested expression without being rebuilt. It answers true when it has dealt
+    /// with the change, normally by way of `ReloadParameter`.
+    virtual bool TryUpdateParameter(std::string_view /*name*/) { return false; }
+    Value ReloadParameter(std::string_view name);
+
+    /// Null when the parameter is absent.
+    Value GetParameter(std::string_view name) const;
+
+    template <typename T>
+    T GetParameter(std::string_view name) const {
+        const Value value = GetParameter(name);
+        return value.IsNull() ? T{} : value.As<T>();
+    }
+
+    /// Stores the value and turns `HasValue` on.
+    void SetResult(const Value& value);
+    void SetHasValue(bool hasValue) { _hasValue = hasValue; }
+    void SetMode(MarkupExtensionMode mode) { _mode = mode; }
+    void OnChanged() { Changed(*this); }
+
+    IMarkupExtensionFactory& GetFactory() const;
+    const Culture& GetEngineCulture() const;
+
+private:
+    struct ParsedText;
+
+    struct Parameter {
+        std::string_view Name;
+        HeldValue Current;
+        Ref<MarkupExtension> Nested;
+    };
+
+    static std::shared_ptr<const ParsedText> ParseOnce(const ExtensionType& type, std::string_view text);
+
+    void Setup();
+    void Reset();
+    void LoadParameter(const ParameterDeclaration& declaration, const std::string& text);
+    void LoadNestedParameter(const ParameterDeclaration& declaration, const std::string& text);
+    void ParameterMarkupExtensionChangedHandler(MarkupExtension& nested);
+    const Parameter* FindParameter(std::string_view name) const;
+    Parameter& GetOrAddParameter(const ParameterDeclaration& declaration);
+
+    MarkupExtensionContext _context;
+    std::shared_ptr<const ParsedText> _parsed;
+    std::vector<Parameter> _parameters;
+    Ref<DebugNode> _debugNode;
+    HeldValue _value;
+    MarkupExtensionMode _mode = MarkupExtensionMode::Default;
+    bool _hasValue = false;
+};
+
+} // namespace Zemra::Zarar::Core::MarkupExtensions

@@ -1,0 +1,329 @@
+// Reading, storing and publishing values. Expressions, inheritance, the model and ids have files of their own.
+
+#include "core/properties/DependencyObject.h"
+
+#include "core/IEngineContext.h"
+#include "core/markup/IMarkupExtensionFactory.h"
+#include "core/properties/DependencyObjectState.h"
+
+#include <algorithm>
+
+namespace Zemra::Zarar::Core {
+
+namespace {
+
+bool AreListsEqual(const Value& first, const Value& second);
+
+bool AreValuesEqual(const Value& first, const Value& second) {
+    return first == second || (first.GetObject() && AreListsEqual(first, second));
+}
+
+bool AreListsEqual(const Value& first, const Value& second) {
+    const Ptr<ListBase> firstList = Cast<ListBase>(first);
+    const Ptr<ListBase> secondList = Cast<ListBase>(second);
+    return firstList && secondList &&
+           std::ranges::equal(firstList->GetValues(), secondList->GetValues(), AreValuesEqual);
+}
+
+} // namespace
+
+DependencyObject::DependencyObject() = default;
+
+DependencyObject::~DependencyObject() {
+    InvalidateForwardedProperties();
+}
+
+void DependencyObject::Init(Ptr<MarkupExtensions::IMarkupExtensionFactory> markupExtensionFactory) {
+    _table = DependencyPropertyRegistry::GetTable(RuntimeType());
+    if (_table->HasDuplicateNames()) {
+        throw DependencyPropertyException("Cannot fill dependency properties.");
+    }
+    _properties = _table->GetProperties();
+    _slots.resize(_properties.size());
+    _markupExtensionFactory = markupExtensionFactory;
+}
+
+void DependencyObject::ReleaseReferences() {
+    for (const std::unique_ptr<Slot>& slot : _slots) {
+        if (!slot) {
+            continue;
+        }
+        if (slot->Stored.Get().GetObject()) {
+            slot->Stored = HeldValue();
+        }
+        slot->Changed.Clear();
+        slot->Expression = nullptr;
+        slot->CoerceCallback.reset();
+    }
+    _propertiesWithMarkupExtensions.clear();
+    _unpublishedChanges.clear();
+    _attachedValues = nullptr;
+    _inheritors.Clear();
+    InvalidateForwardedProperties();
+}
+
+const DependencyProperty* DependencyObject::FindProperty(std::string_view name) const {
+    return _table ? _table->Find(name) : nullptr;
+}
+
+const DependencyProperty& DependencyObject::GetProperty(std::string_view name) const {
+    const DependencyProperty* property = FindProperty(name);
+    if (!property) {
+        throw DependencyPropertyException("Property '{0}' is not available for this object.", name);
+    }
+    return *property;
+}
+
+void DependencyObject::ThrowInvalidProperty(const DependencyProperty& property) const {
+    if (!_table) {
+        throw DependencyPropertyException("{0} uses a property before it has called the Init of its base.",
+                                          RuntimeType().GetName());
+    }
+    if (property.GetIndex() < 0) {
+        throw DependencyPropertyException("Invalid property index: {0}", property.GetIndex());
+    }
+    throw DependencyPropertyException("Property '{0}' is not available for this object.", property.GetName());
+}
+
+DependencyObject::Slot& DependencyObject::GetOrCreateSlot(const DependencyProperty& property) {
+    if (Slot* slot = FindSlot(property)) [[likely]] {
+        return *slot;
+    }
+    return *(_slots[property.GetIndex()] = std::make_unique<Slot>());
+}
+
+Value DependencyObject::GetValueAnyType(const DependencyProperty& property) const {
+    Slot* slot = FindSlot(property);
+    if (!slot) {
+        return ApplyConverter(property, property.GetDefaultValue());
+    }
+    if (slot->Expression) {
+        return ApplyConverter(property, ReadMarkupExtension(property, *slot));
+    }
+    if (property._behaviour.Converter) {
+        return ApplyConverter(property, slot->GetStoredValue(property));
+    }
+    return slot->GetStoredValue(property);
+}
+
+void DependencyObject::SetValueAnyType(const DependencyProperty& property, const Value& value) {
+    Value normalized = property.Normalize(value);
+    PrepareSet(property, false);
+    SetValueInternal(property, std::move(normalized), false);
+}
+
+void DependencyObject::SetValueProtected(const DependencyProperty& property, const Value& value) {
+    Value normalized = property.Normalize(value);
+    PrepareSet(property, true);
+    SetValueInternal(property, std::move(normalized), false);
+}
+
+void DependencyObject::InitializeProperty(const DependencyProperty& property, const Value& value) {
+    CheckUninitialized(property);
+    if (property.IsWriteProtected()) {
+        SetValueProtected(property, value);
+    } else {
+        SetValueAnyType(property, value);
+    }
+}
+
+void DependencyObject::CheckUninitialized(const DependencyProperty& property) const {
+    if (const Slot* slot = FindSlot(property); slot && slot->IsSet) {
+        throw DependencyPropertyException("Trying to initialize a property that already has a value: {0}.{1}",
+                                          RuntimeType().GetName(), property.GetName());
+    }
+}
+
+void DependencyObject::PrepareSet(const DependencyProperty& property, bool isProtected) {
+    const Slot* slot = FindSlot(property);
+    if (isProtected && !property.IsWriteProtected()) {
+        throw DependencyPropertyException("Trying to set a writable property with SetValueProtected: {0}",
+                                          property.GetName());
+    }
+    if (!isProtected && property.IsWriteProtected()) {
+        throw DependencyPropertyException(
+            "Setting value of a write protected property with SetValue. SetValueProtected should be used instead.");
+    }
+    if (slot && slot->Expression) {
+        RemoveMarkupExtension(property);
+    }
+}
+
+void DependencyObject::SetValueInternal(const DependencyProperty& property, Value value, bool isInherited) {
+    if (!FindSlot(property) && !property._behaviour.Coerce && AreValuesEqual(property.GetDefaultValue(), value)) {
+        return;
+    }
+    Slot& slot = GetOrCreateSlot(property);
+    if (slot.IsFrozen) {
+        throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
+    }
+    Value oldValue = slot.GetStoredValue(property);
+    if (property._behaviour.Coerce || slot.CoerceCallback) {
+        value = Coerce(property, slot, oldValue, std::move(value));
+    }
+    if (AreValuesEqual(oldValue, value)) {
+        return;
+    }
+    slot.Stored.Set(value, property._typed.IsWeak);
+    slot.IsSet = true;
+    slot.IsInherited = isInherited;
+    if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
+        SetModelValue(property, value);
+    }
+    if (_isPublishingChanges) {
+        Publish(slot, property, std::move(oldValue), std::move(value));
+    } else {
+        SaveChange({&property, std::move(oldValue), std::move(value)});
+    }
+}
+
+Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value) {
+    slot.IsFrozen = true;
+    const Finally thaw{[&] { slot.IsFrozen = false; }};
+    if (property._behaviour.Coerce) {
+        value = property.Normalize(property._behaviour.Coerce(*this, {property, oldValue, value}));
+    }
+    if (slot.CoerceCallback && *slot.CoerceCallback) {
+        const DependencyPropertyCoerceCallback callback = *slot.CoerceCallback;
+        value = property.Normalize(callback(oldValue, value));
+    }
+    return value;
+}
+
+void DependencyObject::AddCoerceCallback(const DependencyProperty& property,
+                                         const DependencyPropertyCoerceCallback& callback) {
+    Slot& slot = GetOrCreateSlot(property);
+    if (slot.CoerceCallback && *slot.CoerceCallback) {
+        throw DependencyPropertyException("Multiple coerce callbacks are not supported.");
+    }
+    slot.CoerceCallback = std::make_unique<DependencyPropertyCoerceCallback>(callback);
+}
+
+void DependencyObject::RemoveCoerceCallback(const DependencyProperty& property) {
+    if (Slot* slot = FindSlot(property)) {
+        slot->CoerceCallback.reset();
+    }
+}
+
+void DependencyObject::ClearLocalValue(const DependencyProperty& property) {
+    Validate(property);
+    if (property.IsWriteProtected()) {
+        throw DependencyPropertyException("Clearing a value of a write protected property with ClearLocalValue. "
+                                          "ClearLocalValueProtected should be used instead.");
+    }
+    ClearLocalValueProtected(property);
+}
+
+void DependencyObject::ClearLocalValueProtected(const DependencyProperty& property) {
+    Slot* slot = FindSlot(property);
+    if (!slot || slot->IsInherited) {
+        return;
+    }
+    if (slot->Expression) {
+        RemoveMarkupExtension(property);
+    }
+    if (!slot->IsSet) {
+        return;
+    }
+    SetValueInternal(property, property.GetDefaultValue(), false);
+    slot->IsSet = false;
+    if (property.IsInheritable() && CanInherit(property)) {
+        InheritPropertyValueFrom(*_inheritanceSource, property);
+    }
+}
+
+void DependencyObject::AddHandler(const DependencyProperty& property, const Handler& handler) {
+    GetOrCreateSlot(property).Changed += handler;
+}
+
+void DependencyObject::AddHandlerAndInvokeOnce(const DependencyProperty& property, const Handler& handler) {
+    AddHandler(property, handler);
+    const Value value = GetValueAnyType(property);
+    handler(*this, {property, value, value});
+}
+
+void DependencyObject::RemoveHandler(const DependencyProperty& property, const Handler& handler) {
+    if (Slot* slot = FindSlot(property)) {
+        slot->Changed -= handler;
+    }
+}
+
+void DependencyObject::RemoveAllHandlers(const DependencyProperty& property) {
+    if (Slot* slot = FindSlot(property)) {
+        slot->Changed.Clear();
+    }
+}
+
+int DependencyObject::ChangedHandlersCount(const DependencyProperty& property) const {
+    const Slot* slot = FindSlot(property);
+    return slot ? slot->Changed.GetCount() : 0;
+}
+
+bool DependencyObject::InvokingChangedHandlers(const DependencyProperty& property) const {
+    const Slot* slot = FindSlot(property);
+    return slot && slot->IsInvokingChangedHandlers;
+}
+
+void DependencyObject::InvokePropertyChangedHandlersOnce(const DependencyProperty& property) {
+    const Value value = GetValueAnyType(property);
+    RunPublicationPass(GetOrCreateSlot(property), {property, value, value});
+}
+
+void DependencyObject::Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue) {
+    // A change that a handler makes is left to the loop that called the handler.
+    while (!slot.IsInvokingChangedHandlers) {
+        RunPublicationPass(slot, {property, std::move(oldValue), ApplyConverter(property, newValue)});
+        Value stored = slot.Stored.Get();
+        if (AreValuesEqual(newValue, stored)) {
+            break;
+        }
+        oldValue = std::exchange(newValue, std::move(stored));
+    }
+    if (property.IsInheritable()) {
+        InvokeInheritance(property);
+    }
+}
+
+void DependencyObject::RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change) {
+    const bool wasInvoking = std::exchange(slot.IsInvokingChangedHandlers, true);
+    const Finally finish{[&] { slot.IsInvokingChangedHandlers = wasInvoking; }};
+    if (const ClassCallback<void>& classHandler = change.Property._behaviour.Changed) {
+        classHandler(*this, change);
+    }
+    slot.Changed(*this, change);
+    Global<GlobalPropertyHandlers>().Changed(*this, change);
+}
+
+void DependencyObject::SaveChange(QueuedChange change) {
+    std::erase_if(_unpublishedChanges,
+                  [&](const QueuedChange& earlier) { return earlier.Property == change.Property; });
+    _unpublishedChanges.push_back(std::move(change));
+}
+
+void DependencyObject::ResumeChangePublishing() {
+    if (std::exchange(_isPublishingChanges, true)) {
+        return;
+    }
+    // Handlers may pause and resume this object again, and must find the queue empty then.
+    std::vector<QueuedChange> changes = std::exchange(_unpublishedChanges, {});
+    try {
+        for (const QueuedChange& change : changes) {
+            Publish(GetOrCreateSlot(*change.Property), *change.Property, change.OldValue, change.NewValue);
+        }
+    } catch (...) {
+        for (QueuedChange& later : std::exchange(_unpublishedChanges, std::move(changes))) {
+            SaveChange(std::move(later));
+        }
+        throw;
+    }
+}
+
+void DependencyObject::AddGlobalHandler(const Handler& handler) {
+    Global<GlobalPropertyHandlers>().Changed += handler;
+}
+
+void DependencyObject::RemoveGlobalHandler(const Handler& handler) {
+    Global<GlobalPropertyHandlers>().Changed -= handler;
+}
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "core/properties/IDependencyObject.h"
+
+#include <memory>
+
+namespace Zemra::Zarar::Core {
+
+namespace AttachedPropertyStorages {
+class AttachedValues;
+}
+
+namespace MarkupExtensions {
+class IMarkupExtensionFactory;
+}
+
+class IEngineContext;
+class PropertyTable;
+
+/// The base of every view model: an object whose registered properties announce their changes, inherit
+/// from a parent, can be fed by expressions, and are written back into the model that they came from.
+/// A property takes up room only once it has a value, a handler or an expression.
+class DependencyObject : public Object, public virtual Interfaces::IDependencyObject {
+    OBJECT(DependencyObject, Object)
+
+public:
+    using Handler = DependencyPropertyChangedEventHandler;
+    using InheritablePropertyChangedHandler = Delegate<void(const DependencyProperty&)>;
+
+    /// The default source of the object's bindings.
+    static const Property<Weak<DependencyObject>> DataContextProperty;
+    /// The scope in which the object's bindings look ids up.
+    static const Property<Ref<HierarchicalDictionary>> LookupProperty;
+    /// The scope in which the object is found under its own id.
+    static const Property<Ref<HierarchicalDictionary>> LookupToRegisterSelfProperty;
+    /// An empty id is replaced by a generated one.
+    static const Property<std::string> IdProperty;
+
+    DependencyObject();
+    DependencyObject(const DependencyObject&) = delete;
+    ~DependencyObject() override;
+
+    /// Without a factory the object cannot take expression texts.
+    void Init(Ptr<MarkupExtensions::IMarkupExtensionFactory> markupExtensionFactory = nullptr);
+
+    DependencyObject& AsDependencyObject() final { return *this; }
+    const DependencyObject& AsDependencyObject() const final { return *this; }
+
+    std::string GetId() const final { return Get(IdProperty); }
+    std::string GetIdText() const final { return GetId(); }
+    void SetId(const std::string& id) { Set(IdProperty, id); }
+    Ptr<DependencyObject> GetDataContext() const final { return Get(DataContextProperty); }
+    void SetDataContext(Ptr<DependencyObject> dataContext) { Set(DataContextProperty, dataContext); }
+    Ptr<HierarchicalDictionary> GetLookup() const final { return Get(LookupProperty); }
+    Ptr<HierarchicalDictionary> GetLookupToRegisterSelf() const final { return Get(LookupToRegisterSelfProperty); }
+
+    /// The engine that was given with the model.
+    Ptr<IEngineContext> GetEngineContext() const { return _engine; }
+
+    // Values
+
+    template <class T>
+    typename Property<T>::Access Get(const Property<T>& property) const {
+        return property.FromValue(GetValueAnyType(property));
+    }
+
+    /// Detaches the property's expression. A value equal to the present one changes nothing, so the
+    /// property goes on inheriting.
+    template <class T>
+    void Set(const Property<T>& property, const typename Property<T>::Access& value) {
+        SetValueAnyType(property, property.ToValue(value));
+    }
+
+    Value GetValueAnyType(const DependencyProperty& property) const final;
+    void SetValueAnyType(const DependencyProperty& property, const Value& value) final;
+
+    /// Takes a text as a document would give it: a value, an element id or an expression.
+    void SetValueFromString(const DependencyProperty& property, const std::optional<std::string>& value) final;
+
+    /// These give a property its first value, also a write-protected one.
+    void InitializeProperty(const DependencyProperty& property, const Value& value) final;
+    void InitializePropertyFromString(const DependencyProperty& property, const std::optional<std::string>& value);
+
+    /// Goes back to the default or the inherited value.
+    void ClearLocalValue(const DependencyProperty& property) final;
+
+    /// One for each property; it runs after that of the class.
+    void AddCoerceCallback(const DependencyProperty& property, const DependencyPropertyCoerceCallback& callback) final;
+    void RemoveCoerceCallback(const DependencyProperty& property) final;
+
+    std::span<const DependencyProperty* const> GetDependencyProperties() const final { return _properties; }
+    const DependencyProperty* FindProperty(std::string_view name) const;
+    const DependencyProperty& GetProperty(std::string_view name) const;
+
+    bool HasProperty(const DependencyProperty& property) const final {
+        const auto index = static_cast<std::size_t>(property.GetIndex());
+        return index < _properties.size() && _properties[index] == &property;
+    }
+
+    bool HasMarkupExtensionForProperty(const DependencyProperty& property) const final;
+    Ptr<MarkupExtensions::MarkupExtension> GetMarkupExtension(const DependencyProperty& property) const final;
+
+    // Changes. The handlers of one property never run nested: what they change is published afterwards.
+
+    void AddHandler(const DependencyProperty& property, const Handler& handler) final;
+    /// Also calls the handler with the present value as both old and new.
+    void AddHandlerAndInvokeOnce(const DependencyProperty& property, const Handler& handler) final;
+    void RemoveHandler(const DependencyProperty& property, const Handler& handler) final;
+    void RemoveAllHandlers(const DependencyProperty& property);
+    int ChangedHandlersCount(const DependencyProperty& property) const;
+    void InvokePropertyChangedHandlersOnce(const DependencyProperty& property) final;
+
+    /// While paused, the last change of each property is kept for later. Pauses do not nest.
+    void PauseChangePublishing() { _isPublishingChanges = false; }
+    void ResumeChangePublishing();
+
+    /// These hear every change of every object.
+    static void AddGlobalHandler(const Handler& handler);
+    static void RemoveGlobalHandler(const Handler& handler);
+
+    /// These hear every write into a model, with the values as the model holds them.
+    static void AddPersistentPropertyGlobalHandler(const Handler& handler);
+    static void RemovePersistentPropertyGlobalHandler(const Handler& handler);
+
+    // Inheritance
+
+    bool IsPropertyValueInherited(const DependencyProperty& property) const final;
+    void AddInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler);
+    void RemoveInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler);
+
+    /// Drops objects, expressions and handlers without telling anybody.
+    void ReleaseReferences() override;
+
+    /// For bindings: the property that one of them reads from may have become another.
+    static void InvalidateForwardedProperties();
+
+protected:
+    void SetLookup(Ptr<HierarchicalDictionary> lookup) { Set(LookupProperty, lookup); }
+    void SetLookupToRegisterSelf(Ptr<HierarchicalDictionary> lookup) { Set(LookupToRegisterSelfProperty, lookup); }
+
+    /// The protected setters are for write-protected properties, and refuse all others.
+    template <class T>
+    void SetProtected(const Property<T>& property, const typename Property<T>::Access& value) {
+        SetValueProtected(property, property.ToValue(value));
+    }
+
+    void SetValueProtected(const DependencyProperty& property, const Value& value);
+    void SetValueFromStringProtected(const DependencyProperty& property, const std::optional<std::string>& value);
+    void ClearLocalValueProtected(const DependencyProperty& property);
+
+    /// The object owns the expression until it is removed, which tears it down.
+    void AddMarkupExtension(const DependencyProperty& property, Ptr<MarkupExtensions::MarkupExtension> markupExtension);
+    void RemoveMarkupExtension(const DependencyProperty& property);
+
+    bool InvokingChangedHandlers(const DependencyProperty& property) const;
+
+    Ptr<DependencyObject> GetInheritanceSource() const { return _inheritanceSource; }
+    void SetInheritanceSource(Ptr<Interfaces::IDependencyObject> source);
+    void InheritPropertyValueFrom(Interfaces::IDependencyObject& source, const DependencyProperty& property);
+    void OnInheritanceSourcePropertyChanged(const DependencyProperty& property);
+    /// Lets the inheritors take the property again.
+    void InvokeInheritance(const DependencyProperty& property) { _inheritors(property); }
+
+    /// Links each persistent property to the model's member of the same name, and loads it from there.
+    void AttachModel(Object& model, Ptr<IEngineContext> engine);
+
+    /// Called when the object's id is already taken in its scope.
+    virtual void ThrowNotRegisteredException(const std::string& message);
+
+private:
+    friend class AttachedPropertyStorages::AttachedValues;
+
+    struct Slot;
+    struct QueuedChange;
+    struct ModelAttachment;
+
+    void Validate(const DependencyProperty& property) const;
+    [[noreturn]] void ThrowInvalidProperty(const DependencyProperty& property) const;
+    Slot* FindSlot(const DependencyProperty& property) const;
+    Slot& GetOrCreateSlot(const DependencyProperty& property);
+
+    Value ApplyConverter(const DependencyProperty& property, const Value& value) const;
+    void PrepareSet(const DependencyProperty& property, bool isProtected);
+    void CheckUninitialized(const DependencyProperty& property) const;
+    void SetValueInternal(const DependencyProperty& property, Value value, bool isInherited);
+    Value Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value);
+
+    Value ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const;
+    PropertyReference GetForwardedProperty(const DependencyProperty& property, Slot& slot) const;
+    void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
+    void SetValueFromMarkupExtension(const DependencyProperty& property);
+
+    void Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue);
+    void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);
+    void SaveChange(QueuedChange change);
+
+    bool IsUnsetOrInherited(const DependencyProperty& property) const;
+    bool CanInherit(const DependencyProperty& property) const;
+    void ClearInheritedValue(const DependencyProperty& property);
+
+    void AttachModelForProperty(const DependencyProperty& property);
+    void CheckNonPersistentProperties();
+    void SetValueFromStringInternal(const DependencyProperty& property, const Value& text,
+                                    bool writeMarkupExtensionIntoModel);
+    void ResolveMarkupExtension(const DependencyProperty& property, const std::string& text, bool isAutogenerated);
+    const Member* GetModelMember(const DependencyProperty& property) const;
+    void WriteMarkupExtensionIntoModel(const DependencyProperty& property);
+    void SetModelValue(const DependencyProperty& property, const Value& value);
+    void WriteModelMember(const DependencyProperty& property, const Member& member, const Value& value);
+
+    void IdChangedHandler(const std::string& oldId, const std::string& newId);
+    void LookupToRegisterSelfChangedHandler(Ptr<HierarchicalDictionary> oldScope, Ptr<HierarchicalDictionary> newScope);
+
+    std::span<const DependencyProperty* const> _properties;
+    std::vector<std::unique_ptr<Slot>> _slots;
+    std::shared_ptr<const PropertyTable> _table;
+    /// In the order in which their expressions were attached.
+    std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;
+    std::vector<QueuedChange> _unpublishedChanges;
+    std::unique_ptr<ModelAttachment> _modelAttachment;
+    Ref<AttachedPropertyStorages::AttachedValues> _attachedValues;
+    Event<const DependencyProperty&> _inheritors;
+    Weak<DependencyObject> _inheritanceSource;
+    Weak<MarkupExtensions::IMarkupExtensionFactory> _markupExtensionFactory;
+    Weak<IEngineContext> _engine;
+    bool _isPublishingChanges = true;
+};
+
+} // namespace Zemra::Zarar::Core

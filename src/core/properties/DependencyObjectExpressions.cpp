@@ -1,0 +1,135 @@
+#include "core/properties/DependencyObjectState.h"
+
+#include <algorithm>
+
+namespace Zemra::Zarar::Core {
+
+using MarkupExtensions::MarkupExtension;
+
+namespace {
+
+// Only ever counts up, so it needs no reset.
+std::uint64_t forwardingVersion = 1;
+
+bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& second) {
+    return first.GetValueType() == second.GetValueType() && first.GetZeroValue() == second.GetZeroValue();
+}
+
+} // namespace
+
+bool DependencyObject::HasMarkupExtensionForProperty(const DependencyProperty& property) const {
+    const Slot* slot = FindSlot(property);
+    return slot && slot->Expression;
+}
+
+Ptr<MarkupExtension> DependencyObject::GetMarkupExtension(const DependencyProperty& property) const {
+    const Slot* slot = FindSlot(property);
+    return slot ? slot->Expression.Get() : nullptr;
+}
+
+void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Ptr<MarkupExtension> markupExtension) {
+    Require(markupExtension, "markupExtension");
+    Slot& slot = GetOrCreateSlot(property);
+    if (slot.IsFrozen) {
+        throw DependencyPropertyException("Trying to add markup extension to a frozen property: {0}",
+                                          property.GetName());
+    }
+    RemoveMarkupExtension(property);
+    markupExtension->Changed += {this, &DependencyObject::OnMarkupExtensionChanged};
+    slot.Expression = markupExtension;
+    // The value is the expression's from now on, even where it equals the one that was inherited.
+    slot.IsInherited = false;
+    _propertiesWithMarkupExtensions.push_back(&property);
+    InvalidateForwardedProperties();
+    SetValueFromMarkupExtension(property);
+}
+
+void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property) {
+    Slot* slot = FindSlot(property);
+    if (!slot || !slot->Expression) {
+        return;
+    }
+    if (slot->IsFrozen) {
+        throw DependencyPropertyException("Trying to remove markup extension from a frozen property: {0}",
+                                          property.GetName());
+    }
+    const Ref<MarkupExtension> markupExtension = std::exchange(slot->Expression, nullptr);
+    markupExtension->Changed -= {this, &DependencyObject::OnMarkupExtensionChanged};
+    std::erase(_propertiesWithMarkupExtensions, &property);
+    InvalidateForwardedProperties();
+    markupExtension->TearDown();
+    if (property.IsPersistent()) {
+        SetModelValue(property, GetValueAnyType(property));
+    }
+}
+
+void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
+    // Backwards and checked, because taking a value can remove entries.
+    for (std::size_t index = _propertiesWithMarkupExtensions.size(); index-- > 0;) {
+        if (index >= _propertiesWithMarkupExtensions.size()) {
+            continue;
+        }
+        const DependencyProperty& property = *_propertiesWithMarkupExtensions[index];
+        if (_slots[property.GetIndex()]->Expression.Get() == &markupExtension) {
+            SetValueFromMarkupExtension(property);
+        }
+    }
+}
+
+void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property) {
+    Slot& slot = *_slots[property.GetIndex()];
+    const MarkupExtension& markupExtension = *slot.Expression;
+    Value value = ReadMarkupExtension(property, slot);
+    if (!value.IsNull() && !property.Accepts(value)) {
+        throw DependencyPropertyException(
+            "Setting value of {0} property with incompatible type. Trying to set with type "
+            "{1} when the property's type is {2}.",
+            property.GetName(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
+    }
+    SetValueInternal(property, std::move(value), false);
+    if (markupExtension.IsOneTime() && slot.Expression.Get() == &markupExtension && markupExtension.HasValue() &&
+        !markupExtension.GetValue().IsNull()) {
+        RemoveMarkupExtension(property);
+    }
+}
+
+Value DependencyObject::ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const {
+    // Expressions that read each other in a circle end at the value that was taken last.
+    if (slot.IsReadingExpression) {
+        return slot.GetStoredValue(property);
+    }
+    slot.IsReadingExpression = true;
+    const Finally finish{[&] { slot.IsReadingExpression = false; }};
+    if (const PropertyReference source = GetForwardedProperty(property, slot); source.Object) {
+        return source.Object->GetValueAnyType(*source.Property);
+    }
+    Value value = slot.Expression->HasValue() ? slot.Expression->GetValue() : Value();
+    return value.IsNull() ? property.GetZeroValue() : value;
+}
+
+// A bound property is read live from its source. Without this short cut every read, and so every hop of a
+// change, would walk the whole chain of bindings behind it.
+PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
+    if (slot.ForwardedVersion == forwardingVersion) [[likely]] {
+        return slot.Forwarded;
+    }
+    slot.ForwardedVersion = forwardingVersion;
+    slot.Forwarded = {};
+    const PropertyReference next = slot.Expression->GetForwardedProperty();
+    if (!next.Object || !HaveSameValues(property, *next.Property)) {
+        return {};
+    }
+    PropertyReference further;
+    if (Slot* nextSlot = next.Object->FindSlot(*next.Property);
+        nextSlot && nextSlot->Expression && !next.Property->_behaviour.Converter) {
+        further = next.Object->GetForwardedProperty(*next.Property, *nextSlot);
+    }
+    slot.Forwarded = further.Object ? further : next;
+    return slot.Forwarded;
+}
+
+void DependencyObject::InvalidateForwardedProperties() {
+    ++forwardingVersion;
+}
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,95 @@
+#include "core/ViewModelTypes.h"
+#include "core/properties/DependencyObjectState.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "core/scopes/LookupHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/Guid.h"
+
+namespace Zemra::Zarar::Core {
+
+using Helpers::LookupHelper::ShouldBeRegistered;
+
+namespace {
+
+std::string IdCoerceCallback(const std::string& id) {
+    return id.empty() ? Guid::NewGuid().ToString() : id;
+}
+
+/// The children of an object that opens a scope register in that scope, not in the one around it.
+Value LookupToRegisterSelfInheritanceCoerceCallback(DependencyObject& source, DependencyObject& /*target*/,
+                                                    const DependencyProperty& /*property*/, const Value& value) {
+    return ViewModelTypes::OpensScope(source) ? Value(source.GetLookup()) : value;
+}
+
+/// An object that was refused as a duplicate must not take the entry of the first one with it.
+void Unregister(HierarchicalDictionary& scope, const std::string& id, const DependencyObject& object) {
+    if (scope.FindOwn(id) == &object) {
+        scope.Remove(id);
+    }
+}
+
+} // namespace
+
+const Property<Weak<DependencyObject>> DependencyObject::DataContextProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Inheritable | Flag::Reference}};
+
+const Property<Ref<HierarchicalDictionary>> DependencyObject::LookupProperty{
+    {.Flags = Flag::NonPersistent | Flag::Inheritable | Flag::NotExposed}};
+
+const Property<Ref<HierarchicalDictionary>> DependencyObject::LookupToRegisterSelfProperty{
+    {.Flags = Flag::NonPersistent | Flag::Inheritable | Flag::NotExposed,
+     .Changed = &DependencyObject::LookupToRegisterSelfChangedHandler,
+     .InheritanceCoerce = &LookupToRegisterSelfInheritanceCoerceCallback}};
+
+const Property<std::string> DependencyObject::IdProperty{{.Default = "",
+                                                          .Flags = Flag::EditorChangeable,
+                                                          .Changed = &DependencyObject::IdChangedHandler,
+                                                          .Coerce = &IdCoerceCallback}};
+
+void DependencyObject::Describe(TypeBuilder<DependencyObject>& type) {
+    type.Implements<Interfaces::IDependencyObject>()
+        .Property("DataContext", DataContextProperty)
+        .Property("Lookup", LookupProperty)
+        .Property("LookupToRegisterSelf", LookupToRegisterSelfProperty)
+        .Property("Id", IdProperty);
+}
+
+void DependencyObject::IdChangedHandler(const std::string& oldId, const std::string& newId) {
+    const Ptr<HierarchicalDictionary> scope = GetLookupToRegisterSelf();
+    if (!scope || !ShouldBeRegistered(RuntimeType())) {
+        return;
+    }
+    Unregister(*scope, oldId, *this);
+    if (!newId.empty()) {
+        scope->Add(newId, *this);
+    }
+}
+
+void DependencyObject::LookupToRegisterSelfChangedHandler(Ptr<HierarchicalDictionary> oldScope,
+                                                          Ptr<HierarchicalDictionary> newScope) {
+    const std::string id = GetId();
+    if (id.empty() || !ShouldBeRegistered(RuntimeType())) {
+        return;
+    }
+    try {
+        if (oldScope) {
+            Unregister(*oldScope, id, *this);
+        }
+        if (newScope && newScope->ContainsOwnKey(id)) {
+            ThrowNotRegisteredException(
+                Format("Cannot register object with Id '{0}' because object with same Id already exists", id));
+        } else if (newScope) {
+            newScope->Add(id, *this);
+        }
+    } catch (const Exception&) {
+        throw DebugHelper::LogAndWrap(LogCategory::Platform,
+                                      Format("An error occurred while registering object [{0}].", id),
+                                      std::current_exception());
+    }
+}
+
+void DependencyObject::ThrowNotRegisteredException(const std::string& message) {
+    throw DependencyPropertyException(message);
+}
+
+} // namespace Zemra::Zarar::Core

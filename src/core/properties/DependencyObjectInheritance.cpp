@@ -1,0 +1,75 @@
+#include "core/properties/DependencyObjectState.h"
+
+namespace Zemra::Zarar::Core {
+
+bool DependencyObject::IsPropertyValueInherited(const DependencyProperty& property) const {
+    const Slot* slot = HasProperty(property) ? FindSlot(property) : nullptr;
+    return slot && slot->IsInherited;
+}
+
+bool DependencyObject::IsUnsetOrInherited(const DependencyProperty& property) const {
+    const Slot* slot = FindSlot(property);
+    return !slot || slot->IsInherited || (!slot->IsSet && !slot->Expression);
+}
+
+bool DependencyObject::CanInherit(const DependencyProperty& property) const {
+    return IsUnsetOrInherited(property) && _inheritanceSource && _inheritanceSource->HasProperty(property);
+}
+
+void DependencyObject::AddInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler) {
+    _inheritors += handler;
+}
+
+void DependencyObject::RemoveInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler) {
+    _inheritors -= handler;
+}
+
+void DependencyObject::SetInheritanceSource(Ptr<Interfaces::IDependencyObject> source) {
+    if (source && source == _inheritanceSource) {
+        return;
+    }
+    const InheritablePropertyChangedHandler handler{this, &DependencyObject::OnInheritanceSourcePropertyChanged};
+    if (_inheritanceSource) {
+        _inheritanceSource->RemoveInheritablePropertyChangedHandler(handler);
+    }
+    _inheritanceSource = source ? &source->AsDependencyObject() : nullptr;
+    if (_inheritanceSource) {
+        _inheritanceSource->AddInheritablePropertyChangedHandler(handler);
+    }
+    for (const DependencyProperty* property : _table->GetInheritableProperties()) {
+        if (CanInherit(*property)) {
+            InheritPropertyValueFrom(*_inheritanceSource, *property);
+        } else if (IsPropertyValueInherited(*property)) {
+            ClearInheritedValue(*property);
+        }
+    }
+}
+
+void DependencyObject::InheritPropertyValueFrom(Interfaces::IDependencyObject& source,
+                                                const DependencyProperty& property) {
+    if (!IsUnsetOrInherited(property)) {
+        throw DependencyPropertyException("Property cannot inherit a value because value is already set.");
+    }
+    Value value = source.GetValueAnyType(property);
+    if (const auto coerce = property._behaviour.InheritanceCoerce) {
+        value = coerce(source.AsDependencyObject(), *this, property, value);
+    }
+    if (GetValueAnyType(property) != value) {
+        SetValueInternal(property, property.Normalize(value), true);
+    }
+}
+
+void DependencyObject::OnInheritanceSourcePropertyChanged(const DependencyProperty& property) {
+    if (HasProperty(property) && CanInherit(property)) {
+        InheritPropertyValueFrom(*_inheritanceSource, property);
+    }
+}
+
+void DependencyObject::ClearInheritedValue(const DependencyProperty& property) {
+    SetValueInternal(property, property.GetDefaultValue(), false);
+    Slot& slot = GetOrCreateSlot(property);
+    slot.IsSet = false;
+    slot.IsInherited = false;
+}
+
+} // namespace Zemra::Zarar::Core

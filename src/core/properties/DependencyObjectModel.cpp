@@ -1,0 +1,191 @@
+#include "core/IEngineContext.h"
+#include "core/ViewModelTypes.h"
+#include "core/attached/AttachedProperties.h"
+#include "core/bindings/OneTimeBindingHelper.h"
+#include "core/markup/IMarkupExtensionFactory.h"
+#include "core/properties/DependencyObjectState.h"
+#include "core/properties/PropertyText.h"
+#include "foundation/logging/DebugHelper.h"
+
+namespace Zemra::Zarar::Core {
+
+using MarkupExtensions::MarkupExtensionParser::IsExtension;
+
+namespace {
+
+bool IsText(const Member& member) {
+    return *member.ValueType == TypeOf<std::string>();
+}
+
+Ptr<const Member> FindValueMember(const Type& modelType, const DependencyProperty& property) {
+    const Ptr<const Member> member = modelType.FindMember(property.GetName());
+    return member && !member->IsMethod() ? member : nullptr;
+}
+
+const Member& FindLinkableMember(const Type& modelType, const DependencyProperty& property) {
+    const Ptr<const Member> member = FindValueMember(modelType, property);
+    if (!member) {
+        throw DependencyPropertyException("Cannot find property in model: {0}", property.GetName());
+    }
+    if (*member->ValueType != property.GetValueType() && !IsText(*member)) {
+        throw DependencyPropertyException("Property type '{0}' doesn't match type '{1}' in model.",
+                                          property.GetValueType().GetName(), member->ValueType->GetName());
+    }
+    return *member;
+}
+
+} // namespace
+
+void DependencyObject::AttachModel(Object& model, Ptr<IEngineContext> engine) {
+    _modelAttachment.reset(new ModelAttachment{model, _table->GetModelLinks(model.RuntimeType())});
+    _engine = engine;
+    if (engine) {
+        engine->GetAttachedModelTypes().TryAdd(&RuntimeType(), &model.RuntimeType());
+    }
+    for (const DependencyProperty* property : _properties) {
+        if (property->IsPersistent()) {
+            AttachModelForProperty(*property);
+        }
+    }
+    CheckNonPersistentProperties();
+}
+
+void DependencyObject::AttachModelForProperty(const DependencyProperty& property) {
+    Object& model = *_modelAttachment->Model;
+    const Member*& member = _modelAttachment->Links.Members[property.GetIndex()];
+    if (!member) {
+        member = &FindLinkableMember(model.RuntimeType(), property);
+    }
+    _modelAttachment->LastLinkedIndex = property.GetIndex();
+    const Value value = member->Get(model);
+    if (IsText(*member)) {
+        SetValueFromStringInternal(property, value, false);
+    } else {
+        const bool isLeftOut = value.IsNull() && !property.GetZeroValue().IsNull();
+        SetValueInternal(property, isLeftOut ? property.GetDefaultValue() : value, false);
+    }
+}
+
+void DependencyObject::CheckNonPersistentProperties() {
+    if (_modelAttachment->Links.AreNonPersistentPropertiesChecked) {
+        return;
+    }
+    for (const DependencyProperty* property : _properties) {
+        if (property->IsPersistent() || property->IsNonPersistentOnPurpose()) {
+            continue;
+        }
+        const Ptr<const Member> member = FindValueMember(_modelAttachment->Model->RuntimeType(), *property);
+        if (member && *member->ValueType == property->GetValueType()) {
+            throw DependencyPropertyException("Property can be persistent: {0}.{1}", RuntimeType().GetName(),
+                                              property->GetName());
+        }
+    }
+    _modelAttachment->Links.AreNonPersistentPropertiesChecked = true;
+}
+
+void DependencyObject::SetValueFromString(const DependencyProperty& property, const std::optional<std::string>& value) {
+    PrepareSet(property, false);
+    SetValueFromStringInternal(property, value, true);
+}
+
+void DependencyObject::SetValueFromStringProtected(const DependencyProperty& property,
+                                                   const std::optional<std::string>& value) {
+    PrepareSet(property, true);
+    SetValueFromStringInternal(property, value, true);
+}
+
+void DependencyObject::InitializePropertyFromString(const DependencyProperty& property,
+                                                    const std::optional<std::string>& value) {
+    CheckUninitialized(property);
+    PrepareSet(property, property.IsWriteProtected());
+    SetValueFromStringInternal(property, value, true);
+}
+
+void DependencyObject::SetValueFromStringInternal(const DependencyProperty& property, const Value& text,
+                                                  bool writeMarkupExtensionIntoModel) {
+    const bool isElementId =
+        property.HoldsDependencyObjects() && !text.GetText().empty() && !IsExtension(text.GetText());
+    const Value source =
+        isElementId ? Value(Helpers::OneTimeBindingHelper::GetOneTimeBindingString(property, text.GetText())) : text;
+    if (!property.IsBindable() || !IsExtension(source.GetText())) {
+        SetValueInternal(property, PropertyText::Parse(property, source), false);
+        return;
+    }
+    ResolveMarkupExtension(property, source.GetText(), isElementId);
+    if (writeMarkupExtensionIntoModel && property.IsPersistent()) {
+        WriteMarkupExtensionIntoModel(property);
+    }
+}
+
+void DependencyObject::ResolveMarkupExtension(const DependencyProperty& property, const std::string& text,
+                                              bool isAutogenerated) {
+    try {
+        if (!_markupExtensionFactory) {
+            throw DependencyPropertyException("Cannot resolve markup extension because MarkupExtensionFactory was not "
+                                              "provided for DependencyObject.");
+        }
+        const bool doNotResolve = !isAutogenerated &&
+                                  AttachedProperties::DoNotResolveMarkupExtensionsForChildProperties.GetValue(*this) &&
+                                  ViewModelTypes::IsA(*this, ViewModelTypes::Base);
+        AddMarkupExtension(property, _markupExtensionFactory->CreateForOwner(*this, text, doNotResolve));
+    } catch (const Exception&) {
+        throw DebugHelper::LogAndWrap(
+            LogCategory::ContentOrArt,
+            Format("An error occurred while resolving markup extension for DependencyObject with Id [{0}], Type [{1}]",
+                   ToText(GetValueAnyType(IdProperty)), RuntimeType().GetName()),
+            std::current_exception());
+    }
+}
+
+// Null while the model is being attached and the property's turn has not come: its member must stay as the
+// document gave it until it is loaded.
+const Member* DependencyObject::GetModelMember(const DependencyProperty& property) const {
+    if (!_modelAttachment) {
+        throw DependencyPropertyException("Property {0}.{1} is persistent, but no model attached.",
+                                          RuntimeType().GetName(), property.GetName());
+    }
+    const bool isLinked = property.GetIndex() <= _modelAttachment->LastLinkedIndex;
+    return isLinked ? _modelAttachment->Links.Members[property.GetIndex()] : nullptr;
+}
+
+void DependencyObject::WriteMarkupExtensionIntoModel(const DependencyProperty& property) {
+    const Member* member = GetModelMember(property);
+    const Ptr<MarkupExtensions::MarkupExtension> markupExtension = GetMarkupExtension(property);
+    if (!member || !markupExtension) {
+        return;
+    }
+    if (!IsText(*member) && *member->ValueType != TypeOf<Value>()) {
+        throw DependencyPropertyException(
+            "Cannot store the expression {0}: the model keeps {1}.{2} as {3}, not as text.", markupExtension->GetText(),
+            RuntimeType().GetName(), property.GetName(), member->ValueType->GetName());
+    }
+    WriteModelMember(property, *member, markupExtension->GetText());
+}
+
+void DependencyObject::SetModelValue(const DependencyProperty& property, const Value& value) {
+    if (const Member* member = GetModelMember(property)) {
+        WriteModelMember(property, *member, IsText(*member) ? PropertyText::ToModelText(property, value) : value);
+    }
+}
+
+void DependencyObject::WriteModelMember(const DependencyProperty& property, const Member& member, const Value& value) {
+    Object& model = *_modelAttachment->Model;
+    const PropertyChangedEvent& modelWritten = Global<GlobalPropertyHandlers>().ModelWritten;
+    if (!modelWritten.HasHandlers()) {
+        member.Set(model, value);
+        return;
+    }
+    const Value oldValue = member.Get(model);
+    member.Set(model, value);
+    modelWritten(*this, {property, oldValue, member.Get(model)});
+}
+
+void DependencyObject::AddPersistentPropertyGlobalHandler(const Handler& handler) {
+    Global<GlobalPropertyHandlers>().ModelWritten += handler;
+}
+
+void DependencyObject::RemovePersistentPropertyGlobalHandler(const Handler& handler) {
+    Global<GlobalPropertyHandlers>().ModelWritten -= handler;
+}
+
+} // namespace Zemra::Zarar::Core

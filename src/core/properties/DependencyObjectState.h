@@ -1,0 +1,68 @@
+#pragma once
+
+// What the source files of DependencyObject share. Nothing else includes it.
+
+#include "core/markup/MarkupExtension.h"
+#include "core/properties/DependencyObject.h"
+#include "core/properties/DependencyPropertyRegistry.h"
+#include "core/properties/HeldValue.h"
+
+namespace Zemra::Zarar::Core {
+
+using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
+
+/// All that one object keeps for one property. It stays where it is for the life of the object.
+struct DependencyObject::Slot {
+    Value GetStoredValue(const DependencyProperty& property) const {
+        return IsSet ? Stored.Get() : property.GetDefaultValue();
+    }
+
+    bool IsSet = false;
+    bool IsInherited = false;
+    /// A coerce callback is running.
+    bool IsFrozen = false;
+    bool IsInvokingChangedHandlers = false;
+    bool IsReadingExpression = false;
+    HeldValue Stored;
+    PropertyChangedEvent Changed;
+    Ref<MarkupExtensions::MarkupExtension> Expression;
+    /// Where a chain of plain bindings that feeds the property begins; valid for `ForwardedVersion` only.
+    PropertyReference Forwarded;
+    std::uint64_t ForwardedVersion = 0;
+    std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
+};
+
+struct DependencyObject::QueuedChange {
+    const DependencyProperty* Property;
+    Value OldValue;
+    Value NewValue;
+};
+
+struct DependencyObject::ModelAttachment {
+    Ref<Object> Model;
+    PropertyTable::ModelLinks& Links;
+    /// The properties after this one are still to be loaded.
+    int LastLinkedIndex = -1;
+};
+
+struct GlobalPropertyHandlers {
+    PropertyChangedEvent Changed;
+    PropertyChangedEvent ModelWritten;
+};
+
+inline void DependencyObject::Validate(const DependencyProperty& property) const {
+    if (!HasProperty(property)) [[unlikely]] {
+        ThrowInvalidProperty(property);
+    }
+}
+
+inline DependencyObject::Slot* DependencyObject::FindSlot(const DependencyProperty& property) const {
+    Validate(property);
+    return _slots[property.GetIndex()].get();
+}
+
+inline Value DependencyObject::ApplyConverter(const DependencyProperty& property, const Value& value) const {
+    return property._behaviour.Converter ? property._behaviour.Converter(*this, value) : value;
+}
+
+} // namespace Zemra::Zarar::Core

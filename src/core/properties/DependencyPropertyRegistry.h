@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/properties/DependencyProperty.h"
+
+#include <memory>
+#include <span>
+#include <unordered_map>
+
+namespace Zemra::Zarar::Core {
+
+/// The registered properties of one class, numbered on from those of its base, with what has been
+/// found out about them once for all objects of the class.
+class PropertyTable {
+public:
+    /// For one model class, the member behind each persistent property that has been linked so far.
+    struct ModelLinks {
+        std::vector<const Member*> Members;
+        bool AreNonPersistentPropertiesChecked = false;
+    };
+
+    explicit PropertyTable(const Type& type);
+
+    /// In index order.
+    std::span<const DependencyProperty* const> GetProperties() const { return _properties; }
+    std::span<const DependencyProperty* const> GetInheritableProperties() const { return _inheritableProperties; }
+
+    /// Where a class reuses the name of a base class's property, the inherited one keeps it.
+    const DependencyProperty* Find(std::string_view name) const;
+    bool HasDuplicateNames() const { return _byName.size() != _properties.size(); }
+
+    ModelLinks& GetModelLinks(const Type& modelType) const;
+
+private:
+    std::vector<const DependencyProperty*> _properties;
+    std::vector<const DependencyProperty*> _inheritableProperties;
+    std::unordered_map<std::string_view, const DependencyProperty*> _byName;
+    mutable std::unordered_map<const Type*, ModelLinks> _modelLinks;
+};
+
+/// Finds registered properties by class and name. Its tables are filled on demand.
+namespace DependencyPropertyRegistry {
+
+/// Both forget the tables. Living objects keep theirs, and the numbering comes out the same every time.
+void Initiate();
+void Destroy();
+
+const std::shared_ptr<const PropertyTable>& GetTable(const Type& type);
+
+/// Inherited properties included; null when the class has none of that name.
+const DependencyProperty* GetProperty(const Type& type, std::string_view propertyName);
+int PropertyCount(const Type& type);
+
+} // namespace DependencyPropertyRegistry
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit/Kit.h"
+
+namespace Zemra::Zarar::Core {
+
+/// A stored value that need not own its object. Dependency objects belong to the view-model tree, so
+/// by default they are held weakly and read as null once they are gone; anything else is owned.
+class HeldValue {
+public:
+    HeldValue() = default;
+    explicit HeldValue(const Value& value);
+
+    HeldValue& operator=(const Value& value) { return *this = HeldValue(value); }
+
+    /// Decides about ownership whatever the class of the object.
+    void Set(const Value& value, bool isWeak) {
+        _isWeak = isWeak && value.GetObject();
+        _owned = _isWeak ? Value() : value;
+        _observed = _isWeak ? value.GetObject() : nullptr;
+    }
+
+    Value Get() const { return _isWeak ? Value(_observed) : _owned; }
+
+    /// True once a weakly held object is gone.
+    bool IsLost() const { return _isWeak && !_observed; }
+
+private:
+    Value _owned;
+    Weak<Object> _observed;
+    bool _isWeak = false;
+};
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,42 @@
+#include "core/properties/PropertyText.h"
+
+#include "core/collections/IObservableCollection.h"
+#include "core/properties/DependencyObject.h"
+#include "foundation/values/ParsingHelper.h"
+#include "kit/text/Text.h"
+
+namespace Zemra::Zarar::Core::PropertyText {
+
+namespace ParsingHelper = Helpers::ParsingHelper;
+
+Value Parse(const DependencyProperty& property, const Value& text) {
+    const Type& type = property.GetValueType();
+    if (type == TypeOf<std::string>()) {
+        return text;
+    }
+    if (text.GetText().empty()) {
+        return property.GetDefaultValue();
+    }
+    return property.Normalize(ParsingHelper::Parse(text.GetText(), type));
+}
+
+Value ToModelText(const DependencyProperty& property, const Value& value) {
+    if (value.IsNull() || value.IsText()) {
+        return value;
+    }
+    if (property.HoldsDependencyObjects()) {
+        return CastOrThrow<DependencyObject>(value).GetId();
+    }
+    if (property.GetValueType() == TypeOf<bool>()) {
+        return value.As<bool>() ? "true" : "false";
+    }
+    if (property.GetValueType() == TypeOf<Type>()) {
+        return ParsingHelper::FormatType(value.As<const Type&>());
+    }
+    if (const auto items = TryGetItems(value)) {
+        return Text::Join(";", *items, [](const Value& item) { return ToText(item); });
+    }
+    return ToText(value);
+}
+
+} // namespace Zemra::Zarar::Core::PropertyText

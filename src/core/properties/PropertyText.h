@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/properties/DependencyProperty.h"
+
+/// The values of properties as the texts that models keep of them. A text is null when it is unset.
+namespace Zemra::Zarar::Core::PropertyText {
+
+/// A text property takes the text as it is; for any other, an empty or null text gives the default.
+Value Parse(const DependencyProperty& property, const Value& text);
+
+/// An element is written as its id, a list with ";" between its items, a truth value in lower case.
+Value ToModelText(const DependencyProperty& property, const Value& value);
+
+} // namespace Zemra::Zarar::Core::PropertyText

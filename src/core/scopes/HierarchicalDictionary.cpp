@@ -1,0 +1,179 @@
+#include "core/scopes/HierarchicalDictionary.h"
+
+#include <algorithm>
+
+namespace Zemra::Zarar::Core {
+
+namespace {
+
+using Chain = std::vector<HierarchicalDictionary*>;
+using Objects = std::vector<Ptr<DependencyObject>>;
+
+void Append(Objects& objects, const Objects& more) {
+    objects.insert(objects.end(), more.begin(), more.end());
+}
+
+Chain Without(Chain chain, const Chain& other) {
+    std::erase_if(chain, [&](const HierarchicalDictionary* scope) { return std::ranges::count(other, scope) > 0; });
+    return chain;
+}
+
+} // namespace
+
+void HierarchicalDictionary::Describe(TypeBuilder<HierarchicalDictionary>& type) {
+    type.Member("Parent", &HierarchicalDictionary::GetParent)
+        .Member("Values", &HierarchicalDictionary::GetValues)
+        .Member("ValuesInSelfAndChildren", &HierarchicalDictionary::GetValuesInSelfAndChildren)
+        .Member("ValuesInSelfAndParents", &HierarchicalDictionary::GetValuesInSelfAndParents);
+}
+
+HierarchicalDictionary::~HierarchicalDictionary() {
+    Unlink();
+}
+
+void HierarchicalDictionary::SetParent(Ptr<HierarchicalDictionary> parent) {
+    const Chain oldChain = _parent ? _parent->GetChain() : Chain();
+    const Chain newChain = parent ? parent->GetChain() : Chain();
+    if (std::ranges::count(newChain, this) > 0) {
+        throw PlatformException("An id scope cannot lie within itself.");
+    }
+    Unlink();
+    LinkTo(parent);
+    if (_listeners.empty()) {
+        return;
+    }
+    OrderedSet<std::string> keys;
+    for (const Chain& scopes : {Without(oldChain, newChain), Without(newChain, oldChain)}) {
+        for (const HierarchicalDictionary* scope : scopes) {
+            for (const auto& [key, object] : scope->_dictionary) {
+                keys.Add(key);
+            }
+        }
+    }
+    for (const std::string& key : keys) {
+        if (!ContainsOwnKey(key)) {
+            PublishChange(key);
+        }
+    }
+}
+
+Chain HierarchicalDictionary::GetChain() {
+    Chain chain;
+    for (HierarchicalDictionary* scope = this; scope; scope = scope->_parent.Get()) {
+        chain.push_back(scope);
+    }
+    return chain;
+}
+
+void HierarchicalDictionary::LinkTo(Ptr<HierarchicalDictionary> parent) {
+    _parent = parent;
+    if (!parent) {
+        return;
+    }
+    _positionInParent = parent->_nextChildPosition++;
+    parent->_childDictionaries[_positionInParent] = this;
+    for (const auto& [key, listeners] : _listeners) {
+        parent->GetOrCreateListeners(key).InterestedChildren[_positionInParent] = this;
+    }
+}
+
+void HierarchicalDictionary::Unlink() {
+    if (!_parent) {
+        return;
+    }
+    _parent->_childDictionaries.erase(_positionInParent);
+    for (const auto& [key, listeners] : _listeners) {
+        _parent->_listeners.at(key).InterestedChildren.erase(_positionInParent);
+    }
+    _parent = nullptr;
+}
+
+Ptr<DependencyObject> HierarchicalDictionary::FindOwn(std::string_view key) const {
+    const Weak<DependencyObject>* object = _dictionary.Find(key);
+    return object ? object->Get() : nullptr;
+}
+
+Ptr<DependencyObject> HierarchicalDictionary::Find(std::string_view key) const {
+    const Ptr<DependencyObject> own = FindOwn(key);
+    return own || !_parent ? own : _parent->Find(key);
+}
+
+void HierarchicalDictionary::Add(const std::string& key, DependencyObject& value) {
+    if (ContainsOwnKey(key)) {
+        throw ArgumentException("An item with the same key has already been added. Key: {0}", key);
+    }
+    _dictionary.Remove(key);
+    _dictionary.Add(key, value);
+    PublishChange(key);
+    GetChain().back()->ItemAddedToSelfOrChild(key, value);
+}
+
+void HierarchicalDictionary::Remove(const std::string& key) {
+    const Ptr<DependencyObject> value = FindOwn(key);
+    if (!_dictionary.Remove(key)) {
+        return;
+    }
+    PublishChange(key);
+    if (value) {
+        GetChain().back()->ItemRemovedFromSelfOrChild(key, *value);
+    }
+}
+
+HierarchicalDictionary::Listeners& HierarchicalDictionary::GetOrCreateListeners(const std::string& key) {
+    const auto [entry, isNew] = _listeners.try_emplace(key);
+    if (isNew && _parent) {
+        _parent->GetOrCreateListeners(key).InterestedChildren[_positionInParent] = this;
+    }
+    return entry->second;
+}
+
+void HierarchicalDictionary::Subscribe(const std::string& key, const Callback& subscriber) {
+    GetOrCreateListeners(key).Subscribers += subscriber;
+}
+
+void HierarchicalDictionary::Unsubscribe(const std::string& key, const Callback& subscriber) {
+    const auto entry = _listeners.find(key);
+    if (entry == _listeners.end() || !(entry->second.Subscribers -= subscriber)) {
+        throw PlatformException("Trying to remove subscriber that doesn't exist.");
+    }
+}
+
+void HierarchicalDictionary::PublishChange(const std::string& key) {
+    const auto entry = _listeners.find(key);
+    if (entry == _listeners.end()) {
+        return;
+    }
+    const Listeners& listeners = entry->second;
+    listeners.Subscribers();
+    for (const auto& [position, child] : Children(listeners.InterestedChildren)) {
+        if (child && !child->ContainsOwnKey(key)) {
+            child->PublishChange(key);
+        }
+    }
+}
+
+Objects HierarchicalDictionary::GetValues() const {
+    Objects values;
+    for (const auto& [key, object] : _dictionary) {
+        if (object) {
+            values.emplace_back(object);
+        }
+    }
+    return values;
+}
+
+Objects HierarchicalDictionary::GetValuesInSelfAndChildren() const {
+    Objects values = GetValues();
+    for (const auto& [position, child] : _childDictionaries) {
+        Append(values, child->GetValuesInSelfAndChildren());
+    }
+    return values;
+}
+
+Objects HierarchicalDictionary::GetValuesInSelfAndParents() const {
+    Objects values = _parent ? _parent->GetValuesInSelfAndParents() : Objects();
+    Append(values, GetValues());
+    return values;
+}
+
+} // namespace Zemra::Zarar::Core
