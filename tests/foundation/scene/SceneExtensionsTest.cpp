@@ -1,0 +1,113 @@
+#include "foundation/scene/KelvoExtensions.h"
+#include "support/SceneTest.h"
+
+namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions {
+namespace {
+
+using namespace testing;
+using namespace Testing;
+using namespace Kelvo;
+
+class SceneExtensionsTest : public SceneTest {
+protected:
+    /// The object at that path below the root, made with those above it where they are missing.
+    GameObject& At(std::string_view path) {
+        Ptr<GameObject> node = _lab;
+        for (const std::string& name : Text::Split(path, '/')) {
+            const Ptr<GameObject> child = FindChild(node, name);
+            node = child ? *child : CreateEmptyChild(*node, name);
+        }
+        return *node;
+    }
+
+    std::string PathOf(Ptr<GameObject> found) {
+        return found ? GetPathFromChild(_lab->GetTransform(), found->GetTransform()) : "none";
+    }
+
+    Ref<GameObject> _lab = GameObject::Create("Lab");
+};
+
+TEST_F(SceneExtensionsTest, FindsByNameWildcardOrPath) {
+    At("Shelf/Cube/Cube");
+    At("Shelf/Beaker");
+    At("Bench/Labware/Tray/Beaker");
+    At("Hidden/ Flask ").SetActive(false);
+    const struct {
+        const char* Name;
+        bool IncludeInactive, ReturnLastMatch, IsCaseSensitive;
+        const char* Found;
+    } cases[] = {
+        {"Cube", true, false, true, "Shelf/Cube"},
+        {"Cube", true, true, true, "Shelf/Cube/Cube"},
+        {"cube", true, false, true, "none"},
+        {"cube", true, false, false, "Shelf/Cube"},
+        {"b?a*", true, false, false, "Shelf/Beaker"},
+        {"Flask", true, false, true, "Hidden/ Flask "},
+        {"Flask", false, false, true, "none"},
+        {"Lab/Bench", true, false, true, "Bench"},
+        {"Labware/Beaker", true, false, true, "Bench/Labware/Tray/Beaker"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(PathOf(FindChildRecursively(*_lab, row.Name, row.IncludeInactive, row.ReturnLastMatch, row.IsCaseSensitive)),
+                  row.Found)
+            << row.Name;
+    }
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+
+    EXPECT_EQ(PathOf(FindChildRecursively(*_lab, "Sink/Tray")), "Bench/Labware/Tray");
+    EXPECT_THAT(TakeWarnings(), ElementsAre("The path 'Sink/Tray' is incorrect! \nThe correct path to parent 'Lab' is "
+                                            "'Bench/Labware/Tray'"));
+}
+
+TEST_F(SceneExtensionsTest, TheBreadthFirstSearchTakesTheShallowestMatchAndNeverTurnsBack) {
+    At("Deep/Down/ItemX1");
+    At("Rack/ItemX1");
+    At("Rack2/Tube");
+    EXPECT_EQ(PathOf(FindChildRecursivelyBreadthFirst(*_lab, "Item.1")), "Rack/ItemX1");
+    EXPECT_EQ(PathOf(FindChildRecursivelyBreadthFirst(*_lab, "De*/ItemX1")), "Deep/Down/ItemX1");
+    EXPECT_EQ(PathOf(FindChildRecursivelyBreadthFirst(*_lab, "Rack*/Tube")), "none");
+}
+
+TEST_F(SceneExtensionsTest, ARelativePathReachesInactiveObjects) {
+    At("Shelf/Jar").SetActive(false);
+    EXPECT_EQ(GetFullName(FindRelative("Lab/Shelf/Jar")), "ROOT/Lab/Shelf/Jar/");
+    EXPECT_THAT(FailureOf([] { FindRelative("Lab/Sink/Jar"); }),
+                EndsWith("Failed to find GameObject: Sink from path: Lab/Sink/Jar"));
+    EXPECT_FALSE(FindSibling(_lab, "Shelf"));
+}
+
+TEST_F(SceneExtensionsTest, OnlyANewParentResetsThePose) {
+    GameObject& jar = At("Shelf/Jar");
+    jar.GetTransform().SetLocalPosition({1, 2, 3});
+    SetParentAndResetTransform(jar, At("Shelf"));
+    EXPECT_THAT(jar.GetTransform().GetLocalPosition(), IsNear({1, 2, 3}));
+    SetParentAndResetTransform(jar, At("Bench"));
+    EXPECT_THAT(jar.GetTransform().GetLocalPosition(), IsNear({0, 0, 0}));
+    EXPECT_EQ(PathOf(InstantiateAsChild(At("Shelf"), jar)), "Shelf/Jar");
+}
+
+TEST_F(SceneExtensionsTest, RemovingChildrenSparesInactiveTemplates) {
+    At("Row/Cell");
+    At("Template").SetActive(false);
+    RemoveAllChild(_lab->GetTransform(), At("Header").GetTransform());
+    EXPECT_EQ(_lab->GetTransform().GetChildCount(), 2);
+    RemoveAllChild(_lab->GetTransform());
+    RunFrames();
+    EXPECT_THAT(_lab->GetTransform().GetChildren(), ElementsAre(&At("Template").GetTransform()));
+}
+
+TEST_F(SceneExtensionsTest, ColoursAnglesAndRectanglesConvert) {
+    EXPECT_EQ(ToHex({1, 0.5f, -1, 0}), "FF8000");
+    EXPECT_EQ(ConvertToString(HexToColor("ff8000")), "1,0.5019608,0,1");
+    EXPECT_THROW(HexToColor("#ff8000"), FormatException);
+    EXPECT_THROW(HexToColor("ff800"), FormatException);
+    EXPECT_THAT(ConvertAngleTo180(Vector3{540, 190, -190}), IsNear({180, -170, 170}));
+    EXPECT_EQ(ConvertAngleTo180(-540), -180);
+    EXPECT_EQ(RoundToDecimalPoint(2.5f, 0), 2);
+    EXPECT_EQ(CeilingToDecimalPoint(1.2f, 1), 1.3f);
+    EXPECT_EQ(FromString("(x:1.00, y:-2.00, width:3.50, height:4.00)"), (Rect{1, -2, 3.5f, 4}));
+    EXPECT_THROW(FromString("(x:1)"), InvalidOperationException);
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions

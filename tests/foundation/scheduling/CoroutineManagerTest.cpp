@@ -1,0 +1,158 @@
+#include "foundation/scheduling/CoroutineManager.h"
+
+#include "foundation/scheduling/TaskHelper.h"
+#include "support/LogCapture.h"
+#include "support/SceneTest.h"
+
+namespace Zemra::Zarar::Core {
+namespace {
+
+using namespace testing;
+using namespace Testing;
+using namespace Helpers;
+
+/// Yields each of the waits, and calls back after each.
+Routine Waiting(std::vector<Yield> waits, std::function<void()> resumed = [] {}) {
+    for (const Yield& wait : waits) {
+        co_yield wait;
+        resumed();
+    }
+}
+
+Routine Failing() {
+    co_yield NextFrame;
+    throw IOException("disk");
+}
+
+Routine OwnedWait(Object&) { co_yield WaitForSeconds{100}; }
+
+class CoroutineManagerTest : public SceneTest {
+protected:
+    /// The passes, counted from 1, in which a routine goes on after each of these waits.
+    std::vector<int> PassesEnding(std::vector<Yield> waits) {
+        std::vector<int> passes;
+        int pass = 0;
+        _manager->StartCoroutine(Waiting(std::move(waits), [&] { passes.push_back(pass); }));
+        for (pass = 1; pass <= 100; ++pass) {
+            _manager->Update();
+        }
+        return passes;
+    }
+
+    void StartNamed(const char* name, Yield wait) {
+        _manager->StartCoroutine(Waiting({wait}, [this, name] { _order += name; }));
+    }
+
+    Ref<CoroutineManager> _manager = Make<CoroutineManager>(true);
+    std::string _order;
+};
+
+TEST_F(CoroutineManagerTest, TimeLeftOverCountsTowardsTheNextWait) {
+    EXPECT_THAT(PassesEnding({WaitForSeconds{1}, WaitForSeconds{1}}), ElementsAre(34, 67));
+    EXPECT_THAT(PassesEnding({NextFrame, NextFrame, WaitForSeconds{0.1f}}), ElementsAre(1, 2, 6));
+
+    std::vector<Yield> banking(10, WaitForFixedUpdate{});
+    banking.emplace_back(WaitForSeconds{0.2f});
+    EXPECT_EQ(PassesEnding(banking).back(), 11);
+}
+
+TEST_F(CoroutineManagerTest, WaitsEndingInOnePassRunShortestAndThenLatestFirst) {
+    StartNamed("long ", WaitForSeconds{0.05f});
+    _manager->Update();
+    StartNamed("frame ", NextFrame);
+    StartNamed("a20 ", WaitForSeconds{0.02f});
+    StartNamed("b10 ", WaitForSeconds{0.01f});
+    StartNamed("c20 ", WaitForSeconds{0.02f});
+    _manager->Update();
+    EXPECT_EQ(_order, "b10 c20 a20 long frame ");
+}
+
+TEST_F(CoroutineManagerTest, APassWorksOnTheRoutinesItBeganWith) {
+    const Routine stopped = Waiting({NextFrame, NextFrame}, [&] { _order += "stopped "; });
+    _manager->StartCoroutine(Waiting({NextFrame}, [&] {
+        _manager->StopCoroutine(stopped);
+        StartNamed("new ", NextFrame);
+    }));
+    _manager->StartCoroutine(stopped);
+    _manager->Update();
+    EXPECT_EQ(_order, "stopped ");
+    _manager->UpdateMultipleIterations(0);
+    EXPECT_EQ(_order, "stopped ");
+    _manager->UpdateMultipleIterations(1'000'000'000);
+    EXPECT_EQ(_order, "stopped new ");
+}
+
+TEST_F(CoroutineManagerTest, TheOuterRoutineGoesOnInThePassInWhichTheNestedOneEnds) {
+    const Routine innermost = Waiting({WaitForSeconds{0.1f}});
+    EXPECT_THAT(PassesEnding({Waiting({innermost, NextFrame}), Waiting({})}), ElementsAre(7, 8));
+}
+
+TEST_F(CoroutineManagerTest, ANestedRoutineRunsOnAfterItsOperation) {
+    const TaskSource<> download;
+    const Routine nested = Waiting({download.GetTask(), NextFrame}, [&] { _order += "nested "; });
+    StartNamed("outer", nested);
+    _manager->UpdateMultipleIterations(5);
+    EXPECT_EQ(_order, "");
+    download.SetResult();
+    _manager->UpdateMultipleIterations(2);
+    EXPECT_EQ(_order, "nested nested outer");
+}
+
+TEST_F(CoroutineManagerTest, AFailureEndsThePassAndTheRoutinesWaitingOnIt) {
+    StartNamed("outer ", Failing());
+    StartNamed("other ", WaitForSeconds{0.05f});
+    _manager->Update();
+    EXPECT_THROW(_manager->Update(), IOException);
+    EXPECT_EQ(_order, "");
+    _manager->UpdateMultipleIterations(5);
+    EXPECT_EQ(_order, "other ");
+}
+
+TEST_F(CoroutineManagerTest, RefusesWhatItCannotWaitFor) {
+    const auto failureOn = [](bool isKelvoAvailable, const std::function<Yield(CoroutineManager&)>& wait) {
+        const auto manager = Make<CoroutineManager>(isKelvoAvailable);
+        manager->StartCoroutine(Waiting({wait(*manager)}));
+        return FailureOf([&] { manager->Update(); });
+    };
+    const auto registered = [](CoroutineManager& manager) {
+        const Routine routine = Waiting({WaitForSeconds{9}});
+        manager.StartCoroutine(routine);
+        return routine;
+    };
+    EXPECT_EQ(failureOn(true, registered), "PlatformException: Unhandled case in CoroutineManager.");
+    EXPECT_THAT(failureOn(true, [](auto&) { return "text"; }), EndsWith("Type is not supported in coroutines: String"));
+    EXPECT_THAT(failureOn(false, [](auto&) { return TaskSource<>().GetTask(); }), StartsWith("NotSupportedException"));
+}
+
+TEST_F(CoroutineManagerTest, AWrappedRoutineEndsItsTask) {
+    EXPECT_TRUE(TaskHelper::WrapCoroutine(*_manager, Waiting({})).IsCompletedSuccessfully());
+
+    const Task<> failing = TaskHelper::WrapCoroutine(*_manager, Failing());
+    const auto check = [&] { Extensions::TaskExtensions::EnsureSucceeded(failing, "Could not load.", true); };
+    EXPECT_THAT(FailureOf(check), HasSubstr("on completed tasks only!"));
+    _manager->Update();
+    LogCapture log;
+    EXPECT_EQ(FailureOf(check), "UserFriendlyException: Could not load. ---> IOException: disk");
+    EXPECT_TRUE(log.Contains("the state is [Faulted], exception [IOException: disk]"));
+}
+
+TEST_F(CoroutineManagerTest, ARoutineThatLosesItsOwnerDoesNotCountAsCompleted) {
+    Kelvo::GameObject& owner = Kelvo::GameObject::Create();
+    const Task<> task = TaskHelper::WrapCoroutine(*_manager, OwnedWait(owner));
+    owner.DestroyImmediate();
+    _manager->Update(100);
+    EXPECT_TRUE(task.IsCanceled());
+    Extensions::TaskExtensions::EnsureSucceeded(task, "A cancelled task passes.");
+}
+
+TEST_F(CoroutineManagerTest, NativeRoutinesRunOnFramesOfTheHost) {
+    CoroutineManager::SetNativeHost(Kelvo::GameObject::Create().GetTransform());
+    const Task<> task = TaskHelper::WrapCoroutineNative(*_manager, Waiting({NextFrame}));
+    _manager->Update();
+    EXPECT_FALSE(task.IsCompleted());
+    RunFrames(2);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Core
