@@ -4,7 +4,9 @@
 namespace Zemra::Zarar::Core {
 namespace {
 
-Routine WaitOnce(float seconds) { co_yield WaitForSeconds{seconds}; }
+Routine WaitOnce(float seconds) {
+    co_yield WaitForSeconds{seconds};
+}
 
 /// The dearest kind of pass: every routine ends its wait, is ordered among the others, and is removed.
 double SecondsOfPass(int routineCount) {
@@ -21,6 +23,8 @@ double SecondsOfPass(int routineCount) {
 
 } // namespace
 
-RATIO(RoutinePassGrowth, Bench::LinearLimit) { return Bench::GrowthOf(250, SecondsOfPass); }
+RATIO(RoutinePassGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(250, SecondsOfPass);
+}
 
 } // namespace Zemra::Zarar::Core

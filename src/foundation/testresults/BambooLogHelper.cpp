@@ -7,11 +7,15 @@
 namespace Zemra::Zarar::Shared::BambooLogHelper {
 namespace {
 
-std::string GetFileName(std::string_view suffix) { return "../AutomatedTest" + std::string(suffix); }
+std::string GetFileName(std::string_view suffix) {
+    return "../AutomatedTest" + std::string(suffix);
+}
 
 } // namespace
 
-void InitializeBambooLog() { File::Delete(GetFileName(".log")); }
+void InitializeBambooLog() {
+    File::Delete(GetFileName(".log"));
+}
 
 void LogTestFinished(std::string_view simulationName, std::string_view result, double time) {
     File::Append(GetFileName(".log"),

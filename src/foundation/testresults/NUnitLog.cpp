@@ -8,9 +8,13 @@
 namespace Zemra::Zarar::Shared::NUnitLog {
 namespace {
 
-std::string ToXmlText(bool value) { return value ? "true" : "false"; }
+std::string ToXmlText(bool value) {
+    return value ? "true" : "false";
+}
 
-std::string ToXmlText(double value) { return Format("{0:R}", value); }
+std::string ToXmlText(double value) {
+    return Format("{0:R}", value);
+}
 
 XmlElement& AppendCase(XmlElement& parent, std::string_view elementName, const TestCaseModel& test) {
     XmlElement& element = parent.AppendElement(elementName, {{"asserts", ToText(test.Asserts)},

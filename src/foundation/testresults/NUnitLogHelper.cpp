@@ -72,7 +72,8 @@ const std::string& RequireSet(const std::string& setting, const char* descriptio
 }
 
 template <class Log>
-const ResultLog& Initialized(std::string_view logFileName, std::string_view testResultName, std::string_view engineName) {
+const ResultLog& Initialized(std::string_view logFileName, std::string_view testResultName,
+                             std::string_view engineName) {
     auto& log = Global<Log>();
     if (!log.Holder) {
         log.Initialize(logFileName, testResultName, engineName);
@@ -125,7 +126,9 @@ void LogError(std::string_view condition, std::string_view stackTrace, std::stri
     LogError(GetKeptTestResultName(), engineName, condition, stackTrace);
 }
 
-void Serialize(std::string_view engineName) { Serialize(GetKeptTestResultName(), engineName); }
+void Serialize(std::string_view engineName) {
+    Serialize(GetKeptTestResultName(), engineName);
+}
 
 } // namespace NUnitLogHelper
 
@@ -155,7 +158,9 @@ void Serialize(std::string_view logFileName, std::string_view testResultName, st
     log.Serialize(log.LogFileName);
 }
 
-void AddNewTest(std::string_view testName) { GetKeptExtendedLog().AddNewTest(testName); }
+void AddNewTest(std::string_view testName) {
+    GetKeptExtendedLog().AddNewTest(testName);
+}
 
 void LogError(std::string_view condition, std::string_view stackTrace) {
     GetKeptExtendedLog().LogError(condition, stackTrace);

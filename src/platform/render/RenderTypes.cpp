@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderSettings.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/LODGroup.h"
 #include "platform/render/components/Light.h"
 #include "platform/render/components/LineRenderer.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
@@ -15,7 +16,7 @@ namespace Kelvo {
 
 void RegisterRenderTypes() {
     RegisterType<Camera, Light, ReflectionProbe, LightProbes, RenderTexture>();
-    RegisterType<MeshFilter, MeshRenderer, SkinnedMeshRenderer, LineRenderer>();
+    RegisterType<MeshFilter, MeshRenderer, SkinnedMeshRenderer, LineRenderer, LODGroup>();
     RegisterType<ParticleSystem, LiquidRenderer, OutlineHighlighter, ObjectFollowingEyes, TransformFollowingEyes>();
 }
 

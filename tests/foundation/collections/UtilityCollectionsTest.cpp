@@ -5,7 +5,7 @@
 namespace Zemra::Zarar::Helpers {
 namespace {
 
-using namespace testing;
+using testing::_, testing::ElementsAre, testing::FieldsAre, testing::IsNull;
 
 std::vector<char> ChildrenOf(char item) {
     std::map<char, std::vector<char>> tree{{'R', {'A', 'B'}}, {'A', {'C'}}, {'B', {'D', 'E'}}};

@@ -6,7 +6,7 @@
 namespace Zemra::Zarar::Utils::Counters {
 namespace {
 
-using namespace testing;
+using testing::ElementsAre, testing::StartsWith;
 using namespace Memory;
 using namespace Performance;
 using MeasurementExtensions::StopAndDump;
@@ -43,11 +43,12 @@ TEST(Measurement, PeaksAreSampledWhileAnyMeasurementRuns) {
     EXPECT_FALSE(StopAndDump(inner));
     spikeTo(10);
     StopAndDump(outer);
-    EXPECT_THAT(log.Messages(),
-                ElementsAre(StartsWith("MEMORY TRACKING: (Load, Finish), "),
-                            "MEMORY TRACKING: (Load, Delta), Total Memory: 0 MB, Total Used Memory: 0 MB, Total Used Kelvo "
-                            "Memory: 0 MB, Total Used Managed Memory: 7 MB, Kelvo Reserved Memory: 0 MB, Kelvo Allocated "
-                            "Memory: 0 MB, Managed Memory: -1 MB"));
+    EXPECT_THAT(
+        log.Messages(),
+        ElementsAre(StartsWith("MEMORY TRACKING: (Load, Finish), "),
+                    "MEMORY TRACKING: (Load, Delta), Total Memory: 0 MB, Total Used Memory: 0 MB, Total Used Kelvo "
+                    "Memory: 0 MB, Total Used Managed Memory: 7 MB, Kelvo Reserved Memory: 0 MB, Kelvo Allocated "
+                    "Memory: 0 MB, Managed Memory: -1 MB"));
     spikeTo(99);
     EXPECT_EQ(tracker->StartMeasurement("Idle")->GetMeasurementInfo().ManagedMemoryMax, 10 * Megabyte);
     EXPECT_GT(MemoryTracker::GetDefault(*loop)->StartMeasurement("Real")->GetMeasurementInfo().ManagedMemory, 0);

@@ -7,7 +7,7 @@
 namespace Zemra::Zarar::Utils::Profiling {
 namespace {
 
-using namespace testing;
+using testing::Test, testing::HasSubstr, testing::SizeIs;
 
 Routine SampleInside(Sampler* sampler) {
     const SampleToken token = sampler->BeginSample("InRoutine");

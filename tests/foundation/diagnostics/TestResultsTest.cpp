@@ -8,7 +8,7 @@
 namespace Zemra::Zarar::Shared {
 namespace {
 
-using namespace testing;
+using testing::HasSubstr;
 using namespace Testing;
 
 class TestResultsTest : public SceneTest {

@@ -7,7 +7,7 @@
 namespace Zemra::Zarar::Helpers {
 namespace {
 
-using namespace testing;
+using testing::Test, testing::AllOf, testing::ElementsAre, testing::EndsWith, testing::HasSubstr;
 
 class FileIoHelperTest : public Test {
 protected:

@@ -7,7 +7,7 @@
 namespace Zemra::Zarar::Helpers {
 namespace {
 
-using namespace testing;
+using testing::Test, testing::EndsWith, testing::HasSubstr;
 using namespace Testing;
 using Kelvo::RuntimePlatform;
 namespace Application = Kelvo::Application;

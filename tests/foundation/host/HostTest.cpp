@@ -8,7 +8,7 @@
 namespace Zemra::Zarar::Helpers {
 namespace {
 
-using namespace testing;
+using testing::ElementsAre, testing::EndsWith, testing::SizeIs;
 using namespace Testing;
 
 struct HalfwayRun : External::ISimulationStatus {

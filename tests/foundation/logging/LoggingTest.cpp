@@ -9,12 +9,14 @@
 namespace Zemra::Zarar {
 namespace {
 
-using namespace testing;
+using testing::_, testing::AllOf, testing::Each, testing::ElementsAre, testing::EndsWith, testing::FieldsAre,
+    testing::HasSubstr, testing::IsEmpty, testing::SizeIs, testing::StartsWith;
 using namespace Testing;
 using namespace Helpers;
 using Kelvo::LogType;
 
-template <class Outer> std::exception_ptr Wrap(const char* message, std::exception_ptr inner = nullptr) {
+template <class Outer>
+std::exception_ptr Wrap(const char* message, std::exception_ptr inner = nullptr) {
     return std::make_exception_ptr(Outer(message, std::move(inner)));
 }
 
@@ -33,24 +35,28 @@ public:
     std::string AssetPath;
 };
 
-void Named::Describe(TypeBuilder<Named>& type) { type.Member("Id", &Named::Id).Member("Comments", &Named::Comments); }
+void Named::Describe(TypeBuilder<Named>& type) {
+    type.Member("Id", &Named::Id).Member("Comments", &Named::Comments);
+}
 
 void NamedAsset::Describe(TypeBuilder<NamedAsset>& type) {
     type.Named("Zemra.Zarar.ViewModels.Asset", "Asset").Member("AssetPath", &NamedAsset::AssetPath);
 }
 
 TEST(Logging, TheFirstRecordFixesTheHandler) {
-    internal::CaptureStdout();
+    testing::internal::CaptureStdout();
     DebugHelper::Log(LogCategory::ContentOrArt, "early");
     KelvoHelper::SetIsKelvoAvailable(true);
     DebugHelper::LogSilentError(LogCategory::Platform, "late");
-    EXPECT_EQ(internal::GetCapturedStdout(), "LOG : CONTENTORART : Log early\nLOG : PLATFORM : Warning late\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "LOG : CONTENTORART : Log early\nLOG : PLATFORM : Warning late\n");
 }
 
 TEST(Logging, RecordsReachThePlatformLogWithTheirCategory) {
     KelvoHelper::SetIsKelvoAvailable(true);
     std::string line;
-    Kelvo::Debug::LogMessageReceived() += {Owner(), [&](const std::string& text, const std::string&, LogType) { line = text; }};
+    Kelvo::Debug::LogMessageReceived() +=
+        {Owner(), [&](const std::string& text, const std::string&, LogType) { line = text; }};
     DebugHelper::LogFormat(LogCategory::Platform, "{0} created", "Dispatcher");
     EXPECT_EQ(line, "Platform : Dispatcher created");
 }
@@ -64,19 +70,22 @@ TEST(Logging, TheWebBuildHandsJsonToThePageAndSurvivesItsFailure) {
 
     DebugHelper::Log(LogCategory::Platform, "a \"b\"");
     Kelvo::Debug::LogException(Exception("boom"));
-    EXPECT_THAT(page, ElementsAre(R"({"Category":"Platform","Type":"Log","Message":"a \"b\"","IsException":false})",
-                                  AllOf(StartsWith(R"({"Category":"NotAssigned","Type":"Exception","Message":"Exception : )"),
-                                        HasSubstr("boom"), EndsWith(R"("IsException":true})"))));
+    EXPECT_THAT(page,
+                ElementsAre(R"({"Category":"Platform","Type":"Log","Message":"a \"b\"","IsException":false})",
+                            AllOf(StartsWith(R"({"Category":"NotAssigned","Type":"Exception","Message":"Exception : )"),
+                                  HasSubstr("boom"), EndsWith(R"("IsException":true})"))));
 
     Logging::WebLogHandler::SetHostChannel([](const std::string&) { throw Exception("no page"); });
-    internal::CaptureStderr();
+    testing::internal::CaptureStderr();
     DebugHelper::Log(LogCategory::Platform, "lost");
-    EXPECT_EQ(internal::GetCapturedStderr(), "Could not dispatch platform event to Android app. Message: no page\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not dispatch platform event to Android app. Message: no page\n");
 }
 
 TEST(Logging, AnErrorShowsTheLearnerOnlyWhatIsMeantForThem) {
     LogCapture log;
-    const auto failure = Wrap<UserFriendlyException>("Sorry.", Wrap<IOException>("disk", Wrap<UserFriendlyException>("Retry.")));
+    const auto failure =
+        Wrap<UserFriendlyException>("Sorry.", Wrap<IOException>("disk", Wrap<UserFriendlyException>("Retry.")));
     DebugHelper::LogError(LogCategory::General, "Saving", failure);
     EXPECT_THAT(log.Records(), ElementsAre(FieldsAre(LogType::Log, _, AllOf(StartsWith("Saving "), HasSubstr("disk"))),
                                            FieldsAre(LogType::Error, _, "Sorry.\nRetry.")));
@@ -126,7 +135,8 @@ TEST(Logging, ALongWaitReportsEachSecondAndRunsOut) {
     }
     EXPECT_THAT(log.Messages(), AllOf(SizeIs(3), Each("WaitYield [Load]")));
     clock.Advance(TimeSpan::FromSeconds(1));
-    EXPECT_EQ(FailureOf([&] { wait.True(); }), "PlatformException: WaitYield [Load] exceeded time limit for operation.");
+    EXPECT_EQ(FailureOf([&] { wait.True(); }),
+              "PlatformException: WaitYield [Load] exceeded time limit for operation.");
     isLoading = false;
     EXPECT_FALSE(wait.True());
 }

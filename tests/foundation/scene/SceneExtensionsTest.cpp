@@ -4,7 +4,7 @@
 namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions {
 namespace {
 
-using namespace testing;
+using testing::ElementsAre, testing::EndsWith, testing::IsEmpty;
 using namespace Testing;
 using namespace Kelvo;
 
@@ -48,7 +48,8 @@ TEST_F(SceneExtensionsTest, FindsByNameWildcardOrPath) {
         {"Labware/Beaker", true, false, true, "Bench/Labware/Tray/Beaker"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(PathOf(FindChildRecursively(*_lab, row.Name, row.IncludeInactive, row.ReturnLastMatch, row.IsCaseSensitive)),
+        EXPECT_EQ(PathOf(FindChildRecursively(*_lab, row.Name, row.IncludeInactive, row.ReturnLastMatch,
+                                              row.IsCaseSensitive)),
                   row.Found)
             << row.Name;
     }

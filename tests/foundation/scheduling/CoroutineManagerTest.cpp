@@ -7,7 +7,7 @@
 namespace Zemra::Zarar::Core {
 namespace {
 
-using namespace testing;
+using testing::ElementsAre, testing::EndsWith, testing::HasSubstr, testing::StartsWith;
 using namespace Testing;
 using namespace Helpers;
 
@@ -24,7 +24,9 @@ Routine Failing() {
     throw IOException("disk");
 }
 
-Routine OwnedWait(Object&) { co_yield WaitForSeconds{100}; }
+Routine OwnedWait(Object&) {
+    co_yield WaitForSeconds{100};
+}
 
 class CoroutineManagerTest : public SceneTest {
 protected:

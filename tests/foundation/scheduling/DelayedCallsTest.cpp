@@ -10,7 +10,7 @@
 namespace Zemra::Zarar {
 namespace {
 
-using namespace testing;
+using testing::ElementsAre, testing::StartsWith;
 using namespace Testing;
 using namespace Builder::Components;
 using namespace Core::DeferredCallManagement;
@@ -86,7 +86,8 @@ TEST_F(DelayedCalls, ATimeoutMayDropAllTheOthers) {
 
 TEST(Command, ConvertsItsParameterAndLeavesTheAskingToTheBinding) {
     std::vector<std::string> opened;
-    const auto open = Core::Command::Create<std::string>({Owner(), [&](const std::string& page) { opened.push_back(page); }});
+    const auto open =
+        Core::Command::Create<std::string>({Owner(), [&](const std::string& page) { opened.push_back(page); }});
     open->Execute("Acids");
     open->Execute(nullptr);
     EXPECT_THROW(open->Execute(5), InvalidCastException);

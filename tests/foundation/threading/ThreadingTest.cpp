@@ -9,7 +9,7 @@
 namespace Zemra::Zarar::Components::Threading {
 namespace {
 
-using namespace testing;
+using testing::ElementsAre, testing::EndsWith, testing::HasSubstr, testing::Ne, testing::StartsWith;
 using namespace Testing;
 
 class ThreadingTest : public SceneTest {
@@ -137,7 +137,9 @@ Routine NoteThreads(std::vector<std::thread::id>* threads) {
     throw Exception("outer", std::make_exception_ptr(Exception("inner")));
 }
 
-Routine WaitFor(ThreadedCoroutine::Completion other) { co_yield other; }
+Routine WaitFor(ThreadedCoroutine::Completion other) {
+    co_yield other;
+}
 
 TEST_F(ThreadingTest, AThreadedRoutineKeepsItsFailureAndReleasesThoseWaitingOnIt) {
     LogCapture log;

@@ -71,6 +71,8 @@ void Upload(const Program::Input& input, const ShaderValues::Entry* entry) {
             glUniformMatrix4fv(input.Location, std::min(count / 16, input.Length), GL_FALSE, numbers->data());
         } else if (input.Type == GL_FLOAT_VEC4) {
             glUniform4fv(input.Location, std::min(count / 4, input.Length), numbers->data());
+        } else if (input.Type == GL_FLOAT) {
+            glUniform1fv(input.Location, std::min(count, input.Length), numbers->data());
         }
         return;
     }

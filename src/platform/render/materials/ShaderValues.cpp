@@ -39,6 +39,10 @@ void ShaderValues::SetTexture(ShaderProperty property, Ptr<Texture> texture) {
     Slot(property) = Ref<Texture>(texture);
 }
 
+void ShaderValues::SetFloatArray(ShaderProperty property, std::span<const float> values) {
+    EmptyArray(property).assign(values.begin(), values.end());
+}
+
 void ShaderValues::SetVectorArray(ShaderProperty property, std::span<const Vector4> values) {
     std::vector<float>& numbers = EmptyArray(property);
     for (const Vector4& value : values) {

@@ -60,6 +60,7 @@ public:
     void SetColor(ShaderProperty property, const Color& value);
     void SetVector(ShaderProperty property, const Vector4& value);
     void SetTexture(ShaderProperty property, Ptr<Texture> texture);
+    void SetFloatArray(ShaderProperty property, std::span<const float> values);
     void SetVectorArray(ShaderProperty property, std::span<const Vector4> values);
     void SetMatrixArray(ShaderProperty property, std::span<const Matrix4x4> values);
 
