@@ -34,7 +34,7 @@ void CachedImageHelper::SaveFileToLocal(IDownload& request, std::string_view loc
         return;
     }
     request.SetIsDisposable(false);
-    const Bytes picture = request.GetBytes();
+    const Bytes picture = request.GetResultAsBytes();
     request.SetIsDisposable(true);
     FileIoHelper::Default().SaveBinaryData(picture, localPath);
 }

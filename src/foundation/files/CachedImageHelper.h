@@ -16,7 +16,7 @@ public:
         virtual ~IDownload() = default;
 
         virtual bool HasError() const = 0;
-        virtual Bytes GetBytes() const = 0;
+        virtual Bytes GetResultAsBytes() = 0;
         /// While false, the download queue leaves the request's data alone.
         virtual void SetIsDisposable(bool isDisposable) = 0;
     };

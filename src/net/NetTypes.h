@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Zemra::Zarar {
+
+void RegisterNetTypes();
+
+} // namespace Zemra::Zarar

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Zemra::Zarar::Settings {
+
+void RegisterSettingsTypes();
+
+} // namespace Zemra::Zarar::Settings

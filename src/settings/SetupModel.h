@@ -1,0 +1,92 @@
+#pragma once
+
+#include "kit/Kit.h"
+#include "model/Enums.h"
+
+namespace Zemra::Zarar::Settings {
+
+/// How one web API is reached.
+class ServerAPIModel : public Object {
+    OBJECT(ServerAPIModel, Object)
+
+public:
+    static constexpr bool IsCopyable = true;
+
+    Model::Enums::Api Id = Model::Enums::Api::Unknown;
+    /// Absolute, or relative to the server's `Url`. It may hold "{MISSION_ID}" and "{TOKEN}".
+    std::optional<std::string> Path;
+    /// The path with its numbered placeholder still unfilled. Not part of the document.
+    std::optional<std::string> PathFormat;
+    bool CatchError = true;
+    bool AllowCache = false;
+    std::optional<std::string> SuffixFormat;
+    /// When set, the whole value of the "Authorization" header.
+    std::string Token;
+
+    std::string GetIdSerialized() const;
+    /// A name that is no API reads as `Unknown`.
+    void SetIdSerialized(const std::string& name);
+};
+
+/// The web back end of a run.
+class ServerModel : public Object {
+    OBJECT(ServerModel, Object)
+
+public:
+    static constexpr bool IsCopyable = true;
+    static constexpr const char* DefaultClientId = "VCPOIDC_KT_EBVESQBJWO";
+
+    std::optional<std::string> Url;
+    std::optional<std::string> Token;
+    std::optional<std::string> AccessToken;
+    bool IsOffline = false;
+    /// How the player names itself to the token endpoints.
+    std::string ClientId = DefaultClientId;
+    Ref<List<ServerAPIModel>> ServerAPI = Make<List<ServerAPIModel>>();
+
+    /// The first entry of that API, as it stands.
+    Ptr<ServerAPIModel> Find(Model::Enums::Api api) const;
+};
+
+/// The settings document, "Settings.xml": where the files of a run are, its language, its modes and its server.
+class SetupModel : public Object {
+    OBJECT(SetupModel, Object)
+
+public:
+    static constexpr bool IsCopyable = true;
+    static constexpr const char* DefaultLanguage = "en_US";
+
+    std::string URLPrefix;
+    std::string PlayerUrlPrefix;
+    std::string SimulationUrlPrefix;
+    std::string AssetUrlPrefix;
+    std::string InterfaceUrlPrefix;
+    std::string TemplatesUrlPrefix = "Templates/";
+    std::string TemplateLibraryPath = "Templates/TemplateLibrary.xml";
+    std::optional<std::string> EngineXML;
+    std::string Language = DefaultLanguage;
+    bool IsAccessibilityMode = false;
+    bool IsDebugMode = false;
+    bool IsPlayHistoryReplayMode = false;
+    std::optional<std::string> PlayHistoryCreator;
+    float ReplaySpeed = 1;
+    bool IsReplayCheckingCollider = false;
+    bool IsBuilderMode = false;
+    bool IsPlayHistoryRecordMode = false;
+    bool IsResume = false;
+    bool IsLocalAssets = false;
+    int PlayCount = 1;
+    Model::Enums::CameraModes CameraMode = Model::Enums::CameraModes::Standard;
+    Model::Enums::NavigationModes NavigationMode = Model::Enums::NavigationModes::Pointing;
+    Model::Enums::GraphicsLevel Quality = Model::Enums::GraphicsLevel::Highest;
+    /// Set by a server that cannot provide the simulation.
+    std::optional<std::string> Error;
+    Model::Enums::AnalyticsLevel SendEvents = Model::Enums::AnalyticsLevel::None;
+    int NextEventIndex = 0;
+    std::string AssetFolder = "AssetBundles";
+    /// Separated by ";".
+    std::string AssetBundleManifests = "Animations;Lab;LabCharacters";
+    Ref<ServerModel> Server;
+};
+
+} // namespace Zemra::Zarar::Settings
