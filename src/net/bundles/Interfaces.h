@@ -31,8 +31,9 @@ public:
                                    CancellationToken cancellationToken = {}, std::uint32_t crc = 0) = 0;
     virtual BundleTask RequestTaskHashed(const HttpData& httpData, Kelvo::Hash128 hash, Progress progress = nullptr,
                                          CancellationToken cancellationToken = {}, std::uint32_t crc = 0) = 0;
-    virtual BundleTask RequestTaskVersioned(const HttpData& httpData, std::uint32_t version, Progress progress = nullptr,
-                                            CancellationToken cancellationToken = {}, std::uint32_t crc = 0) = 0;
+    virtual BundleTask RequestTaskVersioned(const HttpData& httpData, std::uint32_t version,
+                                            Progress progress = nullptr, CancellationToken cancellationToken = {},
+                                            std::uint32_t crc = 0) = 0;
     virtual Ref<ILoadRequest> Request(const HttpData& httpData, Progress progress = nullptr,
                                       CancellationToken cancellationToken = {}, std::uint32_t crc = 0) = 0;
     virtual Ref<ILoadRequest> RequestHashed(const HttpData& httpData, Kelvo::Hash128 hash, Progress progress = nullptr,
@@ -54,9 +55,9 @@ public:
                                       Ptr<IUpdatableWebProgress> progress = nullptr,
                                       CancellationToken cancellationToken = {}) = 0;
     /// The responses are in the order of the URLs; empty URLs are passed over.
-    virtual Task<std::vector<HttpResponse<BundleRef>>>
-    RequestTaskMultiple(const std::vector<std::string>& urls, bool useUwrCache,
-                        Ptr<IWebProgressAggregate> progress = nullptr, CancellationToken cancellationToken = {}) = 0;
+    virtual Task<std::vector<HttpResponse<BundleRef>>> RequestTaskMultiple(
+        const std::vector<std::string>& urls, bool useUwrCache, Ptr<IWebProgressAggregate> progress = nullptr,
+        CancellationToken cancellationToken = {}) = 0;
 };
 
 /// The bundles that a simulation needs, as its asset collector knows them.
