@@ -1,6 +1,22 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/render/materials/Material.h"
+
 namespace Kelvo {
+
+void RenderSettings::Describe(TypeBuilder<RenderSettings>& type) {
+    type.Field("HasFog", &RenderSettings::HasFog)
+        .Field("FogColor", &RenderSettings::FogColor)
+        .Field("FogKind", &RenderSettings::FogKind)
+        .Field("FogDensity", &RenderSettings::FogDensity)
+        .Field("FogStartDistance", &RenderSettings::FogStartDistance)
+        .Field("FogEndDistance", &RenderSettings::FogEndDistance)
+        .Field("AmbientLight", &RenderSettings::AmbientLight)
+        .Field("AmbientIntensity", &RenderSettings::AmbientIntensity)
+        .Field("Skybox", &RenderSettings::Skybox)
+        .Field("HaloStrength", &RenderSettings::HaloStrength)
+        .Field("FlareStrength", &RenderSettings::FlareStrength);
+}
 
 RenderSettings& RenderSettings::Current() {
     return Global<RenderSettings>();

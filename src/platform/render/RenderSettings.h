@@ -13,6 +13,9 @@ ENUM(ShadowQuality, Disable, HardOnly, All);
 
 /// The look of the world as a whole. Copy it to keep a snapshot.
 struct RenderSettings {
+    VALUE_TYPE(RenderSettings)
+
+    static void Describe(TypeBuilder<RenderSettings>& type);
     static RenderSettings& Current();
 
     bool HasFog = false;

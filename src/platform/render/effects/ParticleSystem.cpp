@@ -32,6 +32,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
         .Field("ShapeRadius", &ParticleSystem::ShapeRadius)
         .Field("ShapeAngle", &ParticleSystem::ShapeAngle)
         .Field("ShapeScale", &ParticleSystem::ShapeScale)
+        .Field("ShapeRotation", &ParticleSystem::ShapeRotation)
         .Field("StartLifetime", &ParticleSystem::StartLifetime)
         .Field("StartSpeed", &ParticleSystem::StartSpeed)
         .Field("StartSize", &ParticleSystem::StartSize)
@@ -72,14 +73,15 @@ void ParticleSystem::Emit(int count) {
     const Matrix4x4 toParticles = FollowsObject
                                       ? Matrix4x4::Identity
                                       : Matrix4x4::TRS(transform.GetPosition(), transform.GetRotation(), Vector3::One);
+    const Quaternion shapeRotation = Quaternion::Euler(ShapeRotation);
     const auto vary = [this](float value) { return value * Pick(1 - Variation, 1); };
 
     const int room = std::clamp(MaxParticles, 0, ParticleLimit) - GetParticleCount();
     for (int i = 0; i < std::min(count, room); i++) {
         const Ray start = PickStart();
         _particles.push_back({
-            .Position = toParticles.MultiplyPoint3x4(Vector3::Scale(Vector3::Scale(start.Origin, ShapeScale), scale)),
-            .Velocity = toParticles.MultiplyVector(start.Direction) * vary(StartSpeed * growth),
+            .Position = toParticles.MultiplyPoint3x4(Vector3::Scale(shapeRotation * Vector3::Scale(start.Origin, ShapeScale), scale)),
+            .Velocity = toParticles.MultiplyVector(shapeRotation * start.Direction) * vary(StartSpeed * growth),
             .Tint = StartColor,
             .Size = vary(StartSize * growth),
             .Roll = Pick(-Mathf::Pi, Mathf::Pi) * Variation,
@@ -159,20 +161,20 @@ void ParticleSystem::AdvanceEmission(float seconds) {
 
 Ray ParticleSystem::PickStart() {
     const float turn = Pick(0, 2 * Mathf::Pi);
-    const Vector3 outwards{std::cos(turn), 0, std::sin(turn)};
+    const Vector3 outwards{std::cos(turn), std::sin(turn), 0};
     const float share = std::sqrt(Pick(0, 1));
     switch (Shape) {
     case ParticleShape::Cone: {
         const float lean = ShapeAngle * Mathf::Deg2Rad * share;
-        return {outwards * (ShapeRadius * share), outwards * std::sin(lean) + Vector3::Up * std::cos(lean)};
+        return {outwards * (ShapeRadius * share), outwards * std::sin(lean) + Vector3::Forward * std::cos(lean)};
     }
     case ParticleShape::Circle:
         return {outwards * ShapeRadius, outwards};
     case ParticleShape::Box:
-        return {{Pick(-0.5f, 0.5f), Pick(-0.5f, 0.5f), Pick(-0.5f, 0.5f)}, Vector3::Up};
+        return {{Pick(-0.5f, 0.5f), Pick(-0.5f, 0.5f), Pick(-0.5f, 0.5f)}, Vector3::Forward};
     default: {
         const float height = Pick(Shape == ParticleShape::Hemisphere ? 0 : -1, 1);
-        const Vector3 direction = outwards * std::sqrt(1 - height * height) + Vector3::Up * height;
+        const Vector3 direction = outwards * std::sqrt(1 - height * height) + Vector3::Forward * height;
         return {direction * (ShapeRadius * share), direction};
     }
     }

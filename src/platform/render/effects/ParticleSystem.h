@@ -7,8 +7,8 @@
 
 namespace Kelvo {
 
-/// Where particles start and which way they fly. The cone and the box send them along +y, the circle outwards in the
-/// xz plane.
+/// Where particles start and which way they fly. The cone and the box send them along +z, the circle outwards in the
+/// xy plane.
 ENUM(ParticleShape, Sphere, Hemisphere, Cone, Circle, Box);
 
 /// Which scale applies: the world scale, the object's own, or the world scale to the starting places alone.
@@ -52,6 +52,8 @@ public:
     float ShapeRadius = 1;
     float ShapeAngle = 25;
     Vector3 ShapeScale = Vector3::One;
+    /// Euler angles; (-90, 0, 0) emits along +y.
+    Vector3 ShapeRotation;
 
     float StartLifetime = 5;
     float StartSpeed = 5;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "kit/io/Zip.h"
+#include "platform/assets/BundleIndex.h"
+#include "platform/scene/Entity.h"
+
+namespace Kelvo {
+
+class GltfImport;
+class Scene;
+
+/// Makes and keeps the assets of one bundle, and follows the references between them.
+class AssetLoader {
+public:
+    AssetLoader(const BundleIndex& index, ZipReader archive) : _index(index), _archive(std::move(archive)) {}
+
+    /// Where an address that stands in `fromFile` leads; a leading "/" starts at the top of the bundle.
+    /// Throws for one that leaves the bundle.
+    static std::string ResolvePath(std::string_view fromFile, std::string_view address);
+
+    Bytes ReadFile(const std::string& path) const;
+
+    /// None when the asset is of another type.
+    Ptr<Object> Load(const std::string& path, const Type& type);
+
+    /// What a reference such as "shared:Glass.lib.gltf#Frosted" in `fromFile` names. Throws unless it is a `type`.
+    Object& Follow(std::string_view reference, std::string_view fromFile, const Type& type);
+
+    void BuildScene(const std::string& path, Scene& scene);
+
+    /// Notes something that was made from this bundle's files.
+    void Track(Entity& entity) { _loadedObjects.emplace_back(entity); }
+    void DestroyLoadedObjects();
+
+private:
+    Object& LoadFile(const std::string& path);
+    Object& Import(const std::string& path);
+    Ref<Object> ImportPlainFile(const std::string& path);
+    Ptr<Object> LoadPart(const std::string& path, std::string_view part, const Type& type);
+    [[noreturn]] void FailToLoad(const std::string& path, const std::exception& failure) const;
+
+    const BundleIndex& _index;
+    ZipReader _archive;
+    /// None while the file is being imported.
+    std::map<std::string, Ref<Object>> _files;
+    std::vector<Weak<Entity>> _loadedObjects;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,210 @@
+#include "platform/assets/gltf/GltfMeshReader.h"
+
+#include "platform/assets/gltf/GltfFile.h"
+#include "platform/assets/gltf/GltfSpace.h"
+#include "platform/render/meshes/Mesh.h"
+
+#include <numeric>
+
+namespace Kelvo {
+namespace {
+
+using Attributes = std::map<std::string, int>;
+
+constexpr BoneWeight Unweighted{.Weights = {1, 0, 0, 0}};
+
+/// Appends one primitive to a mesh.
+class PrimitiveReader {
+public:
+    PrimitiveReader(const GltfFile& file, const tinygltf::Primitive& primitive, MeshData& mesh)
+        : _file(file), _primitive(primitive), _mesh(mesh), _first(mesh.Vertices.size()) {}
+
+    void Read() {
+        _mesh.SubMeshes.emplace_back();
+        const auto positions = _primitive.attributes.find("POSITION");
+        if (positions == _primitive.attributes.end()) {
+            return;
+        }
+        _count = _file.ReadFloats(positions->second, 3).size() / 3;
+        ReadTriangles(_count);
+        AppendVectors(_mesh.Vertices, _primitive.attributes, "POSITION");
+        ReadNormals();
+        ReadColors();
+        ReadUvs();
+        ReadBoneWeights();
+        for (size_t shape = 0; shape < std::min(_primitive.targets.size(), _mesh.BlendShapes.size()); shape++) {
+            AppendVectors(_mesh.BlendShapes[shape].Positions, _primitive.targets[shape], "POSITION");
+            AppendVectors(_mesh.BlendShapes[shape].Normals, _primitive.targets[shape], "NORMAL");
+        }
+    }
+
+private:
+    void ReadTriangles(size_t vertexCount) {
+        std::vector<uint32_t> indices(_primitive.indices < 0 ? vertexCount : 0);
+        std::iota(indices.begin(), indices.end(), 0);
+        if (_primitive.indices >= 0) {
+            indices = _file.ReadIntegers(_primitive.indices, 1);
+        }
+        if (std::ranges::any_of(indices, [&](uint32_t index) { return index >= vertexCount; })) {
+            throw FormatException("An index is out of range: the mesh has {0} vertices.", vertexCount);
+        }
+        const std::vector<uint32_t> corners = ListCorners(indices);
+        // Without normals a mesh is faceted, so its triangles cannot share vertices.
+        const bool isFaceted = !_primitive.attributes.contains("NORMAL");
+        _sources.resize(vertexCount);
+        std::iota(_sources.begin(), _sources.end(), 0);
+        if (isFaceted) {
+            _sources = corners;
+        }
+        for (size_t corner = 0; corner < corners.size(); corner++) {
+            _mesh.SubMeshes.back().push_back(static_cast<int>(_first + (isFaceted ? corner : corners[corner])));
+        }
+    }
+
+    /// Three for each triangle, turned from glTF's anticlockwise order to ours.
+    std::vector<uint32_t> ListCorners(const std::vector<uint32_t>& indices) const {
+        const int mode = _primitive.mode;
+        if (mode == TINYGLTF_MODE_TRIANGLES && indices.size() % 3 != 0) {
+            throw FormatException("{0} corners do not make whole triangles.", indices.size());
+        }
+        std::vector<uint32_t> corners;
+        for (size_t last = 2; last < indices.size(); last += mode == TINYGLTF_MODE_TRIANGLES ? 3 : 1) {
+            if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+                corners.insert(corners.end(), {indices[0], indices[last], indices[last - 1]});
+            } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP && last % 2 == 1) {
+                corners.insert(corners.end(), {indices[last - 2], indices[last - 1], indices[last]});
+            } else if (mode >= TINYGLTF_MODE_TRIANGLES) {
+                corners.insert(corners.end(), {indices[last - 2], indices[last], indices[last - 1]});
+            }
+        }
+        return corners;
+    }
+
+    /// One item for each vertex of the result; none when the primitive lacks the attribute.
+    template <class Item>
+    std::vector<Item> ReadAttribute(const Attributes& attributes, const std::string& name, Item filler = {}) const {
+        const auto attribute = attributes.find(name);
+        if (attribute == attributes.end()) {
+            return {};
+        }
+        const int width = std::is_same_v<Item, Color> ? _file.GetWidth(attribute->second) : int{sizeof(Item) / sizeof(float)};
+        const std::vector<float> floats = _file.ReadFloats(attribute->second, width);
+        if (floats.size() != _count * width) {
+            throw FormatException("{0} does not have one entry for each vertex.", name);
+        }
+        std::vector<Item> items;
+        items.reserve(_sources.size());
+        for (const size_t source : _sources) {
+            items.push_back(GltfSpace::FromNumbers(std::span(floats).subspan(source * width, width), filler));
+        }
+        return items;
+    }
+
+    void AppendVectors(std::vector<Vector3>& target, const Attributes& attributes, const std::string& name) const {
+        target.resize(_first);
+        for (const Vector3 vector : ReadAttribute<Vector3>(attributes, name)) {
+            target.push_back(GltfSpace::ToScene(vector));
+        }
+    }
+
+    void ReadNormals() const {
+        AppendVectors(_mesh.Normals, _primitive.attributes, "NORMAL");
+        for (size_t i = _mesh.Normals.size(); i < _mesh.Vertices.size(); i += 3) {
+            const Plane face(_mesh.Vertices[i], _mesh.Vertices[i + 1], _mesh.Vertices[i + 2]);
+            _mesh.Normals.resize(i + 3, face.Normal);
+        }
+    }
+
+    void ReadColors() const {
+        for (const Color color : ReadAttribute(_primitive.attributes, "COLOR_0", Color::White)) {
+            _mesh.Colors.resize(std::max(_mesh.Colors.size(), _first), Color::White);
+            _mesh.Colors.push_back(color.Gamma());
+        }
+    }
+
+    void ReadUvs() const {
+        for (int channel = 0; channel < MeshData::UvChannels; channel++) {
+            std::vector<Vector2>& uvs = _mesh.Uvs[channel];
+            for (const Vector2 uv : ReadAttribute<Vector2>(_primitive.attributes, "TEXCOORD_" + std::to_string(channel))) {
+                uvs.resize(std::max(uvs.size(), _first));
+                uvs.push_back({uv.x, 1 - uv.y});
+            }
+        }
+    }
+
+    void ReadBoneWeights() const {
+        const auto joints = ReadAttribute<Vector4>(_primitive.attributes, "JOINTS_0");
+        const auto weights = ReadAttribute<Vector4>(_primitive.attributes, "WEIGHTS_0");
+        for (size_t i = 0; i < std::min(joints.size(), weights.size()); i++) {
+            _mesh.BoneWeights.resize(_first + i, Unweighted);
+            BoneWeight& result = _mesh.BoneWeights.emplace_back(Unweighted);
+            const float total = Vector4::Dot(weights[i], Vector4::One);
+            for (int k = 0; k < 4 && total > 0; k++) {
+                result.Bones[k] = Mathf::RoundToInt(joints[i][k]);
+                result.Weights[k] = weights[i][k] / total;
+            }
+        }
+    }
+
+    const GltfFile& _file;
+    const tinygltf::Primitive& _primitive;
+    MeshData& _mesh;
+    size_t _first;
+    size_t _count = 0;
+    /// For each vertex of the result, the primitive's vertex that it copies.
+    std::vector<uint32_t> _sources;
+};
+
+/// Where only some primitives have an array, the others get neutral entries.
+void CompleteArrays(MeshData& mesh) {
+    const auto complete = [&](auto& items, auto filler) { items.resize(items.empty() ? 0 : mesh.Vertices.size(), filler); };
+    complete(mesh.Colors, Color::White);
+    complete(mesh.BoneWeights, Unweighted);
+    for (std::vector<Vector2>& uvs : mesh.Uvs) {
+        complete(uvs, Vector2::Zero);
+    }
+    for (BlendShape& shape : mesh.BlendShapes) {
+        complete(shape.Positions, Vector3::Zero);
+        complete(shape.Normals, Vector3::Zero);
+    }
+}
+
+void NameBlendShapes(MeshData& mesh, size_t count, const Json& extras) {
+    const auto names = extras.value("targetNames", std::vector<std::string>{});
+    for (size_t shape = 0; shape < count; shape++) {
+        mesh.BlendShapes.emplace_back().Name = shape < names.size() ? names[shape] : std::to_string(shape);
+    }
+}
+
+std::vector<Matrix4x4> ReadBindPoses(const GltfFile& file, const tinygltf::Skin& skin) {
+    std::vector<Matrix4x4> poses;
+    if (skin.inverseBindMatrices >= 0) {
+        for (const Matrix4x4& pose : GltfSpace::Split<Matrix4x4>(file.ReadFloats(skin.inverseBindMatrices, 16))) {
+            poses.push_back(GltfSpace::ToScene(pose));
+        }
+    }
+    poses.resize(skin.joints.size());
+    return poses;
+}
+
+} // namespace
+
+Ref<Mesh> ReadGltfMesh(const GltfFile& file, int mesh, int skin) {
+    const tinygltf::Mesh& source = GltfFile::At(file.GetModel().meshes, mesh, "mesh");
+    const Json& extras = file.GetExtras("meshes", mesh);
+    auto result = Make<Mesh>();
+    result->SetName(source.name);
+    result->IsReadable = ReadJsonBool(extras, "readable").value_or(true);
+    MeshData& data = result->Edit();
+    NameBlendShapes(data, source.primitives.empty() ? 0 : source.primitives.front().targets.size(), extras);
+    for (const tinygltf::Primitive& primitive : source.primitives) {
+        PrimitiveReader(file, primitive, data).Read();
+    }
+    CompleteArrays(data);
+    if (skin >= 0) {
+        data.BindPoses = ReadBindPoses(file, GltfFile::At(file.GetModel().skins, skin, "skin"));
+    }
+    return result;
+}
+
+} // namespace Kelvo
