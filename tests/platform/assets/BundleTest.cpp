@@ -1,0 +1,174 @@
+#include "kit/io/Digest.h"
+#include "kit/io/File.h"
+#include "kit/xml/XmlDocument.h"
+#include "platform/animation/Animation.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/assets/Resources.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/components/Light.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/effects/Eyes.h"
+#include "platform/render/effects/ParticleSystem.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/scene/SceneManager.h"
+#include "support/SceneTest.h"
+
+using namespace Kelvo;
+using testing::AllOf;
+using testing::ElementsAre;
+using Testing::FailureOf;
+using testing::HasSubstr;
+
+namespace {
+
+class BundleTest : public Testing::SceneTest {
+protected:
+    BundleTest() { RegisterRenderTypes(); }
+
+    static std::string PathOf(std::string_view relative) { return Testing::TempFolder() / "source" / relative; }
+    static std::string Gltf(const std::string& members) { return R"({"asset": {"version": "2.0"}, )" + members + "}"; }
+    static std::string Holding(const std::string& component) {
+        return Gltf(R"("nodes": [{"name": "Root", "extras": {"components": [)" + component + "]}}]");
+    }
+    static void Write(std::string_view path, ByteView content) { File::Write(PathOf(path), content); }
+    static Ref<AssetBundle> Load(std::string_view name) { return AssetBundle::LoadFromMemory(BundlePacker::Pack(PathOf(name)), name); }
+};
+
+TEST_F(BundleTest, ATemplateCarriesItsComponentsAndOutlivesItsBundle) {
+    Write("robot/Robot.gltf", Gltf(R"("nodes": [
+        {"children": [1], "extras": {"tag": "Sound", "layer": "Dynamics", "components": [
+            {"type": "ObjectFollowingEyes", "Bones": ["#Eye"], "MaxAngle": 12, "Blink": true}, {"type": "Jetpack"}]}},
+        {"name": "Eye", "translation": [1, 2, 3], "extras": {"active": false, "components": [
+            {"type": "MeshFilter", "Mesh": "builtin:Sphere"}, {"type": "Light", "Kind": "Spot", "Tint": "#ff0000"}]}}])"));
+    const Ref<AssetBundle> bundle = Load("robot");
+    EXPECT_THAT(bundle->GetAssetNames(), ElementsAre("Robot.gltf"));
+    const Ref<GameObject> original = bundle->LoadAsset<GameObject>("robot");
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Jetpack"), HasSubstr("Blink")));
+    EXPECT_FALSE(GameObject::Find("Robot"));
+    bundle->Unload(false);
+    RunFrames();
+
+    GameObject& robot = original->Instantiate();
+    Transform& eye = *robot.GetTransform().Find("Eye");
+    EXPECT_EQ(original->GetName(), "Robot");
+    EXPECT_EQ(robot.GetTag(), "Sound");
+    EXPECT_EQ(eye.GetGameObject().GetLayer(), Layers::Dynamics);
+    EXPECT_FALSE(eye.GetGameObject().IsActiveSelf());
+    EXPECT_EQ(eye.GetPosition(), (Vector3{1, 2, -3}));
+    EXPECT_TRUE(robot.GetComponent<Eyes>()->Bones.at(0) == &eye);
+    EXPECT_EQ(robot.GetComponent<Eyes>()->MaxAngle, 12);
+    EXPECT_EQ(eye.GetComponent<Light>()->Tint, Color::Red);
+    EXPECT_EQ(eye.GetComponent<MeshFilter>()->GetSharedMesh()->GetName(), "Sphere");
+}
+
+TEST_F(BundleTest, BundlesShareTheAssetsOfADependency) {
+    Write("shared/index.json", R"({"fields": {"art/label.png": {"Wrap": "Clamp"}}})");
+    Write("shared/art/label.png", Image(4, 2).EncodePng());
+    Write("shared/Looks.lib.gltf", Gltf(R"("materials": [{"name": "Paper", "extras": {"_MainTex": "art/label.png"}}])"));
+    for (const char* name : {"A", "B"}) {
+        Write(Format("jars/{0}.gltf", name), Holding(R"({"type": "MeshRenderer", "Materials": ["shared:Looks.lib.gltf#Paper"]})"));
+    }
+    const Ref<AssetBundle> jars = Load("jars");
+    EXPECT_THAT(FailureOf([&] { jars->LoadAsset("A"); }), HasSubstr("\"shared\" is not loaded"));
+
+    const Ref<AssetBundle> shared = Load("shared");
+    EXPECT_FALSE(std::ranges::any_of(shared->GetAssetNames(), AssetBundle::IsTemplateName));
+    const std::vector<Ptr<Renderer>> renderers = jars->LoadAllAssets<Renderer>();
+    ASSERT_EQ(renderers.size(), 2);
+    EXPECT_TRUE(renderers[0]->GetSharedMaterial() == renderers[1]->GetSharedMaterial());
+    EXPECT_TRUE(renderers[0]->GetSharedMaterial()->GetMainTexture() == shared->LoadAsset<Texture>("label"));
+    EXPECT_EQ(shared->LoadAsset<Texture>("label")->Wrap, TextureWrapMode::Clamp);
+
+    const Weak<Renderer> loaded = renderers[0];
+    jars->Unload(true);
+    EXPECT_FALSE(loaded);
+}
+
+TEST_F(BundleTest, ASceneLoadsByItsFileNameWhileItsBundleIsLoaded) {
+    Write("lab/index.json", R"({"scenes": ["rooms/Lab.gltf"]})");
+    Write("lab/rooms/Lab.gltf", Gltf(R"("nodes": [{"name": "SceneRoot"}], "scenes": [{"nodes": [0], "extras": {
+        "renderSettings": {"HasFog": true}, "lightProbes": {"Positions": [[0, 0, 0]], "Colors": [[1, 0, 0]]}}}])"));
+    const Ref<AssetBundle> bundle = Load("lab");
+    EXPECT_THAT(bundle->GetScenePaths(), ElementsAre("rooms/Lab.gltf"));
+    SceneManager::LoadSceneAsync("Lab", LoadSceneMode::Additive);
+    RunFrames(3);
+    bundle->Unload(false);
+    EXPECT_EQ(GameObject::Find("SceneRoot")->GetScene()->GetName(), "Lab");
+    EXPECT_TRUE(RenderSettings::Current().HasFog);
+    EXPECT_NEAR(LightmapSettings::Current().Probes->Sample({1, 0, 0})->r, 1, 1e-3f);
+    EXPECT_FALSE(SceneManager::CanLoadScene("Lab"));
+}
+
+TEST_F(BundleTest, ExtrasGiveAClipFieldTracksAndEvents) {
+    Write("lamp/Lamp.gltf", Gltf(R"("nodes": [{"extras": {"components": [{"type": "Light"}]}}],
+        "animations": [{"name": "Dim", "channels": [], "samplers": [], "extras": {
+            "tracks": [{"component": "Light", "field": "Intensity", "times": [0, 2], "values": [1, 0]}],
+            "events": [{"time": 1, "method": "Say", "argument": "half"}]}}])"));
+    GameObject& lamp = Load("lamp")->LoadAsset<GameObject>("Lamp")->Instantiate();
+    Animation& player = *lamp.GetComponent<Animation>();
+    EXPECT_EQ(player.GetClip("Dim")->GetEvents().at(0).Argument, Value("half"));
+    player.Play("Dim");
+    RunSeconds(1);
+    EXPECT_NEAR(lamp.GetComponent<Light>()->Intensity, 0.5f, 0.02f);
+}
+
+TEST_F(BundleTest, FaultyContentIsRefusedWithItsPlace) {
+    Write("secret.bin", "1234");
+    const auto withBuffer = [](const std::string& uri) { return Gltf(R"("buffers": [{"byteLength": 4, "uri": ")" + uri + "\"}]"); };
+    const std::pair<std::string, std::string> cases[] = {
+        {withBuffer("../secret.bin"), "outside the bundle"},
+        {withBuffer("%2e%2e/secret.bin"), "outside the bundle"},
+        {withBuffer("file://" + PathOf("secret.bin")), "outside the bundle"},
+        {withBuffer(PathOf("secret.bin")), "has no file"},
+        {Holding(R"({"type": "Light", "Range": "far"})"), "Light.Range"},
+        {Holding(R"({"type": "MeshFilter", "Mesh": "#Missing"})"), "names no Mesh"},
+        {Holding(R"({"type": "MeshRenderer", "Materials": ["Loop.material"]})"), "needs itself"},
+    };
+    Write("bad/Loop.material", R"({"_MainTex": "Loop.material"})");
+    for (const auto& [content, complaint] : cases) {
+        Write("bad/Thing.gltf", content);
+        EXPECT_THAT(FailureOf([] { Load("bad")->LoadAsset("Thing"); }), AllOf(HasSubstr("Thing.gltf"), HasSubstr(complaint)));
+    }
+}
+
+TEST_F(BundleTest, ATruncatedBundleIsNamed) {
+    Write("jar/Jar.gltf", Holding(""));
+    const Bytes whole = BundlePacker::Pack(PathOf("jar"));
+    for (const size_t length : {size_t{0}, size_t{10}, whole.size() / 2, whole.size() - 1}) {
+        EXPECT_THAT(FailureOf([&] { AssetBundle::LoadFromMemory(whole.substr(0, length), "jar.kelvo3d"); }), HasSubstr("jar.kelvo3d"));
+    }
+}
+
+TEST_F(BundleTest, TheManifestListsHashSizeAndDependencies) {
+    Write("Jar/index.json", R"({"dependencies": ["Shared"]})");
+    const std::string target = Testing::TempFolder() / "out";
+    EXPECT_THAT(FailureOf([&] { BundlePacker::PackAll(PathOf(""), target); }), HasSubstr("Shared"));
+    Write("Shared/note.txt", "text");
+    BundlePacker::PackAll(PathOf(""), target);
+
+    const XmlDocument manifest = XmlDocument::Parse(File::ReadAllText(target + "/Assets.manifest"));
+    const XmlElement& entry = *manifest.GetRoot().FindElement("Assets")->FindElement("Asset");
+    const Bytes bundle = File::ReadAllBytes(target + "/" + entry.GetAttribute("Path"));
+    EXPECT_EQ(entry.GetAttribute("Name"), "jar.kelvo3d");
+    EXPECT_EQ(entry.GetAttribute("Hash"), Digest::Md5(bundle));
+    EXPECT_EQ(entry.GetAttribute("Size"), std::to_string(bundle.size()));
+    EXPECT_EQ(entry.GetDescendants("Dependency").at(0)->GetAttribute("Name"), "shared.kelvo3d");
+}
+
+TEST_F(BundleTest, TheEffectsAmongTheResourcesEmit) {
+    const std::pair<const char*, size_t> effects[] = {
+        {"WhiteSmoke", 1}, {"Impacts/BlackSmoke", 1}, {"Impacts/SteamingPrefab", 1}, {"Impacts/FlamingPrefab", 2},
+        {"Impacts/StirringPrefab", 2}, {"Impacts/SplashingPrefab", 3}, {"Impacts/ExplodingPrefab", 3},
+    };
+    for (const auto& [path, count] : effects) {
+        const auto systems = Resources::Load<GameObject>(path)->Instantiate().GetComponentsInChildren<ParticleSystem>();
+        ASSERT_EQ(systems.size(), count) << path;
+        EXPECT_TRUE(RunUntil([&] { return systems.back()->GetParticleCount() > 0; }, 1)) << path;
+    }
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    EXPECT_FALSE(Resources::Load("Impacts/Nothing"));
+}
+
+} // namespace

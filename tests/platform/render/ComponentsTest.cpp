@@ -1,0 +1,104 @@
+#include "platform/render/RenderTypes.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/effects/Eyes.h"
+#include "platform/render/effects/ParticleSystem.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/textures/Texture.h"
+#include "support/SceneTest.h"
+
+using namespace Kelvo;
+using Testing::IsNear;
+
+namespace {
+
+using ComponentsTest = Testing::SceneTest;
+
+TEST_F(ComponentsTest, ACameraConvertsBetweenWorldScreenAndRays) {
+    auto& camera = GameObject::Create().AddComponent<Camera>();
+    camera.FieldOfView = 90;
+    camera.GetTransform().SetPositionAndRotation({1, 0, 0}, Quaternion::Euler(0, 90, 0));
+    camera.GetTransform().SetLocalScale(Vector3::One * 3);
+    EXPECT_THAT(camera.WorldToScreenPoint({3, 2, -2}), IsNear({1000, 720, 2}, 0.01f));
+    for (const bool isOrthographic : {false, true}) {
+        camera.IsOrthographic = isOrthographic;
+        const Vector3 point = camera.ScreenToWorldPoint({100, 200, 5});
+        const Ray ray = camera.ScreenPointToRay({100, 200});
+        EXPECT_THAT(camera.WorldToScreenPoint(point), IsNear({100, 200, 5}, 0.01f));
+        EXPECT_THAT(ray.GetPoint(Vector3::Distance(ray.Origin, point)), IsNear(point));
+    }
+}
+
+TEST_F(ComponentsTest, OwnMaterialsAndMeshesLeaveTheSharedOnesAlone) {
+    RegisterRenderTypes();
+    GameObject& cube = Primitives::Create(PrimitiveType::Cube);
+    Renderer& renderer = *cube.GetComponent<Renderer>();
+    Material& own = renderer.GetMaterial();
+    own.SetColor(Color::Red);
+    EXPECT_EQ(&renderer.GetMaterial(), &own);
+    EXPECT_EQ(Primitives::GetDefaultMaterial().GetColor(), Color::White);
+    EXPECT_TRUE(own.HasProperty("_Trans"));
+    EXPECT_FALSE(Shader::Find("No/Such"));
+
+    for (Vector3& vertex : cube.GetComponent<MeshFilter>()->GetMesh().Edit().Vertices) {
+        vertex.x += 2;
+    }
+    EXPECT_THAT(renderer.GetBounds().Center, IsNear({2, 0, 0}));
+    EXPECT_THAT(Primitives::GetMesh(PrimitiveType::Cube).GetBounds().Center, IsNear({}));
+    RunFrames();
+    EXPECT_TRUE(renderer.IsVisible()) << "without a window everything counts as seen";
+}
+
+TEST_F(ComponentsTest, CombinedMeshesKeepTheirFacesOutward) {
+    const auto mesh = Make<Mesh>();
+    mesh->Combine(std::array{CombineInstance{Primitives::GetMesh(PrimitiveType::Cube), 0, Matrix4x4::Scale({-0.001f, 0.002f, 0.001f})}});
+    const std::vector<Vector3> carried = mesh->GetNormals();
+    mesh->RecalculateNormals();
+    for (int i = 0; i < mesh->GetVertexCount(); i++) {
+        EXPECT_THAT(mesh->GetNormals()[i], IsNear(carried[i]));
+        EXPECT_GT(Vector3::Dot(carried[i], mesh->GetVertices()[i]), 0);
+    }
+    EXPECT_THROW(mesh->SetTriangles({0, 1, 24}), ArgumentException);
+}
+
+TEST_F(ComponentsTest, PixelBlocksSurviveAPngAndBadInputIsRefused) {
+    const auto texture = Make<Texture2D>(3, 2);
+    texture->SetPixels(1, 1, 2, 1, std::array{Color::Red, Color::Blue});
+    const Bytes file = texture->GetImage().EncodePng();
+    EXPECT_THAT(Texture2D::Decode(file)->GetPixels(1, 0, 1, 2), testing::ElementsAre(Color::Clear, Color::Red));
+    EXPECT_THROW(texture->GetPixels(2, 0, 2, 1), ArgumentException);
+    EXPECT_FALSE(Texture2D::Decode(file.substr(0, 30)));
+    EXPECT_FALSE(Texture2D::Decode("no picture"));
+}
+
+TEST_F(ComponentsTest, StoppedParticlesLiveOutTheirTime) {
+    auto& system = GameObject::Create().AddComponent<ParticleSystem>();
+    system.StartLifetime = 2;
+    RunSeconds(1.05);
+    EXPECT_EQ(system.GetParticleCount(), 10);
+    system.Stop();
+    RunSeconds(0.5);
+    EXPECT_EQ(system.GetParticleCount(), 10);
+    EXPECT_TRUE(RunUntil([&] { return !system.IsPlaying(); }, 2));
+
+    system.IsEmissionEnabled = false;
+    system.Play();
+    RunSeconds(1);
+    EXPECT_EQ(system.GetParticleCount(), 0);
+}
+
+TEST_F(ComponentsTest, EyesFollowATargetAsFarAsTheyCan) {
+    auto& eyes = GameObject::Create().AddComponent<ObjectFollowingEyes>();
+    Transform& eye = GameObject::Create("Eye", eyes.GetTransform()).GetTransform();
+    eyes.Bones = {eye};
+    eyes.LookTarget = GameObject::Create();
+    eyes.LookTarget->GetTransform().SetPosition({5, 0, 1});
+    RunSeconds(0.5);
+    EXPECT_NEAR(eye.GetEulerAngles().y, 30, 0.2f);
+    eyes.LookTarget->DestroyImmediate();
+    RunSeconds(0.5);
+    EXPECT_THAT(eye.GetForward(), IsNear(Vector3::Forward, 0.005f));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "platform/render/effects/LiquidRenderer.h"
+#include "support/DrawingTest.h"
+
+using namespace Kelvo;
+
+namespace {
+
+/// The vessel is a cylinder 1 wide and 2 high around the origin.
+class LiquidTest : public Testing::DrawingTest {
+protected:
+    LiquidTest() { AddCamera({0, 0, -4}, {}); }
+
+    void Fill(std::vector<LiquidLayer> layers) {
+        _liquid.Layers = std::move(layers);
+        _liquid.UpdateLayers(true);
+    }
+
+    /// "r", "g" or "b" for the channel that clearly leads at a point, "-" where nothing is drawn.
+    std::string HueAt(Vector3 point) const {
+        const Color color = ColorAt(point);
+        const float lead = std::max({color.r, color.g, color.b});
+        return lead < 0.1f ? "-" : lead == color.r ? "r" : lead == color.g ? "g" : "b";
+    }
+
+    GameObject& _vessel = AddShape(PrimitiveType::Cylinder, {}, Vector3::One, Color::White);
+    LiquidRenderer& _liquid = _vessel.AddComponent<LiquidRenderer>();
+};
+
+TEST_F(LiquidTest, EachLayerIsABandOfItsColour) {
+    Fill({{.Amount = 0.25f, .Tint = Color::Red}, {.Amount = 0.5f, .Murkiness = 1, .MurkColor = Color::Blue}});
+    Draw();
+    EXPECT_EQ(HueAt({0, -0.6f, -0.5f}), "r");
+    EXPECT_EQ(HueAt({0, -0.4f, -0.5f}), "b");
+    EXPECT_EQ(HueAt({0, 0.4f, -0.5f}), "b");
+    EXPECT_EQ(HueAt({0, 0.6f, -0.5f}), "-");
+    EXPECT_NEAR(_liquid.GetSurfaceHeight(), 0.5f, 1e-3f);
+}
+
+TEST_F(LiquidTest, TheSurfaceStaysLevelWhenTheVesselTilts) {
+    Fill({{.Amount = 0.5f, .Tint = Color::Green}});
+    _vessel.GetTransform().SetEulerAngles({0, 0, 60});
+    Draw();
+    for (const float x : {-0.6f, 0.0f, 0.6f}) {
+        EXPECT_EQ(HueAt({x, -0.08f, 0}), "g") << x;
+        EXPECT_EQ(HueAt({x, 0.08f, 0}), "-") << x;
+    }
+    Camera::GetMain()->GetTransform().SetPositionAndRotation({0, 4, 0}, Quaternion::Euler(90, 0, 0));
+    Draw();
+    EXPECT_EQ(HueAt({-0.6f, 0, 0}), "g") << "the surface is closed from above";
+}
+
+TEST_F(LiquidTest, BubblesRiseOnlyInLayersThatShowThem) {
+    Fill({{.Amount = 0.9f, .Tint = Color::Blue, .BubblesOpacity = 0}});
+    _liquid.Bubbles.Amount = 25;
+    const Image still = Draw();
+    EXPECT_TRUE(Draw().Pixels == still.Pixels);
+    _liquid.Layers[0].BubblesOpacity = 1;
+    const Image bubbling = Draw();
+    EXPECT_FALSE(bubbling.Pixels == still.Pixels);
+    EXPECT_FALSE(Draw().Pixels == bubbling.Pixels);
+}
+
+TEST_F(LiquidTest, ItSpillsWhatStandsAboveTheLip) {
+    Fill({{.Amount = 0.8f}});
+    EXPECT_FALSE(_liquid.GetSpill());
+    // At 45 degrees a wedge of a quarter of this cylinder lies above the lip.
+    _vessel.GetTransform().SetEulerAngles({0, 0, 45});
+    EXPECT_NEAR(_liquid.GetSpill().value().Amount, 0.05f, 0.005f);
+
+    std::vector<int> walls = Primitives::GetMesh(PrimitiveType::Cylinder).GetTriangles();
+    walls.resize(walls.size() / 3 * 2);
+    _vessel.GetComponent<MeshFilter>()->GetMesh().SetTriangles(walls);
+    EXPECT_NEAR(_liquid.GetSpill().value().Amount, 0.05f, 0.005f) << "an open top holds the same";
+
+    _vessel.GetTransform().SetEulerAngles({0, 0, 180});
+    EXPECT_NEAR(_liquid.GetSpill().value().Amount, 0.8f, 0.005f);
+}
+
+TEST_F(LiquidTest, ALayerApproachesItsAmountAndComesToRest) {
+    Camera::GetMain()->SetEnabled(false);
+    _liquid.LayersAdjustmentSpeed = 7;
+    _liquid.Layers = {{.Amount = 0.6f, .AdjustmentSpeed = 10}};
+    EXPECT_TRUE(_liquid.IsMoving());
+    RunSeconds(0.1);
+    EXPECT_THAT(_liquid.GetLevel(), testing::AllOf(testing::Gt(0.1f), testing::Lt(0.5f)));
+    EXPECT_TRUE(RunUntil([&] { return !_liquid.IsMoving(); }, 2));
+    EXPECT_EQ(_liquid.GetLevel(), 0.6f);
+}
+
+} // namespace

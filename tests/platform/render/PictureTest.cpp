@@ -1,0 +1,243 @@
+#include "platform/headset/SimulatedHeadset.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/components/Light.h"
+#include "platform/render/components/LineRenderer.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/effects/OutlineHighlighter.h"
+#include "platform/render/effects/ParticleSystem.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/render/pipeline/Overlay.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/system/Screen.h"
+#include "support/DrawingTest.h"
+
+using namespace Kelvo;
+using Testing::Looks;
+
+namespace {
+
+class PictureTest : public Testing::DrawingTest {
+protected:
+    static Renderer& AddCard(Vector3 position, Color color, std::string_view shader = ShaderNames::UnlitTexture) {
+        Renderer& card = *AddShape(PrimitiveType::Quad, position, Vector3::One, color).GetComponent<Renderer>();
+        card.GetMaterial().SetShader(Shader::Get(shader));
+        return card;
+    }
+
+    Camera& _camera = AddCamera({0, 0, -3}, Vector3::Zero);
+};
+
+class Fade : public Component {
+    PLAIN_OBJECT(Fade, Component)
+
+    void OnPostRender() override {
+        const auto veil = Make<Material>("Oculus/Unlit Transparent Color");
+        veil->SetColor(Color::Blue.WithAlpha(0.5f));
+        Graphics::DrawViewportQuad(*veil);
+    }
+};
+
+class Blur : public Component, public IImageEffect {
+    PLAIN_OBJECT(Blur, Component)
+
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        const auto effect = Make<Material>("Hidden/AcidVision");
+        effect->SetVector("_Parameter", {8, -8, 0, 0});
+        effect->SetVector("Parameter1", Vector4::Zero);
+        effect->SetFloat("_Mask", 100);
+        RenderTexture& blurred = RenderTexture::GetTemporary(source.GetWidth(), source.GetHeight());
+        Graphics::Blit(source, blurred, *effect, 3);
+        effect->SetTexture("_BlurredBuffer", blurred);
+        Graphics::Blit(source, destination, *effect, 0);
+        RenderTexture::ReleaseTemporary(blurred);
+    }
+};
+
+class Banner : public Component {
+    PLAIN_OBJECT(Banner, Component)
+
+    void OnOverlay() override {
+        Overlay::Fill({0, 0, 100, 40}, Color::Green);
+        Overlay::Label({120, 0, 100, 60}, "I", Color::Red, 60);
+    }
+};
+
+TEST_F(PictureTest, LightAddsUpInLinearSpace) {
+    RenderSettings::Current().AmbientLight = Color::Black;
+    AddShape(PrimitiveType::Cube, {}, Vector3::One, {0.8f, 0.4f, 0}).GetComponent<Renderer>()->GetMaterial().SetFloat("_Roughness", 1);
+    Light& sun = *AddSun(Vector3::Forward).GetComponent<Light>();
+    Draw();
+    EXPECT_THAT(ColorAt({0, 0, -0.5f}), Looks({0.8f, 0.4f, 0.05f}, 0.06f));
+    sun.Intensity = 0.5f;
+    Draw();
+    EXPECT_NEAR(ColorAt({0, 0, -0.5f}).r, 0.585f, 0.02f);
+
+    sun.Kind = LightType::Point;
+    sun.GetTransform().SetPosition({0.4f, 0, -0.7f});
+    sun.Range = 0.6f;
+    Draw();
+    EXPECT_GT(ColorAt({0.4f, 0, -0.5f}).r, 0.35f);
+    EXPECT_THAT(ColorAt({-0.4f, 0, -0.5f}), Looks(Color::Black));
+}
+
+TEST_F(PictureTest, AShadowFollowsItsCaster) {
+    AddShape(PrimitiveType::Quad, {0, 0, 1}, Vector3::One * 6, Color::Gray);
+    GameObject& ball = AddShape(PrimitiveType::Sphere, {}, Vector3::One * 0.6f, Color::Red);
+    AddSun({1, 0, 1});
+    const auto shadeAt = [&](float y) { return ColorAt({-1, y, 1}).g - ColorAt({1, y, 1}).g; };
+    Draw();
+    EXPECT_GT(shadeAt(0), 0.12f);
+    EXPECT_NEAR(shadeAt(1), 0, 0.04f);
+
+    ball.GetTransform().SetPosition({0, 1, 0});
+    Draw();
+    EXPECT_NEAR(shadeAt(0), 0, 0.04f);
+    EXPECT_GT(shadeAt(1), 0.12f);
+
+    QualitySettings::Current().Shadows = ShadowQuality::Disable;
+    Draw();
+    EXPECT_NEAR(shadeAt(1), 0, 0.04f);
+}
+
+TEST_F(PictureTest, TransparentThingsBlendFromFarToNearUnlessOrdered) {
+    AddCard({0, 0, 0}, Color::Red.WithAlpha(0.5f), ShaderNames::UnlitTransparent);
+    Renderer& far = AddCard({0, 0, 1}, Color::Blue, ShaderNames::UnlitTransparent);
+    Draw();
+    EXPECT_THAT(ColorAt(128, 128), Looks({0.5f, 0, 0.5f}));
+    far.SortingOrder = 1;
+    Draw();
+    EXPECT_THAT(ColorAt(128, 128), Looks(Color::Blue));
+}
+
+TEST_F(PictureTest, APropertyBlockTintsFadesAndClipsOneRenderer) {
+    Renderer& left = AddCard({-1, 0, 0}, Color::White);
+    Renderer& right = AddCard({1, 0, 0}, Color::White);
+    right.SetSharedMaterial(left.GetSharedMaterial());
+    right.GetPropertyBlock().SetColor("_Color", Color::Green);
+    right.GetPropertyBlock().SetFloat("_Trans", 0.5f);
+    AddCard({0, 1.1f, 0}, Color::Red, ShaderNames::UnlitTransparent).GetPropertyBlock().SetVector("_ClipRect", {0, -1, 1, 1});
+    Draw();
+    EXPECT_THAT(ColorAt({-1, 0, 0}), Looks(Color::White));
+    EXPECT_THAT(ColorAt({1, 0, 0}), Looks({0, 0.5f, 0}));
+    EXPECT_THAT(ColorAt({0.2f, 1.1f, 0}), Looks(Color::Red));
+    EXPECT_THAT(ColorAt({-0.2f, 1.1f, 0}), Looks(Color::Black));
+}
+
+TEST_F(PictureTest, ATextureStandsUprightAlsoWhenMirroredAndShowsAppliedChanges) {
+    const auto texture = Make<Texture2D>(2, 2);
+    texture->Filter = FilterMode::Point;
+    texture->SetPixels(std::array{Color::Red, Color::Green, Color::Blue, Color::White});
+    Renderer& card = AddCard({}, Color::White);
+    card.GetMaterial().SetMainTexture(texture);
+    Draw();
+    EXPECT_THAT(ColorAt({-0.25f, -0.25f, 0}), Looks(Color::Red));
+    EXPECT_THAT(ColorAt({-0.25f, 0.25f, 0}), Looks(Color::Blue));
+
+    card.GetTransform().SetLocalScale({-1, 1, 1});
+    texture->SetPixel(0, 0, Color::Cyan);
+    texture->Apply();
+    Draw();
+    EXPECT_THAT(ColorAt({0.25f, -0.25f, 0}), Looks(Color::Cyan));
+}
+
+TEST_F(PictureTest, CamerasStackByDepthAndDrawIntoTextures) {
+    _camera.CullingMask = Layers::MaskOf(Layers::Default);
+    Camera& monitor = AddCamera({0, 50, 0}, {0, 50, 1});
+    monitor.BackgroundColor = Color::Green;
+    monitor.TargetTexture = Make<RenderTexture>(32, 32);
+    AddCard({}, Color::White).GetMaterial().SetMainTexture(monitor.TargetTexture);
+    Camera& top = AddCamera({0, 0, -3}, {});
+    top.Depth = 1;
+    top.ClearFlags = CameraClearFlags::Depth;
+    top.CullingMask = Layers::MaskOf(Layers::GUI);
+    AddCard({0.6f, 0, 1}, Color::Red).GetGameObject().SetLayer(Layers::GUI);
+    Draw();
+    EXPECT_THAT(ColorAt({-0.3f, 0, 0}), Looks(Color::Green));
+    EXPECT_THAT(ColorAt({0.3f, 0, 0}), Looks(Color::Red));
+}
+
+TEST_F(PictureTest, HooksDrawAfterTheCamera) {
+    AddCard({}, Color::Red);
+    _camera.GetGameObject().AddComponent<Blur>();
+    _camera.GetGameObject().AddComponent<Fade>();
+    _camera.GetGameObject().AddComponent<Banner>();
+    const Image& picture = Draw();
+    EXPECT_THAT(ColorAt({0.1f, 0, 0}), Looks({0.5f, 0, 0.5f}));
+    EXPECT_GT(ColorAt({0.55f, 0, 0}).r, 0.1f) << "the blur smears sideways";
+    EXPECT_LT(ColorAt({0, 0.55f, 0}).r, 0.02f);
+    EXPECT_THAT(ColorAt(50, 236), Looks(Color::Green));
+    EXPECT_THAT(picture.Pixels, testing::Contains(Color32{255, 0, 0, 255}));
+}
+
+TEST_F(PictureTest, FogAndSkyColourTheDistance) {
+    RenderSettings& settings = RenderSettings::Current();
+    settings = {.HasFog = true, .FogColor = Color::Blue, .FogKind = FogMode::Linear, .FogEndDistance = 6, .Skybox = Make<Material>("Skybox")};
+    settings.Skybox->SetColor("_GroundColor", Color::Green);
+    AddCard({}, Color::Red);
+    Draw();
+    EXPECT_THAT(ColorAt(128, 128), Looks({0.5f, 0, 0.5f}));
+    EXPECT_THAT(ColorAt(128, 5), Looks(Color::Green));
+}
+
+TEST_F(PictureTest, BatchedShadowsTakePlaceAndVisibilityFromTheirMatrices) {
+    Renderer& batch = AddCard({0, 99, 0}, Color::White, "Quintor/QuintorStandardBatchedShadow");
+    const CombineInstance quad{Primitives::GetMesh(PrimitiveType::Quad), 0, {}};
+    Mesh& mesh = batch.GetComponent<MeshFilter>()->GetMesh();
+    mesh.Combine(std::array{quad, quad});
+    mesh.SetUvs(3, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {199, 0}, {199, 0}, {199, 0}, {199, 0}});
+    std::vector<Matrix4x4> matrices(200, Matrix4x4::Translate({-1, 0, 0}));
+    matrices[199] = Matrix4x4::Translate({1, 0, 0});
+    matrices[199](3, 0) = 1;
+    batch.GetPropertyBlock().SetMatrixArray("_BATCHED_TRANSFORMS", matrices);
+    Draw();
+    EXPECT_THAT(ColorAt({1, 0, 0}), Looks(Color::White));
+    EXPECT_THAT(ColorAt({-1, 0, 0}), Looks(Color::Black));
+}
+
+TEST_F(PictureTest, LinesParticlesOutlinesAndHologramsShow) {
+    auto& line = GameObject::Create().AddComponent<LineRenderer>();
+    line.Positions = {{-1, 1.2f, 0}, {1, 1.2f, 0}};
+    line.StartWidth = line.EndWidth = 0.1f;
+    line.EndColor = Color::Red;
+    line.SetSharedMaterial(Make<Material>(ShaderNames::UnlitTexture));
+    auto& particles = GameObject::Create().AddComponent<ParticleSystem>();
+    particles.GetTransform().SetPosition({0, -1.1f, 0});
+    particles.ShapeRadius = particles.StartSpeed = 0;
+    particles.StartColor = Color::Green;
+    particles.Emit(3);
+    auto& outline = AddShape(PrimitiveType::Sphere, {}, Vector3::One, Color::Red.WithAlpha(0.2f)).AddComponent<OutlineHighlighter>();
+    outline.Width = 0.1f;
+    outline.ConstantOn(Color::Yellow);
+    AddCard({1.2f, 0, 0}, Color::Cyan, "Plumvexor/Special/HologramSimple");
+    Draw();
+    EXPECT_THAT(ColorAt({0, 1.2f, 0}), Looks({1, 0.5f, 0.5f}));
+    EXPECT_THAT(ColorAt({0, -1.1f, 0}), Looks(Color::Green));
+    EXPECT_THAT(ColorAt({0.56f, 0, 0}), Looks(Color::Yellow));
+    EXPECT_LT(ColorAt({0, 0, 0}).g, 0.3f) << "glass stays clear inside its outline";
+    EXPECT_GT(ColorAt({1.2f, 0, 0}).b, 0.1f);
+}
+
+TEST_F(PictureTest, OnlyWhatACameraSeesIsVisible) {
+    Renderer& ahead = AddCard({}, Color::White);
+    Renderer& behind = AddCard({0, 0, -6}, Color::White);
+    Draw();
+    EXPECT_TRUE(ahead.IsVisible());
+    EXPECT_FALSE(behind.IsVisible());
+    _camera.GetTransform().SetForward(Vector3::Back);
+    Screen::SetSize(300, 100);
+    EXPECT_EQ(Draw().Width, 300);
+    EXPECT_FALSE(ahead.IsVisible());
+    EXPECT_TRUE(behind.IsVisible());
+}
+
+TEST_F(PictureTest, AHeadsetShowsTwoEyesSideBySide) {
+    Headset::SetCurrent(Make<SimulatedHeadset>());
+    AddCard({}, Color::Red);
+    Draw();
+    EXPECT_THAT(ColorAt(64, 128), Looks(Color::Red));
+    EXPECT_THAT(ColorAt(128, 128), Looks(Color::Black));
+    EXPECT_THAT(ColorAt(192, 128), Looks(Color::Red));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "support/DrawingTest.h"
+
+#include "platform/render/components/Light.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/Graphics.h"
+
+namespace Testing {
+
+using namespace Kelvo;
+
+DrawingTest::DrawingTest(int width, int height)
+    : _window(Make<Window>(WindowOptions{.Width = width, .Height = height, .IsOffscreen = true})) {}
+
+Camera& DrawingTest::AddCamera(Vector3 position, Vector3 target) {
+    GameObject& object = GameObject::Create("Camera");
+    object.SetTag(std::string(Camera::MainTag));
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().LookAt(target);
+    auto& camera = object.AddComponent<Camera>();
+    camera.BackgroundColor = Color::Black;
+    camera.NearClipPlane = 0.05f;
+    return camera;
+}
+
+GameObject& DrawingTest::AddShape(PrimitiveType type, Vector3 position, Vector3 scale, Color color) {
+    GameObject& object = Primitives::Create(type);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetLocalScale(scale);
+    Material& material = object.GetComponent<Renderer>()->GetMaterial();
+    material.SetShader(Shader::Get(color.a < 1 ? ShaderNames::StandardTransparent : ShaderNames::Standard));
+    material.SetColor(color);
+    return object;
+}
+
+GameObject& DrawingTest::AddSun(Vector3 direction) {
+    GameObject& object = GameObject::Create("Sun");
+    object.GetTransform().SetForward(direction);
+    object.AddComponent<Light>().Kind = LightType::Directional;
+    return object;
+}
+
+const Image& DrawingTest::Draw() {
+    RunFrames();
+    _picture = Graphics::CaptureScreen().value();
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        Graphics::SaveScreenshot(Format("{0}/{1}-{2}.png", folder, test, ++_pictureCount));
+    }
+    return _picture;
+}
+
+Color DrawingTest::ColorAt(Vector3 point) const {
+    const Vector3 pixel = Camera::GetMain()->WorldToScreenPoint(point);
+    return ColorAt(Mathf::FloorToInt(pixel.x), Mathf::FloorToInt(pixel.y));
+}
+
+testing::Matcher<Color> Looks(Color expected, float tolerance) {
+    using namespace testing;
+    return AllOf(Field("red", &Color::r, FloatNear(expected.r, tolerance)),
+                 Field("green", &Color::g, FloatNear(expected.g, tolerance)),
+                 Field("blue", &Color::b, FloatNear(expected.b, tolerance)));
+}
+
+} // namespace Testing

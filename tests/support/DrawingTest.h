@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/render/components/Camera.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/textures/Image.h"
+#include "platform/window/Window.h"
+#include "support/SceneTest.h"
+
+namespace Testing {
+
+/// A scene fixture with an offscreen window, for tests that assert on pixels. With QUINTOR_PICTURES set to a folder,
+/// each picture is also saved there under the test's name.
+class DrawingTest : public SceneTest {
+protected:
+    explicit DrawingTest(int width = 256, int height = 256);
+
+    /// A camera on a black background.
+    static Kelvo::Camera& AddCamera(Kelvo::Vector3 position, Kelvo::Vector3 target);
+    static Kelvo::GameObject& AddShape(Kelvo::PrimitiveType type, Kelvo::Vector3 position, Kelvo::Vector3 scale,
+                                       Kelvo::Color color);
+    static Kelvo::GameObject& AddSun(Kelvo::Vector3 direction);
+
+    /// Runs one frame and keeps its picture.
+    const Kelvo::Image& Draw();
+
+    /// In the last picture: at a pixel, or where the main camera sees a point.
+    Kelvo::Color ColorAt(int x, int y) const { return _picture.At(x, y).ToColor(); }
+    Kelvo::Color ColorAt(Kelvo::Vector3 point) const;
+
+    Kelvo::Window& GetWindow() const { return *_window; }
+
+private:
+    Ref<Kelvo::Window> _window;
+    Kelvo::Image _picture;
+    int _pictureCount = 0;
+};
+
+/// Compares red, green and blue.
+testing::Matcher<Kelvo::Color> Looks(Kelvo::Color expected, float tolerance = 0.03f);
+
+} // namespace Testing
