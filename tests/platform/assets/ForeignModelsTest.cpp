@@ -24,7 +24,7 @@ protected:
             archive.Add(Path::GetFileName(file), File::ReadAllBytes(file));
         }
         const std::string name = Path::GetFileName(path);
-        archive.Add("index.json", BundleIndex{.Assets = {name}}.Write());
+        archive.Add("index.json", BundleIndex{.Name = "models", .Assets = {name}}.Write());
         return AssetBundle::LoadFromMemory(archive.ToBytes(), path)->LoadAsset<GameObject>(name)->Instantiate();
     }
 
@@ -54,7 +54,7 @@ protected:
 TEST_F(ForeignModelsTest, TheTexturedBoxLooksTheSameInEachPackaging) {
     GameObject& box = Load("BoxTextured-glTF/BoxTextured.gltf");
     Frame(box);
-    const Image picture = Draw();
+    Draw();
     const Color sky = ColorAt({0, 0.3f, -0.5f});
     const Color ground = ColorAt({0, -0.3f, -0.5f});
     EXPECT_GT(sky.b, sky.g) << "the logo's blue is above";

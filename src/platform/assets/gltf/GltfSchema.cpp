@@ -68,7 +68,7 @@ const Rule Rules[] = {
     {{"3 numbers", IsTuple<3>}, {"translation", "emissiveFactor"}},
     {{"4 numbers", IsTuple<4>}, {"baseColorFactor"}},
     {{"16 numbers", IsTuple<16>}, {"matrix"}},
-    {{"an object", IsObject}, {"pbrMetallicRoughness", "baseColorTexture", "normalTexture", "target", "sparse"}},
+    {{"an object", IsObject}, {"pbrMetallicRoughness", "baseColorTexture", "normalTexture", "sparse"}},
     {{"an object of objects", IsMapOf<IsObject>}, {"extensions"}},
     {{"an object of indices", IsMapOf<IsIndex>}, {"attributes"}},
     {{"a list of indices", IsListOf<IsIndex>}, {"children", "joints"}},
