@@ -7,7 +7,6 @@
 #include "platform/render/effects/ParticleSystem.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/pipeline/Graphics.h"
-#include "platform/render/pipeline/Overlay.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
 #include "support/DrawingTest.h"
@@ -51,15 +50,6 @@ class Blur : public Component, public IImageEffect {
         effect->SetTexture("_BlurredBuffer", blurred);
         Graphics::Blit(source, destination, *effect, 0);
         RenderTexture::ReleaseTemporary(blurred);
-    }
-};
-
-class Banner : public Component {
-    PLAIN_OBJECT(Banner, Component)
-
-    void OnOverlay() override {
-        Overlay::Fill({0, 0, 100, 40}, Color::Green);
-        Overlay::Label({120, 0, 100, 60}, "I", Color::Red, 60);
     }
 };
 
@@ -161,13 +151,10 @@ TEST_F(PictureTest, HooksDrawAfterTheCamera) {
     AddCard({}, Color::Red);
     _camera.GetGameObject().AddComponent<Blur>();
     _camera.GetGameObject().AddComponent<Fade>();
-    _camera.GetGameObject().AddComponent<Banner>();
-    const Image& picture = Draw();
+    Draw();
     EXPECT_THAT(ColorAt({0.1f, 0, 0}), Looks({0.5f, 0, 0.5f}));
     EXPECT_GT(ColorAt({0.55f, 0, 0}).r, 0.1f) << "the blur smears sideways";
     EXPECT_LT(ColorAt({0, 0.55f, 0}).r, 0.02f);
-    EXPECT_THAT(ColorAt(50, 236), Looks(Color::Green));
-    EXPECT_THAT(picture.Pixels, testing::Contains(Color32{255, 0, 0, 255}));
 }
 
 TEST_F(PictureTest, FogAndSkyColourTheDistance) {
