@@ -105,7 +105,8 @@ std::vector<std::string> AssetBundle::FindPaths(std::string_view name) const {
     std::vector<std::string> byPath;
     std::vector<std::string> byFileName;
     const auto matches = [name](const std::string& candidate) {
-        return Text::EqualsIgnoreCase(candidate, name) || Text::EqualsIgnoreCase(Path::ChangeExtension(candidate, ""), name);
+        return Text::EqualsIgnoreCase(candidate, name) ||
+               Text::EqualsIgnoreCase(Path::ChangeExtension(candidate, ""), name);
     };
     for (const std::string& path : _index.Assets) {
         if (matches(path)) {

@@ -153,13 +153,13 @@ Object& AssetLoader::Import(const std::string& path) {
 
 Ref<Object> AssetLoader::ImportPlainFile(const std::string& path) {
     const Bytes content = ReadFile(path);
-    const FieldReader reader(path, [&](std::string_view reference, const Type& type) -> Object& {
-        return Follow(reference, path, type);
-    });
+    const FieldReader reader(
+        path, [&](std::string_view reference, const Type& type) -> Object& { return Follow(reference, path, type); });
     const std::string extension = Text::ToLower(Path::GetExtension(path));
-    const Ref<Object> asset = extension == ".material" || extension == ".asset"
-                                  ? reader.ReadObject(ParseJson(content), extension == ".asset" ? TypeOf<Object>() : TypeOf<Material>())
-                                  : AssetImporters::Import(path, content);
+    const Ref<Object> asset =
+        extension == ".material" || extension == ".asset"
+            ? reader.ReadObject(ParseJson(content), extension == ".asset" ? TypeOf<Object>() : TypeOf<Material>())
+            : AssetImporters::Import(path, content);
     if (const Ptr<Entity> entity = Cast<Entity>(asset)) {
         entity->SetName(Path::GetFileNameWithoutExtension(path));
         Track(*entity);

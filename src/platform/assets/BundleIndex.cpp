@@ -31,7 +31,11 @@ BundleIndex BundleIndex::Parse(std::string_view text) {
 }
 
 std::string BundleIndex::Write() const {
-    Json json{{"format", FormatVersion}, {"name", Name}, {"scenes", Scenes}, {"assets", Assets}, {"dependencies", Dependencies}};
+    Json json{{"format", FormatVersion},
+              {"name", Name},
+              {"scenes", Scenes},
+              {"assets", Assets},
+              {"dependencies", Dependencies}};
     for (const auto& [path, values] : Fields) {
         json["fields"][path] = ParseJson(values);
     }

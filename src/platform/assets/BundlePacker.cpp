@@ -57,7 +57,8 @@ std::string FileNameOf(std::string_view bundleName) {
     return std::string(bundleName).append(AssetBundle::Extension);
 }
 
-void AddEntry(XmlElement& list, const std::string& name, ByteView bundle, const std::vector<std::string>& dependencies) {
+void AddEntry(XmlElement& list, const std::string& name, ByteView bundle,
+              const std::vector<std::string>& dependencies) {
     XmlElement& entry = list.AppendElement("Asset", {
                                                         {"xsi:type", "AssetManifestExtended"},
                                                         {"Name", Text::ToLower(FileNameOf(name))},

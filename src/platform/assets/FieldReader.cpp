@@ -41,7 +41,8 @@ Value ReadPrimitive(const Json& json, const Type& type) {
 }
 
 Value ReadEnum(const Json& json, const Type& type) {
-    const std::optional<int64_t> number = type.ParseEnum(json.is_string() ? json.get<std::string>() : WriteJson(json), true);
+    const std::optional<int64_t> number =
+        type.ParseEnum(json.is_string() ? json.get<std::string>() : WriteJson(json), true);
     if (!number) {
         Refuse(json, type);
     }
@@ -75,11 +76,15 @@ Value FieldReader::Read(const Json& json, const Type& type) const {
         return {};
     }
     switch (type.GetKind()) {
-    case TypeKind::Primitive: return ReadPrimitive(json, type);
-    case TypeKind::Enum: return ReadEnum(json, type);
-    case TypeKind::Struct: return ReadStruct(json, type);
+    case TypeKind::Primitive:
+        return ReadPrimitive(json, type);
+    case TypeKind::Enum:
+        return ReadEnum(json, type);
+    case TypeKind::Struct:
+        return ReadStruct(json, type);
     case TypeKind::Class:
-    case TypeKind::Interface: break;
+    case TypeKind::Interface:
+        break;
     }
     if (type == TypeOf<Object>()) {
         return ReadUntyped(json);
@@ -166,7 +171,9 @@ Value FieldReader::ReadUntyped(const Json& json) const {
                                       : Value(ReadObject(json, TypeOf<Object>()));
     }
     if (json.is_array()) {
-        return Read(json, json.size() == 2 ? TypeOf<Vector2>() : json.size() == 3 ? TypeOf<Vector3>() : TypeOf<Color>());
+        return Read(json, json.size() == 2   ? TypeOf<Vector2>()
+                          : json.size() == 3 ? TypeOf<Vector3>()
+                                             : TypeOf<Color>());
     }
     if (json.is_number()) {
         return Read(json, json.is_number_integer() ? TypeOf<int>() : TypeOf<float>());

@@ -15,7 +15,8 @@ struct OwnBundle {
 AssetBundle& GetBundle() {
     Weak<AssetBundle>& bundle = Global<OwnBundle>().Bundle;
     if (!bundle) {
-        bundle = AssetBundle::LoadFromFile(Format("{0}/{1}{2}", Application::GetDataPath(), BundleName, AssetBundle::Extension));
+        bundle = AssetBundle::LoadFromFile(
+            Format("{0}/{1}{2}", Application::GetDataPath(), BundleName, AssetBundle::Extension));
     }
     return *bundle;
 }

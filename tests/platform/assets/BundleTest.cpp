@@ -33,7 +33,9 @@ protected:
         return Gltf(R"("nodes": [{"name": "Root", "extras": {"components": [)" + component + "]}}]");
     }
     static void Write(std::string_view path, ByteView content) { File::Write(PathOf(path), content); }
-    static Ref<AssetBundle> Load(std::string_view name) { return AssetBundle::LoadFromMemory(BundlePacker::Pack(PathOf(name)), name); }
+    static Ref<AssetBundle> Load(std::string_view name) {
+        return AssetBundle::LoadFromMemory(BundlePacker::Pack(PathOf(name)), name);
+    }
 };
 
 TEST_F(BundleTest, ATemplateCarriesItsComponentsAndOutlivesItsBundle) {
@@ -66,9 +68,11 @@ TEST_F(BundleTest, ATemplateCarriesItsComponentsAndOutlivesItsBundle) {
 TEST_F(BundleTest, BundlesShareTheAssetsOfADependency) {
     Write("shared/index.json", R"({"fields": {"art/label.png": {"Wrap": "Clamp"}}})");
     Write("shared/art/label.png", Image(4, 2).EncodePng());
-    Write("shared/Looks.lib.gltf", Gltf(R"("materials": [{"name": "Paper", "extras": {"_MainTex": "art/label.png"}}])"));
+    Write("shared/Looks.lib.gltf",
+          Gltf(R"("materials": [{"name": "Paper", "extras": {"_MainTex": "art/label.png"}}])"));
     for (const char* name : {"A", "B"}) {
-        Write(Format("jars/{0}.gltf", name), Holding(R"({"type": "MeshRenderer", "Materials": ["shared:Looks.lib.gltf#Paper"]})"));
+        Write(Format("jars/{0}.gltf", name),
+              Holding(R"({"type": "MeshRenderer", "Materials": ["shared:Looks.lib.gltf#Paper"]})"));
     }
     const Ref<AssetBundle> jars = Load("jars");
     EXPECT_THAT(FailureOf([&] { jars->LoadAsset("A"); }), HasSubstr("\"shared\" is not loaded"));
@@ -116,7 +120,9 @@ TEST_F(BundleTest, ExtrasGiveAClipFieldTracksAndEvents) {
 
 TEST_F(BundleTest, FaultyContentIsRefusedWithItsPlace) {
     Write("secret.bin", "1234");
-    const auto withBuffer = [](const std::string& uri) { return Gltf(R"("buffers": [{"byteLength": 4, "uri": ")" + uri + "\"}]"); };
+    const auto withBuffer = [](const std::string& uri) {
+        return Gltf(R"("buffers": [{"byteLength": 4, "uri": ")" + uri + "\"}]");
+    };
     const std::pair<std::string, std::string> cases[] = {
         {withBuffer("../secret.bin"), "outside the bundle"},
         {withBuffer("%2e%2e/secret.bin"), "outside the bundle"},
@@ -129,7 +135,8 @@ TEST_F(BundleTest, FaultyContentIsRefusedWithItsPlace) {
     Write("bad/Loop.material", R"({"_MainTex": "Loop.material"})");
     for (const auto& [content, complaint] : cases) {
         Write("bad/Thing.gltf", content);
-        EXPECT_THAT(FailureOf([] { Load("bad")->LoadAsset("Thing"); }), AllOf(HasSubstr("Thing.gltf"), HasSubstr(complaint)));
+        EXPECT_THAT(FailureOf([] { Load("bad")->LoadAsset("Thing"); }),
+                    AllOf(HasSubstr("Thing.gltf"), HasSubstr(complaint)));
     }
 }
 
@@ -137,7 +144,8 @@ TEST_F(BundleTest, ATruncatedBundleIsNamed) {
     Write("jar/Jar.gltf", Holding(""));
     const Bytes whole = BundlePacker::Pack(PathOf("jar"));
     for (const size_t length : {size_t{0}, size_t{10}, whole.size() / 2, whole.size() - 1}) {
-        EXPECT_THAT(FailureOf([&] { AssetBundle::LoadFromMemory(whole.substr(0, length), "jar.kelvo3d"); }), HasSubstr("jar.kelvo3d"));
+        EXPECT_THAT(FailureOf([&] { AssetBundle::LoadFromMemory(whole.substr(0, length), "jar.kelvo3d"); }),
+                    HasSubstr("jar.kelvo3d"));
     }
 }
 
@@ -159,8 +167,13 @@ TEST_F(BundleTest, TheManifestListsHashSizeAndDependencies) {
 
 TEST_F(BundleTest, TheEffectsAmongTheResourcesEmit) {
     const std::pair<const char*, size_t> effects[] = {
-        {"WhiteSmoke", 1}, {"Impacts/BlackSmoke", 1}, {"Impacts/SteamingPrefab", 1}, {"Impacts/FlamingPrefab", 2},
-        {"Impacts/StirringPrefab", 2}, {"Impacts/SplashingPrefab", 3}, {"Impacts/ExplodingPrefab", 3},
+        {"WhiteSmoke", 1},
+        {"Impacts/BlackSmoke", 1},
+        {"Impacts/SteamingPrefab", 1},
+        {"Impacts/FlamingPrefab", 2},
+        {"Impacts/StirringPrefab", 2},
+        {"Impacts/SplashingPrefab", 3},
+        {"Impacts/ExplodingPrefab", 3},
     };
     for (const auto& [path, count] : effects) {
         const auto systems = Resources::Load<GameObject>(path)->Instantiate().GetComponentsInChildren<ParticleSystem>();

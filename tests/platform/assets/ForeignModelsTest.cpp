@@ -46,13 +46,14 @@ protected:
     }
 
     static double LitShareOf(const Image& picture) {
-        const auto lit = std::ranges::count_if(picture.Pixels, [](Color32 pixel) { return pixel.r + pixel.g + pixel.b > 30; });
+        const auto lit =
+            std::ranges::count_if(picture.Pixels, [](Color32 pixel) { return pixel.r + pixel.g + pixel.b > 30; });
         return static_cast<double>(lit) / static_cast<double>(picture.Pixels.size());
     }
 };
 
 TEST_F(ForeignModelsTest, TheTexturedBoxIsTheRightWayRound) {
-    // The first file's u runs the other way, which moves the logo's white sun to the other side.
+    // The box's u runs from right to left; only the first file's mirroring sampler turns the logo's sun back.
     const std::pair<const char*, float> boxes[] = {
         {"BoxTextured-glTF/BoxTextured.gltf", 1},
         {"BoxTextured-glTF-Binary/BoxTextured.glb", -1},

@@ -52,7 +52,8 @@ TEST_F(ComponentsTest, OwnMaterialsAndMeshesLeaveTheSharedOnesAlone) {
 
 TEST_F(ComponentsTest, CombinedMeshesKeepTheirFacesOutward) {
     const auto mesh = Make<Mesh>();
-    mesh->Combine(std::array{CombineInstance{Primitives::GetMesh(PrimitiveType::Cube), 0, Matrix4x4::Scale({-0.001f, 0.002f, 0.001f})}});
+    mesh->Combine(std::array{
+        CombineInstance{Primitives::GetMesh(PrimitiveType::Cube), 0, Matrix4x4::Scale({-0.001f, 0.002f, 0.001f})}});
     const std::vector<Vector3> carried = mesh->GetNormals();
     mesh->RecalculateNormals();
     for (int i = 0; i < mesh->GetVertexCount(); i++) {

@@ -55,7 +55,10 @@ class Blur : public Component, public IImageEffect {
 
 TEST_F(PictureTest, LightAddsUpInLinearSpace) {
     RenderSettings::Current().AmbientLight = Color::Black;
-    AddShape(PrimitiveType::Cube, {}, Vector3::One, {0.8f, 0.4f, 0}).GetComponent<Renderer>()->GetMaterial().SetFloat("_Roughness", 1);
+    AddShape(PrimitiveType::Cube, {}, Vector3::One, {0.8f, 0.4f, 0})
+        .GetComponent<Renderer>()
+        ->GetMaterial()
+        .SetFloat("_Roughness", 1);
     Light& sun = *AddSun(Vector3::Forward).GetComponent<Light>();
     Draw();
     EXPECT_THAT(ColorAt({0, 0, -0.5f}), Looks({0.8f, 0.4f, 0.05f}, 0.06f));
@@ -106,7 +109,9 @@ TEST_F(PictureTest, APropertyBlockTintsFadesAndClipsOneRenderer) {
     right.SetSharedMaterial(left.GetSharedMaterial());
     right.GetPropertyBlock().SetColor("_Color", Color::Green);
     right.GetPropertyBlock().SetFloat("_Trans", 0.5f);
-    AddCard({0, 1.1f, 0}, Color::Red, ShaderNames::UnlitTransparent).GetPropertyBlock().SetVector("_ClipRect", {0, -1, 1, 1});
+    AddCard({0, 1.1f, 0}, Color::Red, ShaderNames::UnlitTransparent)
+        .GetPropertyBlock()
+        .SetVector("_ClipRect", {0, -1, 1, 1});
     Draw();
     EXPECT_THAT(ColorAt({-1, 0, 0}), Looks(Color::White));
     EXPECT_THAT(ColorAt({1, 0, 0}), Looks({0, 0.5f, 0}));
@@ -159,7 +164,11 @@ TEST_F(PictureTest, HooksDrawAfterTheCamera) {
 
 TEST_F(PictureTest, FogAndSkyColourTheDistance) {
     RenderSettings& settings = RenderSettings::Current();
-    settings = {.HasFog = true, .FogColor = Color::Blue, .FogKind = FogMode::Linear, .FogEndDistance = 6, .Skybox = Make<Material>("Skybox")};
+    settings = {.HasFog = true,
+                .FogColor = Color::Blue,
+                .FogKind = FogMode::Linear,
+                .FogEndDistance = 6,
+                .Skybox = Make<Material>("Skybox")};
     settings.Skybox->SetColor("_GroundColor", Color::Green);
     AddCard({}, Color::Red);
     Draw();
@@ -193,7 +202,8 @@ TEST_F(PictureTest, LinesParticlesOutlinesAndHologramsShow) {
     particles.ShapeRadius = particles.StartSpeed = 0;
     particles.StartColor = Color::Green;
     particles.Emit(3);
-    auto& outline = AddShape(PrimitiveType::Sphere, {}, Vector3::One, Color::Red.WithAlpha(0.2f)).AddComponent<OutlineHighlighter>();
+    auto& outline = AddShape(PrimitiveType::Sphere, {}, Vector3::One, Color::Red.WithAlpha(0.2f))
+                        .AddComponent<OutlineHighlighter>();
     outline.Width = 0.1f;
     outline.ConstantOn(Color::Yellow);
     AddCard({1.2f, 0, 0}, Color::Cyan, "Plumvexor/Special/HologramSimple");

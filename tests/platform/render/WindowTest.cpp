@@ -30,8 +30,8 @@ TEST_F(WindowTest, DesktopEventsBecomeInput) {
 }
 
 TEST(WindowOpeningTest, WithoutADisplayItPointsToHeadless) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER")) {
-        GTEST_SKIP() << "a display is at hand";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+        unsetenv(variable);
     }
     EXPECT_THAT(Testing::FailureOf([] { Make<Window>(); }), testing::HasSubstr("--headless"));
 }

@@ -50,7 +50,8 @@ AnimationTrack ReadAuthoredTrack(const Json& json, const FieldReader& reader) {
     track.ComponentType = reader.Read<std::string>(json, "component", "");
     track.MemberName = reader.Read<std::string>(json, "field", "");
     track.Kind = track.ComponentType.empty() && track.MemberName == "Active" ? Target::Active : Target::Member;
-    track.Mode = InterpolationOf(reader.Read<std::string>(json, "interpolation", track.Kind == Target::Active ? "STEP" : ""));
+    track.Mode =
+        InterpolationOf(reader.Read<std::string>(json, "interpolation", track.Kind == Target::Active ? "STEP" : ""));
     track.Times = reader.Read<std::vector<float>>(json, "times", {});
     track.Values = reader.Read<std::vector<float>>(json, "values", {});
     return track;

@@ -40,7 +40,8 @@ std::string MakePath(Transform& root, Transform& target) {
         return {};
     }
     if (!target.IsChildOf(root)) {
-        throw FormatException("An animation of \"{0}\" moves \"{1}\", which is not below it.", root.GetName(), target.GetName());
+        throw FormatException("An animation of \"{0}\" moves \"{1}\", which is not below it.", root.GetName(),
+                              target.GetName());
     }
     Transform& parent = *target.GetParent();
     std::string name = target.GetName();
@@ -175,7 +176,8 @@ void GltfImport::AddRenderer(int node) {
     Mesh& mesh = GetMesh(source.mesh, source.skin);
     std::vector<Ref<Material>> materials;
     for (const tinygltf::Primitive& primitive : model.meshes[source.mesh].primitives) {
-        materials.emplace_back(primitive.material < 0 ? Primitives::GetDefaultMaterial() : GetMaterial(primitive.material));
+        materials.emplace_back(primitive.material < 0 ? Primitives::GetDefaultMaterial()
+                                                      : GetMaterial(primitive.material));
     }
     if (source.skin < 0 && mesh.GetData().BlendShapes.empty()) {
         object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
@@ -201,7 +203,8 @@ void GltfImport::AddAuthoredComponents(int node) {
     for (const Json& fields : ComponentsIn(_file->GetExtras("nodes", node))) {
         const std::string name = ReadJsonString(fields, "type").value_or("");
         const Ptr<const Type> type = FieldReader::FindClass(name, TypeOf<Component>());
-        const auto existing = std::ranges::find_if(given, [&](const auto& component) { return type && type->IsInstance(component); });
+        const auto existing =
+            std::ranges::find_if(given, [&](const auto& component) { return type && type->IsInstance(component); });
         if (existing != given.end()) {
             _authored.push_back({*existing, fields});
             given.erase(existing);

@@ -14,7 +14,8 @@ constexpr float ClearGlassOpacity = 0.1f;
 
 float ReadExtensionNumber(const tinygltf::Material& source, const char* extension, const char* name, float fallback) {
     const auto found = source.extensions.find(extension);
-    const bool isGiven = found != source.extensions.end() && found->second.Has(name) && found->second.Get(name).IsNumber();
+    const bool isGiven =
+        found != source.extensions.end() && found->second.Has(name) && found->second.Get(name).IsNumber();
     return isGiven ? static_cast<float>(found->second.Get(name).GetNumberAsDouble()) : fallback;
 }
 
@@ -23,7 +24,8 @@ Vector2 ReadPair(const tinygltf::Value& object, const char* name, Vector2 fallba
         return fallback;
     }
     const tinygltf::Value& pair = object.Get(name);
-    return GltfSpace::FromNumbers<Vector2>(std::array{pair.Get(0).GetNumberAsDouble(), pair.Get(1).GetNumberAsDouble()});
+    return GltfSpace::FromNumbers<Vector2>(
+        std::array{pair.Get(0).GetNumberAsDouble(), pair.Get(1).GetNumberAsDouble()});
 }
 
 /// glTF counts v from the top.
@@ -32,7 +34,8 @@ void ReadPlacement(Material& material, const tinygltf::TextureInfo& texture) {
     if (transform != texture.extensions.end()) {
         const Vector2 scale = ReadPair(transform->second, "scale", Vector2::One);
         const Vector2 offset = ReadPair(transform->second, "offset", Vector2::Zero);
-        material.SetVector(ShaderProperties::MainTexturePlacement, {scale.x, scale.y, offset.x, 1 - scale.y - offset.y});
+        material.SetVector(ShaderProperties::MainTexturePlacement,
+                           {scale.x, scale.y, offset.x, 1 - scale.y - offset.y});
     }
 }
 
@@ -82,7 +85,8 @@ TextureWrapMode WrapOf(int wrap) {
 
 } // namespace
 
-Ref<Material> ReadGltfMaterial(const GltfFile& file, int material, const GltfTextures& textures, const FieldReader& reader) {
+Ref<Material> ReadGltfMaterial(const GltfFile& file, int material, const GltfTextures& textures,
+                               const FieldReader& reader) {
     const tinygltf::Material& source = GltfFile::At(file.GetModel().materials, material, "material");
     const Json& extras = file.GetExtras("materials", material);
     const float transmission = ReadExtensionNumber(source, "KHR_materials_transmission", "transmissionFactor", 0);

@@ -13,7 +13,8 @@ class Texture2D;
 using GltfTextures = std::function<Texture2D&(int texture)>;
 
 /// A metal-roughness material, with what its `extras` say laid over it.
-Ref<Material> ReadGltfMaterial(const GltfFile& file, int material, const GltfTextures& textures, const FieldReader& reader);
+Ref<Material> ReadGltfMaterial(const GltfFile& file, int material, const GltfTextures& textures,
+                               const FieldReader& reader);
 
 Ref<Texture2D> ReadGltfTexture(const GltfFile& file, int texture);
 

@@ -87,7 +87,8 @@ private:
         if (attribute == attributes.end()) {
             return {};
         }
-        const int width = std::is_same_v<Item, Color> ? _file.GetWidth(attribute->second) : int{sizeof(Item) / sizeof(float)};
+        const int width =
+            std::is_same_v<Item, Color> ? _file.GetWidth(attribute->second) : int{sizeof(Item) / sizeof(float)};
         const std::vector<float> floats = _file.ReadFloats(attribute->second, width);
         if (floats.size() != _count * width) {
             throw FormatException("{0} does not have one entry for each vertex.", name);
@@ -125,7 +126,8 @@ private:
     void ReadUvs() const {
         for (int channel = 0; channel < MeshData::UvChannels; channel++) {
             std::vector<Vector2>& uvs = _mesh.Uvs[channel];
-            for (const Vector2 uv : ReadAttribute<Vector2>(_primitive.attributes, "TEXCOORD_" + std::to_string(channel))) {
+            for (const Vector2 uv :
+                 ReadAttribute<Vector2>(_primitive.attributes, "TEXCOORD_" + std::to_string(channel))) {
                 uvs.resize(std::max(uvs.size(), _first));
                 uvs.push_back({uv.x, 1 - uv.y});
             }
@@ -157,7 +159,9 @@ private:
 
 /// Where only some primitives have an array, the others get neutral entries.
 void CompleteArrays(MeshData& mesh) {
-    const auto complete = [&](auto& items, auto filler) { items.resize(items.empty() ? 0 : mesh.Vertices.size(), filler); };
+    const auto complete = [&](auto& items, auto filler) {
+        items.resize(items.empty() ? 0 : mesh.Vertices.size(), filler);
+    };
     complete(mesh.Colors, Color::White);
     complete(mesh.BoneWeights, Unweighted);
     for (std::vector<Vector2>& uvs : mesh.Uvs) {

@@ -37,7 +37,8 @@ int ReadLayer(const Json& json, const FieldReader& reader) {
 void ReadCamera(Camera& camera, const tinygltf::Camera& source) {
     camera.IsOrthographic = source.type == "orthographic";
     const double far = camera.IsOrthographic ? source.orthographic.zfar : source.perspective.zfar;
-    camera.NearClipPlane = static_cast<float>(camera.IsOrthographic ? source.orthographic.znear : source.perspective.znear);
+    camera.NearClipPlane =
+        static_cast<float>(camera.IsOrthographic ? source.orthographic.znear : source.perspective.znear);
     camera.FarClipPlane = far > 0 ? static_cast<float>(far) : camera.FarClipPlane;
     if (camera.IsOrthographic) {
         camera.OrthographicSize = static_cast<float>(source.orthographic.ymag);
@@ -72,8 +73,10 @@ void ReadGltfNode(GameObject& object, const GltfFile& file, int node, const Fiel
     if (source.camera >= 0) {
         ReadCamera(object.AddComponent<Camera>(), GltfFile::At(model.cameras, source.camera, "camera"));
     }
-    if (const auto lamp = source.extensions.find("KHR_lights_punctual"); lamp != source.extensions.end() && lamp->second.Has("light")) {
-        ReadLight(object.AddComponent<Light>(), GltfFile::At(model.lights, lamp->second.Get("light").GetNumberAsInt(), "light"));
+    if (const auto lamp = source.extensions.find("KHR_lights_punctual");
+        lamp != source.extensions.end() && lamp->second.Has("light")) {
+        ReadLight(object.AddComponent<Light>(),
+                  GltfFile::At(model.lights, lamp->second.Get("light").GetNumberAsInt(), "light"));
     }
 }
 

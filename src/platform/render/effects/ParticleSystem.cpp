@@ -80,7 +80,8 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < std::min(count, room); i++) {
         const Ray start = PickStart();
         _particles.push_back({
-            .Position = toParticles.MultiplyPoint3x4(Vector3::Scale(shapeRotation * Vector3::Scale(start.Origin, ShapeScale), scale)),
+            .Position = toParticles.MultiplyPoint3x4(
+                Vector3::Scale(shapeRotation * Vector3::Scale(start.Origin, ShapeScale), scale)),
             .Velocity = toParticles.MultiplyVector(shapeRotation * start.Direction) * vary(StartSpeed * growth),
             .Tint = StartColor,
             .Size = vary(StartSize * growth),
