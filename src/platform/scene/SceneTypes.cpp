@@ -7,6 +7,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
 #include "platform/splines/MeshBender.h"
+#include "platform/statemachine/FadeActions.h"
+#include "platform/statemachine/MousePickEvent.h"
+#include "platform/statemachine/StateMachine.h"
 #include "platform/tween/TweenPath.h"
 
 namespace Kelvo {
@@ -17,6 +20,10 @@ void RegisterSceneTypes() {
     RegisterType<Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody>();
     RegisterType<NavMeshSurface, NavMeshAgent, Spline, MeshBender>();
     RegisterType<AnimationClip, Animation, AnimatorController, Animator>();
+
+    using namespace Ombrelk::Stepvisor::Actions;
+    RegisterType<StateMachine, FsmState, FsmAction, Wait, SendEventByName, SendMessage, ActivateGameObject, PlayAnimation>();
+    RegisterType<SetBoolValue, BoolTest, CameraFadeIn, CameraFadeOut, WidgetAlphaFade, MousePickEvent>();
 }
 
 } // namespace Kelvo

@@ -1,0 +1,68 @@
+#include "platform/input/Input.h"
+#include "platform/headset/SimulatedHeadset.h"
+#include "support/SceneTest.h"
+
+using namespace Kelvo;
+using namespace Testing;
+
+namespace {
+
+using Inputs = SceneTest;
+
+TEST_F(Inputs, AClickBetweenTwoFramesIsSeenWhereItHappened) {
+    InputFeed::MoveMouse({10, 20});
+    InputFeed::SetMouseButton(0, true);
+    InputFeed::SetMouseButton(0, false);
+    InputFeed::MoveMouse({50, 20});
+
+    RunFrames();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0) && Input::GetMouseButton(0));
+    RunFrames();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0));
+    EXPECT_EQ(Input::GetMousePosition(), (Vector2{10, 20}));
+    RunFrames();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 4);
+}
+
+TEST_F(Inputs, KeysRepeatAndAreLetGoWithTheFocus) {
+    InputFeed::SetKey(KeyCode::A, true);
+    InputFeed::SetKey(KeyCode::A, true);
+    RunFrames(2);
+    EXPECT_TRUE(Input::GetKeyTyped(KeyCode::A));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1);
+    InputFeed::ReleaseAll();
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+}
+
+TEST_F(Inputs, ATouchGoesThroughItsPhases) {
+    InputFeed::SetTouch(3, {1, 1}, TouchPhase::Began);
+    InputFeed::SetTouch(3, {4, 1}, TouchPhase::Moved);
+    RunFrames();
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Began);
+    RunFrames();
+    EXPECT_EQ(Input::GetTouch(0).DeltaPosition, (Vector2{3, 0}));
+    RunFrames();
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Stationary);
+    InputFeed::SetTouch(3, {4, 1}, TouchPhase::Ended);
+    RunFrames();
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Ended);
+    RunFrames();
+    EXPECT_EQ(Input::GetTouchCount(), 0);
+}
+
+TEST_F(Inputs, TheSimulatedHeadsetFollowsTheMouseAndRecentres) {
+    EXPECT_FALSE(Headset::Current().IsPresent());
+    Headset::SetCurrent(Make<SimulatedHeadset>());
+    InputFeed::SetMouseButton(1, true);
+    InputFeed::MoveMouse({450, 0});
+    RunFrames(2);
+    EXPECT_THAT(Headset::Current().GetLocalPose(TrackedNode::LeftEye).Position, IsNear({0, 0, 0.032f}));
+    Headset::Current().Recenter();
+    EXPECT_EQ(Headset::Current().GetLocalPose(TrackedNode::CenterEye).Rotation, Quaternion::Identity);
+}
+
+} // namespace

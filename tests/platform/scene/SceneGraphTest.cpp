@@ -1,0 +1,205 @@
+#include "platform/scene/AuthoredData.h"
+#include "platform/scene/SceneManager.h"
+#include "support/SceneTest.h"
+
+using namespace Kelvo;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class IMarked {
+public:
+    virtual ~IMarked() = default;
+};
+
+class Note : public AuthoredData {
+    OBJECT(Note, AuthoredData)
+
+public:
+    Weak<Transform> About;
+};
+
+void Note::Describe(TypeBuilder<Note>& type) { type.Field("About", &Note::About); }
+
+class Wiring : public Component, public IMarked {
+    OBJECT(Wiring, Component)
+
+public:
+    std::vector<Weak<GameObject>> Ends;
+    Ref<Note> Remark;
+    Ref<Entity> Asset;
+    float Level = 0;
+    float LevelAtCreation = 0;
+    int Echoes = 0;
+
+    void SetLevel(float level) { Level = level; }
+    void Echo() {
+        ++Echoes;
+        GetGameObject().SendMessage("Echo");
+    }
+
+protected:
+    void OnCreate() override { LevelAtCreation = Level; }
+};
+
+void Wiring::Describe(TypeBuilder<Wiring>& type) {
+    type.Field("Ends", &Wiring::Ends).Field("Remark", &Wiring::Remark).Field("Asset", &Wiring::Asset).Field("Level", &Wiring::Level)
+        .Method("SetLevel", &Wiring::SetLevel).Method("Echo", &Wiring::Echo);
+}
+
+class SceneGraph : public SceneTest {
+protected:
+    GameObject& Root = GameObject::Create("Root");
+    GameObject& Child = GameObject::Create("Child", Root.GetTransform());
+    GameObject& Leaf = GameObject::Create("Leaf", Child.GetTransform());
+};
+
+TEST_F(SceneGraph, ACopyPointsIntoItselfAndSharesTheRest) {
+    RegisterType<Wiring, Note>();
+    GameObject& outsider = GameObject::Create("Outsider");
+    Wiring& wiring = Root.AddComponent<Wiring>();
+    wiring.Ends = {Leaf, outsider};
+    wiring.Remark = Make<Note>();
+    wiring.Remark->About = Child.GetTransform();
+    wiring.Asset = Make<Entity>();
+    wiring.Level = 3;
+    Leaf.SetActive(false);
+    Leaf.GetTransform().SetLocalPosition({1, 2, 3});
+
+    GameObject& copy = Root.Instantiate();
+
+    const Wiring& copied = *copy.GetComponent<Wiring>();
+    const Ptr<Transform> leaf = copy.GetTransform().Find("Child/Leaf");
+    EXPECT_EQ(copy.GetName(), "Root(Clone)");
+    EXPECT_THAT(copied.Ends, ElementsAre(&leaf->GetGameObject(), &outsider));
+    EXPECT_EQ(copied.Remark->About, leaf->GetParent());
+    EXPECT_EQ(wiring.Remark->About, &Child.GetTransform());
+    EXPECT_EQ(copied.Asset, wiring.Asset);
+    EXPECT_EQ(copied.LevelAtCreation, 3);
+    EXPECT_FALSE(leaf->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(leaf->GetPosition(), (Vector3{1, 2, 3}));
+}
+
+TEST_F(SceneGraph, DestroyedObjectsReadAsNullWithinTheFrame) {
+    const Weak<GameObject> root = Root;
+    const Weak<Wiring> wiring = Leaf.AddComponent<Wiring>();
+
+    Child.DestroyImmediate();
+    EXPECT_FALSE(wiring);
+    EXPECT_FALSE(GameObject::Find("Leaf"));
+    EXPECT_EQ(Root.GetTransform().GetChildCount(), 0);
+    EXPECT_THROW(Leaf.GetTransform(), NullReferenceException);
+
+    Root.Destroy();
+    EXPECT_TRUE(root);
+    RunFrames();
+    EXPECT_FALSE(root);
+}
+
+TEST_F(SceneGraph, ReparentingKeepsTheWorldPoseEvenUnderAMirror) {
+    Root.GetTransform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(20, 90, 0));
+    Root.GetTransform().SetLocalScale({-2, 2, 2});
+    Transform& moved = GameObject::Create("Moved").GetTransform();
+    moved.SetPositionAndRotation({5, 0, 1}, Quaternion::Euler(10, 40, 70));
+    const Vector3 corner = moved.TransformPoint({1, 2, 3});
+
+    moved.SetParent(Leaf.GetTransform());
+
+    EXPECT_THAT(moved.TransformPoint({1, 2, 3}), IsNear(corner));
+    EXPECT_THAT(moved.InverseTransformPoint(corner), IsNear({1, 2, 3}));
+    EXPECT_THAT(moved.GetEulerAngles(), IsNear({10, 40, 70}));
+    EXPECT_THAT(moved.GetLossyScale(), IsNear(Vector3::One));
+    EXPECT_THROW(Root.GetTransform().SetParent(moved), InvalidOperationException);
+}
+
+TEST_F(SceneGraph, AChangeAboveSetsTheChangedFlag) {
+    Leaf.GetTransform().SetHasChanged(false);
+    EXPECT_FALSE(Leaf.GetTransform().HasChanged());
+    Root.GetTransform().RotateAround({1, 0, 0}, Vector3::Up, 90);
+    EXPECT_TRUE(Leaf.GetTransform().HasChanged());
+    EXPECT_THAT(Leaf.GetTransform().GetPosition(), IsNear({1, 0, 1}));
+}
+
+TEST_F(SceneGraph, FindingFollowsNamesTagsAndActivity) {
+    GameObject& namesake = GameObject::Create("Leaf");
+    const Ref<GameObject> hidden = GameObject::CreateTemplate("Template");
+    Wiring& wiring = Leaf.AddComponent<Wiring>();
+    Leaf.SetTag("Sound");
+
+    EXPECT_EQ(GameObject::Find("Leaf"), &Leaf);
+    EXPECT_EQ(GameObject::Find("Child/Leaf"), &Leaf);
+    EXPECT_EQ(GameObject::Find("/Leaf"), &namesake);
+    EXPECT_EQ(GameObject::FindWithTag("Sound"), &Leaf);
+    EXPECT_FALSE(GameObject::Find("Template"));
+    EXPECT_EQ(FindObjectOfType<IMarked>(), &wiring);
+    EXPECT_EQ(Leaf.GetComponent("Wiring"), &wiring);
+
+    Child.SetActive(false);
+    namesake.SetName("Renamed");
+    EXPECT_FALSE(GameObject::Find("Leaf"));
+    EXPECT_FALSE(GameObject::FindWithTag("Sound"));
+    EXPECT_FALSE(Root.GetComponentInChildren<IMarked>());
+    EXPECT_EQ(Root.GetComponentInChildren<IMarked>(true), &wiring);
+}
+
+TEST_F(SceneGraph, MessagesReachDescribedMethodsAndDoNotEchoForever) {
+    Wiring& wiring = Leaf.AddComponent<Wiring>();
+    EXPECT_FALSE(Root.SendMessage("SetLevel", 2));
+    EXPECT_TRUE(Root.BroadcastMessage("SetLevel", 2.5));
+    EXPECT_EQ(wiring.Level, 2.5f);
+
+    Leaf.SendMessage("Echo", "ignored");
+    EXPECT_EQ(wiring.Echoes, 10);
+
+    Leaf.SendMessage("SetLevel", "high");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("InvalidCast")));
+}
+
+TEST_F(SceneGraph, AnAdditiveSceneWaitsForItsActivationAndUnloadsAlone) {
+    SceneManager::RegisterScene("Lab", [] { GameObject::Create("SceneRoot"); });
+    std::vector<std::string> loaded;
+    SceneManager::SceneLoaded() += {Owner(), [&](Scene& scene, LoadSceneMode) { loaded.push_back(scene.GetRootGameObjects().at(0)->GetName()); }};
+
+    const Ref<SceneOperation> load = SceneManager::LoadSceneAsync("Assets/Scenes/Lab.gltf", LoadSceneMode::Additive);
+    load->AllowSceneActivation = false;
+    RunFrames(3);
+    EXPECT_FALSE(load->IsDone());
+    load->AllowSceneActivation = true;
+    RunFrames();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_THAT(loaded, ElementsAre("SceneRoot"));
+
+    GameObject::Create("Later");
+    SceneManager::UnloadSceneAsync("Lab");
+    RunFrames();
+    EXPECT_FALSE(GameObject::Find("SceneRoot"));
+    EXPECT_TRUE(GameObject::Find("Later"));
+}
+
+TEST_F(SceneGraph, ASingleLoadSparesOnlyKeptObjects) {
+    SceneManager::RegisterScene("Menu", [] {});
+    GameObject::Create("Old");
+    Leaf.KeepAcrossSceneLoads();
+    SceneManager::LoadSceneAsync("Menu");
+    RunFrames();
+    EXPECT_FALSE(GameObject::Find("Old"));
+    EXPECT_TRUE(GameObject::Find("/Root/Child/Leaf"));
+    EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "Menu");
+}
+
+TEST_F(SceneGraph, AFailedLoadSaysSoAndLeavesNothingBehind) {
+    EXPECT_THROW(SceneManager::LoadSceneAsync("Nowhere"), ArgumentException);
+    SceneManager::RegisterScene("Broken", [] {
+        GameObject::Create("Half");
+        throw IOException("cut short");
+    });
+    const Ref<SceneOperation> load = SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Additive);
+    RunFrames();
+    EXPECT_THAT(load->GetError(), HasSubstr("cut short"));
+    EXPECT_FALSE(GameObject::Find("Half"));
+    EXPECT_EQ(TakeErrors().size(), 1U);
+}
+
+} // namespace
