@@ -12,7 +12,8 @@ constexpr float LightestMass = 1e-4f;
 /// How far beyond a step's travel colliders are taken in.
 constexpr float ReachMargin = 0.25f;
 /// Lab things are small: two solver steps to each fixed step keep them from sinking in.
-constexpr int SubSteps = 2;
+constexpr int FewestSubSteps = 2;
+constexpr int MostSubSteps = 32;
 
 /// What a body's shape was made from, to tell when it must be made again.
 struct ShapeKey {
@@ -65,10 +66,7 @@ public:
         _twin.setFriction(Friction);
         _twin.setSleepingThresholds(0.05f, 0.3f);
         _twin.setFlags(BT_DISABLE_WORLD_GRAVITY);
-        // A fast body is swept, so that it cannot pass through a bench top between two steps.
-        const float thickness = std::max(ThinnestShape, std::min({bounds.Size.x, bounds.Size.y, bounds.Size.z}));
-        _twin.setCcdMotionThreshold(_parts.empty() ? 0 : thickness / 2);
-        _twin.setCcdSweptSphereRadius(thickness / 4);
+        _thickness = std::max(ThinnestShape, std::min({bounds.Size.x, bounds.Size.y, bounds.Size.z}));
         ReadSource();
         _world.addRigidBody(&_twin);
     }
@@ -79,6 +77,11 @@ public:
         return _source->IsActiveAndEnabled() && _source->IsDynamic() && _keys == KeysOf(*_source);
     }
     void Wake() { _twin.activate(); }
+
+    /// A fast body takes short steps, so that it cannot pass through a bench top between two of them.
+    int GetSubSteps(float seconds) const {
+        return _parts.empty() ? 0 : Mathf::CeilToInt(_twin.getLinearVelocity().length() * seconds / (_thickness / 3));
+    }
 
     Bounds GetReach(float seconds) const {
         Bounds bounds = GetBounds();
@@ -158,6 +161,7 @@ private:
     btRigidBody _twin{1, nullptr, &_noShape};
     /// From the object's origin, along its axes, in metres.
     Vector3 _centerOfMass;
+    float _thickness = 0;
     std::uint64_t _writtenVersion = 0;
 };
 
@@ -206,8 +210,12 @@ void Dynamics::Step(const std::vector<Ref<Rigidbody>>& bodies, float seconds) {
     if (_bodies.empty()) {
         return;
     }
-    for (int step = 0; step < SubSteps; ++step) {
-        _world.stepSimulation(seconds / SubSteps, 0);
+    int subSteps = FewestSubSteps;
+    for (const auto& [serial, body] : _bodies) {
+        subSteps = std::clamp(body->GetSubSteps(seconds), subSteps, MostSubSteps);
+    }
+    for (int step = 0; step < subSteps; ++step) {
+        _world.stepSimulation(seconds / static_cast<float>(subSteps), 0);
     }
     for (const auto& [serial, body] : _bodies) {
         body->WriteSource();
