@@ -23,7 +23,9 @@ double SecondsAmong(int side, const std::function<void(int side)>& work) {
     return seconds;
 }
 
-double CostOfTenThousandOverHundred(const std::function<void(int side)>& work) { return SecondsAmong(100, work) / SecondsAmong(10, work); }
+double CostOfTenThousandOverHundred(const std::function<void(int side)>& work) {
+    return SecondsAmong(100, work) / SecondsAmong(10, work);
+}
 
 } // namespace
 
@@ -42,7 +44,8 @@ RATIO(FindByName, 3) {
 RATIO(RayCast, 3) {
     return CostOfTenThousandOverHundred([](int side) {
         for (int index = 0; index < 100; ++index) {
-            const Vector3 target{static_cast<float>(index % 10 * side / 10), 0, static_cast<float>(index / 10 * side / 10)};
+            const Vector3 target{static_cast<float>(index % 10 * side / 10), 0,
+                                 static_cast<float>(index / 10 * side / 10)};
             const Vector3 eye = target + Vector3{1, 1.6f, -3};
             benchmark::DoNotOptimize(Physics::Raycast({eye, target - eye}));
         }

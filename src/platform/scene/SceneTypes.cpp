@@ -22,7 +22,8 @@ void RegisterSceneTypes() {
     RegisterType<AnimationClip, Animation, AnimatorController, Animator>();
 
     using namespace Ombrelk::Stepvisor::Actions;
-    RegisterType<StateMachine, FsmState, FsmAction, Wait, SendEventByName, SendMessage, ActivateGameObject, PlayAnimation>();
+    RegisterType<StateMachine, FsmState, FsmAction, Wait, SendEventByName, SendMessage, ActivateGameObject,
+                 PlayAnimation>();
     RegisterType<SetBoolValue, BoolTest, CameraFadeIn, CameraFadeOut, WidgetAlphaFade, MousePickEvent>();
 }
 

@@ -18,9 +18,13 @@ void Wait::OnEnter() {
     Advance(0);
 }
 
-void Wait::OnUpdate() { Advance(RealTime ? Kelvo::Time::GetUnscaledDeltaTime() : Kelvo::Time::GetDeltaTime()); }
+void Wait::OnUpdate() {
+    Advance(RealTime ? Kelvo::Time::GetUnscaledDeltaTime() : Kelvo::Time::GetDeltaTime());
+}
 
-float Wait::GetProgress() const { return _elapsed + FrameClock::Tolerance < Read(Time) ? static_cast<float>(_elapsed / Read(Time)) : 1; }
+float Wait::GetProgress() const {
+    return _elapsed + FrameClock::Tolerance < Read(Time) ? static_cast<float>(_elapsed / Read(Time)) : 1;
+}
 
 void Wait::Advance(float seconds) {
     _elapsed += seconds;
@@ -43,7 +47,9 @@ void SendEventByName::OnEnter() {
 }
 
 void SendMessage::Describe(TypeBuilder<SendMessage>& type) {
-    type.Field("Target", &SendMessage::Target).Field("Method", &SendMessage::Method).Field("Argument", &SendMessage::Argument);
+    type.Field("Target", &SendMessage::Target)
+        .Field("Method", &SendMessage::Method)
+        .Field("Argument", &SendMessage::Argument);
 }
 
 void SendMessage::OnEnter() {
@@ -61,10 +67,14 @@ void ActivateGameObject::OnEnter() {
 }
 
 void PlayAnimation::Describe(TypeBuilder<PlayAnimation>& type) {
-    type.Field("Target", &PlayAnimation::Target).Field("ClipName", &PlayAnimation::ClipName).Field("FinishEvent", &PlayAnimation::FinishEvent);
+    type.Field("Target", &PlayAnimation::Target)
+        .Field("ClipName", &PlayAnimation::ClipName)
+        .Field("FinishEvent", &PlayAnimation::FinishEvent);
 }
 
-void PlayAnimation::OnEnter() { GetTarget(Target)->GetComponent<Animation>()->Play(Read(ClipName)); }
+void PlayAnimation::OnEnter() {
+    GetTarget(Target)->GetComponent<Animation>()->Play(Read(ClipName));
+}
 
 void PlayAnimation::OnUpdate() {
     if (!GetTarget(Target)->GetComponent<Animation>()->IsPlaying(Read(ClipName))) {
@@ -83,7 +93,9 @@ void SetBoolValue::OnEnter() {
 }
 
 void BoolTest::Describe(TypeBuilder<BoolTest>& type) {
-    type.Field("Condition", &BoolTest::Condition).Field("IsTrue", &BoolTest::IsTrue).Field("IsFalse", &BoolTest::IsFalse);
+    type.Field("Condition", &BoolTest::Condition)
+        .Field("IsTrue", &BoolTest::IsTrue)
+        .Field("IsFalse", &BoolTest::IsFalse);
 }
 
 void BoolTest::OnEnter() {

@@ -21,9 +21,13 @@ std::pair<Component&, const Member&> FindAlpha(const GameObject& object) {
 
 } // namespace
 
-void CameraFade::Describe(TypeBuilder<CameraFade>& type) { type.Field("Color", &CameraFade::Color); }
+void CameraFade::Describe(TypeBuilder<CameraFade>& type) {
+    type.Field("Color", &CameraFade::Color);
+}
 
-Kelvo::Color CameraFade::GetCover() const { return Read(Color).WithAlpha(Read(Color).a * GetCoverage()); }
+Kelvo::Color CameraFade::GetCover() const {
+    return Read(Color).WithAlpha(Read(Color).a * GetCoverage());
+}
 
 void CameraFade::OnProgress() {
     if (IsOvrMode) {
@@ -33,12 +37,15 @@ void CameraFade::OnProgress() {
 
 void CameraFade::OnOverlay() {
     if (!IsOvrMode && GetCoverage() > 0) {
-        Overlay::Fill({0, 0, static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())}, GetCover());
+        Overlay::Fill({0, 0, static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())},
+                      GetCover());
     }
 }
 
 void WidgetAlphaFade::Describe(TypeBuilder<WidgetAlphaFade>& type) {
-    type.Field("Target", &WidgetAlphaFade::Target).Field("From", &WidgetAlphaFade::From).Field("To", &WidgetAlphaFade::To);
+    type.Field("Target", &WidgetAlphaFade::Target)
+        .Field("From", &WidgetAlphaFade::From)
+        .Field("To", &WidgetAlphaFade::To);
 }
 
 void WidgetAlphaFade::OnEnter() {

@@ -4,7 +4,9 @@
 
 namespace Kelvo {
 
-void FsmAction::Describe(TypeBuilder<FsmAction>& type) { type.Field("Enabled", &FsmAction::IsEnabled); }
+void FsmAction::Describe(TypeBuilder<FsmAction>& type) {
+    type.Field("Enabled", &FsmAction::IsEnabled);
+}
 
 void FsmAction::Reset() {
     const Ref<Object> fresh = RuntimeType().Create();
@@ -21,10 +23,16 @@ void FsmAction::SendEvent(std::string_view name) {
     }
 }
 
-GameObject& FsmAction::GetOwner() const { return _machine->GetGameObject(); }
+GameObject& FsmAction::GetOwner() const {
+    return _machine->GetGameObject();
+}
 
-Ptr<GameObject> FsmAction::GetTarget(const FsmOwnerDefault& target) const { return target.IsNone() ? &GetOwner() : Read(target).Get(); }
+Ptr<GameObject> FsmAction::GetTarget(const FsmOwnerDefault& target) const {
+    return target.IsNone() ? &GetOwner() : Read(target).Get();
+}
 
-FsmVariables& FsmAction::GetVariables() const { return _machine->Variables; }
+FsmVariables& FsmAction::GetVariables() const {
+    return _machine->Variables;
+}
 
 } // namespace Kelvo

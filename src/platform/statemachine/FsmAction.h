@@ -38,7 +38,8 @@ public:
 
     template <class T>
     T Read(const FsmValue<T>& parameter, T whenNone = {}) const {
-        return parameter.Variable.empty() ? parameter.Constant.value_or(whenNone) : GetVariables().Get<T>(parameter.Variable);
+        return parameter.Variable.empty() ? parameter.Constant.value_or(whenNone)
+                                          : GetVariables().Get<T>(parameter.Variable);
     }
 
     /// Does nothing for a parameter that is none.

@@ -10,7 +10,9 @@ namespace Kelvo {
 template <class T>
 struct FsmValue {
     VALUE_TYPE(FsmValue)
-    static void Describe(TypeBuilder<FsmValue>& type) { type.Field("Value", &FsmValue::Constant).Field("Variable", &FsmValue::Variable); }
+    static void Describe(TypeBuilder<FsmValue>& type) {
+        type.Field("Value", &FsmValue::Constant).Field("Variable", &FsmValue::Variable);
+    }
 
     std::optional<T> Constant;
     std::string Variable;
@@ -31,7 +33,9 @@ using FsmOwnerDefault = FsmGameObject;
 template <class T>
 struct FsmVariable {
     VALUE_TYPE(FsmVariable)
-    static void Describe(TypeBuilder<FsmVariable>& type) { type.Field("Name", &FsmVariable::Name).Field("Value", &FsmVariable::Content); }
+    static void Describe(TypeBuilder<FsmVariable>& type) {
+        type.Field("Name", &FsmVariable::Name).Field("Value", &FsmVariable::Content);
+    }
 
     std::string Name;
     T Content{};
@@ -53,7 +57,8 @@ struct FsmVariables {
     /// A variable that was not authored comes into being at its first use.
     template <class T>
     T& Get(std::string_view name) {
-        auto& list = std::get<std::vector<FsmVariable<T>>&>(std::tie(Floats, Ints, Bools, Strings, Colors, Vectors, Objects));
+        auto& list =
+            std::get<std::vector<FsmVariable<T>>&>(std::tie(Floats, Ints, Bools, Strings, Colors, Vectors, Objects));
         const auto found = std::ranges::find(list, name, &FsmVariable<T>::Name);
         return found == list.end() ? list.emplace_back(FsmVariable<T>{std::string(name)}).Content : found->Content;
     }

@@ -14,11 +14,15 @@ struct PickListeners {
     Event<GameObject&> MouseDown;
 };
 
-bool IsTouchIn(TouchPhase phase) { return Input::GetTouchCount() > 0 && Input::GetTouch(0).Phase == phase; }
+bool IsTouchIn(TouchPhase phase) {
+    return Input::GetTouchCount() > 0 && Input::GetTouch(0).Phase == phase;
+}
 
 } // namespace
 
-Event<GameObject&>& MousePickEvent::MouseDown() { return Global<PickListeners>().MouseDown; }
+Event<GameObject&>& MousePickEvent::MouseDown() {
+    return Global<PickListeners>().MouseDown;
+}
 
 void MousePickEvent::Describe(TypeBuilder<MousePickEvent>& type) {
     type.Field("Target", &MousePickEvent::Target)
@@ -31,10 +35,13 @@ void MousePickEvent::Describe(TypeBuilder<MousePickEvent>& type) {
 }
 
 // The press that led into this state must not count in it again, so only a replayed one is taken on entry.
-void MousePickEvent::OnEnter() { Pick(OverrideRaycast, false); }
+void MousePickEvent::OnEnter() {
+    Pick(OverrideRaycast, false);
+}
 
 void MousePickEvent::OnUpdate() {
-    Pick(Input::GetMouseButtonDown(0) || IsTouchIn(TouchPhase::Began), Input::GetMouseButtonUp(0) || IsTouchIn(TouchPhase::Ended));
+    Pick(Input::GetMouseButtonDown(0) || IsTouchIn(TouchPhase::Began),
+         Input::GetMouseButtonUp(0) || IsTouchIn(TouchPhase::Ended));
 }
 
 bool MousePickEvent::IsPointerOver(const GameObject& target) const {

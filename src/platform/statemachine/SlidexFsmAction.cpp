@@ -12,7 +12,8 @@ struct TweenIds {
 } // namespace
 
 void SlidexRelay::Describe(TypeBuilder<SlidexRelay>& type) {
-    type.Method("SlidexOnStart", &SlidexRelay::SlidexOnStart).Method("SlidexOnComplete", &SlidexRelay::SlidexOnComplete);
+    type.Method("SlidexOnStart", &SlidexRelay::SlidexOnStart)
+        .Method("SlidexOnComplete", &SlidexRelay::SlidexOnComplete);
 }
 
 void SlidexRelay::SlidexOnStart(int tweenId) {

@@ -10,10 +10,14 @@ constexpr int MaxTransitionsAtOnce = 1000;
 
 } // namespace
 
-void FsmTransition::Describe(TypeBuilder<FsmTransition>& type) { type.Field("Event", &FsmTransition::Event).Field("To", &FsmTransition::To); }
+void FsmTransition::Describe(TypeBuilder<FsmTransition>& type) {
+    type.Field("Event", &FsmTransition::Event).Field("To", &FsmTransition::To);
+}
 
 void FsmState::Describe(TypeBuilder<FsmState>& type) {
-    type.Field("Name", &FsmState::Name).Field("Actions", &FsmState::Actions).Field("Transitions", &FsmState::Transitions);
+    type.Field("Name", &FsmState::Name)
+        .Field("Actions", &FsmState::Actions)
+        .Field("Transitions", &FsmState::Transitions);
 }
 
 void StateMachine::Describe(TypeBuilder<StateMachine>& type) {
@@ -104,7 +108,8 @@ void StateMachine::QueueTransition(std::string_view event) {
         return;
     }
     for (const std::vector<FsmTransition>* transitions : {&GlobalTransitions, &_active->Transitions}) {
-        if (const auto found = std::ranges::find(*transitions, event, &FsmTransition::Event); found != transitions->end()) {
+        if (const auto found = std::ranges::find(*transitions, event, &FsmTransition::Event);
+            found != transitions->end()) {
             _next = FindState(found->To);
             return;
         }
@@ -129,7 +134,8 @@ void StateMachine::Process(const std::function<void()>& work) {
 void StateMachine::FollowTransitions() {
     for (int count = 0; _next; ++count) {
         if (count == MaxTransitionsAtOnce) {
-            Debug::LogError(Format("The state machine '{0}' of '{1}' goes round in circles and was stopped.", FsmName, GetName()));
+            Debug::LogError(
+                Format("The state machine '{0}' of '{1}' goes round in circles and was stopped.", FsmName, GetName()));
             SetEnabled(false);
             return;
         }
@@ -158,7 +164,8 @@ void StateMachine::RunActions(bool isEntering) {
             return;
         }
     }
-    const bool isBusy = std::ranges::any_of(state->Actions, [](const Ref<FsmAction>& action) { return action->IsActive(); });
+    const bool isBusy =
+        std::ranges::any_of(state->Actions, [](const Ref<FsmAction>& action) { return action->IsActive(); });
     if (!isBusy && !std::exchange(_hasSentFinished, true)) {
         QueueTransition(FinishedEvent);
     }

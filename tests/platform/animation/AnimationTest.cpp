@@ -22,7 +22,10 @@ public:
 };
 
 void Listener::Describe(TypeBuilder<Listener>& type) {
-    type.Field("Progress", &Listener::Progress).Method("Say", &Listener::Say).Method("Pause", &Listener::Pause).Method("Vanish", &Listener::Vanish);
+    type.Field("Progress", &Listener::Progress)
+        .Method("Say", &Listener::Say)
+        .Method("Pause", &Listener::Pause)
+        .Method("Vanish", &Listener::Vanish);
 }
 
 class Greeter : public StateMachineBehaviour {
@@ -56,8 +59,8 @@ TEST_F(Clips, NoEventIsSkippedOrRepeatedAtAnySpeed) {
         clip->AddEvent({time, "Say", text});
     }
     const std::tuple<WrapMode, float, float, const char*> cases[] = {
-        {WrapMode::Once, 20, 0, "abcd"},         {WrapMode::Once, -20, 1, "dcba"},
-        {WrapMode::ClampForever, 20, 0, "abcd"}, {WrapMode::Loop, 20, 0.2f, "bcdabcdabcdabc"},
+        {WrapMode::Once, 20, 0, "abcd"},           {WrapMode::Once, -20, 1, "dcba"},
+        {WrapMode::ClampForever, 20, 0, "abcd"},   {WrapMode::Loop, 20, 0.2f, "bcdabcdabcdabc"},
         {WrapMode::PingPong, 20, 0, "abcdcbabcd"},
     };
     for (const auto& [wrap, speed, start, expected] : cases) {
@@ -87,7 +90,11 @@ TEST_F(Clips, AnEventMayPauseItsClipOnTheSpotOrDestroyThePlayer) {
 
 TEST_F(Clips, OnceEndsInTheLastPoseAndRewindsWhileClampForeverHolds) {
     const Ref<AnimationClip> clip = Slide("Open", 0, 1);
-    clip->AddTrack({.Kind = AnimationTrack::Target::Member, .ComponentType = "Listener", .MemberName = "Progress", .Times = {0, 1}, .Values = {0, 100}});
+    clip->AddTrack({.Kind = AnimationTrack::Target::Member,
+                    .ComponentType = "Listener",
+                    .MemberName = "Progress",
+                    .Times = {0, 1},
+                    .Values = {0, 100}});
     AnimationState& state = Player.AddClip(*clip);
     Player.Play("Open");
     RunSeconds(1);
@@ -122,7 +129,8 @@ TEST_F(Clips, CrossFadesBlendAndHigherLayersWin) {
 }
 
 TEST_F(Clips, CubicKeysFollowTheirTangentsAndBrokenKeysAreRefused) {
-    const AnimationTrack track{.Mode = AnimationTrack::Interpolation::CubicSpline, .Times = {0, 2}, .Values = {0, 0, 0, 12, 8, 0}};
+    const AnimationTrack track{
+        .Mode = AnimationTrack::Interpolation::CubicSpline, .Times = {0, 2}, .Values = {0, 0, 0, 12, 8, 0}};
     float value = 0;
     track.Evaluate(1, {&value, 1});
     EXPECT_FLOAT_EQ(value, 1);
@@ -134,11 +142,20 @@ class Animators : public Clips {
 protected:
     Animators() {
         const Ref<AnimatorController> controller = Make<AnimatorController>();
-        controller->Parameters = {{"BlendValue"}, {"StateSpeed", AnimatorParameterType::Float, 1}, {"Wave", AnimatorParameterType::Trigger}};
+        controller->Parameters = {
+            {"BlendValue"}, {"StateSpeed", AnimatorParameterType::Float, 1}, {"Wave", AnimatorParameterType::Trigger}};
         controller->Layers.emplace_back().States = {
-            {.Name = "Idle", .Clip = Slide("Idle", 0, 0), .Transitions = {{.To = "Wave", .Conditions = {{"Wave"}}, .Duration = 0}}},
-            {.Name = "Fist", .BlendParameter = "BlendValue", .Motions = {{Slide("Loose", 2, 2), 0}, {Slide("Tight", 6, 6), 1}}},
-            {.Name = "Wave", .Clip = Slide("Wave", 0, 2, 2), .SpeedParameter = "StateSpeed", .Transitions = {{.To = "Idle"}}, .Behaviours = {Make<Greeter>()}},
+            {.Name = "Idle",
+             .Clip = Slide("Idle", 0, 0),
+             .Transitions = {{.To = "Wave", .Conditions = {{"Wave"}}, .Duration = 0}}},
+            {.Name = "Fist",
+             .BlendParameter = "BlendValue",
+             .Motions = {{Slide("Loose", 2, 2), 0}, {Slide("Tight", 6, 6), 1}}},
+            {.Name = "Wave",
+             .Clip = Slide("Wave", 0, 2, 2),
+             .SpeedParameter = "StateSpeed",
+             .Transitions = {{.To = "Idle"}},
+             .Behaviours = {Make<Greeter>()}},
         };
         Hand.SetController(controller);
     }

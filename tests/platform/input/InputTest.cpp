@@ -1,5 +1,5 @@
-#include "platform/input/Input.h"
 #include "platform/headset/SimulatedHeadset.h"
+#include "platform/input/Input.h"
 #include "support/SceneTest.h"
 
 using namespace Kelvo;

@@ -21,7 +21,9 @@ public:
     Weak<Transform> About;
 };
 
-void Note::Describe(TypeBuilder<Note>& type) { type.Field("About", &Note::About); }
+void Note::Describe(TypeBuilder<Note>& type) {
+    type.Field("About", &Note::About);
+}
 
 class Wiring : public Component, public IMarked {
     OBJECT(Wiring, Component)
@@ -45,8 +47,12 @@ protected:
 };
 
 void Wiring::Describe(TypeBuilder<Wiring>& type) {
-    type.Field("Ends", &Wiring::Ends).Field("Remark", &Wiring::Remark).Field("Asset", &Wiring::Asset).Field("Level", &Wiring::Level)
-        .Method("SetLevel", &Wiring::SetLevel).Method("Echo", &Wiring::Echo);
+    type.Field("Ends", &Wiring::Ends)
+        .Field("Remark", &Wiring::Remark)
+        .Field("Asset", &Wiring::Asset)
+        .Field("Level", &Wiring::Level)
+        .Method("SetLevel", &Wiring::SetLevel)
+        .Method("Echo", &Wiring::Echo);
 }
 
 class SceneGraph : public SceneTest {
@@ -160,7 +166,8 @@ TEST_F(SceneGraph, MessagesReachDescribedMethodsAndDoNotEchoForever) {
 TEST_F(SceneGraph, AnAdditiveSceneWaitsForItsActivationAndUnloadsAlone) {
     SceneManager::RegisterScene("Lab", [] { GameObject::Create("SceneRoot"); });
     std::vector<std::string> loaded;
-    SceneManager::SceneLoaded() += {Owner(), [&](Scene& scene, LoadSceneMode) { loaded.push_back(scene.GetRootGameObjects().at(0)->GetName()); }};
+    SceneManager::SceneLoaded() +=
+        {Owner(), [&](Scene& scene, LoadSceneMode) { loaded.push_back(scene.GetRootGameObjects().at(0)->GetName()); }};
 
     const Ref<SceneOperation> load = SceneManager::LoadSceneAsync("Assets/Scenes/Lab.gltf", LoadSceneMode::Additive);
     load->AllowSceneActivation = false;

@@ -31,7 +31,8 @@ TEST_F(Splines, ABentMeshFollowsAChangedNode) {
     bender.SetInterval(Track, 3);
     RunFrames();
     const auto vertices = [&] { return bender.GetComponent<MeshFilter>()->GetSharedMesh()->GetVertices(); };
-    EXPECT_THAT(vertices(), ElementsAre(IsNear({0, 0, 3}, 0.01f), IsNear({0, 0, 5}, 0.01f), IsNear({0, 0.5f, 5}, 0.01f)));
+    EXPECT_THAT(vertices(),
+                ElementsAre(IsNear({0, 0, 3}, 0.01f), IsNear({0, 0, 5}, 0.01f), IsNear({0, 0.5f, 5}, 0.01f)));
 
     int changes = 0;
     Track.GetCurves().at(0)->Changed += {Owner(), [&] { ++changes; }};

@@ -19,10 +19,18 @@ protected:
 
 TEST(Easing, MatchesTheStandardCurves) {
     const std::tuple<EaseType, float, float> cases[] = {
-        {EaseType::OutQuad, 0.5f, 0.75f},     {EaseType::InOutQuad, 0.25f, 0.125f},     {EaseType::OutCubic, 0.5f, 0.875f},
-        {EaseType::OutQuint, 0.5f, 0.96875f}, {EaseType::InOutSine, 0.25f, 0.146447f},  {EaseType::OutExpo, 0.5f, 0.96875f},
-        {EaseType::OutExpo, 1, 1},            {EaseType::OutBounce, 0.5f, 0.765625f},   {EaseType::InBack, 0.5f, -0.087698f},
-        {EaseType::OutElastic, 0.5f, 1.015625f}, {EaseType::InSlowOutFastSine, 0.5f, 0.146447f}, {EaseType::InFastOutSlowSine, 0.5f, 0.853553f},
+        {EaseType::OutQuad, 0.5f, 0.75f},
+        {EaseType::InOutQuad, 0.25f, 0.125f},
+        {EaseType::OutCubic, 0.5f, 0.875f},
+        {EaseType::OutQuint, 0.5f, 0.96875f},
+        {EaseType::InOutSine, 0.25f, 0.146447f},
+        {EaseType::OutExpo, 0.5f, 0.96875f},
+        {EaseType::OutExpo, 1, 1},
+        {EaseType::OutBounce, 0.5f, 0.765625f},
+        {EaseType::InBack, 0.5f, -0.087698f},
+        {EaseType::OutElastic, 0.5f, 1.015625f},
+        {EaseType::InSlowOutFastSine, 0.5f, 0.146447f},
+        {EaseType::InFastOutSlowSine, 0.5f, 0.853553f},
     };
     for (const auto& [type, progress, expected] : cases) {
         EXPECT_NEAR(Ease(type, progress), expected, 1e-5f) << ToText(type);
@@ -30,7 +38,8 @@ TEST(Easing, MatchesTheStandardCurves) {
 }
 
 TEST_F(Tweens, AMoveBySpeedWaitsTurnsAndArrivesOnTime) {
-    Tween::MoveTo(Target, {3, 0, 0}, {.Speed = 1.5f, .Delay = 1, .Ease = EaseType::Linear, .OrientToPath = true, .OnComplete = Count});
+    Tween::MoveTo(Target, {3, 0, 0},
+                  {.Speed = 1.5f, .Delay = 1, .Ease = EaseType::Linear, .OrientToPath = true, .OnComplete = Count});
     RunSeconds(2);
     EXPECT_THAT(Position(), IsNear({1.5f, 0, 0}));
     EXPECT_THAT(Target.GetTransform().GetForward(), IsNear(Vector3::Right));
@@ -52,9 +61,9 @@ TEST_F(Tweens, ZeroDurationCompletesEvenWhileTimeIsFrozen) {
 TEST_F(Tweens, StoppedAndReplacedTweensDoNotComplete) {
     Tween::MoveTo(Target, {9, 0, 0}, {.OnComplete = Count});
     const Callback swap{Owner(), [this] {
-        Tween::StopByName(Target, "fade");
-        Tween::MoveTo(Target, {0, 0, 1}, {.Time = 0.1f});
-    }};
+                            Tween::StopByName(Target, "fade");
+                            Tween::MoveTo(Target, {0, 0, 1}, {.Time = 0.1f});
+                        }};
     Tween::ValueTo(Target, 0, 1, {}, {.Name = "fade", .Time = 0, .OnUpdate = swap, .OnComplete = Count});
     RunSeconds(2);
     EXPECT_EQ(Completions, 0);
