@@ -1,0 +1,34 @@
+#include "platform/widgets/WidgetTypes.h"
+
+#include "platform/widgets/controls/Sliders.h"
+#include "platform/widgets/controls/Tweeners.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/controls/UIPlaySound.h"
+#include "platform/widgets/controls/UIPopupList.h"
+#include "platform/widgets/controls/UITooltip.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIRoot.h"
+#include "platform/widgets/events/Dragging.h"
+#include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/graph/UIAxisGraph.h"
+#include "platform/widgets/graph/UIPieGraph.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/ChildLayouts.h"
+#include "platform/widgets/layout/UIAnchor.h"
+#include "platform/widgets/layout/UIScrollView.h"
+#include "platform/widgets/layout/UISwipePager.h"
+
+namespace Kelvo {
+
+void RegisterWidgetTypes() {
+    RegisterType<UIRoot, UIPanel, UIWidget>();
+    RegisterType<UIAtlas, UISprite, UITexture, UIShapes, UIFont, UILabel, TextMesh>();
+    RegisterType<UICamera, UIEventListener, UIDragObject, UIDragDropItem, UIDragScrollView>();
+    RegisterType<UIButtonColor, UIButton, UIInput, UIPopupList, UITooltip, UIPlaySound>();
+    RegisterType<UIProgressBar, UISlider, UIScrollBar, TweenColor, TweenAlpha, TweenPosition>();
+    RegisterType<UIAnchor, UITable, UIGrid, UIScrollView, UISwipePager>();
+    RegisterType<UIAxisGraph, UIPieGraph, UIGraphLegend>();
+}
+
+} // namespace Kelvo

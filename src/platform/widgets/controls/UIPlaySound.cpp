@@ -1,0 +1,41 @@
+#include "platform/widgets/controls/UIPlaySound.h"
+
+namespace Kelvo {
+
+namespace {
+
+struct SoundRequests {
+    Event<UIPlaySound&> Requested;
+};
+
+} // namespace
+
+void UIPlaySound::Describe(TypeBuilder<UIPlaySound>& type) {
+    using enum SoundTrigger;
+    type.Field("Clip", &UIPlaySound::Clip)
+        .Field("Trigger", &UIPlaySound::Trigger)
+        .Field("Volume", &UIPlaySound::Volume)
+        .Field("Pitch", &UIPlaySound::Pitch)
+        .Method("Play", &UIPlaySound::Play)
+        .Method("OnClick", [](UIPlaySound& sound) { sound.PlayOn(OnClick); })
+        .Method("OnHover", [](UIPlaySound& sound, bool isOver) { sound.PlayOn(isOver ? OnMouseOver : OnMouseOut); })
+        .Method("OnPress", [](UIPlaySound& sound, bool isPressed) { sound.PlayOn(isPressed ? OnPress : OnRelease); });
+}
+
+Event<UIPlaySound&>& UIPlaySound::Requested() {
+    return Global<SoundRequests>().Requested;
+}
+
+void UIPlaySound::Play() {
+    if (Clip) {
+        Requested()(*this);
+    }
+}
+
+void UIPlaySound::PlayOn(SoundTrigger trigger) {
+    if (IsEnabled() && trigger == Trigger) {
+        Play();
+    }
+}
+
+} // namespace Kelvo

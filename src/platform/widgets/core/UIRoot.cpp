@@ -1,0 +1,71 @@
+#include "platform/widgets/core/UIRoot.h"
+
+#include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
+
+namespace Kelvo {
+
+namespace {
+
+struct TextPixelDensity {
+    float Density = 1;
+};
+
+Vector2 GetScreenSize() {
+    return {static_cast<float>(Screen::GetWidth()), static_cast<float>(std::max(Screen::GetHeight(), 1))};
+}
+
+} // namespace
+
+void UIRoot::Describe(TypeBuilder<UIRoot>& type) {
+    type.Field("Scaling", &UIRoot::Scaling)
+        .Field("ManualHeight", &UIRoot::ManualHeight)
+        .Field("MinimumHeight", &UIRoot::MinimumHeight)
+        .Field("MaximumHeight", &UIRoot::MaximumHeight);
+}
+
+int UIRoot::GetActiveHeight() const {
+    const int flexible = std::min(std::max(Screen::GetHeight(), MinimumHeight), MaximumHeight);
+    return std::max(Scaling == RootScaling::Flexible ? flexible : ManualHeight, 1);
+}
+
+float UIRoot::GetPixelSizeAdjustment() const {
+    return static_cast<float>(GetActiveHeight()) / GetScreenSize().y;
+}
+
+float UIRoot::GetPixelSizeAdjustment(const GameObject& object) {
+    const Ptr<UIRoot> root = object.GetComponentInParent<UIRoot>();
+    return root ? root->GetPixelSizeAdjustment() : 1;
+}
+
+Rect UIRoot::GetScreenRect() const {
+    const Vector2 half = GetScreenSize() * GetPixelSizeAdjustment() / 2;
+    return Rect::FromMinMax(-half, half);
+}
+
+Vector3 UIRoot::SnapToPixel(Vector3 point) const {
+    const Vector2 screen = GetScreenSize();
+    const float pixel = 2 / screen.y;
+    const Vector2 corner = GetTransform().GetPosition().XY() - screen * (pixel / 2);
+    const Vector2 pixels = (point.XY() - corner) / pixel;
+    // The bias keeps a point halfway between two pixels from flickering between them.
+    const Vector2 snapped{std::floor(pixels.x + 0.51f), std::floor(pixels.y + 0.51f)};
+    return Vector3::FromXY(corner + snapped * pixel, point.z);
+}
+
+void UIRoot::UpdateScale() {
+    const Vector3 scale = Vector3::One * (2 / static_cast<float>(GetActiveHeight()));
+    if (!GetTransform().GetLocalScale().Equals(scale)) {
+        GetTransform().SetLocalScale(scale);
+    }
+}
+
+float UIRoot::GetTextPixelDensity() {
+    return Global<TextPixelDensity>().Density;
+}
+
+void UIRoot::SetTextPixelDensity(float density) {
+    Global<TextPixelDensity>().Density = density;
+}
+
+} // namespace Kelvo

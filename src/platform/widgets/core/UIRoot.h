@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/math/Geometry.h"
+#include "platform/scene/Component.h"
+
+namespace Kelvo {
+
+/// `Flexible` follows the screen's height within the root's limits; `Constrained` keeps the manual height.
+ENUM(RootScaling, Flexible, Constrained);
+
+/// The top of an overlay. It scales itself so that, to an orthographic camera of size 1 at its place, the
+/// screen is `GetActiveHeight` units high. Walks over the widgets of some other object stop here.
+class UIRoot : public Component {
+    OBJECT(UIRoot, Component)
+
+public:
+    RootScaling Scaling = RootScaling::Flexible;
+    int ManualHeight = 720;
+    int MinimumHeight = 100;
+    int MaximumHeight = 800;
+
+    int GetActiveHeight() const;
+    /// How many units of the overlay one pixel of the screen covers.
+    float GetPixelSizeAdjustment() const;
+    /// The same for whatever root is above `object`; 1 without one.
+    static float GetPixelSizeAdjustment(const GameObject& object);
+    /// The screen, in this root's space.
+    Rect GetScreenRect() const;
+    /// The nearest point of the world that falls on the corner of a pixel.
+    Vector3 SnapToPixel(Vector3 point) const;
+    /// Takes up a change of the fields or of the screen now, rather than in the next frame.
+    void UpdateScale();
+
+    /// Overlay units for each pixel. Text in the scene, which has no pixel grid, is drawn finer below 1.
+    static float GetTextPixelDensity();
+    static void SetTextPixelDensity(float density);
+
+protected:
+    void OnEnable() override { UpdateScale(); }
+    void OnUpdate() override { UpdateScale(); }
+};
+
+} // namespace Kelvo

@@ -1,0 +1,485 @@
+#include "platform/widgets/events/UICamera.h"
+
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Debug.h"
+#include "platform/widgets/events/PointerState.h"
+#include "platform/widgets/events/WidgetPicking.h"
+
+namespace Kelvo {
+
+namespace {
+
+/// A pointer that rests is cast again this often, because what is under it may move.
+constexpr float RaycastInterval = 0.02f;
+constexpr float SmallestSquaredMove = 0.001f;
+constexpr float MouseSwipeFactor = 0.8f;
+constexpr float TouchPadSwipeFactor = 3.7f;
+
+bool IsFinite(Vector2 point) {
+    return Vector3::FromXY(point).IsFinite();
+}
+
+/// Makes a pointer the current one while its messages are sent.
+class CurrentPointer {
+public:
+    CurrentPointer(UICamera::MouseOrTouch& pointer, int id)
+        : _outer(std::exchange(PointerState::Get().Current, &pointer)) {
+        PointerState::Get().CurrentId = id;
+    }
+    CurrentPointer(const CurrentPointer&) = delete;
+    CurrentPointer& operator=(const CurrentPointer&) = delete;
+    ~CurrentPointer() { PointerState::Get().Current = _outer; }
+
+private:
+    Ptr<UICamera::MouseOrTouch> _outer;
+};
+
+} // namespace
+
+void UICamera::Describe(TypeBuilder<UICamera>& type) {
+    type.Field("EventType", &UICamera::EventType)
+        .Field("EventReceiverMask", &UICamera::EventReceiverMask)
+        .Field("UseMouse", &UICamera::UseMouse)
+        .Field("UseTouch", &UICamera::UseTouch)
+        .Field("AllowMultiTouch", &UICamera::AllowMultiTouch)
+        .Field("UseKeyboard", &UICamera::UseKeyboard)
+        .Field("UseController", &UICamera::UseController)
+        .Field("StickyTooltip", &UICamera::StickyTooltip)
+        .Field("TooltipDelay", &UICamera::TooltipDelay)
+        .Field("MouseDragThreshold", &UICamera::MouseDragThreshold)
+        .Field("MouseClickThreshold", &UICamera::MouseClickThreshold)
+        .Field("TouchDragThreshold", &UICamera::TouchDragThreshold)
+        .Field("TouchClickThreshold", &UICamera::TouchClickThreshold)
+        .Field("RangeDistance", &UICamera::RangeDistance)
+        .Field("ScrollAxisName", &UICamera::ScrollAxisName);
+}
+
+Ray UICamera::GetCurrentRay() {
+    const PointerState& state = PointerState::Get();
+    if (!state.CurrentCamera || !state.Current || !IsFinite(state.Current->pos)) {
+        return {};
+    }
+    return state.CurrentCamera->ScreenPointToRay(state.Current->pos);
+}
+
+std::optional<Vector2> UICamera::GetPointerOnPlane(const Transform& transform) {
+    if (!GetCurrentTouch() || !IsFinite(GetCurrentTouch()->pos)) {
+        return std::nullopt;
+    }
+    const Ray ray = GetCurrentRay();
+    const std::optional<float> distance = Plane(transform.GetForward(), transform.GetPosition()).Raycast(ray);
+    if (!distance) {
+        return std::nullopt;
+    }
+    return transform.InverseTransformPoint(ray.GetPoint(*distance)).XY();
+}
+
+Ptr<Collider> UICamera::GetObjectInPosition(Vector3 inPos) {
+    const Ptr<UICamera> handler = GetEventHandler();
+    return handler && handler->Raycast(inPos) ? Ptr<Collider>(GetLastHit().Collider) : nullptr;
+}
+
+void UICamera::Notify(Ptr<GameObject> target, std::string_view funcName, const Value& obj) {
+    if (!IsAlive(target) || !target->IsActiveInHierarchy()) {
+        return;
+    }
+    Debug::Guard([&] { target->SendMessage(funcName, obj); });
+    if (const Ptr<GameObject> generic = GetGenericEventHandler(); generic && generic != target) {
+        Debug::Guard([&] { generic->SendMessage(funcName, obj); });
+    }
+}
+
+void UICamera::Click() {
+    ProcessMouse(true, false);
+    ProcessMouse(false, true);
+}
+
+bool UICamera::Raycast(Vector3 inPos) {
+    PointerState& state = PointerState::Get();
+    state.LastHit = {};
+    state.LastHitObject = nullptr;
+    for (const Ptr<UICamera> events : state.GetCamerasFromTop()) {
+        Camera& camera = *events->GetComponent<Camera>();
+        if (!camera.IsEnabled() || !camera.GetPixelRect().Contains(inPos.XY())) {
+            continue;
+        }
+        state.CurrentCamera = camera;
+        const float range =
+            events->RangeDistance > 0 ? events->RangeDistance : camera.FarClipPlane - camera.NearClipPlane;
+        const int mask = camera.CullingMask & events->EventReceiverMask;
+        if (const auto hit = PickCollider(camera.ScreenPointToRay(inPos.XY()), range, mask, events->EventType)) {
+            state.LastHit = *hit;
+            state.LastHitObject = hit->Collider->GetGameObject();
+            return true;
+        }
+    }
+    return false;
+}
+
+Vector2 UICamera::GetLastInputPosition() {
+    return Input::GetMousePosition();
+}
+
+Vector2 UICamera::GetMouseDelta() {
+    return GetLastInputPosition() - GetMouse().pos;
+}
+
+bool UICamera::GetMouseButtonDown(int button) {
+    return Input::GetMouseButtonDown(button);
+}
+
+bool UICamera::GetMouseButtonUp(int button) {
+    return Input::GetMouseButtonUp(button);
+}
+
+float UICamera::GetScrollWheelDelta() {
+    return ScrollAxisName.empty() ? 0 : Input::GetAxis(ScrollAxisName);
+}
+
+void UICamera::SendOnClick() {
+    MouseOrTouch& pointer = *GetCurrentTouch();
+    if (pointer.clickNotification == ClickNotification::None || pointer.pressed != pointer.current) {
+        return;
+    }
+    const float now = Time::GetRealtimeSinceStartup();
+    Notify(pointer.pressed, "OnClick");
+    if (pointer.clickTime + DoubleClickTime > now) {
+        Notify(pointer.pressed, "OnDoubleClick");
+    }
+    pointer.clickTime = now;
+}
+
+void UICamera::NotifyUsingHand(Ptr<GameObject> target, std::string_view funcName, const Value& obj) {
+    Notify(target, funcName, obj);
+}
+
+void UICamera::NotifyHover(Ptr<GameObject> target, bool isOver) {
+    if (target) {
+        GetEvents().Hovered(*target, isOver);
+        Notify(target, "OnHover", isOver);
+    }
+    if (IsAlive(target)) {
+        NotifyUsingHand(target, "OnHover_Hand", isOver);
+    }
+}
+
+void UICamera::NotifyPress(Ptr<GameObject> target, bool isPressed) {
+    if (target) {
+        GetEvents().Pressed(*target, isPressed);
+        Notify(target, "OnPress", isPressed);
+    }
+    if (IsAlive(target)) {
+        NotifyUsingHand(target, "OnPress_Hand", isPressed);
+    }
+}
+
+void UICamera::OnEnable() {
+    PointerState::Get().Cameras.emplace_back(this);
+}
+
+void UICamera::OnDisable() {
+    std::erase(PointerState::Get().Cameras, this);
+}
+
+void UICamera::OnStart() {
+    OnScroll = {this, &UICamera::ProcessTouchPadScroll};
+}
+
+void UICamera::OnUpdate() {
+    if (GetEventHandler() != this) {
+        return;
+    }
+    // A touch screen also moves the mouse, which would press everything a second time.
+    const bool hasTouches = UseTouch && Input::GetTouchCount() > 0;
+    const bool hadTouches = std::exchange(PointerState::Get().HadTouches, hasTouches);
+    if (hasTouches) {
+        ProcessTouches();
+    } else if (UseMouse && !hadTouches) {
+        ProcessMouse();
+    }
+    ProcessKeys();
+    OnScroll();
+    ProcessWheel();
+    ProcessTooltip();
+}
+
+void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
+    PointerState& state = PointerState::Get();
+    state.LastPosition = GetLastInputPosition();
+    const auto isHeld = [](int button) { return Input::GetMouseButtonDown(button) || Input::GetMouseButton(button); };
+    const bool isAnyHeld = manualPressed || isHeld(0) || isHeld(1) || isHeld(2);
+    if (isAnyHeld) {
+        SetCurrentScheme(ControlScheme::Mouse);
+    }
+    MouseOrTouch& mouse = GetMouse();
+    const CurrentPointer current(mouse, MouseTouchId);
+    if (GetCurrentScheme() == ControlScheme::Touch || !MoveMouse(isAnyHeld)) {
+        return;
+    }
+
+    const float reach = GetClickDistance();
+    const float distance = mouse.current ? DistanceToPlayer(mouse.current) : Mathf::Infinity;
+    const float previous = std::exchange(_lastDistanceToPlayer, distance);
+    const bool isOnNewObject = mouse.last != mouse.current;
+    if (!mouse.pressed) {
+        SetHoveredObject(mouse.current);
+    }
+    if (state.Hovered && (isOnNewObject || (distance > reach && previous < reach))) {
+        state.HideTooltip();
+        NotifyHover(state.Hovered, false);
+        state.Hovered = nullptr;
+    }
+
+    const Ptr<IPointerController> controller = state.VrController;
+    ProcessPointer(Input::GetMouseButtonDown(0) || manualPressed || (controller && controller->IsClickDown()),
+                   Input::GetMouseButtonUp(0) || manualRelease || (controller && controller->IsClickUp()));
+
+    const bool hasComeIntoReach = previous >= reach && distance < previous;
+    if (!isAnyHeld && distance <= reach && (isOnNewObject || hasComeIntoReach)) {
+        RestartTooltipTimer();
+        state.Hovered = mouse.current;
+        NotifyHover(mouse.current, true);
+    }
+    for (MouseOrTouch& button : state.Mouse) {
+        button.last = mouse.current;
+    }
+}
+
+bool UICamera::MoveMouse(bool isPressed) {
+    PointerState& state = PointerState::Get();
+    const Vector2 position = state.LastPosition;
+    const Vector2 previous = GetMouse().pos;
+    const bool isMeasurable = IsFinite(position) && IsFinite(previous);
+    const Vector2 delta = isMeasurable ? position - previous : Vector2::Zero;
+    const bool hasMoved =
+        isMeasurable ? delta.SqrMagnitude() > SmallestSquaredMove : IsFinite(position) != IsFinite(previous);
+    for (MouseOrTouch& button : state.Mouse) {
+        button.pos = position;
+        button.delta = delta;
+    }
+    if (!hasMoved && GetCurrentScheme() != ControlScheme::Mouse) {
+        return false;
+    }
+    SetCurrentScheme(ControlScheme::Mouse);
+
+    const float now = Time::GetRealtimeSinceStartup();
+    if (isPressed || hasMoved || now >= state.NextRaycastTime) {
+        state.NextRaycastTime = now + RaycastInterval;
+        Raycast(Vector3::FromXY(position));
+        for (MouseOrTouch& button : state.Mouse) {
+            button.current = state.LastHitObject;
+        }
+    }
+    if (hasMoved && (state.TooltipTime || (state.TooltipOwner && !StickyTooltip))) {
+        state.HideTooltip();
+        RestartTooltipTimer();
+    }
+    return true;
+}
+
+void UICamera::ProcessTouches() {
+    PointerState& state = PointerState::Get();
+    SetCurrentScheme(ControlScheme::Touch);
+    SetHoveredObject(nullptr);
+    for (const Touch& touch : Input::GetTouches()) {
+        const bool isNew = !state.Touches.contains(touch.FingerId);
+        const bool isEnded = touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled;
+        if (isNew && !AllowMultiTouch && !state.Touches.empty()) {
+            continue;
+        }
+        MouseOrTouch& finger = state.Touches[touch.FingerId];
+        if (isNew) {
+            finger = {.index = static_cast<int>(state.Touches.size()) - 1,
+                      .pos = touch.Position,
+                      .clickTime = state.LastTapTime};
+        }
+        finger.delta = touch.Position - finger.pos;
+        finger.pos = state.LastPosition = touch.Position;
+        Raycast(Vector3::FromXY(touch.Position));
+        finger.last = std::exchange(finger.current, state.LastHitObject);
+        if (touch.Phase == TouchPhase::Canceled) {
+            finger.clickNotification = ClickNotification::None;
+        }
+        {
+            const CurrentPointer current(finger, touch.FingerId);
+            ProcessPointer(isNew, isEnded);
+        }
+        if (isEnded) {
+            state.LastTapTime = finger.clickTime;
+            state.Touches.erase(touch.FingerId);
+        }
+    }
+}
+
+void UICamera::ProcessPointer(bool isPressed, bool isReleased) {
+    PointerState& state = PointerState::Get();
+    MouseOrTouch& pointer = *state.Current;
+    if (isPressed) {
+        pointer.pressedCamera = state.CurrentCamera;
+        pointer.pressTime = Time::GetRealtimeSinceStartup();
+        BeginPress();
+    } else if (pointer.pressed) {
+        state.CurrentCamera = pointer.pressedCamera;
+        ContinuePress();
+    }
+    if (isReleased) {
+        EndPress();
+    }
+}
+
+float UICamera::GetDragThreshold() const {
+    return GetCurrentTouchId() == MouseTouchId ? MouseDragThreshold : TouchDragThreshold;
+}
+
+void UICamera::BeginPress() {
+    MouseOrTouch& pointer = *GetCurrentTouch();
+    PointerState::Get().HideTooltip();
+    NotifyPress(pointer.pressed, false);
+    pointer.pressed = pointer.current;
+    pointer.clickNotification = ClickNotification::BasedOnDelta;
+    pointer.totalDelta = Vector2::Zero;
+    pointer.dragStarted = false;
+    if (pointer.pressed) {
+        NotifyPress(pointer.pressed, true);
+    } else {
+        SetSelectedObject(nullptr);
+    }
+}
+
+void UICamera::ContinuePress() {
+    MouseOrTouch& pointer = *GetCurrentTouch();
+    const bool isOnNewObject = pointer.last != pointer.current;
+    if (pointer.delta == Vector2::Zero && !isOnNewObject) {
+        return;
+    }
+    pointer.totalDelta += pointer.delta;
+    const float travel = pointer.totalDelta.Magnitude();
+    if (!pointer.dragStarted) {
+        if (travel <= GetDragThreshold() && !isOnNewObject) {
+            return;
+        }
+        pointer.dragStarted = true;
+        pointer.delta = pointer.totalDelta;
+        Notify(pointer.pressed, "OnDragStart");
+        Notify(pointer.last, "OnDragOver", pointer.pressed);
+    }
+    if (isOnNewObject) {
+        Notify(pointer.last, "OnDragOut", pointer.pressed);
+        Notify(pointer.current, "OnDragOver", pointer.pressed);
+    }
+    if (pointer.pressed) {
+        GetEvents().Dragged(*pointer.pressed, pointer.delta);
+        Notify(pointer.pressed, "OnDrag", pointer.delta);
+    }
+    const float clickThreshold = GetCurrentTouchId() == MouseTouchId ? MouseClickThreshold : TouchClickThreshold;
+    if (pointer.clickNotification == ClickNotification::BasedOnDelta && travel > clickThreshold) {
+        pointer.clickNotification = ClickNotification::None;
+    }
+}
+
+void UICamera::EndPress() {
+    MouseOrTouch& pointer = *GetCurrentTouch();
+    if (pointer.pressed && pointer.dragStarted) {
+        Notify(pointer.current, "OnDragOut", pointer.pressed);
+        Notify(pointer.pressed, "OnDragEnd");
+    }
+    NotifyPress(pointer.pressed, false);
+
+    const bool hasBarelyMoved = GetCurrentScheme() != ControlScheme::Controller &&
+                                pointer.clickNotification != ClickNotification::None &&
+                                pointer.totalDelta.Magnitude() < GetDragThreshold();
+    if (pointer.pressed && (pointer.pressed == pointer.current || hasBarelyMoved)) {
+        SetSelectedObject(pointer.pressed);
+        pointer.current = pointer.pressed;
+        SendOnClick();
+    } else if (pointer.pressed && pointer.dragStarted) {
+        Notify(pointer.current, "OnDrop", pointer.pressed);
+    }
+    pointer.pressed = nullptr;
+    pointer.dragStarted = false;
+}
+
+void UICamera::ProcessKeys() {
+    const Ptr<GameObject> selected = GetSelectedObject();
+    if (!selected || HasInputFocus()) {
+        return;
+    }
+    const auto isDown = [&](KeyCode key, KeyCode button) {
+        return (UseKeyboard && Input::GetKeyDown(key)) || (UseController && Input::GetKeyDown(button));
+    };
+    PointerState& state = PointerState::Get();
+    const CurrentPointer current(state.Controller, ControllerTouchId);
+    if (isDown(KeyCode::Return, KeyCode::JoystickButton0)) {
+        SetCurrentScheme(ControlScheme::Controller);
+        state.Controller.pos = Vector2::One * -Mathf::Infinity;
+        state.Controller.current = selected;
+        ProcessPointer(true, true);
+    }
+    if (isDown(KeyCode::Escape, KeyCode::JoystickButton1)) {
+        Notify(selected, "OnKey", KeyCode::Escape);
+    }
+    for (const KeyCode key :
+         {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::Tab}) {
+        if (UseKeyboard && Input::GetKeyTyped(key)) {
+            Notify(selected, "OnKey", key);
+        }
+    }
+}
+
+void UICamera::ProcessWheel() {
+    const Ptr<GameObject> hovered = GetHoveredObject();
+    const float delta = UICamera::GetScrollWheelDelta();
+    if (UseMouse && hovered && delta != 0) {
+        GetEvents().Scrolled(hovered, delta);
+        Notify(hovered, "OnScroll", delta);
+    }
+}
+
+void UICamera::ProcessTouchPadScroll() {
+    if (!UseMouse || !IsVrMode()) {
+        return;
+    }
+    const Ptr<GameObject> target = GetMouse().current;
+    float delta = target && !Input::GetMouseButtonDown(0) ? Input::GetAxis("Mouse Y") * MouseSwipeFactor : 0;
+
+    const Ptr<IPointerController> controller = PointerState::Get().VrController;
+    const bool hasTouchPad = controller && controller->IsReady();
+    if (hasTouchPad && controller->IsTouchDown()) {
+        _touchPosition = controller->GetTouchPosition();
+        delta = 0;
+    } else if (hasTouchPad && controller->IsTouchUp()) {
+        _isScrollAllowed = false;
+    } else if (hasTouchPad) {
+        delta =
+            controller->IsTouching() ? (controller->GetTouchPosition().y - _touchPosition.y) * TouchPadSwipeFactor : 0;
+    }
+
+    _isScrollAllowed |= std::abs(delta) >= SmallSwipeThreshold;
+    if (!_isScrollAllowed || Mathf::Approximately(delta, 0)) {
+        return;
+    }
+    GetEvents().Scrolled(GetHoveredObject(), delta);
+    Notify(target, "OnScroll", delta);
+    if (hasTouchPad) {
+        _touchPosition = controller->GetTouchPosition();
+    }
+}
+
+void UICamera::RestartTooltipTimer() const {
+    PointerState::Get().TooltipTime = Time::GetRealtimeSinceStartup() + TooltipDelay;
+}
+
+void UICamera::ProcessTooltip() {
+    PointerState& state = PointerState::Get();
+    if (state.TooltipTime && *state.TooltipTime <= Time::GetRealtimeSinceStartup()) {
+        state.TooltipTime.reset();
+        state.TooltipOwner = GetHoveredObject();
+        Notify(state.TooltipOwner, "OnTooltip", true);
+    }
+}
+
+} // namespace Kelvo

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/input/KeyCode.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Component.h"
+
+namespace Kelvo {
+
+class Camera;
+
+ENUM(ControlScheme, Mouse, Touch, Controller);
+ENUM(ClickNotification, None, Always, BasedOnDelta);
+/// `World` takes the nearest collider; `UI` the one whose panel, and then widget, is drawn last.
+ENUM(CameraEventType, World, UI);
+
+/// The hand-held controller of a headset, as the event camera needs it.
+class IPointerController {
+public:
+    virtual ~IPointerController() = default;
+
+    virtual bool IsReady() const = 0;
+    /// "Down" and "up" hold for the frame in which they happen.
+    virtual bool IsClickDown() const = 0;
+    virtual bool IsClickUp() const = 0;
+    virtual bool IsTouchDown() const = 0;
+    virtual bool IsTouchUp() const = 0;
+    virtual bool IsTouching() const = 0;
+    virtual Vector2 GetTouchPosition() const = 0;
+};
+
+/// Turns mouse, touches and keys into messages for the objects that its camera sees: "OnHover", "OnPress",
+/// "OnSelect" and "OnTooltip" (bool), "OnClick", "OnDoubleClick", "OnDragStart", "OnDragEnd", "OnDrag" (Vector2),
+/// "OnDragOver", "OnDragOut" and "OnDrop" (the dragged object), "OnScroll" (float) and "OnKey" (KeyCode).
+/// Of several event cameras the one that draws last reads the input; its rays go through them all, from the top.
+class UICamera : public Component {
+    OBJECT(UICamera, Component)
+
+public:
+    /// What is known of one mouse button, finger or controller.
+    struct MouseOrTouch {
+        /// 0 for the primary pointer; fingers count up in the order in which they came down.
+        int index = 0;
+        Vector2 pos;
+        Vector2 delta;
+        Vector2 totalDelta;
+        Weak<GameObject> current;
+        Weak<GameObject> last;
+        Weak<GameObject> pressed;
+        Weak<Camera> pressedCamera;
+        float pressTime = 0;
+        float clickTime = -Mathf::Infinity;
+        ClickNotification clickNotification = ClickNotification::Always;
+        bool dragStarted = false;
+    };
+
+    /// For those who follow the pointer whatever it is on.
+    struct PointerEvents {
+        Event<GameObject&, bool> Hovered;
+        Event<GameObject&, bool> Pressed;
+        Event<GameObject&, Vector2> Dragged;
+        Event<Ptr<GameObject>, float> Scrolled;
+    };
+
+    static constexpr float SmallSwipeThreshold = 0.35f;
+    static constexpr float DoubleClickTime = 0.35f;
+    static constexpr int MouseTouchId = -1;
+    static constexpr int ControllerTouchId = -100;
+
+    CameraEventType EventType = CameraEventType::UI;
+    int EventReceiverMask = Layers::AllMask;
+    bool UseMouse = true;
+    bool UseTouch = true;
+    bool AllowMultiTouch = true;
+    bool UseKeyboard = true;
+    bool UseController = true;
+    /// A sticky tooltip stays while the pointer moves over its object.
+    bool StickyTooltip = true;
+    float TooltipDelay = 0.3f;
+    /// In pixels: how far a press moves before it drags, and before it can no longer click.
+    float MouseDragThreshold = 4;
+    float MouseClickThreshold = 10;
+    float TouchDragThreshold = 40;
+    float TouchClickThreshold = 40;
+    /// The length of the ray; below 0, as far as the camera sees.
+    float RangeDistance = -1;
+    std::string ScrollAxisName = "Mouse ScrollWheel";
+    /// Runs each frame, before the wheel is read. At start it is set to scrolling by a headset's touch pad.
+    Callback OnScroll;
+
+    /// The event camera that reads the input.
+    static Ptr<UICamera> GetEventHandler();
+    static Ptr<UICamera> FindCameraForLayer(int layer);
+    /// The camera through which the last hit was made, or the current press began.
+    static Ptr<Camera> GetCurrentCamera();
+    /// The pointer whose messages are being sent; none at other times.
+    static Ptr<MouseOrTouch> GetCurrentTouch();
+    static int GetCurrentTouchId();
+    static MouseOrTouch& GetMouse(int button = 0);
+    /// From the current camera through the current pointer; a default ray when there is none.
+    static Ray GetCurrentRay();
+    /// Where that ray meets the xy plane of `transform`, in its space.
+    static std::optional<Vector2> GetPointerOnPlane(const Transform& transform);
+    static Vector2 GetLastEventPosition();
+    static const RaycastHit& GetLastHit();
+    static Ptr<GameObject> GetLastHitObject();
+    static Ptr<Collider> GetObjectInPosition(Vector3 inPos);
+
+    static Ptr<GameObject> GetHoveredObject();
+    static void SetHoveredObject(Ptr<GameObject> object);
+    static Ptr<GameObject> GetSelectedObject();
+    static void SetSelectedObject(Ptr<GameObject> object);
+    /// Whether an input field is being typed into.
+    static bool HasInputFocus();
+    /// Always `Mouse` in VR mode.
+    static ControlScheme GetCurrentScheme();
+    static void SetCurrentScheme(ControlScheme scheme);
+
+    static bool IsVrMode();
+    static void SetVrMode(bool isVrMode);
+    static void SetPointerController(Ptr<IPointerController> controller);
+    /// An object that gets a copy of each message.
+    static Ptr<GameObject> GetGenericEventHandler();
+    static void SetGenericEventHandler(Ptr<GameObject> object);
+    static PointerEvents& GetEvents();
+
+    /// Sends a message to an active object, and logs what its receivers throw.
+    static void Notify(Ptr<GameObject> target, std::string_view funcName, const Value& obj = {});
+
+    /// A press and a release where the pointer is.
+    void Click();
+
+    /// Casts through all event cameras at a screen point, and sets the last hit.
+    virtual bool Raycast(Vector3 inPos);
+    virtual Vector2 GetLastInputPosition();
+    virtual Vector2 GetMouseDelta();
+    virtual bool IsTargetWithinReach(Ptr<GameObject> /*target*/) { return true; }
+    virtual float GetClickDistance() { return Mathf::Infinity; }
+    virtual float DistanceToPlayer(Ptr<GameObject> /*target*/) { return Mathf::Infinity; }
+    virtual bool GetMouseButtonDown(int button);
+    virtual bool GetMouseButtonUp(int button);
+    virtual float GetScrollWheelDelta();
+
+protected:
+    virtual void SendOnClick();
+    virtual void NotifyUsingHand(Ptr<GameObject> target, std::string_view funcName, const Value& obj);
+
+    void OnEnable() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+    void ProcessMouse(bool manualPressed = false, bool manualRelease = false);
+
+private:
+    bool MoveMouse(bool isPressed);
+    void ProcessTouches();
+    void ProcessKeys();
+    void ProcessWheel();
+    void ProcessTouchPadScroll();
+    void ProcessTooltip();
+
+    /// These work on the current pointer.
+    void ProcessPointer(bool isPressed, bool isReleased);
+    void BeginPress();
+    void ContinuePress();
+    void EndPress();
+    float GetDragThreshold() const;
+
+    void NotifyHover(Ptr<GameObject> target, bool isOver);
+    void NotifyPress(Ptr<GameObject> target, bool isPressed);
+    void RestartTooltipTimer() const;
+
+    bool _isScrollAllowed = false;
+    Vector2 _touchPosition;
+    float _lastDistanceToPlayer = Mathf::Infinity;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,97 @@
+#include "platform/widgets/graphics/UIAtlas.h"
+
+#include "platform/render/materials/Material.h"
+#include "platform/render/textures/Texture.h"
+
+namespace Kelvo {
+
+namespace {
+
+struct BuiltInAtlas {
+    Ref<GameObject> Holder;
+    Weak<UIAtlas> Atlas;
+};
+
+struct RoundedSquare {
+    const char* Name;
+    int Size;
+    int Radius;
+    bool IsHollow;
+};
+
+constexpr int CellSize = 128;
+constexpr int Margin = 8;
+constexpr std::array BuiltInShapes{
+    RoundedSquare{BuiltInSprites::Solid, 16, 0, false},   RoundedSquare{BuiltInSprites::Disc, 96, 48, false},
+    RoundedSquare{BuiltInSprites::Rounded, 16, 4, false}, RoundedSquare{BuiltInSprites::Card, 32, 12, false},
+    RoundedSquare{BuiltInSprites::Frame, 16, 4, true},
+};
+
+float GetCoverage(const RoundedSquare& shape, int x, int y) {
+    const float half = static_cast<float>(shape.Size) / 2;
+    const auto radius = static_cast<float>(shape.Radius);
+    const auto beyond = [&](int pixel) { return std::abs(static_cast<float>(pixel) + 0.5f - half) - (half - radius); };
+    const float outside = Vector2::Max({beyond(x), beyond(y)}, Vector2::Zero).Magnitude() - radius;
+    const float hole = shape.IsHollow ? Mathf::Clamp01(-0.5f - outside) : 0;
+    return shape.Radius == 0 ? 1 : Mathf::Clamp01(0.5f - outside) - hole;
+}
+
+UISpriteData Draw(const RoundedSquare& shape, int cellLeft, Image& image) {
+    // The whole cell is covered, so that a solid sprite stays solid at its edges when it is filtered.
+    for (int y = 0; y < CellSize; ++y) {
+        for (int x = 0; x < CellSize - Margin; ++x) {
+            const Color color = Color::White.WithAlpha(GetCoverage(shape, x - Margin, y - Margin));
+            image.At(cellLeft + x, CellSize - 1 - y) = Color32::From(color);
+        }
+    }
+    const int border = shape.Radius > 0 && shape.Radius * 2 < shape.Size ? shape.Radius + 1 : 0;
+    return {shape.Name, cellLeft + Margin, Margin, shape.Size, shape.Size, border, border, border, border};
+}
+
+} // namespace
+
+void UISpriteData::Describe(TypeBuilder<UISpriteData>& type) {
+    type.Field("Name", &UISpriteData::Name)
+        .Field("X", &UISpriteData::X)
+        .Field("Y", &UISpriteData::Y)
+        .Field("Width", &UISpriteData::Width)
+        .Field("Height", &UISpriteData::Height)
+        .Field("BorderLeft", &UISpriteData::BorderLeft)
+        .Field("BorderRight", &UISpriteData::BorderRight)
+        .Field("BorderTop", &UISpriteData::BorderTop)
+        .Field("BorderBottom", &UISpriteData::BorderBottom);
+}
+
+void UIAtlas::Describe(TypeBuilder<UIAtlas>& type) {
+    type.Field("Material", &UIAtlas::SpriteMaterial)
+        .Field("Texture", &UIAtlas::SpriteTexture)
+        .Field("Sprites", &UIAtlas::Sprites);
+}
+
+UIAtlas& UIAtlas::GetBuiltIn() {
+    Weak<UIAtlas>& atlas = Global<BuiltInAtlas>().Atlas;
+    if (!atlas) {
+        Global<BuiltInAtlas>().Holder = GameObject::CreateTemplate("Built-in Atlas");
+        atlas = Global<BuiltInAtlas>().Holder->AddComponent<UIAtlas>();
+        Image image(CellSize * static_cast<int>(BuiltInShapes.size()), CellSize, {255, 255, 255, 0});
+        for (const RoundedSquare& shape : BuiltInShapes) {
+            atlas->Sprites.push_back(Draw(shape, CellSize * static_cast<int>(atlas->Sprites.size()), image));
+        }
+        atlas->SpriteTexture = Make<Texture2D>(std::move(image));
+    }
+    return *atlas;
+}
+
+Ptr<Texture> UIAtlas::GetTexture() const {
+    if (SpriteTexture || !SpriteMaterial) {
+        return SpriteTexture;
+    }
+    return SpriteMaterial->GetMainTexture();
+}
+
+Ptr<const UISpriteData> UIAtlas::GetSprite(std::string_view name) const {
+    const auto found = std::ranges::find(Sprites, name, &UISpriteData::Name);
+    return found == Sprites.end() ? nullptr : &*found;
+}
+
+} // namespace Kelvo

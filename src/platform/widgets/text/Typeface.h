@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Kelvo {
+
+/// The measures that text layout needs of a font, in ems. They never depend on the size at which glyphs are
+/// drawn, so a text wraps the same on every screen and without one.
+class Typeface {
+public:
+    virtual ~Typeface() = default;
+
+    virtual float GetAdvance(char32_t code) const = 0;
+    virtual float GetKerning(char32_t left, char32_t right) const = 0;
+};
+
+} // namespace Kelvo
