@@ -1,0 +1,102 @@
+#include "core/StandIns.h"
+#include "support/Ratio.h"
+
+namespace {
+
+using namespace Testing::StandIns;
+
+constexpr int ChainLength = 100;
+
+/// View models whose volumes are each bound to that of the one before.
+class BindingChain {
+public:
+    BindingChain() {
+        Ptr<Thing> previous = _engine;
+        for (int link = 0; link < ChainLength; ++link) {
+            Thing& next = _engine->Add();
+            next.SetDataContext(previous);
+            next.SetValueFromString(Thing::VolumeProperty, "{Binding Volume}");
+            previous = next;
+        }
+        // The head is bound too, so that the measurement does not write a text into a model.
+        _engine->SetValueFromString(Thing::VolumeProperty, "{Binding Any, ElementId=Engine}");
+        previous->AddHandler(Thing::VolumeProperty, {_engine, [this](double volume) { _arrived = volume; }});
+        Push();
+    }
+
+    void Push() {
+        _engine->Set(Thing::AnyProperty, ++_sent);
+        if (_arrived != _sent) {
+            throw InvalidOperationException("The value did not reach the end of the chain.");
+        }
+    }
+
+    const Thing& GetLast() const { return *_engine->Children.back(); }
+
+private:
+    Ref<Engine> _engine = Make<Engine>();
+    double _sent = 0;
+    double _arrived = 0;
+};
+
+double SecondsOfFunctionChain() {
+    std::vector<double> values(ChainLength + 1);
+    std::vector<std::function<void(double)>> links(ChainLength + 1, [](double) {});
+    for (int link = 0; link < ChainLength; ++link) {
+        links[link] = [&, link](double value) {
+            values[link] = value;
+            links[link + 1](value);
+            benchmark::ClobberMemory();
+        };
+    }
+    return Bench::SecondsOf([&] { links[0](values[0] + 1); });
+}
+
+double SecondsOfTree(int siblings, bool areScopes) {
+    return Bench::SecondsOf([=] {
+        const auto engine = Make<Engine>();
+        engine->SetDataContext(engine->Add("Source"));
+        for (int sibling = 0; sibling < siblings; ++sibling) {
+            const auto model = Make<ThingModel>();
+            model->Volume = "{Binding Volume}";
+            model->Count = "{Binding Count, ElementId=Source}";
+            Thing& thing = engine->Add(std::to_string(sibling), nullptr, model);
+            if (areScopes) {
+                thing.OpenScope();
+            }
+        }
+        for (const Ref<Thing>& child : std::exchange(engine->Children, {})) {
+            child->MoveTo(nullptr);
+        }
+        FreeUnreferencedObjects();
+    });
+}
+
+} // namespace
+
+RATIO(BindingHopAgainstFunctionCall, 15) {
+    BindingChain chain;
+    return Bench::SecondsOf([&] { chain.Push(); }) / SecondsOfFunctionChain();
+}
+
+RATIO(BindingHopAllocations, 0) {
+    BindingChain chain;
+    return Bench::AllocationsOf([&] { chain.Push(); });
+}
+
+RATIO(TypedReadAllocations, 0) {
+    const BindingChain chain;
+    return Bench::AllocationsOf([&] {
+        benchmark::DoNotOptimize(chain.GetLast().Get(Thing::VolumeProperty));
+        benchmark::DoNotOptimize(chain.GetLast().Get(Thing::WeightProperty));
+        benchmark::DoNotOptimize(chain.GetLast().GetDataContext());
+    });
+}
+
+RATIO(SiblingTreeGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(10000, [](int siblings) { return SecondsOfTree(siblings, false); });
+}
+
+RATIO(SiblingScopesGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(10000, [](int siblings) { return SecondsOfTree(siblings, true); });
+}

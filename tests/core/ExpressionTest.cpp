@@ -1,0 +1,357 @@
+#include "core/CoreTest.h"
+#include "core/bindings/BindingHelper.h"
+#include "core/collections/Dictionary.h"
+#include "core/converters/ConverterFactory.h"
+#include "core/debugging/ExpressionDebugger.h"
+#include "kit/text/Text.h"
+#include "model/Enums.h"
+#include "model/values/Color.h"
+
+#include <cmath>
+
+namespace Testing::StandIns {
+namespace {
+
+using Bindings::Binding;
+using Model::Enums::StateOfMatter;
+namespace Parser = MarkupExtensionParser;
+
+using ParserTest = CoreTest;
+
+TEST_F(ParserTest, TellsExpressionsFromPlainValues) {
+    for (const char* text : {"{Binding}", "{Thisx}", "{Calc Arg1=1}\n"}) {
+        EXPECT_TRUE(Parser::IsExtension(text)) << text;
+    }
+    for (const char* text :
+         {"", "{}", "{This}", "{EngineRoot}", "{Any}", "{null}", "{PlotsData}", "{ Binding}", "{A\nB}"}) {
+        EXPECT_FALSE(Parser::IsExtension(text)) << text;
+    }
+}
+
+TEST_F(ParserTest, SplitsParameters) {
+    const auto read = [](std::string_view text) {
+        return Text::Join("|", Parser::ExtractRawParameters(text, "Path"),
+                          [](const auto& parameter) { return parameter.first + ":" + parameter.second; });
+    };
+    EXPECT_EQ(read("{Binding}"), "");
+    EXPECT_EQ(read(R"({Binding Path='it\'s'})"), "Path:it's");
+    EXPECT_EQ(read("{Binding ElementId=Engine, A.B}"), "ElementId:Engine|Path:A.B");
+    EXPECT_EQ(read("{StringFormat Path='a=b, c', Arg0={X a, b=c}}"), "Path:a=b, c|Arg0:{X a, b=c}");
+}
+
+TEST_F(ParserTest, FaultyExpressionsSayWhatIsWrong) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"{Binding X, }", "Duplicate parameter: Path"},
+        {"{Binding Path='abc}", "Apostrophes aren't matching in markup extension expression."},
+        {"{Binding Source={Binding A}", "Curly brackets aren't matching"},
+        {"{Calc 5}", "There is an error while extrating parameter [5]."},
+        {"{Calc Mode=OneTime}", "Calc does not support parameter: Mode"},
+        {"{Calc Arg1=4, Arg2=, Operation=Sqrt}", "Arg2 is provided for unary operation: Sqrt"},
+        {"{Calc Arg2=16, Operation=Round}", "Cannot create instance for type [Calc]."},
+        {"{Nothing}", "KeyNotFoundException"},
+        {"{Binding RelativeSource=Elbow}", "Cannot use 'Elbow' as the RelativeSource."},
+        {"{Binding Attached}", "Can't bind to to internal property (Attached)."},
+        {"{MultiBinding A, Expression=B}", "Cannot specify both Path and Expression"},
+        {"{MultiBinding}", "MultiBinding source is not IObservableCollection."},
+        {"{ConditionalSelector True=a, Trued=1}", "Parameters from different pairs are used."},
+        {Text::Repeat("{Calc Arg1=", 5000) + Text::Repeat("}", 5000), "nested too deeply"},
+    };
+    for (const auto& [text, failure] : cases) {
+        EXPECT_THAT(FailureOf([&] { Evaluate(text); }), HasSubstr(failure));
+    }
+}
+
+TEST_F(ParserTest, BindingStringsAreTakenApartAndComposed) {
+    namespace BindingHelper = Helpers::Ploma::BindingHelper;
+    const auto parameters = BindingHelper::TryGetBindingInfo("{Binding A.B, ElementId=C}");
+    EXPECT_EQ(BindingHelper::ToBindingString(*parameters, false), "{Binding A.B, ElementId=C}");
+    EXPECT_EQ(BindingHelper::TryGetBindingParameter("RelativeSource", "{LeftHand}"), "LeftHand");
+    EXPECT_EQ(BindingHelper::TryGetBindingPath("{LeftHand}"), "");
+    EXPECT_EQ(BindingHelper::TryGetBindingPath("plain"), std::nullopt);
+    EXPECT_FALSE(BindingHelper::Contains("{Binding Door}", "Path", "Do"));
+}
+
+class BindingTest : public CoreTest {
+protected:
+    Ref<Binding> Bind(const Value& source, std::string_view path) {
+        return engine->Factory->CreateBindingFromPath(source, path);
+    }
+};
+
+TEST_F(BindingTest, FollowsAReplacedItemAndLeavesTheOldOne) {
+    Thing& oldMission = AddItem(*engine, "Old");
+    AddItem(oldMission, "OldTask");
+    Thing& owner = Add();
+    owner.SetValueFromString(Thing::NextProperty, "{Binding Items.0.Items.0, ElementId=Engine}");
+    Thing& newMission = Add("New");
+    AddItem(newMission, "NewTask");
+    engine->Items().Set(0, newMission);
+    EXPECT_EQ(owner.Get(Thing::NextProperty)->GetId(), "NewTask");
+    EXPECT_EQ(oldMission.ChangedHandlersCount(Thing::ItemsProperty), 0);
+    EXPECT_EQ(Evaluate("{Binding Items.-1}"), Value());
+}
+
+TEST_F(BindingTest, AnEarlierStepOnTheLastObjectIsResolvedAgain) {
+    Thing& owner = Add();
+    Thing& other = Add();
+    other.Set(Thing::CountProperty, 5);
+    owner.SetDataContext(owner);
+    owner.SetValueFromString(Thing::LevelProperty, "{Binding Count}");
+    owner.SetDataContext(other);
+    EXPECT_EQ(owner.Get(Thing::LevelProperty), 5);
+}
+
+TEST_F(BindingTest, AChainReadsLiveAndNoticesWhenALinkChanges) {
+    Thing& first = Add("A");
+    Thing& second = Add("B");
+    Thing& third = Add("C");
+    second.SetValueFromString(Thing::VolumeProperty, "{Binding Volume, ElementId=A}");
+    third.SetValueFromString(Thing::VolumeProperty, "{Binding Volume, ElementId=B}");
+    first.PauseChangePublishing();
+    first.Set(Thing::VolumeProperty, 1);
+    EXPECT_EQ(third.Get(Thing::VolumeProperty), 1);
+
+    second.SetValueFromString(Thing::VolumeProperty, "{Calc Arg1=2}");
+    EXPECT_EQ(third.Get(Thing::VolumeProperty), 2);
+    second.SetValueFromString(Thing::VolumeProperty, "{Binding Volume, ElementId=A}");
+    EXPECT_EQ(third.Get(Thing::VolumeProperty), 1);
+    Free(first);
+    EXPECT_EQ(third.Get(Thing::VolumeProperty), 0);
+    Free(third);
+    second.Set(Thing::VolumeProperty, 3);
+    EXPECT_EQ(second.ChangedHandlersCount(Thing::VolumeProperty), 0);
+}
+
+TEST_F(BindingTest, BindingsInACircleDoNotRecurseForEver) {
+    Thing& first = Add("A");
+    Thing& second = Add("B");
+    second.Set(Thing::CountProperty, 3);
+    first.SetValueFromString(Thing::CountProperty, "{Binding Count, ElementId=B}");
+    second.SetValueFromString(Thing::CountProperty, "{Binding Count, ElementId=A}");
+    EXPECT_EQ(first.Get(Thing::CountProperty), 3);
+}
+
+TEST_F(BindingTest, PlainStepsAreCheckedOnRequest) {
+    engine->PlainNext = Add("A");
+    const auto binding = Bind(engine, "PlainNext.Id");
+    engine->PlainNext = Add("B");
+    EXPECT_EQ(binding->GetValue(), Value("A"));
+    binding->EnsureIsUpdated();
+    EXPECT_EQ(binding->GetValue(), Value("B"));
+}
+
+TEST_F(BindingTest, WritingBackConvertsToTheBoundType) {
+    Bind(engine, "Count")->SetValue("3");
+    Bind(engine, "Any")->SetValue("3");
+    Bind(engine, "IsOpen, Converter=Invert")->SetValue(false);
+    EXPECT_EQ(engine->Get(Thing::CountProperty), 3);
+    EXPECT_EQ(engine->Get(Thing::AnyProperty), Value(3.0));
+    EXPECT_TRUE(engine->Get(Thing::IsOpenProperty));
+
+    const auto variables = Make<Dictionary<float>>();
+    Bind(variables, "Heat")->SetValue(2);
+    EXPECT_EQ(variables->At("Heat"), 2.0F);
+
+    Bind(engine, "Next.Count")->SetValue(1);
+    EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("Binding path 'Next.Count' is not found.")));
+    EXPECT_THAT(FailureOf([&] { Bind(engine, "Items.0")->SetValue(1); }),
+                HasSubstr("IObservableByKey through Binding."));
+    EXPECT_THAT(FailureOf([&] { Bind(engine, "")->SetValue(1); }), HasSubstr("is a Source itself"));
+}
+
+class Contents : public HierarchicalDictionary, public Bindings::IContentCollection {
+public:
+    void AddContent(const std::string& contentTypeId, float amount) override {
+        Added += Format("{0}={1}", contentTypeId, amount);
+    }
+
+    std::string Added;
+};
+
+TEST_F(BindingTest, WritingAnAmountAddsTheMissingContent) {
+    const auto contents = Make<Contents>();
+    Bind(contents, "Oil.Amount")->SetValue(0);
+    Bind(contents, "Water.Amount")->SetValue(0.5);
+    EXPECT_EQ(contents->Added, "Water=0.5");
+}
+
+TEST_F(BindingTest, TheCacheSharesBindingsWithoutKeepingTheirSources) {
+    Thing& thing = Add();
+    const Weak<Thing> observed = thing;
+    const auto cached = engine->Factory->GetOrCreateBindingFromPath(thing, "Count");
+    EXPECT_EQ(engine->Factory->GetOrCreateBindingFromPath(thing, "Count"), cached);
+    Free(thing);
+    EXPECT_FALSE(observed);
+    EXPECT_NE(engine->Factory->GetOrCreateBindingFromPath(Add(), "Count"), cached);
+}
+
+using ExpressionTest = CoreTest;
+
+TEST_F(ExpressionTest, EachKindComputesItsValue) {
+    engine->Language = &Culture::Get("de");
+    engine->Set(Thing::VolumeProperty, 1.5);
+    engine->Set(Thing::TagsProperty, {"a", "b"});
+    const std::vector<std::pair<const char*, Value>> cases{
+        {"{Calc}", 0.0},
+        {"{Calc Arg1=7, Arg2=2, Operation=Divide}", 3.5},
+        {"{Calc Arg1=7, Arg2=0, Operation=Divide}", std::nan("")},
+        {"{Calc Arg1=2.5, Operation=Round}", 2.0},
+        {"{Calc Arg1={Binding Volume}, Arg2=1, Operation=GreaterThan}", true},
+        {"{Calc Arg1={Binding Next.Volume}}", {}},
+        {"{StringFormat 'Volume: {0:0.0} ml', Arg0={Binding Volume}}", "Volume: 1,5 ml"},
+        {"{StringFormat {0}, Culture=invariant, Arg0={Binding Volume}}", "1.5"},
+        {"{StringFormat {1}{0}, Args={Binding Tags}}", "ba"},
+        {"{Binding Volume, StringFormat='{0:F2} l'}", "1,50 l"},
+        {"{ConditionalSelector Condition={Binding IsOpen}, True=Open, False=Closed}", "Closed"},
+        {"{ConditionalSelector Condition=TRUE, Trued=2}", 2.0},
+        {"{Binding Source=12, Converter={CompositeConverter C1=ToDouble, C2=GreaterThan, P2=10}}", true},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(Evaluate(text), expected) << text;
+    }
+}
+
+class Field : public Thing {
+    OBJECT(Field, Thing)
+};
+
+void Field::Describe(TypeBuilder<Field>& type) {
+    type.Member("Value", [](Field& field) { return field.Get(AnyProperty); });
+}
+
+TEST_F(ExpressionTest, AFieldIsFoundOnceItIsInScope) {
+    const auto value = engine->Factory->CreateForOwner(Add(), "{FieldValue Name}");
+    EXPECT_FALSE(value->HasValue());
+    Field& field = engine->Add<Field>();
+    field.Set(Thing::AnyProperty, "Ada");
+    field.SetId("Name");
+    EXPECT_EQ(value->GetValue(), Value("Ada"));
+}
+
+class Group : public Thing, public Interfaces::IBaseCollection {};
+
+TEST_F(ExpressionTest, AncestorsAreCountedWithoutCollectionsAndFollowAMove) {
+    Thing& table = engine->Add<Element>("Table");
+    Thing& owner = Add("Owner", engine->Add<Group>("", Add("Tray", table)));
+    const auto find = [&](std::string_view text) { return engine->Factory->CreateForOwner(owner, text)->GetValue(); };
+    EXPECT_EQ(find("{RelativeSource Self}"), Value(owner));
+    EXPECT_EQ(find("{RelativeSource AncestorLevel=2}"), Value(table));
+    EXPECT_EQ(find("{RelativeSource AncestorType=Element}"), Value(table));
+    EXPECT_EQ(find("{RelativeSource AncestorLevel=9}"), Value());
+
+    owner.SetValueFromString(Thing::AnyProperty, "{Binding Id, Source={RelativeSource AncestorLevel=1}}");
+    EXPECT_EQ(owner.Get(Thing::AnyProperty), Value("Tray"));
+    owner.MoveTo(table);
+    EXPECT_EQ(owner.Get(Thing::AnyProperty), Value("Table"));
+}
+
+TEST_F(ExpressionTest, TheDebuggerLogsTheTreeOfItsExpression) {
+    Element& beaker = engine->Add<Element>();
+    beaker.Comments = "left shelf";
+    AddItem(beaker, "M", 2.5);
+    const auto debugger =
+        Create(beaker,
+               "{ExpressionDebugger Id=a, Expression=${MultiBinding Volume, Source={Binding Items}, Aggregate=Count}}");
+    log.Clear();
+    ExpressionDebugging::ExpressionDebuggerManager::WriteDebugDataForAllRegisteredExpressions();
+    ASSERT_EQ(log.Messages().size(), 1U);
+    EXPECT_THAT(Text::SplitLines(log.Messages()[0]),
+                ElementsAre("1 - ExpressionDebugger - a", "  1 - MultiBinding -  aggregation Count",
+                            HasSubstr(" - Binding - Source(<Element:left shelf>).Items("),
+                            "    2.5 - Binding - Source(<Base:M>).Volume(2.5)"));
+}
+
+class ConverterTest : public CoreTest {
+protected:
+    static Value Apply(std::string_view name, const Value& value, const Value& parameter = {}) {
+        return Bindings::Converters::ConverterFactory::GetConverter(name)->Convert(value, parameter);
+    }
+};
+
+TEST_F(ConverterTest, ConvertsValues) {
+    struct Case {
+        const char* Name;
+        Value Input;
+        Value Parameter;
+        Value Expected;
+    };
+    RegisterType<Thing, Element>();
+    const Value texts = std::vector<std::string>{"a", "b"};
+    const std::vector<Case> cases{
+        {"ReverseString", "a\U0001F9EAb", {}, "b\U0001F9EAa"},
+        {"Invert", "true", {}, false},
+        {"Evaluate", 3, "{0} * 2", 6.0},
+        {"Evaluate", 9, "Sqrt", 3.0},
+        {"Evaluate", 9, "{0} +", {}},
+        {"Evaluate", 9, "Unknown({0})", std::nan("")},
+        {"ToInt", 2.5, {}, 2},
+        {"ToInt", "", {}, 0},
+        {"ToDouble", "1,000.5", {}, 1000.5},
+        {"ToBoolean", 2, {}, true},
+        {"ToColor", "", {}, Model::Color::WhiteClear()},
+        {"LinearToLog", 0, {}, -INFINITY},
+        {"EqualsTo", {}, "", true},
+        {"EqualsTo", 5, "5e0", true},
+        {"EqualsTo", 0.1, 0.1F, false},
+        {"EqualsTo", true, "TRUE", true},
+        {"EqualsTo", StateOfMatter::Gas, "Gas", true},
+        {"EqualsTo", StateOfMatter::Gas, "2", false},
+        {"EqualsTo", texts, "a;b", true},
+        {"NotEqualsTo", "a", "A", true},
+        {"Contains", texts, "b", true},
+        {"NotContains", {}, "b", true},
+        {"LessThanOrEqual", 1, "1", true},
+        {"WithinRange", -1, "-10to-1", true},
+        {"WithinRange", 3, "5to1", false},
+        {"TypeInheritsFrom", "Element", "Base", true},
+        {"TypeInheritsFrom", "Base", "Element", false},
+        {"IsURL", "Curly", {}, true},
+        {"IsNotURL", {}, {}, false},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(Apply(test.Name, test.Input, test.Parameter), test.Expected)
+            << test.Name << " " << ToText(test.Parameter);
+    }
+    EXPECT_EQ(IdsOf(Apply("SingleToList", Add("A"))), "A");
+}
+
+TEST_F(ConverterTest, RefusesWhatItCannotConvert) {
+    EXPECT_THAT(FailureOf([] { Apply("Invert", {}); }), HasSubstr("Trying to convert null value with Invert."));
+    EXPECT_THAT(FailureOf([] { Apply("Contains", "a", "a"); }), HasSubstr("doesn't support type 'String'."));
+    EXPECT_THAT(FailureOf([] { Apply("Evaluate", 1, "pow"); }),
+                HasSubstr("'Pow' because it needs exactly 2 parameters."));
+    EXPECT_THAT(FailureOf([] { Apply("WithinRange", 1, "1 to 5"); }),
+                HasSubstr("does not match the regular expression"));
+    EXPECT_THAT(FailureOf([] { Apply("DefaultMixture", 1); }), HasSubstr("Current value is of type: System.Int32, 1"));
+    EXPECT_THAT(FailureOf([] { Bindings::Converters::ConverterFactory::GetConverter("ToInt")->ConvertBack(1, {}); }),
+                HasSubstr("ToInt converter doesn't support conversion back."));
+}
+
+/// Stands for its own substances too.
+class Mixture : public Thing {
+    OBJECT(Mixture, Thing)
+
+public:
+    StateOfMatter State = StateOfMatter::Solid;
+};
+
+void Mixture::Describe(TypeBuilder<Mixture>& type) {
+    type.Named("Zemra.Zarar.ViewModels.Substances.Mixture")
+        .Member("Substances", &Thing::Items)
+        .Member("StateOfMatter", &Mixture::State);
+}
+
+TEST_F(ConverterTest, FindsTheFirstMixtureOfAState) {
+    EXPECT_EQ(Apply("FirstMixtureOfStateOfMatter", engine->Items()), Value());
+    for (const StateOfMatter state : {StateOfMatter::Solid, StateOfMatter::Liquid}) {
+        Mixture& substance = engine->Add<Mixture>();
+        substance.State = state;
+        engine->Items().Add(engine->Add<Mixture>());
+        engine->Items().At(engine->Items().GetCount() - 1)->Items().Add(substance);
+    }
+    EXPECT_EQ(Apply("FirstMixtureOfStateOfMatter", engine->Items(), " Liquid || Gas"), Value(engine->Items().At(1)));
+    EXPECT_THROW(Apply("FirstMixtureOfStateOfMatter", engine->Items(), "liquid"), ArgumentException);
+}
+
+} // namespace
+} // namespace Testing::StandIns

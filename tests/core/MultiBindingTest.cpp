@@ -1,0 +1,172 @@
+#include "core/CoreTest.h"
+#include "core/bindings/MultiBinding.h"
+#include "core/filters/FilterBuilder.h"
+#include "core/filters/FilterFactory.h"
+
+namespace Testing::StandIns {
+namespace {
+
+using namespace Bindings;
+using namespace Bindings::Filters;
+
+class MultiBindingTest : public CoreTest {
+protected:
+    /// Volumes 3, 1, 2 and 1.
+    void AddFourItems() {
+        for (const auto& [id, volume] : {std::pair("A", 3), std::pair("B", 1), std::pair("C", 2), std::pair("D", 1)}) {
+            AddItem(*engine, id, volume);
+        }
+    }
+
+    static Value Reduce(const std::vector<Value>& items, Aggregate aggregate) {
+        return AggregateHelper::CalculateAggregatedValue(*Make<ObservableCollection<Value>>(items), aggregate);
+    }
+};
+
+TEST_F(MultiBindingTest, Aggregates) {
+    EXPECT_EQ(Reduce({1, 2, 3}, Aggregate::Sum), Value(6));
+    EXPECT_EQ(Reduce({1, 2.5}, Aggregate::Sum), Value(3.5));
+    EXPECT_EQ(Reduce({}, Aggregate::Sum), Value(0));
+    EXPECT_EQ(Reduce({1, 2}, Aggregate::Average), Value(1.5));
+    EXPECT_EQ(Reduce({"4", true}, Aggregate::Max), Value(4.0));
+    EXPECT_EQ(Reduce({}, Aggregate::AllFalse), Value(true));
+    EXPECT_EQ(Reduce({true, false}, Aggregate::AllTrue), Value(false));
+    EXPECT_EQ(Reduce({}, Aggregate::Single), Value());
+    EXPECT_THROW(Reduce({}, Aggregate::Min), PlatformException);
+    EXPECT_THROW(Reduce({1, 2}, Aggregate::Single), PlatformException);
+    EXPECT_THAT(FailureOf([] { Reduce({true, "yes"}, Aggregate::AllTrue); }),
+                HasSubstr("boolean:\nTrue : Boolean\nyes : String"));
+}
+
+TEST_F(MultiBindingTest, ACountFollowsItsSourceAlsoWhenTheDataContextComesLate) {
+    Thing& owner = Add();
+    std::vector<std::string> changes;
+    Record(owner, Thing::IsOpenProperty, changes);
+    owner.SetValueFromString(Thing::IsOpenProperty,
+                             "{Binding Source={MultiBinding Expression=${Binding Volume}, Source={Binding "
+                             "Items}, Aggregate=Count}, Converter=GreaterThan, ConverterParameter=1}");
+    Thing& beaker = Add();
+    owner.SetDataContext(beaker);
+    Thing& first = AddItem(beaker, "A");
+    EXPECT_THAT(changes, IsEmpty());
+    AddItem(beaker, "B");
+    beaker.Items().Remove(first);
+    EXPECT_THAT(changes, ElementsAre("False>True", "True>False"));
+    EXPECT_EQ(first.ChangedHandlersCount(Thing::VolumeProperty), 0);
+}
+
+TEST_F(MultiBindingTest, AnAggregateGainsItsValueWithTheFirstItemThatHasOne) {
+    AddItem(*engine, "A");
+    const auto sum = Create(engine->Items(), "{MultiBinding Next.Weight, Aggregate=Sum}");
+    EXPECT_FALSE(sum->HasValue());
+    std::vector<Value> announced;
+    sum->Changed += {Owner(), [&] { announced.push_back(sum->GetValue()); }};
+    Thing& linked = Add();
+    linked.Set(Thing::NextProperty, engine);
+    engine->Items().Add(linked);
+    EXPECT_THAT(announced, ElementsAre(Value(1.0)));
+}
+
+TEST_F(MultiBindingTest, FiltersPassAndOrderItems) {
+    AddFourItems();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Take, FilterParameter=2", "AB"},
+        {"Take, FilterParameter=-1", ""},
+        {"Skip, FilterParameter=3", "D"},
+        {"Skip, FilterParameter=9", ""},
+        {"OrderBy, FilterParameter=Volume", "BDCA"},
+        {"OrderByDescending, FilterParameter=Volume", "ACBD"},
+        {"Conditional, FilterParameter=${Binding Volume, Converter=LessThan, ConverterParameter=2}", "BD"},
+        {"{CompositeFilter F1=OrderBy, P1=Volume, F3=Take, P3=3}", "BDC"},
+        {"{CompositeFilter}", "ABCD"},
+    };
+    for (const auto& [filter, ids] : cases) {
+        EXPECT_EQ(IdsOf(Evaluate("{MultiBinding Source={Binding Items}, Filter=" + filter + "}")), ids) << filter;
+    }
+    EXPECT_THROW(FilterFactory::GetFilter("Skip")->Invoke(engine->Items(), -1), ArgumentOutOfRangeException);
+    EXPECT_THAT(FailureOf([&] { FilterFactory::GetFilter("OrderBy")->Invoke(engine->Items(), "Size"); }),
+                HasSubstr("Type [Base] does not have property [Size]."));
+}
+
+TEST_F(MultiBindingTest, AFilterParameterMayArriveLateChangeAndGo) {
+    AddFourItems();
+    Thing& settings = Add();
+    for (const std::string filter :
+         {"Take, FilterParameter={Binding Next.Count}", "{CompositeFilter F1=Take, P1={Binding Next.Count}}"}) {
+        engine->Set(Thing::NextProperty, nullptr);
+        const auto items = Create(engine, "{MultiBinding Source={Binding Items}, Filter=" + filter + "}");
+        EXPECT_FALSE(items->HasValue());
+        settings.Set(Thing::CountProperty, 1);
+        engine->Set(Thing::NextProperty, settings);
+        const Value output = items->GetValue();
+        EXPECT_EQ(IdsOf(output), "A");
+        settings.Set(Thing::CountProperty, 3);
+        EXPECT_EQ(IdsOf(output), "ABC");
+        engine->Set(Thing::NextProperty, nullptr);
+        EXPECT_EQ(IdsOf(items->GetValue()), "");
+    }
+}
+
+TEST_F(MultiBindingTest, ANestedCompositeFilterServesEachNewSource) {
+    const auto items = Create(
+        engine, "{MultiBinding Source={Binding Next.Items}, Filter={CompositeFilter F1=Take, P1={Binding Count}}}");
+    engine->Set(Thing::CountProperty, 1);
+    for (const std::string id : {"A", "B"}) {
+        Thing& source = Add();
+        AddItem(source, id);
+        AddItem(source, id + id);
+        engine->Set(Thing::NextProperty, source);
+        EXPECT_EQ(IdsOf(items->GetValue()), id);
+    }
+}
+
+TEST_F(MultiBindingTest, ABuiltFilterFollowsItsConditionsAndDropsReplacedItems) {
+    AddFourItems();
+    FilterBuilder builder(engine->Factory);
+    EXPECT_FALSE(builder.GetFilter());
+    builder.AddAnd(FilterFactory::GetFilter("Conditional"), "{Binding IsOpen, Converter=Invert}");
+    builder.AddOr(FilterFactory::GetFilter("Conditional"),
+                  "{Binding Volume, Converter=GreaterThan, ConverterParameter=1}");
+    builder.AddOr(FilterFactory::GetFilter("Take"), 2);
+    const auto items = Make<MultiBinding>(MarkupExtensionContext::CreateFromParameter(engine, engine->Items()),
+                                          "{MultiBinding}", nullptr, ReadyParameters{{"Filter", builder.GetFilter()}});
+    EXPECT_EQ(IdsOf(items->GetValue()), "ACB");
+
+    Thing& first = *engine->Items().At(0);
+    first.Set(Thing::IsOpenProperty, true);
+    EXPECT_EQ(IdsOf(items->GetValue()), "CB");
+    engine->Items().Set(0, Add("E"));
+    EXPECT_EQ(first.ChangedHandlersCount(Thing::IsOpenProperty), 0);
+}
+
+class Placeholder : public Element {
+    OBJECT(Placeholder, Element)
+
+public:
+    static const Property<Weak<Thing>> CurrentElementProperty;
+};
+
+const Property<Weak<Thing>> Placeholder::CurrentElementProperty{{.Flags = Flag::NonPersistent}};
+
+void Placeholder::Describe(TypeBuilder<Placeholder>& type) {
+    type.Named("Zemra.Zarar.ViewModels.Placeholder").Property("CurrentElement", CurrentElementProperty);
+}
+
+TEST_F(MultiBindingTest, DescendantsIncludeWhatLiesInPlaceholders) {
+    Element& table = engine->Add<Element>("T");
+    Placeholder& spot = engine->Add<Placeholder>("S");
+    Element& beaker = engine->Add<Element>("B");
+    beaker.Items().Add(engine->Add<Element>("L"));
+    engine->Items().Add(table);
+    const auto all = Create(engine->Items(), "{MultiBinding Filter=DescendantElements}");
+    table.Items().Add(spot);
+    spot.Set(Placeholder::CurrentElementProperty, beaker);
+    EXPECT_EQ(IdsOf(all->GetValue()), "TSBL");
+    spot.Set(Placeholder::CurrentElementProperty, table);
+    EXPECT_EQ(IdsOf(all->GetValue()), "TS");
+    table.Items().Clear();
+    EXPECT_EQ(spot.ChangedHandlersCount(Placeholder::CurrentElementProperty), 0);
+}
+
+} // namespace
+} // namespace Testing::StandIns

@@ -1,0 +1,424 @@
+#include "core/CoreTest.h"
+#include "core/attached/AttachedProperties.h"
+#include "core/collections/CollectionDependencyPropertyMonitor.h"
+#include "core/collections/ObservableDictionary.h"
+#include "core/properties/DependencyPropertyRegistry.h"
+#include "core/properties/DependencyPropertyTransaction.h"
+#include "core/scopes/LookupHelper.h"
+
+#include <cmath>
+
+namespace Testing::StandIns {
+namespace {
+
+class Undefined;
+
+class Lamp : public DependencyObject {
+    OBJECT(Lamp, DependencyObject)
+
+public:
+    static const Property<float> BrightnessProperty;
+    static const Property<std::string> LabelProperty;
+
+    using DependencyObject::AttachModel;
+
+    void OnNothing() { Calls.push_back("nothing"); }
+    void OnChange(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+        Calls.push_back(change.Property.GetName());
+    }
+
+    std::vector<std::string> Calls;
+
+private:
+    void OnBrightnessChanged(float oldValue, float newValue) { Calls.push_back(Format("{0}>{1}", oldValue, newValue)); }
+};
+
+const Property<float> Lamp::BrightnessProperty{
+    {.Default = 1, .Flags = Flag::NonPersistent, .Changed = &Lamp::OnBrightnessChanged}};
+const Property<std::string> Lamp::LabelProperty{
+    {.Flags = Flag::NonPersistent, .Converter = Converters::TextPreparationForDisplayConverter}};
+
+void Lamp::Describe(TypeBuilder<Lamp>& type) {
+    type.Property("Brightness", BrightnessProperty).Property("Label", LabelProperty);
+}
+
+[[maybe_unused]] void CopiesAPropertyOfAMerelyDeclaredClass(Lamp& lamp, const Property<Ref<Undefined>>& property) {
+    lamp.Set(property, lamp.Get(property));
+}
+
+using PropertyTest = CoreTest;
+
+TEST_F(PropertyTest, NumberingContinuesThatOfTheBaseAndSurvivesARestart) {
+    const auto lamp = Make<Lamp>();
+    DependencyPropertyRegistry::Initiate();
+    EXPECT_EQ(DependencyPropertyRegistry::PropertyCount(TypeOf<Lamp>()), 6);
+    EXPECT_EQ(Lamp::BrightnessProperty.GetIndex(), 4);
+    EXPECT_EQ(DependencyPropertyRegistry::GetProperty(TypeOf<Lamp>(), "Id"), &Lamp::IdProperty);
+    EXPECT_EQ(DependencyPropertyRegistry::GetProperty(TypeOf<Lamp>(), "Volume"), nullptr);
+    EXPECT_EQ(lamp->Get(Lamp::BrightnessProperty), 1);
+}
+
+TEST_F(PropertyTest, MisuseIsRefused) {
+    Thing& thing = Add();
+    const auto lamp = Make<Lamp>();
+    EXPECT_THAT(FailureOf([&] { thing.Get(Lamp::BrightnessProperty); }), HasSubstr("'Brightness' is not available"));
+    EXPECT_THAT(FailureOf([&] { thing.Set(Thing::ParentProperty, nullptr); }), HasSubstr("write protected"));
+    EXPECT_THAT(FailureOf([&] { thing.ClearLocalValue(Thing::ParentProperty); }), HasSubstr("Clearing a value"));
+    EXPECT_THAT(FailureOf([&] { thing.InitializeProperty(Thing::IdProperty, "x"); }),
+                HasSubstr("already has a value: Base.Id"));
+    EXPECT_THAT(FailureOf([&] { lamp->SetId("x"); }),
+                HasSubstr("Property Lamp.Id is persistent, but no model attached."));
+    EXPECT_THROW(thing.SetValueAnyType(Thing::CountProperty, "many"), InvalidCastException);
+}
+
+TEST_F(PropertyTest, HandlersRunAfterThatOfTheClassAndAreRemovedByTheirMethod) {
+    const auto lamp = Make<Lamp>();
+    lamp->AddHandler(Lamp::BrightnessProperty, {lamp, &Lamp::OnNothing});
+    DependencyObject::AddGlobalHandler({lamp, &Lamp::OnChange});
+    lamp->Set(Lamp::BrightnessProperty, 2);
+    lamp->RemoveHandler(Lamp::BrightnessProperty, {lamp, &Lamp::OnNothing});
+    DependencyObject::RemoveGlobalHandler({lamp, &Lamp::OnChange});
+    lamp->Set(Lamp::BrightnessProperty, 3);
+    EXPECT_THAT(lamp->Calls, ElementsAre("1>2", "nothing", "Brightness", "2>3"));
+}
+
+TEST_F(PropertyTest, ChangesMadeByAHandlerArePublishedAfterwardsAsOne) {
+    Thing& thing = Add();
+    std::vector<std::string> changes;
+    thing.AddHandler(Thing::CountProperty, {Owner(), [&](int count) {
+                                                if (count == 1) {
+                                                    thing.Set(Thing::CountProperty, 2);
+                                                    thing.Set(Thing::CountProperty, 3);
+                                                }
+                                            }});
+    Record(thing, Thing::CountProperty, changes);
+    thing.Set(Thing::CountProperty, 1);
+    EXPECT_THAT(changes, ElementsAre("0>1", "1>3"));
+}
+
+TEST_F(PropertyTest, EqualValuesPublishNothing) {
+    Thing& thing = Add();
+    thing.Set(Thing::VolumeProperty, NAN);
+    thing.Set(Thing::TagsProperty, {"a", "b"});
+    std::vector<std::string> changes;
+    Record(thing, Thing::VolumeProperty, changes);
+    Record(thing, Thing::TagsProperty, changes);
+    thing.Set(Thing::VolumeProperty, NAN);
+    thing.Set(Thing::TagsProperty, {"a", "b"});
+    EXPECT_THAT(changes, IsEmpty());
+}
+
+TEST_F(PropertyTest, ATransactionPublishesTheLastStepOfEachPropertyInOrder) {
+    Thing& thing = Add();
+    std::vector<std::string> changes;
+    Record(thing, Thing::CountProperty, changes);
+    Record(thing, Thing::VolumeProperty, changes);
+    {
+        DependencyPropertyTransaction transaction{thing};
+        thing.Set(Thing::CountProperty, 1);
+        thing.Set(Thing::VolumeProperty, 7);
+        thing.Set(Thing::CountProperty, 2);
+        EXPECT_THAT(changes, IsEmpty());
+    }
+    EXPECT_THAT(changes, ElementsAre("0>7", "1>2"));
+}
+
+TEST_F(PropertyTest, AHandlerMayPauseAgainWhileTheQueueIsPublished) {
+    Thing& thing = Add();
+    std::vector<std::string> changes;
+    Record(thing, Thing::CountProperty, changes);
+    Record(thing, Thing::VolumeProperty, changes);
+    Record(thing, Thing::WeightProperty, changes);
+    thing.AddHandler(Thing::VolumeProperty, {Owner(), [&] {
+                                                 thing.PauseChangePublishing();
+                                                 thing.ResumeChangePublishing();
+                                                 thing.PauseChangePublishing();
+                                                 thing.Set(Thing::WeightProperty, 5);
+                                             }});
+    thing.PauseChangePublishing();
+    thing.Set(Thing::CountProperty, 1);
+    thing.Set(Thing::VolumeProperty, 2);
+    thing.ResumeChangePublishing();
+    thing.ResumeChangePublishing();
+    EXPECT_THAT(changes, ElementsAre("0>1", "0>2", "1>5"));
+}
+
+TEST_F(PropertyTest, AFailingHandlerLeavesTheQueueAsItWas) {
+    Thing& thing = Add();
+    thing.AddHandler(Thing::CountProperty, {Owner(), [] { throw Exception("broken"); }});
+    thing.PauseChangePublishing();
+    thing.Set(Thing::CountProperty, 1);
+    EXPECT_THROW(thing.ResumeChangePublishing(), Exception);
+
+    std::vector<std::string> changes;
+    thing.RemoveAllHandlers(Thing::CountProperty);
+    Record(thing, Thing::CountProperty, changes);
+    thing.PauseChangePublishing();
+    thing.ResumeChangePublishing();
+    EXPECT_THAT(changes, ElementsAre("0>1"));
+}
+
+TEST_F(PropertyTest, TheObjectCoercesAfterItsClassWhileThePropertyIsFrozen) {
+    Thing& thing = Add();
+    thing.AddCoerceCallback(Thing::LevelProperty, {Owner(), [](int level) { return level + 1; }});
+    thing.Set(Thing::LevelProperty, 500);
+    EXPECT_EQ(thing.Get(Thing::LevelProperty), 101);
+
+    thing.RemoveCoerceCallback(Thing::LevelProperty);
+    thing.AddCoerceCallback(Thing::LevelProperty, {Owner(), [&](int level) {
+                                                       thing.Set(Thing::LevelProperty, 1);
+                                                       return level;
+                                                   }});
+    EXPECT_THAT(FailureOf([&] { thing.Set(Thing::LevelProperty, 2); }), HasSubstr("frozen property: Level"));
+    EXPECT_EQ(thing.Get(Thing::LevelProperty), 101);
+}
+
+TEST_F(PropertyTest, AReadConverterTouchesTheNewValueOnly) {
+    const auto lamp = Make<Lamp>();
+    lamp->AttachModel(*Make<ThingModel>(), engine);
+    std::vector<std::string> changes;
+    lamp->Set(Lamp::LabelProperty, "a");
+    Record(*lamp, Lamp::LabelProperty, changes);
+    lamp->Set(Lamp::LabelProperty, "b");
+    EXPECT_THAT(changes, ElementsAre("a><b>"));
+    EXPECT_EQ(lamp->Get(Lamp::LabelProperty), "<b>");
+}
+
+TEST_F(PropertyTest, AValueIsInheritedUntilAnotherOneIsSet) {
+    Thing& child = Add();
+    Thing& grandchild = Add("", child);
+    const auto level = [&] { return grandchild.Get(Thing::LevelProperty); };
+    engine->Set(Thing::LevelProperty, 1);
+    child.Set(Thing::LevelProperty, 1);
+    engine->Set(Thing::LevelProperty, 2);
+    EXPECT_EQ(level(), 2);
+
+    child.Set(Thing::LevelProperty, 9);
+    engine->Set(Thing::LevelProperty, 3);
+    EXPECT_EQ(level(), 9);
+    child.ClearLocalValue(Thing::LevelProperty);
+    EXPECT_EQ(level(), 3);
+    grandchild.MoveTo(nullptr);
+    EXPECT_EQ(level(), 0);
+}
+
+TEST_F(PropertyTest, AnExpressionEndsInheritanceEvenWithTheSameValue) {
+    Thing& child = Add();
+    engine->Set(Thing::LevelProperty, 4);
+    engine->Set(Thing::CountProperty, 4);
+    child.SetValueFromString(Thing::LevelProperty, "{Binding Count, ElementId=Engine}");
+    engine->Set(Thing::LevelProperty, 5);
+    EXPECT_EQ(child.Get(Thing::LevelProperty), 4);
+    EXPECT_FALSE(child.IsPropertyValueInherited(Thing::LevelProperty));
+}
+
+TEST_F(PropertyTest, TextsOfTheModelAreParsedAndWrittenBack) {
+    const auto model = Make<ThingModel>();
+    model->Count = "42";
+    model->IsOpen = "";
+    model->Weight = 2.5F;
+    Thing& thing = engine->Add("", nullptr, model);
+    EXPECT_EQ(thing.Get(Thing::CountProperty), 42);
+    EXPECT_EQ(thing.Get(Thing::WeightProperty), 2.5F);
+    EXPECT_EQ(model->IsOpen, "");
+    EXPECT_EQ(model->Id->size(), 36U);
+
+    std::vector<std::string> writes;
+    DependencyObject::AddPersistentPropertyGlobalHandler(
+        {Owner(), [&](const Value& text) { writes.push_back(ToText(text)); }});
+    thing.Set(Thing::IsOpenProperty, true);
+    thing.Set(Thing::TagsProperty, {"a", "b"});
+    thing.Set(Thing::WeightProperty, 3);
+    EXPECT_THAT(writes, ElementsAre("true", "a;b", "3"));
+    EXPECT_EQ(model->Tags, "a;b");
+}
+
+TEST_F(PropertyTest, AnExpressionStaysInTheModelWhileItFeedsTheProperty) {
+    const auto model = Make<ThingModel>();
+    model->Count = "{Binding Count, ElementId=Engine}";
+    Thing& thing = engine->Add("", nullptr, model);
+    engine->Set(Thing::CountProperty, 7);
+    EXPECT_EQ(thing.Get(Thing::CountProperty), 7);
+    EXPECT_EQ(model->Count, "{Binding Count, ElementId=Engine}");
+
+    thing.Set(Thing::CountProperty, 8);
+    EXPECT_EQ(model->Count, "8");
+    EXPECT_EQ(engine->ChangedHandlersCount(Thing::CountProperty), 0);
+
+    EXPECT_THAT(
+        FailureOf([&] { thing.SetValueFromString(Thing::WeightProperty, "{Binding Weight, ElementId=Engine}"); }),
+        HasSubstr("not as text"));
+    EXPECT_THAT(
+        FailureOf([&] { thing.SetValueFromString(Thing::CountProperty, "{Binding Volume, ElementId=Engine}"); }),
+        HasSubstr("with type System.Double when the property's type is System.Int32"));
+}
+
+TEST_F(PropertyTest, AnIdResolvesWhenItsElementAppearsAndThenDetaches) {
+    Thing& thing = Add();
+    thing.SetValueFromString(Thing::DataContextProperty, "Beaker");
+    EXPECT_EQ(thing.Model->DataContext, "{Binding Mode=OneTime, ElementId=Beaker}");
+
+    Thing& beaker = Add("Beaker");
+    EXPECT_EQ(thing.GetDataContext(), &beaker);
+    EXPECT_FALSE(thing.HasMarkupExtensionForProperty(Thing::DataContextProperty));
+    EXPECT_EQ(thing.Model->DataContext, "Beaker");
+}
+
+TEST_F(PropertyTest, AModelMustHaveEveryPersistentProperty) {
+    EXPECT_THAT(FailureOf([&] { Make<Lamp>()->AttachModel(*Make<Object>(), engine); }),
+                HasSubstr("Cannot find property in model: DataContext"));
+}
+
+TEST_F(PropertyTest, ExpressionsUnderATemplateStayInert) {
+    Thing& templates = Add();
+    AttachedProperties::DoNotResolveMarkupExtensionsForChildProperties.SetValue(templates, true);
+    engine->Set(Thing::CountProperty, 7);
+    Thing& item = Add("", templates);
+    item.SetValueFromString(Thing::CountProperty, "{Binding Count, ElementId=Engine}");
+    EXPECT_EQ(item.Get(Thing::CountProperty), 0);
+}
+
+using ScopeTest = CoreTest;
+
+TEST_F(ScopeTest, AnInnerIdShadowsAnOuterOne) {
+    Thing& room = Add("Room");
+    room.OpenScope();
+    HierarchicalDictionary& inner = *room.GetLookup();
+    int calls = 0;
+    inner.Subscribe("A", {Owner(), [&] { ++calls; }});
+
+    Thing& outerA = Add("A");
+    EXPECT_EQ(inner["A"], &outerA);
+    Thing& innerA = Add("A", room);
+    outerA.SetId("B");
+    EXPECT_EQ(inner["A"], &innerA);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(IdsOf(inner.GetValuesInSelfAndParents()), "RoomBA");
+    EXPECT_THROW(inner.Unsubscribe("Z", {Owner(), [] {}}), PlatformException);
+}
+
+TEST_F(ScopeTest, RelinkingTellsOfTheIdsThatLeftOrJoined) {
+    Add("A");
+    const auto middle = Make<HierarchicalDictionary>();
+    const auto inner = Make<HierarchicalDictionary>();
+    inner->SetParent(middle);
+    int calls = 0;
+    inner->Subscribe("A", {Owner(), [&] { ++calls; }});
+    inner->Subscribe("B", {Owner(), [&] { calls += 10; }});
+    middle->SetParent(engine->GetLookup());
+    Add("B");
+    EXPECT_EQ(calls, 11);
+    middle->SetParent(nullptr);
+    engine->GetLookup()->Remove("A");
+    EXPECT_EQ(calls, 22);
+}
+
+TEST_F(ScopeTest, ADuplicateNeverUnregistersTheFirstObject) {
+    Thing& first = Add("A");
+    Thing& renamed = Add("A");
+    Thing& removed = Add("A");
+    EXPECT_THAT(renamed.Refusals, ElementsAre(HasSubstr("Cannot register object with Id 'A'")));
+    renamed.SetId("B");
+    removed.MoveTo(nullptr);
+    EXPECT_EQ(engine->GetLookup()->Find("A"), &first);
+    EXPECT_THROW(renamed.SetId("A"), ArgumentException);
+
+    Free(first);
+    EXPECT_THAT(Add("A").Refusals, IsEmpty());
+    EXPECT_FALSE(Helpers::LookupHelper::ShouldBeRegistered(std::string_view("State")));
+}
+
+using AttachedTest = CoreTest;
+using namespace AttachedProperties;
+
+TEST_F(AttachedTest, SubscribersFollowTheEffectiveValueThroughTheTree) {
+    Thing& external = Add();
+    Thing& parent = Add();
+    Thing& child = Add("", parent);
+    std::vector<bool> values;
+    const decltype(IsExternal)::ChangeHandler handler{
+        Owner(), [&](DependencyObject&, const Value&, const Value& value) { values.push_back(value.As<bool>()); }};
+    IsExternal.Subscribe(child, handler);
+    IsExternal.SetValue(external, true);
+    parent.MoveTo(external);
+    IsExternal.SetValue(parent, true);
+    IsExternal.SetValue(child, false);
+    IsExternal.RemoveValue(child);
+    IsExternal.Unsubscribe(child, handler);
+    IsExternal.SetValue(child, false);
+    EXPECT_THAT(values, ElementsAre(true, false, true));
+    EXPECT_THROW(IsExternal.SubscribeGlobally(handler), PlatformException);
+}
+
+TEST_F(AttachedTest, PersistentValuesAreKeptInTheAttachedText) {
+    const auto model = Make<ThingModel>();
+    model->Attached = " StateManager.ElementId= Door;;StateManager.StateGroup==Lock";
+    Thing& thing = engine->Add("", nullptr, model);
+    EXPECT_EQ(StateManager::ElementId.GetValue(thing), " Door");
+    EXPECT_EQ(model->Attached, " StateManager.ElementId= Door;;StateManager.StateGroup==Lock");
+
+    StateManager::ElementId.RemoveValue(thing);
+    StateManager::ActiveWhenInState.SetValue(thing, "Open");
+    EXPECT_EQ(model->Attached, "StateManager.ActiveWhenInState=Open;StateManager.StateGroup=Lock");
+    StateManager::ActiveWhenInState.RemoveValue(thing);
+    StateManager::StateGroup.RemoveValue(thing);
+    EXPECT_EQ(model->Attached, std::nullopt);
+
+    for (const auto& [text, failure] :
+         {std::pair("A=b=c", "invalid attached property format: A=b=c"),
+          std::pair("IsExternal=true", "Can't find attached property storage IsExternal")}) {
+        model->Attached = text;
+        EXPECT_THAT(FailureOf([&] { engine->Add("", nullptr, model); }), HasSubstr(failure));
+    }
+}
+
+using CollectionTest = CoreTest;
+
+TEST_F(CollectionTest, PositionsAreToldAtOnceAndChangedCanWait) {
+    const auto letters = Make<ObservableCollection<std::string>>(std::vector{"a", "b", "c"});
+    std::string calls;
+    for (int position = 0; position < 3; ++position) {
+        letters->Subscribe(position, {Owner(), [&calls, position] { calls += std::to_string(position); }});
+    }
+    letters->Changed += {Owner(), [&] { calls += "!"; }};
+    letters->RemoveAt(1);
+    letters->ChangeAtOnce([&] {
+        letters->Set(2, "d");
+        letters->Clear();
+    });
+    EXPECT_EQ(calls, "12!2210!");
+    EXPECT_THROW(letters->Remove("a"), PlatformException);
+    EXPECT_THROW(letters->Set(1, "a"), ArgumentOutOfRangeException);
+    EXPECT_THROW(letters->AddValue(1), InvalidCastException);
+}
+
+TEST_F(CollectionTest, ABindingFollowsADictionaryAndOutlivesItsDestruction) {
+    const auto tags = Make<Zemra::Zarar::ViewModels::Collections::ObservableDictionary<std::string, Ref<Thing>>>();
+    const auto binding = Create(tags, "{Binding Glass.Id}");
+    tags->Add("Glass", Add("A"));
+    EXPECT_EQ(binding->GetValue(), Value("A"));
+    tags->Remove("Glass");
+    EXPECT_FALSE(binding->HasValue());
+    tags->Destroy();
+    EXPECT_NO_THROW(binding->TearDown());
+}
+
+TEST_F(CollectionTest, TheMonitorWatchesEachPresentItemOnce) {
+    int calls = 0;
+    using Monitor = Utils::CollectionDependencyPropertyMonitor;
+    const auto monitor =
+        Make<Monitor>(engine->Items(), Thing::VolumeProperty, Monitor::ChangedHandler{Owner(), [&] { ++calls; }});
+    Thing& kept = AddItem(*engine, "A");
+    Thing& removed = AddItem(*engine, "B");
+    monitor->StartMonitoring();
+    engine->Items().Add(kept);
+    engine->Items().Remove(removed);
+    removed.Set(Thing::VolumeProperty, 1);
+    monitor->StopMonitoring();
+    AddItem(*engine, "C");
+    kept.Set(Thing::VolumeProperty, 1);
+    EXPECT_EQ(calls, 3);
+}
+
+} // namespace
+} // namespace Testing::StandIns
