@@ -186,6 +186,10 @@ Value FieldReader::ReadStruct(const Json& json, const Type& type) const {
         return Fill(type.GetDefaultValue(), json);
     }
     const auto parse = type.GetStructOperations().Parse;
+    if (!parse && type.FindMember("Value")) {
+        // A struct that wraps one value, as an action's parameter does, may be written as that value.
+        return Fill(type.GetDefaultValue(), Json::object({{"Value", json}}));
+    }
     if (!parse) {
         Refuse(json, type);
     }
