@@ -4,6 +4,7 @@
 #include "kit/io/Encoding.h"
 
 #include <openssl/evp.h>
+#define ZLIB_CONST
 #include <zlib.h>
 
 #include <array>

@@ -42,6 +42,13 @@ protected:
         if (!_handlers) {
             return;
         }
+        // A delegate is not read again once its call has begun, so a lone one needs no snapshot.
+        if (const std::vector<DelegateCore>& items = _handlers->Items; items.size() == 1) {
+            if (items.front()) {
+                visit(items.front());
+            }
+            return;
+        }
         const Snapshot snapshot(_handlers);
         for (const DelegateCore& handler : snapshot.List->Items) {
             if (handler) {

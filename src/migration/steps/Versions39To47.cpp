@@ -188,7 +188,7 @@ RenameElementAttribute::Renames Version43TargetRenames() {
     };
 }
 
-MigrationScriptPtr RenameTargetedTargetInDerivedClasses() {
+MigrationScriptPtr RenameRemainingTargetedTargets() {
     return RenameInPlace(Version43TargetRenames());
 }
 
@@ -248,7 +248,7 @@ MigrationTable Versions39To47() {
         {41, Steps(ChangePlayerXmlPathToInterface, RemoveOptionBulletAndDefaultBulletAttributes,
                    RemoveUnusedAttributesInPlayer, RemoveXmlVersionAttributeInsideTemplate)},
         {42, Steps(MoveScoreAttributes, UpdateBindingToScoreProperties)},
-        {43, Steps(RenameTargetedTargetInDerivedClasses)},
+        {43, Steps(RenameRemainingTargetedTargets)},
         {44, Steps(FixDerivedTargetBindings)},
         {45, Steps(FixIdBindings, RenameDataKeyToDataId)},
         {46, Steps(RemoveRedundantCompositeActions)},

@@ -1,0 +1,280 @@
+#include "viewmodels/base/collections/Collection.h"
+
+namespace Tirnel {
+namespace {
+
+using Zemra::Zarar::Flag;
+using Zemra::Zarar::PlatformException;
+
+constexpr Flag Published = Flag::NonPersistent | Flag::WriteProtected;
+constexpr int LastPosition = std::numeric_limits<int>::max();
+
+struct AllCollections {
+    CollectionBase::ChangeEvent Changed;
+};
+
+[[noreturn]] void ThrowNeverSubscribed(const Value& key) {
+    throw PlatformException("Trying to unsubscribe from a key that is not present: {0}", key);
+}
+
+} // namespace
+
+const Property<Weak<IViewModel>> CollectionBase::ParentProperty{
+    {.Flags = Published, .Changed = &CollectionBase::ParentChangedHandler}};
+const Property<int> CollectionBase::CountProperty{{.Flags = Published}};
+const Property<int> CollectionBase::SelectedIndexProperty{{.Default = -1, .Flags = Published}};
+const Property<bool> CollectionBase::FirstItemSelectedProperty{{.Flags = Published}};
+const Property<bool> CollectionBase::LastItemSelectedProperty{{.Flags = Published}};
+const Property<bool> CollectionBase::HasItemsProperty{{.Flags = Published}};
+const Property<bool> CollectionBase::HasSelectionProperty{{.Flags = Published}};
+const Property<Weak<DependencyObject>> CollectionBase::SelectedItemProperty{{.Flags = Flag::NonPersistent}};
+
+void CollectionBase::Describe(TypeBuilder<CollectionBase>& type) {
+    type.Named("Tirnel.Collection")
+        .Implements<ISequence, IObservableCollection>()
+        .Property("Parent", ParentProperty)
+        .Property("Count", CountProperty)
+        .Property("SelectedIndex", SelectedIndexProperty)
+        .Property("FirstItemSelected", FirstItemSelectedProperty)
+        .Property("LastItemSelected", LastItemSelectedProperty)
+        .Property("HasItems", HasItemsProperty)
+        .Property("HasSelection", HasSelectionProperty)
+        .Property("SelectedItem", SelectedItemProperty)
+        .Member("Items", &CollectionBase::GetBaseItems)
+        .Method("Clear", &CollectionBase::Clear)
+        .Method("SelectItem", &CollectionBase::SelectItem);
+}
+
+CollectionBase::ChangeEvent& CollectionBase::OnChangedGlobal() {
+    return Global<AllCollections>().Changed;
+}
+
+void CollectionBase::Init(bool autoSelect,
+                          Ptr<Zemra::Zarar::Core::MarkupExtensions::IMarkupExtensionFactory> markupExtensionFactory) {
+    Super::Init(markupExtensionFactory);
+    _autoSelect = autoSelect;
+}
+
+Ptr<DependencyObject> CollectionBase::GetBaseItem(int index) const {
+    return IsInRange(index) ? _items[index].Get() : nullptr;
+}
+
+Ptr<DependencyObject> CollectionBase::FindBaseItem(std::string_view id) const {
+    const auto found = std::ranges::find_if(_items, [id](const auto& item) { return item && item->GetId() == id; });
+    return found == _items.end() ? nullptr : found->Get();
+}
+
+int CollectionBase::IndexOfBaseItem(Ptr<const DependencyObject> item) const {
+    if (item) {
+        const auto entry = _occurrences.find(item.Get());
+        if (entry == _occurrences.end()) {
+            return -1;
+        }
+        if (entry->second.Count == 1 && _items.back().Get() == item.Get()) {
+            return GetCount() - 1;
+        }
+    }
+    const auto found = std::ranges::find(_items, item.Get(), &Ref<DependencyObject>::Get);
+    return found == _items.end() ? -1 : static_cast<int>(found - _items.begin());
+}
+
+bool CollectionBase::ContainsBaseItem(Ptr<const DependencyObject> item) const {
+    return item ? _occurrences.contains(item.Get()) : IndexOfBaseItem(item) >= 0;
+}
+
+void CollectionBase::StoreItem(int position, Ptr<DependencyObject> item) {
+    position = IsInRange(position) ? position : GetCount();
+    OnItemInsert(*this, position, item);
+    _items.emplace(_items.begin() + std::min(position, GetCount()), item);
+    if (item) {
+        AddToIndex(*item);
+    }
+    UpdateAuxProperties();
+    if (_autoSelect && GetCount() == 1) {
+        SelectItem(0);
+    }
+}
+
+void CollectionBase::RemoveAt(int index) {
+    if (!IsInRange(index)) {
+        return;
+    }
+    const Ptr<DependencyObject> item = _items[index];
+    OnItemRemove(*this, index);
+    // A handler may have changed the list.
+    index = GetBaseItem(index) == item ? index : IndexOfBaseItem(item);
+    if (!IsInRange(index)) {
+        return;
+    }
+    _items.erase(_items.begin() + index);
+    if (item) {
+        RemoveFromIndex(*item);
+    }
+    UpdateAuxProperties();
+    SelectItem(_autoSelect && HasItems() ? std::clamp(GetSelectedIndex(), 0, GetCount() - 1) : GetSelectedIndex());
+    OnBaseItemRemoved(item, index);
+}
+
+void CollectionBase::RemoveBaseItem(Ptr<const DependencyObject> item) {
+    if (ContainsBaseItem(item) && Get(SelectedItemProperty) == item) {
+        SelectItem(-1);
+    }
+    if (const int index = IndexOfBaseItem(item); index >= 0) {
+        RemoveAt(index);
+    }
+}
+
+void CollectionBase::Clear() {
+    const std::vector<Ptr<DependencyObject>> removed = GetBaseItems();
+    OnItemsClear(*this);
+    SelectItem(-1);
+    _items.clear();
+    _occurrences.clear();
+    _itemsById.clear();
+    UpdateAuxProperties();
+    for (int index = 0; index < std::ssize(removed); ++index) {
+        OnBaseItemRemoved(removed[index], index);
+    }
+}
+
+void CollectionBase::MoveItem(int from, int to) {
+    if (!IsInRange(from) || !IsInRange(to) || from == to) {
+        return;
+    }
+    Ref<DependencyObject> item = std::move(_items[from]);
+    _items.erase(_items.begin() + from);
+    _items.insert(_items.begin() + to, std::move(item));
+    InvokeOnItemsReorder(from, to);
+}
+
+void CollectionBase::SelectItem(int index) {
+    const Ptr<DependencyObject> item = GetBaseItem(index);
+    index = IsInRange(index) ? index : -1;
+    const bool isChange = index != GetSelectedIndex() || item != Get(SelectedItemProperty);
+    SetProtected(SelectedIndexProperty, index);
+    Set(SelectedItemProperty, item);
+    UpdateSelectionFlags();
+    if (isChange) {
+        InvokeOnSelectionChange();
+    }
+}
+
+void CollectionBase::AddValue(const Value& item) {
+    InsertBaseItem(GetCount(), item.As<Ptr<DependencyObject>>());
+}
+
+bool CollectionBase::ContainsValue(const Value& item) const {
+    if (const Type& itemType = *RuntimeType().GetItemType(); !item.IsNull() && !itemType.IsInstance(item)) {
+        throw InvalidCastException("Cannot cast {0} to {1}.", item.GetType()->GetFullName(), itemType.GetFullName());
+    }
+    return ContainsBaseItem(item.As<Ptr<DependencyObject>>());
+}
+
+Value CollectionBase::GetValue(const std::string& key) const {
+    const auto [first, end] = _itemsById.equal_range(key);
+    if (first != end && std::next(first) != end) {
+        throw PlatformException("Multiple items were added for key: {0}", key);
+    }
+    return first == end ? nullptr : first->second;
+}
+
+void CollectionBase::Unsubscribe(const int& key, const Callback& subscriber) {
+    if (!_indexSubscribers.Contains(key)) {
+        ThrowNeverSubscribed(key);
+    }
+    _indexSubscribers[key] -= subscriber;
+}
+
+void CollectionBase::Unsubscribe(const std::string& key, const Callback& subscriber) {
+    if (!_idSubscribers.contains(key)) {
+        ThrowNeverSubscribed(key);
+    }
+    _idSubscribers[key] -= subscriber;
+}
+
+void CollectionBase::ReleaseReferences() {
+    _items.clear();
+    _occurrences.clear();
+    _itemsById.clear();
+    Super::ReleaseReferences();
+}
+
+void CollectionBase::InvokeOnChanged(ChangedItems itemsAdded, ChangedItems itemsRemoved) {
+    OnChanged(*this, itemsAdded, itemsRemoved);
+    OnChangedGlobal()(*this, itemsAdded, itemsRemoved);
+    RaiseChanged();
+}
+
+void CollectionBase::InvokeOnItemsReorder(int from, int to) {
+    OnItemsReorder(*this, from, to);
+    NotifyPositions(std::min(from, to), std::max(from, to));
+}
+
+void CollectionBase::AnnounceInsertion(Ptr<DependencyObject> item) {
+    InvokeOnChanged({&item, 1}, {});
+    if (!_indexSubscribers.IsEmpty()) {
+        NotifyPositions(IndexOfBaseItem(item), LastPosition);
+    }
+    NotifyId(item);
+}
+
+void CollectionBase::AnnounceRemoval(Ptr<DependencyObject> item, int index) {
+    InvokeOnChanged({}, {&item, 1});
+    NotifyPositions(index, LastPosition);
+    NotifyId(item);
+}
+
+void CollectionBase::AddToIndex(DependencyObject& item) {
+    Occurrences& occurrences = _occurrences[&item];
+    if (++occurrences.Count > 1) {
+        return;
+    }
+    occurrences.Id = item.GetId();
+    if (!occurrences.Id.empty()) {
+        _itemsById.emplace(occurrences.Id, &item);
+    }
+}
+
+void CollectionBase::RemoveFromIndex(DependencyObject& item) {
+    Occurrences& occurrences = _occurrences[&item];
+    if (--occurrences.Count > 0) {
+        return;
+    }
+    const auto [first, end] = _itemsById.equal_range(occurrences.Id);
+    if (const auto entry = std::find_if(first, end, [&](const auto& pair) { return pair.second == &item; }); entry != end) {
+        _itemsById.erase(entry);
+    }
+    _occurrences.erase(&item);
+}
+
+void CollectionBase::UpdateAuxProperties() {
+    SetProtected(CountProperty, GetCount());
+    SetProtected(HasItemsProperty, HasItems());
+    UpdateSelectionFlags();
+}
+
+void CollectionBase::UpdateSelectionFlags() {
+    const int index = GetSelectedIndex();
+    SetProtected(HasSelectionProperty, index >= 0);
+    SetProtected(FirstItemSelectedProperty, HasItems() && index == 0);
+    SetProtected(LastItemSelectedProperty, HasItems() && index == GetCount() - 1);
+}
+
+void CollectionBase::NotifyPositions(int first, int last) const {
+    for (const int key : _indexSubscribers.GetKeys()) {
+        if (key >= first && key <= last) {
+            _indexSubscribers.At(key)();
+        }
+    }
+}
+
+void CollectionBase::NotifyId(Ptr<DependencyObject> item) const {
+    if (!item || _idSubscribers.empty()) {
+        return;
+    }
+    if (const auto entry = _idSubscribers.find(item->GetId()); entry != _idSubscribers.end() && !entry->first.empty()) {
+        entry->second();
+    }
+}
+
+} // namespace Tirnel

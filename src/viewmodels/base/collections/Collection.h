@@ -1,0 +1,207 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "core/collections/IObservableByKey.h"
+#include "core/collections/IObservableCollection.h"
+#include "core/properties/DependencyObject.h"
+#include "viewmodels/base/IViewModel.h"
+#include "viewmodels/base/collections/CollectionDelegates.h"
+
+namespace Tirnel {
+
+using Zemra::Zarar::DependencyObject;
+using Zemra::Zarar::IViewModel;
+using Zemra::Zarar::Property;
+
+/// The untyped core of `Collection`: an observable list of dependency objects with a selection and an index
+/// by id. Insertions, removals and clears are announced before they happen, moves after. No position is ever
+/// an error: reading gives null, inserting appends, and the rest does nothing.
+class CollectionBase : public DependencyObject,
+                       public virtual Zemra::Zarar::Interfaces::IObservableCollection,
+                       public Zemra::Zarar::Interfaces::IObservableByKey<int>,
+                       public Zemra::Zarar::Interfaces::IObservableByKey<std::string> {
+    OBJECT(CollectionBase, DependencyObject)
+
+public:
+    using ChangeEvent = Event<CollectionBase&, ChangedItems, ChangedItems>;
+
+    static const Property<Weak<IViewModel>> ParentProperty;
+    static const Property<int> CountProperty;
+    static const Property<int> SelectedIndexProperty;
+    static const Property<bool> FirstItemSelectedProperty;
+    static const Property<bool> LastItemSelectedProperty;
+    static const Property<bool> HasItemsProperty;
+    static const Property<bool> HasSelectionProperty;
+    static const Property<Weak<DependencyObject>> SelectedItemProperty;
+
+    /// Follows `OnChanged` of every collection in the process.
+    static ChangeEvent& OnChangedGlobal();
+
+    /// With `autoSelect` the collection has a selection whenever it has items.
+    void Init(bool autoSelect = false,
+              Ptr<Zemra::Zarar::Core::MarkupExtensions::IMarkupExtensionFactory> markupExtensionFactory = nullptr);
+
+    Ptr<IViewModel> GetParent() const { return Get(ParentProperty); }
+    int GetCount() const final { return static_cast<int>(_items.size()); }
+    bool IsEmpty() const { return _items.empty(); }
+    bool HasItems() const { return !_items.empty(); }
+    int GetSelectedIndex() const { return Get(SelectedIndexProperty); }
+    bool GetFirstItemSelected() const { return Get(FirstItemSelectedProperty); }
+    bool GetLastItemSelected() const { return Get(LastItemSelectedProperty); }
+    bool HasSelection() const { return Get(HasSelectionProperty); }
+
+    Ptr<DependencyObject> GetBaseItem(int index) const;
+    /// The first item with that id, whether or not another shares it.
+    Ptr<DependencyObject> FindBaseItem(std::string_view id) const;
+    std::vector<Ptr<DependencyObject>> GetBaseItems() const { return {_items.begin(), _items.end()}; }
+    int IndexOfBaseItem(Ptr<const DependencyObject> item) const;
+    bool ContainsBaseItem(Ptr<const DependencyObject> item) const;
+
+    /// These are where every change passes, whichever way it was asked for.
+    virtual void InsertBaseItem(int position, Ptr<DependencyObject> item) = 0;
+    virtual void RemoveAt(int index);
+    void Clear() override;
+    virtual void MoveItem(int from, int to);
+    virtual void SelectItem(int index);
+
+    /// Removes the first occurrence, and deselects it first.
+    void RemoveBaseItem(Ptr<const DependencyObject> item);
+
+    Value GetValueAt(int index) const final { return GetBaseItem(index); }
+    bool IsStringCollection() const final { return false; }
+    void AddValue(const Value& item) final;
+    bool ContainsValue(const Value& item) const final;
+
+    Value GetValue(const int& key) const override { return GetBaseItem(key); }
+    /// Refuses an id that two items share.
+    Value GetValue(const std::string& key) const override;
+    void Subscribe(const int& key, const Callback& subscriber) final { _indexSubscribers[key] += subscriber; }
+    void Subscribe(const std::string& key, const Callback& subscriber) final { _idSubscribers[key] += subscriber; }
+    void Unsubscribe(const int& key, const Callback& subscriber) final;
+    void Unsubscribe(const std::string& key, const Callback& subscriber) final;
+
+    void ReleaseReferences() override;
+
+    Event<CollectionBase&, int, Ptr<DependencyObject>> OnItemInsert;
+    Event<CollectionBase&, int> OnItemRemove;
+    Event<CollectionBase&> OnItemsClear;
+    Event<CollectionBase&, int, int> OnItemsReorder;
+    Event<> OnSelectionChange;
+    /// After each single insertion or removal, also while `Changed` is paused.
+    ChangeEvent OnChanged;
+
+protected:
+    void SetParent(Ptr<IViewModel> parent) { SetProtected(ParentProperty, parent); }
+    virtual void ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent) {}
+    virtual void InvokeOnChanged(ChangedItems itemsAdded, ChangedItems itemsRemoved);
+    virtual void InvokeOnSelectionChange() { OnSelectionChange(); }
+    virtual void InvokeOnItemsReorder(int from, int to);
+
+    void StoreItem(int position, Ptr<DependencyObject> item);
+    void AnnounceInsertion(Ptr<DependencyObject> item);
+    void AnnounceRemoval(Ptr<DependencyObject> item, int index);
+    /// Lets the typed collection announce a removal in its own terms.
+    virtual void OnBaseItemRemoved(Ptr<DependencyObject> item, int index) = 0;
+
+private:
+    struct Occurrences {
+        int Count = 0;
+        /// The id that the item had when it came in; the index does not follow a renaming.
+        std::string Id;
+    };
+
+    bool IsInRange(int index) const { return index >= 0 && index < GetCount(); }
+    void AddToIndex(DependencyObject& item);
+    void RemoveFromIndex(DependencyObject& item);
+    void UpdateAuxProperties();
+    void UpdateSelectionFlags();
+    void NotifyPositions(int first, int last) const;
+    void NotifyId(Ptr<DependencyObject> item) const;
+
+    std::vector<Ref<DependencyObject>> _items;
+    std::unordered_map<const DependencyObject*, Occurrences> _occurrences;
+    std::unordered_multimap<std::string, DependencyObject*> _itemsById;
+    OrderedMap<int, Event<>> _indexSubscribers;
+    std::unordered_map<std::string, Event<>> _idSubscribers;
+    bool _autoSelect = false;
+};
+
+/// Walks a collection by position, so that the collection may change meanwhile.
+template <class Sequence, class Item>
+class IndexIterator {
+public:
+    using value_type = Item;
+    using reference = Item;
+    using pointer = void;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::forward_iterator_tag;
+
+    IndexIterator() = default;
+    IndexIterator(const Sequence* sequence, int index) : _sequence(sequence), _index(index) {}
+
+    Item operator*() const { return (*_sequence)[_index]; }
+    IndexIterator& operator++() {
+        ++_index;
+        return *this;
+    }
+    IndexIterator operator++(int) { return {_sequence, _index++}; }
+    bool operator==(const IndexIterator& other) const { return Position() == other.Position(); }
+
+private:
+    int Position() const { return _sequence && _index < _sequence->GetCount() ? _index : -1; }
+
+    const Sequence* _sequence = nullptr;
+    int _index = 0;
+};
+
+/// The typed face of `CollectionBase`. It owns its items, and a loop may change the collection that it walks.
+template <class T>
+class Collection : public CollectionBase {
+    OBJECT(Collection, CollectionBase)
+
+public:
+    using Item = Ptr<T>;
+    using Iterator = IndexIterator<Collection, Ptr<T>>;
+
+    Ptr<T> GetItem(int index) const { return static_cast<T*>(GetBaseItem(index).Get()); }
+    Ptr<T> GetItem(std::string_view id) const { return static_cast<T*>(FindBaseItem(id).Get()); }
+    Ptr<T> operator[](int index) const { return GetItem(index); }
+    Ptr<T> operator[](std::string_view id) const { return GetItem(id); }
+    Ptr<T> GetSelectedItem() const { return Cast<T>(Get(SelectedItemProperty)); }
+    /// Sets only the property; `SelectItem` keeps the whole selection consistent.
+    void SetSelectedItem(Ptr<T> item) { Set(SelectedItemProperty, item); }
+    /// The items as they are now.
+    std::vector<Ptr<T>> ToVector() const { return std::vector<Ptr<T>>(begin(), end()); }
+    int IndexOf(Ptr<const T> item) const { return IndexOfBaseItem(item); }
+    bool Contains(Ptr<const T> item) const { return ContainsBaseItem(item); }
+
+    void Add(Ptr<T> item) { Insert(GetCount(), item); }
+    virtual void Insert(int position, Ptr<T> item) {
+        StoreItem(position, item);
+        OnViewModelInsert(item);
+    }
+    void InsertBaseItem(int position, Ptr<DependencyObject> item) final {
+        Insert(position, item ? &CastOrThrow<T>(item) : nullptr);
+    }
+    void Remove(Ptr<const T> item) { RemoveBaseItem(item); }
+
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {}; }
+
+protected:
+    virtual void OnViewModelInsert(Ptr<T> item) { AnnounceInsertion(item); }
+    virtual void OnViewModelRemove(Ptr<T> item, int index) { AnnounceRemoval(item, index); }
+
+private:
+    void OnBaseItemRemoved(Ptr<DependencyObject> item, int index) final {
+        OnViewModelRemove(static_cast<T*>(item.Get()), index);
+    }
+};
+
+template <class T>
+void Collection<T>::Describe(TypeBuilder<Collection>& type) {
+    type.template Holds<T>();
+}
+
+} // namespace Tirnel
