@@ -6,12 +6,12 @@ namespace Tirnel {
 class CollectionBase;
 template <class T>
 class Collection;
-}
+} // namespace Tirnel
 
 namespace Kelvo {
 class Camera;
 class GameObject;
-}
+} // namespace Kelvo
 
 namespace Assets::Zarar::Interfaces {
 class ISerializationStrategy;
@@ -24,7 +24,7 @@ class IQuizBlockLoader;
 namespace Zemra::Zarar::Core {
 class IoCContainer;
 class TaskManager;
-}
+} // namespace Zemra::Zarar::Core
 
 namespace Zemra::Zarar::Core::LocalizationLoading {
 class ILocalizationLoadingStrategy;
@@ -41,12 +41,12 @@ class IVoiceManager;
 namespace Zemra::Zarar::Helpers {
 class LocalizationHelper;
 class PathHelper;
-}
+} // namespace Zemra::Zarar::Helpers
 
 namespace Zemra::Zarar::Helpers::External {
 class IExternalCaller;
 class IJsonHelper;
-}
+} // namespace Zemra::Zarar::Helpers::External
 
 namespace Zemra::Zarar::Helpers::Serialization {
 struct SaveEntry;
@@ -86,13 +86,13 @@ class IStateManager;
 class ITextPreparer;
 class IViewModel;
 class IXmlMigrationManager;
-}
+} // namespace Zemra::Zarar::Interfaces
 
 namespace Zemra::Zarar::Model {
 class AudioCenterModel;
 class BaseModel;
 class EngineModel;
-}
+} // namespace Zemra::Zarar::Model
 
 namespace Zemra::Zarar::ViewModels {
 class Action;
@@ -121,12 +121,12 @@ class Task;
 class TooltipController;
 class Viewable;
 class Wiki;
-}
+} // namespace Zemra::Zarar::ViewModels
 
 namespace Zemra::Zarar::ViewModels::Actions {
 class CompositeAction;
 class ReadOutText;
-}
+} // namespace Zemra::Zarar::ViewModels::Actions
 
 namespace Zemra::Zarar::ViewModels::Collections {
 class ContentCollection;
@@ -142,7 +142,7 @@ template <class T>
 class ObservableCollection;
 template <class K, class V>
 class ObservableDictionary;
-}
+} // namespace Zemra::Zarar::ViewModels::Collections
 
 namespace Zemra::Zarar::ViewModels::Conditions {
 class CompositeCondition;
@@ -151,7 +151,7 @@ class CompositeCondition;
 namespace Zemra::Zarar::ViewModels::GUI {
 class GUICollection;
 class GUIScreen;
-}
+} // namespace Zemra::Zarar::ViewModels::GUI
 
 namespace Zemra::Zarar::ViewModels::GUI::Dialogue {
 class Conversation;
@@ -168,7 +168,7 @@ class Simulation;
 namespace Zemra::Zarar::ViewModels::Substances {
 class Mixture;
 class SubstanceType;
-}
+} // namespace Zemra::Zarar::ViewModels::Substances
 
 namespace Zemra::Zarar::ViewModels::Triggers {
 class TriggerCollection;
@@ -185,4 +185,4 @@ using ViewModels::Collections::BaseCollection;
 using ViewModels::Collections::BaseDictionary;
 using ViewModels::Collections::ObservableCollection;
 using ViewModels::Collections::ObservableDictionary;
-}
+} // namespace Zemra::Zarar

@@ -119,7 +119,8 @@ public:
     virtual Ptr<BaseDictionary<ViewModels::Substances::SubstanceType>> GetSubstanceTypes() const = 0;
     virtual Ptr<ViewModels::Base> GetDefaultTooltipFormatter() const = 0;
     virtual Ptr<Model::EngineModel> GetModel() const = 0;
-    virtual Ptr<ObservableDictionary<std::string, Ref<ObservableCollection<ViewModels::Viewable>>>> GetTagLookup() const = 0;
+    virtual Ptr<ObservableDictionary<std::string, Ref<ObservableCollection<ViewModels::Viewable>>>> GetTagLookup()
+        const = 0;
     virtual Ptr<Tirnel::Collection<ViewModels::Focusable>> GetFocusables() const = 0;
     virtual Ptr<BaseCollection<ViewModels::Attribute>> GetAttributes() const = 0;
     virtual Ptr<ViewModels::Element> GetCurrentCursorTarget() const = 0;

@@ -119,7 +119,8 @@ protected:
     static void DisposeSynchronizer(Ptr<Synchronizer> synchronizer);
 
     /// Attaches an expression in place of the one that the property has.
-    void ReplaceMarkupExtension(const DependencyProperty& property, Ptr<Core::MarkupExtensions::MarkupExtension> extension);
+    void ReplaceMarkupExtension(const DependencyProperty& property,
+                                Ptr<Core::MarkupExtensions::MarkupExtension> extension);
 
 private:
     bool HasEngineRoot() const final { return static_cast<bool>(_engineRoot); }

@@ -8,12 +8,15 @@
 
 namespace Zemra::Zarar::ViewModels {
 
-const Property<bool> Viewable::IsVisibleProperty{{.Default = true, .Flags = Flag::EditorChangeable, .Changed = &Viewable::UpdateIsVisibleInHierarchy}};
-const Property<bool> Viewable::IsVisibleInHierarchyProperty{{.Default = true, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> Viewable::IsVisibleProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable, .Changed = &Viewable::UpdateIsVisibleInHierarchy}};
+const Property<bool> Viewable::IsVisibleInHierarchyProperty{
+    {.Default = true, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<bool> Viewable::WasShownProperty{{.Flags = Flag::WriteProtected}};
 const Property<bool> Viewable::IsShownProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Viewable::IsShowingProperty{{.Flags = Flag::NonPersistent}};
-const Property<std::vector<std::string>> Viewable::TagsProperty{{.Flags = Flag::EditorChangeable, .Changed = &Viewable::OnTagsChanged}};
+const Property<std::vector<std::string>> Viewable::TagsProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Viewable::OnTagsChanged}};
 
 void Viewable::Describe(TypeBuilder<Viewable>& type) {
     type.Property("IsVisible", IsVisibleProperty)
@@ -63,7 +66,8 @@ void Viewable::Show() {
 
 void Viewable::Hide() {
     if (!IsShown()) {
-        throw ElementException(this, "Trying to hide element({0}) \"{1}\", which is not shown. Element is currently hidden",
+        throw ElementException(this,
+                               "Trying to hide element({0}) \"{1}\", which is not shown. Element is currently hidden",
                                RuntimeType().GetFullName(), GetId());
     }
     SetIsShown(false);

@@ -52,7 +52,8 @@ void CollectionViewModel::Activate(bool activateChildren) {
 void CollectionViewModel::Deactivate(bool deactivateChildren) {
     if (!_isActive) {
         throw ElementException(
-            this, "Tried to de-activate collection, which was not activated first. Collection type '{0}' of {1}: \"{2}\"",
+            this,
+            "Tried to de-activate collection, which was not activated first. Collection type '{0}' of {1}: \"{2}\"",
             AsCollection().RuntimeType().GetName(), GetParent()->AsDependencyObject().RuntimeType().GetName(),
             GetParent()->GetFullId());
     }

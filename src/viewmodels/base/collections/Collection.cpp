@@ -241,7 +241,8 @@ void CollectionBase::RemoveFromIndex(DependencyObject& item) {
         return;
     }
     const auto [first, end] = _itemsById.equal_range(occurrences.Id);
-    if (const auto entry = std::find_if(first, end, [&](const auto& pair) { return pair.second == &item; }); entry != end) {
+    if (const auto entry = std::find_if(first, end, [&](const auto& pair) { return pair.second == &item; });
+        entry != end) {
         _itemsById.erase(entry);
     }
     _occurrences.erase(&item);

@@ -36,7 +36,8 @@ void BaseCollectionModelSynchronizer::Init(Tirnel::CollectionBase& collection, O
         if (collection.HasItems()) {
             throw ElementException(collection, "Can't attach model to not empty collection");
         }
-        IViewModel& childParent = useParentFromCollection ? CastOrThrow<IViewModel>(collection) : *collection.GetParent();
+        IViewModel& childParent =
+            useParentFromCollection ? CastOrThrow<IViewModel>(collection) : *collection.GetParent();
         for (int index = 0; index < _models->GetCount(); ++index) {
             collection.AddValue(itemCreator(_models->GetValueAt(index).As<Model::BaseModel&>(), childParent));
         }
@@ -59,7 +60,8 @@ void BaseCollectionModelSynchronizer::Dispose() {
 void BaseCollectionModelSynchronizer::Insert(Tirnel::CollectionBase&, int position, Ptr<DependencyObject> item) {
     const Ptr<ViewModels::Base> viewModel = Cast<ViewModels::Base>(item);
     if (!viewModel) {
-        throw NotSupportedException("BaseCollectionSynchronizer supports only collections which elements derive from Base.");
+        throw NotSupportedException(
+            "BaseCollectionSynchronizer supports only collections which elements derive from Base.");
     }
     _models->InsertValue(position, viewModel->GetModel());
 }

@@ -103,8 +103,8 @@ void Synchronizer::SetFirstValue(const Value& value) {
 
 void Synchronizer::FollowCollection(const Value& collection, const Value& modelValue) {
     if (const auto viewModels = Cast<Tirnel::CollectionBase>(collection); viewModels && _isManagedAsCollection) {
-        _subEntitySynchronizer = Make<BaseCollectionModelSynchronizer>(*viewModels, Require(modelValue.GetObject(), "model"),
-                                                                       _subItemCreator, _useParentFromCollection);
+        _subEntitySynchronizer = Make<BaseCollectionModelSynchronizer>(
+            *viewModels, Require(modelValue.GetObject(), "model"), _subItemCreator, _useParentFromCollection);
     } else if (const auto values = Cast<ViewModels::Collections::ObservableCollectionBase>(collection)) {
         _subEntitySynchronizer = Make<ObservableCollectionSynchronizer>(*values, modelValue.As<ListBase&>());
     }
@@ -113,8 +113,9 @@ void Synchronizer::FollowCollection(const Value& collection, const Value& modelV
 void Synchronizer::WriteIntoModel(const Value& value) {
     const Ptr<ViewModels::Base> child = Cast<ViewModels::Base>(value);
     if (!child && !value.IsNull()) {
-        throw InvalidOperationException("DependencyPropertySynchronizer could not convert [{0}] type to ViewModels.Base.",
-                                        value.GetType()->GetName());
+        throw InvalidOperationException(
+            "DependencyPropertySynchronizer could not convert [{0}] type to ViewModels.Base.",
+            value.GetType()->GetName());
     }
     GetModelMember().Set(_viewModel->GetModel(), child ? Value(child->GetModel()) : Value());
 }

@@ -19,12 +19,14 @@ Ref<V> MakeFromModel(Model::BaseModel& model, IViewModel& parent, Kit::Detail::T
 /// The V of a model: the class that the type registry has for the pair, or else V itself.
 template <class V>
 Ref<V> CreateViewModel(Model::BaseModel& model, IViewModel& parent) {
-    if (Ref<V> registered = parent.GetEngineRoot()->GetIoCContainer()->GetInstance<V>(model.RuntimeType(), model, parent)) {
+    if (Ref<V> registered =
+            parent.GetEngineRoot()->GetIoCContainer()->GetInstance<V>(model.RuntimeType(), model, parent)) {
         return registered;
     }
     if constexpr (!std::is_abstract_v<V> && requires {
                       &V::Init;
-                      MakeFromModel<V>(model, parent, typename Kit::Detail::Signature<decltype(&V::Init)>::Parameters());
+                      MakeFromModel<V>(model, parent,
+                                       typename Kit::Detail::Signature<decltype(&V::Init)>::Parameters());
                   }) {
         return MakeFromModel<V>(model, parent, typename Kit::Detail::Signature<decltype(&V::Init)>::Parameters());
     } else {
@@ -73,16 +75,19 @@ Base::Synchronizer& Base::SynchronizeWithModel(const Property<Ref<V>>& property,
 }
 
 template <class V>
-Base::Synchronizer& Base::SynchronizeWithNullableModel(const Property<Ref<V>>& property, bool manageChildrenActivation) {
+Base::Synchronizer& Base::SynchronizeWithNullableModel(const Property<Ref<V>>& property,
+                                                       bool manageChildrenActivation) {
     return SynchronizeWithCollectionModel(property, manageChildrenActivation, false);
 }
 
 template <class V>
-Base::Synchronizer& Base::SynchronizeWithCollectionModel(const Property<Ref<V>>& property, bool manageChildrenActivation,
+Base::Synchronizer& Base::SynchronizeWithCollectionModel(const Property<Ref<V>>& property,
+                                                         bool manageChildrenActivation,
                                                          bool useObjectParentAsChildParent) {
     Synchronizer& synchronizer = Synchronizer::Create(*this, property);
     AddSynchronizers({synchronizer});
-    synchronizer.SetManageChildrenActivation(manageChildrenActivation).SetParentForChildren(useObjectParentAsChildParent);
+    synchronizer.SetManageChildrenActivation(manageChildrenActivation)
+        .SetParentForChildren(useObjectParentAsChildParent);
     return synchronizer.Nullable().Initialize();
 }
 
