@@ -6,6 +6,7 @@
 #include "platform/scene/Loop.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/window/WindowEvents.h"
 
 #include <SDL.h>
@@ -60,6 +61,10 @@ void Window::Init(const WindowOptions& options) {
     }
     Open(options);
     _renderer = std::make_unique<FrameRenderer>();
+    // Multisampling more than doubles a software driver's work.
+    if (!options.IsOffscreen && SystemInfo::Current().GraphicsDeviceName.starts_with("llvmpipe")) {
+        QualitySettings::Current().AntiAliasing = 0;
+    }
     FollowSize();
     Loop::Subscribe(Loop::Phase::Render, {this, &Window::Draw});
     _frameStart = Clock::now();

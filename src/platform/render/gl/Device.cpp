@@ -98,9 +98,6 @@ float Pass::GetFloat(ShaderProperty property, float fallback) const {
 }
 
 Device::Device() {
-    const std::string_view driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    _isSoftware = driver.starts_with("llvmpipe") || driver.starts_with("softpipe");
-
     glGenVertexArrays(1, &_emptyLayout);
     glGenBuffers(1, &_viewBuffer);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _viewBuffer);

@@ -62,9 +62,6 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    /// Whether the processor does the drawing.
-    bool IsSoftware() const { return _isSoftware; }
-
     void SetTarget(const Target& target, const Viewport& viewport);
     void SetTarget(const Target& target);
     void SetTarget(const ShadowMap& map);
@@ -90,7 +87,6 @@ private:
     GLuint _viewBuffer = 0;
     GLuint _emptyLayout = 0;
     Viewport _viewport;
-    bool _isSoftware = false;
 };
 
 } // namespace Kelvo::Gl

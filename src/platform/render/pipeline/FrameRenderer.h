@@ -26,7 +26,6 @@ public:
     void DrawOverlayQuad(const Rect& rect, const Material& material);
 
     Image CaptureScreen();
-    bool IsSoftware() const { return _device.IsSoftware(); }
 
 private:
     const Gl::Target& GetScreen();
