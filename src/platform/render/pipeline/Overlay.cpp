@@ -39,8 +39,8 @@ Glyph Rasterize(char32_t code, int size) {
             image.At(x, bitmap.Height - 1 - y) = {255, 255, 255, bitmap.Coverage[y * bitmap.Width + x]};
         }
     }
-    const Rect fromPen{static_cast<float>(bitmap.Left), static_cast<float>(-bitmap.Top), static_cast<float>(bitmap.Width),
-                       static_cast<float>(bitmap.Height)};
+    const Rect fromPen{static_cast<float>(bitmap.Left), static_cast<float>(-bitmap.Top),
+                       static_cast<float>(bitmap.Width), static_cast<float>(bitmap.Height)};
     return {fromPen, Make<Texture2D>(std::move(image), false)};
 }
 
@@ -93,7 +93,8 @@ void Label(const Rect& rect, std::string_view text, const Color& color, int font
             continue;
         }
         if (const auto& [box, picture] = GetGlyph(code, fontSize); picture) {
-            DrawTexture({Mathf::Round(pen.x) + box.x, Mathf::Round(pen.y) + box.y, box.width, box.height}, *picture, color);
+            DrawTexture({Mathf::Round(pen.x) + box.x, Mathf::Round(pen.y) + box.y, box.width, box.height}, *picture,
+                        color);
         }
         pen.x += FontFace::GetDefault()->GetAdvance(code) * size;
     }
