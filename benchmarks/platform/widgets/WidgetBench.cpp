@@ -1,0 +1,54 @@
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "support/Ratio.h"
+
+namespace Kelvo {
+namespace {
+
+/// One panel of labels on sprites.
+class Board {
+public:
+    explicit Board(int widgets) {
+        GameObject& root = GameObject::Create("Board");
+        root.AddComponent<UIPanel>();
+        for (int pair = 0; pair < widgets / 2; ++pair) {
+            WidgetTools::AddChild<UISprite>(root, "Sprite").SetBuiltInSprite(BuiltInSprites::Rounded);
+            _labels.emplace_back(WidgetTools::AddChild<UILabel>(root, "Label"));
+        }
+        RunFrameChanging(_labels.size());
+        RunFrameChanging(0);
+    }
+    ~Board() { SceneManager::DestroyAll(); }
+
+    void RunFrameChanging(std::size_t labels) {
+        const std::string text = Format("Sample {0}", ++_frame % 10);
+        for (const Weak<UILabel>& label : std::span(_labels).first(labels)) {
+            label->SetText(text);
+        }
+        Loop::RunFrame(0.02);
+    }
+
+private:
+    std::vector<Weak<UILabel>> _labels;
+    int _frame = 0;
+};
+
+double SecondsOfFrame(int widgets, std::size_t changedLabels) {
+    Board board(widgets);
+    return Bench::SecondsOf([&] { board.RunFrameChanging(changedLabels); });
+}
+
+RATIO(IdleFrameOf2000WidgetsAgainst20, 2) {
+    return SecondsOfFrame(2000, 0) / SecondsOfFrame(20, 0);
+}
+
+RATIO(ChangingOneLabelAgainstAThousand, 0.2) {
+    return SecondsOfFrame(2000, 1) / SecondsOfFrame(2000, 1000);
+}
+
+} // namespace
+} // namespace Kelvo

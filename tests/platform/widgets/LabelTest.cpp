@@ -1,0 +1,161 @@
+#include "kit/text/Text.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/ArabicShaper.h"
+#include "platform/widgets/text/BitmapFont.h"
+#include "platform/widgets/text/Font.h"
+#include "platform/widgets/text/GlyphAtlas.h"
+#include "support/WidgetTest.h"
+
+namespace Kelvo {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Markup, KnownTagsVanishAndOtherBracketsStay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"H[sub]2[/sub]O [b][FF0000]bold", "H2O bold"},
+        {"[-][00ff00][i][u][s][sup]x[/i][-][-]", "x"},
+        {"[H+] [x] [12345] [GG0000] [] [/-] [-12345] [b", "[H+] [x] [12345] [GG0000] [] [/-] [-12345] [b"},
+        {"[[b]é]", "[é]"},
+    };
+    for (const auto& [marked, plain] : cases) {
+        EXPECT_EQ(Markup::Strip(marked), plain);
+    }
+}
+
+TEST(Markup, ColoursNestAndIndicesCountWithAndWithoutTags) {
+    const auto text = Markup::Parse("[ff0000]é[00FF00][b]b[-]c[-][-]d");
+    ASSERT_EQ(text.size(), 4u);
+    EXPECT_THAT((std::array{text[0].Style.Tint, text[1].Style.Tint, text[2].Style.Tint, text[3].Style.Tint}),
+                ElementsAre(0xFF0000, 0x00FF00, 0xFF0000, 0xFFFFFF));
+    EXPECT_TRUE(text[3].Style.IsBold);
+    EXPECT_EQ(text[1].MarkedIndex, 21u);
+    EXPECT_EQ(text[1].PlainIndex, 2u);
+}
+
+TEST(ArabicShaper, JoinsLettersIntoVisualOrderAndKeepsTagsWhole) {
+    EXPECT_EQ(ArabicShaper::Shape("سلام"), "\uFEE1\uFEFC\uFEB3");
+    EXPECT_EQ(ArabicShaper::Shape("ب pH 7"), "pH 7 \uFE8F");
+    EXPECT_EQ(ArabicShaper::Shape("[bx]ب[/bx]"), "[/bx]\uFE8F[bx]");
+    EXPECT_EQ(ArabicShaper::Shape("[ff0000]"), "[ff0000]");
+    EXPECT_EQ(ArabicShaper::Shape(""), "");
+}
+
+class Label : public Testing::WidgetTest {
+protected:
+    UILabel& MakeLabel(std::string text, TextOverflow overflow, int width = 100, int height = 100) {
+        auto& label = Add<UILabel>(*Root, {}, width, height);
+        label.SetPivot(Pivot::TopLeft);
+        label.SetFontSize(20);
+        label.SetOverflow(overflow);
+        label.SetText(std::move(text));
+        return label;
+    }
+
+    float WidthOf(std::string text) {
+        return MakeLabel(std::move(text), TextOverflow::ResizeFreely).GetPrintedSize().x;
+    }
+};
+
+TEST_F(Label, MarkupHasNoWidthAndTheTextIsDrawnWhereItWasMeasured) {
+    EXPECT_EQ(WidthOf("[FF0000][u]water"), WidthOf("water"));
+    EXPECT_LT(WidthOf("H[sub]2[/sub]O"), WidthOf("H2O"));
+    EXPECT_GT(WidthOf("[b]bold"), WidthOf("bold"));
+
+    UILabel& label = MakeLabel("H[sub]2[/sub]O [b][FF0000]bold", TextOverflow::ResizeHeight, 60);
+    label.SetColor({0.5f, 1, 1});
+    const Vector2 measured = label.GetPrintedSize();
+    EXPECT_EQ(label.GetLineCount(), 2);
+    EXPECT_EQ(label.GetHeight(), 40);
+
+    RunFrames();
+    const WidgetGeometry& drawn = label.GetGeometry();
+    ASSERT_EQ(drawn.Vertices.size(), 7u * 4);
+    EXPECT_EQ(label.GetPrintedSize(), measured);
+    EXPECT_NEAR(std::ranges::max(drawn.Vertices, {}, &Vector3::x).x, measured.x, 2.5f);
+    EXPECT_NEAR(std::ranges::min(drawn.Vertices, {}, &Vector3::y).y, -measured.y, 4);
+    EXPECT_EQ(drawn.Colors.back(), (Color32{128, 0, 0, 255}));
+}
+
+TEST_F(Label, EachOverflowGivesWayDifferently) {
+    const std::string text = "one two three four five six";
+    UILabel& shrunk = MakeLabel(text, TextOverflow::ShrinkContent, 100, 40);
+    EXPECT_TRUE(shrunk.GetLayout().IsComplete());
+    EXPECT_LT(shrunk.GetLayout().GetFontSize(), 20);
+    EXPECT_LE(shrunk.GetPrintedSize().y, 40);
+
+    UILabel& clamped = MakeLabel(text, TextOverflow::ClampContent, 100, 45);
+    EXPECT_EQ(clamped.GetLineCount(), 2);
+    EXPECT_FALSE(clamped.GetLayout().IsComplete());
+
+    UILabel& grown = MakeLabel(text + "\n", TextOverflow::ResizeHeight);
+    grown.SetSpacingY(5);
+    EXPECT_EQ(grown.GetHeight(), 4 * 20 + 3 * 5);
+    grown.SetMaxLineCount(1);
+    EXPECT_EQ(grown.GetHeight(), 20);
+    EXPECT_EQ(grown.GetPreferredHeight(), 95);
+
+    UILabel& free = MakeLabel(text, TextOverflow::ResizeFreely);
+    const int width = free.GetWidth();
+    free.SetOverflow(TextOverflow::ResizeHeight);
+    EXPECT_EQ(free.GetLineCount(), 1) << "a text fits the width that was measured for it";
+    free.SetWidth(width - 2);
+    EXPECT_EQ(free.GetLineCount(), 2);
+}
+
+TEST_F(Label, WrapsAtBlanksInsideLongWordsAndBetweenIdeographs) {
+    UILabel& label = MakeLabel("", TextOverflow::ResizeHeight, 70);
+    EXPECT_EQ(label.Wrap("[b]one two\nsix"), "[b]one\ntwo\nsix");
+    EXPECT_EQ(label.Wrap("mmmmm"), "mmm\nmm");
+    EXPECT_EQ(label.Wrap("実験室。実験"), "実験\n室。実\n験");
+    EXPECT_EQ(label.CalculateOffsetToFit("mmmmm"), 2);
+    EXPECT_EQ(label.CalculateOffsetToFit("m"), 0);
+}
+
+TEST_F(Label, ALinkHasOneRectangleForEachLineWhicheverWayItIsIndexed) {
+    UILabel& label = MakeLabel("see [u]this link[/u]", TextOverflow::ResizeHeight, 90);
+    label.SetAlignment(TextAlignment::Right);
+    const std::vector<Rect> rects = label.GetSelectionRects(4, 13, TextIndexing::WithoutMarkup);
+    EXPECT_EQ(rects, label.GetSelectionRects(7, 16, TextIndexing::WithMarkup));
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_NEAR(rects[0].width, WidthOf("this"), 0.01f);
+    EXPECT_NEAR(rects[1].Max().x, 90, 0.01f);
+    EXPECT_EQ(rects[1].y, -40);
+}
+
+TEST_F(Label, JustifiesAllButTheLastLine) {
+    UILabel& label = MakeLabel("a b c mmmm n", TextOverflow::ResizeHeight, 100);
+    label.SetAlignment(TextAlignment::Justified);
+    const auto rects = label.GetSelectionRects(0, 12, TextIndexing::WithMarkup);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_NEAR(rects[0].width, 100, 0.01f);
+    EXPECT_LT(rects[1].width, 99);
+}
+
+TEST_F(Label, KeepsItsGlyphsWhenTheAtlasStartsAgain) {
+    UILabel& first = MakeLabel("A", TextOverflow::ResizeFreely);
+    RunFrames();
+    const int generation = GlyphAtlas::GetShared().GetGeneration();
+    MakeLabel("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", TextOverflow::ResizeFreely).SetFontSize(150);
+    RunFrames();
+    ASSERT_GT(GlyphAtlas::GetShared().GetGeneration(), generation);
+    EXPECT_EQ(first.GetGeometry().Uvs[0], Font::GetDefault().GetGlyph({.Code = U'A', .PixelSize = 20}).Uv.Min());
+}
+
+TEST_F(Label, TakesABitmapFontAndRefusesBrokenFonts) {
+    const auto texture = Make<Texture2D>(64, 64);
+    UILabel& label = MakeLabel("AA", TextOverflow::ResizeFreely);
+    label.SetBitmapFont(Make<BitmapFont>("Main",
+                                         "info size=10\ncommon base=8\n"
+                                         "char id=65 x=16 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9\n"
+                                         "kerning first=65 second=65 amount=-1\n",
+                                         *texture));
+    EXPECT_NEAR(label.GetPrintedSize().x, 34, 0.001f);
+    EXPECT_EQ(label.GetGeometry().Uvs[0], (Vector2{0.25f, 0.875f}));
+    EXPECT_THROW(Make<BitmapFont>("Empty", "", *texture), FormatException);
+    EXPECT_THROW(Make<Font>("Broken", Bytes{1, 2, 3}), FormatException);
+}
+
+} // namespace
+} // namespace Kelvo

@@ -1,0 +1,215 @@
+#include "platform/physics/Collider.h"
+#include "platform/render/meshes/Mesh.h"
+#include "platform/system/Screen.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/graph/UIAxisGraph.h"
+#include "platform/widgets/graph/UIPieGraph.h"
+#include "platform/widgets/layout/ChildLayouts.h"
+#include "support/WidgetTest.h"
+
+namespace Kelvo {
+namespace {
+
+using Layout = Testing::WidgetTest;
+using Testing::IsNear;
+
+TEST(SpriteShape, EachTypeCoversWhatItShould) {
+    const struct {
+        SpriteType Type;
+        SpriteFillDirection Direction;
+        std::size_t Quads;
+        float Area;
+    } cases[] = {
+        {SpriteType::Simple, {}, 1, 1000},
+        {SpriteType::Sliced, {}, 9, 1000},
+        {SpriteType::Tiled, {}, 5 * 2, 1000},
+        {SpriteType::Advanced, {}, 6 * 3, 1000},
+        {SpriteType::Filled, SpriteFillDirection::Vertical, 1, 250},
+        {SpriteType::Filled, SpriteFillDirection::Radial360, 2, 250},
+    };
+    for (const auto& each : cases) {
+        WidgetGeometry geometry;
+        SpriteShape{{0, 0, 50, 20}, {0, 0, 20, 20}, {5, 5, 10, 10}, {20, 20}, {}, each.Type, each.Direction, 0.25f}
+            .Fill(geometry);
+        float area = 0;
+        for (std::size_t quad = 0; quad < geometry.Vertices.size(); quad += 4) {
+            const auto corner = std::span(geometry.Vertices).subspan(quad);
+            area += Vector3::Cross(corner[2] - corner[0], corner[3] - corner[1]).Magnitude() / 2;
+        }
+        EXPECT_EQ(geometry.Vertices.size(), each.Quads * 4) << ToText(each.Type);
+        EXPECT_NEAR(area, each.Area, 0.1f) << ToText(each.Type);
+    }
+}
+
+TEST_F(Layout, AWidgetKeepsItsMinimumSizeItsAspectAndItsCollider) {
+    GameObject& object = AddHitArea(*Root, {}, 1, -5);
+    UIWidget& widget = *object.GetComponent<UIWidget>();
+    EXPECT_EQ(widget.GetLocalSize(), (Vector2{2, 2}));
+
+    widget.SetDimensions(40, 20);
+    widget.SetAspectRule(AspectRule::BasedOnWidth);
+    widget.SetWidth(100);
+    widget.SetPivot(Pivot::TopRight);
+    EXPECT_EQ(object.GetComponent<BoxCollider>()->GetSize(), (Vector3{100, 50, 0}));
+    EXPECT_EQ(object.GetComponent<BoxCollider>()->GetCenter(), (Vector3{-50, -25, 0}));
+}
+
+TEST_F(Layout, AnAnchoredWidgetSpansTheScreenWithinTheRootsLimits) {
+    UIWidget& anchor = Add(*Root, {}, 2, 2);
+    anchor.SetPivot(Pivot::TopLeft);
+    anchor.SetAnchors(Root->GetTransform());
+    EXPECT_EQ(anchor.GetLocalSize(), (Vector2{1280, 720}));
+
+    Screen::SetSize(2400, 1600);
+    RunFrames();
+    EXPECT_EQ(anchor.GetLocalSize(), (Vector2{1200, 800}));
+    EXPECT_THAT(anchor.GetTransform().GetPosition(), IsNear({-1.5f, 1, 0}));
+}
+
+TEST_F(Layout, ATableSortsSkipsInactiveChildrenAndFitsCellsToTheirWidgets) {
+    auto& table = WidgetTools::AddChild<UITable>(*Root, "Table");
+    table.Columns = 2;
+    table.Padding = {5, 1};
+    table.Sorting = LayoutSorting::Alphabetic;
+    const auto addCell = [&](const char* name, int width, int height) -> Transform& {
+        UIWidget& cell = Add(table.GetGameObject(), {77, 77}, width, height);
+        cell.GetGameObject().SetName(name);
+        return cell.GetTransform();
+    };
+    const Transform& third = addCell("3", 60, 10);
+    addCell("0", 500, 500).GetGameObject().SetActive(false);
+    const Transform& first = addCell("1", 20, 10);
+    Transform& second = addCell("2", 20, 20);
+    second.SetLocalScale({2, 2, 1});
+    int reports = 0;
+    table.Repositioned += {Testing::Owner(), [&] { ++reports; }};
+
+    RunFrames(2);
+    EXPECT_EQ(reports, 1);
+    EXPECT_THAT(first.GetLocalPosition(), IsNear({15, -6, 0}));
+    EXPECT_THAT(second.GetLocalPosition(), IsNear({95, -21, 0}));
+    EXPECT_THAT(third.GetLocalPosition(), IsNear({35, -48, 0}));
+
+    table.LayoutPivot = Pivot::BottomRight;
+    table.RequestReposition();
+    RunFrames();
+    EXPECT_THAT(first.GetLocalPosition(), IsNear({15 - 120, -6 + 54, 0}));
+}
+
+TEST_F(Layout, OnlyWhatChangedIsBuiltAgain) {
+    auto& panel = WidgetTools::AddChild<UIPanel>(*Root, "Panel");
+    std::vector<Ptr<UILabel>> labels;
+    for (int row = 0; row < 5; ++row) {
+        Add<UISprite>(panel.GetGameObject(), {}, 50, 20).SetBuiltInSprite(BuiltInSprites::Rounded);
+        labels.emplace_back(Add<UILabel>(panel.GetGameObject(), {}, 50, 20))->SetText("text");
+    }
+    RunFrames(2);
+    ASSERT_EQ(panel.GetBatcher().GetBatches().size(), 2u);
+    const auto getVersions = [&] {
+        const auto batches = panel.GetBatcher().GetBatches();
+        return std::tuple(batches[0].Geometry->GetVersion(), labels[0]->GetGeometryVersion(),
+                          batches[1].Geometry->GetVersion());
+    };
+    const auto [sprites, otherLabel, text] = getVersions();
+
+    panel.GetTransform().SetLocalPosition({13.7f, 5, 0});
+    panel.SetAlpha(0.5f);
+    RunFrames(2);
+    EXPECT_EQ(getVersions(), std::tuple(sprites, otherLabel, text));
+
+    labels[1]->SetText("new");
+    RunFrames(2);
+    EXPECT_EQ(getVersions(), std::tuple(sprites, otherLabel, text + 1));
+
+    for (const float x : {200.0f, 300.0f}) {
+        labels[1]->GetTransform().SetLocalPosition({x, 0, 0});
+        RunFrames();
+        EXPECT_NEAR(panel.GetBatcher().GetBatches()[1].Geometry->GetBounds().Max().x, x + 15, 5);
+    }
+    labels[1]->GetGameObject().DestroyImmediate();
+    labels[2]->SetEnabled(false);
+    RunFrames();
+    EXPECT_EQ(panel.GetBatcher().GetBatches()[1].Geometry->GetVertexCount(), 3 * 4 * 4);
+}
+
+TEST_F(Layout, WidgetsFollowThePanelsThatComeAndGoAboveThem) {
+    GameObject& group = GameObject::Create("Group");
+    UIWidget& widget = Add(group, {}, 10, 10);
+    RunFrames();
+    EXPECT_TRUE(widget.GetPanel()) << "a widget with no panel above it gets one";
+
+    group.GetTransform().SetParent(Root->GetTransform(), false);
+    EXPECT_EQ(widget.GetPanel(), Root->GetComponent<UIPanel>());
+    auto& inner = group.AddComponent<UIPanel>();
+    EXPECT_EQ(widget.GetPanel(), &inner);
+    inner.DestroyImmediate();
+    EXPECT_EQ(widget.GetPanel(), Root->GetComponent<UIPanel>());
+}
+
+TEST_F(Layout, ACopyCarriesTheAuthoredFieldsAndPointsIntoItself) {
+    GameObject& original = AddHitArea(*Root, {}, 80, 30);
+    auto& label = Add<UILabel>(original, {}, 70, 20);
+    label.SetText("Go");
+    label.SetFractionalSpacing(Vector2{0.5f, 0});
+    auto& button = original.AddComponent<UIButton>();
+    button.TweenTarget = label.GetGameObject();
+    button.SetDefaultColor(Color::Red);
+    button.AuthoredClicks = {{original.AddComponent<UITable>(), "Reposition"}};
+
+    GameObject& copy = WidgetTools::AddChild(*Root, original);
+    UILabel& copiedLabel = *copy.GetComponentInChildren<UILabel>();
+    EXPECT_EQ(copiedLabel.GetText(), "Go");
+    EXPECT_EQ(copiedLabel.GetPrintedSize(), label.GetPrintedSize());
+    EXPECT_EQ(copy.GetComponent<UIButton>()->TweenTarget, &copiedLabel.GetGameObject());
+    EXPECT_EQ(copy.GetComponent<UIButton>()->GetDefaultColor(), Color::Red);
+
+    int calls = 0;
+    copy.GetComponent<UITable>()->Repositioned += {Testing::Owner(), [&] { ++calls; }};
+    copy.SendMessage("OnClick");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Layout, AnAxisGraphFollowsItsSettingsAndKeepsTheLookGivenToItsLabels) {
+    UIAxisGraph& graph = UIAxisGraph::Create(*Root, AxisGraphKind::Line);
+    graph.GetLegend().IsHidden = true;
+    graph.PaddingLeftRight = {65, 60};
+    RunFrames();
+    EXPECT_EQ(graph.ToLocalPoint({0, 0}), (Vector2{-135, -90}));
+    EXPECT_EQ(graph.ToLocalPoint({10, 10}), (Vector2{140, 110}));
+
+    const GameObject& root = *graph.GetAxisObjects(true).LabelRoot;
+    for (const Ptr<UILabel> label : root.GetComponentsInChildren<UILabel>()) {
+        label->SetColor(Color::Red);
+    }
+    graph.XAxis.TickCount = 9;
+    RunFrames();
+    const auto labels = root.GetComponentsInChildren<UILabel>();
+    ASSERT_EQ(labels.size(), 9u);
+    EXPECT_EQ(labels[7]->GetText(), "8.75");
+    EXPECT_EQ(labels[7]->GetColor(), Color::Red);
+
+    graph.XAxis.TickCount = -3;
+    RunFrames();
+    EXPECT_THAT(root.GetComponentsInChildren<UILabel>(), testing::IsEmpty());
+}
+
+TEST_F(Layout, APieKeepsItsLargestSlicesAndGathersTheRest) {
+    UIPieGraph& pie = UIPieGraph::Create(*Root);
+    pie.SliceValues = {1, 5, -2, 3, 2};
+    pie.SliceLabels = {"a", "b", "c", "d"};
+    pie.LimitsSlices = true;
+    pie.MaxSlices = 2;
+    pie.IncludesOthers = true;
+    RunFrames();
+
+    std::vector<std::string> slices;
+    for (const auto& slice : pie.GetSlices()) {
+        slices.push_back(Format("{0} {1}", slice.Label, slice.Amount));
+    }
+    EXPECT_THAT(slices, testing::ElementsAre("b 5", "d 3", "Others 3"));
+    EXPECT_EQ(pie.GetLegend().GetEntries().size(), 3u);
+}
+
+} // namespace
+} // namespace Kelvo
