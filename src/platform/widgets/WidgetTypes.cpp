@@ -1,5 +1,6 @@
 #include "platform/widgets/WidgetTypes.h"
 
+#include "platform/assets/AssetImporters.h"
 #include "platform/widgets/controls/Sliders.h"
 #include "platform/widgets/controls/Tweeners.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/layout/UIAnchor.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
+#include "platform/widgets/text/Font.h"
 
 namespace Kelvo {
 
@@ -29,6 +31,9 @@ void RegisterWidgetTypes() {
     RegisterType<UIProgressBar, UISlider, UIScrollBar, TweenColor, TweenAlpha, TweenPosition>();
     RegisterType<UIAnchor, UITable, UIGrid, UIScrollView, UISwipePager>();
     RegisterType<UIAxisGraph, UIPieGraph, UIGraphLegend>();
+    for (const char* extension : {".ttf", ".otf"}) {
+        AssetImporters::Register(extension, [](ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
+    }
 }
 
 } // namespace Kelvo

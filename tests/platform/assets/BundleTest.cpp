@@ -13,6 +13,8 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "platform/widgets/text/Font.h"
 #include "support/SceneTest.h"
 
 using namespace Kelvo;
@@ -138,6 +140,12 @@ TEST_F(BundleTest, FaultyContentIsRefusedWithItsPlace) {
         EXPECT_THAT(FailureOf([] { Load("bad")->LoadAsset("Thing"); }),
                     AllOf(HasSubstr("Thing.gltf"), HasSubstr(complaint)));
     }
+}
+
+TEST_F(BundleTest, AFontFileBecomesAFont) {
+    RegisterWidgetTypes();
+    Write("fonts/Body.ttf", File::ReadAllBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    EXPECT_EQ(Load("fonts")->LoadAsset<Font>("body")->GetName(), "Body");
 }
 
 TEST_F(BundleTest, ATruncatedBundleIsNamed) {

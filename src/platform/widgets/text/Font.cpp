@@ -19,7 +19,7 @@ struct SharedFonts {
 } // namespace
 
 void Font::Init(std::string name, Bytes file) {
-    Init(std::move(name), std::make_shared<const FontFace>(std::move(file)));
+    Init(std::move(name), std::make_shared<const FontFace>(std::vector<std::uint8_t>(file.begin(), file.end())));
 }
 
 void Font::Init(std::string name, std::shared_ptr<const FontFace> face) {
