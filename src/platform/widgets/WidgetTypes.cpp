@@ -19,6 +19,7 @@
 #include "platform/widgets/layout/UIAnchor.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
+#include "platform/widgets/text/BitmapFont.h"
 #include "platform/widgets/text/Font.h"
 
 namespace Kelvo {
@@ -31,6 +32,11 @@ void RegisterWidgetTypes() {
     RegisterType<UIProgressBar, UISlider, UIScrollBar, TweenColor, TweenAlpha, TweenPosition>();
     RegisterType<UIAnchor, UITable, UIGrid, UIScrollView, UISwipePager>();
     RegisterType<UIAxisGraph, UIPieGraph, UIGraphLegend>();
+
+    RegisterType<BitmapFont>();
+    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
+        AssetImporters::Register(extension, [](ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
+    }
     for (const char* extension : {".ttf", ".otf"}) {
         AssetImporters::Register(extension, [](ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
     }

@@ -2,7 +2,8 @@
 
 namespace Kelvo {
 
-/// Registers the components of the widget kit that content may author.
+/// Registers the components of the widget kit and the kinds of font file. Widgets are copied by type, so graphs need it
+/// too.
 void RegisterWidgetTypes();
 
 } // namespace Kelvo

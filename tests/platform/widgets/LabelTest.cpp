@@ -1,6 +1,9 @@
-#include "kit/text/Text.h"
+#include "kit/io/File.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundlePacker.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/text/ArabicShaper.h"
 #include "platform/widgets/text/BitmapFont.h"
 #include "platform/widgets/text/Font.h"
@@ -155,6 +158,27 @@ TEST_F(Label, TakesABitmapFontAndRefusesBrokenFonts) {
     EXPECT_EQ(label.GetGeometry().Uvs[0], (Vector2{0.25f, 0.875f}));
     EXPECT_THROW(Make<BitmapFont>("Empty", "", *texture), FormatException);
     EXPECT_THROW(Make<Font>("Broken", Bytes{1, 2, 3}), FormatException);
+}
+
+TEST_F(Label, ComesFromABundleWithItsFontsAndItsAtlas) {
+    const std::filesystem::path folder = Testing::TempFolder() / "sign";
+    const auto write = [&](const char* name, ByteView content) { File::Write((folder / name).string(), content); };
+    write("Page.png", Image(64, 64).EncodePng());
+    write("Small.fnt", "info size=10\nchar id=65 width=8 height=8 xadvance=9");
+    write("Small.asset", R"({"type": "BitmapFont", "Description": "Small.fnt", "Texture": "Page.png"})");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf", folder / "Main.ja.ttf");
+    write("Sign.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "Sign", "extras": {"components": [
+        {"type": "UIAtlas", "Texture": "Page.png", "Sprites": [{"Name": "Plate", "Width": 30, "Height": 20}]},
+        {"type": "UISprite", "Atlas": "#", "SpriteName": "Plate"},
+        {"type": "UIFont", "Font": "Main.ja.ttf"},
+        {"type": "UILabel", "Text": "A", "FontSize": 20, "BitmapFont": "Small.asset", "Overflow": "ResizeFreely"}]}}]})");
+
+    const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(BundlePacker::Pack(folder.string()), "sign");
+    const GameObject& sign = WidgetTools::AddChild(*Root, *bundle->LoadAsset<GameObject>("Sign"));
+    EXPECT_EQ(sign.GetComponent<UISprite>()->GetNativeSize(), (Vector2{30, 20}));
+    EXPECT_EQ(sign.GetComponent<UILabel>()->GetWidth(), 18);
+    EXPECT_EQ(sign.GetComponent<UIFont>()->DynamicFont->GetName(), "Main.ja");
+    bundle->Unload(false);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/text/ArabicShaper.h"
+#include "platform/widgets/text/ScreenText.h"
 #include "support/DrawingTest.h"
 #include "support/WidgetTest.h"
 
@@ -196,6 +197,24 @@ TEST_F(WidgetPictures, PanelDepthComesBeforeWidgetDepthAndAlphaIsInherited) {
     EXPECT_THAT(drawMiddle(), Looks({0, 0.5f, 0.5f}));
     inner.SetEnabled(false);
     EXPECT_THAT(drawMiddle(), Looks(Color::Green));
+}
+
+class ErrorText : public Component {
+    PLAIN_OBJECT(ErrorText, Component)
+
+protected:
+    void OnOverlay() override {
+        ScreenText::Label({0, 0, 200, 100}, "█", {.FontSize = 40, .TextColor = Color::Red, .Anchor = Pivot::Center});
+        ScreenText::Button({540, 470, 200, 60}, "Retry", {.FontSize = 20});
+    }
+};
+
+TEST_F(WidgetPictures, ScreenTextIsCentredInARectangleCountedFromTheTop) {
+    AddCamera({0, 0, -1}, {}).GetGameObject().AddComponent<ErrorText>();
+    RunFrames();
+    Draw();
+    EXPECT_THAT(ColorAt(100, 720 - 50), Looks(Color::Red));
+    EXPECT_THAT(ColorAt(70, 720 - 50), Looks(Color::Black));
 }
 
 } // namespace

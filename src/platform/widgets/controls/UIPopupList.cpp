@@ -141,7 +141,8 @@ void UIPopupList::Open() {
     if (scrolls) {
         AddScrollBar(scrollView, size);
         scrollView.CheckScrollbars();
-        scrollView.SetDragAmount({0, static_cast<float>(chosen % Items.size()) / static_cast<float>(count - 1)});
+        const int firstRow = static_cast<int>(chosen % Items.size()) - MaxVisibleItems / 2;
+        scrollView.SetDragAmount({0, static_cast<float>(firstRow) / static_cast<float>(count - MaxVisibleItems)});
     }
 }
 

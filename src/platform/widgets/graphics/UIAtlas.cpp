@@ -23,8 +23,8 @@ constexpr int CellSize = 128;
 constexpr int Margin = 8;
 constexpr std::array BuiltInShapes{
     RoundedSquare{BuiltInSprites::Solid, 16, 0, false},   RoundedSquare{BuiltInSprites::Disc, 96, 48, false},
-    RoundedSquare{BuiltInSprites::Rounded, 16, 4, false}, RoundedSquare{BuiltInSprites::Card, 32, 12, false},
-    RoundedSquare{BuiltInSprites::Frame, 16, 4, true},
+    RoundedSquare{BuiltInSprites::Rounded, 12, 4, false}, RoundedSquare{BuiltInSprites::Card, 28, 12, false},
+    RoundedSquare{BuiltInSprites::Frame, 12, 4, true},
 };
 
 float GetCoverage(const RoundedSquare& shape, int x, int y) {

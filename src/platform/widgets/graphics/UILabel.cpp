@@ -77,17 +77,6 @@ GlyphSource& UILabel::GetGlyphSource() const {
     return _font ? *_font : Font::GetDefault();
 }
 
-TextAlignment UILabel::GetEffectiveAlignment() const {
-    if (_alignment != TextAlignment::Automatic) {
-        return _alignment;
-    }
-    const float side = GetPivotDirection(GetPivot()).x;
-    if (side == 0) {
-        return TextAlignment::Center;
-    }
-    return side < 0 ? TextAlignment::Left : TextAlignment::Right;
-}
-
 TextBox UILabel::GetOpenBox() const {
     const Vector2 wholeSpacing{static_cast<float>(_spacingX), static_cast<float>(_spacingY)};
     const float width = _overflow == TextOverflow::ResizeFreely ? Mathf::Infinity : GetStoredSize().x;
@@ -111,7 +100,7 @@ void UILabel::ProcessText() {
                                                        : TextLayout(text, GetGlyphSource(), box);
 
     const float width = _overflow == TextOverflow::ResizeFreely ? std::ceil(_layout.GetSize().x) : box.Size.x;
-    _layout.Align(GetEffectiveAlignment(), width);
+    _layout.Align(_alignment == TextAlignment::Automatic ? GetAlignmentAt(GetPivot()) : _alignment, width);
     if (growsInHeight) {
         Resize(Mathf::CeilToInt(width), Mathf::CeilToInt(_layout.GetSize().y));
     }

@@ -98,7 +98,6 @@ private:
     }
 
     GlyphSource& GetGlyphSource() const;
-    TextAlignment GetEffectiveAlignment() const;
     /// As wide as the label lets a line be, and of any height.
     TextBox GetOpenBox() const;
     TextLayout LayOutOpenly(std::string_view text) const;

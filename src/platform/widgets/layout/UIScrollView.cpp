@@ -207,7 +207,9 @@ void UIScrollView::Scroll(float delta) {
 
 void UIScrollView::FollowContent() {
     const std::uint64_t version = GetPanel().GetContentVersion();
-    if (std::exchange(_seenContentVersion, version) == version && _contentRect) {
+    const Vector4 region = GetPanel().BaseClipRegion;
+    const bool isWindowNew = std::exchange(_seenClipRegion, region) != region;
+    if (std::exchange(_seenContentVersion, version) == version && !isWindowNew && _contentRect) {
         return;
     }
     InvalidateBounds();

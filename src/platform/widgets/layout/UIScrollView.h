@@ -88,6 +88,7 @@ private:
     std::array<Weak<UIProgressBar>, 2> _bars;
     std::optional<Rect> _contentRect;
     std::uint64_t _seenContentVersion = 0;
+    Vector4 _seenClipRegion;
     /// The point of the content that the pointer holds.
     std::optional<Vector2> _dragAnchor;
     Vector2 _draggedThisFrame;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "kit/text/Text.h"
+#include "platform/assets/AssetImporters.h"
 #include "platform/render/textures/Texture.h"
 
 namespace Kelvo {
@@ -21,9 +22,21 @@ int ReadNumber(std::string_view line, std::string_view key) {
 
 } // namespace
 
+void BitmapFont::Describe(TypeBuilder<BitmapFont>& type) {
+    const auto setDescription = [](BitmapFont& font, Ptr<DataAsset> file) {
+        font._description = file;
+        font.Read(file->GetText());
+    };
+    type.Field("Texture", &BitmapFont::_texture).Field("Description", &BitmapFont::_description, setDescription);
+}
+
 void BitmapFont::Init(std::string name, std::string_view description, Texture& texture) {
     SetName(std::move(name));
     _texture = texture;
+    Read(description);
+}
+
+void BitmapFont::Read(std::string_view description) {
     for (const std::string& line : Text::SplitLines(description)) {
         ReadLine(line);
     }
@@ -43,11 +56,9 @@ void BitmapFont::ReadLine(std::string_view line) {
         _kernings[{code("first"), code("second")}] = pixels("amount") / _size;
     } else if (line.starts_with("char ") && _size > 0) {
         const Vector2 size{pixels("width"), pixels("height")};
-        const Vector2 page{static_cast<float>(_texture->GetWidth()), static_cast<float>(_texture->GetHeight())};
         const float bottom = _baseline - pixels("yoffset") - size.y;
         const Rect area{pixels("xoffset") / _size, bottom / _size, size.x / _size, size.y / _size};
-        const Rect uv{pixels("x") / page.x, 1 - (pixels("y") + size.y) / page.y, size.x / page.x, size.y / page.y};
-        _glyphs[code("id")] = {{area, uv}, pixels("xadvance") / _size};
+        _glyphs[code("id")] = {area, {pixels("x"), pixels("y"), size.x, size.y}, pixels("xadvance") / _size};
     }
 }
 
@@ -63,7 +74,13 @@ float BitmapFont::GetKerning(char32_t left, char32_t right) const {
 
 GlyphImage BitmapFont::GetGlyph(const GlyphRequest& request) {
     const auto glyph = _glyphs.find(request.Code);
-    return glyph == _glyphs.end() ? GlyphImage{} : glyph->second.Image;
+    if (glyph == _glyphs.end() || !_texture) {
+        return {};
+    }
+    const Rect pixels = glyph->second.Pixels;
+    const Vector2 page{static_cast<float>(_texture->GetWidth()), static_cast<float>(_texture->GetHeight())};
+    const Rect uv{pixels.x / page.x, 1 - pixels.Max().y / page.y, pixels.width / page.x, pixels.height / page.y};
+    return {glyph->second.Area, uv};
 }
 
 Vector2 BitmapFont::GetSolidUv() {

@@ -8,11 +8,15 @@
 
 namespace Kelvo {
 
+class DataAsset;
+
 /// A font whose glyphs were drawn beforehand into one texture. A character that it lacks takes no room.
 class BitmapFont : public Entity, public GlyphSource {
-    PLAIN_OBJECT(BitmapFont, Entity)
+    OBJECT(BitmapFont, Entity)
 
 public:
+    /// For content, which then gives the fields "Texture" and "Description".
+    void Init() {}
     /// `description` is the common ".fnt" text, of which the "info", "char" and "kerning" lines are read.
     /// Throws `FormatException` when it gives no size.
     void Init(std::string name, std::string_view description, Texture& texture);
@@ -26,13 +30,17 @@ public:
 
 private:
     struct Glyph {
-        GlyphImage Image;
+        Rect Area;
+        /// From the top left of the texture.
+        Rect Pixels;
         float Advance = 0;
     };
 
+    void Read(std::string_view description);
     void ReadLine(std::string_view line);
 
     Ref<Texture> _texture;
+    Ref<DataAsset> _description;
     float _size = 0;
     float _baseline = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/math/Geometry.h"
+#include "platform/widgets/core/Pivot.h"
 #include "platform/widgets/text/Markup.h"
 
 namespace Kelvo {
@@ -9,6 +9,11 @@ class Typeface;
 
 /// `Automatic` follows the column of the label's pivot.
 ENUM(TextAlignment, Automatic, Left, Center, Right, Justified);
+
+constexpr TextAlignment GetAlignmentAt(Pivot pivot) {
+    constexpr std::array columns{TextAlignment::Left, TextAlignment::Center, TextAlignment::Right};
+    return columns.at(static_cast<std::size_t>(pivot) % columns.size());
+}
 
 /// Whether an index into a text counts the bytes of its tags.
 enum class TextIndexing { WithMarkup, WithoutMarkup };
