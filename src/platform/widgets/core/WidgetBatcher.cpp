@@ -10,6 +10,9 @@ namespace Kelvo {
 
 namespace {
 
+/// Bounds what is copied and uploaded again when a single widget changes.
+constexpr std::size_t MaxWidgetsPerBatch = 128;
+
 void Append(const WidgetGeometry& geometry, const Matrix4x4& placement, MeshData& mesh) {
     for (std::size_t index = 0; index < geometry.Vertices.size(); ++index) {
         mesh.Vertices.push_back(placement.MultiplyPoint3x4(geometry.Vertices[index]));
@@ -112,7 +115,7 @@ void WidgetBatcher::Regroup() {
         if (!entry.Widget || entry.Widget->_geometry.Vertices.empty()) {
             continue;
         }
-        if (WidgetLook next = entry.Widget->GetLook(); next != look) {
+        if (WidgetLook next = entry.Widget->GetLook(); next != look || run.size() == MaxWidgetsPerBatch) {
             finishRun();
             look = std::move(next);
         }
