@@ -102,6 +102,7 @@ class Base;
 class Container;
 class Content;
 class ContentType;
+class DataSet;
 class Element;
 class ExplorationMode;
 class Field;

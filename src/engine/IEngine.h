@@ -2,6 +2,8 @@
 
 #include "core/IEngineContext.h"
 #include "engine/Forward.h"
+#include "foundation/environment/MediaCenterHelper.h"
+#include "foundation/host/External.h"
 #include "foundation/scheduling/ITimeProvider.h"
 #include "kit/async/Task.h"
 #include "model/Enums.h"
@@ -13,7 +15,7 @@ namespace Zemra::Zarar::Interfaces {
 
 /// The engine root as everything else sees it: the services and managers of the running simulation, its
 /// collections of view models, its loop, its notifications and its saving.
-class IEngine : public virtual IContextElement, public Core::IEngineContext, public ITimeProvider {
+class IEngine : public virtual IContextElement, public Core::IEngineContext, public ITimeProvider, public Helpers::External::ISimulationStatus, public Helpers::MediaCenterHelper::IBroadcastHistory {
 public:
     static void Describe(TypeBuilder<IEngine>& type) { type.Implements<IContextElement>(); }
 
@@ -136,6 +138,7 @@ public:
     virtual void SetActiveMission(Ptr<ViewModels::Mission> value) = 0;
     virtual Ptr<BaseCollection<ViewModels::Simulators::Simulation>> GetSimulations() const = 0;
     virtual Ptr<BaseCollection<ViewModels::Rules::Rule>> GetRules() const = 0;
+    virtual Ptr<BaseCollection<ViewModels::DataSet>> GetDataSets() const = 0;
     virtual Ptr<BaseCollection<ViewModels::Field>> GetFields() const = 0;
     virtual Ptr<ViewModels::Collections::SceneCollection> GetScenes() const = 0;
     virtual Ptr<BaseCollection<ViewModels::Image>> GetImages() const = 0;
@@ -185,7 +188,7 @@ public:
     virtual void PlayInterSceneAudio() = 0;
     virtual void StopInterSceneAudio() = 0;
     virtual void SetVisible(const std::string& param) = 0;
-    virtual void ZoomOut(bool isRecordToPlayHistory = true) = 0;
+    virtual void ZoomOut(bool isRecordToPlayHistory = false) = 0;
     virtual void IncreaseTime(int hours) = 0;
     virtual void UnlockWiki(const std::string& slug) = 0;
     virtual Ptr<ViewModels::Wiki> GetWiki(const std::string& slug) const = 0;
@@ -207,6 +210,8 @@ public:
     Event<> Initialized;
     /// Once for each rendered frame, with its length in seconds.
     Event<double> EngineUpdate;
+    /// First in each fixed step, with its length in seconds.
+    Event<double> EngineFixedUpdate;
     Event<Model::Enums::Notification, std::string> Notification;
     Event<> ScreenSizeUpdate;
 };

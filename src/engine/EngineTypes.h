@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Zemra::Zarar::Core {
+
+void RegisterEngineTypes();
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "support/LogCapture.h"
+#include "support/Testing.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+namespace Kit {
+class ManualClock;
+}
+
+namespace Zemra::Zarar::Core {
+class IoCContainer;
+}
+
+namespace Testing {
+
+/// A real engine over a few lines of document, on the headless platform and a manual clock.
+///
+///     using LampTest = Testing::EngineFixture;
+///     TEST_F(LampTest, Lights) {
+///         StartScene(R"(<Element Id="Lamp"/>)");
+///         Step();
+///         EXPECT_TRUE(Find<Element>("Lamp").IsShowing());
+///     }
+///
+/// Without views, scenes load at once, hands finish their moves at once, and sounds and media are only noted.
+class EngineFixture : public ::testing::Test {
+protected:
+    using Engine = Zemra::Zarar::ViewModels::Engine;
+
+    static constexpr double FixedStep = 0.02;
+
+    EngineFixture();
+    ~EngineFixture() override;
+
+    /// Takes the children of the "Engine" element, or a whole document, and returns once the learner is in the lab.
+    /// A document without scenes gets an empty one, "Lab". Throws when the engine does not get there.
+    Engine& Start(std::string_view document);
+    /// The same with `elements` in the scene "Lab"; `rest` holds further children of "Engine".
+    Engine& StartScene(std::string_view elements, std::string_view rest = {});
+    /// Stops short of the initialization: the engine is active, and no scene is shown.
+    Engine& Load(std::string_view document);
+    /// What `Start` does after `Load`.
+    void Initialize();
+    /// Destroys the engine, as the end of the test does.
+    void Stop();
+
+    /// The document that a checkpoint would hold now.
+    std::string Save();
+    /// Saves, stops, and starts a new engine from the save. What was found in the old one is gone.
+    Engine& Resume();
+
+    /// Each is one fixed step and one frame of the same length.
+    void Step(int count = 1);
+    void RunFor(double seconds);
+    /// Tells whether the condition came to hold.
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 60);
+
+    Engine& GetEngine() const { return *_engine; }
+    Zemra::Zarar::Core::IoCContainer& GetRegistry();
+    Kit::ManualClock& GetClock() const { return *_clock; }
+
+    /// The view model with that id in the engine's scope, or null.
+    Ptr<Object> FindOrNull(const std::string& id) const;
+    template <class T>
+    T& Find(const std::string& id) const {
+        const Ptr<Object> found = FindOrNull(id);
+        if (!found) {
+            throw KeyNotFoundException("The engine has no \"{0}\".", id);
+        }
+        return CastOrThrow<T>(found);
+    }
+    /// The value of a binding path from the view model with that id, or from "Engine": `Read("Cup", "Parent.Id")`.
+    Value Read(const std::string& id, const std::string& path) const;
+
+    // Set these before the start.
+    /// Attributes of the settings document.
+    std::string SettingsAttributes;
+    /// A whole settings document in place of the offline one, for a server.
+    std::string SettingsDocument;
+    /// Whether the engine uses the platform: for checkpoints, host events and asset downloads.
+    bool IsKelvoAvailable = false;
+    /// The real views and services; implies `IsKelvoAvailable`.
+    bool HasViews = false;
+
+    LogCapture Log;
+    /// What the audio and the media manager were asked to do, such as "PlaySound Click".
+    std::vector<std::string> Playback;
+
+private:
+    void PrepareProcess();
+
+    std::unique_ptr<Kit::ManualClock> _clock;
+    Ref<Zemra::Zarar::Core::IoCContainer> _registry;
+    Ref<Object> _driver;
+    Ref<Engine> _engine;
+    bool _isResume = false;
+};
+
+} // namespace Testing
