@@ -117,9 +117,13 @@ public:
     static Helpers::Random& GetRandomizer();
 
     // The registered properties.
-    Ptr<ViewModels::Collections::MessageCollection> GetBroadcastedMessages() const override { return Get(BroadcastedMessagesProperty); }
+    Ptr<ViewModels::Collections::MessageCollection> GetBroadcastedMessages() const override {
+        return Get(BroadcastedMessagesProperty);
+    }
     std::string GetLastShowMessageNotification() const override { return Get(LastShowMessageNotificationProperty); }
-    Model::Enums::Notification GetLastMediaAnimationNotification() const override { return Get(LastMediaAnimationNotificationProperty); }
+    Model::Enums::Notification GetLastMediaAnimationNotification() const override {
+        return Get(LastMediaAnimationNotificationProperty);
+    }
     std::string GetOriginalXMLName() const override { return Get(OriginalXMLNameProperty); }
     void SetOriginalXMLName(const std::string& value) { Set(OriginalXMLNameProperty, value); }
     Ptr<BaseCollection<ViewModels::Asset>> GetAssets() const override { return Get(AssetsProperty); }
@@ -127,13 +131,19 @@ public:
     Ptr<BaseCollection<ViewModels::Wiki>> GetWikis() const override { return Get(WikisProperty); }
     Ptr<ViewModels::GUI::GUICollection> GetGUI() const override { return Get(GUIProperty); }
     Ptr<BaseDictionary<ViewModels::ContentType>> GetContentTypes() const override { return Get(ContentTypesProperty); }
-    Ptr<BaseDictionary<ViewModels::Substances::SubstanceType>> GetSubstanceTypes() const override { return Get(SubstanceTypesProperty); }
+    Ptr<BaseDictionary<ViewModels::Substances::SubstanceType>> GetSubstanceTypes() const override {
+        return Get(SubstanceTypesProperty);
+    }
     Ptr<BaseCollection<ViewModels::Attribute>> GetAttributes() const override { return Get(AttributesProperty); }
-    Ptr<ViewModels::Collections::QuizBlockReferenceCollection> GetQuizBlockReferences() const override { return Get(QuizBlockReferencesProperty); }
+    Ptr<ViewModels::Collections::QuizBlockReferenceCollection> GetQuizBlockReferences() const override {
+        return Get(QuizBlockReferencesProperty);
+    }
     Ptr<BaseCollection<ViewModels::Quest>> GetQuests() const override { return Get(QuestsProperty); }
     Ptr<ViewModels::ExplorationMode> GetExplorationMode() const override { return Get(ExplorationModeProperty); }
     Ptr<ViewModels::Collections::SceneCollection> GetScenes() const override { return Get(ScenesProperty); }
-    Ptr<BaseCollection<ViewModels::Simulators::Simulation>> GetSimulations() const override { return Get(SimulationsProperty); }
+    Ptr<BaseCollection<ViewModels::Simulators::Simulation>> GetSimulations() const override {
+        return Get(SimulationsProperty);
+    }
     Ptr<BaseCollection<ViewModels::Rules::Rule>> GetRules() const override { return Get(RulesProperty); }
     int GetElementClicks() const override { return Get(ElementClicksProperty); }
     void SetElementClicks(int value) override { Set(ElementClicksProperty, value); }
@@ -170,15 +180,25 @@ public:
     std::string GetLogMessage() const override { return Get(LogMessageProperty); }
     void SetLogMessage(const std::string& value) override { Set(LogMessageProperty, value); }
     Ptr<BaseCollection<ViewModels::Element>> GetItems() const override { return Get(ItemsProperty); }
-    Ptr<BaseCollection<ViewModels::GUI::GUIScreen>> GetGUIScreenItems() const override { return Get(GUIScreenItemsProperty); }
+    Ptr<BaseCollection<ViewModels::GUI::GUIScreen>> GetGUIScreenItems() const override {
+        return Get(GUIScreenItemsProperty);
+    }
     Ptr<ViewModels::VoiceManagerData> GetVoiceManagerData() const { return Get(VoiceManagerDataProperty); }
     void SetVoiceManagerData(Ptr<ViewModels::VoiceManagerData> value) { Set(VoiceManagerDataProperty, value); }
     std::string GetExternalXmlFiles() const { return Get(ExternalXmlFilesProperty); }
     void SetExternalXmlFiles(const std::string& value) { Set(ExternalXmlFilesProperty, value); }
-    Ptr<ViewModels::Collections::ConversationIdCollection> GetShownConversations() const override { return Get(ShownConversationsProperty); }
-    void SetShownConversations(Ptr<ViewModels::Collections::ConversationIdCollection> value) override { Set(ShownConversationsProperty, value); }
-    Ptr<BaseCollection<ViewModels::GUI::Dialogue::Conversation>> GetConversations() const override { return Get(ConversationsProperty); }
-    void SetConversations(Ptr<BaseCollection<ViewModels::GUI::Dialogue::Conversation>> value) override { Set(ConversationsProperty, value); }
+    Ptr<ViewModels::Collections::ConversationIdCollection> GetShownConversations() const override {
+        return Get(ShownConversationsProperty);
+    }
+    void SetShownConversations(Ptr<ViewModels::Collections::ConversationIdCollection> value) override {
+        Set(ShownConversationsProperty, value);
+    }
+    Ptr<BaseCollection<ViewModels::GUI::Dialogue::Conversation>> GetConversations() const override {
+        return Get(ConversationsProperty);
+    }
+    void SetConversations(Ptr<BaseCollection<ViewModels::GUI::Dialogue::Conversation>> value) override {
+        Set(ConversationsProperty, value);
+    }
     std::string GetFocusedElementId() const override { return Get(FocusedElementIdProperty); }
     void SetFocusedElementId(const std::string& value) override { Set(FocusedElementIdProperty, value); }
     std::string GetEventConversation() const { return Get(EventConversationProperty); }
@@ -215,8 +235,12 @@ public:
     Ptr<Interfaces::ILoaderHelper> GetLoaderHelper() const override { return _loaderHelper; }
     Ptr<Helpers::PathHelper> GetPathHelper() const override { return _pathHelper; }
     Ptr<Helpers::LocalizationHelper> GetLocalizationHelper() const override { return _localizationHelper; }
-    Ptr<ILocalizationLoadingStrategy> GetLocalizationLoadingStrategy() const override { return _localizationLoadingStrategy; }
-    Ptr<MarkupExtensions::IMarkupExtensionFactory> GetMarkupExtensionFactory() const override { return _expressionFactory; }
+    Ptr<ILocalizationLoadingStrategy> GetLocalizationLoadingStrategy() const override {
+        return _localizationLoadingStrategy;
+    }
+    Ptr<MarkupExtensions::IMarkupExtensionFactory> GetMarkupExtensionFactory() const override {
+        return _expressionFactory;
+    }
     Ptr<Interfaces::ITextPreparer> GetTextPreparer() const override { return _textPreparer; }
     Ptr<Interfaces::IPopupManager> GetPopupManager() const override { return _popupManager; }
     Ptr<Interfaces::IConversationManager> GetConversationManager() const override { return _conversationManager; }
@@ -245,15 +269,17 @@ public:
     Ptr<ViewModels::TooltipController> GetTooltipController() const override { return _tooltipController; }
     Ptr<PlayHistory::ActionBased::IRecording> GetPlayHistoryRecording() const { return _playHistoryRecording; }
     Ptr<Model::IPlayHistoryModel> GetPlayHistoryModel() const { return _playHistoryModel; }
-    void SetLocalizationLoadingStrategy(Ptr<ILocalizationLoadingStrategy> value) { _localizationLoadingStrategy = value; }
-    void SetSerializationStrategy(Ptr<ISerializationStrategy> value) { _serializationStrategy = value; }
-    void InjectQuizBlockLoader(Ptr<Builder::Interfaces::IQuizBlockLoader> loader) { _quizBlockLoader = loader; }
+    void SetLocalizationLoadingStrategy(Ptr<ILocalizationLoadingStrategy> value);
+    void SetSerializationStrategy(Ptr<ISerializationStrategy> value);
+    void InjectQuizBlockLoader(Ptr<Builder::Interfaces::IQuizBlockLoader> loader);
     /// Makes the save controller one for the local disk.
     void InitializeSaveController();
     void SetupOnAccessibilityModeChanged(bool isEnabled);
 
     // Content.
-    Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> GetContentCollections() const override { return _contentCollections; }
+    Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> GetContentCollections() const override {
+        return _contentCollections;
+    }
     Ptr<ObservableCollection<ViewModels::Container>> GetContainers() const override { return _containers; }
     Ptr<ObservableCollection<ViewModels::Placeholder>> GetPlaceholders() const override { return _placeholders; }
     Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetMixtures() const override { return _mixtures; }
@@ -265,7 +291,7 @@ public:
     Ptr<ViewModels::PlayHistory> GetPlayHistory() const override { return _playHistory; }
     Ptr<BaseCollection<ViewModels::Field>> GetFields() const override { return Super::GetFields(); }
     Ptr<ViewModels::GUIBase> GetGUIRoot() const override;
-    void SetPlayHistory(Ptr<ViewModels::PlayHistory> value) override { _playHistory = value; }
+    void SetPlayHistory(Ptr<ViewModels::PlayHistory> value) override;
     std::vector<Weak<ViewModels::Actions::ReadOutText>>& GetReadOutTexts() override { return _readOutTexts; }
     /// The first dialogue among the panels of the GUI.
     Ptr<ViewModels::GUI::GUIDialogue> GetNotificationDialogue();

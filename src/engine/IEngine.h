@@ -15,7 +15,11 @@ namespace Zemra::Zarar::Interfaces {
 
 /// The engine root as everything else sees it: the services and managers of the running simulation, its
 /// collections of view models, its loop, its notifications and its saving.
-class IEngine : public virtual IContextElement, public Core::IEngineContext, public ITimeProvider, public Helpers::External::ISimulationStatus, public Helpers::MediaCenterHelper::IBroadcastHistory {
+class IEngine : public virtual IContextElement,
+                public Core::IEngineContext,
+                public ITimeProvider,
+                public Helpers::External::ISimulationStatus,
+                public Helpers::MediaCenterHelper::IBroadcastHistory {
 public:
     static void Describe(TypeBuilder<IEngine>& type) { type.Implements<IContextElement>(); }
 

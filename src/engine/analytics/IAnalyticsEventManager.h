@@ -28,13 +28,16 @@ public:
     virtual ~ISimStateEvent() = default;
 
     /// Sends nothing without a scene.
-    virtual void SendSceneUiFocusSignal(Ptr<ViewModels::Scene> currentScene, Ptr<ViewModels::Element> focusedElement) = 0;
+    virtual void SendSceneUiFocusSignal(Ptr<ViewModels::Scene> currentScene,
+                                        Ptr<ViewModels::Element> focusedElement) = 0;
     virtual void SendKivtabUiFocusSignal(const std::string& pageId) = 0;
     virtual void SendMediaUiFocusSignal() = 0;
-    virtual void SendTaskStateSignal(const std::optional<std::string>& missionId, const std::optional<std::string>& taskId) = 0;
+    virtual void SendTaskStateSignal(const std::optional<std::string>& missionId,
+                                     const std::optional<std::string>& taskId) = 0;
     virtual void SendMissionStateSignal(const std::optional<std::string>& missionId) = 0;
     virtual void SendQuizBlockStateSignal(const std::optional<std::string>& quizBlockId) = 0;
-    virtual void SendQuizStateSignal(const std::optional<std::string>& quizBlockId, const std::optional<std::string>& quizId) = 0;
+    virtual void SendQuizStateSignal(const std::optional<std::string>& quizBlockId,
+                                     const std::optional<std::string>& quizId) = 0;
 };
 
 class ISimEvent {
@@ -45,7 +48,8 @@ public:
     virtual void SendMissionReset() = 0;
     virtual void SendTaskSummary(ViewModels::Task& task, IClickCounter& clickCounter) = 0;
     virtual void SendConversationOption(ViewModels::ConversationOption& option) = 0;
-    virtual void SendQuizAnswer(ViewModels::ConversationOption& option, ViewModels::GUI::Dialogue::MultipleChoiceQuiz& quiz, int score) = 0;
+    virtual void SendQuizAnswer(ViewModels::ConversationOption& option,
+                                ViewModels::GUI::Dialogue::MultipleChoiceQuiz& quiz, int score) = 0;
 };
 
 class IDeveloperEvent {

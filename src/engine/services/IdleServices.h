@@ -32,7 +32,10 @@ public:
     void CacheAllVoicablePhrases() override {}
     void CacheAllFixedAccessibilityPhrases() override {}
 
-    bool ConversationStarted(ViewModels::GUI::Dialogue::Conversation&, const std::string&, bool, const Callback&) override { return false; }
+    bool ConversationStarted(ViewModels::GUI::Dialogue::Conversation&, const std::string&, bool,
+                             const Callback&) override {
+        return false;
+    }
     void ConversationEnded(const std::string&) override {}
     void IsVoiceEnabledChanged() override {}
     void MessageShown(const std::string&, const std::string&, const Callback&) override {}

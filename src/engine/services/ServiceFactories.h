@@ -21,7 +21,8 @@ public:
     virtual Ref<Core::PlayHistory::ActionBased::IRecording> StartRecording(IEngine& engine) = 0;
     /// Asked in replay mode. The engine starts an action-based replayer at once, and a legacy one with the player.
     virtual Ref<IPlayHistoryReplayer> CreateReplayer(IEngine& engine, bool isLegacy) = 0;
-    virtual Ref<IPlayHistorySaver> CreateSaver(IEngine& engine, Ptr<Core::PlayHistory::ActionBased::IRecording> recording) = 0;
+    virtual Ref<IPlayHistorySaver> CreateSaver(IEngine& engine,
+                                               Ptr<Core::PlayHistory::ActionBased::IRecording> recording) = 0;
 };
 
 class IVoiceManagerFactory {

@@ -24,7 +24,8 @@ public:
         std::optional<std::string> Etag;
     };
 
-    void Init(Model::EngineModel& engineModel, const Collaborators& collaborators, FileMetaData metaData, Interfaces::ITimeProvider& timeProvider);
+    void Init(Model::EngineModel& engineModel, const Collaborators& collaborators, FileMetaData metaData,
+              Interfaces::ITimeProvider& timeProvider);
 
     static bool HasDefault();
     static Engine& GetDefault();
@@ -70,7 +71,8 @@ public:
     void SaveGame(const std::string& missionId) override;
     void SaveGame(SavingInfo& savingInfo, const Interfaces::IGameState::SavingStatusHandler& onSavingStatusUpdated);
     /// A failure is logged, and does not fault the task.
-    Kit::Task<> SaveGameRoutine(Ref<SavingInfo> savingInfo, Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated);
+    Kit::Task<> SaveGameRoutine(Ref<SavingInfo> savingInfo,
+                                Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated);
     Interfaces::ISaveController::SaveTask SavePlayHistory() override;
 
     void Reload();

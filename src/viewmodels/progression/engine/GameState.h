@@ -13,7 +13,8 @@ public:
     virtual ~IGameState() = default;
 
     /// Serializes before it returns. The task holds no entry when the controller refuses the save.
-    virtual ISaveController::SaveTask Save(Ref<ViewModels::SavingInfo> savingInfo, SavingStatusHandler onSavingStatusUpdated = {}) = 0;
+    virtual ISaveController::SaveTask Save(Ref<ViewModels::SavingInfo> savingInfo,
+                                           SavingStatusHandler onSavingStatusUpdated = {}) = 0;
 };
 
 } // namespace Zemra::Zarar::Interfaces
@@ -26,7 +27,8 @@ class GameState : public Object, public Interfaces::IGameState {
 public:
     void Init(Ptr<Interfaces::ISaveController> saveController);
 
-    Interfaces::ISaveController::SaveTask Save(Ref<SavingInfo> savingInfo, SavingStatusHandler onSavingStatusUpdated = {}) override;
+    Interfaces::ISaveController::SaveTask Save(Ref<SavingInfo> savingInfo,
+                                               SavingStatusHandler onSavingStatusUpdated = {}) override;
 
 private:
     Ref<Interfaces::ISaveController> _saveController;

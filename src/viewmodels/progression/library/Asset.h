@@ -24,7 +24,8 @@ class Asset : public Base {
     OBJECT(Asset, Base)
 
 public:
-    using DownloadFunction = Delegate<Ref<ILoadRequest>(const std::string& url, bool allowCache, const Interfaces::LoadRequestEventHandler& downloadCompleted)>;
+    using DownloadFunction = Delegate<Ref<ILoadRequest>(const std::string& url, bool allowCache,
+                                                        const Interfaces::LoadRequestEventHandler& downloadCompleted)>;
 
     /// Also after a download that yielded no bundle.
     static const Property<bool> IsReadyProperty;

@@ -1,0 +1,52 @@
+#include "app/Modules.h"
+
+#include "core/CoreTypes.h"
+#include "engine/EngineTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "model/ModelTypes.h"
+#include "net/NetTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "settings/SettingsTypes.h"
+#include "viewmodels/base/BaseTypes.h"
+
+namespace Zemra::Zarar::Modules {
+
+void RegisterTypes() {
+    Kelvo::RegisterSceneTypes();
+    Kelvo::RegisterRenderTypes();
+    Kelvo::RegisterWidgetTypes();
+
+    RegisterFoundationTypes();
+    Model::RegisterModelTypes();
+    Core::RegisterCoreTypes();
+    Settings::RegisterSettingsTypes();
+    RegisterNetTypes();
+
+    ViewModels::RegisterBaseTypes();
+    Core::RegisterEngineTypes();
+}
+
+void RegisterEngineMappings(Core::IoCContainer& registry) {
+    ViewModels::RegisterBaseMappings(registry);
+    Core::RegisterEnvironmentMappings(registry);
+}
+
+void RegisterPresentationMappings([[maybe_unused]] Core::IoCContainer& registry) {}
+
+} // namespace Zemra::Zarar::Modules
+
+namespace Zemra::Zarar::Core {
+
+void EngineIoCMapper::RegisterCoroutineManager(Interfaces::ICoroutineManager& coroutineManager) {
+    _iocContainer->RegisterInstanceFor<Interfaces::ICoroutineManager>().To(coroutineManager);
+}
+
+void EngineIoCMapper::MapInjections() {
+    Modules::RegisterEngineMappings(*_iocContainer);
+    Modules::RegisterPresentationMappings(*_iocContainer);
+}
+
+} // namespace Zemra::Zarar::Core
