@@ -1,0 +1,188 @@
+#pragma once
+
+#include "model/values/Vector3.h"
+#include "viewmodels/base/Viewable.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/ICharacter.h"
+#include "viewmodels/scene/placeholders/IPlayerHandAnimation.h"
+
+namespace Zemra::Zarar::Model {
+class PlayerModel;
+}
+
+namespace Zemra::Zarar::ViewModels {
+
+/// The learner's own character: the two hands, the camera's pose, and the one door for hand actions. It raises
+/// the requests of its hand animation again for the views, and completes them itself when no view listens.
+class Player : public Viewable,
+               public Interfaces::ICharacter,
+               public Helpers::PlayerHandAnimations::HandAnimationEvents {
+    OBJECT(Player, Viewable)
+
+public:
+    using IPlayerHandAnimation = Helpers::PlayerHandAnimations::IPlayerHandAnimation;
+
+    static const Property<Weak<Hand>> PrimaryHandProperty;
+    static const Property<Weak<Hand>> SecondaryHandProperty;
+    static const Property<Ref<BaseCollection<Hand>>> HandsProperty;
+    static const Property<bool> RandomizeSkinColorProperty;
+    static const Property<Weak<Draggable>> DraggingItemProperty;
+    /// The first hand that holds nothing.
+    static const Property<Weak<Hand>> FreeHandProperty;
+    static const Property<bool> IsNoddingProperty;
+    static const Property<bool> IsShakingProperty;
+    static const Property<bool> IsMovingProperty;
+    static const Property<Model::Vector3> CurrentPositionProperty;
+    static const Property<Model::Vector2> CurrentLookAngleProperty;
+    static const Property<bool> IsMainCameraEnabledProperty;
+    static const Property<bool> IsCursorVisibleProperty;
+    static const Property<Weak<IViewModel>> HoveredItemProperty;
+    /// The tag that marks the tablet.
+    static const Property<std::string> KivtabTagProperty;
+    static const Property<bool> IsFreeLookProperty;
+
+    void Init(Model::PlayerModel& model, Ptr<IViewModel> parent);
+
+    Ptr<Hand> GetPrimaryHand() const { return Get(PrimaryHandProperty); }
+    Ptr<Hand> GetSecondaryHand() const { return Get(SecondaryHandProperty); }
+    Ptr<BaseCollection<Hand>> GetHands() const { return Get(HandsProperty); }
+    bool GetRandomizeSkinColor() const { return Get(RandomizeSkinColorProperty); }
+    void SetRandomizeSkinColor(bool value) { Set(RandomizeSkinColorProperty, value); }
+    Ptr<Draggable> GetDraggingItem() const { return Get(DraggingItemProperty); }
+    void SetDraggingItem(Ptr<Draggable> value) { Set(DraggingItemProperty, value); }
+    Ptr<Hand> GetFreeHand() const { return Get(FreeHandProperty); }
+    void SetFreeHand(Ptr<Hand> value) { Set(FreeHandProperty, value); }
+    bool IsNodding() const { return Get(IsNoddingProperty); }
+    void SetIsNodding(bool value) { Set(IsNoddingProperty, value); }
+    bool IsShaking() const { return Get(IsShakingProperty); }
+    void SetIsShaking(bool value) { Set(IsShakingProperty, value); }
+    bool IsMoving() const override { return Get(IsMovingProperty); }
+    void SetIsMoving(bool value) { Set(IsMovingProperty, value); }
+    Model::Vector3 GetCurrentPosition() const { return Get(CurrentPositionProperty); }
+    void SetCurrentPosition(Model::Vector3 value) { Set(CurrentPositionProperty, value); }
+    Model::Vector2 GetCurrentLookAngle() const { return Get(CurrentLookAngleProperty); }
+    void SetCurrentLookAngle(Model::Vector2 value) { Set(CurrentLookAngleProperty, value); }
+    bool IsMainCameraEnabled() const { return Get(IsMainCameraEnabledProperty); }
+    void SetIsMainCameraEnabled(bool value) { Set(IsMainCameraEnabledProperty, value); }
+    bool IsCursorVisible() const { return Get(IsCursorVisibleProperty); }
+    void SetIsCursorVisible(bool value) { Set(IsCursorVisibleProperty, value); }
+    Ptr<IViewModel> GetHoveredItem() const { return Get(HoveredItemProperty); }
+    void SetHoveredItem(Ptr<IViewModel> value) { Set(HoveredItemProperty, value); }
+    std::string GetKivtabTag() const { return Get(KivtabTagProperty); }
+    bool IsFreeLook() const { return Get(IsFreeLookProperty); }
+    void SetIsFreeLook(bool value) { Set(IsFreeLookProperty, value); }
+
+    Ptr<Draggable> GetLastDraggedItem() const { return _lastDraggedItem; }
+    void SetLastDraggedItem(Ptr<Draggable> item) { _lastDraggedItem = item; }
+    bool IsDraggingItem(Ptr<Draggable> item) const { return GetDraggingItem() == item; }
+    /// The asynchronous actions of a click trigger are running.
+    bool GetEventClickAsyncActionIsRunning() const { return _eventClickAsyncActionIsRunning; }
+    void SetEventClickAsyncActionIsRunning(bool value) { _eventClickAsyncActionIsRunning = value; }
+
+    // Hands
+    /// Null for a player without hands; fails when it has hands but not this one.
+    Ptr<Hand> GetHandByType(Model::HandType hand) const;
+    Ptr<Hand> GetLeftHand() const { return GetHandByType(Model::HandType::Secondary); }
+    Ptr<Hand> GetRightHand() const { return GetHandByType(Model::HandType::Primary); }
+    Ptr<Hand> GetHandHoldingKivtab() const;
+    /// Whether a hand holds the tablet, and holds it up.
+    bool IsKivtabEnlarged() const;
+    Ptr<BaseCollection<Element>> GetHoldingElements() const { return _holdingElements; }
+    /// An unknown hand stands for the primary one.
+    Ptr<Element> GetHoldingElement(Model::HandType handType) const;
+    /// Unknown when no hand holds it.
+    Model::HandType HandHoldingElement(Ptr<const Element> element) const;
+    bool IsHoldingElement(Ptr<const Element> element) const;
+
+    // Hand actions; see `IPlayerHandAnimation`.
+    void PickupElement(Model::HandType handType, Ptr<Element> element, const Callback& onPickup = nullptr);
+    void DropHoldingElement(Ptr<Element> element, Ptr<Placeholder> toTarget, bool isTrashing,
+                            const Callback& onElementDropped = nullptr);
+    void TransferElement(Ptr<Element> element, Ptr<Placeholder> fromPlaceholder, Ptr<Placeholder> toPlaceholder,
+                         const Callback& transferDoneHandler = nullptr);
+    void PourContent(Ptr<Container> source, Ptr<Container> target, const Callback& onPour);
+    void PrepareToPourContent(Ptr<Container> source, Ptr<Container> target, const Callback& onReadyToPour,
+                              const Callback& onPourDone);
+    void MoveHandToObject(Model::HandType hand, Ptr<Element> element, const std::string& stateName, float repeatCount,
+                          const Callback& onMoveDone);
+    void ReverseHand(Model::HandType hand, const Callback& onFinishReverse = nullptr);
+    void CancelHandAnimation(Model::HandType hand, const Callback& onFinish = nullptr);
+    void Streaking(Model::HandType handType, Ptr<Element> element, Kelvo::Vector3 mousePosition);
+    bool IsHandsAnimating() const;
+    /// Hands that are not shown ignore every request.
+    void ResetPlayerHandAnimation(bool showHands);
+    void ResetPlayerHandAnimation(IPlayerHandAnimation& playerHandAnimation);
+    /// These let a caller stand in for a hand animation where there is no 3D scene.
+    void StartAnimateHandToStub(Object& instance);
+    void StopAnimateHandToStub(Object& instance);
+
+    // Camera and scene
+    void ResetCamera() { OnResetCamera(); }
+    void FadeMainCamera(bool isFadeIn, const Callback& onFinishFading);
+    void FadeMainCamera(bool isFadeIn, const Callback& onFinishFading, bool isMainCameraEnabledAfterFade);
+    /// The player moves by focusing the element.
+    void MoveTo(Ptr<Element> element, Model::Vector2 location, bool instant, const Callback& onMoveCompleted) override;
+    void RegisterOnSceneStartsShowing(const Callback& onSceneStartShowing);
+    void UnregisterOnSceneStartsShowing(const Callback& onSceneStartShowing);
+
+    void Activate() override;
+    void Deactivate() override;
+    void Destroy() override;
+
+    Event<> OnResetCamera;
+    /// Once, with the saved look angle, when the player is first shown.
+    Event<Kelvo::Vector3> OnRotateCamera;
+    Event<Kelvo::Vector3> OnPlayerMove;
+    Event<Kelvo::Vector2> OnPlayerRotated;
+    /// With whether to fade in, and what to call at the end.
+    Event<bool, Callback> OnFadeMainCamera;
+    Event<> OnDraggingItemChanged;
+
+protected:
+    void OnLoad() override;
+    void OnShow() override;
+    void OnHide() override;
+    virtual void OnIsMovingChanged() { IsMovingChanged(*this); }
+
+private:
+    void OnHandInserted(Tirnel::CollectionBase& hands, int position, Ptr<DependencyObject> hand);
+    void SetUpHand(Hand& hand);
+    void UpdateHoldingElements();
+
+    void ForwardRequestsOf(IPlayerHandAnimation& animation);
+    void ForwardPickUp(Model::HandType hand, Ptr<Element> element, const Callback& onTransfer, const Callback& onDone);
+    void ForwardDrop(Model::HandType hand, Ptr<Placeholder> target, bool isTrashing, const Callback& onTransfer,
+                     const Callback& onDone);
+    void ForwardPour(Model::HandType hand, Ptr<Container> container, Model::HandType targetHand, const Callback& onPour,
+                     const Callback& onDone);
+    void OnBinClicked(Viewable& bin, Triggers::ClickEventArgs& args);
+    void CheckStubsAllowed() const;
+
+    void RestoreLookAngle();
+    void OnIsFreeLookChanged();
+    void OnCurrentPositionChanged(Model::Vector3 position);
+    void OnCurrentLookAngleChanged(Model::Vector2 angle);
+    void RaiseDraggingItemChanged() { OnDraggingItemChanged(); }
+    void OnSceneChanged();
+    void DetachFromScene();
+    void ShowWithScene();
+    void HideWithScene(bool isSceneShown);
+
+    /// A throw-away that waits for a click on its bin, because no view plays it.
+    struct PendingDisposal {
+        Weak<Viewable> Bin;
+        Callback OnTransfer;
+        Callback OnDone;
+    };
+
+    Ref<BaseCollection<Element>> _holdingElements;
+    Ref<IPlayerHandAnimation> _handAnimation;
+    Ref<Core::Command> _resetCameraCommand;
+    std::vector<PendingDisposal> _pendingDisposals;
+    std::vector<Weak<Object>> _stubInstances;
+    Weak<Draggable> _lastDraggedItem;
+    Weak<Scene> _currentScene;
+    bool _eventClickAsyncActionIsRunning = false;
+};
+
+} // namespace Zemra::Zarar::ViewModels

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateGroup.h"
+
+namespace Zemra::Zarar::ViewModels::Collections {
+
+/// The states of one group, no two with the same id.
+class StateCollection : public BaseCollection<State> {
+    PLAIN_OBJECT(StateCollection, BaseCollection<State>)
+
+public:
+    void Init(Ptr<List<Model::StateModel>> models, StateGroup& group);
+    /// The state's model goes to the end of the group's model.
+    void Insert(int position, Ptr<State> state) override;
+
+private:
+    void InsertUnique(int position, Ptr<State> state);
+
+    Weak<Model::StateGroupModel> _parentModel;
+};
+
+/// The state groups of one element.
+class StateGroupCollection : public BaseCollection<StateGroup> {
+    PLAIN_OBJECT(StateGroupCollection, BaseCollection<StateGroup>)
+
+public:
+    void Init(Ptr<IViewModel> parent);
+
+    void Show();
+    void Hide();
+    /// The first state with that id in any group, or null.
+    Ptr<State> GetState(std::string_view stateId) const;
+    /// These two log an unknown id and change nothing.
+    void GoToState(const std::string& stateId);
+    void ToggleActiveState(const std::string& id);
+    std::vector<std::string> GetActiveStates() const;
+    std::vector<Ptr<Element>> GetChildElements() const;
+    std::vector<Ptr<Placeholder>> GetChildPlaceholder() const;
+
+private:
+    std::vector<Ptr<State>> GetAllStates() const;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Collections
