@@ -1,0 +1,107 @@
+#pragma once
+
+#include <deque>
+
+#include "core/properties/DependencyObject.h"
+#include "engine/Forward.h"
+
+namespace Zemra::Zarar::Interfaces {
+
+/// Animates a change of focus, and calls `onCompleted` when it has arrived.
+using FocusTransitionDelegate =
+    Delegate<void(Ptr<ViewModels::Focusable> focused, Ptr<ViewModels::Focusable> prevFocused, bool isZoomingOut,
+                  bool instant, Callback onCompleted)>;
+
+/// The one focused view model, and the moves from one to the next.
+class IFocusManager : public virtual IDependencyObject {
+public:
+    virtual bool IsFocusInProgress() const = 0;
+    virtual Ptr<ViewModels::Focusable> GetFocusedObject() const = 0;
+
+    /// While enabled, the focused element's id goes into the saved game.
+    virtual void EnableFocusedElementIdSaving() = 0;
+    virtual void DisableFocusedElementIdSaving() = 0;
+
+    /// A hook is never registered twice.
+    virtual void AddTransitionAction(const FocusTransitionDelegate& action) = 0;
+    virtual void AddLookAtAction(const FocusTransitionDelegate& action) = 0;
+    virtual void RemoveTransitionAction(const FocusTransitionDelegate& action) = 0;
+    virtual void RemoveLookAtAction(const FocusTransitionDelegate& action) = 0;
+
+    /// Unless it is instant, the old and the new target may veto the move. Refused in pouring mode.
+    virtual void Focus(Ptr<ViewModels::Focusable> focusable, bool instant = false,
+                       const Callback& onCompleted = nullptr) = 0;
+    /// Turns the view towards the target without focusing it.
+    virtual void LightFocus(Ptr<ViewModels::Focusable> focusable, const Callback& onCompleted = nullptr) = 0;
+    /// In pouring mode it only ends that.
+    virtual void SwitchFocusToParent() = 0;
+    virtual void ExitExamineModeIfNoInteraction() = 0;
+    /// Steps back from an examined object once the hands are still.
+    virtual void ExitExamineMode() = 0;
+
+    Event<> FocusedElementChangingFinished;
+};
+
+} // namespace Zemra::Zarar::Interfaces
+
+namespace Zemra::Zarar::Core {
+
+/// Recorded runs rely on its oddities: a request during a transition starts at once and runs again afterwards,
+/// and a transition completes once for each hook.
+class FocusManager : public DependencyObject, public Interfaces::IFocusManager {
+    OBJECT(FocusManager, DependencyObject)
+
+public:
+    using Focusable = ViewModels::Focusable;
+    using Hook = Interfaces::FocusTransitionDelegate;
+
+    static const Property<Weak<Focusable>> FocusedObjectProperty;
+    static const Property<bool> IsFocusInProgressProperty;
+
+    void Init(IEngine& engine, Model::EngineModel& engineModel);
+
+    bool IsFocusInProgress() const override { return Get(IsFocusInProgressProperty); }
+    Ptr<Focusable> GetFocusedObject() const override { return Get(FocusedObjectProperty); }
+
+    void EnableFocusedElementIdSaving() override;
+    void DisableFocusedElementIdSaving() override { _isFocusedElementIdSaved = false; }
+
+    void AddTransitionAction(const Hook& action) override;
+    void AddLookAtAction(const Hook& action) override;
+    void RemoveTransitionAction(const Hook& action) override { _transitionHooks -= action; }
+    void RemoveLookAtAction(const Hook& action) override { _lookAtHooks -= action; }
+
+    void Focus(Ptr<Focusable> focusable, bool instant = false, const Callback& onCompleted = nullptr) override;
+    void LightFocus(Ptr<Focusable> focusable, const Callback& onCompleted = nullptr) override;
+    void SwitchFocusToParent() override;
+    void ExitExamineModeIfNoInteraction() override;
+    void ExitExamineMode() override;
+
+    void ReleaseReferences() override;
+
+private:
+    using Hooks = Event<Ptr<Focusable>, Ptr<Focusable>, bool, bool, Callback>;
+
+    struct Transition {
+        Weak<Focusable> Target;
+        bool IsZoomingOut = false;
+        bool IsInstant = false;
+        Callback OnCompleted;
+    };
+
+    bool IsVetoed(Focusable& target) const;
+    void DoFocus(const Transition& transition);
+    void RepeatInterruptingTransition();
+    void OnTransitionActionsCompleted(const Transition& transition);
+    void MoveFocusTo(Ptr<Focusable> target);
+    Routine LeaveExaminedObject(Weak<Focusable> examined);
+
+    Weak<IEngine> _engine;
+    Ref<Model::EngineModel> _engineModel;
+    Hooks _transitionHooks;
+    Hooks _lookAtHooks;
+    std::deque<Transition> _interruptingTransitions;
+    bool _isFocusedElementIdSaved = false;
+};
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Zemra::Zarar::Core {
+
+void RegisterManagerTypes();
+
+} // namespace Zemra::Zarar::Core

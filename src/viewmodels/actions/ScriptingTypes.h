@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Forward.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+/// Conditions, triggers, action lists and waits.
+void RegisterScriptingTypes();
+void RegisterScriptingMappings(Core::IoCContainer& registry);
+
+} // namespace Zemra::Zarar::ViewModels

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "viewmodels/actions/triggers/Trigger.h"
+
+namespace Zemra::Zarar::Model::Triggers {
+class NotificationTriggerModel;
+}
+
+namespace Zemra::Zarar::ViewModels::Triggers {
+
+/// Fires on one event of the view model that holds it, and looks at its conditions afresh each time.
+class EventTrigger : public Trigger {
+    OBJECT(EventTrigger, Trigger)
+
+public:
+    /// The event whose list is running. For a click on an element, the engine's cursor follows it.
+    static const Property<Ref<EventArgs>> LastEventArgsProperty;
+    static const Property<Model::Enums::Event> EventProperty;
+
+    Ptr<EventArgs> GetLastEventArgs() const { return Get(LastEventArgsProperty); }
+    Model::Enums::Event GetEvent() const { return Get(EventProperty); }
+    void SetEvent(Model::Enums::Event value) { Set(EventProperty, value); }
+
+    bool IsConditionsMatch() override;
+    void Activate() override;
+    void Deactivate() override;
+
+protected:
+    void ActionCollection_ActivateFinished() override;
+    void SetStartingInvoke(bool startInvoke) override;
+    virtual void Engine_NotificationEventRaised(Model::Enums::Notification notification, const std::string& parameter);
+
+private:
+    /// What becomes of an event's arguments. Only those that are passed can be marked as handled.
+    enum class Arguments { Dropped, Stored, Passed };
+
+    void SetEventHandlerState(bool isActive);
+    void BindEvent();
+    template <class Source, class Owner, class... Args>
+    void Bind(Source& source, Event<Args...> Owner::* event, Arguments use);
+    template <class... Args>
+    void Subscribe(Object& source, Event<Args...>& event, const Delegate<void(Args...)>& handler);
+    template <class T>
+    T& ParentTriggableAs() const;
+    Viewable& FindClickSource() const;
+    void Fire(Ptr<EventArgs> eventArgs, Arguments use);
+    void UpdateEngineCursor();
+
+    Callback _unsubscribe;
+};
+
+/// Fires on one kind of engine notification, and only for its parameter if it has one.
+class NotificationTrigger : public EventTrigger {
+    OBJECT(NotificationTrigger, EventTrigger)
+
+public:
+    static const Property<Model::Enums::Notification> NotificationProperty;
+    static const Property<std::string> ParameterProperty;
+
+    void Init(Model::Triggers::NotificationTriggerModel& model, Ptr<IViewModel> parent);
+
+    Model::Enums::Notification GetNotification() const { return Get(NotificationProperty); }
+    void SetNotification(Model::Enums::Notification value) { Set(NotificationProperty, value); }
+    std::string GetParameter() const { return Get(ParameterProperty); }
+    void SetParameter(const std::string& value) { Set(ParameterProperty, value); }
+
+protected:
+    void Engine_NotificationEventRaised(Model::Enums::Notification notification, const std::string& parameter) override;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Triggers

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "viewmodels/base/ConditionsDependant.h"
+
+namespace Zemra::Zarar::Model::Triggers {
+class TriggerModel;
+}
+
+namespace Zemra::Zarar::ViewModels::Triggers {
+
+/// Joins conditions to two action lists: an invocation runs `Actions` if the conditions match, and
+/// `FailActions` if not. Subclasses decide what invokes it.
+class Trigger : public ConditionsDependant {
+    OBJECT(Trigger, ConditionsDependant)
+
+public:
+    static const Property<Ref<Actions::CompositeAction>> ActionsProperty;
+    static const Property<Ref<Actions::CompositeAction>> FailActionsProperty;
+    /// The last invocation came with a click on an element. The next two describe it while its list runs.
+    static const Property<bool> IsUsingDropTargetProperty;
+    static const Property<Weak<IViewModel>> DropTargetProperty;
+    static const Property<Weak<Hand>> CurrentHandProperty;
+
+    void Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent);
+
+    Ptr<Actions::CompositeAction> GetActions() const { return Get(ActionsProperty); }
+    Ptr<Actions::CompositeAction> GetFailActions() const { return Get(FailActionsProperty); }
+    bool IsUsingDropTarget() const { return Get(IsUsingDropTargetProperty); }
+    Ptr<IViewModel> GetDropTarget() const { return Get(DropTargetProperty); }
+    Ptr<Hand> GetCurrentHand() const { return Get(CurrentHandProperty); }
+    /// The list that the last invocation chose.
+    Ptr<Actions::CompositeAction> GetActionsToInvoke() const { return _actionsToInvoke; }
+
+    /// Dropped while the game is paused, being resumed or being edited. `eventArgs` is the cause, if any.
+    void Invoke(Ptr<HandableEventArgs> eventArgs = nullptr);
+    virtual bool IsConditionsMatch();
+
+    void Activate() override;
+    void Deactivate() override;
+
+    /// A list has ended, and the conditions hold.
+    Event<> TriggerFinished;
+
+protected:
+    virtual void OnInvoke(Ptr<HandableEventArgs> eventArgs);
+    /// The chosen list has ended, or there was none to run.
+    virtual void ActionCollection_ActivateFinished();
+    virtual void SetStartingInvoke(bool startInvoke) {}
+
+    void ActivateActions();
+    /// From now on the trigger is invoked whenever its conditions turn true.
+    void ActivateConditions();
+    void DeactivateConditions();
+    /// What the conditions do in between is lost: waking does not look at them.
+    void SleepConditions();
+    void WakeConditions();
+    void ResetPlayerCurrentHandAndDropTarget();
+    bool IsChosenListRunning() const;
+
+private:
+    bool IsInvocationAllowed() const;
+    void ListenToEndOf(Actions::CompositeAction& list);
+    void SetListeningToConditions(bool isListening);
+    void OnListIsRunningChanged(DependencyObject& list, const Core::DependencyPropertyChangedEventArgs& change);
+    void OnConditionsChanged(bool isMatch);
+
+    Weak<Actions::CompositeAction> _actionsToInvoke;
+    bool _areConditionsSleeping = false;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Triggers

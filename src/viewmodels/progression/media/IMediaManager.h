@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Forward.h"
+#include "kit/Kit.h"
+#include "model/Enums.h"
+
+namespace Zemra::Zarar::Interfaces {
+
+/// The scene side of the media center, made for it by the type registry. It follows the center's
+/// `IsShowMedia` and `FadeOutStarted`, and plays the animation.
+class IMediaManager {
+public:
+    virtual ~IMediaManager() = default;
+
+    /// Sends an event to the state machines under the named scene object.
+    virtual void RaiseEvent(const std::string& objectName, const std::string& eventName) = 0;
+    /// The root object of the running animation, or null.
+    virtual Ptr<Kelvo::GameObject> GetAnimRoot() const = 0;
+    /// Concerns only an animation that the learner can look around in.
+    virtual void ToggleMouseLook(bool isEnabled) = 0;
+};
+
+/// What the timelines of media animations announce, and the active media center hears:
+/// `Global<AnimationEvents>().OnPause();`
+struct AnimationEvents {
+    Event<Model::Enums::Notification, std::string> BroadcastNotification;
+    Event<> OnCompleted;
+    Event<> OnPause;
+    Event<float> OnSetSpeed;
+};
+
+} // namespace Zemra::Zarar::Interfaces
