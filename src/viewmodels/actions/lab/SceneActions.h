@@ -1,0 +1,55 @@
+#pragma once
+
+#include "viewmodels/actions/flow/AsyncAction.h"
+
+namespace Zemra::Zarar::ViewModels::Actions {
+
+/// Shows an ordinary scene. It completes when the scene is shown, and focuses an element once it has loaded.
+class ShowScene : public AsyncAction {
+    OBJECT(ShowScene, AsyncAction)
+
+public:
+    static const Property<std::string> SceneIdProperty;
+    static const Property<std::string> FocusedElementIdProperty;
+
+    std::string GetSceneId() const { return Get(SceneIdProperty); }
+    void SetSceneId(const std::string& value) { Set(SceneIdProperty, value); }
+    std::string GetFocusedElementId() const { return Get(FocusedElementIdProperty); }
+    void SetFocusedElementId(const std::string& value) { Set(FocusedElementIdProperty, value); }
+
+protected:
+    void DoInvoke() override;
+
+private:
+    void OnShown(Ptr<Scene> shownScene);
+    void CheckAndSetFocusedElement();
+
+    Weak<Scene> _scene;
+};
+
+/// Shows an exploration scene in front of the current one.
+class ShowExplorationScene : public AsyncAction {
+    OBJECT(ShowExplorationScene, AsyncAction)
+
+public:
+    static const Property<std::string> SceneIdProperty;
+
+    std::string GetSceneId() const { return Get(SceneIdProperty); }
+    void SetSceneId(const std::string& value) { Set(SceneIdProperty, value); }
+
+protected:
+    void DoInvoke() override;
+};
+
+/// Returns from an exploration scene to where the learner was.
+class HideExplorationScene : public AsyncAction {
+    PLAIN_OBJECT(HideExplorationScene, AsyncAction)
+
+protected:
+    void DoInvoke() override;
+
+private:
+    Ref<ShowScene> _showBackground;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Actions

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/collections/ObservableCollection.h"
+#include "viewmodels/base/Base.h"
+
+namespace Zemra::Zarar::Model {
+class DataPointModel;
+}
+
+namespace Zemra::Zarar::ViewModels {
+
+/// One quantity of a data set, usually a binding, with the values that were recorded for it.
+class DataPoint : public Base {
+    OBJECT(DataPoint, Base)
+
+public:
+    static const Property<std::string> NameProperty;
+    static const Property<Value> ValueProperty;
+    /// Written into a saved game, but never read back from one.
+    static const Property<Ref<ObservableCollection<double>>> HistoryProperty;
+
+    void Init(Model::DataPointModel& model, Ptr<IViewModel> parent);
+
+    std::string GetName() const { return Get(NameProperty); }
+    void SetName(const std::string& value) { Set(NameProperty, value); }
+    Value GetValue() const { return Get(ValueProperty); }
+    void SetValue(const Value& value) { Set(ValueProperty, value); }
+    Ptr<ObservableCollection<double>> GetHistory() const { return Get(HistoryProperty); }
+    /// The name, or the id when there is none.
+    std::string GetColumnName() const { return GetName().empty() ? GetId() : GetName(); }
+
+    void Record();
+    void Reset() { GetHistory()->Clear(); }
+
+protected:
+    void OnLoad() override;
+
+private:
+    double GetValueAsDouble() const;
+    void CheckValue(const Value& value) const;
+    void WriteHistoryIntoModel();
+
+    bool _isAppending = false;
+};
+
+} // namespace Zemra::Zarar::ViewModels
