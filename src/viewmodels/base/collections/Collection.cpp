@@ -270,10 +270,13 @@ void CollectionBase::NotifyPositions(int first, int last) const {
 }
 
 void CollectionBase::NotifyId(Ptr<DependencyObject> item) const {
-    if (!item || _idSubscribers.empty()) {
-        return;
+    if (item && !_idSubscribers.empty()) {
+        NotifyKey(item->GetId());
     }
-    if (const auto entry = _idSubscribers.find(item->GetId()); entry != _idSubscribers.end() && !entry->first.empty()) {
+}
+
+void CollectionBase::NotifyKey(const std::string& key) const {
+    if (const auto entry = _idSubscribers.find(key); entry != _idSubscribers.end() && !key.empty()) {
         entry->second();
     }
 }

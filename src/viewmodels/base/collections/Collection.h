@@ -98,6 +98,8 @@ protected:
     virtual void InvokeOnSelectionChange() { OnSelectionChange(); }
     virtual void InvokeOnItemsReorder(int from, int to);
 
+    /// Calls the subscribers of one text key.
+    void NotifyKey(const std::string& key) const;
     void StoreItem(int position, Ptr<DependencyObject> item);
     void AnnounceInsertion(Ptr<DependencyObject> item);
     void AnnounceRemoval(Ptr<DependencyObject> item, int index);

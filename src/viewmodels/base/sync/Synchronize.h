@@ -16,6 +16,19 @@ Ref<V> MakeFromModel(Model::BaseModel& model, IViewModel& parent, Kit::Detail::T
     return Make<V>(Kit::Detail::ArgumentFrom<OwnModel>(model), Kit::Detail::ArgumentFrom<Parent>(parent));
 }
 
+/// The view model that the type registry has for a model in the family V; refuses a model that has none.
+template <class V>
+Ref<V> InstantiateRegistered(Model::BaseModel& model, IViewModel& parent) {
+    Ref<V> viewModel = parent.GetEngineRoot()->GetIoCContainer()->GetInstance<V>(model.RuntimeType(), model, parent);
+    if (!viewModel) {
+        throw ElementException(model,
+                               "Failed to instantiate new Element ViewModel of type {0}, most probably because that "
+                               "type is not registered yet at IoCContainer",
+                               model.RuntimeType().GetFullName());
+    }
+    return viewModel;
+}
+
 /// The V of a model: the class that the type registry has for the pair, or else V itself.
 template <class V>
 Ref<V> CreateViewModel(Model::BaseModel& model, IViewModel& parent) {

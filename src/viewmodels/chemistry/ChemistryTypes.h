@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/Forward.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+void RegisterChemistryTypes();
+void RegisterChemistryMappings(Core::IoCContainer& registry);
+
+} // namespace Zemra::Zarar::ViewModels

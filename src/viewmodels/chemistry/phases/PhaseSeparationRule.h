@@ -1,0 +1,108 @@
+#pragma once
+
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/rules/RuleParts.h"
+
+namespace Zemra::Zarar::Model::Rules::PhaseSeparation {
+class AssociatedSubstanceCollectionModel;
+class AssociatedSubstanceModel;
+class PhaseCollectionModel;
+class PhaseModel;
+class PhaseSeparationRuleModel;
+} // namespace Zemra::Zarar::Model::Rules::PhaseSeparation
+
+namespace Zemra::Zarar::ViewModels::Rules::PhaseSeparation {
+
+namespace Models = Model::Rules::PhaseSeparation;
+
+/// A substance type that travels with a phase, as ions do with water.
+class AssociatedSubstance : public Base {
+    OBJECT(AssociatedSubstance, Base)
+
+public:
+    static const Property<Weak<Substances::SubstanceType>> TypeProperty;
+
+    static Ref<AssociatedSubstance> Create(Ptr<IViewModel> parent);
+    void Init(Models::AssociatedSubstanceModel& model, Ptr<IViewModel> parent);
+
+    Ptr<Substances::SubstanceType> GetType() const { return Get(TypeProperty); }
+    void SetType(Ptr<Substances::SubstanceType> value) { Set(TypeProperty, value); }
+};
+
+/// One of two things that do not mix.
+class Phase : public Base {
+    OBJECT(Phase, Base)
+
+public:
+    static const Property<Weak<Substances::SubstanceType>> TypeProperty;
+    static const Property<Ref<BaseCollection<AssociatedSubstance>>> AssociatedSubstancesProperty;
+
+    static Ref<Phase> Create(Ptr<IViewModel> parent);
+    void Init(Models::PhaseModel& model, Ptr<IViewModel> parent);
+
+    Ptr<Substances::SubstanceType> GetType() const { return Get(TypeProperty); }
+    void SetType(Ptr<Substances::SubstanceType> value) { Set(TypeProperty, value); }
+    Ptr<BaseCollection<AssociatedSubstance>> GetAssociatedSubstances() const {
+        return Get(AssociatedSubstancesProperty);
+    }
+    /// Its own type, then the associated ones.
+    std::vector<Ptr<Substances::SubstanceType>> GetSubstanceTypes() const;
+
+    void Destroy() override;
+};
+
+class PhaseCollection : public StandAloneCollection<PhaseCollection, Phase, Models::PhaseCollectionModel> {
+    PLAIN_OBJECT(PhaseCollection, BaseCollection<Phase>)
+};
+
+class AssociatedSubstanceCollection : public StandAloneCollection<AssociatedSubstanceCollection, AssociatedSubstance,
+                                                                  Models::AssociatedSubstanceCollectionModel> {
+    PLAIN_OBJECT(AssociatedSubstanceCollection, BaseCollection<AssociatedSubstance>)
+};
+
+/// Makes two phases of a mixture come apart. Each time it acts it splits a portion of either off into a new layer
+/// on top of the container; the merge and order rules then join like layers and sort them.
+class PhaseSeparationRule : public Rule, public Interfaces::IRuleUpdateOnLabTime {
+    OBJECT(PhaseSeparationRule, Rule)
+
+public:
+    /// In litres per second.
+    static const Property<double> SeparationSpeedProperty;
+    static const Property<double> FrequencyProperty;
+    static const Property<Ref<BaseCollection<RuleCondition>>> ConditionsProperty;
+    static const Property<Ref<Phase>> Phase1Property;
+    static const Property<Ref<Phase>> Phase2Property;
+
+    static Ref<PhaseSeparationRule> Create(Ptr<IViewModel> parent);
+    void Init(Models::PhaseSeparationRuleModel& model, Ptr<IViewModel> parent);
+
+    double GetSeparationSpeed() const { return Get(SeparationSpeedProperty); }
+    void SetSeparationSpeed(double value) { Set(SeparationSpeedProperty, value); }
+    double GetFrequency() const { return Get(FrequencyProperty); }
+    void SetFrequency(double value) { Set(FrequencyProperty, value); }
+    Ptr<BaseCollection<RuleCondition>> GetConditions() const { return Get(ConditionsProperty); }
+    Ptr<Phase> GetPhase1() const { return Get(Phase1Property); }
+    void SetPhase1(Ptr<Phase> value) { Set(Phase1Property, value); }
+    Ptr<Phase> GetPhase2() const { return Get(Phase2Property); }
+    void SetPhase2(Ptr<Phase> value) { Set(Phase2Property, value); }
+
+    /// False until the rule has been activated with both its phases.
+    bool HasMonitoredMixtures() const { return static_cast<bool>(_monitoredMixtures); }
+    /// The mixtures that meet the conditions, whatever they hold.
+    Interfaces::IObservableCollection& GetMonitoredMixtures() const;
+    /// Whether each of the two layers holds a different one of the phases, in a container that the rule monitors.
+    bool KeepsApart(const Substances::Mixture& first, const Substances::Mixture& second) const;
+
+    void Update(double deltaLabTime) override;
+    void Activate() override;
+    void Destroy() override;
+
+private:
+    bool CheckPhase(Ptr<Phase> phase, std::string_view name) const;
+    void Separate(Substances::Mixture& mixture, double seconds) const;
+
+    Ref<Core::MarkupExtensions::MarkupExtension> _monitoredMixtures;
+    RuleFrequencyControl _frequencyControl;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Rules::PhaseSeparation

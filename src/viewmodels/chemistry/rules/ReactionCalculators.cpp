@@ -1,0 +1,131 @@
+#include "viewmodels/chemistry/rules/ReactionCalculators.h"
+
+#include "foundation/Exceptions.h"
+
+namespace Zemra::Zarar::ViewModels::Rules {
+namespace {
+
+using Side = std::span<CalculatorSubstance>;
+
+constexpr double Tiny = std::numeric_limits<double>::denorm_min();
+constexpr int MaximumBisections = 999;
+
+double ExtentThatUsesUp(const CalculatorSubstance& reagent) {
+    return reagent.Concentration / reagent.Coefficient;
+}
+
+/// Not a number when any concentration is none.
+double LargestExtent(Side consumed) {
+    double largest = std::numeric_limits<double>::infinity();
+    for (const CalculatorSubstance& reagent : consumed) {
+        const double extent = ExtentThatUsesUp(reagent);
+        largest = extent < largest || std::isnan(extent) ? extent : largest;
+    }
+    return largest;
+}
+
+/// `extent` is positive where the side is produced.
+void SetDeltas(Side side, double extent) {
+    for (CalculatorSubstance& reagent : side) {
+        const bool isUsedUp = -extent == ExtentThatUsesUp(reagent);
+        reagent.CalculatedConcentrationDelta = isUsedUp ? -reagent.Concentration : extent * reagent.Coefficient;
+    }
+}
+
+double ActivityProduct(Side side, double extent) {
+    double product = 1;
+    for (const CalculatorSubstance& reagent : side) {
+        if (!reagent.IgnoreConcentration) {
+            // At a bound, rounding must not turn a factor negative.
+            const double concentration =
+                -extent == ExtentThatUsesUp(reagent) ? 0 : reagent.Concentration + reagent.Coefficient * extent;
+            product *= std::pow(std::max(concentration, 0.0), reagent.Coefficient);
+        }
+    }
+    return product;
+}
+
+double QuotientAt(Side reactants, Side products, double extent) {
+    const double numerator = ActivityProduct(products, extent);
+    const double denominator = ActivityProduct(reactants, -extent);
+    if (std::abs(denominator) < Tiny) {
+        return numerator > 0 ? std::numeric_limits<double>::max() : 0;
+    }
+    return numerator / denominator;
+}
+
+/// Where `f` keeps one sign, this ends at the bound at which it is nearest to zero.
+template <class F>
+double Bisect(F f, double from, double to) {
+    const double slope = f(to) - f(from);
+    double middle = (from + to) * 0.5;
+    for (int step = 1; step <= MaximumBisections && to - from > EquilibriumReactionDeltaCalculator::MinimumIncrement;
+         ++step) {
+        const double y = f(middle);
+        if (std::isnan(y)) {
+            throw PlatformException(
+                "Division by zero or another illegal operation has occured (GetDeltaCUsingBisectionMethod).");
+        }
+        ((y < 0 && slope > 0) || (y >= 0 && slope <= 0) ? from : to) = middle;
+        if (std::exchange(middle, (to + from) * 0.5) == (to + from) * 0.5) {
+            break;
+        }
+    }
+    return middle;
+}
+
+void CheckForward(Side reactants, Side products) {
+    const auto isBelowOne = [](const CalculatorSubstance& reagent) { return reagent.Coefficient < 1; };
+    if (std::ranges::any_of(reactants, isBelowOne)) {
+        throw PlatformException("Reactant coefficents must be greater than zero.");
+    }
+    if (std::ranges::any_of(products, isBelowOne)) {
+        throw PlatformException("Product coefficents must be greater than zero.");
+    }
+    if (reactants.empty()) {
+        throw PlatformException("Reactant coefficient sum must be greater than 0. In fact was [{0}].", 0);
+    }
+    double amount = 0;
+    for (const CalculatorSubstance& reactant : reactants) {
+        amount += reactant.Concentration;
+    }
+    if (amount < 0) {
+        throw PlatformException("Reactant amount sum must be greater than 0. In fact was [{0}].", amount);
+    }
+}
+
+} // namespace
+
+void ForwardReactionDeltaCalculator::Calculate(Side reactants, Side products) const {
+    CheckForward(reactants, products);
+    const double extent = LargestExtent(reactants);
+    SetDeltas(reactants, -extent);
+    for (const CalculatorSubstance& reactant : reactants) {
+        if (const double rest = reactant.Concentration + reactant.CalculatedConcentrationDelta; rest < 0) {
+            throw PlatformException(
+                "Invalid delta calculated for a reactant. Initial value [{0}], delta [{1}], result [{2}].",
+                reactant.Concentration, reactant.CalculatedConcentrationDelta, rest);
+        }
+    }
+    SetDeltas(products, extent);
+}
+
+void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products) const {
+    const auto isAbsent = [](const CalculatorSubstance& reagent) { return reagent.Concentration < Tiny; };
+    if (std::ranges::any_of(reactants, isAbsent) && std::ranges::any_of(products, isAbsent)) {
+        return;
+    }
+    const double lowest = -LargestExtent(products);
+    const double highest = LargestExtent(reactants);
+    double extent =
+        Bisect([&](double x) { return QuotientAt(reactants, products, x) - _equilibriumConstant; }, lowest, highest);
+    if (extent - lowest < MinimumIncrement) {
+        extent = lowest;
+    } else if (highest - extent < MinimumIncrement) {
+        extent = highest;
+    }
+    SetDeltas(reactants, -extent);
+    SetDeltas(products, extent);
+}
+
+} // namespace Zemra::Zarar::ViewModels::Rules

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+
+// How far a reaction goes. Pure numerics over concentrations in mol/L: at an extent x, a reactant changes by
+// -coefficient * x and a product by +coefficient * x.
+namespace Zemra::Zarar::ViewModels::Rules {
+
+struct CalculatorSubstance {
+    double Concentration = 0;
+    int Coefficient = 1;
+    /// A solvent or solid: it limits the reaction, but does not enter the equilibrium quotient.
+    bool IgnoreConcentration = false;
+    double CalculatedConcentrationDelta = 0;
+    /// Left to the caller.
+    double CalculatedMolesDelta = 0;
+
+    /// The calculators give a reagent that they use up exactly minus its concentration.
+    bool IsUsedUp() const { return Concentration > 0 && CalculatedConcentrationDelta == -Concentration; }
+};
+
+class IReactionDeltaCalculator {
+public:
+    virtual ~IReactionDeltaCalculator() = default;
+    virtual void Calculate(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const = 0;
+};
+
+/// Lets the reaction run until its scarcest reactant is gone.
+class ForwardReactionDeltaCalculator : public IReactionDeltaCalculator {
+public:
+    void Calculate(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const override;
+};
+
+/// Finds by bisection, in either direction, the extent at which the reaction quotient equals a constant.
+class EquilibriumReactionDeltaCalculator : public IReactionDeltaCalculator {
+public:
+    static constexpr double MinimumIncrement = 1e-15;
+
+    explicit EquilibriumReactionDeltaCalculator(double equilibriumConstant)
+        : _equilibriumConstant(equilibriumConstant) {}
+    void Calculate(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const override;
+
+private:
+    double _equilibriumConstant;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Rules

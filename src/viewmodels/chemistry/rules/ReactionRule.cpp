@@ -1,0 +1,249 @@
+#include "viewmodels/chemistry/rules/ReactionRule.h"
+
+#include "engine/managers/RuleLimiter.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/values/MathHelper.h"
+#include "model/chemistry/RuleModels.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/chemistry/rules/RuleFilters.h"
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+
+namespace Zemra::Zarar::ViewModels::Rules {
+
+namespace SubstanceHelper = Helpers::Substances::SubstanceHelper;
+using Model::Enums::ReactionRuleType;
+
+namespace {
+
+/// A reaction that changes the volume by more than this share has shifted its own concentrations, and runs again.
+constexpr double SettledVolumeChange = 0.001;
+constexpr int MaximumAttempts = 100;
+
+/// The reagents of one side of a reaction as they stand in one mixture.
+class ReactionSide {
+public:
+    ReactionSide(Substances::Mixture& mixture, const BaseCollection<Reagent>& reagents)
+        : _mixture(mixture), _types(SubstanceHelper::TypesOf(reagents)) {
+        for (const Ptr<Reagent> reagent : reagents) {
+            const SubstanceHelper::SubstanceProbe substance(mixture, *reagent->GetSubstanceType());
+            const bool isPurePhase =
+                substance->IsSolvent() || substance->GetStateOfMatter() == Model::Enums::StateOfMatter::Solid;
+            Records.push_back({SubstanceHelper::GetConcentration(mixture, *reagent->GetSubstanceType()),
+                               reagent->GetCoefficient(), isPurePhase});
+            _moles.push_back(substance->GetMoles());
+        }
+    }
+
+    void Apply(double reactingVolume) {
+        for (size_t i = 0; i < Records.size(); ++i) {
+            CalculatorSubstance& record = Records[i];
+            record.CalculatedMolesDelta =
+                record.IsUsedUp() ? -_moles[i] : reactingVolume * record.CalculatedConcentrationDelta;
+            SubstanceHelper::ChangeMoles(_mixture, *_types[i], record.CalculatedMolesDelta);
+        }
+    }
+
+    std::vector<CalculatorSubstance> Records;
+
+private:
+    Substances::Mixture& _mixture;
+    std::vector<Ptr<Substances::SubstanceType>> _types;
+    std::vector<double> _moles;
+};
+
+std::pair<double, double> RangeOfDeltas(const ReactionSide& reactants, const ReactionSide& products) {
+    std::pair range{std::numeric_limits<double>::infinity(), 0.0};
+    for (const ReactionSide* side : {&reactants, &products}) {
+        for (const CalculatorSubstance& record : side->Records) {
+            const double size = std::abs(record.CalculatedConcentrationDelta);
+            range = {std::min(range.first, size), std::max(range.second, size)};
+        }
+    }
+    return range;
+}
+
+} // namespace
+
+const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ReactantsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
+const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ProductsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
+const Property<Ref<BaseCollection<RuleCondition>>> ReactionRule::ConditionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{{.Flags = Flag::EditorChangeable}};
+const Property<double> ReactionRule::EquilibriumConstantProperty{{.Flags = Flag::EditorChangeable}};
+const Property<Ref<Actions::CompositeAction>> ReactionRule::ActionProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
+
+void ReactionRule::Describe(TypeBuilder<ReactionRule>& type) {
+    type.Property("Reactants", ReactantsProperty)
+        .Property("Products", ProductsProperty)
+        .Property("Conditions", ConditionsProperty)
+        .Property("Type", TypeProperty)
+        .Property("EquilibriumConstant", EquilibriumConstantProperty)
+        .Property("Action", ActionProperty);
+}
+
+Ref<ReactionRule> ReactionRule::Create(Ptr<IViewModel> parent) {
+    return Make<ReactionRule>(*Make<Model::Rules::ReactionRuleModel>(), parent);
+}
+
+void ReactionRule::Init(Model::Rules::ReactionRuleModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    SynchronizeWithModel(ReactantsProperty, false);
+    SynchronizeWithModel(ProductsProperty, false);
+    SynchronizeWithModel(ConditionsProperty, false);
+    SynchronizeWithNullableModel(ActionProperty, false);
+}
+
+void ReactionRule::SetRuleLimiter(Ptr<Core::Rules::RuleLimiter> limiter) {
+    _ruleLimiter = limiter;
+}
+
+void ReactionRule::Activate() {
+    Super::Activate();
+    IEngine& engine = *GetEngineRoot();
+    const auto holdsOneSide = [&](SubstanceHelper::FilterBuilder& builder) {
+        builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(engine, SubstanceHelper::TypesOf(*GetReactants())));
+        if (GetType() == ReactionRuleType::Equilibrium) {
+            builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(engine, SubstanceHelper::TypesOf(*GetProducts())));
+        }
+    };
+    WatchItems(*SubstanceHelper::CreateMultiBindingForRuleConditions(
+        engine, engine.GetMixtures(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));
+    if (const auto action = GetAction()) {
+        action->Activate();
+    }
+}
+
+void ReactionRule::Deactivate() {
+    if (const auto action = GetAction(); action && action->IsActive()) {
+        action->Deactivate();
+    }
+    Super::Deactivate();
+}
+
+void ReactionRule::Destroy() {
+    GetReactants()->Destroy();
+    GetProducts()->Destroy();
+    GetConditions()->Destroy();
+    Super::Destroy();
+}
+
+void ReactionRule::Apply(DependencyObject& item) {
+    _inProgress[CastOrThrow<Mixture>(item)] = {};
+}
+
+void ReactionRule::Revert(DependencyObject& item) {
+    const Ref<Mixture> mixture = CastOrThrow<Mixture>(item);
+    _inProgress.Remove(mixture);
+    _changedFromOutside.Remove(mixture);
+    if (_watched.Remove(mixture)) {
+        mixture->RemoveHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
+    }
+}
+
+void ReactionRule::Update(double) {
+    if (_inProgress.IsEmpty() && _changedFromOutside.IsEmpty()) {
+        return;
+    }
+    const std::vector<Ref<Mixture>> unsettled = _inProgress.GetKeys();
+    for (const Ref<Mixture>& mixture : unsettled) {
+        if (_inProgress.Contains(mixture)) {
+            RunOn(*mixture);
+        }
+    }
+    for (const Ref<Mixture>& mixture : unsettled) {
+        if (_inProgress.GetOr(mixture).Progress >= 1) {
+            _inProgress.Remove(mixture);
+        }
+    }
+    for (const Ref<Mixture>& mixture : _changedFromOutside.ToVector()) {
+        ExecuteCalculator(*mixture);
+        _changedFromOutside.Remove(mixture);
+    }
+}
+
+void ReactionRule::RunOn(Mixture& mixture) {
+    if (_watched.Add(mixture)) {
+        mixture.AddHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
+    }
+    if (GetReactants()->HasItems() && GetProducts()->HasItems()) {
+        ExecuteCalculator(mixture);
+    }
+    InvokeOnItem(GetAction(), mixture);
+}
+
+void ReactionRule::ExecuteCalculator(Mixture& mixture) {
+    const auto calculator = ChooseCalculator(mixture);
+    if (!calculator) {
+        return;
+    }
+    DebugHelper::LogFormat(LogCategory::General, "Executing Rule [{0}] on [{1}]", GetComments(), mixture.GetComments());
+    _underSelfUpdate = mixture;
+    const Finally leave{[this] { _underSelfUpdate = nullptr; }};
+
+    const ItemProgress before = _inProgress.GetOr(mixture);
+    const double progress = React(mixture, *calculator, before);
+    if (ItemProgress* record = _inProgress.Find(mixture)) {
+        *record = {progress, before.Attempts + 1};
+    }
+}
+
+std::unique_ptr<IReactionDeltaCalculator> ReactionRule::ChooseCalculator(const Mixture& mixture) const {
+    switch (GetType()) {
+    case ReactionRuleType::Forward:
+        return std::make_unique<ForwardReactionDeltaCalculator>();
+    case ReactionRuleType::Equilibrium:
+        return mixture.IsDisbalanced() ? nullptr
+                                       : std::make_unique<EquilibriumReactionDeltaCalculator>(GetEquilibriumConstant());
+    }
+    throw InvalidOperationException("Unknown Rule type [{0}].", GetType());
+}
+
+double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& calculator, ItemProgress progress) {
+    if (GetReactants()->IsEmpty() || GetProducts()->IsEmpty()) {
+        throw InvalidOperationException(
+            "ReactionRule is called with not defined Reactants or Products! This is not supported.");
+    }
+    const double volumeBefore = SubstanceHelper::GetMixtureVolume(mixture);
+    ReactionSide reactants(mixture, *GetReactants());
+    ReactionSide products(mixture, *GetProducts());
+    calculator.Calculate(reactants.Records, products.Records);
+
+    const auto [smallestDelta, largestDelta] = RangeOfDeltas(reactants, products);
+    if (_ruleLimiter && !_ruleLimiter->CanUpdateContainer(*this, mixture, smallestDelta, largestDelta)) {
+        MarkDisbalanced(mixture, "RuleLimiter");
+        return 1;
+    }
+    reactants.Apply(volumeBefore);
+    products.Apply(volumeBefore);
+    if (_ruleLimiter) {
+        _ruleLimiter->Report(*this, mixture, smallestDelta, largestDelta);
+    }
+
+    const double volumeChange =
+        Helpers::MathHelper::GetRelativeDifference(SubstanceHelper::GetMixtureVolume(mixture), volumeBefore);
+    if (!(volumeChange > SettledVolumeChange)) {
+        return 1;
+    }
+    if (progress.Attempts >= MaximumAttempts) {
+        MarkDisbalanced(mixture, "Internal");
+    }
+    return progress.Progress + (1 - progress.Progress) * 0.5;
+}
+
+void ReactionRule::MarkDisbalanced(Mixture& mixture, std::string_view reason) const {
+    mixture.SetIsDisbalanced(true);
+    DebugHelper::LogFormat(LogCategory::Platform, "Reaction Rule [{0}] marked Mixture [{1}] as Disbalanced ({2}).",
+                           DebugHelper::GetDisplayName(this), DebugHelper::GetDisplayName(mixture), reason);
+}
+
+void ReactionRule::OnMassChanged(DependencyObject& mixture, const DependencyPropertyChangedEventArgs&) {
+    if (_underSelfUpdate != &mixture) {
+        _changedFromOutside.Add(CastOrThrow<Mixture>(mixture));
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels::Rules

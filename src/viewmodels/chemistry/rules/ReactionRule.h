@@ -1,0 +1,77 @@
+#pragma once
+
+#include "viewmodels/chemistry/rules/ReactionCalculators.h"
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/rules/RuleParts.h"
+
+namespace Zemra::Zarar::Core::Rules {
+class RuleLimiter;
+}
+
+namespace Zemra::Zarar::Model::Rules {
+class ReactionRuleModel;
+}
+
+namespace Zemra::Zarar::ViewModels::Rules {
+
+/// Turns reactants into products in every mixture that holds them: to completion, or to an equilibrium.
+/// It works on a mixture until that has settled, and again whenever something else changes its mass.
+class ReactionRule : public Rule, public Interfaces::IRuleUpdateOnLabTime {
+    OBJECT(ReactionRule, Rule)
+
+public:
+    static const Property<Ref<BaseCollection<Reagent>>> ReactantsProperty;
+    static const Property<Ref<BaseCollection<Reagent>>> ProductsProperty;
+    static const Property<Ref<BaseCollection<RuleCondition>>> ConditionsProperty;
+    static const Property<Model::Enums::ReactionRuleType> TypeProperty;
+    static const Property<double> EquilibriumConstantProperty;
+    static const Property<Ref<Actions::CompositeAction>> ActionProperty;
+
+    static Ref<ReactionRule> Create(Ptr<IViewModel> parent);
+    void Init(Model::Rules::ReactionRuleModel& model, Ptr<IViewModel> parent);
+
+    Ptr<BaseCollection<Reagent>> GetReactants() const { return Get(ReactantsProperty); }
+    Ptr<BaseCollection<Reagent>> GetProducts() const { return Get(ProductsProperty); }
+    Ptr<BaseCollection<RuleCondition>> GetConditions() const { return Get(ConditionsProperty); }
+    Model::Enums::ReactionRuleType GetType() const { return Get(TypeProperty); }
+    void SetType(Model::Enums::ReactionRuleType value) { Set(TypeProperty, value); }
+    double GetEquilibriumConstant() const { return Get(EquilibriumConstantProperty); }
+    void SetEquilibriumConstant(double value) { Set(EquilibriumConstantProperty, value); }
+    Ptr<Actions::CompositeAction> GetAction() const { return Get(ActionProperty); }
+    void SetAction(Ptr<Actions::CompositeAction> value) { Set(ActionProperty, value); }
+    /// The rule manager hands it over before each update.
+    void SetRuleLimiter(Ptr<Core::Rules::RuleLimiter> limiter);
+
+    void Update(double deltaLabTime) override;
+    void Activate() override;
+    void Deactivate() override;
+    void Destroy() override;
+
+protected:
+    void Apply(DependencyObject& item) override;
+    void Revert(DependencyObject& item) override;
+
+private:
+    using Mixture = Substances::Mixture;
+
+    struct ItemProgress {
+        double Progress = 0;
+        int Attempts = 0;
+    };
+
+    void RunOn(Mixture& mixture);
+    void ExecuteCalculator(Mixture& mixture);
+    std::unique_ptr<IReactionDeltaCalculator> ChooseCalculator(const Mixture& mixture) const;
+    /// Tells the progress that the mixture has made with it.
+    double React(Mixture& mixture, const IReactionDeltaCalculator& calculator, ItemProgress progress);
+    void MarkDisbalanced(Mixture& mixture, std::string_view reason) const;
+    void OnMassChanged(DependencyObject& mixture, const DependencyPropertyChangedEventArgs& change);
+
+    Weak<Core::Rules::RuleLimiter> _ruleLimiter;
+    OrderedMap<Ref<Mixture>, ItemProgress> _inProgress;
+    OrderedSet<Ref<Mixture>> _watched;
+    OrderedSet<Ref<Mixture>> _changedFromOutside;
+    Weak<Mixture> _underSelfUpdate;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Rules

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/filters/FilterBuilder.h"
+#include "core/markup/MarkupExtension.h"
+#include "viewmodels/chemistry/rules/RuleParts.h"
+
+/// Builds the live, filtered collections that rules work on.
+namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper {
+
+using Core::MarkupExtensions::MarkupExtension;
+using Core::MarkupExtensions::Bindings::Filters::FilterBuilder;
+using Core::MarkupExtensions::Bindings::Filters::IFilter;
+using RuleConditions = Ptr<BaseCollection<ViewModels::Rules::RuleCondition>>;
+using SubFilterCreate = std::function<void(FilterBuilder&)>;
+
+/// The way from a mixture to its container.
+inline constexpr char ContainerOfMixture[] = "Parent";
+
+/// Its value is the items of `itemsSource` that pass the filter; null passes all.
+Ref<MarkupExtension> CreateMultibinding(IEngine& engine, const Value& itemsSource, Ptr<IFilter> filter);
+FilterBuilder CreateConditionsFilterBuilder(IEngine& engine, RuleConditions conditions,
+                                            const std::string& bindingPathPrefix);
+/// The rule's own filters, then its conditions.
+Ref<IFilter> CreateFilter(IEngine& engine, RuleConditions conditions, const SubFilterCreate& subFilterCreate,
+                          const std::string& bindingPathPrefix);
+Ref<MarkupExtension> CreateMultiBindingForRuleConditions(IEngine& engine, const Value& itemsSource,
+                                                         RuleConditions conditions,
+                                                         const SubFilterCreate& subFilterCreate,
+                                                         const std::string& bindingPathPrefix);
+
+/// Requires an expression over the item to be true.
+void RequireExpression(FilterBuilder& builder, const std::string& expression);
+/// Passes the mixtures that hold some of each of the types.
+Ref<IFilter> CreateHoldsAllFilter(IEngine& engine,
+                                  const std::vector<Ptr<ViewModels::Substances::SubstanceType>>& types);
+std::vector<Ptr<ViewModels::Substances::SubstanceType>> TypesOf(
+    const BaseCollection<ViewModels::Rules::Reagent>& reagents);
+
+/// What an expression text gives over one item at this moment; null for no value.
+Value EvaluateOn(ViewModels::Base& item, const std::string& expression);
+
+} // namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper

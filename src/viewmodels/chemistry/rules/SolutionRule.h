@@ -1,0 +1,85 @@
+#pragma once
+
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/rules/RuleParts.h"
+
+namespace Zemra::Zarar::Model::Rules {
+class SolutionRuleModel;
+}
+
+namespace Zemra::Zarar::ViewModels::Rules {
+
+/// Dissolves a solid in a solvent, and crystallizes it again, by the solubility product. Solubilities are in kg of
+/// solid per litre of solvent; a speed is the share of the way to equilibrium that is gone in a second.
+class SolutionRule : public Rule, public Interfaces::IRuleUpdateOnLabTime {
+    OBJECT(SolutionRule, Rule)
+
+public:
+    static constexpr double MinimumKspDifferenceToDoUpdate = 1e-9;
+    static constexpr double MinimumSpeedToProcess = 1e-9;
+    static constexpr double MinimumAmountToSplitReaction = 1e-9;
+
+    static const Property<std::string> DissolveSpeedExpressionProperty;
+    static const Property<std::string> CrystallizationSpeedExpressionProperty;
+    static const Property<double> FrequencyProperty;
+    static const Property<Ref<BaseCollection<RuleCondition>>> ConditionsProperty;
+    static const Property<Weak<Substances::SubstanceType>> SolventTypeProperty;
+    static const Property<std::string> SolubilityExpressionProperty;
+    /// Up to this the solution may be supersaturated.
+    static const Property<std::string> MaximumSolubilityExpressionProperty;
+    static const Property<Ref<Reagent>> UndissolvedSoluteProperty;
+    static const Property<Ref<BaseCollection<Reagent>>> DissolvedSoluteProperty;
+
+    static Ref<SolutionRule> Create(Ptr<IViewModel> parent);
+    void Init(Model::Rules::SolutionRuleModel& model, Ptr<IViewModel> parent);
+
+    std::string GetDissolveSpeedExpression() const { return Get(DissolveSpeedExpressionProperty); }
+    void SetDissolveSpeedExpression(const std::string& value) { Set(DissolveSpeedExpressionProperty, value); }
+    std::string GetCrystallizationSpeedExpression() const { return Get(CrystallizationSpeedExpressionProperty); }
+    void SetCrystallizationSpeedExpression(const std::string& value) {
+        Set(CrystallizationSpeedExpressionProperty, value);
+    }
+    double GetFrequency() const { return Get(FrequencyProperty); }
+    void SetFrequency(double value) { Set(FrequencyProperty, value); }
+    Ptr<BaseCollection<RuleCondition>> GetConditions() const { return Get(ConditionsProperty); }
+    Ptr<Substances::SubstanceType> GetSolventType() const { return Get(SolventTypeProperty); }
+    void SetSolventType(Ptr<Substances::SubstanceType> value) { Set(SolventTypeProperty, value); }
+    std::string GetSolubilityExpression() const { return Get(SolubilityExpressionProperty); }
+    void SetSolubilityExpression(const std::string& value) { Set(SolubilityExpressionProperty, value); }
+    std::string GetMaximumSolubilityExpression() const { return Get(MaximumSolubilityExpressionProperty); }
+    void SetMaximumSolubilityExpression(const std::string& value) { Set(MaximumSolubilityExpressionProperty, value); }
+    Ptr<Reagent> GetUndissolvedSolute() const { return Get(UndissolvedSoluteProperty); }
+    void SetUndissolvedSolute(Ptr<Reagent> value) { Set(UndissolvedSoluteProperty, value); }
+    Ptr<BaseCollection<Reagent>> GetDissolvedSolute() const { return Get(DissolvedSoluteProperty); }
+
+    void Update(double deltaLabTime) override;
+    void Activate() override;
+    void Destroy() override;
+
+private:
+    using Mixture = Substances::Mixture;
+
+    struct Settings {
+        double Solubility;
+        double MaximumSolubility;
+        double DissolveSpeed;
+        double CrystallizationSpeed;
+    };
+
+    struct Goal {
+        double Ksp;
+        double Speed;
+    };
+
+    bool CheckParameters() const;
+    std::optional<Settings> EvaluateSettings(Mixture& mixture) const;
+    void UpdateMixture(Mixture& mixture, const Settings& settings, double seconds) const;
+    std::optional<Goal> ChooseGoal(Mixture& mixture, double solventVolume, const Settings& settings) const;
+    void Approach(Mixture& mixture, double solventVolume, Goal goal, double seconds) const;
+    void CrystallizeCompletely(Mixture& mixture) const;
+    double GetIonProduct(const std::function<double(const Reagent&)>& concentrationOf) const;
+
+    RuleFrequencyControl _frequencyControl;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Rules

@@ -1,0 +1,282 @@
+#include "viewmodels/chemistry/substances/Mixture.h"
+
+#include "core/collections/ObservableCollection.h"
+#include "engine/IEngine.h"
+#include "model/chemistry/SubstanceModels.h"
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+
+namespace Zemra::Zarar::ViewModels::Substances {
+namespace {
+
+namespace SubstanceHelper = Helpers::Substances::SubstanceHelper;
+
+template <class Items, class Amount>
+double SumOf(const Items& items, Amount amount) {
+    double sum = 0;
+    for (const auto item : items) {
+        sum += std::invoke(amount, *item);
+    }
+    return sum;
+}
+
+void Discard(Mixture& layer) {
+    if (layer.IsActive()) {
+        layer.Deactivate();
+    }
+    layer.Destroy();
+}
+
+} // namespace
+
+const Property<Ref<SubstanceCollection>> Mixture::SubstancesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<bool> Mixture::IsDisbalancedProperty;
+const Property<double> Mixture::VolumeProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::UpdateDensity}};
+const Property<double> Mixture::MassProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::UpdateDensity}};
+const Property<double> Mixture::DensityProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Model::Color> Mixture::ColorProperty{
+    {.Default = Model::Color::WhiteClear(), .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Model::Enums::StateOfMatter> Mixture::StateOfMatterProperty{
+    {.Default = Model::Enums::StateOfMatter::Liquid, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+
+void Mixture::Describe(TypeBuilder<Mixture>& type) {
+    type.Property("Substances", SubstancesProperty)
+        .Property("IsDisbalanced", IsDisbalancedProperty)
+        .Property("Volume", VolumeProperty)
+        .Property("Mass", MassProperty)
+        .Property("Density", DensityProperty)
+        .Property("Color", ColorProperty)
+        .Property("StateOfMatter", StateOfMatterProperty)
+        .Member("IsEmpty", &Mixture::IsEmpty)
+        .Method("Clear", &Mixture::Clear);
+}
+
+Ref<Mixture> Mixture::Create(Ptr<IViewModel> parent) {
+    return Make<Mixture>(*Make<Model::Substances::MixtureModel>(), parent);
+}
+
+void Mixture::Init(Model::Substances::MixtureModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    const auto substances = Make<SubstanceCollection>(*model.Substances, this);
+    SetProtected(SubstancesProperty, substances);
+    substances->OnChanged += {this, &Mixture::OnSubstancesChanged};
+    for (const Ptr<Substance> substance : *substances) {
+        SetFollowing(*substance, true);
+    }
+    UpdateTotals();
+}
+
+bool Mixture::ContainsSubstanceType(Ptr<SubstanceType> substanceType) const {
+    return GetSubstances()->AnyItem([&](Ptr<Substance> substance) { return substance->GetType() == substanceType; });
+}
+
+void Mixture::Clear() {
+    while (!IsEmpty()) {
+        SubstanceHelper::RemoveSubstance(*this, *GetSubstances()->GetItem(GetSubstances()->GetCount() - 1));
+    }
+}
+
+void Mixture::Add(const Mixture& mixture) {
+    for (const Ptr<Substance> substance : mixture.GetSubstances()->ToVector()) {
+        Add(*substance->GetType(), substance->GetMoles());
+    }
+}
+
+void Mixture::Add(SubstanceType& substanceType, double moles) {
+    SubstanceHelper::ChangeMoles(*this, substanceType, moles);
+}
+
+void Mixture::AddVolume(SubstanceType& substanceType, double volume) {
+    Add(substanceType, SubstanceHelper::GetMolesFromAnyOtherValue(*this, substanceType, volume, {}, {}));
+}
+
+void Mixture::AddMass(SubstanceType& substanceType, double mass) {
+    Add(substanceType, SubstanceHelper::GetMolesFromAnyOtherValue(*this, substanceType, {}, mass, {}));
+}
+
+void Mixture::Set(SubstanceType& substanceType, double moles) {
+    SubstanceHelper::SetMoles(*this, substanceType, moles);
+}
+
+Ref<Mixture> Mixture::Cut(double volumeToSplitOff, const TypeRestriction& substanceTypes) {
+    Ref<Mixture> cut = Create(GetParent());
+    EvenlyGoThruSubstances(*this, volumeToSplitOff, substanceTypes, [&](SubstanceType& type, double moles) {
+        Add(type, -moles);
+        cut->Add(type, moles);
+    });
+    return cut;
+}
+
+Ref<Mixture> Mixture::CutUsingMass(double massToSplitOff) {
+    return Cut(GetMass() > 0 ? massToSplitOff / GetMass() * GetVolume() : 0);
+}
+
+Ref<Mixture> Mixture::Copy(double volumeToBeCopied) const {
+    Ref<Mixture> copy = Create(GetParent());
+    EvenlyGoThruSubstances(*this, volumeToBeCopied, std::nullopt,
+                           [&](SubstanceType& type, double moles) { copy->Add(type, moles); });
+    return copy;
+}
+
+void Mixture::EvenlyGoThruSubstances(const Mixture& fromMixture, double volume,
+                                     const TypeRestriction& specificSubstanceTypes, const ShareAction& action) {
+    std::vector<Ptr<Substance>> candidates = fromMixture.GetSubstances()->ToVector();
+    std::erase_if(candidates, [&](Ptr<Substance> substance) {
+        return specificSubstanceTypes && std::ranges::count(*specificSubstanceTypes, substance->GetType()) == 0;
+    });
+    const double total = SumOf(candidates, &Substance::GetVolume);
+    if (!(total > 0)) {
+        return;
+    }
+    const double fraction = total < volume ? 1 : volume / total;
+    for (const Ptr<Substance> substance : candidates) {
+        const double share = fraction * substance->GetVolume();
+        if (!(share > 0)) {
+            continue;
+        }
+        const double molesOfShare =
+            SubstanceHelper::CalculateMolesHavingVolume(substance->GetMolarMass(), substance->GetDensity(), share);
+        // Converting the whole amount to a volume and back would leave a rounding residue behind.
+        const double moles = fraction == 1 ? substance->GetMoles() : molesOfShare;
+        if (moles > 0) {
+            action(*substance->GetType(), moles);
+        }
+    }
+}
+
+void Mixture::Activate() {
+    Super::Activate();
+    GetEngineRoot()->GetMixtures()->Add(this);
+}
+
+void Mixture::Deactivate() {
+    if (const auto mixtures = GetEngineRoot()->GetMixtures(); mixtures->Contains(this)) {
+        mixtures->Remove(this);
+    }
+    Super::Deactivate();
+}
+
+void Mixture::Destroy() {
+    if (!IsActive()) {
+        GetSubstances()->Destroy();
+    }
+    Super::Destroy();
+}
+
+void Mixture::SetFollowing(Substance& substance, bool isFollowing) {
+    const std::pair<const DependencyProperty&, void (Mixture::*)()> updates[] = {
+        {Substance::MassProperty, &Mixture::UpdateMass},
+        {Substance::VolumeProperty, &Mixture::UpdateVolume},
+        {Substance::ColorProperty, &Mixture::UpdateColor},
+        {Substance::StateOfMatterProperty, &Mixture::UpdateStateOfMatter},
+        {Substance::ColorStrengthProperty, &Mixture::UpdateColor},
+    };
+    for (const auto& [property, update] : updates) {
+        if (isFollowing) {
+            substance.AddHandler(property, {this, update});
+        } else {
+            substance.RemoveHandler(property, {this, update});
+        }
+    }
+}
+
+void Mixture::OnSubstancesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
+    for (const Ptr<DependencyObject> substance : removed) {
+        SetFollowing(CastOrThrow<Substance>(substance), false);
+    }
+    for (const Ptr<DependencyObject> substance : added) {
+        SetFollowing(CastOrThrow<Substance>(substance), true);
+    }
+    UpdateTotals();
+}
+
+void Mixture::UpdateTotals() {
+    UpdateMass();
+    UpdateVolume();
+}
+
+void Mixture::UpdateMass() {
+    SetProtected(MassProperty, SumOf(*GetSubstances(), &Substance::GetMass));
+}
+
+void Mixture::UpdateVolume() {
+    SetProtected(VolumeProperty, SumOf(*GetSubstances(), &Substance::GetVolume));
+    UpdateColor();
+    UpdateStateOfMatter();
+}
+
+void Mixture::UpdateDensity() {
+    SetProtected(DensityProperty, SubstanceHelper::CalculateDensity(GetMass(), GetVolume()));
+}
+
+void Mixture::UpdateColor() {
+    SetProtected(ColorProperty, SubstanceHelper::GetMixedColor(GetSubstances()->ToVector()));
+}
+
+void Mixture::UpdateStateOfMatter() {
+    using enum Model::Enums::StateOfMatter;
+    const auto volumeIn = [this](Model::Enums::StateOfMatter state) {
+        return SumOf(*GetSubstances(), [state](const Substance& substance) {
+            return substance.GetStateOfMatter() == state ? substance.GetVolume() : 0;
+        });
+    };
+    const double solid = volumeIn(Solid);
+    const double liquid = volumeIn(Liquid);
+    const double gas = volumeIn(Gas);
+    SetProtected(StateOfMatterProperty, solid > liquid && solid > gas ? Solid : (gas > liquid ? Gas : Liquid));
+}
+
+void MixtureCollection::Describe(TypeBuilder<MixtureCollection>& type) {
+    type.Method("EnsureNoEmptyMixtures", &MixtureCollection::EnsureNoEmptyMixtures);
+}
+
+Ref<MixtureCollection> MixtureCollection::Create(Ptr<IViewModel> parent) {
+    return Make<MixtureCollection>(*Make<Model::Substances::MixtureCollectionModel>(), parent);
+}
+
+void MixtureCollection::Init(Model::Substances::MixtureCollectionModel& model, Ptr<IViewModel> parent) {
+    Super::Init(parent, false);
+    AttachCollectionModel(model.List, [parent](auto& item, IViewModel&) { return Make<Mixture>(item, parent); });
+    EnsureAtLeastOneMixture();
+}
+
+double MixtureCollection::GetTotalMass() const {
+    return SumOf(*this, &Mixture::GetMass);
+}
+
+double MixtureCollection::GetTotalVolume() const {
+    return SumOf(*this, &Mixture::GetVolume);
+}
+
+void MixtureCollection::EnsureNoEmptyMixtures() {
+    for (int index = GetCount() - 1; index >= 0 && GetCount() > 1; --index) {
+        if (const Ptr<Mixture> layer = GetItem(index); layer && layer->GetMass() == 0) {
+            Discard(*layer);
+            Remove(layer);
+        }
+    }
+}
+
+void MixtureCollection::Clear() {
+    const std::vector<Ptr<Mixture>> layers = ToVector();
+    Super::Clear();
+    for (const Ptr<Mixture> layer : layers) {
+        Discard(*layer);
+    }
+    EnsureAtLeastOneMixture();
+}
+
+void MixtureCollection::EnsureAtLeastOneMixture() {
+    if (HasItems()) {
+        return;
+    }
+    const Ref<Mixture> layer = Mixture::Create(GetParent());
+    Add(layer);
+    if (IsActive() && !layer->IsActive()) {
+        layer->Activate();
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels::Substances

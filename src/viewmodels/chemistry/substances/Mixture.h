@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+
+#include "viewmodels/chemistry/substances/Substance.h"
+
+namespace Zemra::Zarar::Model::Substances {
+class MixtureCollectionModel;
+class MixtureModel;
+} // namespace Zemra::Zarar::Model::Substances
+
+namespace Zemra::Zarar::ViewModels::Substances {
+
+/// The substance types that an operation is restricted to; nothing for all of them.
+using TypeRestriction = std::optional<std::vector<Ptr<SubstanceType>>>;
+
+/// One layer of a container: at most one substance of each type, with totals that follow every change.
+/// The rules see a mixture only while it is active.
+class Mixture : public Base {
+    OBJECT(Mixture, Base)
+
+public:
+    using ShareAction = std::function<void(SubstanceType& type, double moles)>;
+
+    static const Property<Ref<SubstanceCollection>> SubstancesProperty;
+    /// Equilibrium rules have given up on it until something is added.
+    static const Property<bool> IsDisbalancedProperty;
+    static const Property<double> VolumeProperty;
+    static const Property<double> MassProperty;
+    static const Property<double> DensityProperty;
+    static const Property<Model::Color> ColorProperty;
+    static const Property<Model::Enums::StateOfMatter> StateOfMatterProperty;
+
+    static Ref<Mixture> Create(Ptr<IViewModel> parent);
+    void Init(Model::Substances::MixtureModel& model, Ptr<IViewModel> parent);
+
+    Ptr<SubstanceCollection> GetSubstances() const { return Get(SubstancesProperty); }
+    bool IsDisbalanced() const { return Get(IsDisbalancedProperty); }
+    void SetIsDisbalanced(bool value) { Set(IsDisbalancedProperty, value); }
+    double GetVolume() const { return Get(VolumeProperty); }
+    double GetMass() const { return Get(MassProperty); }
+    double GetDensity() const { return Get(DensityProperty); }
+    Model::Color GetColor() const { return Get(ColorProperty); }
+    Model::Enums::StateOfMatter GetStateOfMatter() const { return Get(StateOfMatterProperty); }
+    bool IsEmpty() const { return GetSubstances()->IsEmpty(); }
+    bool ContainsSubstanceType(Ptr<SubstanceType> substanceType) const;
+
+    void Clear();
+    /// The other mixture stays as it is.
+    void Add(const Mixture& mixture);
+    void Add(SubstanceType& substanceType, double moles);
+    void AddVolume(SubstanceType& substanceType, double volume);
+    void AddMass(SubstanceType& substanceType, double mass);
+    using Base::Set;
+    void Set(SubstanceType& substanceType, double moles);
+
+    /// These take the same share of every substance, and at most all there is. The result is not active;
+    /// the caller disposes of it.
+    Ref<Mixture> Cut(double volumeToSplitOff, const TypeRestriction& substanceTypes = std::nullopt);
+    Ref<Mixture> CutUsingMass(double massToSplitOff);
+    Ref<Mixture> Copy(double volumeToBeCopied) const;
+    static void EvenlyGoThruSubstances(const Mixture& fromMixture, double volume,
+                                       const TypeRestriction& specificSubstanceTypes, const ShareAction& action);
+
+    void Activate() override;
+    void Deactivate() override;
+    void Destroy() override;
+    void Dispose() { Destroy(); }
+
+private:
+    void SetFollowing(Substance& substance, bool isFollowing);
+    void OnSubstancesChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
+    void UpdateTotals();
+    void UpdateMass();
+    void UpdateVolume();
+    void UpdateDensity();
+    void UpdateColor();
+    void UpdateStateOfMatter();
+};
+
+/// The layers of a container, which is their parent, from the bottom up. There is always at least one.
+/// Whoever adds a layer to an active collection activates it.
+class MixtureCollection : public BaseCollection<Mixture> {
+    OBJECT(MixtureCollection, BaseCollection<Mixture>)
+
+public:
+    static Ref<MixtureCollection> Create(Ptr<IViewModel> parent);
+    void Init(Model::Substances::MixtureCollectionModel& model, Ptr<IViewModel> parent);
+
+    /// The bottom layer.
+    Ptr<Mixture> GetDefaultMixture() const { return GetItem(0); }
+    Ptr<Mixture> GetTopMixture() const { return GetItem(GetCount() - 1); }
+    double GetTotalMass() const;
+    double GetTotalVolume() const;
+
+    /// Removes the layers without mass, but never the last.
+    void EnsureNoEmptyMixtures();
+    /// Leaves one new, empty layer.
+    void Clear() override;
+
+private:
+    void EnsureAtLeastOneMixture();
+};
+
+} // namespace Zemra::Zarar::ViewModels::Substances

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Forward.h"
+#include "kit/Kit.h"
+
+/// Tells one handler of every change in a container's layers: one added or removed, or the mass, volume,
+/// colour or density of any. Subscriptions are kept by collection and category, and ended by the same pair.
+namespace Zemra::Zarar::Helpers::ReactionHelper {
+
+using Layers = BaseCollection<ViewModels::Substances::Mixture>;
+
+void ReactOnCollectionChange(Layers& collection, const std::string& category, const Callback& changeHandler);
+void ReactOnCollectionChangeAndInvoke(Layers& collection, const std::string& category, const Callback& changeHandler);
+void StopTrackingObject(const Layers& collection, const std::string& category);
+
+/// For the end of an engine.
+void ForceDisposeTrackers();
+void ValidateNoTrackedObjects();
+
+} // namespace Zemra::Zarar::Helpers::ReactionHelper

@@ -1,0 +1,188 @@
+#include "viewmodels/chemistry/substances/Substance.h"
+
+#include "core/markup/MarkupExtension.h"
+#include "model/chemistry/SubstanceModels.h"
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+
+namespace Zemra::Zarar::ViewModels::Substances {
+namespace {
+
+struct DerivedProperty {
+    const DependencyProperty& Expression;
+    const DependencyProperty& Target;
+};
+
+// Molar mass comes before density, so that a new type settles the mass before the volume.
+const DerivedProperty DerivedProperties[] = {
+    {SubstanceType::MolarMassExpressionProperty, Substance::MolarMassProperty},
+    {SubstanceType::DensityExpressionProperty, Substance::DensityProperty},
+    {SubstanceType::ColorExpressionProperty, Substance::ColorProperty},
+    {SubstanceType::StateOfMatterExpressionProperty, Substance::StateOfMatterProperty},
+    {SubstanceType::ColorStrengthExpressionProperty, Substance::ColorStrengthProperty},
+    {SubstanceType::IsSolventExpressionProperty, Substance::IsSolventProperty},
+};
+
+} // namespace
+
+const Property<std::string> SubstanceType::NameProperty{{.Default = "", .Flags = Flag::EditorChangeable}};
+const Property<std::string> SubstanceType::ColorExpressionProperty{
+    {.Default = "255,255,255,0", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+const Property<std::string> SubstanceType::MolarMassExpressionProperty{
+    {.Default = "0.0180232", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+const Property<std::string> SubstanceType::DensityExpressionProperty{
+    {.Default = "0.997", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+const Property<std::string> SubstanceType::StateOfMatterExpressionProperty{
+    {.Default = "Liquid", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+const Property<std::string> SubstanceType::ColorStrengthExpressionProperty{
+    {.Default = "1.0", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+const Property<std::string> SubstanceType::IsSolventExpressionProperty{
+    {.Default = "False", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+
+void SubstanceType::Describe(TypeBuilder<SubstanceType>& type) {
+    type.Property("Name", NameProperty)
+        .Property("ColorExpression", ColorExpressionProperty)
+        .Property("MolarMassExpression", MolarMassExpressionProperty)
+        .Property("DensityExpression", DensityExpressionProperty)
+        .Property("StateOfMatterExpression", StateOfMatterExpressionProperty)
+        .Property("ColorStrengthExpression", ColorStrengthExpressionProperty)
+        .Property("IsSolventExpression", IsSolventExpressionProperty)
+        .Member("Key", &SubstanceType::GetKey);
+}
+
+Ref<SubstanceType> SubstanceType::Create(Ptr<IViewModel> parent) {
+    return Make<SubstanceType>(*Make<Model::Substances::SubstanceTypeModel>(), parent);
+}
+
+void SubstanceType::Init(Model::Substances::SubstanceTypeModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+}
+
+const Property<Weak<SubstanceType>> Substance::TypeProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable, .Changed = &Substance::OnTypeChanged}};
+const Property<double> Substance::MolesProperty{{.Flags = Flag::EditorChangeable, .Changed = &Substance::UpdateMass}};
+const Property<double> Substance::VolumeProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<double> Substance::MassProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Substance::UpdateVolume}};
+const Property<double> Substance::DensityProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Substance::UpdateVolume}};
+const Property<bool> Substance::IsSolventProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<double> Substance::MolarMassProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Substance::UpdateMass}};
+const Property<Model::Color> Substance::ColorProperty{
+    {.Default = Model::Color::Clear(), .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Model::Enums::StateOfMatter> Substance::StateOfMatterProperty{
+    {.Default = Model::Enums::StateOfMatter::Liquid, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<double> Substance::ColorStrengthProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+
+void Substance::Describe(TypeBuilder<Substance>& type) {
+    type.Property("Type", TypeProperty)
+        .Property("Moles", MolesProperty)
+        .Property("Volume", VolumeProperty)
+        .Property("Mass", MassProperty)
+        .Property("Density", DensityProperty)
+        .Property("IsSolvent", IsSolventProperty)
+        .Property("MolarMass", MolarMassProperty)
+        .Property("Color", ColorProperty)
+        .Property("StateOfMatter", StateOfMatterProperty)
+        .Property("ColorStrength", ColorStrengthProperty);
+}
+
+Ref<Substance> Substance::Create(Ptr<IViewModel> parent) {
+    return Make<Substance>(*Make<Model::Substances::SubstanceModel>(), parent);
+}
+
+void Substance::Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+}
+
+void Substance::Destroy() {
+    // The type stays, so that the model is still whole if a view model is made from it again.
+    StopFollowing(GetType());
+    Super::Destroy();
+}
+
+bool Substance::IsUnresolved(const DependencyProperty& property) const {
+    const auto extension = GetMarkupExtension(property);
+    return extension && !extension->HasValue() && extension->GetContext().DoNotResolve();
+}
+
+void Substance::Follow(Ptr<SubstanceType> type) {
+    for (const DerivedProperty& derived : DerivedProperties) {
+        if (type) {
+            type->AddHandlerAndInvokeOnce(derived.Expression, {this, &Substance::OnExpressionChanged});
+        }
+    }
+}
+
+void Substance::StopFollowing(Ptr<SubstanceType> type) {
+    for (const DerivedProperty& derived : DerivedProperties) {
+        if (type) {
+            type->RemoveHandler(derived.Expression, {this, &Substance::OnExpressionChanged});
+        }
+    }
+}
+
+void Substance::OnTypeChanged(Ptr<SubstanceType> oldType, Ptr<SubstanceType> newType) {
+    StopFollowing(oldType);
+    Follow(newType);
+}
+
+void Substance::OnExpressionChanged(DependencyObject&, const DependencyPropertyChangedEventArgs& change) {
+    for (const DerivedProperty& derived : DerivedProperties) {
+        if (&derived.Expression == &change.Property) {
+            SetValueFromStringProtected(derived.Target, change.NewValue.As<std::optional<std::string>>());
+        }
+    }
+}
+
+void Substance::UpdateMass() {
+    if (!IsUnresolved(MolesProperty) && !IsUnresolved(MolarMassProperty)) {
+        SetProtected(MassProperty, Helpers::Substances::SubstanceHelper::CalculateMass(GetMoles(), GetMolarMass()));
+    }
+}
+
+void Substance::UpdateVolume() {
+    if (!IsUnresolved(DensityProperty) && !IsUnresolved(MassProperty)) {
+        SetProtected(VolumeProperty, Helpers::Substances::SubstanceHelper::CalculateVolume(GetDensity(), GetMass()));
+    }
+}
+
+Ref<SubstanceCollection> SubstanceCollection::Create(Ptr<IViewModel> parent) {
+    return Make<SubstanceCollection>(*Make<Model::Substances::SubstanceCollectionModel>(), parent);
+}
+
+void SubstanceCollection::Init(Model::Substances::SubstanceCollectionModel& model, Ptr<IViewModel> parent) {
+    Super::Init(parent, false);
+    AttachCollectionModel(model.List, [parent](auto& item, IViewModel&) { return Make<Substance>(item, parent); });
+}
+
+Value SubstanceCollection::GetValue(const std::string& key) const {
+    for (const Ptr<Substance> substance : *this) {
+        const Ptr<SubstanceType> type = substance->GetType();
+        if (!type) {
+            throw PlatformException("Substance [" + substance->GetId() + "] does not have type!");
+        }
+        if (type->GetId() == key) {
+            return substance;
+        }
+    }
+    return nullptr;
+}
+
+void SubstanceCollection::OnViewModelInsert(Ptr<Substance> item) {
+    NotifyTypeOf(*item);
+    Super::OnViewModelInsert(item);
+}
+
+void SubstanceCollection::OnViewModelRemove(Ptr<Substance> item, int index) {
+    Super::OnViewModelRemove(item, index);
+    NotifyTypeOf(*item);
+}
+
+void SubstanceCollection::NotifyTypeOf(const Substance& substance) const {
+    if (const Ptr<SubstanceType> type = substance.GetType()) {
+        NotifyKey(type->GetId());
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels::Substances

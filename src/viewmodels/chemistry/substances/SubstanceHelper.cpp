@@ -1,0 +1,191 @@
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+
+#include "engine/IEngine.h"
+
+namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper {
+
+double CalculateMass(double moles, double molarMass) {
+    return moles * molarMass;
+}
+
+double CalculateVolume(double density, double mass) {
+    return density == 0 ? 0 : mass / density;
+}
+
+double CalculateDensity(double mass, double volume) {
+    return volume == 0 ? 0 : mass / volume;
+}
+
+double CalculateMolesHavingVolume(double molarMass, double density, double volume) {
+    ValidateMolarMass(molarMass);
+    ValidateDensity(density);
+    return density * volume / molarMass;
+}
+
+double CalculateMolesHavingMass(double molarMass, double mass) {
+    ValidateMolarMass(molarMass);
+    return mass / molarMass;
+}
+
+void ValidateMolarMass(double molarMass) {
+    if (!(molarMass > 0)) {
+        throw ArgumentException("Molar Mass must be greater than zero! Actual value is [{0}].", molarMass);
+    }
+}
+
+void ValidateDensity(double density) {
+    if (!(density > 0)) {
+        throw ArgumentException("Density must be greater than zero! Actual value is [{0}].", density);
+    }
+}
+
+Ptr<SubstanceType> GetSubstanceType(const IEngine& engine, const std::string& substanceTypeId, bool throwException) {
+    const Ptr<SubstanceType> type = engine.GetSubstanceTypes()->GetItem(substanceTypeId);
+    if (!type && throwException) {
+        throw PlatformException("Substance type [{0}] was not found!", substanceTypeId);
+    }
+    return type;
+}
+
+Ptr<Substance> FindSubstance(const Mixture& mixture, const SubstanceType& substanceType) {
+    Ptr<Substance> found;
+    for (const Ptr<Substance> substance : *mixture.GetSubstances()) {
+        if (substance->GetType() == &substanceType && std::exchange(found, substance)) {
+            throw InvalidOperationException("Mixture [{0}] holds substance type [{1}] twice.", mixture.GetId(),
+                                            substanceType.GetId());
+        }
+    }
+    return found;
+}
+
+Substance& GetOrAddSubstance(Mixture& mixture, SubstanceType& substanceType) {
+    return AddIfNull(FindSubstance(mixture, substanceType), mixture, substanceType);
+}
+
+Substance& AddIfNull(Ptr<Substance> substance, Mixture& mixture, SubstanceType& substanceType) {
+    if (!substance) {
+        substance = Substance::Create(mixture);
+        substance->SetType(substanceType);
+        mixture.GetSubstances()->Add(substance);
+    }
+    return *substance;
+}
+
+void RemoveSubstance(Mixture& mixture, Substance& substance) {
+    mixture.GetSubstances()->Remove(substance);
+    substance.Destroy();
+}
+
+void ChangeMoles(Mixture& mixture, SubstanceType& substanceType, double deltaMoles) {
+    const Ptr<Substance> present = FindSubstance(mixture, substanceType);
+    if (deltaMoles > 0) {
+        Substance& substance = AddIfNull(present, mixture, substanceType);
+        substance.SetMoles(substance.GetMoles() + deltaMoles);
+    } else if (deltaMoles < 0 && present) {
+        present->SetMoles(std::max(present->GetMoles() + deltaMoles, 0.0));
+        if (present->GetMoles() <= 0) {
+            RemoveSubstance(mixture, *present);
+        }
+    }
+}
+
+void ChangeMoles(Mixture& mixture, const std::string& substanceTypeId, double deltaMoles) {
+    ChangeMoles(mixture, *GetSubstanceType(*mixture.GetEngineRoot(), substanceTypeId, true), deltaMoles);
+}
+
+void SetMoles(Mixture& mixture, SubstanceType& substanceType, double moles) {
+    const Ptr<Substance> present = FindSubstance(mixture, substanceType);
+    if (moles > 0) {
+        AddIfNull(present, mixture, substanceType).SetMoles(moles);
+    } else if (moles <= 0 && present) {
+        RemoveSubstance(mixture, *present);
+    }
+}
+
+double GetMolesFromAnyOtherValue(Mixture& mixture, SubstanceType& substanceType, std::optional<double> volume,
+                                 std::optional<double> mass, std::optional<double> moles) {
+    if (moles) {
+        return *moles;
+    }
+    if (!volume && !mass) {
+        throw PlatformException(
+            "GetMolesFromAnyOtherValue could not calculate moles since no value has been specified.");
+    }
+    const SubstanceProbe substance(mixture, substanceType);
+    return volume ? CalculateMolesHavingVolume(substance->GetMolarMass(), substance->GetDensity(), *volume)
+                  : CalculateMolesHavingMass(substance->GetMolarMass(), *mass);
+}
+
+double GetMixtureVolume(const Mixture& mixture) {
+    std::optional<double> solventVolume;
+    for (const Ptr<Substance> substance : *mixture.GetSubstances()) {
+        if (substance->IsSolvent()) {
+            solventVolume = solventVolume.value_or(0) + substance->GetVolume();
+        }
+    }
+    return solventVolume.value_or(mixture.GetVolume());
+}
+
+double GetConcentration(const Mixture& mixture, Ptr<Substance> substance) {
+    if (!substance) {
+        return 0;
+    }
+    const double volume = GetMixtureVolume(mixture);
+    return volume == 0 ? std::numeric_limits<double>::quiet_NaN() : substance->GetMoles() / volume;
+}
+
+double GetConcentration(const Mixture& mixture, const SubstanceType& substanceType) {
+    return GetConcentration(mixture, FindSubstance(mixture, substanceType));
+}
+
+double GetDeltaMolesFromConcentrationDelta(const Mixture& mixture, const SubstanceType&, double concentrationDelta) {
+    return GetMixtureVolume(mixture) * concentrationDelta;
+}
+
+double GetDeltaMolesFromConcentrationDelta(const Mixture& mixture, const std::string& substanceTypeId,
+                                           double concentrationDelta) {
+    const SubstanceType& type = *GetSubstanceType(*mixture.GetEngineRoot(), substanceTypeId, true);
+    return GetDeltaMolesFromConcentrationDelta(mixture, type, concentrationDelta);
+}
+
+void TransferMixture(Mixture& source, Mixture& destination, double transferSpeed, double deltaLabTime) {
+    TransferMixture(source, std::nullopt, destination, transferSpeed, deltaLabTime);
+}
+
+void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestriction& specificSubstanceTypes,
+                     Mixture& destination, double transferSpeed, double deltaLabTime) {
+    const Ref<Mixture> cut = source.Cut(transferSpeed * deltaLabTime, specificSubstanceTypes);
+    const Finally dispose{[&] { cut->Dispose(); }};
+    destination.Add(*cut);
+}
+
+Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances) {
+    double totalWeight = 0;
+    for (const Ptr<Substance> substance : substances) {
+        totalWeight += substance->GetVolume() * substance->GetColorStrength();
+    }
+    if (totalWeight == 0) {
+        return Model::Color::WhiteClear();
+    }
+    Model::Color mixed = Model::Color::Clear();
+    for (const Ptr<Substance> substance : substances) {
+        mixed = mixed + substance->GetColor() * (substance->GetColorStrength() * substance->GetVolume() / totalWeight);
+    }
+    return mixed;
+}
+
+SubstanceProbe::SubstanceProbe(Mixture& mixture, SubstanceType& substanceType)
+    : _substance(FindSubstance(mixture, substanceType)), _isStandIn(!_substance) {
+    if (_isStandIn) {
+        _substance = Substance::Create(mixture);
+        _substance->SetType(substanceType);
+    }
+}
+
+SubstanceProbe::~SubstanceProbe() {
+    if (_isStandIn) {
+        _substance->Destroy();
+    }
+}
+
+} // namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper
