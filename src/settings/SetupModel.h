@@ -55,14 +55,18 @@ class SetupModel : public Object {
 public:
     static constexpr bool IsCopyable = true;
     static constexpr const char* DefaultLanguage = "en_US";
+    static constexpr const char* DefaultTemplatesUrlPrefix = "Templates/";
+    static constexpr const char* DefaultTemplateLibraryPath = "Templates/TemplateLibrary.xml";
+    static constexpr const char* DefaultAssetFolder = "AssetBundles";
+    static constexpr const char* DefaultAssetBundleManifests = "Animations;Lab;LabCharacters";
 
     std::string URLPrefix;
     std::string PlayerUrlPrefix;
     std::string SimulationUrlPrefix;
     std::string AssetUrlPrefix;
     std::string InterfaceUrlPrefix;
-    std::string TemplatesUrlPrefix = "Templates/";
-    std::string TemplateLibraryPath = "Templates/TemplateLibrary.xml";
+    std::string TemplatesUrlPrefix = DefaultTemplatesUrlPrefix;
+    std::string TemplateLibraryPath = DefaultTemplateLibraryPath;
     std::optional<std::string> EngineXML;
     std::string Language = DefaultLanguage;
     bool IsAccessibilityMode = false;
@@ -83,9 +87,9 @@ public:
     std::optional<std::string> Error;
     Model::Enums::AnalyticsLevel SendEvents = Model::Enums::AnalyticsLevel::None;
     int NextEventIndex = 0;
-    std::string AssetFolder = "AssetBundles";
+    std::string AssetFolder = DefaultAssetFolder;
     /// Separated by ";".
-    std::string AssetBundleManifests = "Animations;Lab;LabCharacters";
+    std::string AssetBundleManifests = DefaultAssetBundleManifests;
     Ref<ServerModel> Server;
 };
 

@@ -28,6 +28,7 @@ private:
     };
 
     static CacheStatus TakeSnapshot(const IBundleCatalog& assetCollector);
+    Task<> NextDispatcherPass() const;
 
     CacheStatus _cacheStatus;
     bool _isCacheStatusRead = false;

@@ -54,7 +54,6 @@ private:
     /// Reports a failure, if there was one, and tells whether it was caught.
     bool GetHttpErrorStatus();
     void Complete();
-    void ReleaseResult();
     void ReleaseIfDisposable();
 
     Guid _guid;

@@ -1,0 +1,344 @@
+#include "net/http/WebRequest.h"
+
+#include "kit/io/File.h"
+#include "kit/io/FileWriter.h"
+#include "kit/io/Url.h"
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
+#include "platform/scene/Loop.h"
+#include "platform/system/Debug.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+
+namespace Kelvo {
+namespace {
+
+constexpr std::string_view FileScheme = "file://";
+constexpr std::int64_t StatusOk = 200;
+constexpr std::int64_t FirstErrorStatus = 400;
+
+/// Addresses are built by concatenation, so they may hold blanks and letters that a request line cannot.
+std::string EscapeForRequestLine(std::string_view url) {
+    const std::size_t pathStart = std::min(url.find('/', url.find("//") + 2), url.size());
+    std::string escaped(url.substr(0, pathStart));
+    for (const char& character : url.substr(pathStart)) {
+        const auto byte = static_cast<unsigned char>(character);
+        escaped += byte <= ' ' || byte >= 0x7F ? Url::Escape({&character, 1}) : std::string(1, character);
+    }
+    return escaped;
+}
+
+/// HTTP/2 sends no reason after the code.
+std::string CompleteStatusLine(std::string_view line, std::int64_t code) {
+    const bool hasReason = Text::Split(line, ' ').size() > 2;
+    return std::string(line).append(hasReason ? "" : code < FirstErrorStatus ? " OK" : " Error");
+}
+
+} // namespace
+
+/// Drives all network transfers of the process. Each of them holds a share, so it outlives a reset.
+class HttpClient {
+public:
+    HttpClient() : _transfers(curl_multi_init()) {}
+    HttpClient(const HttpClient&) = delete;
+    ~HttpClient() { curl_multi_cleanup(_transfers); }
+
+    static const std::shared_ptr<HttpClient>& Current() { return Global<Instance>().Client; }
+
+    void Add(CURL* transfer) {
+        curl_multi_add_handle(_transfers, transfer);
+        ++_count;
+    }
+
+    void Remove(CURL* transfer) {
+        curl_multi_remove_handle(_transfers, transfer);
+        --_count;
+    }
+
+    void Announce(WebRequest& finished) { _finished.emplace_back(finished); }
+
+    /// A pass visits every transfer, so hundreds that are polled in one frame must not each cause one.
+    void AdvanceIfDue() {
+        if (std::chrono::steady_clock::now() - _lastPass > std::chrono::milliseconds(2)) {
+            Advance();
+        }
+    }
+
+    bool Wait(TimeSpan limit) {
+        if (_count == 0) {
+            return false;
+        }
+        curl_multi_poll(_transfers, nullptr, 0, static_cast<int>(limit.GetTotalMilliseconds()), nullptr);
+        Advance();
+        return true;
+    }
+
+private:
+    struct Instance {
+        Instance() { Loop::Subscribe(Loop::Phase::BeginFrame, &HttpClient::BeginFrame); }
+
+        std::shared_ptr<HttpClient> Client = std::make_shared<HttpClient>();
+    };
+
+    static void BeginFrame() {
+        HttpClient& client = *Current();
+        client.Advance();
+        for (const Weak<WebRequest>& request : std::exchange(client._finished, {})) {
+            if (request) {
+                Debug::Guard([&request] { request->Completed.RaiseAndClear(*request); });
+            }
+        }
+    }
+
+    void Advance() {
+        int remaining = 0;
+        curl_multi_perform(_transfers, &remaining);
+        while (const CURLMsg* message = curl_multi_info_read(_transfers, &remaining)) {
+            WebRequest* request = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            const CURLcode result = message->data.result;
+            request->Finish(result == CURLE_OK ? "" : curl_easy_strerror(result));
+        }
+        _lastPass = std::chrono::steady_clock::now();
+    }
+
+    CURLM* _transfers;
+    int _count = 0;
+    std::chrono::steady_clock::time_point _lastPass;
+    std::vector<Weak<WebRequest>> _finished;
+};
+
+struct WebRequest::Connection {
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    ~Connection() {
+        if (Client) {
+            Client->Remove(Handle);
+        }
+        curl_easy_cleanup(Handle);
+        curl_slist_free_all(HeaderLines);
+    }
+
+    template <class T>
+    void Set(CURLoption option, T value) {
+        if (const CURLcode result = curl_easy_setopt(Handle, option, value); result != CURLE_OK) {
+            throw IOException(curl_easy_strerror(result));
+        }
+    }
+
+    void SetMethod(const std::string& method, const std::optional<Bytes>& body) {
+        if (method == "HEAD") {
+            Set(CURLOPT_NOBODY, 1L);
+            return;
+        }
+        const bool sendsBody = body || method == "POST" || method == "PUT";
+        if (sendsBody) {
+            Body = body.value_or("");
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Body.size()));
+            Set(CURLOPT_POSTFIELDS, Body.data());
+        }
+        if (method != (sendsBody ? "POST" : "GET")) {
+            Set(CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+    }
+
+    void SetHeaders(const HttpHeaders& headers) {
+        for (const auto& [name, value] : headers) {
+            const std::string line = value.empty() ? name + ';' : name + ": " + value;
+            if (line.find_first_of("\r\n") != std::string::npos) {
+                throw ArgumentException("A request header holds a line break.");
+            }
+            HeaderLines = curl_slist_append(HeaderLines, line.c_str());
+        }
+        // Otherwise a large body waits for the server's leave to be sent.
+        HeaderLines = curl_slist_append(HeaderLines, "Expect:");
+        Set(CURLOPT_HTTPHEADER, HeaderLines);
+    }
+
+    CURL* Handle = curl_easy_init();
+    curl_slist* HeaderLines = nullptr;
+    Bytes Body;
+    std::shared_ptr<HttpClient> Client;
+    std::unique_ptr<FileWriter> Destination;
+    std::string WriteError;
+};
+
+std::string WebRequest::ToLocalPath(std::string_view url) {
+    if (!Text::StartsWithIgnoreCase(url, FileScheme)) {
+        return std::string(url);
+    }
+    const std::string_view path = url.substr(FileScheme.size());
+    const bool startsWithDrive = path.size() > 2 && path[0] == '/' && Text::IsAsciiLetter(path[1]) && path[2] == ':';
+    return std::string(path.substr(startsWithDrive ? 1 : 0));
+}
+
+bool WebRequest::WaitForActivity(TimeSpan limit) {
+    return HttpClient::Current()->Wait(limit);
+}
+
+WebRequest::WebRequest() = default;
+WebRequest::~WebRequest() = default;
+
+void WebRequest::Init(std::string url, std::string method) {
+    Super::Init();
+    _url = std::move(url);
+    _method = Text::ToUpper(method);
+}
+
+void WebRequest::Send() {
+    if (std::exchange(_isSent, true)) {
+        throw InvalidOperationException("The request has already been sent.");
+    }
+    try {
+        if (_url.starts_with(FileScheme)) {
+            ReadLocalFile();
+        } else {
+            Connect();
+        }
+    } catch (const Exception& failure) {
+        Finish(failure.GetMessage());
+    }
+}
+
+void WebRequest::Abort() {
+    if (!_isDone) {
+        _isSent = true;
+        Finish("Request aborted");
+    }
+}
+
+bool WebRequest::IsDone() const {
+    if (_connection) {
+        HttpClient::Current()->AdvanceIfDue();
+    }
+    return _isDone;
+}
+
+float WebRequest::GetProgress() const {
+    if (_isDone) {
+        return 1;
+    }
+    const std::int64_t total = Number::TryParseInt64(_responseHeaders.Get("Content-Length")).value_or(0);
+    return total > 0 ? std::min(1.0f, static_cast<float>(_downloadedBytes) / static_cast<float>(total)) : 0;
+}
+
+std::string WebRequest::GetText() const {
+    return Text::Decode(_data);
+}
+
+void WebRequest::ReadLocalFile() {
+    const std::string path = ToLocalPath(_url);
+    const std::int64_t size = File::GetSize(path);
+    if (_method != "HEAD") {
+        if (DestinationPath.empty()) {
+            _data = File::ReadAllBytes(path);
+        } else {
+            File::WriteAtomically(ToLocalPath(DestinationPath), File::ReadAllBytes(path));
+        }
+        _downloadedBytes = size;
+    }
+    _responseCode = StatusOk;
+    _responseHeaders.Set("CONTENT-LENGTH", std::to_string(size));
+    Finish({});
+}
+
+void WebRequest::Connect() {
+    // Without this test a relative path would be taken for a host name.
+    if (!Text::Contains(_url, "://")) {
+        throw ArgumentException("Malformed URL");
+    }
+    using Receiver = std::size_t (*)(char* data, std::size_t, std::size_t size, void* request);
+    const Receiver receiveHeader = [](char* data, std::size_t, std::size_t size, void* request) {
+        static_cast<WebRequest*>(request)->ReceiveHeader({data, size});
+        return size;
+    };
+    const Receiver receiveData = [](char* data, std::size_t, std::size_t size, void* request) {
+        return static_cast<WebRequest*>(request)->ReceiveData({data, size}) ? size : 0;
+    };
+
+    _connection = std::make_unique<Connection>();
+    Connection& connection = *_connection;
+    connection.Set(CURLOPT_URL, EscapeForRequestLine(_url).c_str());
+    connection.Set(CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    connection.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    connection.Set(CURLOPT_FOLLOWLOCATION, 1L);
+    connection.Set(CURLOPT_MAXREDIRS, 32L);
+    connection.Set(CURLOPT_SSL_VERIFYPEER, 1L);
+    connection.Set(CURLOPT_SSL_VERIFYHOST, 2L);
+    connection.Set(CURLOPT_NOSIGNAL, 1L);
+    // An aborted request must not wait for its name lookup.
+    connection.Set(CURLOPT_QUICK_EXIT, 1L);
+    connection.Set(CURLOPT_BUFFERSIZE, 128L * 1024);
+    connection.Set(CURLOPT_TIMEOUT, static_cast<long>(Timeout));
+    connection.Set(CURLOPT_PRIVATE, this);
+    connection.Set(CURLOPT_HEADERFUNCTION, receiveHeader);
+    connection.Set(CURLOPT_HEADERDATA, this);
+    connection.Set(CURLOPT_WRITEFUNCTION, receiveData);
+    connection.Set(CURLOPT_WRITEDATA, this);
+    connection.SetMethod(_method, Body);
+    connection.SetHeaders(Headers);
+    if (!DestinationPath.empty()) {
+        connection.Destination = std::make_unique<FileWriter>(ToLocalPath(DestinationPath), FileWriter::Mode::Atomic);
+    }
+    connection.Client = HttpClient::Current();
+    connection.Client->Add(connection.Handle);
+}
+
+void WebRequest::ReceiveHeader(std::string_view rawLine) {
+    const std::string_view line = Text::TrimView(rawLine);
+    if (line.starts_with("HTTP/") && Text::Contains(line, ' ')) {
+        // Each redirect begins a new response.
+        _responseCode = Number::TryParseInt(Text::Split(line, ' ')[1]).value_or(0);
+        _responseHeaders = {{StatusHeader, CompleteStatusLine(line, _responseCode)}};
+    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+        const std::string name = Text::ToUpper(line.substr(0, colon));
+        const std::string value = Text::Trim(line.substr(colon + 1));
+        const std::string* earlier = _responseHeaders.Find(name);
+        if (name != StatusHeader) {
+            _responseHeaders.Set(name, earlier ? *earlier + ", " + value : value);
+        }
+    }
+}
+
+bool WebRequest::ReceiveData(ByteView data) {
+    try {
+        if (_connection->Destination && _responseCode < FirstErrorStatus) {
+            _connection->Destination->Write(data);
+        } else {
+            _data += data;
+        }
+        _downloadedBytes += std::ssize(data);
+        return true;
+    } catch (const std::exception& failure) {
+        _connection->WriteError = failure.what();
+        return false;
+    }
+}
+
+void WebRequest::CommitDestination() {
+    try {
+        _connection->Destination->Commit();
+    } catch (const IOException& failure) {
+        _error = failure.GetMessage();
+    }
+}
+
+void WebRequest::Finish(std::string error) {
+    _error = std::move(error);
+    if (_connection && !_connection->WriteError.empty()) {
+        _error = _connection->WriteError;
+    } else if (_responseCode >= FirstErrorStatus) {
+        _error = _responseHeaders.Get(StatusHeader);
+    } else if (_error.empty() && _connection && _connection->Destination) {
+        CommitDestination();
+    }
+    _connection.reset();
+    _isDone = true;
+    if (Completed.HasHandlers()) {
+        HttpClient::Current()->Announce(*this);
+    }
+}
+
+} // namespace Kelvo

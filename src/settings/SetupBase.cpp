@@ -1,0 +1,86 @@
+#include "settings/SetupBase.h"
+
+#include "kit/text/Culture.h"
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
+#include "platform/scene/Component.h"
+#include "settings/server/IServer.h"
+
+namespace Zemra::Zarar::Settings {
+namespace {
+
+constexpr int EventIndexStep = 10;
+
+struct Cultures {
+    SetupBase::CultureResolver Resolve = [](std::string_view languageCode) -> const Culture& {
+        return Culture::Get(Text::Replace(languageCode, "_", "-"));
+    };
+};
+
+} // namespace
+
+void SetupBase::Describe(TypeBuilder<SetupBase>& type) {
+    type.Implements<ISetup>();
+}
+
+void SetupBase::SetCultureResolver(CultureResolver resolver) {
+    Global<Cultures>().Resolve = resolver;
+}
+
+void SetupBase::SetModel(SetupModel& model) {
+    _model = model;
+    _releaseInformation.reset();
+}
+
+std::optional<ReleaseInformation> SetupBase::GetReleaseInformation() const {
+    if (!_releaseInformation) {
+        _releaseInformation = ReleaseInformation::TryParse(GetEngineXML());
+    }
+    return _releaseInformation;
+}
+
+void SetupBase::SetHandedness(Model::Enums::HandednessEnum value) {
+    if (std::exchange(_handedness, value) != value) {
+        HandednessChanged(value);
+    }
+}
+
+void SetupBase::SetIsAccessibilityMode(bool value) {
+    if (std::exchange(_model->IsAccessibilityMode, value) != value) {
+        AccessibilityModeChanged(value);
+    }
+}
+
+const Culture& SetupBase::GetCulture() const {
+    return Global<Cultures>().Resolve(_model->Language);
+}
+
+Ptr<const Type> SetupBase::GetHighlightableObjectToUse() const {
+    // The class lies in a higher layer.
+    return Type::FindByName("BrightHighlightableObject", TypeOf<Kelvo::Component>());
+}
+
+void SetupBase::SetServer(Ptr<IServer> server) {
+    _server = server;
+}
+
+std::vector<std::string> SetupBase::GetAssetBundleManifests() const {
+    return Text::Split(_model->AssetBundleManifests, ';', Text::SplitOptions::RemoveEmpty);
+}
+
+int SetupBase::GetNextEventIndex() {
+    if (_nextEventIndex == EventIndexNotSet) {
+        throw Exception("Trying to use NextEventIndex before it's initialized.\nPlease check code, there may be a race "
+                        "condition between loading NextEventIndex from Settings.xml and using it");
+    }
+    return std::exchange(_nextEventIndex, Number::WrappingAdd(_nextEventIndex, EventIndexStep));
+}
+
+void SetupBase::SetNextEventIndex(int value) {
+    if (_nextEventIndex != EventIndexNotSet) {
+        throw Exception("NextEventIndex has been set, this property should only be set once and loaded from Settings.xml");
+    }
+    _nextEventIndex = value;
+}
+
+} // namespace Zemra::Zarar::Settings
