@@ -7,9 +7,9 @@ namespace Zemra::Zarar::Helpers::Serialization {
 
 /// One saved game as the server lists it. That of a local save is empty.
 struct SaveEntry {
-    static SaveEntry FromJson(const Json& node);
+    static SaveEntry FromJson(const Kit::Json& node);
 
-    DateTime Date;
+    Kit::DateTime Date;
     std::string MissionId;
     std::string Id;
 };

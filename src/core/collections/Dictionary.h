@@ -10,6 +10,7 @@ public:
     virtual ~IDictionary() = default;
 
     virtual const Type& GetEntryType() const = 0;
+    virtual std::vector<std::string> GetEntryKeys() const = 0;
 
     /// Null for a missing key.
     virtual Value GetEntry(const std::string& key) const = 0;
@@ -24,6 +25,7 @@ class Dictionary : public Object, public IDictionary, public OrderedMap<std::str
 
 public:
     const Type& GetEntryType() const override { return TypeOf<Item>(); }
+    std::vector<std::string> GetEntryKeys() const override { return this->GetKeys(); }
 
     Value GetEntry(const std::string& key) const override {
         const Item* item = this->Find(key);

@@ -20,12 +20,18 @@ struct SystemInfo {
     std::string OperatingSystem;
     std::string ProcessorType;
     int ProcessorCount = 1;
+    /// In megahertz; 0 when unknown.
+    int ProcessorFrequency = 0;
     /// Sizes are in megabytes.
     int SystemMemorySize = 0;
     /// The user's language as two letters, such as "en".
     std::string Language;
 
     std::string GraphicsDeviceName = "Null Device";
+    /// 0 when unknown.
+    int GraphicsDeviceID = 0;
+    std::string GraphicsDeviceType = "Null";
+    std::string GraphicsDeviceVendor;
     std::string GraphicsDeviceVersion;
     int GraphicsMemorySize = 0;
     int GraphicsShaderLevel = 0;

@@ -32,6 +32,8 @@ FrameRenderer::FrameRenderer() {
     presentRenderer = this;
     SystemInfo& info = SystemInfo::Current();
     info.GraphicsDeviceName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    info.GraphicsDeviceType = "OpenGLES3";
+    info.GraphicsDeviceVendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
     info.GraphicsDeviceVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     info.GraphicsShaderLevel = 35;
 }

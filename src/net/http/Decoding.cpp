@@ -1,0 +1,40 @@
+#include "net/http/Decoding.h"
+
+#include "platform/assets/AssetBundle.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/system/Debug.h"
+
+namespace Kelvo::Decoding {
+namespace {
+
+template <class Decoder>
+auto OrNullWithWarning(Decoder decode) -> decltype(decode()) {
+    try {
+        return decode();
+    } catch (const Exception& failure) {
+        Debug::LogWarning(failure.GetMessage());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Ref<AssetBundle> ToBundle(Bytes data, std::string_view origin) {
+    return OrNullWithWarning([&] { return AssetBundle::LoadFromMemory(std::move(data), origin); });
+}
+
+Ref<AssetBundle> ReadBundle(std::string_view path) {
+    return OrNullWithWarning([path] { return AssetBundle::LoadFromFile(path); });
+}
+
+bool IsLoaded(const Ref<AssetBundle>& bundle) {
+    return bundle && !bundle->IsUnloaded();
+}
+
+Ref<Texture2D> ToTexture(ByteView data) {
+    auto texture = Make<Texture2D>(2, 2);
+    texture->LoadImage(data);
+    return texture;
+}
+
+} // namespace Kelvo::Decoding

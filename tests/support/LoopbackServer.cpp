@@ -1,0 +1,105 @@
+#include "support/LoopbackServer.h"
+
+#include <httplib.h>
+
+namespace Testing {
+
+struct LoopbackServer::State {
+    Reply Note(const httplib::Request& received) {
+        Request request{received.method, received.path, received.target, {}, received.body, {}};
+        for (const auto& [name, value] : received.headers) {
+            request.Headers.Set(name, value);
+        }
+        for (const auto& [name, part] : received.files) {
+            request.Parts[name] = {part.content, part.filename};
+        }
+
+        std::unique_lock lock(Mutex);
+        Requests.push_back(request);
+        const auto responder = Responders.find(request.Path);
+        const Reply reply = responder == Responders.end() ? Reply{.Status = 404} : responder->second(request);
+        Released.wait(lock, [&] { return !reply.IsHeld || IsReleased; });
+        return reply;
+    }
+
+    void Answer(const httplib::Request& received, httplib::Response& response) {
+        const Reply reply = Note(received);
+        response.status = reply.Status;
+        for (const auto& [name, value] : reply.Headers) {
+            response.set_header(name, value);
+        }
+        if (!reply.IsCutOff) {
+            response.body = reply.Body;
+            return;
+        }
+        response.set_content_provider(reply.Body.size(), "text/plain", [reply](size_t, size_t, httplib::DataSink& sink) {
+            sink.write(reply.Body.data(), reply.Body.size() / 2);
+            return false;
+        });
+    }
+
+    httplib::Server Server;
+    std::thread Listener;
+    int Port = 0;
+    std::mutex Mutex;
+    std::condition_variable Released;
+    bool IsReleased = false;
+    std::map<std::string, Responder> Responders;
+    std::vector<Request> Requests;
+};
+
+LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
+    // A proxy of the machine must not come between a test and its server.
+    setenv("no_proxy", "127.0.0.1", 1);
+    httplib::Server& server = _state->Server;
+    const httplib::Server::Handler answer = [this](const httplib::Request& request, httplib::Response& response) {
+        _state->Answer(request, response);
+    };
+    server.Get(".*", answer).Post(".*", answer).Put(".*", answer).Delete(".*", answer);
+    // An idle connection would occupy one of the few threads.
+    server.set_keep_alive_max_count(1);
+    _state->Port = server.bind_to_any_port("127.0.0.1");
+    if (_state->Port < 0) {
+        throw std::runtime_error("The loopback server found no port.");
+    }
+    _state->Listener = std::thread([&server] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::yield();
+    }
+}
+
+LoopbackServer::~LoopbackServer() {
+    Release();
+    _state->Server.stop();
+    _state->Listener.join();
+}
+
+std::string LoopbackServer::UrlOf(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(_state->Port) + std::string(path);
+}
+
+void LoopbackServer::On(const std::string& path, std::vector<Reply> replies) {
+    Respond(path, [replies = std::move(replies), next = size_t{0}](const Request&) mutable {
+        return replies.at(std::min(next++, replies.size() - 1));
+    });
+}
+
+void LoopbackServer::Respond(const std::string& path, Responder responder) {
+    const std::lock_guard lock(_state->Mutex);
+    _state->Responders[path] = std::move(responder);
+}
+
+void LoopbackServer::Release() {
+    const std::lock_guard lock(_state->Mutex);
+    _state->IsReleased = true;
+    _state->Released.notify_all();
+}
+
+std::vector<LoopbackServer::Request> LoopbackServer::RequestsTo(std::string_view path) const {
+    const std::lock_guard lock(_state->Mutex);
+    std::vector<Request> requests = _state->Requests;
+    std::erase_if(requests, [path](const Request& request) { return request.Path != path; });
+    return requests;
+}
+
+} // namespace Testing

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "net/http/HttpHeaders.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace Testing {
+
+/// A real HTTP server on this machine, which notes what it is asked. A path without an answer gives 404.
+///
+///     server.On("/save", {{.Status = 500}, {.Body = "{}"}});   // the last reply repeats
+///     Download(server.UrlOf("/save"));
+///     EXPECT_EQ(server.RequestsTo("/save").size(), 2);
+class LoopbackServer {
+public:
+    struct Request {
+        struct Part {
+            std::string Content;
+            std::string FileName;
+        };
+
+        std::string Method;
+        std::string Path;
+        /// The path with its query, as it was sent.
+        std::string Target;
+        Kelvo::HttpHeaders Headers;
+        std::string Body;
+        /// Of a multipart form.
+        std::map<std::string, Part> Parts;
+    };
+
+    struct Reply {
+        int Status = 200;
+        std::string Body = {};
+        Kelvo::HttpHeaders Headers = {};
+        /// Nothing is sent until `Release`.
+        bool IsHeld = false;
+        /// The connection closes halfway through the body.
+        bool IsCutOff = false;
+    };
+
+    /// Runs on a thread of the server.
+    using Responder = std::function<Reply(const Request&)>;
+
+    /// What the web API answers to an access token that is too old.
+    static Reply ExpiredToken() { return {.Status = 401, .Body = R"({"detail":"Access token has expired"})"}; }
+
+    LoopbackServer();
+    ~LoopbackServer();
+
+    std::string UrlOf(std::string_view path = "/") const;
+
+    /// These replace an earlier answer of the path.
+    void On(const std::string& path, std::vector<Reply> replies);
+    void Serve(const std::string& path, std::string body) { On(path, {Reply{.Body = std::move(body)}}); }
+    void Respond(const std::string& path, Responder responder);
+    /// Lets every held reply go, now and later.
+    void Release();
+
+    std::vector<Request> RequestsTo(std::string_view path) const;
+
+private:
+    struct State;
+
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Testing
