@@ -58,7 +58,8 @@ XmlElementPtr Serialize(IViewModel& viewModel) {
     XmlElementPtr element = XmlElement::Create(viewModel.AsDependencyObject().RuntimeType().GetName());
     for (const DependencyProperty* property : viewModel.GetDependencyProperties()) {
         const Value value = viewModel.GetValueAnyType(*property);
-        if (!property->IsPersistent() || viewModel.IsPropertyValueInherited(*property) || HoldsDefault(*property, value)) {
+        if (!property->IsPersistent() || viewModel.IsPropertyValueInherited(*property) ||
+            HoldsDefault(*property, value)) {
             continue;
         }
         if (IsAttribute(viewModel, *property, value)) {

@@ -66,7 +66,8 @@ Ref<SetupModel> ReadSettings(std::string_view text, std::string_view fileName) {
     try {
         return Require(Core::Deserializer<SetupModel>::GetObjectFromXML(text), "Settings");
     } catch (const std::exception& failure) {
-        throw PlatformException(Format("{0} could not be read: {1}", fileName, failure.what()), std::current_exception());
+        throw PlatformException(Format("{0} could not be read: {1}", fileName, failure.what()),
+                                std::current_exception());
     }
 }
 
@@ -79,7 +80,9 @@ Routine WaitForCompletion(Ref<ILoadRequest> request) {
 } // namespace
 
 void Setup::Describe(TypeBuilder<Setup>& type) {
-    type.Member("IsLoaded", &Setup::IsLoaded).Member("URLPrefix", &Setup::GetURLPrefix).Member("LabId", &Setup::GetLabId);
+    type.Member("IsLoaded", &Setup::IsLoaded)
+        .Member("URLPrefix", &Setup::GetURLPrefix)
+        .Member("LabId", &Setup::GetLabId);
 }
 
 Setup& Setup::Default() {
@@ -123,7 +126,8 @@ Routine Setup::LoadSettings(Weak<Kelvo::Component> monoObject, std::string engin
         if (File::Exists(savedPath)) {
             const Ref<ILoadRequest> request = download("file://" + savedPath);
             co_yield WaitForCompletion(request);
-            OverwriteAssetUrlPrefixFromPortixSetupModel(*ReadSettings(request->GetResultAsText(), SavedSettingsFileName));
+            OverwriteAssetUrlPrefixFromPortixSetupModel(
+                *ReadSettings(request->GetResultAsText(), SavedSettingsFileName));
         }
 
         SettingsCredentials::Restore(GetModel(), GetSimulationCode(engineXmlName));

@@ -78,7 +78,8 @@ int SetupBase::GetNextEventIndex() {
 
 void SetupBase::SetNextEventIndex(int value) {
     if (_nextEventIndex != EventIndexNotSet) {
-        throw Exception("NextEventIndex has been set, this property should only be set once and loaded from Settings.xml");
+        throw Exception(
+            "NextEventIndex has been set, this property should only be set once and loaded from Settings.xml");
     }
     _nextEventIndex = value;
 }

@@ -32,10 +32,11 @@ struct LoopbackServer::State {
             response.body = reply.Body;
             return;
         }
-        response.set_content_provider(reply.Body.size(), "text/plain", [reply](size_t, size_t, httplib::DataSink& sink) {
-            sink.write(reply.Body.data(), reply.Body.size() / 2);
-            return false;
-        });
+        response.set_content_provider(reply.Body.size(), "text/plain",
+                                      [reply](size_t, size_t, httplib::DataSink& sink) {
+                                          sink.write(reply.Body.data(), reply.Body.size() / 2);
+                                          return false;
+                                      });
     }
 
     httplib::Server Server;

@@ -35,9 +35,8 @@ void AssetBundleManifestDownloaderChain::Init(Ptr<Interfaces::ILoaderHelper> loa
     _requester = Require(textRequester, "textRequester");
 }
 
-Task<DownloadedManifest>
-AssetBundleManifestDownloaderChain::DownloadManifest(std::vector<BundlingStrategy> strategyOrder,
-                                                     OrderedMap<BundlingStrategy, std::string> strategyToUrl) {
+Task<DownloadedManifest> AssetBundleManifestDownloaderChain::DownloadManifest(
+    std::vector<BundlingStrategy> strategyOrder, OrderedMap<BundlingStrategy, std::string> strategyToUrl) {
     return Download(_requester, std::move(strategyOrder), std::move(strategyToUrl));
 }
 

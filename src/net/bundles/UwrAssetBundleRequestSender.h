@@ -16,8 +16,8 @@ public:
                                        std::uint32_t crc) override;
 
 private:
-    HttpSend<BundleRef> CreateCachedSendFunc(const HttpData& httpData, const std::optional<Kelvo::BundleCache::Key>& key,
-                                             std::uint32_t crc);
+    HttpSend<BundleRef> CreateCachedSendFunc(const HttpData& httpData,
+                                             const std::optional<Kelvo::BundleCache::Key>& key, std::uint32_t crc);
 };
 
 } // namespace Zemra::Zarar::Core::DataLoading::Web

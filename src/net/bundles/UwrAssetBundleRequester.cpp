@@ -129,10 +129,9 @@ Ref<ILoadRequest> UwrAssetBundleRequesterFacade::Request(const HttpData& httpDat
                 : _bundleRequester->RequestVersioned(httpData, 0, progress, cancellationToken);
 }
 
-Task<std::vector<HttpResponse<BundleRef>>>
-UwrAssetBundleRequesterFacade::RequestTaskMultiple(const std::vector<std::string>& urls, bool useUwrCache,
-                                                   Ptr<IWebProgressAggregate> progress,
-                                                   CancellationToken cancellationToken) {
+Task<std::vector<HttpResponse<BundleRef>>> UwrAssetBundleRequesterFacade::RequestTaskMultiple(
+    const std::vector<std::string>& urls, bool useUwrCache, Ptr<IWebProgressAggregate> progress,
+    CancellationToken cancellationToken) {
     std::vector<BundleTask> tasks;
     for (const std::string& url : urls) {
         if (url.empty()) {

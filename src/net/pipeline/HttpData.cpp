@@ -7,7 +7,10 @@ namespace Zemra::Zarar::Core::DataLoading::Web {
 
 HttpData::HttpData(std::string url, std::string method, std::optional<Bytes> bodyData, int timeout,
                    Kelvo::HttpHeaders headers)
-    : Url(std::move(url)), Method(std::move(method)), BodyData(std::move(bodyData)), Timeout(timeout),
+    : Url(std::move(url)),
+      Method(std::move(method)),
+      BodyData(std::move(bodyData)),
+      Timeout(timeout),
       Headers(std::move(headers)) {
     Internal::Guards::InvalidUrl(Url);
     Internal::Guards::InvalidMethod(Method);

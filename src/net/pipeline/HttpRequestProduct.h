@@ -115,8 +115,8 @@ private:
         _tracker->Add(_httpData->Url, {}, request.Source.GetTask(), _progress);
         request.Send = _createSendFunc(*_httpData);
         if (_timesToRetry > 0) {
-            request.Retrier = Make<HttpRequestRetrier<T>>(_timesToRetry,
-                                                          RetryOptions::RetryServerError | RetryOptions::RetryException);
+            request.Retrier = Make<HttpRequestRetrier<T>>(
+                _timesToRetry, RetryOptions::RetryServerError | RetryOptions::RetryException);
             request.Send = request.Retrier->CreateSendFunc(request.Send);
         }
         HandleCacheWriting(request.Source.GetTask(), _httpData->Url, _cache, _cacheWriteHandling);
@@ -141,8 +141,8 @@ private:
             if (!task.IsCanceled()) {
                 DebugHelper::LogWarning(
                     LogCategory::Platform,
-                    Format("Task for downloading [{0}] was not written tocache because it threw an exception [{1}]", url,
-                           FullTextOf(failure)));
+                    Format("Task for downloading [{0}] was not written tocache because it threw an exception [{1}]",
+                           url, FullTextOf(failure)));
             }
         }
     }

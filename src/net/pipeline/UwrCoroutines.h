@@ -28,7 +28,8 @@ PlatformException DescribeError(const Kelvo::WebRequest& request);
 /// One send, without regard to its kind of result.
 class Transfer {
 public:
-    Transfer(Kelvo::WebRequest& request, Ptr<IUpdatableWebProgress> progress) : _request(request), _progress(progress) {}
+    Transfer(Kelvo::WebRequest& request, Ptr<IUpdatableWebProgress> progress)
+        : _request(request), _progress(progress) {}
 
     Kelvo::WebRequest& GetRequest() const { return *_request; }
     void ReportProgress();
@@ -62,9 +63,11 @@ Routine SendRequest(HttpData httpData, Ref<DownloadHandler<T>> handler, Response
     Kelvo::WebRequest& request = transfer.GetRequest();
     const std::int64_t code = request.GetResponseCode();
     if (const std::exception_ptr failure = transfer.Conclude()) {
-        taskSource.SetResult(HttpResponse<T>::FromError(request.GetError(), code, failure, request.GetResponseHeaders()));
+        taskSource.SetResult(
+            HttpResponse<T>::FromError(request.GetError(), code, failure, request.GetResponseHeaders()));
     } else {
-        taskSource.SetResult(HttpResponse<T>::FromSuccess(handler->GetResult(request), code, request.GetResponseHeaders()));
+        taskSource.SetResult(
+            HttpResponse<T>::FromSuccess(handler->GetResult(request), code, request.GetResponseHeaders()));
     }
 }
 

@@ -6,7 +6,8 @@
 namespace Zemra::Zarar::Components {
 
 std::optional<std::string> LoadRequestExtendedException::FindDetails(std::string_view replyText) {
-    const std::optional<Json> reply = TryParseJson(Helpers::Extensions::StringExtensions::UnescapeJsonResult(replyText));
+    const std::optional<Json> reply =
+        TryParseJson(Helpers::Extensions::StringExtensions::UnescapeJsonResult(replyText));
     const Json* detail = reply ? FindJsonMember(*reply, "detail") : nullptr;
     if (!detail) {
         return std::nullopt;

@@ -59,8 +59,8 @@ Failure DescribeFailure(const WebRequest& transfer, const std::string& url) {
         detail = transfer.GetError() + '\n' + (statusLine ? *statusLine + '\n' : "");
     }
     return {Localize("Lost connection to server"),
-            Format(Localize("Could not access \"{0}\".\n{1}\nPlease check your internet connection and try again."), url,
-                   detail)};
+            Format(Localize("Could not access \"{0}\".\n{1}\nPlease check your internet connection and try again."),
+                   url, detail)};
 }
 
 } // namespace

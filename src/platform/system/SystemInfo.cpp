@@ -49,7 +49,8 @@ SystemInfo::SystemInfo() {
     DeviceModel = ProcessorType.empty() ? system.machine : ProcessorType;
     DeviceUniqueIdentifier = Digest::Sha256("Quintor " + ReadLine("/etc/machine-id") + DeviceName).substr(0, 32);
     ProcessorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    ProcessorFrequency = Number::RoundToInt(Number::TryParseDouble(ReadLine("/proc/cpuinfo", "cpu MHz\t\t: ")).value_or(0));
+    ProcessorFrequency =
+        Number::RoundToInt(Number::TryParseDouble(ReadLine("/proc/cpuinfo", "cpu MHz\t\t: ")).value_or(0));
     SystemMemorySize = static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) / (1024 * 1024));
     Language = ReadLanguage();
 }

@@ -54,10 +54,9 @@ Ref<ILoadRequest> AnalyticsAPI::SendPlayerStartEnd(std::string_view startEndType
 Ref<ILoadRequest> AnalyticsAPI::SendRecord(std::string_view value, std::string_view component, std::string_view title,
                                            std::string_view description) {
     const Server& server = GetServer();
-    return Post(Api::GameProgress,
-                GameProgressHelper::CreateGameProgressDictionary("0", value, component, title, description, "int",
-                                                                 GetMaxScore(), server.GetAuthentication().GetToken(),
-                                                                 server.GetLabId()));
+    return Post(Api::GameProgress, GameProgressHelper::CreateGameProgressDictionary(
+                                       "0", value, component, title, description, "int", GetMaxScore(),
+                                       server.GetAuthentication().GetToken(), server.GetLabId()));
 }
 
 } // namespace Zemra::Zarar::Settings::APIs

@@ -9,7 +9,8 @@ namespace GameProgressHelper {
 /// The form of one game-progress record.
 Fields CreateGameProgressDictionary(std::string_view id, std::string_view value, std::string_view gameComponent,
                                     std::string_view gameComponentTitle, std::string_view gameComponentDescription,
-                                    std::string_view gameComponentType, int maxScore, std::string_view token, int labId);
+                                    std::string_view gameComponentType, int maxScore, std::string_view token,
+                                    int labId);
 
 } // namespace GameProgressHelper
 

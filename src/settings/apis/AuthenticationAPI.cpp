@@ -19,7 +19,8 @@ Ref<ILoadRequest> AuthenticationAPI::SendLogin(const std::string& email, const s
 }
 
 Ref<ILoadRequest> AuthenticationAPI::Authenticate(const std::string& grantToken) {
-    const Fields query = {{"client_id", GetModel().ClientId}, {"grant_type", "authorization_code"}, {"code", grantToken}};
+    const Fields query = {
+        {"client_id", GetModel().ClientId}, {"grant_type", "authorization_code"}, {"code", grantToken}};
     return Call({.Id = Api::Authentication, .Query = query});
 }
 

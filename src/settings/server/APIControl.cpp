@@ -80,7 +80,8 @@ Routine APIControl::APICallEnum(APICall call) {
         co_yield NextFrame;
     }
     if (request->IsCompleted() && request->HasError()) {
-        const std::string line = Format(R"(loadRequest.Error "{0}" on URL "{1}")", request->GetError(), request->GetUrl());
+        const std::string line =
+            Format(R"(loadRequest.Error "{0}" on URL "{1}")", request->GetError(), request->GetUrl());
         DebugHelper::Log(LogCategory::Platform, request->MaskSecrets(line));
     }
 }
@@ -163,8 +164,9 @@ Routine APIControl::InterceptAndRefreshCoroutine(Ref<ILoadRequest> loadRequest,
     }
     const std::optional<Json> answer = TryParseJson(refresh->GetResultAsText());
     if (!answer) {
-        DebugHelper::LogError(LogCategory::Platform, "",
-                              Exception("Oops, server returned invalid response.\nPlease exit application and try again."));
+        DebugHelper::LogError(
+            LogCategory::Platform, "",
+            Exception("Oops, server returned invalid response.\nPlease exit application and try again."));
         co_return;
     }
     authentication->SaveDataToLocalStorage(*answer);

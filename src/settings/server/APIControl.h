@@ -40,7 +40,9 @@ protected:
 
     /// Null when no request was made; the routine's host has then logged why, unless the server is offline.
     Ref<ILoadRequest> Call(APICall call);
-    Ref<ILoadRequest> Post(Api api, const Fields& postData) { return Call({.Id = api, .Form = APICall::FormOf(postData)}); }
+    Ref<ILoadRequest> Post(Api api, const Fields& postData) {
+        return Call({.Id = api, .Form = APICall::FormOf(postData)});
+    }
 
 private:
     void StartOnMonoObject(Routine routine);

@@ -105,7 +105,8 @@ std::optional<std::string> Server::GetServiceUrl(Api api) {
 
 Kelvo::HttpHeaders Server::AddCustomHeaders(Api api) {
     const bool addAuthorization = !IsOffline() && std::ranges::count(UnauthorizedApis, api) == 0;
-    return AddCustomHeaders(addAuthorization, std::ranges::count(FormApis, api) > 0, api == Api::Wiki, GetServerAPI(api));
+    return AddCustomHeaders(addAuthorization, std::ranges::count(FormApis, api) > 0, api == Api::Wiki,
+                            GetServerAPI(api));
 }
 
 Kelvo::HttpHeaders Server::AddCustomHeaders(bool addAuthorization, bool addContentType, bool addReferer,
