@@ -1,0 +1,122 @@
+#include "engine/document/EngineDocument.h"
+
+#include "core/Deserializer.h"
+#include "core/IoCContainer.h"
+#include "engine/document/UrlSecurity.h"
+#include "engine/services/ServiceFactories.h"
+#include "model/EngineModel.h"
+
+namespace Zemra::Zarar::Core::EngineDocument {
+
+namespace {
+
+/// Lists siblings together, which decides what a base holds by the time it is copied.
+template <class Visitor>
+void ForEachCandidate(XmlElement& root, Visitor visit) {
+    root.ForEachElement([&](XmlElement& parent) {
+        for (XmlElement* child = parent.GetFirstElement(); child; child = child->GetNextElement()) {
+            visit(*child);
+        }
+    });
+}
+
+/// An id that occurs twice names no element.
+std::unordered_map<std::string, XmlElementPtr> IndexById(XmlElement& root) {
+    std::unordered_map<std::string, XmlElementPtr> elements;
+    ForEachCandidate(root, [&](XmlElement& element) {
+        if (const std::string* id = element.FindAttribute("Id")) {
+            if (const auto [entry, isNew] = elements.emplace(*id, element.Share()); !isNew) {
+                entry->second = nullptr;
+            }
+        }
+    });
+    return elements;
+}
+
+/// Documents rely on the oddities: children that the base lacks are dropped, and replaced ones end up reversed.
+XmlElementPtr Merge(const XmlElement& base, const XmlElement& derived) {
+    XmlElementPtr merged = base.Clone();
+    merged->RemoveAttribute("Id");
+    for (const XmlAttribute& attribute : derived.GetAttributes()) {
+        merged->SetAttribute(attribute.Name, attribute.Value);
+    }
+    merged->RemoveAttribute("BasedOn");
+    merged->RemoveAttribute("CloneCount");
+
+    const std::vector<XmlElementPtr> children = merged->GetElements();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (const XmlElement* replacement = derived.FindElement((*child)->GetName())) {
+            (*child)->Remove();
+            merged->Append(replacement->Clone());
+        }
+    }
+    return merged;
+}
+
+void MoveComments(XmlDocument& document) {
+    const Ptr<IoCContainer> registry = IoCContainer::GetGlobalInstance();
+    if (const auto mover = registry ? registry->GetInstance<Interfaces::ICommentMover>() : nullptr) {
+        mover->MoveCommentsIntoAttributes(document);
+    }
+}
+
+Routine DeserializeEngineModelCoroutine(std::string modelXml, bool builderMode, ModelReceiver callback) {
+    const Ref<Model::EngineModel> model = DeserializeEngineModel(modelXml, builderMode);
+    if (callback) {
+        callback(model);
+    }
+    co_return;
+}
+
+} // namespace
+
+XmlDocument PrepareEngineXmlDocument(std::string_view modelXml, bool moveCommentsIntoAttributes) {
+    CheckUrlsSecurity(modelXml);
+    XmlDocument document = XmlDocument::Parse(modelXml);
+    if (moveCommentsIntoAttributes) {
+        MoveComments(document);
+    }
+    document.Prolog.clear();
+    document.Epilog.clear();
+    PrepareEngineXml(document);
+    return document;
+}
+
+std::string PrepareEngineXml(std::string_view modelXml, bool moveCommentsIntoAttributes) {
+    return PrepareEngineXmlDocument(modelXml, moveCommentsIntoAttributes).GetRoot().ToString();
+}
+
+void PrepareEngineXml(XmlDocument& document) {
+    std::vector<XmlElementPtr> derivedElements;
+    ForEachCandidate(document.GetRoot(), [&](XmlElement& element) {
+        if (element.HasAttribute("BasedOn")) {
+            derivedElements.push_back(element.Share());
+        }
+    });
+    if (derivedElements.empty()) {
+        return;
+    }
+
+    // Those that are replaced stay alive in the two lists, so the elements inside them keep a parent.
+    auto bases = IndexById(document.GetRoot());
+    for (const XmlElementPtr& derived : derivedElements) {
+        const std::string& baseId = derived->GetAttribute("BasedOn");
+        const XmlElementPtr& base = bases[baseId];
+        if (!base) {
+            throw Exception("Element BasedOn Id '{0}' could not be found. Make sure another element has that Id.\n{1}",
+                            baseId, derived->ToString());
+        }
+        derived->ReplaceWith(Merge(*base, *derived));
+    }
+}
+
+Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode) {
+    return Deserializer<Model::EngineModel>::GetObjectFromXML(PrepareEngineXmlDocument(modelXml, builderMode));
+}
+
+void DeserializeEngineModelAsync(std::string modelXml, bool builderMode,
+                                 const std::function<void(Routine)>& startCoroutine, ModelReceiver callback) {
+    startCoroutine(DeserializeEngineModelCoroutine(std::move(modelXml), builderMode, std::move(callback)));
+}
+
+} // namespace Zemra::Zarar::Core::EngineDocument

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Forward.h"
+#include "kit/Kit.h"
+#include "kit/xml/XmlDocument.h"
+
+/// The way from the text of a migrated engine document to its model.
+namespace Zemra::Zarar::Core::EngineDocument {
+
+using ModelReceiver = Delegate<void(Ptr<Model::EngineModel>)>;
+
+/// Checks the links, parses the text, and resolves "BasedOn". What stands outside the root element is dropped.
+XmlDocument PrepareEngineXmlDocument(std::string_view modelXml, bool moveCommentsIntoAttributes);
+/// The same as text, without a declaration.
+std::string PrepareEngineXml(std::string_view modelXml, bool moveCommentsIntoAttributes);
+/// Replaces each element that has a "BasedOn" by a copy of the element with that id, overlaid with its own values.
+void PrepareEngineXml(XmlDocument& document);
+
+/// In builder mode the comments are kept in attributes.
+Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode);
+/// The same in the first step of a routine.
+void DeserializeEngineModelAsync(std::string modelXml, bool builderMode,
+                                 const std::function<void(Routine)>& startCoroutine, ModelReceiver callback);
+
+} // namespace Zemra::Zarar::Core::EngineDocument
