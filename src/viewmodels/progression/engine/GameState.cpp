@@ -28,7 +28,8 @@ void GameState::Init(Ptr<Interfaces::ISaveController> saveController) {
     _saveController = Require(saveController, "saveController");
 }
 
-Interfaces::ISaveController::SaveTask GameState::Save(Ref<SavingInfo> savingInfo, SavingStatusHandler onSavingStatusUpdated) {
+Interfaces::ISaveController::SaveTask GameState::Save(Ref<SavingInfo> savingInfo,
+                                                      SavingStatusHandler onSavingStatusUpdated) {
     SerializeAndReport(*savingInfo, onSavingStatusUpdated);
     if (!_saveController->CanSave(*savingInfo)) {
         co_return std::nullopt;

@@ -1,0 +1,193 @@
+#include "localization/LocalizationHelper.h"
+
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/logging/StringBatchingTimer.h"
+#include "kit/text/Culture.h"
+#include "kit/text/Text.h"
+#include "localization/LanguageCodes.h"
+
+namespace Zemra::Zarar::Helpers {
+
+namespace {
+
+constexpr std::string_view SourceLanguage = "en_US";
+constexpr size_t SimulationCodeLength = 3;
+constexpr float MissingTranslationsFlushSeconds = 5000;
+constexpr int MissingTranslationsBatchLength = 16000;
+
+constexpr std::pair<std::string_view, std::string_view> NeutralToSpecificLanguageCodes[] = {
+    {"ar", "ar_SA"}, {"da", "da_DK"}, {"de", "de_DE"}, {"en", "en_US"}, {"es", "es_ES"},
+    {"fi", "fi_FI"}, {"fr", "fr_FR"}, {"ja", "ja_JP"}, {"ko", "ko_KR"}, {"no", "nb_NO"},
+    {"pt", "pt_PT"}, {"ru", "ru_RU"}, {"sv", "sv_SE"}, {"zh", "zh_CN"}};
+constexpr std::string_view UnicodeLanguageCodes[] = {"ar", "ja", "ko", "zh"};
+
+struct DefaultLocalizationHelper {
+    Ref<LocalizationHelper> Instance;
+};
+
+/// As the table spells it.
+std::optional<std::string_view> FindLanguageCode(std::string_view code) {
+    const auto codes = GetLanguageCodes();
+    const auto found = std::ranges::find_if(codes, [&](auto known) { return Text::EqualsIgnoreCase(known, code); });
+    return found == codes.end() ? std::nullopt : std::optional(*found);
+}
+
+} // namespace
+
+std::string LocalizationHelperBase::CleanupString(std::string_view text) {
+    return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+std::string LocalizationHelperBase::GetLocalizedString(std::string_view originalString) {
+    if (IsDisabled) {
+        return std::string(originalString);
+    }
+    std::string text = CleanupString(originalString);
+    if (text.empty()) {
+        return text;
+    }
+    for (const auto* lookup : {&_simulationLocalizationLookups, &_commonLocalizationLookups}) {
+        if (const auto translation = lookup->find(text); translation != lookup->end()) {
+            return translation->second;
+        }
+    }
+    if (_batchingLogger) {
+        _batchingLogger->QueueMessageLine(Format("Failed to find localized string for: {0}", text));
+    }
+    return text;
+}
+
+void LocalizationHelperBase::SetLocalization(std::string_view firstPart, std::string secondPart,
+                                             std::string_view projectSlug) {
+    if (projectSlug.starts_with(SimulationCheck) || Text::TrimView(projectSlug).size() == SimulationCodeLength) {
+        SetSimulationLocalization(firstPart, std::move(secondPart), projectSlug);
+    } else {
+        SetCommonTranslation(firstPart, std::move(secondPart));
+    }
+}
+
+void LocalizationHelperBase::SetSimulationLocalization(std::string_view first, std::string second,
+                                                       std::string_view simulation) {
+    const auto [entry, isNew] = _simulationLocalizationLookups.emplace(CleanupString(first), second);
+    if (!isNew) {
+        const char* fault =
+            entry->second == second ? "the exact same localization more than once" : "more than one localization";
+        DebugHelper::LogWarning(LogCategory::Translation,
+                                Format("You have provided {0} for: \"{1}\", please check localization file: {2}", fault,
+                                       first, simulation));
+    }
+}
+
+void LocalizationHelperBase::SetCommonTranslation(std::string_view first, std::string second) {
+    _commonLocalizationLookups[std::string(first)] = std::move(second);
+}
+
+void LocalizationHelperBase::EnableLoggingMissingTranslations() {
+    if (!_batchingLogger) {
+        _batchingLogger = Make<StringBatchingTimer>(&DebugHelper::LogWarning, MissingTranslationsFlushSeconds,
+                                                    MissingTranslationsBatchLength);
+    }
+}
+
+void LocalizationHelper::Init(std::string_view languageCode, bool createPlatformPhraseHelper) {
+    SetLanguageCode(languageCode);
+    if (createPlatformPhraseHelper) {
+        PlatformPhraseHelper = Make<LocalizationHelper>(languageCode, false);
+        SetDefault(this);
+    }
+}
+
+Ptr<LocalizationHelper> LocalizationHelper::GetDefault() {
+    return Global<DefaultLocalizationHelper>().Instance;
+}
+
+void LocalizationHelper::SetDefault(Ptr<LocalizationHelper> helper) {
+    Global<DefaultLocalizationHelper>().Instance = helper;
+    ILocalizer::SetDefault(helper);
+}
+
+std::string LocalizationHelper::GetNeutralLanguageCode(std::string_view language) {
+    for (const auto& [neutral, specific] : NeutralToSpecificLanguageCodes) {
+        if (Text::EqualsIgnoreCase(neutral, language)) {
+            return std::string(language);
+        }
+        if (specific == language) {
+            return std::string(neutral);
+        }
+    }
+    return {};
+}
+
+bool LocalizationHelper::IsUnicodeLanguage(std::string_view neutralCode) {
+    return std::ranges::count(UnicodeLanguageCodes, neutralCode) > 0;
+}
+
+std::string LocalizationHelper::GetLocalizedFontPath(std::string_view fontPath, std::string_view language) {
+    const std::string neutral = GetNeutralLanguageCode(language);
+    return std::string(fontPath) + (!fontPath.empty() && IsUnicodeLanguage(neutral) ? "." + neutral : "");
+}
+
+const Culture& LocalizationHelper::GetDefaultSpecificCulture(std::string_view languageCode) {
+    if (!FindLanguageCode(languageCode)) {
+        throw Exception("Trying to get default specific culture for non existing language code: {0}.", languageCode);
+    }
+    for (const auto& [neutral, specific] : NeutralToSpecificLanguageCodes) {
+        if (Text::EqualsIgnoreCase(neutral, languageCode)) {
+            languageCode = specific;
+        }
+    }
+    return Culture::Get(Text::Replace(languageCode, "_", "-"));
+}
+
+std::optional<std::string> LocalizationHelper::TryGetGeneralLanguageCode(std::string_view languageCode) {
+    const auto code = FindLanguageCode(languageCode);
+    if (!code || !Text::Contains(*code, '_')) {
+        return std::nullopt;
+    }
+    return std::string(code->substr(0, code->find('_')));
+}
+
+std::optional<LocalizationHelper::LocalizedUrl> LocalizationHelper::TryTrimLanguageCode(std::string_view url) {
+    const std::string_view slash = url.ends_with('/') ? "/" : "";
+    const std::string_view body = url.substr(0, url.size() - slash.size());
+    const size_t hyphen = body.rfind('-');
+    if (url.size() <= 3 || hyphen == std::string_view::npos || !FindLanguageCode(body.substr(hyphen + 1))) {
+        return std::nullopt;
+    }
+    return LocalizedUrl{std::string(body.substr(0, hyphen)).append(slash), std::string(body.substr(hyphen + 1))};
+}
+
+std::string LocalizationHelper::TrimLanguageCode(std::string_view url) {
+    const auto parts = TryTrimLanguageCode(url);
+    return parts ? parts->TrimmedUrl : std::string(url);
+}
+
+std::string LocalizationHelper::ExtractLanguageCode(std::string_view url) {
+    return TryTrimLanguageCode(url).value_or(LocalizedUrl()).LanguageCode;
+}
+
+void LocalizationHelper::SetLanguageCode(std::string_view newValue) {
+    if (newValue.empty() || newValue == _languageCode) {
+        return;
+    }
+    _languageCode = newValue;
+    if (PlatformPhraseHelper) {
+        PlatformPhraseHelper->SetLanguageCode(newValue);
+    }
+}
+
+std::string LocalizationHelper::GetLocalizedString(std::string_view originalString) {
+    return Super::GetLocalizedString(GetPlatformPhrase(originalString));
+}
+
+std::string LocalizationHelper::GetPlatformPhrase(std::string_view text) {
+    return PlatformPhraseHelper ? PlatformPhraseHelper->GetLocalizedString(text) : std::string(text);
+}
+
+std::string LocalizationHelper::LocalizeUrl(std::string_view url) const {
+    const std::string trimmed = TrimLanguageCode(url);
+    const std::string suffix = "-" + _languageCode;
+    return trimmed.empty() || _languageCode == SourceLanguage || trimmed.ends_with(suffix) ? trimmed : trimmed + suffix;
+}
+
+} // namespace Zemra::Zarar::Helpers
