@@ -1,0 +1,126 @@
+#include "kit/io/File.h"
+#include "kit/time/Clock.h"
+#include "net/bundles/UwrAssetBundleRequester.h"
+#include "net/bundles/UwrCacheHelper.h"
+#include "net/bundles/UwrDownloadSizeUtility.h"
+#include "net/queue/LoadRequest.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundlePacker.h"
+#include "support/FullDisk.h"
+#include "support/NetworkTest.h"
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::Core::DataLoading::Web;
+using testing::AllOf, testing::Each, testing::Field, testing::HasSubstr, testing::IsEmpty, testing::IsTrue, testing::SizeIs;
+using Kelvo::BundleCache;
+
+namespace {
+
+constexpr int CacheLifetime = 604800;
+
+/// Only "/hashed" has a hash.
+class BundleCatalog : public Object, public IBundleCatalog {
+public:
+    void Init(std::string root) { _root = std::move(root); }
+
+    std::vector<std::string> GetAllAssetPaths() const override { return {"hashed", "plain"}; }
+    std::optional<std::string> GetUrl(const std::string& path) const override { return _root + path; }
+    std::optional<std::string> GetHashForUrl(const std::string& url) const override {
+        return url.ends_with("hashed") ? "00ff" : "no hash";
+    }
+
+private:
+    std::string _root;
+};
+
+class BundleRequestTest : public Testing::NetworkTest {
+protected:
+    BundleRequestTest() {
+        Testing::WriteTempFile("lab/note.txt", "note");
+        Content = Kelvo::BundlePacker::Pack((Testing::TempFolder() / "lab").string());
+        Server.Serve("/hashed", Content);
+        Server.Serve("/plain", Content);
+        BundleCache::Open(CacheFolder, CacheLifetime);
+    }
+
+    void ReadCacheStatus() { Await(CacheHelper->ReadCacheStatus(Make<BundleCatalog>(Server.UrlOf()))); }
+    BundleTask Fetch(std::string_view path) { return Facade->RequestTask({Server.UrlOf(path), "GET"}, true); }
+
+    Bytes Content;
+    std::string CacheFolder = Testing::TempFolder() / "cache";
+    Ref<UwrAssetBundleRequester> Requester = Make<UwrAssetBundleRequester>(*Routines);
+    Ref<UwrCacheHelper> CacheHelper = Make<UwrCacheHelper>();
+    Ref<UwrAssetBundleRequesterFacade> Facade = Make<UwrAssetBundleRequesterFacade>(Requester, CacheHelper);
+};
+
+TEST_F(BundleRequestTest, RequestsForOneUrlShareABundleUntilItIsUnloaded) {
+    const HttpData data(Server.UrlOf("/plain"), "GET");
+    const Ref<ILoadRequest> first = Queue.Add(*Requester->Request(data), false);
+    const Ref<ILoadRequest> joined = Queue.Add(*Requester->Request(data), false);
+    const BundleRef bundle = Await(joined).GetResultAsAsset();
+    EXPECT_TRUE(bundle->Contains("note"));
+    EXPECT_EQ(first->GetResultAsAsset(), bundle);
+    EXPECT_EQ(Requester->Request(data)->GetResultAsAsset(), bundle);
+    EXPECT_THAT(Server.RequestsTo("/plain"), SizeIs(1));
+
+    bundle->Unload(false);
+    EXPECT_TRUE(Await(Requester->RequestTask(data)).Value);
+    EXPECT_THAT(Server.RequestsTo("/plain"), SizeIs(2));
+}
+
+TEST_F(BundleRequestTest, TheDiskCacheKeepsBundlesByHashOrVersionUntilTheyExpire) {
+    const std::string hashed = Server.UrlOf("/hashed");
+    const std::string plain = Server.UrlOf("/plain");
+    EXPECT_THROW(CacheHelper->IsCachedByHash(hashed), InvalidOperationException);
+    ReadCacheStatus();
+    for (int run = 0; run < 2; ++run) {
+        const auto responses = Await(Facade->RequestTaskMultiple({"", hashed, plain}, true));
+        EXPECT_THAT(responses, AllOf(SizeIs(2), Each(Field(&HttpResponse<BundleRef>::Value, IsTrue()))));
+        Kelvo::AssetBundle::UnloadAll(false);
+    }
+    EXPECT_THAT(Server.RequestsTo("/hashed"), SizeIs(1));
+    EXPECT_THAT(Server.RequestsTo("/plain"), SizeIs(1));
+    ReadCacheStatus();
+    EXPECT_TRUE(CacheHelper->IsCachedByHash(hashed) && !CacheHelper->IsCachedByInt(hashed));
+    EXPECT_TRUE(CacheHelper->IsCachedByInt(plain) && !CacheHelper->IsCachedByHash(plain));
+
+    EXPECT_TRUE(BundleCache::Open(CacheFolder, CacheLifetime).Contains({plain, 0}));
+    const ManualClock later(DateTime::UtcNow().AddDays(8));
+    EXPECT_FALSE(BundleCache::Open(CacheFolder, CacheLifetime).Contains({plain, 0}));
+}
+
+TEST_F(BundleRequestTest, ADamagedCopyIsDownloadedAgainAndABadDownloadIsNotKept) {
+    BundleCache::GetCurrent()->Store({Server.UrlOf("/plain"), 0}, "damaged");
+    EXPECT_TRUE(Await(Fetch("/plain")).Value);
+
+    Server.Serve("/page", "<html/>");
+    EXPECT_FALSE(Await(Fetch("/page")).Value);
+    EXPECT_FALSE(Await(Requester->RequestTaskVersioned({Server.UrlOf("/hashed"), "GET"}, 0, nullptr, {}, 1)).Value);
+    EXPECT_TRUE(Log.Contains("BUNDLE NULL"));
+    EXPECT_THAT(Directory::GetFiles(CacheFolder), SizeIs(1));
+}
+
+TEST_F(BundleRequestTest, AFullDiskFailsTheRequestAndLeavesNoEntry) {
+    {
+        const Testing::FullDisk fullDisk(16);
+        EXPECT_THROW(Await(Fetch("/plain")), IOException);
+    }
+    EXPECT_THAT(Directory::GetFiles(CacheFolder), IsEmpty());
+}
+
+TEST_F(BundleRequestTest, ADownloadWithoutATransferReadsItsBundleFromAnAbsolutePath) {
+    const auto request = Make<Components::LoadRequest>(true);
+    request->SetUrl(Testing::WriteTempFile("lab.kelvo3d", Content));
+    EXPECT_TRUE(request->GetResultAsAsset());
+}
+
+TEST_F(BundleRequestTest, SizesAreSummedFromHeadRequests) {
+    const auto sizes = Make<UwrDownloadSizeUtility>();
+    std::vector urls = {Server.UrlOf("/hashed"), Server.UrlOf("/plain")};
+    EXPECT_EQ(Await(sizes->GetDownloadSize(urls)), 2 * std::ssize(Content));
+    EXPECT_EQ(Server.RequestsTo("/plain").at(0).Method, "HEAD");
+    urls.push_back(Server.UrlOf("/gone"));
+    EXPECT_THAT(Testing::FailureOf([&] { Await(sizes->GetDownloadSize(urls)); }), HasSubstr("Response code [404]."));
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "foundation/files/WWWLoaderHelper.h"
+#include "kit/AggregateException.h"
+#include "kit/io/File.h"
+#include "net/bundles/AssetBundleManifestDownloaderChain.h"
+#include "net/pipeline/Requesters.h"
+#include "support/NetworkTest.h"
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::Core::DataLoading;
+using namespace Zemra::Zarar::Core::DataLoading::Web;
+using testing::AllOf, testing::ElementsAre, testing::FieldsAre, testing::HasSubstr, testing::Optional, testing::SizeIs;
+using Testing::FailureOf;
+using Testing::Owner;
+
+namespace {
+
+class PipelineTest : public Testing::NetworkTest {
+protected:
+    HttpData Get(std::string_view path) const { return {Server.UrlOf(path), "GET"}; }
+
+    void Record(ILoadRequest& request) {
+        request.DownloadRestarted += {Owner(), [this] { Events.emplace_back("restarted"); }};
+        request.DownloadCompleted += {Owner(), [this] { Events.emplace_back("completed"); }};
+        request.DownloadFailed += {Owner(), [this] { Events.emplace_back("failed"); }};
+        request.DownloadCancelled += {Owner(), [this] { Events.emplace_back("cancelled"); }};
+    }
+
+    Ref<UwrTextRequester> Texts = Make<UwrTextRequester>(*Routines);
+    std::vector<std::string> Events;
+};
+
+TEST_F(PipelineTest, ADescriptionRefusesAnEmptyUrlAndAnUnknownMethod) {
+    EXPECT_THAT(FailureOf([] { HttpData("", "PATCH"); }), HasSubstr("The given HTTP URL was empty or null."));
+    EXPECT_THAT(FailureOf([] { HttpData("u", "PATCH"); }), HasSubstr("method [PATCH] is not a valid"));
+    EXPECT_NO_THROW(HttpData("u", "create"));
+}
+
+TEST_F(PipelineTest, ServerErrorsAreRetriedAndReportedAsRestarts) {
+    Server.On("/a", {{.Status = 500}, {.Status = 500}, {.Body = "A"}});
+    const Ref<ILoadRequest> request = Texts->Request(Get("/a"));
+    Record(*request);
+    EXPECT_EQ(Await(Queue.Add(*request, false)).GetResultAsText(), "A");
+    EXPECT_THAT(Events, ElementsAre("restarted", "restarted", "completed"));
+    EXPECT_THAT(Server.RequestsTo("/a"), SizeIs(3));
+    EXPECT_EQ(request->GetProgress(), 1);
+    EXPECT_THAT(FailureOf([&] { request->GetResultAsBytes(); }),
+                HasSubstr("[GetResultAsBytes] method can only be used with requests for [ByteArray], but was used "
+                          "with a request for [String]"));
+}
+
+TEST_F(PipelineTest, AFailureIsAResponseThatEnsureSuccessfulThrows) {
+    Server.On("/busy", {{.Status = 503}});
+    const std::pair<HttpData, int> cases[] = {{Get("/busy"), 503}, {Get("/gone"), 404}, {{"file:///missing", "GET"}, 0}};
+    for (const auto& [data, code] : cases) {
+        const HttpResponse<std::string> response = Await(Texts->RequestTask(data));
+        EXPECT_EQ(response.Code, code);
+        EXPECT_THAT(FailureOf([&] { response.EnsureSuccessful("No lab"); }),
+                    AllOf(HasSubstr("No lab"), HasSubstr("UWR URL [" + data.Url + "] ended up with an error")));
+    }
+    EXPECT_THAT(Server.RequestsTo("/busy"), SizeIs(3));
+    EXPECT_THAT(Server.RequestsTo("/gone"), SizeIs(1));
+}
+
+TEST_F(PipelineTest, AFailureOfTheSendingItselfSetsTheDownloadsError) {
+    const Ref<ILoadRequest> request = Make<UwrFileRequester>(*Routines)->Request(Get("/a"), "");
+    Record(*request);
+    EXPECT_THAT(Await(Queue.Add(*request, false)).GetError(), Optional(HasSubstr("needs a destination")));
+    EXPECT_THAT(Events, ElementsAre("restarted", "restarted", "failed"));
+}
+
+TEST_F(PipelineTest, CancellingEndsARequestWithoutARetry) {
+    Server.On("/a", {{.IsHeld = true}});
+    const auto cancellation = Make<CancellationTokenSource>();
+    const auto task = Texts->RequestTask(Get("/a"), nullptr, cancellation->GetToken());
+    cancellation->Cancel();
+    EXPECT_THROW(Await(task), OperationCanceledException);
+
+    const Ref<ILoadRequest> request = Queue.Add(*Texts->Request(Get("/a")), false);
+    Record(*request);
+    request->CancelAndDispose();
+    RunFrames(3);
+    EXPECT_THAT(Events, ElementsAre("cancelled"));
+    EXPECT_TRUE(request->IsCompleted() && !request->HasError());
+}
+
+TEST_F(PipelineTest, FilesAndBytesReportIntoOneProgress) {
+    Server.Serve("/a", std::string(300'000, 'a'));
+    const auto total = Make<WebProgressAggregate>();
+    total->SetTotalSize(1'200'000);
+    const auto first = Make<WebProgress>();
+    const auto second = Make<WebProgress>();
+    total->AddSubProgress(*first);
+    total->AddSubProgress(*second);
+
+    const std::string path = Testing::TempFolder() / "new/a.bin";
+    const auto file = Make<UwrFileRequester>(*Routines)->RequestTask(Get("/a"), path, first);
+    const auto bytes = Make<UwrBufferRequester>(*Routines)->RequestTask(Get("/a"), second);
+    EXPECT_EQ(File::GetSize(Await(file).Value.Path), 300'000);
+    EXPECT_THAT(Await(bytes).Value.Data, SizeIs(300'000));
+    EXPECT_EQ(total->GetData(), (ProgressData{0.5f, 600'000}));
+}
+
+TEST_F(PipelineTest, TheCacheKeepsTheFirstResponseUnlessOverwritten) {
+    Server.On("/a", {{.Body = "1"}, {.Body = "2"}, {.Body = "3"}});
+    const auto builder = Make<UwrTextRequestBuilder>(*Routines);
+    EXPECT_FALSE(builder->Begin(Get("/a"))->FromCache().AsTask());
+    using enum CacheWrite;
+    for (const auto& [handling, cached] : {std::pair{Write, "1"}, {Write, "1"}, {Overwrite, "3"}}) {
+        Await(builder->Begin(Get("/a"))->FromNew().SaveToCache(handling).AsTask());
+        EXPECT_EQ(builder->Begin(Get("/a"))->FromCache().Or().FromNew().AsLoadRequest()->GetResultAsText(), cached);
+    }
+}
+
+TEST_F(PipelineTest, ASendDroppedWithItsRoutineManagerIsNotJoined) {
+    Server.Serve("/a", "A");
+    Make<UwrTextRequester>(*Make<Core::CoroutineManager>(true))->RequestTask(Get("/a"));
+    RunFrames();
+    const auto builder = Make<UwrTextRequestBuilder>(*Routines);
+    EXPECT_EQ(Await(builder->Begin(Get("/a"))->FromConcurrent().Or().FromNew().AsTask()).Value, "A");
+}
+
+TEST_F(PipelineTest, TheManifestChainFallsBackFromHashedStorageToTheOriginalLayout) {
+    const auto chain = Make<AssetBundleManifestDownloaderChain>(Helpers::WWWLoaderHelper::Default(), Texts);
+    const auto download = [&] { return Await(chain->DownloadManifest(Server.UrlOf("/as"), Server.UrlOf("/sim/"), "B")); };
+    try {
+        download();
+        ADD_FAILURE();
+    } catch (const AggregateException& failure) {
+        EXPECT_EQ(failure.GetMessage(), "No asset bundle manifest strategy could be successfully downloaded");
+        ASSERT_THAT(failure.GetInnerExceptions(), SizeIs(2));
+        EXPECT_THAT(ExceptionOf(failure.GetInnerExceptions()[0]).what(), HasSubstr("ConnectedAssets"));
+    }
+    Server.Serve("/as/Android/B/Assets.manifest", "original");
+    EXPECT_THAT(download(), FieldsAre(BundlingStrategy::Original, "original"));
+    Server.Serve("/sim/ConnectedAssets/Android/Assets.manifest", "hashed");
+    EXPECT_THAT(download(), FieldsAre(BundlingStrategy::HashedStorage, "hashed"));
+    EXPECT_THAT(Server.RequestsTo("/as/Android/B/Assets.manifest"), SizeIs(2));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "net/http/WebRequest.h"
+
+#include "kit/io/File.h"
+#include "support/NetworkTest.h"
+
+using namespace Kelvo;
+using testing::HasSubstr, testing::IsEmpty, testing::SizeIs, testing::StrCaseEq;
+
+namespace {
+
+class WebRequestTest : public Testing::NetworkTest {
+protected:
+    static Ref<WebRequest> Finish(const Ref<WebRequest>& request) {
+        request->Send();
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return request->IsDone(); }));
+        return request;
+    }
+};
+
+TEST_F(WebRequestTest, SendsMethodHeadersAndBodyAndReadsTheResponse) {
+    Server.On("/a b", {{.Body = "\xEF\xBB\xBFhello", .Headers = {{"ETag", "v1"}}}});
+    for (const char* method : {"POST", "put", "DELETE", "GET"}) {
+        const auto request = Make<WebRequest>(Server.UrlOf("/a b"), method);
+        request->Headers = {{"X-Lab", "7"}};
+        request->Body = "body";
+        Finish(request);
+
+        const auto seen = Server.RequestsTo("/a b").back();
+        EXPECT_THAT(seen.Method, StrCaseEq(method));
+        EXPECT_EQ(seen.Headers.Get("X-Lab"), "7");
+        EXPECT_EQ(seen.Headers.Get("Content-Length"), "4");
+        EXPECT_EQ(request->GetText(), "hello");
+        EXPECT_EQ(request->GetResponseHeaders().Get("STATUS"), "HTTP/1.1 200 OK");
+        EXPECT_EQ(request->GetResponseHeaders().Get("ETAG"), "v1");
+    }
+}
+
+TEST_F(WebRequestTest, AnErrorStatusGivesAnErrorTextAndKeepsTheBody) {
+    Server.On("/old", {{.Status = 302, .Headers = {{"Location", "/new"}}}});
+    Server.On("/new", {{.Status = 401, .Body = "why"}});
+    const auto request = Finish(Make<WebRequest>(Server.UrlOf("/old")));
+    EXPECT_EQ(request->GetResponseCode(), 401);
+    EXPECT_THAT(request->GetError(), HasSubstr("401"));
+    EXPECT_EQ(request->GetData(), "why");
+}
+
+TEST_F(WebRequestTest, FailuresEndInAnErrorText) {
+    const std::string localFile = Testing::WriteTempFile("private.txt", "private");
+    Server.On("/cut", {{.Body = "0123456789", .IsCutOff = true}});
+    Server.On("/leak", {{.Status = 302, .Headers = {{"Location", localFile}}}});
+    for (const std::string& url : {Server.UrlOf("/cut"), Server.UrlOf("/leak"), localFile + ".missing",
+                                   std::string("relative/a.xml"), std::string("gopher://127.0.0.1/")}) {
+        const auto request = Finish(Make<WebRequest>(url));
+        EXPECT_NE(request->GetError(), "") << url;
+        EXPECT_NE(request->GetData(), "private");
+    }
+
+    const auto injected = Make<WebRequest>(Server.UrlOf("/injected"));
+    injected->Headers = {{"Authorization", "a\r\nX-Admin: 1"}};
+    EXPECT_NE(Finish(injected)->GetError(), "");
+    EXPECT_THAT(Server.RequestsTo("/injected"), IsEmpty());
+
+    Server.On("/slow", {{.IsHeld = true}});
+    const auto limited = Make<WebRequest>(Server.UrlOf("/slow"));
+    limited->Timeout = 1;
+    EXPECT_THAT(Finish(limited)->GetError(), HasSubstr("Timeout"));
+    EXPECT_EQ(limited->GetResponseCode(), 0);
+}
+
+TEST_F(WebRequestTest, FileUrlsAreReadAsTheyAreWritten) {
+    EXPECT_EQ(Finish(Make<WebRequest>(Testing::WriteTempFile("100%20 #1?.txt", "x")))->GetData(), "x");
+    EXPECT_EQ(WebRequest::ToLocalPath("file:///home/a"), "/home/a");
+    EXPECT_EQ(WebRequest::ToLocalPath("FILE:///C:/a"), "C:/a");
+}
+
+TEST_F(WebRequestTest, ADownloadIntoAFileReplacesItOnlyWhenWhole) {
+    const std::string path = WebRequest::ToLocalPath(Testing::WriteTempFile("files/a.bin", "old"));
+    Server.On("/a", {{.Body = "0123456789", .IsCutOff = true}, {.Status = 500, .Body = "oops"}, {.Body = "new"}});
+    for (const char* expected : {"old", "old", "new"}) {
+        const auto request = Make<WebRequest>(Server.UrlOf("/a"));
+        request->DestinationPath = path;
+        Finish(request);
+        EXPECT_EQ(File::ReadAllBytes(path), expected);
+        EXPECT_THAT(Directory::GetFiles(Testing::TempFolder().string() + "/files"), SizeIs(1));
+    }
+}
+
+} // namespace
