@@ -11,8 +11,9 @@
 
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Core::DataLoading::Web;
-using testing::AllOf, testing::Each, testing::Field, testing::HasSubstr, testing::IsEmpty, testing::IsTrue, testing::SizeIs;
 using Kelvo::BundleCache;
+using testing::AllOf, testing::Each, testing::Field, testing::HasSubstr, testing::IsEmpty, testing::IsTrue,
+    testing::SizeIs;
 
 namespace {
 

@@ -50,7 +50,8 @@ TEST_F(PipelineTest, ServerErrorsAreRetriedAndReportedAsRestarts) {
 
 TEST_F(PipelineTest, AFailureIsAResponseThatEnsureSuccessfulThrows) {
     Server.On("/busy", {{.Status = 503}});
-    const std::pair<HttpData, int> cases[] = {{Get("/busy"), 503}, {Get("/gone"), 404}, {{"file:///missing", "GET"}, 0}};
+    const std::pair<HttpData, int> cases[] = {
+        {Get("/busy"), 503}, {Get("/gone"), 404}, {{"file:///missing", "GET"}, 0}};
     for (const auto& [data, code] : cases) {
         const HttpResponse<std::string> response = Await(Texts->RequestTask(data));
         EXPECT_EQ(response.Code, code);
@@ -121,7 +122,9 @@ TEST_F(PipelineTest, ASendDroppedWithItsRoutineManagerIsNotJoined) {
 
 TEST_F(PipelineTest, TheManifestChainFallsBackFromHashedStorageToTheOriginalLayout) {
     const auto chain = Make<AssetBundleManifestDownloaderChain>(Helpers::WWWLoaderHelper::Default(), Texts);
-    const auto download = [&] { return Await(chain->DownloadManifest(Server.UrlOf("/as"), Server.UrlOf("/sim/"), "B")); };
+    const auto download = [&] {
+        return Await(chain->DownloadManifest(Server.UrlOf("/as"), Server.UrlOf("/sim/"), "B"));
+    };
     try {
         download();
         ADD_FAILURE();

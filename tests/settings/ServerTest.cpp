@@ -5,8 +5,9 @@
 #include "support/NetworkTest.h"
 
 using namespace Zemra::Zarar;
-using testing::AllOf, testing::ElementsAre, testing::EndsWith, testing::FieldsAre, testing::HasSubstr, testing::IsEmpty, testing::Not, testing::Pair, testing::SizeIs, testing::StartsWith;
 using Model::Enums::Api;
+using testing::AllOf, testing::ElementsAre, testing::EndsWith, testing::FieldsAre, testing::HasSubstr, testing::IsEmpty,
+    testing::Not, testing::Pair, testing::SizeIs, testing::StartsWith;
 
 namespace {
 
@@ -70,7 +71,8 @@ TEST_F(ServerTest, WithoutARefreshEntryTheRequestEndsByItsOwnTries) {
 }
 
 TEST_F(ServerTest, QueryValuesAreEscapedAndCredentialsAmongThemMasked) {
-    IServer& server = Online("<ServerAPI Id='Authentication' Path='auth' CatchError='false'/>", "Token='t' ClientId='c'");
+    IServer& server =
+        Online("<ServerAPI Id='Authentication' Path='auth' CatchError='false'/>", "Token='t' ClientId='c'");
     Await(server.GetAuthentication().Authenticate("secret&x=#+"));
     RunFrames();
     ASSERT_THAT(Server.RequestsTo("/auth"), SizeIs(1));
@@ -83,7 +85,8 @@ TEST_F(ServerTest, QueryValuesAreEscapedAndCredentialsAmongThemMasked) {
 TEST_F(ServerTest, RecordsAreSentAsFormsAndTheEndOfTheGameOnlyOnce) {
     Server.Serve("/progress/5", "");
     Server.Serve("/help", "");
-    IServer& server = Online("<ServerAPI Id='GameProgress' Path='progress/{MISSION_ID}'/><ServerAPI Id='Help' Path='help'/>");
+    IServer& server =
+        Online("<ServerAPI Id='GameProgress' Path='progress/{MISSION_ID}'/><ServerAPI Id='Help' Path='help'/>");
     server.SetLabId(5);
     Await(server.GetAnalytics().SendEndGame());
     EXPECT_FALSE(server.GetAnalytics().SendEndGame());
@@ -106,7 +109,8 @@ TEST_F(ServerTest, ASaveIsAMultipartFormWithoutItsEmptyFields) {
     const Bytes data("a\0\r\n--b", 7);
     Await(server.GetSaveGame().SendSaveFile(Api::PlayHistorySave, data, {{"creator", "me"}, {"empty", ""}}, "h.xml"));
     const auto upload = Server.RequestsTo("/history").at(0);
-    EXPECT_THAT(upload.Parts, ElementsAre(Pair("creator", FieldsAre("me", "")), Pair("path", FieldsAre(data, "h.xml"))));
+    EXPECT_THAT(upload.Parts,
+                ElementsAre(Pair("creator", FieldsAre("me", "")), Pair("path", FieldsAre(data, "h.xml"))));
     EXPECT_EQ(upload.Headers.Get("Authorization"), "fixed");
 }
 

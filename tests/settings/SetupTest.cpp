@@ -10,9 +10,9 @@
 
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Settings;
-using testing::AllOf, testing::EndsWith, testing::FieldsAre, testing::HasSubstr, testing::Not, testing::Optional;
 using Components::FatalError;
 using Model::Enums::Api;
+using testing::AllOf, testing::EndsWith, testing::FieldsAre, testing::HasSubstr, testing::Not, testing::Optional;
 using SettingsXml = Core::Deserializer<SetupModel>;
 
 namespace {
@@ -33,7 +33,8 @@ protected:
         if (FatalError::HasDefault()) {
             FatalError::GetDefault()->OnErrorButtonClicked();
         }
-        Testing::RoutineHost().StartRoutine(Settings.LoadSettings(Testing::RoutineHost(), engineXmlName, nullptr, prefix));
+        Testing::RoutineHost().StartRoutine(
+            Settings.LoadSettings(Testing::RoutineHost(), engineXmlName, nullptr, prefix));
         EXPECT_TRUE(Testing::AwaitNetwork([this] { return Settings.IsLoaded() || FatalError::HasDefault(); }));
         return Settings.IsLoaded();
     }
@@ -45,11 +46,11 @@ TEST_F(SetupTest, TheDocumentOmitsItsDefaultsAndKeepsItsEntries) {
     const auto model = SettingsXml::GetObjectFromXML(std::string_view(R"(<Settings Language="en_US" CameraMode="ZSpace">
         <Server Url="u"><ServerAPI Id="wiki"/><ServerAPI Id="Wiki" Path="w" CatchError="false"/></Server></Settings>)"));
     EXPECT_EQ(model->Server->Find(Api::Wiki)->Path, "w");
-    EXPECT_THAT(SettingsXml::GetSerializer().Serialize(*model),
-                AllOf(HasSubstr(R"(" CameraMode="ZSpace" SendEvents="None" NextEventIndex="0">)"),
-                      Not(HasSubstr("Language")), HasSubstr(R"(<Server Url="u" IsOffline="false">)"),
-                      HasSubstr(R"(<ServerAPI Id="Unknown" />)"),
-                      HasSubstr(R"(<ServerAPI Id="Wiki" Path="w" CatchError="false" />)")));
+    EXPECT_THAT(
+        SettingsXml::GetSerializer().Serialize(*model),
+        AllOf(HasSubstr(R"(" CameraMode="ZSpace" SendEvents="None" NextEventIndex="0">)"), Not(HasSubstr("Language")),
+              HasSubstr(R"(<Server Url="u" IsOffline="false">)"), HasSubstr(R"(<ServerAPI Id="Unknown" />)"),
+              HasSubstr(R"(<ServerAPI Id="Wiki" Path="w" CatchError="false" />)")));
 }
 
 TEST_F(SetupTest, TheDocumentLiesInTheFolderOfTheSimulationCode) {
