@@ -161,7 +161,7 @@ TEST_F(BindingTest, WritingBackConvertsToTheBoundType) {
 
 class Contents : public HierarchicalDictionary, public Bindings::IContentCollection {
 public:
-    void AddContent(const std::string& contentTypeId, float amount) override {
+    void AddMissingContent(const std::string& contentTypeId, float amount) override {
         Added += Format("{0}={1}", contentTypeId, amount);
     }
 

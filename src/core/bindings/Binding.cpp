@@ -317,7 +317,7 @@ Value Binding::ConvertToBoundType(const Value& value) const {
 void Binding::AddContent(float amount) const {
     if (!IsApproximatelyZero(amount)) {
         const std::string contentTypeId = _pathFragments[_pathFragments.size() - 2];
-        Cast<IContentCollection>(_nodes.back()->GetTarget())->AddContent(contentTypeId, amount);
+        Cast<IContentCollection>(_nodes.back()->GetTarget())->AddMissingContent(contentTypeId, amount);
     }
 }
 

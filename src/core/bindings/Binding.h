@@ -18,7 +18,7 @@ class IContentCollection {
 public:
     virtual ~IContentCollection() = default;
 
-    virtual void AddContent(const std::string& contentTypeId, float amount) = 0;
+    virtual void AddMissingContent(const std::string& contentTypeId, float amount) = 0;
 };
 
 /// Follows a dotted path from a source and gives the value at its end, converted and formatted. When a

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "viewmodels/scene/containers/AudioId.h"
+#include "viewmodels/scene/elements/Element.h"
+
+#include <functional>
+
+namespace Zemra::Zarar::Helpers {
+enum class ContainerNotification;
+}
+
+namespace Zemra::Zarar::Model {
+class ContainerModel;
+}
+
+namespace Zemra::Zarar::ViewModels {
+
+namespace Substances {
+class MixtureCollection;
+}
+
+/// Which containers may receive content: "{Any}", or those with one of several tags, separated by ";".
+class CanTransferContentToChecker {
+public:
+    explicit CanTransferContentToChecker(std::string_view text = {});
+
+    bool AllowTransferTo(const Container& container) const;
+
+private:
+    bool _allowsAny;
+    std::vector<std::string> _tags;
+};
+
+/// An element that holds either simple contents or layers of mixtures, never both. Dropped on another
+/// container, it picks up from that one or pours into it, or tells the learner why it cannot.
+class Container : public Element {
+    OBJECT(Container, Element)
+
+public:
+    class ContentKindHelper;
+    /// Tells the learner, at an element and perhaps aloud, why nothing happens.
+    using Refusal = std::function<void(const std::string& message, Element& at, std::optional<Helpers::AudioId> sound)>;
+
+    static constexpr char AcceptableContentsSeparator = ';';
+    /// An amount, mass or volume below this counts as nothing.
+    static constexpr double MinimumAmount = 1e-6;
+    static constexpr const char* ContentTypesPlaceholder = "{ContentTypes}";
+    static constexpr const char* DefaultContentsTooltip = "Contains:";
+
+    static const Property<Ref<Substances::MixtureCollection>> MixturesProperty;
+    /// How many different types it may hold after a transfer.
+    static const Property<int> MaxContentTypeProperty;
+    /// When above 0, the most that one transfer takes out.
+    static const Property<double> DropAmountProperty;
+    static const Property<Ref<Collections::ContentCollection>> ContentsProperty;
+    /// The names of the effects that are shown on it.
+    static const Property<std::vector<std::string>> ImpactsProperty;
+    /// Whether content may go in.
+    static const Property<bool> AllowContentTransferProperty;
+    /// Whether content may come out.
+    static const Property<bool> AllowContentPickupProperty;
+    static const Property<std::string> CanTransferContentToProperty;
+    /// The share that it takes from each point of a flat container.
+    static const Property<float> PickupRateProperty;
+    /// The formula of what it leaves on a flat container.
+    static const Property<std::string> DropoffRateProperty;
+    static const Property<std::string> ContentsTooltipProperty;
+    static const Property<float> SurfaceRadiusProperty;
+    static const Property<float> SurfaceAreaMultiplierProperty;
+    /// -1 for no limit.
+    static const Property<double> MaxAmountProperty;
+    /// The last excess that was cut off.
+    static const Property<double> OverflowAmountProperty;
+    /// Content type ids; empty accepts every type.
+    static const Property<std::string> AcceptableContentsProperty;
+    /// What stays when simple contents are taken out.
+    static const Property<double> MinAmountProperty;
+    /// The share of the capacity that stays when mixtures are taken out.
+    static const Property<double> MinAmountPortionProperty;
+    /// The fill level of the simple contents, from 0 to 1.
+    static const Property<float> ContentHeightProperty;
+    static const Property<double> ClosureSurfaceAreaProperty;
+    static const Property<Weak<Base>> TooltipFormatterProperty;
+    /// The learner pours from it by tilting it, rather than with one click.
+    static const Property<bool> IsPouringModeProperty;
+
+    static Ref<Container> Create(IViewModel& parent);
+
+    void Init(Model::ContainerModel& model, Ptr<IViewModel> parent);
+
+    Ptr<Substances::MixtureCollection> GetMixtures() const { return Get(MixturesProperty); }
+    int GetMaxContentType() const { return Get(MaxContentTypeProperty); }
+    void SetMaxContentType(int value) { Set(MaxContentTypeProperty, value); }
+    double GetDropAmount() const { return Get(DropAmountProperty); }
+    void SetDropAmount(double value) { Set(DropAmountProperty, value); }
+    Ptr<Collections::ContentCollection> GetContents() const { return Get(ContentsProperty); }
+    void SetContents(Ptr<Collections::ContentCollection> value) { Set(ContentsProperty, value); }
+    std::vector<std::string> GetImpacts() const { return Get(ImpactsProperty); }
+    void SetImpacts(const std::vector<std::string>& value) { Set(ImpactsProperty, value); }
+    bool GetAllowContentTransfer() const { return Get(AllowContentTransferProperty); }
+    void SetAllowContentTransfer(bool value) { Set(AllowContentTransferProperty, value); }
+    bool GetAllowContentPickup() const { return Get(AllowContentPickupProperty); }
+    void SetAllowContentPickup(bool value) { Set(AllowContentPickupProperty, value); }
+    std::string GetCanTransferContentTo() const { return Get(CanTransferContentToProperty); }
+    void SetCanTransferContentTo(const std::string& value) { Set(CanTransferContentToProperty, value); }
+    float GetPickupRate() const { return Get(PickupRateProperty); }
+    void SetPickupRate(float value) { Set(PickupRateProperty, value); }
+    std::string GetDropoffRate() const { return Get(DropoffRateProperty); }
+    void SetDropoffRate(const std::string& value) { Set(DropoffRateProperty, value); }
+    std::string GetContentsTooltip() const { return Get(ContentsTooltipProperty); }
+    void SetContentsTooltip(const std::string& value) { Set(ContentsTooltipProperty, value); }
+    float GetSurfaceRadius() const { return Get(SurfaceRadiusProperty); }
+    void SetSurfaceRadius(float value) { Set(SurfaceRadiusProperty, value); }
+    float GetSurfaceAreaMultiplier() const { return Get(SurfaceAreaMultiplierProperty); }
+    void SetSurfaceAreaMultiplier(float value) { Set(SurfaceAreaMultiplierProperty, value); }
+    double GetMaxAmount() const { return Get(MaxAmountProperty); }
+    void SetMaxAmount(double value) { Set(MaxAmountProperty, value); }
+    double GetOverflowAmount() const { return Get(OverflowAmountProperty); }
+    void SetOverflowAmount(double value) { Set(OverflowAmountProperty, value); }
+    std::string GetAcceptableContents() const { return Get(AcceptableContentsProperty); }
+    void SetAcceptableContents(const std::string& value) { Set(AcceptableContentsProperty, value); }
+    double GetMinAmount() const { return Get(MinAmountProperty); }
+    void SetMinAmount(double value) { Set(MinAmountProperty, value); }
+    double GetMinAmountPortion() const { return Get(MinAmountPortionProperty); }
+    void SetMinAmountPortion(double value) { Set(MinAmountPortionProperty, value); }
+    float GetContentHeight() const { return Get(ContentHeightProperty); }
+    void SetContentHeight(float value) { Set(ContentHeightProperty, value); }
+    double GetClosureSurfaceArea() const { return Get(ClosureSurfaceAreaProperty); }
+    void SetClosureSurfaceArea(double value) { Set(ClosureSurfaceAreaProperty, value); }
+    Ptr<Base> GetTooltipFormatter() const { return Get(TooltipFormatterProperty); }
+    void SetTooltipFormatter(Ptr<Base> value) { Set(TooltipFormatterProperty, value); }
+    bool IsPouringMode() const { return Get(IsPouringModeProperty); }
+    void SetIsPouringMode(bool value) { Set(IsPouringModeProperty, value); }
+
+    /// Which way its opening points; irrelevant while it has no view.
+    Model::Enums::ClosureFacing GetClosureFacing() const;
+    const CanTransferContentToChecker& GetCanTransferContentToChecker() const { return _transferChecker; }
+    const std::vector<std::string>& GetAcceptableContentsCollection() const { return _acceptableContents; }
+    bool AcceptableContentsTypeId(const std::string& contentTypeId) const;
+    bool IsInfiniteSourceContainer() const { return GetMaxAmount() == -1; }
+    /// The player holds it.
+    bool IsCursorElement() const;
+    double GetActualMinimumAmount() const;
+    float GetSurfaceRadiusNormalized() const { return GetSurfaceRadius() * GetSurfaceAreaMultiplier(); }
+    /// Made on first use, and kept even when the formula changes.
+    Helpers::BindingExpression& GetDropOffRateBindingExpression();
+    /// Fails when it holds simple contents as well.
+    bool ContainsMixture() const;
+    void AddImpact(const std::string& impact);
+    void RemoveImpact(const std::string& impact);
+    bool CheckTypeOfQuintorElement(QuintorElementType type) const override;
+    double CalculateTotalMass() const override;
+
+    // Transfers out of this container
+    void OnDrop(Triggers::DropEventArgs& args) override;
+    /// For simple contents. With `animate` the content moves when the hand gets there, and `Drop` follows.
+    void StartTranferringContentTo(Container& to, bool animate, Triggers::DropEventArgs& args,
+                                   const std::string& soundId);
+    /// The same for whatever it holds.
+    void AdvancedStartTranferringContentTo(Container& to, bool animate, Triggers::DropEventArgs& args,
+                                           const std::string& soundId, const Refusal& refuse);
+    /// When that is nothing, the learner is told why.
+    double GetTransferAmout(Container& to);
+    void TransferContentTo(Container& to, const std::string& soundId, double transferAmount);
+    /// Takes from the top layer down, and notes what it moved in `transferredMixtures`.
+    void TransferContentInPouringMode(Container& to, double transferAmount,
+                                      Ptr<Substances::MixtureCollection> transferredMixtures);
+    void OnContaminated(Triggers::DropEventArgs& args) { Contaminated(*this, args); }
+    std::string GetNotificationFormat(Helpers::ContainerNotification notification) const;
+
+    // Tooltips
+    void ResetTooltip() override;
+    void ForceResetTooltip() { ResetTooltip(); }
+    std::string GetOriginalTooltip() const;
+    std::string GetContentTooltipText(const std::string& contentsTooltip);
+
+    void Activate() override;
+    void Deactivate() override;
+    void Destroy() override;
+    void ReleaseReferences() override;
+
+    Query<Model::Enums::ClosureFacing()> RefreshClosureFacing;
+    /// Other types are about to enter than those that it last held. A handler can stop that.
+    DropEvent Contaminated;
+
+protected:
+    void OnLoad() override;
+
+private:
+    void RebuildTransferChecker() { _transferChecker = CanTransferContentToChecker(GetCanTransferContentTo()); }
+    void OnAcceptableContentsChanged();
+    void OnContentsChanged();
+    Ptr<Content> FindUnacceptableContent(const Container& holder) const;
+    void OnAmountChanged();
+    void OnAmountOrMassChanged();
+    void MixturesChanged();
+    void OnMixturesSettled();
+
+    void DropNormally(Triggers::DropEventArgs& args, Container& target);
+    void OnDropMixture(Triggers::DropEventArgs& args, Container& target);
+    bool CanReachInto(const Container& target) const;
+    bool CheckMayGiveTo(Container& to, const Refusal& refuse);
+    bool HasRoomForTypesOf(const Container& from) const;
+    bool IsAllViscous() const;
+    void PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, std::function<void()> transfer);
+    void AnnounceTransfer(Container& to, std::string names);
+    void Refuse(const std::string& message, Element& at, std::optional<Helpers::AudioId> sound = {}) const;
+    Refusal GetRefusal() const;
+    std::string ListContents();
+
+    CanTransferContentToChecker _transferChecker;
+    std::vector<std::string> _acceptableContents;
+    Ref<Helpers::BindingExpression> _dropOffRate;
+};
+
+} // namespace Zemra::Zarar::ViewModels

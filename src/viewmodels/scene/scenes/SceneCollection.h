@@ -1,0 +1,84 @@
+#pragma once
+
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/scenes/Scene.h"
+
+namespace Zemra::Zarar::Model {
+class SceneCollectionModel;
+}
+
+namespace Zemra::Zarar::ViewModels::Collections {
+
+/// The scenes of a simulation, and the switching between them, which alone activates and deactivates them.
+/// The current scene changes only once the new one has loaded.
+class SceneCollection : public BaseCollection<Scene> {
+    OBJECT(SceneCollection, BaseCollection<Scene>)
+
+public:
+    using SceneHandler = Delegate<void(Ptr<Scene> scene)>;
+    using FailureHandler = Delegate<void(Ptr<Scene> scene, std::exception_ptr failure)>;
+
+    static const Property<Ref<Scene>> CurrentSceneProperty;
+    static const Property<std::string> CurrentSceneIdProperty;
+    /// The one that stays loaded under an always-on-top scene.
+    static const Property<Ref<Scene>> BackgroundSceneProperty;
+    static const Property<std::string> BackgroundSceneIdProperty;
+    /// What was focused in the background scene when it was covered.
+    static const Property<std::string> BackgroundFocusedElementIdProperty;
+
+    void Init(Model::SceneCollectionModel& model, Ptr<IViewModel> parent);
+
+    Ptr<Scene> GetCurrentScene() const { return Get(CurrentSceneProperty); }
+    void SetCurrentScene(Ptr<Scene> value) { Set(CurrentSceneProperty, value); }
+    std::string GetCurrentSceneId() const { return Get(CurrentSceneIdProperty); }
+    void SetCurrentSceneId(const std::string& value) { SetProtected(CurrentSceneIdProperty, value); }
+    Ptr<Scene> GetBackgroundScene() const { return Get(BackgroundSceneProperty); }
+    void SetBackgroundScene(Ptr<Scene> value) { Set(BackgroundSceneProperty, value); }
+    std::string GetBackgroundSceneId() const { return Get(BackgroundSceneIdProperty); }
+    void SetBackgroundSceneId(const std::string& value) { SetProtected(BackgroundSceneIdProperty, value); }
+    std::string GetBackgroundFocusedElementId() const { return Get(BackgroundFocusedElementIdProperty); }
+    void SetBackgroundFocusedElementId(const std::string& value) {
+        SetProtected(BackgroundFocusedElementIdProperty, value);
+    }
+
+    /// The scene that was current when the document was written.
+    const std::string& GetDefaultSceneId() const { return _defaultSceneId; }
+    void SetDefaultSceneId(const std::string& value) { _defaultSceneId = value; }
+    Ptr<Scene> GetDefaultScene() const { return _defaultScene; }
+    void SetDefaultScene(Ptr<Scene> value) { _defaultScene = value; }
+
+    /// Fails when there is none.
+    Scene& FindScene(std::string_view sceneId) const;
+    Scene& ShowScene(const std::string& sceneId, const SceneHandler& onShown = nullptr,
+                     const FailureHandler& onFail = nullptr);
+    /// Null only takes the current scene away. Without `onFail` a failure is logged.
+    void ShowScene(Ptr<Scene> scene, const SceneHandler& onShown = nullptr, const FailureHandler& onFail = nullptr);
+    /// Takes the current scene away and waits until its content is gone. The caller runs it.
+    Routine UnloadScene(SceneHandler onUnloaded);
+    static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }
+    static void DestroyPreviousScene(Scene& scene);
+
+    using Super::Activate;
+    using Super::Deactivate;
+    void Activate(bool /*activateChildren*/) override { Super::Activate(false); }
+    void Deactivate(bool /*deactivateChildren*/) override { Super::Deactivate(false); }
+
+    Event<Ptr<Scene>> OnSceneChangedAction;
+
+private:
+    class ShownWaiter;
+
+    Routine DoShowScene(Ref<Scene> scene, Ref<ShownWaiter> waiter);
+    void StartLoading(Scene& scene);
+    bool IsStereoMode() const;
+    void OnSceneLoadCompleted(Scene& scene);
+    void OnCurrentSceneChanged(Ptr<Scene> scene);
+    void OnBackgroundSceneChanged(Ptr<Scene> scene);
+
+    std::vector<Ref<ShownWaiter>> _waiters;
+    std::string _defaultSceneId;
+    Weak<Scene> _defaultScene;
+    std::string _previousSceneFocusedElementId;
+};
+
+} // namespace Zemra::Zarar::ViewModels::Collections
