@@ -11,6 +11,7 @@
 #include "platform/widgets/WidgetTypes.h"
 #include "settings/SettingsTypes.h"
 #include "viewmodels/base/BaseTypes.h"
+#include "viewmodels/gui/GUITypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -26,11 +27,13 @@ void RegisterTypes() {
     RegisterNetTypes();
 
     ViewModels::RegisterBaseTypes();
+    ViewModels::GUI::RegisterGUITypes();
     Core::RegisterEngineTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterBaseMappings(registry);
+    ViewModels::GUI::RegisterGUIMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
 }
 

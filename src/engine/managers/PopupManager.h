@@ -2,6 +2,7 @@
 
 #include "core/properties/DependencyObject.h"
 #include "engine/Forward.h"
+#include "kit/text/Text.h"
 
 namespace Zemra::Zarar::ViewModels::GUI {
 class GUIPopup;
@@ -15,9 +16,10 @@ class IPopupManager : public virtual IDependencyObject {
 public:
     virtual bool IsAnyFullScreenPopup() const = 0;
     virtual void SetIsAnyFullScreenPopup(bool value) = 0;
-    /// The ids of the showing full-screen popups, run together. The popups edit it themselves.
+    /// The ids of the showing full-screen popups, run together.
     virtual const std::string& GetFullScreenPopupIdString() const = 0;
     virtual void SetFullScreenPopupIdString(std::string value) = 0;
+    virtual void SetFullScreenPopupVisible(const std::string& id, bool isVisible) = 0;
 
     virtual void ShowPopup(const std::string& id) = 0;
     virtual void ClosePopup(const std::string& id) = 0;
@@ -42,6 +44,14 @@ public:
     void SetIsAnyFullScreenPopup(bool value) override { Set(IsAnyFullScreenPopupProperty, value); }
     const std::string& GetFullScreenPopupIdString() const override { return _fullScreenPopupIds; }
     void SetFullScreenPopupIdString(std::string value) override;
+    void SetFullScreenPopupVisible(const std::string& id, bool isVisible) override {
+        if (isVisible) {
+            _visibleFullScreenPopups.Add(id);
+        } else {
+            _visibleFullScreenPopups.Remove(id);
+        }
+        SetFullScreenPopupIdString(Text::Join("", _visibleFullScreenPopups));
+    }
 
     void ShowPopup(const std::string& id) override;
     void ClosePopup(const std::string& id) override;
@@ -51,6 +61,7 @@ private:
     Ptr<ViewModels::GUI::GUIPopup> FindPopup(const std::string& id) const;
 
     Weak<IEngine> _engine;
+    OrderedSet<std::string> _visibleFullScreenPopups;
     std::string _fullScreenPopupIds;
     Ref<Command> _closePopupCommand;
 };

@@ -76,8 +76,6 @@ protected:
 private:
     void CountClick() const;
     bool IsAllowedToRecord() const;
-    bool CanInvokeCommand() const;
-    void InvokeCommand() const;
 };
 
 } // namespace Zemra::Zarar::ViewModels::GUI

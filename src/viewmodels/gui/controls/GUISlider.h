@@ -76,7 +76,8 @@ private:
     void OnValueChange(const std::string& value);
     void ShowBoundNumber();
     void WriteBoundNumber();
-    double ToStopIndex(double number) const;
+    float ToPosition(double number) const;
+    float ToNumber(float position) const;
     void KeepThumbAboveTrack();
     void ApplyLock();
     void AnnounceLock(bool isLocked);

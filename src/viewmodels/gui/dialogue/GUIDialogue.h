@@ -112,7 +112,7 @@ public:
     Ptr<Tirnel::Collection<ConversationOption>> GetOptions() const { return _options; }
     /// It stays after the popup has closed.
     Ptr<Dialogue::IDialogueContent> GetDialogueBody() const { return _dialogueBody; }
-    void SetDialogueBody(Ptr<Dialogue::IDialogueContent> value) { _dialogueBody = value; }
+    void SetDialogueBody(Ptr<Dialogue::IDialogueContent> value);
     Ptr<Dialogue::MultipleChoiceQuiz> GetLastQuiz() const { return _lastQuiz; }
     void SetLastQuiz(Ptr<Dialogue::MultipleChoiceQuiz> quiz);
     bool GetLastQuizHasBeenAnswered() const;
@@ -123,7 +123,7 @@ public:
 
     /// The triggers that the end of the conversation activates, as opposed to the popup's own.
     Ptr<Triggers::TriggerCollection> GetConversationTriggers() const { return _conversationTriggers; }
-    void SetConversationTriggers(Ptr<Triggers::TriggerCollection> value) { _conversationTriggers = value; }
+    void SetConversationTriggers(Ptr<Triggers::TriggerCollection> value);
     void UpdateTriggers(const Ref<List<Model::Triggers::TriggerModel>>& triggerModels);
     void ActivateTriggers();
 
@@ -200,12 +200,14 @@ protected:
 private:
     void CreateCommands();
     void CheckOpenedConversation();
+    void TakeAsBody(Dialogue::Conversation& conversation);
     void ShowImageOf(const Dialogue::Conversation& conversation);
     void ForgetExplorable() { SetValueProtected(ExplorableConversationIdProperty, nullptr); }
     void IsVisibleChangedHandler(bool isVisible);
     void ReadMoreUrlChangedHandler(const std::string& readMoreUrl);
 
     void StartVoiceOver(Dialogue::Conversation& conversation, bool isMuted);
+    /// What the voice manager is to call when the voice ends; empty unless the dialogue then goes on by itself.
     Callback ArmAutoContinue();
     void CancelAutoContinue();
     Routine WaitAfterVoice();
@@ -232,7 +234,7 @@ private:
     Ref<Core::Command> _skipQuizBlockCommand;
     Ref<Core::Command> _sendEmailCommand;
 
-    std::optional<Routine> _waitAfterVoice;
+    Routine _waitAfterVoice;
     Weak<Hand> _watchedHand;
     WikiResultCallback _wikiResultCallback;
     bool _hasAudioClip = true;

@@ -34,7 +34,7 @@ public:
     bool IsPanelViewDirty() const { return _isPanelViewDirty; }
     void SetIsPanelViewDirty(bool value) { _isPanelViewDirty = value; }
     Ptr<GUIScrollBar> GetScrollBar() const { return _scrollBar; }
-    void SetScrollBar(Ptr<GUIScrollBar> value) { _scrollBar = value; }
+    void SetScrollBar(Ptr<GUIScrollBar> value);
 
     /// Makes this panel and its sibling panels invisible, and then the sibling with that id visible.
     void ShowOtherPanel(const std::string& id);
@@ -70,6 +70,8 @@ protected:
     virtual void SubscribeToScreenSizeChange();
 
 private:
+    void PlaceOnScreen();
+
     Ref<Core::Command> _showOtherPanelCommand;
     Weak<GUIScrollBar> _scrollBar;
     bool _isPanelViewDirty = false;

@@ -54,6 +54,7 @@ protected:
 
 private:
     Ref<GUIPanel> TakeOrMakeRow();
+    void AssignRowId(Model::BaseModel& model);
     void ItemSourceChangedHandler();
     void StopFollowingItems();
     void InsertRow(Tirnel::CollectionBase& items, int position, Ptr<DependencyObject> item);
@@ -62,6 +63,7 @@ private:
 
     Ref<Model::GUI::GUIItemTemplateModel> _rowTemplate;
     std::deque<Ref<GUIPanel>> _spareRows;
+    OrderedMap<std::string, int> _lastIdSuffixes;
     Weak<Tirnel::CollectionBase> _followedItems;
 };
 

@@ -14,7 +14,7 @@ class MultipleTextBindingHelper : public Object {
     PLAIN_OBJECT(MultipleTextBindingHelper, Object)
 
 public:
-    void Init(IEngine& engine) { _engine = engine; }
+    void Init(IEngine& engine);
 
     /// Reports the text at once, and after each change until `Clear`.
     void Setup(const std::string& value, IViewModel& source);

@@ -38,6 +38,9 @@ public:
     std::string GetBackgroundImageSource() const { return Get(BackgroundImageSourceProperty); }
     void SetBackgroundImageSource(const std::string& value) { Set(BackgroundImageSourceProperty, value); }
 
+    /// The first of the engine's images with that address, or null.
+    Ptr<Image> FindEngineImage(const std::string& url) const;
+
     void ViewFullScreen();
     void ViewImageAsFullScreen(const std::string& url);
     void CloseFullScreen();

@@ -67,6 +67,7 @@ protected:
 private:
     void CheckTextSize() const;
     void PrepareTextForBindingByView(const Base& container, std::string_view containerKind);
+    void BindText();
     Ptr<IViewModel> FindBindingSource() const;
     void InitialTextChangedHandler();
     void TextSizeChangedHandler();

@@ -35,6 +35,8 @@ public:
     void SetColor(Model::Color value) { Set(ColorProperty, value); }
 
     void UpdateSize();
+    /// Raises the depth if that is needed to be drawn over `other`.
+    void KeepAbove(const GUIWidget& other) { SetDepth(std::max(GetDepth(), other.GetDepth() + 1)); }
 
     void Activate() override;
     void Deactivate() override;

@@ -1,0 +1,159 @@
+#include "viewmodels/gui/widgets/GUILabel.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/TextPreparer.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
+#include "localization/fonts/FontScaler.h"
+#include "model/gui/GUIWidgetModels.h"
+#include "viewmodels/gui/panels/GUITable.h"
+#include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/gui/text/MultipleTextBindingHelper.h"
+#include "viewmodels/scene/screens/Screen.h"
+
+namespace Zemra::Zarar::ViewModels::GUI {
+
+namespace {
+
+constexpr int LargestEconomicalTextSize = 50;
+
+} // namespace
+
+const Property<std::string> GUILabel::InitialTextProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal | Flag::NoBindings,
+     .Changed = &GUILabel::InitialTextChangedHandler,
+     .Alias = "Text"}};
+const Property<std::string> GUILabel::TextProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::NotSerialized}};
+const Property<bool> GUILabel::AutoResizeWithLabelProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<Model::Enums::LabelOverflow> GUILabel::OverflowProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::LabelAspectRatio> GUILabel::KeepAspectRatioProperty{
+    {.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<int> GUILabel::TextSizeProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal, .Changed = &GUILabel::TextSizeChangedHandler}};
+const Property<int> GUILabel::MaxLineCountProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<Model::Enums::LabelEffect> GUILabel::EffectProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<Model::Color> GUILabel::EffectColorProperty{
+    {.Default = Model::Color::Black(), .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Vector2> GUILabel::AutoResizeOffsetProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<Model::Vector2> GUILabel::TextOffsetProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<Model::Vector2> GUILabel::SpacingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+
+void GUILabel::Describe(TypeBuilder<GUILabel>& type) {
+    type.Property("InitialText", InitialTextProperty)
+        .Property("Text", TextProperty)
+        .Property("AutoResizeWithLabel", AutoResizeWithLabelProperty)
+        .Property("Overflow", OverflowProperty)
+        .Property("KeepAspectRatio", KeepAspectRatioProperty)
+        .Property("TextSize", TextSizeProperty)
+        .Property("MaxLineCount", MaxLineCountProperty)
+        .Property("Effect", EffectProperty)
+        .Property("EffectColor", EffectColorProperty)
+        .Property("AutoResizeOffset", AutoResizeOffsetProperty)
+        .Property("TextOffset", TextOffsetProperty)
+        .Property("Spacing", SpacingProperty)
+        .Member("FontSize", &GUILabel::GetFontSize)
+        .Member("FontScale", &GUILabel::GetFontScale)
+        .Member("ScaledTextSize", &GUILabel::GetScaledTextSize)
+        .Member("ScaledSizeX", &GUILabel::GetScaledSizeX)
+        .Member("ScaledSizeY", &GUILabel::GetScaledSizeY)
+        .Member("Is2DGUI", &GUILabel::Is2DGUI);
+}
+
+void GUILabel::Init(Model::GUI::GUILabelModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    AddHandler(DataContextProperty, {this, &GUILabel::DataContextChangedHandler});
+}
+
+int GUILabel::GetScaledTextSize() const {
+    return Number::RoundToInt(static_cast<float>(GetTextSize()) * GetDPIScaling());
+}
+
+bool GUILabel::Is2DGUI() const {
+    if (!_is2DGUI) {
+        _is2DGUI = !GetParent<Screen>();
+    }
+    return *_is2DGUI;
+}
+
+void GUILabel::OnLoad() {
+    Super::OnLoad();
+    CheckTextSize();
+    UpdateText();
+}
+
+void GUILabel::CheckTextSize() const {
+    if (GetTextSize() > LargestEconomicalTextSize) {
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("TextSize='{0}' is too big and takes too much memory. Use lower GUIScreen "
+                                       "resolution and smaller text size to achieve the same result.",
+                                       GetTextSize()));
+    }
+}
+
+void GUILabel::UpdateText() {
+    SetValueAnyType(TextProperty, GetValueAnyType(InitialTextProperty));
+    if (_textBinder) {
+        _textBinder->Clear();
+    }
+    if (GetText().empty()) {
+        return;
+    }
+    if (const Ptr<GUITooltip3D> tooltip = GetParent<GUITooltip3D>()) {
+        PrepareTextForBindingByView(*tooltip, "Tooltip");
+    } else if (const Ptr<GUITable> table = GetParent<GUITable>()) {
+        PrepareTextForBindingByView(*table, "GUITable");
+    } else {
+        BindText();
+    }
+}
+
+void GUILabel::PrepareTextForBindingByView(const Base& container, std::string_view containerKind) {
+    if (Text::Contains(GetText(), ';')) {
+        throw ElementException(this, "Multiple binding in Label for with Id '{0}' {1} '{2}' is not allowed.", GetId(),
+                               containerKind, container.GetId());
+    }
+    SetText(GetEngineRoot()->GetTextPreparer()->PrepareForDisplay(GetText()));
+}
+
+void GUILabel::BindText() {
+    const Ptr<IViewModel> source = FindBindingSource();
+    if (!source) {
+        throw ElementException(this, "Cannot find binding source!");
+    }
+    if (!_textBinder) {
+        _textBinder = Make<Helpers::MultipleTextBindingHelper>(*GetEngineRoot());
+        _textBinder->ChangeText += {this, &GUILabel::SetText};
+    }
+    _textBinder->Setup(GetText(), *source);
+}
+
+Ptr<IViewModel> GUILabel::FindBindingSource() const {
+    const std::string text = GetInitialText();
+    if (text.starts_with("{Binding EngineRoot") || !text.starts_with("{Binding") ||
+        Text::Contains(text, "ElementId=Engine")) {
+        return GetEngineRoot();
+    }
+    return Cast<IViewModel>(GetDataContext());
+}
+
+void GUILabel::InitialTextChangedHandler() {
+    if (IsActive()) {
+        UpdateText();
+    }
+}
+
+void GUILabel::TextSizeChangedHandler() {
+    const int wantedSize = GetScaledTextSize();
+    _fontSize = Is2DGUI() ? wantedSize : Helpers::FontScaler::GetNearestFontSize(wantedSize);
+    _fontScale = _fontSize == 0 ? 1 : static_cast<float>(wantedSize) / static_cast<float>(_fontSize);
+}
+
+void GUILabel::DataContextChangedHandler(Ptr<DependencyObject> dataContext) {
+    if (dataContext) {
+        UpdateText();
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels::GUI
