@@ -12,6 +12,7 @@
 #include "settings/SettingsTypes.h"
 #include "viewmodels/base/BaseTypes.h"
 #include "viewmodels/gui/GUITypes.h"
+#include "viewmodels/scene/elements/ElementTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -28,12 +29,14 @@ void RegisterTypes() {
 
     ViewModels::RegisterBaseTypes();
     ViewModels::GUI::RegisterGUITypes();
+    ViewModels::RegisterElementTypes();
     Core::RegisterEngineTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterBaseMappings(registry);
     ViewModels::GUI::RegisterGUIMappings(registry);
+    ViewModels::RegisterElementMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
 }
 

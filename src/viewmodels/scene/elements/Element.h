@@ -200,8 +200,8 @@ public:
     void UpdateParent(Ptr<IViewModel> newParent) override;
     void DetachParent() override;
     void ReleaseReferences() override;
-    /// It is attached to a state that is not active, and that state will activate it.
-    bool IsAwaitingItsState() const;
+    /// It is attached to a state, which has activated it already or has yet to do so.
+    bool IsAwaitingItsState();
     /// Hides and deactivates it as far as needed, and destroys it.
     void Discard();
     /// Discards the element, unless the explosion is null.
@@ -302,6 +302,8 @@ private:
     void CreateChildren();
     void ActivateChildren();
     void DeactivateChildren();
+    void DestroyChildren();
+    void LeavePlaceholder();
     void FollowEngine(bool isFollowing);
     void FollowParentElement(bool isFollowing);
     void FollowPlaceholder(bool isFollowing);
@@ -314,7 +316,8 @@ private:
     Ref<Triggers::ElementClickEventArgs> ReceiveHeldElement(Triggers::ElementClickEventArgs& args);
 
     bool IsWalking() const;
-    bool IsWithinReachOfFocus(const Focusable& focused) const;
+    bool IsWithinReachOfFocus(Focusable& focused) const;
+    bool LiesUnder(const Focusable& ancestor) const;
     bool IsOnUnclickableSurface() const;
     void RefreshViewStateOrLog(std::string_view handlerName);
     void FocusedElementChangedHandler();

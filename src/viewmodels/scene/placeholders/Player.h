@@ -2,6 +2,7 @@
 
 #include "model/values/Vector3.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/base/collections/CollectionDelegates.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/ICharacter.h"
 #include "viewmodels/scene/placeholders/IPlayerHandAnimation.h"
@@ -84,6 +85,7 @@ public:
     Ptr<Hand> GetHandByType(Model::HandType hand) const;
     Ptr<Hand> GetLeftHand() const { return GetHandByType(Model::HandType::Secondary); }
     Ptr<Hand> GetRightHand() const { return GetHandByType(Model::HandType::Primary); }
+    bool IsKivtab(Ptr<Element> element) const;
     Ptr<Hand> GetHandHoldingKivtab() const;
     /// Whether a hand holds the tablet, and holds it up.
     bool IsKivtabEnlarged() const;
@@ -122,8 +124,8 @@ public:
     void FadeMainCamera(bool isFadeIn, const Callback& onFinishFading, bool isMainCameraEnabledAfterFade);
     /// The player moves by focusing the element.
     void MoveTo(Ptr<Element> element, Model::Vector2 location, bool instant, const Callback& onMoveCompleted) override;
-    void RegisterOnSceneStartsShowing(const Callback& onSceneStartShowing);
-    void UnregisterOnSceneStartsShowing(const Callback& onSceneStartShowing);
+    void RegisterOnSceneStartsShowing(const Delegate<void(Scene&)>& onSceneStartShowing);
+    void UnregisterOnSceneStartsShowing(const Delegate<void(Scene&)>& onSceneStartShowing);
 
     void Activate() override;
     void Deactivate() override;
@@ -145,7 +147,8 @@ protected:
     virtual void OnIsMovingChanged() { IsMovingChanged(*this); }
 
 private:
-    void OnHandInserted(Tirnel::CollectionBase& hands, int position, Ptr<DependencyObject> hand);
+    std::vector<Ptr<Hand>> GetAllHands() const;
+    void OnHandsChanged(Tirnel::CollectionBase& hands, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
     void SetUpHand(Hand& hand);
     void UpdateHoldingElements();
 
@@ -163,7 +166,7 @@ private:
     void OnCurrentPositionChanged(Model::Vector3 position);
     void OnCurrentLookAngleChanged(Model::Vector2 angle);
     void RaiseDraggingItemChanged() { OnDraggingItemChanged(); }
-    void OnSceneChanged();
+    void OnSceneChanged(Ptr<Scene> scene);
     void DetachFromScene();
     void ShowWithScene();
     void HideWithScene(bool isSceneShown);

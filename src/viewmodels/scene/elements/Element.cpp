@@ -1,0 +1,560 @@
+#include "viewmodels/scene/elements/Element.h"
+
+#include <cmath>
+
+#include "core/collections/CollectionDependencyPropertyMonitor.h"
+#include "engine/managers/EmphasisManager.h"
+#include "engine/managers/StateManager.h"
+#include "engine/services/IPlayHistoryRecorder.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scheduling/Command.h"
+#include "kit/text/Number.h"
+#include "kit/text/Regex.h"
+#include "model/FieldModels.h"
+#include "model/scene/ElementModel.h"
+#include "model/scene/ScreenModels.h"
+#include "model/scene/StateModels.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/lab/ElementActions.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/base/ModelCloning.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/scene/elements/Decal.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "viewmodels/scene/screens/Screen.h"
+#include "viewmodels/scene/states/StateCollections.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+template <class T>
+void AppendAll(std::vector<T>& list, const std::vector<T>& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
+
+} // namespace
+
+const Property<Ref<BaseCollection<Element>>> Element::ElementsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<Collections::StateGroupCollection>> Element::StateGroupsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<Screen>>> Element::ScreensProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<Decal>>> Element::DecalsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<Parameter>>> Element::ParametersProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<double> Element::MassProperty{{.Flags = Flag::EditorChangeable, .Changed = &Element::UpdateTotalMass}};
+const Property<double> Element::TotalMassProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<int> Element::ClickCountProperty;
+const Property<std::string> Element::TypeProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Element::IsShadowVisibleProperty{{.Flags = Flag::NonPersistent}};
+const Property<Weak<Actions::ExplodeAction>> Element::ExplodeActionProperty{{.Flags = Flag::NonPersistent}};
+const Property<double> Element::TemperatureProperty;
+const Property<bool> Element::IsMouseOverProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> Element::AllowTrashingProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<bool> Element::IsPickUpAllowedProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<bool> Element::IsDropAllowedProperty{{.Default = DefaultIsDropAllowed}};
+const Property<int> Element::EmphasisDurationProperty{{.Changed = &Element::UpdateEmphasis}};
+const Property<bool> Element::IsEmphasizedProperty{{.Flags = Flag::NonPersistent | Flag::Internal}};
+const Property<bool> Element::IsClickEnabledProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> Element::IsHoldingProperty{{.Flags = Flag::NonPersistent}};
+const Property<Model::Color> Element::TintColorProperty{{.Default = Model::Color::Clear()}};
+const Property<float> Element::RotationProperty{{.Default = std::numeric_limits<float>::quiet_NaN(),
+                                                 .Flags = Flag::EditorChangeable,
+                                                 .Coerce = &Element::CoerceRotation}};
+const Property<bool> Element::IsTooltipShownProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<std::string> Element::DefaultTooltipProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Element::OnDefaultTooltipChanged}};
+const Property<std::string> Element::DefaultExtendedTooltipProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Element::OnDefaultExtendedTooltipChanged}};
+const Property<std::string> Element::TooltipProperty{
+    {.Flags = Flag::NonPersistent, .Converter = Core::Converters::TextLocalizationConverter}};
+const Property<std::string> Element::ExtendedTooltipProperty{
+    {.Flags = Flag::NonPersistent, .Converter = Core::Converters::TextLocalizationConverter}};
+const Property<std::string> Element::AccessibilityTooltipProperty{
+    {.Flags = Flag::EditorChangeable, .Converter = Core::Converters::TextLocalizationConverter}};
+const Property<Model::Vector2> Element::PositionProperty{
+    {.Default = Model::Vector2::Infinity(), .Flags = Flag::EditorChangeable}};
+const Property<float> Element::SurfaceOffsetProperty{
+    {.Default = std::numeric_limits<float>::infinity(), .Flags = Flag::EditorChangeable}};
+const Property<std::vector<std::string>> Element::ActiveStatesProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Element::IsClickableProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable, .Changed = &Element::UpdateClickEnabledState}};
+const Property<bool> Element::InheritTemperatureProperty{{.Default = true}};
+const Property<bool> Element::AllowHandRotationProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<std::string> Element::BasedOnProperty{{.Flags = Flag::WriteProtected}};
+const Property<bool> Element::IsHighlightableProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<std::string> Element::GUITooltipIdProperty{{.Flags = Flag::EditorChangeable}};
+const Property<std::string> Element::SourceIdProperty{{.Flags = Flag::EditorChangeable}};
+
+void Element::Describe(TypeBuilder<Element>& type) {
+    type.Implements<Interfaces::IContextElement, Interfaces::IClickable>();
+    type.Property("Elements", ElementsProperty)
+        .Property("StateGroups", StateGroupsProperty)
+        .Property("Screens", ScreensProperty)
+        .Property("Decals", DecalsProperty)
+        .Property("Parameters", ParametersProperty)
+        .Property("Mass", MassProperty)
+        .Property("TotalMass", TotalMassProperty)
+        .Property("ClickCount", ClickCountProperty)
+        .Property("Type", TypeProperty)
+        .Property("IsShadowVisible", IsShadowVisibleProperty)
+        .Property("ExplodeAction", ExplodeActionProperty)
+        .Property("Temperature", TemperatureProperty)
+        .Property("IsMouseOver", IsMouseOverProperty)
+        .Property("AllowTrashing", AllowTrashingProperty)
+        .Property("IsPickUpAllowed", IsPickUpAllowedProperty)
+        .Property("IsDropAllowed", IsDropAllowedProperty)
+        .Property("EmphasisDuration", EmphasisDurationProperty)
+        .Property("IsEmphasized", IsEmphasizedProperty)
+        .Property("IsClickEnabled", IsClickEnabledProperty)
+        .Property("IsHolding", IsHoldingProperty)
+        .Property("TintColor", TintColorProperty)
+        .Property("Rotation", RotationProperty)
+        .Property("IsTooltipShown", IsTooltipShownProperty)
+        .Property("DefaultTooltip", DefaultTooltipProperty)
+        .Property("DefaultExtendedTooltip", DefaultExtendedTooltipProperty)
+        .Property("Tooltip", TooltipProperty)
+        .Property("ExtendedTooltip", ExtendedTooltipProperty)
+        .Property("AccessibilityTooltip", AccessibilityTooltipProperty)
+        .Property("Position", PositionProperty)
+        .Property("SurfaceOffset", SurfaceOffsetProperty)
+        .Property("ActiveStates", ActiveStatesProperty)
+        .Property("IsClickable", IsClickableProperty)
+        .Property("InheritTemperature", InheritTemperatureProperty)
+        .Property("AllowHandRotation", AllowHandRotationProperty)
+        .Property("BasedOn", BasedOnProperty)
+        .Property("IsHighlightable", IsHighlightableProperty)
+        .Property("GUITooltipId", GUITooltipIdProperty)
+        .Property("SourceId", SourceIdProperty)
+        .Member("GotoStateCommand", &Element::_gotoStateCommand)
+        .Member("UIScreens", &Element::GetUIScreens)
+        .Member("TooltipScreen", [](Element& self) { return Ptr<Screen>(self.GetTooltipScreen()); })
+        .Member("IsCreated", &Element::IsCreated)
+        .Member("IsNotificationTooltip", &Element::IsNotificationTooltip)
+        .Member("IsAccessibilityTooltipAssigned", &Element::IsAccessibilityTooltipAssigned)
+        .Member("IsTriggerActionInvoking", &Element::IsTriggerActionInvoking)
+        .Method("GotoState", &Element::GotoState)
+        .Method("ToggleState", &Element::ToggleState)
+        .Method("OnGameObjectClick", static_cast<void (Element::*)(Model::HandType, bool)>(&Element::OnGameObjectClick))
+        .Method("OnGameObjectHover", &Element::OnGameObjectHover)
+        .Method("OnGameObjectTooltip", &Element::OnGameObjectTooltip);
+}
+
+Ref<Element> Element::Instantiate(Model::ElementModel& model, IViewModel& parent) {
+    const Ptr<Core::IoCContainer> registry = parent.GetEngineRoot()->GetIoCContainer();
+    Ref<Element> element = registry->GetInstance<Element>(model.RuntimeType(), model, parent);
+    if (!element) {
+        throw ElementException(model,
+                               "Failed to instantiate new Element ViewModel of type {0}, most probably because that "
+                               "type is not registered yet at IoCContainer",
+                               model.RuntimeType().GetFullName());
+    }
+    return element;
+}
+
+Ref<Element> Element::InstantiateViewModel(Ptr<Model::ElementModel> templateModel, IViewModel& parent,
+                                           std::string newId, bool useOriginalModel, bool activate) {
+    if (!templateModel) {
+        throw ElementException(parent, "Cannot instantiate item template. It has no Item on it");
+    }
+    if (newId.empty()) {
+        newId = parent.GetEngineRoot()->GenerateUniqueId(templateModel->GetId());
+    }
+    Ref<Model::ElementModel> model = templateModel;
+    if (!useOriginalModel) {
+        model = Helpers::Extensions::JvdModelExtensions::CloneFor(*templateModel, &parent);
+        model->ExternalXmlPath.reset();
+    }
+    model->SetId(newId);
+
+    Ref<Element> element = Instantiate(*model, parent);
+    const std::string sourceId = templateModel->SourceId.value_or("");
+    element->SetSourceId(sourceId.empty() ? templateModel->GameObjectId.value_or("") : sourceId);
+    element->SetIsCreated(true);
+    if (activate) {
+        element->Activate();
+    }
+    return element;
+}
+
+Ref<Element> Element::InstantiateViewModel(const Element& templateElement, IViewModel& parent, const std::string& newId,
+                                           bool activate) {
+    return InstantiateViewModel(Cast<Model::ElementModel>(templateElement.GetModel()), parent, newId, false, activate);
+}
+
+std::vector<Ptr<GUI::GUIDialogue>> Element::GetGuiDialogues(const Element& element) {
+    std::vector<Ptr<GUI::GUIDialogue>> dialogues;
+    for (const Ptr<Screen> screen : element.GetUIScreens()) {
+        if (const Ptr<GUI::GUIScreen> gui = screen->GetGUIScreen()) {
+            AppendAll(dialogues, gui->FindChildrenRecursively<GUI::GUIDialogue>());
+        }
+    }
+    return dialogues;
+}
+
+std::pair<std::string, int> Element::PrepareIdToBeCloned(const std::string& oldId, std::string_view pattern) {
+    for (const RegexMatch& match : Regex(pattern).Matches(oldId)) {
+        if (match.End() == oldId.size()) {
+            return {oldId.substr(0, match.Index), std::max(Number::ParseInt(match.Value), 1)};
+        }
+    }
+    return {oldId, 1};
+}
+
+float Element::ClampRotationInKelvoEditorStyle(float degrees) {
+    if (degrees < -DegreesPerSemicircle) {
+        return degrees + DegreesPerCircle;
+    }
+    return degrees > DegreesPerSemicircle ? degrees - DegreesPerCircle : degrees;
+}
+
+float Element::CoerceRotation(float degrees) const {
+    return ClampRotationInKelvoEditorStyle(std::fmod(degrees, DegreesPerCircle));
+}
+
+void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    SetType(RuntimeType().GetName());
+    CreateChildren();
+    _gotoStateCommand = Core::Command::Create<std::string>({this, &Element::GotoState});
+    _totalMassMonitor = Make<Utils::CollectionDependencyPropertyMonitor>(
+        *GetElements(), TotalMassProperty,
+        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::UpdateTotalMass});
+    if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
+        _isAccessibilityTooltipAssigned = !GetAccessibilityTooltip().empty();
+        AddHandlerAndInvokeOnce(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
+    }
+}
+
+void Element::CreateChildren() {
+    AddSynchronizers({Synchronizer::Create(*this, ScreensProperty)
+                          .Nullable()
+                          .SetParentForChildren(true)
+                          .SubItemCreator<Model::ScreenModel>(&Screen::Instantiate)
+                          .Initialize()});
+    AddSynchronizers(
+        {Synchronizer::Create(*this, StateGroupsProperty)
+             .SetInitialValueGetter([this](const Value&) { return Make<Collections::StateGroupCollection>(this); })
+             .ForceManageAsCollection()
+             .SetParentForChildren(true)
+             .Initialize()});
+    SynchronizeWithCollectionModel(ParametersProperty, true, true);
+    AddSynchronizers({Synchronizer::Create(*this, ElementsProperty)
+                          .Nullable()
+                          .SetParentForChildren(true)
+                          .SubItemCreator<Model::ElementModel>(&Element::Instantiate)
+                          .Initialize()});
+    SynchronizeWithCollectionModel(DecalsProperty, true, true);
+
+    int layer = 0;
+    for (const Ptr<StateGroup> group : *GetStateGroups()) {
+        group->SetAnimStateLayer(layer++);
+    }
+}
+
+void Element::OnLoad() {
+    Super::OnLoad();
+    UpdateClickAndDragStates();
+    SetIsShadowVisible(false);
+    AddHandler(IsVisibleProperty, {this, &Element::UpdateClickAndDragStates});
+    AddHandler(IsHoldingProperty, {this, &Element::UpdateClickAndDragStates});
+    AddHandler(IsClickEnabledProperty, {this, &Element::OnIsClickEnabledChanged});
+}
+
+bool Element::IsAwaitingItsState() {
+    const Ptr<Interfaces::IStateManager> states = GetEngineRoot()->GetStateManager();
+    if (!states || !states->IsAttachedToState(*this)) {
+        return false;
+    }
+    const bool isActivatedByState = IsActive() && !InvokingChangedHandlers(IsActiveProperty);
+    return isActivatedByState || !states->IsAttachedStateActive(*this);
+}
+
+void Element::Activate() {
+    if (IsAwaitingItsState()) {
+        return;
+    }
+    Super::Activate();
+    ActivateChildren();
+    FollowEngine(true);
+    FollowParentElement(true);
+    OnHoldingElementsChanged();
+    AddHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
+    AddHandler(TemperatureProperty, {this, &Element::UpdateTemperatureOfDescendants});
+    AddHandler(InheritTemperatureProperty, {this, &Element::UpdateTemperature});
+    UpdateTemperature();
+    UpdateEmphasis();
+    UpdateTotalMass();
+    _totalMassMonitor->StartMonitoring();
+}
+
+void Element::ActivateChildren() {
+    GetElements()->Activate();
+    for (const Ptr<Screen> screen : GetUIScreens()) {
+        screen->Activate();
+        if (const Ptr<GUI::GUIScreen> gui = screen->GetGUIScreen()) {
+            gui->AddHandler(GUI::GUIScreen::IsClickableProperty, {this, &Element::OnGUIScreenIsClickableChanged});
+        }
+    }
+    GetStateGroups()->Activate();
+    if (GetParameters()) {
+        GetParameters()->Activate();
+    }
+    GetDecals()->Activate();
+}
+
+void Element::Deactivate() {
+    Super::Deactivate();
+    _totalMassMonitor->StopMonitoring();
+    RemoveHandler(TemperatureProperty, {this, &Element::UpdateTemperatureOfDescendants});
+    RemoveHandler(InheritTemperatureProperty, {this, &Element::UpdateTemperature});
+    RemoveHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
+    RemoveCoerceCallback(TooltipProperty);
+    RemoveCoerceCallback(ExtendedTooltipProperty);
+    DeactivateChildren();
+    FollowEngine(false);
+    FollowParentElement(false);
+    UpdateClickAndDragStates();
+    UpdateEmphasis();
+    OnDeactivate(*this);
+}
+
+void Element::DeactivateChildren() {
+    GetElements()->Deactivate();
+    for (const Ptr<Screen> screen : GetUIScreens()) {
+        if (const Ptr<GUI::GUIScreen> gui = screen->GetGUIScreen()) {
+            gui->RemoveHandler(GUI::GUIScreen::IsClickableProperty, {this, &Element::OnGUIScreenIsClickableChanged});
+        }
+        if (screen->IsActive()) {
+            screen->Deactivate();
+        }
+    }
+    GetStateGroups()->Deactivate();
+    if (GetParameters() && GetParameters()->IsActive()) {
+        GetParameters()->Deactivate();
+    }
+    GetDecals()->Deactivate();
+}
+
+void Element::OnShow() {
+    Super::OnShow();
+    GetStateGroups()->Show();
+    for (const Ptr<Element> child : GetElements()->ToVector()) {
+        // One that is attached to a state may have been shown by that state, or be waiting for it.
+        if (child->IsActive() ? !child->IsShown() : !child->IsDestroyed() && !child->IsAwaitingItsState()) {
+            child->Show();
+        }
+    }
+    for (const Ptr<Screen> screen : GetUIScreens()) {
+        screen->Show();
+    }
+    for (const Ptr<Decal> decal : *GetDecals()) {
+        decal->Show();
+    }
+    if (!WasShown()) {
+        Shown(*this);
+        SetWasShown(!GetEngineRoot()->GetSetup()->IsBuilderMode());
+    }
+}
+
+void Element::OnHide() {
+    const auto hideAll = [](const auto& children) {
+        for (const auto child : children->ToVector()) {
+            if (child->IsShown()) {
+                child->Hide();
+            }
+        }
+    };
+    hideAll(GetScreens());
+    hideAll(GetElements());
+    hideAll(GetDecals());
+    GetStateGroups()->Hide();
+    Super::OnHide();
+    Hidden(*this);
+}
+
+void Element::Destroy() {
+    // The base refuses an active element and passes over a destroyed one; neither may lose anything first.
+    if (!IsActive() && !IsDestroyed()) {
+        LeavePlaceholder();
+        RemoveHandler(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
+        OnDestroy();
+        DestroyChildren();
+    }
+    Super::Destroy();
+}
+
+void Element::LeavePlaceholder() {
+    FollowPlaceholder(false);
+    if (const auto placeholder = Cast<Placeholder>(GetParent());
+        placeholder && placeholder->GetCurrentElement() == this) {
+        placeholder->SetCurrentElement(nullptr);
+    }
+}
+
+void Element::DestroyChildren() {
+    const auto destroyAll = [](const auto& children) {
+        for (const auto child : children->ToVector()) {
+            child->Destroy();
+        }
+    };
+    destroyAll(GetDecals());
+    destroyAll(GetElements());
+    destroyAll(GetStateGroups());
+}
+
+void Element::Discard() {
+    if (IsShown()) {
+        Hide();
+    }
+    if (IsActive()) {
+        Deactivate();
+    }
+    Destroy();
+}
+
+void Element::Explode(Ptr<Actions::ExplodeAction> explodeAction) {
+    SetExplodeAction(explodeAction);
+    if (explodeAction) {
+        Discard();
+    }
+}
+
+void Element::ReleaseReferences() {
+    _notificationRoutine.Stop();
+    _tooltipScreen = nullptr;
+    Super::ReleaseReferences();
+}
+
+void Element::UpdateParent(Ptr<IViewModel> newParent) {
+    FollowPlaceholder(false);
+    FollowParentElement(false);
+    Super::UpdateParent(newParent);
+    FollowPlaceholder(true);
+    FollowParentElement(true);
+    UpdateIsClickEnabledRecursively();
+}
+
+void Element::DetachParent() {
+    Super::DetachParent();
+    SetEmphasisDuration(0);
+}
+
+void Element::ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent) {
+    Super::ParentChangedHandler(oldParent, newParent);
+    if (newParent) {
+        UpdateTemperature();
+    }
+    SetIsShadowVisible(false);
+}
+
+std::vector<Ptr<Element>> Element::GetChildElements() const {
+    std::vector<Ptr<Element>> descendants = GetElements()->ToVector();
+    for (const Ptr<Element> child : *GetElements()) {
+        AppendAll(descendants, child->GetChildElements());
+    }
+    AppendAll(descendants, GetStateGroups()->GetChildElements());
+    return descendants;
+}
+
+std::vector<Ptr<Placeholder>> Element::GetChildPlaceholders(bool includeSelf) {
+    std::vector<Ptr<Placeholder>> placeholders;
+    if (includeSelf && Is<Placeholder>(this)) {
+        placeholders.push_back(Cast<Placeholder>(this));
+    }
+    for (const Ptr<Element> child : *GetElements()) {
+        if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(child)) {
+            placeholders.push_back(placeholder);
+        }
+    }
+    for (const Ptr<Element> child : *GetElements()) {
+        AppendAll(placeholders, child->GetChildPlaceholders());
+    }
+    AppendAll(placeholders, GetStateGroups()->GetChildPlaceholder());
+    return placeholders;
+}
+
+std::vector<Ptr<Focusable>> Element::GetFocusableChildren() const {
+    const std::vector<Ptr<Element>> descendants = GetChildElements();
+    return {descendants.begin(), descendants.end()};
+}
+
+std::vector<Ptr<Screen>> Element::GetUIScreens() const {
+    return GetScreens() ? GetScreens()->ToVector() : std::vector<Ptr<Screen>>();
+}
+
+Ptr<State> Element::GetState(std::string_view stateId) const {
+    return GetStateGroups()->GetState(stateId);
+}
+
+void Element::GotoState(const std::string& stateId) {
+    GetStateGroups()->GoToState(stateId);
+}
+
+void Element::ToggleState(const std::string& stateGroupId) {
+    GetStateGroups()->ToggleActiveState(stateGroupId);
+}
+
+void Element::UpdateActiveStates() {
+    SetActiveStates(GetStateGroups()->GetActiveStates());
+    if (const auto recorder = GetEngineRoot()->GetPlayHistoryRecorder()) {
+        recorder->RecordStateChange(*this, ActiveStatesProperty);
+    }
+}
+
+bool Element::CheckTypeOfQuintorElement(QuintorElementType type) const {
+    return type == QuintorElementType::Element;
+}
+
+double Element::CalculateTotalMass() const {
+    double childMass = 0;
+    if (GetElements()) {
+        for (const Ptr<Element> child : *GetElements()) {
+            childMass += child->GetTotalMass();
+        }
+    }
+    return childMass + GetMass();
+}
+
+void Element::UpdateTotalMass() {
+    SetProtected(TotalMassProperty, CalculateTotalMass());
+}
+
+void Element::UpdateTemperature() {
+    if (!GetInheritTemperature()) {
+        return;
+    }
+    Ptr<Element> source = GetParentElement();
+    if (const auto scenes = GetEngineRoot()->GetScenes(); !source && scenes) {
+        source = scenes->GetCurrentScene();
+    }
+    if (!source) {
+        DebugHelper::LogWarning(
+            LogCategory::Platform,
+            Format("Could not determine the temperature for '{0}'. This is most likely because you need to specify a "
+                   "'base temperature' on during a unit test. Just set InheritTemperature='false' on the root objects "
+                   "in your unit tests",
+                   GetId()));
+        return;
+    }
+    SetTemperature(source->GetTemperature());
+}
+
+void Element::UpdateTemperatureOfDescendants() {
+    for (const Ptr<Element> descendant : GetChildElements()) {
+        descendant->UpdateTemperature();
+    }
+}
+
+void Element::UpdateEmphasis() {
+    if (const auto emphasis = GetEngineRoot()->GetEmphasisManager()) {
+        emphasis->UpdateEmphasis(*this);
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels

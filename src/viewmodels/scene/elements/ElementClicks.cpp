@@ -1,0 +1,217 @@
+#include "viewmodels/scene/elements/Element.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/ClickCounter.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/PouringManager.h"
+#include "engine/services/IPauseManager.h"
+#include "engine/services/IPlayHistoryRecorder.h"
+#include "foundation/logging/DebugHelper.h"
+#include "viewmodels/actions/triggers/EventTrigger.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/surfaces/Surface.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+/// Nearest first.
+std::vector<Ptr<Element>> GetAncestorsExceptSurfaces(const Base& viewModel) {
+    std::vector<Ptr<Element>> ancestors;
+    for (Ptr<Element> ancestor = viewModel.GetParentElement(); ancestor; ancestor = ancestor->GetParentElement()) {
+        if (Is<Surface>(ancestor)) {
+            continue;
+        }
+        if (std::ranges::count(ancestors, ancestor) > 0) {
+            throw PlatformException("The list already contains element [{0}].", DebugHelper::GetDisplayName(ancestor));
+        }
+        ancestors.push_back(ancestor);
+    }
+    return ancestors;
+}
+
+} // namespace
+
+void Element::OnGameObjectClick(Model::HandType handType, bool saveInPlayHistory) {
+    OnGameObjectClick(handType, saveInPlayHistory, false);
+}
+
+void Element::OnGameObjectClick(Model::HandType handType, bool saveInPlayHistory, bool ignoreClickEnabled) {
+    if (IsClickIntercepted(handType, saveInPlayHistory)) {
+        return;
+    }
+    GetEngineRoot()->GetClickCounter()->IncreaseElementClicks();
+    Element& target = FindValidElementForClickEvent();
+    const bool isAllowed = CanClick(target, ignoreClickEnabled);
+    if (saveInPlayHistory && (isAllowed || IsPositionMarkerClick())) {
+        RecordClickOn(target);
+    }
+    if (const Ptr<Player> player = GetEngineRoot()->GetPlayer();
+        !player || !player->GetEventClickAsyncActionIsRunning()) {
+        target.SubscribeToTriggerCompletion(Model::Enums::Event::Click);
+    }
+    if (isAllowed) {
+        target.SubscribeToTriggerCompletion(Model::Enums::Event::Click);
+        target.RaiseClickEvent(*Make<Triggers::ElementClickEventArgs>(handType, target));
+    }
+}
+
+bool Element::IsClickIntercepted(Model::HandType handType, bool saveInPlayHistory) const {
+    const Ptr<IEngine> engine = GetEngineRoot();
+    if (engine->GetPauseManager()->GetState() != Helpers::PauseState::Play ||
+        engine->GetPouringManager()->IsPouringModeActive()) {
+        return true;
+    }
+    const std::vector<bool> answers = PriorityClickActions.AskAll(handType, saveInPlayHistory);
+    return std::count(answers.begin(), answers.end(), true) > 0;
+}
+
+bool Element::IsPositionMarkerClick() const {
+    const Ptr<Player> player = GetEngineRoot()->GetPlayer();
+    return IsPositionMarkerVisible() && !(player && player->IsKivtabEnlarged());
+}
+
+void Element::RecordClickOn(Element& target) const {
+    if (const auto recorder = GetEngineRoot()->GetPlayHistoryRecorder()) {
+        recorder->RecordClick(target);
+    }
+    DebugHelper::LogFormat(LogCategory::PlayHistory, "Recording user action[{0}] on target [{1}].", ToString(),
+                           target.GetFullId());
+}
+
+bool Element::CanClick(const Element& target, bool ignoreClickEnabled) const {
+    const Ptr<IEngine> engine = GetEngineRoot();
+    return (target.IsClickEnabled() || ignoreClickEnabled) && !engine->IsPlayerHandsAnimating() &&
+           !engine->GetMediaCenter()->IsCameraFading();
+}
+
+Element& Element::FindValidElementForClickEvent() {
+    if (IsFocusableParentFocused()) {
+        return *this;
+    }
+    const Ptr<Focusable> focused = GetEngineRoot()->GetFocusManager()->GetFocusedObject();
+    const Ptr<Element> shared = FindSharedParent(focused);
+    const Ptr<Element> parent = Cast<Element>(GetFocusableParent());
+    if (parent == this) {
+        throw ElementException(this, "GetFocusableParent() returns self. It will cause a stack overflow.");
+    }
+    if (shared == parent || (focused && focused->GetFocusableParent() == parent)) {
+        return *this;
+    }
+    if (!parent) {
+        throw ElementException(this, "There is no focusable parent for Element '{0}' when it is needed.", GetId());
+    }
+    return parent->FindValidElementForClickEvent();
+}
+
+Ptr<Element> Element::FindSharedParent(Ptr<Focusable> focusable) const {
+    if (!focusable) {
+        return nullptr;
+    }
+    const std::vector<Ptr<Element>> own = GetAncestorsExceptSurfaces(*this);
+    const auto shared = std::ranges::find_first_of(own, GetAncestorsExceptSurfaces(*focusable));
+    return shared == own.end() ? nullptr : *shared;
+}
+
+void Element::RaiseClickEvent(Triggers::ElementClickEventArgs& args) {
+    if (args.Handled) {
+        CancelEvent();
+        return;
+    }
+    OnPreviewClick(args);
+    if (args.Handled) {
+        return;
+    }
+    const Ref<Triggers::ElementClickEventArgs> outcome = ReceiveHeldElement(args);
+    if (IsFocusableAdjusted() && !outcome->Handled) {
+        Focus();
+        outcome->Handled = true;
+    }
+    SetClickCount(GetClickCount() + 1);
+    if (IsShowing()) {
+        OnClick(*outcome);
+    }
+}
+
+/// Gives the arguments that the click goes on with: those of the drop, if it turns out to be one.
+Ref<Triggers::ElementClickEventArgs> Element::ReceiveHeldElement(Triggers::ElementClickEventArgs& args) {
+    const Ptr<IEngine> engine = GetEngineRoot();
+    const Ptr<Element> held = IsFocusableAdjusted() ? nullptr : engine->GetPlayerHoldingElement(args.Hand);
+    if (!held || engine->GetMediaCenter()->IsShowMedia()) {
+        return args;
+    }
+    const auto drop = Make<Triggers::DropEventArgs>(args.Hand, this);
+    held->OnPreviewDrop(*drop);
+    if (!drop->Handled && IsShowing()) {
+        held->OnDrop(*drop);
+        drop->Handled = true;
+    }
+    if (drop->Handled) {
+        held->CancelDropEvent();
+    }
+    return drop;
+}
+
+bool Element::RaiseOnDropOnPlaceholder(const Triggers::ElementClickEventArgs& args) {
+    const auto drop = Make<Triggers::DropEventArgs>(args.Hand, args.Target);
+    OnPreviewDrop(*drop);
+    return drop->Handled;
+}
+
+void Element::OnGameObjectHover(bool isHovered) {
+    if (GetEngineRoot()->GetPouringManager()->IsPouringModeActive()) {
+        return;
+    }
+    Element& target = FindValidElementForClickEvent();
+    GetEngineRoot()->SetPlayerHoveredItem(isHovered ? &target : nullptr);
+    target.OnHover(isHovered);
+}
+
+void Element::OnHover(bool isHovered) {
+    const auto args = Make<Triggers::ElementClickEventArgs>(Model::HandType::Primary, this);
+    if (isHovered) {
+        OnMouseEnter(*args);
+    } else {
+        OnMouseLeave(*args);
+    }
+    SetProtected(IsMouseOverProperty, isHovered);
+}
+
+void Element::SubscribeToTriggerCompletion(Model::Enums::Event eventType) {
+    if (GetTriggers()) {
+        for (const Ptr<Triggers::Trigger> trigger : *GetTriggers()) {
+            if (const auto eventTrigger = Cast<Triggers::EventTrigger>(trigger);
+                eventTrigger && eventTrigger->GetEvent() == eventType) {
+                _invokingTriggers.emplace_back(trigger);
+            }
+        }
+    }
+    SetIsTriggerActionInvoking(!_invokingTriggers.empty());
+}
+
+void Element::RemoveInvokingTrigger(Triggers::Trigger& trigger) {
+    const auto position = std::find(_invokingTriggers.begin(), _invokingTriggers.end(), &trigger);
+    if (position != _invokingTriggers.end()) {
+        _invokingTriggers.erase(position);
+        CheckInvokingTriggers();
+    }
+}
+
+void Element::CheckInvokingTriggers() {
+    if (_invokingTriggers.empty()) {
+        SetIsTriggerActionInvoking(false);
+    }
+}
+
+void Element::CancelEvent() {
+    _invokingTriggers.clear();
+    SetIsTriggerActionInvoking(false);
+}
+
+void Element::SetIsTriggerActionInvoking(bool value) {
+    _isTriggerActionInvoking = value;
+    IsTriggerActionInvokingChanged();
+}
+
+} // namespace Zemra::Zarar::ViewModels

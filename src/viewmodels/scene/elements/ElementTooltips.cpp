@@ -1,0 +1,81 @@
+#include "viewmodels/scene/elements/Element.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/PouringManager.h"
+#include "foundation/text/PhrasePreparer.h"
+#include "kit/text/Text.h"
+#include "model/scene/ScreenModels.h"
+#include "viewmodels/scene/screens/Screen.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+using Core::VoiceOvers::PhrasePreparer::GetWriteablePhrase;
+
+void Element::ResetTooltip() {
+    OnDefaultTooltipChanged();
+    OnDefaultExtendedTooltipChanged();
+}
+
+void Element::OnDefaultTooltipChanged() {
+    SetTooltip(GetWriteablePhrase(GetDefaultTooltip()));
+}
+
+void Element::OnDefaultExtendedTooltipChanged() {
+    SetExtendedTooltip(GetWriteablePhrase(GetDefaultExtendedTooltip()));
+}
+
+void Element::OnAccessibilityTooltipChanged() {
+    if (const std::string text = GetAccessibilityTooltip(); !text.empty()) {
+        SetDefaultExtendedTooltip(text);
+    }
+}
+
+void Element::OnGameObjectTooltip(bool isShown) {
+    if (GetEngineRoot()->GetPouringManager()->IsPouringModeActive()) {
+        return;
+    }
+    FindValidElementForClickEvent().SetIsTooltipShown(isShown || _isNotificationTooltip);
+    if (!isShown) {
+        SetIsTooltipShown(false);
+    }
+}
+
+float Element::CalculateTooltipShowDuration(std::string_view message) {
+    const auto length = std::ranges::count_if(Text::ToUtf16(message), std::not_fn(&Text::IsWhiteSpace));
+    return std::max(static_cast<float>(length) * TooltipPerCharacterDurationSeconds, TooltipMinimumDurationSeconds);
+}
+
+void Element::ShowNotificationTooltip(const std::string& message) {
+    _isNotificationTooltip = true;
+    SetIsTooltipShown(true);
+    SetTooltip(message);
+    SetExtendedTooltip("");
+
+    _notificationRoutine.Stop();
+    _notificationRoutine = HideNotificationTooltipAfter(CalculateTooltipShowDuration(message));
+    GetEngineRoot()->StartCoroutine(_notificationRoutine);
+}
+
+Routine Element::HideNotificationTooltipAfter(float seconds) {
+    co_yield WaitForSeconds{seconds};
+    HideNotificationTooltip();
+}
+
+void Element::HideNotificationTooltip() {
+    _isNotificationTooltip = false;
+    SetIsTooltipShown(false);
+    ResetTooltip();
+}
+
+Screen& Element::GetTooltipScreen() {
+    if (!_tooltipScreen) {
+        _tooltipScreen = Make<Screen>(*Make<Model::ScreenModel>(), this);
+        _tooltipScreen->SetForceTreatAsNonPersistent(true);
+        _tooltipScreen->SetGameObjectId("TooltipScreen");
+        _tooltipScreen->SetType(Model::ScreenType::Tooltip);
+        _tooltipScreen->Activate();
+    }
+    return *_tooltipScreen;
+}
+
+} // namespace Zemra::Zarar::ViewModels

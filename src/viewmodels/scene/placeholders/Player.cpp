@@ -1,0 +1,298 @@
+#include "viewmodels/scene/placeholders/Player.h"
+
+#include "foundation/scheduling/Command.h"
+#include "model/scene/PlaceholderModels.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+using Model::HandType;
+
+const Property<Weak<Hand>> Player::PrimaryHandProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Weak<Hand>> Player::SecondaryHandProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Ref<BaseCollection<Hand>>> Player::HandsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<bool> Player::RandomizeSkinColorProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Draggable>> Player::DraggingItemProperty{{.Flags = Flag::NonPersistent}};
+const Property<Weak<Hand>> Player::FreeHandProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Player::IsNoddingProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Player::IsShakingProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Player::IsMovingProperty{{.Flags = Flag::NonPersistent, .Changed = &Player::OnIsMovingChanged}};
+const Property<Model::Vector3> Player::CurrentPositionProperty{{.Flags = Flag::EditorChangeable}};
+const Property<Model::Vector2> Player::CurrentLookAngleProperty{{.Flags = Flag::EditorChangeable}};
+const Property<bool> Player::IsMainCameraEnabledProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Player::IsCursorVisibleProperty{{.Default = true, .Flags = Flag::NonPersistent}};
+const Property<Weak<IViewModel>> Player::HoveredItemProperty{{.Flags = Flag::NonPersistent}};
+const Property<std::string> Player::KivtabTagProperty{{.Flags = Flag::WriteProtected}};
+const Property<bool> Player::IsFreeLookProperty{{.Flags = Flag::EditorChangeable}};
+
+void Player::Describe(TypeBuilder<Player>& type) {
+    type.Implements<Interfaces::ICharacter>();
+    type.Property("PrimaryHand", PrimaryHandProperty)
+        .Property("SecondaryHand", SecondaryHandProperty)
+        .Property("Hands", HandsProperty)
+        .Property("RandomizeSkinColor", RandomizeSkinColorProperty)
+        .Property("DraggingItem", DraggingItemProperty)
+        .Property("FreeHand", FreeHandProperty)
+        .Property("IsNodding", IsNoddingProperty)
+        .Property("IsShaking", IsShakingProperty)
+        .Property("IsMoving", IsMovingProperty)
+        .Property("CurrentPosition", CurrentPositionProperty)
+        .Property("CurrentLookAngle", CurrentLookAngleProperty)
+        .Property("IsMainCameraEnabled", IsMainCameraEnabledProperty)
+        .Property("IsCursorVisible", IsCursorVisibleProperty)
+        .Property("HoveredItem", HoveredItemProperty)
+        .Property("KivtabTag", KivtabTagProperty)
+        .Property("IsFreeLook", IsFreeLookProperty)
+        .Member("HoldingElements", &Player::GetHoldingElements)
+        .Member("LastDraggedItem", &Player::GetLastDraggedItem)
+        .Member("LeftHand", &Player::GetLeftHand)
+        .Member("RightHand", &Player::GetRightHand)
+        .Member("HandHoldingKivtab", &Player::GetHandHoldingKivtab)
+        .Member("IsHandsAnimating", &Player::IsHandsAnimating)
+        .Member("EventClickAsyncActionIsRunning", &Player::GetEventClickAsyncActionIsRunning)
+        .Member("ResetCameraCommand", &Player::_resetCameraCommand);
+}
+
+void Player::Init(Model::PlayerModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    _holdingElements = Make<BaseCollection<Element>>(parent, false);
+    GetEngineRoot()->SetPlayer(this);
+    SynchronizeWithCollectionModel(HandsProperty, true, true);
+    if (const auto hands = GetHands()) {
+        hands->OnChanged += {this, &Player::OnHandsChanged};
+    }
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        SetUpHand(*hand);
+    }
+    ResetPlayerHandAnimation(true);
+    _resetCameraCommand = Core::Command::Create({this, &Player::ResetCamera});
+    AddHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
+    SetIsFreeLook(true);
+}
+
+void Player::OnLoad() {
+    Super::OnLoad();
+    SetIsMainCameraEnabled(true);
+    GetEngineRoot()->GetScenes()->OnSceneChangedAction += {this, &Player::OnSceneChanged};
+}
+
+void Player::Activate() {
+    Super::Activate();
+    if (const auto hands = GetHands()) {
+        hands->Activate();
+    }
+    AddHandlerAndInvokeOnce(IsFreeLookProperty, {this, &Player::OnIsFreeLookChanged});
+    AddHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
+    AddHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});
+    AddHandler(DraggingItemProperty, {this, &Player::RaiseDraggingItemChanged});
+}
+
+void Player::Deactivate() {
+    RemoveHandler(IsFreeLookProperty, {this, &Player::OnIsFreeLookChanged});
+    RemoveHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
+    RemoveHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});
+    RemoveHandler(DraggingItemProperty, {this, &Player::RaiseDraggingItemChanged});
+    if (const auto hands = GetHands(); hands && hands->IsActive()) {
+        hands->Deactivate();
+    }
+    Super::Deactivate();
+}
+
+void Player::Destroy() {
+    DetachFromScene();
+    if (const auto scenes = GetEngineRoot()->GetScenes()) {
+        scenes->OnSceneChangedAction -= {this, &Player::OnSceneChanged};
+    }
+    Super::Destroy();
+}
+
+void Player::OnShow() {
+    Super::OnShow();
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        hand->Show();
+    }
+}
+
+void Player::OnHide() {
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        if (hand->IsShown()) {
+            hand->Hide();
+        }
+    }
+    Super::OnHide();
+}
+
+std::vector<Ptr<Hand>> Player::GetAllHands() const {
+    return GetHands() ? GetHands()->ToVector() : std::vector<Ptr<Hand>>();
+}
+
+void Player::OnHandsChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems) {
+    for (const Ptr<DependencyObject> hand : added) {
+        SetUpHand(CastOrThrow<Hand>(hand));
+    }
+}
+
+void Player::SetUpHand(Hand& hand) {
+    hand.SetInheritTemperature(false);
+    if (hand.GetHandType() == HandType::Secondary) {
+        SetProtected(SecondaryHandProperty, hand);
+    } else if (hand.GetHandType() == HandType::Primary) {
+        SetProtected(PrimaryHandProperty, hand);
+    }
+    hand.AddHandlerAndInvokeOnce(Hand::CurrentElementProperty, {this, &Player::UpdateHoldingElements});
+}
+
+void Player::UpdateHoldingElements() {
+    const std::vector<Ptr<Hand>> hands = GetAllHands();
+    for (const Ptr<Element> element : _holdingElements->ToVector()) {
+        if (std::ranges::none_of(hands, [&](Ptr<Hand> hand) { return hand->GetCurrentElement() == element; })) {
+            _holdingElements->Remove(element);
+        }
+    }
+    for (const Ptr<Hand> hand : hands) {
+        if (const Ptr<Element> held = hand->GetCurrentElement(); held && !_holdingElements->Contains(held)) {
+            _holdingElements->Add(held);
+        }
+    }
+    const auto free = std::ranges::find_if(hands, [](Ptr<Hand> hand) { return !hand->GetCurrentElement(); });
+    SetFreeHand(free == hands.end() ? nullptr : *free);
+}
+
+Ptr<Hand> Player::GetHandByType(HandType hand) const {
+    const std::vector<Ptr<Hand>> hands = GetAllHands();
+    if (hands.empty()) {
+        return nullptr;
+    }
+    const auto found =
+        std::ranges::find_if(hands, [&](Ptr<Hand> candidate) { return candidate->GetHandType() == hand; });
+    if (found == hands.end()) {
+        throw ElementException(this, "Could not find hand of type '{0}'!", hand);
+    }
+    return *found;
+}
+
+bool Player::IsKivtab(Ptr<Element> element) const {
+    return Helpers::Extensions::ViewableTagExtensions::ContainsTag(element, GetKivtabTag());
+}
+
+Ptr<Hand> Player::GetHandHoldingKivtab() const {
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        if (IsKivtab(hand->GetCurrentElement())) {
+            return hand;
+        }
+    }
+    return nullptr;
+}
+
+bool Player::IsKivtabEnlarged() const {
+    const Ptr<Hand> hand = GetHandHoldingKivtab();
+    return hand && hand->IsKivtabEnlarged();
+}
+
+Ptr<Element> Player::GetHoldingElement(HandType handType) const {
+    const Ptr<Hand> hand = GetHandByType(handType == HandType::Unknown ? HandType::Primary : handType);
+    return hand ? hand->GetCurrentElement() : nullptr;
+}
+
+HandType Player::HandHoldingElement(Ptr<const Element> element) const {
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        if (element && hand->GetCurrentElement() == element) {
+            return hand->GetHandType();
+        }
+    }
+    return HandType::Unknown;
+}
+
+bool Player::IsHoldingElement(Ptr<const Element> element) const {
+    return _holdingElements->Contains(element);
+}
+
+void Player::FadeMainCamera(bool isFadeIn, const Callback& onFinishFading) {
+    FadeMainCamera(isFadeIn, onFinishFading, isFadeIn);
+}
+
+void Player::FadeMainCamera(bool isFadeIn, const Callback& onFinishFading, bool isMainCameraEnabledAfterFade) {
+    const auto finish = [this, onFinishFading, isMainCameraEnabledAfterFade] {
+        onFinishFading();
+        SetIsMainCameraEnabled(isMainCameraEnabledAfterFade);
+    };
+    if (!OnFadeMainCamera.HasHandlers()) {
+        finish();
+        return;
+    }
+    if (isFadeIn) {
+        SetIsMainCameraEnabled(true);
+    }
+    OnFadeMainCamera(isFadeIn, {this, finish});
+}
+
+void Player::MoveTo(Ptr<Element> element, Model::Vector2, bool instant, const Callback& onMoveCompleted) {
+    element->Focus(instant, onMoveCompleted);
+}
+
+void Player::RestoreLookAngle() {
+    RemoveHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
+    const Model::Vector2 angle = GetCurrentLookAngle();
+    OnRotateCamera({angle.X, angle.Y, 0});
+}
+
+void Player::OnIsFreeLookChanged() {
+    GetEngineRoot()->CalculateDialogueModeState();
+}
+
+void Player::OnCurrentPositionChanged(Model::Vector3 position) {
+    OnPlayerMove({position.X, position.Y, position.Z});
+}
+
+void Player::OnCurrentLookAngleChanged(Model::Vector2 angle) {
+    if (angle != Model::Vector2::Zero()) {
+        OnPlayerRotated({angle.X, angle.Y});
+    }
+}
+
+void Player::RegisterOnSceneStartsShowing(const Delegate<void(Scene&)>& onSceneStartShowing) {
+    if (_currentScene) {
+        _currentScene->OnSceneStartsShowing += onSceneStartShowing;
+    }
+}
+
+void Player::UnregisterOnSceneStartsShowing(const Delegate<void(Scene&)>& onSceneStartShowing) {
+    if (_currentScene) {
+        _currentScene->OnSceneStartsShowing -= onSceneStartShowing;
+    }
+}
+
+void Player::OnSceneChanged(Ptr<Scene> scene) {
+    DetachFromScene();
+    _currentScene = scene;
+    if (_currentScene && !Is<LoaderScene>(_currentScene)) {
+        _currentScene->OnSceneLoadCompleted += {this, &Player::ShowWithScene};
+        _currentScene->AddHandler(IsShownProperty, {this, &Player::HideWithScene});
+    }
+}
+
+void Player::DetachFromScene() {
+    if (_currentScene) {
+        _currentScene->OnSceneLoadCompleted -= {this, &Player::ShowWithScene};
+        _currentScene->RemoveHandler(IsShownProperty, {this, &Player::HideWithScene});
+    }
+}
+
+void Player::ShowWithScene() {
+    if (!IsShown()) {
+        Show();
+    }
+}
+
+void Player::HideWithScene(bool isSceneShown) {
+    if (!isSceneShown && IsShown()) {
+        Hide();
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels

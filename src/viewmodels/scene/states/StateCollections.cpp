@@ -1,0 +1,126 @@
+#include "viewmodels/scene/states/StateCollections.h"
+
+#include "foundation/logging/DebugHelper.h"
+#include "model/scene/StateModels.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+
+namespace Zemra::Zarar::ViewModels::Collections {
+
+void StateCollection::Init(Ptr<List<Model::StateModel>> models, StateGroup& group) {
+    Super::Init(group, false);
+    _parentModel = group.GetModel<Model::StateGroupModel>();
+    if (!models) {
+        const Ptr<Element> element = group.GetParentElement();
+        DebugHelper::LogWarning(LogCategory::ContentOrArt, Format("StateGroup: {1} in {0} is empty",
+                                                                  element ? element->GetId() : "", group.GetId()));
+        _parentModel->States = Make<List<Model::StateModel>>();
+        return;
+    }
+    for (const auto& model : *models) {
+        InsertUnique(GetCount(), Make<State>(*model, group));
+    }
+}
+
+void StateCollection::Insert(int position, Ptr<State> state) {
+    InsertUnique(position, state);
+    _parentModel->States->Add(state->GetModel<Model::StateModel>());
+}
+
+void StateCollection::InsertUnique(int position, Ptr<State> state) {
+    if (state && GetItem(state->GetId())) {
+        throw ElementException(this, "Cannot insert State '{0}', the State already exists in StateGroup '{1}'.",
+                               state->GetId(), GetParent()->GetId());
+    }
+    Super::Insert(position, state);
+}
+
+void StateGroupCollection::Init(Ptr<IViewModel> parent) {
+    Super::Init(parent, false);
+}
+
+void StateGroupCollection::Show() {
+    for (const Ptr<StateGroup> group : *this) {
+        group->Show();
+    }
+}
+
+void StateGroupCollection::Hide() {
+    for (const Ptr<StateGroup> group : *this) {
+        if (group->IsShown()) {
+            group->Hide();
+        }
+    }
+}
+
+Ptr<State> StateGroupCollection::GetState(std::string_view stateId) const {
+    for (const Ptr<State> state : GetAllStates()) {
+        if (state->GetId() == stateId) {
+            return state;
+        }
+    }
+    return nullptr;
+}
+
+void StateGroupCollection::GoToState(const std::string& stateId) {
+    if (const Ptr<State> state = GetState(stateId)) {
+        state->GetParent<StateGroup>()->GotoState(state);
+    } else {
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("Can't find state with Id '{0}' in {1}", stateId, GetParent()->GetId()));
+    }
+}
+
+void StateGroupCollection::ToggleActiveState(const std::string& id) {
+    if (const Ptr<StateGroup> group = GetItem(id)) {
+        group->ToggleCurrentState();
+    } else {
+        DebugHelper::LogError(LogCategory::ContentOrArt, Format("Can't find state group with Id '{0}'", id),
+                              Exception("Can't find state group"));
+    }
+}
+
+std::vector<std::string> StateGroupCollection::GetActiveStates() const {
+    std::vector<std::string> ids;
+    for (const Ptr<StateGroup> group : *this) {
+        if (const Ptr<State> state = group->GetCurrentState()) {
+            ids.push_back(state->GetId());
+        }
+    }
+    return ids;
+}
+
+std::vector<Ptr<Element>> StateGroupCollection::GetChildElements() const {
+    std::vector<Ptr<Element>> descendants;
+    for (const Ptr<State> state : GetAllStates()) {
+        descendants.insert(descendants.end(), state->GetElements()->begin(), state->GetElements()->end());
+        for (const Ptr<Element> element : *state->GetElements()) {
+            std::ranges::copy(element->GetChildElements(), std::back_inserter(descendants));
+        }
+    }
+    return descendants;
+}
+
+std::vector<Ptr<Placeholder>> StateGroupCollection::GetChildPlaceholder() const {
+    std::vector<Ptr<Placeholder>> placeholders;
+    for (const Ptr<State> state : GetAllStates()) {
+        for (const Ptr<Element> element : *state->GetElements()) {
+            if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(element)) {
+                placeholders.push_back(placeholder);
+            }
+        }
+        for (const Ptr<Element> element : *state->GetElements()) {
+            std::ranges::copy(element->GetChildPlaceholders(), std::back_inserter(placeholders));
+        }
+    }
+    return placeholders;
+}
+
+std::vector<Ptr<State>> StateGroupCollection::GetAllStates() const {
+    std::vector<Ptr<State>> states;
+    for (const Ptr<StateGroup> group : *this) {
+        states.insert(states.end(), group->GetStates()->begin(), group->GetStates()->end());
+    }
+    return states;
+}
+
+} // namespace Zemra::Zarar::ViewModels::Collections
