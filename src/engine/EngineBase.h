@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/IEngine.h"
+#include "foundation/files/PathHelper.h"
 #include "settings/server/IServer.h"
 #include "viewmodels/base/Scopeable.h"
 
@@ -233,7 +234,7 @@ public:
     Ptr<IoCContainer> GetIoCContainer() const override { return _iocContainer; }
     Ptr<Interfaces::IXmlMigrationManager> GetXmlMigrationManager() const override { return _xmlMigrationManager; }
     Ptr<Interfaces::ILoaderHelper> GetLoaderHelper() const override { return _loaderHelper; }
-    Ptr<Helpers::PathHelper> GetPathHelper() const override { return _pathHelper; }
+    Ptr<Helpers::PathHelper> GetPathHelper() const override { return _pathHelper ? &*_pathHelper : nullptr; }
     Ptr<Helpers::LocalizationHelper> GetLocalizationHelper() const override { return _localizationHelper; }
     Ptr<ILocalizationLoadingStrategy> GetLocalizationLoadingStrategy() const override {
         return _localizationLoadingStrategy;
@@ -269,7 +270,7 @@ public:
     Ptr<ViewModels::TooltipController> GetTooltipController() const override { return _tooltipController; }
     Ptr<PlayHistory::ActionBased::IRecording> GetPlayHistoryRecording() const { return _playHistoryRecording; }
     Ptr<Model::IPlayHistoryModel> GetPlayHistoryModel() const { return _playHistoryModel; }
-    void SetLocalizationLoadingStrategy(Ptr<ILocalizationLoadingStrategy> value);
+    void SetLocalizationLoadingStrategy(const Ref<ILocalizationLoadingStrategy>& value);
     void SetSerializationStrategy(Ptr<ISerializationStrategy> value);
     void InjectQuizBlockLoader(Ptr<Builder::Interfaces::IQuizBlockLoader> loader);
     /// Makes the save controller one for the local disk.
@@ -358,15 +359,13 @@ public:
     bool HasBroadcasted(std::string_view message) const override;
     std::string FormatMediaMessage(std::string_view message) const override;
 
-    void ReleaseReferences() override;
-
     /// At each write of `IsPlayerStart`.
     Event<> PlayerStart;
 
 protected:
     void OnInitialized();
     /// Restores the focus of a saved game, the first time that the player shows.
-    void PlayerIsShowingChangedHandler();
+    void RestoreFocusWhenPlayerShows();
 
     Ref<Interfaces::IAssetLoader> _assetLoader;
     Ref<Interfaces::IPlayHistorySaver> _playHistorySaver;
@@ -383,6 +382,7 @@ private:
     void CreateHiddenRoots();
     void InitializeCommands();
     void AssignDefaultTooltipFormatter();
+    void PlayerIsShowingChangedHandler();
     void CheckAndSetFocusedElement();
     bool IsFrozen() const;
     bool CanZoomOut() const;
@@ -402,7 +402,7 @@ private:
     Ref<IoCContainer> _iocContainer;
     Ref<Interfaces::IXmlMigrationManager> _xmlMigrationManager;
     Ref<Interfaces::ILoaderHelper> _loaderHelper;
-    Ref<Helpers::PathHelper> _pathHelper;
+    mutable std::optional<Helpers::PathHelper> _pathHelper;
     Ref<Helpers::LocalizationHelper> _localizationHelper;
     Ref<ILocalizationLoadingStrategy> _localizationLoadingStrategy;
     Ref<MarkupExtensions::IMarkupExtensionFactory> _expressionFactory;

@@ -38,6 +38,8 @@ protected:
     Engine& Start(std::string_view document);
     /// The same with `elements` in the scene "Lab"; `rest` holds further children of "Engine".
     Engine& StartScene(std::string_view elements, std::string_view rest = {});
+    /// Stops short of the activation: the view models exist.
+    Engine& Construct(std::string_view document);
     /// Stops short of the initialization: the engine is active, and no scene is shown.
     Engine& Load(std::string_view document);
     /// What `Start` does after `Load`.
@@ -49,8 +51,9 @@ protected:
     std::string Save();
     /// Saves, stops, and starts a new engine from the save. What was found in the old one is gone.
     Engine& Resume();
+    Engine& Resume(std::string_view savedDocument);
 
-    /// Each is one fixed step and one frame of the same length.
+    /// Each is one fixed step and one frame of the same length. What the engine throws in them is thrown here.
     void Step(int count = 1);
     void RunFor(double seconds);
     /// Tells whether the condition came to hold.
@@ -78,10 +81,16 @@ protected:
     std::string SettingsAttributes;
     /// A whole settings document in place of the offline one, for a server.
     std::string SettingsDocument;
-    /// Whether the engine uses the platform: for checkpoints, host events and asset downloads.
+    /// Whether the engine uses the platform: for checkpoints, host events, assets, fragments and quiz blocks.
+    /// Their files lie in `TempFolder()`.
     bool IsKelvoAvailable = false;
     /// The real views and services; implies `IsKelvoAvailable`.
     bool HasViews = false;
+    /// Switch it off to answer the player's hand events yourself.
+    bool AreHandsInstant = true;
+    /// The history to replay.
+    Ref<Zemra::Zarar::Model::IPlayHistoryModel> ReplayedHistory;
+    bool IsLegacyPhMode = false;
 
     LogCapture Log;
     /// What the audio and the media manager were asked to do, such as "PlaySound Click".
@@ -89,11 +98,13 @@ protected:
 
 private:
     void PrepareProcess();
+    void Await(std::string_view what, const std::function<bool()>& condition);
 
     std::unique_ptr<Kit::ManualClock> _clock;
     Ref<Zemra::Zarar::Core::IoCContainer> _registry;
     Ref<Object> _driver;
     Ref<Engine> _engine;
+    std::exception_ptr _stepFailure;
     bool _isResume = false;
 };
 

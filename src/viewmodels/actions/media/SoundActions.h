@@ -28,9 +28,7 @@ public:
     float GetVolume() const { return Get(VolumeProperty); }
     void SetVolume(float value) { Set(VolumeProperty, value); }
     bool GetDontPlayIfThereIsAnotherAudioPlaying() const { return Get(DontPlayIfThereIsAnotherAudioPlayingProperty); }
-    void SetDontPlayIfThereIsAnotherAudioPlaying(bool value) {
-        Set(DontPlayIfThereIsAnotherAudioPlayingProperty, value);
-    }
+    void SetDontPlayIfThereIsAnotherAudioPlaying(bool value) { Set(DontPlayIfThereIsAnotherAudioPlayingProperty, value); }
     Model::Enums::AudioType GetType() const { return Get(TypeProperty); }
     void SetType(Model::Enums::AudioType value) { Set(TypeProperty, value); }
     bool GetRaiseWarningIfNotFound() const { return Get(RaiseWarningIfNotFoundProperty); }
@@ -43,9 +41,9 @@ public:
     void ReportFailed() { StopWaiting(); }
 
 protected:
-    bool NeedsTargetElement() const override { return false; }
+    bool NeedTargetElement() const override { return false; }
+    bool TryResume() override { return false; }
     void DoInvoke() override;
-    void InternalUpdate(double deltaTime) override;
 
 private:
     void OnNotification(Model::Enums::Notification notification, const std::string& parameter);

@@ -3,8 +3,8 @@
 #include "engine/EngineBase.h"
 #include "viewmodels/progression/engine/GameState.h"
 
-namespace Zemra::Zarar::Utils {
-class LogTime;
+namespace Zemra::Zarar::Core::DataLoading {
+struct DownloadedManifest;
 }
 
 namespace Zemra::Zarar::ViewModels {
@@ -82,9 +82,12 @@ public:
 
 private:
     Routine Initialize();
-    Routine WaitForContent();
+    void BeginLoading();
+    bool IsContentLoaded() const;
     void PrepareInterface();
-    void WarnOfSlowVoices() const;
+    void PreparePlayer();
+    bool IsFirstPhraseAwaited() const;
+    bool HasPlayerArrived() const;
     void AnnounceReadiness();
     void DetectInitializeFailure() const;
     void ShowLoaderScene();
@@ -93,13 +96,16 @@ private:
     Routine LoadExternalFilesRoutine();
 
     Routine DownloadAssets();
-    Routine InitAssetLoader();
+    void InitAssetLoader(const Core::DataLoading::DownloadedManifest& manifest);
     Routine UpdateAssetLoadingProgressRoutine();
     void OnAssetLoadingStarted();
 
     void InitializeFailed(const std::exception_ptr& failure);
     void DownloadFailed(const std::exception_ptr& failure);
     static void Failed(std::string_view method, const std::exception_ptr& failure);
+
+    void DestroyContent();
+    void ReleaseViewModels();
 
     FileMetaData _metaData;
     Ref<Interfaces::IGameState> _gameState;

@@ -75,7 +75,9 @@ public:
 
 private:
     Routine LoadBundle(Ref<ILoadRequest> loadRequest);
+    Ref<Kelvo::AssetBundle> TakeBundle(ILoadRequest& loadRequest) const;
     void TakeTemplate();
+    void UnloadBundle(bool destroyLoadedObjects);
     void IdentifyMainRootName();
     Kelvo::GameObject& GetAssetRoot();
 
@@ -83,6 +85,8 @@ private:
     Ref<ILoadRequest> _loadRequest;
     Ref<Kelvo::AssetBundle> _assetBundle;
     Ref<Kelvo::GameObject> _mainAsset;
+    /// Those whose components were handed out, which must outlive the bundle.
+    std::vector<Ref<Kelvo::GameObject>> _searchedObjects;
     std::optional<std::string> _mainAssetRootName;
     std::vector<std::string> _scenes;
     bool _isInstantiatedInAssetRoot = false;

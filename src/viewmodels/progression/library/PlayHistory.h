@@ -29,6 +29,9 @@ public:
     void SetRandomSeed(int value) { Set(RandomSeedProperty, value); }
     Ptr<List<Conditions::AssertCondition>> GetAsserts() const { return Get(AssertsProperty); }
     Ptr<Tirnel::Collection<Replay>> GetReplays() const { return Get(ReplaysProperty); }
+
+private:
+    void OnReplayInserted(Tirnel::CollectionBase& replays, int position, Ptr<DependencyObject> replay);
 };
 
 } // namespace Zemra::Zarar::ViewModels

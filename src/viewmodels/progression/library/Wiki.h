@@ -56,6 +56,8 @@ private:
     void RequestArticle(const std::string& localizedSlug);
     void ProcessRequest();
     void Complete(Interfaces::ILoadRequest& request);
+    /// Gives the error, if there is one.
+    std::optional<std::string> ReadArticle(Interfaces::ILoadRequest& request);
     void ShowInOpenPanels();
 
     Ref<Core::Command> _showMarkdownCommand;

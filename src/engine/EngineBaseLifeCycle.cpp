@@ -1,0 +1,283 @@
+// The engine root from pre-initialization to destruction, and its loop.
+#include "engine/EngineBase.h"
+
+#include "core/attached/AttachedProperties.h"
+#include "core/collections/ObservableDictionary.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/ConversationManager.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/MessageDialog.h"
+#include "engine/managers/RuleManager.h"
+#include "engine/managers/SimulationManager.h"
+#include "engine/managers/StateManager.h"
+#include "engine/services/IPauseManager.h"
+#include "engine/services/IPlayHistoryRecorder.h"
+#include "engine/services/IPlayHistoryReplayer.h"
+#include "engine/services/IVoiceManager.h"
+#include "foundation/files/PathHelper.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "model/Models.h"
+#include "save/DefaultSerializationStrategy.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/flow/IAsyncManager.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/gui/dialogue/Conversation.h"
+#include "viewmodels/gui/panels/GUICollection.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/progression/data/DataSet.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/progression/library/Image.h"
+#include "viewmodels/progression/library/Wiki.h"
+#include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/progression/media/Voice.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/ScoreManager.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/screens/GUIBase.h"
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/substances/Substance.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
+#include "engine/managers/PouringManager.h"
+#include "viewmodels/scene/containers/ContentType.h"
+#include "viewmodels/scene/scenes/ExplorationMode.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+namespace Zemra::Zarar::Core {
+
+namespace {
+
+/// A root for templates: a scope of its own, in which expressions are kept but not computed.
+template <class Root, class RootModel>
+Ref<Root> MakeHiddenRoot(std::string_view id, IViewModel& engine) {
+    const auto model = Make<RootModel>();
+    model->SetId(std::string(id));
+    auto root = Make<Root>(*model, engine);
+    root->SetIsScope(true);
+    AttachedProperties::DoNotResolveMarkupExtensionsForChildProperties.SetValue(*root, true);
+    return root;
+}
+
+void RefuseReentry(bool isRunning, std::string_view method) {
+    if (isRunning) {
+        throw PlatformException("{0} method is called recursively or error happened on one of previous frames.", method);
+    }
+}
+
+} // namespace
+
+void EngineBase::PreInitialize() {
+    SynchronizeContent();
+    CreateHiddenRoots();
+    AddHandler(IsSavingProperty, {this, [](bool isSaving) { Model::BaseModel::SetIsSaving(isSaving); }});
+    _pathHelper.emplace(_setup->GetSimulationUrlPrefix(), _setup->GetInterfaceUrlPrefix(),
+                        _setup->GetTemplatesUrlPrefix(), _setup->GetAssetUrlPrefix());
+    _serializationStrategy = Make<::Assets::Zarar::Helpers::Serialization::DefaultSerializationStrategy>();
+    _serializationStrategy->Initialize(nullptr);
+    InitializeCommands();
+}
+
+void EngineBase::SynchronizeContent() {
+    const auto makeGui = [this](const Value& model) -> Value {
+        return Make<ViewModels::GUI::GUICollection>(model.As<Model::GUI::GUICollectionModel&>(), this, "GUIRoot");
+    };
+    AddSynchronizers({
+        Synchronizer::Create(*this, GUIProperty).SetInitialValueGetter(makeGui).Initialize(),
+        Synchronizer::Create(*this, RulesProperty).SubItemCreator<Model::Rules::RuleModel>(&ViewModels::Rules::Rule::Instantiate).Initialize(),
+        Synchronizer::Create(*this, ResourcesProperty).SubItemCreator<Model::BaseModel>(&ViewModels::TooltipFormatters::TooltipFormatterHelper::Instantiate).Initialize(),
+    });
+    SynchronizeWithModel(SimulationsProperty, true);
+    SynchronizeWithModel(AssetsProperty, false);
+    SynchronizeWithModel(ImagesProperty, true);
+    SynchronizeWithModel(WikisProperty, true);
+    SynchronizeWithModel(ContentTypesProperty, false);
+    SynchronizeWithModel(SubstanceTypesProperty, false);
+    SynchronizeWithModel(PlayerProperty, false);
+    SynchronizeWithModel(AttributesProperty, true);
+    SynchronizeWithModel(QuizBlockReferencesProperty, false);
+    SynchronizeWithModel(QuestsProperty, false);
+    SynchronizeWithModel(ScenesProperty, false);
+    SynchronizeWithModel(DataSetsProperty, true);
+    SynchronizeWithModel(VoiceManagerDataProperty, false);
+    SynchronizeWithModel(ScoreManagerProperty, false);
+    SynchronizeWithModel(ConversationsProperty, false);
+    SynchronizeWithModel(ExplorationModeProperty, false);
+}
+
+void EngineBase::CreateHiddenRoots() {
+    using ViewModels::Element;
+    using ViewModels::GUI::GUIScreen;
+
+    _itemsRoot = MakeHiddenRoot<Element, Model::ElementModel>(ItemsRootId, *this);
+    const auto makeItem = [this](Model::ElementModel& model, IViewModel&) { return Element::Instantiate(model, *_itemsRoot); };
+    SetProtected(ItemsProperty, BaseCollection<Element>::Create(GetModel()->Items->List, makeItem, _itemsRoot, false));
+
+    _guiScreenItemsRoot = MakeHiddenRoot<ViewModels::GUIBase, Model::GUI::GUIViewBaseModel>(GUIScreenItemsRootId, *this);
+    const auto makeScreen = [this](Model::GUI::GUIScreenModel& model, IViewModel&) { return Make<GUIScreen>(model, _guiScreenItemsRoot); };
+    SetProtected(GUIScreenItemsProperty, BaseCollection<GUIScreen>::Create(GetModel()->GUIScreenItems, makeScreen, _guiScreenItemsRoot, false));
+}
+
+void EngineBase::Activate() {
+    if (IsActive()) {
+        return;
+    }
+    GetPlayer()->Activate();
+    GetAudioCenter()->Activate();
+    GetMediaCenter()->Activate();
+    GetImages()->Activate();
+    GetWikis()->Activate();
+    GetAttributes()->Activate();
+    for (const auto conversation : GetConversations()->ToVector()) {
+        _conversationManager->AddConversation(*conversation, false);
+    }
+    GetQuizBlockReferences()->Activate();
+    Get(ScoreManagerProperty)->Activate();
+    if (GetQuests()->HasItems()) {
+        SetActiveQuest(GetQuests()->GetItem(0));
+    }
+    GetGUI()->Activate();
+    GetSimulations()->Activate();
+    if (!_setup->IsBuilderMode()) {
+        GetRules()->Activate();
+        _ruleManager->Activate();
+    }
+    GetDataSets()->Activate();
+    AssignDefaultTooltipFormatter();
+    Super::Activate();
+}
+
+void EngineBase::AssignDefaultTooltipFormatter() {
+    for (const auto resource : *GetResources()) {
+        if (Is<ViewModels::TooltipFormatters::ITooltipFormatter>(resource)) {
+            _defaultTooltipFormatter = resource;
+            return;
+        }
+    }
+    _defaultTooltipFormatter = Make<ViewModels::TooltipFormatters::RegularTooltipFormatter>(*Make<Model::TooltipFormatters::RegularTooltipFormatterModel>(), this);
+}
+
+void EngineBase::OnInitialized() {
+    _isInitialized = true;
+    Initialized();
+}
+
+void EngineBase::RestoreFocusWhenPlayerShows() {
+    GetPlayer()->AddHandler(ViewModels::Viewable::IsShowingProperty, {this, &EngineBase::PlayerIsShowingChangedHandler});
+}
+
+void EngineBase::PlayerIsShowingChangedHandler() {
+    GetPlayer()->RemoveHandler(ViewModels::Viewable::IsShowingProperty, {this, &EngineBase::PlayerIsShowingChangedHandler});
+    CheckAndSetFocusedElement();
+}
+
+void EngineBase::CheckAndSetFocusedElement() {
+    _focusManager->EnableFocusedElementIdSaving();
+    const std::string id = GetFocusedElementId();
+    if (id.empty()) {
+        return;
+    }
+    const Ptr<DependencyObject> found = GetLookup()->Find(id);
+    if (!found) {
+        throw Exception("Failed to find Element with Id:\"{0}\", please check engine xml", id);
+    }
+    const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(found);
+    if (!element) {
+        throw Exception("Engine: FocusedElementId \"{0}\" is not a Element, it is a {1}. Please check the XML.", id, found->RuntimeType().GetName());
+    }
+    element->Focus(true);
+}
+
+void EngineBase::Deactivate() {
+    if (!_setup->IsBuilderMode()) {
+        GetRules()->Deactivate();
+    }
+    GetMediaCenter()->Deactivate();
+    Super::Deactivate();
+}
+
+// A start-up that failed leaves an engine without its content.
+void EngineBase::Destroy() {
+    if (IsActive()) {
+        Deactivate();
+    }
+    _setup->AccessibilityModeChanged -= {this, &EngineBase::SetupOnAccessibilityModeChanged};
+    GetTagLookup()->Destroy();
+    _messageDialog->Destroy();
+    _playHistoryRecorder->Destroy();
+    _pouringManager->Destroy();
+    EngineBase::OnExitCleanUp();
+    if (const auto references = GetQuizBlockReferences()) {
+        references->Destroy();
+    }
+    _stateManager->Destroy();
+    Super::Destroy();
+}
+
+void EngineBase::OnExitCleanUp() {
+    if (_serializationStrategy) {
+        _serializationStrategy->Cleanup();
+    }
+}
+
+bool EngineBase::IsFrozen() const {
+    return _pauseManager->GetState() == Helpers::PauseState::Freeze;
+}
+
+void EngineBase::FrameTick(double deltaTime) {
+    RefuseReentry(_invokingFrameTick, "FrameTick");
+    if (IsFrozen() || _setup->IsBuilderMode()) {
+        return;
+    }
+    _invokingFrameTick = true;
+    const Finally leave{[&] { _invokingFrameTick = false; }};
+
+    EngineUpdate(deltaTime);
+    _simulationManager->Update();
+}
+
+void EngineBase::FixedTick(double deltaTime) {
+    RefuseReentry(_invokingFixedTick, "FixedTick");
+    if (IsFrozen()) {
+        return;
+    }
+    _invokingFixedTick = true;
+    const Finally leave{[&] { _invokingFixedTick = false; }};
+
+    if (_setup->IsBuilderMode()) {
+        _coroutineManager->Update(deltaTime);
+        return;
+    }
+
+    // Recorded runs depend on this order.
+    EngineFixedUpdate(deltaTime);
+    _playHistoryRecorder->Update(deltaTime);
+    if (_playHistoryReplayer && !_isLegacyPhMode) {
+        _playHistoryReplayer->Update(deltaTime);
+    }
+    _ruleManager->Update(deltaTime);
+    _asyncManager->Update(deltaTime);
+    _pouringManager->Update(deltaTime);
+    _serializationStrategy->Update(deltaTime);
+    _coroutineManager->Update(deltaTime);
+    if (_voiceManager->IsEnabled()) {
+        _voiceManager->Update(deltaTime);
+    }
+    if (const auto quest = GetActiveQuest(); quest && quest->IsActive()) {
+        quest->Update();
+    }
+}
+
+void EngineBase::StartCoroutine(const Routine& routine) {
+    _coroutineManager->StartCoroutine(routine);
+}
+
+void EngineBase::StopCoroutine(const Routine& routine) {
+    _coroutineManager->StopCoroutine(routine);
+}
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Forward.h"
+#include "kit/Kit.h"
+#include "platform/math/Vector.h"
+
+namespace Zemra::Zarar::Views {
+
+/// What the engine asks of the player's view.
+class IPlayerView {
+public:
+    virtual ~IPlayerView() = default;
+
+    virtual Ptr<Kelvo::Camera> GetCamera() const = 0;
+    virtual Kelvo::Vector3 GetEyeWorldPosition() const = 0;
+};
+
+} // namespace Zemra::Zarar::Views

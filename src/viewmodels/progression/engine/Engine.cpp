@@ -1,0 +1,259 @@
+#include "viewmodels/progression/engine/Engine.h"
+
+#include "core/IoCContainer.h"
+#include "engine/managers/ConversationManager.h"
+#include "engine/managers/TaskManager.h"
+#include "engine/services/IEngineHost.h"
+#include "engine/services/IPlayerView.h"
+#include "engine/services/ServiceFactories.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "foundation/files/PathHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scheduling/Command.h"
+#include "model/EngineModel.h"
+#include "net/queue/ILoadController.h"
+#include "save/ISerializationStrategy.h"
+#include "settings/ISetup.h"
+#include "viewmodels/gui/panels/GUICollection.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/elements/TooltipController.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "localization/LocalizationHelper.h"
+#include "platform/audio/AudioListener.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+namespace {
+
+struct DefaultEngine {
+    Ref<Engine> Instance;
+};
+
+void Retire(Base& viewModel) {
+    if (viewModel.IsActive()) {
+        viewModel.Deactivate();
+    }
+    viewModel.Destroy();
+}
+
+} // namespace
+
+void Engine::Describe(TypeBuilder<Engine>& type) {
+    type.Member("IsAssetsLoadingStarted", &Engine::IsAssetsLoadingStarted)
+        .Member("ReloadCommand", &Engine::_reloadCommand)
+        .Method("Reload", &Engine::Reload)
+        .Method("SaveGame", [](Engine& self) { self.SaveGame(); });
+}
+
+void Engine::Init(Model::EngineModel& engineModel, const Collaborators& collaborators, FileMetaData metaData, Interfaces::ITimeProvider& timeProvider) {
+    // Before anything else, because construction reseeds the generator of the engine that is running.
+    if (HasDefault()) {
+        throw Exception("Cannot load a second EngineViewModel. One engine has already been loaded");
+    }
+    _timeProvider = timeProvider;
+    _metaData = std::move(metaData);
+    Super::Init(engineModel, collaborators);
+
+    _gameState = Make<GameState>(GetSaveController());
+    if (const auto factory = GetIoCContainer()->GetInstance<Interfaces::IPlayHistoryFactory>()) {
+        _playHistorySaver = factory->CreateSaver(*this, GetPlayHistoryRecording());
+    }
+    SetIsLoadingScene(true);
+    PlayerStart += {this, &Engine::OnPlayerStart};
+    GetConversationManager()->SetIsCorrectAnswerShown(Helpers::KelvoHelper::IsEditor());
+    _reloadCommand = Core::Command::Create({this, &Engine::Reload});
+}
+
+bool Engine::HasDefault() {
+    return static_cast<bool>(Global<DefaultEngine>().Instance);
+}
+
+Engine& Engine::GetDefault() {
+    if (!HasDefault()) {
+        throw Exception("Trying to access default Engine, before engine has been loaded. Please check the loading order, and only access the Engine after it has been initialized.");
+    }
+    return *Global<DefaultEngine>().Instance;
+}
+
+void Engine::SetDefault(Engine& engine) {
+    if (HasDefault()) {
+        throw Exception("Trying to set the default Engine, when it has already been set. The Engine is a Singleton and can only be initialized once.");
+    }
+    Global<DefaultEngine>().Instance = engine;
+}
+
+Ptr<ILoadController> Engine::GetLoadController() const {
+    return GetIoCContainer()->GetInstance<ILoadController>();
+}
+
+Ptr<Interfaces::IPerformanceController> Engine::GetPerformanceController() const {
+    const auto host = Interfaces::IEngineHost::GetDefault();
+    return host ? host->GetPerformanceController() : nullptr;
+}
+
+Ptr<IServer> Engine::GetServer() const {
+    return GetSetup()->GetServer();
+}
+
+Ptr<Helpers::External::IExternalCaller> Engine::GetExternalCaller() const {
+    return Make<Helpers::External::ExternalCaller>();
+}
+
+Ptr<Helpers::External::IJsonHelper> Engine::GetJsonHelper() const {
+    return Make<Helpers::External::JsonHelper>();
+}
+
+int Engine::GetScreenWidth() const {
+    return Helpers::KelvoHelper::GetScreenWidth();
+}
+
+int Engine::GetScreenHeight() const {
+    return Helpers::KelvoHelper::GetScreenHeight();
+}
+
+float Engine::GetTimeScale() const {
+    return Helpers::KelvoHelper::GetTimeScale();
+}
+
+void Engine::SetTimeScale(float value) {
+    Helpers::KelvoHelper::SetTimeScale(value);
+}
+
+float Engine::GetAudioListenerVolume() const {
+    return Kelvo::AudioListener::GetVolume();
+}
+
+void Engine::SetAudioListenerVolume(float value) {
+    Kelvo::AudioListener::SetVolume(value);
+}
+
+Ptr<Kelvo::Camera> Engine::GetPlayerCamera() const {
+    const auto view = Cast<Views::IPlayerView>(GetPlayer()->GetView());
+    return view ? view->GetCamera() : nullptr;
+}
+
+Kelvo::Vector3 Engine::GetPlayerEyeWorldPosition() const {
+    const auto view = Cast<Views::IPlayerView>(GetPlayer()->GetView());
+    return view ? view->GetEyeWorldPosition() : Kelvo::Vector3();
+}
+
+void Engine::InitiateSave(const std::string& missionId) {
+    GetSerializationStrategy()->Save(*this, this, missionId);
+}
+
+void Engine::SaveGame() {
+    SaveGame(std::string());
+}
+
+void Engine::SaveGame(const std::string& missionId) {
+    if (!Helpers::KelvoHelper::IsKelvoAvailable()) {
+        return;
+    }
+    const auto checkpoint = Make<ModelSavingInfo>(GetPathHelper()->GetSimulationPath(""), *GetModel());
+    checkpoint->ServerApi = Model::Enums::Api::SaveGame;
+    checkpoint->IsCompressed = true;
+    checkpoint->AdditionalInfos.Add("missionId", missionId);
+    SaveGame(*checkpoint, {});
+}
+
+void Engine::SaveGame(SavingInfo& savingInfo, const Interfaces::IGameState::SavingStatusHandler& onSavingStatusUpdated) {
+    SaveGameRoutine(savingInfo, onSavingStatusUpdated);
+}
+
+Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo, Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated) {
+    try {
+        GetTaskManager()->SaveTaskTime(GetTime()->GetCurrentTime());
+        // The count restarts at once, so that no later save adds these minutes again.
+        GetTime()->UpdateTotalMinutesPlayed();
+        GetTime()->SetPlayerTime();
+
+        if (!onSavingStatusUpdated) {
+            onSavingStatusUpdated = {this, &Engine::SetIsSaving};
+        }
+        if (const auto entry = co_await _gameState->Save(savingInfo, onSavingStatusUpdated)) {
+            GetTaskManager()->AssignCheckpoint(*entry);
+        } else if (!GetSetup()->IsPlayHistoryRecordMode() && !GetReplayMode()) {
+            throw PlatformException("saveEntry ended up null, the game state could not be saved.");
+        }
+    } catch (const std::exception&) {
+        DebugHelper::LogError(LogCategory::General, "An exception occured during SaveGame", std::current_exception());
+    }
+}
+
+Interfaces::ISaveController::SaveTask Engine::SavePlayHistory() {
+    co_return std::nullopt;
+}
+
+void Engine::Reload() {
+    Interfaces::IEngineHost::GetDefault()->ReloadEngine();
+}
+
+void Engine::FinishAutomatedTest(int exitCode, const std::string& message) {
+    if (const auto host = Interfaces::IEngineHost::GetDefault()) {
+        host->FinishAutomatedTest(exitCode, message);
+    }
+}
+
+void Engine::OnExitCleanUp() {
+    Super::OnExitCleanUp();
+    if (const auto recording = GetPlayHistoryRecording()) {
+        recording->Stop();
+    }
+}
+
+void Engine::Destroy() {
+    // Whatever a script throws meanwhile, the next simulation must be able to start.
+    const Finally withdraw{[&] {
+        if (Global<DefaultEngine>().Instance == this) {
+            Global<DefaultEngine>().Instance = nullptr;
+        }
+        ReleaseViewModels();
+    }};
+
+    DestroyContent();
+    GetLocalizationHelper()->ResetSimulationTranslations();
+    Super::Destroy();
+    SetupOnAccessibilityModeChanged(false);
+}
+
+// A start-up that failed may have made only some of these.
+void Engine::DestroyContent() {
+    if (GetAssets()) {
+        for (const auto asset : GetAssets()->ToVector()) {
+            if (asset->IsActive()) {
+                asset->Deactivate();
+            }
+            if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+                asset->Destroy();
+            }
+        }
+    }
+    if (GetGUI()) {
+        for (const auto panel : GetGUI()->ToVector()) {
+            Retire(*panel);
+        }
+    }
+    if (const auto tooltips = std::exchange(_tooltipController, nullptr)) {
+        tooltips->Destroy();
+    }
+    Helpers::ReactionHelper::ForceDisposeTrackers();
+    if (GetPlayer()) {
+        Retire(*GetPlayer());
+    }
+}
+
+// Content can make view models refer to each other in circles, which counting alone would never free.
+void Engine::ReleaseViewModels() {
+    for (const Ref<Object>& object : GetLiveObjects(GetSerial())) {
+        const auto member = Cast<Interfaces::IUseEngine>(object);
+        if (Is<Base>(object) && member->GetEngineRoot() == this) {
+            object->ReleaseReferences();
+        }
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels

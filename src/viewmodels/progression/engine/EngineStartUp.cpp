@@ -1,0 +1,371 @@
+// The engine's way from the loader scene into the lab: the asset download, and the initialization that waits for it.
+#include "viewmodels/progression/engine/Engine.h"
+
+#include "core/IoCContainer.h"
+#include "engine/analytics/IAnalyticsEventManager.h"
+#include "engine/managers/ConversationManager.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/TaskManager.h"
+#include "engine/services/IEngineHost.h"
+#include "engine/services/IPauseManager.h"
+#include "engine/services/IVoiceManager.h"
+#include "engine/services/ServiceFactories.h"
+#include "foundation/environment/ExplorationInputScheme.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/measurement/MeasurementExtensions.h"
+#include "foundation/scheduling/EnumeratorExtensions.h"
+#include "foundation/scheduling/TaskHelper.h"
+#include "foundation/text/StringExtensions.h"
+#include "model/EngineModel.h"
+#include "model/scene/SceneModels.h"
+#include "net/bundles/AssetBundleManifestDownloaderChain.h"
+#include "net/errors/FatalError.h"
+#include "net/pipeline/Requesters.h"
+#include "net/queue/ILoadController.h"
+#include "save/ISerializationStrategy.h"
+#include "settings/ISetup.h"
+#include "settings/SetupModel.h"
+#include "viewmodels/gui/panels/GUICollection.h"
+#include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+#include "viewmodels/scene/elements/TooltipController.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "content/assets/IAssetLoader.h"
+#include "content/documents/ExternalXmlLoader.h"
+#include "content/documents/IQuizBlockLoader.h"
+#include "content/scenes/SceneLoader.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+namespace {
+
+using Helpers::Extensions::EnumeratorExtensions::BreakOnException;
+using Interfaces::IEngineHost;
+
+constexpr double FirstPhraseTimeLimitSeconds = 12;
+
+std::string MessageOfFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    }
+}
+
+/// Memory and time of the initialization. Its end is also that of the whole load.
+class InitializationMeasurement {
+public:
+    InitializationMeasurement() {
+        if (const auto host = IEngineHost::GetDefault()) {
+            constexpr const char* Description = "Engine Initialization";
+            _memory = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(host->Measurements.MemoryTracker, Description);
+            _timing = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(host->Measurements.PerformanceTracker, Description);
+        }
+    }
+
+    void Finish() const {
+        using Utils::Counters::MeasurementExtensions::StopAndDump;
+        StopAndDump(_memory);
+        StopAndDump(_timing);
+        if (const auto host = IEngineHost::GetDefault()) {
+            StopAndDump(host->Measurements.LoadMemoryMeasurement);
+            StopAndDump(host->Measurements.LoadTimingMeasurement);
+        }
+    }
+
+private:
+    Utils::Counters::Memory::MemoryMeasurement _memory;
+    Utils::Counters::Performance::TimingMeasurement _timing;
+};
+
+/// Keeps the lab silent while it is being set up.
+class LoadingSilence {
+public:
+    explicit LoadingSilence(Interfaces::IAudioCenter& audio) : _wasSoundEnabled(audio.IsSoundEnabled()), _wasVoiceEnabled(audio.IsVoiceEnabled()) {
+        if (_wasSoundEnabled) {
+            audio.SetIsSoundEnabled(false);
+            audio.SetIsVoiceEnabled(false);
+        }
+    }
+
+    void End(Interfaces::IAudioCenter& audio) const {
+        audio.SetIsSoundEnabled(_wasSoundEnabled);
+        audio.SetIsVoiceEnabled(_wasVoiceEnabled);
+    }
+
+private:
+    bool _wasSoundEnabled;
+    bool _wasVoiceEnabled;
+};
+
+/// A wait whose time limit is logged rather than fatal.
+bool GoesOn(Helpers::Logging::WaitYield& wait) {
+    try {
+        return wait.True();
+    } catch (const PlatformException& timeLimit) {
+        DebugHelper::LogWarning(LogCategory::General, timeLimit.what());
+        return false;
+    }
+}
+
+std::string GetBaseAssetPath(const IEngine& engine, Core::DataLoading::BundlingStrategy strategy) {
+    using Helpers::Extensions::StringExtensions::EnsureEndsWith;
+    const std::string root = engine.GetLoaderHelper()->GenerateRootPath(engine.GetSetup()->GetAssetUrlPrefix());
+    const std::string platformFolder = EnsureEndsWith(EnsureEndsWith(root, "/"), Helpers::WWWLoaderHelper::GetSpecificAssetType());
+    return strategy == Core::DataLoading::BundlingStrategy::Original ? platformFolder + "/AssetBundles" : platformFolder;
+}
+
+} // namespace
+
+void Engine::StartInitialize() {
+    StartCoroutine(BreakOnException(Initialize(), [this](const auto& failure) { InitializeFailed(failure); }));
+}
+
+Kit::Task<> Engine::InitializeAsync() {
+    return Helpers::TaskHelper::WrapCoroutineNative(*GetCoroutineManager(), Initialize());
+}
+
+Routine Engine::Initialize() {
+    const InitializationMeasurement measurement;
+    BeginLoading();
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        do {
+            co_yield NextFrame;
+            DetectInitializeFailure();
+        } while (!IsContentLoaded());
+    }
+
+    const auto sceneLoader = Make<Services::SceneLoader>(*this);
+    sceneLoader->PreloadDefaultScene();
+    PrepareInterface();
+    const LoadingSilence silence(*GetAudioCenter());
+    PreparePlayer();
+
+    auto firstPhrase = DebugHelper::WaitForCondition([this] { return IsFirstPhraseAwaited(); }, "Waiting for VoiceManager to cache the first phrase", TimeSpan::FromSeconds(FirstPhraseTimeLimitSeconds));
+    while (GoesOn(firstPhrase)) {
+        co_yield NextFrame;
+    }
+    GetVoiceManager()->CacheAllVoicablePhrases();
+
+    _isDefaultSceneLoaded = false;
+    sceneLoader->ShowDefaultScene({this, [this] { _isDefaultSceneLoaded = true; }});
+    auto arrival = DebugHelper::WaitForCondition([this] { return !HasPlayerArrived(); }, "Engine.Initialize wait for DefaultSceneLoaded");
+    while (arrival.True()) {
+        co_yield NextFrame;
+    }
+
+    GetPauseManager()->Initialize();
+    silence.End(*GetAudioCenter());
+    while (!GetSerializationStrategy()->IsInitialized()) {
+        co_yield NextFrame;
+    }
+    if (GetUseStaticFonts()) {
+        GetGUI()->UseStaticFonts();
+    }
+    GetTime()->Start();
+    Services::ExplorationInputScheme::Default().Initialize();
+    OnInitialized();
+    AnnounceReadiness();
+    measurement.Finish();
+
+    sceneLoader->PreloadNonDefaultScenes();
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        _assetLoader->LoadBackgroundAssets();
+    }
+}
+
+void Engine::BeginLoading() {
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        Helpers::External::SetCaller(GetExternalCaller());
+    }
+    Helpers::External::SetJson(GetJsonHelper());
+    GetVoiceManager()->CacheFirstVoiceablePhrase();
+    if (!_isDownloadStarted) {
+        StartDownloadAssets();
+    }
+    ShowLoaderScene();
+}
+
+bool Engine::IsContentLoaded() const {
+    return _assetLoader && _assetLoader->AreAllAssetsLoaded() && GetQuizBlockLoader()->IsLoadComplete();
+}
+
+void Engine::DetectInitializeFailure() const {
+    if (const std::exception_ptr failure = _downloadFailure ? _downloadFailure : GetQuizBlockLoader()->GetLoadingException()) {
+        throw PlatformException(Format("Could not initialize Engine [{0}]", MessageOfFailure(failure)), failure);
+    }
+}
+
+void Engine::PrepareInterface() {
+    GetGUI()->Show();
+    GetConversationManager()->StartConversation(GetGUI()->GetDefaultConversationsGUIDialogueId(), "", GetModel()->EventConversation.value_or(""), false, nullptr, true);
+
+    std::vector<Ptr<GUI::GUITooltip3D>> tooltips;
+    for (const auto panel : *GetGUI()) {
+        if (const auto tooltip = Cast<GUI::GUITooltip3D>(panel)) {
+            tooltips.push_back(tooltip);
+        }
+    }
+    _tooltipController = Make<TooltipController>(GetGUIRoot());
+    _tooltipController->AddTooltips(tooltips);
+}
+
+void Engine::PreparePlayer() {
+    if (!GetAudioCenter()->IsActive()) {
+        GetAudioCenter()->Activate();
+    }
+    if (!GetPlayer()->IsActive()) {
+        GetPlayer()->Activate();
+    }
+    RestoreFocusWhenPlayerShows();
+    GetQuizBlockReferences()->CheckForActivatedQuizBlock();
+}
+
+bool Engine::IsFirstPhraseAwaited() const {
+    const IVoiceManager& voices = *GetVoiceManager();
+    return Helpers::KelvoHelper::IsKelvoAvailable() && voices.IsTtsServerAvailable() && voices.IsEnabled() && !voices.IsFirstConversationCached() && voices.GetWaitForFirstPhraseToBeCached();
+}
+
+bool Engine::HasPlayerArrived() const {
+    return _isDefaultSceneLoaded && !(GetPlayer()->IsShowing() && GetFocusManager()->IsFocusInProgress());
+}
+
+void Engine::AnnounceReadiness() {
+    if (!GetSetup()->IsResume()) {
+        GetServer()->GetAnalytics().SendStartGame();
+    }
+    GetAnalyticsManager()->GetSimEvent()->SendEngineInfo(*this);
+    Helpers::External::Loading::Completed();
+    SetupOnAccessibilityModeChanged(GetSetup()->IsAccessibilityMode());
+    Helpers::External::Simulation::TriggerEvent(Helpers::External::SimulationEvent::LoadingFinished, *this);
+}
+
+void Engine::OnPlayerStart() {
+    if (!IsPlayerStart()) {
+        return;
+    }
+    GetTime()->SetPlayerTime();
+    Helpers::External::Simulation::TriggerEvent(Helpers::External::SimulationEvent::Started, *this);
+    GetTaskManager()->ActivateQuests();
+    if (Helpers::KelvoHelper::IsKelvoAvailable() && GetPlayHistoryReplayer() && IsLegacyPhMode()) {
+        GetPlayHistoryReplayer()->Start(GetPlayHistoryModel());
+    }
+    if (const auto accessibility = GetIoCContainer()->GetInstance<Interfaces::IAccessibilitySwitch>()) {
+        accessibility->SetWebGLKeyboard(true);
+    }
+}
+
+void Engine::ShowLoaderScene() {
+    if (_loaderScene) {
+        return;
+    }
+    _loaderScene = Make<LoaderScene>(*Make<Model::SceneModel>(), this);
+    _loaderScene->SetIsFirstLoadingScene(true);
+    _loaderScene->Deactivated += {this, &Engine::OnLoaderSceneDeactivated};
+    GetScenes()->Add(_loaderScene);
+    GetScenes()->ShowScene(_loaderScene, nullptr, nullptr);
+}
+
+void Engine::OnLoaderSceneDeactivated() {
+    _loaderScene->Deactivated -= {this, &Engine::OnLoaderSceneDeactivated};
+    GetScenes()->Remove(_loaderScene);
+}
+
+Kit::Task<> Engine::LoadExternalFiles() {
+    return Helpers::TaskHelper::WrapCoroutine(*GetCoroutineManager(), LoadExternalFilesRoutine());
+}
+
+Routine Engine::LoadExternalFilesRoutine() {
+    const auto loader = Make<Services::ExternalXmlLoader>(*this);
+    loader->Load();
+    while (!loader->IsLoaded()) {
+        co_yield NextFrame;
+    }
+    DebugHelper::Log(LogCategory::Platform, "ExternalXmlLoader");
+    GetQuizBlockLoader()->LoadQuizBlocks();
+    DebugHelper::Log(LogCategory::Platform, "LoadQuizBlocks");
+}
+
+void Engine::StartDownloadAssets() {
+    StartCoroutine(BreakOnException(DownloadAssets(), [this](const auto& failure) { DownloadFailed(failure); }));
+}
+
+Kit::Task<> Engine::StartDownloadingAssetsAsync() {
+    try {
+        co_await Helpers::TaskHelper::WrapCoroutineNative(*GetCoroutineManager(), DownloadAssets());
+    } catch (const std::exception&) {
+        DownloadFailed(std::current_exception());
+        throw;
+    }
+}
+
+Routine Engine::DownloadAssets() {
+    _isDownloadStarted = true;
+    GetLoadController()->StartMonitoringProgress();
+    if (!Helpers::KelvoHelper::IsKelvoAvailable()) {
+        co_return;
+    }
+
+    const auto requester = Make<Core::DataLoading::Web::UwrTextRequester>(*GetCoroutineManager());
+    const auto manifest = Make<Core::DataLoading::AssetBundleManifestDownloaderChain>(GetLoaderHelper(), requester)->DownloadManifest(GetSetup()->GetModel());
+    // At least one step passes, in which start-up makes the assets and scenes that the loader is given.
+    do {
+        co_yield NextFrame;
+    } while (!manifest.IsCompleted());
+    Helpers::Extensions::TaskExtensions::EnsureSucceeded(manifest, "Could not initialize Asset Loader.");
+    InitAssetLoader(manifest.GetResult());
+
+    _assetLoader->SetSceneUrls(*GetScenes());
+    _assetLoader->AssetLoadingStarted += {this, &Engine::OnAssetLoadingStarted};
+    _assetLoader->LoadAssetsAsync(*this);
+    StartCoroutine(UpdateAssetLoadingProgressRoutine());
+}
+
+void Engine::InitAssetLoader(const Core::DataLoading::DownloadedManifest& manifest) {
+    DebugHelper::LogFormat(LogCategory::Platform, "Initializing manifest with [{0}] strategy.", manifest.Strategy);
+    _assetLoader = Services::CreateAssetLoader(*this, GetBaseAssetPath(*this, manifest.Strategy), manifest);
+}
+
+void Engine::OnAssetLoadingStarted() {
+    _isAssetsLoadingStarted = true;
+    _assetLoader->AssetLoadingStarted -= {this, &Engine::OnAssetLoadingStarted};
+}
+
+Routine Engine::UpdateAssetLoadingProgressRoutine() {
+    while (!_assetLoader->AreAllAssetsLoaded()) {
+        UpdateAssetLoadingProgress(_assetLoader->GetProgress());
+        co_yield NextFrame;
+    }
+}
+
+void Engine::UpdateAssetLoadingProgress(float progress) {
+    Helpers::External::Loading::SetProgress(progress);
+    if (_loaderScene) {
+        _loaderScene->SetLoadProgress(progress);
+    }
+}
+
+void Engine::InitializeFailed(const std::exception_ptr& failure) {
+    Failed("Engine.Initialize", failure);
+    Components::FatalError::Raise("The simulation could not be started", MessageOfFailure(failure));
+}
+
+void Engine::DownloadFailed(const std::exception_ptr& failure) {
+    _downloadFailure = failure;
+    Failed("Engine.DownloadAssets", failure);
+}
+
+void Engine::Failed(std::string_view method, const std::exception_ptr& failure) {
+    DebugHelper::LogError(LogCategory::General, Format("{0} failed with error [{1}]", method, MessageOfFailure(failure)), failure);
+    if (const auto host = IEngineHost::GetDefault(); host && host->IsMergeExternalXmlMode()) {
+        host->InvokeMergeExternalXmlFinished(failure);
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels
