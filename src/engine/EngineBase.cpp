@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "content/assets/IAssetLoader.h"
+#include "content/documents/QuizBlockLoader.h"
 #include "core/IoCContainer.h"
 #include "core/collections/ObservableDictionary.h"
 #include "core/markup/MarkupExtensionFactory.h"
@@ -14,6 +16,7 @@
 #include "engine/managers/MessageDialog.h"
 #include "engine/managers/Navigation.h"
 #include "engine/managers/PopupManager.h"
+#include "engine/managers/PouringManager.h"
 #include "engine/managers/RuleManager.h"
 #include "engine/managers/SimulationManager.h"
 #include "engine/managers/StateManager.h"
@@ -26,11 +29,11 @@
 #include "engine/services/ServiceFactories.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/files/ILoaderHelper.h"
-#include "viewmodels/chemistry/simulations/Simulation.h"
 #include "foundation/random/RandomFactory.h"
 #include "foundation/scheduling/Command.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "kit/Guid.h"
+#include "localization/LocalizationHelper.h"
 #include "migration/IXmlMigrationManager.h"
 #include "model/EngineModel.h"
 #include "model/media/AudioModels.h"
@@ -42,10 +45,15 @@
 #include "viewmodels/actions/flow/AsyncManager.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUICollection.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/progression/clock/Time.h"
 #include "viewmodels/progression/data/DataSet.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/progression/library/Image.h"
@@ -61,25 +69,17 @@
 #include "viewmodels/progression/quests/TaskCollection.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/progression/quizzes/TextCollections.h"
-#include "viewmodels/scene/elements/Element.h"
-#include "viewmodels/scene/elements/TooltipController.h"
-#include "viewmodels/scene/placeholders/Placeholder.h"
-#include "viewmodels/scene/placeholders/Player.h"
-#include "viewmodels/scene/screens/GUIBase.h"
-#include "content/assets/IAssetLoader.h"
-#include "content/documents/QuizBlockLoader.h"
-#include "localization/LocalizationHelper.h"
-#include "viewmodels/chemistry/rules/Rule.h"
-#include "viewmodels/chemistry/substances/Mixture.h"
-#include "viewmodels/chemistry/substances/Substance.h"
-#include "engine/managers/PouringManager.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/Content.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/containers/ContentType.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/elements/TooltipController.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/ExplorationMode.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
-#include "viewmodels/progression/clock/Time.h"
+#include "viewmodels/scene/screens/GUIBase.h"
 
 namespace Zemra::Zarar::Core {
 
@@ -102,30 +102,47 @@ T& EnsureModel(Ref<T>& model) {
 
 } // namespace
 
-const Property<Ref<ViewModels::Collections::MessageCollection>> EngineBase::BroadcastedMessagesProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<ViewModels::Collections::MessageCollection>> EngineBase::BroadcastedMessagesProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<std::string> EngineBase::LastShowMessageNotificationProperty;
 const Property<Model::Enums::Notification> EngineBase::LastMediaAnimationNotificationProperty;
 const Property<std::string> EngineBase::OriginalXMLNameProperty{{.Flags = Flag::Internal}};
-const Property<Ref<ViewModels::Time>> EngineBase::TimeProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<BaseCollection<ViewModels::Asset>>> EngineBase::AssetsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<BaseCollection<ViewModels::Image>>> EngineBase::ImagesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<BaseCollection<ViewModels::Wiki>>> EngineBase::WikisProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<ViewModels::GUI::GUICollection>> EngineBase::GUIProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<BaseDictionary<ViewModels::ContentType>>> EngineBase::ContentTypesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<BaseDictionary<ViewModels::Substances::SubstanceType>>> EngineBase::SubstanceTypesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<BaseCollection<ViewModels::Attribute>>> EngineBase::AttributesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<ViewModels::Collections::QuizBlockReferenceCollection>> EngineBase::QuizBlockReferencesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<BaseCollection<ViewModels::Quest>>> EngineBase::QuestsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<ViewModels::ExplorationMode>> EngineBase::ExplorationModeProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<ViewModels::Collections::SceneCollection>> EngineBase::ScenesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<BaseCollection<ViewModels::Simulators::Simulation>>> EngineBase::SimulationsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<BaseCollection<ViewModels::Rules::Rule>>> EngineBase::RulesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<ViewModels::Time>> EngineBase::TimeProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::Asset>>> EngineBase::AssetsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseCollection<ViewModels::Image>>> EngineBase::ImagesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::Wiki>>> EngineBase::WikisProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<ViewModels::GUI::GUICollection>> EngineBase::GUIProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseDictionary<ViewModels::ContentType>>> EngineBase::ContentTypesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseDictionary<ViewModels::Substances::SubstanceType>>> EngineBase::SubstanceTypesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseCollection<ViewModels::Attribute>>> EngineBase::AttributesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<ViewModels::Collections::QuizBlockReferenceCollection>> EngineBase::QuizBlockReferencesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::Quest>>> EngineBase::QuestsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<ViewModels::ExplorationMode>> EngineBase::ExplorationModeProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<ViewModels::Collections::SceneCollection>> EngineBase::ScenesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::Simulators::Simulation>>> EngineBase::SimulationsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseCollection<ViewModels::Rules::Rule>>> EngineBase::RulesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
 const Property<int> EngineBase::ElementClicksProperty{{.Flags = Flag::Internal}};
 const Property<int> EngineBase::TheoryClicksProperty{{.Flags = Flag::Internal}};
 const Property<std::string> EngineBase::LastActionIdProperty{{.Flags = Flag::Internal}};
 const Property<std::string> EngineBase::TransifexProjectProperty{{.Flags = Flag::Internal}};
-const Property<Ref<BaseCollection<ViewModels::DataSet>>> EngineBase::DataSetsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<BaseCollection<ViewModels::Base>>> EngineBase::ResourcesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseCollection<ViewModels::DataSet>>> EngineBase::DataSetsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::Base>>> EngineBase::ResourcesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
 const Property<bool> EngineBase::UseStaticFontsProperty{{.Flags = Flag::WriteProtected}};
 const Property<int> EngineBase::XmlVersionProperty{{.Default = -1, .Flags = Flag::WriteProtected}};
 const Property<Ref<ViewModels::Player>> EngineBase::PlayerProperty{{.Flags = Flag::NonPersistentOnPurpose}};
@@ -138,17 +155,25 @@ const Property<bool> EngineBase::IsLoadingSceneProperty{{.Flags = Flag::NonPersi
 const Property<bool> EngineBase::IsSavingProperty{{.Flags = Flag::NonPersistentOnPurpose}};
 const Property<Ref<ViewModels::Quest>> EngineBase::ActiveQuestProperty{{.Flags = Flag::NonPersistent}};
 const Property<Ref<ViewModels::Mission>> EngineBase::ActiveMissionProperty{{.Flags = Flag::NonPersistent}};
-const Property<Model::Enums::DialogueMode> EngineBase::DialogueModeProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<Ref<EngineBase::TagDictionary>> EngineBase::TagLookupProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Model::Enums::DialogueMode> EngineBase::DialogueModeProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Ref<EngineBase::TagDictionary>> EngineBase::TagLookupProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<float> EngineBase::FrameRateProperty{{.Flags = Flag::NonPersistent}};
 const Property<std::string> EngineBase::LogMessageProperty{{.Flags = Flag::NonPersistent}};
-const Property<Ref<BaseCollection<ViewModels::Element>>> EngineBase::ItemsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<BaseCollection<ViewModels::GUI::GUIScreen>>> EngineBase::GUIScreenItemsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<ViewModels::VoiceManagerData>> EngineBase::VoiceManagerDataProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::Element>>> EngineBase::ItemsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseCollection<ViewModels::GUI::GUIScreen>>> EngineBase::GUIScreenItemsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<ViewModels::VoiceManagerData>> EngineBase::VoiceManagerDataProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<std::string> EngineBase::ExternalXmlFilesProperty;
-const Property<Ref<ViewModels::ScoreManager>> EngineBase::ScoreManagerProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<Ref<ViewModels::Collections::ConversationIdCollection>> EngineBase::ShownConversationsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
-const Property<Ref<BaseCollection<ViewModels::GUI::Dialogue::Conversation>>> EngineBase::ConversationsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<ViewModels::ScoreManager>> EngineBase::ScoreManagerProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<ViewModels::Collections::ConversationIdCollection>> EngineBase::ShownConversationsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<ViewModels::GUI::Dialogue::Conversation>>> EngineBase::ConversationsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<std::string> EngineBase::FocusedElementIdProperty;
 const Property<std::string> EngineBase::EventConversationProperty{{.Default = ""}};
 
@@ -205,67 +230,67 @@ void EngineBase::Describe(TypeBuilder<EngineBase>& type) {
         .Property("EventConversation", EventConversationProperty);
 
     type.Member("IsInitialized", &EngineBase::IsInitialized)
-.Member("IsPlayerStart", &EngineBase::IsPlayerStart)
-.Member("IsKelvoAvailable", &EngineBase::IsKelvoAvailable)
-.Member("IsLegacyPhMode", &EngineBase::IsLegacyPhMode)
-.Member("IsBatchMode", &EngineBase::IsBatchMode)
-.Member("IsCreatingSaveFiles", &EngineBase::IsCreatingSaveFiles)
-.Member("IsSaved", &EngineBase::IsSaved)
-.Member("IsPlayerHandsAnimating", &EngineBase::IsPlayerHandsAnimating)
-.Member("LabId", &EngineBase::GetLabId)
-.Member("ReplayMode", &EngineBase::GetReplayMode)
-.Member("ScreenWidth", &EngineBase::GetScreenWidth)
-.Member("ScreenHeight", &EngineBase::GetScreenHeight)
-.Member("TimeScale", &EngineBase::GetTimeScale, &EngineBase::SetTimeScale)
-.Member("AudioListenerVolume", &EngineBase::GetAudioListenerVolume, &EngineBase::SetAudioListenerVolume)
-.Member("CurrentSecond", &EngineBase::GetCurrentSecond)
-.Member("CurrentSecondFixed", &EngineBase::GetCurrentSecondFixed)
-.Member("Setup", &EngineBase::GetSetup)
-.Member("Server", &EngineBase::GetServer)
-.Member("PopupManager", &EngineBase::GetPopupManager)
-.Member("ConversationManager", &EngineBase::GetConversationManager)
-.Member("VoiceManager", &EngineBase::GetVoiceManager)
-.Member("TaskManager", &EngineBase::GetTaskManager)
-.Member("FocusManager", &EngineBase::GetFocusManager)
-.Member("PauseManager", &EngineBase::GetPauseManager)
-.Member("AsyncManager", &EngineBase::GetAsyncManager)
-.Member("SimulationManager", &EngineBase::GetSimulationManager)
-.Member("PouringManager", &EngineBase::GetPouringManager)
-.Member("ClickCounter", &EngineBase::GetClickCounter)
-.Member("MessageDialog", &EngineBase::GetMessageDialog)
-.Member("Navigation", &EngineBase::GetNavigation)
-.Member("TooltipController", &EngineBase::GetTooltipController)
-.Member("ContentCollections", &EngineBase::GetContentCollections)
-.Member("Containers", &EngineBase::GetContainers)
-.Member("Placeholders", &EngineBase::GetPlaceholders)
-.Member("Mixtures", &EngineBase::GetMixtures)
-.Member("Focusables", &EngineBase::GetFocusables)
-.Member("CurrentTaskDetails", &EngineBase::GetCurrentTaskDetails)
-.Member("ItemsRoot", &EngineBase::GetItemsRoot)
-.Member("GUIRoot", &EngineBase::GetGUIRoot)
-.Member("GUIScreenItemsRoot", &EngineBase::GetGUIScreenItemsRoot)
-.Member("DefaultTooltipFormatter", &EngineBase::GetDefaultTooltipFormatter)
-.Member("NotificationDialogue", &EngineBase::GetNotificationDialogue)
-.Member("PlayHistory", &EngineBase::GetPlayHistory);
+        .Member("IsPlayerStart", &EngineBase::IsPlayerStart)
+        .Member("IsKelvoAvailable", &EngineBase::IsKelvoAvailable)
+        .Member("IsLegacyPhMode", &EngineBase::IsLegacyPhMode)
+        .Member("IsBatchMode", &EngineBase::IsBatchMode)
+        .Member("IsCreatingSaveFiles", &EngineBase::IsCreatingSaveFiles)
+        .Member("IsSaved", &EngineBase::IsSaved)
+        .Member("IsPlayerHandsAnimating", &EngineBase::IsPlayerHandsAnimating)
+        .Member("LabId", &EngineBase::GetLabId)
+        .Member("ReplayMode", &EngineBase::GetReplayMode)
+        .Member("ScreenWidth", &EngineBase::GetScreenWidth)
+        .Member("ScreenHeight", &EngineBase::GetScreenHeight)
+        .Member("TimeScale", &EngineBase::GetTimeScale, &EngineBase::SetTimeScale)
+        .Member("AudioListenerVolume", &EngineBase::GetAudioListenerVolume, &EngineBase::SetAudioListenerVolume)
+        .Member("CurrentSecond", &EngineBase::GetCurrentSecond)
+        .Member("CurrentSecondFixed", &EngineBase::GetCurrentSecondFixed)
+        .Member("Setup", &EngineBase::GetSetup)
+        .Member("Server", &EngineBase::GetServer)
+        .Member("PopupManager", &EngineBase::GetPopupManager)
+        .Member("ConversationManager", &EngineBase::GetConversationManager)
+        .Member("VoiceManager", &EngineBase::GetVoiceManager)
+        .Member("TaskManager", &EngineBase::GetTaskManager)
+        .Member("FocusManager", &EngineBase::GetFocusManager)
+        .Member("PauseManager", &EngineBase::GetPauseManager)
+        .Member("AsyncManager", &EngineBase::GetAsyncManager)
+        .Member("SimulationManager", &EngineBase::GetSimulationManager)
+        .Member("PouringManager", &EngineBase::GetPouringManager)
+        .Member("ClickCounter", &EngineBase::GetClickCounter)
+        .Member("MessageDialog", &EngineBase::GetMessageDialog)
+        .Member("Navigation", &EngineBase::GetNavigation)
+        .Member("TooltipController", &EngineBase::GetTooltipController)
+        .Member("ContentCollections", &EngineBase::GetContentCollections)
+        .Member("Containers", &EngineBase::GetContainers)
+        .Member("Placeholders", &EngineBase::GetPlaceholders)
+        .Member("Mixtures", &EngineBase::GetMixtures)
+        .Member("Focusables", &EngineBase::GetFocusables)
+        .Member("CurrentTaskDetails", &EngineBase::GetCurrentTaskDetails)
+        .Member("ItemsRoot", &EngineBase::GetItemsRoot)
+        .Member("GUIRoot", &EngineBase::GetGUIRoot)
+        .Member("GUIScreenItemsRoot", &EngineBase::GetGUIScreenItemsRoot)
+        .Member("DefaultTooltipFormatter", &EngineBase::GetDefaultTooltipFormatter)
+        .Member("NotificationDialogue", &EngineBase::GetNotificationDialogue)
+        .Member("PlayHistory", &EngineBase::GetPlayHistory);
 
     type.Member("SetVisibleCommand", &EngineBase::_setVisibleCommand)
-.Member("ZoomOutCommand", &EngineBase::_zoomOutCommand)
-.Member("ToggleSoundCommand", &EngineBase::_toggleSoundCommand)
-.Member("ToggleMusicCommand", &EngineBase::_toggleMusicCommand)
-.Member("ToggleVoiceCommand", &EngineBase::_toggleVoiceCommand)
-.Member("ExitGameCommand", &EngineBase::_exitGameCommand)
-.Member("RepeatHomeTabCommand", &EngineBase::_repeatHomeTabCommand)
-.Method("ZoomOut", [](EngineBase& self) { self.ZoomOut(); })
-.Method("SetVisible", &EngineBase::SetVisible)
-.Method("ToggleSound", &EngineBase::ToggleSound)
-.Method("ToggleMusic", &EngineBase::ToggleMusic)
-.Method("ToggleVoice", &EngineBase::ToggleVoice)
-.Method("BackButtonPressed", &EngineBase::BackButtonPressed)
-.Method("RepeatKivtabHomeTab", &EngineBase::RepeatKivtabHomeTab)
-.Method("HideGlow", &EngineBase::HideGlow)
-.Method("IncreaseTime", &EngineBase::IncreaseTime)
-.Method("UnlockWiki", &EngineBase::UnlockWiki)
-.Method("ResetLastNotification", &EngineBase::ResetLastNotification);
+        .Member("ZoomOutCommand", &EngineBase::_zoomOutCommand)
+        .Member("ToggleSoundCommand", &EngineBase::_toggleSoundCommand)
+        .Member("ToggleMusicCommand", &EngineBase::_toggleMusicCommand)
+        .Member("ToggleVoiceCommand", &EngineBase::_toggleVoiceCommand)
+        .Member("ExitGameCommand", &EngineBase::_exitGameCommand)
+        .Member("RepeatHomeTabCommand", &EngineBase::_repeatHomeTabCommand)
+        .Method("ZoomOut", [](EngineBase& self) { self.ZoomOut(); })
+        .Method("SetVisible", &EngineBase::SetVisible)
+        .Method("ToggleSound", &EngineBase::ToggleSound)
+        .Method("ToggleMusic", &EngineBase::ToggleMusic)
+        .Method("ToggleVoice", &EngineBase::ToggleVoice)
+        .Method("BackButtonPressed", &EngineBase::BackButtonPressed)
+        .Method("RepeatKivtabHomeTab", &EngineBase::RepeatKivtabHomeTab)
+        .Method("HideGlow", &EngineBase::HideGlow)
+        .Method("IncreaseTime", &EngineBase::IncreaseTime)
+        .Method("UnlockWiki", &EngineBase::UnlockWiki)
+        .Method("ResetLastNotification", &EngineBase::ResetLastNotification);
 }
 
 void EngineBase::Init(Model::EngineModel& model, const Collaborators& collaborators) {

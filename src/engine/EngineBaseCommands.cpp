@@ -10,10 +10,13 @@
 #include "engine/services/IPlayHistoryRecorder.h"
 #include "engine/services/IVoiceManager.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/AudioExtensions.h"
 #include "foundation/scheduling/Command.h"
 #include "foundation/values/ParsingHelper.h"
 #include "kit/text/Text.h"
+#include "localization/LocalizationHelper.h"
 #include "model/media/MediaModels.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "settings/ISetup.h"
@@ -27,9 +30,6 @@
 #include "viewmodels/progression/quizzes/TextCollections.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
-#include "foundation/scene/AudioExtensions.h"
-#include "localization/LocalizationHelper.h"
-#include "platform/audio/AudioSource.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
 namespace Zemra::Zarar::Core {
@@ -85,7 +85,8 @@ void EngineBase::BroadcastNotification(NotificationKind notification, const std:
         }
         GetBroadcastedMessages()->Add(formatted);
         Set(LastMediaAnimationNotificationProperty, notification);
-    } else if (notification == NotificationKind::AnimationEnded || notification == NotificationKind::MediaAnimationStarted) {
+    } else if (notification == NotificationKind::AnimationEnded ||
+               notification == NotificationKind::MediaAnimationStarted) {
         Set(LastMediaAnimationNotificationProperty, notification);
     }
     Notification(notification, parameter);
@@ -97,7 +98,8 @@ void EngineBase::ResetLastNotification() {
 
 void EngineBase::CalculateDialogueModeState() {
     using enum Model::Enums::DialogueMode;
-    const bool isListening = GetPlayer() && GetPlayer()->IsFreeLook() && GetAudioCenter()->IsVoiceEnabled() && _voiceManager->IsEnabled();
+    const bool isListening =
+        GetPlayer() && GetPlayer()->IsFreeLook() && GetAudioCenter()->IsVoiceEnabled() && _voiceManager->IsEnabled();
     SetProtected(DialogueModeProperty, isListening ? Listening : Reading);
 }
 
@@ -155,7 +157,9 @@ void EngineBase::SetVisible(const std::string& param) {
     if (const DependencyProperty* property = target->FindProperty("IsVisible")) {
         target->SetValueAnyType(*property, isVisible);
     } else {
-        DebugHelper::LogError(LogCategory::ContentOrArt, Format("SetVisible: Cannot find property IsVisible in {0}", parts[0]), Exception("Cannot find property"));
+        DebugHelper::LogError(LogCategory::ContentOrArt,
+                              Format("SetVisible: Cannot find property IsVisible in {0}", parts[0]),
+                              Exception("Cannot find property"));
     }
 }
 

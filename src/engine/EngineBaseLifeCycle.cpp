@@ -7,6 +7,7 @@
 #include "engine/managers/ConversationManager.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/MessageDialog.h"
+#include "engine/managers/PouringManager.h"
 #include "engine/managers/RuleManager.h"
 #include "engine/managers/SimulationManager.h"
 #include "engine/managers/StateManager.h"
@@ -15,7 +16,6 @@
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "engine/services/IVoiceManager.h"
 #include "foundation/files/PathHelper.h"
-#include "viewmodels/chemistry/simulations/Simulation.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "model/Models.h"
 #include "save/DefaultSerializationStrategy.h"
@@ -23,6 +23,11 @@
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/chemistry/substances/Substance.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/panels/GUICollection.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
@@ -36,17 +41,12 @@
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/ScoreManager.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+#include "viewmodels/scene/containers/ContentType.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
-#include "viewmodels/scene/screens/GUIBase.h"
-#include "viewmodels/chemistry/rules/Rule.h"
-#include "viewmodels/chemistry/substances/Substance.h"
-#include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
-#include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
-#include "engine/managers/PouringManager.h"
-#include "viewmodels/scene/containers/ContentType.h"
 #include "viewmodels/scene/scenes/ExplorationMode.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+#include "viewmodels/scene/screens/GUIBase.h"
 
 namespace Zemra::Zarar::Core {
 
@@ -65,7 +65,8 @@ Ref<Root> MakeHiddenRoot(std::string_view id, IViewModel& engine) {
 
 void RefuseReentry(bool isRunning, std::string_view method) {
     if (isRunning) {
-        throw PlatformException("{0} method is called recursively or error happened on one of previous frames.", method);
+        throw PlatformException("{0} method is called recursively or error happened on one of previous frames.",
+                                method);
     }
 }
 
@@ -88,8 +89,12 @@ void EngineBase::SynchronizeContent() {
     };
     AddSynchronizers({
         Synchronizer::Create(*this, GUIProperty).SetInitialValueGetter(makeGui).Initialize(),
-        Synchronizer::Create(*this, RulesProperty).SubItemCreator<Model::Rules::RuleModel>(&ViewModels::Rules::Rule::Instantiate).Initialize(),
-        Synchronizer::Create(*this, ResourcesProperty).SubItemCreator<Model::BaseModel>(&ViewModels::TooltipFormatters::TooltipFormatterHelper::Instantiate).Initialize(),
+        Synchronizer::Create(*this, RulesProperty)
+            .SubItemCreator<Model::Rules::RuleModel>(&ViewModels::Rules::Rule::Instantiate)
+            .Initialize(),
+        Synchronizer::Create(*this, ResourcesProperty)
+            .SubItemCreator<Model::BaseModel>(&ViewModels::TooltipFormatters::TooltipFormatterHelper::Instantiate)
+            .Initialize(),
     });
     SynchronizeWithModel(SimulationsProperty, true);
     SynchronizeWithModel(AssetsProperty, false);
@@ -114,12 +119,18 @@ void EngineBase::CreateHiddenRoots() {
     using ViewModels::GUI::GUIScreen;
 
     _itemsRoot = MakeHiddenRoot<Element, Model::ElementModel>(ItemsRootId, *this);
-    const auto makeItem = [this](Model::ElementModel& model, IViewModel&) { return Element::Instantiate(model, *_itemsRoot); };
+    const auto makeItem = [this](Model::ElementModel& model, IViewModel&) {
+        return Element::Instantiate(model, *_itemsRoot);
+    };
     SetProtected(ItemsProperty, BaseCollection<Element>::Create(GetModel()->Items->List, makeItem, _itemsRoot, false));
 
-    _guiScreenItemsRoot = MakeHiddenRoot<ViewModels::GUIBase, Model::GUI::GUIViewBaseModel>(GUIScreenItemsRootId, *this);
-    const auto makeScreen = [this](Model::GUI::GUIScreenModel& model, IViewModel&) { return Make<GUIScreen>(model, _guiScreenItemsRoot); };
-    SetProtected(GUIScreenItemsProperty, BaseCollection<GUIScreen>::Create(GetModel()->GUIScreenItems, makeScreen, _guiScreenItemsRoot, false));
+    _guiScreenItemsRoot =
+        MakeHiddenRoot<ViewModels::GUIBase, Model::GUI::GUIViewBaseModel>(GUIScreenItemsRootId, *this);
+    const auto makeScreen = [this](Model::GUI::GUIScreenModel& model, IViewModel&) {
+        return Make<GUIScreen>(model, _guiScreenItemsRoot);
+    };
+    SetProtected(GUIScreenItemsProperty,
+                 BaseCollection<GUIScreen>::Create(GetModel()->GUIScreenItems, makeScreen, _guiScreenItemsRoot, false));
 }
 
 void EngineBase::Activate() {
@@ -158,7 +169,8 @@ void EngineBase::AssignDefaultTooltipFormatter() {
             return;
         }
     }
-    _defaultTooltipFormatter = Make<ViewModels::TooltipFormatters::RegularTooltipFormatter>(*Make<Model::TooltipFormatters::RegularTooltipFormatterModel>(), this);
+    _defaultTooltipFormatter = Make<ViewModels::TooltipFormatters::RegularTooltipFormatter>(
+        *Make<Model::TooltipFormatters::RegularTooltipFormatterModel>(), this);
 }
 
 void EngineBase::OnInitialized() {
@@ -167,11 +179,13 @@ void EngineBase::OnInitialized() {
 }
 
 void EngineBase::RestoreFocusWhenPlayerShows() {
-    GetPlayer()->AddHandler(ViewModels::Viewable::IsShowingProperty, {this, &EngineBase::PlayerIsShowingChangedHandler});
+    GetPlayer()->AddHandler(ViewModels::Viewable::IsShowingProperty,
+                            {this, &EngineBase::PlayerIsShowingChangedHandler});
 }
 
 void EngineBase::PlayerIsShowingChangedHandler() {
-    GetPlayer()->RemoveHandler(ViewModels::Viewable::IsShowingProperty, {this, &EngineBase::PlayerIsShowingChangedHandler});
+    GetPlayer()->RemoveHandler(ViewModels::Viewable::IsShowingProperty,
+                               {this, &EngineBase::PlayerIsShowingChangedHandler});
     CheckAndSetFocusedElement();
 }
 
@@ -187,7 +201,8 @@ void EngineBase::CheckAndSetFocusedElement() {
     }
     const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(found);
     if (!element) {
-        throw Exception("Engine: FocusedElementId \"{0}\" is not a Element, it is a {1}. Please check the XML.", id, found->RuntimeType().GetName());
+        throw Exception("Engine: FocusedElementId \"{0}\" is not a Element, it is a {1}. Please check the XML.", id,
+                        found->RuntimeType().GetName());
     }
     element->Focus(true);
 }

@@ -4,12 +4,12 @@
 #include "engine/services/PauseManager.h"
 #include "foundation/profiling/Sampler.h"
 #include "net/pipeline/Requesters.h"
+#include "viewmodels/progression/clock/Time.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/progression/library/Image.h"
 #include "viewmodels/progression/library/PlayHistory.h"
 #include "viewmodels/progression/library/Wiki.h"
-#include "viewmodels/progression/clock/Time.h"
 
 namespace Zemra::Zarar::Core {
 
@@ -22,7 +22,8 @@ void RegisterEngineTypes() {
 void RegisterEnvironmentMappings(IoCContainer& registry) {
     namespace Web = DataLoading::Web;
     const auto routines = registry.GetInstance<Interfaces::ICoroutineManager>();
-    registry.RegisterInstanceFor<Web::IHttpRequestBuilder<std::string>>().To(Make<Web::UwrTextRequestBuilder>(*routines));
+    registry.RegisterInstanceFor<Web::IHttpRequestBuilder<std::string>>().To(
+        Make<Web::UwrTextRequestBuilder>(*routines));
 }
 
 } // namespace Zemra::Zarar::Core

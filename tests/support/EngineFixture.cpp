@@ -1,10 +1,5 @@
 #include "support/EngineFixture.h"
 
-#include "support/Downloads.h"
-#include "support/ViewlessDrivers.h"
-#include "platform/math/Random.h"
-#include "platform/scene/Loop.h"
-#include "kit/io/File.h"
 #include "app/Modules.h"
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
@@ -17,6 +12,7 @@
 #include "foundation/scheduling/DeferredCallDispatcher.h"
 #include "foundation/scheduling/KelvoTimeProvider.h"
 #include "foundation/scheduling/SetTimeoutDispatcher.h"
+#include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "kit/time/Clock.h"
 #include "migration/ActionPathHasher.h"
@@ -26,11 +22,15 @@
 #include "net/bundles/ManifestPathHelpers.h"
 #include "net/errors/FatalError.h"
 #include "net/http/WebRequest.h"
+#include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 #include "settings/SetupModel.h"
+#include "support/Downloads.h"
+#include "support/ViewlessDrivers.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -48,10 +48,12 @@ std::string ToWholeDocument(std::string_view document) {
     if (start.starts_with("<Engine") || start.starts_with("<?xml")) {
         return std::string(start);
     }
-    return Format(R"(<Engine XmlVersion="{0}" xmlns:xsi="{1}">{2}</Engine>)", DocumentVersion, XmlSchemaInstanceNamespace, document);
+    return Format(R"(<Engine XmlVersion="{0}" xmlns:xsi="{1}">{2}</Engine>)", DocumentVersion,
+                  XmlSchemaInstanceNamespace, document);
 }
 
-Ref<Model::EngineModel> ReadModel(std::string_view document, Core::XmlMigrationManager& migration, const ISetup& setup) {
+Ref<Model::EngineModel> ReadModel(std::string_view document, Core::XmlMigrationManager& migration,
+                                  const ISetup& setup) {
     const std::string text = migration.Migrate(ToWholeDocument(document), setup.GetEngineXML());
     const auto model = Core::EngineDocument::DeserializeEngineModel(text, setup.IsBuilderMode());
     if (model->Scenes->List->IsEmpty()) {
@@ -81,7 +83,8 @@ void ProvideContentFolder(Settings::SetupModel& settings) {
 
 } // namespace
 
-EngineFixture::EngineFixture() : _clock(std::make_unique<ManualClock>(DateTime(2024, 3, 1, 12, 0, 0, DateTimeKind::Utc))) {
+EngineFixture::EngineFixture()
+    : _clock(std::make_unique<ManualClock>(DateTime(2024, 3, 1, 12, 0, 0, DateTimeKind::Utc))) {
     Modules::RegisterTypes();
     Kelvo::Application::SetHeadless(true);
     Kelvo::Random::InitState(1);
@@ -131,7 +134,8 @@ void EngineFixture::PrepareProcess() {
     };
     using Kelvo::Loop::Phase;
     Kelvo::Loop::Subscribe(Phase::FixedUpdate, {Owner(), [=] { tick(&Engine::FixedTick, FixedStep); }});
-    Kelvo::Loop::Subscribe(Phase::Update, {Owner(), [=] { tick(&Engine::FrameTick, FixedStep * Kelvo::Time::GetTimeScale()); }});
+    Kelvo::Loop::Subscribe(Phase::Update,
+                           {Owner(), [=] { tick(&Engine::FrameTick, FixedStep * Kelvo::Time::GetTimeScale()); }});
 }
 
 EngineFixture::Engine& EngineFixture::Start(std::string_view document) {
@@ -148,16 +152,26 @@ EngineFixture::Engine& EngineFixture::Construct(std::string_view document) {
     Stop();
     Helpers::KelvoHelper::SetIsKelvoAvailable(IsKelvoAvailable || HasViews);
     Core::IoCContainer& registry = GetRegistry();
-    Settings::Setup& setup = SettingsDocument.empty() ? LoadSetup(SettingsAttributes) : LoadSetupDocument(SettingsDocument);
+    Settings::Setup& setup =
+        SettingsDocument.empty() ? LoadSetup(SettingsAttributes) : LoadSetupDocument(SettingsDocument);
     setup.GetModel().IsResume |= std::exchange(_isResume, false);
     ProvideContentFolder(setup.GetModel());
 
-    const auto migration = Make<Core::XmlMigrationManager>(DocumentVersion, std::vector<Converter::Migrations::MigrationScriptPtr>{std::make_shared<Core::ActionPathHasher>()});
-    const Engine::Collaborators collaborators{.XmlMigrationManager = migration, .IoCContainer = registry, .Setup = setup, .LoaderHelper = Helpers::WWWLoaderHelper::Default(), .PlayHistoryModel = ReplayedHistory, .IsLegacyPhMode = IsLegacyPhMode};
-    _engine = Make<Engine>(*ReadModel(document, *migration, setup), collaborators, Engine::FileMetaData(), *Make<Core::KelvoTimeProvider>());
+    const auto migration = Make<Core::XmlMigrationManager>(
+        DocumentVersion,
+        std::vector<Converter::Migrations::MigrationScriptPtr>{std::make_shared<Core::ActionPathHasher>()});
+    const Engine::Collaborators collaborators{.XmlMigrationManager = migration,
+                                              .IoCContainer = registry,
+                                              .Setup = setup,
+                                              .LoaderHelper = Helpers::WWWLoaderHelper::Default(),
+                                              .PlayHistoryModel = ReplayedHistory,
+                                              .IsLegacyPhMode = IsLegacyPhMode};
+    _engine = Make<Engine>(*ReadModel(document, *migration, setup), collaborators, Engine::FileMetaData(),
+                           *Make<Core::KelvoTimeProvider>());
     Engine::SetDefault(*_engine);
     _engine->PreInitialize();
-    _engine->SetOriginalXMLName(_engine->GetOriginalXMLName().empty() ? setup.GetEngineXML() : _engine->GetOriginalXMLName());
+    _engine->SetOriginalXMLName(_engine->GetOriginalXMLName().empty() ? setup.GetEngineXML()
+                                                                      : _engine->GetOriginalXMLName());
     setup.GetServer()->SetEngine(_engine);
     if (!HasViews && AreHandsInstant) {
         _driver = DriveHands(*_engine->GetPlayer());
@@ -183,7 +197,8 @@ void EngineFixture::Initialize() {
     Await("The initialization", [&] { return _engine->IsInitialized(); });
 
     // Without the platform the engine does not wait for its scene. One more step lets the quest begin.
-    Await("Showing the scene", [&] { return _engine->GetScenes()->GetCurrentScene() == _engine->GetScenes()->GetDefaultScene(); });
+    Await("Showing the scene",
+          [&] { return _engine->GetScenes()->GetCurrentScene() == _engine->GetScenes()->GetDefaultScene(); });
     Step();
 }
 

@@ -56,7 +56,9 @@ public:
     void UpdateVolumeInSceneRoot() override {}
     void UpdateVolumeInAnimRoot() override {}
     void UpdateVolume(Ptr<Kelvo::GameObject>) override {}
-    void SetPitchInChildren(bool isTimeMultiplied, float duration) override { Note("SetPitch {0} {1}", isTimeMultiplied, duration); }
+    void SetPitchInChildren(bool isTimeMultiplied, float duration) override {
+        Note("SetPitch {0} {1}", isTimeMultiplied, duration);
+    }
     void PlayAudio(Ptr<ViewModels::Element>, ViewModels::Actions::PlaySound& playSound) override {
         Note("PlaySound {0}", playSound.GetSoundId());
         playSound.ReportStarted(playSound.GetSoundId());
@@ -64,7 +66,9 @@ public:
     void StopAudio(const std::string& key, AudioType audioType, float) override { Note("Stop{0} {1}", audioType, key); }
     void StopAudio(AudioType audioType, float) override { Note("Stop{0}", audioType); }
 
-    void RaiseEvent(const std::string& objectName, const std::string& eventName) override { Note("RaiseEvent {0} {1}", objectName, eventName); }
+    void RaiseEvent(const std::string& objectName, const std::string& eventName) override {
+        Note("RaiseEvent {0} {1}", objectName, eventName);
+    }
     Ptr<Kelvo::GameObject> GetAnimRoot() const override { return nullptr; }
     void ToggleMouseLook(bool) override {}
 
@@ -81,15 +85,15 @@ private:
 template <class... Arguments>
 void FinishAtOnce(Event<Arguments...>& move, Object& owner) {
     move += {&owner, [](Arguments... arguments) {
-        const auto finish = []<class T>(const T& argument) {
-            if constexpr (std::is_same_v<T, Callback>) {
-                if (argument) {
-                    argument();
-                }
-            }
-        };
-        (finish(arguments), ...);
-    }};
+                 const auto finish = []<class T>(const T& argument) {
+                     if constexpr (std::is_same_v<T, Callback>) {
+                         if (argument) {
+                             argument();
+                         }
+                     }
+                 };
+                 (finish(arguments), ...);
+             }};
 }
 
 } // namespace

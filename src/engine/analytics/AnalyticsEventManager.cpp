@@ -17,7 +17,8 @@ void AnalyticsEventManager::Init(IEngine& engine, Interfaces::ISetup& setup) {
     DevEvent = Make<Helpers::Analytics::DeveloperEvent>(*this);
 }
 
-void AnalyticsEventManager::SendToAnalyticsServerApi(Helpers::Analytics::AnalyticsEvent& analyticsEvent, const std::string& data) {
+void AnalyticsEventManager::SendToAnalyticsServerApi(Helpers::Analytics::AnalyticsEvent& analyticsEvent,
+                                                     const std::string& data) {
     if (analyticsEvent.GetLevel() > _setup->GetSendEvents()) {
         return;
     }

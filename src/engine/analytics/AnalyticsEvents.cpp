@@ -7,7 +7,6 @@
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
 #include "kit/time/Clock.h"
-#include "viewmodels/scene/scenes/Scene.h"
 #include "platform/system/Application.h"
 #include "platform/system/SystemInfo.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -17,6 +16,7 @@
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+#include "viewmodels/scene/scenes/Scene.h"
 
 namespace Zemra::Zarar::Helpers::Analytics {
 
@@ -94,7 +94,8 @@ void PlatformEvent::SendPerformanceStatus() {
                      {"MaxFPS", Format("{0:F2}", rates.HighestFps)}});
 }
 
-void SimStateEvent::SendSceneUiFocusSignal(Ptr<ViewModels::Scene> currentScene, Ptr<ViewModels::Element> focusedElement) {
+void SimStateEvent::SendSceneUiFocusSignal(Ptr<ViewModels::Scene> currentScene,
+                                           Ptr<ViewModels::Element> focusedElement) {
     if (!currentScene) {
         return;
     }
@@ -152,7 +153,8 @@ void SimEvent::SendConversationOption(ViewModels::ConversationOption& option) {
                               {"Sentence", option.GetSentence()}});
 }
 
-void SimEvent::SendQuizAnswer(ViewModels::ConversationOption& option, ViewModels::GUI::Dialogue::MultipleChoiceQuiz& quiz, int score) {
+void SimEvent::SendQuizAnswer(ViewModels::ConversationOption& option,
+                              ViewModels::GUI::Dialogue::MultipleChoiceQuiz& quiz, int score) {
     Send(QuizAnswer, {{"QuizBlock", GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId()},
                       {"Quiz", quiz.GetId()},
                       {"Option", IdOrNull(option)},

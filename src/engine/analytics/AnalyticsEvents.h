@@ -109,7 +109,8 @@ public:
     void SendMissionReset() override { Send(MissionReset); }
     void SendTaskSummary(ViewModels::Task& task, Interfaces::IClickCounter& clickCounter) override;
     void SendConversationOption(ViewModels::ConversationOption& option) override;
-    void SendQuizAnswer(ViewModels::ConversationOption& option, ViewModels::GUI::Dialogue::MultipleChoiceQuiz& quiz, int score) override;
+    void SendQuizAnswer(ViewModels::ConversationOption& option, ViewModels::GUI::Dialogue::MultipleChoiceQuiz& quiz,
+                        int score) override;
 
 private:
     static constexpr Kind Info{100, AnalyticsLevel::Verbose};

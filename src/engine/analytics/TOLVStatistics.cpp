@@ -41,7 +41,8 @@ void LogUnlockedAssignment(const IEngine& engine, const ViewModels::Assignment& 
 
 void LogCompletionPercentage(const IEngine& engine, const ViewModels::Assignment& assignment) {
     if (const auto quest = FindAboveTask<ViewModels::Quest>(assignment)) {
-        LogInReplay(engine, "Percent Completed: {0}", std::nearbyint(quest->GetMissions()->GetPercentCompleted() * 100));
+        LogInReplay(engine, "Percent Completed: {0}",
+                    std::nearbyint(quest->GetMissions()->GetPercentCompleted() * 100));
     }
 }
 

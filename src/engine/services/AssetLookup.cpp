@@ -4,11 +4,11 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/text/StringFormatter.h"
 #include "kit/text/Text.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/library/Asset.h"
-#include "platform/audio/AudioSource.h"
 
 namespace Zemra::Zarar::Core {
 
@@ -40,16 +40,20 @@ Ptr<Kelvo::GameObject> AssetLookup::FindAsset(const std::string& assetName) {
             return found;
         }
     } catch (const std::exception&) {
-        throw DebugHelper::LogAndWrap(LogCategory::ContentOrArt, "An error occured while searching for asset [" + assetName + "]", std::current_exception());
+        throw DebugHelper::LogAndWrap(LogCategory::ContentOrArt,
+                                      "An error occured while searching for asset [" + assetName + "]",
+                                      std::current_exception());
     }
-    return WarnOfMissingAsset(wasDestroyed ? "Could not find scene object for Asset '{0}'" : "Could not find Asset '{0}'", assetName);
+    return WarnOfMissingAsset(
+        wasDestroyed ? "Could not find scene object for Asset '{0}'" : "Could not find Asset '{0}'", assetName);
 }
 
 // The main object of any asset wins over an object inside an earlier one.
 Ptr<Kelvo::GameObject> AssetLookup::SearchAssets(const std::string& assetName) const {
     const Helpers::StringFormatter name(assetName);
     for (const auto asset : *_engine->GetAssets()) {
-        if (const auto main = asset->GetMainAsset(); main && Text::ToLower(main->GetName()) == name.GetLowerCaseString()) {
+        if (const auto main = asset->GetMainAsset();
+            main && Text::ToLower(main->GetName()) == name.GetLowerCaseString()) {
             return main;
         }
     }
@@ -70,13 +74,19 @@ Ptr<Kelvo::GameObject> AssetLookup::FindSoundAsset(const std::string& soundName)
     }
 
     if (_audioSources.empty()) {
-        return WarnOfMissingAsset("Could not find any \"SoundEffects\" asset bundle or scene object. Please make sure you load sound effects.");
+        return WarnOfMissingAsset("Could not find any \"SoundEffects\" asset bundle or scene object. Please make sure "
+                                  "you load sound effects.");
     }
     if (entry == _audioSources.end()) {
-        return WarnOfMissingAsset("Could not find sound effect with name '{0}'. Please check the name and make sure the assets with the sound effect has been loaded.", soundName);
+        return WarnOfMissingAsset("Could not find sound effect with name '{0}'. Please check the name and make sure "
+                                  "the assets with the sound effect has been loaded.",
+                                  soundName);
     }
     if (!entry->second) {
-        return WarnOfMissingAsset("Could not find sound effect '{0}' in any 'SoundEffects' scene object. Please only provide the sound name itself. Do not include parent names, like e.g. 'SoundEffects'.", soundName);
+        return WarnOfMissingAsset(
+            "Could not find sound effect '{0}' in any 'SoundEffects' scene object. Please only provide the sound name "
+            "itself. Do not include parent names, like e.g. 'SoundEffects'.",
+            soundName);
     }
     return entry->second->GetGameObject();
 }

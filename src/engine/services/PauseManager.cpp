@@ -19,7 +19,8 @@ void CaptureKeyboard(const IEngine& engine, bool isCaptured) {
 
 } // namespace
 
-const Property<PauseState> PauseManager::StateProperty{{.Flags = Flag::NonPersistent, .Changed = &PauseManager::OnStateChanged}};
+const Property<PauseState> PauseManager::StateProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &PauseManager::OnStateChanged}};
 
 void PauseManager::Describe(TypeBuilder<PauseManager>& type) {
     type.Implements<Interfaces::IPauseManager>().Property("State", StateProperty);

@@ -8,7 +8,8 @@
 
 namespace Zemra::Zarar::ViewModels {
 
-const Property<double> Time::TimeLapseMultiplierProperty{{.Default = DefaultTimeMultiplier, .Flags = Flag::EditorChangeable}};
+const Property<double> Time::TimeLapseMultiplierProperty{
+    {.Default = DefaultTimeMultiplier, .Flags = Flag::EditorChangeable}};
 const Property<double> Time::TimeLapseMinutesProperty;
 const Property<DateTime> Time::StartTimeProperty{{.Default = DateTime(2015, 1, 1), .Flags = Flag::EditorChangeable}};
 const Property<DateTime> Time::CurrentTimeProperty{{.Default = DateTime(2015, 1, 1, 8), .Flags = Flag::NotExposed}};
@@ -82,7 +83,8 @@ void Time::UpdateTimeLapse(double deltaTime) {
     Advance(advance);
     SetTimeLapseMinutes(std::max(0.0, GetTimeLapseMinutes() - advance / 60));
 
-    if (GetTimeLapseMinutes() <= 0 && std::abs(GetTimeLapseMultiplier() - DefaultTimeMultiplier) > std::numeric_limits<float>::denorm_min()) {
+    if (GetTimeLapseMinutes() <= 0 &&
+        std::abs(GetTimeLapseMultiplier() - DefaultTimeMultiplier) > std::numeric_limits<float>::denorm_min()) {
         SetTimeLapseMultiplier(DefaultTimeMultiplier);
         if (secondsAfterLapse > 0) {
             Advance(secondsAfterLapse * GetTimeLapseMultiplier());

@@ -10,19 +10,19 @@
 #include "foundation/files/PathHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/Command.h"
+#include "localization/LocalizationHelper.h"
 #include "model/EngineModel.h"
 #include "net/queue/ILoadController.h"
+#include "platform/audio/AudioListener.h"
 #include "save/ISerializationStrategy.h"
 #include "settings/ISetup.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/gui/panels/GUICollection.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/elements/TooltipController.h"
 #include "viewmodels/scene/placeholders/Player.h"
-#include "localization/LocalizationHelper.h"
-#include "platform/audio/AudioListener.h"
-#include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -49,7 +49,8 @@ void Engine::Describe(TypeBuilder<Engine>& type) {
         .Method("SaveGame", [](Engine& self) { self.SaveGame(); });
 }
 
-void Engine::Init(Model::EngineModel& engineModel, const Collaborators& collaborators, FileMetaData metaData, Interfaces::ITimeProvider& timeProvider) {
+void Engine::Init(Model::EngineModel& engineModel, const Collaborators& collaborators, FileMetaData metaData,
+                  Interfaces::ITimeProvider& timeProvider) {
     // Before anything else, because construction reseeds the generator of the engine that is running.
     if (HasDefault()) {
         throw Exception("Cannot load a second EngineViewModel. One engine has already been loaded");
@@ -74,14 +75,16 @@ bool Engine::HasDefault() {
 
 Engine& Engine::GetDefault() {
     if (!HasDefault()) {
-        throw Exception("Trying to access default Engine, before engine has been loaded. Please check the loading order, and only access the Engine after it has been initialized.");
+        throw Exception("Trying to access default Engine, before engine has been loaded. Please check the loading "
+                        "order, and only access the Engine after it has been initialized.");
     }
     return *Global<DefaultEngine>().Instance;
 }
 
 void Engine::SetDefault(Engine& engine) {
     if (HasDefault()) {
-        throw Exception("Trying to set the default Engine, when it has already been set. The Engine is a Singleton and can only be initialized once.");
+        throw Exception("Trying to set the default Engine, when it has already been set. The Engine is a Singleton and "
+                        "can only be initialized once.");
     }
     Global<DefaultEngine>().Instance = engine;
 }
@@ -160,11 +163,13 @@ void Engine::SaveGame(const std::string& missionId) {
     SaveGame(*checkpoint, {});
 }
 
-void Engine::SaveGame(SavingInfo& savingInfo, const Interfaces::IGameState::SavingStatusHandler& onSavingStatusUpdated) {
+void Engine::SaveGame(SavingInfo& savingInfo,
+                      const Interfaces::IGameState::SavingStatusHandler& onSavingStatusUpdated) {
     SaveGameRoutine(savingInfo, onSavingStatusUpdated);
 }
 
-Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo, Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated) {
+Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
+                                    Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated) {
     try {
         GetTaskManager()->SaveTaskTime(GetTime()->GetCurrentTime());
         // The count restarts at once, so that no later save adds these minutes again.

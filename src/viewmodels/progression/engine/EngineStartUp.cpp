@@ -1,6 +1,10 @@
 // The engine's way from the loader scene into the lab: the asset download, and the initialization that waits for it.
 #include "viewmodels/progression/engine/Engine.h"
 
+#include "content/assets/IAssetLoader.h"
+#include "content/documents/ExternalXmlLoader.h"
+#include "content/documents/IQuizBlockLoader.h"
+#include "content/scenes/SceneLoader.h"
 #include "core/IoCContainer.h"
 #include "engine/analytics/IAnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
@@ -34,10 +38,6 @@
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/scene/elements/TooltipController.h"
 #include "viewmodels/scene/placeholders/Player.h"
-#include "content/assets/IAssetLoader.h"
-#include "content/documents/ExternalXmlLoader.h"
-#include "content/documents/IQuizBlockLoader.h"
-#include "content/scenes/SceneLoader.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
@@ -64,8 +64,10 @@ public:
     InitializationMeasurement() {
         if (const auto host = IEngineHost::GetDefault()) {
             constexpr const char* Description = "Engine Initialization";
-            _memory = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(host->Measurements.MemoryTracker, Description);
-            _timing = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(host->Measurements.PerformanceTracker, Description);
+            _memory = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(host->Measurements.MemoryTracker,
+                                                                                     Description);
+            _timing = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+                host->Measurements.PerformanceTracker, Description);
         }
     }
 
@@ -87,7 +89,8 @@ private:
 /// Keeps the lab silent while it is being set up.
 class LoadingSilence {
 public:
-    explicit LoadingSilence(Interfaces::IAudioCenter& audio) : _wasSoundEnabled(audio.IsSoundEnabled()), _wasVoiceEnabled(audio.IsVoiceEnabled()) {
+    explicit LoadingSilence(Interfaces::IAudioCenter& audio)
+        : _wasSoundEnabled(audio.IsSoundEnabled()), _wasVoiceEnabled(audio.IsVoiceEnabled()) {
         if (_wasSoundEnabled) {
             audio.SetIsSoundEnabled(false);
             audio.SetIsVoiceEnabled(false);
@@ -117,8 +120,10 @@ bool GoesOn(Helpers::Logging::WaitYield& wait) {
 std::string GetBaseAssetPath(const IEngine& engine, Core::DataLoading::BundlingStrategy strategy) {
     using Helpers::Extensions::StringExtensions::EnsureEndsWith;
     const std::string root = engine.GetLoaderHelper()->GenerateRootPath(engine.GetSetup()->GetAssetUrlPrefix());
-    const std::string platformFolder = EnsureEndsWith(EnsureEndsWith(root, "/"), Helpers::WWWLoaderHelper::GetSpecificAssetType());
-    return strategy == Core::DataLoading::BundlingStrategy::Original ? platformFolder + "/AssetBundles" : platformFolder;
+    const std::string platformFolder =
+        EnsureEndsWith(EnsureEndsWith(root, "/"), Helpers::WWWLoaderHelper::GetSpecificAssetType());
+    return strategy == Core::DataLoading::BundlingStrategy::Original ? platformFolder + "/AssetBundles"
+                                                                     : platformFolder;
 }
 
 } // namespace
@@ -147,7 +152,9 @@ Routine Engine::Initialize() {
     const LoadingSilence silence(*GetAudioCenter());
     PreparePlayer();
 
-    auto firstPhrase = DebugHelper::WaitForCondition([this] { return IsFirstPhraseAwaited(); }, "Waiting for VoiceManager to cache the first phrase", TimeSpan::FromSeconds(FirstPhraseTimeLimitSeconds));
+    auto firstPhrase = DebugHelper::WaitForCondition([this] { return IsFirstPhraseAwaited(); },
+                                                     "Waiting for VoiceManager to cache the first phrase",
+                                                     TimeSpan::FromSeconds(FirstPhraseTimeLimitSeconds));
     while (GoesOn(firstPhrase)) {
         co_yield NextFrame;
     }
@@ -155,7 +162,8 @@ Routine Engine::Initialize() {
 
     _isDefaultSceneLoaded = false;
     sceneLoader->ShowDefaultScene({this, [this] { _isDefaultSceneLoaded = true; }});
-    auto arrival = DebugHelper::WaitForCondition([this] { return !HasPlayerArrived(); }, "Engine.Initialize wait for DefaultSceneLoaded");
+    auto arrival = DebugHelper::WaitForCondition([this] { return !HasPlayerArrived(); },
+                                                 "Engine.Initialize wait for DefaultSceneLoaded");
     while (arrival.True()) {
         co_yield NextFrame;
     }
@@ -197,14 +205,16 @@ bool Engine::IsContentLoaded() const {
 }
 
 void Engine::DetectInitializeFailure() const {
-    if (const std::exception_ptr failure = _downloadFailure ? _downloadFailure : GetQuizBlockLoader()->GetLoadingException()) {
+    if (const std::exception_ptr failure =
+            _downloadFailure ? _downloadFailure : GetQuizBlockLoader()->GetLoadingException()) {
         throw PlatformException(Format("Could not initialize Engine [{0}]", MessageOfFailure(failure)), failure);
     }
 }
 
 void Engine::PrepareInterface() {
     GetGUI()->Show();
-    GetConversationManager()->StartConversation(GetGUI()->GetDefaultConversationsGUIDialogueId(), "", GetModel()->EventConversation.value_or(""), false, nullptr, true);
+    GetConversationManager()->StartConversation(GetGUI()->GetDefaultConversationsGUIDialogueId(), "",
+                                                GetModel()->EventConversation.value_or(""), false, nullptr, true);
 
     std::vector<Ptr<GUI::GUITooltip3D>> tooltips;
     for (const auto panel : *GetGUI()) {
@@ -229,7 +239,8 @@ void Engine::PreparePlayer() {
 
 bool Engine::IsFirstPhraseAwaited() const {
     const IVoiceManager& voices = *GetVoiceManager();
-    return Helpers::KelvoHelper::IsKelvoAvailable() && voices.IsTtsServerAvailable() && voices.IsEnabled() && !voices.IsFirstConversationCached() && voices.GetWaitForFirstPhraseToBeCached();
+    return Helpers::KelvoHelper::IsKelvoAvailable() && voices.IsTtsServerAvailable() && voices.IsEnabled() &&
+           !voices.IsFirstConversationCached() && voices.GetWaitForFirstPhraseToBeCached();
 }
 
 bool Engine::HasPlayerArrived() const {
@@ -313,7 +324,8 @@ Routine Engine::DownloadAssets() {
     }
 
     const auto requester = Make<Core::DataLoading::Web::UwrTextRequester>(*GetCoroutineManager());
-    const auto manifest = Make<Core::DataLoading::AssetBundleManifestDownloaderChain>(GetLoaderHelper(), requester)->DownloadManifest(GetSetup()->GetModel());
+    const auto manifest = Make<Core::DataLoading::AssetBundleManifestDownloaderChain>(GetLoaderHelper(), requester)
+                              ->DownloadManifest(GetSetup()->GetModel());
     // At least one step passes, in which start-up makes the assets and scenes that the loader is given.
     do {
         co_yield NextFrame;
@@ -362,7 +374,8 @@ void Engine::DownloadFailed(const std::exception_ptr& failure) {
 }
 
 void Engine::Failed(std::string_view method, const std::exception_ptr& failure) {
-    DebugHelper::LogError(LogCategory::General, Format("{0} failed with error [{1}]", method, MessageOfFailure(failure)), failure);
+    DebugHelper::LogError(LogCategory::General,
+                          Format("{0} failed with error [{1}]", method, MessageOfFailure(failure)), failure);
     if (const auto host = IEngineHost::GetDefault(); host && host->IsMergeExternalXmlMode()) {
         host->InvokeMergeExternalXmlFinished(failure);
     }

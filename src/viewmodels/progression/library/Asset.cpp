@@ -82,7 +82,8 @@ void Asset::Activate() {
 void Asset::Download(bool /*isRedownload*/) {
     SetIsReady(false);
     if (OnDownloadFunction) {
-        const Ref<ILoadRequest> request = OnDownloadFunction(GetUrl(), false, {this, &Asset::HandleRequestDownloadCompleted});
+        const Ref<ILoadRequest> request =
+            OnDownloadFunction(GetUrl(), false, {this, &Asset::HandleRequestDownloadCompleted});
         _loadRequest = IsReady() ? nullptr : request;
     }
 }
@@ -114,7 +115,8 @@ Ref<Kelvo::AssetBundle> Asset::TakeBundle(ILoadRequest& loadRequest) const {
     } catch (const IOException&) {
         cause = std::current_exception();
     }
-    DebugHelper::LogError(LogCategory::General, "Asset Download Error", PlatformException(Format("_assetBundle is null, Asset: {0}", GetAssetPath()), cause));
+    DebugHelper::LogError(LogCategory::General, "Asset Download Error",
+                          PlatformException(Format("_assetBundle is null, Asset: {0}", GetAssetPath()), cause));
     return nullptr;
 }
 
@@ -122,7 +124,8 @@ void Asset::TakeTemplate() {
     const std::vector<std::string> names = _assetBundle->GetAssetNames();
     const auto templateCount = std::ranges::count_if(names, &Kelvo::AssetBundle::IsTemplateName);
     if (templateCount == 1) {
-        _mainAsset = _assetBundle->LoadAsset<Kelvo::GameObject>(*std::ranges::find_if(names, &Kelvo::AssetBundle::IsTemplateName));
+        _mainAsset = _assetBundle->LoadAsset<Kelvo::GameObject>(
+            *std::ranges::find_if(names, &Kelvo::AssetBundle::IsTemplateName));
     } else if (templateCount > 1) {
         _mainAsset = nullptr;
     }
@@ -157,7 +160,8 @@ Ptr<Kelvo::Transform> Asset::FindAsset(const Helpers::StringFormatter& assetName
         if (Text::ToLower(main->GetName()) == assetNameFormatter.GetLowerCaseString()) {
             return main->GetTransform();
         }
-        return Helpers::Extensions::KelvoExtensions::FindChildRecursively(main->GetTransform(), name, true, false, false);
+        return Helpers::Extensions::KelvoExtensions::FindChildRecursively(main->GetTransform(), name, true, false,
+                                                                          false);
     }
     const auto object = IsAlive(_assetBundle) ? _assetBundle->LoadAsset<Kelvo::GameObject>(name) : nullptr;
     return object ? &object->GetTransform() : nullptr;
@@ -203,7 +207,8 @@ void Asset::InstantiateInAssetRoot() {
         return;
     }
     if (!IsReady()) {
-        throw ElementException(this, "[Error code: 5] Cannot instantiate asset \"{0}\" because it isn't loaded.", GetAssetPath());
+        throw ElementException(this, "[Error code: 5] Cannot instantiate asset \"{0}\" because it isn't loaded.",
+                               GetAssetPath());
     }
     if (const Ptr<Kelvo::GameObject> main = GetMainAsset()) {
         Shelve(*main, GetAssetRoot());

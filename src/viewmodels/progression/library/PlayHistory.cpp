@@ -9,7 +9,8 @@
 namespace Zemra::Zarar::ViewModels {
 
 const Property<int> PlayHistory::RandomSeedProperty;
-const Property<Ref<List<Conditions::AssertCondition>>> PlayHistory::AssertsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<List<Conditions::AssertCondition>>> PlayHistory::AssertsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<Ref<Tirnel::Collection<Replay>>> PlayHistory::ReplaysProperty{{.Flags = Flag::NonPersistent}};
 
 void PlayHistory::Describe(TypeBuilder<PlayHistory>& type) {
@@ -37,7 +38,8 @@ void PlayHistory::Init(Model::PlayHistoryModel& model, Ptr<IViewModel> parent) {
     GetReplays()->OnItemInsert += {this, &PlayHistory::OnReplayInserted};
 }
 
-void PlayHistory::OnReplayInserted(Tirnel::CollectionBase& /*replays*/, int /*position*/, Ptr<DependencyObject> replay) {
+void PlayHistory::OnReplayInserted(Tirnel::CollectionBase& /*replays*/, int /*position*/,
+                                   Ptr<DependencyObject> replay) {
     GetModel<Model::PlayHistoryModel>().Replays->Add(CastOrThrow<Replay>(replay).GetModel<Model::ReplayModel>());
 }
 

@@ -7,12 +7,12 @@
 #include "foundation/scheduling/Command.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlException.h"
+#include "localization/LocalizationHelper.h"
 #include "model/media/MediaModels.h"
 #include "settings/server/IServer.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/widgets/GUIMarkdown.h"
-#include "localization/LocalizationHelper.h"
 
 namespace Zemra::Zarar::ViewModels {
 
@@ -22,7 +22,8 @@ namespace {
 std::string ToMoreGeneralSlug(const std::string& localizedSlug) {
     using Helpers::LocalizationHelper;
     const std::string slug = LocalizationHelper::TrimLanguageCode(localizedSlug);
-    const auto general = LocalizationHelper::TryGetGeneralLanguageCode(LocalizationHelper::ExtractLanguageCode(localizedSlug));
+    const auto general =
+        LocalizationHelper::TryGetGeneralLanguageCode(LocalizationHelper::ExtractLanguageCode(localizedSlug));
     return general ? slug + "-" + *general : slug;
 }
 
@@ -130,7 +131,8 @@ void Wiki::ProcessRequest() {
 
     const Ref<ILoadRequest> request = std::exchange(_loadRequest, nullptr);
     const auto slug = request->GetParameter().As<std::string>();
-    const bool hasFallback = Helpers::LocalizationHelper::HasLanguageCode(request->GetUrl()) && ToMoreGeneralSlug(slug) != slug;
+    const bool hasFallback =
+        Helpers::LocalizationHelper::HasLanguageCode(request->GetUrl()) && ToMoreGeneralSlug(slug) != slug;
     if (request->HasError() && hasFallback) {
         RequestArticle(ToMoreGeneralSlug(slug));
     } else {
@@ -148,7 +150,8 @@ void Wiki::Complete(ILoadRequest& request) {
         return;
     }
     if (error) {
-        const std::string message = Format("Error downloading Wiki `{0}`. Error message: `{1}`", request.GetUrl(), *error);
+        const std::string message =
+            Format("Error downloading Wiki `{0}`. Error message: `{1}`", request.GetUrl(), *error);
         DebugHelper::LogError(LogCategory::General, request.MaskSecrets(message), Exception("Error downloading Wiki"));
     }
     SetTitle(title.empty() ? GenerateTitleFromSlug() : title);
