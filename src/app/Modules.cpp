@@ -10,8 +10,10 @@
 #include "platform/scene/SceneTypes.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "settings/SettingsTypes.h"
+#include "viewmodels/actions/CatalogueTypes.h"
 #include "viewmodels/base/BaseTypes.h"
 #include "viewmodels/gui/GUITypes.h"
+#include "viewmodels/progression/quests/QuestTypes.h"
 #include "viewmodels/scene/elements/ElementTypes.h"
 
 namespace Zemra::Zarar::Modules {
@@ -30,6 +32,8 @@ void RegisterTypes() {
     ViewModels::RegisterBaseTypes();
     ViewModels::GUI::RegisterGUITypes();
     ViewModels::RegisterElementTypes();
+    ViewModels::RegisterQuestTypes();
+    ViewModels::Actions::RegisterCatalogueTypes();
     Core::RegisterEngineTypes();
 }
 
@@ -37,6 +41,8 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterBaseMappings(registry);
     ViewModels::GUI::RegisterGUIMappings(registry);
     ViewModels::RegisterElementMappings(registry);
+    ViewModels::RegisterQuestMappings(registry);
+    ViewModels::Actions::RegisterCatalogueMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
 }
 

@@ -36,20 +36,19 @@ public:
     /// Whether it has been shown and ends its chain.
     bool IsLastConversationShown(const GUI::Dialogue::Conversation& conversation) const;
 
-    void Activate() override;
-
 protected:
     using Notification = Model::Enums::Notification;
 
+    bool TryResume() override { return false; }
     void DoInvoke() override;
     virtual bool CheckNotification(Notification notification, const std::string& parameter) const;
     virtual void InvokeStart();
     virtual void OnNotification(Notification notification, const std::string& parameter);
     std::string GetInfoFor(std::string_view verb) const;
+    void Listen();
     void Finish();
 
 private:
-    void Listen();
     bool IsAwaited(const std::string& parameter) const;
     Ptr<Element> FindTargetElement() const;
 };
@@ -67,6 +66,7 @@ public:
     std::string GetInfo() const override { return GetInfoFor("Starting"); }
 
 protected:
+    bool TryResume() override;
     void DoInvoke() override;
     bool CheckNotification(Notification notification, const std::string& parameter) const override;
     void InvokeStart() override;

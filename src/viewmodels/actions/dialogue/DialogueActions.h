@@ -8,6 +8,9 @@ class GUIDialogue;
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
+/// For an empty id, that of the dialogue in which conversations appear by default.
+std::string GetDialogueIdOrDefault(const IEngine& engine, const std::string& dialogueId);
+
 /// An action on the dialogue that it names by id.
 class GUIDialogueAction : public AsyncAction {
     OBJECT(GUIDialogueAction, AsyncAction)

@@ -60,6 +60,7 @@ public:
     void Activate() override;
 
 protected:
+    bool TryResume() override { return false; }
     void DoInvoke() override;
     void InternalUpdate(double deltaTime) override;
 

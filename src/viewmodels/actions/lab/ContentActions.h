@@ -31,7 +31,7 @@ protected:
 
 private:
     Container& RequireContainer(Element& element, std::string_view role) const;
-    float GetAmountToCopy(const Content& content, const Container& source) const;
+    double GetAmountToCopy(const Content& content, const Container& source) const;
 };
 
 /// Clears a container, or adds, removes or sets an amount of content.
@@ -55,9 +55,9 @@ protected:
     void DoInvoke() override;
 
 private:
-    float EvaluateAmount();
-    void RemoveContent(Container& container, float amount) const;
-    void SetContent(Container& container, float amount) const;
+    double EvaluateAmount();
+    void RemoveContent(Container& container, double amount) const;
+    void SetContent(Container& container, double amount) const;
 
     Ref<Helpers::BindingExpression> _amountExpression;
 };

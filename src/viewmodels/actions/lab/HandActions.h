@@ -31,7 +31,8 @@ public:
     void Deactivate() override;
 
 protected:
-    bool NeedsTargetElement() const override { return !IsReverse(); }
+    bool NeedTargetElement() const override { return !IsReverse(); }
+    bool TryResume() override { return false; }
     void DoInvoke() override;
 
 private:
@@ -56,6 +57,7 @@ public:
     void SetIsDoneAnimating(bool value);
 
 protected:
+    bool TryResume() override { return false; }
     void DoInvoke() override;
 
 private:

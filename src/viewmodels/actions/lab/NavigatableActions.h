@@ -41,9 +41,7 @@ public:
     static Ref<AddNavigatable> Create(Ptr<IViewModel> parent);
 
 protected:
-    void Apply(IManualNavigatables& list, Viewable& navigatable) const override {
-        list.AddManualNavigatable(navigatable);
-    }
+    void Apply(IManualNavigatables& list, Viewable& navigatable) const override { list.AddManualNavigatable(navigatable); }
 };
 
 class RemoveNavigatable : public NavigatableAction {
@@ -53,9 +51,7 @@ public:
     static Ref<RemoveNavigatable> Create(Ptr<IViewModel> parent);
 
 protected:
-    void Apply(IManualNavigatables& list, Viewable& navigatable) const override {
-        list.RemoveManualNavigatable(navigatable);
-    }
+    void Apply(IManualNavigatables& list, Viewable& navigatable) const override { list.RemoveManualNavigatable(navigatable); }
 };
 
 } // namespace Zemra::Zarar::ViewModels::Actions

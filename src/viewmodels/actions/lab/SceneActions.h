@@ -18,6 +18,7 @@ public:
     void SetFocusedElementId(const std::string& value) { Set(FocusedElementIdProperty, value); }
 
 protected:
+    bool TryResume() override { return false; }
     void DoInvoke() override;
 
 private:
@@ -38,6 +39,7 @@ public:
     void SetSceneId(const std::string& value) { Set(SceneIdProperty, value); }
 
 protected:
+    bool TryResume() override { return false; }
     void DoInvoke() override;
 };
 
@@ -46,6 +48,7 @@ class HideExplorationScene : public AsyncAction {
     PLAIN_OBJECT(HideExplorationScene, AsyncAction)
 
 protected:
+    bool TryResume() override { return false; }
     void DoInvoke() override;
 
 private:

@@ -47,6 +47,7 @@ public:
     void SetVoiceId(const std::string& value) { Set(VoiceIdProperty, value); }
 
 protected:
+    bool TryResume() override { return false; }
     void DoInvoke() override;
     void InternalUpdate(double deltaTime) override;
 
@@ -54,7 +55,7 @@ private:
     bool FollowsSpokenInstructions() const;
     void OnInstructionsSpoken();
     void Play();
-    void OnSpoken();
+    void Finish();
 
     double _secondsWithoutAudio = 0;
     bool _hasAudio = false;

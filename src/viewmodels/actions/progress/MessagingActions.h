@@ -3,6 +3,10 @@
 #include "model/Enums.h"
 #include "viewmodels/base/Action.h"
 
+namespace Zemra::Zarar::ViewModels {
+class MessageHandler;
+}
+
 namespace Zemra::Zarar::ViewModels::Actions {
 
 /// Runs the handler that a scope has for a message, without waiting for it.
@@ -20,6 +24,9 @@ public:
 
 protected:
     void DoInvoke() override;
+
+private:
+    MessageHandler& FindHandler(const Scopeable& target) const;
 };
 
 /// A notification as a play history records it: the replay is held until the engine has reached the same point.
@@ -66,8 +73,7 @@ public:
     static const Property<std::string> URLProperty;
 
     /// Opens an address on behalf of a view model, which gets one action for all its requests.
-    static void Open(Base& viewModel, const std::string& url,
-                     const std::optional<std::string>& browserTarget = std::nullopt);
+    static void Open(Base& viewModel, const std::string& url, const std::optional<std::string>& browserTarget = std::nullopt);
 
     std::optional<std::string> GetBrowserTarget() const { return Get(BrowserTargetProperty); }
     void SetBrowserTarget(const std::optional<std::string>& value) { Set(BrowserTargetProperty, value); }

@@ -84,8 +84,6 @@ class ExitGame : public Action {
     PLAIN_OBJECT(ExitGame, Action)
 
 public:
-    /// Whoever runs the engine answers this by tearing it down.
-    static Event<>& ReturnToMainMenuRequested();
     static void ExitSimulation();
 
 protected:

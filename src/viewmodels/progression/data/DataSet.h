@@ -52,6 +52,7 @@ private:
     bool HasPoints() const;
     int IndexOfPoint(std::string_view name) const;
     std::vector<std::string> GetColumnNames() const;
+    void CheckColumnNames() const;
     int CountCompleteRows() const;
     void ExtendHistory();
     void AppendRows();
@@ -61,6 +62,7 @@ private:
     Ref<Conditions::Condition> _recordCondition;
     TimeSpan _lastSampleTime;
     float _recordInterval = 0;
+    int _latestRun = 0;
 };
 
 } // namespace Zemra::Zarar::ViewModels

@@ -149,6 +149,7 @@ private:
 
     void UnlockImage();
     void RestartConditions();
+    void InvokeStartActions();
     void DeactivateConditions();
     bool IsFailureMatch() const;
     void HandleFailure();
@@ -161,6 +162,7 @@ private:
     Ref<Core::Command> _closeImageCommand;
     std::optional<Routine> _guideAlert;
     bool _hasFailed = false;
+    bool _isLoading = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

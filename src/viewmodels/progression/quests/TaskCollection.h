@@ -59,17 +59,16 @@ private:
         int DoneWeight = 0;
     };
 
+    static std::vector<const DependencyProperty*> GetWatchedProperties();
     void Watch(T& item);
     void Unwatch(T& item);
-    void OnStateChanged(DependencyObject& item, const Core::DependencyPropertyChangedEventArgs& change);
-    void OnFlagChanged(DependencyObject& item, const Core::DependencyPropertyChangedEventArgs& change);
-    void OnWeightChanged(DependencyObject& item, const Core::DependencyPropertyChangedEventArgs& change);
+    void OnItemChanged(DependencyObject& item, const Core::DependencyPropertyChangedEventArgs& change);
 
     void Rebuild();
     void Classify(T& item);
-    void UpdateDoneWeight(const T& item);
     void UpdatePendingWork(int position);
     void SetMembership(Tirnel::Collection<T>& list, T& item, bool isMember);
+    int CountItemsBefore(const Tirnel::Collection<T>& list, const T& item) const;
     void Publish();
     double CalculatePercentCompleted() const;
 

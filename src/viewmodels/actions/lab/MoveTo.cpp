@@ -1,0 +1,101 @@
+#include "viewmodels/actions/lab/MoveTo.h"
+
+#include <cmath>
+
+#include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "foundation/Exceptions.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/values/ActionTargets.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/ICharacter.h"
+
+namespace Zemra::Zarar::ViewModels::Actions {
+
+const Property<bool> MoveTo::WaitProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> MoveTo::InstantlyProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Vector2> MoveTo::PositionProperty{{.Default = Model::Vector2::Infinity(), .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Element>> MoveTo::ElementProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Interfaces::ICharacter>> MoveTo::TargetCharacterProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+
+void MoveTo::Describe(TypeBuilder<MoveTo>& type) {
+type.Property("Wait", WaitProperty)
+        .Property("Instantly", InstantlyProperty)
+        .Property("Position", PositionProperty)
+        .Property("Element", ElementProperty)
+        .Property("TargetCharacter", TargetCharacterProperty);
+}
+
+void MoveTo::BeginMove() {
+    if (EnsureValidTarget()) {
+        DoMove();
+    }
+}
+
+void MoveTo::OnLoad() {
+    Super::OnLoad();
+    BindUnlessAuthored(*this, TargetCharacterProperty, "{Binding Player, ElementId=Engine}");
+}
+
+void MoveTo::DoInvoke() {
+    _isWaitingForMove = false;
+    Super::DoInvoke();
+}
+
+void MoveTo::InternalUpdate(double) {
+    if (!_isWaitingForMove && !RequireCharacter().IsMoving() && !GetEngineRoot()->GetFocusManager()->IsFocusInProgress()) {
+        BeginMove();
+    }
+}
+
+bool MoveTo::EnsureValidTarget() const {
+    if (!GetElementToMove() && !(std::isfinite(GetPosition().X) && std::isfinite(GetPosition().Y))) {
+        throw ElementException(this,
+                               "Trying to call MoveTo with no Element provided (or Element not found). Please specify a "
+                               "valid Element ID in the Element property. Current value is \"{0}\" which is not valid.",
+                               GetAuthoredText(*this, ElementProperty));
+    }
+    return true;
+}
+
+void MoveTo::DoMove() {
+    RequireCharacter().MoveTo(GetElementToMove(), GetPosition(), GetInstantly(), {this, &MoveTo::OnArrived});
+    if (!IsRunning()) {
+        return;
+    }
+    if (GetWait()) {
+        _isWaitingForMove = true;
+    } else {
+        Complete();
+    }
+}
+
+Interfaces::ICharacter& MoveTo::RequireCharacter() const {
+    if (!GetTargetCharacter()) {
+        throw ElementException(this, "Trying to call MoveTo for TargetId \"{0}\" which is not an Assistant or a Player",
+                               GetAuthoredText(*this, TargetCharacterProperty));
+    }
+    return *GetTargetCharacter();
+}
+
+// Without `Wait`, an arrival may belong to an earlier run, and must not end one that has yet to move.
+void MoveTo::OnArrived() {
+    _isWaitingForMove = false;
+    if (IsRunning() && GetWait()) {
+        Complete();
+    }
+}
+
+Ptr<Element> ZoomOut::GetElementToMove() const {
+    const Ptr<Focusable> focused = GetEngineRoot()->GetFocusManager()->GetFocusedObject();
+    return focused ? Cast<Element>(focused->GetFocusableParent()) : nullptr;
+}
+
+bool ZoomOut::EnsureValidTarget() const {
+    if (GetEngineRoot()->GetSetup()->IsPlayHistoryReplayMode() && !GetElementToMove()) {
+        return false;
+    }
+    return Super::EnsureValidTarget();
+}
+
+} // namespace Zemra::Zarar::ViewModels::Actions

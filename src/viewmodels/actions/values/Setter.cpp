@@ -1,0 +1,204 @@
+#include "viewmodels/actions/values/Setter.h"
+
+#include "core/bindings/Binding.h"
+#include "foundation/Exceptions.h"
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
+#include "model/actions/FlowActionModels.h"
+#include "model/values/Color.h"
+#include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
+#include "viewmodels/actions/values/ActionTargets.h"
+#include "viewmodels/actions/values/ExpressionProcessor.h"
+
+namespace Zemra::Zarar::ViewModels::Actions {
+
+namespace {
+
+using TextList = std::vector<std::string>;
+
+template <class T>
+bool Accepts(const Setter::Binding& binding) {
+    return binding.IsOfType(TypeOf<T>());
+}
+
+template <class Vector>
+std::optional<Vector> TryParseVector(std::string_view text) {
+    Vector vector;
+    return Vector::TryParse(text, vector) ? std::optional(vector) : std::nullopt;
+}
+
+TextList SplitEntries(std::string_view list) {
+    return Text::Split(list, ';', Text::SplitOptions::RemoveEmpty);
+}
+
+std::string WithoutSign(const std::string& adjustment) {
+    const bool hasSign = adjustment.starts_with('+') || adjustment.starts_with('-');
+    return hasSign ? Text::Trim(adjustment).substr(1) : adjustment;
+}
+
+TextList AdjustEntries(TextList entries, const std::string& adjustment) {
+    for (const std::string& entry : SplitEntries(WithoutSign(adjustment))) {
+        if (adjustment.starts_with('-')) {
+            std::erase(entries, entry);
+        } else {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+// Adding to an empty list leaves the separator in front. Documents compare against that.
+std::string AdjustListText(const std::string& list, const std::string& adjustment) {
+    if (adjustment.starts_with('-')) {
+        return Text::Join(";", AdjustEntries(SplitEntries(list), adjustment));
+    }
+    return list + ";" + WithoutSign(adjustment);
+}
+
+/// Whatever is left as a text, the binding converts.
+Value ReadValueFor(const Setter::Binding& binding, const std::string& text) {
+    if (Accepts<bool>(binding)) {
+        return text == ExpressionProcessor::ToggleToken ? Value(!binding.GetValue().As<bool>()) : Value(text);
+    }
+    if (Accepts<Model::Color>(binding)) {
+        return Model::Color::Parse(text);
+    }
+    if (Accepts<Model::Vector3>(binding)) {
+        return Model::Vector3::Parse(text);
+    }
+    if (binding.IsEnum()) {
+        const Type& type = *binding.GetType();
+        const std::optional<int64_t> member = type.ParseEnum(text, true);
+        if (!member) {
+            throw ArgumentException("'{0}' is not a member of {1}.", text, type.GetName());
+        }
+        return Value::FromEnum(type, *member);
+    }
+    if (Accepts<TextList>(binding)) {
+        return text.empty() ? TextList() : Text::Split(text, ';');
+    }
+    return text;
+}
+
+} // namespace
+
+const Property<std::optional<std::string>> Setter::ValueProperty{{.Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<Value> Setter::ExpressionValueProperty{{.Flags = Flag::EditorChangeable}};
+const Property<std::optional<std::string>> Setter::AdjustmentProperty{{.Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<Value> Setter::TargetProperty{{.Flags = Flag::EditorChangeable}};
+
+void Setter::Describe(TypeBuilder<Setter>& type) {
+type.Property("Value", ValueProperty)
+        .Property("ExpressionValue", ExpressionValueProperty)
+        .Property("Adjustment", AdjustmentProperty)
+        .Property("Target", TargetProperty);
+}
+
+void Setter::Init(Model::Actions::SetterModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    if (!Text::IsNullOrEmpty(GetValue()) && !Text::IsNullOrEmpty(GetAdjustment())) {
+        throw ElementException(this,
+                               "A Setter cannot have both Value and Adjustment specified. Please only provide one of "
+                               "the two. TargetId: '{0}'",
+                               model.Target);
+    }
+}
+
+Ptr<Setter::Binding> Setter::GetTargetBinding() const {
+    return Cast<Binding>(GetMarkupExtension(TargetProperty));
+}
+
+std::string Setter::GetTargetBindingString() const {
+    return GetAuthoredText(*this, TargetProperty);
+}
+
+std::string Setter::GetTargetString() const {
+    return Text::Replace(Text::Replace(GetTargetBindingString(), "{", "{{"), "}", "}}");
+}
+
+bool Setter::IsExpressionValueSet() const {
+    const auto expression = GetMarkupExtension(ExpressionValueProperty);
+    return expression && !expression->GetText().empty();
+}
+
+Ptr<Helpers::BindingExpression> Setter::GetExpression() {
+    if (!_expression) {
+        _expression = ExpressionProcessor(*this, GetValue().value_or(""), GetAdjustment().value_or("")).Process();
+    }
+    return *_expression;
+}
+
+std::string Setter::GetInfo() const {
+    return Format("Setting {0}, with Value: {1}, {2}", GetTargetString(), GetValue(), GetId());
+}
+
+void Setter::OnLoad() {
+    Super::OnLoad();
+    BindUnlessAuthored(*this, TargetProperty);
+}
+
+void Setter::DoInvoke() {
+    Super::DoInvoke();
+    const Ptr<Binding> binding = GetTargetBinding();
+    if (!binding) {
+        throw ElementException(this, "Setter with TargetId '{0}' could not find a target. Value: '{1}'.",
+                               GetTargetString(), GetValue());
+    }
+    ExecuteSetter(*binding);
+}
+
+void Setter::ExecuteSetter(Binding& binding) {
+    if (IsExpressionValueSet()) {
+        binding.SetValue(GetExpressionValue());
+    } else if (const auto adjustment = GetAdjustment()) {
+        binding.SetValue(GetAdjusted(binding, ComputeText(binding).value_or(*adjustment)));
+    } else if (const auto value = GetValue()) {
+        binding.SetValue(ReadValueFor(binding, ComputeText(binding).value_or(*value)));
+    } else {
+        throw ElementException(this,
+                               "Setter action with target '{0}' has no Adjustment or Value attribute set. One or the "
+                               "other has to be set.",
+                               GetTargetBindingString());
+    }
+}
+
+std::optional<std::string> Setter::ComputeText(const Binding& binding) {
+    const bool takesText = binding.GetType() == &TypeOf<std::string>() || binding.GetType() == &TypeOf<TextList>();
+    if (takesText || !GetExpression()) {
+        return std::nullopt;
+    }
+    return ToText(GetExpression()->Evaluate());
+}
+
+Value Setter::GetAdjusted(const Binding& binding, const std::string& adjustment) const {
+    const Value old = binding.GetValue();
+    const auto add = [&](auto amount, auto parse, std::string_view kind) -> Value {
+        if (!amount) {
+            throw ElementException(this, "Setter Adjustment with Value '{0}' is not a {1}", adjustment, kind);
+        }
+        return parse(ToText(old)) + *amount;
+    };
+    if (Accepts<float>(binding)) {
+        return add(Number::TryParseFloat(adjustment), Number::ParseFloat, "number");
+    }
+    if (Accepts<double>(binding)) {
+        return add(Number::TryParseDouble(adjustment), Number::ParseDouble, "number");
+    }
+    if (Accepts<Model::Vector2>(binding)) {
+        return add(TryParseVector<Model::Vector2>(adjustment), Model::Vector2::Parse, "Vector2");
+    }
+    if (Accepts<Model::Vector3>(binding)) {
+        return add(TryParseVector<Model::Vector3>(adjustment), Model::Vector3::Parse, "Vector3");
+    }
+    if (Accepts<std::string>(binding)) {
+        return AdjustListText(ToText(old), adjustment);
+    }
+    if (Accepts<TextList>(binding)) {
+        return AdjustEntries(old.As<TextList>(), adjustment);
+    }
+    throw ElementException(this, "Property '{0}' with value '{1}' is not a type that can be adjusted. Target type is '{2}'.",
+                           binding.GetPath(), old, binding.GetType());
+}
+
+} // namespace Zemra::Zarar::ViewModels::Actions

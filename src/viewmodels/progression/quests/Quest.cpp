@@ -1,0 +1,116 @@
+#include "viewmodels/progression/quests/Quest.h"
+
+#include "engine/services/IEngineHost.h"
+#include "foundation/host/External.h"
+#include "foundation/measurement/MeasurementExtensions.h"
+#include "model/progression/QuestModels.h"
+#include "viewmodels/actions/flow/IAsyncManager.h"
+#include "viewmodels/base/sync/Synchronize.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+using Collections::TaskCollection;
+
+const Property<bool> Quest::MustStartInOrderProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Ref<Collections::TaskCollection<Mission>>> Quest::MissionsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+
+void Quest::Describe(TypeBuilder<Quest>& type) {
+type.Property("MustStartInOrder", MustStartInOrderProperty)
+        .Property("Missions", MissionsProperty);
+}
+
+Ref<Quest> Quest::Create(Ptr<IViewModel> parent) {
+    return Make<Quest>(*Make<Model::QuestModel>(), parent);
+}
+
+void Quest::Init(Model::QuestModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    AddSynchronizers({Make<Synchronizer>(*this, MissionsProperty)
+                          ->SetInitialValueGetter([this](const Value&) { return Make<TaskCollection<Mission>>(this); })
+                          .SubItemCreator(&ModelRemoval::CreateViewModel<Mission>)
+                          .ForceManageAsCollection()
+                          .Initialize()});
+}
+
+void Quest::OnLoad() {
+    Super::OnLoad();
+    GetMissions()->AddHandler(TaskCollection<Mission>::PercentCompletedProperty, {this, &Quest::ProgressUpdatedHandler});
+}
+
+void Quest::Activate() {
+    Super::Activate();
+    GetMissions()->Activate();
+}
+
+void Quest::Deactivate() {
+    Super::Deactivate();
+    GetMissions()->Deactivate();
+}
+
+void Quest::Destroy() {
+    GetMissions()->Destroy();
+    Super::Destroy();
+}
+
+void Quest::UpdateMissions() {
+    for (bool isChanged = true; std::exchange(isChanged, false);) {
+        UnlockMissions();
+        for (const Ptr<Mission> mission : *GetMissions()) {
+            isChanged |= mission->IsAvailable() && mission->Update();
+        }
+    }
+}
+
+void Quest::UnlockMissions() {
+    const TaskCollection<Mission>& missions = *GetMissions();
+    const bool inOrder = GetMustStartInOrder();
+    for (auto position = missions.FindNextToUnlock(-1, inOrder); position;
+         position = missions.FindNextToUnlock(*position, inOrder)) {
+        if (inOrder) {
+            BeginMission(missions[*position - 1], *missions[*position]);
+        } else {
+            missions[*position]->Unlock();
+        }
+    }
+}
+
+void Quest::BeginMission(Ptr<Mission> previous, Mission& next) {
+    if (previous) {
+        if (next.IsAutoSave()) {
+            GetEngineRoot()->GetAsyncManager()->PrepareForSaving();
+            GetEngineRoot()->InitiateSave(next.GetId());
+        }
+        next.UpdateCheckpointState();
+    }
+    MissionChanging(previous, next);
+    next.Unlock();
+}
+
+void Quest::UpdateMissionCheckpoints() {
+    for (const Ptr<Mission> mission : *GetMissions()) {
+        mission->UpdateCheckpointState();
+    }
+}
+
+void Quest::ProgressUpdatedHandler() {
+    const double oldProgress = GetMissions()->GetPercentCompleted();
+    GetMissions()->UpdateUnlockedTasks();
+    const double progress = GetMissions()->GetPercentCompleted();
+    if (progress == oldProgress) {
+        return;
+    }
+    UpdateMemoryStats(progress);
+    Helpers::External::Simulation::TriggerEvent(Helpers::External::SimulationEvent::Progress, *GetEngineRoot());
+}
+
+void Quest::UpdateMemoryStats(double progress) {
+    const Ptr<Interfaces::IEngineHost> host = Interfaces::IEngineHost::GetDefault();
+    if (host && progress > 0.25) {
+        Utils::Counters::MeasurementExtensions::StopAndDump(host->Measurements.Progress25MemoryMeasurement);
+    }
+    if (host && progress > 0.5) {
+        Utils::Counters::MeasurementExtensions::StopAndDump(host->Measurements.Progress50MemoryMeasurement);
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels
