@@ -112,7 +112,8 @@ constexpr Row Catalogue[] = {
 } // namespace
 
 void RegisterCatalogueTypes() {
-    RegisterType<ElementAction, ItemOperation, NavigatableAction, GUIDialogueAction, PopupAction, MissionAction, DataSetAction>();
+    RegisterType<ElementAction, ItemOperation, NavigatableAction, GUIDialogueAction, PopupAction, MissionAction,
+                 DataSetAction>();
     for (const Row& row : Catalogue) {
         row.Register();
     }

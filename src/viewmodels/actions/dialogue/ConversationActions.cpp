@@ -27,14 +27,17 @@ void WarnOfOverriding(const GUI::GUIDialogue& dialogue, const std::string& conve
 
 } // namespace
 
-const Property<Weak<GUI::Dialogue::Conversation>> OpenConversation::ConversationProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> OpenConversation::ConversationSentenceProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<GUI::Dialogue::Conversation>> OpenConversation::ConversationProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> OpenConversation::ConversationSentenceProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<bool> OpenConversation::IsMutedProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> OpenConversation::AllowAutoContinueProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> OpenConversation::AllowAutoContinueProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> OpenConversation::GUIDialogueIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void OpenConversation::Describe(TypeBuilder<OpenConversation>& type) {
-type.Property("Conversation", ConversationProperty)
+    type.Property("Conversation", ConversationProperty)
         .Property("ConversationSentence", ConversationSentenceProperty)
         .Property("IsMuted", IsMutedProperty)
         .Property("AllowAutoContinue", AllowAutoContinueProperty)
@@ -56,7 +59,8 @@ bool OpenConversation::IsInvokedFromAutoTrigger() const {
 
 bool OpenConversation::IsLastConversationShown(const GUI::Dialogue::Conversation& conversation) const {
     return conversation.GetNextConvId().empty() &&
-           std::ranges::count(GetEngineRoot()->GetConversationManager()->GetShownConversations(), conversation.GetId()) > 0;
+           std::ranges::count(GetEngineRoot()->GetConversationManager()->GetShownConversations(),
+                              conversation.GetId()) > 0;
 }
 
 void OpenConversation::DoInvoke() {
@@ -126,7 +130,7 @@ void OpenConversation::Finish() {
 const Property<bool> StartConversation::WaitProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void StartConversation::Describe(TypeBuilder<StartConversation>& type) {
-type.Property("Wait", WaitProperty);
+    type.Property("Wait", WaitProperty);
 }
 
 // The dialogue comes back from a saved game with its conversation, so the end is still to come.
@@ -158,10 +162,11 @@ void StartConversation::InvokeStart() {
     opening->Invoke();
 }
 
-const Property<Weak<QuizBlockReference>> StartQuizBlock::TargetQuizBlockProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<QuizBlockReference>> StartQuizBlock::TargetQuizBlockProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 
 void StartQuizBlock::Describe(TypeBuilder<StartQuizBlock>& type) {
-type.Property("TargetQuizBlock", TargetQuizBlockProperty);
+    type.Property("TargetQuizBlock", TargetQuizBlockProperty);
 }
 
 bool StartQuizBlock::HasCurrentQuizBeenAnswered(const QuizBlockReference& block, std::string_view quizId) {
@@ -172,7 +177,8 @@ bool StartQuizBlock::HasCurrentQuizBeenAnswered(const QuizBlockReference& block,
 void StartQuizBlock::ActivateQuizBlock() {
     const Ptr<QuizBlockReference> target = GetTargetQuizBlock();
     if (!target) {
-        throw ElementException(this, "StartQuizBlock: The target with Id '{0}' either does not exist or not a quiz block",
+        throw ElementException(this,
+                               "StartQuizBlock: The target with Id '{0}' either does not exist or not a quiz block",
                                GetAuthoredText(*this, TargetQuizBlockProperty));
     }
     // A resumed game has started the block again before the task that started it does.

@@ -13,10 +13,11 @@ std::string GetDialogueIdOrDefault(const IEngine& engine, const std::string& dia
     return dialogueId.empty() && engine.GetGUI() ? engine.GetGUI()->GetDefaultConversationsGUIDialogueId() : dialogueId;
 }
 
-const Property<std::string> GUIDialogueAction::GUIDialogueIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> GUIDialogueAction::GUIDialogueIdProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void GUIDialogueAction::Describe(TypeBuilder<GUIDialogueAction>& type) {
-type.Property("GUIDialogueId", GUIDialogueIdProperty);
+    type.Property("GUIDialogueId", GUIDialogueIdProperty);
 }
 
 void GUIDialogueAction::UseDefaultDialogueUnlessNamed() {
@@ -45,7 +46,7 @@ void EndConversation::DoInvoke() {
 const Property<bool> ShowLastConversation::ShowInMediaProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ShowLastConversation::Describe(TypeBuilder<ShowLastConversation>& type) {
-type.Property("ShowInMedia", ShowInMediaProperty);
+    type.Property("ShowInMedia", ShowInMediaProperty);
 }
 
 void ShowLastConversation::DoInvoke() {

@@ -33,7 +33,8 @@ Ptr<GUI::GUIButton> FindButtonInRow(const GUI::GUIPanel& row) {
 /// The one that lies least deep.
 Ptr<GUI::GUIButton> FindNextButton(GUI::GUIDialogue& dialogue) {
     for (std::deque<Ptr<GUIBase>> widgets{dialogue}; !widgets.empty(); widgets.pop_front()) {
-        if (const auto button = Cast<GUI::GUIButton>(widgets.front()); button && button->GetCommand() == NextCommandName) {
+        if (const auto button = Cast<GUI::GUIButton>(widgets.front());
+            button && button->GetCommand() == NextCommandName) {
             return button;
         }
         if (const auto panel = Cast<GUI::GUIPanel>(widgets.front())) {
@@ -55,11 +56,11 @@ void ClickForLearner(const IEngine& engine, GUI::GUIButton& button, const Callba
 } // namespace
 
 const Property<int> ChooseOption::OptionIndexProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> ChooseOption::TargetProperty{{.Default = "", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> ChooseOption::TargetProperty{
+    {.Default = "", .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ChooseOption::Describe(TypeBuilder<ChooseOption>& type) {
-type.Property("OptionIndex", OptionIndexProperty)
-        .Property("Target", TargetProperty);
+    type.Property("OptionIndex", OptionIndexProperty).Property("Target", TargetProperty);
 }
 
 std::string ChooseOption::GetInfo() const {
@@ -99,8 +100,9 @@ bool ChooseOption::FindOptionButtonAndClick(double deltaTime) {
         Complete();
         return true;
     }
-    DebugHelper::LogWarning(LogCategory::ContentOrArt, Format("Failed to click Option {0} in conversation {1}, retrying",
-                                                              GetOptionIndex(), dialogue.GetId()));
+    DebugHelper::LogWarning(
+        LogCategory::ContentOrArt,
+        Format("Failed to click Option {0} in conversation {1}, retrying", GetOptionIndex(), dialogue.GetId()));
     _remainingTime -= deltaTime;
     if (deltaTime > 0 && _remainingTime <= 0) {
         ThrowButtonNotFound(dialogue);
@@ -110,22 +112,23 @@ bool ChooseOption::FindOptionButtonAndClick(double deltaTime) {
 
 void ChooseOption::ThrowButtonNotFound(const GUI::GUIDialogue& dialogue) const {
     const auto body = dialogue.GetDialogueBody();
-    throw ElementException(this, "Failed to click Option {0} in dialogue {1}{2}, because button was not found : DialogueBody {3}",
-                           GetOptionIndex(), dialogue.GetId(),
-                           QuizblockToAnswerId.empty() ? "" : " for conversation " + QuizblockToAnswerId,
-                           body ? body->GetId() : "Empty");
+    throw ElementException(
+        this, "Failed to click Option {0} in dialogue {1}{2}, because button was not found : DialogueBody {3}",
+        GetOptionIndex(), dialogue.GetId(),
+        QuizblockToAnswerId.empty() ? "" : " for conversation " + QuizblockToAnswerId, body ? body->GetId() : "Empty");
 }
 
 const Property<bool> AnswerQuiz::IsCorrectAnswerProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void AnswerQuiz::Describe(TypeBuilder<AnswerQuiz>& type) {
-type.Property("IsCorrectAnswer", IsCorrectAnswerProperty);
+    type.Property("IsCorrectAnswer", IsCorrectAnswerProperty);
 }
 
 void AnswerQuiz::Activate() {
     _dialogue = GetEngineRoot()->GetConversationManager()->SearchGUIDialogue(GetGUIDialogueId());
     if (!_dialogue) {
-        throw PlatformException("Failed to active AnswerQuiz for {0} dialog. The dialog could not be found.", GetGUIDialogueId());
+        throw PlatformException("Failed to active AnswerQuiz for {0} dialog. The dialog could not be found.",
+                                GetGUIDialogueId());
     }
     Super::Activate();
 }
@@ -151,8 +154,9 @@ int AnswerQuiz::FindOptionIndex() const {
             return index;
         }
     }
-    throw PlatformException("Failed to answer quiz for {0} dialog. No option with IsCorrectAnswer={1} could not be found.",
-                            GetGUIDialogueId(), IsCorrectAnswer());
+    throw PlatformException(
+        "Failed to answer quiz for {0} dialog. No option with IsCorrectAnswer={1} could not be found.",
+        GetGUIDialogueId(), IsCorrectAnswer());
 }
 
 Ref<ChooseOption> AnswerQuiz::CreateChoice() {
@@ -172,12 +176,14 @@ void EndQuiz::Activate() {
 void EndQuiz::DoInvoke() {
     const Ptr<GUI::GUIDialogue> dialogue = LookUpDialogue();
     if (!dialogue) {
-        throw PlatformException("Failed to end conversation for {0} dialog. The dialog could not be found.", GetGUIDialogueId());
+        throw PlatformException("Failed to end conversation for {0} dialog. The dialog could not be found.",
+                                GetGUIDialogueId());
     }
     const Ptr<GUI::GUIButton> button = FindNextButton(*dialogue);
     if (!button) {
-        throw PlatformException("Failed to end conversation for {0} dialog. A button for command {1} could not be found.",
-                                GetGUIDialogueId(), NextCommandName);
+        throw PlatformException(
+            "Failed to end conversation for {0} dialog. A button for command {1} could not be found.",
+            GetGUIDialogueId(), NextCommandName);
     }
     Super::DoInvoke();
     button->OnGameObjectClick(Model::HandType::Unknown, false);

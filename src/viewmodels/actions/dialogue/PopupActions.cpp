@@ -9,7 +9,7 @@ namespace Zemra::Zarar::ViewModels::Actions {
 const Property<std::string> PopupAction::PopupIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void PopupAction::Describe(TypeBuilder<PopupAction>& type) {
-type.Property("PopupId", PopupIdProperty);
+    type.Property("PopupId", PopupIdProperty);
 }
 
 void PopupAction::ValidatePopupId() const {

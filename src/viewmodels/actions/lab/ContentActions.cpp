@@ -12,13 +12,16 @@ namespace Zemra::Zarar::ViewModels::Actions {
 
 using Model::Enums::ContentModifyMode;
 
-const Property<Weak<Element>> CopyContentAction::FromProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
-const Property<Weak<Element>> CopyContentAction::ToProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Element>> CopyContentAction::FromProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Element>> CopyContentAction::ToProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 const Property<float> CopyContentAction::AmountProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Model::Enums::ContentCopyMode> CopyContentAction::ModeProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::ContentCopyMode> CopyContentAction::ModeProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void CopyContentAction::Describe(TypeBuilder<CopyContentAction>& type) {
-type.Property("From", FromProperty)
+    type.Property("From", FromProperty)
         .Property("To", ToProperty)
         .Property("Amount", AmountProperty)
         .Property("Mode", ModeProperty);
@@ -60,7 +63,8 @@ Container& CopyContentAction::RequireContainer(Element& element, std::string_vie
     const Ptr<Container> container = Cast<Container>(element);
     if (!container) {
         throw ElementException(
-            this, "CopyContent action could not copy the content. {0} must be a Container. {0} is a '{1}' with Id '{2}'.",
+            this,
+            "CopyContent action could not copy the content. {0} must be a Container. {0} is a '{1}' with Id '{2}'.",
             role, element.RuntimeType().GetName(), element.GetId());
     }
     return *container;
@@ -81,14 +85,14 @@ double CopyContentAction::GetAmountToCopy(const Content& content, const Containe
     return content.GetAmount();
 }
 
-const Property<Model::Enums::ContentModifyMode> ModifyContentAction::ModeProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> ModifyContentAction::AmountProperty{{.Default = "", .Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::ContentModifyMode> ModifyContentAction::ModeProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> ModifyContentAction::AmountProperty{
+    {.Default = "", .Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> ModifyContentAction::TypeProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ModifyContentAction::Describe(TypeBuilder<ModifyContentAction>& type) {
-type.Property("Mode", ModeProperty)
-        .Property("Amount", AmountProperty)
-        .Property("Type", TypeProperty);
+    type.Property("Mode", ModeProperty).Property("Amount", AmountProperty).Property("Type", TypeProperty);
 }
 
 void ModifyContentAction::DoInvoke() {
@@ -99,10 +103,11 @@ void ModifyContentAction::DoInvoke() {
     }
     const Ptr<Container> container = Cast<Container>(target);
     if (!container) {
-        throw ElementException(this,
-                               "ModifyContent action could not modify the content. TargetElement must be a Container or "
-                               "Content type. The TargetElement is a '{0}' with ID '{1}'. Target binding is '{2}'",
-                               target->RuntimeType().GetName(), target->GetId(), GetAuthoredText(*this, TargetElementProperty));
+        throw ElementException(
+            this,
+            "ModifyContent action could not modify the content. TargetElement must be a Container or "
+            "Content type. The TargetElement is a '{0}' with ID '{1}'. Target binding is '{2}'",
+            target->RuntimeType().GetName(), target->GetId(), GetAuthoredText(*this, TargetElementProperty));
     }
     const double amount = EvaluateAmount();
     switch (GetMode()) {
@@ -127,7 +132,8 @@ void ModifyContentAction::DoInvoke() {
 }
 
 double ModifyContentAction::EvaluateAmount() {
-    if (GetAmount().empty() || GetMode() == ContentModifyMode::Clear || GetMode() == ContentModifyMode::ClearPastContent) {
+    if (GetAmount().empty() || GetMode() == ContentModifyMode::Clear ||
+        GetMode() == ContentModifyMode::ClearPastContent) {
         return 0;
     }
     if (!_amountExpression) {

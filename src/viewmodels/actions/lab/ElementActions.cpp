@@ -7,10 +7,11 @@
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
-const Property<Weak<Element>> ElementAction::TargetElementProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Element>> ElementAction::TargetElementProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 
 void ElementAction::Describe(TypeBuilder<ElementAction>& type) {
-type.Property("TargetElement", TargetElementProperty);
+    type.Property("TargetElement", TargetElementProperty);
 }
 
 void ElementAction::OnLoad() {
@@ -21,15 +22,15 @@ void ElementAction::OnLoad() {
 const Property<std::string> GotoState::StateIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void GotoState::Describe(TypeBuilder<GotoState>& type) {
-type.Property("StateId", StateIdProperty);
+    type.Property("StateId", StateIdProperty);
 }
 
 void GotoState::DoInvoke() {
     Super::DoInvoke();
     if (!GetTargetElement()) {
-        throw ElementException(GetModel(),
-                               "GotoState failed, as target specified has to be an Element. TargetElement binding is '{0}'",
-                               GetAuthoredText(*this, TargetElementProperty));
+        throw ElementException(
+            GetModel(), "GotoState failed, as target specified has to be an Element. TargetElement binding is '{0}'",
+            GetAuthoredText(*this, TargetElementProperty));
     }
     GetTargetElement()->GotoState(GetStateId());
 }
@@ -37,10 +38,11 @@ void GotoState::DoInvoke() {
 const Property<float> ExplodeAction::ForceProperty{{.Default = 100, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<float> ExplodeAction::RadiusProperty{{.Default = 2, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<float> ExplodeAction::UpwardsModifierProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> ExplodeAction::SourceIdProperty{{.Default = "Explosion_Chemical", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> ExplodeAction::SourceIdProperty{
+    {.Default = "Explosion_Chemical", .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ExplodeAction::Describe(TypeBuilder<ExplodeAction>& type) {
-type.Property("Force", ForceProperty)
+    type.Property("Force", ForceProperty)
         .Property("Radius", RadiusProperty)
         .Property("UpwardsModifier", UpwardsModifierProperty)
         .Property("SourceId", SourceIdProperty);

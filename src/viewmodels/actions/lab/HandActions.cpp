@@ -21,11 +21,12 @@ Model::HandType GetClickingHand(const Action& action, Model::HandType otherwise)
 
 const Property<bool> AnimateHandTo::IsReverseProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> AnimateHandTo::AnimatorStateProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> AnimateHandTo::IsWaitUntilCompleteProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> AnimateHandTo::IsWaitUntilCompleteProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<float> AnimateHandTo::RepeatProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void AnimateHandTo::Describe(TypeBuilder<AnimateHandTo>& type) {
-type.Property("IsReverse", IsReverseProperty)
+    type.Property("IsReverse", IsReverseProperty)
         .Property("AnimatorState", AnimatorStateProperty)
         .Property("IsWaitUntilComplete", IsWaitUntilCompleteProperty)
         .Property("Repeat", RepeatProperty);
@@ -74,10 +75,11 @@ void AnimateHandTo::ReachForTarget(Model::HandType hand, const Callback& onDone)
     }
 }
 
-const Property<Model::HandType> CancelHandAnimation::HandProperty{{.Default = Model::HandType::Primary, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::HandType> CancelHandAnimation::HandProperty{
+    {.Default = Model::HandType::Primary, .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void CancelHandAnimation::Describe(TypeBuilder<CancelHandAnimation>& type) {
-type.Property("Hand", HandProperty);
+    type.Property("Hand", HandProperty);
 }
 
 void CancelHandAnimation::SetIsDoneAnimating(bool value) {

@@ -23,7 +23,7 @@ bool HoldsItemTagged(const Placeholder& placeholder, const std::string& tag) {
 const Property<bool> ItemOperation::IncludeChildrenProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ItemOperation::Describe(TypeBuilder<ItemOperation>& type) {
-type.Property("IncludeChildren", IncludeChildrenProperty);
+    type.Property("IncludeChildren", IncludeChildrenProperty);
 }
 
 std::vector<Ptr<Placeholder>> ItemOperation::GetAllTargetPlaceholders(bool includeChildren) const {
@@ -48,10 +48,11 @@ const Property<bool> CreateItem::CanReplaceProperty{{.Flags = Flag::EditorChange
 const Property<std::string> CreateItem::ItemIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> CreateItem::NewIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> CreateItem::ReplaceFromProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Model::Enums::ReplaceItemMode> CreateItem::ReplaceModeProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::ReplaceItemMode> CreateItem::ReplaceModeProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void CreateItem::Describe(TypeBuilder<CreateItem>& type) {
-type.Property("CanReplace", CanReplaceProperty)
+    type.Property("CanReplace", CanReplaceProperty)
         .Property("ItemId", ItemIdProperty)
         .Property("NewId", NewIdProperty)
         .Property("ReplaceFrom", ReplaceFromProperty)
@@ -88,10 +89,11 @@ bool CreateItem::CanFill(const Placeholder& target) const {
 
 void CreateItem::ReportOccupied(Placeholder& target) const {
     if (!Is<Hand>(target)) {
-        throw ElementException(this,
-                               "Cannot set CurrentElement of {0} to {1} because the target already has an item. To allow "
-                               "this, set the CanReplace=true property on this action.",
-                               GetId(), GetNewId());
+        throw ElementException(
+            this,
+            "Cannot set CurrentElement of {0} to {1} because the target already has an item. To allow "
+            "this, set the CanReplace=true property on this action.",
+            GetId(), GetNewId());
     }
     GetEngineRoot()->GetConversationManager()->ShowHelperMessage(
         Helpers::Extensions::StringExtensions::Localize("Please drop the current item you are holding first."),
@@ -140,11 +142,11 @@ void CreateItem::CreateItemInPlaceholder(Placeholder& target) {
 }
 
 const Property<bool> DestroyPlaceholderItem::DestroyAllProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> DestroyPlaceholderItem::TargetTagProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> DestroyPlaceholderItem::TargetTagProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void DestroyPlaceholderItem::Describe(TypeBuilder<DestroyPlaceholderItem>& type) {
-type.Property("DestroyAll", DestroyAllProperty)
-        .Property("TargetTag", TargetTagProperty);
+    type.Property("DestroyAll", DestroyAllProperty).Property("TargetTag", TargetTagProperty);
 }
 
 void DestroyPlaceholderItem::DoInvoke() {

@@ -14,12 +14,15 @@ namespace Zemra::Zarar::ViewModels::Actions {
 
 const Property<bool> MoveTo::WaitProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<bool> MoveTo::InstantlyProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Model::Vector2> MoveTo::PositionProperty{{.Default = Model::Vector2::Infinity(), .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Weak<Element>> MoveTo::ElementProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
-const Property<Weak<Interfaces::ICharacter>> MoveTo::TargetCharacterProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Vector2> MoveTo::PositionProperty{
+    {.Default = Model::Vector2::Infinity(), .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Element>> MoveTo::ElementProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Interfaces::ICharacter>> MoveTo::TargetCharacterProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 
 void MoveTo::Describe(TypeBuilder<MoveTo>& type) {
-type.Property("Wait", WaitProperty)
+    type.Property("Wait", WaitProperty)
         .Property("Instantly", InstantlyProperty)
         .Property("Position", PositionProperty)
         .Property("Element", ElementProperty)
@@ -43,17 +46,19 @@ void MoveTo::DoInvoke() {
 }
 
 void MoveTo::InternalUpdate(double) {
-    if (!_isWaitingForMove && !RequireCharacter().IsMoving() && !GetEngineRoot()->GetFocusManager()->IsFocusInProgress()) {
+    if (!_isWaitingForMove && !RequireCharacter().IsMoving() &&
+        !GetEngineRoot()->GetFocusManager()->IsFocusInProgress()) {
         BeginMove();
     }
 }
 
 bool MoveTo::EnsureValidTarget() const {
     if (!GetElementToMove() && !(std::isfinite(GetPosition().X) && std::isfinite(GetPosition().Y))) {
-        throw ElementException(this,
-                               "Trying to call MoveTo with no Element provided (or Element not found). Please specify a "
-                               "valid Element ID in the Element property. Current value is \"{0}\" which is not valid.",
-                               GetAuthoredText(*this, ElementProperty));
+        throw ElementException(
+            this,
+            "Trying to call MoveTo with no Element provided (or Element not found). Please specify a "
+            "valid Element ID in the Element property. Current value is \"{0}\" which is not valid.",
+            GetAuthoredText(*this, ElementProperty));
     }
     return true;
 }

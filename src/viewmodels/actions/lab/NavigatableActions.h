@@ -41,7 +41,9 @@ public:
     static Ref<AddNavigatable> Create(Ptr<IViewModel> parent);
 
 protected:
-    void Apply(IManualNavigatables& list, Viewable& navigatable) const override { list.AddManualNavigatable(navigatable); }
+    void Apply(IManualNavigatables& list, Viewable& navigatable) const override {
+        list.AddManualNavigatable(navigatable);
+    }
 };
 
 class RemoveNavigatable : public NavigatableAction {
@@ -51,7 +53,9 @@ public:
     static Ref<RemoveNavigatable> Create(Ptr<IViewModel> parent);
 
 protected:
-    void Apply(IManualNavigatables& list, Viewable& navigatable) const override { list.RemoveManualNavigatable(navigatable); }
+    void Apply(IManualNavigatables& list, Viewable& navigatable) const override {
+        list.RemoveManualNavigatable(navigatable);
+    }
 };
 
 } // namespace Zemra::Zarar::ViewModels::Actions

@@ -14,8 +14,7 @@ const Property<std::string> ShowScene::SceneIdProperty{{.Flags = Flag::EditorCha
 const Property<std::string> ShowScene::FocusedElementIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ShowScene::Describe(TypeBuilder<ShowScene>& type) {
-type.Property("SceneId", SceneIdProperty)
-        .Property("FocusedElementId", FocusedElementIdProperty);
+    type.Property("SceneId", SceneIdProperty).Property("FocusedElementId", FocusedElementIdProperty);
 }
 
 void ShowScene::DoInvoke() {
@@ -50,7 +49,7 @@ void ShowScene::CheckAndSetFocusedElement() {
 const Property<std::string> ShowExplorationScene::SceneIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ShowExplorationScene::Describe(TypeBuilder<ShowExplorationScene>& type) {
-type.Property("SceneId", SceneIdProperty);
+    type.Property("SceneId", SceneIdProperty);
 }
 
 void ShowExplorationScene::DoInvoke() {
@@ -70,7 +69,8 @@ void HideExplorationScene::DoInvoke() {
         throw Exception("Current Scene is not Exploration Scene!");
     }
     if (!scenes.GetBackgroundScene()) {
-        throw Exception("Cannot hide ExplorationScene because background Scene is null. This shouldn't happen, please contact platform!");
+        throw Exception("Cannot hide ExplorationScene because background Scene is null. This shouldn't happen, please "
+                        "contact platform!");
     }
     _showBackground = Make<ShowScene>(*Make<Model::Actions::ShowSceneModel>(), this);
     _showBackground->SetSceneId(scenes.GetBackgroundScene()->GetId());

@@ -9,13 +9,16 @@ namespace Zemra::Zarar::ViewModels::Actions {
 
 const Property<std::string> ShowMedia::SourceProperty{{.Flags = Flag::EditorChangeable}};
 const Property<bool> ShowMedia::AllowSkipProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> ShowMedia::AllowContinueProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> ShowMedia::IsReplayableProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> ShowMedia::IsKivtabVisibleProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> ShowMedia::AllowContinueProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> ShowMedia::IsReplayableProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> ShowMedia::IsKivtabVisibleProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<Model::Enums::MediaMode> ShowMedia::ModeProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ShowMedia::Describe(TypeBuilder<ShowMedia>& type) {
-type.Property("Source", SourceProperty)
+    type.Property("Source", SourceProperty)
         .Property("AllowSkip", AllowSkipProperty)
         .Property("AllowContinue", AllowContinueProperty)
         .Property("IsReplayable", IsReplayableProperty)
@@ -29,14 +32,17 @@ void ShowMedia::DoInvoke() {
     GetEngineRoot()->GetPlayHistoryRecorder()->RecordMediaStart(*this);
 }
 
-const Property<Model::Enums::MediaControl> ControlMedia::ActionProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::MediaControl> ControlMedia::ActionProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<double> ControlMedia::SpeedProperty{{.Default = -1, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> ControlMedia::HasFramesProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> ControlMedia::ObjectNameProperty{{.Default = "AnimRoot", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> ControlMedia::HasFramesProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> ControlMedia::ObjectNameProperty{
+    {.Default = "AnimRoot", .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> ControlMedia::EventNameProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ControlMedia::Describe(TypeBuilder<ControlMedia>& type) {
-type.Property("Action", ActionProperty)
+    type.Property("Action", ActionProperty)
         .Property("Speed", SpeedProperty)
         .Property("HasFrames", HasFramesProperty)
         .Property("ObjectName", ObjectNameProperty)
@@ -79,7 +85,7 @@ void ControlMedia::Control(Interfaces::IMediaCenter& mediaCenter) const {
 const Property<std::string> StopAnimation::MediaSourceProperty;
 
 void StopAnimation::Describe(TypeBuilder<StopAnimation>& type) {
-type.Property("MediaSource", MediaSourceProperty);
+    type.Property("MediaSource", MediaSourceProperty);
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

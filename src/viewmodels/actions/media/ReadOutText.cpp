@@ -31,11 +31,11 @@ void IScreenReader::SetInstance(Ptr<IScreenReader> instance) {
 namespace Zemra::Zarar::ViewModels::Actions {
 
 const Property<std::string> ReadOutText::TextProperty{{.Default = "", .Flags = Flag::EditorChangeable}};
-const Property<std::string> ReadOutText::VoiceIdProperty{{.Default = "", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> ReadOutText::VoiceIdProperty{
+    {.Default = "", .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ReadOutText::Describe(TypeBuilder<ReadOutText>& type) {
-type.Property("Text", TextProperty)
-        .Property("VoiceId", VoiceIdProperty);
+    type.Property("Text", TextProperty).Property("VoiceId", VoiceIdProperty);
 }
 
 Ref<ReadOutText> ReadOutText::Create(Ptr<IViewModel> parent) {
@@ -76,7 +76,8 @@ void ReadOutText::InternalUpdate(double deltaTime) {
     Play();
     _secondsWithoutAudio += deltaTime;
     if (!_hasAudio && _secondsWithoutAudio >= SecondsToWaitForAudio) {
-        DebugHelper::LogWarning(LogCategory::ContentOrArt, Format("ReadOutText got no audio for '{0}', and goes on without it.", GetText()));
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("ReadOutText got no audio for '{0}', and goes on without it.", GetText()));
         Finish();
     }
 }

@@ -10,12 +10,16 @@ namespace Zemra::Zarar::ViewModels::Actions {
 const Property<std::string> PlaySound::SoundIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<bool> PlaySound::WaitProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<float> PlaySound::VolumeProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> PlaySound::DontPlayIfThereIsAnotherAudioPlayingProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Model::Enums::AudioType> PlaySound::TypeProperty{{.Default = Model::Enums::AudioType::Sound, .Flags = Flag::NonPersistent | Flag::EditorChangeable | Flag::Internal}};
-const Property<bool> PlaySound::RaiseWarningIfNotFoundProperty{{.Default = true, .Flags = Flag::NonPersistent | Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> PlaySound::DontPlayIfThereIsAnotherAudioPlayingProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::AudioType> PlaySound::TypeProperty{
+    {.Default = Model::Enums::AudioType::Sound,
+     .Flags = Flag::NonPersistent | Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> PlaySound::RaiseWarningIfNotFoundProperty{
+    {.Default = true, .Flags = Flag::NonPersistent | Flag::EditorChangeable | Flag::Internal}};
 
 void PlaySound::Describe(TypeBuilder<PlaySound>& type) {
-type.Property("SoundId", SoundIdProperty)
+    type.Property("SoundId", SoundIdProperty)
         .Property("Wait", WaitProperty)
         .Property("Volume", VolumeProperty)
         .Property("DontPlayIfThereIsAnotherAudioPlaying", DontPlayIfThereIsAnotherAudioPlayingProperty)
@@ -49,12 +53,12 @@ void PlaySound::StopWaiting() {
     }
 }
 
-const Property<Model::Enums::ControlMusicMode> ControlMusic::ModeProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::ControlMusicMode> ControlMusic::ModeProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<float> ControlMusic::CrossfadeDurationProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ControlMusic::Describe(TypeBuilder<ControlMusic>& type) {
-type.Property("Mode", ModeProperty)
-        .Property("CrossfadeDuration", CrossfadeDurationProperty);
+    type.Property("Mode", ModeProperty).Property("CrossfadeDuration", CrossfadeDurationProperty);
 }
 
 void ControlMusic::Init(Model::Actions::ControlMusicModel& model, Ptr<IViewModel> parent) {
@@ -84,7 +88,7 @@ void ControlMusic::DoInvoke() {
 const Property<std::string> StopSound::SoundIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void StopSound::Describe(TypeBuilder<StopSound>& type) {
-type.Property("SoundId", SoundIdProperty);
+    type.Property("SoundId", SoundIdProperty);
 }
 
 void StopSound::DoInvoke() {

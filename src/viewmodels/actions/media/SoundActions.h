@@ -28,7 +28,9 @@ public:
     float GetVolume() const { return Get(VolumeProperty); }
     void SetVolume(float value) { Set(VolumeProperty, value); }
     bool GetDontPlayIfThereIsAnotherAudioPlaying() const { return Get(DontPlayIfThereIsAnotherAudioPlayingProperty); }
-    void SetDontPlayIfThereIsAnotherAudioPlaying(bool value) { Set(DontPlayIfThereIsAnotherAudioPlayingProperty, value); }
+    void SetDontPlayIfThereIsAnotherAudioPlaying(bool value) {
+        Set(DontPlayIfThereIsAnotherAudioPlayingProperty, value);
+    }
     Model::Enums::AudioType GetType() const { return Get(TypeProperty); }
     void SetType(Model::Enums::AudioType value) { Set(TypeProperty, value); }
     bool GetRaiseWarningIfNotFound() const { return Get(RaiseWarningIfNotFoundProperty); }

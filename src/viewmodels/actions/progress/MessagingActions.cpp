@@ -32,8 +32,7 @@ const Property<std::string> SendMessage::MessageProperty{{.Flags = Flag::EditorC
 const Property<Weak<Scopeable>> SendMessage::TargetProperty{{.Flags = Flag::EditorChangeable}};
 
 void SendMessage::Describe(TypeBuilder<SendMessage>& type) {
-type.Property("Message", MessageProperty)
-        .Property("Target", TargetProperty);
+    type.Property("Message", MessageProperty).Property("Target", TargetProperty);
 }
 
 void SendMessage::DoInvoke() {
@@ -64,12 +63,13 @@ MessageHandler& SendMessage::FindHandler(const Scopeable& target) const {
     return *handlers.front();
 }
 
-const Property<Model::Enums::Notification> BroadcastNotification::NotificationProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> BroadcastNotification::ParameterProperty{{.Default = "", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Model::Enums::Notification> BroadcastNotification::NotificationProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> BroadcastNotification::ParameterProperty{
+    {.Default = "", .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void BroadcastNotification::Describe(TypeBuilder<BroadcastNotification>& type) {
-type.Property("Notification", NotificationProperty)
-        .Property("Parameter", ParameterProperty);
+    type.Property("Notification", NotificationProperty).Property("Parameter", ParameterProperty);
 }
 
 bool BroadcastNotification::CheckIfWeShouldContinue(int iterations) {
@@ -95,10 +95,11 @@ void BroadcastNotification::DoInvoke() {
     }
 }
 
-const Property<bool> CancelEventAction::NotifyUserProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<bool> CancelEventAction::NotifyUserProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void CancelEventAction::Describe(TypeBuilder<CancelEventAction>& type) {
-type.Property("NotifyUser", NotifyUserProperty);
+    type.Property("NotifyUser", NotifyUserProperty);
 }
 
 void CancelEventAction::DoInvoke() {
@@ -108,20 +109,19 @@ void CancelEventAction::DoInvoke() {
     }
 }
 
-const Property<std::optional<std::string>> OpenURL::BrowserTargetProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::optional<std::string>> OpenURL::BrowserTargetProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> OpenURL::URLProperty{{.Flags = Flag::EditorChangeable}};
 
 void OpenURL::Describe(TypeBuilder<OpenURL>& type) {
-type.Property("BrowserTarget", BrowserTargetProperty)
-        .Property("URL", URLProperty);
+    type.Property("BrowserTarget", BrowserTargetProperty).Property("URL", URLProperty);
 }
 
 void OpenURL::Open(Base& viewModel, const std::string& url, const std::optional<std::string>& browserTarget) {
     std::vector<Ref<OpenURL>>& actions = Global<OpenUrlActions>().All;
     std::erase_if(actions, [](const Ref<OpenURL>& action) { return !action->GetParent(); });
-    const auto found = std::ranges::find_if(actions, [&](const Ref<OpenURL>& action) {
-        return &action->GetParent()->AsDependencyObject() == &viewModel;
-    });
+    const auto found = std::ranges::find_if(
+        actions, [&](const Ref<OpenURL>& action) { return &action->GetParent()->AsDependencyObject() == &viewModel; });
     OpenURL& action = found != actions.end()
                           ? **found
                           : *actions.emplace_back(Make<OpenURL>(*Make<Model::Actions::OpenURLModel>(), viewModel));
@@ -134,7 +134,8 @@ void OpenURL::DoInvoke() {
     Super::DoInvoke();
     if (GetEngineRoot()->GetSetup()->IsOVRMode()) {
         DebugHelper::LogFormat(LogCategory::General,
-                               "OpenURL functionality is temporarily disabled for VR. You tried to open \"{0}\"", GetURL());
+                               "OpenURL functionality is temporarily disabled for VR. You tried to open \"{0}\"",
+                               GetURL());
     } else if (Kelvo::Application::IsWebBuild()) {
         Helpers::External::Simulation::OpenLink(GetURL(), GetBrowserTarget());
     } else {
@@ -146,8 +147,7 @@ const Property<std::string> Debug::MessageProperty{{.Default = "", .Flags = Flag
 const Property<Value> Debug::TargetProperty{{.Flags = Flag::EditorChangeable}};
 
 void Debug::Describe(TypeBuilder<Debug>& type) {
-type.Property("Message", MessageProperty)
-        .Property("Target", TargetProperty);
+    type.Property("Message", MessageProperty).Property("Target", TargetProperty);
 }
 
 void Debug::OnLoad() {

@@ -73,7 +73,8 @@ public:
     static const Property<std::string> URLProperty;
 
     /// Opens an address on behalf of a view model, which gets one action for all its requests.
-    static void Open(Base& viewModel, const std::string& url, const std::optional<std::string>& browserTarget = std::nullopt);
+    static void Open(Base& viewModel, const std::string& url,
+                     const std::optional<std::string>& browserTarget = std::nullopt);
 
     std::optional<std::string> GetBrowserTarget() const { return Get(BrowserTargetProperty); }
     void SetBrowserTarget(const std::optional<std::string>& value) { Set(BrowserTargetProperty, value); }

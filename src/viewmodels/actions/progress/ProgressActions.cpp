@@ -14,10 +14,11 @@
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
-const Property<Weak<Task>> CompleteTask::TargetTaskProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Task>> CompleteTask::TargetTaskProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 
 void CompleteTask::Describe(TypeBuilder<CompleteTask>& type) {
-type.Property("TargetTask", TargetTaskProperty);
+    type.Property("TargetTask", TargetTaskProperty);
 }
 
 void CompleteTask::ValidateTarget() const {
@@ -38,10 +39,11 @@ void CompleteTask::DoInvoke() {
     GetTargetTask()->ForceComplete(true);
 }
 
-const Property<Weak<Mission>> MissionAction::TargetMissionProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<Mission>> MissionAction::TargetMissionProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 
 void MissionAction::Describe(TypeBuilder<MissionAction>& type) {
-type.Property("TargetMission", TargetMissionProperty);
+    type.Property("TargetMission", TargetMissionProperty);
 }
 
 void MissionAction::OnLoad() {
@@ -63,8 +65,9 @@ void ResetMission::DoInvoke() {
         _mission = GetTargetMission();
     }
     if (!_mission) {
-        throw ElementException(this, "Failed to instantiate: {0}, ResetMission needs to be called from a task, please check XML",
-                               GetFullId());
+        throw ElementException(
+            this, "Failed to instantiate: {0}, ResetMission needs to be called from a task, please check XML",
+            GetFullId());
     }
     _mission->Reset();
 }
@@ -114,7 +117,7 @@ void ExitGame::ExitSimulation() {
 const Property<float> ExtendFrame::DurationProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 
 void ExtendFrame::Describe(TypeBuilder<ExtendFrame>& type) {
-type.Property("Duration", DurationProperty);
+    type.Property("Duration", DurationProperty);
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

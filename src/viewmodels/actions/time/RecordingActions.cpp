@@ -15,20 +15,21 @@ namespace Zemra::Zarar::ViewModels::Actions {
 const Property<Weak<DataSet>> DataSetAction::DataSetProperty{{.Flags = Flag::Reference | Flag::EditorChangeable}};
 
 void DataSetAction::Describe(TypeBuilder<DataSetAction>& type) {
-type.Property("DataSet", DataSetProperty);
+    type.Property("DataSet", DataSetProperty);
 }
 
 const Property<float> StartRecordData::IntervalProperty{{.Flags = Flag::EditorChangeable}};
-const Property<Ref<Conditions::CompositeCondition>> StartRecordData::RecordDataConditionsProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected | Flag::Internal}};
+const Property<Ref<Conditions::CompositeCondition>> StartRecordData::RecordDataConditionsProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected | Flag::Internal}};
 
 void StartRecordData::Describe(TypeBuilder<StartRecordData>& type) {
-type.Property("Interval", IntervalProperty)
-        .Property("RecordDataConditions", RecordDataConditionsProperty);
+    type.Property("Interval", IntervalProperty).Property("RecordDataConditions", RecordDataConditionsProperty);
 }
 
 void StartRecordData::Init(Model::Actions::StartRecordDataModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    const auto condition = Helpers::ConditionHelper::CreateCondition(model.RecordDataConditions, *this, *GetEngineRoot());
+    const auto condition =
+        Helpers::ConditionHelper::CreateCondition(model.RecordDataConditions, *this, *GetEngineRoot());
     SetRecordDataConditions(Cast<Conditions::CompositeCondition>(condition));
 }
 
@@ -65,10 +66,11 @@ void ResetDataSet::DoInvoke() {
     dataSet->Reset();
 }
 
-const Property<Weak<GUI::GUIChart>> ResetChart::TargetChartProperty{{.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
+const Property<Weak<GUI::GUIChart>> ResetChart::TargetChartProperty{
+    {.Flags = Flag::Reference | Flag::EditorChangeable | Flag::Internal}};
 
 void ResetChart::Describe(TypeBuilder<ResetChart>& type) {
-type.Property("TargetChart", TargetChartProperty);
+    type.Property("TargetChart", TargetChartProperty);
 }
 
 void ResetChart::OnLoad() {

@@ -41,7 +41,9 @@ public:
     float GetInterval() const { return Get(IntervalProperty); }
     void SetInterval(float value) { Set(IntervalProperty, value); }
     Ptr<Conditions::CompositeCondition> GetRecordDataConditions() const { return Get(RecordDataConditionsProperty); }
-    void SetRecordDataConditions(Ptr<Conditions::CompositeCondition> value) { SetProtected(RecordDataConditionsProperty, value); }
+    void SetRecordDataConditions(Ptr<Conditions::CompositeCondition> value) {
+        SetProtected(RecordDataConditionsProperty, value);
+    }
 
 protected:
     void DoInvoke() override;

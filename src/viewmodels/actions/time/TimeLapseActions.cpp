@@ -10,12 +10,13 @@
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
-const Property<std::string> StartTimeLapse::MultiplierProperty{{.Default = "1", .Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> StartTimeLapse::MinutesProperty{{.Default = "0", .Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> StartTimeLapse::MultiplierProperty{
+    {.Default = "1", .Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> StartTimeLapse::MinutesProperty{
+    {.Default = "0", .Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
 
 void StartTimeLapse::Describe(TypeBuilder<StartTimeLapse>& type) {
-type.Property("Multiplier", MultiplierProperty)
-        .Property("Minutes", MinutesProperty);
+    type.Property("Multiplier", MultiplierProperty).Property("Minutes", MinutesProperty);
 }
 
 void StartTimeLapse::DoInvoke() {
@@ -43,7 +44,7 @@ void StopTimeLapse::DoInvoke() {
 const Property<int> LapseTime::IterationProperty;
 
 void LapseTime::Describe(TypeBuilder<LapseTime>& type) {
-type.Property("Iteration", IterationProperty);
+    type.Property("Iteration", IterationProperty);
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

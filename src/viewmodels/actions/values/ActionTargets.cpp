@@ -17,13 +17,15 @@ Value GetModelText(const Base& action, const DependencyProperty& property) {
 
 void BindUnlessAuthored(Base& action, const DependencyProperty& property, std::string_view expression) {
     if (GetModelText(action, property).IsNull()) {
-        const auto context = Core::MarkupExtensions::MarkupExtensionContext::CreateFromOwner(action.GetEngineRoot(), action);
+        const auto context =
+            Core::MarkupExtensions::MarkupExtensionContext::CreateFromOwner(action.GetEngineRoot(), action);
         action.BindProperty(context, property, std::string(expression));
     }
 }
 
 std::string GetAuthoredText(const Base& action, const DependencyProperty& property) {
-    return ModelRemoval::ModelRemovalHelper::GetBindingString(action, property, GetModelText(action, property).GetText());
+    return ModelRemoval::ModelRemovalHelper::GetBindingString(action, property,
+                                                              GetModelText(action, property).GetText());
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

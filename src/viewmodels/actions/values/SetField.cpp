@@ -13,9 +13,7 @@ const Property<Value> SetField::ValueProperty{{.Flags = Flag::EditorChangeable}}
 const Property<Weak<Scopeable>> SetField::ScopeProperty{{.Flags = Flag::EditorChangeable}};
 
 void SetField::Describe(TypeBuilder<SetField>& type) {
-type.Property("FieldId", FieldIdProperty)
-        .Property("Value", ValueProperty)
-        .Property("Scope", ScopeProperty);
+    type.Property("FieldId", FieldIdProperty).Property("Value", ValueProperty).Property("Scope", ScopeProperty);
 }
 
 void SetField::DoInvoke() {

@@ -83,13 +83,15 @@ Value ReadValueFor(const Setter::Binding& binding, const std::string& text) {
 
 } // namespace
 
-const Property<std::optional<std::string>> Setter::ValueProperty{{.Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<std::optional<std::string>> Setter::ValueProperty{
+    {.Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
 const Property<Value> Setter::ExpressionValueProperty{{.Flags = Flag::EditorChangeable}};
-const Property<std::optional<std::string>> Setter::AdjustmentProperty{{.Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
+const Property<std::optional<std::string>> Setter::AdjustmentProperty{
+    {.Flags = Flag::NoBindings | Flag::EditorChangeable | Flag::Internal}};
 const Property<Value> Setter::TargetProperty{{.Flags = Flag::EditorChangeable}};
 
 void Setter::Describe(TypeBuilder<Setter>& type) {
-type.Property("Value", ValueProperty)
+    type.Property("Value", ValueProperty)
         .Property("ExpressionValue", ExpressionValueProperty)
         .Property("Adjustment", AdjustmentProperty)
         .Property("Target", TargetProperty);
@@ -197,7 +199,8 @@ Value Setter::GetAdjusted(const Binding& binding, const std::string& adjustment)
     if (Accepts<TextList>(binding)) {
         return AdjustEntries(old.As<TextList>(), adjustment);
     }
-    throw ElementException(this, "Property '{0}' with value '{1}' is not a type that can be adjusted. Target type is '{2}'.",
+    throw ElementException(this,
+                           "Property '{0}' with value '{1}' is not a type that can be adjusted. Target type is '{2}'.",
                            binding.GetPath(), old, binding.GetType());
 }
 

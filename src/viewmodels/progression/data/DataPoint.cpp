@@ -8,12 +8,11 @@ namespace Zemra::Zarar::ViewModels {
 
 const Property<std::string> DataPoint::NameProperty{{.Default = "", .Flags = Flag::EditorChangeable}};
 const Property<Value> DataPoint::ValueProperty{{.Flags = Flag::EditorChangeable}};
-const Property<Ref<ObservableCollection<double>>> DataPoint::HistoryProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Ref<ObservableCollection<double>>> DataPoint::HistoryProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
 void DataPoint::Describe(TypeBuilder<DataPoint>& type) {
-type.Property("Name", NameProperty)
-        .Property("Value", ValueProperty)
-        .Property("History", HistoryProperty);
+    type.Property("Name", NameProperty).Property("Value", ValueProperty).Property("History", HistoryProperty);
 }
 
 void DataPoint::Init(Model::DataPointModel& model, Ptr<IViewModel> parent) {

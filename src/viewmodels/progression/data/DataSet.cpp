@@ -8,11 +8,13 @@
 namespace Zemra::Zarar::ViewModels {
 
 const Property<bool> DataSet::IsRecordingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
-const Property<Ref<BaseCollection<DataPoint>>> DataSet::DataPointsProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable | Flag::CompactCollection}};
-const Property<Ref<ObservableCollection<DataSet::Row>>> DataSet::HistoryProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<DataPoint>>> DataSet::DataPointsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable | Flag::CompactCollection}};
+const Property<Ref<ObservableCollection<DataSet::Row>>> DataSet::HistoryProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
 
 void DataSet::Describe(TypeBuilder<DataSet>& type) {
-type.Property("IsRecording", IsRecordingProperty)
+    type.Property("IsRecording", IsRecordingProperty)
         .Property("DataPoints", DataPointsProperty)
         .Property("History", HistoryProperty);
 }

@@ -26,8 +26,10 @@ Ptr<T> GetCurrentOf(const TaskCollection<T>& assignments) {
 
 const Property<bool> Mission::IsAutoSaveProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
 const Property<bool> Mission::HasCheckpointProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<bool> Mission::MustStartInOrderProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Ref<Collections::TaskCollection<Task>>> Mission::TasksProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<bool> Mission::MustStartInOrderProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Ref<Collections::TaskCollection<Task>>> Mission::TasksProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
 
 void Mission::Describe(TypeBuilder<Mission>& type) {
     type.Property("IsAutoSave", IsAutoSaveProperty)
@@ -84,7 +86,8 @@ void Mission::Deactivate() {
     Super::Deactivate();
     RemoveHandler(IsCompletedProperty, {this, &Mission::IsCompletedChangedHandler});
     if (const Ptr<Quest> quest = GetParent<Quest>()) {
-        GetTasks()->RemoveHandler(TaskCollection<Task>::PercentCompletedProperty, {quest, &Quest::ProgressUpdatedHandler});
+        GetTasks()->RemoveHandler(TaskCollection<Task>::PercentCompletedProperty,
+                                  {quest, &Quest::ProgressUpdatedHandler});
     }
     GetTasks()->Deactivate();
 }
@@ -157,7 +160,8 @@ void Mission::Restart() {
     }
     const Ptr<Mission> mission = GetCurrentOf(*quest->GetMissions());
     const Ptr<Task> task = mission ? GetCurrentOf(*mission->GetTasks()) : nullptr;
-    Helpers::External::Simulation::Restart(_saveId, GetId(), mission ? mission->GetId() : "", task ? task->GetId() : "");
+    Helpers::External::Simulation::Restart(_saveId, GetId(), mission ? mission->GetId() : "",
+                                           task ? task->GetId() : "");
 }
 
 void Mission::UpdateCheckpointState() {

@@ -11,12 +11,13 @@ namespace Zemra::Zarar::ViewModels {
 
 using Collections::TaskCollection;
 
-const Property<bool> Quest::MustStartInOrderProperty{{.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Ref<Collections::TaskCollection<Mission>>> Quest::MissionsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<bool> Quest::MustStartInOrderProperty{
+    {.Default = true, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Ref<Collections::TaskCollection<Mission>>> Quest::MissionsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
 
 void Quest::Describe(TypeBuilder<Quest>& type) {
-type.Property("MustStartInOrder", MustStartInOrderProperty)
-        .Property("Missions", MissionsProperty);
+    type.Property("MustStartInOrder", MustStartInOrderProperty).Property("Missions", MissionsProperty);
 }
 
 Ref<Quest> Quest::Create(Ptr<IViewModel> parent) {
@@ -34,7 +35,8 @@ void Quest::Init(Model::QuestModel& model, Ptr<IViewModel> parent) {
 
 void Quest::OnLoad() {
     Super::OnLoad();
-    GetMissions()->AddHandler(TaskCollection<Mission>::PercentCompletedProperty, {this, &Quest::ProgressUpdatedHandler});
+    GetMissions()->AddHandler(TaskCollection<Mission>::PercentCompletedProperty,
+                              {this, &Quest::ProgressUpdatedHandler});
 }
 
 void Quest::Activate() {

@@ -10,7 +10,8 @@
 namespace Zemra::Zarar::ViewModels {
 
 const Property<int> ScoreManager::ScoreProperty{{.Changed = &ScoreManager::SetScoreStatusProperty}};
-const Property<int> ScoreManager::MaxScoreProperty{{.Flags = Flag::NonPersistent, .Changed = &ScoreManager::SetScoreStatusProperty}};
+const Property<int> ScoreManager::MaxScoreProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &ScoreManager::SetScoreStatusProperty}};
 const Property<std::string> ScoreManager::ScoreStatusProperty{{.Default = "", .Flags = Flag::NonPersistent}};
 const Property<int> ScoreManager::DefaultQuizMaxPointProperty;
 const Property<int> ScoreManager::DefaultQuizMinPointProperty;
@@ -38,7 +39,8 @@ int ScoreManager::GetQuizTotalMaxPoint(const std::vector<Ptr<GUI::Dialogue::Mult
         const std::string group = quiz->GetQuizGroup();
         if (!group.empty() && (quiz->GetNoScore() || quiz->GetMaxPoint() > 0)) {
             throw PlatformException(
-                "QuizModel '{0}' is part of QuizGroup, which should not define its own MaxPoint or NoScore.", quiz->GetId());
+                "QuizModel '{0}' is part of QuizGroup, which should not define its own MaxPoint or NoScore.",
+                quiz->GetId());
         }
         if (group.empty() || countedGroups.insert(group).second) {
             const int defaultMaxPoint = quiz->GetEngineRoot()->GetScoreManager()->GetDefaultQuizMaxPoint();

@@ -54,14 +54,22 @@ void MoveMatchHandler(Ptr<Conditions::Condition> from, Ptr<Conditions::Condition
 
 } // namespace
 
-const Property<Ref<Actions::CompositeAction>> Task::StartActionsProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<Conditions::CompositeCondition>> Task::CompletedWhenProperty{{.Flags = Flag::NonPersistentOnPurpose, .Changed = &Task::CompletedWhenChangedHandler}};
-const Property<Ref<Actions::CompositeAction>> Task::CompletedActionsProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<Conditions::CompositeCondition>> Task::FailedWhenProperty{{.Flags = Flag::NonPersistentOnPurpose, .Changed = &Task::FailedWhenChangedHandler}};
-const Property<Ref<Actions::CompositeAction>> Task::FailedActionsProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<Actions::CompositeAction>> Task::AutoPlayActionsProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
-const Property<Ref<Conditions::CompositeCondition>> Task::SkippedWhenProperty{{.Flags = Flag::NonPersistentOnPurpose, .Changed = &Task::SkippedWhenPropertyChangedHandler}};
-const Property<Ref<Actions::CompositeAction>> Task::SkippedActionsProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<Actions::CompositeAction>> Task::StartActionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<Conditions::CompositeCondition>> Task::CompletedWhenProperty{
+    {.Flags = Flag::NonPersistentOnPurpose, .Changed = &Task::CompletedWhenChangedHandler}};
+const Property<Ref<Actions::CompositeAction>> Task::CompletedActionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<Conditions::CompositeCondition>> Task::FailedWhenProperty{
+    {.Flags = Flag::NonPersistentOnPurpose, .Changed = &Task::FailedWhenChangedHandler}};
+const Property<Ref<Actions::CompositeAction>> Task::FailedActionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<Actions::CompositeAction>> Task::AutoPlayActionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<Conditions::CompositeCondition>> Task::SkippedWhenProperty{
+    {.Flags = Flag::NonPersistentOnPurpose, .Changed = &Task::SkippedWhenPropertyChangedHandler}};
+const Property<Ref<Actions::CompositeAction>> Task::SkippedActionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
 const Property<bool> Task::IsSkippedProperty{{.Flags = Flag::WriteProtected}};
 const Property<bool> Task::CompletedActionsInvokedProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> Task::SkippedActionsInvokedProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
@@ -70,12 +78,14 @@ const Property<bool> Task::IsSkippingProperty{{.Flags = Flag::WriteProtected | F
 const Property<bool> Task::IsFailingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<std::string> Task::InstructionsProperty{{.Flags = Flag::EditorChangeable}};
 const Property<bool> Task::IsMutedProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<int> Task::WeightProperty{{.Default = 3, .Flags = Flag::EditorChangeable | Flag::Internal, .Coerce = &Task::WeightCoerceCallback}};
+const Property<int> Task::WeightProperty{
+    {.Default = 3, .Flags = Flag::EditorChangeable | Flag::Internal, .Coerce = &Task::WeightCoerceCallback}};
 const Property<std::string> Task::VoiceIdProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<bool> Task::AutoStartProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
 const Property<std::string> Task::ReadMoreUrlProperty{{.Flags = Flag::EditorChangeable}};
 const Property<std::string> Task::ImageIdProperty{{.Flags = Flag::EditorChangeable}};
-const Property<std::string> Task::WikiMarkdownIdProperty{{.Default = "Markdown1", .Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<std::string> Task::WikiMarkdownIdProperty{
+    {.Default = "Markdown1", .Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<std::string> Task::ImageTitleProperty{{.Flags = Flag::NonPersistent}};
 const Property<std::string> Task::ImageURLProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Task::IsViewingImageProperty{{.Flags = Flag::NonPersistent}};
@@ -180,7 +190,8 @@ void Task::Deactivate() {
 }
 
 void Task::UnlockImage() {
-    const Ptr<DependencyObject> found = GetImageId().empty() ? nullptr : GetEngineRoot()->GetLookup()->Find(GetImageId());
+    const Ptr<DependencyObject> found =
+        GetImageId().empty() ? nullptr : GetEngineRoot()->GetLookup()->Find(GetImageId());
     if (!found) {
         return;
     }
@@ -200,9 +211,9 @@ void Task::Unlock() {
 }
 
 void Task::Reset() {
-    for (const auto* flag : {&IsCompletedProperty, &IsSkippedProperty, &IsUnlockedProperty,
-                             &CompletedActionsInvokedProperty, &SkippedActionsInvokedProperty, &IsCompletingProperty,
-                             &IsSkippingProperty, &IsFailingProperty}) {
+    for (const auto* flag :
+         {&IsCompletedProperty, &IsSkippedProperty, &IsUnlockedProperty, &CompletedActionsInvokedProperty,
+          &SkippedActionsInvokedProperty, &IsCompletingProperty, &IsSkippingProperty, &IsFailingProperty}) {
         SetProtected(*flag, false);
     }
     DeactivateConditions();
@@ -279,8 +290,8 @@ bool Task::Update() {
 
 void Task::Complete(bool force, bool invokeCompletedActions) {
     if (!IsUnlocked()) {
-        throw ElementException(this, "Trying to complete a locked task ({0}), this is a weird behavior, please check code",
-                               GetFullId());
+        throw ElementException(
+            this, "Trying to complete a locked task ({0}), this is a weird behavior, please check code", GetFullId());
     }
     if (!IsCompleting()) {
         if (!force) {

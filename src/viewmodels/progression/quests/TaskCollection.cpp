@@ -140,8 +140,9 @@ void TaskCollection<T>::OnViewModelRemove(Ptr<T> item, int index) {
 template <class T>
 std::vector<const DependencyProperty*> TaskCollection<T>::GetWatchedProperties() {
     if constexpr (IsTask<T>) {
-        return {&Task::IsUnlockedProperty, &Task::IsCompletedProperty, &Task::IsSkippedProperty,
-                &Task::IsCompletingProperty, &Task::IsSkippingProperty, &Task::IsFailingProperty, &Task::WeightProperty};
+        return {&Task::IsUnlockedProperty,   &Task::IsCompletedProperty, &Task::IsSkippedProperty,
+                &Task::IsCompletingProperty, &Task::IsSkippingProperty,  &Task::IsFailingProperty,
+                &Task::WeightProperty};
     } else {
         return {&Mission::IsUnlockedProperty, &Mission::IsCompletedProperty};
     }

@@ -18,9 +18,11 @@ namespace Zemra::Zarar::ViewModels {
 const Property<bool> ConversationOption::IsCorrectAnswerProperty{{.Flags = Flag::EditorChangeable}};
 const Property<std::string> ConversationOption::NextConvIdProperty{{.Flags = Flag::EditorChangeable}};
 const Property<bool> ConversationOption::IsClickableProperty{{.Default = true}};
-const Property<Ref<Actions::CompositeAction>> ConversationOption::ActionsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<Actions::CompositeAction>> ConversationOption::ActionsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
 const Property<std::string> ConversationOption::BulletProperty{{.Flags = Flag::NonPersistent | Flag::Internal}};
-const Property<bool> ConversationOption::IsCorrectAnswerShownProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> ConversationOption::IsCorrectAnswerShownProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
 void ConversationOption::Describe(TypeBuilder<ConversationOption>& type) {
     type.Implements<Interfaces::IContextElement>();
@@ -47,7 +49,8 @@ void ConversationOption::Init(Model::ConversationOptionModel& model, Ptr<IViewMo
 Ptr<GUI::GUIDialogue> ConversationOption::GetCurrentGUIDialogue() const {
     const auto dialogue = CastOrThrow<GUI::Dialogue::Conversation>(GetParent()).GetCurrentGUIDialogue();
     if (!dialogue) {
-        throw PlatformException("Inaccesible property CurrentGUIDialogue. No GUIDialogue defined for option {0}.", GetId());
+        throw PlatformException("Inaccesible property CurrentGUIDialogue. No GUIDialogue defined for option {0}.",
+                                GetId());
     }
     return dialogue;
 }

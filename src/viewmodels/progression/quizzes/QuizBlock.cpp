@@ -9,12 +9,13 @@ namespace Zemra::Zarar::ViewModels {
 
 using GUI::Dialogue::MultipleChoiceQuiz;
 
-const Property<Ref<BaseCollection<GUI::Dialogue::MultipleChoiceQuiz>>> QuizBlock::QuizzesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<Ref<BaseCollection<GUI::Dialogue::MultipleChoiceQuiz>>> QuizBlock::QuizzesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
 const Property<int> QuizBlock::TimeLimitProperty;
 const Property<bool> QuizBlock::CanSkipProperty;
 
 void QuizBlock::Describe(TypeBuilder<QuizBlock>& type) {
-type.Property("Quizzes", QuizzesProperty)
+    type.Property("Quizzes", QuizzesProperty)
         .Property("TimeLimit", TimeLimitProperty)
         .Property("CanSkip", CanSkipProperty);
 }
@@ -25,9 +26,8 @@ void QuizBlock::Init(Model::QuizBlockModel& model, Ptr<IViewModel> parent) {
     SetProtected(QuizzesProperty, quizzes);
     quizzes->OnItemInsert += {this, &QuizBlock::OnQuizInserting};
     quizzes->OnItemRemove += {this, &QuizBlock::OnQuizRemoving};
-    quizzes->AttachCollectionModel(model.Quizzes, [this](Model::QuizModel& quiz, IViewModel&) {
-        return Make<MultipleChoiceQuiz>(quiz, this);
-    });
+    quizzes->AttachCollectionModel(
+        model.Quizzes, [this](Model::QuizModel& quiz, IViewModel&) { return Make<MultipleChoiceQuiz>(quiz, this); });
 }
 
 void QuizBlock::Destroy() {
@@ -59,9 +59,8 @@ void QuizBlockCollection::Init(Model::QuizBlockCollectionModel& model, Ptr<IView
     Super::Init(parent, false);
     _model = model;
     AttachModel(model, GetEngineRoot());
-    AttachCollectionModel(model.List, [](Model::QuizBlockModel& block, IViewModel& owner) {
-        return Make<QuizBlock>(block, owner);
-    });
+    AttachCollectionModel(
+        model.List, [](Model::QuizBlockModel& block, IViewModel& owner) { return Make<QuizBlock>(block, owner); });
 }
 
 } // namespace Zemra::Zarar::ViewModels::Collections

@@ -5,7 +5,7 @@
 namespace Zemra::Zarar::Model {
 class QuizBlockCollectionModel;
 class QuizBlockModel;
-}
+} // namespace Zemra::Zarar::Model
 
 namespace Zemra::Zarar::ViewModels::GUI::Dialogue {
 class MultipleChoiceQuiz;

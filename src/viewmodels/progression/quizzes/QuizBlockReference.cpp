@@ -40,15 +40,18 @@ void ShrinkIdleKivtab(Ptr<Player> player) {
 
 } // namespace
 
-const Property<Ref<QuizBlock>> QuizBlockReference::QuizBlockProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &QuizBlockReference::OnQuizBlockChanged}};
-const Property<int> QuizBlockReference::CurrentQuizIndexProperty{{.Default = -1, .Flags = Flag::NonPersistent, .Changed = &QuizBlockReference::OnCurrentQuizIndexChanged}};
+const Property<Ref<QuizBlock>> QuizBlockReference::QuizBlockProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &QuizBlockReference::OnQuizBlockChanged}};
+const Property<int> QuizBlockReference::CurrentQuizIndexProperty{
+    {.Default = -1, .Flags = Flag::NonPersistent, .Changed = &QuizBlockReference::OnCurrentQuizIndexChanged}};
 const Property<std::string> QuizBlockReference::LearningGoalProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> QuizBlockReference::IsCompletedProperty;
 const Property<std::string> QuizBlockReference::ExternalQuizBlockPathProperty;
 const Property<std::string> QuizBlockReference::GUIDialogueIdProperty;
 const Property<int> QuizBlockReference::TimeLimitProperty;
 const Property<bool> QuizBlockReference::CanSkipProperty;
-const Property<Ref<Actions::CompositeAction>> QuizBlockReference::CompletedActionsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<Actions::CompositeAction>> QuizBlockReference::CompletedActionsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 
 void QuizBlockReference::Describe(TypeBuilder<QuizBlockReference>& type) {
     type.Property("QuizBlock", QuizBlockProperty)
@@ -118,7 +121,8 @@ void QuizBlockReference::LoadQuizBlock(Ptr<QuizBlock> block) {
 
 void QuizBlockReference::LoadFromXml(const XmlElement& element) {
     const auto model = Core::Deserializer<Model::QuizBlockModel>::GetObjectFromXML(element);
-    SetProtected(QuizBlockProperty, Make<QuizBlock>(*model, GetParentQuizBlockReferenceCollection()->GetQuizBlockCollection()));
+    SetProtected(QuizBlockProperty,
+                 Make<QuizBlock>(*model, GetParentQuizBlockReferenceCollection()->GetQuizBlockCollection()));
 }
 
 void QuizBlockReference::Activate() {
@@ -160,7 +164,8 @@ void QuizBlockReference::Deactivate() {
     dialogue.SetTimeLimit(0);
     dialogue.OnNextConversation -= {this, &QuizBlockReference::OnNextConversation};
     // When another reference ousts this one, the id is already the other's.
-    if (const auto references = GetParentQuizBlockReferenceCollection(); references->GetCurrentQuizBlockId() == GetId()) {
+    if (const auto references = GetParentQuizBlockReferenceCollection();
+        references->GetCurrentQuizBlockId() == GetId()) {
         references->SetCurrentQuizBlockId(std::nullopt);
     }
     GetEngineRoot()->GetAnalyticsManager()->GetSimState()->SendQuizBlockStateSignal(std::nullopt);
@@ -240,7 +245,8 @@ void QuizBlockReference::OnQuizBlockChanged(Ptr<QuizBlock> oldBlock, Ptr<QuizBlo
     if (newBlock) {
         SetTimeLimit(newBlock->GetTimeLimit());
         SetCanSkip(newBlock->CanSkip());
-        if (const auto blocks = GetParentQuizBlockReferenceCollection()->GetQuizBlockCollection(); !blocks->Contains(newBlock)) {
+        if (const auto blocks = GetParentQuizBlockReferenceCollection()->GetQuizBlockCollection();
+            !blocks->Contains(newBlock)) {
             blocks->Add(newBlock);
         }
         newBlock->AddHandler(IdProperty, {this, &QuizBlockReference::OnQuizBlockIdChanged});

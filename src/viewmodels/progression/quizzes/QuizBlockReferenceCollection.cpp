@@ -47,7 +47,8 @@ void QuizBlockReferenceCollection::CheckForActivatedQuizBlock() {
     }
     const Ptr<QuizBlockReference> current = GetItem(id);
     if (!current) {
-        throw ElementException(this, "Cannot find CurrentQuizBlockId '{0}'. Please check your QuizBlock declaration!", id);
+        throw ElementException(this, "Cannot find CurrentQuizBlockId '{0}'. Please check your QuizBlock declaration!",
+                               id);
     }
     // The start actions of a resumed task may have been first.
     if (!current->IsActive()) {

@@ -6,12 +6,13 @@
 
 namespace Zemra::Zarar::ViewModels {
 
-const Property<std::string> SentenceBase::SentenceProperty{{.Flags = Flag::EditorChangeable | Flag::Internal, .Changed = &SentenceBase::UpdateSentenceDisplay}};
-const Property<std::string> SentenceBase::SentenceDisplayProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<std::string> SentenceBase::SentenceProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal, .Changed = &SentenceBase::UpdateSentenceDisplay}};
+const Property<std::string> SentenceBase::SentenceDisplayProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
 void SentenceBase::Describe(TypeBuilder<SentenceBase>& type) {
-type.Property("Sentence", SentenceProperty)
-        .Property("SentenceDisplay", SentenceDisplayProperty);
+    type.Property("Sentence", SentenceProperty).Property("SentenceDisplay", SentenceDisplayProperty);
 }
 
 void SentenceBase::Init(Model::SentenceModel& model, Ptr<IViewModel> parent) {
