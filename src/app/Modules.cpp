@@ -2,6 +2,7 @@
 
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
+#include "engine/managers/ManagerTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "model/ModelTypes.h"
@@ -11,8 +12,10 @@
 #include "platform/widgets/WidgetTypes.h"
 #include "settings/SettingsTypes.h"
 #include "viewmodels/actions/CatalogueTypes.h"
+#include "viewmodels/actions/ScriptingTypes.h"
 #include "viewmodels/base/BaseTypes.h"
 #include "viewmodels/gui/GUITypes.h"
+#include "viewmodels/progression/media/MediaTypes.h"
 #include "viewmodels/progression/quests/QuestTypes.h"
 #include "viewmodels/scene/elements/ElementTypes.h"
 
@@ -30,15 +33,20 @@ void RegisterTypes() {
     RegisterNetTypes();
 
     ViewModels::RegisterBaseTypes();
+    ViewModels::RegisterScriptingTypes();
+    ViewModels::RegisterMediaTypes();
     ViewModels::GUI::RegisterGUITypes();
     ViewModels::RegisterElementTypes();
     ViewModels::RegisterQuestTypes();
     ViewModels::Actions::RegisterCatalogueTypes();
+    Core::RegisterManagerTypes();
     Core::RegisterEngineTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterBaseMappings(registry);
+    ViewModels::RegisterScriptingMappings(registry);
+    ViewModels::RegisterMediaMappings(registry);
     ViewModels::GUI::RegisterGUIMappings(registry);
     ViewModels::RegisterElementMappings(registry);
     ViewModels::RegisterQuestMappings(registry);

@@ -94,7 +94,7 @@ private:
     void RepeatInterruptingTransition();
     void OnTransitionActionsCompleted(const Transition& transition);
     void MoveFocusTo(Ptr<Focusable> target);
-    Routine LeaveExaminedObject(Weak<Focusable> examined);
+    Routine StepBackOnceHandsRest();
 
     Weak<IEngine> _engine;
     Ref<Model::EngineModel> _engineModel;

@@ -93,6 +93,7 @@ public:
 private:
     std::string Localize(const std::string& text) const;
     void ClearButtons();
+    void RetireTriggers();
     void OnButtonClicked(Model::Enums::MessageDialogButtons button);
     void RunTriggers(Model::MessageDialogModel& model, Model::Enums::MessageDialogButtons button);
 

@@ -2,7 +2,6 @@
 
 #include "core/properties/DependencyObject.h"
 #include "engine/Forward.h"
-#include "kit/text/Text.h"
 
 namespace Zemra::Zarar::ViewModels::GUI {
 class GUIPopup;
@@ -16,10 +15,11 @@ class IPopupManager : public virtual IDependencyObject {
 public:
     virtual bool IsAnyFullScreenPopup() const = 0;
     virtual void SetIsAnyFullScreenPopup(bool value) = 0;
-    /// The ids of the showing full-screen popups, run together.
-    virtual const std::string& GetFullScreenPopupIdString() const = 0;
-    virtual void SetFullScreenPopupIdString(std::string value) = 0;
+    /// Popups report themselves, and so does a hand that raises the tablet.
     virtual void SetFullScreenPopupVisible(const std::string& id, bool isVisible) = 0;
+    /// The ids of the showing full-screen popups, run together. A text that is set counts as one id.
+    virtual std::string GetFullScreenPopupIdString() const = 0;
+    virtual void SetFullScreenPopupIdString(const std::string& value) = 0;
 
     virtual void ShowPopup(const std::string& id) = 0;
     virtual void ClosePopup(const std::string& id) = 0;
@@ -42,16 +42,9 @@ public:
 
     bool IsAnyFullScreenPopup() const override { return Get(IsAnyFullScreenPopupProperty); }
     void SetIsAnyFullScreenPopup(bool value) override { Set(IsAnyFullScreenPopupProperty, value); }
-    const std::string& GetFullScreenPopupIdString() const override { return _fullScreenPopupIds; }
-    void SetFullScreenPopupIdString(std::string value) override;
-    void SetFullScreenPopupVisible(const std::string& id, bool isVisible) override {
-        if (isVisible) {
-            _visibleFullScreenPopups.Add(id);
-        } else {
-            _visibleFullScreenPopups.Remove(id);
-        }
-        SetFullScreenPopupIdString(Text::Join("", _visibleFullScreenPopups));
-    }
+    void SetFullScreenPopupVisible(const std::string& id, bool isVisible) override;
+    std::string GetFullScreenPopupIdString() const override;
+    void SetFullScreenPopupIdString(const std::string& value) override;
 
     void ShowPopup(const std::string& id) override;
     void ClosePopup(const std::string& id) override;
@@ -61,8 +54,7 @@ private:
     Ptr<ViewModels::GUI::GUIPopup> FindPopup(const std::string& id) const;
 
     Weak<IEngine> _engine;
-    OrderedSet<std::string> _visibleFullScreenPopups;
-    std::string _fullScreenPopupIds;
+    OrderedSet<std::string> _fullScreenPopupIds;
     Ref<Command> _closePopupCommand;
 };
 

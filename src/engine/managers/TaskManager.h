@@ -27,6 +27,8 @@ public:
     void AssignCheckpoint(const Helpers::Serialization::SaveEntry& save);
 
 private:
+    void AssignCheckpoints(const std::vector<Helpers::Serialization::SaveEntry>& saves);
+
     Weak<IEngine> _engine;
 };
 

@@ -47,6 +47,7 @@ private:
     void ReportMismatch();
     void ListenTo(Condition& child);
     void StopListeningTo(Condition& child);
+    void Release(Condition& child);
 
     void OnMatchChanged(const std::string& match);
     void OnMatchOptionChanged(Model::Enums::ConditionsMatch option);

@@ -84,6 +84,9 @@ public:
     void CheckIfIsMatch() override;
     void Activate() override;
     void Deactivate() override;
+
+private:
+    Ptr<ObservableCollection<std::string>> GetHistory() const;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Conditions

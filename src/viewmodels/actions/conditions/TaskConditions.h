@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Enums.h"
 #include "viewmodels/actions/conditions/Condition.h"
 
 namespace Zemra::Zarar::Model::Conditions {
@@ -21,7 +22,7 @@ class TaskCondition : public Condition {
 public:
     static const Property<Weak<Assignment>> TargetProperty;
 
-    void Init(Model::Conditions::TaskConditionModel& model, const DependencyProperty& property,
+    void Init(Model::Conditions::TaskConditionModel& model, std::string propertyName,
               Model::Enums::Comparison comparison, const Value& expectedValue, Ptr<IViewModel> parent);
 
     Ptr<Assignment> GetTarget() const { return Get(TargetProperty); }

@@ -15,12 +15,17 @@ class AsyncAction : public Action {
     OBJECT(AsyncAction, Action)
 
 public:
+    /// The actions that the manager treats specially, besides waits and lists. A streak is an automated interaction.
+    enum class Kind { Other, AutomatedInteraction, Streak, Move, HandAnimation, SimulationWait };
+
     static const Property<std::string> ParameterProperty;
 
     void Init(Model::Actions::AsyncActionModel& model, Ptr<IViewModel> parent);
 
     std::string GetParameter() const { return Get(ParameterProperty); }
     void SetParameter(const std::string& value) { Set(ParameterProperty, value); }
+
+    virtual Kind GetKind() const { return Kind::Other; }
 
     /// One step. A failure ends the action, and goes no further.
     void Update(double deltaTime);

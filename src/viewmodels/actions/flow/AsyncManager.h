@@ -47,13 +47,11 @@ private:
 
     int IndexOf(Ptr<const Object> action) const;
     template <class T>
-    bool IsAnyRegistered() const;
-    template <class T>
     std::vector<Ptr<T>> GetRunning() const;
 
     void CheckNoReplayedActionRuns(const AsyncAction& action) const;
     int ChoosePosition(const AsyncAction& action) const;
-    void CheckChildrenPrecedeTheirLists() const;
+    void CheckChildrenPrecede(const AsyncAction& list) const;
 
     void AdvanceActions(double deltaTime);
     void AdvanceEndingWaits(double deltaTime);

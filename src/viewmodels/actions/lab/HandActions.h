@@ -30,6 +30,8 @@ public:
 
     void Deactivate() override;
 
+    Kind GetKind() const override { return Kind::HandAnimation; }
+
 protected:
     bool NeedTargetElement() const override { return !IsReverse(); }
     bool TryResume() override { return false; }

@@ -35,6 +35,8 @@ public:
     /// Moves now, without waiting for a step.
     void BeginMove();
 
+    Kind GetKind() const override { return Kind::Move; }
+
 protected:
     void OnLoad() override;
     void DoInvoke() override;

@@ -6,6 +6,10 @@ namespace Zemra::Zarar::Model::Triggers {
 class NotificationTriggerModel;
 }
 
+namespace Zemra::Zarar::ViewModels {
+class Triggable;
+}
+
 namespace Zemra::Zarar::ViewModels::Triggers {
 
 /// Fires on one event of the view model that holds it, and looks at its conditions afresh each time.
@@ -36,12 +40,15 @@ private:
 
     void SetEventHandlerState(bool isActive);
     void BindEvent();
+    void BindNotification();
     template <class Source, class Owner, class... Args>
     void Bind(Source& source, Event<Args...> Owner::* event, Arguments use);
     template <class... Args>
-    void Subscribe(Object& source, Event<Args...>& event, const Delegate<void(Args...)>& handler);
+    void Subscribe(Object& source, Event<Args...>& event, const typename Event<Args...>::Handler& handler);
     template <class T>
     T& ParentTriggableAs() const;
+    template <class T>
+    T& SourceAs(Ptr<Triggable> owner) const;
     Viewable& FindClickSource() const;
     void Fire(Ptr<EventArgs> eventArgs, Arguments use);
     void UpdateEngineCursor();

@@ -137,6 +137,8 @@ public:
     void SetIterationsToWait(int value) { Set(IterationsToWaitProperty, value); }
     std::string ToString() const override;
 
+    Kind GetKind() const override { return Kind::SimulationWait; }
+
 protected:
     void DoInvoke() override;
     void InternalUpdate(double deltaTime) override;

@@ -111,7 +111,7 @@ private:
     void UpdateVolume();
     void UpdateVolumeInScene();
     void IsVoiceEnabledChanged();
-    void OnSceneChanged();
+    void OnSceneChanged(Ptr<Scene> scene);
 
     AudioSourceMap _audioSources;
     Ref<Interfaces::IAudioManager> _audioManager;

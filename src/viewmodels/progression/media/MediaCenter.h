@@ -138,10 +138,11 @@ private:
     void SetEnabledMainCamera(bool isEnabled, const Callback& onFinish);
     void LoadMedia(Actions::ShowMedia& showMedia);
     void OfferForReplay(Actions::ShowMedia& showMedia);
+    void SetWatchingForEnd(bool isWatching);
     void OnFinishPlayingMedia();
     void OnIsMediaPlayingChanged();
     void UpdateResumeButton();
-    void RecordChangeOf(const DependencyProperty& property);
+    void OnIsSkipButtonVisibleChanged();
     void PauseAnimation() { SetIsPaused(true); }
     void ForwardNotification(Model::Enums::Notification notification, const std::string& parameter);
 

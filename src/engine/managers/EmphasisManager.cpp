@@ -1,0 +1,94 @@
+#include "engine/managers/EmphasisManager.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/PopupManager.h"
+#include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/scenes/Scene.h"
+
+namespace Zemra::Zarar::Core {
+
+void EmphasisManager::Init(IEngine& engine) {
+    _engine = engine;
+    engine.GetFocusables()->OnChanged += {this, &EmphasisManager::Refresh};
+    engine.GetFocusManager()->AddHandler(FocusManager::FocusedObjectProperty, {this, &EmphasisManager::Refresh});
+    engine.GetPopupManager()->AddHandler(PopupManager::IsAnyFullScreenPopupProperty,
+                                         {this, &EmphasisManager::RefreshEmphasis});
+}
+
+bool EmphasisManager::IsEmphasizingAllowed() const {
+    return !_engine->GetPopupManager()->IsAnyFullScreenPopup();
+}
+
+void EmphasisManager::UpdateEmphasis(Element& element) {
+    if (element.GetEmphasisDuration() != 0) {
+        Emphasize(element);
+    } else {
+        Release(element);
+    }
+}
+
+void EmphasisManager::Emphasize(Element& target) {
+    if (!_emphasizedByTarget.Contains(target)) {
+        _emphasizedByTarget.Add(target, FindElementToEmphasize(target));
+    }
+    Element& emphasized = *_emphasizedByTarget.At(target);
+    emphasized.SetIsEmphasized(IsEmphasizingAllowed());
+    // Not the target's duration: content relies on a lit ancestor staying lit.
+    if (emphasized.GetEmphasisDuration() >= 1) {
+        _engine->StartCoroutine(CountDown(target));
+    }
+}
+
+void EmphasisManager::Release(Element& target) {
+    const Ref<Element> emphasized = _emphasizedByTarget.GetOr(target);
+    if (!emphasized) {
+        return;
+    }
+    _emphasizedByTarget.Remove(target);
+    if (std::ranges::count(_emphasizedByTarget.GetValues(), emphasized) == 0) {
+        emphasized->SetIsEmphasized(false);
+    }
+}
+
+Routine EmphasisManager::CountDown(Weak<Element> target) {
+    co_yield WaitForSeconds{1};
+    if (target && target->GetEmphasisDuration() > 0) {
+        target->SetEmphasisDuration(target->GetEmphasisDuration() - 1);
+    }
+}
+
+ViewModels::Element& EmphasisManager::FindElementToEmphasize(Element& target) const {
+    const auto focused = _engine->GetFocusManager()->GetFocusedObject();
+    Ptr<Element> outermost = target;
+    for (auto parent = target.GetParentElement(); parent; parent = parent->GetParentElement()) {
+        if (Is<ViewModels::Scene>(parent) || parent->IsFocused() || (focused && parent->IsParentOf(focused))) {
+            break;
+        }
+        if (parent->IsFocusableAdjusted()) {
+            outermost = parent;
+        }
+    }
+    return *outermost;
+}
+
+void EmphasisManager::Refresh() {
+    for (const Ref<Element>& target : _emphasizedByTarget.GetKeys()) {
+        // Putting a light out runs scripts, which may release other targets.
+        if (Ref<Element>* recorded = _emphasizedByTarget.Find(target)) {
+            Element& next = FindElementToEmphasize(*target);
+            std::exchange(*recorded, next)->SetIsEmphasized(false);
+            next.SetIsEmphasized(false);
+        }
+    }
+    RefreshEmphasis();
+}
+
+void EmphasisManager::RefreshEmphasis() {
+    for (const Ref<Element>& emphasized : _emphasizedByTarget.GetValues()) {
+        emphasized->SetIsEmphasized(IsEmphasizingAllowed());
+    }
+}
+
+} // namespace Zemra::Zarar::Core

@@ -1,0 +1,76 @@
+#include "viewmodels/actions/conditions/EventConditions.h"
+
+#include "engine/IEngine.h"
+#include "engine/services/IPlayHistoryRecorder.h"
+#include "model/conditions/ConditionModels.h"
+#include "viewmodels/actions/flow/NotificationFilter.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+
+namespace Zemra::Zarar::ViewModels::Conditions {
+
+using Model::Enums::Notification;
+
+const Property<Notification> NotificationCondition::NotificationProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> NotificationCondition::ParameterProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+
+void NotificationCondition::Describe(TypeBuilder<NotificationCondition>& type) {
+    type.Property("Notification", NotificationProperty).Property("Parameter", ParameterProperty);
+}
+
+void NotificationCondition::Activate() {
+    SetIsMatch(false);
+    Super::Activate();
+    IEngine& engine = *GetEngineRoot();
+    engine.Notification += {this, &NotificationCondition::OnNotification};
+    OnNotification(Notification::ShowMessage, engine.GetLastShowMessageNotification());
+}
+
+void NotificationCondition::Deactivate() {
+    Super::Deactivate();
+    GetEngineRoot()->Notification -= {this, &NotificationCondition::OnNotification};
+}
+
+void NotificationCondition::OnNotification(Notification notification, const std::string& parameter) {
+    if (NotificationFilter{GetNotification(), GetParameter()}.Accepts(notification, parameter)) {
+        SetIsMatch(true);
+    }
+}
+
+const Property<float> TimerCondition::PercentCompletedProperty{{.Flags = Flag::NonPersistent}};
+const Property<float> TimerCondition::TimeProperty{{.Flags = Flag::EditorChangeable}};
+
+void TimerCondition::Describe(TypeBuilder<TimerCondition>& type) {
+    type.Property("PercentCompleted", PercentCompletedProperty).Property("Time", TimeProperty);
+}
+
+void TimerCondition::Init(Model::Conditions::TimerConditionModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    _duration = model.Time;
+}
+
+void TimerCondition::Activate() {
+    SetIsMatch(false);
+    Deactivate();
+    GetEngineRoot()->GetTime()->TimeUpdated += {this, &TimerCondition::OnTimeUpdated};
+}
+
+void TimerCondition::Deactivate() {
+    GetEngineRoot()->GetTime()->TimeUpdated -= {this, &TimerCondition::OnTimeUpdated};
+}
+
+void TimerCondition::OnTimeUpdated(double deltaSeconds) {
+    SetTime(GetTime() - static_cast<float>(deltaSeconds));
+    Set(PercentCompletedProperty, 100 - GetTime() * 100 / (_duration > 0 ? _duration : 1));
+    if (GetTime() > 0) {
+        return;
+    }
+    // Matching runs scripts, which may start the timer again.
+    Deactivate();
+    SetTime(_duration);
+    SetIsMatch(true);
+    GetEngineRoot()->GetPlayHistoryRecorder()->RecordWaitCompletion(_duration);
+}
+
+} // namespace Zemra::Zarar::ViewModels::Conditions

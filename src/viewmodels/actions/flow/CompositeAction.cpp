@@ -1,0 +1,180 @@
+#include "viewmodels/actions/flow/CompositeAction.h"
+
+#include "engine/IEngine.h"
+#include "engine/services/IPauseManager.h"
+#include "foundation/files/ILoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/text/Text.h"
+#include "model/actions/MediaActionModels.h"
+#include "net/queue/ILoadController.h"
+#include "net/queue/LoadRequest.h"
+#include "viewmodels/actions/flow/ActionHelper.h"
+#include "viewmodels/actions/flow/IAsyncManager.h"
+
+namespace Zemra::Zarar::ViewModels::Actions {
+
+namespace {
+
+constexpr int SoundDownloadTries = 3;
+
+bool NamesSoundFile(const std::optional<std::string>& soundId) {
+    return soundId && (Text::Contains(*soundId, ".ogg") || Text::Contains(*soundId, ".mp3"));
+}
+
+} // namespace
+
+const Property<int> CompositeAction::ExecutionIndexProperty{{.Default = -1, .Flags = Flag::WriteProtected}};
+const Property<bool> CompositeAction::CurrentActionInvokedProperty{{.Flags = Flag::WriteProtected}};
+const Property<Ref<BaseCollection<Action>>> CompositeAction::ActionsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::CompactCollection}};
+
+void CompositeAction::Describe(TypeBuilder<CompositeAction>& type) {
+    type.Property("ExecutionIndex", ExecutionIndexProperty)
+        .Property("CurrentActionInvoked", CurrentActionInvokedProperty)
+        .Property("Actions", ActionsProperty);
+}
+
+void CompositeAction::Init(Model::Actions::CompositeActionModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+
+    const auto actions = Make<BaseCollection<Action>>(this, false);
+    SetProtected(ActionsProperty, actions);
+    actions->AddRange(Helpers::ActionHelper::CreateActions(*model.Actions, *this, *GetEngineRoot()));
+    actions->OnChanged += {this, &CompositeAction::OnActionsChanged};
+    actions->OnItemsReorder += {this, &CompositeAction::WriteActionsIntoModel};
+
+    PreloadSounds();
+}
+
+void CompositeAction::AddAction(Ptr<Action> action) {
+    if (action) {
+        GetActions()->Add(action);
+    }
+}
+
+bool CompositeAction::GetContainsCancelEventAction() const {
+    return GetActions()->AnyItem([](Ptr<Action> action) { return action->GetContainsCancelEventAction(); });
+}
+
+void CompositeAction::Activate() {
+    Super::Activate();
+    for (const Ptr<Action> action : *GetActions()) {
+        action->Activate();
+    }
+}
+
+void CompositeAction::Deactivate() {
+    for (const Ptr<Action> action : *GetActions()) {
+        if (action->IsActive()) {
+            action->Deactivate();
+        }
+    }
+    Super::Deactivate();
+    GetAsyncManager().Remove(*this);
+}
+
+void CompositeAction::OnLoad() {
+    Super::OnLoad();
+    SetContainsAsyncAction(GetActions()->AnyItem([](Ptr<Action> action) { return Is<AsyncAction>(action); }));
+}
+
+void CompositeAction::DoInvoke() {
+    if (!IsActive()) {
+        throw PlatformException("Invoking inactive CompositeAction.");
+    }
+    MoveToChild(0);
+    GetAsyncManager().Add(*this);
+    InvokeIteration();
+}
+
+void CompositeAction::InvokeIteration() {
+    SetScheduledForNextInvoke(IsEngineFrozen());
+    if (GetScheduledForNextInvoke()) {
+        return;
+    }
+    if (!IsActive()) {
+        GetAsyncManager().Remove(*this);
+        return;
+    }
+    if (RunChildren()) {
+        Complete();
+    }
+}
+
+bool CompositeAction::RunChildren() {
+    const BaseCollection<Action>& actions = *GetActions();
+    if (const Ptr<Action> awaited = actions[GetExecutionIndex()];
+        GetCurrentActionInvoked() && awaited && !awaited->IsRunning()) {
+        MoveToChild(GetExecutionIndex() + 1);
+    }
+
+    while (const Ptr<Action> child = actions[GetExecutionIndex()]) {
+        if (!child->IsRunning()) {
+            child->Invoke();
+            SetProtected(CurrentActionInvokedProperty, true);
+        }
+        if (Is<AsyncAction>(child) && child->IsRunning()) {
+            return false;
+        }
+        if (!IsActive() && GetExecutionIndex() < actions.GetCount() - 1) {
+            DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                    Format("CompositeAction becomes inactive after invoking '{0}'. This may cause "
+                                           "unexpected behaviour. Please check if this is as intended.",
+                                           child->RuntimeType().GetName()));
+            break;
+        }
+        MoveToChild(GetExecutionIndex() + 1);
+    }
+    return true;
+}
+
+void CompositeAction::MoveToChild(int index) {
+    SetProtected(ExecutionIndexProperty, index);
+    SetProtected(CurrentActionInvokedProperty, false);
+}
+
+bool CompositeAction::IsEngineFrozen() const {
+    const IEngine& engine = *GetEngineRoot();
+    return engine.IsPlayerStart() && engine.GetPauseManager()->GetState() == Helpers::PauseState::Freeze;
+}
+
+void CompositeAction::PreloadSounds() const {
+    const IEngine& engine = *GetEngineRoot();
+    for (const auto child : *GetModel<Model::Actions::CompositeActionModel>().Actions) {
+        const auto sound = Cast<Model::Actions::PlaySoundModel>(child);
+        if (!sound || !NamesSoundFile(sound->SoundId)) {
+            continue;
+        }
+        const auto request = Make<Components::LoadRequest>(true, SoundDownloadTries);
+        request->SetParent(engine.GetLoadController());
+        request->SetUrl(engine.GetLoaderHelper()->GeneratePath(*sound->SoundId));
+        request->SetCatchError(true);
+        engine.GetLoadController()->Add(*request, false);
+    }
+}
+
+void CompositeAction::OnActionsChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added,
+                                       Tirnel::ChangedItems removed) {
+    if (IsActive()) {
+        for (const auto item : added) {
+            CastOrThrow<Action>(item).Activate();
+        }
+    }
+    for (const auto item : removed) {
+        if (auto& action = CastOrThrow<Action>(item); action.IsActive()) {
+            action.Deactivate();
+        }
+    }
+    WriteActionsIntoModel();
+}
+
+void CompositeAction::WriteActionsIntoModel() {
+    // A new list, because the old one may be shared with another model.
+    const auto models = Make<List<Model::Actions::ActionModel>>();
+    for (const Ptr<Action> action : *GetActions()) {
+        models->Add(action->GetModel<Model::Actions::ActionModel>());
+    }
+    GetModel<Model::Actions::CompositeActionModel>().Actions = models;
+}
+
+} // namespace Zemra::Zarar::ViewModels::Actions

@@ -1,0 +1,110 @@
+#include "viewmodels/actions/flow/WaitActions.h"
+
+#include "engine/IEngine.h"
+#include "foundation/environment/MediaCenterHelper.h"
+#include "viewmodels/actions/conditions/CompositeCondition.h"
+#include "viewmodels/actions/conditions/ConditionHelper.h"
+#include "viewmodels/actions/conditions/DataCondition.h"
+#include "viewmodels/actions/flow/IAsyncManager.h"
+#include "viewmodels/actions/flow/NotificationFilter.h"
+
+namespace Zemra::Zarar::ViewModels::Actions {
+
+using Model::Enums::Notification;
+
+const Property<float> WaitAction::DurationProperty{{.Flags = Flag::EditorChangeable}};
+
+void WaitAction::Describe(TypeBuilder<WaitAction>& type) {
+    type.Property("Duration", DurationProperty)
+        .Member("RemainingDuration", &WaitAction::GetRemainingDuration)
+        .Member("CompletedAt", &WaitAction::GetCompletedAt);
+}
+
+void WaitAction::DoInvoke() {
+    _startedAt = GetEngineRoot()->GetCurrentSecondFixed();
+    _elapsed = 0;
+    Super::DoInvoke();
+}
+
+void WaitAction::InternalUpdate(double deltaTime) {
+    CheckIsRunning();
+    _elapsed += deltaTime;
+    if (_elapsed >= GetDuration()) {
+        Complete();
+    }
+}
+
+void WaitForCondition::InternalUpdate(double) {
+    CheckIsRunning();
+    if (!GetConditions() || GetConditions()->IsMatch() || MayReplayPassOver()) {
+        Complete();
+    }
+}
+
+bool WaitForCondition::MayReplayPassOver() {
+    if (!GetAsyncManager().IsPlayHistoryAction(*this)) {
+        return false;
+    }
+    const auto testsActiveStates = [](Ptr<Conditions::Condition> condition) {
+        const auto dataCondition = Cast<Conditions::DataCondition>(condition);
+        return dataCondition && dataCondition->IsBindingToActiveStates();
+    };
+    return std::ranges::all_of(Helpers::ConditionHelper::GetUnmatchedConditions(GetConditions()), testsActiveStates);
+}
+
+const Property<Notification> WaitForNotification::NotificationProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal}};
+
+void WaitForNotification::Describe(TypeBuilder<WaitForNotification>& type) {
+    type.Property("Notification", NotificationProperty);
+}
+
+void WaitForNotification::HandleBroadcastedNotification(Notification notification, const std::string& parameter) {
+    if (NotificationFilter{GetNotification(), GetParameter()}.Accepts(notification, parameter)) {
+        _isNotified = true;
+    }
+}
+
+void WaitForNotification::Deactivate() {
+    StopListening();
+    Super::Deactivate();
+}
+
+void WaitForNotification::Complete() {
+    StopListening();
+    Super::Complete();
+}
+
+void WaitForNotification::DoInvoke() {
+    _isNotified = false;
+    Super::DoInvoke();
+    StartListening();
+}
+
+bool WaitForNotification::TryResume() {
+    StartListening();
+    return true;
+}
+
+void WaitForNotification::InternalUpdate(double) {
+    CheckIsRunning();
+    if (_isNotified) {
+        Complete();
+    }
+}
+
+void WaitForNotification::StartListening() {
+    IEngine& engine = *GetEngineRoot();
+    engine.Notification += {this, &WaitForNotification::HandleBroadcastedNotification};
+
+    HandleBroadcastedNotification(Notification::ShowMessage, engine.GetLastShowMessageNotification());
+    if (!_isNotified && GetNotification() == Notification::ShowMessage) {
+        _isNotified = Helpers::MediaCenterHelper::CheckBroadcastedMessages(engine, GetParameter());
+    }
+}
+
+void WaitForNotification::StopListening() {
+    GetEngineRoot()->Notification -= {this, &WaitForNotification::HandleBroadcastedNotification};
+}
+
+} // namespace Zemra::Zarar::ViewModels::Actions

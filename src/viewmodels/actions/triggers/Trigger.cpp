@@ -1,0 +1,200 @@
+#include "viewmodels/actions/triggers/Trigger.h"
+
+#include "engine/services/IPauseManager.h"
+#include "model/actions/ActionModel.h"
+#include "model/conditions/TriggerModels.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/conditions/CompositeCondition.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::ViewModels::Triggers {
+
+using Actions::CompositeAction;
+
+const Property<Ref<CompositeAction>> Trigger::ActionsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<CompositeAction>> Trigger::FailActionsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<bool> Trigger::IsUsingDropTargetProperty{{.Flags = Flag::Internal}};
+const Property<Weak<IViewModel>> Trigger::DropTargetProperty{{.Flags = Flag::NonPersistent}};
+const Property<Weak<Hand>> Trigger::CurrentHandProperty{{.Flags = Flag::NonPersistent}};
+
+void Trigger::Describe(TypeBuilder<Trigger>& type) {
+    type.Property("Actions", ActionsProperty)
+        .Property("FailActions", FailActionsProperty)
+        .Property("IsUsingDropTarget", IsUsingDropTargetProperty)
+        .Property("DropTarget", DropTargetProperty)
+        .Property("CurrentHand", CurrentHandProperty)
+        .Member("ActionsToInvoke", &Trigger::GetActionsToInvoke);
+}
+
+void Trigger::Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    SynchronizeWithNullableModel(ActionsProperty, false);
+    SynchronizeWithNullableModel(FailActionsProperty, false);
+}
+
+void Trigger::Activate() {
+    Super::Activate();
+    // A list that a saved game left running ends without an invocation.
+    for (const auto list : {GetActions(), GetFailActions()}) {
+        if (list) {
+            ListenToEndOf(*list);
+        }
+    }
+}
+
+void Trigger::Deactivate() {
+    Super::Deactivate();
+    for (const auto list : {GetActions(), GetFailActions()}) {
+        if (list && list->IsActive()) {
+            list->Deactivate();
+        }
+    }
+}
+
+void Trigger::ActivateActions() {
+    for (const auto list : {GetActions(), GetFailActions()}) {
+        if (list && !list->IsActive()) {
+            list->Activate();
+        }
+    }
+}
+
+// Invocation
+
+void Trigger::Invoke(Ptr<HandableEventArgs> eventArgs) {
+    if (!IsInvocationAllowed()) {
+        return;
+    }
+    const auto click = Cast<ElementClickEventArgs>(eventArgs);
+    Set(IsUsingDropTargetProperty, static_cast<bool>(click));
+    if (click) {
+        const auto player = GetEngineRoot()->GetPlayer();
+        Set(CurrentHandProperty, player ? player->GetHandByType(click->Hand) : nullptr);
+        Set(DropTargetProperty, click->Target);
+    }
+
+    _actionsToInvoke = IsConditionsMatch() ? GetActions() : GetFailActions();
+    if (_actionsToInvoke) {
+        OnInvoke(eventArgs);
+    } else {
+        ActionCollection_ActivateFinished();
+    }
+}
+
+bool Trigger::IsInvocationAllowed() const {
+    const IEngine& engine = *GetEngineRoot();
+    const Interfaces::ISetup& setup = *engine.GetSetup();
+    const bool isBeingResumed = setup.IsResume() && !engine.IsInitialized();
+    // A handler that was due when an earlier one deactivated the trigger still gets called.
+    return IsActive() && !isBeingResumed && !setup.IsBuilderMode() &&
+           engine.GetPauseManager()->GetState() == Helpers::PauseState::Play;
+}
+
+bool Trigger::IsConditionsMatch() {
+    return !GetConditions() || GetConditions()->IsMatch();
+}
+
+void Trigger::OnInvoke(Ptr<HandableEventArgs> eventArgs) {
+    CompositeAction& list = *_actionsToInvoke;
+    ListenToEndOf(list);
+    if (!list.IsActive()) {
+        list.Activate();
+    }
+    SetStartingInvoke(true);
+    list.Invoke();
+
+    if (eventArgs && !eventArgs->Handled && list.GetContainsCancelEventAction()) {
+        eventArgs->Handled = true;
+        if (const auto element = GetParentElement()) {
+            element->CancelEvent();
+        }
+    }
+    if (!list.IsRunning()) {
+        ResetPlayerCurrentHandAndDropTarget();
+    }
+}
+
+bool Trigger::IsChosenListRunning() const {
+    return _actionsToInvoke && _actionsToInvoke->IsRunning();
+}
+
+void Trigger::ListenToEndOf(CompositeAction& list) {
+    list.RemoveHandler(Action::IsRunningProperty, {this, &Trigger::OnListIsRunningChanged});
+    list.AddHandler(Action::IsRunningProperty, {this, &Trigger::OnListIsRunningChanged});
+}
+
+void Trigger::OnListIsRunningChanged(DependencyObject& list, const DependencyPropertyChangedEventArgs& change) {
+    if (change.NewValue.As<bool>()) {
+        return;
+    }
+    // First, because finishing may invoke the trigger again.
+    list.RemoveHandler(Action::IsRunningProperty, {this, &Trigger::OnListIsRunningChanged});
+    ActionCollection_ActivateFinished();
+    if (Trigger::IsConditionsMatch()) {
+        TriggerFinished();
+    }
+}
+
+void Trigger::ActionCollection_ActivateFinished() {
+    ResetPlayerCurrentHandAndDropTarget();
+    if (const auto element = GetParentElement()) {
+        element->RemoveInvokingTrigger(*this);
+    }
+}
+
+void Trigger::ResetPlayerCurrentHandAndDropTarget() {
+    Set(CurrentHandProperty, nullptr);
+    Set(DropTargetProperty, nullptr);
+    SetStartingInvoke(false);
+}
+
+// Conditions
+
+void Trigger::ActivateConditions() {
+    if (const auto conditions = GetConditions()) {
+        conditions->Activate();
+        SetListeningToConditions(!_areConditionsSleeping);
+    }
+}
+
+void Trigger::DeactivateConditions() {
+    SetListeningToConditions(false);
+    if (const auto conditions = GetConditions(); conditions && conditions->IsActive()) {
+        conditions->Deactivate();
+    }
+}
+
+void Trigger::SleepConditions() {
+    SetListeningToConditions(false);
+    _areConditionsSleeping = true;
+}
+
+void Trigger::WakeConditions() {
+    if (std::exchange(_areConditionsSleeping, false)) {
+        SetListeningToConditions(IsActive());
+    }
+}
+
+void Trigger::SetListeningToConditions(bool isListening) {
+    const auto conditions = GetConditions();
+    if (!conditions) {
+        return;
+    }
+    conditions->RemoveHandler(Conditions::Condition::IsMatchProperty, {this, &Trigger::OnConditionsChanged});
+    if (isListening) {
+        conditions->AddHandler(Conditions::Condition::IsMatchProperty, {this, &Trigger::OnConditionsChanged});
+    }
+}
+
+void Trigger::OnConditionsChanged(bool isMatch) {
+    if (isMatch) {
+        Invoke();
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels::Triggers

@@ -1,0 +1,167 @@
+#include "viewmodels/progression/media/AudioCenter.h"
+
+#include "engine/services/IVoiceManager.h"
+#include "model/actions/MediaActionModels.h"
+#include "model/media/AudioModels.h"
+#include "viewmodels/actions/media/SoundActions.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/progression/clock/TimeLapsePitchController.h"
+#include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/progression/media/SceneSideManager.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+const Property<std::string> Audio::SourceIdProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<std::string> Audio::URLProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+
+void Audio::Describe(TypeBuilder<Audio>& type) {
+    type.Property("SourceId", SourceIdProperty).Property("URL", URLProperty);
+}
+
+const Property<bool> AudioCenter::IsSoundEnabledProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<bool> AudioCenter::IsMusicEnabledProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<bool> AudioCenter::IsVoiceEnabledProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
+const Property<Ref<BaseCollection<Audio>>> AudioCenter::AudiosProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::CompactCollection}};
+
+void AudioCenter::Describe(TypeBuilder<AudioCenter>& type) {
+    type.Property("IsSoundEnabled", IsSoundEnabledProperty)
+        .Property("IsMusicEnabled", IsMusicEnabledProperty)
+        .Property("IsVoiceEnabled", IsVoiceEnabledProperty)
+        .Property("Audios", AudiosProperty)
+        .Member("SoundVolume", &AudioCenter::GetSoundVolume)
+        .Member("MusicVolume", &AudioCenter::GetMusicVolume)
+        .Member("VoiceVolume", &AudioCenter::GetVoiceVolume);
+}
+
+void AudioCenter::Init(Model::AudioCenterModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    GetEngineRoot()->AttachAudioCenterModel(model);
+
+    const auto audios = Make<BaseCollection<Audio>>(this, false);
+    SetProtected(AudiosProperty, audios);
+    for (const auto audioModel : *model.Audios) {
+        audios->Add(Make<Audio>(audioModel, this));
+    }
+}
+
+Ptr<BaseCollection<Audio>> AudioCenter::GetAudios() const {
+    return Get(AudiosProperty);
+}
+
+void AudioCenter::Activate() {
+    Super::Activate();
+    _audioManager = CreateSceneSideManager<Interfaces::IAudioManager>(*this);
+
+    Interfaces::IEngineTimer& timer = *GetEngineRoot()->GetTime();
+    _pitchController = Make<TimeLapsePitchController>(timer, _audioManager);
+    timer.TimeLapseMinutesChanged += {_pitchController, &TimeLapsePitchController::UpdatePitch};
+
+    UpdateVolume();
+    IsVoiceEnabledChanged();
+    if (!std::exchange(_isSubscribed, true)) {
+        Subscribe();
+    }
+}
+
+void AudioCenter::Subscribe() {
+    const IEngine& engine = *GetEngineRoot();
+    AddHandler(IsSoundEnabledProperty, {this, &AudioCenter::UpdateVolume});
+    AddHandler(IsMusicEnabledProperty, {this, &AudioCenter::UpdateVolume});
+    AddHandler(IsVoiceEnabledProperty, {this, &AudioCenter::IsVoiceEnabledChanged});
+    engine.GetMediaCenter()->AddHandler(MediaCenter::IsShowMediaProperty, {this, &AudioCenter::UpdateVolume});
+    engine.GetScenes()->OnSceneChangedAction += {this, &AudioCenter::OnSceneChanged};
+}
+
+void AudioCenter::ReleaseReferences() {
+    _audioManager = nullptr;
+    Super::ReleaseReferences();
+}
+
+void AudioCenter::OnSceneChanged(Ptr<Scene> scene) {
+    if (_currentScene) {
+        _currentScene->OnSceneLoadCompleted -= {this, &AudioCenter::UpdateVolumeInScene};
+    }
+    _currentScene = scene;
+    if (_currentScene) {
+        _currentScene->OnSceneLoadCompleted += {this, &AudioCenter::UpdateVolumeInScene};
+    }
+}
+
+void AudioCenter::IsVoiceEnabledChanged() {
+    GetEngineRoot()->GetVoiceManager()->IsVoiceEnabledChanged();
+    GetEngineRoot()->CalculateDialogueModeState();
+}
+
+// Volumes
+
+float AudioCenter::GetVolume(bool isEnabled) const {
+    return isEnabled && !GetEngineRoot()->GetMediaCenter()->IsShowMedia() ? 1 : 0;
+}
+
+void AudioCenter::UpdateVolume() {
+    if (_audioManager) {
+        _audioManager->UpdateVolumeInSceneRoot();
+        _audioManager->UpdateVolumeInAnimRoot();
+    }
+}
+
+void AudioCenter::UpdateVolumeInScene() {
+    if (_audioManager) {
+        _audioManager->UpdateVolumeInSceneRoot();
+    }
+}
+
+void AudioCenter::UpdateVolumeIndividually(Ptr<Kelvo::GameObject> gameObject) {
+    if (_audioManager) {
+        _audioManager->UpdateVolume(gameObject);
+    }
+}
+
+// Playing
+
+void AudioCenter::Play(const std::string& id, Ptr<Element> source, bool dontPlayIfThereIsAnotherAudioPlaying,
+                       bool raiseWarningIfNotFound, AudioType audioType) {
+    const auto playSound = Make<Actions::PlaySound>(*Make<Model::Actions::PlaySoundModel>(), this);
+    playSound->SetSoundId(id);
+    playSound->SetDontPlayIfThereIsAnotherAudioPlaying(dontPlayIfThereIsAnotherAudioPlaying);
+    playSound->SetRaiseWarningIfNotFound(raiseWarningIfNotFound);
+    playSound->SetType(audioType);
+    Play(source, *playSound);
+    // Or its id would stay in the scope, once for every click.
+    playSound->Destroy();
+}
+
+void AudioCenter::Play(Ptr<Element> source, Actions::PlaySound& playSound) {
+    if (_audioManager) {
+        _audioManager->PlayAudio(source, playSound);
+    }
+}
+
+void AudioCenter::Play(Model::Enums::SoundIds id) {
+    Play(ToText(id));
+}
+
+void AudioCenter::Play(const std::string& id) {
+    if (!id.empty()) {
+        Play(id, nullptr, false, false, AudioType::Sound);
+    }
+}
+
+void AudioCenter::PlayDefaultMusic() {
+    if (_audioManager) {
+        _audioManager->StopAudio(AudioType::Music, 0);
+        _audioManager->UpdateVolumeInSceneRoot();
+    }
+}
+
+void AudioCenter::StopSound(const std::string& id, AudioType audioType) {
+    if (_audioManager) {
+        _audioManager->StopAudio(id, audioType, 0);
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels
