@@ -1,0 +1,103 @@
+#include "viewmodels/base/Scopeable.h"
+
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/IEngine.h"
+#include "model/ScopeableModel.h"
+#include "model/conditions/TriggerModels.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/base/sync/Synchronize.h"
+
+namespace Zemra::Zarar::ViewModels {
+
+const Property<std::string> Triggable::TitleProperty{{.Flags = Flag::EditorChangeable}};
+const Property<Ref<Triggers::TriggerCollection>> Triggable::TriggersProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<std::string> Triggable::DescriptionProperty{{.Flags = Flag::EditorChangeable}};
+
+void Triggable::Describe(TypeBuilder<Triggable>& type) {
+    type.Property("Title", TitleProperty)
+        .Property("Triggers", TriggersProperty)
+        .Property("Description", DescriptionProperty)
+        .Member("TitleDisplay", &Triggable::GetTitleDisplay)
+        .Member("DescriptionDisplay", &Triggable::GetDescriptionDisplay);
+}
+
+void Triggable::Init(Model::TriggableModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    Set(TriggersProperty, Make<Triggers::TriggerCollection>(model.Triggers, *this));
+}
+
+std::string Triggable::GetTitleDisplay() const {
+    return GetEngineRoot()->PrepareTextForDisplay(GetTitle());
+}
+
+std::string Triggable::GetDescriptionDisplay() const {
+    return GetEngineRoot()->PrepareTextForDisplay(GetDescription());
+}
+
+void Triggable::Activate() {
+    Super::Activate();
+    if (GetActivateTriggersAutomatically()) {
+        GetTriggers()->Activate();
+    }
+}
+
+void Triggable::Deactivate() {
+    Super::Deactivate();
+    if (GetTriggers()->IsActive()) {
+        GetTriggers()->Deactivate();
+    }
+}
+
+const Property<bool> Scopeable::IsScopeProperty{{.Changed = &Scopeable::OnIsScopeChanged}};
+const Property<Ref<BaseCollection<MessageHandler>>> Scopeable::MessageHandlersProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose | Flag::Internal}};
+const Property<Ref<BaseCollection<Field>>> Scopeable::FieldsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+
+void Scopeable::Describe(TypeBuilder<Scopeable>& type) {
+    type.Property("IsScope", IsScopeProperty)
+        .Property("MessageHandlers", MessageHandlersProperty)
+        .Property("Fields", FieldsProperty);
+}
+
+void Scopeable::Init(Model::ScopeableModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    AddHandler(ParentProperty, {this, &Scopeable::FollowScopeOfParent});
+    SynchronizeWithModel(MessageHandlersProperty, true);
+    SynchronizeWithModel(FieldsProperty, true);
+}
+
+void Scopeable::OnIsScopeChanged(bool wasScope, bool isScope) {
+    if (wasScope == isScope) {
+        throw PlatformException("Unexpected case in IsScopeChangedHandler.");
+    }
+    if (isScope) {
+        OpenScope();
+    } else {
+        ClearLocalValue(LookupProperty);
+    }
+    InvokeInheritance(LookupToRegisterSelfProperty);
+}
+
+void Scopeable::OpenScope() {
+    const Ptr<IViewModel> parent = GetParent();
+    // While the model is being attached nothing is inherited yet, but the enclosing scope must be known.
+    if (parent && GetInheritanceSource() != parent) {
+        InheritPropertyValueFrom(*parent, LookupProperty);
+    }
+    const auto scope = Make<Core::HierarchicalDictionary>();
+    scope->SetParent(GetLookup());
+    SetLookup(scope);
+    if (!parent) {
+        SetLookupToRegisterSelf(scope);
+    }
+}
+
+void Scopeable::FollowScopeOfParent() {
+    if (GetParent()) {
+        ClearLocalValue(LookupToRegisterSelfProperty);
+    }
+}
+
+} // namespace Zemra::Zarar::ViewModels
