@@ -4,6 +4,8 @@
 
 namespace Zemra::Zarar::Services {
 
+QuizBlockLoader::~QuizBlockLoader() = default;
+
 void QuizBlockLoader::Init(IEngine& engine) {
     _engine = engine;
 }

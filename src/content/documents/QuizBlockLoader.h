@@ -9,6 +9,7 @@ class QuizBlockLoader : public Object, public Builder::Interfaces::IQuizBlockLoa
     PLAIN_OBJECT(QuizBlockLoader, Object)
 
 public:
+    ~QuizBlockLoader() override;
     void Init(IEngine& engine);
 
     void GetQuizBlocks(ViewModels::QuizBlockReference& reference) override;

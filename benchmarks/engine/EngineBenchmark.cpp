@@ -1,0 +1,161 @@
+#include "support/Downloads.h"
+#include "support/Ratio.h"
+#include "support/ViewlessDrivers.h"
+
+#include "app/Modules.h"
+#include "engine/document/EngineDocument.h"
+#include "engine/document/UrlSecurity.h"
+#include "foundation/files/WWWLoaderHelper.h"
+#include "foundation/scheduling/CoroutineManager.h"
+#include "foundation/scheduling/KelvoTimeProvider.h"
+#include "kit/text/Text.h"
+#include "model/EngineModel.h"
+#include "platform/system/Debug.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+#include <libxml/parser.h>
+#include <malloc.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using ViewModels::Engine;
+
+constexpr int SmallSize = 2500;
+constexpr int LargeSize = 10000;
+
+constexpr const char* PlainElement = R"(<Element Id="E#"/>)";
+constexpr const char* ScriptedElement = R"(
+    <Element Id="E#" Title="Flask #" SourceId="Flask" IsClickable="{Binding IsVisible, ElementId=E0}">
+      <Triggers>
+        <EventTrigger Event="Click"><Actions><GotoState ElementId="E#" StateId="Open#"/></Actions></EventTrigger>
+      </Triggers>
+      <StateGroups><StateGroup Id="Lid#"><States>
+        <State Id="Closed#" IsDefault="true"/><State Id="Open#" AnimationId="Open"/>
+      </States></StateGroup></StateGroups>
+    </Element>)";
+
+std::string MakeDocument(const char* element, int count) {
+    std::string text = R"(<Engine XmlVersion="85"><Scenes><Scene Id="Lab"><Elements>)";
+    for (int index = 0; index < count; ++index) {
+        text += Text::Replace(element, "#", std::to_string(index));
+    }
+    return text + "</Elements></Scene></Scenes></Engine>";
+}
+
+/// A process that runs one engine at a time, without views.
+class Player {
+public:
+    Player() {
+        Modules::RegisterTypes();
+        Kelvo::Debug::SetConsoleEnabled(false);
+        Testing::LoadSetup();
+        _registry = Core::IoCContainer::GetGlobalInstance();
+        Core::EngineIoCMapper(*_registry).RegisterCoroutineManager(*Make<Core::CoroutineManager>(false));
+        Modules::RegisterEngineMappings(*_registry);
+        Testing::RegisterViewlessDrivers(*_registry, _playback);
+    }
+
+    ~Player() {
+        Stop();
+        _registry = nullptr;
+        ResetGlobals();
+    }
+
+    Engine& Activate(const std::string& document) {
+        const Engine::Collaborators collaborators{.IoCContainer = _registry,
+                                                  .Setup = Settings::Setup::Default(),
+                                                  .LoaderHelper = Helpers::WWWLoaderHelper::Default()};
+        const auto model = Core::EngineDocument::DeserializeEngineModel(document, false);
+        const auto engine =
+            Make<Engine>(*model, collaborators, Engine::FileMetaData(), *Make<Core::KelvoTimeProvider>());
+        Engine::SetDefault(*engine);
+        engine->PreInitialize();
+        engine->Activate();
+        return *engine;
+    }
+
+    /// Up to the scene being shown.
+    Engine& Start(const std::string& document) {
+        Engine& engine = Activate(document);
+        engine.StartInitialize();
+        for (int step = 0; step < 5; ++step) {
+            engine.FixedTick(0.02);
+        }
+        FreeUnreferencedObjects();
+        return engine;
+    }
+
+    void Stop() {
+        if (Engine::HasDefault()) {
+            Engine::GetDefault().Destroy();
+        }
+        FreeUnreferencedObjects();
+    }
+
+private:
+    Ref<Core::IoCContainer> _registry;
+    std::vector<std::string> _playback;
+};
+
+double SecondsToLoad(int count, Engine& (Player::*load)(const std::string&)) {
+    const std::string document = MakeDocument(ScriptedElement, count);
+    Player player;
+    return Bench::SecondsOfPrepared([&] {
+        player.Stop();
+        return [&] { (player.*load)(document); };
+    });
+}
+
+double SecondsOfIdleSteps(int count) {
+    Player player;
+    Engine& engine = player.Start(MakeDocument(ScriptedElement, count));
+    return Bench::SecondsOf([&] {
+        for (int step = 0; step < 1000; ++step) {
+            engine.FixedTick(0.02);
+        }
+    });
+}
+
+double HeapBytes() {
+    const auto heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
+
+} // namespace
+
+RATIO(EngineActivationGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(SmallSize, [](int count) { return SecondsToLoad(count, &Player::Activate); });
+}
+
+RATIO(EngineFirstSceneGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(SmallSize, [](int count) { return SecondsToLoad(count, &Player::Start); });
+}
+
+RATIO(EngineActivationToParsing, 25) {
+    const std::string document = MakeDocument(ScriptedElement, LargeSize);
+    const double parsing = Bench::SecondsOf(
+        [&] { xmlFreeDoc(xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr, 0)); });
+    return SecondsToLoad(LargeSize, &Player::Activate) / parsing;
+}
+
+RATIO(EngineKilobytesForEachElement, 16) {
+    const std::string document = MakeDocument(PlainElement, LargeSize);
+    Player player;
+    const double before = HeapBytes();
+    player.Start(document);
+    return (HeapBytes() - before) / LargeSize / 1024;
+}
+
+RATIO(EngineIdleStepLargeToSmall, 2) {
+    return SecondsOfIdleSteps(LargeSize) / SecondsOfIdleSteps(100);
+}
+
+RATIO(UrlCheckOfOneLineGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(SmallSize, [](int count) {
+        const std::string line =
+            Text::Repeat(R"(<OpenURL URL="https://a"/><Label Text="a href=&quot;b&quot; <!-- "/>)", count) +
+            "quintor.example";
+        return Bench::SecondsOf([&] { Core::EngineDocument::CheckUrlsSecurity(line); });
+    });
+}

@@ -1,0 +1,89 @@
+#include "engine/document/EngineDocument.h"
+
+#include "engine/document/UrlSecurity.h"
+#include "kit/text/Regex.h"
+#include "kit/text/Text.h"
+#include "support/Testing.h"
+
+#include <random>
+
+namespace {
+
+using namespace Zemra::Zarar::Core::EngineDocument;
+using Testing::FailureOf;
+using testing::HasSubstr;
+
+bool PassesUrlCheck(std::string_view text) {
+    return FailureOf([&] { CheckUrlsSecurity(text); }) == "no exception";
+}
+
+TEST(EngineDocumentTest, MergesAnElementWithItsBase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<A Id="a" P="1" CloneCount="2" Q="2"/><B R="3" BasedOn="a" P="9"/>)", R"(<A P="9" Q="2" R="3" />)"},
+        {R"(<A Id="a"><X/><Y/><Z/></A><B Id="b" BasedOn="a"><X N="1"/><W/><Y N="2"/></B>)",
+         R"(<A Id="b"><Z /><Y N="2" /><X N="1" /></A>)"},
+        {R"(<A Id="a" P="1"/><B Id="b" BasedOn="a" Q="2"/><C BasedOn="b"/>)", R"(<B Q="2" />)"},
+    };
+    for (const auto& [elements, merged] : cases) {
+        const XmlDocument document = PrepareEngineXmlDocument(Format("<Engine>{0}</Engine>", elements), false);
+        EXPECT_EQ(document.GetRoot().GetElements().back()->ToString(), merged);
+    }
+}
+
+TEST(EngineDocumentTest, RefusesABaseThatIsMissingOrAmbiguous) {
+    for (const char* bases : {"", R"(<A Id="a"/><A Id="a"/><A Id="a"/>)"}) {
+        EXPECT_THAT(FailureOf([&] {
+                        PrepareEngineXml(Format(R"(<Engine Id="a">{0}<B BasedOn="a"/></Engine>)", bases), false);
+                    }),
+                    HasSubstr("Element BasedOn Id 'a' could not be found"));
+    }
+}
+
+TEST(EngineDocumentTest, AllowsPlainHttpOnlyWhereTheLearnerLeavesForAnotherSite) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"(<Asset AssetPath="HTTP://cdn.test/a"/>)", false},
+        {R"(<Asset AssetPath="https://cdn.test/a"/>)", true},
+        {"<!-- see\nhttp://cdn.test/a -->", true},
+        {R"(<OpenURL URL="http://elsewhere.test/"/>)", true},
+        {R"(<OpenURL URL="http://www.quintor.example/"/>)", false},
+        {"<OpenURL URL=\"x\"/>\n<Image URL=\"http://cdn.test/a\"/>", false},
+        {R"(<Label Text="&lt;a href=&quot;http://quintor.example/&quot;&gt;"/>)", true},
+        {R"(<A xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema"/>)",
+         true},
+    };
+    for (const auto& [element, passes] : cases) {
+        EXPECT_EQ(PassesUrlCheck(Format("<Engine>{0}</Engine>", element)), passes) << element;
+    }
+}
+
+TEST(EngineDocumentTest, NamesTheLineOfAnInsecureLinkInTheOriginalText) {
+    EXPECT_THAT(FailureOf([] {
+                    DeserializeEngineModel(
+                        "<Engine>\n<!--\n\n-->\r\n<OpenURL URL='http://a'/>\n<Asset AssetPath='http://a'/></Engine>",
+                        false);
+                }),
+                HasSubstr("Unexpected usage of 'http://' in Engine xml file at line 6"));
+}
+
+TEST(EngineDocumentTest, PassesTheSameDocumentsAsThePatternsThatAuthorsKnow) {
+    TrustedDomains() = {"a.b"};
+    const Regex exemptions[] = {Regex(R"((<openurl).*(url[\s]*=(?!.*a.b).*))"),
+                                Regex(R"((a href[\s]*=[\s]*&quot;{1}).*((?!.*a.b).*)(&quot;))"),
+                                Regex("<!--.*?-->", RegexOptions::Singleline)};
+    const std::array pieces{"<openurl",      "url",    "url=", "=",       " ",    "\n", "a href",
+                            "a href=&quot;", "&quot;", "a.b",  "http://", "<!--", "-->"};
+    std::mt19937 random(1);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = "<";
+        for (int piece = 0; piece < 12; ++piece) {
+            text += pieces[random() % pieces.size()];
+        }
+        std::string rest = text;
+        for (const Regex& exemption : exemptions) {
+            rest = exemption.Replace(rest, "");
+        }
+        ASSERT_EQ(PassesUrlCheck(text), !Text::Contains(rest, "http://")) << text;
+    }
+}
+
+} // namespace
