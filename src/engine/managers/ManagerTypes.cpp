@@ -6,11 +6,12 @@
 #include "engine/managers/MessageDialog.h"
 #include "engine/managers/Navigation.h"
 #include "engine/managers/PopupManager.h"
+#include "engine/managers/PouringManager.h"
 
 namespace Zemra::Zarar::Core {
 
 void RegisterManagerTypes() {
-    RegisterType<FocusManager, ConversationManager, PopupManager, Navigation, ClickCounter>();
+    RegisterType<FocusManager, ConversationManager, PopupManager, PouringManager, Navigation, ClickCounter>();
     RegisterType<MessageDialog, MessageDialogButton>();
 }
 

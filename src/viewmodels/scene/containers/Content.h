@@ -54,6 +54,9 @@ public:
     void Activate(bool startSimulation);
     void Deactivate() override { Deactivate(IsSimulationRunning()); }
     void Deactivate(bool stopSimulation);
+    /// For a content that has left its collection. It is destroyed a step later, because the script that emptied
+    /// it may still reach its holder through it.
+    void Retire();
 
     Event<Content&> SimulationIteration;
 

@@ -5,6 +5,10 @@
 
 #include <limits>
 
+namespace Zemra::Zarar::Model {
+class ContentModel;
+}
+
 /// What the contents of a container and those of a surface point have in common.
 namespace Zemra::Zarar::ViewModels::ContentArithmetic {
 
@@ -21,6 +25,7 @@ struct MixedColor {
     bool HasNonTransparentContent = false;
 };
 
+Ref<Model::ContentModel> MakeModel(const std::string& contentTypeId, double amount);
 double Sum(const std::vector<Portion>& portions);
 /// An amount as it is compared with a capacity.
 double RoundForCapacity(double amount);

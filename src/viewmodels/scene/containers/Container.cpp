@@ -1,0 +1,335 @@
+#include "viewmodels/scene/containers/Container.h"
+
+#include "core/collections/ObservableCollection.h"
+#include "engine/IEngine.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scheduling/DeferredCall.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/text/Text.h"
+#include "model/chemistry/SubstanceModels.h"
+#include "model/scene/ContainerModels.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+#include <cmath>
+
+namespace Zemra::Zarar::ViewModels {
+
+using Collections::ContentCollection;
+using Helpers::Extensions::StringExtensions::Localize;
+
+CanTransferContentToChecker::CanTransferContentToChecker(std::string_view text) : _allowsAny(text == "{Any}") {
+    if (!_allowsAny && !text.empty()) {
+        _tags = Text::Split(text, ';');
+    }
+}
+
+bool CanTransferContentToChecker::AllowTransferTo(const Container& container) const {
+    const std::vector<std::string> tags = container.GetTags();
+    return _allowsAny || std::ranges::find_first_of(tags, _tags) != tags.end();
+}
+
+const Property<Ref<Substances::MixtureCollection>> Container::MixturesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<int> Container::MaxContentTypeProperty{{.Default = std::numeric_limits<int>::max(), .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<double> Container::DropAmountProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Ref<Collections::ContentCollection>> Container::ContentsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<std::vector<std::string>> Container::ImpactsProperty;
+const Property<bool> Container::AllowContentTransferProperty{{.Default = true}};
+const Property<bool> Container::AllowContentPickupProperty{{.Default = true}};
+const Property<std::string> Container::CanTransferContentToProperty{{.Default = "{Any}", .Flags = Flag::EditorChangeable | Flag::Internal, .Changed = &Container::RebuildTransferChecker}};
+const Property<float> Container::PickupRateProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> Container::DropoffRateProperty{{.Default = "0.1", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> Container::ContentsTooltipProperty{{.Default = DefaultContentsTooltip, .Flags = Flag::EditorChangeable}};
+const Property<float> Container::SurfaceRadiusProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<float> Container::SurfaceAreaMultiplierProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<double> Container::MaxAmountProperty{{.Default = 100, .Flags = Flag::EditorChangeable}};
+const Property<double> Container::OverflowAmountProperty{{.Flags = Flag::EditorChangeable}};
+const Property<std::string> Container::AcceptableContentsProperty{{.Flags = Flag::EditorChangeable}};
+const Property<double> Container::MinAmountProperty{{.Flags = Flag::EditorChangeable}};
+const Property<double> Container::MinAmountPortionProperty{{.Default = 0.001, .Flags = Flag::EditorChangeable}};
+const Property<float> Container::ContentHeightProperty{{.Flags = Flag::NonPersistent}};
+const Property<double> Container::ClosureSurfaceAreaProperty{{.Flags = Flag::NonPersistent}};
+const Property<Weak<Base>> Container::TooltipFormatterProperty{{.Flags = Flag::EditorChangeable, .Changed = &Container::ResetTooltip}};
+const Property<bool> Container::IsPouringModeProperty{{.Flags = Flag::EditorChangeable}};
+
+void Container::Describe(TypeBuilder<Container>& type) {
+    type.Property("Mixtures", MixturesProperty)
+        .Property("MaxContentType", MaxContentTypeProperty)
+        .Property("DropAmount", DropAmountProperty)
+        .Property("Contents", ContentsProperty)
+        .Property("Impacts", ImpactsProperty)
+        .Property("AllowContentTransfer", AllowContentTransferProperty)
+        .Property("AllowContentPickup", AllowContentPickupProperty)
+        .Property("CanTransferContentTo", CanTransferContentToProperty)
+        .Property("PickupRate", PickupRateProperty)
+        .Property("DropoffRate", DropoffRateProperty)
+        .Property("ContentsTooltip", ContentsTooltipProperty)
+        .Property("SurfaceRadius", SurfaceRadiusProperty)
+        .Property("SurfaceAreaMultiplier", SurfaceAreaMultiplierProperty)
+        .Property("MaxAmount", MaxAmountProperty)
+        .Property("OverflowAmount", OverflowAmountProperty)
+        .Property("AcceptableContents", AcceptableContentsProperty)
+        .Property("MinAmount", MinAmountProperty)
+        .Property("MinAmountPortion", MinAmountPortionProperty)
+        .Property("ContentHeight", ContentHeightProperty)
+        .Property("ClosureSurfaceArea", ClosureSurfaceAreaProperty)
+        .Property("TooltipFormatter", TooltipFormatterProperty)
+        .Property("IsPouringMode", IsPouringModeProperty)
+        .Member("ClosureFacing", &Container::GetClosureFacing)
+        .Member("AcceptableContentsCollection", &Container::GetAcceptableContentsCollection)
+        .Member("IsInfiniteSourceContainer", &Container::IsInfiniteSourceContainer)
+        .Member("IsCursorElement", &Container::IsCursorElement)
+        .Member("ActualMinimumAmount", &Container::GetActualMinimumAmount)
+        .Member("SurfaceRadiusNormalized", &Container::GetSurfaceRadiusNormalized)
+        .Member("ContainsMixture", &Container::ContainsMixture)
+        .Member("OriginalTooltip", &Container::GetOriginalTooltip)
+        .Method("AddImpact", &Container::AddImpact)
+        .Method("RemoveImpact", &Container::RemoveImpact)
+        .Method("ForceResetTooltip", &Container::ForceResetTooltip);
+}
+
+Ref<Container> Container::Create(IViewModel& parent) {
+    return Make<Container>(*Make<Model::ContainerModel>(), parent);
+}
+
+void Container::Init(Model::ContainerModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    SetProtected(MixturesProperty, Make<Substances::MixtureCollection>(*model.Mixtures, this));
+    SetContents(Make<ContentCollection>(*model.Contents, this));
+}
+
+void Container::OnLoad() {
+    Super::OnLoad();
+    RebuildTransferChecker();
+    if (GetSurfaceAreaMultiplier() != 1) {
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("Container '{0}': SurfaceAreaMultiplier should only be used to try to find a "
+                                       "good size for the surface area",
+                                       GetId()));
+    }
+    AddHandlerAndInvokeOnce(AcceptableContentsProperty, {this, &Container::OnAcceptableContentsChanged});
+    AddHandlerAndInvokeOnce(ContentsProperty, {this, &Container::OnContentsChanged});
+    AddHandlerAndInvokeOnce(ContentsTooltipProperty, {this, &Container::ResetTooltip});
+    if (GetMaxAmount() > 0 && (GetMinAmount() < 0 || GetMinAmount() > GetMaxAmount())) {
+        throw ElementException(this, "MinAmount of Container {0} has to be between 0 and MaxAmount.", GetId());
+    }
+
+    Helpers::ReactionHelper::ReactOnCollectionChange(*GetMixtures(), std::string(RuntimeType().GetName()),
+                                                     {this, &Container::MixturesChanged});
+    GetContents()->Overflow += {this, &Container::SetOverflowAmount};
+    GetContents()->AddHandler(ContentCollection::AmountProperty, {this, &Container::OnAmountChanged});
+    GetContents()->InvokePropertyChangedHandlersOnce(ContentCollection::AmountProperty);
+}
+
+void Container::Activate() {
+    if (IsAwaitingItsState()) {
+        return;
+    }
+    Super::Activate();
+    // A trigger may have deactivated it meanwhile, and even activated it again.
+    if (!IsActive() || GetContents()->IsActive()) {
+        return;
+    }
+    GetContents()->Activate();
+    GetMixtures()->Activate();
+    GetEngineRoot()->GetContentCollections()->Add(GetContents());
+    GetEngineRoot()->GetContainers()->Add(this);
+    ResetTooltip();
+}
+
+void Container::Deactivate() {
+    if (GetMixtures()->IsActive()) {
+        GetEngineRoot()->GetContainers()->Remove(this);
+        if (const auto all = GetEngineRoot()->GetContentCollections(); all->Contains(GetContents())) {
+            all->Remove(GetContents());
+        }
+        GetMixtures()->Deactivate();
+    }
+    if (GetContents()->IsActive()) {
+        GetContents()->Deactivate();
+    }
+    Super::Deactivate();
+}
+
+void Container::Destroy() {
+    // The base refuses an active element and passes over a destroyed one; neither may lose anything first.
+    if (!IsActive() && !IsDestroyed()) {
+        GetContents()->RemoveHandler(ContentCollection::AmountProperty, {this, &Container::OnAmountChanged});
+        GetContents()->Overflow -= {this, &Container::SetOverflowAmount};
+        Helpers::ReactionHelper::StopTrackingObject(*GetMixtures(), std::string(RuntimeType().GetName()));
+        RemoveHandler(ContentsTooltipProperty, {this, &Container::ResetTooltip});
+        RemoveHandler(ContentsProperty, {this, &Container::OnContentsChanged});
+        RemoveHandler(AcceptableContentsProperty, {this, &Container::OnAcceptableContentsChanged});
+        GetMixtures()->Destroy();
+    }
+    Super::Destroy();
+}
+
+void Container::ReleaseReferences() {
+    _dropOffRate = nullptr;
+    Super::ReleaseReferences();
+}
+
+Model::Enums::ClosureFacing Container::GetClosureFacing() const {
+    return RefreshClosureFacing.AskLast(Model::Enums::ClosureFacing::Irrelevant);
+}
+
+bool Container::IsCursorElement() const {
+    const Ptr<Player> player = GetEngineRoot()->GetPlayer();
+    return player && player->IsHoldingElement(this);
+}
+
+double Container::GetActualMinimumAmount() const {
+    return GetMinAmountPortion() > 0 && GetMaxAmount() > 0 ? GetMinAmountPortion() * GetMaxAmount() : 0;
+}
+
+Helpers::BindingExpression& Container::GetDropOffRateBindingExpression() {
+    if (!_dropOffRate) {
+        _dropOffRate = Make<Helpers::BindingExpression>(GetDropoffRate(), this);
+    }
+    return *_dropOffRate;
+}
+
+bool Container::ContainsMixture() const {
+    const Ptr<Substances::MixtureCollection> mixtures = GetMixtures();
+    if (!mixtures || std::max(std::abs(mixtures->GetTotalMass()), std::abs(mixtures->GetTotalVolume())) <= MinimumAmount) {
+        return false;
+    }
+    if (std::abs(GetContents()->GetAmount()) > MinimumAmount) {
+        throw PlatformException("Container [{0}] contains mixture and contents at the same time!", GetId());
+    }
+    return true;
+}
+
+void Container::AddImpact(const std::string& impact) {
+    std::vector<std::string> impacts = GetImpacts();
+    if (std::ranges::count(impacts, impact) == 0) {
+        impacts.push_back(impact);
+        SetImpacts(impacts);
+    }
+}
+
+void Container::RemoveImpact(const std::string& impact) {
+    std::vector<std::string> impacts = GetImpacts();
+    if (const auto found = std::ranges::find(impacts, impact); found != impacts.end()) {
+        impacts.erase(found);
+    }
+    SetImpacts(impacts);
+}
+
+bool Container::CheckTypeOfQuintorElement(QuintorElementType type) const {
+    return type == QuintorElementType::Container || Super::CheckTypeOfQuintorElement(type);
+}
+
+double Container::CalculateTotalMass() const {
+    return Super::CalculateTotalMass() + (GetMixtures() ? GetMixtures()->GetTotalMass() : 0);
+}
+
+bool Container::AcceptableContentsTypeId(const std::string& contentTypeId) const {
+    return _acceptableContents.empty() || std::ranges::count(_acceptableContents, contentTypeId) > 0;
+}
+
+Ptr<Content> Container::FindUnacceptableContent(const Container& holder) const {
+    for (const Ptr<Content> content : *holder.GetContents()) {
+        if (!AcceptableContentsTypeId(content->GetType())) {
+            return content;
+        }
+    }
+    return nullptr;
+}
+
+void Container::OnAcceptableContentsChanged() {
+    const std::string text = GetAcceptableContents();
+    _acceptableContents = text.empty() ? std::vector<std::string>() : Text::Split(text, AcceptableContentsSeparator);
+    if (const Ptr<Content> content = FindUnacceptableContent(*this)) {
+        throw ElementException(
+            this, "Found Content with ContentType '{0}' which is no longer accepted on Container with Id '{1}'",
+            content->GetType(), GetId());
+    }
+}
+
+void Container::OnContentsChanged() {
+    if (const Ptr<Content> content = FindUnacceptableContent(*this)) {
+        throw ElementException(
+            this, "Trying to set Content with ContentType '{0}' which is not accepted on Container with Id '{1}'",
+            content->GetType(), GetId());
+    }
+    if (!_acceptableContents.empty()) {
+        GetContents()->IsAcceptableInContainer = {this, &Container::AcceptableContentsTypeId};
+    }
+}
+
+void Container::OnAmountChanged() {
+    OnAmountOrMassChanged();
+    ResetTooltip();
+}
+
+void Container::OnAmountOrMassChanged() {
+    const auto capacity = static_cast<float>(GetContents()->GetMaxAmount());
+    const auto amount = static_cast<float>(GetContents()->GetAmount());
+    SetContentHeight(capacity > 0 ? std::min(1.0f, amount / capacity) : 1);
+}
+
+void Container::MixturesChanged() {
+    namespace DeferredCall = Core::DeferredCallManagement::DeferredCall;
+    UpdateTotalMass();
+    OnAmountOrMassChanged();
+    DeferredCall::InvokeLater(DeferredCall::StandardVisualizationDelay, {this, &Container::OnMixturesSettled});
+}
+
+void Container::OnMixturesSettled() {
+    if (IsDestroyed() || !GetEngineRoot()) {
+        return;
+    }
+    ResetTooltip();
+    if (!GetComments().empty()) {
+        DebugHelper::LogFormat(LogCategory::Platform, "Reacted on changes in container [{0}]", GetComments());
+    }
+}
+
+void Container::ResetTooltip() {
+    // The base asks for a reset while it is being constructed, before there are contents.
+    if (GetContents() && (GetContents()->GetAmount() > 0 || ContainsMixture())) {
+        SetTooltip(GetContentTooltipText(GetContentsTooltip()) + "[-]");
+        SetExtendedTooltip("");
+    } else {
+        Super::ResetTooltip();
+    }
+}
+
+std::string Container::GetOriginalTooltip() const {
+    return Localize(GetDefaultTooltip());
+}
+
+std::string Container::GetContentTooltipText(const std::string& contentsTooltip) {
+    const std::string text = contentsTooltip == DefaultContentsTooltip
+                                 ? "[66ffff]" + Localize(contentsTooltip) + "\n" + ContentTypesPlaceholder
+                                 : "[ffffff]" + Localize(contentsTooltip);
+    if (!Text::Contains(text, ContentTypesPlaceholder)) {
+        return text;
+    }
+    return Text::Replace(text, ContentTypesPlaceholder, "[ffffff]" + ListContents());
+}
+
+std::string Container::ListContents() {
+    using TooltipFormatters::ITooltipFormatter;
+    const Ptr<ITooltipFormatter> own = Cast<ITooltipFormatter>(GetTooltipFormatter());
+    const Ptr<ITooltipFormatter> formatter =
+        own ? own : Cast<ITooltipFormatter>(GetEngineRoot()->GetDefaultTooltipFormatter());
+    if (formatter && ContainsMixture()) {
+        return formatter->GetTooltipText(*this);
+    }
+
+    std::vector<std::string> names;
+    for (const Ptr<Content> content : *GetContents()) {
+        if (content->GetAmount() > 0) {
+            names.push_back(content->GetTypeName());
+        }
+    }
+    return Text::Join("\n", names);
+}
+
+} // namespace Zemra::Zarar::ViewModels
