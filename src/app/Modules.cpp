@@ -17,7 +17,9 @@
 #include "viewmodels/gui/GUITypes.h"
 #include "viewmodels/progression/media/MediaTypes.h"
 #include "viewmodels/progression/quests/QuestTypes.h"
+#include "viewmodels/scene/containers/ContainerTypes.h"
 #include "viewmodels/scene/elements/ElementTypes.h"
+#include "viewmodels/scene/scenes/SceneTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -37,6 +39,8 @@ void RegisterTypes() {
     ViewModels::RegisterMediaTypes();
     ViewModels::GUI::RegisterGUITypes();
     ViewModels::RegisterElementTypes();
+    ViewModels::RegisterContainerTypes();
+    ViewModels::RegisterSceneTypes();
     ViewModels::RegisterQuestTypes();
     ViewModels::Actions::RegisterCatalogueTypes();
     Core::RegisterManagerTypes();
@@ -49,6 +53,8 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterMediaMappings(registry);
     ViewModels::GUI::RegisterGUIMappings(registry);
     ViewModels::RegisterElementMappings(registry);
+    ViewModels::RegisterContainerMappings(registry);
+    ViewModels::RegisterSceneMappings(registry);
     ViewModels::RegisterQuestMappings(registry);
     ViewModels::Actions::RegisterCatalogueMappings(registry);
     Core::RegisterEnvironmentMappings(registry);

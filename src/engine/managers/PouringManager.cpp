@@ -33,19 +33,30 @@ bool IsBrimFull(const ViewModels::Container& container) {
 
 } // namespace
 
-const Property<bool> PouringManager::IsPouringModeActiveProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &PouringManager::MoveHand}};
+const Property<bool> PouringManager::IsPouringModeActiveProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &PouringManager::MoveHand}};
 const Property<bool> PouringManager::IsReadyToPourProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<float> PouringManager::TiltProperty{{.Flags = Flag::NonPersistent, .Coerce = &PouringManager::CoerceTilt}};
+const Property<float> PouringManager::TiltProperty{
+    {.Flags = Flag::NonPersistent, .Coerce = &PouringManager::CoerceTilt}};
 const Property<bool> PouringManager::TreatAsSolidProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<Weak<ViewModels::Container>> PouringManager::SourceContainerProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<Weak<ViewModels::Container>> PouringManager::TargetContainerProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<Ref<ViewModels::Substances::MixtureCollection>> PouringManager::TransferredMixturesProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<std::string> PouringManager::TransferredVolumeTextProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<std::string> PouringManager::TransferredMassTextProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<bool> PouringManager::IsSourceContainerEmptyProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<bool> PouringManager::IsSourceContainerFullProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<bool> PouringManager::IsTargetContainerEmptyProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<bool> PouringManager::IsTargetContainerFullProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Weak<ViewModels::Container>> PouringManager::SourceContainerProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Weak<ViewModels::Container>> PouringManager::TargetContainerProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<Ref<ViewModels::Substances::MixtureCollection>> PouringManager::TransferredMixturesProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<std::string> PouringManager::TransferredVolumeTextProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<std::string> PouringManager::TransferredMassTextProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> PouringManager::IsSourceContainerEmptyProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> PouringManager::IsSourceContainerFullProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> PouringManager::IsTargetContainerEmptyProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<bool> PouringManager::IsTargetContainerFullProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
 void PouringManager::Describe(TypeBuilder<PouringManager>& type) {
     type.Property("IsPouringModeActive", IsPouringModeActiveProperty)

@@ -32,19 +32,27 @@ bool CanTransferContentToChecker::AllowTransferTo(const Container& container) co
     return _allowsAny || std::ranges::find_first_of(tags, _tags) != tags.end();
 }
 
-const Property<Ref<Substances::MixtureCollection>> Container::MixturesProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<int> Container::MaxContentTypeProperty{{.Default = std::numeric_limits<int>::max(), .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<Ref<Substances::MixtureCollection>> Container::MixturesProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<int> Container::MaxContentTypeProperty{
+    {.Default = std::numeric_limits<int>::max(), .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<double> Container::DropAmountProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<Ref<Collections::ContentCollection>> Container::ContentsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<Collections::ContentCollection>> Container::ContentsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<std::vector<std::string>> Container::ImpactsProperty;
 const Property<bool> Container::AllowContentTransferProperty{{.Default = true}};
 const Property<bool> Container::AllowContentPickupProperty{{.Default = true}};
-const Property<std::string> Container::CanTransferContentToProperty{{.Default = "{Any}", .Flags = Flag::EditorChangeable | Flag::Internal, .Changed = &Container::RebuildTransferChecker}};
+const Property<std::string> Container::CanTransferContentToProperty{{.Default = "{Any}",
+                                                                     .Flags = Flag::EditorChangeable | Flag::Internal,
+                                                                     .Changed = &Container::RebuildTransferChecker}};
 const Property<float> Container::PickupRateProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> Container::DropoffRateProperty{{.Default = "0.1", .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> Container::ContentsTooltipProperty{{.Default = DefaultContentsTooltip, .Flags = Flag::EditorChangeable}};
+const Property<std::string> Container::DropoffRateProperty{
+    {.Default = "0.1", .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<std::string> Container::ContentsTooltipProperty{
+    {.Default = DefaultContentsTooltip, .Flags = Flag::EditorChangeable}};
 const Property<float> Container::SurfaceRadiusProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<float> Container::SurfaceAreaMultiplierProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
+const Property<float> Container::SurfaceAreaMultiplierProperty{
+    {.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<double> Container::MaxAmountProperty{{.Default = 100, .Flags = Flag::EditorChangeable}};
 const Property<double> Container::OverflowAmountProperty{{.Flags = Flag::EditorChangeable}};
 const Property<std::string> Container::AcceptableContentsProperty{{.Flags = Flag::EditorChangeable}};
@@ -52,7 +60,8 @@ const Property<double> Container::MinAmountProperty{{.Flags = Flag::EditorChange
 const Property<double> Container::MinAmountPortionProperty{{.Default = 0.001, .Flags = Flag::EditorChangeable}};
 const Property<float> Container::ContentHeightProperty{{.Flags = Flag::NonPersistent}};
 const Property<double> Container::ClosureSurfaceAreaProperty{{.Flags = Flag::NonPersistent}};
-const Property<Weak<Base>> Container::TooltipFormatterProperty{{.Flags = Flag::EditorChangeable, .Changed = &Container::ResetTooltip}};
+const Property<Weak<Base>> Container::TooltipFormatterProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Container::ResetTooltip}};
 const Property<bool> Container::IsPouringModeProperty{{.Flags = Flag::EditorChangeable}};
 
 void Container::Describe(TypeBuilder<Container>& type) {
@@ -195,7 +204,8 @@ Helpers::BindingExpression& Container::GetDropOffRateBindingExpression() {
 
 bool Container::ContainsMixture() const {
     const Ptr<Substances::MixtureCollection> mixtures = GetMixtures();
-    if (!mixtures || std::max(std::abs(mixtures->GetTotalMass()), std::abs(mixtures->GetTotalVolume())) <= MinimumAmount) {
+    if (!mixtures ||
+        std::max(std::abs(mixtures->GetTotalMass()), std::abs(mixtures->GetTotalVolume())) <= MinimumAmount) {
         return false;
     }
     if (std::abs(GetContents()->GetAmount()) > MinimumAmount) {

@@ -1,9 +1,9 @@
 #include "viewmodels/scene/containers/Content.h"
 
 #include "engine/IEngine.h"
-#include "viewmodels/chemistry/simulations/SimulationNotFoundException.h"
 #include "model/scene/ContainerModels.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/chemistry/simulations/SimulationNotFoundException.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 
@@ -23,7 +23,8 @@ Routine DestroyUnlessTakenBack(Ref<Content> content) {
 const Property<Weak<Simulators::Simulation>> Content::SimulationProperty{{.Flags = Flag::NonPersistent}};
 const Property<double> Content::AmountProperty{{.Flags = Flag::EditorChangeable}};
 const Property<Model::Color> Content::ColorProperty{{.Flags = Flag::NonPersistent}};
-const Property<std::string> Content::TypeProperty{{.Flags = Flag::EditorChangeable, .Changed = &Content::TypeChangedHandler}};
+const Property<std::string> Content::TypeProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Content::TypeChangedHandler}};
 
 void Content::Describe(TypeBuilder<Content>& type) {
     type.Property("Simulation", SimulationProperty)

@@ -131,8 +131,9 @@ bool ContentCollection::ContainsContent(const std::string& contentTypeId) const 
 
 void ContentCollection::CheckIsAcceptable(const std::string& contentTypeId) const {
     if (IsAcceptableInContainer && !IsAcceptableInContainer(contentTypeId)) {
-        throw ElementException(
-            this, "Trying to set Content with ContentType '{0}' which is not accepted on this Container", contentTypeId);
+        throw ElementException(this,
+                               "Trying to set Content with ContentType '{0}' which is not accepted on this Container",
+                               contentTypeId);
     }
 }
 

@@ -5,7 +5,8 @@
 namespace Zemra::Zarar::ViewModels {
 
 const Property<int> ContentType::OpacityProperty{{.Default = 100, .Flags = Flag::EditorChangeable}};
-const Property<Model::Color> ContentType::ColorProperty{{.Default = Model::Color::White(), .Flags = Flag::EditorChangeable}};
+const Property<Model::Color> ContentType::ColorProperty{
+    {.Default = Model::Color::White(), .Flags = Flag::EditorChangeable}};
 const Property<double> ContentType::ViscosityProperty{{.Flags = Flag::EditorChangeable}};
 const Property<bool> ContentType::OverrideContentColorProperty{{.Flags = Flag::EditorChangeable}};
 const Property<std::string> ContentType::SimulationProperty;

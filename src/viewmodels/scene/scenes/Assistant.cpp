@@ -15,7 +15,8 @@ struct LatestAssistant {
 
 } // namespace
 
-const Property<bool> Assistant::IsMovingProperty{{.Flags = Flag::NonPersistent | Flag::EditorChangeable, .Changed = &Assistant::OnIsMovingChanged}};
+const Property<bool> Assistant::IsMovingProperty{
+    {.Flags = Flag::NonPersistent | Flag::EditorChangeable, .Changed = &Assistant::OnIsMovingChanged}};
 const Property<std::string> Assistant::LookToPositionProperty{{.Flags = Flag::NonPersistent | Flag::EditorChangeable}};
 const Property<float> Assistant::MovementSpeedProperty{{.Default = 1, .Flags = Flag::EditorChangeable}};
 const Property<Model::Vector2> Assistant::MoveDestinationProperty{{.Default = Model::Vector2::Infinity()}};

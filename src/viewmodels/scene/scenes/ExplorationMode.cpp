@@ -11,7 +11,8 @@
 namespace Zemra::Zarar::ViewModels {
 
 const Property<bool> ExplorationMode::IsExploringProperty{{.Flags = Flag::WriteProtected}};
-const Property<Ref<Collections::ExplorationHistory>> ExplorationMode::ExplorationHistoryProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<Collections::ExplorationHistory>> ExplorationMode::ExplorationHistoryProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 
 void ExplorationMode::Describe(TypeBuilder<ExplorationMode>& type) {
     type.Property("IsExploring", IsExploringProperty)

@@ -5,17 +5,25 @@
 
 namespace Zemra::Zarar::ViewModels {
 
-const Property<Model::Vector3> ExplorationScene::RootPositionProperty{{.Default = Model::Vector3::Infinity(), .Flags = Flag::EditorChangeable}};
+const Property<Model::Vector3> ExplorationScene::RootPositionProperty{
+    {.Default = Model::Vector3::Infinity(), .Flags = Flag::EditorChangeable}};
 const Property<Model::Vector3> ExplorationScene::RootRotationProperty{{.Flags = Flag::EditorChangeable}};
 const Property<float> ExplorationScene::RootScaleProperty{{.Default = 1, .Flags = Flag::EditorChangeable}};
-const Property<Model::Enums::ExplorationBackground> ExplorationScene::BackgroundProperty{{.Flags = Flag::EditorChangeable}};
-const Property<Model::Enums::ExplorationMovePreset> ExplorationScene::MovePresetProperty{{.Flags = Flag::EditorChangeable}};
-const Property<Model::Enums::ExplorationRotatePreset> ExplorationScene::RotatePresetProperty{{.Default = Model::Enums::ExplorationRotatePreset::Unconstrained, .Flags = Flag::EditorChangeable}};
-const Property<Ref<BaseCollection<Element>>> ExplorationScene::ExploredElementsProperty{{.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
-const Property<std::string> ExplorationScene::OrientationCubeIdProperty{{.Default = "", .Flags = Flag::EditorChangeable}};
+const Property<Model::Enums::ExplorationBackground> ExplorationScene::BackgroundProperty{
+    {.Flags = Flag::EditorChangeable}};
+const Property<Model::Enums::ExplorationMovePreset> ExplorationScene::MovePresetProperty{
+    {.Flags = Flag::EditorChangeable}};
+const Property<Model::Enums::ExplorationRotatePreset> ExplorationScene::RotatePresetProperty{
+    {.Default = Model::Enums::ExplorationRotatePreset::Unconstrained, .Flags = Flag::EditorChangeable}};
+const Property<Ref<BaseCollection<Element>>> ExplorationScene::ExploredElementsProperty{
+    {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
+const Property<std::string> ExplorationScene::OrientationCubeIdProperty{
+    {.Default = "", .Flags = Flag::EditorChangeable}};
 const Property<std::string> ExplorationScene::GUIElementIdProperty{{.Default = "", .Flags = Flag::EditorChangeable}};
-const Property<float> ExplorationScene::MinRootScaleProperty{{.Default = MinObjectScale, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<float> ExplorationScene::MaxRootScaleProperty{{.Default = std::numeric_limits<float>::max(), .Flags = Flag::NonPersistent}};
+const Property<float> ExplorationScene::MinRootScaleProperty{
+    {.Default = MinObjectScale, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<float> ExplorationScene::MaxRootScaleProperty{
+    {.Default = std::numeric_limits<float>::max(), .Flags = Flag::NonPersistent}};
 
 void ExplorationScene::Describe(TypeBuilder<ExplorationScene>& type) {
     type.Property("RootPosition", RootPositionProperty)

@@ -65,11 +65,15 @@ private:
     SceneHandler _onShown;
 };
 
-const Property<Ref<Scene>> SceneCollection::CurrentSceneProperty{{.Flags = Flag::NonPersistent, .Changed = &SceneCollection::OnCurrentSceneChanged}};
+const Property<Ref<Scene>> SceneCollection::CurrentSceneProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &SceneCollection::OnCurrentSceneChanged}};
 const Property<std::string> SceneCollection::CurrentSceneIdProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
-const Property<Ref<Scene>> SceneCollection::BackgroundSceneProperty{{.Flags = Flag::NonPersistent, .Changed = &SceneCollection::OnBackgroundSceneChanged}};
-const Property<std::string> SceneCollection::BackgroundSceneIdProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
-const Property<std::string> SceneCollection::BackgroundFocusedElementIdProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<Ref<Scene>> SceneCollection::BackgroundSceneProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &SceneCollection::OnBackgroundSceneChanged}};
+const Property<std::string> SceneCollection::BackgroundSceneIdProperty{
+    {.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<std::string> SceneCollection::BackgroundFocusedElementIdProperty{
+    {.Flags = Flag::WriteProtected | Flag::Internal}};
 
 void SceneCollection::Describe(TypeBuilder<SceneCollection>& type) {
     type.Property("CurrentScene", CurrentSceneProperty)

@@ -25,7 +25,8 @@ float GetTipRadius(const Container& tool) {
 
 } // namespace
 
-const Property<Ref<Collections::SurfacePointCollection>> FlatContainer::SurfacePointsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<Collections::SurfacePointCollection>> FlatContainer::SurfacePointsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<Ref<BaseCollection<Content>>> FlatContainer::ContentsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
 const Property<float> FlatContainer::RadiusProperty;
 const Property<int> FlatContainer::DensityProperty{{.Default = 100, .Flags = Flag::EditorChangeable}};

@@ -13,7 +13,8 @@ namespace Zemra::Zarar::ViewModels {
 
 using Model::SurfacePoint;
 
-const Property<Ref<Model::PointAmountMap>> SurfaceContent::PointAmountsProperty{{.Flags = Flag::Internal | Flag::WriteProtected, .Changed = &SurfaceContent::UpdateTotalAmountAndModel}};
+const Property<Ref<Model::PointAmountMap>> SurfaceContent::PointAmountsProperty{
+    {.Flags = Flag::Internal | Flag::WriteProtected, .Changed = &SurfaceContent::UpdateTotalAmountAndModel}};
 
 void SurfaceContent::Describe(TypeBuilder<SurfaceContent>& type) {
     type.Property("PointAmounts", PointAmountsProperty)
@@ -65,7 +66,8 @@ void SurfaceContent::AddPointAmount(SurfacePoint& point, double amount) {
 void SurfaceContent::RemovePointAmount(SurfacePoint& point, double amount) {
     if (!ContainsPoint(point)) {
         throw ElementException(
-            GetModel(), "Couldn't subtract amount in Coordinate ({0}, {1}), because it's not exist in SurfaceContent {2}",
+            GetModel(),
+            "Couldn't subtract amount in Coordinate ({0}, {1}), because it's not exist in SurfaceContent {2}",
             point.Coordinate.X, point.Coordinate.Y, GetTypeId());
     }
     AddPointAmount(point, -amount);
@@ -94,8 +96,8 @@ void SurfaceContent::JoinSavedAmounts(const std::vector<Ref<SurfacePoint>>& poin
         if (amounts.Contains(*point)) {
             continue;
         }
-        const auto key =
-            std::ranges::find_if(unjoined, [&](Ptr<SurfacePoint> copy) { return copy->Coordinate == point->Coordinate; });
+        const auto key = std::ranges::find_if(
+            unjoined, [&](Ptr<SurfacePoint> copy) { return copy->Coordinate == point->Coordinate; });
         if (key != unjoined.end()) {
             amounts.ReplaceKey(**key, *point);
             unjoined.erase(key);

@@ -7,7 +7,8 @@
 
 namespace Zemra::Zarar::ViewModels::Collections {
 
-const Property<std::vector<std::string>> SurfaceContentCollection::CurrentContentTypesProperty{{.Flags = Flag::NonPersistent}};
+const Property<std::vector<std::string>> SurfaceContentCollection::CurrentContentTypesProperty{
+    {.Flags = Flag::NonPersistent}};
 
 void SurfaceContentCollection::Describe(TypeBuilder<SurfaceContentCollection>& type) {
     type.Property("CurrentContentTypes", CurrentContentTypesProperty)
@@ -48,8 +49,8 @@ ContentType& SurfaceContentCollection::GetContentModel(const std::string& id) co
 }
 
 Ptr<SurfaceContent> SurfaceContentCollection::GetContent(std::string_view contentTypeId) const {
-    const auto found =
-        std::find_if(begin(), end(), [&](Ptr<SurfaceContent> content) { return content->GetTypeId() == contentTypeId; });
+    const auto found = std::find_if(begin(), end(),
+                                    [&](Ptr<SurfaceContent> content) { return content->GetTypeId() == contentTypeId; });
     return found != end() ? *found : nullptr;
 }
 

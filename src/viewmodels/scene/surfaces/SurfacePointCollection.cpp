@@ -28,9 +28,12 @@ int CountRings(int density) {
 
 } // namespace
 
-const Property<Ref<ObservableCollection<Model::SurfacePoint>>> SurfacePointCollection::PointsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
-const Property<Ref<SurfaceContentCollection>> SurfacePointCollection::SurfaceContentsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
-const Property<std::vector<std::string>> SurfacePointCollection::CurrentContentTypesProperty{{.Flags = Flag::NonPersistent}};
+const Property<Ref<ObservableCollection<Model::SurfacePoint>>> SurfacePointCollection::PointsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<SurfaceContentCollection>> SurfacePointCollection::SurfaceContentsProperty{
+    {.Flags = Flag::NonPersistentOnPurpose}};
+const Property<std::vector<std::string>> SurfacePointCollection::CurrentContentTypesProperty{
+    {.Flags = Flag::NonPersistent}};
 
 void SurfacePointCollection::Describe(TypeBuilder<SurfacePointCollection>& type) {
     type.Property("Points", PointsProperty)
