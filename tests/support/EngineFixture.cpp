@@ -112,8 +112,8 @@ void EngineFixture::PrepareProcess() {
     _registry = Core::IoCContainer::GetGlobalInstance();
     Core::EngineIoCMapper(*_registry).RegisterCoroutineManager(*Make<Core::CoroutineManager>(true));
     Core::CoroutineManager::SetNativeHost(RoutineHost());
-    Builder::Components::SetTimeoutDispatcher::Create(nullptr);
-    Core::DeferredCallManagement::DeferredCallDispatcher::Create(nullptr);
+    Builder::Components::SetTimeoutDispatcher::Create(RoutineHost().GetGameObject());
+    Core::DeferredCallManagement::DeferredCallDispatcher::Create(RoutineHost().GetGameObject());
 
     Modules::RegisterEngineMappings(*_registry);
     if (HasViews) {
