@@ -28,6 +28,9 @@ class InstantSceneView : public Object, public Views::IView {
 public:
     void Init(Scene& scene, Ptr<Views::IView> /*parentView*/) {
         _scene = scene;
+        if (scene.GetAssetPath().empty() && !Is<ViewModels::LoaderScene>(scene)) {
+            scene.SetUrl("nowhere");
+        }
         scene.OnSceneLoad = {this, [](const std::string&, const Callback& onDownloaded) { onDownloaded(); }};
         scene.AddHandler(Scene::IsShowingProperty, {this, &InstantSceneView::OnIsShowingChanged});
     }

@@ -28,7 +28,7 @@ bool IsPlainConversation(const Conversation& conversation) {
 
 const Property<Ref<BaseCollection<Conversation>>> ConversationManager::ConversationsWithoutQuizzesProperty{
     {.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<std::vector<std::string>> ConversationManager::ShownConversationsProperty{
+const Property<Ref<List<std::string>>> ConversationManager::ShownConversationsProperty{
     {.Changed = &ConversationManager::OnShownConversationsChanged}};
 const Property<std::string> ConversationManager::EventConversationProperty{
     {.Converter = Converters::TextPreparationForDisplayConverter}};
@@ -104,6 +104,19 @@ void ConversationManager::OnConversationIdChanged(DependencyObject& conversation
                                                   const DependencyPropertyChangedEventArgs& change) {
     _conversations.Remove(change.OldValue.GetText());
     _conversations.Add(change.NewValue.GetText(), CastOrThrow<Conversation>(conversation));
+}
+
+std::vector<std::string> ConversationManager::GetShownConversations() const {
+    const Ptr<List<std::string>> ids = Get(ShownConversationsProperty);
+    return ids ? std::vector<std::string>(ids->begin(), ids->end()) : std::vector<std::string>();
+}
+
+void ConversationManager::SetShownConversations(const std::vector<std::string>& ids) {
+    const auto list = Make<List<std::string>>();
+    for (const std::string& id : ids) {
+        list->Add(id);
+    }
+    Set(ShownConversationsProperty, list);
 }
 
 void ConversationManager::AddToShownConversations(const std::string& id) {

@@ -68,7 +68,7 @@ public:
     using Element = ViewModels::Element;
 
     static const Property<Ref<BaseCollection<Conversation>>> ConversationsWithoutQuizzesProperty;
-    static const Property<std::vector<std::string>> ShownConversationsProperty;
+    static const Property<Ref<List<std::string>>> ShownConversationsProperty;
     static const Property<std::string> EventConversationProperty;
     static const Property<bool> IsCorrectAnswerShownProperty;
 
@@ -78,8 +78,8 @@ public:
     Ptr<BaseCollection<Conversation>> GetConversationsWithoutQuizzes() const override;
     bool IsWaiting() const override { return _isWaiting; }
     void SetIsWaiting(bool value) override { _isWaiting = value; }
-    std::vector<std::string> GetShownConversations() const override { return Get(ShownConversationsProperty); }
-    void SetShownConversations(const std::vector<std::string>& ids) override { Set(ShownConversationsProperty, ids); }
+    std::vector<std::string> GetShownConversations() const override;
+    void SetShownConversations(const std::vector<std::string>& ids) override;
     std::string GetEventConversation() const override { return Get(EventConversationProperty); }
     void SetEventConversation(const std::string& value) override { Set(EventConversationProperty, value); }
     bool IsCorrectAnswerShown() const override { return Get(IsCorrectAnswerShownProperty); }
