@@ -24,6 +24,7 @@
 #include "viewmodels/gui/widgets/GUIMarkdown.h"
 #include "viewmodels/gui/widgets/GUIRelativeImage.h"
 #include "viewmodels/gui/widgets/GUIVideo.h"
+#include "viewmodels/scene/screens/GUIMessageDialog.h"
 
 namespace Zemra::Zarar::ViewModels::GUI {
 
@@ -61,6 +62,7 @@ void RegisterGUIMappings(Core::IoCContainer& registry) {
     MapTopLevelPanel<GUITooltip3DModel, GUITooltip3D>(registry);
     MapTopLevelPanel<GUITooltip2DModel, GUITooltip2D>(registry);
     MapTopLevelPanel<GUIHelpPanelModel, GUIHelpPanel>(registry);
+    MapTopLevelPanel<GUIMessageDialogModel, GUIMessageDialog>(registry);
 
     MapElement<GUITableModel, GUITable>(registry);
     MapElement<GUITabControlModel, GUITabControl>(registry);

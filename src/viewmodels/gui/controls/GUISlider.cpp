@@ -101,7 +101,7 @@ void GUISlider::Activate() {
 }
 
 void GUISlider::Deactivate() {
-    ReplaceMarkupExtension(IsLockedProperty, nullptr);
+    DropLockBinding();
     GetThumb()->Deactivate();
     GetForeground()->Deactivate();
     Super::Deactivate();
@@ -204,8 +204,16 @@ void GUISlider::ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> 
     }
 }
 
+void GUISlider::DropLockBinding() {
+    if (HasMarkupExtensionForProperty(IsLockedProperty)) {
+        RemoveMarkupExtension(IsLockedProperty);
+        // That left the last value in the model, where a save must still find the binding.
+        WriteLockIntoModel(GetInternalIsLocked());
+    }
+}
+
 void GUISlider::ApplyLock() {
-    ReplaceMarkupExtension(IsLockedProperty, nullptr);
+    DropLockBinding();
     BindOrEvaluateBooleanProperty(GetParentContext(), IsLockedProperty, GetInternalIsLocked());
 }
 

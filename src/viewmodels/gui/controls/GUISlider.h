@@ -79,6 +79,7 @@ private:
     float ToPosition(double number) const;
     float ToNumber(float position) const;
     void KeepThumbAboveTrack();
+    void DropLockBinding();
     void ApplyLock();
     void AnnounceLock(bool isLocked);
     void WriteLockIntoModel(const std::string& lock);

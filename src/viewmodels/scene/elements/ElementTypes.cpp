@@ -1,7 +1,6 @@
 #include "viewmodels/scene/elements/ElementTypes.h"
 
 #include "core/IoCContainer.h"
-#include "model/gui/GUIPopupModels.h"
 #include "model/scene/PlaceholderModels.h"
 #include "model/scene/ScreenModels.h"
 #include "viewmodels/scene/elements/Decal.h"
@@ -28,7 +27,6 @@ void RegisterElementMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Model::PlayerModel>().TypeOf<Player>().To<Player>();
     registry.RegisterFor<Model::ScreenModel>().TypeOf<Screen>().To<Screen>();
     registry.RegisterFor<Model::FloatingScreenModel>().TypeOf<Screen>().To<FloatingScreen>();
-    registry.RegisterFor<Model::GUI::GUIMessageDialogModel>().TypeOf<GUIBase>().To<GUIMessageDialog>();
 }
 
 } // namespace Zemra::Zarar::ViewModels

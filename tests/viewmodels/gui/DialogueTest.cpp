@@ -1,0 +1,385 @@
+#include "viewmodels/gui/GUIFixture.h"
+
+#include "engine/managers/ConversationManager.h"
+#include "engine/managers/MessageDialog.h"
+#include "support/LoopbackServer.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
+#include "viewmodels/gui/panels/GUITable.h"
+#include "viewmodels/gui/widgets/GUIMarkdown.h"
+#include "viewmodels/progression/library/Image.h"
+#include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/progression/quests/IScoreManager.h"
+#include "viewmodels/progression/quizzes/ConversationOption.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::ViewModels::GUI {
+
+using Dialogue::Conversation;
+using Dialogue::MultipleChoiceQuiz;
+
+/// A dialogue with a Next button and a table of answer buttons, as content builds it.
+class DialogueTest : public GUIFixture {
+protected:
+    void StartDialogue(const std::string& conversations, const std::string& rest = {}) {
+        StartGUI(
+            R"(<GUIDialogue Id="Dialogue" DataContext="Dialogue" IsVisible="false" IsNotificationPopup="false" IsAutoHide="true" MarkdownId="Theory">
+                <GUIButton Id="Next" Command="NextConversationCommand"/>
+                <GUITable Id="Rows" ItemSource="{Binding Options}"><GUIItemTemplate>
+                    <GUIButton Id="Answer" Command="NextConversationCommand"/></GUIItemTemplate></GUITable></GUIDialogue>
+            <GUIDialogue Id="Aside" IsVisible="false"/>
+            <GUIPopup Id="Reader" IsVisible="false"><GUIMarkdown Id="Theory"/></GUIPopup>)",
+            "<Conversations>" + conversations + "</Conversations>" + rest);
+    }
+
+    GUIDialogue& Popup() const { return Find<GUIDialogue>("Dialogue"); }
+    void Show(const std::string& id) {
+        GetEngine().GetConversationManager()->StartConversation("Dialogue", id, "", false, nullptr, true);
+    }
+
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const Ptr<ConversationOption> option : *Popup().GetOptions()) {
+            rows.push_back(option->GetSentenceDisplay());
+        }
+        return rows;
+    }
+
+    void Choose(const std::string& sentence) {
+        for (const Ptr<GUIPanel> row : *Find<GUITable>("Rows").GetItems()) {
+            if (CastOrThrow<ConversationOption>(row->GetDataContext()).GetSentence() == sentence) {
+                Click(row->GetGUIChildren()->GetItem(0)->GetId());
+                return;
+            }
+        }
+        ADD_FAILURE() << sentence << " is not on offer";
+    }
+};
+
+TEST_F(DialogueTest, AChainOfConversationsPlaysToItsEnd) {
+    StartDialogue(R"(<Conversation Id="Hello" Sentence="Hello." NextConvId="Ask" ImageId="Cell"/>
+        <Conversation Id="Ask" Sentence="Ready?" NextConvId="Bye"><Options><Option Sentence="Yes"/>
+            <Option Sentence="or" IsClickable="false"/><Option Sentence="No" NextConvId="Hello"/></Options></Conversation>
+        <Conversation Id="Bye" Sentence="Bye."/>)",
+                  R"(<Images><Image Id="Cell" Title="A cell" URL="cell.png"/></Images>)");
+    Show("Hello");
+    EXPECT_TRUE(Popup().IsVisible() && Popup().GetNextButton() && Find<Image>("Cell").IsUnlocked());
+    EXPECT_EQ(Popup().GetImageTitle(), "A cell");
+    Click("Next");
+    EXPECT_THAT(Rows(), ElementsAre("Ready?", "a)  Yes", "or", "b)  No"));
+    EXPECT_EQ(Popup().GetSentence(), "");
+    EXPECT_FALSE(Popup().GetNextButton());
+    Choose("No");
+    EXPECT_EQ(Popup().GetSentence(), "Hello.");
+    Click("Next");
+    Choose("Yes");
+    EXPECT_THAT(Notifications, IsEmpty());
+    Click("Next");
+    EXPECT_FALSE(Popup().IsVisible());
+    EXPECT_THAT(Notifications, ElementsAre("PopupClosed Bye"));
+    EXPECT_THAT(GetEngine().GetConversationManager()->GetShownConversations(), ElementsAre("Hello", "Ask", "Bye"));
+}
+
+TEST_F(DialogueTest, ASuccessorMayLieElsewhereBeMissingOrBeTakenOver) {
+    StartDialogue(
+        R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B" Sentence="B." CurrentGUIDialogueId="Aside"/>
+        <Conversation Id="Lost" NextConvId="None"/><Conversation Id="Odd" ImageId="Next"/>)");
+    Show("A");
+    Click("Next");
+    EXPECT_EQ(Find<GUIDialogue>("Aside").GetSentence(), "B.");
+    EXPECT_THAT(FailureOf([&] { Show("Odd"); }), HasSubstr("Id provided (Next) is not an image"));
+    Show("Lost");
+    EXPECT_THAT(FailureOf([&] { Click("Next"); }), HasSubstr("No conversation with ID 'None' exists."));
+
+    std::string ended;
+    Popup().OnNextConversation += {Owner(), [&] { Show("A"); }};
+    Popup().ConversationEnded += {Owner(), [&](const std::string& id) { ended = id; }};
+    Click("Next");
+    EXPECT_EQ(Popup().GetConversationId(), "A");
+    EXPECT_EQ(ended, "Lost");
+}
+
+TEST_F(DialogueTest, OnlyTheConversationBeingShownRefreshesThePopup) {
+    StartDialogue(R"(<Conversation Id="A" Sentence="A." NextConvId="B"/><Conversation Id="B" Sentence="B."/>)");
+    Show("A");
+    Click("Next");
+    Find<Conversation>("A").SetNextConvId("Elsewhere");
+    EXPECT_EQ(Popup().GetSentence(), "B.");
+    EXPECT_EQ(Popup().GetNextConvId(), "");
+    Find<Conversation>("B").SetNextConvId("A");
+    EXPECT_EQ(Popup().GetNextConvId(), "A");
+}
+
+TEST_F(DialogueTest, AResumedDialogueShowsItsConversationAgain) {
+    StartDialogue(R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B" Sentence="B."/>)");
+    Show("A");
+    Click("Next");
+    Resume();
+    EXPECT_EQ(Popup().GetSentence(), "B.");
+    EXPECT_TRUE(Popup().IsVisible() && Popup().GetNextButton());
+}
+
+TEST_F(DialogueTest, ABareSentenceFadesAfterItsReadingTimeAndLetsTheLearnerExplore) {
+    StartDialogue(R"(<Conversation Id="Stay"/><Conversation Id="Look" IsExplorable="true"/>)");
+    GetEngine().GetPlayer()->SetIsFreeLook(false);
+    std::vector<float> durations;
+    Popup().OnStartCountdownTimer += {Owner(), [&](float seconds) { durations.push_back(seconds); }};
+    Popup().UpdateConversationSentence("Short.");
+    Popup().UpdateConversationSentence(Text::Repeat("é", 100));
+    EXPECT_THAT(durations, ElementsAre(2, ::testing::FloatEq(6)));
+    EXPECT_FALSE(Popup().GetNextButton());
+    EXPECT_TRUE(Popup().GetExploreButton());
+    Show("Stay");
+    EXPECT_FALSE(Popup().GetExploreButton());
+    Show("Look");
+    EXPECT_TRUE(Popup().GetExploreButton());
+}
+
+TEST_F(DialogueTest, TheCountdownRestartsStopsAndTimesOut) {
+    StartDialogue(R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B"/>)");
+    Show("A");
+    Popup().SetTimeLimit(2);
+    RunFor(1.5);
+    Popup().SetTimeLimit(3);
+    RunFor(1);
+    EXPECT_EQ(Popup().GetTimeLeft(), 2);
+    Popup().SetTimeLimit(0);
+    RunFor(5);
+    EXPECT_EQ(Popup().GetTimeLeft(), 0);
+    EXPECT_EQ(Popup().GetConversationId(), "A");
+    Popup().SetTimeLimit(1);
+    RunFor(1.2);
+    EXPECT_EQ(Popup().GetConversationId(), "B");
+}
+
+TEST_F(DialogueTest, ReadingMoreHidesTheDialogueUntilTheTheoryCloses) {
+    StartDialogue(R"(<Conversation Id="A" ReadMoreUrl="acids"/>)");
+    Show("A");
+    EXPECT_TRUE(Popup().GetReadMoreButton());
+    EXPECT_EQ(Find<GUIMarkdown>("Theory").GetSlug(), "acids");
+    EXPECT_FALSE(IsVisible("Reader"));
+
+    Popup().SetWikiReferralDialog(true, nullptr);
+    Popup().ReadMore();
+    EXPECT_TRUE(IsVisible("Reader") && !Popup().IsVisible() && Find<Conversation>("A").IsViewTheoryClicked());
+    EXPECT_EQ(GetEngine().GetMessageDialog()->GetTitle(), "This page is not available in your language");
+    Find<GUIPopup>("Reader").ClosePopup();
+    EXPECT_TRUE(Popup().IsVisible());
+}
+
+/// Speaks until the test says that the voice has ended.
+class ScriptedVoice : public Core::SilentVoiceManager, public Interfaces::IVoiceManagerFactory {
+    PLAIN_OBJECT(ScriptedVoice, Core::SilentVoiceManager)
+
+public:
+    Ref<IVoiceManager> CreateVoiceManager(IEngine&) override { return this; }
+    bool IsEnabled() const override { return true; }
+    bool ConversationStarted(Conversation&, const std::string&, bool, const Callback& onFinishPlaying) override {
+        _onFinishPlaying = onFinishPlaying;
+        return true;
+    }
+
+    void Finish() {
+        if (const Callback onFinishPlaying = std::exchange(_onFinishPlaying, nullptr)) {
+            onFinishPlaying();
+        }
+    }
+
+private:
+    Callback _onFinishPlaying;
+};
+
+TEST_F(DialogueTest, InFreeLookAConversationGoesOnAfterItsVoice) {
+    const auto voice = Make<ScriptedVoice>();
+    GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(voice);
+    StartGUI(R"(<GUIScreen><GUIDialogue Id="Dialogue"/></GUIScreen>)", R"(<Conversations>
+        <Conversation Id="A" NextConvId="B"/><Conversation Id="B" NextConvId="C"/><Conversation Id="C" NextConvId="Ask"/>
+        <Conversation Id="Ask" NextConvId="A"><Options><Option Sentence="Yes"/></Options></Conversation></Conversations>)");
+    const auto afterVoice = [&](double seconds) {
+        voice->Finish();
+        RunFor(seconds);
+        return Popup().GetConversationId();
+    };
+    Show("A");
+    EXPECT_EQ(afterVoice(0.5), "A");
+    EXPECT_EQ(afterVoice(0.2), "B");
+
+    // A conversation that the learner leaves during the pause is not left a second time.
+    afterVoice(0.3);
+    Popup().NextConversation();
+    RunFor(2);
+    EXPECT_EQ(Popup().GetConversationId(), "C");
+
+    GetEngine().GetAudioCenter()->SetIsVoiceEnabled(false);
+    EXPECT_EQ(afterVoice(2), "C");
+    GetEngine().GetAudioCenter()->SetIsVoiceEnabled(true);
+    Show("Ask");
+    EXPECT_EQ(afterVoice(2), "Ask");
+}
+
+class QuizTest : public DialogueTest {
+protected:
+    static std::string Quiz(const std::string& id, const std::string& attributes, const std::string& children = {}) {
+        return Format(R"(<Quiz Id="{0}" Sentence="Which?" {1}><Options><Option Sentence="Wrong"/>
+            <Option Sentence="Right" IsCorrectAnswer="true"/><Option Sentence="Worse"/></Options>{2}</Quiz>)",
+                      id, attributes, children);
+    }
+
+    /// Shows the quiz "Q".
+    void StartQuiz(const std::string& attributes, const std::string& children = {}, const std::string& others = {}) {
+        StartDialogue(Quiz("Q", attributes, children) + others,
+                      R"(<Attributes><Attribute Id="Praise"/><Attribute Id="Blame"/></Attributes>)");
+        Show("Q");
+    }
+
+    void AnswerWrongly(int times) {
+        for (int attempt = 0; attempt < times; ++attempt) {
+            Choose("Wrong");
+            RunFor(0.6);
+        }
+    }
+
+    int Score() const { return GetEngine().GetScoreManager()->GetScore(); }
+};
+
+TEST_F(QuizTest, EachWrongAnswerLowersThePointsAlsoAcrossAResume) {
+    const std::tuple<const char*, int, int> cases[] = {
+        {R"(MaxPoint="10" PointReduction="3" MinPoint="2")", 0, 10},
+        {R"(MaxPoint="10" PointReduction="3" MinPoint="2")", 1, 7},
+        {R"(MaxPoint="10" PointReduction="3" MinPoint="2")", 4, 2},
+        {R"(MaxPoint="10" PointReduction="5")", 2, 0},
+        {R"(MaxPoint="10" NoScore="true")", 0, 0},
+    };
+    for (const auto& [points, wrongAnswers, expected] : cases) {
+        for (const bool resumes : {false, true}) {
+            StartQuiz(points);
+            AnswerWrongly(wrongAnswers);
+            if (resumes) {
+                Resume();
+            }
+            Choose("Right");
+            EXPECT_EQ(Score(), expected) << points << " after " << wrongAnswers << (resumes ? ", resumed" : "");
+            EXPECT_FALSE(Popup().IsVisible());
+        }
+    }
+}
+
+TEST_F(QuizTest, PointsThatAreLeftOutComeFromTheScoreManager) {
+    StartDialogue(Quiz("Q", ""),
+                  R"(<ScoreManager DefaultQuizMaxPoint="8" DefaultQuizMinPoint="3" DefaultQuizPointReduction="4"/>)");
+    Show("Q");
+    AnswerWrongly(2);
+    Choose("Right");
+    EXPECT_EQ(Score(), 3);
+}
+
+TEST_F(QuizTest, AnswersAreShuffledBelowTheQuestionAndLetteredAsShown) {
+    StartQuiz("");
+    const auto showWith = [&](unsigned seed) {
+        MultipleChoiceQuiz::SetShuffleSeed(seed);
+        Show("Q");
+        return Rows();
+    };
+    std::set<std::vector<std::string>> orders;
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        using ::testing::StartsWith;
+        orders.insert(showWith(seed));
+        EXPECT_THAT(Rows(), ElementsAre("Which?", StartsWith("a)  "), StartsWith("b)  "), StartsWith("c)  ")));
+    }
+    EXPECT_EQ(orders.size(), 6);
+    EXPECT_EQ(showWith(3), showWith(3));
+    Find<MultipleChoiceQuiz>("Q").SetRandomizeOptionOrder(false);
+    EXPECT_THAT(showWith(3), ElementsAre("Which?", "a)  Wrong", "b)  Right", "c)  Worse"));
+}
+
+TEST_F(QuizTest, MessagesLeadOnAndSeveralActionsRunOnLeaving) {
+    const auto twice = [](const std::string& id) {
+        return Text::Repeat(R"(<Setter Target="{Binding Value, ElementId=)" + id + R"(}" Adjustment="1"/>)", 2);
+    };
+    StartQuiz(
+        R"(CorrectMessage="Good." WrongMessage="No.")",
+        "<CorrectActions>" + twice("Praise") + "</CorrectActions><WrongActions>" + twice("Blame") + "</WrongActions>");
+    for (const int blame : {2, 4}) {
+        Choose("Worse");
+        EXPECT_EQ(Popup().GetSentence(), "No.");
+        EXPECT_EQ(Popup().GetLastChosenOption(), "Worse");
+        EXPECT_THAT(Rows(), IsEmpty());
+        Click("Next");
+        EXPECT_EQ(ValueOf("Blame"), blame);
+    }
+    Choose("Right");
+    EXPECT_EQ(ValueOf("Praise"), 0);
+    Click("Next");
+    EXPECT_EQ(ValueOf("Praise"), 2);
+    EXPECT_THAT(Notifications, ElementsAre("PopupClosed Q"));
+}
+
+TEST_F(QuizTest, WhenTheAttemptsRunOutTheNextQuizFollowsAfterAPause) {
+    StartQuiz(R"(MaxPoint="10" MaxAttempts="2" NextConvId="Second")", "", Quiz("Second", ""));
+    AnswerWrongly(1);
+    Choose("Wrong");
+    RunFor(0.4);
+    EXPECT_TRUE(Rows().empty() && !Popup().GetNextButton());
+    RunFor(0.2);
+    EXPECT_EQ(Popup().GetConversationId(), "Second");
+
+    Popup().ShowPreviousQuiz();
+    Choose("Right");
+    EXPECT_EQ(Score(), 0);
+}
+
+TEST_F(QuizTest, OnlyASurveyMayLackACorrectAnswer) {
+    const auto start = [&](const char* attempts) {
+        StartDialogue(
+            Format(R"(<Quiz Id="Q" MaxAttempts="{0}"><Options><Option Sentence="Fine"/></Options></Quiz>)", attempts));
+        Show("Q");
+    };
+    EXPECT_THAT(FailureOf([&] { start("0"); }), HasSubstr("Quiz Q has no correct option."));
+    start("1");
+    Choose("Fine");
+    EXPECT_TRUE(Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered());
+    EXPECT_EQ(Popup().GetLastChosenOption(), "");
+}
+
+TEST_F(QuizTest, AnAuthorsPreviewDoesNotCount) {
+    StartQuiz(R"(MaxPoint="10")");
+    Find<MultipleChoiceQuiz>("Q").SetAllowSendAnswerData(false);
+    Choose("Right");
+    EXPECT_EQ(Score(), 0);
+    EXPECT_FALSE(Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered());
+}
+
+TEST_F(QuizTest, EachAnswerIsPostedUntilTheQuizIsAnswered) {
+    Testing::LoopbackServer server;
+    server.Serve("/answers", "{}");
+    SettingsDocument = Format(
+        R"(<Settings EngineXML="Engine_A.xml" PlayCount="3"><Server Url="{0}" Token="t"><ServerAPI Id="QuizStatistic" Path="answers"/></Server></Settings>)",
+        server.UrlOf());
+    StartQuiz(R"(MaxPoint="10" PointReduction="3" WrongMessage="No." NextConvId="Second")", "",
+              Quiz("Second", R"(MaxPoint="5")"));
+    const auto postedFields = [&](std::size_t index) {
+        RunUntil([&] { return server.RequestsTo("/answers").size() > index; });
+        return Text::Split(server.RequestsTo("/answers").at(index).Body, '&');
+    };
+    GetEngine().GetScoreManager()->SetMaxScore(15);
+    RunFor(1.5);
+    Choose("Worse");
+    EXPECT_THAT(postedFields(0), ElementsAre("PlayCount=3", "QuizId=Q", "LearningGoal=", "ChosenAnswer=Worse",
+                                             "AnswerIndex=3", "IsCorrect=False", "AttemptCount=1",
+                                             HasSubstr("StartTime=2024-03-0"), "CompletionTime=1.50", "Score=0",
+                                             "MaxScore=10", "SimulationMaxScore=15", "isViewTheoryClicked=False"));
+    Click("Next");
+    Choose("Right");
+    EXPECT_THAT(postedFields(1),
+                ::testing::IsSupersetOf({"AnswerIndex=2", "IsCorrect=True", "AttemptCount=2", "Score=7"}));
+
+    RunFor(0.6);
+    Popup().ShowPreviousQuiz();
+    Choose("Right");
+    RunFor(0.6);
+    Choose("Right");
+    EXPECT_THAT(postedFields(2), Contains("QuizId=Second"));
+    EXPECT_EQ(Score(), 12);
+}
+
+} // namespace Zemra::Zarar::ViewModels::GUI

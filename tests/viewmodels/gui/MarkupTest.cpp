@@ -1,0 +1,58 @@
+#include "viewmodels/gui/text/MarkupHelper.h"
+
+#include "kit/text/Text.h"
+#include "kit/xml/XmlElement.h"
+#include "support/LogCapture.h"
+#include "support/Testing.h"
+
+namespace Zemra::Zarar::Helpers::MarkupSupport {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+TEST(Markup, HtmlBecomesInlineMarkup) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},
+        {R"x(<color value="rgb(255, 0, 16)">H<sub>2</sub>O</color>)x", "[FF0010]H[sub]2[/sub]O[-]"},
+        {R"x(<color value="x rgb(300,0,0)">a</color>)x", "[12C0000]a[-]"},
+        {"<strong>a</strong> <em>b</em> <s>c</s><sup>2</sup>", "[b]a[/b] [i]b[/i] [s]c[/s][sup]2[/sup]"},
+        {"a<br/>b\\nc", "a\nb\nc"},
+        {"<b>a</b><!-- note --><![CDATA[<b>]]>&amp;", "a<b>&"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(MarkupHelper::GetBasicTextToDisplay(text, PlatformMode::WebGL), expected);
+    }
+}
+
+TEST(Markup, WhatIsMarkedForAnotherPlatformVanishes) {
+    const char* text = R"(a<span data-media="zspace">b<em>c</em></span><img src="x" data-media="portix"/>)";
+    EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::WebGL), "<p>a</p>");
+    EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::ZSpace), "<p>ab[i]c[/i]</p>");
+    EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::Portix), R"(<p>a<img src="x" /></p>)");
+}
+
+TEST(Markup, ASingleElementIsNotWrapped) {
+    EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay("<p>a</p>", PlatformMode::WebGL), "<p>a</p>");
+    const XmlElementPtr two = MarkupHelper::GetRichTextAsXmlToDisplay("<p>a</p> <p><b>b</b></p>", PlatformMode::WebGL);
+    EXPECT_EQ(two->ToString(), "<p><p>a</p> <p><b>b</b></p></p>");
+    EXPECT_EQ(MarkupHelper::GetElementsToDisplay(*two).size(), 3);
+}
+
+TEST(Markup, WhatCannotBeConvertedIsLoggedAndThrown) {
+    const std::tuple<std::string, PlatformMode, const char*> cases[] = {
+        {"a&nbsp;b", PlatformMode::WebGL, "[a&nbsp;b], [WebGL]"},
+        {"</p><p>", PlatformMode::WebGL, ""},
+        {Text::Repeat("<b>", 20000) + Text::Repeat("</b>", 20000), PlatformMode::WebGL, ""},
+        {"<color>a</color>", PlatformMode::WebGL, "Color attribute must have a value!"},
+        {"<color value='red'>a</color>", PlatformMode::WebGL, "[red] could not be parsed as rgb color."},
+        {"a", PlatformMode::Unknown, "cannot find data attribute value platform [Unknown]."},
+    };
+    for (const auto& [text, mode, reason] : cases) {
+        const Testing::LogCapture log;
+        EXPECT_THAT(Testing::FailureOf([&] { MarkupHelper::GetBasicTextToDisplay(text, mode); }),
+                    AllOf(HasSubstr("MarkupHelper could not prepare text for display"), HasSubstr(reason)));
+        EXPECT_EQ(log.Errors().size(), 1);
+    }
+}
+
+} // namespace Zemra::Zarar::Helpers::MarkupSupport

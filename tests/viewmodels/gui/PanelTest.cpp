@@ -1,0 +1,326 @@
+#include "viewmodels/gui/GUIFixture.h"
+
+#include "engine/managers/PopupManager.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "model/gui/GUIPanelModels.h"
+#include "model/media/MediaModels.h"
+#include "platform/widgets/core/UIRoot.h"
+#include "support/LoopbackServer.h"
+#include "viewmodels/gui/controls/GUIInput.h"
+#include "viewmodels/gui/controls/GUIViewport.h"
+#include "viewmodels/gui/panels/GUICollection.h"
+#include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/gui/panels/GUITable.h"
+#include "viewmodels/gui/popups/GUIHelpPanel.h"
+#include "viewmodels/gui/popups/GUIImageViewer.h"
+#include "viewmodels/gui/widgets/GUIMarkdown.h"
+#include "viewmodels/progression/library/Image.h"
+#include "viewmodels/progression/library/Wiki.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/screens/GUIMessageDialog.h"
+#include "viewmodels/scene/screens/Screen.h"
+
+namespace Zemra::Zarar::ViewModels::GUI {
+
+using WidgetTest = GUIFixture;
+
+TEST_F(WidgetTest, SizesAndPositionsFollowPivotParentAndScreen) {
+    StartGUI(R"(<GUIPanel Id="Top" Size="50%,300" Position="100%,0" Pivot="TopRight">
+        <GUIImage Id="Share" Size="50%+10,25%-5"/>
+        <GUIImage Id="Centred" Size="100,50" Pivot="Center" Align="BottomRight"/>
+        <GUIImage Id="Corner" Size="100,50" Position="10,20" Pivot="BottomRight"/></GUIPanel>)");
+    EXPECT_EQ(Find<GUIWidget>("Share").GetSize(), (Vector2{210, 70}));
+    EXPECT_EQ(Find<GUIWidget>("Centred").GetActualPosition(), (Vector2{-50, -25}));
+    EXPECT_EQ(Find<GUIWidget>("Corner").GetActualPosition(), (Vector2{-90, -30}));
+    EXPECT_EQ(Find<GUIWidget>("Top").GetActualPosition(), (Vector2{400, 0}));
+
+    // Without the platform the screen is 800 by 600; with it, 1280 by 720.
+    Helpers::KelvoHelper::SetIsKelvoAvailable(true);
+    GetEngine().OnScreenSizeUpdate();
+    Helpers::KelvoHelper::SetIsKelvoAvailable(false);
+    EXPECT_EQ(Find<GUIWidget>("Share").GetSize(), (Vector2{330, 70}));
+    EXPECT_EQ(Find<GUIWidget>("Top").GetActualPosition(), (Vector2{640, 0}));
+}
+
+TEST_F(WidgetTest, AuthoringMistakesAreNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<GUIImage Size="1,2,3"/>)", "Could not parse Vector2 from string '1,2,3'"},
+        {R"(<GUIImage ViewportId="V"><GUIViewport Id="V"/></GUIImage>)", "Cyclic dependency error"},
+        {R"(<GUITable><GUIItemTemplate><GUITable/></GUIItemTemplate></GUITable>)",
+         "Recursive GUITables are not supported"},
+        {R"(<GUITable Id="T"><GUILabel Id="L" Text="a;b"/></GUITable>)",
+         "Label for with Id 'L' GUITable 'T' is not allowed."},
+        {R"(<GUICheckbox Id="C" IsRadio="true"/>)", "Checkbox C needs to have RadioGroup."},
+        {R"(<GUIDropDownList Id="D"/>)", "DropDownList doesn't have Target and Items specified."},
+        {R"(<GUIDropDownList Id="D" Target="Plain"/>)", "Target provided is not a valid Binding path: 'Plain'"},
+        {R"(<GUISlider Id="S"><Foreground/></GUISlider>)", "You need to provide a Thumb Image on S"},
+        {R"(<GUISlider Id="S" ActualValueArray="1,,2"><Foreground/><Thumb/></GUISlider>)",
+         "ActualValueArray in S is not a floating number"},
+        {R"(<GUIScrollBar Target="Nothing"/>)", "Cannot find target Panel with Id 'Nothing'"},
+    };
+    for (const auto& [widget, message] : cases) {
+        const std::string failure = FailureOfGUI(Format("<GUIPanel>{0}</GUIPanel>", widget));
+        EXPECT_THAT(failure, HasSubstr(message));
+    }
+    EXPECT_THAT(
+        FailureOfGUI(R"(<GUITooltip2D Id="Tip" TooltipLabelId="I"><GUIImage Id="I"/><GUILabel/></GUITooltip2D>)"),
+        HasSubstr("No GUILabel found for 2D Tooltip Tip"));
+}
+
+TEST_F(WidgetTest, ALabelFollowsItsBindingAndItsContext) {
+    StartGUI(R"(<GUIPanel Id="Panel" DataContext="A"><GUILabel Id="Bound" Text="{Binding Value}"/>
+        <GUILabel Id="Plain" Text="one\ntwo" TextSize="51"/></GUIPanel>)",
+             R"(<Attributes><Attribute Id="A" Value="1"/><Attribute Id="B" Value="7"/></Attributes>)");
+    auto& label = Find<GUILabel>("Bound");
+    EXPECT_EQ(Find<GUILabel>("Plain").GetText(), "one\ntwo");
+    EXPECT_THAT(Log.Warnings(), Contains(HasSubstr("TextSize='51' is too big")));
+    EXPECT_EQ(Find<GUILabel>("Plain").GetFontSize(), 51);
+    Find<Attribute>("A").SetValue(2.5);
+    EXPECT_EQ(label.GetText(), "2.5");
+    Find<GUIPanel>("Panel").SetDataContext(Find<Attribute>("B"));
+    EXPECT_EQ(label.GetText(), "7");
+    label.SetInitialText("fixed");
+    Find<Attribute>("B").SetValue(8);
+    EXPECT_EQ(label.GetText(), "fixed");
+}
+
+TEST_F(WidgetTest, TextOnAScreenInTheLabUsesPreparedFontSizes) {
+    StartScene(
+        R"(<Element Id="Monitor"><Screens><Screen Id="Display" GUIScreenItem="Home"/></Screens></Element>)",
+        R"(<GUIScreenItems><GUIScreen Id="Home"><GUILabel Id="Label" TextSize="25"/></GUIScreen></GUIScreenItems>)");
+    auto& label =
+        *Find<Element>("Monitor").GetUIScreens().at(0)->GetGUIScreen()->FindChildrenRecursively<GUILabel>().at(0);
+    for (const auto& [size, font, scale] : {std::tuple{25, 33, 25.0f / 33}, {60, 55, 60.0f / 55}, {0, 0, 1.0f}}) {
+        label.SetTextSize(size);
+        EXPECT_EQ(label.GetFontSize(), font);
+        EXPECT_EQ(label.GetFontScale(), scale);
+    }
+}
+
+TEST_F(WidgetTest, AViewportLiesAboveItsImageAndShrinksWithTheZoom) {
+    StartGUI(
+        R"(<GUIPanel><GUIImage Id="Slide" Size="800,600" Depth="5"><GUIViewport Id="Lens" Depth="3" MaximumZoom="4.5"/></GUIImage></GUIPanel>)");
+    auto& lens = Find<GUIViewport>("Lens");
+    EXPECT_TRUE(lens.IsShown());
+    EXPECT_EQ(lens.GetDepth(), 6);
+    Find<GUIImage>("Slide").SetInitialSize("400,200");
+    EXPECT_EQ(lens.GetSize(), (Vector2{100, 50}));
+    lens.IncreaseZoom();
+    EXPECT_EQ(lens.GetZoom(), 4.5);
+    lens.SetZoom(1.5);
+    lens.DecreaseZoom();
+    EXPECT_EQ(lens.GetZoom(), 1);
+}
+
+TEST_F(WidgetTest, ImagesOpenFullScreenAndInTheViewer) {
+    StartGUI(R"(<GUIPanel><GUIImageViewer Id="Viewer"/><GUIButton Id="Thumb" ImageSource="cell.png"/></GUIPanel>)",
+             R"(<Images><Image Id="Cell" Title="A cell" URL="cell.png"/></Images>)");
+    auto& viewer = Find<GUIImageViewer>("Viewer");
+    viewer.ViewSingleItem("Cell");
+    EXPECT_EQ(viewer.GetCurrentItemTitle(), "A cell");
+    EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
+    EXPECT_THAT(FailureOf([&] { viewer.ViewSingleItem("None"); }), HasSubstr("Lookup doesn't contain key: None"));
+
+    EXPECT_EQ(Find<GUIButton>("Thumb").TryGetImage(), &Find<Image>("Cell"));
+    Find<GUIButton>("Thumb").ViewFullScreen();
+    EXPECT_THAT(ToText(Read("Engine", "MediaCenter.FullScreenImageURL")), HasSubstr("cell.png"));
+    viewer.CloseViewSingleItem();
+    EXPECT_EQ(ToText(Read("Engine", "MediaCenter.FullScreenImageURL")), "");
+}
+
+TEST_F(WidgetTest, ATheoryPageUnlocksSelectsAndShowsItsArticle) {
+    StartGUI(R"(<GUIPanel Id="Outer" IsVisible="false"><GUIMarkdown Id="Theory"/></GUIPanel>)");
+    auto& page = GUIMarkdown::ShowWikiMarkdown(GetEngine(), "Theory", "acids", false, false);
+    EXPECT_FALSE(IsVisible("Outer"));
+    GUIMarkdown::ShowWikiMarkdown(GetEngine(), "Theory", "acids-de", true, true);
+    EXPECT_TRUE(IsVisible("Outer"));
+    ASSERT_EQ(GetEngine().GetWikis()->GetCount(), 1);
+    EXPECT_TRUE(GetEngine().GetWikis()->GetItem(0)->IsSelected());
+    EXPECT_THAT(FailureOf([&] { GUIMarkdown::ShowWikiMarkdown(GetEngine(), "None", "a", true, true); }),
+                HasSubstr("Cannot find GUIMarkdown with Id 'None'"));
+
+    page.PopulateImages(R"(text <p><img src="a.png" title="A"/></p>)");
+    page.PopulateHyperlinks(R"( <Links><Link title="T" url="u"/></Links>)");
+    EXPECT_EQ(Read("Theory", "Images.0.Title"), Value("A"));
+    EXPECT_EQ(page.GetHyperlinks()->At(0), (Hyperlink{"T", "u"}));
+}
+
+using PanelTest = GUIFixture;
+
+TEST_F(PanelTest, TheCollectionShowsPanelsHandsDownTheFontAndKeepsTheDocumentInStep) {
+    Start(R"(<GUI DefaultFont="Fonts/Main"><GUIPanel Id="Old"><GUILabel Id="Label"/></GUIPanel><GUIScreen Id="Home"/>
+        <GUIMessageDialog Id="Message" IsVisible="false"/></GUI>)");
+    GUICollection& gui = *GetEngine().GetGUI();
+    EXPECT_TRUE(Find<GUILabel>("Label").IsShown());
+    EXPECT_EQ(Find<GUILabel>("Label").GetFontPath(), "Fonts/Main");
+    EXPECT_FALSE(Find<GUIScreen>("Home").IsShown());
+    EXPECT_TRUE(Is<GUIMessageDialog>(gui[2]));
+
+    gui.RefreshAll();
+    EXPECT_TRUE(gui[0]->IsPanelViewDirty());
+    EXPECT_EQ(Kelvo::UIRoot::GetTextPixelDensity(), 800.0f / 720);
+
+    const auto model = Make<Model::GUI::GUIPanelModel>();
+    model->SetId("New");
+    gui.Insert(1, Make<GUIPanel>(*model, gui.GetGUIRoot()));
+    EXPECT_TRUE(gui[1]->IsActive());
+    gui.RemoveAt(0);
+    Resume();
+    EXPECT_EQ(GetEngine().GetGUI()->GetItem(0)->GetId(), "New");
+    EXPECT_FALSE(FindOrNull("Old"));
+}
+
+TEST_F(PanelTest, AButtonSwitchesBetweenSiblingPanels) {
+    StartGUI(
+        R"(<GUIPanel><GUIPanel Id="One"><GUIButton Id="Go" DataContext="One" Command="ShowOtherPanel" CommandParameter="Two"/></GUIPanel>
+        <GUIPanel Id="Two" IsVisible="false"/><GUILabel Id="Caption"/></GUIPanel>)");
+    Click("Go");
+    EXPECT_FALSE(IsVisible("One"));
+    EXPECT_TRUE(IsVisible("Two") && IsVisible("Caption"));
+}
+
+TEST_F(PanelTest, AScreenShowsOnePageBesideItsDefaultPages) {
+    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Bar" IsDefault="true" IsVisible="false"/>
+        <GUIPage Id="Lab"><GUIButton Id="OnPage"/></GUIPage>
+        <GUIPage Id="Theory" TrackViewAs="Theory"><GUIPopup Id="Note" IsVisible="false"/></GUIPage>
+        <GUIPanel><GUIButton Id="Own"/></GUIPanel></GUIScreen>)");
+    const auto visible = [&] { return std::vector{IsVisible("Bar"), IsVisible("Lab"), IsVisible("Theory")}; };
+    EXPECT_THAT(visible(), ElementsAre(true, true, false));
+    Find<GUIPopup>("Note").OpenPopup();
+    EXPECT_THAT(visible(), ElementsAre(true, false, true));
+    EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
+    EXPECT_THAT(Find<GUIScreen>("Home").FindChildrenRecursively<GUIButton>(),
+                ElementsAre(&Find<GUIButton>("Own"), &Find<GUIButton>("OnPage")));
+}
+
+class TableTest : public GUIFixture {
+protected:
+    GUITable& StartTable(const std::string& text) {
+        StartGUI(R"(<GUIPanel><GUITable Id="Table" Depth="4" ItemSource="{Binding Images, ElementId=Engine}">
+            <GUIItemTemplate Id="Row"><GUIButton Id="Pick" Text=")" +
+                     text + R"("/></GUIItemTemplate></GUITable></GUIPanel>)",
+                 R"(<Images><Image Id="A" URL="a.png"/><Image Id="B" URL="b.png"/></Images>)");
+        return Find<GUITable>("Table");
+    }
+
+    void InsertImage(int position, const std::string& id) {
+        const auto model = Make<Model::ImageModel>();
+        model->SetId(id);
+        model->URL = "c.png";
+        GetEngine().GetImages()->Insert(position, Make<Image>(*model, GetEngine()));
+    }
+
+    /// The item of each row, and the id of the button in it.
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const Ptr<GUIPanel> row : *Find<GUITable>("Table").GetItems()) {
+            EXPECT_EQ(row->GetContext(), row->GetDataContext());
+            EXPECT_EQ(row->GetDepth(), 5);
+            rows.push_back(row->GetDataContext()->GetId() + " " + row->GetGUIChildren()->GetItem(0)->GetId());
+        }
+        return rows;
+    }
+};
+
+TEST_F(TableTest, RowsFollowTheItemsWhileShownAndAreUsedAgain) {
+    GUITable& table = StartTable("Pick me");
+    EXPECT_THAT(Rows(), ElementsAre("A Pick", "B Pick_1"));
+    GetEngine().GetImages()->RemoveAt(0);
+    InsertImage(1, "C");
+    InsertImage(0, "D");
+    EXPECT_THAT(Rows(), ElementsAre("D Pick_2", "B Pick_1", "C Pick"));
+
+    table.Hide();
+    InsertImage(0, "E");
+    EXPECT_EQ(Rows().size(), 3);
+    table.Show();
+    EXPECT_THAT(Rows(), ElementsAre("E Pick_2", "D Pick_1", "B Pick", "C Pick_3"));
+    GetEngine().GetImages()->Clear();
+    EXPECT_THAT(Rows(), IsEmpty());
+}
+
+TEST_F(TableTest, TheNextSimulationUsesItsOwnTemplateOfTheSameId) {
+    StartTable("first");
+    StartTable("second");
+    EXPECT_EQ(Find<GUIButton>("Pick").GetText(), "second");
+}
+
+using PopupTest = GUIFixture;
+
+TEST_F(PopupTest, OpeningAndClosingAreCountedAnnouncedAndSaved) {
+    StartGUI(
+        R"(<GUIPopup Id="Outer" IsVisible="false" IsNotificationPopup="false"><GUIPopup Id="Inner" IsVisible="false"/></GUIPopup>)");
+    auto& inner = Find<GUIPopup>("Inner");
+    inner.OpenPopup();
+    inner.OpenPopup();
+    EXPECT_TRUE(IsVisible("Outer"));
+    inner.ClosePopup();
+    inner.ClosePopup();
+    inner.ToggleVisibility();
+    EXPECT_THAT(Notifications, ElementsAre("PopupOpened", "PopupClosed", "PopupOpened"));
+    Resume();
+    EXPECT_EQ(Find<GUIPopup>("Inner").GetTimesOpened(), 1);
+    EXPECT_EQ(Find<GUIPopup>("Inner").GetTimesClosed(), 1);
+}
+
+TEST_F(PopupTest, FullScreenPopupsWhoseIdsContainEachOtherAreKeptApart) {
+    StartGUI(
+        R"(<GUIPopup Id="Popup" IsVisible="false" IsFullScreen="true"/><GUIPopup Id="Popup2" IsVisible="false" IsFullScreen="true"/>)");
+    const auto manager = GetEngine().GetPopupManager();
+    for (const auto& [first, second] : {std::pair{"Popup", "Popup2"}, {"Popup2", "Popup"}}) {
+        manager->ShowPopup(first);
+        manager->ShowPopup(second);
+        manager->ClosePopup(first);
+        EXPECT_TRUE(manager->IsAnyFullScreenPopup());
+        manager->ClosePopup(second);
+        EXPECT_FALSE(manager->IsAnyFullScreenPopup());
+    }
+}
+
+TEST_F(PopupTest, AModalPopupHidesItsOwnerUntilItCloses) {
+    StartGUI(R"(<GUIPanel Id="Frame"><GUIPopup Id="Owner"/></GUIPanel><GUIPopup Id="Modal"/>)");
+    auto& owner = Find<GUIPopup>("Owner");
+    auto& modal = Find<GUIPopup>("Modal");
+    owner.SetModalPopup(modal);
+    EXPECT_FALSE(IsVisible("Frame") || owner.IsVisible());
+    modal.ClosePopup();
+    EXPECT_TRUE(IsVisible("Frame") && owner.IsVisible());
+
+    modal.OpenPopup();
+    owner.SetModalPopup(modal);
+    owner.ReleaseModalPopup();
+    EXPECT_FALSE(modal.IsVisible() || owner.IsVisible());
+}
+
+TEST_F(PopupTest, TheHelpFormChecksTheAddressAndShowsTheServersAnswer) {
+    using State = Model::GUI::GUIHelpPanelState;
+    Testing::LoopbackServer server;
+    server.On("/help", {{.Body = "{}"}, {.Status = 500}});
+    SettingsDocument = Format(
+        R"(<Settings EngineXML="Engine_A.xml"><Server Url="{0}" Token="t"><ServerAPI Id="Help" Path="help" CatchError="false"/></Server></Settings>)",
+        server.UrlOf());
+    StartGUI(R"(<GUIHelpPanel Id="Help"><GUIInput Id="Mail" Text="ann@example"/><GUIInput Id="Question" Text="Why?"/>
+        <GUIButton Id="Send" DataContext="Help" Command="SendHelpQuery" CommandParameter="Mail;Question"/>
+        <GUIButton Id="Back" DataContext="Help" Command="ShowMainPanel"/></GUIHelpPanel>)");
+    auto& help = Find<GUIHelpPanel>("Help");
+    for (const char* ids : {"Mail", "Mail;Other"}) {
+        EXPECT_THAT(FailureOf([&] { help.SendHelpQuery(ids); }), HasSubstr("needs the ids of two inputs"));
+    }
+    Click("Send");
+    EXPECT_TRUE(help.GetEmailValidationVisible());
+
+    Find<GUIInput>("Mail").SetText("ann@example.org");
+    for (const State outcome : {State::Success, State::ServerError}) {
+        Click("Send");
+        EXPECT_EQ(help.GetResultMessage(), "Your request is being processed.");
+        RunUntil([&] { return help.GetState() != State::Processing; });
+        EXPECT_EQ(help.GetState(), outcome);
+        EXPECT_TRUE(help.GetBackButtonVisible());
+        Click("Back");
+        EXPECT_FALSE(help.GetResultPanelVisible());
+    }
+    EXPECT_THAT(server.RequestsTo("/help").at(0).Body, HasSubstr("question=Why"));
+}
+
+} // namespace Zemra::Zarar::ViewModels::GUI
