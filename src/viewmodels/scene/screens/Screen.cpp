@@ -140,7 +140,8 @@ void Screen::CancelHidingProcess() {
 void Screen::OnHide() {
     Super::OnHide();
     if (const Ptr<GUI::GUIScreen> gui = GetGUIScreen(); gui && !_isStartHiding) {
-        gui->DetachFromScreen(true);
+        // It is shown only once a view has attached it, and is hidden already when it has been deactivated.
+        gui->DetachFromScreen(gui->IsShown());
     }
 }
 

@@ -1,0 +1,176 @@
+#include <cmath>
+
+#include "LabTest.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/services/IPauseManager.h"
+#include "viewmodels/scene/states/Slot.h"
+#include "viewmodels/scene/states/StateCollections.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using testing::ElementsAre;
+using Testing::FailureOf;
+using testing::HasSubstr;
+using ElementTest = Testing::LabTest;
+using StateTest = Testing::LabTest;
+
+TEST_F(ElementTest, KeepsItsRotationWithinHalfATurn) {
+    StartLab(R"(<Element Id="Cup"/>)");
+    auto& cup = Find<Element>("Cup");
+    EXPECT_TRUE(std::isnan(cup.GetRotation()));
+    for (const auto& [given, kept] : {std::pair{540.f, 180.f}, {-540.f, -180.f}, {190.f, -170.f}, {-190.f, 170.f}}) {
+        cup.SetRotation(given);
+        EXPECT_EQ(cup.GetRotation(), kept);
+    }
+}
+
+TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
+    StartLab(R"(<Element Id="Rack" Mass="1" InheritTemperature="false" Temperature="20"><Elements>
+        <Placeholder Id="Hole"><CurrentElement Id="Tube" Mass="2"/></Placeholder>
+        <Element Id="Ice" Mass="4" InheritTemperature="false" Temperature="-5"/></Elements></Element>)");
+    auto& rack = Find<Element>("Rack");
+    EXPECT_EQ(rack.GetTotalMass(), 7);
+    Find<Element>("Ice").SetMass(3);
+    rack.SetTemperature(37);
+    EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 37);
+    EXPECT_EQ(Find<Element>("Ice").GetTemperature(), -5);
+    Click("Tube");
+    EXPECT_EQ(rack.GetTotalMass(), 4);
+}
+
+TEST_F(ElementTest, AClickOnAPartFocusesTheMachineFirst) {
+    StartLab(R"(<Element Id="Machine" IsFocusable="true"><Elements><Element Id="Knob"/></Elements></Element>
+        <Element Id="Door"/>)");
+    Click("Knob");
+    Step(5);
+    EXPECT_TRUE(Find<Element>("Machine").IsFocused());
+    EXPECT_FALSE(Find<Element>("Machine").IsClickEnabled());
+    EXPECT_EQ(Find<Element>("Knob").GetClickCount(), 0);
+    Click("Knob");
+    EXPECT_EQ(Find<Element>("Knob").GetClickCount(), 1);
+    EXPECT_EQ(Find<Element>("Machine").GetClickCount(), 1);
+}
+
+TEST_F(ElementTest, RefusesClicksWhilePausedHiddenOrIntercepted) {
+    StartLab(R"(<Element Id="Bench"><Elements><Element Id="Cup"/></Elements></Element>)");
+    auto& cup = Find<Element>("Cup");
+    GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Pause);
+    Click("Cup");
+    EXPECT_EQ(GetEngine().GetElementClicks(), 0);
+    GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
+
+    Find<Element>("Bench").SetIsVisible(false);
+    Click("Cup");
+    EXPECT_EQ(cup.ClickEnabledReasons(), "IsVisibleInHierarchy is false");
+    Find<Element>("Bench").SetIsVisible(true);
+    Click("Cup");
+    EXPECT_EQ(cup.GetClickCount(), 1);
+
+    cup.PriorityClickActions += [] { return true; };
+    cup.PriorityClickActions += [] { return false; };
+    Click("Cup");
+    EXPECT_EQ(cup.GetClickCount(), 1);
+}
+
+TEST_F(ElementTest, AClickWithAFullHandIsADropThatAPreviewCanCancel) {
+    StartLab(R"(<Placeholder Id="Shelf"><CurrentElement Id="Key"/></Placeholder><Element Id="Lock"/>)");
+    Click("Key");
+    auto& key = Find<Element>("Key");
+    Listen(key.PreviewDrop, "PreviewDrop");
+    Listen(key.Drop, "Drop");
+    Listen(Find<Element>("Lock").Click, "Click");
+    Click("Lock");
+    key.PreviewDrop += [](Element&, Triggers::DropEventArgs& args) { args.Handled = args.Target->GetId() == "Lock"; };
+    Click("Lock");
+    EXPECT_THAT(Heard, ElementsAre("PreviewDrop", "Drop", "Click", "PreviewDrop", "Click"));
+}
+
+TEST_F(ElementTest, CanBeDestroyedInsideItsOwnClick) {
+    StartLab(R"(<Placeholder Id="Shelf" IsPickUpAllowed="false"><Elements><Element Id="Label"/></Elements>
+        <CurrentElement Id="Bomb"/></Placeholder>)");
+    EXPECT_THAT(FailureOf([&] { Find<Element>("Bomb").Destroy(); }), HasSubstr("has not been deactivated first"));
+    Find<Element>("Label").Discard();
+    EXPECT_EQ(HeldBy("Shelf"), "Bomb");
+
+    Find<Element>("Bomb").Click +=
+        [](Viewable& bomb, Triggers::ClickEventArgs&) { CastOrThrow<Element>(bomb).Discard(); };
+    Click("Bomb");
+    Step();
+    EXPECT_EQ(HeldBy("Shelf"), "");
+    EXPECT_FALSE(FindOrNull("Bomb"));
+}
+
+TEST_F(ElementTest, ANotificationStaysAsLongAsItTakesToRead) {
+    StartLab(R"(<Element Id="Cup" Tooltip="A [mute]clean[/mute] cup[say], really[/say]"/>)");
+    auto& cup = Find<Element>("Cup");
+    cup.ShowNotificationTooltip("Short");
+    RunFor(2);
+    cup.ShowNotificationTooltip(std::string(100, 'x') + std::string(50, ' '));
+    RunFor(4.9);
+    EXPECT_TRUE(cup.IsTooltipShown());
+    RunFor(0.2);
+    EXPECT_FALSE(cup.IsTooltipShown());
+    EXPECT_EQ(cup.GetTooltip(), "A clean cup");
+}
+
+TEST_F(ElementTest, OnlyTheActiveConfigurationIsVisible) {
+    StartLab(R"(<Slot Id="Socket" ActiveConfiguration="Small"><Elements>
+        <Configuration Id="Small"/><Configuration Id="Large"/></Elements></Slot>)");
+    EXPECT_TRUE(Find<Element>("Small").IsVisible());
+    EXPECT_FALSE(Find<Element>("Large").IsVisible());
+    Find<Slot>("Socket").SetActiveConfiguration(Find<Configuration>("Large"));
+    Resume();
+    EXPECT_FALSE(Find<Element>("Small").IsVisible());
+    EXPECT_TRUE(Find<Element>("Large").IsVisible());
+}
+
+constexpr std::string_view Box = R"(<Element Id="Box"><StateGroups><StateGroup Id="Lid"><States>
+    <State Id="Closed" IsDefault="true"/>
+    <State Id="Open"><Elements><Element Id="Gift"/></Elements></State>
+    </States></StateGroup></StateGroups></Element>)";
+
+TEST_F(StateTest, TheOldStateEndsBeforeTheNewOneBeginsAndASaveRemembersIt) {
+    StartLab(Box);
+    EXPECT_TRUE(Find<Element>("Box").GetState("Closed")->IsSkipAnimation());
+    EXPECT_FALSE(Find<Element>("Gift").IsActive());
+    Listen(Find<Element>("Box").GetState("Closed")->Deactivated, "Closed ended");
+    Listen(Find<Element>("Gift").Shown, "Gift shown");
+    Find<Element>("Box").GotoState("Open");
+    EXPECT_THAT(Heard, ElementsAre("Closed ended", "Gift shown"));
+    EXPECT_FALSE(Find<Element>("Box").GetState("Open")->IsSkipAnimation());
+
+    Resume();
+    auto& box = Find<Element>("Box");
+    EXPECT_THAT(box.GetActiveStates(), ElementsAre("Open"));
+    EXPECT_TRUE(Find<Element>("Gift").IsShowing());
+    box.ToggleState("Lid");
+    box.GotoState("Ajar");
+    EXPECT_THAT(box.GetActiveStates(), ElementsAre("Closed"));
+    EXPECT_FALSE(Find<Element>("Gift").IsActive());
+    EXPECT_TRUE(Log.Contains("Can't find state with Id 'Ajar' in Box"));
+}
+
+TEST_F(StateTest, AnAttachedPlaceholderLivesOnlyDuringItsState) {
+    const std::string attached =
+        R"(Attached="StateManager.ElementId=Box;StateManager.StateGroup=Lid;StateManager.ActiveWhenInState=)";
+    StartLab(std::string(Box) + R"(<Placeholder Id="Tray" )" + attached +
+             R"(Open"><CurrentElement Id="Coin"/></Placeholder>
+        <Element Id="Seal" )" +
+             attached + R"(Closed"/>)");
+    EXPECT_FALSE(Find<Element>("Coin").IsActive());
+    EXPECT_TRUE(Find<Element>("Seal").IsShowing());
+    Find<Element>("Box").GotoState("Open");
+    EXPECT_TRUE(Find<Element>("Coin").IsShowing());
+    EXPECT_FALSE(Find<Element>("Seal").IsActive());
+}
+
+TEST_F(StateTest, RefusesAStateWithBothAClipAndAnAnimator) {
+    StartLab(R"(<Element Id="Fan"><StateGroups><StateGroup Id="Power"><States>
+        <State Id="On" AnimationId="Spin" AnimatorState="Run"/></States></StateGroup></StateGroups></Element>)");
+    EXPECT_THAT(FailureOf([&] { Find<Element>("Fan").GotoState("On"); }),
+                HasSubstr(R"(State Id "On": AnimationId "Spin" and AnimatorState "Run"  are specified.)"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
