@@ -1,0 +1,418 @@
+#include "viewmodels/scene/containers/BenchTest.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/PouringManager.h"
+#include "model/scene/ContainerModels.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::ViewModels;
+using Model::Color;
+using Model::Enums::ClosureFacing;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Testing::FailureOf;
+using Testing::Owner;
+namespace Chemistry = Testing::Chemistry;
+
+using ContentsTest = Testing::BenchTest;
+
+TEST_F(ContentsTest, ComeAndGoWithTheirModels) {
+    StartBench(Cup(Holding({{"A", 10}})));
+    ContentCollection& contents = ContentsOf("Cup");
+    contents.AddContent("B", -1);
+    contents.SetContent("Gel", 0);
+    EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"A", 10}}));
+
+    contents.SetContent("B", 40);
+    EXPECT_EQ(Read("Cup", "Contents.B.Amount").As<double>(), 40);
+    EXPECT_FLOAT_EQ(Find<Container>("Cup").GetContentHeight(), 0.5f);
+    contents.RemoveContent("A", 11);
+    EXPECT_THAT(contents.GetCurrentContentTypes(), ElementsAre("B"));
+    EXPECT_THAT(contents.GetPastContentTypes(), ElementsAre("A", "B"));
+    Resume();
+    EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"B", 40}}));
+
+    ContentsOf("Cup").GetContent("B")->SetAmount(0);
+    EXPECT_TRUE(ContentsOf("Cup").GetModel().List->IsEmpty());
+    EXPECT_EQ(ContentsOf("Cup").GetAmount(), 0);
+}
+
+TEST_F(ContentsTest, RefuseWhatCannotBeThere) {
+    StartBench(Cup(Holding({{"A", 1}}), R"(AcceptableContents="A;Ghost")"));
+    ContentCollection& contents = ContentsOf("Cup");
+    EXPECT_THAT(FailureOf([&] { contents.AddContent("B", 1); }), HasSubstr("'B' which is not accepted on this Container"));
+    EXPECT_THAT(FailureOf([&] { contents.AddNew("A", 1); }), HasSubstr("Content with type A already exists."));
+    EXPECT_THAT(FailureOf([&] { contents.ContainsContent("Z"); }), HasSubstr("Content of type 'Z' does not exist"));
+    EXPECT_THAT(FailureOf([&] { contents.AddContent("Ghost", 1); }), HasSubstr("Failed to find Simulation with Id: Missing"));
+    EXPECT_THAT(FailureOf([&] { Find<Container>("Cup").SetAcceptableContents("B"); }), HasSubstr("no longer accepted"));
+}
+
+TEST_F(ContentsTest, MixTheirColours) {
+    StartBench(Cup(Holding({{"A", 1}, {"B", 3}})));
+    ContentCollection& contents = ContentsOf("Cup");
+    EXPECT_EQ(contents.GetContentColor(), (Color{0.25f, 0, 0.75f, 0.25f}));
+    EXPECT_TRUE(contents.HasNonTransparentContent());
+    contents.AddContent("Dye", 0.1);
+    EXPECT_EQ(contents.GetContentColor(), Color::Green());
+    contents.ClearContent();
+    EXPECT_EQ(contents.GetContentColor(), Color::White());
+    EXPECT_TRUE(contents.HasNonTransparentContent());
+}
+
+TEST_F(ContentsTest, AreTakenEvenlyAndToppedUpToTheMinimum) {
+    StartBench(Cup(Holding({{"A", 6}, {"B", 4}})));
+    const auto removed = ContentsOf("Cup").RemoveContentEvenly(10, 1);
+    EXPECT_EQ(removed->List->At(0)->Amount, 6);
+    EXPECT_EQ(removed->List->At(1)->Amount, 4);
+    EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"B", 0.4}, {"A", 0.6}}));
+}
+
+TEST_F(ContentsTest, OverflowOnceAlsoWhenNothingCanBeCut) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* Capacity;
+        Amounts Before;
+        std::pair<std::string, double> Added;
+        Amounts After;
+        int Overflows;
+        bool IsFull;
+    } cases[] = {
+        {"100", {{"A", 60}, {"Gel", 20}}, {"B", 60}, {{"A", 40}, {"Gel", 20}, {"B", 40}}, 1, true},
+        {"100", {{"Gel", 90}}, {"Wax", 30}, {{"Gel", 90}, {"Wax", 30}}, 1, true},
+        {"100", {{"Gel", 100}}, {"A", 30}, {{"Gel", 100}}, 1, true},
+        {"100", {{"A", 100}}, {"A", 0.00004}, {{"A", 100.00004}}, 0, true},
+        {"100", {{"Gel", 30}, {"B", 5}}, {"A", infinity}, {{"Gel", 30}, {"A", 70}}, 1, true},
+        {"100", {{"A", 30}}, {"Gel", infinity}, {{"Gel", 100}}, 1, true},
+        {"0.66666", {}, {"A", 0.66666}, {{"A", 0.66666}}, 1, true},
+        {"0.33333", {}, {"A", 0.33333}, {{"A", 0.33333}}, 0, false},
+        {"infinite", {}, {"A", 500}, {{"A", 500}}, 0, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        StartBench(Cup(Holding(row.Before), Format(R"(MaxAmount="{0}")", row.Capacity)));
+        ContentCollection& contents = ContentsOf("Cup");
+        int overflows = 0;
+        contents.Overflow += {Owner(), [&] { ++overflows; }};
+        contents.AddContent(row.Added.first, row.Added.second);
+        EXPECT_EQ(AmountsIn("Cup"), row.After);
+        EXPECT_EQ(overflows, row.Overflows);
+        EXPECT_EQ(contents.IsFull(), row.IsFull);
+        EXPECT_EQ(contents.GetCurrentContentTypes().size(), row.After.size());
+        EXPECT_EQ(contents.GetModel().List->GetCount(), std::ssize(row.After));
+    }
+}
+
+TEST_F(ContentsTest, GoOnRecalculatingAfterAFailureInABatch) {
+    StartBench(Cup(Holding({{"A", 10}})));
+    ContentCollection& contents = ContentsOf("Cup");
+    contents.GetContent("A")->AddHandler(Content::AmountProperty, {Owner(), [] { throw Exception("Broken"); }});
+    EXPECT_THAT(FailureOf([&] { contents.RemoveContentEvenly(4, 0); }), HasSubstr("Broken"));
+    contents.AddContent("B", 1);
+    EXPECT_EQ(contents.GetAmount(), 7);
+}
+
+TEST_F(ContentsTest, TakePartInTheirSimulationUntilTheyAreUsedUp) {
+    StartBench(Cup(Holding({{"Spore", 8}})));
+    auto& decay = Find<Simulators::Simulation>("Decay");
+    decay.TriggerIterations(1);
+    EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"Spore", 3}}));
+    decay.TriggerIterations(3);
+    EXPECT_THAT(AmountsIn("Cup"), IsEmpty());
+    EXPECT_EQ(decay.GetTotalIterations(), 2);
+}
+
+class TransferTest : public Testing::BenchTest {
+protected:
+    void ClickCup() { Find<Container>("Cup").OnGameObjectClick(HandType::Primary, true); }
+
+    void Face(const std::string& id, ClosureFacing facing) {
+        Find<Container>(id).RefreshClosureFacing += {Owner(), [facing] { return facing; }};
+    }
+
+    static std::string Layers(std::initializer_list<Chemistry::Amount> bottomUp) {
+        std::string layers;
+        for (const Chemistry::Amount& amount : bottomUp) {
+            layers += Chemistry::Mixture({amount});
+        }
+        return "<Mixtures>" + layers + "</Mixtures>";
+    }
+
+    static std::string Water(double litres) { return Layers({Chemistry::Water(litres)}); }
+    double VolumeIn(const std::string& id) const { return Find<Container>(id).GetMixtures()->GetTotalVolume(); }
+    double AmountIn(const std::string& id) const { return VolumeIn(id) + ContentsOf(id).GetAmount(); }
+};
+
+TEST_F(TransferTest, AClickMovesWhatFitsAndMayGo) {
+    const struct {
+        std::string Cup;
+        std::string Jug;
+        double InCup;
+        double InJug;
+        const char* Hint;
+    } cases[] = {
+        {Cup(Holding({{"A", 90}})), Jug(Holding({{"A", 30}})), 100, 20, "You added the Acid"},
+        {Cup(Holding({{"A", 90}}), R"(Tooltip="Flask")"), Jug(Holding({{"A", 15}, {"B", 15}}), R"(DropAmount="4")"), 94, 26,
+         "You added Base, Acid in Flask"},
+        {Cup("", R"(Tags="sink")"), Jug(Holding({{"A", 30}}), R"(MinAmount="5" CanTransferContentTo="lab;sink")"), 30, 5,
+         "You added the Acid"},
+        {Cup(Holding({{"A", 50}})), Jug("", R"(MaxAmount="20")"), 30, 20, "You picked up Acid"},
+        {Cup(""), Jug(Water(50)), 49.9, 0.1, ""},
+        {Cup(Water(50)), Jug("", R"(MaxAmount="20" IsPouringMode="true")"), 30, 20, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        StartBench(row.Cup, row.Jug);
+        ClickCup();
+        EXPECT_NEAR(AmountIn("Cup"), row.InCup, 1e-9);
+        EXPECT_NEAR(AmountIn("Jug"), row.InJug, 1e-9);
+        EXPECT_EQ(Hint(), row.Hint);
+    }
+}
+
+TEST_F(TransferTest, ARefusalSaysWhyAndMovesNothing) {
+    const std::string acid = Holding({{"A", 30}});
+    const char* cannotAdd = "Cannot add more content into this container.";
+    const char* cannotPickUp = "Cannot pick up content from this container.";
+    const char* isFull = "Cannot add more because this container is full.";
+    const struct {
+        std::string Cup;
+        std::string Jug;
+        const char* Hint;
+        std::string Sound;
+    } cases[] = {
+        {Cup(""), Jug(""), "Nothing to pickup or drop", "NothingToPickupOrDrop"},
+        {Cup(Holding({{"A", 100}})), Jug(acid), isFull, "ContainerFull"},
+        {Cup(acid, R"(AllowContentPickup="false")"), Jug(""), cannotPickUp, "CannotPickupContent"},
+        {Cup("", R"(AllowContentTransfer="false")"), Jug(acid), cannotAdd, "CannotAddMore"},
+        {Cup(""), Jug(acid, R"(CanTransferContentTo="sink")"), "You cannot transfer content to that container.",
+         "CannotTransferContent"},
+        {Cup("", R"(AcceptableContents="B;Gel")"), Jug(acid), "Content of type 'Acid' is not acceptable in this container.",
+         "CannotAddMore"},
+        {Cup(Holding({{"B", 1}}), R"(MaxContentType="1")"), Jug(acid), cannotAdd, "CannotAddMore"},
+        {Cup(Holding({{"Gel", 5}})), Jug(""), cannotPickUp, "Cancel"},
+        {Cup(Water(99.99999999999)), Jug(Water(5)), isFull, "ContainerFull"},
+        {Cup(""), Jug(Water(0.05)), cannotPickUp, "Cancel"},
+        {Cup(Water(5)), Jug(acid), cannotAdd, "CannotAddMore"},
+        {Cup(acid), Jug(Water(5)), cannotAdd, "CannotAddMore"},
+        {Cup(acid), Jug(Water(5), R"(IsPouringMode="true")"), cannotAdd, "CannotAddMore"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        StartBench(row.Cup, row.Jug);
+        const std::pair before{AmountIn("Cup"), AmountIn("Jug")};
+        ClickCup();
+        EXPECT_EQ(std::pair(AmountIn("Cup"), AmountIn("Jug")), before);
+        EXPECT_EQ(Hint(), row.Hint);
+        EXPECT_THAT(Playback, Contains("PlaySound Cancel"));
+        EXPECT_THAT(Playback, Contains("PlaySound " + row.Sound));
+        EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
+    }
+}
+
+TEST_F(TransferTest, OpeningsMustFaceEachOther) {
+    using enum ClosureFacing;
+    const struct {
+        ClosureFacing Cup;
+        ClosureFacing Jug;
+        bool IsPickUp;
+        bool Moves;
+    } cases[] = {{Up, Down, true, true}, {Up, Up, true, false}, {Up, Up, false, true}, {Down, Up, false, false}};
+    for (const auto& row : cases) {
+        for (const std::string& content : {Holding({{"A", 30}}), Water(30)}) {
+            SCOPED_TRACE(Format("{0}: {1}", static_cast<int>(&row - cases), content));
+            StartBench(Cup(row.IsPickUp ? content : ""), Jug(row.IsPickUp ? "" : content));
+            Face("Cup", row.Cup);
+            Face("Jug", row.Jug);
+            ClickCup();
+            EXPECT_EQ(AmountIn(row.IsPickUp ? "Jug" : "Cup") > 0, row.Moves);
+        }
+    }
+}
+
+TEST_F(TransferTest, OtherTypesContaminateAnEmptiedContainer) {
+    StartBench(Cup(Holding({{"A", 1}})), Jug(Holding({{"A", 5}})));
+    int contaminations = 0;
+    Find<Container>("Cup").Contaminated += {Owner(), [&](Element&, Triggers::DropEventArgs& args) {
+                                                ++contaminations;
+                                                args.Handled = true;
+                                            }};
+    ContentsOf("Cup").ClearContent();
+    ClickCup();
+    EXPECT_EQ(contaminations, 0);
+    EXPECT_EQ(AmountIn("Cup"), 5);
+
+    ContentsOf("Cup").ClearContent();
+    ContentsOf("Jug").AddContent("B", 5);
+    ClickCup();
+    EXPECT_EQ(contaminations, 1);
+    EXPECT_EQ(AmountIn("Cup"), 0);
+}
+
+TEST_F(TransferTest, ContentMovesWhenTheHandGetsThereUnlessTheReceiverIsGone) {
+    AreHandsInstant = false;
+    for (const bool isDiscarded : {false, true}) {
+        StartBench(Cup(""), Jug(Holding({{"A", 30}})));
+        Callback pour;
+        int drops = 0;
+        GetEngine().GetPlayer()->OnPourContent +=
+            {Owner(), [&](HandType, Ptr<Container>, HandType, Callback onPour, Callback) { pour = onPour; }};
+        Find<Container>("Jug").Drop += {Owner(), [&] { ++drops; }};
+        ClickCup();
+        EXPECT_EQ(AmountIn("Jug"), 30);
+        if (isDiscarded) {
+            Find<Container>("Cup").Discard();
+        }
+        pour();
+        EXPECT_EQ(AmountIn("Jug"), isDiscarded ? 30 : 0);
+        EXPECT_EQ(drops, isDiscarded ? 0 : 1);
+    }
+}
+
+TEST_F(TransferTest, AClickTakesFromEveryLayerAndTiltingFromTheTop) {
+    const std::string layers = Layers({Chemistry::Water(10), Chemistry::Oil(10)});
+    StartBench(Cup(""), Jug(layers, R"(DropAmount="5")"));
+    ClickCup();
+    for (const auto layer : *Find<Container>("Jug").GetMixtures()) {
+        EXPECT_NEAR(layer->GetVolume(), 7.5, 1e-9);
+    }
+    EXPECT_EQ(Find<Container>("Cup").GetMixtures()->GetCount(), 1);
+
+    StartBench(Cup(""), Jug(layers));
+    Find<Container>("Jug").TransferContentInPouringMode(Find<Container>("Cup"), 15, nullptr);
+    EXPECT_NEAR(Find<Container>("Jug").GetMixtures()->GetDefaultMixture()->GetVolume(), 5, 1e-9);
+    EXPECT_NEAR(Find<Container>("Cup").GetTotalMass(), 10 * 0.9 + 5 * 0.997, 1e-9);
+}
+
+TEST_F(TransferTest, TheTooltipListsWhatIsInside) {
+    StartBench(Cup(Holding({{"A", 1}, {"Gel", 1}}), R"(Tooltip="Flask")"), Jug(Water(5)));
+    Container& cup = Find<Container>("Cup");
+    EXPECT_EQ(cup.GetTooltip(), "[66ffff]Contains:\n[ffffff]Acid\nGel[-]");
+    cup.SetContentsTooltip("Sample of {ContentTypes}");
+    EXPECT_EQ(cup.GetTooltip(), "[ffffff]Sample of [ffffff]Acid\nGel[-]");
+    cup.GetContents()->ClearContent();
+    EXPECT_EQ(cup.GetTooltip(), "Flask");
+
+    Container& jug = Find<Container>("Jug");
+    jug.GetMixtures()->GetTopMixture()->Clear();
+    EXPECT_THAT(jug.GetTooltip(), HasSubstr("Contains:"));
+    RunFor(0.6);
+    EXPECT_EQ(jug.GetTooltip(), "");
+}
+
+TEST_F(TransferTest, ImpactsAreSaved) {
+    StartBench(Cup(""));
+    for (const char* impact : {"Smoke", "Fizz", "Smoke", "Glow"}) {
+        Find<Container>("Cup").AddImpact(impact);
+    }
+    Find<Container>("Cup").RemoveImpact("Fizz");
+    Resume();
+    EXPECT_THAT(Find<Container>("Cup").GetImpacts(), ElementsAre("Smoke", "Glow"));
+}
+
+TEST_F(TransferTest, PouringBackAndForthLeavesNoObjectsBehind) {
+    // A dialogue keeps every sentence that it has shown, for the saved game.
+    HintDialogue.clear();
+    for (const std::string& content : {Holding({{"A", 30}, {"B", 20}}), Water(50)}) {
+        StartBench(Cup(""), Jug(content, R"(MinAmountPortion="0")"));
+        Find<Container>("Cup").SetMinAmountPortion(0);
+        const auto liveAfter = [&](int clicks) {
+            for (int click = 0; click < clicks; ++click) {
+                ClickCup();
+                EXPECT_NEAR(AmountIn("Cup"), click % 2 == 0 ? 50 : 0, 1e-6);
+                Step();
+            }
+            RunFor(1);
+            return GetLiveObjectCount();
+        };
+        const size_t settled = liveAfter(10);
+        EXPECT_EQ(liveAfter(40), settled);
+    }
+}
+
+class PouringTest : public TransferTest {
+protected:
+    Interfaces::IPouringManager& Pouring() const { return *GetEngine().GetPouringManager(); }
+
+    void StartPouring(const std::string& inJug, const std::string& cupCapacity = "1000") {
+        StartBench(Cup("", Format(R"(MaxAmount="{0}")", cupCapacity)) + R"(<Element Id="Desk" IsFocusable="true"/>)",
+                   Jug(inJug, R"(MaxAmount="200" MinAmountPortion="0.1" IsPouringMode="true")"));
+        ClickCup();
+        ASSERT_TRUE(Pouring().IsReadyToPour());
+    }
+};
+
+TEST_F(PouringTest, TheFlowFollowsTiltAndFill) {
+    const std::string salt = Layers({{"NaCl", 200 * 2.16 / 0.05844}});
+    const struct {
+        std::string InJug;
+        const char* CupCapacity;
+        float Tilt;
+        std::optional<float> Spill;
+        double Moved;
+    } cases[] = {
+        {Water(200), "1000", 0.5f, {}, 2},    {salt, "1000", 0.5f, {}, 1},
+        {Water(200), "1000", 0.019f, {}, 0},  {Water(100), "1000", 0.6f, {}, 0},
+        {Water(100), "1000", 1.7f, {}, 4},    {Water(50), "1000", 0.5f, 0.1f, 0.32},
+        {Water(200), "1.5", 1, {}, 1.5},      {Water(200), "infinite", 1, {}, 4},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        StartPouring(row.InJug, row.CupCapacity);
+        Pouring().GetSpillAmount += {Owner(), [&](float& spill) {
+                                         spill = row.Spill.value_or(0);
+                                         return row.Spill.has_value();
+                                     }};
+        Pouring().SetTilt(row.Tilt);
+        Step();
+        EXPECT_NEAR(VolumeIn("Cup"), row.Moved, 1e-6);
+        EXPECT_EQ(Pouring().IsTargetContainerFull(), row.Moved == 1.5);
+    }
+}
+
+TEST_F(PouringTest, LeavesTheResidueAndHoldsTheFocus) {
+    StartPouring(Water(100));
+    Pouring().SetTilt(1);
+    RunFor(2);
+    EXPECT_NEAR(VolumeIn("Jug"), 20, 1e-9);
+    EXPECT_EQ(Pouring().GetTransferredVolumeText(), "Transferred: [b]80.0 L[/b]");
+    EXPECT_THAT(FailureOf([&] { Find<Element>("Desk").Focus(); }), HasSubstr("Cannot change focus when in pouring mode!"));
+
+    Pouring().ExitPouringMode();
+    EXPECT_FALSE(Pouring().IsReadyToPour());
+    ClickCup();
+    EXPECT_EQ(Pouring().GetTransferredMixtures()->GetTotalVolume(), 0);
+}
+
+TEST_F(PouringTest, EndsWhenAContainerIsDestroyed) {
+    StartPouring(Water(100));
+    Pouring().SetTilt(1);
+    Find<Container>("Cup").Discard();
+    Step();
+    EXPECT_FALSE(Pouring().IsPouringModeActive());
+    EXPECT_NEAR(VolumeIn("Jug"), 100, 1e-9);
+}
+
+TEST_F(PouringTest, IsRefusedForAFullTargetAndForFaultyContent) {
+    StartBench(Cup(Water(100.5)), Jug(Water(5), R"(IsPouringMode="true")"));
+    Container& cup = Find<Container>("Cup");
+    Container& jug = Find<Container>("Jug");
+    ClickCup();
+    EXPECT_EQ(Hint(), "Cannot add more because this container is full.");
+    EXPECT_THAT(FailureOf([&] { Pouring().EnterPouringMode(cup, jug); }),
+                HasSubstr(R"(Cannot enter pouring mode: Source Container 'Cup' is not set as IsPouringMode="true")"));
+
+    cup.SetMaxAmount(200);
+    Pouring().ValidatePouringModeFromView += {Owner(), [](Container&, Container&, std::string& message) {
+                                                  message = "No spout.";
+                                                  return false;
+                                              }};
+    EXPECT_THAT(FailureOf([&] { Pouring().EnterPouringMode(jug, cup); }), HasSubstr("Cannot enter pouring mode: No spout."));
+    EXPECT_FALSE(Pouring().IsPouringModeActive());
+}
+
+} // namespace

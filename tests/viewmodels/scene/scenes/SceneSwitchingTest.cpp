@@ -1,0 +1,167 @@
+#include "engine/managers/FocusManager.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/scene/scenes/Assistant.h"
+#include "viewmodels/scene/scenes/ExplorationMode.h"
+#include "viewmodels/scene/scenes/ExplorationScene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::ViewModels;
+using Model::Vector2;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Testing::FailureOf;
+using Testing::Owner;
+
+class SceneSwitchingTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        Start(R"(<Scenes CurrentSceneId="Lab">
+            <Scene Id="Lab" AssetPath="lab" IsFocusable="false"><Elements><Element Id="Bench" IsFocusable="true"/></Elements></Scene>
+            <Scene Id="Hall" AssetPath="hall"/>
+            <ExplorationScene Id="Cell" AssetPath="cell"><ExploredElements><Element Id="Nucleus"/></ExploredElements></ExplorationScene>
+            <ExplorationScene Id="Atom" AssetPath="atom"/></Scenes>)");
+    }
+
+    Collections::SceneCollection& Scenes() const { return *GetEngine().GetScenes(); }
+    ExplorationMode& Exploration() const { return *GetEngine().GetExplorationMode(); }
+    Scene& Lab() const { return Find<Scene>("Lab"); }
+
+    void Show(const std::string& id) {
+        Scenes().ShowScene(id, {Owner(), [this](Ptr<Scene> scene) { Shown.push_back(scene->GetId()); }});
+    }
+
+    std::vector<std::string> Shown;
+};
+
+TEST_F(SceneSwitchingTest, TheNextSceneLoadsOnlyAfterThePreviousIsGone) {
+    Scene& hall = Find<Scene>("Hall");
+    Callback finishDownload;
+    hall.OnSceneLoad = {Owner(), [&](const std::string&, const Callback& onDownloaded) { finishDownload = onDownloaded; }};
+    Lab().Deactivated += {Owner(), [&] { Lab().SetIsAssetLoaded(true); }};
+    Show("Hall");
+    Step(3);
+    EXPECT_FALSE(Lab().IsActive());
+    EXPECT_FALSE(Lab().GetDoNotDestroy());
+    EXPECT_FALSE(finishDownload);
+
+    Lab().SetIsAssetLoaded(false);
+    Step();
+    EXPECT_TRUE(GetEngine().IsLoadingScene());
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Lab");
+    finishDownload();
+    EXPECT_FALSE(GetEngine().IsLoadingScene());
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Hall");
+    EXPECT_TRUE(hall.IsShown());
+    EXPECT_THAT(Shown, ElementsAre("Hall"));
+    EXPECT_THAT(hall.GetUrl(), testing::EndsWith("hall.kelvo3d"));
+}
+
+TEST_F(SceneSwitchingTest, ExploringKeepsTheLabAndReturnsToWhereTheLearnerWas) {
+    int activations = 0;
+    Lab().Activated += {Owner(), [&] { ++activations; }};
+    Find<Element>("Bench").Focus(true);
+    const int visits = Lab().GetVisit();
+    Show("Cell");
+    EXPECT_TRUE(Lab().IsActive() && Lab().GetDoNotDestroy() && !Lab().IsShown());
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+    EXPECT_EQ(Scenes().GetBackgroundFocusedElementId(), "Bench");
+    EXPECT_TRUE(Exploration().IsExploring());
+    EXPECT_TRUE(Find<Element>("Nucleus").IsShown());
+
+    Exploration().Hide();
+    Step(2);
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Lab");
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "");
+    EXPECT_EQ(activations, 0);
+    EXPECT_GT(Lab().GetVisit(), visits);
+    EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+    EXPECT_FALSE(Find<Element>("Nucleus").IsShown());
+    Exploration().ToggleBackground();
+    EXPECT_EQ(Find<ExplorationScene>("Cell").GetBackground(), Model::Enums::ExplorationBackground::Dark);
+
+    for (const char* id : {"Cell", "Atom", "Lab"}) {
+        Show(id);
+    }
+    EXPECT_THAT(Log.Errors(), IsEmpty());
+    Resume();
+    EXPECT_THAT(Exploration().GetExplorationHistory()->ToVector(), ElementsAre("Cell", "Atom"));
+}
+
+TEST_F(SceneSwitchingTest, NoCallerIsLeftWaiting) {
+    const int visits = Lab().GetVisit();
+    Show("Lab");
+    EXPECT_EQ(Lab().GetVisit(), visits);
+    Find<Scene>("Cell").SetWasShown(true);
+    Show("Cell");
+    EXPECT_THAT(Shown, ElementsAre("Lab", "Cell"));
+
+    Ptr<Scene> unloaded;
+    GetEngine().StartCoroutine(Scenes().UnloadScene({Owner(), [&](Ptr<Scene> scene) { unloaded = scene; }}));
+    EXPECT_EQ(unloaded, Scenes().GetCurrentScene());
+    EXPECT_FALSE(Find<Scene>("Cell").IsActive());
+}
+
+TEST_F(SceneSwitchingTest, FailuresReachTheCallerOrTheLog) {
+    EXPECT_THAT(FailureOf([&] { Show("Attic"); }), HasSubstr("No scene with id 'Attic' could be found."));
+    Find<Scene>("Hall").OnSceneLoad = {Owner(), [](const std::string&, const Callback&) { throw Exception("No disk"); }};
+    Show("Hall");
+    EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("DoShowScene failed with error [No disk]")));
+    EXPECT_THAT(Shown, IsEmpty());
+}
+
+TEST_F(SceneSwitchingTest, ASceneIsAlwaysFocusableButRemembersWhatWasAsked) {
+    EXPECT_TRUE(Lab().IsFocusable());
+    EXPECT_FALSE(Lab().IsInitiallyFocusable());
+    Show("Hall");
+    Step();
+    Scene& hall = Find<Scene>("Hall");
+    EXPECT_TRUE(hall.IsInitiallyFocusable());
+    hall.SetIsFocusable(false);
+    EXPECT_TRUE(hall.IsFocusable());
+    EXPECT_FALSE(hall.IsInitiallyFocusable());
+}
+
+using AssistantTest = Testing::EngineFixture;
+
+TEST_F(AssistantTest, MakesOneMoveAtATime) {
+    StartScene(R"(<Assistant Id="Doc" IsAutonomous="true"/><Element Id="Desk" Position="3,4"/><Element Id="Air"/>)");
+    Assistant& doc = Find<Assistant>("Doc");
+    EXPECT_TRUE(doc.IsLookingAtPlayer());
+    EXPECT_THAT(FailureOf([&] { doc.MoveTo(nullptr, Vector2::Infinity(), false, nullptr); }), HasSubstr("either an Element"));
+    EXPECT_THAT(FailureOf([&] { doc.MoveTo(Find<Element>("Air"), Vector2::Infinity(), false, nullptr); }),
+                HasSubstr("valid Location"));
+
+    std::vector<bool> wasMovingOnArrival;
+    const Callback arrive{Owner(), [&] { wasMovingOnArrival.push_back(doc.IsMoving()); }};
+    doc.MoveTo(Find<Element>("Desk"), Vector2::Infinity(), false, arrive);
+    EXPECT_EQ(doc.GetMoveDestination(), (Vector2{3, 4}));
+    EXPECT_THAT(FailureOf([&] { doc.MoveTo(nullptr, {1, 1}, false, nullptr); }), HasSubstr("Assistant is already moving."));
+    doc.InvokeCompleteAction();
+    doc.MoveTo(nullptr, {3, 4}, false, arrive);
+    EXPECT_THAT(wasMovingOnArrival, ElementsAre(true, true));
+    EXPECT_FALSE(doc.IsMoving());
+
+    Resume();
+    EXPECT_TRUE(Find<Assistant>("Doc").IsInstantMoving());
+}
+
+TEST_F(AssistantTest, TheEndOfAMoveMayStartTheNext) {
+    StartScene(R"(<Assistant Id="Doc"/>)");
+    Assistant& doc = Find<Assistant>("Doc");
+    doc.MoveTo(nullptr, {1, 1}, false, nullptr);
+    doc.IsMovingChanged += {Owner(), [&] {
+                                if (!doc.IsMoving() && doc.GetMoveDestination().X == 1) {
+                                    doc.MoveTo(nullptr, {2, 2}, false, nullptr);
+                                }
+                            }};
+    doc.InvokeCompleteAction();
+    EXPECT_TRUE(doc.IsMoving());
+    doc.InvokeCompleteAction();
+    EXPECT_FALSE(doc.IsMoving());
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "viewmodels/scene/surfaces/FlatContainer.h"
+
+#include "foundation/random/RandomFactory.h"
+#include "model/scene/FlatContainerModels.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/scene/containers/BenchTest.h"
+#include "viewmodels/scene/surfaces/Surface.h"
+#include "viewmodels/scene/surfaces/SurfaceContentCollection.h"
+#include "viewmodels/scene/surfaces/SurfacePointCollection.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::ViewModels;
+using Model::Color;
+using Model::SurfacePoint;
+using Model::Vector2;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Testing::FailureOf;
+
+class PlateTest : public Testing::BenchTest {
+protected:
+    static std::string Plate(const Amounts& perPoint, const std::string& attributes = {}) {
+        return Format(R"(<FlatContainer Id="Plate" Radius="2" {0}>{1}</FlatContainer>)", attributes, Holding(perPoint));
+    }
+
+    FlatContainer& GetPlate() const { return Find<FlatContainer>("Plate"); }
+    Collections::SurfacePointCollection& Dots() const { return *GetPlate().GetSurfacePoints(); }
+    SurfacePoint& Centre() const { return *Dots().GetList().at(0); }
+    void Press(Vector2 at) { GetPlate().OnGameObjectPress({HandType::Primary, true, 0, at, {}}); }
+    void Drag(Vector2 to) { GetPlate().OnGameObjectHover({HandType::Primary, true, 0, to, {}}); }
+
+    std::vector<double> AmountsOnDots() const {
+        std::vector<double> amounts;
+        for (const auto& point : Dots().GetList()) {
+            amounts.push_back(Dots().GetContentsAmount(*point));
+        }
+        return amounts;
+    }
+};
+
+TEST_F(PlateTest, DotsLieOnRings) {
+    const struct {
+        int Density;
+        int OutermostRing;
+        double Spacing;
+    } cases[] = {{1, 0, 0.5}, {7, 1, 1.0 / 3}, {100, 6, 1.0 / 7}};
+    for (const auto& row : cases) {
+        StartBench(Plate({{"A", 2}}, Format(R"(Density="{0}")", row.Density)));
+        EXPECT_EQ(std::ssize(Dots().GetList()), row.Density);
+        EXPECT_NEAR(Dots().GetList().back()->Coordinate.DistanceTo({}), row.OutermostRing * row.Spacing, row.Spacing * 0.48);
+        EXPECT_EQ(GetPlate().GetTotalContentAmount(), 2 * row.Density);
+    }
+    EXPECT_EQ(GetPlate().GetMaxAmountPerDot(), 2000);
+    EXPECT_THAT(FailureOf([&] { StartBench(Plate({}, R"(Density="0")")); }),
+                HasSubstr("Density cannot be less than 1 for FlatContainer: Plate"));
+}
+
+TEST_F(PlateTest, ADenseLayoutTakesStepsAndKeepsWhatItMadeWhenCutShort) {
+    StartBench(Plate({{"A", 1}}, R"(Density="1200")"));
+    EXPECT_LT(Dots().GetList().size(), 1200u);
+    RunFor(1);
+    EXPECT_EQ(GetPlate().GetTotalContentAmount(), 1200);
+
+    StartBench(Plate({{"A", 1}}, R"(Density="1200")"));
+    const Ref<Model::SurfacePointsModel> model = Dots().GetModel<Model::SurfacePointsModel>();
+    const auto made = std::ssize(Dots().GetList());
+    GetPlate().Discard();
+    Step(2);
+    EXPECT_EQ(model->Points->GetCount(), made);
+    EXPECT_EQ(model->SurfaceContents->List->At(0)->Amount, made);
+}
+
+TEST_F(PlateTest, ADotHasItsOwnCapacityAndColour) {
+    StartBench(Plate({}, R"(Density="2" MaxAmount="24")"));
+    Dots().AddContent(*Dots().GetList()[1], "Dye", 1);
+    Dots().AddContent(Centre(), "Dye", 1);
+    Dots().AddContent(Centre(), "A", 4);
+    EXPECT_EQ(Centre().Color, Color::Green());
+    Dots().RemoveContent(Centre(), "Dye", 1);
+    EXPECT_EQ(Centre().Color, Color::Red());
+
+    Dots().AddContent(Centre(), "B", 12);
+    EXPECT_EQ(Dots().GetContentAmount(Centre(), "A"), 3);
+    EXPECT_EQ(Dots().GetContentAmount(Centre(), "B"), 9);
+    Dots().AddContent(Centre(), "Gel", 20);
+    EXPECT_EQ(Dots().GetContentsAmount(Centre()), 20);
+    EXPECT_THAT(Dots().GetCurrentContentTypes(), ElementsAre("Dye", "Gel"));
+}
+
+TEST_F(PlateTest, APressTakesWholeUnitsWithinTheSquare) {
+    const struct {
+        double OnDot;
+        Vector2 At;
+        double Taken;
+    } cases[] = {{3, {0, 0}, 2}, {1, {0, 0}, 0}, {3, {2, 0}, 0}, {3, {1.98f, 1.98f}, 2}};
+    for (const auto& row : cases) {
+        StartBench(Plate({{"A", row.OnDot}}, R"(Density="1")"), Jug("", R"(PickupRate="0.5" SurfaceRadius="20")"));
+        Press(row.At);
+        EXPECT_EQ(ContentsOf("Jug").GetAmount(), row.Taken);
+        EXPECT_EQ(GetPlate().GetTotalContentAmount(), row.OnDot - row.Taken);
+    }
+}
+
+TEST_F(PlateTest, AToolThatRefusesATypeTakesNothing) {
+    StartBench(Plate({{"A", 4}, {"B", 4}}, R"(Density="1")"), Jug("", R"(AcceptableContents="A" SurfaceRadius="1")"));
+    EXPECT_THAT(FailureOf([&] { Press({}); }), HasSubstr("'B' which is not accepted"));
+    EXPECT_EQ(GetPlate().GetTotalContentAmount(), 8);
+    EXPECT_THAT(AmountsIn("Jug"), IsEmpty());
+}
+
+TEST_F(PlateTest, AStrokeSpreadsTheSameAmountsForTheSameSeedAndTheyAreSaved) {
+    StartBench("", Jug(Holding({{"A", 5000}}),
+                       R"(MaxAmount="9000" PickupRate="0.1" DropoffRate="[Distance] * 500" SurfaceRadius="1")"));
+    Helpers::RandomFactory::SetGlobalSeed(7);
+    const auto model = Make<Model::FlatContainerModel>();
+    model->SetId("Plate");
+    model->Radius = 2;
+    const Ref<Element> plate = Element::Instantiate(*model, Find<Element>("Lab"));
+    Find<Element>("Lab").GetElements()->Add(plate);
+    plate->Activate();
+    plate->Show();
+
+    Press({-1.5f, 0});
+    for (const float x : {-0.5f, 0.5f, 1.5f}) {
+        Drag({x, 0});
+    }
+    const std::vector<double> amounts = AmountsOnDots();
+    // Recorded histories replay only for as long as this figure stays.
+    EXPECT_EQ(GetPlate().GetTotalContentAmount(), 753);
+    EXPECT_NEAR(GetPlate().GetTotalContentAmount() + ContentsOf("Jug").GetAmount(), 5000, 1e-6);
+    for (const auto& point : Dots().GetList()) {
+        EXPECT_TRUE(std::abs(point->Coordinate.Y) < 0.3 || Dots().GetContentsAmount(*point) == 0);
+    }
+
+    Resume();
+    EXPECT_EQ(AmountsOnDots(), amounts);
+}
+
+TEST_F(PlateTest, TheSimulationRunsForEachDot) {
+    StartBench(Plate({{"Germ", 1}, {"Spore", 3}}, R"(Density="3" MaxAmount="300")"));
+    Dots().AddContent(Centre(), "Spore", 10);
+    Find<Simulators::Simulation>("Growth").TriggerIterations(2);
+    EXPECT_EQ(AmountsOnDots(), (std::vector<double>{24, 14, 14}));
+
+    Find<Simulators::Simulation>("Decay").TriggerIterations(1);
+    EXPECT_EQ(AmountsOnDots(), (std::vector<double>{19, 11, 11}));
+    Find<Simulators::Simulation>("Decay").TriggerIterations(3);
+    EXPECT_EQ(GetPlate().GetTotalContentAmount(), 33);
+    EXPECT_THAT(Dots().GetCurrentContentTypes(), ElementsAre("Germ"));
+    Step(2);
+    EXPECT_THAT(Log.Errors(), IsEmpty());
+}
+
+TEST_F(PlateTest, ASurfaceSwitchesOffWhatStandsOnIt) {
+    StartBench(R"(<Surface Id="Table"><Elements><Container Id="Cup"/></Elements></Surface>)");
+    EXPECT_FALSE(Find<Surface>("Table").IsClickEnabled());
+    EXPECT_TRUE(Find<Container>("Cup").IsClickEnabled());
+    Find<Surface>("Table").SetIsClickable(false);
+    EXPECT_FALSE(Find<Container>("Cup").IsClickEnabled());
+}
+
+} // namespace
