@@ -42,8 +42,10 @@ protected:
                 <Simulation Id="Decay" MinutesBetweenIterations="1000" MaxIterationSkip="0"><Actions>
                     <Setter Target="{Binding Amount, Source={RelativeSource AncestorLevel=2}}" Adjustment="-5"/></Actions></Simulation>
             </Simulations>
-            <GUI>)" + HintDialogue + R"(</GUI>
-            <Player><Hands><Hand Id="RightHand" HandType="Primary">)" + held + R"(</Hand>
+            <GUI>)" + HintDialogue +
+                                 R"(</GUI>
+            <Player><Hands><Hand Id="RightHand" HandType="Primary">)" +
+                                 held + R"(</Hand>
                 <Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>)");
         Playback.clear();
     }
@@ -63,7 +65,8 @@ protected:
 
     /// The container "Jug", for a hand.
     static std::string Jug(const std::string& inside, const std::string& attributes = {}) {
-        return Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" {0}>{1}</CurrentElement>)", attributes, inside);
+        return Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" {0}>{1}</CurrentElement>)", attributes,
+                      inside);
     }
 
     ContentCollection& ContentsOf(const std::string& id) const { return *Find<Container>(id).GetContents(); }
@@ -76,7 +79,9 @@ protected:
         return amounts;
     }
 
-    std::string Hint() const { return Find<Zemra::Zarar::ViewModels::GUI::GUIDialogue>("EventConversation").GetSentence(); }
+    std::string Hint() const {
+        return Find<Zemra::Zarar::ViewModels::GUI::GUIDialogue>("EventConversation").GetSentence();
+    }
 
     std::string HintDialogue = R"(<GUIDialogue Id="EventConversation" IsVisible="false"/>)";
 };

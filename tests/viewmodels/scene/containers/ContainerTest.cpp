@@ -1,9 +1,9 @@
-#include "viewmodels/scene/containers/BenchTest.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "model/scene/ContainerModels.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/scene/containers/BenchTest.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ using Model::Color;
 using Model::Enums::ClosureFacing;
 using testing::Contains;
 using testing::ElementsAre;
+using Testing::FailureOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using Testing::FailureOf;
 using Testing::Owner;
 namespace Chemistry = Testing::Chemistry;
 
@@ -45,10 +45,12 @@ TEST_F(ContentsTest, ComeAndGoWithTheirModels) {
 TEST_F(ContentsTest, RefuseWhatCannotBeThere) {
     StartBench(Cup(Holding({{"A", 1}}), R"(AcceptableContents="A;Ghost")"));
     ContentCollection& contents = ContentsOf("Cup");
-    EXPECT_THAT(FailureOf([&] { contents.AddContent("B", 1); }), HasSubstr("'B' which is not accepted on this Container"));
+    EXPECT_THAT(FailureOf([&] { contents.AddContent("B", 1); }),
+                HasSubstr("'B' which is not accepted on this Container"));
     EXPECT_THAT(FailureOf([&] { contents.AddNew("A", 1); }), HasSubstr("Content with type A already exists."));
     EXPECT_THAT(FailureOf([&] { contents.ContainsContent("Z"); }), HasSubstr("Content of type 'Z' does not exist"));
-    EXPECT_THAT(FailureOf([&] { contents.AddContent("Ghost", 1); }), HasSubstr("Failed to find Simulation with Id: Missing"));
+    EXPECT_THAT(FailureOf([&] { contents.AddContent("Ghost", 1); }),
+                HasSubstr("Failed to find Simulation with Id: Missing"));
     EXPECT_THAT(FailureOf([&] { Find<Container>("Cup").SetAcceptableContents("B"); }), HasSubstr("no longer accepted"));
 }
 
@@ -156,10 +158,10 @@ TEST_F(TransferTest, AClickMovesWhatFitsAndMayGo) {
         const char* Hint;
     } cases[] = {
         {Cup(Holding({{"A", 90}})), Jug(Holding({{"A", 30}})), 100, 20, "You added the Acid"},
-        {Cup(Holding({{"A", 90}}), R"(Tooltip="Flask")"), Jug(Holding({{"A", 15}, {"B", 15}}), R"(DropAmount="4")"), 94, 26,
-         "You added Base, Acid in Flask"},
-        {Cup("", R"(Tags="sink")"), Jug(Holding({{"A", 30}}), R"(MinAmount="5" CanTransferContentTo="lab;sink")"), 30, 5,
-         "You added the Acid"},
+        {Cup(Holding({{"A", 90}}), R"(Tooltip="Flask")"), Jug(Holding({{"A", 15}, {"B", 15}}), R"(DropAmount="4")"), 94,
+         26, "You added Base, Acid in Flask"},
+        {Cup("", R"(Tags="sink")"), Jug(Holding({{"A", 30}}), R"(MinAmount="5" CanTransferContentTo="lab;sink")"), 30,
+         5, "You added the Acid"},
         {Cup(Holding({{"A", 50}})), Jug("", R"(MaxAmount="20")"), 30, 20, "You picked up Acid"},
         {Cup(""), Jug(Water(50)), 49.9, 0.1, ""},
         {Cup(Water(50)), Jug("", R"(MaxAmount="20" IsPouringMode="true")"), 30, 20, ""},
@@ -191,8 +193,8 @@ TEST_F(TransferTest, ARefusalSaysWhyAndMovesNothing) {
         {Cup("", R"(AllowContentTransfer="false")"), Jug(acid), cannotAdd, "CannotAddMore"},
         {Cup(""), Jug(acid, R"(CanTransferContentTo="sink")"), "You cannot transfer content to that container.",
          "CannotTransferContent"},
-        {Cup("", R"(AcceptableContents="B;Gel")"), Jug(acid), "Content of type 'Acid' is not acceptable in this container.",
-         "CannotAddMore"},
+        {Cup("", R"(AcceptableContents="B;Gel")"), Jug(acid),
+         "Content of type 'Acid' is not acceptable in this container.", "CannotAddMore"},
         {Cup(Holding({{"B", 1}}), R"(MaxContentType="1")"), Jug(acid), cannotAdd, "CannotAddMore"},
         {Cup(Holding({{"Gel", 5}})), Jug(""), cannotPickUp, "Cancel"},
         {Cup(Water(99.99999999999)), Jug(Water(5)), isFull, "ContainerFull"},
@@ -355,10 +357,9 @@ TEST_F(PouringTest, TheFlowFollowsTiltAndFill) {
         std::optional<float> Spill;
         double Moved;
     } cases[] = {
-        {Water(200), "1000", 0.5f, {}, 2},    {salt, "1000", 0.5f, {}, 1},
-        {Water(200), "1000", 0.019f, {}, 0},  {Water(100), "1000", 0.6f, {}, 0},
-        {Water(100), "1000", 1.7f, {}, 4},    {Water(50), "1000", 0.5f, 0.1f, 0.32},
-        {Water(200), "1.5", 1, {}, 1.5},      {Water(200), "infinite", 1, {}, 4},
+        {Water(200), "1000", 0.5f, {}, 2}, {salt, "1000", 0.5f, {}, 1},        {Water(200), "1000", 0.019f, {}, 0},
+        {Water(100), "1000", 0.6f, {}, 0}, {Water(100), "1000", 1.7f, {}, 4},  {Water(50), "1000", 0.5f, 0.1f, 0.32},
+        {Water(200), "1.5", 1, {}, 1.5},   {Water(200), "infinite", 1, {}, 4},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(&row - cases);
@@ -380,7 +381,8 @@ TEST_F(PouringTest, LeavesTheResidueAndHoldsTheFocus) {
     RunFor(2);
     EXPECT_NEAR(VolumeIn("Jug"), 20, 1e-9);
     EXPECT_EQ(Pouring().GetTransferredVolumeText(), "Transferred: [b]80.0 L[/b]");
-    EXPECT_THAT(FailureOf([&] { Find<Element>("Desk").Focus(); }), HasSubstr("Cannot change focus when in pouring mode!"));
+    EXPECT_THAT(FailureOf([&] { Find<Element>("Desk").Focus(); }),
+                HasSubstr("Cannot change focus when in pouring mode!"));
 
     Pouring().ExitPouringMode();
     EXPECT_FALSE(Pouring().IsReadyToPour());
@@ -411,7 +413,8 @@ TEST_F(PouringTest, IsRefusedForAFullTargetAndForFaultyContent) {
                                                   message = "No spout.";
                                                   return false;
                                               }};
-    EXPECT_THAT(FailureOf([&] { Pouring().EnterPouringMode(jug, cup); }), HasSubstr("Cannot enter pouring mode: No spout."));
+    EXPECT_THAT(FailureOf([&] { Pouring().EnterPouringMode(jug, cup); }),
+                HasSubstr("Cannot enter pouring mode: No spout."));
     EXPECT_FALSE(Pouring().IsPouringModeActive());
 }
 

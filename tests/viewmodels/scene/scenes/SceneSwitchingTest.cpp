@@ -11,9 +11,9 @@ using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::ViewModels;
 using Model::Vector2;
 using testing::ElementsAre;
+using Testing::FailureOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using Testing::FailureOf;
 using Testing::Owner;
 
 class SceneSwitchingTest : public Testing::EngineFixture {
@@ -40,7 +40,8 @@ protected:
 TEST_F(SceneSwitchingTest, TheNextSceneLoadsOnlyAfterThePreviousIsGone) {
     Scene& hall = Find<Scene>("Hall");
     Callback finishDownload;
-    hall.OnSceneLoad = {Owner(), [&](const std::string&, const Callback& onDownloaded) { finishDownload = onDownloaded; }};
+    hall.OnSceneLoad = {Owner(),
+                        [&](const std::string&, const Callback& onDownloaded) { finishDownload = onDownloaded; }};
     Lab().Deactivated += {Owner(), [&] { Lab().SetIsAssetLoaded(true); }};
     Show("Hall");
     Step(3);
@@ -107,7 +108,8 @@ TEST_F(SceneSwitchingTest, NoCallerIsLeftWaiting) {
 
 TEST_F(SceneSwitchingTest, FailuresReachTheCallerOrTheLog) {
     EXPECT_THAT(FailureOf([&] { Show("Attic"); }), HasSubstr("No scene with id 'Attic' could be found."));
-    Find<Scene>("Hall").OnSceneLoad = {Owner(), [](const std::string&, const Callback&) { throw Exception("No disk"); }};
+    Find<Scene>("Hall").OnSceneLoad = {Owner(),
+                                       [](const std::string&, const Callback&) { throw Exception("No disk"); }};
     Show("Hall");
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("DoShowScene failed with error [No disk]")));
     EXPECT_THAT(Shown, IsEmpty());
@@ -131,7 +133,8 @@ TEST_F(AssistantTest, MakesOneMoveAtATime) {
     StartScene(R"(<Assistant Id="Doc" IsAutonomous="true"/><Element Id="Desk" Position="3,4"/><Element Id="Air"/>)");
     Assistant& doc = Find<Assistant>("Doc");
     EXPECT_TRUE(doc.IsLookingAtPlayer());
-    EXPECT_THAT(FailureOf([&] { doc.MoveTo(nullptr, Vector2::Infinity(), false, nullptr); }), HasSubstr("either an Element"));
+    EXPECT_THAT(FailureOf([&] { doc.MoveTo(nullptr, Vector2::Infinity(), false, nullptr); }),
+                HasSubstr("either an Element"));
     EXPECT_THAT(FailureOf([&] { doc.MoveTo(Find<Element>("Air"), Vector2::Infinity(), false, nullptr); }),
                 HasSubstr("valid Location"));
 
@@ -139,7 +142,8 @@ TEST_F(AssistantTest, MakesOneMoveAtATime) {
     const Callback arrive{Owner(), [&] { wasMovingOnArrival.push_back(doc.IsMoving()); }};
     doc.MoveTo(Find<Element>("Desk"), Vector2::Infinity(), false, arrive);
     EXPECT_EQ(doc.GetMoveDestination(), (Vector2{3, 4}));
-    EXPECT_THAT(FailureOf([&] { doc.MoveTo(nullptr, {1, 1}, false, nullptr); }), HasSubstr("Assistant is already moving."));
+    EXPECT_THAT(FailureOf([&] { doc.MoveTo(nullptr, {1, 1}, false, nullptr); }),
+                HasSubstr("Assistant is already moving."));
     doc.InvokeCompleteAction();
     doc.MoveTo(nullptr, {3, 4}, false, arrive);
     EXPECT_THAT(wasMovingOnArrival, ElementsAre(true, true));

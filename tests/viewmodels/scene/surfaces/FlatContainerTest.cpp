@@ -16,9 +16,9 @@ using Model::Color;
 using Model::SurfacePoint;
 using Model::Vector2;
 using testing::ElementsAre;
+using Testing::FailureOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using Testing::FailureOf;
 
 class PlateTest : public Testing::BenchTest {
 protected:
@@ -50,7 +50,8 @@ TEST_F(PlateTest, DotsLieOnRings) {
     for (const auto& row : cases) {
         StartBench(Plate({{"A", 2}}, Format(R"(Density="{0}")", row.Density)));
         EXPECT_EQ(std::ssize(Dots().GetList()), row.Density);
-        EXPECT_NEAR(Dots().GetList().back()->Coordinate.DistanceTo({}), row.OutermostRing * row.Spacing, row.Spacing * 0.48);
+        EXPECT_NEAR(Dots().GetList().back()->Coordinate.DistanceTo({}), row.OutermostRing * row.Spacing,
+                    row.Spacing * 0.48);
         EXPECT_EQ(GetPlate().GetTotalContentAmount(), 2 * row.Density);
     }
     EXPECT_EQ(GetPlate().GetMaxAmountPerDot(), 2000);
