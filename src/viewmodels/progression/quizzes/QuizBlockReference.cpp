@@ -173,6 +173,10 @@ void QuizBlockReference::Deactivate() {
 }
 
 void QuizBlockReference::Destroy() {
+    // The learner may leave in the middle of a block. The dialogue is gone by then, and the block stays current.
+    if (IsActive()) {
+        Super::Deactivate();
+    }
     if (const Ptr<QuizBlock> block = GetQuizBlock()) {
         block->RemoveHandler(IdProperty, {this, &QuizBlockReference::OnQuizBlockIdChanged});
     }

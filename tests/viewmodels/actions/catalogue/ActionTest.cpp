@@ -1,0 +1,306 @@
+#include "support/CatalogueTest.h"
+
+#include "platform/system/Application.h"
+#include "viewmodels/actions/progress/MessagingActions.h"
+#include "viewmodels/actions/media/ReadOutText.h"
+#include "viewmodels/actions/media/SoundActions.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/panels/GUITable.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "settings/ISetup.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using Model::Enums::Notification;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ActionTest : public Testing::CatalogueTest {
+protected:
+    void StartLab(const std::string& elements = "") {
+        StartScene(elements, Fields() + Dialogue() + R"(
+            <Items><Element Id="Tube" Tags="Glass" AllowTrashing="true"/><Element Id="Spoon" AllowTrashing="false"/></Items>
+            <ContentTypes><ContentType Id="Water"/><ContentType Id="Salt"/></ContentTypes>
+            <Player><Hands><Hand Id="Right" HandType="Primary"/><Hand Id="Left" HandType="Secondary"/></Hands></Player>
+            <Conversations>
+                <Conversation Id="One" Sentence="1" NextConvId="Two"/><Conversation Id="Two" Sentence="2" NextConvId="Three"/>
+                <Conversation Id="Three" Sentence="3"/>
+                <Quiz Id="Quiz" Sentence="Why?"><Options><Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz>
+            </Conversations>)");
+    }
+
+    std::string HeldBy(const std::string& id) const {
+        const Ptr<Element> item = Find<Placeholder>(id).GetCurrentElement();
+        return item ? item->GetId() : "";
+    }
+    std::string ContentsOf(const std::string& id) const {
+        return Text::Join(" ", *Find<Container>(id).GetContents(),
+                          [](Ptr<Content> content) { return Format("{0}={1}", content->GetTypeId(), content->GetAmount()); });
+    }
+    GUI::GUIDialogue& GetDialogue() const { return Find<GUI::GUIDialogue>("Dialogue"); }
+};
+
+TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
+    StartLab(R"(<Element Id="Box" Position="2,3" Tags="A;B;A" Comments="A;B;C"/><Container Id="Cup" MinAmount="0.1"/>)");
+    const struct {
+        std::string Id, Path, Attribute, Expected;
+    } cases[] = {
+        {"Box", "Comments", R"(Adjustment="-B")", "A;C"},
+        {"Box", "Comments", R"(Adjustment="+D")", "A;C;D"},
+        {"Box", "Comments", R"(Value="")", ""},
+        {"Box", "Comments", R"(Adjustment="+D")", ";D"},
+        {"Box", "Comments", R"(Value="2*3")", "2*3"},
+        {"Box", "Tags", R"(Adjustment="-A")", "B"},
+        {"Box", "Tags", R"(Adjustment="C;D")", "B|C|D"},
+        {"Box", "Tags", R"(Value="A;;B")", "A||B"},
+        {"Box", "IsVisible", R"(Value="{Toggle}")", "False"},
+        {"Box", "IsVisible", R"(Value="{Toggle}")", "True"},
+        {"Box", "Position", R"(Adjustment="1,0")", "3,3"},
+        {"Cup", "MinAmount", R"(Adjustment="+0.2")", "0.3"},
+        {"Cup", "MinAmount", R"(Adjustment="-0.25")", "0.05"},
+        {"Cup", "MinAmount", R"(Value="{Binding MinAmount, ElementId=Cup} * 4")", "0.2"},
+        {"Cup", "MinAmount", R"(Value="9" ExpressionValue="{Binding Value, ElementId=Level}")", "0"},
+        {"Right", "PlaceholderBehaviour", R"(Value="trash")", "Trash"},
+    };
+    for (const auto& [id, path, attribute, expected] : cases) {
+        Run(Format(R"(<Setter Target="{{Binding {0}, ElementId={1}}}" {2}/>)", path, id, attribute));
+        const Value value = Read(id, path);
+        EXPECT_EQ(path == "Tags" ? Text::Join("|", value.As<std::vector<std::string>>()) : ToText(value), expected) << attribute;
+    }
+}
+
+TEST_F(ActionTest, AnAdjustedNumberMatchesItsDecimalText) {
+    StartLab(R"(<Container Id="Cup" MinAmount="0.1"/>)");
+    Run(R"(<Setter Target="{Binding MinAmount, ElementId=Cup}" Adjustment="0.2"/>
+        <SetField FieldId="A" Value="true"><Conditions>
+            <DataCondition Target="{Binding MinAmount, ElementId=Cup}" Comparison="Equals" Value="0.3"/>
+        </Conditions></SetField>)");
+    EXPECT_EQ(Find<Field>("A").GetValue(), Value(true));
+}
+
+TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
+    StartLab(R"(<Element Id="Box"/><Container Id="Cup"/><Placeholder Id="Rack" ItemId="Tube"/>)");
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(<Setter Value="1"/>)", "could not find a target. Value: '1'"},
+        {R"(<Setter Target="{Binding Comments, ElementId=Box}"/>)", "has no Adjustment or Value"},
+        {R"(<Setter Target="{Binding Comments, ElementId=Box}" Value="1" Adjustment="1"/>)", "cannot have both"},
+        {R"(<Setter Target="{Binding MinAmount, ElementId=Cup}" Adjustment=""/>)", "'' is not a number"},
+        {R"(<Setter Target="{Binding EmphasisDuration, ElementId=Box}" Adjustment="1"/>)", "not a type that can be adjusted"},
+        {R"(<SetField FieldId="Ghost"/>)", "Cannot find field 'Ghost'"},
+        {R"(<GotoState TargetElement="Ghost" StateId="On"/>)", "Ghost"},
+        {R"(<DestroyItem TargetElement="Ghost"/>)", "Couldn't find item to destroy."},
+        {R"(<CreateItem TargetElement="Box" ItemId="Tube"/>)", "('Box') has to be a Placeholder"},
+        {R"(<CreateItem TargetElement="Rack" ItemId="Tube"/>)", "the target already has an item"},
+        {R"(<CopyContent From="Box" To="Cup"/>)", "From is a 'Element' with Id 'Box'"},
+        {R"(<CopyContent From="Cup" To="Ghost"/>)", "Ghost"},
+        {R"(<ModifyContent TargetElement="Box" Mode="Clear"/>)", "is a 'Element' with ID 'Box'"},
+        {R"(<ModifyContent TargetElement="Cup" Mode="Add" Type="Water" Amount="1+"/>)", "'1+' is invalid"},
+        {R"(<AnimateHandTo TargetElement="Ghost"/>)", "Cannot find a TargetElement"},
+        {R"(<CompleteTask TargetTask="Ghost"/>)", "Ghost"},
+        {R"(<CompleteTask TargetTask="Box"/>)", "TargetTask"},
+        {R"(<SkipMission TargetMission="Ghost"/>)", "Ghost"},
+        {R"(<ResetMission TargetMission=""/>)", "needs to be called from a task"},
+        {R"(<StartQuizBlock TargetQuizBlock="Ghost"/>)", "Ghost"},
+        {R"(<ShowExplorationScene SceneId="Lab"/>)", R"(Scene "Lab" is not ExplorationScene.)"},
+        {"<HideExplorationScene/>", "Current Scene is not Exploration Scene!"},
+        {"<OpenPopup/>", "There's no Id defined"},
+        {R"(<SendMessage Target="Box" Message="Hi"/>)", "No handler for message 'Hi' on element with Id 'Box'"},
+        {"<Debug/>", "needs a Target binding"},
+        {R"(<AnswerQuiz GUIDialogueId="Ghost"/>)", "Failed to active AnswerQuiz for Ghost"},
+        {R"(<ResetChart TargetChart="Ghost"/>)", "is not a chart"},
+        {R"(<StartTimeLapse Multiplier="-2" Minutes="1"/>)", "Multiplier of -2"},
+    };
+    for (const auto& [action, message] : cases) {
+        EXPECT_THAT(FailureOfRunning(action), HasSubstr(message)) << action;
+    }
+}
+
+TEST_F(ActionTest, CreatesReplacesAndDestroysItems) {
+    StartLab(R"(<Element Id="Rack"><Elements><Placeholder Id="P1" ItemId="Spoon" NewId="OldSpoon"/><Placeholder Id="P2"/>
+        <Placeholder Id="P3"/></Elements></Element>)");
+    const auto held = [&] { return HeldBy("P1") + "," + HeldBy("P2") + "," + HeldBy("P3"); };
+
+    Run(R"(<CreateItem TargetElement="Rack" IncludeChildren="true" ItemId="Tube" NewId="Tube1"/>)");
+    EXPECT_EQ(held(), "OldSpoon,Tube1,");
+
+    const Ref<Element> tube = Find<Element>("Tube1");
+    Run(R"(<CreateItem TargetElement="Rack" IncludeChildren="true" ItemId="Spoon" NewId="NewSpoon" CanReplace="true" ReplaceFrom="Glass"/>)");
+    EXPECT_EQ(held(), "OldSpoon,NewSpoon,");
+    EXPECT_TRUE(tube->IsDestroyed());
+
+    Run(R"(<DestroyPlaceholderItem TargetElement="Rack" IncludeChildren="true"/>)");
+    EXPECT_EQ(held(), ",NewSpoon,");
+}
+
+TEST_F(ActionTest, DiscardsOnlyWhatMayBeThrownAway) {
+    StartLab();
+    Run(R"(<CreateItem TargetElement="Right" ItemId="Tube" NewId="Held"/><DiscardItemInHand/>)");
+    EXPECT_EQ(HeldBy("Right"), "");
+    Run(R"(<CreateItem TargetElement="Right" ItemId="Spoon" NewId="Kept"/><DiscardItemInHand/>
+        <CreateItem TargetElement="Right" ItemId="Tube"/>)");
+    EXPECT_EQ(HeldBy("Right"), "Kept");
+}
+
+TEST_F(ActionTest, DestroysAHiddenInactiveElement) {
+    StartLab(R"(<Element Id="Box"/>)");
+    const Ref<Element> box = Find<Element>("Box");
+    box->Hide();
+    box->Deactivate();
+    Run(R"(<DestroyItem TargetElement="Box"/>)");
+    EXPECT_TRUE(box->IsDestroyed());
+}
+
+TEST_F(ActionTest, CopiesAndModifiesContents) {
+    StartLab(R"(<Container Id="Jar" MaxAmount="99" MaxContentType="5"><Contents><Content Type="Water" Amount="3"/><Content Type="Salt" Amount="1"/></Contents></Container>
+        <Container Id="Cup" MaxAmount="99" MaxContentType="5"/>)");
+    const std::pair<std::string, std::string> steps[] = {
+        {R"(<CopyContent From="Jar" To="Cup" Amount="1"/>)", "Water=0.75 Salt=0.25"},
+        {R"(<CopyContent From="Cup" To="Cup"/>)", "Water=0.75 Salt=0.25"},
+        {R"(<CopyContent From="Jar" To="Cup" Mode="Add" Amount="50"/>)", "Water=3.75 Salt=1.25"},
+        {R"(<ModifyContent TargetElement="Cup" Mode="Remove" Amount="2*0.5"/>)", "Water=3 Salt=1"},
+        {R"(<ModifyContent TargetElement="Cup" Mode="Remove" Type="Salt" Amount="1"/>)", "Water=3"},
+        {R"(<ModifyContent TargetElement="Cup" Mode="Set" Type="Water" Amount="0.1"/>)", "Water=0.1"},
+        {R"(<ModifyContent TargetElement="Cup" Mode="Clear"/>)", ""},
+    };
+    for (const auto& [action, expected] : steps) {
+        Run(action);
+        EXPECT_EQ(ContentsOf("Cup"), expected) << action;
+    }
+    EXPECT_EQ(ContentsOf("Jar"), "Water=3 Salt=1");
+}
+
+TEST_F(ActionTest, WaitsForTheWholeChainOfAConversation) {
+    StartLab();
+    Run(R"(<StartConversation Conversation="One" Wait="true"/>)" + Note("on"));
+    for (const char* id : {"One", "Two", "Three"}) {
+        Step(2);
+        EXPECT_EQ(GetDialogue().GetConversationId(), id);
+        EXPECT_EQ(GetTrace(), "");
+        GetDialogue().NextConversation();
+    }
+    Step();
+    EXPECT_EQ(GetTrace(), ";on");
+}
+
+TEST_F(ActionTest, OpensAConversationInADialogueThatIsOpenAlready) {
+    StartLab();
+    Run(R"(<OpenConversation Conversation="One"/><OpenConversation Conversation="Two"/>)" + Note("on"));
+    EXPECT_EQ(GetDialogue().GetConversationId(), "Two");
+    EXPECT_EQ(GetTrace(), ";on");
+}
+
+TEST_F(ActionTest, FailsToAnswerAQuizWhoseButtonNeverAppears) {
+    StartLab();
+    Cast<GUI::GUITable>(GetDialogue().GetGUIChildren()->GetItem(0))->SetItemSource(nullptr);
+    Run(R"(<OpenConversation Conversation="Quiz"/><AnswerQuiz Id="Answer" GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)");
+    RunFor(4.9);
+    const Action& answer = Find<Action>("Answer");
+    EXPECT_TRUE(answer.IsRunning());
+
+    RunFor(0.2);
+    ASSERT_TRUE(answer.GetException());
+    EXPECT_THAT(Testing::FailureOf([&] { std::rethrow_exception(answer.GetException()); }), HasSubstr("button was not found : DialogueBody Quiz"));
+}
+
+TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
+    AreHandsInstant = false;
+    StartLab(R"(<Element Id="Box"/>)");
+    std::vector<Callback> moves;
+    Player& player = *GetEngine().GetPlayer();
+    player.OnMoveToObject += {Testing::Owner(), [&](Model::HandType, Ptr<Element>, std::string, float, Callback done) { moves.push_back(done); }};
+    player.OnReverseHand += {Testing::Owner(), [&](Model::HandType, Callback done) { moves.push_back(done); }};
+
+    Run(R"(<AnimateHandTo TargetElement="Box" AnimatorState="Press"/>)" + Note("on"));
+    Callback(moves.at(0))();
+    Step();
+    EXPECT_EQ(GetTrace(), "");
+    Callback(moves.at(1))();
+    Step();
+    EXPECT_EQ(GetTrace(), ";on");
+}
+
+TEST_F(ActionTest, MovesToAnElementAndZoomsOutAgain) {
+    StartLab(R"(<Element Id="Bench" IsFocusable="true"><Elements><Element Id="Scale" IsFocusable="true"/></Elements></Element>)");
+    Run(R"(<MoveTo Element="Scale"/>)");
+    Step(3);
+    EXPECT_TRUE(Find<Element>("Scale").IsFocused());
+
+    Run("<ZoomOut/>" + Note("on"));
+    Step(3);
+    EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+    EXPECT_EQ(GetTrace(), ";on");
+}
+
+TEST_F(ActionTest, ShowsScenesAndReturnsFromAnExploration) {
+    Start(Fields() + R"(<Scenes><Scene Id="Lab"/><ExplorationScene Id="Cell"/>
+        <Scene Id="Office"><Elements><Element Id="Desk" IsFocusable="true"/></Elements></Scene></Scenes>)");
+    const auto play = [&](const std::string& action) {
+        const Action& list = Run(action);
+        EXPECT_TRUE(RunUntil([&] { return !list.IsRunning(); }, 2)) << action;
+        Step(5);
+        return GetEngine().GetScenes()->GetCurrentSceneId();
+    };
+    EXPECT_EQ(play(R"(<ShowScene SceneId="Office" FocusedElementId="Desk"/>)"), "Office");
+    EXPECT_TRUE(Find<Element>("Desk").IsFocused());
+    EXPECT_EQ(play(R"(<ShowExplorationScene SceneId="Cell"/>)"), "Cell");
+    EXPECT_EQ(play("<HideExplorationScene/>"), "Office");
+    EXPECT_THAT(FailureOfRunning(R"(<ShowScene SceneId="Cell"/>)"), HasSubstr("can only be used to show a Scene"));
+}
+
+TEST_F(ActionTest, WaitsForASoundUnderTheKeyThatItIsPlayedWith) {
+    StartLab();
+    Run(R"(<PlaySound Id="Ring" SoundId="Bell" Wait="true"/>)" + Note("on"));
+    Find<Actions::PlaySound>("Ring").ReportStarted("sounds/bell.mp3");
+    GetEngine().BroadcastNotification(Notification::SoundCompleted, "Other");
+    Step();
+    EXPECT_EQ(GetTrace(), "");
+
+    GetEngine().BroadcastNotification(Notification::SoundCompleted, "sounds/bell.mp3");
+    Step();
+    EXPECT_EQ(GetTrace(), ";on");
+}
+
+TEST_F(ActionTest, DoesNotWaitForASoundThatNeverStarted) {
+    Construct(Fields()); // The audio center drops requests until it is active.
+    EXPECT_FALSE(Run(R"(<PlaySound SoundId="Bell" Wait="true"/>)").IsRunning());
+}
+
+TEST_F(ActionTest, GivesUpReadingOutATextThatGetsNoAudio) {
+    StartLab();
+    EXPECT_FALSE(Run(R"(<ReadOutText Text="Hello"/>)").IsRunning());
+
+    GetEngine().GetSetup()->SetIsAccessibilityMode(true);
+    const Action& list = Run(R"(<ReadOutText Text="Hello"/>)");
+    RunFor(1);
+    EXPECT_TRUE(list.IsRunning());
+    RunFor(Actions::ReadOutText::SecondsToWaitForAudio);
+    EXPECT_FALSE(list.IsRunning());
+    EXPECT_TRUE(Log.Contains("no audio for 'Hello'"));
+}
+
+TEST_F(ActionTest, SendsMessagesLogsValuesAndLapsesTime) {
+    StartLab(R"(<Element Id="Box"><MessageHandlers><MessageHandler Message="Hi"><Actions>)" + Note("hi") + "</Actions></MessageHandler></MessageHandlers></Element>");
+    Run(R"(<SendMessage Target="Box" Message="Hi"/><Debug Target="{Binding Comments, ElementId=Trace}" Message="Heard {0}"/>
+        <StartTimeLapse Multiplier="6*10" Minutes="2"/>)");
+    EXPECT_TRUE(Log.Contains("Heard ;hi"));
+    EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 60);
+}
+
+TEST_F(ActionTest, OpensOnlyWebAddresses) {
+    StartLab(R"(<Element Id="Box"/>)");
+    std::vector<std::string> opened;
+    Kelvo::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    for (const char* url : {"https://example.org/a", "--help", "https://example.org/b"}) {
+        Actions::OpenURL::Open(Find<Element>("Box"), url);
+    }
+    EXPECT_THAT(opened, ElementsAre("https://example.org/a", "https://example.org/b"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels

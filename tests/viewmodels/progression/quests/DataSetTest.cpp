@@ -1,0 +1,80 @@
+#include "viewmodels/progression/data/DataSet.h"
+
+#include "support/CatalogueTest.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using testing::HasSubstr;
+
+class DataSetTest : public Testing::CatalogueTest {
+protected:
+    void SetUp() override {
+        Start(Fields() + R"(<DataSets><DataSet Id="Data">
+            <DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/><DataPoint Id="Unnamed" Value="7"/>
+        </DataSet></DataSets>)");
+    }
+
+    DataSet& GetData() const { return Find<DataSet>("Data"); }
+    int CountRows() const { return GetData().GetHistory()->GetCount(); }
+
+    const std::string StartRecording = R"(<StartRecordData DataSet="Data" Interval="0.5"/>)";
+    const std::string StopRecording = R"(<StopRecordData DataSet="Data"/>)";
+};
+
+TEST_F(DataSetTest, SamplesAtItsIntervalUntilStopped) {
+    Run(StartRecording);
+    RunFor(0.6);
+    Find<Field>("Level").SetValue(2.5);
+    RunFor(0.6);
+    EXPECT_THAT(FailureOfRunning(StartRecording), HasSubstr("'Data' is currently recording"));
+    EXPECT_THAT(FailureOfRunning(R"(<ResetDataSet DataSet="Data"/>)"), HasSubstr("still recording"));
+    Run(StopRecording);
+    RunFor(1);
+
+    ASSERT_EQ(CountRows(), 2);
+    EXPECT_EQ(GetData().GetHistory()->At(0)->At("Height"), 0);
+    EXPECT_EQ(GetData().GetHistory()->At(1)->At("Height"), 2.5);
+    EXPECT_EQ(GetData().GetHistory()->At(1)->At("Unnamed"), 7);
+    EXPECT_EQ(Read("Data", "Height.Value"), Value(2.5));
+
+    Run(R"(<ResetDataSet DataSet="Data"/>)");
+    EXPECT_EQ(CountRows(), 0);
+}
+
+TEST_F(DataSetTest, SamplesOnlyWhileItsConditionHoldsAndForgetsItOnStopping) {
+    Run(R"(<StartRecordData DataSet="Data" Interval="0.5"><RecordDataConditions>)" + Flag("A") + "</RecordDataConditions></StartRecordData>");
+    RunFor(1.2);
+    EXPECT_EQ(CountRows(), 0);
+    Raise("A");
+    RunFor(0.7);
+    Raise("A", false);
+    RunFor(2);
+    EXPECT_EQ(CountRows(), 2);
+
+    Run(StopRecording + StartRecording);
+    RunFor(1.2);
+    EXPECT_EQ(CountRows(), 4);
+}
+
+TEST_F(DataSetTest, ComesBackFromASaveIdleAndEmpty) {
+    Run(StartRecording);
+    RunFor(1.2);
+    Resume();
+    EXPECT_FALSE(GetData().IsRecording());
+    EXPECT_EQ(CountRows(), 0);
+
+    Run(StartRecording);
+    RunFor(0.6);
+    EXPECT_EQ(CountRows(), 1);
+}
+
+TEST_F(DataSetTest, RefusesTwoPointsOfOneName) {
+    Find<DataPoint>("Unnamed").SetName("Height");
+    EXPECT_THAT(FailureOfRunning(StartRecording), HasSubstr("DataSet 'Data' has more than one DataPoint named 'Height'"));
+    EXPECT_FALSE(GetData().IsRecording());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels

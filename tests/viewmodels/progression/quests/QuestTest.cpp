@@ -1,0 +1,230 @@
+#include "viewmodels/progression/quests/Quest.h"
+
+#include "engine/services/IdleServices.h"
+#include "engine/services/ServiceFactories.h"
+#include "core/IoCContainer.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "save/DefaultSerializationStrategy.h"
+#include "support/CatalogueTest.h"
+#include "support/RecordingHost.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Testing::FailureOf;
+
+class QuestTest : public Testing::CatalogueTest {
+protected:
+    static std::string Document(const std::string& missions) {
+        return Fields() + R"(<Quests><Quest Id="Quest"><Missions>)" + missions + "</Missions></Quest></Quests>";
+    }
+    static std::string MissionOf(const std::string& id, const std::string& tasks, const std::string& attributes = "") {
+        return Format(R"(<Mission Id="{0}" {1}><Tasks>{2}</Tasks></Mission>)", id, attributes, tasks);
+    }
+    static std::string TaskOf(const std::string& id, const std::string& children = "", int weight = 3) {
+        return Format(R"(<Task Id="{0}" Weight="{1}" Instructions="Do it.">{2}</Task>)", id, weight, children);
+    }
+    static std::string Tag(const std::string& name, const std::string& children) {
+        return Format("<{0}>{1}</{0}>", name, children);
+    }
+
+    void StartMission(const std::string& tasks, const std::string& attributes = "") {
+        Start(Document(MissionOf("Mission", tasks, attributes)));
+    }
+    Task& GetTask(const std::string& id) const { return Find<Task>(id); }
+    double GetProgress() const { return Find<Quest>("Quest").GetMissions()->GetPercentCompleted(); }
+    std::string IdsIn(const std::string& list) const {
+        return Text::Join(",", Read("Mission", "Tasks." + list).As<std::vector<Ptr<Task>>>(),
+                          [](Ptr<Task> task) { return task->GetId(); });
+    }
+};
+
+class NotingSaves : public ::Assets::Zarar::Helpers::Serialization::DefaultSerializationStrategy {
+    PLAIN_OBJECT(NotingSaves, DefaultSerializationStrategy)
+
+public:
+    void Save(IEngine&, Ptr<IDependencyObject>, const std::string& missionId) override { Missions.push_back(missionId); }
+
+    std::vector<std::string> Missions;
+};
+
+TEST_F(QuestTest, SettlesMissionsWhoseConditionsHoldInOneUpdate) {
+    const std::string done = Tag("CompletedWhen", "<TrueCondition/>") + Tag("StartActions", Note("start"));
+    Load(Document(MissionOf("M1", TaskOf("T1", done)) + MissionOf("M2", TaskOf("T2", done)) + MissionOf("M3", TaskOf("T3", done))));
+    std::vector<std::string> changes;
+    Find<Quest>("Quest").MissionChanging += {Testing::Owner(), [&](Ptr<Mission> previous, Ptr<Mission> next) {
+        changes.push_back((previous ? previous->GetId() : "") + ">" + next->GetId());
+    }};
+    const auto saves = Make<NotingSaves>();
+    GetEngine().SetSerializationStrategy(saves);
+    GetEngine().GetQuests()->Activate();
+
+    Find<Quest>("Quest").Update();
+
+    EXPECT_THAT(changes, ElementsAre(">M1", "M1>M2", "M2>M3"));
+    EXPECT_THAT(saves->Missions, ElementsAre("M2", "M3"));
+    EXPECT_TRUE(Find<Mission>("M3").IsCompleted());
+    EXPECT_EQ(GetProgress(), 1);
+    EXPECT_EQ(GetTrace(), "");
+}
+
+TEST_F(QuestTest, ReportsWeightedProgressOncePerTask) {
+    Start(Document(MissionOf("M1", TaskOf("T1") + TaskOf("T2")) + MissionOf("M2", TaskOf("T3", "", 2) + TaskOf("T4", "", 2), R"(IsAutoSave="false")")));
+    Helpers::KelvoHelper::SetIsKelvoAvailable(true);
+    const auto host = Testing::RecordingHost::Install();
+
+    std::vector<double> progress;
+    for (const char* id : {"T1", "T2", "T3", "T4"}) {
+        Run(Format(R"(<CompleteTask TargetTask="{0}"/>)", id));
+        Step();
+        progress.push_back(GetProgress());
+    }
+
+    EXPECT_THAT(progress, ElementsAre(0.3, 0.6, 0.8, 1.0));
+    EXPECT_THAT(host->Calls, Contains(HasSubstr(R"("Event":"Progress")")).Times(4));
+}
+
+TEST_F(QuestTest, KeepsItsListsInDocumentOrderWhateverTheOrderOfPlay) {
+    StartMission(TaskOf("T1") + TaskOf("T2", Tag("SkippedWhen", Flag("A"))) + TaskOf("T3") + TaskOf("T4", "", 1), R"(MustStartInOrder="false")");
+    GetTask("T3").ForceComplete(true);
+    GetTask("T1").ForceComplete(true);
+    Raise("A");
+    Step();
+
+    EXPECT_EQ(IdsIn("UnlockedList"), "T1,T2,T3,T4");
+    EXPECT_EQ(IdsIn("CompletedList"), "T1,T3");
+    EXPECT_EQ(IdsIn("SkippedList"), "T2");
+    EXPECT_EQ(IdsIn("AvailableList"), "T4");
+    EXPECT_EQ(GetProgress(), 0.9);
+
+    Find<Mission>("Mission").GetTasks()->Remove(GetTask("T4"));
+    Step();
+    EXPECT_TRUE(Find<Mission>("Mission").IsCompleted());
+}
+
+TEST_F(QuestTest, CompletesATaskOnlyAfterItsActionsHaveEnded) {
+    StartMission(TaskOf("T1", Tag("CompletedWhen", Flag("A")) + Tag("SkippedWhen", Flag("A")) +
+                                  Tag("CompletedActions", Note("once") + R"(<Wait Duration="1"/>)")) + TaskOf("T2"));
+    Raise("A");
+    RunFor(0.5);
+    EXPECT_FALSE(GetTask("T1").IsDone());
+    EXPECT_THAT(FailureOfRunning(R"(<CompleteTask TargetTask="T2"/>)"), HasSubstr("complete a locked task (T2)"));
+
+    RunFor(1);
+    EXPECT_TRUE(GetTask("T1").IsCompleted());
+    EXPECT_FALSE(GetTask("T1").IsSkipped());
+    EXPECT_TRUE(GetTask("T2").IsUnlocked());
+    EXPECT_EQ(GetTrace(), ";once");
+}
+
+TEST_F(QuestTest, StoresTheWholeTimeSpent) {
+    StartMission(TaskOf("T1"));
+    GetEngine().GetTime()->SetCurrentTime(GetTask("T1").GetStartTime() + TimeSpan::FromSeconds(125));
+    GetTask("T1").ForceComplete(true);
+    Step();
+
+    EXPECT_EQ(GetTask("T1").GetSecondsSpent(), 125);
+    EXPECT_TRUE(Find<Mission>("Mission").IsCompleted());
+    EXPECT_EQ(Find<Mission>("Mission").GetSecondsSpent(), 0);
+}
+
+TEST_F(QuestTest, FailsOnceOnAPassingConditionAndNotAgainAfterAResume) {
+    StartMission(TaskOf("T1", Tag("FailedWhen", Flag("A")) + Tag("FailedActions", Note("failed"))) + TaskOf("T2"));
+    Raise("A");
+    Raise("A", false);
+    Step(3);
+    EXPECT_EQ(GetTrace(), ";failed");
+    EXPECT_FALSE(GetTask("T2").IsUnlocked());
+    EXPECT_THAT(FailureOf([&] { GetTask("T1").Fail(); }), HasSubstr("FailedWhen.IsMatch is false"));
+
+    Resume();
+    Step(3);
+    EXPECT_EQ(GetTrace(), ";failed");
+
+    Raise("A");
+    Step();
+    EXPECT_EQ(GetTrace(), ";failed;failed");
+}
+
+TEST_F(QuestTest, ResumesStartActionsWhereTheSaveLeftThem) {
+    StartMission(TaskOf("T1", Tag("StartActions", Note("before") + R"(<Wait Duration="1"/>)" + Note("after"))));
+    Resume();
+    RunFor(2);
+    EXPECT_EQ(GetTrace(), ";before;after");
+}
+
+TEST_F(QuestTest, LetsAFailingTaskResetItsOwnMission) {
+    StartMission(TaskOf("T1", Tag("StartActions", Note("start"))) +
+                 TaskOf("T2", Tag("FailedWhen", Flag("A")) + Tag("FailedActions", "<ResetMission/>")));
+    GetTask("T1").ForceComplete(true);
+    const DateTime firstCompletion = GetTask("T1").GetCompletedTime();
+    Raise("A");
+    Step();
+
+    EXPECT_EQ(GetTrace(), ";start;start");
+    EXPECT_EQ(IdsIn("UnlockedList"), "T1");
+    EXPECT_EQ(IdsIn("AvailableList"), "T1");
+    EXPECT_EQ(GetTask("T1").GetCompletedTime(), firstCompletion);
+}
+
+TEST_F(QuestTest, SkipsAMissionByPlayingItsTasksOut) {
+    const auto playable = [](const std::string& flag) {
+        return Tag("CompletedWhen", Flag(flag)) + Tag("AutoPlayActions", R"(<SetField Value="true" FieldId=")" + flag + R"("/>)");
+    };
+    StartMission(TaskOf("T1", playable("A")) + TaskOf("T2", playable("B")));
+    Run(R"(<SkipMission TargetMission="Mission"/>)");
+    EXPECT_TRUE(Find<Mission>("Mission").IsCompleted());
+}
+
+TEST_F(QuestTest, OffersCheckpointsUntilTheEndOfTheGame) {
+    Start(Document(MissionOf("M1", TaskOf("T1")) + MissionOf("M2", TaskOf("T2"))));
+    const auto host = Testing::RecordingHost::Install();
+    Find<Mission>("M1").SetSaveId("7");
+    Find<Mission>("M2").SetSaveId("8");
+    EXPECT_TRUE(Find<Mission>("M1").HasCheckpoint());
+    EXPECT_FALSE(Find<Mission>("M2").HasCheckpoint());
+
+    Find<Mission>("M1").Restart();
+    EXPECT_THAT(host->Calls.back(), HasSubstr("Restart(7, M1, M1, T1)"));
+
+    Run("<EndGame/>");
+    EXPECT_THAT(host->Calls, Contains("Zarar.Simulation.Completed()"));
+    EXPECT_FALSE(Find<Mission>("M1").HasCheckpoint());
+}
+
+/// Notes each message, and has spoken it at once.
+class NotingVoice : public Core::SilentVoiceManager, public Interfaces::IVoiceManagerFactory {
+    PLAIN_OBJECT(NotingVoice, Core::SilentVoiceManager)
+
+public:
+    Ref<Core::VoiceOvers::Interfaces::IVoiceManager> CreateVoiceManager(IEngine&) override { return this; }
+    void MessageShown(const std::string& text, const std::string&, const Callback& onFinishPlaying) override {
+        Messages.push_back(text);
+        onFinishPlaying();
+    }
+
+    std::vector<std::string> Messages;
+};
+
+TEST_F(QuestTest, PointsAStuckLearnerToTheTabletOnce) {
+    const auto voice = Make<NotingVoice>();
+    GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(voice);
+    Start(Document(MissionOf("Mission", TaskOf("T1"))) + R"(<Player KivtabTag="Tablet"><Hands><Hand Id="Right" HandType="Primary"/>
+        <Hand Id="Left" HandType="Secondary"><CurrentElement Id="Kivtab" Tags="Tablet"/></Hand></Hands></Player>)");
+    RunFor(44.9);
+    EXPECT_THAT(voice->Messages, IsEmpty());
+
+    RunFor(0.2);
+    EXPECT_TRUE(Find<Hand>("Left").IsKivtabHintActive());
+    RunFor(50);
+    EXPECT_THAT(voice->Messages, ElementsAre("Click on the Kivtab for more information."));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels

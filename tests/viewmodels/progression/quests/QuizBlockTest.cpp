@@ -1,0 +1,110 @@
+#include "engine/managers/ConversationManager.h"
+#include "support/CatalogueTest.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/progression/quests/IScoreManager.h"
+#include "viewmodels/progression/quizzes/ConversationOption.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using testing::HasSubstr;
+
+class QuizBlockTest : public Testing::CatalogueTest {
+protected:
+    void SetUp() override {
+        Start(Fields() + Dialogue() + R"(<ScoreManager DefaultQuizMaxPoint="10"/><QuizBlockReferences>
+            <QuizBlockReference Id="First" GUIDialogueId="Dialogue"><CompletedActions>)" + Note("done") + R"(</CompletedActions></QuizBlockReference>
+            <QuizBlockReference Id="Second" GUIDialogueId="Dialogue"/></QuizBlockReferences>)");
+    }
+
+    static std::string Quiz(const std::string& id, const std::string& attributes = "") {
+        return Format(R"(<Quiz Id="{0}" Sentence="Why?" RandomizeOptionOrder="false" {1}><Options>
+            <Option Sentence="No"/><Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz>)", id, attributes);
+    }
+    QuizBlockReference& LoadBlock(const std::string& id, const std::string& quizzes, const std::string& attributes = "") {
+        auto& reference = Find<QuizBlockReference>(id);
+        reference.LoadFromXml(XmlDocument::Parse(Format("<QuizBlock {0}>{1}</QuizBlock>", attributes, quizzes)).GetRoot());
+        return reference;
+    }
+    void AnswerAndGoOn() {
+        Run(R"(<AnswerQuiz GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)");
+        Step();
+        Run("<EndQuiz/>");
+        Step();
+    }
+    GUI::GUIDialogue& GetDialogue() const { return Find<GUI::GUIDialogue>("Dialogue"); }
+    std::optional<std::string> GetCurrentId() const { return GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId(); }
+};
+
+TEST_F(QuizBlockTest, RunsTheUnansweredQuizzesAndThenItsActions) {
+    const auto& block = LoadBlock("First", Quiz("Q1", R"(QuizHasBeenAnswered="true")") + Quiz("Q2") + Quiz("Q3"));
+    GetEngine().GetScoreManager()->SetMaxScore();
+    Run(R"(<StartQuizBlock TargetQuizBlock="First" Wait="true"/>)" + Note("next"));
+    EXPECT_EQ(GetDialogue().GetConversationId(), "Q2");
+    EXPECT_EQ(block.GetCurrentQuizIndex(), 1);
+
+    AnswerAndGoOn();
+    EXPECT_EQ(GetDialogue().GetConversationId(), "Q3");
+    EXPECT_EQ(GetTrace(), "");
+
+    AnswerAndGoOn();
+    EXPECT_TRUE(block.IsCompleted());
+    EXPECT_EQ(GetTrace(), ";done;next");
+    EXPECT_EQ(GetCurrentId(), std::nullopt);
+    EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "20 / 30");
+}
+
+TEST_F(QuizBlockTest, GivesUpTheRestAtTheTimeLimit) {
+    const auto& block = LoadBlock("First", Quiz("Q1") + Quiz("Q2"), R"(TimeLimit="2")");
+    Run(R"(<StartQuizBlock TargetQuizBlock="First"/>)");
+    RunFor(3);
+    EXPECT_EQ(block.GetCurrentQuizIndex(), 3);
+    EXPECT_EQ(GetTrace(), ";done");
+}
+
+TEST_F(QuizBlockTest, HandsOverToABlockThatStartsMeanwhile) {
+    const auto& first = LoadBlock("First", Quiz("Q1"));
+    const auto& second = LoadBlock("Second", Quiz("Q2"));
+    Run(R"(<StartQuizBlock TargetQuizBlock="First"/><StartQuizBlock TargetQuizBlock="Second"/>)");
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(GetCurrentId(), "Second");
+    EXPECT_THAT(Save(), HasSubstr(R"(CurrentQuizBlockId="Second")"));
+
+    GetEngine().GetQuizBlockReferences()->SkipCurrentQuizBlock();
+    EXPECT_FALSE(second.IsActive());
+}
+
+TEST_F(QuizBlockTest, OnlyWarnsWhenACompletedBlockIsStartedAgain) {
+    Run(R"(<StartQuizBlock TargetQuizBlock="First" Wait="true"/><StartQuizBlock TargetQuizBlock="First" Wait="true"/>)" + Note("next"));
+    EXPECT_EQ(GetTrace(), ";done;done;next");
+    EXPECT_TRUE(Log.Contains("Trying to activate a completed quizblock First"));
+}
+
+TEST_F(QuizBlockTest, CountsAGroupOfQuizzesAsOne) {
+    Interfaces::IScoreManager& score = *GetEngine().GetScoreManager();
+    LoadBlock("First", Quiz("Q1") + Quiz("Q2", R"(MaxPoint="5")") + Quiz("Q3", R"(NoScore="true")") +
+                           Quiz("Q4", R"(QuizGroup="G")") + Quiz("Q5", R"(QuizGroup="G")"));
+    score.SetMaxScore();
+    EXPECT_EQ(score.GetMaxScore(), 25);
+
+    LoadBlock("Second", Quiz("Q6", R"(QuizGroup="H" MaxPoint="3")"));
+    EXPECT_THAT(Testing::FailureOf([&] { score.SetMaxScore(); }), HasSubstr("QuizModel 'Q6' is part of QuizGroup"));
+    EXPECT_EQ(score.GetMaxScore(), 25);
+}
+
+TEST_F(QuizBlockTest, MarksTheCorrectOptionWhileAnswersAreShown) {
+    LoadBlock("First", Quiz("Q1")).Activate();
+    const auto options = GetDialogue().GetOptions();
+    const ConversationOption& correct = *options->GetItem(2);
+
+    GetEngine().GetConversationManager()->SetIsCorrectAnswerShown(true);
+    EXPECT_EQ(correct.GetSentenceDisplay(), "[b][i]" + correct.GetBullet() + "Yes");
+    EXPECT_FALSE(options->GetItem(1)->IsCorrectAnswerShown());
+
+    GetEngine().GetConversationManager()->SetIsCorrectAnswerShown(false);
+    EXPECT_EQ(correct.GetSentenceDisplay(), correct.GetBullet() + "Yes");
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
