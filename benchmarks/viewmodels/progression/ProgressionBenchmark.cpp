@@ -20,8 +20,8 @@ RATIO(CompletingTasksIsLinear, Bench::LinearLimit) {
     Lab lab;
     return Bench::GrowthOf(500, [&](int count) {
         return Bench::SecondsOfPrepared([&] {
-            lab.Start(R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>)" + Text::Repeat("<Task/>", count) +
-                      "</Tasks></Mission></Missions></Quest></Quests>");
+            lab.Start(R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>)" +
+                      Text::Repeat("<Task/>", count) + "</Tasks></Mission></Missions></Quest></Quests>");
             return [&] {
                 for (const Ptr<Task> task : *lab.Find<Mission>("Mission").GetTasks()) {
                     task->ForceComplete(true);
@@ -34,7 +34,8 @@ RATIO(CompletingTasksIsLinear, Bench::LinearLimit) {
 
 RATIO(RecordingSamplesIsLinear, Bench::LinearLimit) {
     Lab lab;
-    lab.Start(R"(<DataSets><DataSet Id="Data"><DataPoint Name="X" Value="1"/><DataPoint Name="Y" Value="2"/></DataSet></DataSets>)");
+    lab.Start(
+        R"(<DataSets><DataSet Id="Data"><DataPoint Name="X" Value="1"/><DataPoint Name="Y" Value="2"/></DataSet></DataSets>)");
     DataSet& data = lab.Find<DataSet>("Data");
     return Bench::GrowthOf(2000, [&](int count) {
         return Bench::SecondsOfPrepared([&] {

@@ -1,9 +1,10 @@
 #include "support/CatalogueTest.h"
 
 #include "platform/system/Application.h"
-#include "viewmodels/actions/progress/MessagingActions.h"
+#include "settings/ISetup.h"
 #include "viewmodels/actions/media/ReadOutText.h"
 #include "viewmodels/actions/media/SoundActions.h"
+#include "viewmodels/actions/progress/MessagingActions.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUITable.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
@@ -12,7 +13,6 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
-#include "settings/ISetup.h"
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -40,14 +40,16 @@ protected:
         return item ? item->GetId() : "";
     }
     std::string ContentsOf(const std::string& id) const {
-        return Text::Join(" ", *Find<Container>(id).GetContents(),
-                          [](Ptr<Content> content) { return Format("{0}={1}", content->GetTypeId(), content->GetAmount()); });
+        return Text::Join(" ", *Find<Container>(id).GetContents(), [](Ptr<Content> content) {
+            return Format("{0}={1}", content->GetTypeId(), content->GetAmount());
+        });
     }
     GUI::GUIDialogue& GetDialogue() const { return Find<GUI::GUIDialogue>("Dialogue"); }
 };
 
 TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
-    StartLab(R"(<Element Id="Box" Position="2,3" Tags="A;B;A" Comments="A;B;C"/><Container Id="Cup" MinAmount="0.1"/>)");
+    StartLab(
+        R"(<Element Id="Box" Position="2,3" Tags="A;B;A" Comments="A;B;C"/><Container Id="Cup" MinAmount="0.1"/>)");
     const struct {
         std::string Id, Path, Attribute, Expected;
     } cases[] = {
@@ -71,7 +73,8 @@ TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
     for (const auto& [id, path, attribute, expected] : cases) {
         Run(Format(R"(<Setter Target="{{Binding {0}, ElementId={1}}}" {2}/>)", path, id, attribute));
         const Value value = Read(id, path);
-        EXPECT_EQ(path == "Tags" ? Text::Join("|", value.As<std::vector<std::string>>()) : ToText(value), expected) << attribute;
+        EXPECT_EQ(path == "Tags" ? Text::Join("|", value.As<std::vector<std::string>>()) : ToText(value), expected)
+            << attribute;
     }
 }
 
@@ -91,7 +94,8 @@ TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
         {R"(<Setter Target="{Binding Comments, ElementId=Box}"/>)", "has no Adjustment or Value"},
         {R"(<Setter Target="{Binding Comments, ElementId=Box}" Value="1" Adjustment="1"/>)", "cannot have both"},
         {R"(<Setter Target="{Binding MinAmount, ElementId=Cup}" Adjustment=""/>)", "'' is not a number"},
-        {R"(<Setter Target="{Binding EmphasisDuration, ElementId=Box}" Adjustment="1"/>)", "not a type that can be adjusted"},
+        {R"(<Setter Target="{Binding EmphasisDuration, ElementId=Box}" Adjustment="1"/>)",
+         "not a type that can be adjusted"},
         {R"(<SetField FieldId="Ghost"/>)", "Cannot find field 'Ghost'"},
         {R"(<GotoState TargetElement="Ghost" StateId="On"/>)", "Ghost"},
         {R"(<DestroyItem TargetElement="Ghost"/>)", "Couldn't find item to destroy."},
@@ -122,7 +126,8 @@ TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
 }
 
 TEST_F(ActionTest, CreatesReplacesAndDestroysItems) {
-    StartLab(R"(<Element Id="Rack"><Elements><Placeholder Id="P1" ItemId="Spoon" NewId="OldSpoon"/><Placeholder Id="P2"/>
+    StartLab(
+        R"(<Element Id="Rack"><Elements><Placeholder Id="P1" ItemId="Spoon" NewId="OldSpoon"/><Placeholder Id="P2"/>
         <Placeholder Id="P3"/></Elements></Element>)");
     const auto held = [&] { return HeldBy("P1") + "," + HeldBy("P2") + "," + HeldBy("P3"); };
 
@@ -157,7 +162,8 @@ TEST_F(ActionTest, DestroysAHiddenInactiveElement) {
 }
 
 TEST_F(ActionTest, CopiesAndModifiesContents) {
-    StartLab(R"(<Container Id="Jar" MaxAmount="99" MaxContentType="5"><Contents><Content Type="Water" Amount="3"/><Content Type="Salt" Amount="1"/></Contents></Container>
+    StartLab(
+        R"(<Container Id="Jar" MaxAmount="99" MaxContentType="5"><Contents><Content Type="Water" Amount="3"/><Content Type="Salt" Amount="1"/></Contents></Container>
         <Container Id="Cup" MaxAmount="99" MaxContentType="5"/>)");
     const std::pair<std::string, std::string> steps[] = {
         {R"(<CopyContent From="Jar" To="Cup" Amount="1"/>)", "Water=0.75 Salt=0.25"},
@@ -205,7 +211,8 @@ TEST_F(ActionTest, FailsToAnswerAQuizWhoseButtonNeverAppears) {
 
     RunFor(0.2);
     ASSERT_TRUE(answer.GetException());
-    EXPECT_THAT(Testing::FailureOf([&] { std::rethrow_exception(answer.GetException()); }), HasSubstr("button was not found : DialogueBody Quiz"));
+    EXPECT_THAT(Testing::FailureOf([&] { std::rethrow_exception(answer.GetException()); }),
+                HasSubstr("button was not found : DialogueBody Quiz"));
 }
 
 TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
@@ -213,7 +220,9 @@ TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
     StartLab(R"(<Element Id="Box"/>)");
     std::vector<Callback> moves;
     Player& player = *GetEngine().GetPlayer();
-    player.OnMoveToObject += {Testing::Owner(), [&](Model::HandType, Ptr<Element>, std::string, float, Callback done) { moves.push_back(done); }};
+    player.OnMoveToObject += {Testing::Owner(), [&](Model::HandType, Ptr<Element>, std::string, float, Callback done) {
+                                  moves.push_back(done);
+                              }};
     player.OnReverseHand += {Testing::Owner(), [&](Model::HandType, Callback done) { moves.push_back(done); }};
 
     Run(R"(<AnimateHandTo TargetElement="Box" AnimatorState="Press"/>)" + Note("on"));
@@ -226,7 +235,8 @@ TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
 }
 
 TEST_F(ActionTest, MovesToAnElementAndZoomsOutAgain) {
-    StartLab(R"(<Element Id="Bench" IsFocusable="true"><Elements><Element Id="Scale" IsFocusable="true"/></Elements></Element>)");
+    StartLab(
+        R"(<Element Id="Bench" IsFocusable="true"><Elements><Element Id="Scale" IsFocusable="true"/></Elements></Element>)");
     Run(R"(<MoveTo Element="Scale"/>)");
     Step(3);
     EXPECT_TRUE(Find<Element>("Scale").IsFocused());
@@ -285,7 +295,8 @@ TEST_F(ActionTest, GivesUpReadingOutATextThatGetsNoAudio) {
 }
 
 TEST_F(ActionTest, SendsMessagesLogsValuesAndLapsesTime) {
-    StartLab(R"(<Element Id="Box"><MessageHandlers><MessageHandler Message="Hi"><Actions>)" + Note("hi") + "</Actions></MessageHandler></MessageHandlers></Element>");
+    StartLab(R"(<Element Id="Box"><MessageHandlers><MessageHandler Message="Hi"><Actions>)" + Note("hi") +
+             "</Actions></MessageHandler></MessageHandlers></Element>");
     Run(R"(<SendMessage Target="Box" Message="Hi"/><Debug Target="{Binding Comments, ElementId=Trace}" Message="Heard {0}"/>
         <StartTimeLapse Multiplier="6*10" Minutes="2"/>)");
     EXPECT_TRUE(Log.Contains("Heard ;hi"));

@@ -44,7 +44,8 @@ TEST_F(DataSetTest, SamplesAtItsIntervalUntilStopped) {
 }
 
 TEST_F(DataSetTest, SamplesOnlyWhileItsConditionHoldsAndForgetsItOnStopping) {
-    Run(R"(<StartRecordData DataSet="Data" Interval="0.5"><RecordDataConditions>)" + Flag("A") + "</RecordDataConditions></StartRecordData>");
+    Run(R"(<StartRecordData DataSet="Data" Interval="0.5"><RecordDataConditions>)" + Flag("A") +
+        "</RecordDataConditions></StartRecordData>");
     RunFor(1.2);
     EXPECT_EQ(CountRows(), 0);
     Raise("A");
@@ -72,7 +73,8 @@ TEST_F(DataSetTest, ComesBackFromASaveIdleAndEmpty) {
 
 TEST_F(DataSetTest, RefusesTwoPointsOfOneName) {
     Find<DataPoint>("Unnamed").SetName("Height");
-    EXPECT_THAT(FailureOfRunning(StartRecording), HasSubstr("DataSet 'Data' has more than one DataPoint named 'Height'"));
+    EXPECT_THAT(FailureOfRunning(StartRecording),
+                HasSubstr("DataSet 'Data' has more than one DataPoint named 'Height'"));
     EXPECT_FALSE(GetData().IsRecording());
 }
 

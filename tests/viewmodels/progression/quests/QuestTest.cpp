@@ -1,8 +1,8 @@
 #include "viewmodels/progression/quests/Quest.h"
 
+#include "core/IoCContainer.h"
 #include "engine/services/IdleServices.h"
 #include "engine/services/ServiceFactories.h"
-#include "core/IoCContainer.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "save/DefaultSerializationStrategy.h"
 #include "support/CatalogueTest.h"
@@ -15,9 +15,9 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using Testing::FailureOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using Testing::FailureOf;
 
 class QuestTest : public Testing::CatalogueTest {
 protected:
@@ -49,18 +49,22 @@ class NotingSaves : public ::Assets::Zarar::Helpers::Serialization::DefaultSeria
     PLAIN_OBJECT(NotingSaves, DefaultSerializationStrategy)
 
 public:
-    void Save(IEngine&, Ptr<IDependencyObject>, const std::string& missionId) override { Missions.push_back(missionId); }
+    void Save(IEngine&, Ptr<IDependencyObject>, const std::string& missionId) override {
+        Missions.push_back(missionId);
+    }
 
     std::vector<std::string> Missions;
 };
 
 TEST_F(QuestTest, SettlesMissionsWhoseConditionsHoldInOneUpdate) {
     const std::string done = Tag("CompletedWhen", "<TrueCondition/>") + Tag("StartActions", Note("start"));
-    Load(Document(MissionOf("M1", TaskOf("T1", done)) + MissionOf("M2", TaskOf("T2", done)) + MissionOf("M3", TaskOf("T3", done))));
+    Load(Document(MissionOf("M1", TaskOf("T1", done)) + MissionOf("M2", TaskOf("T2", done)) +
+                  MissionOf("M3", TaskOf("T3", done))));
     std::vector<std::string> changes;
-    Find<Quest>("Quest").MissionChanging += {Testing::Owner(), [&](Ptr<Mission> previous, Ptr<Mission> next) {
-        changes.push_back((previous ? previous->GetId() : "") + ">" + next->GetId());
-    }};
+    Find<Quest>("Quest").MissionChanging +=
+        {Testing::Owner(), [&](Ptr<Mission> previous, Ptr<Mission> next) {
+             changes.push_back((previous ? previous->GetId() : "") + ">" + next->GetId());
+         }};
     const auto saves = Make<NotingSaves>();
     GetEngine().SetSerializationStrategy(saves);
     GetEngine().GetQuests()->Activate();
@@ -75,7 +79,8 @@ TEST_F(QuestTest, SettlesMissionsWhoseConditionsHoldInOneUpdate) {
 }
 
 TEST_F(QuestTest, ReportsWeightedProgressOncePerTask) {
-    Start(Document(MissionOf("M1", TaskOf("T1") + TaskOf("T2")) + MissionOf("M2", TaskOf("T3", "", 2) + TaskOf("T4", "", 2), R"(IsAutoSave="false")")));
+    Start(Document(MissionOf("M1", TaskOf("T1") + TaskOf("T2")) +
+                   MissionOf("M2", TaskOf("T3", "", 2) + TaskOf("T4", "", 2), R"(IsAutoSave="false")")));
     Helpers::KelvoHelper::SetIsKelvoAvailable(true);
     const auto host = Testing::RecordingHost::Install();
 
@@ -91,7 +96,8 @@ TEST_F(QuestTest, ReportsWeightedProgressOncePerTask) {
 }
 
 TEST_F(QuestTest, KeepsItsListsInDocumentOrderWhateverTheOrderOfPlay) {
-    StartMission(TaskOf("T1") + TaskOf("T2", Tag("SkippedWhen", Flag("A"))) + TaskOf("T3") + TaskOf("T4", "", 1), R"(MustStartInOrder="false")");
+    StartMission(TaskOf("T1") + TaskOf("T2", Tag("SkippedWhen", Flag("A"))) + TaskOf("T3") + TaskOf("T4", "", 1),
+                 R"(MustStartInOrder="false")");
     GetTask("T3").ForceComplete(true);
     GetTask("T1").ForceComplete(true);
     Raise("A");
@@ -110,7 +116,8 @@ TEST_F(QuestTest, KeepsItsListsInDocumentOrderWhateverTheOrderOfPlay) {
 
 TEST_F(QuestTest, CompletesATaskOnlyAfterItsActionsHaveEnded) {
     StartMission(TaskOf("T1", Tag("CompletedWhen", Flag("A")) + Tag("SkippedWhen", Flag("A")) +
-                                  Tag("CompletedActions", Note("once") + R"(<Wait Duration="1"/>)")) + TaskOf("T2"));
+                                  Tag("CompletedActions", Note("once") + R"(<Wait Duration="1"/>)")) +
+                 TaskOf("T2"));
     Raise("A");
     RunFor(0.5);
     EXPECT_FALSE(GetTask("T1").IsDone());
@@ -175,7 +182,8 @@ TEST_F(QuestTest, LetsAFailingTaskResetItsOwnMission) {
 
 TEST_F(QuestTest, SkipsAMissionByPlayingItsTasksOut) {
     const auto playable = [](const std::string& flag) {
-        return Tag("CompletedWhen", Flag(flag)) + Tag("AutoPlayActions", R"(<SetField Value="true" FieldId=")" + flag + R"("/>)");
+        return Tag("CompletedWhen", Flag(flag)) +
+               Tag("AutoPlayActions", R"(<SetField Value="true" FieldId=")" + flag + R"("/>)");
     };
     StartMission(TaskOf("T1", playable("A")) + TaskOf("T2", playable("B")));
     Run(R"(<SkipMission TargetMission="Mission"/>)");
@@ -215,7 +223,8 @@ public:
 TEST_F(QuestTest, PointsAStuckLearnerToTheTabletOnce) {
     const auto voice = Make<NotingVoice>();
     GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(voice);
-    Start(Document(MissionOf("Mission", TaskOf("T1"))) + R"(<Player KivtabTag="Tablet"><Hands><Hand Id="Right" HandType="Primary"/>
+    Start(Document(MissionOf("Mission", TaskOf("T1"))) +
+          R"(<Player KivtabTag="Tablet"><Hands><Hand Id="Right" HandType="Primary"/>
         <Hand Id="Left" HandType="Secondary"><CurrentElement Id="Kivtab" Tags="Tablet"/></Hand></Hands></Player>)");
     RunFor(44.9);
     EXPECT_THAT(voice->Messages, IsEmpty());

@@ -14,17 +14,21 @@ class QuizBlockTest : public Testing::CatalogueTest {
 protected:
     void SetUp() override {
         Start(Fields() + Dialogue() + R"(<ScoreManager DefaultQuizMaxPoint="10"/><QuizBlockReferences>
-            <QuizBlockReference Id="First" GUIDialogueId="Dialogue"><CompletedActions>)" + Note("done") + R"(</CompletedActions></QuizBlockReference>
+            <QuizBlockReference Id="First" GUIDialogueId="Dialogue"><CompletedActions>)" +
+              Note("done") + R"(</CompletedActions></QuizBlockReference>
             <QuizBlockReference Id="Second" GUIDialogueId="Dialogue"/></QuizBlockReferences>)");
     }
 
     static std::string Quiz(const std::string& id, const std::string& attributes = "") {
         return Format(R"(<Quiz Id="{0}" Sentence="Why?" RandomizeOptionOrder="false" {1}><Options>
-            <Option Sentence="No"/><Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz>)", id, attributes);
+            <Option Sentence="No"/><Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz>)",
+                      id, attributes);
     }
-    QuizBlockReference& LoadBlock(const std::string& id, const std::string& quizzes, const std::string& attributes = "") {
+    QuizBlockReference& LoadBlock(const std::string& id, const std::string& quizzes,
+                                  const std::string& attributes = "") {
         auto& reference = Find<QuizBlockReference>(id);
-        reference.LoadFromXml(XmlDocument::Parse(Format("<QuizBlock {0}>{1}</QuizBlock>", attributes, quizzes)).GetRoot());
+        reference.LoadFromXml(
+            XmlDocument::Parse(Format("<QuizBlock {0}>{1}</QuizBlock>", attributes, quizzes)).GetRoot());
         return reference;
     }
     void AnswerAndGoOn() {
@@ -34,7 +38,9 @@ protected:
         Step();
     }
     GUI::GUIDialogue& GetDialogue() const { return Find<GUI::GUIDialogue>("Dialogue"); }
-    std::optional<std::string> GetCurrentId() const { return GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId(); }
+    std::optional<std::string> GetCurrentId() const {
+        return GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId();
+    }
 };
 
 TEST_F(QuizBlockTest, RunsTheUnansweredQuizzesAndThenItsActions) {
@@ -76,7 +82,8 @@ TEST_F(QuizBlockTest, HandsOverToABlockThatStartsMeanwhile) {
 }
 
 TEST_F(QuizBlockTest, OnlyWarnsWhenACompletedBlockIsStartedAgain) {
-    Run(R"(<StartQuizBlock TargetQuizBlock="First" Wait="true"/><StartQuizBlock TargetQuizBlock="First" Wait="true"/>)" + Note("next"));
+    Run(R"(<StartQuizBlock TargetQuizBlock="First" Wait="true"/><StartQuizBlock TargetQuizBlock="First" Wait="true"/>)" +
+        Note("next"));
     EXPECT_EQ(GetTrace(), ";done;done;next");
     EXPECT_TRUE(Log.Contains("Trying to activate a completed quizblock First"));
 }
