@@ -14,6 +14,7 @@
 #include "viewmodels/actions/CatalogueTypes.h"
 #include "viewmodels/actions/ScriptingTypes.h"
 #include "viewmodels/base/BaseTypes.h"
+#include "viewmodels/chemistry/ChemistryTypes.h"
 #include "viewmodels/gui/GUITypes.h"
 #include "viewmodels/progression/media/MediaTypes.h"
 #include "viewmodels/progression/quests/QuestTypes.h"
@@ -42,6 +43,7 @@ void RegisterTypes() {
     ViewModels::RegisterContainerTypes();
     ViewModels::RegisterSceneTypes();
     ViewModels::RegisterQuestTypes();
+    ViewModels::RegisterChemistryTypes();
     ViewModels::Actions::RegisterCatalogueTypes();
     Core::RegisterManagerTypes();
     Core::RegisterEngineTypes();
@@ -56,6 +58,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterContainerMappings(registry);
     ViewModels::RegisterSceneMappings(registry);
     ViewModels::RegisterQuestMappings(registry);
+    ViewModels::RegisterChemistryMappings(registry);
     ViewModels::Actions::RegisterCatalogueMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
 }

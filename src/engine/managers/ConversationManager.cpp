@@ -175,10 +175,14 @@ GUIDialogue& ConversationManager::GetDialogueFor(const std::string& guiDialogueI
     if (const Ptr<GUIDialogue> dialogue = SearchGUIDialogue(guiDialogueId)) {
         return *dialogue;
     }
-    const std::string content =
-        conversationId.empty() ? Format("sentence '{0}'", sentence) : Format("conversation ID '{0}'", conversationId);
-    throw Exception("Could not find Conversation GUI Dialogue with ID '{0}' for {1}. Please check the engine XML.",
-                    guiDialogueId, content);
+    if (conversationId.empty()) {
+        throw Exception(
+            "Could not find Conversation GUI Dialogue with ID '{0}' for sentence '{1}'. Please check the engine XML.",
+            guiDialogueId, sentence);
+    }
+    throw Exception("Could not find Conversation GUI Dialogue with ID '{0}' for conversation ID '{1}'. Please check "
+                    "the engine XML.",
+                    guiDialogueId, conversationId);
 }
 
 void ConversationManager::StartConversation(Ptr<GUIDialogue> guiDialogue, const std::string& conversationId,

@@ -126,7 +126,9 @@ void MessageDialog::RunTriggers(Model::MessageDialogModel& model, MessageDialogB
     RetireTriggers();
     for (const auto triggerModel : *model.Triggers) {
         if (triggerModel->Button == button) {
-            const auto trigger = Make<DialogTrigger>(*triggerModel, *_engine);
+            // Of a copy, or the trigger of the next click would find this one's state in the model.
+            const auto trigger =
+                Make<DialogTrigger>(CastOrThrow<Model::Triggers::TriggerModel>(triggerModel->DeepCopy()), *_engine);
             GetTriggers()->Add(trigger);
             trigger->Activate();
         }

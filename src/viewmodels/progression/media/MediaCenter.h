@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/base/Scopeable.h"
+#include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/media/IMediaManager.h"
 
 namespace Zemra::Zarar::Core {

@@ -1,0 +1,214 @@
+#include "engine/managers/ConversationManager.h"
+#include "model/conditions/ConditionModels.h"
+#include "model/media/MediaModels.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/actions/conditions/CompositeCondition.h"
+#include "viewmodels/actions/conditions/ConditionHelper.h"
+#include "viewmodels/actions/conditions/EventConditions.h"
+#include "viewmodels/base/IdValidator.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/Content.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
+#include "viewmodels/scene/scenes/ExplorationMode.h"
+
+namespace Zemra::Zarar::ViewModels::Conditions {
+namespace {
+
+using testing::HasSubstr;
+
+class ConditionsTest : public Testing::ScriptFixture {
+protected:
+    /// A trigger keeps the conditions active.
+    CompositeCondition& Watch(std::string_view conditions, std::string_view match = "All", std::string_view rest = {}) {
+        StartTriggers(
+            Format(R"(<Trigger><Conditions Id="Root" Match="{0}">{1}</Conditions></Trigger>)", match, conditions),
+            rest);
+        return Find<CompositeCondition>("Root");
+    }
+
+    static std::string Quest(std::string_view tasks) {
+        return Format(R"(<Quests><Quest><Missions><Mission MustStartInOrder="false"><Tasks>{0}</Tasks></Mission>
+                         </Missions></Quest></Quests>)",
+                      tasks);
+    }
+};
+
+TEST_F(ConditionsTest, MatchSaysHowManyChildrenMustHold) {
+    const std::string ladder = Visit("GreaterThan", 0) + Visit("GreaterThan", 1) + Visit("GreaterThan", 2);
+    for (const auto& [match, needed] : {std::pair{"All", 3}, {"Any", 1}, {" any ", 1}, {"2", 2}, {"0", 1}}) {
+        const CompositeCondition& root = Watch(ladder, match);
+        for (int holding = 0; holding <= 3; ++holding) {
+            SetVisit(holding);
+            EXPECT_EQ(root.IsMatch(), holding >= needed) << match << " with " << holding;
+        }
+    }
+    EXPECT_FALSE(Watch("").IsMatch());
+}
+
+TEST_F(ConditionsTest, AnImpossibleMatchFailsTheActivation) {
+    const auto model = Make<Model::Conditions::CompositeConditionModel>();
+    model->Match = "2";
+    model->Conditions->Add(Make<Model::Conditions::TrueConditionModel>());
+    const auto root = Make<CompositeCondition>(*model, Start(""));
+    EXPECT_THAT(Testing::FailureOf([&] { root->Activate(); }),
+                HasSubstr("Invalid MatchAmount in CompositeCondition: 2"));
+}
+
+TEST_F(ConditionsTest, EditingIsFollowedAtOnceAndWrittenBack) {
+    CompositeCondition& root = Watch("<TrueCondition/>" + Visit("Equals", 5));
+    root.SetMatchOption(Model::Enums::ConditionsMatch::Any);
+    EXPECT_TRUE(root.IsMatch());
+    EXPECT_THAT(Save(), HasSubstr(R"(Match="Any")"));
+
+    root.GetConditions()->RemoveAt(0);
+    EXPECT_FALSE(root.IsMatch());
+    root.SetMatchAmount(3);
+    EXPECT_EQ(root.GetMatch(), "3");
+}
+
+TEST_F(ConditionsTest, DataConditionsReadEachFormOfValue) {
+    const struct {
+        const char* Attributes;
+        bool IsMatch;
+    } cases[] = {
+        {R"(Target="{Binding Id}" Value="Cup;Box")", true},
+        {R"(Target="{Binding Id}" Comparison="NotEquals" Value="Cup;Box")", false},
+        {R"(Target="{Binding Id, ElementId=Nobody}" Value="{null}")", true},
+        {R"(Comparison="NotEquals" Value="{null}")", true},
+        {R"(Target="{Binding Visit}" Value="{Binding ClickCount}")", true},
+        {R"(Target="{Binding Position}" Value="X&gt;=0;Y!=1")", true},
+        {R"(Target="{Binding Position}" Value="X&gt;0;Y&lt;0.5")", false},
+    };
+    for (const auto& [attributes, isMatch] : cases) {
+        EXPECT_EQ(Watch(Format("<DataCondition {0}/>", attributes)).IsMatch(), isMatch) << attributes;
+    }
+}
+
+TEST_F(ConditionsTest, InsideASimulatedContentTheValueIsAFormula) {
+    StartScene(R"(<Container Id="Flask"><Contents><Content Type="Cells" Amount="1"/></Contents></Container>)",
+               R"(<Simulations><Simulation Id="Growth"><Actions/></Simulation></Simulations>
+                  <ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>)");
+    const auto model = Make<Model::Conditions::DataConditionModel>();
+    model->Target = "{Binding Visit, ElementId=Flask}";
+    model->Value = "(1 + 2) * 2";
+    Base& culture = *Find<Container>("Flask").GetContents()->GetItem(0);
+    const auto condition = Helpers::ConditionHelper::CreateCondition(model, culture, GetEngine());
+    condition->Activate();
+    EXPECT_FALSE(condition->IsMatch());
+    Find<Element>("Flask").SetVisit(6);
+    EXPECT_TRUE(condition->IsMatch());
+    condition->Deactivate();
+}
+
+TEST_F(ConditionsTest, MalformedComponentTestsAreReportedAtLoad) {
+    Start("");
+    for (const auto& [value, message] : {std::pair{"X>", "Failed to parse X>, use ';' instead to separate values."},
+                                         {"0<X<1", "Failed to parse 0<X<1,"},
+                                         {"X=one", "Value: one, provided in comparison: X=one is not a double"}}) {
+        const auto model = Make<Model::Conditions::DataConditionModel>();
+        model->Value = value;
+        const auto condition = Helpers::ConditionHelper::CreateCondition(model, GetEngine(), GetEngine());
+        EXPECT_THAT(Testing::FailureOf([&] { condition->Activate(); }), HasSubstr(message));
+    }
+}
+
+TEST_F(ConditionsTest, ACollectionTargetIsCheckedAtEachOfItsChanges) {
+    const auto& root = Watch(
+        R"(<DataCondition Target="{Binding BroadcastedMessages, ElementId=Engine}" Comparison="Contains" Value="Hi"/>)");
+    EXPECT_FALSE(root.IsMatch());
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "Hi");
+    EXPECT_TRUE(root.IsMatch());
+}
+
+TEST_F(ConditionsTest, TaskConditionsFollowTheirTask) {
+    Watch(R"(<TaskCompleted Id="Done" Target="Job"/><TaskNotCompleted Id="Open" Target="Job"/>
+             <TaskSkipped Id="Skipped" Target="Job"/><TaskCompleted Id="Unknown" Target="Nothing"/>)",
+          "All", Quest(R"(<Task Id="Job"><CompletedWhen>)" + Visit("Equals", 1) + "</CompletedWhen></Task>"));
+    const auto matches = [&] {
+        std::vector<std::string> ids = {"Done", "Open", "Skipped", "Unknown"};
+        std::erase_if(ids, [&](const std::string& id) { return !Find<Condition>(id).IsMatch(); });
+        return Text::Join(" ", ids);
+    };
+    EXPECT_EQ(matches(), "Open");
+    SetVisit(1);
+    Step(2);
+    EXPECT_EQ(matches(), "Done");
+}
+
+TEST_F(ConditionsTest, ConversationShownFollowsTheShownListAndReportsAMissingConversation) {
+    const auto& root = Watch(R"(<ConversationShown Conversation="{Binding ElementId=Hello}"/>
+                                <ConversationShown Id="Lost" Conversation="{Binding ElementId=Gone}" Invert="true"/>)",
+                             "All", R"(<Conversations><Conversation Id="Hello" Sentence="Hi"/></Conversations>)");
+    EXPECT_FALSE(root.IsMatch());
+    GetEngine().GetConversationManager()->AddToShownConversations("Hello");
+    EXPECT_TRUE(root.IsMatch());
+    EXPECT_TRUE(Log.Contains("ConversationShow [Lost]: can't find Conversation[{Binding ElementId=Gone}]"));
+}
+
+TEST_F(ConditionsTest, ExplorationConditionsNeedTheModeAndItsHistory) {
+    Watch(
+        R"(<CurrentExplorationScene Id="Current" SceneId="Lab"/><PreviousExplorationScene Id="Previous" SceneId="Cell"/>)");
+    EXPECT_FALSE(Find<Condition>("Current").IsMatch());
+    EXPECT_FALSE(Find<Condition>("Previous").IsMatch());
+    GetEngine().GetExplorationMode()->GetExplorationHistory()->Add("Cell");
+    EXPECT_TRUE(Find<Condition>("Previous").IsMatch());
+}
+
+TEST_F(ConditionsTest, ANotificationLatchesUntilTheNextActivation) {
+    auto& root = Watch(R"(<NotificationCondition Notification="PhaseCompleted" Parameter="go"/>)");
+    Fire("other");
+    EXPECT_FALSE(root.IsMatch());
+    Fire("go");
+    Fire("other");
+    EXPECT_TRUE(root.IsMatch());
+    root.Deactivate();
+    root.Activate();
+    EXPECT_FALSE(root.IsMatch());
+}
+
+TEST_F(ConditionsTest, ATimerCountsLabSecondsAndPausesWhileInactive) {
+    auto& root = Watch(R"(<TimerCondition Id="Timer" Time="10"/>)");
+    const auto& timeUpdated = GetEngine().GetTime()->TimeUpdated;
+    timeUpdated(4);
+    EXPECT_FLOAT_EQ(Find<TimerCondition>("Timer").GetPercentCompleted(), 40);
+
+    root.Deactivate();
+    timeUpdated(100);
+    root.Activate();
+    timeUpdated(5);
+    EXPECT_FALSE(root.IsMatch());
+    timeUpdated(1);
+    EXPECT_TRUE(root.IsMatch());
+    timeUpdated(1);
+    EXPECT_EQ(Find<TimerCondition>("Timer").GetTime(), 10);
+}
+
+TEST_F(ConditionsTest, TheReportExplainsEachUnmatchedLeafAndSurvivesTasksThatWaitForEachOther) {
+    auto& root = Watch(R"(<TrueCondition/>
+        <DataCondition Id="Data" Target="{Binding Visit}" Value="3"/>
+        <CompositeCondition Match="Any"><TaskCompleted Id="Lost" Target="Gone"/><TaskCompleted Id="Loop" Target="A"/>
+        </CompositeCondition>)",
+                       "All", Quest(R"(
+        <Task Id="A"><CompletedWhen><TaskCompleted Id="OnB" Target="B"/></CompletedWhen></Task>
+        <Task Id="B"><CompletedWhen><TaskCompleted Id="OnA" Target="A"/></CompletedWhen></Task>)"));
+
+    EXPECT_EQ(Helpers::ConditionHelper::GetUnmatchedConditionsString(root),
+              "C1. DataCondition: Data\n{Binding Visit}\nCurrent  Values: 0\nExpected Values: 3\nComparison: Equals\n\n"
+              "C2. TaskCompleted: Lost\nGoneIs not found\n\n"
+              "C3. TaskCompleted: Loop\nA Is not completed because:\n"
+              "C1. TaskCompleted: OnB\nB Is not completed because:\nC1. TaskCompleted: OnA\nA\n\n\n");
+}
+
+TEST(IdValidatorTest, AllowsWordsOfAnyScriptAndAnythingForAWiki) {
+    for (const char* id : {"Flask_1", "Flask-1", "my flask", "Kolben-ä"}) {
+        EXPECT_TRUE(Helpers::IdValidator::IsValid(id)) << id;
+    }
+    for (const char* id : {"", "flask.1", "a/b", "ä.b"}) {
+        EXPECT_FALSE(Helpers::IdValidator::IsValid(id)) << id;
+    }
+    EXPECT_TRUE(Helpers::IdValidator::IsValidFor("a/b", TypeOf<Model::WikiModel>()));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels::Conditions

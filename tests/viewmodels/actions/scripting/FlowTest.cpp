@@ -1,0 +1,269 @@
+#include "engine/services/IPauseManager.h"
+#include "model/actions/ActionsModel.h"
+#include "model/actions/FlowActionModels.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/actions/flow/ActionHelper.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/actions/flow/IAsyncManager.h"
+#include "viewmodels/actions/flow/WaitActions.h"
+
+namespace Zemra::Zarar::ViewModels::Actions {
+namespace {
+
+using testing::HasSubstr;
+using FlowTest = Testing::ScriptFixture;
+
+TEST_F(FlowTest, NestedListsMoveOnInTheStepInWhichTheWaitEnds) {
+    StartTriggers(On("go", R"(<Debug Id="First" Message="-"/>
+        <CompositeAction Id="Inner"><Wait Id="Wait" Duration="0.05"/><Debug Id="Second" Message="-"/></CompositeAction>
+        <Debug Id="Guarded" Message="-"><Conditions>)" +
+                               Visit("Equals", 7) + R"(</Conditions></Debug>
+        <Debug Id="Never" Message="-"><Conditions/></Debug>
+        <Debug Id="Third" Message="-"/>)"));
+
+    Fire("go");
+    EXPECT_EQ(Completed(), "First");
+    Step(2);
+    EXPECT_EQ(Completed(), "");
+    Step();
+    EXPECT_EQ(Completed(), "Wait Second Inner Third");
+    EXPECT_EQ(GetEngine().GetAsyncManager()->GetDebugInfo(), "ASYNC ACTIONS (0)\n\n\nSKIPPED ACTIONS (0)\n\n");
+}
+
+TEST_F(FlowTest, WaitsThatEndInOneStepRunByCompletionTimeThenByInvocation) {
+    StartTriggers(On("go", R"(<Wait Id="Late" Duration="0.015"/><Debug Id="AfterLate" Message="-"/>)") +
+                  On("go", R"(<Wait Id="Early" Duration="0.005"/><Debug Id="AfterEarly" Message="-"/>)") +
+                  On("go", R"(<Wait Id="Tied" Duration="0.005"/>)"));
+    Fire("go");
+    Step();
+    EXPECT_EQ(Completed(), "Early AfterEarly Tied Late AfterLate");
+}
+
+TEST_F(FlowTest, AWaitOfNoTimeStillTakesAStep) {
+    StartTriggers(On("go", R"(<Wait Id="One"/><Wait Id="Two"/>)"));
+    Fire("go");
+    EXPECT_EQ(Completed(), "");
+    Step();
+    EXPECT_EQ(Completed(), "One");
+    Step();
+    EXPECT_EQ(Completed(), "Two");
+}
+
+TEST_F(FlowTest, ChildrenThatInheritTheirListsPathDoNotHangTheStep) {
+    StartTriggers("");
+    const auto outer = Make<CompositeAction>(*Make<Model::Actions::CompositeActionModel>(), GetEngine());
+    outer->SetHashedPath("Shared");
+    for (int count = 0; count < 2; ++count) {
+        const auto wait = Make<WaitAction>(*Make<Model::Actions::WaitModel>(), outer);
+        wait->SetHashedPath("Shared");
+        outer->AddAction(wait);
+    }
+    outer->Activate();
+    outer->Invoke();
+    Step(2);
+    EXPECT_FALSE(outer->IsRunning());
+    outer->Deactivate();
+}
+
+TEST_F(FlowTest, WaitForConditionStartsUnmatchedAndEndsInTheNextStepAfterTheMatch) {
+    StartTriggers(On("go", R"(<WaitForCondition Id="Wait"><Conditions>)" + Visit("Equals", 1) +
+                               R"(</Conditions></WaitForCondition><Debug Id="After" Message="-"/>)"));
+    Fire("go");
+    Step(3);
+    SetVisit(1);
+    EXPECT_EQ(Completed(), "");
+    Step();
+    EXPECT_EQ(Completed(), "Wait After");
+}
+
+TEST_F(FlowTest, WaitForNotificationWaitsAfreshInEachRun) {
+    StartTriggers(On("go", R"(<WaitForNotification Id="Wait" Notification="PopupClosed" Parameter="Help"/>)"));
+    for (int run = 0; run < 2; ++run) {
+        Fire("go");
+        GetEngine().BroadcastNotification(Notification::PopupClosed, "Other");
+        Step(2);
+        GetEngine().BroadcastNotification(Notification::PopupClosed, "Help");
+        EXPECT_EQ(Completed(), "");
+        Step();
+        EXPECT_EQ(Completed(), "Wait");
+    }
+}
+
+TEST_F(FlowTest, AMessageShownBeforeTheWaitCounts) {
+    StartTriggers(On("go", R"(<WaitForNotification Id="Wait" Notification="ShowMessage" Parameter="Ready"/>)"));
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "Ready");
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "Later");
+    Fire("go");
+    Step();
+    EXPECT_EQ(Completed(), "Wait");
+}
+
+TEST_F(FlowTest, AResumedGameGoesOnAtTheWaitThatWasRunning) {
+    StartTriggers(
+        On("go", R"(<Debug Id="Before" Message="-"/><WaitForNotification Id="Wait" Notification="PopupClosed"/>
+                              <Debug Id="After" Message="-"/>)"));
+    Fire("go");
+    EXPECT_EQ(Completed(), "Before");
+
+    Resume();
+    Step(3);
+    EXPECT_EQ(Completed(), "");
+    GetEngine().BroadcastNotification(Notification::PopupClosed);
+    Step();
+    EXPECT_EQ(Completed(), "Wait After");
+}
+
+TEST_F(FlowTest, AResumedListMovesPastAChildThatEndedOrCannotEnd) {
+    for (const char* third :
+         {R"(<Debug Id="C" Message="-"/>)", R"(<PlaySound Id="C" SoundId="Bell" Wait="true" IsRunning="true"/>)"}) {
+        StartTriggers(Format(R"(<EventTrigger Event="Click">
+            <Actions IsRunning="true" ExecutionIndex="2" CurrentActionInvoked="true">
+              <Debug Id="A" Message="-"/><Wait Id="B"/>{0}<Debug Id="D" Message="-"/>
+            </Actions></EventTrigger>)",
+                             third));
+        Step();
+        EXPECT_EQ(Completed(), "D") << third;
+    }
+}
+
+TEST_F(FlowTest, AListInvokedWhileFrozenRunsAfterTheThaw) {
+    StartTriggers(On("go", R"(<CompositeAction Id="List"><Debug Id="A" Message="-"/></CompositeAction>)"));
+    GetEngine().SetIsPlayerStart(true);
+    GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Freeze);
+    Find<Action>("List").Invoke();
+    EXPECT_EQ(Completed(), "");
+
+    GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
+    Step();
+    EXPECT_EQ(Completed(), "A List");
+}
+
+TEST_F(FlowTest, AListStopsWhenAChildDeactivatesIt) {
+    StartTriggers(R"(<NotificationTrigger Id="Doomed" Notification="PhaseCompleted"><Actions>
+        <Setter Target="{Binding IsActive, ElementId=Doomed}" Value="false"/><Debug Id="After" Message="-"/>
+        </Actions></NotificationTrigger>)");
+    Fire("go");
+    EXPECT_EQ(Completed(), "");
+    EXPECT_TRUE(Log.Contains("CompositeAction becomes inactive after invoking 'Setter'."));
+}
+
+TEST_F(FlowTest, AFailureReachesTheInvokerButNeverLeavesAStep) {
+    StartTriggers(
+        On("now", R"(<Setter Target="{Binding Visit, ElementId=Box}" Value="many"/>)") +
+        On("later",
+           R"(<Wait/><Setter Target="{Binding Visit, ElementId=Box}" Value="many"/><Debug Id="After" Message="-"/>)"));
+    int failures = 0;
+    Action::WhenFailed() += {Testing::Owner(), [&] { ++failures; }};
+
+    EXPECT_ANY_THROW(Fire("now"));
+    EXPECT_EQ(failures, 2);
+    Fire("later");
+    Step(2);
+    EXPECT_EQ(failures, 4);
+    EXPECT_EQ(Completed(), "");
+}
+
+TEST_F(FlowTest, EditingAListActivatesItsChildrenAndChangesTheDocument) {
+    StartTriggers(
+        On("go",
+           R"(<CompositeAction Id="List"><Debug Id="A" Message="-"/><Debug Id="B" Message="-"/></CompositeAction>)"));
+    auto& list = Find<CompositeAction>("List");
+    const auto model = Make<Model::Actions::DebugModel>();
+    model->Id = "C";
+    model->Message = "-";
+    list.AddAction(Helpers::ActionHelper::CreateAction(model, list, GetEngine()));
+    list.GetActions()->MoveItem(2, 0);
+    list.GetActions()->RemoveAt(1);
+    EXPECT_TRUE(Find<Action>("C").IsActive());
+    EXPECT_FALSE(Find<Action>("A").IsActive());
+
+    Resume();
+    Fire("go");
+    EXPECT_EQ(Completed(), "C B List");
+}
+
+TEST_F(FlowTest, AnActionModelWithoutAViewModelIsRefused) {
+    StartTriggers("");
+    const auto models = Make<List<Model::Actions::ActionModel>>();
+    models->Add(Make<Model::Actions::AsyncActionModel>());
+    EXPECT_THAT(Testing::FailureOf([&] { Helpers::ActionHelper::CreateActions(*models, GetEngine(), GetEngine()); }),
+                HasSubstr("Action type 'Zemra.Zarar.Model.Actions.AsyncActionModel' is not supported."));
+}
+
+TEST(ActionHelperTest, AppendedModelsGatherInOneNestedComposite) {
+    const auto list = Make<Model::Actions::CompositeActionModel>();
+    for (int count = 0; count < 3; ++count) {
+        Helpers::ActionHelper::AddActionModelToActionsModel(*list, Make<Model::Actions::WaitModel>());
+    }
+    ASSERT_EQ(list->Actions->GetCount(), 1);
+    EXPECT_EQ(CastOrThrow<Model::Actions::CompositeActionModel>(list->Actions->At(0)).Actions->GetCount(), 3);
+}
+
+class CountingRunner : public Object, public Interfaces::IPlayHistoryActionRunner {
+    PLAIN_OBJECT(CountingRunner, Object)
+
+public:
+    void Update(double) override { ++Steps; }
+    bool Contains(const Action& action) const override { return action.GetId().starts_with("Replayed"); }
+    bool IsCompleted() const override { return false; }
+    bool IsUsingExtendFrameAction() const override { return false; }
+    bool GetCurrentActionInvoked() const override { return false; }
+    Action& GetCurrentAction() const override { throw InvalidOperationException("There is none."); }
+
+    int Steps = 0;
+};
+
+class ReplayWaitingTest : public Testing::ScriptFixture {
+protected:
+    void StartReplay(std::string_view triggers) {
+        StartTriggers(triggers);
+        Settings::Setup::Default().GetModel().IsPlayHistoryReplayMode = true;
+        Manager().SetPlayHistoryActionRunner(Runner);
+        Manager().SetLimitWaiting(true);
+    }
+    Interfaces::IAsyncManager& Manager() const { return *GetEngine().GetAsyncManager(); }
+
+    Ref<CountingRunner> Runner = Make<CountingRunner>();
+};
+
+TEST_F(ReplayWaitingTest, AStuckActionFailsTheReplayAndNothingIsSteppedAfterwards) {
+    StartReplay(On("go", R"(<WaitForNotification Notification="PopupClosed"/>)"));
+    Fire("go");
+    Manager().Update(299);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+    Manager().Update(1);
+    EXPECT_THAT(Log.Errors(), testing::ElementsAre(
+                                  testing::AllOf(HasSubstr("Replay failed at "), HasSubstr("Waiting too long for "))));
+    Manager().Update(1);
+    EXPECT_EQ(Runner->Steps, 2);
+}
+
+TEST_F(ReplayWaitingTest, WaitingForAStateIsForgiven) {
+    const std::string conditions = R"(<Conditions><DataCondition Target="{Binding ActiveStates, ElementId=Box}"
+                                                                 Comparison="Contains" Value="Open"/></Conditions>)";
+    StartReplay(On("go", R"(<WaitForCondition Id="Replayed">)" + conditions + "</WaitForCondition><WaitForCondition>" +
+                             conditions + R"(</WaitForCondition><Debug Id="After" Message="-"/>)"));
+    Fire("go");
+    Manager().Update(1);
+    EXPECT_EQ(Completed(), "Replayed");
+    Manager().Update(300);
+    Manager().Update(1);
+    EXPECT_EQ(Completed(), "After");
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(ReplayWaitingTest, OnlyShortWaitsThatDoNotKeepComingBackHoldItUp) {
+    StartReplay(On("long", R"(<Wait Duration="100"/>)") + On("short", R"(<Wait Duration="1"/>)"));
+    Fire("long");
+    EXPECT_TRUE(Manager().CanPlayHistoryProceed());
+    for (int run = 0; run <= 10; ++run) {
+        Fire("short");
+        EXPECT_EQ(Manager().CanPlayHistoryProceed(), run == 10) << run;
+        Manager().Update(1);
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels::Actions

@@ -1,0 +1,146 @@
+#include "engine/services/IPauseManager.h"
+#include "model/conditions/TriggerModels.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/actions/triggers/ConditionTriggers.h"
+#include "viewmodels/actions/triggers/EventTrigger.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::ViewModels::Triggers {
+namespace {
+
+using Model::HandType;
+using testing::HasSubstr;
+
+class TriggersTest : public Testing::ScriptFixture {
+protected:
+    void ClickBox() { Find<Element>("Box").OnGameObjectClick(HandType::Primary, false, true); }
+};
+
+TEST_F(TriggersTest, APlainTriggerFiresAtActivationAndAtEachNewMatchOutsideItsRun) {
+    StartTriggers(R"(<Trigger><Conditions Match="2">)" + Visit("GreaterThan", 0) + Visit("GreaterThan", 1) +
+                  Visit("GreaterThan", 9) + R"(</Conditions>
+        <Actions><Debug Id="Begin" Message="-"/><Wait Id="End" Duration="1"/></Actions>
+        <FailActions><Debug Id="Fail" Message="-"/></FailActions></Trigger>)");
+    EXPECT_EQ(Completed(), "Fail");
+    SetVisit(1);
+    EXPECT_EQ(Completed(), "");
+    SetVisit(2);
+    EXPECT_EQ(Completed(), "Begin");
+
+    SetVisit(0);
+    SetVisit(2);
+    RunFor(2);
+    EXPECT_EQ(Completed(), "End");
+    SetVisit(0);
+    SetVisit(2);
+    EXPECT_EQ(Completed(), "Begin");
+}
+
+TEST_F(TriggersTest, PlainTriggersComeLastInTheCollectionAndInASave) {
+    StartTriggers(R"(<Trigger Id="Plain"/><EventTrigger Id="OnClick" Event="Click"/>)");
+    const std::string saved = Save();
+    EXPECT_LT(saved.find("OnClick"), saved.find("Plain"));
+
+    TriggerCollection& triggers = *Find<Element>("Box").GetTriggers();
+    const auto content = Make<ContentTrigger>(*Make<Model::Triggers::ContentTriggerModel>(), triggers);
+    const auto plain = Make<AutoTrigger>(*Make<Model::Triggers::TriggerModel>(), triggers);
+    triggers.Add(content);
+    triggers.Insert(0, plain);
+    EXPECT_EQ(triggers.IndexOf(content), 1);
+    EXPECT_EQ(triggers.IndexOf(plain), 2);
+}
+
+TEST_F(TriggersTest, WhatHappensDuringAPauseIsDropped) {
+    StartTriggers(R"(<Trigger><Conditions>)" + Visit("Equals", 1) +
+                  R"(</Conditions><Actions><Debug Id="Matched" Message="-"/></Actions></Trigger>)" +
+                  On("go", R"(<Debug Id="Go" Message="-"/>)"));
+    GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Pause);
+    SetVisit(1);
+    Fire("go");
+    GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
+    Step();
+    EXPECT_EQ(Completed(), "");
+}
+
+TEST_F(TriggersTest, AClickTriggerInAStateHearsTheElementOnlyWhileTheStateIsActive) {
+    StartScene(R"(<Element Id="Box"><StateGroups><StateGroup Id="Lid"><States>
+        <State Id="Shut" IsDefault="true"><Triggers><EventTrigger Event="Click">
+          <Conditions>)" +
+               Visit("Equals", 1) + R"(</Conditions>
+          <Actions><Debug Id="Yes" Message="-"/></Actions><FailActions><Debug Id="No" Message="-"/></FailActions>
+        </EventTrigger></Triggers></State>
+        <State Id="Open"/></States></StateGroup></StateGroups></Element>)");
+    ClickBox();
+    SetVisit(1);
+    ClickBox();
+    Find<Element>("Box").GotoState("Open");
+    ClickBox();
+    EXPECT_EQ(Completed(), "No Yes");
+}
+
+TEST_F(TriggersTest, ACancelEventActionStopsTheClickEvenFromANestedList) {
+    StartTriggers(R"(
+        <EventTrigger Event="PreviewClick"><Actions><CompositeAction><CancelEvent/></CompositeAction></Actions></EventTrigger>
+        <EventTrigger Event="Click"><Actions><Debug Id="Clicked" Message="-"/></Actions></EventTrigger>)");
+    ClickBox();
+    EXPECT_EQ(Completed(), "");
+}
+
+TEST_F(TriggersTest, TheHandAndTheTargetOfAClickLastAsLongAsItsList) {
+    StartTriggers(R"(<EventTrigger Id="OnClick" Event="Click"><Actions><Wait Duration="1"/></Actions></EventTrigger>)");
+    const auto& trigger = Find<EventTrigger>("OnClick");
+    Element& box = Find<Element>("Box");
+    Player& player = *GetEngine().GetPlayer();
+
+    ClickBox();
+    EXPECT_EQ(trigger.GetCurrentHand(), player.GetPrimaryHand());
+    EXPECT_EQ(Cast<Element>(trigger.GetDropTarget()), &box);
+    EXPECT_EQ(GetEngine().GetCurrentCursorTarget(), &box);
+    EXPECT_TRUE(player.GetEventClickAsyncActionIsRunning());
+
+    RunFor(1.1);
+    EXPECT_FALSE(trigger.GetCurrentHand() || trigger.GetDropTarget() || trigger.GetLastEventArgs());
+    EXPECT_FALSE(GetEngine().GetCurrentCursorTarget());
+    EXPECT_FALSE(player.GetEventClickAsyncActionIsRunning());
+}
+
+TEST_F(TriggersTest, LifeCycleEventsFireExceptThoseRaisedBeforeTheBinding) {
+    std::string triggers;
+    for (const char* event : {"Loaded", "Activated", "Shown", "Focused", "Defocused", "Hidden"}) {
+        triggers += Format(
+            R"(<EventTrigger Event="{0}"><Actions><Debug Id="{0}" Message="-"/></Actions></EventTrigger>)", event);
+    }
+    StartTriggers(triggers);
+    Find<Element>("Box").Focus();
+    Find<Element>("Lab").Focus();
+    Find<Element>("Box").Hide();
+    EXPECT_EQ(Completed(), "Shown Focused Defocused Hidden");
+}
+
+TEST_F(TriggersTest, AnEventThatTheOwnerLacksFailsTheActivation) {
+    using Kind = Model::Enums::Event;
+    StartTriggers("");
+    for (const auto& [event, message] : {std::pair{Kind::ItemDropped, "Only Placeholder support the ItemDropped event"},
+                                         {Kind::NotSpecified, "The event 'NotSpecified' is not supported."}}) {
+        const auto trigger = Make<EventTrigger>(*Make<Model::Triggers::EventTriggerModel>(), Find<Element>("Box"));
+        trigger->SetEvent(event);
+        EXPECT_THAT(Testing::FailureOf([&] { trigger->Activate(); }), HasSubstr(message));
+    }
+}
+
+TEST_F(TriggersTest, ANotificationTriggerKeepsItsEventAndWithoutAParameterHearsAll) {
+    StartTriggers(
+        R"(<NotificationTrigger Id="Any" Notification="PhaseCompleted"><Actions><Debug Id="A" Message="-"/></Actions>
+                     </NotificationTrigger>)");
+    Find<EventTrigger>("Any").SetEvent(Model::Enums::Event::Click);
+    EXPECT_EQ(Find<EventTrigger>("Any").GetEvent(), Model::Enums::Event::Notification);
+    Fire("one");
+    Fire("two");
+    GetEngine().BroadcastNotification(Notification::PopupClosed);
+    EXPECT_EQ(Completed(), "A A");
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels::Triggers
