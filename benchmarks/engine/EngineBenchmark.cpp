@@ -28,7 +28,7 @@ constexpr const char* PlainElement = R"(<Element Id="E#"/>)";
 constexpr const char* ScriptedElement = R"(
     <Element Id="E#" Title="Flask #" SourceId="Flask" IsClickable="{Binding IsVisible, ElementId=E0}">
       <Triggers>
-        <EventTrigger Event="Click"><Actions><GotoState ElementId="E#" StateId="Open#"/></Actions></EventTrigger>
+        <EventTrigger Event="Click"><Actions><GotoState TargetElement="{Binding ElementId=E#}" StateId="Open#"/></Actions></EventTrigger>
       </Triggers>
       <StateGroups><StateGroup Id="Lid#"><States>
         <State Id="Closed#" IsDefault="true"/><State Id="Open#" AnimationId="Open"/>

@@ -56,6 +56,7 @@ void DependencyObject::ReleaseReferences() {
         slot->CoerceCallback.reset();
     }
     _propertiesWithMarkupExtensions.clear();
+    _propertiesStillToBeMade.clear();
     _unpublishedChanges.clear();
     _attachedValues = nullptr;
     _inheritors.Clear();
@@ -92,8 +93,33 @@ DependencyObject::Slot& DependencyObject::GetOrCreateSlot(const DependencyProper
     return *(_slots[property.GetIndex()] = std::make_unique<Slot>());
 }
 
+void DependencyObject::MakeValueWhenNeeded(const DependencyProperty& property, bool isNeededNow) {
+    // A property that has a slot already has a listener.
+    if (isNeededNow || FindSlot(property)) {
+        MakeValue(property);
+    } else {
+        _propertiesStillToBeMade.push_back(&property);
+    }
+}
+
+bool DependencyObject::IsStillToBeMade(const DependencyProperty& property) const {
+    return std::ranges::find(_propertiesStillToBeMade, &property) != _propertiesStillToBeMade.end();
+}
+
+void DependencyObject::MakeValueQuietly(const DependencyProperty& property) {
+    std::erase(_propertiesStillToBeMade, &property);
+    Slot& slot = GetOrCreateSlot(property);
+    slot.IsBeingMade = true;
+    const Finally finish{[&] { slot.IsBeingMade = false; }};
+    MakeValue(property);
+}
+
 Value DependencyObject::GetValueAnyType(const DependencyProperty& property) const {
     Slot* slot = FindSlot(property);
+    if ((!slot || !slot->IsSet) && !_propertiesStillToBeMade.empty() && IsStillToBeMade(property)) [[unlikely]] {
+        const_cast<DependencyObject*>(this)->MakeValueQuietly(property);
+        slot = FindSlot(property);
+    }
     if (!slot) {
         return ApplyConverter(property, property.GetDefaultValue());
     }
@@ -169,6 +195,9 @@ void DependencyObject::SetValueInternal(const DependencyProperty& property, Valu
     slot.IsInherited = isInherited;
     if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
         SetModelValue(property, value);
+    }
+    if (slot.IsBeingMade) {
+        return;
     }
     if (_isPublishingChanges) {
         Publish(slot, property, std::move(oldValue), std::move(value));

@@ -164,6 +164,17 @@ protected:
     /// Links each persistent property to the model's member of the same name, and loads it from there.
     void AttachModel(Object& model, Ptr<IEngineContext> engine);
 
+    /// Has `MakeValue` called for the property: now, or else when it is first read, and then without any handler
+    /// hearing of it. For what is costly and seldom used, such as an empty collection of each of many objects.
+    void MakeValueWhenNeeded(const DependencyProperty& property, bool isNeededNow);
+    virtual void MakeValue(const DependencyProperty& /*property*/) {}
+
+    /// Null while the value is still to be made.
+    template <class T>
+    Ptr<T> GetIfMade(const Property<Ref<T>>& property) const {
+        return IsStillToBeMade(property) ? nullptr : Get(property);
+    }
+
     /// Called when the object's id is already taken in its scope.
     virtual void ThrowNotRegisteredException(const std::string& message);
 
@@ -178,6 +189,9 @@ private:
     [[noreturn]] void ThrowInvalidProperty(const DependencyProperty& property) const;
     Slot* FindSlot(const DependencyProperty& property) const;
     Slot& GetOrCreateSlot(const DependencyProperty& property);
+
+    bool IsStillToBeMade(const DependencyProperty& property) const;
+    void MakeValueQuietly(const DependencyProperty& property);
 
     Value ApplyConverter(const DependencyProperty& property, const Value& value) const;
     void PrepareSet(const DependencyProperty& property, bool isProtected);
@@ -216,6 +230,7 @@ private:
     std::shared_ptr<const PropertyTable> _table;
     /// In the order in which their expressions were attached.
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;
+    std::vector<const DependencyProperty*> _propertiesStillToBeMade;
     std::vector<QueuedChange> _unpublishedChanges;
     std::unique_ptr<ModelAttachment> _modelAttachment;
     Ref<AttachedPropertyStorages::AttachedValues> _attachedValues;

@@ -110,11 +110,14 @@ Value DependencyObject::ReadMarkupExtension(const DependencyProperty& property, 
 // A bound property is read live from its source. Without this short cut every read, and so every hop of a
 // change, would walk the whole chain of bindings behind it.
 PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
-    if (slot.ForwardedVersion == forwardingVersion) [[likely]] {
-        return slot.Forwarded;
+    if (!slot.Forwarded) [[unlikely]] {
+        slot.Forwarded = std::make_unique<Forwarding>();
     }
-    slot.ForwardedVersion = forwardingVersion;
-    slot.Forwarded = {};
+    Forwarding& forwarded = *slot.Forwarded;
+    if (forwarded.Version == forwardingVersion) [[likely]] {
+        return forwarded.Source;
+    }
+    forwarded = {.Version = forwardingVersion};
     const PropertyReference next = slot.Expression->GetForwardedProperty();
     if (!next.Object || !HaveSameValues(property, *next.Property)) {
         return {};
@@ -124,8 +127,8 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         nextSlot && nextSlot->Expression && !next.Property->_behaviour.Converter) {
         further = next.Object->GetForwardedProperty(*next.Property, *nextSlot);
     }
-    slot.Forwarded = further.Object ? further : next;
-    return slot.Forwarded;
+    forwarded.Source = further.Object ? further : next;
+    return forwarded.Source;
 }
 
 void DependencyObject::InvalidateForwardedProperties() {

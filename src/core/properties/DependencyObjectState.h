@@ -11,6 +11,12 @@ namespace Zemra::Zarar::Core {
 
 using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
 
+/// Where a chain of plain bindings that feeds a property begins; valid for one version only.
+struct Forwarding {
+    PropertyReference Source;
+    std::uint64_t Version = 0;
+};
+
 /// All that one object keeps for one property. It stays where it is for the life of the object.
 struct DependencyObject::Slot {
     Value GetStoredValue(const DependencyProperty& property) const {
@@ -23,12 +29,12 @@ struct DependencyObject::Slot {
     bool IsFrozen = false;
     bool IsInvokingChangedHandlers = false;
     bool IsReadingExpression = false;
+    bool IsBeingMade = false;
     HeldValue Stored;
     PropertyChangedEvent Changed;
     Ref<MarkupExtensions::MarkupExtension> Expression;
-    /// Where a chain of plain bindings that feeds the property begins; valid for `ForwardedVersion` only.
-    PropertyReference Forwarded;
-    std::uint64_t ForwardedVersion = 0;
+    /// Only for a property that has had an expression.
+    std::unique_ptr<Forwarding> Forwarded;
     std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
 };
 

@@ -64,8 +64,16 @@ void Scopeable::Describe(TypeBuilder<Scopeable>& type) {
 void Scopeable::Init(Model::ScopeableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     AddHandler(ParentProperty, {this, &Scopeable::FollowScopeOfParent});
-    SynchronizeWithModel(MessageHandlersProperty, true);
-    SynchronizeWithModel(FieldsProperty, true);
+    MakeValueWhenNeeded(MessageHandlersProperty, !model.MessageHandlers || !model.MessageHandlers->IsEmpty());
+    MakeValueWhenNeeded(FieldsProperty, !model.Fields || !model.Fields->IsEmpty());
+}
+
+void Scopeable::MakeValue(const DependencyProperty& property) {
+    if (&property == &MessageHandlersProperty) {
+        SynchronizeWithModel(MessageHandlersProperty, true);
+    } else if (&property == &FieldsProperty) {
+        SynchronizeWithModel(FieldsProperty, true);
+    }
 }
 
 void Scopeable::OnIsScopeChanged(bool wasScope, bool isScope) {

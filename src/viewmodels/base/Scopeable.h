@@ -55,6 +55,9 @@ public:
     Ptr<BaseCollection<MessageHandler>> GetMessageHandlers() const { return Get(MessageHandlersProperty); }
     Ptr<BaseCollection<Field>> GetFields() const { return Get(FieldsProperty); }
 
+protected:
+    void MakeValue(const DependencyProperty& property) override;
+
 private:
     void OpenScope();
     void OnIsScopeChanged(bool wasScope, bool isScope);

@@ -31,6 +31,11 @@
 namespace Zemra::Zarar::ViewModels {
 namespace {
 
+template <class Collection>
+auto ItemsOrNone(Ptr<Collection> collection) {
+    return collection ? collection->ToVector() : decltype(collection->ToVector())();
+}
+
 template <class T>
 void AppendAll(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
@@ -232,28 +237,47 @@ void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
 }
 
 void Element::CreateChildren() {
-    AddSynchronizers({Synchronizer::Create(*this, ScreensProperty)
-                          .Nullable()
-                          .SetParentForChildren(true)
-                          .SubItemCreator<Model::ScreenModel>(&Screen::Instantiate)
-                          .Initialize()});
+    const auto& model = GetModel<Model::ElementModel>();
+    MakeValueWhenNeeded(ScreensProperty, model.Screens && !model.Screens->IsEmpty());
     AddSynchronizers(
         {Synchronizer::Create(*this, StateGroupsProperty)
              .SetInitialValueGetter([this](const Value&) { return Make<Collections::StateGroupCollection>(this); })
              .ForceManageAsCollection()
              .SetParentForChildren(true)
              .Initialize()});
-    SynchronizeWithCollectionModel(ParametersProperty, true, true);
+    MakeValueWhenNeeded(ParametersProperty, model.Parameters && !model.Parameters->IsEmpty());
     AddSynchronizers({Synchronizer::Create(*this, ElementsProperty)
                           .Nullable()
                           .SetParentForChildren(true)
                           .SubItemCreator<Model::ElementModel>(&Element::Instantiate)
                           .Initialize()});
-    SynchronizeWithCollectionModel(DecalsProperty, true, true);
+    MakeValueWhenNeeded(DecalsProperty, model.Decals && !model.Decals->IsEmpty());
 
     int layer = 0;
     for (const Ptr<StateGroup> group : *GetStateGroups()) {
         group->SetAnimStateLayer(layer++);
+    }
+}
+
+void Element::MakeValue(const DependencyProperty& property) {
+    const auto makeManagedCollection = [this](const auto& collectionProperty) {
+        SynchronizeWithCollectionModel(collectionProperty, true, true);
+        if (const auto collection = Get(collectionProperty); collection && _areChildrenActive) {
+            collection->Activate();
+        }
+    };
+    if (&property == &ScreensProperty) {
+        AddSynchronizers({Synchronizer::Create(*this, ScreensProperty)
+                              .Nullable()
+                              .SetParentForChildren(true)
+                              .SubItemCreator<Model::ScreenModel>(&Screen::Instantiate)
+                              .Initialize()});
+    } else if (&property == &ParametersProperty) {
+        makeManagedCollection(ParametersProperty);
+    } else if (&property == &DecalsProperty) {
+        makeManagedCollection(DecalsProperty);
+    } else {
+        Super::MakeValue(property);
     }
 }
 
@@ -302,10 +326,13 @@ void Element::ActivateChildren() {
         }
     }
     GetStateGroups()->Activate();
-    if (GetParameters()) {
-        GetParameters()->Activate();
+    if (const auto parameters = GetIfMade(ParametersProperty)) {
+        parameters->Activate();
     }
-    GetDecals()->Activate();
+    if (const auto decals = GetIfMade(DecalsProperty)) {
+        decals->Activate();
+    }
+    _areChildrenActive = true;
 }
 
 void Element::Deactivate() {
@@ -335,10 +362,13 @@ void Element::DeactivateChildren() {
         }
     }
     GetStateGroups()->Deactivate();
-    if (GetParameters() && GetParameters()->IsActive()) {
-        GetParameters()->Deactivate();
+    _areChildrenActive = false;
+    if (const auto parameters = GetIfMade(ParametersProperty); parameters && parameters->IsActive()) {
+        parameters->Deactivate();
     }
-    GetDecals()->Deactivate();
+    if (const auto decals = GetIfMade(DecalsProperty); decals && decals->IsActive()) {
+        decals->Deactivate();
+    }
 }
 
 void Element::OnShow() {
@@ -353,7 +383,7 @@ void Element::OnShow() {
     for (const Ptr<Screen> screen : GetUIScreens()) {
         screen->Show();
     }
-    for (const Ptr<Decal> decal : *GetDecals()) {
+    for (const Ptr<Decal> decal : ItemsOrNone(GetIfMade(DecalsProperty))) {
         decal->Show();
     }
     if (!WasShown()) {
@@ -364,15 +394,15 @@ void Element::OnShow() {
 
 void Element::OnHide() {
     const auto hideAll = [](const auto& children) {
-        for (const auto child : children->ToVector()) {
+        for (const auto child : ItemsOrNone(children)) {
             if (child->IsShown()) {
                 child->Hide();
             }
         }
     };
-    hideAll(GetScreens());
+    hideAll(GetIfMade(ScreensProperty));
     hideAll(GetElements());
-    hideAll(GetDecals());
+    hideAll(GetIfMade(DecalsProperty));
     GetStateGroups()->Hide();
     Super::OnHide();
     Hidden(*this);
@@ -399,11 +429,11 @@ void Element::LeavePlaceholder() {
 
 void Element::DestroyChildren() {
     const auto destroyAll = [](const auto& children) {
-        for (const auto child : children->ToVector()) {
+        for (const auto child : ItemsOrNone(children)) {
             child->Destroy();
         }
     };
-    destroyAll(GetDecals());
+    destroyAll(GetIfMade(DecalsProperty));
     destroyAll(GetElements());
     destroyAll(GetStateGroups());
 }
@@ -485,7 +515,7 @@ std::vector<Ptr<Focusable>> Element::GetFocusableChildren() const {
 }
 
 std::vector<Ptr<Screen>> Element::GetUIScreens() const {
-    return GetScreens() ? GetScreens()->ToVector() : std::vector<Ptr<Screen>>();
+    return ItemsOrNone(GetIfMade(ScreensProperty));
 }
 
 Ptr<State> Element::GetState(std::string_view stateId) const {

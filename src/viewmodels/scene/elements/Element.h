@@ -293,6 +293,7 @@ public:
 
 protected:
     void OnLoad() override;
+    void MakeValue(const DependencyProperty& property) override;
     void OnShow() override;
     void OnHide() override;
     void ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent) override;
@@ -340,6 +341,7 @@ private:
     Routine _notificationRoutine;
     /// A trigger can be here more than once.
     std::vector<Weak<Triggers::Trigger>> _invokingTriggers;
+    bool _areChildrenActive = false;
     bool _isTriggerActionInvoking = false;
     bool _isCreated = false;
     bool _isNotificationTooltip = false;

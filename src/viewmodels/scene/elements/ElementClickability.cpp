@@ -169,7 +169,7 @@ bool Element::CalculateScreenClickEnabledState() const {
 }
 
 void Element::UpdateScreenState() {
-    if (GetScreens() && GetScreens()->HasItems()) {
+    if (const auto screens = GetIfMade(ScreensProperty); screens && screens->HasItems()) {
         UpdateScreenState(CalculateScreenClickEnabledState());
     }
 }

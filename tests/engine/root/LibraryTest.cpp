@@ -1,0 +1,147 @@
+#include "support/EngineFixture.h"
+
+#include "kit/text/Text.h"
+#include "model/playhistory/PlayHistoryModel.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "support/Downloads.h"
+#include "support/LoopbackServer.h"
+#include "viewmodels/actions/flow/Replay.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/progression/library/PlayHistory.h"
+#include "viewmodels/progression/library/Wiki.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using ViewModels::Asset;
+using ViewModels::Wiki;
+
+class AssetTest : public Testing::EngineFixture {
+protected:
+    /// A bundle with a template for each name, each with a child "<name>Lid".
+    static std::string PackBundle(const std::string& bundle, std::initializer_list<std::string> templates) {
+        for (const std::string& name : templates) {
+            Testing::WriteTempFile(bundle + "/" + name + ".gltf", Text::Replace(R"({"asset":{"version":"2.0"},"scene":0,
+                "scenes":[{"nodes":[0]}],"nodes":[{"name":"#","children":[1]},{"name":"#Lid"}]})",
+                                                                                "#", name));
+        }
+        return Kelvo::BundlePacker::Pack((Testing::TempFolder() / bundle).string());
+    }
+
+    Asset& Download(const std::string& id, ByteView content) {
+        auto& asset = Find<Asset>(id);
+        asset.SetUrl(Testing::WriteTempFile(id + ".kelvo3d", content));
+        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        asset.Download(false);
+        EXPECT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        return asset;
+    }
+};
+
+TEST_F(AssetTest, ItsUrlHasOneExtensionAndThePrefixUnlessItIsAbsolute) {
+    Load(
+        R"(<Assets><Asset Id="A" AssetPath="cups"/><Asset Id="B" AssetPath="https://cdn.test/cups.kelvo3d"/></Assets>)");
+    EXPECT_THAT(Find<Asset>("A").GetUrl(), testing::MatchesRegex("file://.*/cups.kelvo3d"));
+    EXPECT_EQ(Find<Asset>("B").GetUrl(), "https://cdn.test/cups.kelvo3d");
+}
+
+TEST_F(AssetTest, ObjectsAreFoundInAnyCaseAndAgainAfterAReload) {
+    Engine& engine = Start(R"(<Assets><Asset Id="Two" AssetPath="two"/><Asset Id="One" AssetPath="one"/></Assets>)");
+    EXPECT_FALSE(Download("Two", PackBundle("two", {"Pot", "Pan"})).GetMainAsset());
+    const Bytes bundle = PackBundle("one", {"Cup"});
+    Asset& asset = Download("One", bundle);
+
+    EXPECT_EQ(engine.FindAsset("CUP"), asset.GetMainAsset());
+    EXPECT_EQ(engine.FindAsset("cuplid")->GetName(), "CupLid");
+    EXPECT_FALSE(engine.FindAsset("Saucer"));
+
+    asset.GetMainAsset()->DestroyImmediate();
+    EXPECT_FALSE(engine.FindAsset("CupLid"));
+    Download("One", bundle);
+    EXPECT_TRUE(engine.FindAsset("Cup"));
+    EXPECT_THAT(Log.Warnings(), ElementsAre(HasSubstr("Could not find Asset 'Saucer'"),
+                                            HasSubstr("Could not find scene object for Asset 'CupLid'")));
+}
+
+TEST_F(AssetTest, ADownloadThatIsNoBundleIsReportedAndEndsTheWait) {
+    Start(R"(<Assets><Asset Id="Bad" AssetPath="bad"/></Assets>)");
+    EXPECT_FALSE(Download("Bad", "<html>").GetMainAsset());
+    EXPECT_THAT(Log.Errors(), Contains(HasSubstr("_assetBundle is null, Asset: bad")));
+}
+
+TEST_F(AssetTest, SoundsThatArriveLateAreFoundAndTheFirstOfANameWins) {
+    Engine& engine = Start("");
+    EXPECT_FALSE(engine.FindSoundAsset("Ding"));
+
+    const Ref<GameObject> first = GameObject::CreateTemplate("Ding");
+    first->AddComponent<Kelvo::AudioSource>();
+    GameObject::Create("DING").AddComponent<Kelvo::AudioSource>();
+    EXPECT_EQ(engine.FindSoundAsset("ding"), first);
+    EXPECT_FALSE(engine.FindSoundAsset("Dong"));
+    EXPECT_THAT(Log.Warnings(),
+                ElementsAre(HasSubstr("Could not find any \"SoundEffects\""), HasSubstr("with name 'Dong'")));
+}
+
+class WikiTest : public Testing::EngineFixture {
+protected:
+    WikiTest() {
+        SettingsDocument = Format(R"(<Settings Language="de_DE"><Server Url="{0}" Token="t">
+            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/></Server></Settings>)",
+                                  Server.UrlOf());
+    }
+
+    Testing::LoopbackServer Server;
+};
+
+TEST_F(WikiTest, FallsBackToMoreGeneralLanguagesAndTakesTheTitleOfTheArticle) {
+    Server.Serve("/wiki/weak_acids", R"(<Article title="Weak acids"/>)");
+    Engine& engine = Start("");
+    engine.UnlockWiki("weak_acids-fr");
+    engine.UnlockWiki("WEAK_ACIDS");
+    ASSERT_EQ(engine.GetWikis()->GetCount(), 1);
+    Wiki& wiki = *engine.GetWiki("weak_acids");
+    EXPECT_EQ(wiki.GetTitle(), "weak acids");
+
+    ASSERT_TRUE(RunUntil([&] { return wiki.GetSavedDocument().has_value(); }));
+    EXPECT_EQ(wiki.GetTitle(), "Weak acids");
+    EXPECT_THAT(Server.RequestsTo("/wiki/weak_acids-de_DE"), testing::Not(IsEmpty()));
+    EXPECT_THAT(Server.RequestsTo("/wiki/weak_acids-de"), testing::Not(IsEmpty()));
+
+    engine.UnlockWiki("bases");
+    EXPECT_FALSE(wiki.IsSelected());
+    EXPECT_TRUE(engine.GetWiki("bases")->IsSelected());
+    EXPECT_THAT(Save(), HasSubstr(R"(Slug="weak_acids" Title="Weak acids")"));
+}
+
+TEST_F(WikiTest, AMalformedArticleCountsAsAFailedDownload) {
+    Server.Serve("/wiki/salts-de_DE", "<Article>");
+    Start("").UnlockWiki("salts");
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("Error downloading Wiki `"); }));
+    EXPECT_EQ(GetEngine().GetWiki("salts")->GetTitle(), "salts");
+    EXPECT_FALSE(GetEngine().GetWiki("salts")->GetSavedDocument());
+}
+
+using PlayHistoryTest = Testing::EngineFixture;
+
+TEST_F(PlayHistoryTest, OnlyReplaysThatComeLaterAreAddedToTheModel) {
+    const auto model = Make<Model::PlayHistoryModel>();
+    model->Replays->Add(Make<Model::ReplayModel>());
+    const auto history = Make<ViewModels::PlayHistory>(*model, Load(""));
+    history->GetReplays()->Add(Make<ViewModels::Replay>(*Make<Model::ReplayModel>(), history));
+
+    EXPECT_EQ(history->GetReplays()->GetCount(), 2);
+    EXPECT_EQ(model->Replays->GetCount(), 2);
+}
+
+} // namespace

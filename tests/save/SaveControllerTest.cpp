@@ -1,0 +1,140 @@
+#include "save/SaveControllers.h"
+
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "kit/io/File.h"
+#include "kit/io/Zip.h"
+#include "platform/system/Application.h"
+#include "save/SerializationHelper.h"
+#include "support/Downloads.h"
+#include "support/EngineFixture.h"
+#include "support/FullDisk.h"
+#include "support/LoopbackServer.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::Helpers::Serialization;
+using testing::AllOf, testing::Each, testing::ElementsAre, testing::FieldsAre, testing::HasSubstr,
+    testing::KilledBySignal, testing::Optional, testing::SizeIs;
+
+namespace {
+
+class TextSave : public ViewModels::SavingInfo {
+public:
+    void Init(std::string text) {
+        SavingInfo::Init("abc");
+        ServerApi = Model::Enums::Api::SaveGame;
+        IsCompressed = true;
+        AdditionalInfos.Add("missionId", "M2");
+        _text = std::move(text);
+        Serialize();
+    }
+
+protected:
+    std::string SerializeModel() override { return _text; }
+
+private:
+    std::string _text;
+};
+
+using LocalSaveTest = Testing::EngineFixture;
+
+TEST_F(LocalSaveTest, AFullDiskOrAKillLeavesThePreviousSave) {
+    const auto controller = Make<LocalDiskSaveController>(Load(""));
+    const std::string path = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
+    EXPECT_TRUE(controller->Save(*Make<TextSave>("first")).GetResult());
+    EXPECT_EQ(File::ReadAllText(path), "first");
+
+    const auto large = Make<TextSave>(std::string(100'000, 'x'));
+    {
+        const Testing::FullDisk fullDisk(50'000);
+        EXPECT_THROW(controller->Save(*large).GetResult(), IOException);
+    }
+    EXPECT_EQ(File::ReadAllText(path), "first");
+
+    const auto dieInMidWrite = [&] {
+        const Testing::FullDisk fullDisk(50'000);
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+        controller->Save(*large);
+    };
+    EXPECT_EXIT(dieInMidWrite(), KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(File::ReadAllText(path), "first");
+}
+
+TEST_F(LocalSaveTest, NothingIsSavedOnAStereoDisplay) {
+    SettingsAttributes = R"(CameraMode="ZSpace")";
+    EXPECT_FALSE(Make<LocalDiskSaveController>(Load(""))->Save(*Make<TextSave>("first")).GetResult());
+}
+
+class ServerSaveTest : public Testing::EngineFixture {
+protected:
+    ServerSaveTest() {
+        SettingsDocument = Format(R"(<Settings><Server Url="{0}" Token="t">
+            <ServerAPI Id="SaveGame" Path="saves" CatchError="false"/></Server></Settings>)",
+                                  Server.UrlOf());
+        Controller = Make<ServerSaveController>(Load(""));
+    }
+
+    void Await(const std::function<bool()>& condition) {
+        EXPECT_TRUE(Testing::AwaitNetwork([&] {
+            GetEngine().GetCoroutineManager()->Update(FixedStep);
+            return condition();
+        }));
+    }
+
+    std::optional<SaveEntry> SaveOnServer() {
+        const auto task = Controller->Save(*Make<TextSave>("game"));
+        Await([&] { return task.IsCompleted(); });
+        return task.GetResult();
+    }
+
+    Testing::LoopbackServer Server;
+    Ref<ServerSaveController> Controller;
+};
+
+TEST_F(ServerSaveTest, UploadsTheArchiveAndReadsTheEntry) {
+    Server.Serve("/saves", R"({"date":"2024-03-01T10:00:00","mission_id":"M2","id":17})");
+    EXPECT_THAT(SaveOnServer(), Optional(FieldsAre(DateTime(2024, 3, 1, 10), "M2", "17")));
+    const auto parts = Server.RequestsTo("/saves").at(0).Parts;
+    EXPECT_EQ(ZipReader::FromBytes(parts.at("data").Content).Read("abc/autosave.xml"), "game");
+    EXPECT_EQ(parts.at("missionId").Content, "M2");
+}
+
+TEST_F(ServerSaveTest, FailsAfterThreeAttemptsOrOnAReplyThatIsNoJson) {
+    Server.On("/saves", {{.Status = 500}});
+    EXPECT_THAT(Testing::FailureOf([this] { SaveOnServer(); }),
+                HasSubstr("Cannot save game. Error message: HTTP/1.1 500"));
+    // Each attempt is a download with three tries of its own.
+    EXPECT_THAT(Server.RequestsTo("/saves"), SizeIs(9));
+
+    Server.Serve("/saves", "");
+    EXPECT_THROW(SaveOnServer(), FormatException);
+    EXPECT_THAT(Log.Errors(),
+                AllOf(SizeIs(2), Each(HasSubstr("ServerSaveController: an error occured while saving."))));
+}
+
+TEST_F(ServerSaveTest, AListThatCannotBeHadIsEmpty) {
+    Server.On("/saves", {{.Body = R"([{"id":"a"},{"id":"b"}])"}, {.Body = "<html/>"}, {.Status = 404}});
+    for (const std::size_t expected : {2, 0, 0}) {
+        std::optional<std::size_t> count;
+        Controller->GetSaveGameList({Testing::Owner(), [&](const auto& entries) { count = entries.size(); }});
+        Await([&] { return count.has_value(); });
+        EXPECT_EQ(count, expected);
+    }
+    EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("Savegame list is not in JSON format"),
+                                          HasSubstr("Cannot get savegame list: HTTP/1.1 404")));
+}
+
+} // namespace
+
+using SerializationHelperTest = Testing::EngineFixture;
+
+TEST_F(SerializationHelperTest, WritesThePersistentPropertiesOfAViewModel) {
+    Load(R"(<Images><Image Id="Photo" Title="Cell" IsUnlocked="true"/></Images>)");
+    const XmlElementPtr image = Helpers::SerializationHelper::Serialize(Find<IViewModel>("Photo"));
+
+    EXPECT_EQ(image->GetName(), "Image");
+    EXPECT_EQ(image->GetAttribute("Title"), "Cell");
+    EXPECT_EQ(image->GetAttribute("IsUnlocked"), "True");
+    EXPECT_FALSE(image->HasAttribute("URL"));
+    EXPECT_FALSE(image->HasAttribute("IsActive"));
+}
