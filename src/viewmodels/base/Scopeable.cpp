@@ -24,7 +24,16 @@ void Triggable::Describe(TypeBuilder<Triggable>& type) {
 
 void Triggable::Init(Model::TriggableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    Set(TriggersProperty, Make<Triggers::TriggerCollection>(model.Triggers, *this));
+    MakeValueWhenNeeded(TriggersProperty, model.Triggers && !model.Triggers->IsEmpty());
+}
+
+void Triggable::MakeValue(const DependencyProperty& property) {
+    if (&property == &TriggersProperty) {
+        Set(TriggersProperty, Make<Triggers::TriggerCollection>(GetModel<Model::TriggableModel>().Triggers, *this));
+        if (_areTriggersActive) {
+            GetTriggers()->Activate();
+        }
+    }
 }
 
 std::string Triggable::GetTitleDisplay() const {
@@ -37,15 +46,17 @@ std::string Triggable::GetDescriptionDisplay() const {
 
 void Triggable::Activate() {
     Super::Activate();
-    if (GetActivateTriggersAutomatically()) {
-        GetTriggers()->Activate();
+    _areTriggersActive = GetActivateTriggersAutomatically();
+    if (const auto triggers = GetIfMade(TriggersProperty); triggers && _areTriggersActive) {
+        triggers->Activate();
     }
 }
 
 void Triggable::Deactivate() {
     Super::Deactivate();
-    if (GetTriggers()->IsActive()) {
-        GetTriggers()->Deactivate();
+    _areTriggersActive = false;
+    if (const auto triggers = GetIfMade(TriggersProperty); triggers && triggers->IsActive()) {
+        triggers->Deactivate();
     }
 }
 
@@ -73,6 +84,8 @@ void Scopeable::MakeValue(const DependencyProperty& property) {
         SynchronizeWithModel(MessageHandlersProperty, true);
     } else if (&property == &FieldsProperty) {
         SynchronizeWithModel(FieldsProperty, true);
+    } else {
+        Super::MakeValue(property);
     }
 }
 

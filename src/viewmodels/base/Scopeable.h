@@ -37,6 +37,10 @@ public:
 protected:
     /// False for a class that activates its triggers at a time of its own.
     virtual bool GetActivateTriggersAutomatically() const { return true; }
+    void MakeValue(const DependencyProperty& property) override;
+
+private:
+    bool _areTriggersActive = false;
 };
 
 /// A view model that holds fields and message handlers, and may open an id scope for its descendants.

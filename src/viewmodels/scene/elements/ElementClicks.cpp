@@ -179,8 +179,8 @@ void Element::OnHover(bool isHovered) {
 }
 
 void Element::SubscribeToTriggerCompletion(Model::Enums::Event eventType) {
-    if (GetTriggers()) {
-        for (const Ptr<Triggers::Trigger> trigger : *GetTriggers()) {
+    if (const auto triggers = GetIfMade(TriggersProperty)) {
+        for (const Ptr<Triggers::Trigger> trigger : *triggers) {
             if (const auto eventTrigger = Cast<Triggers::EventTrigger>(trigger);
                 eventTrigger && eventTrigger->GetEvent() == eventType) {
                 _invokingTriggers.emplace_back(trigger);
