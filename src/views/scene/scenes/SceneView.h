@@ -1,0 +1,80 @@
+#pragma once
+
+#include "views/scene/elements/ElementView.h"
+
+namespace Kelvo {
+class AssetBundle;
+class Scene;
+class SceneOperation;
+} // namespace Kelvo
+
+namespace Zemra::Zarar::Interfaces {
+class ILoadRequest;
+}
+
+namespace Zemra::Zarar::Views {
+
+/// Ties a scene view model to the 3D content of its bundle: it downloads the bundle, loads the content beside what
+/// is there and takes its "SceneRoot" as its object. Hiding it unloads all of that, unless the scene is to be kept.
+class SceneView : public ElementView {
+    PLAIN_OBJECT(SceneView, ElementView)
+
+public:
+    static constexpr std::string_view RootName = "SceneRoot";
+
+    static Ptr<Kelvo::GameObject> GetRootGameObject(Ptr<Kelvo::Scene> scene);
+
+    void Init(ViewModels::Scene& viewModel, Ptr<IView> parent);
+
+    ViewModels::Scene& GetScene() const;
+
+    /// The camera that the scene brings for the player. Fails when there is none.
+    Kelvo::GameObject& GetMainCamera();
+    Ptr<Kelvo::GameObject> GetCamera() override;
+
+    void Show() override;
+    void Hide() override;
+    void Destroy() override;
+
+protected:
+    virtual void PreloadSceneAsset();
+    virtual void OnPreloadSceneAssetCompleted(Interfaces::ILoadRequest& request);
+    virtual void OnSceneLoadAction(const std::string& url, const Callback& onDownloadComplete);
+    virtual bool IsBatchingShadow() const { return false; }
+    virtual Routine LoadScene();
+
+    void PrepareElement() override {}
+    void FindMeshGameObject(bool /*adjustPosition*/) override {}
+    Ptr<Kelvo::GameObject> DoFindGameObject() override;
+    Ptr<Kelvo::GameObject> AutoCreateSceneCamera(const std::string& name) override;
+
+    /// Steps the routine with the rendered frames, which go on while the simulation stands still.
+    static void StartFrameRoutine(Routine routine);
+
+    bool HasBundle() const { return IsAlive(_sceneAssetBundle); }
+    std::string GetSceneName() const;
+    /// False when the load has been started before.
+    bool LoadSceneAsync(const std::string& sceneId);
+    bool IsLoadPending() const;
+    void SaveLightmapSettings();
+    void LoadLightmapSettings() const;
+
+private:
+    void HandleLoadRequest(Interfaces::ILoadRequest& request);
+    void OnEngineSceneLoaded(Kelvo::Scene& scene);
+    void ActivateLoadedScene(bool wasLoadedBefore);
+    void SwitchCursorColliders() const;
+    void ReportLoadFailure(const std::exception_ptr& failure);
+    void HideButDoNotDestroy();
+    Routine WaitAndDestroy();
+    void StartInterSceneAudio();
+    void StopInterSceneAudio();
+
+    Ref<Kelvo::SceneOperation> _asyncOp;
+    Ref<Kelvo::AssetBundle> _sceneAssetBundle;
+    Ref<Interfaces::ILoadRequest> _sceneAssetRequest;
+    Weak<Kelvo::Scene> _scene;
+    Weak<Kelvo::GameObject> _mainCamera;
+};
+
+} // namespace Zemra::Zarar::Views
