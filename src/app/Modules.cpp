@@ -10,6 +10,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/widgets/WidgetTypes.h"
+#include "playhistory/PlayHistoryTypes.h"
 #include "settings/SettingsTypes.h"
 #include "viewmodels/actions/CatalogueTypes.h"
 #include "viewmodels/actions/ScriptingTypes.h"
@@ -47,6 +48,7 @@ void RegisterTypes() {
     ViewModels::Actions::RegisterCatalogueTypes();
     Core::RegisterManagerTypes();
     Core::RegisterEngineTypes();
+    Core::PlayHistory::RegisterPlayHistoryTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
@@ -61,6 +63,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterChemistryMappings(registry);
     ViewModels::Actions::RegisterCatalogueMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
+    Core::PlayHistory::RegisterPlayHistoryMappings(registry);
 }
 
 void RegisterPresentationMappings([[maybe_unused]] Core::IoCContainer& registry) {}

@@ -1,0 +1,52 @@
+#include "support/ChemistryDocument.h"
+#include "support/EngineFixture.h"
+#include "support/Ratio.h"
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+
+namespace {
+
+namespace Doc = Testing::Chemistry;
+using Zemra::Zarar::ViewModels::Substances::Mixture;
+
+/// Settled vessels of salt water under rules of which only the first has anything to work on.
+class ChemistryLab : public Testing::EngineFixture {
+public:
+    ChemistryLab(int vesselCount, int ruleCount) {
+        std::string vessels;
+        for (int i = 0; i < vesselCount; ++i) {
+            vessels += Doc::Vessel(Format("V{0}", i), {Doc::Water(1), {"Na", 0.1}});
+        }
+        std::string rules = Doc::Reaction("Water = H + OH", "1e-14");
+        for (int i = 1; i < ruleCount; ++i) {
+            rules += Doc::Reaction("Ag + Cl = AgCl");
+        }
+        StartScene(vessels, Doc::SubstanceTypes() + "<Rules>" + rules + "</Rules>");
+        RunFor(1);
+    }
+
+    double SecondsOfIdleStep() {
+        return Bench::SecondsOf([this] { Step(); });
+    }
+
+    double SecondsOfPouringStep() {
+        return Bench::SecondsOf([this] {
+            Zemra::Zarar::Helpers::Substances::SubstanceHelper::TransferMixture(
+                Find<Mixture>("V0Mixture"), Find<Mixture>("V1Mixture"), 1e-5, FixedStep);
+            Step();
+        });
+    }
+
+private:
+    void TestBody() override {}
+};
+
+} // namespace
+
+RATIO(IdleStepWith400MixturesAnd50RulesAgainst4And2, 2) {
+    const double small = ChemistryLab(4, 2).SecondsOfIdleStep();
+    return ChemistryLab(400, 50).SecondsOfIdleStep() / small;
+}
+
+RATIO(PouringStepGrowthInMixtures, Bench::LinearLimit) {
+    return Bench::GrowthOf(100, [](int size) { return ChemistryLab(size, 10).SecondsOfPouringStep(); });
+}

@@ -1,0 +1,79 @@
+#include "playhistory/PlayHistoryLoader.h"
+
+#include "core/Deserializer.h"
+#include "foundation/files/ILoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "model/playhistory/ActionBasedPlayHistoryModel.h"
+#include "model/playhistory/PlayHistoryModel.h"
+#include "net/queue/ILoadController.h"
+#include "net/queue/ILoadRequest.h"
+#include "playhistory/recording/RecordingHelper.h"
+#include "settings/ISetup.h"
+#include "settings/apis/Interfaces.h"
+#include "settings/server/IServer.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+namespace {
+
+std::string TextOf(Interfaces::ILoadRequest& request) {
+    if (request.HasError()) {
+        throw IOException(request.GetError().value_or(""));
+    }
+    const auto headers = request.GetResponseHeaders();
+    const std::string contentType = headers ? headers->Get("Content-Type") : "";
+    const bool isXml = request.IsXml() || contentType.find("application/xml") != std::string::npos;
+    return isXml ? request.GetResultAsText() : request.GetTextResultFromZip();
+}
+
+} // namespace
+
+Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml) {
+    const XmlDocument document = XmlDocument::Parse(xml);
+    if (document.GetRoot().GetName() == TypeOf<Model::PlayHistoryModel>().GetXmlRootName()) {
+        return Deserializer<Model::PlayHistoryModel>::GetObjectFromXML(document);
+    }
+    return Deserializer<Model::ActionBasedPlayHistoryModel>::GetObjectFromXML(document);
+}
+
+bool PlayHistoryLoader::IsLegacy(const Model::IPlayHistoryModel& history) {
+    return Is<Model::PlayHistoryModel>(history);
+}
+
+void PlayHistoryLoader::Init(std::string xmlName, Interfaces::ISetup& setup, Interfaces::ILoaderHelper& loaderHelper,
+                             Interfaces::ILoadController& loadController) {
+    _xmlName = std::move(xmlName);
+    _setup = setup;
+    _loaderHelper = loaderHelper;
+    _loadController = loadController;
+}
+
+Task<Ref<Model::IPlayHistoryModel>> PlayHistoryLoader::LoadXml() {
+    _loadController->Add(GetAddress(), false, false, {this, &PlayHistoryLoader::PreparePlayHistory});
+    return _result.GetTask();
+}
+
+std::string PlayHistoryLoader::GetAddress() const {
+    if (std::string address = _setup->GetServer()->GetPlayHistory().GetDownloadPath(); !address.empty()) {
+        return address;
+    }
+    const std::string chosen = _setup->GetPlayHistoryPath();
+    std::string address = _loaderHelper->GeneratePath(
+        chosen.empty() ? "PlayHistory/" + RecordingHelper::GetPlayHistoryName(_xmlName) : chosen);
+    DebugHelper::LogFormat(LogCategory::PlayHistory, "Play history path is loaded from: {0}", address);
+    return address;
+}
+
+void PlayHistoryLoader::PreparePlayHistory(Interfaces::ILoadRequest& request) {
+    Ref<Model::IPlayHistoryModel> history;
+    try {
+        history = Read(TextOf(request));
+    } catch (const std::exception&) {
+        const InvalidOperationException failure("Failed to load play history from " + request.GetUrl(),
+                                                std::current_exception());
+        _result.SetException(std::make_exception_ptr(failure));
+        return;
+    }
+    _result.SetResult(history);
+}
+
+} // namespace Zemra::Zarar::Core::PlayHistory

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Forward.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+
+void RegisterPlayHistoryTypes();
+/// The automated interactions, and the factory from which an engine gets its recorder, replayer and saver.
+void RegisterPlayHistoryMappings(IoCContainer& registry);
+
+} // namespace Zemra::Zarar::Core::PlayHistory

@@ -1,0 +1,50 @@
+#include "playhistory/replay/AssertCollection.h"
+
+#include "core/IoCContainer.h"
+#include "engine/IEngine.h"
+#include "kit/text/Text.h"
+#include "model/conditions/ConditionModels.h"
+#include "model/playhistory/PlayHistoryModel.h"
+#include "viewmodels/actions/conditions/DataCondition.h"
+
+namespace Zemra::Zarar::Tests::Stubs {
+namespace {
+
+std::string DescribeActual(const Value& actual) {
+    if (actual.Is<Array<std::string>>()) {
+        return "[" + Text::Join(",", actual.As<std::vector<std::string>>()) + "]";
+    }
+    return actual.IsNull() ? "NULL" : ToText(actual);
+}
+
+} // namespace
+
+void AssertCollection::Init(Model::AssertCollectionModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+}
+
+void AssertCollection::CheckIfPassed() {
+    using namespace ViewModels::Conditions;
+    std::string failures;
+    for (const auto model : *GetModel<Model::AssertCollectionModel>().Conditions) {
+        const std::string target = model->GetTarget();
+        const std::string expected = model->Value.value_or("");
+        const auto condition = Cast<DataCondition>(
+            GetEngineRoot()->GetIoCContainer()->GetInstance<Condition>(model->RuntimeType(), model, this));
+        if (!condition) {
+            throw PlatformException("Failed to instantiate {0} for Target: {1}", model->RuntimeType().GetFullName(),
+                                    target);
+        }
+        condition->Activate();
+        if (!condition->IsMatch()) {
+            failures += Format("Assert Fail: Expected: {0} {1}, but was: {2}, for {3}\n", model->Comparison, expected,
+                               DescribeActual(condition->GetTarget()), target);
+        }
+        condition->Deactivate();
+    }
+    if (!failures.empty()) {
+        throw PlatformException("\n" + failures);
+    }
+}
+
+} // namespace Zemra::Zarar::Tests::Stubs

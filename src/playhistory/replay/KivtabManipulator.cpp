@@ -1,0 +1,44 @@
+#include "playhistory/replay/KivtabManipulator.h"
+
+#include "engine/IEngine.h"
+#include "viewmodels/base/Action.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+
+void KivtabManipulator::Init(IEngine& engine, ViewModels::Action& showKivtabClick, ViewModels::Action& hideKivtabClick,
+                             int manipulationLimit, double waitAfterManipulation) {
+    _engine = engine;
+    _showClick = showKivtabClick;
+    _hideClick = hideKivtabClick;
+    _manipulationLimit = manipulationLimit;
+    _waitAfterManipulation = waitAfterManipulation;
+}
+
+bool KivtabManipulator::IsManipulationDone(double deltaTime) {
+    _pendingWait = std::max(0.0, _pendingWait - deltaTime);
+    return !_currentClick || (!_currentClick->IsRunning() && _pendingWait <= 0);
+}
+
+bool KivtabManipulator::TryManipulate(double deltaTime) {
+    const auto hand = _engine->GetPlayer() ? _engine->GetPlayer()->GetLeftHand() : nullptr;
+    if (_manipulationCount >= _manipulationLimit || !hand || !hand->IsHoldingKivtab()) {
+        return false;
+    }
+    if (IsManipulationDone(deltaTime) && _manipulationCount++ > 0) {
+        Run(hand->IsKivtabEnlarged() ? *_hideClick : *_showClick);
+    }
+    return true;
+}
+
+void KivtabManipulator::Run(ViewModels::Action& click) {
+    if (!click.IsActive()) {
+        click.Activate();
+    }
+    click.Completed = {this, [this] { _pendingWait += _waitAfterManipulation; }};
+    click.Invoke();
+    _currentClick = click;
+}
+
+} // namespace Zemra::Zarar::Core::PlayHistory

@@ -1,0 +1,211 @@
+#include "playhistory/replay/PlayHistoryReplayer.h"
+
+#include "core/IoCContainer.h"
+#include "engine/IEngine.h"
+#include "engine/services/IPauseManager.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "foundation/files/PathHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/random/RandomFactory.h"
+#include "model/Models.h"
+#include "playhistory/actions/Click.h"
+#include "playhistory/recording/PlayHistoryRecorder.h"
+#include "playhistory/replay/AssertCollection.h"
+#include "playhistory/replay/ReplayVerdict.h"
+#include "save/SaveControllers.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/conditions/DataCondition.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+
+using ViewModels::Actions::PlayHistoryActionRunner;
+
+namespace {
+
+constexpr double DefaultFrameDuration = 0.03;
+constexpr int KivtabManipulationLimit = 3;
+constexpr double WaitAfterKivtabManipulation = 2;
+
+struct LiveSerializer {
+    Delegate<std::string(IEngine&)> Serialize;
+};
+
+int CountSeparatorsBefore(const Model::Actions::ActionModel& action) {
+    using namespace Model::Actions;
+    if (Is<IterateSimulationModel>(action) || Is<ExtendFrameModel>(action)) {
+        return 0;
+    }
+    return Is<WaitForConditionModel>(action) || Is<ClickModel>(action) ? 2 : 3;
+}
+
+Ref<Model::Actions::WaitModel> MakeWait(const char* duration, std::optional<std::string> comment) {
+    const auto wait = Make<Model::Actions::WaitModel>();
+    wait->Duration = duration;
+    wait->Comments = std::move(comment);
+    wait->IsTransientInstance = true;
+    return wait;
+}
+
+} // namespace
+
+void PlayHistoryController::Init(PlayHistoryActionRunner& runner, IEngine& engine) {
+    _runner = runner;
+    _engine = engine;
+    SetSpeed(engine.GetSetup()->GetReplaySpeed());
+}
+
+void PlayHistoryController::PauseReplay() {
+    SetPaused(true);
+}
+
+void PlayHistoryController::ResumeReplay() {
+    SetPaused(false);
+}
+
+void PlayHistoryController::SpeedUpReplay() {
+    if (_currentReplaySpeed < MaxReplaySpeed) {
+        SetSpeed(std::min(_currentReplaySpeed + ReplaySpeedIncrement, MaxReplaySpeed));
+    }
+}
+
+void PlayHistoryController::SlowDownReplay() {
+    if (_currentReplaySpeed > MinReplaySpeed) {
+        SetSpeed(std::max(_currentReplaySpeed - ReplaySpeedIncrement, MinReplaySpeed));
+    }
+}
+
+void PlayHistoryController::SetPaused(bool isPaused) {
+    if (!_runner || _runner->IsCompleted()) {
+        return;
+    }
+    _runner->SetIsPaused(isPaused);
+    Helpers::KelvoHelper::SetTimeScale(isPaused ? 1 : _engine->GetSetup()->GetReplaySpeed());
+    _engine->GetPauseManager()->SetState(isPaused ? Helpers::PauseState::Pause : Helpers::PauseState::Play);
+}
+
+void PlayHistoryController::SetSpeed(float speed) {
+    _currentReplaySpeed = speed;
+    Helpers::KelvoHelper::SetTimeScale(speed);
+}
+
+Delegate<std::string(IEngine&)>& PlayHistoryReplayer::Serializer() {
+    return Global<LiveSerializer>().Serialize;
+}
+
+Ref<Model::Actions::CompositeActionModel> PlayHistoryReplayer::Flatten(const Model::PlayHistoryModel& history,
+                                                                       const std::string& lastActionId) {
+    const auto list = Make<Model::Actions::CompositeActionModel>();
+    bool isSkipping = !lastActionId.empty();
+    for (const auto replay : *history.Replays) {
+        for (const auto action : *replay->Actions) {
+            if (isSkipping) {
+                isSkipping = action->GetId() != lastActionId;
+                continue;
+            }
+            for (int separators = CountSeparatorsBefore(*action); separators > 0; --separators) {
+                list->Actions->Add(MakeWait("0.0", PlayHistoryActionRunner::SeparatorComment));
+            }
+            list->Actions->Add(action);
+        }
+    }
+    list->Actions->Add(MakeWait("5.0", std::nullopt));
+    return list;
+}
+
+void PlayHistoryReplayer::Init(Ptr<ViewModels::PlayHistory> playHistory, IEngine& engine) {
+    _engine = engine;
+    if (!playHistory) {
+        PlayHistoryRecorder::InstallNewHistory(engine);
+    }
+}
+
+void PlayHistoryReplayer::Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) {
+    ReplayInEditor(Cast<Model::PlayHistoryModel>(playHistoryModel), true);
+}
+
+void PlayHistoryReplayer::ReplayInEditor(Ptr<Model::PlayHistoryModel> replayModel, bool testCompletion) {
+    Require(replayModel, "replayModel");
+    if (_engine->GetReplayMode()) {
+        _testCompletion = testCompletion;
+        ReplayFromHistory(*replayModel);
+    }
+}
+
+void PlayHistoryReplayer::ReplayFromHistory(const Model::PlayHistoryModel& history) {
+    using namespace ViewModels;
+    IEngine& engine = *_engine;
+    engine.GetAsyncManager()->SetLimitWaiting(true);
+    Helpers::RandomFactory::SetGlobalSeed(history.RandomSeed);
+    engine.GetIoCContainer()
+        ->RegisterFor<Model::Conditions::AssertConditionModel>()
+        .TypeOf<Conditions::Condition>()
+        .To<Conditions::AssertCondition>();
+
+    const auto manipulator = Make<KivtabManipulator>(engine, *Make<Actions::ShowKivtabClick>(engine),
+                                                     *Make<Actions::HideKivtabClick>(engine), KivtabManipulationLimit,
+                                                     WaitAfterKivtabManipulation);
+    _runner = Make<PlayHistoryActionRunner>(*Flatten(history, engine.GetLastActionId()), engine, manipulator);
+    _control = Make<PlayHistoryController>(*_runner, engine);
+    _asserts = nullptr;
+    if (history.Asserts && !history.Asserts->IsEmpty()) {
+        const auto model = Make<Model::AssertCollectionModel>();
+        model->Conditions = history.Asserts;
+        _asserts = Make<Tests::Stubs::AssertCollection>(*model, engine);
+    }
+    engine.GetAsyncManager()->SetPlayHistoryActionRunner(_runner);
+    if (_testCompletion) {
+        _runner->Completed += {this, &PlayHistoryReplayer::CheckOutcome};
+    }
+}
+
+void PlayHistoryReplayer::CreateSavePoint() {
+    using Helpers::Serialization::LocalDiskSaveController;
+    const int index = _savePointIndex++;
+    _engine->SetIsSaved(true);
+    if (!_engine->IsCreatingSaveFiles()) {
+        return;
+    }
+    DebugHelper::LogFormat(LogCategory::Platform, "Saving {0}", index);
+    const auto pathOf = [&](const char* kind) {
+        const char* format = _engine->GetReplayMode() ? "SavePoints/{0}{1}_{2:00}.xml" : "SavePoints/{0}{1}.xml";
+        return _engine->GetPathHelper()->GetSimulationPath(Format(format, _engine->GetLabId(), kind, index));
+    };
+    LocalDiskSaveController::Save(
+        ViewModels::SavingInfo::SerializeToString(CastOrThrow<ViewModels::Base>(_engine).GetModel()), pathOf(""));
+    if (Serializer()) {
+        LocalDiskSaveController::Save(Serializer()(*_engine), pathOf("_Serialized"));
+    }
+}
+
+void PlayHistoryReplayer::Update() {
+    const double duration = _frameDuration;
+    _engine->FixedTick(duration);
+    _engine->FrameTick(duration);
+    const double queued = _frameDuration - duration;
+    _frameDuration = queued > 0 ? queued : DefaultFrameDuration;
+}
+
+void PlayHistoryReplayer::QueueUpdateDuration(float duration) {
+    _runner->QueueUpdateDuration(duration);
+    _frameDuration += duration;
+}
+
+void PlayHistoryReplayer::CheckOutcome() {
+    if (!_asserts) {
+        const ReplayVerdict verdict = ReplayVerdict::ByTasks(*_engine);
+        _engine->FinishAutomatedTest(verdict.ExitCode, verdict.Message);
+        ReplayVerdict::Reached()(verdict);
+        return;
+    }
+    try {
+        _asserts->Activate();
+        _asserts->CheckIfPassed();
+    } catch (const std::exception& failure) {
+        ReplayVerdict::Reached()({1, failure.what()});
+        throw;
+    }
+    ReplayVerdict::Reached()(ReplayVerdict::Passed(*_engine));
+}
+
+} // namespace Zemra::Zarar::Core::PlayHistory

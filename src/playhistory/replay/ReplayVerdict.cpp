@@ -1,0 +1,46 @@
+#include "playhistory/replay/ReplayVerdict.h"
+
+#include "engine/IEngine.h"
+#include "settings/ISetup.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/progression/quests/TaskCollection.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+namespace {
+
+struct VerdictListeners {
+    Event<ReplayVerdict> Reached;
+};
+
+std::string ListIncompleteTasks(const ViewModels::Quest& quest) {
+    std::string ids;
+    for (const auto mission : *quest.GetMissions()) {
+        for (const auto task : *mission->GetTasks()) {
+            ids += task->IsCompleted() ? "" : task->GetId() + "\n";
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+Event<ReplayVerdict>& ReplayVerdict::Reached() {
+    return Global<VerdictListeners>().Reached;
+}
+
+ReplayVerdict ReplayVerdict::Passed(const IEngine& engine) {
+    return {0, Format("Simulation: {0} test passed", engine.GetSetup()->GetEngineXML())};
+}
+
+ReplayVerdict ReplayVerdict::ByTasks(const IEngine& engine) {
+    const std::string incomplete = engine.GetActiveQuest() ? ListIncompleteTasks(*engine.GetActiveQuest()) : "";
+    if (incomplete.empty()) {
+        return Passed(engine);
+    }
+    return {1, Format("Simulation: {0} test failed\nIncomplete Tasks are:\n{1}", engine.GetSetup()->GetEngineXML(),
+                      incomplete)};
+}
+
+} // namespace Zemra::Zarar::Core::PlayHistory

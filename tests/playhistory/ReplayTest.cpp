@@ -1,0 +1,186 @@
+#include "core/Deserializer.h"
+#include "engine/services/IPlayHistoryReplayer.h"
+#include "foundation/random/RandomFactory.h"
+#include "kit/Guid.h"
+#include "kit/text/Text.h"
+#include "kit/time/Clock.h"
+#include "model/playhistory/ActionBasedPlayHistoryModel.h"
+#include "model/playhistory/PlayHistoryModel.h"
+#include "playhistory/PlayHistoryLoader.h"
+#include "playhistory/replay/ReplayVerdict.h"
+#include "settings/ISetup.h"
+#include "viewmodels/gui/controls/GUISlider.h"
+#include "viewmodels/scene/containers/BenchTest.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+namespace {
+
+using testing::AllOf;
+using Testing::FailureOf;
+using testing::HasSubstr;
+
+/// The learner picks up the jug and pours it into the cup. The cup's `Visit` tells whether the bell has rung.
+/// Being of an older version, the document has its actions named on loading, which a recording needs.
+const std::string Lab = R"(<Engine XmlVersion="84" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+    <ContentTypes><ContentType Id="Acid"/></ContentTypes>
+    <Scenes><Scene Id="Lab"><Elements>
+        <Placeholder Id="Shelf"><CurrentElement xsi:type="ContainerModel" Id="Jug" IsPickable="true">
+            <Contents><Content Type="Acid" Amount="30"/></Contents></CurrentElement></Placeholder>
+        <Container Id="Cup"/>
+        <FlatContainer Id="Plate" Radius="2"/>
+        <Element Id="Bell"><Triggers><EventTrigger Event="Click"><Actions>
+            <Wait Duration="0.5"/><Setter Target="{Binding Visit, ElementId=Cup}" Value="1"/>
+        </Actions></EventTrigger></Triggers></Element>
+    </Elements></Scene></Scenes>
+    <GUI><GUIPanel><GUISlider Id="Heat"><Foreground/><Thumb/></GUISlider></GUIPanel></GUI>
+    <Player><Hands><Hand Id="RightHand" HandType="Primary"/><Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>
+    <Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+        <Task Id="Take" Instructions="Take the jug."><CompletedWhen>
+            <DataCondition Target="{Binding CurrentElement.Id, ElementId=RightHand}" Value="Jug"/>
+        </CompletedWhen></Task>
+        <Task Id="Pour" Instructions="Fill the cup."><CompletedWhen>
+            <DataCondition Target="{Binding Contents.Count, ElementId=Cup}" Value="1"/>
+        </CompletedWhen></Task>
+    </Tasks></Mission></Missions></Quest></Quests></Engine>)";
+
+std::string ClickOn(std::string_view id) {
+    return Format(R"(<Click Id="Click{0}" Target="{{Binding ElementId={0}}}"/>)", id);
+}
+
+std::string Legacy(const std::string& actions, const std::string& asserts = {}) {
+    return Format(R"(<{0}><Replays><Replay>{1}</Replay></Replays><Asserts>{2}</Asserts></{0}>)",
+                  TypeOf<Model::PlayHistoryModel>().GetXmlRootName(), actions, asserts);
+}
+
+class ReplayTest : public Testing::BenchTest {
+protected:
+    ReplayTest() {
+        ReplayVerdict::Reached() += {Testing::Owner(), [this](const ReplayVerdict& verdict) { Verdict = verdict; }};
+    }
+
+    void StartReplay(const std::string& history) {
+        Verdict.reset();
+        SettingsAttributes = R"(IsPlayHistoryReplayMode="true")";
+        ReplayedHistory = PlayHistoryLoader::Read(history);
+        IsLegacyPhMode = PlayHistoryLoader::IsLegacy(*ReplayedHistory);
+        Start(Lab);
+        if (IsLegacyPhMode) {
+            GetEngine().GetPlayHistoryReplayer()->Start(ReplayedHistory);
+        }
+    }
+
+    ReplayVerdict Replay(const std::string& history) {
+        StartReplay(history);
+        RunUntil([this] { return Verdict.has_value(); }, 400);
+        return Verdict.value();
+    }
+
+    /// The history of what `play` does, as its file would hold it.
+    std::string Record(const std::function<void()>& play) {
+        SettingsAttributes = R"(IsPlayHistoryRecordMode="true")";
+        Start(Lab);
+        play();
+        const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
+        return Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history);
+    }
+
+    void Click(const std::string& id) {
+        Find<ViewModels::Element>(id).OnGameObjectClick(HandType::Primary, true);
+        RunFor(1);
+    }
+
+    std::optional<ReplayVerdict> Verdict;
+};
+
+TEST_F(ReplayTest, ALegacyHistoryPassesOnlyWhenEveryTaskIsComplete) {
+    const ReplayVerdict whole = Replay(Legacy(ClickOn("Jug") + ClickOn("Cup")));
+    EXPECT_EQ(whole.ExitCode, 0);
+    EXPECT_EQ(whole.Message, Format("Simulation: {0} test passed", GetEngine().GetSetup()->GetEngineXML()));
+
+    const ReplayVerdict partial = Replay(Legacy(ClickOn("Jug")));
+    EXPECT_EQ(partial.ExitCode, 1);
+    EXPECT_THAT(partial.Message, testing::EndsWith("test failed\nIncomplete Tasks are:\nPour\n"));
+}
+
+TEST_F(ReplayTest, AssertsDecideInPlaceOfTheTasks) {
+    const auto expecting = [](int rings) {
+        return Legacy(ClickOn("Bell"),
+                      Format(R"(<Assert Target="{{Binding Visit, ElementId=Cup}}" Value="{0}"/>)", rings));
+    };
+    EXPECT_EQ(Replay(expecting(1)).ExitCode, 0);
+
+    const std::string failure = "\nAssert Fail: Expected: Equals 3, but was: 1, for {Binding Visit, ElementId=Cup}\n";
+    EXPECT_THAT(FailureOf([&] { Replay(expecting(3)); }), HasSubstr(failure));
+    EXPECT_EQ(Verdict->ExitCode, 1);
+}
+
+TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEver) {
+    EXPECT_EQ(Replay(Legacy(ClickOn("Ghost") + ClickOn("Jug") + ClickOn("Cup"))).ExitCode, 0);
+}
+
+TEST_F(ReplayTest, ARecordingRepeatsTheRun) {
+    const std::string history = Record([this] {
+        Click("Bell");
+        Find<ViewModels::GUI::GUISlider>("Heat").UpdateSliderValue(1.0f / 3);
+        Click("Jug");
+        Click("Cup");
+    });
+    EXPECT_THAT(history, HasSubstr(Format(R"(RandomSeed="{0}")", Helpers::RandomFactory::GetGlobalSeed())));
+
+    EXPECT_EQ(Replay(history).ExitCode, 0);
+    EXPECT_FALSE(IsLegacyPhMode);
+    EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"Acid", 30}}));
+    EXPECT_EQ(Read("Cup", "Visit").As<int>(), 1);
+    EXPECT_FLOAT_EQ(Find<ViewModels::GUI::GUISlider>("Heat").GetSliderValue(), 0.33334f);
+}
+
+TEST_F(ReplayTest, AnInteractionWaitsForWhatCameBeforeItButNotForEver) {
+    const std::string history = Record([this] {
+        Click("Bell");
+        Click("Jug");
+        Click("Cup");
+    });
+    const auto secondsToTakeTheJug = [this](const std::string& replayed) {
+        StartReplay(replayed);
+        const float start = GetEngine().GetCurrentSecondFixed();
+        EXPECT_TRUE(RunUntil([this] { return !Read("RightHand", "CurrentElement").IsNull(); }));
+        return GetEngine().GetCurrentSecondFixed() - start;
+    };
+    EXPECT_THAT(secondsToTakeTheJug(history), AllOf(testing::Gt(0.5), testing::Lt(2)));
+    // Without the click on the bell its actions never come.
+    EXPECT_NEAR(secondsToTakeTheJug(Text::Replace(history, "Elements.3", "Elements.2")), 11, 1);
+}
+
+TEST_F(ReplayTest, AHistoryWithoutInteractionsEnds) {
+    EXPECT_EQ(Replay(Record([] {})).ExitCode, 1);
+}
+
+TEST_F(ReplayTest, TheSameHistoryGivesTheSameSave) {
+    const auto saveAfterReplay = [this] {
+        const GuidSequence guids;
+        const DateTime start = GetClock().GetUtcNow();
+        Replay(Legacy(ClickOn("Bell") + ClickOn("Jug") + ClickOn("Cup")));
+        const std::string saved = Save();
+        Stop();
+        GetClock().Advance(start - GetClock().GetUtcNow());
+        return saved;
+    };
+    EXPECT_EQ(saveAfterReplay(), saveAfterReplay());
+}
+
+TEST_F(ReplayTest, AStreakWithBrokenSamplesIsRefused) {
+    const struct {
+        const char* Moments;
+        const char* Strokes;
+        const char* Message;
+    } cases[] = {{"1;2", "0,0", "differ in length"}, {"1", "0", "needs 2 numbers"}};
+    for (const auto& row : cases) {
+        const std::string streak = Format(R"(<StreakElement Target="{{Binding ElementId=Plate}}" FrameMoments="{0}"
+                                             StreakSequence="{1}" MousePositions="0,0,0"/>)",
+                                          row.Moments, row.Strokes);
+        EXPECT_THAT(FailureOf([&] { Replay(Legacy(streak)); }), HasSubstr(row.Message));
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Core::PlayHistory

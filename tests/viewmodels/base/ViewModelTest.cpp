@@ -1,0 +1,207 @@
+#include "core/collections/ObservableDictionary.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "model/Models.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/base/Action.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/scene/elements/Element.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ViewModelTest : public Testing::EngineFixture {
+protected:
+    Ref<Field> MakeField(const std::string& id, Ptr<IViewModel> parent) {
+        const auto model = Make<Model::FieldModel>();
+        model->Id = id;
+        return Make<Field>(*model, parent);
+    }
+
+    Callback Note(std::string text) {
+        return {Testing::Owner(), [this, text] { Notes.push_back(text); }};
+    }
+
+    std::vector<std::string> Notes;
+};
+
+TEST_F(ViewModelTest, LoadsOnceAndGuardsEachStepOfItsLife) {
+    Start("");
+    const Ref<Field> field = MakeField("F", GetEngine());
+    field->Loaded += {field, [&] { Notes.push_back("loaded"); }};
+    field->Activated += {field, [&] { Notes.push_back("activated"); }};
+    field->Deactivated += {field, [&] { Notes.push_back("deactivated"); }};
+
+    field->Set(Base::IsActiveProperty, true);
+    EXPECT_THAT(Testing::FailureOf([&] { field->Activate(); }), HasSubstr("Field 'F' error: Tried to activate"));
+    EXPECT_THAT(Testing::FailureOf([&] { field->Destroy(); }), HasSubstr("has not been deactivated first"));
+    field->Deactivate();
+    EXPECT_THROW(field->Deactivate(), ElementException);
+    field->Activate();
+    field->Set(Base::IsActiveProperty, false);
+    EXPECT_THAT(Notes, ElementsAre("loaded", "activated", "deactivated", "activated", "deactivated"));
+
+    field->Destroy();
+    field->Destroy();
+    EXPECT_FALSE(field->GetParent());
+    EXPECT_FALSE(FindOrNull("F"));
+    EXPECT_THROW(MakeField("no/slash", GetEngine()), ElementException);
+    EXPECT_THROW(MakeField("Orphan", nullptr), ElementException);
+}
+
+TEST_F(ViewModelTest, ScopesKeepEqualIdsApartAndTheFirstOfADuplicateWins) {
+    StartScene(R"(<Element Id="Left" IsScope="true"><Elements><Element Id="Knob"/></Elements></Element>
+                  <Element Id="Right" IsScope="true"><Elements><Element Id="Knob"/></Elements></Element>)");
+    const auto knobOf = [&](const std::string& id) { return Find<Element>(id).GetLookup()->GetValue<Element>("Knob"); };
+    EXPECT_EQ(knobOf("Right")->GetFullId(), "EngineRoot/" + GetEngine().GetId() + "/Lab/Right/Knob");
+    EXPECT_TRUE(knobOf("Left") != knobOf("Right"));
+    EXPECT_TRUE(knobOf("Left")->GetLookup()->Find("Right"));
+    EXPECT_FALSE(FindOrNull("Knob"));
+
+    const Ref<Field> first = MakeField("Twin", GetEngine());
+    MakeField("Twin", GetEngine())->Destroy();
+    EXPECT_TRUE(FindOrNull("Twin") == first);
+}
+
+TEST_F(ViewModelTest, VisibilityTagsAndFocusabilityFollowTheTree) {
+    StartScene(R"(<Element Id="Shelf" IsVisible="false"><Elements>
+                    <Element Id="Jar" Tags="a;b;b" IsFocusable="true"/></Elements></Element>)");
+    Element& jar = Find<Element>("Jar");
+    const auto tagged = [&](const std::string& tag) { return GetEngine().GetTagLookup()->At(tag)->GetCount(); };
+    EXPECT_FALSE(jar.IsVisibleInHierarchy());
+    Find<Element>("Shelf").SetIsVisible(true);
+    EXPECT_TRUE(jar.IsVisibleInHierarchy());
+
+    jar.SetTags({"b", "c"});
+    EXPECT_THAT((std::vector{tagged("a"), tagged("b"), tagged("c")}), ElementsAre(0, 1, 1));
+    EXPECT_THROW(jar.Show(), ElementException);
+
+    jar.Deactivate();
+    EXPECT_FALSE(jar.IsShowing());
+    jar.Destroy();
+    EXPECT_EQ(tagged("b"), 0);
+    EXPECT_FALSE(GetEngine().GetFocusables()->Contains(jar));
+}
+
+TEST_F(ViewModelTest, AFieldConvertsItsValueAndRunsItsHandler) {
+    Start(R"(<Fields><Field Id="Copy" Type="string"/>
+               <Field Id="Count" Type="int" Value="7"><ChangedHandler>
+                 <Setter Target="{Binding Value, ElementId=Copy}" Value="{Binding Value, ElementId=Count}"/>
+               </ChangedHandler></Field></Fields>)");
+    Field& count = Find<Field>("Count");
+    EXPECT_EQ(count.GetValue(), Value(7));
+    EXPECT_EQ(Find<Field>("Copy").GetValue(), Value());
+
+    count.SetValue(2.5);
+    EXPECT_EQ(Find<Field>("Copy").GetValue(), Value("2"));
+    EXPECT_ANY_THROW(count.SetValue("many"));
+    EXPECT_EQ(count.GetTranslatedValue(), Value(2));
+}
+
+TEST_F(ViewModelTest, ChangesOfACollectionReachTheSaveInOrder) {
+    Start(R"(<Fields><Field Id="A"/><Field Id="B"/><Field Id="C"/></Fields>)");
+    BaseCollection<Field>& fields = *GetEngine().GetFields();
+    fields.Activate();
+    fields.OnItemInsert += {Testing::Owner(), [](auto&, int, Ptr<DependencyObject> item) {
+                                EXPECT_TRUE(CastOrThrow<Field>(item).IsActive());
+                            }};
+    const Ptr<Field> removed = fields["B"];
+    fields.Insert(1, MakeField("D", fields));
+    fields.MoveItem(3, 0);
+    fields.Remove(removed);
+    EXPECT_FALSE(removed->IsActive());
+    fields.Deactivate();
+
+    std::string order;
+    for (const Ptr<Field> field : *Resume().GetFields()) {
+        order += field->GetId();
+    }
+    EXPECT_EQ(order, "CAD");
+}
+
+TEST_F(ViewModelTest, ACollectionRefusesAnIdOnlyWhileTwoItemsShareIt) {
+    Start("");
+    const auto items = Make<Tirnel::Collection<Field>>();
+    const Ref<Field> first = MakeField("Twin", GetEngine());
+    const Ref<Field> second = MakeField("Twin", GetEngine());
+    items->Add(first);
+    items->Add(first);
+    EXPECT_EQ(items->GetValue(std::string("Twin")), Value(first));
+    items->Add(second);
+    EXPECT_THROW(items->GetValue(std::string("Twin")), PlatformException);
+    items->Remove(first);
+    items->Remove(first);
+    EXPECT_EQ(items->GetValue(std::string("Twin")), Value(second));
+}
+
+TEST_F(ViewModelTest, ACollectionTellsTheRightPositionsAndKeepsItsSelection) {
+    Start("");
+    const auto items = Make<Tirnel::Collection<Field>>(true);
+    for (const char* id : {"A", "B", "C"}) {
+        items->Add(MakeField(id, GetEngine()));
+        items->Subscribe(items->GetCount() - 1, Note(std::to_string(items->GetCount() - 1)));
+    }
+    items->Changed += Note("changed");
+    EXPECT_EQ(items->GetSelectedIndex(), 0);
+    items->SelectItem(2);
+
+    items->PauseChangedEvent();
+    items->RemoveAt(1);
+    items->RemoveAt(7);
+    items->MoveItem(1, 0);
+    items->ResumeChangedEvent();
+    EXPECT_THAT(Notes, ElementsAre("1", "2", "0", "1", "changed"));
+    EXPECT_EQ(items->GetSelectedItem()->GetId(), "C");
+}
+
+class Flaky : public Action {
+public:
+    bool Fails = false;
+    int Runs = 0;
+
+private:
+    void DoInvoke() override {
+        Action::DoInvoke();
+        ++Runs;
+        if (Fails) {
+            throw PlatformException("broken");
+        }
+    }
+};
+
+TEST_F(ViewModelTest, AnActionRunsAgainstItsConditionsOnlyAfterItsTimeout) {
+    Start("");
+    const auto model = Make<Model::Actions::ActionModel>();
+    model->Conditions = Make<Model::Conditions::CompositeConditionModel>();
+    model->Conditions->Conditions->Add(Make<Model::Conditions::FalseConditionModel>());
+    const auto action = Make<Flaky>(*model, GetEngine());
+
+    action->Invoke(300);
+    EXPECT_EQ(action->Runs, 0);
+    action->Invoke(301);
+    action->Invoke(0, true);
+    EXPECT_EQ(action->Runs, 2);
+    action->SetConditionTimeout(100);
+    EXPECT_EQ(action->GetMinimumTimeout(), 500);
+}
+
+TEST_F(ViewModelTest, AFailedActionSaysSoAndItsNextRunIsClean) {
+    Start("");
+    const auto action = Make<Flaky>(*Make<Model::Actions::ActionModel>(), GetEngine());
+    Action::WhenInvoked() += {action, [&] { Notes.push_back("invoked"); }};
+    Action::WhenFailed() += {action, [&] { Notes.push_back("failed"); }};
+    Action::WhenCompleted() += {action, [&] { Notes.push_back("succeeded"); }};
+    action->Completed = Note("ended");
+
+    action->Fails = true;
+    EXPECT_THROW(action->Invoke(), PlatformException);
+    action->Fails = false;
+    action->Invoke();
+    EXPECT_THAT(Notes, ElementsAre("invoked", "failed", "ended", "invoked", "succeeded", "ended"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels

@@ -1,0 +1,292 @@
+#include <random>
+
+#include "core/collections/ObservableCollection.h"
+#include "support/ChemistryDocument.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/base/Action.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/chemistry/rules/ReactionCalculators.h"
+#include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
+#include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/Content.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+namespace Doc = Testing::Chemistry;
+namespace SubstanceHelper = Helpers::Substances::SubstanceHelper;
+using Doc::Oil;
+using Doc::Reaction;
+using Doc::Vessel;
+using Doc::Water;
+using Substances::Mixture;
+using Substances::SubstanceType;
+
+const std::string WaterRule = Reaction("Water = H + OH", "1e-14");
+const std::string AceticRules =
+    WaterRule + Reaction("HA = H + A", "1.8e-5") + Reaction("A + Water = HA + OH", "5.5556e-10");
+const std::string OilAndWaterRule = R"(<PhaseSeparationRule><Phase1 Type="Water"><AssociatedSubstances>
+    <AssociatedSubstance Type="Na"/><AssociatedSubstance Type="Cl"/></AssociatedSubstances></Phase1>
+    <Phase2 Type="Oil"/></PhaseSeparationRule>)";
+const std::string SaltRule = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
+    <UndissolvedSolute SubstanceType="NaCl"/>
+    <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>)";
+
+class ChemistryTest : public Testing::EngineFixture {
+protected:
+    void StartLab(const std::string& vessels, const std::string& rules = {}, const std::string& more = {}) {
+        StartScene(vessels, Doc::SubstanceTypes() + "<Rules>" + rules + "</Rules>" + more);
+    }
+
+    /// Declares actions that a test invokes by their ids.
+    static std::string Script(const std::string& actions) {
+        return R"(<MessageHandlers><MessageHandler Message="M"><Actions>)" + actions +
+               "</Actions></MessageHandler></MessageHandlers>";
+    }
+
+    Substances::MixtureCollection& Layers(const std::string& vessel) { return *Find<Container>(vessel).GetMixtures(); }
+    Mixture& In(const std::string& vessel) { return *Layers(vessel).GetDefaultMixture(); }
+
+    double Moles(const std::string& vessel, const std::string& type) {
+        const auto substance = SubstanceHelper::FindSubstance(In(vessel), Find<SubstanceType>(type));
+        return substance ? substance->GetMoles() : 0;
+    }
+
+    double Concentration(const std::string& vessel, const std::string& type) {
+        return SubstanceHelper::GetConcentration(In(vessel), Find<SubstanceType>(type));
+    }
+
+    double Ph(const std::string& vessel) { return -std::log10(Concentration(vessel, "H")); }
+
+    /// 25 mL of a 0.1 M acid with so many millilitres of 0.1 M NaOH.
+    static std::string Titrated(const std::string& id, const std::string& acid, double millilitres) {
+        return Vessel(id, {Water(0.025 + millilitres / 1000), {acid, 0.0025}, {"OH", millilitres / 10000}});
+    }
+};
+
+TEST_F(ChemistryTest, AcidsAndBasesReachTheTextbookPh) {
+    const std::pair<std::string, double> cases[] = {
+        {Vessel("V", {Water(1)}), 7.0},    {Vessel("V", {Water(1), {"H", 1e-8}}), 6.98},
+        {Titrated("V", "H", 0), 1.0},      {Titrated("V", "H", 12.5), 1.477},
+        {Titrated("V", "H", 24.9), 3.698}, {Titrated("V", "H", 25), 7.0},
+        {Titrated("V", "H", 25.1), 10.3},  {Titrated("V", "H", 50), 12.523},
+        {Titrated("V", "HA", 0), 2.875},   {Titrated("V", "HA", 12.5), 4.745},
+        {Titrated("V", "HA", 25), 8.722},
+    };
+    for (const auto& [vessel, ph] : cases) {
+        StartLab(vessel, AceticRules);
+        RunFor(2);
+        EXPECT_NEAR(Ph("V"), ph, 0.01) << vessel;
+        Stop();
+    }
+}
+
+TEST_F(ChemistryTest, ADrippedTitrationKeepsItsEquilibria) {
+    StartLab(
+        Titrated("Flask", "HA", 0) + Vessel("Burette", {Water(0.05), {"OH", 0.005}}),
+        AceticRules + R"(<MixtureTransferRule Source="BuretteMixture" Destination="FlaskMixture" TransferSpeed="0.005"
+                                Frequency="1"><SourceConditions><Condition RequiredImpact="open"/></SourceConditions>
+                              </MixtureTransferRule>)",
+        Script(R"(<AddImpact Id="Open" TargetContainer="Burette" Value="open"/>)"));
+    RunFor(2);
+    EXPECT_NEAR(Ph("Flask"), 2.875, 0.01);
+
+    Find<Action>("Open").Invoke();
+    RunFor(13);
+    EXPECT_TRUE(In("Burette").IsEmpty());
+    EXPECT_NEAR(Ph("Flask"), 12.523, 0.01);
+}
+
+TEST_F(ChemistryTest, AForwardReactionUsesUpItsLimitingReactantExactly) {
+    StartLab(Vessel("V", {Water(0.05), {"CaCO3", 0.005 / 0.100087}, {"H", 0.05}}),
+             Reaction("CaCO3 + 2 H = Ca + Water + CO2"));
+    Step(5);
+    EXPECT_NEAR(Moles("V", "CO2") * 44.009, 1.10, 0.005);
+    EXPECT_NEAR(Moles("V", "CaCO3") * 100.087, 2.50, 0.005);
+    EXPECT_FALSE(In("V").ContainsSubstanceType(Find<SubstanceType>("H")));
+}
+
+TEST_F(ChemistryTest, AFirstPrecipitationStopsAtTheSolubilityProduct) {
+    StartLab(Vessel("V", {Water(1), {"Ag", 0.05}, {"Cl", 0.05}}), Reaction("AgCl = Ag + Cl", "1.8e-10"));
+    Step(5);
+    EXPECT_NEAR(Concentration("V", "Ag"), 1.34e-5, 1e-7);
+}
+
+TEST_F(ChemistryTest, SaltDissolvesUpToSaturationAndCrystallizesWhenTheWaterGoes) {
+    StartLab(Vessel("V", {Water(0.1), {"NaCl", 50 / 58.44}}), SaltRule,
+             Script(R"(<ModifyMixture Id="Dry" TargetMixture="VMixture" Mode="Set" Type="Water" Mass="0"/>)"));
+    RunFor(20);
+    EXPECT_NEAR(Moles("V", "NaCl") * 58.44, 14.1, 0.01);
+
+    Find<Action>("Dry").Invoke();
+    RunFor(1);
+    EXPECT_NEAR(Moles("V", "NaCl") * 58.44, 50, 1e-9);
+    EXPECT_EQ(In("V").GetSubstances()->GetCount(), 1);
+    EXPECT_EQ(In("V").GetStateOfMatter(), Model::Enums::StateOfMatter::Solid);
+}
+
+TEST_F(ChemistryTest, LayersSettleByDensityOnlyWhereARuleKeepsThemApart) {
+    const std::string vessel = R"(<Container Id="V"><Mixtures>)" + Doc::Mixture({Water(0.5)}) +
+                               Doc::Mixture({Oil(0.2)}) + Doc::Mixture({Water(0.5), Oil(0.1)}) +
+                               "</Mixtures></Container>";
+    StartLab(vessel, OilAndWaterRule);
+    const int ruleCount = GetEngine().GetRules()->GetCount();
+    RunFor(15);
+    Resume();
+    EXPECT_EQ(GetEngine().GetRules()->GetCount(), ruleCount);
+    ASSERT_EQ(Layers("V").GetCount(), 2);
+    EXPECT_NEAR(Layers("V")[0]->GetMass(), 0.997, 1e-9);
+    EXPECT_NEAR(Layers("V")[1]->GetVolume(), 0.3, 1e-9);
+    EXPECT_EQ(Layers("V")[1]->GetColor(), Model::Color::Yellow());
+    Stop();
+
+    StartLab(vessel);
+    RunFor(15);
+    EXPECT_EQ(Layers("V").GetCount(), 1);
+}
+
+TEST_F(ChemistryTest, MassIsConservedThroughALongRandomSession) {
+    StartLab(Vessel("V0", {Water(0.3), {"HA", 0.02}}) + Vessel("V1", {Water(0.3), {"OH", 0.03}, Oil(0.1)}) +
+                 Vessel("V2", {{"NaCl", 2}, {"CaCO3", 0.01}}),
+             AceticRules + SaltRule + OilAndWaterRule + Reaction("CaCO3 + 2 H = Ca + Water + CO2"));
+    const auto totalMass = [&] {
+        return Layers("V0").GetTotalMass() + Layers("V1").GetTotalMass() + Layers("V2").GetTotalMass();
+    };
+    const double before = totalMass();
+    std::mt19937 random(7);
+    for (int pour = 0; pour < 150; ++pour) {
+        Mixture& from = *Layers(Format("V{0}", random() % 3)).GetTopMixture();
+        Mixture& to = *Layers(Format("V{0}", random() % 3)).GetTopMixture();
+        to.SetIsDisbalanced(false);
+        SubstanceHelper::TransferMixture(from, to, static_cast<double>(random() % 200) / 1000, 1);
+        Step(static_cast<int>(random() % 12));
+        for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
+            ASSERT_FALSE(layer->GetSubstances()->AnyItem([](auto substance) { return !(substance->GetMoles() > 0); }));
+        }
+    }
+    EXPECT_NEAR(totalMass(), before, 1e-8);
+}
+
+TEST_F(ChemistryTest, MixtureActionsCopyFromAStockAndOntoThemselves) {
+    StartLab(Vessel("V", {Oil(1)}), {},
+             "<Resources>" + Doc::Mixture({Water(2), {"Na", 0.2}}, "Stock") + "</Resources>" +
+                 Script(R"(<CopyMixture Id="Fill" From="Stock" To="VMixture" Volume="0.5"/>
+                           <CopyMixture Id="Self" From="VMixture" To="VMixture"/>
+                           <ModifyMixture Id="Spill" TargetMixture="VMixture" Mode="Remove" Volume="0.25"/>
+                           <ModifyMixture Id="Wrong" TargetMixture="VMixture" Mode="Add" Type="Gold" Moles="1"/>)"));
+    int changes = 0;
+    Helpers::ReactionHelper::ReactOnCollectionChange(Layers("V"), "Test", {Testing::Owner(), [&] { ++changes; }});
+    Find<Action>("Fill").Invoke();
+    Find<Action>("Self").Invoke();
+    EXPECT_GT(std::exchange(changes, 0), 0);
+    Helpers::ReactionHelper::StopTrackingObject(Layers("V"), "Test");
+    Find<Action>("Spill").Invoke();
+
+    EXPECT_EQ(changes, 0);
+    EXPECT_NEAR(In("V").GetVolume(), 0.25, 1e-12);
+    EXPECT_NEAR(Concentration("V", "Na"), 0.1, 1e-12);
+    EXPECT_EQ(Moles("V", "Oil"), 0);
+    EXPECT_THAT(Testing::FailureOf([&] { Find<Action>("Wrong").Invoke(); }),
+                testing::HasSubstr("[Gold] was not found!"));
+
+    const Ref<Mixture> old = In("V");
+    Layers("V").Clear();
+    EXPECT_FALSE(GetEngine().GetMixtures()->Contains(old));
+    EXPECT_TRUE(In("V").IsActive());
+}
+
+TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
+    StartLab(Vessel("V", {Water(1)}),
+             R"(<ElementRule Id="R" Enabled="False" Items="{Binding Containers, ElementId=Engine}">
+        <ApplyAction><AddImpact TargetContainer="{Binding}" Value="steaming"/></ApplyAction>
+        <RevertAction><RemoveImpact TargetContainer="{Binding}" Value="steaming"/></RevertAction></ElementRule>)");
+    const auto impacts = [&] { return Read("V", "Impacts").As<std::vector<std::string>>(); };
+    Find<Rules::ElementRule>("R").SetEnabled(true);
+    EXPECT_THAT(impacts(), testing::ElementsAre("steaming"));
+    Find<Rules::ElementRule>("R").SetEnabled(false);
+    EXPECT_THAT(impacts(), testing::IsEmpty());
+}
+
+TEST_F(ChemistryTest, TooltipsNameTheSolventAndEachAmountInItsUnit) {
+    using namespace TooltipFormatters;
+    StartLab(Vessel("Brine", {Water(0.25), {"Na", 0.01}}) + Vessel("Paste", {{"NaCl", 2 / 58.44}, Oil(1.5)}));
+    const auto regular = RegularTooltipFormatter::Create(GetEngine());
+    EXPECT_EQ(regular->GetTooltipText(Find<Container>("Brine")),
+              "[b]250 mL Water solution[/b]\n[b]Na:[/b] 0.0400 [i]M[/i]");
+    EXPECT_EQ(regular->GetReadableTooltipText(Find<Container>("Brine")), "250 mL Water solution and  0.0400 M of Na");
+    EXPECT_EQ(regular->GetTooltipText(Find<Container>("Paste")),
+              "[b]Oil:[/b] 1.50 L\n[b]NaCl:[/b] 2.00 g\n[b]Total:[/b] 1.50 L");
+    EXPECT_EQ(
+        DetailedTooltipFormatter::Create(GetEngine())->GetTooltipText(Find<Container>("Brine")),
+        "[b]Water:[/b] 1.4E+1 mol, 5.5E+1 [i]M[/i]\n[b]Na:[/b] 1E-2 mol, 4E-2 [i]M[/i]\n[b]Total:[/b] 0.25 L, 0.25 kg");
+
+    const auto names = NoNumbersTooltipFormatter::Create(GetEngine());
+    names->SetCombineTraces(true);
+    names->SetCombineTracesMassTreshold(0.01);
+    EXPECT_EQ(names->GetTooltipText(Find<Container>("Paste")), "[b]Oil[/b]\nand trace elements");
+}
+
+TEST(TooltipNumbers, StayShortAtEveryMagnitude) {
+    using namespace TooltipFormatters::TooltipFormatterHelper;
+    const std::pair<double, const char*> volumes[] = {{0, "0.00 L"},
+                                                      {0.25, "250 mL"},
+                                                      {0.00001, "0.0100 mL"},
+                                                      {0.000001, "1.00×10[sup]-6[/sup] L"},
+                                                      {999.6, "1.00×10[sup]3[/sup] L"},
+                                                      {std::nan(""), "NaN L"}};
+    for (const auto& [volume, text] : volumes) {
+        EXPECT_EQ(FormatVolumeUserFriendly(volume, 3, 5), text);
+    }
+    EXPECT_EQ(FormatMassUserFriendly(5000, 1, 5), "5E+3 kg");
+    EXPECT_THROW(FormatMassUserFriendly(1, 0, 5), ArgumentException);
+}
+
+TEST(ReactionCalculators, AreNotThrownOffByRoundingAtTheBounds) {
+    for (int hundredths = 1; hundredths <= 1000; ++hundredths) {
+        Rules::CalculatorSubstance reactants[] = {{hundredths / 100.0, 3}};
+        Rules::CalculatorSubstance products[] = {{0, 1}};
+        Rules::ForwardReactionDeltaCalculator().Calculate(reactants, products);
+        ASSERT_TRUE(reactants[0].IsUsedUp());
+    }
+    Rules::CalculatorSubstance gases[] = {{1.0, 1}, {0.23, 3}};
+    Rules::CalculatorSubstance ammonia[] = {{0, 2}};
+    Rules::EquilibriumReactionDeltaCalculator(0.5).Calculate(gases, ammonia);
+    EXPECT_NEAR(-gases[0].CalculatedConcentrationDelta, 0.02274, 1e-5);
+}
+
+TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
+    const auto dish = [](const char* id) {
+        return Format(
+            R"(<Container Id="{0}"><Contents><Content Id="{0}Cells" Type="Cells" Amount="1"/></Contents></Container>)",
+            id);
+    };
+    StartScene(dish("A") + dish("B"), R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
+        <Simulations><Simulation Id="Growth"><Actions>
+          <SetVariable Variable="n" Expression="[n] + 1"/>
+          <SetData Id="Curve" Value="{'Color':'red','Plots':[[[1e-5,'2*3'],[1,'n']]],'Thickness':2}"/>
+        </Actions></Simulation></Simulations>)");
+    GetEngine().GetTime()->StartTimeLapse(60, 10);
+    RunFor(10.5);
+
+    const auto& growth = Find<Simulators::Simulation>("Growth");
+    EXPECT_EQ(growth.GetTotalIterations(), 20);
+    EXPECT_EQ(Find<Content>("ACells").FindVariable("n"), Value(10.0));
+    const std::string text = growth.GetData()->At("Curve")->ToString();
+    EXPECT_EQ(text, "[Plots:[[[1E-05,6],[1,10]]], Thickness:2, Color:'255,0,0,255' ]");
+    EXPECT_EQ(Make<Simulators::PlotData>(text)->ToString(), text);
+}
+
+TEST_F(ChemistryTest, ASimulationWithoutAnIntervalIsRefused) {
+    EXPECT_THAT(Testing::FailureOf(
+                    [&] { Start(R"(<Simulations><Simulation Id="S" MinutesBetweenIterations="0"/></Simulations>)"); }),
+                testing::HasSubstr("MinutesBetweenIterations must be above 0"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
