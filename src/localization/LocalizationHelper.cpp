@@ -5,13 +5,15 @@
 #include "kit/text/Culture.h"
 #include "kit/text/Text.h"
 #include "localization/LanguageCodes.h"
+#include "localization/rtl/RightToLeftText.h"
+#include "platform/widgets/graphics/UILabel.h"
 
 namespace Zemra::Zarar::Helpers {
 
 namespace {
 
 constexpr std::string_view SourceLanguage = "en_US";
-constexpr size_t SimulationCodeLength = 3;
+constexpr int SimulationCodeLength = 3;
 constexpr float MissingTranslationsFlushSeconds = 5000;
 constexpr int MissingTranslationsBatchLength = 16000;
 
@@ -25,6 +27,10 @@ struct DefaultLocalizationHelper {
     Ref<LocalizationHelper> Instance;
 };
 
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 /// As the table spells it.
 std::optional<std::string_view> FindLanguageCode(std::string_view code) {
     const auto codes = GetLanguageCodes();
@@ -35,31 +41,30 @@ std::optional<std::string_view> FindLanguageCode(std::string_view code) {
 } // namespace
 
 std::string LocalizationHelperBase::CleanupString(std::string_view text) {
-    return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+    return std::string(WithoutTrailingBlanks(text));
 }
 
 std::string LocalizationHelperBase::GetLocalizedString(std::string_view originalString) {
     if (IsDisabled) {
         return std::string(originalString);
     }
-    std::string text = CleanupString(originalString);
+    const std::string_view text = WithoutTrailingBlanks(originalString);
     if (text.empty()) {
-        return text;
+        return {};
     }
-    for (const auto* lookup : {&_simulationLocalizationLookups, &_commonLocalizationLookups}) {
-        if (const auto translation = lookup->find(text); translation != lookup->end()) {
-            return translation->second;
-        }
+    if (const Translations* found = _lookup.Find(text); found && (found->Simulation || found->Common)) {
+        return found->Simulation ? *found->Simulation : *found->Common;
     }
     if (_batchingLogger) {
         _batchingLogger->QueueMessageLine(Format("Failed to find localized string for: {0}", text));
     }
-    return text;
+    return std::string(text);
 }
 
 void LocalizationHelperBase::SetLocalization(std::string_view firstPart, std::string secondPart,
                                              std::string_view projectSlug) {
-    if (projectSlug.starts_with(SimulationCheck) || Text::TrimView(projectSlug).size() == SimulationCodeLength) {
+    if (projectSlug.starts_with(SimulationCheck) ||
+        Text::Utf16Length(Text::TrimView(projectSlug)) == SimulationCodeLength) {
         SetSimulationLocalization(firstPart, std::move(secondPart), projectSlug);
     } else {
         SetCommonTranslation(firstPart, std::move(secondPart));
@@ -68,18 +73,29 @@ void LocalizationHelperBase::SetLocalization(std::string_view firstPart, std::st
 
 void LocalizationHelperBase::SetSimulationLocalization(std::string_view first, std::string second,
                                                        std::string_view simulation) {
-    const auto [entry, isNew] = _simulationLocalizationLookups.emplace(CleanupString(first), second);
-    if (!isNew) {
-        const char* fault =
-            entry->second == second ? "the exact same localization more than once" : "more than one localization";
-        DebugHelper::LogWarning(LogCategory::Translation,
-                                Format("You have provided {0} for: \"{1}\", please check localization file: {2}", fault,
-                                       first, simulation));
+    std::optional<std::string>& stored = _lookup[WithoutTrailingBlanks(first)].Simulation;
+    if (!stored) {
+        stored = std::move(second);
+        return;
     }
+    const char* fault = stored == second ? "the exact same localization more than once" : "more than one localization";
+    DebugHelper::LogWarning(
+        LogCategory::Translation,
+        Format("You have provided {0} for: \"{1}\", please check localization file: {2}", fault, first, simulation));
 }
 
 void LocalizationHelperBase::SetCommonTranslation(std::string_view first, std::string second) {
-    _commonLocalizationLookups[std::string(first)] = std::move(second);
+    _lookup[first].Common = std::move(second);
+}
+
+void LocalizationHelperBase::ResetSimulationTranslations() {
+    OrderedMap<std::string, Translations> common;
+    for (auto& [text, translations] : _lookup) {
+        if (translations.Common) {
+            common[text].Common = std::move(translations.Common);
+        }
+    }
+    _lookup = std::move(common);
 }
 
 void LocalizationHelperBase::EnableLoggingMissingTranslations() {
@@ -188,6 +204,24 @@ std::string LocalizationHelper::LocalizeUrl(std::string_view url) const {
     const std::string trimmed = TrimLanguageCode(url);
     const std::string suffix = "-" + _languageCode;
     return trimmed.empty() || _languageCode == SourceLanguage || trimmed.ends_with(suffix) ? trimmed : trimmed + suffix;
+}
+
+std::string LocalizationHelper::UpdateUILabelText(std::string_view text, Ptr<Kelvo::UILabel> label) const {
+    if (!IsCurrentLanguageRtl() || !Extensions::StringExtensions::ContainsMultibyteCharacters(text)) {
+        return std::string(text);
+    }
+    if (!label) {
+        return RightToLeftText::FixRtl(text, Text::Utf16Length(text));
+    }
+    using enum Kelvo::TextAlignment;
+    if (label->GetAlignment() == Automatic || label->GetAlignment() == Justified) {
+        label->SetAlignment(Right);
+    }
+    return RightToLeftText::FixRtl(text, Text::Utf16Length(text) - label->CalculateOffsetToFit(text));
+}
+
+std::string LocalizationHelper::AppendUILabelText(std::string_view text, Kelvo::UILabel& label) const {
+    return UpdateUILabelText(label.GetText() + std::string(text), label);
 }
 
 } // namespace Zemra::Zarar::Helpers

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "foundation/text/StringExtensions.h"
 #include "kit/Kit.h"
+
+namespace Kelvo {
+class UILabel;
+}
 
 namespace Kit {
 class Culture;
@@ -33,14 +35,19 @@ public:
     void SetSimulationLocalization(std::string_view first, std::string second, std::string_view simulation);
     /// The last translation of a text wins.
     void SetCommonTranslation(std::string_view first, std::string second);
-    void ResetSimulationTranslations() { _simulationLocalizationLookups.clear(); }
+    void ResetSimulationTranslations();
     void EnableLoggingMissingTranslations();
 
     bool IsDisabled = false;
 
 private:
-    std::unordered_map<std::string, std::string> _simulationLocalizationLookups;
-    std::unordered_map<std::string, std::string> _commonLocalizationLookups;
+    /// Both kinds share one table, so that reading a text takes a single lookup. The simulation's wins.
+    struct Translations {
+        std::optional<std::string> Simulation;
+        std::optional<std::string> Common;
+    };
+
+    OrderedMap<std::string, Translations> _lookup;
     /// Only once missing translations are logged.
     Ref<StringBatchingTimer> _batchingLogger;
 };
@@ -87,6 +94,12 @@ public:
     std::string GetPlatformPhrase(std::string_view text);
     /// The URL with the suffix of the current language; English has none.
     std::string LocalizeUrl(std::string_view url) const;
+
+    /// What to give a label so that it shows `text`. In a right-to-left language that is the text broken into lines
+    /// and put in visual order, and a label without an alignment of its own is aligned to the right.
+    std::string UpdateUILabelText(std::string_view text, Ptr<Kelvo::UILabel> label) const;
+    /// The same for the label's present text followed by `text`.
+    std::string AppendUILabelText(std::string_view text, Kelvo::UILabel& label) const;
 
     Ref<LocalizationHelper> PlatformPhraseHelper;
 

@@ -8,6 +8,7 @@
 #include "net/errors/FatalError.h"
 #include "net/http/Decoding.h"
 #include "net/http/WebRequest.h"
+#include "net/queue/LoadRequestLabel.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Time.h"
 
@@ -50,17 +51,16 @@ struct Failure {
 
 Failure DescribeFailure(const WebRequest& transfer, const std::string& url) {
     if (transfer.GetResponseCode() >= 400 && !transfer.GetError().empty()) {
-        return {transfer.GetError(),
-                Format(Localize("Could not access \"{0}\"\n{1}\n"), url, GetFirstJsonMemberValue(transfer.GetText()))};
+        return {transfer.GetError(), Format(Localize(Helpers::LoadRequestLabel::GeneralErrorMessage), url,
+                                            GetFirstJsonMemberValue(transfer.GetText()))};
     }
     std::string detail = LoadRequest::ConnectionTimeoutErrorMessage;
     if (!transfer.GetError().empty()) {
         const std::string* statusLine = transfer.GetResponseHeaders().Find(WebRequest::StatusHeader);
         detail = transfer.GetError() + '\n' + (statusLine ? *statusLine + '\n' : "");
     }
-    return {Localize("Lost connection to server"),
-            Format(Localize("Could not access \"{0}\".\n{1}\nPlease check your internet connection and try again."),
-                   url, detail)};
+    return {Localize(Helpers::LoadRequestLabel::ErrorTitle),
+            Format(Localize(Helpers::LoadRequestLabel::ErrorMessage), url, detail)};
 }
 
 } // namespace

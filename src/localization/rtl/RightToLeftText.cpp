@@ -1,0 +1,189 @@
+#include "localization/rtl/RightToLeftText.h"
+
+#include <deque>
+
+#include "kit/Kit.h"
+#include "kit/text/Regex.h"
+#include "kit/text/Text.h"
+#include "platform/widgets/text/ArabicShaper.h"
+
+namespace Zemra::Zarar::Helpers::RightToLeftText {
+
+namespace {
+
+using Tags = std::deque<std::string>;
+
+constexpr size_t NotFound = std::string::npos;
+constexpr size_t ColorTagLength = std::string_view("[ff0000]").size();
+/// The largest count that a pattern may hold.
+constexpr int LongestLine = 65535;
+
+/// Bracketed words in other scripts are part of the text.
+Tags FindTags(std::string_view line) {
+    static const Regex tag(R"(\[[A-Za-z0-9/]+\])");
+    Tags tags;
+    for (const RegexMatch& match : tag.Matches(line)) {
+        tags.push_back(match.Value);
+    }
+    return tags;
+}
+
+bool IsEndTag(std::string_view tag) {
+    return tag.starts_with("[/");
+}
+
+bool IsColorTag(std::string_view tag) {
+    return !IsEndTag(tag) && tag.size() == ColorTagLength;
+}
+
+bool IsBeginTag(std::string_view tag) {
+    return !IsEndTag(tag) && tag.size() < ColorTagLength;
+}
+
+std::string EndTagOf(const std::string& beginTag) {
+    return "[/" + beginTag.substr(1);
+}
+
+std::string BeginTagOf(const std::string& endTag) {
+    return "[" + endTag.substr(2);
+}
+
+Tags FindColorTags(std::string_view line) {
+    Tags tags = FindTags(line);
+    std::erase_if(tags, std::not_fn(IsColorTag));
+    return tags;
+}
+
+std::string EncloseMarked(std::string line, std::string_view marker, const std::string& beginTag) {
+    for (size_t at = line.find(marker); at != NotFound && at + marker.size() < line.size();
+         at = line.find(marker, at)) {
+        size_t end = at + marker.size();
+        Text::NextCodePoint(line, end);
+        line.insert(end, EndTagOf(beginTag));
+        line.replace(at, marker.size(), beginTag);
+    }
+    return line;
+}
+
+/// Whether the tag at `self` has its partner among those up to `end`, which may lie in either direction.
+template <class Iterator>
+bool HasPartner(Iterator self, Iterator end, const std::string& partner) {
+    const Iterator first = std::next(self);
+    if (std::find(first, end, partner) < std::find(first, end, *self)) {
+        return true;
+    }
+    std::ptrdiff_t unmatched = 1;
+    Iterator last = self;
+    for (Iterator other = first; other != end; ++other) {
+        if (*other == *self) {
+            ++unmatched;
+            last = other;
+        }
+    }
+    return std::count(last, end, partner) >= unmatched;
+}
+
+/// Each line is reordered by itself, so a style that spans a line break must end and begin again there.
+std::string BalanceTags(std::string line) {
+    Tags tags = FindTags(line);
+    std::ptrdiff_t index = 0;
+    for (size_t remaining = tags.size(); remaining > 0; --remaining, ++index) {
+        const auto self = tags.begin() + index;
+        if (IsBeginTag(*self) && !HasPartner(self, tags.end(), EndTagOf(*self))) {
+            tags.push_back(EndTagOf(*self));
+            line += tags.back();
+        } else if (IsEndTag(*self) && !HasPartner(std::reverse_iterator(self + 1), tags.rend(), BeginTagOf(*self))) {
+            tags.push_front(BeginTagOf(*self));
+            line.insert(0, tags.front());
+            ++index;
+        }
+    }
+    return line;
+}
+
+/// Reordering puts most end tags before their begin tags. From the left, they must again take turns.
+std::string FixSymbolsInSentence(std::string line) {
+    for (const std::string& beginTag : FindTags(line)) {
+        if (!IsBeginTag(beginTag)) {
+            continue;
+        }
+        const std::string endTag = EndTagOf(beginTag);
+        line = Text::Replace(line, endTag, beginTag);
+        bool isOpen = false;
+        for (size_t at = line.find(beginTag); at != NotFound; at = line.find(beginTag, at + 1)) {
+            if (isOpen) {
+                line.replace(at, beginTag.size(), endTag);
+            }
+            isOpen = !isOpen;
+        }
+    }
+    return line;
+}
+
+/// Reordering leaves each colour at the right end of its words, so each takes the place of the one to its left.
+/// A colour that has stayed to the left of its words, as it does beside Latin ones, is not moved.
+std::string FixColorPlacements(std::string line, const Tags& colors) {
+    size_t searchStart = 0;
+    for (auto color = colors.rbegin(); color != colors.rend(); ++color) {
+        const size_t position = line.find(*color, searchStart);
+        if (position == NotFound) {
+            continue;
+        }
+        if (color == colors.rbegin()) {
+            line.insert(0, *color);
+        } else if (const size_t previous = line.substr(0, position).rfind(*std::prev(color)); previous != NotFound) {
+            line.replace(previous, ColorTagLength, *color);
+        }
+        searchStart = position + ColorTagLength;
+        if (std::next(color) == colors.rend()) {
+            line.erase(line.find(*color, position), ColorTagLength);
+        }
+    }
+    return line;
+}
+
+/// The shaper moves a tag as one unit and keeps its spelling, so only the tags' places need mending.
+std::string FixSingleLineRtl(const std::string& line) {
+    return FixColorPlacements(FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(line))), FindColorTags(line));
+}
+
+/// Starts the line in the colour in which the one before ended, and gives the colour to carry on.
+std::string CarryColor(std::string& line, const std::string& carried) {
+    const Tags colors = FindColorTags(line);
+    if (colors.empty() || (!line.starts_with(colors.front()) && colors.front() != carried)) {
+        line.insert(0, carried);
+    }
+    return colors.empty() ? "" : colors.back();
+}
+
+} // namespace
+
+std::string FixRtl(std::string_view text, int maxCharacters) {
+    std::vector<std::string> lines =
+        Text::Split(ApplyMultiline(ReplaceSubscriptAndSuperscriptSymbols(text), maxCharacters), '\n');
+    std::string color;
+    for (std::string& line : lines) {
+        color = CarryColor(line, color);
+        line = FixSingleLineRtl(line);
+    }
+    return Text::Join("\n", lines);
+}
+
+std::string ReplaceSubscriptAndSuperscriptSymbols(std::string_view line) {
+    return EncloseMarked(EncloseMarked(std::string(line), "^b", "[sub]"), "^p", "[sup]");
+}
+
+std::string ApplyMultiline(std::string_view line, int maxCharacters) {
+    if (maxCharacters < 1) {
+        return std::string(line);
+    }
+    const Regex piece(".{0," + std::to_string(std::min(maxCharacters, LongestLine)) + R"(}(\s+|$))",
+                      RegexOptions::Multiline);
+    std::string lines = piece.Replace(line, "$&\n");
+    if (lines.ends_with("\n\n")) {
+        lines.resize(lines.size() - 2);
+    }
+    return Text::Replace(lines, "\n\n", "\n");
+}
+
+} // namespace Zemra::Zarar::Helpers::RightToLeftText
