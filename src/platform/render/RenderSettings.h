@@ -10,6 +10,7 @@ class Texture2D;
 
 ENUM(FogMode, Linear = 1, Exponential = 2, ExponentialSquared = 3);
 ENUM(ShadowQuality, Disable, HardOnly, All);
+ENUM(ShadowProjectionMode, CloseFit, StableFit);
 
 /// The look of the world as a whole. Copy it to keep a snapshot.
 struct RenderSettings {
@@ -42,6 +43,9 @@ struct QualitySettings {
     /// How far from the camera shadows are drawn, in metres.
     float ShadowDistance = 12;
     int ShadowMapSize = 2048;
+    /// Kept for content that sets them; shadows are drawn from one map.
+    ShadowProjectionMode ShadowProjection = ShadowProjectionMode::StableFit;
+    int ShadowCascades = 1;
     /// 0 shows frames without waiting for the display.
     int VSyncCount = 1;
 };
