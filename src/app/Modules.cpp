@@ -7,6 +7,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "model/ModelTypes.h"
 #include "net/NetTypes.h"
+#include "platform/audio/SoundTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/widgets/WidgetTypes.h"
@@ -28,6 +29,7 @@ namespace Zemra::Zarar::Modules {
 void RegisterTypes() {
     Kelvo::RegisterSceneTypes();
     Kelvo::RegisterRenderTypes();
+    Kelvo::RegisterSoundTypes();
     Kelvo::RegisterWidgetTypes();
 
     RegisterFoundationTypes();

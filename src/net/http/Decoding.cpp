@@ -1,6 +1,7 @@
 #include "net/http/Decoding.h"
 
 #include "platform/assets/AssetBundle.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Debug.h"
 
@@ -35,6 +36,14 @@ Ref<Texture2D> ToTexture(ByteView data) {
     auto texture = Make<Texture2D>(2, 2);
     texture->LoadImage(data);
     return texture;
+}
+
+Ref<AudioClip> ToAudioClip(Bytes data, std::string_view origin) {
+    Ref<AudioClip> clip = AudioClip::Decode(std::move(data));
+    if (!clip) {
+        Debug::LogWarning(Format("'{0}' is not a sound file.", origin));
+    }
+    return clip;
 }
 
 } // namespace Kelvo::Decoding

@@ -9,14 +9,16 @@ class AudioListener : public Component {
     PLAIN_OBJECT(AudioListener, Component)
 
 public:
-    /// The master volume, from 0 to 1.
-    static float GetVolume() { return Global<Master>().Volume; }
-    static void SetVolume(float volume) { Global<Master>().Volume = volume; }
+    /// Of those that are active and enabled, the one that became so last; there need be none.
+    static Ptr<AudioListener> Find();
 
-private:
-    struct Master {
-        float Volume = 1;
-    };
+    /// The master volume, from 0 to 1.
+    static float GetVolume();
+    static void SetVolume(float volume);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Kelvo

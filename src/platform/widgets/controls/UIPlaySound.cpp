@@ -1,14 +1,8 @@
 #include "platform/widgets/controls/UIPlaySound.h"
 
+#include "platform/audio/AudioSource.h"
+
 namespace Kelvo {
-
-namespace {
-
-struct SoundRequests {
-    Event<UIPlaySound&> Requested;
-};
-
-} // namespace
 
 void UIPlaySound::Describe(TypeBuilder<UIPlaySound>& type) {
     using enum SoundTrigger;
@@ -22,13 +16,11 @@ void UIPlaySound::Describe(TypeBuilder<UIPlaySound>& type) {
         .Method("OnPress", [](UIPlaySound& sound, bool isPressed) { sound.PlayOn(isPressed ? OnPress : OnRelease); });
 }
 
-Event<UIPlaySound&>& UIPlaySound::Requested() {
-    return Global<SoundRequests>().Requested;
-}
-
 void UIPlaySound::Play() {
     if (Clip) {
-        Requested()(*this);
+        AudioSource& source = AudioSource::PlayClipAtPoint(*Clip, {}, Volume);
+        source.SetSpatialBlend(0);
+        source.SetPitch(Pitch);
     }
 }
 

@@ -4,6 +4,8 @@
 
 namespace Kelvo {
 
+class AudioClip;
+
 ENUM(SoundTrigger, OnClick, OnMouseOver, OnMouseOut, OnPress, OnRelease);
 
 /// Plays a sound when the pointer does something to the collider of its object.
@@ -11,13 +13,10 @@ class UIPlaySound : public Component {
     OBJECT(UIPlaySound, Component)
 
 public:
-    Ref<Entity> Clip;
+    Ref<AudioClip> Clip;
     SoundTrigger Trigger = SoundTrigger::OnClick;
     float Volume = 1;
     float Pitch = 1;
-
-    /// The kit makes no sound itself: the sound system listens to this and plays the component's clip.
-    static Event<UIPlaySound&>& Requested();
 
     void Play();
 
