@@ -1,0 +1,161 @@
+#include "content/templates/TemplateLoader.h"
+
+#include "content/templates/ITemplate.h"
+#include "content/templates/TemplateDependencyLoader.h"
+#include "content/templates/TemplateIds.h"
+#include "core/IoCContainer.h"
+#include "core/attached/AttachedProperties.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/IEngine.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scheduling/EnumeratorExtensions.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/text/Text.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlSerializer.h"
+#include "localization/loading/ILocalizationLoadingStrategy.h"
+#include "migration/IXmlMigrationManager.h"
+#include "model/Models.h"
+#include "settings/ISetup.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/screens/GUIBase.h"
+
+namespace Zemra::Zarar::Services {
+
+namespace {
+
+using Core::Templates::TemplateSettings;
+using Model::Templates::TemplateModel;
+
+constexpr int TemplateXmlVersion = 85;
+
+template <class... Models>
+const Type& FindByRootName(std::string_view rootName) {
+    for (const Type* kind : {&TypeOf<Models>()...}) {
+        if (kind->GetXmlRootName() == rootName) {
+            return *kind;
+        }
+    }
+    throw KeyNotFoundException("\"{0}\" is no kind of template.", rootName);
+}
+
+Ref<TemplateModel> ReadTemplateModel(const XmlElement& root) {
+    using namespace Model::Templates;
+    const Type& kind = FindByRootName<PlayerTemplateModel, AudioCenterTemplateModel, TemplateModel, ElementTemplateModel,
+        GUITemplateModel, TaskTemplateModel, MultipleChoiceQuizTemplateModel, MissionTemplateModel, ConditionTemplateModel,
+        ActionTemplateModel, SceneTemplateModel, MixtureTemplateModel, SubstanceTemplateModel, StateGroupTemplateModel,
+        StateTemplateModel, TriggerTemplateModel, FieldTemplateModel>(root.GetLocalName());
+    return CastOrThrow<TemplateModel>(XmlSerializer(kind).Deserialize(root));
+}
+
+std::string ResolveVariables(std::string xml, const TemplateLoader::Variables& variables) {
+    for (const auto& [name, value] : variables) {
+        xml = Text::Replace(xml, "${" + name + "}", Helpers::Extensions::StringExtensions::EscapeXMLCharacters(value));
+    }
+    return xml;
+}
+
+void CheckVersion(const TemplateModel& model) {
+    if (model.XmlVersion != TemplateXmlVersion) {
+        const PlatformException mismatch("Template XML version is: {0} and does not match the Platform version of: {1}",
+                                         model.XmlVersion, TemplateXmlVersion);
+        DebugHelper::LogError(LogCategory::ContentOrArt, mismatch.GetMessage(), mismatch);
+        throw mismatch;
+    }
+}
+
+/// The routine owns the template and the settings for as long as they are needed.
+Routine RunTemplate(Ref<Interfaces::ITemplate> instance, Ref<TemplateSettings> settings) {
+    const Routine instantiation = Helpers::Extensions::EnumeratorExtensions::BreakOnException(
+        instance->Instantiate(settings), [&](const std::exception_ptr& failure) { settings->OnInstantiationFailed(failure); });
+    while (instantiation.MoveNext()) {
+        co_yield NextFrame;
+    }
+}
+
+} // namespace
+
+void TemplateLoader::Init(IEngine& engine, IViewModel& targetObject) {
+    _engine = engine;
+    _targetObject = targetObject;
+}
+
+void TemplateLoader::LoadFromXmlString(std::string xml, const std::string& filePath, const Variables& variables,
+                                       TemplateSettings& settings) {
+    xml = _engine->GetXmlMigrationManager()->Migrate(ResolveVariables(std::move(xml), variables), filePath);
+    if (const auto strategy = _engine->GetLocalizationLoadingStrategy()) {
+        strategy->ProcessXml(xml);
+    }
+    const XmlDocument document = XmlDocument::Parse(xml);
+    if (!settings.AllowIdDuplication) {
+        try {
+            TemplateIds::CheckForDuplicates(document.GetRoot());
+        } catch (const PlatformException&) {
+            settings.OnInstantiationFailed(std::current_exception());
+            return;
+        }
+    }
+    RemoveDuplicates(document.GetRoot(), settings);
+    FixIds(document.GetRoot(), settings);
+    InstantiateTemplate(*ReadTemplateModel(document.GetRoot()), settings);
+}
+
+void TemplateLoader::RemoveDuplicates(XmlElement& root, const TemplateSettings& settings) const {
+    using Core::AttachedProperties::IsExternal;
+    for (const auto& loader : Core::Templates::TemplateDependencyLoader::GetLoaders()) {
+        const XmlElement* section = loader->AllowSharing ? root.FindElement(loader->RootTag) : nullptr;
+        if (!section) {
+            continue;
+        }
+        for (const XmlElementPtr& entry : section->GetElements()) {
+            const std::string* key = entry->FindAttribute(loader->KeyAttribute);
+            const Ptr<ViewModels::Base> existing = key ? loader->GetExisting(*_engine, *key) : nullptr;
+            if (!existing) {
+                continue;
+            }
+            entry->Remove();
+            // The document itself needs it now, and not only the fragment that brought it.
+            if (!Core::Templates::KeepsExternal(*_engine, settings) && IsExternal.GetValue(*existing)) {
+                IsExternal.SetValue(*existing, false);
+            }
+        }
+    }
+}
+
+void TemplateLoader::FixIds(XmlElement& root, const TemplateSettings& settings) const {
+    OrderedMap<std::string, std::string> mappedIds;
+    const Ptr<ViewModels::Base> replaced = settings.BaseElementToReplace;
+    if (replaced && !replaced->IsIdAutogenerated() && settings.UseBaseElementId) {
+        mappedIds.Add(root.GetAttribute("RootObjectId"), replaced->GetId());
+    }
+    const std::array lookups = {_engine->GetLookup(), _engine->GetItemsRoot()->GetLookup(), _engine->GetGUIScreenItemsRoot()->GetLookup()};
+    TemplateIds::FixIds(root, mappedIds, [&](const std::string& id) {
+        return std::ranges::any_of(lookups, [&](const auto& lookup) { return lookup->ContainsOwnKey(id); });
+    });
+}
+
+void TemplateLoader::InstantiateTemplate(TemplateModel& model, TemplateSettings& settings) const {
+    Ref<Interfaces::ITemplate> instance;
+    try {
+        CheckVersion(model);
+        instance = CreateTemplate(model);
+        instance->Validate();
+    } catch (const std::exception&) {
+        settings.OnInstantiationFailed(std::current_exception());
+        return;
+    }
+    _engine->StartCoroutine(RunTemplate(instance, settings));
+}
+
+Ref<Interfaces::ITemplate> TemplateLoader::CreateTemplate(TemplateModel& model) const {
+    try {
+        return _engine->GetIoCContainer()->GetInstance<Interfaces::ITemplate>(model.RuntimeType(), model, *_targetObject);
+    } catch (const Core::InterfaceInjectionException& failure) {
+        throw PlatformException(Format("Template of type {0} can not be instantiated as a child of {1}: {2}",
+                                       model.RuntimeType().GetName(), CastOrThrow<Object>(_targetObject).RuntimeType().GetName(),
+                                       FullTextOf(failure)),
+                                std::current_exception());
+    }
+}
+
+} // namespace Zemra::Zarar::Services
