@@ -1,10 +1,12 @@
 #include "app/Modules.h"
 
+#include "content/templates/kinds/TemplateKinds.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/managers/ManagerTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/scheduling/ICoroutineManager.h"
+#include "localization/LocalizationTypes.h"
 #include "model/ModelTypes.h"
 #include "net/NetTypes.h"
 #include "platform/audio/SoundTypes.h"
@@ -48,6 +50,7 @@ void RegisterTypes() {
     ViewModels::RegisterQuestTypes();
     ViewModels::RegisterChemistryTypes();
     ViewModels::Actions::RegisterCatalogueTypes();
+    Helpers::RegisterLocalizationTypes();
     Core::RegisterManagerTypes();
     Core::RegisterEngineTypes();
     Core::PlayHistory::RegisterPlayHistoryTypes();
@@ -64,6 +67,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterQuestMappings(registry);
     ViewModels::RegisterChemistryMappings(registry);
     ViewModels::Actions::RegisterCatalogueMappings(registry);
+    ViewModels::Templates::RegisterTemplateMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
     Core::PlayHistory::RegisterPlayHistoryMappings(registry);
 }

@@ -22,7 +22,8 @@ std::string CreateAssetName(std::string_view assetPath) {
 
 } // namespace
 
-void AssetBundleManifestHelper::InitManifest(std::string baseAssetPath, std::string assetManifestText, BundlingStrategy strategy) {
+void AssetBundleManifestHelper::InitManifest(std::string baseAssetPath, std::string assetManifestText,
+                                             BundlingStrategy strategy) {
     if (baseAssetPath.empty()) {
         throw ArgumentNullException("baseAssetPath");
     }
@@ -117,7 +118,8 @@ std::vector<std::string> AssetBundleManifestHelper::GetDependencies(const std::v
 }
 
 /// Walks with a stack of its own, since a manifest may chain any number of bundles.
-void AssetBundleManifestHelper::CollectDependencies(const Entry& entry, OrderedMap<std::string, std::string>& collected) const {
+void AssetBundleManifestHelper::CollectDependencies(const Entry& entry,
+                                                    OrderedMap<std::string, std::string>& collected) const {
     std::vector<std::string> pending;
     const auto pushDependenciesOf = [&](const Entry& dependant) {
         for (int index = dependant.Dependencies->GetCount() - 1; index >= 0; --index) {
@@ -139,7 +141,8 @@ void AssetBundleManifestHelper::SaveManifestToLocal(std::string_view fullDestina
     if (!_assetManifests) {
         throw InvalidOperationException("No initialized manifest exists to be saved.");
     }
-    FileIoHelper::Default().SaveTextData(ManifestReader::GetSerializer().Serialize(*_assetManifests), fullDestinationPath);
+    FileIoHelper::Default().SaveTextData(ManifestReader::GetSerializer().Serialize(*_assetManifests),
+                                         fullDestinationPath);
 }
 
 } // namespace Zemra::Zarar::Helpers

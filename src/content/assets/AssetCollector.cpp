@@ -110,7 +110,8 @@ AssetCollector::AddedAsset AssetCollector::AddAsset(const std::string& assetPath
     if (const std::string* known = _assetUrls.Find(assetPath)) {
         return {*known, {}};
     }
-    const AddedAsset added{_manifest->GetRealAssetPath(assetPath), FollowDependencies(_manifest->GetDirectDependencies(assetPath))};
+    const AddedAsset added{_manifest->GetRealAssetPath(assetPath),
+                           FollowDependencies(_manifest->GetDirectDependencies(assetPath))};
     Record(_assetUrls, assetPath, added.Url);
     return added;
 }

@@ -53,12 +53,14 @@ Ref<Interfaces::IAssetLoader> CreateAssetLoader(IEngine& engine, const std::stri
     }
     const auto collector = Make<AssetCollector>(manifestHelper);
     collector->Collect(*engine.GetModel(), engine.GetSetup()->GetLanguage());
-    return Make<AssetLoader>(engine.GetLoadController(), *collector, AssetLoader::RoutineStarter(&engine, &IEngine::StartCoroutine),
-                             Make<Web::UwrAssetBundleRequester>(*engine.GetCoroutineManager()), Make<Web::UwrCacheHelper>());
+    return Make<AssetLoader>(
+        engine.GetLoadController(), *collector, AssetLoader::RoutineStarter(&engine, &IEngine::StartCoroutine),
+        Make<Web::UwrAssetBundleRequester>(*engine.GetCoroutineManager()), Make<Web::UwrCacheHelper>());
 }
 
-void AssetLoader::Init(Ptr<ILoadController> loadController, AssetCollector& assetCollector, RoutineStarter startCoroutine,
-                       Ptr<Web::IHttpBundleRequester> bundleRequester, Ptr<Web::IUwrCacheHelper> uwrCacheHelper) {
+void AssetLoader::Init(Ptr<ILoadController> loadController, AssetCollector& assetCollector,
+                       RoutineStarter startCoroutine, Ptr<Web::IHttpBundleRequester> bundleRequester,
+                       Ptr<Web::IUwrCacheHelper> uwrCacheHelper) {
     _loadController = loadController;
     _assetCollector = assetCollector;
     _startCoroutine = std::move(startCoroutine);
@@ -84,8 +86,8 @@ bool AssetLoader::AreAllAssetsLoaded() const {
 Task<> AssetLoader::LoadAssetsAsync(Ref<IEngine> engine) {
     _allAssetsLoadingStarted = false;
     engine->GetAssets()->OnItemInsert += {this, [this](Tirnel::CollectionBase&, int, Ptr<DependencyObject> item) {
-        HandOver(CastOrThrow<Asset>(item), _allAssetsLoadingStarted);
-    }};
+                                              HandOver(CastOrThrow<Asset>(item), _allAssetsLoadingStarted);
+                                          }};
     const Assets authored(engine->GetAssets()->begin(), engine->GetAssets()->end());
     if (!engine->GetSetup()->IsBuilderMode()) {
         _backgroundAssets = FindBackgroundAssets(*engine);
@@ -117,7 +119,8 @@ OrderedSet<std::uint64_t> AssetLoader::AddDependencyAssets(IEngine& engine) {
     }
     OrderedSet<std::uint64_t> replaced;
     for (const std::string& key : _assetCollector->GetDependencies()) {
-        if (auto* namesakes = assetsByName.Find(Path::GetFileNameWithoutExtension(key)); namesakes && !namesakes->empty()) {
+        if (auto* namesakes = assetsByName.Find(Path::GetFileNameWithoutExtension(key));
+            namesakes && !namesakes->empty()) {
             replaced.Add(namesakes->front()->GetSerial());
             engine.GetAssets()->Remove(namesakes->front());
             namesakes->pop_front();
@@ -177,8 +180,9 @@ void AssetLoader::HandOver(Asset& asset, bool loadImmediately) {
 }
 
 void AssetLoader::ActivateLargestFirst() {
-    std::ranges::stable_sort(_assets, std::greater(),
-                             [this](const Ref<Asset>& asset) { return _assetCollector->GetSize(asset->GetAssetPath()); });
+    std::ranges::stable_sort(_assets, std::greater(), [this](const Ref<Asset>& asset) {
+        return _assetCollector->GetSize(asset->GetAssetPath());
+    });
     for (const Ref<Asset>& asset : Assets(_assets)) {
         ActivateInItsTurn(*asset);
     }
@@ -236,9 +240,10 @@ Ref<ILoadRequest> AssetLoader::DownloadAsset(const std::string& url, bool allowC
     if (!_loadController) {
         return nullptr;
     }
-    const Ref<ILoadRequest> request = _bundleRequestFacade
-        ? _loadController->Add(*_bundleRequestFacade->Request(Web::HttpData(url, "GET"), true), false)
-        : _loadController->Add(url, true, allowCache);
+    const Ref<ILoadRequest> request =
+        _bundleRequestFacade
+            ? _loadController->Add(*_bundleRequestFacade->Request(Web::HttpData(url, "GET"), true), false)
+            : _loadController->Add(url, true, allowCache);
     if (request->IsCompleted()) {
         eventHandler(*request);
     } else {

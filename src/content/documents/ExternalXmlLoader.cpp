@@ -57,8 +57,8 @@ std::vector<Ref<ViewModels::Base>> ExternalXmlLoader::TakePendingElements() {
     std::vector<Ref<ViewModels::Base>> pending;
     for (const auto object : _engine->GetLookup()->GetValuesInSelfAndChildren()) {
         const auto element = Cast<ViewModels::Base>(object);
-        if (element && !element->GetExternalXmlPath().empty() && !Core::AttachedProperties::IsExternal.GetValue(*element) &&
-            _takenElements.Add(element->GetSerial())) {
+        if (element && !element->GetExternalXmlPath().empty() &&
+            !Core::AttachedProperties::IsExternal.GetValue(*element) && _takenElements.Add(element->GetSerial())) {
             pending.emplace_back(element);
         }
     }
@@ -98,7 +98,8 @@ Ref<ILoadRequest> ExternalXmlLoader::Request(const std::string& path, bool isCur
         return _engine->GetLoadController()->Add(locations.GeneratePath(path), true, false);
     }
     const std::string url = locations.GeneratePath(Path::ChangeExtension(path, RtlXmlExtension));
-    const auto fallback = Make<Components::AlternateUrlInterceptor>(std::vector{Text::Replace(url, RtlXmlExtension, ".xml")});
+    const auto fallback =
+        Make<Components::AlternateUrlInterceptor>(std::vector{Text::Replace(url, RtlXmlExtension, ".xml")});
     return _engine->GetLoadController()->Add(url, true, false, {}, fallback);
 }
 
@@ -108,7 +109,8 @@ void ExternalXmlLoader::Instantiate(ViewModels::Base& element, const std::string
     settings->IsFromExternalXml = true;
     settings->WaitForLoading = false;
     settings->BaseElementToReplace = element;
-    settings->DependencyInstantiated += {this, [this, chain](Object& made) { _includeChains[made.GetSerial()] = chain; }};
+    settings->DependencyInstantiated +=
+        {this, [this, chain](Object& made) { _includeChains[made.GetSerial()] = chain; }};
     Make<TemplateLoader>(*_engine, *element.GetParent())->LoadFromXmlString(xml, chain.back(), {}, *settings);
 
     if (settings->GetFailure()) {

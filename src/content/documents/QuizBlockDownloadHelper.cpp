@@ -20,14 +20,15 @@ constexpr struct {
     std::string_view Element;
     std::string_view Attribute;
 } QuizBlockElementsAttributes[] = {
-    {"Option", "Description"}, {"Option", "Sentence"}, {"Option", "Title"},
-    {"Quiz", "CorrectMessage"}, {"Quiz", "Description"}, {"Quiz", "Sentence"}, {"Quiz", "Title"}, {"Quiz", "WrongMessage"},
+    {"Option", "Description"},    {"Option", "Sentence"}, {"Option", "Title"}, {"Quiz", "CorrectMessage"},
+    {"Quiz", "Description"},      {"Quiz", "Sentence"},   {"Quiz", "Title"},   {"Quiz", "WrongMessage"},
     {"QuizBlock", "Description"}, {"QuizBlock", "Title"},
 };
 
 void ReplaceBbCodesByHtmlTags(XmlElement& element) {
     for (const auto& [elementName, attributeName] : QuizBlockElementsAttributes) {
-        if (std::string* text = element.GetLocalName() == elementName ? element.FindAttribute(attributeName) : nullptr) {
+        if (std::string* text =
+                element.GetLocalName() == elementName ? element.FindAttribute(attributeName) : nullptr) {
             *text = Converter::Helpers::BbCodeToHtmlReplacer::Replace(*text);
         }
     }
@@ -42,7 +43,8 @@ XmlElementPtr GetQuizBlocksFromDocument(XmlElement& root) {
     if (blocks.empty() && root.GetName() == "QuizBlock") {
         blocks.push_back(root.Share());
     }
-    const XmlElementPtr list = XmlElement::Create("QuizBlocks", {{"xmlns:xsi", std::string(XmlSchemaInstanceNamespace)}});
+    const XmlElementPtr list =
+        XmlElement::Create("QuizBlocks", {{"xmlns:xsi", std::string(XmlSchemaInstanceNamespace)}});
     for (const XmlElementPtr& block : blocks) {
         list->Append(block->Clone());
     }
@@ -64,7 +66,8 @@ void ValidateQuizBlockIds(const std::vector<XmlElementPtr>& blocks) {
     }
 }
 
-void UpdateQuizBlockReferences(IEngine& engine, const References& references, const Model::QuizBlockCollectionModel& blocks) {
+void UpdateQuizBlockReferences(IEngine& engine, const References& references,
+                               const Model::QuizBlockCollectionModel& blocks) {
     OrderedMap<std::string, Ptr<Model::QuizBlockModel>> blocksById;
     for (const auto block : *blocks.List) {
         blocksById.TryAdd(block->GetId(), block);
@@ -73,14 +76,16 @@ void UpdateQuizBlockReferences(IEngine& engine, const References& references, co
         if (const auto block = blocksById.GetOr(reference->GetId())) {
             reference->LoadQuizBlock(Make<ViewModels::QuizBlock>(*block, engine));
         } else if (reference->GetExternalQuizBlockPath().empty()) {
-            DebugHelper::LogWarning(LogCategory::Platform, "Quizblock with Id: " + reference->GetId() + " was not defined");
+            DebugHelper::LogWarning(LogCategory::Platform,
+                                    "Quizblock with Id: " + reference->GetId() + " was not defined");
         }
     }
 }
 
 } // namespace
 
-void FinishLoadQuizBlocks(IEngine& engine, const References& references, const std::string& text, const std::string& url) {
+void FinishLoadQuizBlocks(IEngine& engine, const References& references, const std::string& text,
+                          const std::string& url) {
     const std::string xml = engine.GetXmlMigrationManager()->Migrate(text, url);
     if (const auto strategy = engine.GetLocalizationLoadingStrategy()) {
         strategy->ProcessXml(xml);
@@ -93,7 +98,8 @@ void FinishLoadQuizBlocks(IEngine& engine, const References& references, const s
     const std::vector<XmlElementPtr> blocks = list->GetElements("QuizBlock");
     UpdateLearningGoalQuizBlock(references, blocks);
     ValidateQuizBlockIds(blocks);
-    UpdateQuizBlockReferences(engine, references, *Core::Deserializer<Model::QuizBlockCollectionModel>::GetObjectFromXML(*list));
+    UpdateQuizBlockReferences(engine, references,
+                              *Core::Deserializer<Model::QuizBlockCollectionModel>::GetObjectFromXML(*list));
     engine.GetScoreManager()->SetMaxScore();
 }
 

@@ -6,8 +6,9 @@
 
 namespace Zemra::Zarar::Helpers {
 
-void QuizBlockDownloader::Init(IEngine& engine, Ptr<ILoadRequest> request, QuizBlockDownloadHelper::References quizBlockReferences,
-                               Callback finishedDownloading, FailureHandler downloadingFailed) {
+void QuizBlockDownloader::Init(IEngine& engine, Ptr<ILoadRequest> request,
+                               QuizBlockDownloadHelper::References quizBlockReferences, Callback finishedDownloading,
+                               FailureHandler downloadingFailed) {
     _engine = engine;
     _quizBlockReferences = std::move(quizBlockReferences);
     _finishedDownloading = std::move(finishedDownloading);
@@ -45,7 +46,8 @@ void QuizBlockDownloader::Process(ILoadRequest& request) {
     }
     // Paragraph tags stand unescaped inside the attributes of these documents.
     const std::string text = Extensions::StringExtensions::EscapeHTMLTags(request.GetResultAsText());
-    QuizBlockDownloadHelper::FinishLoadQuizBlocks(*_engine, _quizBlockReferences, text, request.MaskSecrets(request.GetUrl()));
+    QuizBlockDownloadHelper::FinishLoadQuizBlocks(*_engine, _quizBlockReferences, text,
+                                                  request.MaskSecrets(request.GetUrl()));
 }
 
 } // namespace Zemra::Zarar::Helpers

@@ -79,13 +79,15 @@ void QuizBlockLoader::BeginPhase(int downloadCount) {
 
 void QuizBlockLoader::Download(Ptr<ILoadRequest> request, References references, const Callback& followUp) {
     const Callback finished{this, [this, followUp] {
-        followUp();
-        if (++_loadedQuizGroupCount >= _allQuizGroupCount) {
-            CompleteLoading();
-        }
-    }};
-    const Helpers::QuizBlockDownloader::FailureHandler failed{this, [this](const std::exception_ptr& failure) { _loadingException = failure; }};
-    _downloaders.push_back(Make<Helpers::QuizBlockDownloader>(*_engine, request, std::move(references), finished, failed));
+                                followUp();
+                                if (++_loadedQuizGroupCount >= _allQuizGroupCount) {
+                                    CompleteLoading();
+                                }
+                            }};
+    const Helpers::QuizBlockDownloader::FailureHandler failed{
+        this, [this](const std::exception_ptr& failure) { _loadingException = failure; }};
+    _downloaders.push_back(
+        Make<Helpers::QuizBlockDownloader>(*_engine, request, std::move(references), finished, failed));
 }
 
 void QuizBlockLoader::CompleteLoading() {
@@ -98,7 +100,8 @@ void QuizBlockLoader::CompleteLoading() {
 
 void QuizBlockLoader::LoadQuizBlocksFailed(const std::exception_ptr& failure) {
     DebugHelper::LogError(LogCategory::General,
-                          Format("QuizBlockLoader LoadQuizBlocksFailed due to [{0}].", ExceptionOf(failure).what()), failure);
+                          Format("QuizBlockLoader LoadQuizBlocksFailed due to [{0}].", ExceptionOf(failure).what()),
+                          failure);
     _loadingException = failure;
 }
 

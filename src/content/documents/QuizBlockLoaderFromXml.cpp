@@ -15,7 +15,8 @@ void QuizBlockLoaderFromXml::GetQuizBlocks(ViewModels::QuizBlockReference& /*ref
 }
 
 void QuizBlockLoaderFromXml::LoadQuizBlocks() {
-    if (const auto references = Helpers::QuizBlockDownloadHelper::GetUnloadedReferences(*_engine); !references.empty()) {
+    if (const auto references = Helpers::QuizBlockDownloadHelper::GetUnloadedReferences(*_engine);
+        !references.empty()) {
         Helpers::QuizBlockDownloadHelper::FinishLoadQuizBlocks(*_engine, references, _quizBlockXml, "");
     }
     _isLoadComplete = true;

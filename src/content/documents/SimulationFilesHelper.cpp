@@ -154,7 +154,8 @@ std::vector<std::string> GetLabIds(std::string_view simulationsPath, bool hasPla
 
 std::vector<std::string> GetLabIds(std::string_view simulationsPath, bool excludeIpad, bool hasPlayHistory) {
     const Listing listing{.RelativeToRoot = true, .ExcludeIpad = excludeIpad};
-    std::vector<std::string> names = (hasPlayHistory ? GetPlayHistorySimulations : GetSimulations)(simulationsPath, listing);
+    std::vector<std::string> names =
+        (hasPlayHistory ? GetPlayHistorySimulations : GetSimulations)(simulationsPath, listing);
     for (std::string& name : names) {
         name.erase(0, SimulationPrefix.size());
     }

@@ -7,7 +7,7 @@
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
-namespace Zemra::Zarar::Services {
+namespace Zemra::Zarar::Helpers {
 
 namespace {
 
@@ -53,7 +53,7 @@ void SceneLoader::ShowDefaultScene(const Callback& loadCompletedCallback) {
     if (!_isPreloaded) {
         throw PlatformException("Default Scene isn't preloaded");
     }
-    const bool waitsForScene = _defaultScene && Helpers::KelvoHelper::IsKelvoAvailable();
+    const bool waitsForScene = _defaultScene && KelvoHelper::IsKelvoAvailable();
     if (waitsForScene && loadCompletedCallback) {
         _loadCompletedCallback = loadCompletedCallback;
         _defaultScene->OnSceneLoadCompleted += {this, &SceneLoader::OnSceneLoadCompleted};
@@ -71,4 +71,4 @@ void SceneLoader::OnSceneLoadCompleted() {
     std::exchange(_loadCompletedCallback, nullptr)();
 }
 
-} // namespace Zemra::Zarar::Services
+} // namespace Zemra::Zarar::Helpers

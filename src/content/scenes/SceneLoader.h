@@ -3,7 +3,7 @@
 #include "engine/Forward.h"
 #include "kit/Kit.h"
 
-namespace Zemra::Zarar::Services {
+namespace Zemra::Zarar::Helpers {
 
 /// Chooses the scene in which a run begins, fetches the scenes ahead of use, and shows the first.
 class SceneLoader : public Object {
@@ -27,4 +27,4 @@ private:
     bool _isPreloaded = false;
 };
 
-} // namespace Zemra::Zarar::Services
+} // namespace Zemra::Zarar::Helpers

@@ -68,7 +68,8 @@ Ptr<Kelvo::Font> FindLoadingFont() {
         return nullptr;
     }
     Engine& engine = Engine::GetDefault();
-    const auto asset = engine.FindAsset(LocalizationHelper::GetLocalizedFontPath(DefaultFontName, engine.GetSetup()->GetLanguage()));
+    const auto asset =
+        engine.FindAsset(LocalizationHelper::GetLocalizedFontPath(DefaultFontName, engine.GetSetup()->GetLanguage()));
     if (!asset) {
         return nullptr;
     }
@@ -174,7 +175,8 @@ Kelvo::Font& GetLoadingFont() {
 void CreateLoadingScreen(Ptr<Kelvo::RenderTexture> renderTexture, std::string_view mediaName) {
     if (State().Camera && !IsImmersive()) {
         throw InvalidOperationException(
-            "Trying to create 'SceneLoadingCamera' GameObject when showing {0}, SceneLoadingCamera already exists.", mediaName);
+            "Trying to create 'SceneLoadingCamera' GameObject when showing {0}, SceneLoadingCamera already exists.",
+            mediaName);
     }
     if (State().Camera) {
         ShowAgain();

@@ -69,9 +69,11 @@ public:
     using ModelsGetter = Ptr<ListBase> (*)(const TemplateModel&);
     using DestinationGetter = Destination (*)(IEngine&);
 
-    CollectionLoader(std::string_view rootTag, bool allowSharing, ModelsGetter getModels, DestinationGetter getDestination,
-                     std::string_view keyAttribute = "Id")
-        : TemplateDependencyLoader(rootTag, keyAttribute, allowSharing), _getModels(getModels), _getDestination(getDestination) {}
+    CollectionLoader(std::string_view rootTag, bool allowSharing, ModelsGetter getModels,
+                     DestinationGetter getDestination, std::string_view keyAttribute = "Id")
+        : TemplateDependencyLoader(rootTag, keyAttribute, allowSharing),
+          _getModels(getModels),
+          _getDestination(getDestination) {}
 
     void Load(IEngine& engine, const TemplateModel& templateModel, TemplateSettings& settings) const final {
         for (const Value& entry : _getModels(templateModel)->GetValues()) {
@@ -90,7 +92,9 @@ public:
     }
 
 protected:
-    virtual void Add(IEngine& engine, Base& viewModel) const { _getDestination(engine).Collection->AddValue(viewModel); }
+    virtual void Add(IEngine& engine, Base& viewModel) const {
+        _getDestination(engine).Collection->AddValue(viewModel);
+    }
 
 private:
     ModelsGetter _getModels;
@@ -142,8 +146,9 @@ protected:
         } else if (const auto conversations = engine.GetConversations()) {
             conversations->Add(conversation);
         } else {
-            throw PlatformException("TemplateConversationsLoader could not add conversation [{0}] since engine.Conversations is null.",
-                                    conversation.GetId());
+            throw PlatformException(
+                "TemplateConversationsLoader could not add conversation [{0}] since engine.Conversations is null.",
+                conversation.GetId());
         }
     }
 };
@@ -156,18 +161,22 @@ public:
     void Load(IEngine& engine, const TemplateModel& templateModel, TemplateSettings& settings) const override {
         const std::string name = templateModel.Name.value_or("");
         if (!templateModel.QuizBlocks->IsEmpty() && !engine.GetSetup()->IsBuilderMode()) {
-            DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                                    Format("Template '{0}' with non empty QuizBlocks is loading as external XML", name));
+            DebugHelper::LogWarning(
+                LogCategory::ContentOrArt,
+                Format("Template '{0}' with non empty QuizBlocks is loading as external XML", name));
             return;
         }
         for (const auto model : *templateModel.QuizBlocks) {
             const auto reference = engine.GetQuizBlockReferences()->GetItem(model->GetId());
             if (!reference) {
-                DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                    Format("QuizBlock '{0}' from Template '{1}' doesn't correspond to an any QuizBlockReference", model->GetId(), name));
+                DebugHelper::LogWarning(
+                    LogCategory::ContentOrArt,
+                    Format("QuizBlock '{0}' from Template '{1}' doesn't correspond to an any QuizBlockReference",
+                           model->GetId(), name));
                 return;
             }
-            const auto block = Make<ViewModels::QuizBlock>(*model, engine.GetQuizBlockReferences()->GetQuizBlockCollection());
+            const auto block =
+                Make<ViewModels::QuizBlock>(*model, engine.GetQuizBlockReferences()->GetQuizBlockCollection());
             reference->LoadQuizBlock(block);
             settings.OnDependencyInstantiated(*block);
         }
@@ -241,25 +250,38 @@ Destination Into(BaseCollection<V>& collection) {
 TemplateDependencyLoader::Loaders CreateLoaders() {
     using T = TemplateModel;
     TemplateDependencyLoader::Loaders loaders;
-    const auto add = [&]<class Loader>(Loader loader) { loaders.push_back(std::make_unique<Loader>(std::move(loader))); };
+    const auto add = [&]<class Loader>(Loader loader) {
+        loaders.push_back(std::make_unique<Loader>(std::move(loader)));
+    };
 
-    add(TemplateAssetsLoader("Assets", Shared, ListOf<&T::Assets>, [](IEngine& engine) { return Into(*engine.GetAssets()); }, "AssetPath"));
-    add(CollectionLoader("GUI", NotShared, ListInside<&T::GUI>, [](IEngine& engine) { return Into(*engine.GetGUI(), *engine.GetGUIRoot()); }));
-    add(CollectionLoader("Items", Shared, ListInside<&T::Items>, [](IEngine& engine) { return Into(*engine.GetItems(), *engine.GetItemsRoot()); }));
-    add(CollectionLoader("GUIScreenItems", Shared, ListOf<&T::GUIScreenItems>,
-                         [](IEngine& engine) { return Into(*engine.GetGUIScreenItems(), *engine.GetGUIScreenItemsRoot()); }));
-    add(CollectionLoader("ContentTypes", Shared, ListOf<&T::ContentTypes>, [](IEngine& engine) { return Into(*engine.GetContentTypes()); }));
-    add(CollectionLoader("Simulations", NotShared, ListOf<&T::Simulations>, [](IEngine& engine) { return Into(*engine.GetSimulations()); }));
-    add(CollectionLoader("Attributes", NotShared, ListOf<&T::Attributes>, [](IEngine& engine) { return Into(*engine.GetAttributes(), engine); }));
-    add(CollectionLoader("Images", NotShared, ListOf<&T::Images>, [](IEngine& engine) { return Into(*engine.GetImages(), engine); }));
+    add(TemplateAssetsLoader(
+        "Assets", Shared, ListOf<&T::Assets>, [](IEngine& engine) { return Into(*engine.GetAssets()); }, "AssetPath"));
+    add(CollectionLoader("GUI", NotShared, ListInside<&T::GUI>,
+                         [](IEngine& engine) { return Into(*engine.GetGUI(), *engine.GetGUIRoot()); }));
+    add(CollectionLoader("Items", Shared, ListInside<&T::Items>,
+                         [](IEngine& engine) { return Into(*engine.GetItems(), *engine.GetItemsRoot()); }));
+    add(CollectionLoader("GUIScreenItems", Shared, ListOf<&T::GUIScreenItems>, [](IEngine& engine) {
+        return Into(*engine.GetGUIScreenItems(), *engine.GetGUIScreenItemsRoot());
+    }));
+    add(CollectionLoader("ContentTypes", Shared, ListOf<&T::ContentTypes>,
+                         [](IEngine& engine) { return Into(*engine.GetContentTypes()); }));
+    add(CollectionLoader("Simulations", NotShared, ListOf<&T::Simulations>,
+                         [](IEngine& engine) { return Into(*engine.GetSimulations()); }));
+    add(CollectionLoader("Attributes", NotShared, ListOf<&T::Attributes>,
+                         [](IEngine& engine) { return Into(*engine.GetAttributes(), engine); }));
+    add(CollectionLoader("Images", NotShared, ListOf<&T::Images>,
+                         [](IEngine& engine) { return Into(*engine.GetImages(), engine); }));
     add(TemplateConversationsLoader("Conversations", NotShared, ListOf<&T::Conversations>, [](IEngine& engine) {
-        return Destination{engine.GetConversations(), engine, CreateDependency<ViewModels::GUI::Dialogue::Conversation>};
+        return Destination{engine.GetConversations(), engine,
+                           CreateDependency<ViewModels::GUI::Dialogue::Conversation>};
     }));
     add(CollectionLoader("QuizBlockReferences", NotShared, ListOf<&T::QuizBlockReferences>,
                          [](IEngine& engine) { return Into(*engine.GetQuizBlockReferences()); }));
     add(TemplateQuizBlocksLoader());
-    add(CollectionLoader("SubstanceTypes", Shared, ListOf<&T::SubstanceTypes>, [](IEngine& engine) { return Into(*engine.GetSubstanceTypes()); }));
-    add(CollectionLoader("Rules", Shared, ListOf<&T::Rules>, [](IEngine& engine) { return Into(*engine.GetRules(), engine); }));
+    add(CollectionLoader("SubstanceTypes", Shared, ListOf<&T::SubstanceTypes>,
+                         [](IEngine& engine) { return Into(*engine.GetSubstanceTypes()); }));
+    add(CollectionLoader("Rules", Shared, ListOf<&T::Rules>,
+                         [](IEngine& engine) { return Into(*engine.GetRules(), engine); }));
     add(TemplateVoicesLoader());
     add(CollectionLoader("Missions", NotShared, ListOf<&T::Missions>, [](IEngine& engine) {
         if (engine.GetQuests()->IsEmpty()) {
@@ -267,8 +289,10 @@ TemplateDependencyLoader::Loaders CreateLoaders() {
         }
         return Into(*engine.GetQuests()->GetItem(0)->GetMissions());
     }));
-    add(TemplateScenesLoader("Scenes", NotShared, ListOf<&T::Scenes>, [](IEngine& engine) { return Into(*engine.GetScenes()); }));
-    add(CollectionLoader("Fields", NotShared, ListOf<&T::Fields>, [](IEngine& engine) { return Into(*engine.GetFields()); }));
+    add(TemplateScenesLoader("Scenes", NotShared, ListOf<&T::Scenes>,
+                             [](IEngine& engine) { return Into(*engine.GetScenes()); }));
+    add(CollectionLoader("Fields", NotShared, ListOf<&T::Fields>,
+                         [](IEngine& engine) { return Into(*engine.GetFields()); }));
     return loaders;
 }
 

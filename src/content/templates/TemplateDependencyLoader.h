@@ -23,7 +23,8 @@ public:
     virtual ~TemplateDependencyLoader() = default;
 
     /// Throws for an entry whose key the engine has already.
-    virtual void Load(IEngine& engine, const Model::Templates::TemplateModel& templateModel, TemplateSettings& settings) const = 0;
+    virtual void Load(IEngine& engine, const Model::Templates::TemplateModel& templateModel,
+                      TemplateSettings& settings) const = 0;
     virtual Ptr<ViewModels::Base> GetExisting(IEngine& engine, const std::string& key) const = 0;
 
     const std::string_view RootTag;

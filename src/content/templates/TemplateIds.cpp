@@ -114,7 +114,8 @@ private:
     /// The length of the longest changed id with which the text begins, or 0.
     size_t MeasureReference(std::string_view text, std::string_view attributeName) const {
         size_t length = 0;
-        for (size_t end = text.find_first_of(AfterReference); end <= _longestId; end = text.find_first_of(AfterReference, end + 1)) {
+        for (size_t end = text.find_first_of(AfterReference); end <= _longestId;
+             end = text.find_first_of(AfterReference, end + 1)) {
             length = FindNewId(text.substr(0, end), attributeName) ? end : length;
         }
         return length;
@@ -147,7 +148,8 @@ void FixIds(XmlElement& root, const OrderedMap<std::string, std::string>& mapped
     const auto uniqueize = [&](const std::string& oldId) {
         const std::string valid = Builder::Helpers::BuilderIdValidator::RemoveInvalidSymbols(oldId);
         std::string id = valid;
-        for (int number = 1; isTakenInEngine(id) || (id != oldId && (idOwners.Contains(id) || newIds.Contains(id))); ++number) {
+        for (int number = 1; isTakenInEngine(id) || (id != oldId && (idOwners.Contains(id) || newIds.Contains(id)));
+             ++number) {
             id = Format("{0}_{1}", valid, number);
         }
         return id;

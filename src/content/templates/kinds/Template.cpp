@@ -57,7 +57,8 @@ void Template::RemoveGameObjectIdsIn(Ptr<Model::ElementsModel> elements) {
     }
     for (const auto element : *elements->List) {
         RemoveGameObjectIdsOf(*element);
-        if (const auto placeholder = Cast<Model::PlaceholderModel>(element); placeholder && placeholder->CurrentElement) {
+        if (const auto placeholder = Cast<Model::PlaceholderModel>(element);
+            placeholder && placeholder->CurrentElement) {
             RemoveGameObjectIdsOf(*placeholder->CurrentElement);
         }
     }
@@ -100,7 +101,8 @@ Ref<Base> BaseTemplate::InstantiateItem(TemplateSettings& settings) {
 /// Removes the object, and gives the index that it had.
 int BaseTemplate::TakePlaceOf(Base& replaced) {
     if (!replaced.RuntimeType().IsA(*_item.Class)) {
-        throw InvalidCastException("A {0} cannot take the place of a {1}.", _item.Class->GetName(), replaced.RuntimeType().GetName());
+        throw InvalidCastException("A {0} cannot take the place of a {1}.", _item.Class->GetName(),
+                                   replaced.RuntimeType().GetName());
     }
     PreserveOriginalValue(replaced);
     const int index = _item.ParentCollection ? _item.ParentCollection->IndexOfBaseItem(replaced) : -1;
@@ -128,7 +130,8 @@ void BaseTemplate::InsertItem(Base& item, int index) {
     }
 }
 
-void ViewableTemplate::Init(Model::Templates::TemplateModel& model, Viewable& parent, Ptr<ListBase> itemModels, Item item) {
+void ViewableTemplate::Init(Model::Templates::TemplateModel& model, Viewable& parent, Ptr<ListBase> itemModels,
+                            Item item) {
     _itemCount = itemModels ? itemModels->GetCount() : 0;
     if (_itemCount == 1) {
         item.BaseModel = itemModels->GetValueAt(0).As<Ptr<Model::BaseModel>>();
@@ -148,7 +151,8 @@ void ViewableTemplate::Validate() const {
 
 void ViewableTemplate::InsertItem(Base& item, int index) {
     Super::InsertItem(item, index);
-    if (auto& viewable = CastOrThrow<Viewable>(item); CastOrThrow<Viewable>(GetParent()).IsShown() && !viewable.IsShown()) {
+    if (auto& viewable = CastOrThrow<Viewable>(item);
+        CastOrThrow<Viewable>(GetParent()).IsShown() && !viewable.IsShown()) {
         viewable.Show();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/templates/ITemplate.h"
+#include "model/scene/ElementModel.h"
 #include "model/templates/TemplateModels.h"
 
 namespace Zemra::Zarar::ViewModels::Templates {

@@ -141,7 +141,8 @@ protected:
 
 private:
     static bool IsGUIPage(const Models::GUITemplateModel& model) {
-        return model.GUIElements && !model.GUIElements->IsEmpty() && Is<Model::GUI::GUIPageModel>(model.GUIElements->At(0));
+        return model.GUIElements && !model.GUIElements->IsEmpty() &&
+               Is<Model::GUI::GUIPageModel>(model.GUIElements->At(0));
     }
 
     static Item ChooseItem(const Models::GUITemplateModel& model, GUIBase& parent) {

@@ -146,7 +146,7 @@ Routine Engine::Initialize() {
         } while (!IsContentLoaded());
     }
 
-    const auto sceneLoader = Make<Services::SceneLoader>(*this);
+    const auto sceneLoader = Make<Helpers::SceneLoader>(*this);
     sceneLoader->PreloadDefaultScene();
     PrepareInterface();
     const LoadingSilence silence(*GetAudioCenter());
@@ -335,7 +335,11 @@ Routine Engine::DownloadAssets() {
 
     _assetLoader->SetSceneUrls(*GetScenes());
     _assetLoader->AssetLoadingStarted += {this, &Engine::OnAssetLoadingStarted};
-    _assetLoader->LoadAssetsAsync(*this);
+    _assetLoader->LoadAssetsAsync(*this).WhenDone({this, [this](const Kit::Task<>& handOver) {
+                                                       if (handOver.IsFaulted()) {
+                                                           DownloadFailed(handOver.GetException());
+                                                       }
+                                                   }});
     StartCoroutine(UpdateAssetLoadingProgressRoutine());
 }
 
