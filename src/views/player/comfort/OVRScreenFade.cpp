@@ -1,0 +1,93 @@
+#include "views/player/comfort/OVRScreenFade.h"
+
+#include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+
+void OVRScreenFade::Describe(TypeBuilder<OVRScreenFade>& type) {
+    type.Field("fadeTime", &OVRScreenFade::fadeTime).Field("fadeColor", &OVRScreenFade::fadeColor);
+}
+
+void OVRScreenFade::BeginFadeIn() {
+    if (!_locked) {
+        StartRoutine(FadeIn());
+    }
+}
+
+void OVRScreenFade::BeginFadeOut(bool keepFadingAfterFinished) {
+    if (!_locked && GetGameObject().IsActiveInHierarchy()) {
+        StartRoutine(FadeOut(keepFadingAfterFinished));
+    }
+}
+
+void OVRScreenFade::BeginFadeOutThenIn() {
+    if (!_locked) {
+        StartRoutine(FadeOutThenIn());
+    }
+}
+
+void OVRScreenFade::InstantFadeOut() {
+    InstantFadeColor(fadeColor, fadeColor.a);
+}
+
+void OVRScreenFade::InstantFadeColor(Kelvo::Color color, float alpha) {
+    if (!_locked) {
+        _cover = color.WithAlpha(alpha);
+    }
+}
+
+void OVRScreenFade::StopFadeColor() {
+    if (!_locked) {
+        _cover.reset();
+        StopAllRoutines();
+    }
+}
+
+Routine OVRScreenFade::FadeIn() {
+    _cover = fadeColor;
+    for (float elapsed = 0; elapsed < fadeTime;) {
+        co_yield WaitForEndOfFrame{};
+        elapsed += Kelvo::Time::GetDeltaTime();
+        _cover = fadeColor.WithAlpha(1 - GetShare(elapsed));
+    }
+    _cover.reset();
+    OnFadingFinished(*this);
+}
+
+Routine OVRScreenFade::FadeOut(bool keepFadingAfterFinished) {
+    co_yield Darken();
+    if (!keepFadingAfterFinished) {
+        _cover.reset();
+    }
+    OnFadingFinished(*this);
+}
+
+Routine OVRScreenFade::FadeOutThenIn() {
+    co_yield Darken();
+    co_yield FadeIn();
+}
+
+void OVRScreenFade::OnPostRender() {
+    if (!_cover) {
+        return;
+    }
+    if (!_fadeMaterial) {
+        _fadeMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTransparent);
+    }
+    _fadeMaterial->SetColor(*_cover);
+    Kelvo::Graphics::DrawViewportQuad(*_fadeMaterial);
+}
+
+Routine OVRScreenFade::Darken() {
+    _cover = fadeColor;
+    for (float elapsed = 0; elapsed < fadeTime;) {
+        elapsed += Kelvo::Time::GetDeltaTime();
+        _cover = fadeColor.WithAlpha(GetShare(elapsed));
+        co_yield WaitForEndOfFrame{};
+    }
+}
+
+float OVRScreenFade::GetShare(float elapsed) const {
+    return Kelvo::Mathf::Clamp01(elapsed / fadeTime);
+}
