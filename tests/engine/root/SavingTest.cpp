@@ -1,0 +1,147 @@
+#include "support/EngineFixture.h"
+
+#include "engine/managers/FocusManager.h"
+#include "kit/io/Zip.h"
+#include "kit/text/Text.h"
+#include "kit/time/Clock.h"
+#include "model/EngineModel.h"
+#include "net/http/WebRequest.h"
+#include "platform/system/Application.h"
+#include "settings/ISetup.h"
+#include "support/LoopbackServer.h"
+#include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/progression/clock/Time.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/progression/quests/IScoreManager.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using testing::ElementsAre;
+using Testing::FailureOf;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using ViewModels::Element;
+
+constexpr const char* Lab = R"(
+    <Player KivtabTag="Tablet"><Hands>
+      <Hand Id="Right" HandType="Primary"/>
+      <Hand Id="Left" HandType="Secondary"><CurrentElement Id="Pad" Tags="Tablet"/></Hand>
+    </Hands></Player>
+    <Items><Element Id="Flask"/></Items>
+    <Quests><Quest Id="Quest"><Missions>
+      <Mission Id="First"><Tasks><Task Id="Open"><CompletedWhen>
+        <DataCondition Target="{Binding CurrentState.Id, ElementId=Door}" Value="Opened"/>
+      </CompletedWhen></Task></Tasks></Mission>
+      <Mission Id="Second"><Tasks><Task Id="Wait"><CompletedWhen><FalseCondition/></CompletedWhen></Task></Tasks></Mission>
+    </Missions></Quest></Quests>
+    <Scenes><Scene Id="Lab"><Elements>
+      <Placeholder Id="Shelf" ItemId="Flask"/>
+      <Element Id="Fridge" IsFocusable="true"><StateGroups><StateGroup Id="Door"><States>
+        <State Id="Closed" IsDefault="true"/><State Id="Opened"/>
+      </States></StateGroup></StateGroups></Element>
+    </Elements></Scene></Scenes>)";
+
+/// Runs the web build, whose checkpoints go to the server.
+class SavingTest : public Testing::EngineFixture {
+protected:
+    SavingTest() {
+        IsKelvoAvailable = true;
+        Kelvo::Application::SetPlatform(Kelvo::RuntimePlatform::WebGLPlayer);
+        SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
+            <ServerAPI Id="SaveGame" Path="save" CatchError="false"/>
+            <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/></Server></Settings>)",
+                                  Server.UrlOf());
+        Server.Serve("/save", R"({"id":"41","mission_id":"Second"})");
+        Server.Serve("/progress", "{}");
+    }
+
+    int CountStartGameEvents() {
+        RunFor(0.1);
+        RunUntil([] { return !Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(20)); });
+        const auto isStart = [](const auto& request) { return Text::Contains(request.Body, "StartGame"); };
+        return static_cast<int>(std::ranges::count_if(Server.RequestsTo("/progress"), isStart));
+    }
+
+    Testing::LoopbackServer Server;
+};
+
+TEST_F(SavingTest, ACheckpointResumesWhereTheLearnerWas) {
+    Engine& engine = Start(Lab);
+    const Ptr<Element> flask = Find<ViewModels::Placeholder>("Shelf").GetCurrentElement();
+    const std::string flaskId = flask->GetId();
+    engine.GetPlayer()->PickupElement(Model::HandType::Primary, flask);
+    Find<Element>("Fridge").Focus();
+    Find<ViewModels::Hand>("Left").SetIsKivtabEnlarged(true);
+    engine.GetScoreManager()->AddScore(30);
+    engine.GetTime()->SetCurrentTime(DateTime(2015, 1, 3, 9));
+    Find<Element>("Fridge").GotoState("Opened");
+
+    ASSERT_TRUE(RunUntil([&] { return Read("Second", "SaveId") == Value("41"); }));
+    const auto upload = Server.RequestsTo("/save").back();
+    EXPECT_EQ(upload.Parts.at("missionId").Content, "Second");
+    const auto file =
+        std::ranges::find_if(upload.Parts, [](const auto& part) { return !part.second.FileName.empty(); });
+    const ZipReader archive = ZipReader::FromBytes(file->second.Content);
+    ASSERT_EQ(archive.GetEntries().size(), 1);
+    EXPECT_THAT(archive.GetEntries()[0].Name, testing::EndsWith("/autosave.xml"));
+    const std::string document = archive.Read(archive.GetEntries()[0].Name);
+    EXPECT_THAT(document, testing::StartsWith("<?xml"));
+    EXPECT_EQ(CountStartGameEvents(), 1);
+
+    Engine& resumed = Resume(document);
+    EXPECT_EQ(Read("Right", "CurrentElement.Id"), Value(flaskId));
+    EXPECT_FALSE(Find<ViewModels::Placeholder>("Shelf").GetCurrentElement());
+    EXPECT_EQ(Read("Door", "CurrentState.Id"), Value("Opened"));
+    EXPECT_TRUE(Find<ViewModels::Hand>("Left").IsKivtabEnlarged());
+    EXPECT_EQ(resumed.GetFocusManager()->GetFocusedObject()->GetId(), "Fridge");
+    EXPECT_EQ(resumed.GetScoreManager()->GetScore(), 30);
+    EXPECT_EQ(resumed.GetTime()->GetCurrentTime().ToString("yyyy-MM-dd HH:mm"), "2015-01-03 09:00");
+    EXPECT_EQ(Read("Quest", "Missions.AvailableList.0.Tasks.AvailableList.0.Id"), Value("Wait"));
+    EXPECT_EQ(CountStartGameEvents(), 1);
+    EXPECT_THAT(Log.Errors(), IsEmpty());
+}
+
+TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
+    Server.On("/save", {{.Status = 500}});
+    Engine& engine = Start("");
+    GetClock().Advance(TimeSpan::FromMinutes(5));
+    engine.SaveGame();
+    engine.SaveGame();
+    EXPECT_FALSE(engine.IsSaving());
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("An exception occured during SaveGame"); }));
+
+    engine.SaveGame();
+    EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed(), 5, 0.5);
+}
+
+TEST_F(SavingTest, AFailureBeforeTheSerializationIsLoggedToo) {
+    Engine& engine = Start("");
+    const auto fail = [] { throw InvalidOperationException("The clock is broken."); };
+    Cast<DependencyObject>(engine.GetTime())
+        ->AddHandler(ViewModels::Time::TotalMinutesPlayedProperty, {Testing::Owner(), fail});
+    Step();
+    engine.SaveGame();
+    EXPECT_THAT(Log.Errors(), testing::Contains(HasSubstr("An exception occured during SaveGame")));
+}
+
+TEST_F(SavingTest, ASaveIsSerializedOnceAndThroughItsConverter) {
+    const auto info = Make<ViewModels::ModelSavingInfo>(R"(a\b)", *Load("").GetModel());
+    info->PreSaveConverter = [](const std::string&) { return "converted"; };
+    EXPECT_EQ(info->GetFileFullPath(), "a/b/autosave.xml");
+    EXPECT_THAT(FailureOf([&] { info->GetModelSerialized(); }), HasSubstr("SavingInfo is not serialized"));
+
+    std::vector<bool> statuses;
+    const Interfaces::IGameState::SavingStatusHandler note{Testing::Owner(),
+                                                           [&](bool isSaving) { statuses.push_back(isSaving); }};
+    EXPECT_FALSE(GetEngine().GetGameState()->Save(info, note).GetResult());
+    EXPECT_EQ(info->GetModelSerializedInBytes(), "converted");
+    EXPECT_TRUE(GetEngine().GetGameState()->Save(info, note).IsFaulted());
+    EXPECT_THAT(statuses, ElementsAre(true, false, true, false));
+}
+
+} // namespace
