@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/Enums.h"
+#include "platform/scene/Component.h"
+
+namespace Zemra::Zarar::Interfaces {
+class IClickable;
+}
+
+namespace Zemra::Zarar::ViewModels::GUI {
+class GUIButton;
+}
+
+namespace Zemra::Zarar::Helpers::Ploma {
+
+/// Passes clicks on to a button while the simulation plays, and repeats them while one in hold mode is held.
+class GUIButtonClickListener : public Kelvo::Component {
+    OBJECT(GUIButtonClickListener, Kelvo::Component)
+
+public:
+    Weak<ViewModels::GUI::GUIButton> ViewModel;
+
+    Model::GUI::ButtonClickMode GetClickMode() const;
+
+    virtual void OnClick(Model::HandType handType);
+    void OnPress(bool isOver);
+    /// Also during a pause.
+    void OnGameObjectClick(Model::HandType handType);
+
+private:
+    Routine RapidClick();
+
+    bool _isPressed = false;
+};
+
+/// Passes clicks on to any clickable view model while the simulation plays.
+class GUIClickableClickListener : public Kelvo::Component {
+    OBJECT(GUIClickableClickListener, Kelvo::Component)
+
+public:
+    Weak<Interfaces::IClickable> ViewModel;
+
+    virtual void OnClick(Model::HandType handType);
+    void OnGameObjectClick(Model::HandType handType);
+};
+
+} // namespace Zemra::Zarar::Helpers::Ploma

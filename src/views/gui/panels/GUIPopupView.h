@@ -1,0 +1,54 @@
+#pragma once
+
+#include "views/gui/panels/GUIPanelView.h"
+
+namespace Zemra::Zarar::Views {
+
+/// A panel that can slide in and out sideways.
+class GUIPopupView : public GUIPanelView {
+    PLAIN_OBJECT(GUIPopupView, GUIPanelView)
+
+public:
+    void Init(ViewModels::GUI::GUIPopup& viewModel, Ptr<IView> parent);
+
+    ViewModels::GUI::GUIPopup& GetViewModel() const;
+
+private:
+    void ShowSlide();
+    void CloseSlide();
+    void Slide(float distance, Callback onComplete);
+};
+
+/// The popup of conversations and quizzes. When its countdown has run out, it fades and closes.
+class GUIDialogueView : public GUIPopupView {
+    PLAIN_OBJECT(GUIDialogueView, GUIPopupView)
+
+public:
+    ViewModels::GUI::GUIDialogue& GetViewModel() const;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void StartCountdownTimer(float duration);
+    void StopCountdownTimer();
+    void SetAlpha(float alpha);
+};
+
+namespace GUI {
+
+/// The popup in which the widget kit shows the tooltips of the overlay.
+class GUITooltip2DView : public GUIPopupView {
+    PLAIN_OBJECT(GUITooltip2DView, GUIPopupView)
+
+public:
+    void Init(ViewModels::GUI::GUITooltip2D& viewModel, Ptr<IView> parent);
+
+private:
+    void HandleTooltipComponentUpdate();
+};
+
+} // namespace GUI
+
+} // namespace Zemra::Zarar::Views

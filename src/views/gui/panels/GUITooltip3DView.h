@@ -1,0 +1,51 @@
+#pragma once
+
+#include "views/gui/panels/GUIScreenView.h"
+
+namespace Zemra::Zarar::Views {
+
+/// A GUI screen that fades in beside its element. It faces the player, stays within the picture, and looks as large
+/// from afar as from nearby.
+class GUITooltip3DView : public GUIScreenView {
+    PLAIN_OBJECT(GUITooltip3DView, GUIScreenView)
+
+public:
+    /// The seconds of a whole fade.
+    static constexpr float TweenTime = 0.15f;
+
+    void Init(ViewModels::GUI::GUITooltip3D& viewModel, Ptr<IView> parent);
+
+    ViewModels::GUI::GUITooltip3D& GetViewModel() const;
+
+    /// The point of the element's bounds that the pivot names, moved by the offset.
+    Kelvo::Vector3 GetDefaultTooltipPosition() const;
+    void AdjustTooltipPosition();
+    void AdjustTooltipScreenTranform();
+
+    /// It has faded out and left that element.
+    Event<ViewModels::GUI::GUITooltip3D&, Ptr<ViewModels::Element>> OnFinishHide;
+
+protected:
+    void AttachToUIScreen() override;
+    void DetachFromUIScreen() override;
+    void UpdatePageVisibilityControl() override {}
+    void ScreenViewGameObjectChangedHandler() override;
+
+    void OnShow() override;
+    void UpdateAlign(Kelvo::Pivot pivot) override;
+
+private:
+    Ptr<Kelvo::GameObject> GetScreenObject() const;
+    Kelvo::Vector3 KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen);
+    void SetLabelResizeCallbacks(const Callback& callback) const;
+    void LogMissingObject() const;
+
+    void UIScreenChangedHandler();
+    void OnTweenUpdate(float value);
+    void OnTweenComplete();
+
+    Weak<ElementView> _parentElementView;
+    Kelvo::Vector3 _cachedScreenExtents;
+};
+
+} // namespace Zemra::Zarar::Views

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/widgets/graphics/UISprite.h"
+
+namespace Zemra::Zarar::Helpers {
+
+/// A tiled sprite whose picture can be narrowed and shifted within its tiles.
+class UITiledOffsetSprite : public Kelvo::UISprite {
+    OBJECT(UITiledOffsetSprite, Kelvo::UISprite)
+
+public:
+    /// The width and the height scale the part of the picture that a tile shows; x and y shift it, in tiles.
+    Kelvo::Rect GetUVModifiers() const { return _uvModifiers; }
+    void SetUVModifiers(Kelvo::Rect value) { Change(_uvModifiers, value); }
+
+protected:
+    void OnFill(Kelvo::WidgetGeometry& geometry) override;
+
+private:
+    Kelvo::Rect _uvModifiers{0, 0, 1, 1};
+};
+
+/// Scrolls a tiled sprite endlessly, as the grid of a chart. The picture must hold its pattern twice.
+class UITextureScroller : public Kelvo::Component {
+    OBJECT(UITextureScroller, Kelvo::Component)
+
+public:
+    NESTED_ENUM(Directions, Vertical, Horizontal);
+
+    Directions Direction = Directions::Horizontal;
+    /// That of this object, unless it is set.
+    Weak<UITiledOffsetSprite> SpriteTarget;
+
+    /// `distance` is in tiles.
+    void UpdateTexture(float distance);
+
+protected:
+    void OnStart() override { EnsureInitialized(); }
+
+private:
+    void EnsureInitialized();
+
+    bool _isInitialized = false;
+};
+
+} // namespace Zemra::Zarar::Helpers
