@@ -59,4 +59,3 @@ class ScreenView;
 namespace Zemra::Zarar::Views::GUI {
 class GUIViewportView;
 } // namespace Zemra::Zarar::Views::GUI
-

@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace Zemra::Zarar::Core {
 class IoCContainer;
 }
