@@ -2,6 +2,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace Kelvo {
 class Material;

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Zemra::Zarar::Views {
+
+void RegisterPlayerTypes();
+
+} // namespace Zemra::Zarar::Views

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+#include "views/player/Forward.h"
+
+namespace Zemra::Zarar::Helpers::OVR::CameraControl {
+
+/// The component on the player's object that turns the player's camera. By itself it does so only when the
+/// crosshair is pushed against the edge of the screen.
+class BaseCameraController : public Kelvo::Component {
+    OBJECT(BaseCameraController, Kelvo::Component)
+
+public:
+    /// Degrees for each unit of the mouse axes.
+    static constexpr float SensitivityX = 2;
+    static constexpr float SensitivityY = 1;
+
+    Ptr<IOVRCameraRig> GetOvrCameraRig();
+    /// Turns the rig, or the camera when there is no rig.
+    void UpdateCamera(bool rotateLeftRight, bool rotateUpDown);
+
+    virtual void ResetCameraAngles() {}
+    virtual void RotateCamera(Kelvo::Vector3 /*angles*/) {}
+
+    Weak<Views::PlayerView> PlayerView;
+    Weak<Kelvo::Transform> CameraTarget;
+    Weak<Kelvo::Transform> HandsRoot;
+    bool IsCameraAnimating = false;
+    /// At each step of a camera move.
+    Event<Kelvo::Camera&> OnCameraAnimating;
+    /// Where the camera looks at rest.
+    Kelvo::Vector3 DefaultCameraAngles;
+    Kelvo::Vector3 CurrentRotation;
+    /// The limits of the upward pitch, which the player's template opens.
+    float MaximumY = -50;
+    float MinimumY = -50;
+    float RotationX = 0;
+    float RotationY = 0;
+
+private:
+    Weak<IOVRCameraRig> _ovrCameraRig;
+};
+
+/// The controller of walking and pointing mode.
+class WalkingCameraController : public BaseCameraController {
+    PLAIN_OBJECT(WalkingCameraController, BaseCameraController)
+};
+
+} // namespace Zemra::Zarar::Helpers::OVR::CameraControl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+namespace Zemra::Zarar::Components {
+
+/// On a camera's object: darkens or uncovers the whole screen in a second, calls back and removes itself.
+/// A fade-in switches the camera on first, and a fade-out switches it off at the end.
+class CameraFade : public Kelvo::Component {
+    PLAIN_OBJECT(CameraFade, Kelvo::Component)
+
+public:
+    NESTED_ENUM(CameraFadeMode, FadeOut, FadeIn);
+
+    void CompleteFade();
+    bool IsCopied() const override { return false; }
+
+    CameraFadeMode FadeMode = CameraFadeMode::FadeOut;
+    /// Called once, also when the fade is cut short.
+    Callback OnComplete;
+
+protected:
+    void OnStart() override;
+    void OnOverlay() override;
+    void OnDisable() override { CompleteFade(); }
+
+private:
+    Routine FinishSoon();
+    void EnableCamera(bool isEnabled);
+
+    float _alphaFadeValue = 0;
+    bool _isDone = false;
+};
+
+} // namespace Zemra::Zarar::Components

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "views/player/cameras/BaseCameraController.h"
+
+namespace Zemra::Zarar::Components {
+class CameraLerpBase;
+}
+
+namespace Zemra::Zarar::Interfaces {
+
+/// The camera moves of classic navigation.
+class IClassicCameraController {
+public:
+    virtual ~IClassicCameraController() = default;
+
+    /// Flies to the pose and field of view of `toCamera`. A move that is under way calls back first.
+    virtual void AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
+                           Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget, bool isZoomOut,
+                           bool instantFocus, const Callback& onCompleted) = 0;
+    /// These two tilt the camera down and back, and call back without waiting for that.
+    virtual void Examine(Ptr<Kelvo::GameObject> target, bool instant, const Callback& onCompleted) = 0;
+    virtual void QuitExamine(bool instant, const Callback& onCompleted) = 0;
+    virtual void LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) = 0;
+    virtual void LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+};
+
+} // namespace Zemra::Zarar::Interfaces
+
+namespace Zemra::Zarar::Helpers::OVR::CameraControl {
+
+/// Flies and turns the camera, and keeps the hands just below it and clear of what it zooms to.
+class ClassicCameraController : public BaseCameraController, public Interfaces::IClassicCameraController {
+    PLAIN_OBJECT(ClassicCameraController, BaseCameraController)
+
+public:
+    void AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
+                   Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget, bool isZoomOut,
+                   bool instantFocus, const Callback& onCompleted) override;
+    void Examine(Ptr<Kelvo::GameObject> target, bool instant, const Callback& onCompleted) override;
+    void QuitExamine(bool instant, const Callback& onCompleted) override;
+    void LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) override;
+    void LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) override;
+    void Show() override {}
+    void Hide() override {}
+
+protected:
+    void OnStart() override;
+    virtual void OnAnimationCompleted(Components::CameraLerpBase& lerp);
+    virtual void AlignHandsToCamera();
+
+private:
+    void CancelMoves();
+    void OnLerpUpdate();
+    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
+
+    /// While zooming in, what the camera was zoomed to before.
+    Weak<Kelvo::GameObject> _zoomOrigin;
+    Weak<Kelvo::GameObject> _zoomTarget;
+    /// The pitch before the examine tilt.
+    float _lastAngleX = 0;
+};
+
+} // namespace Zemra::Zarar::Helpers::OVR::CameraControl

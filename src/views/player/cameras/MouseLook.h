@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+#include "views/player/Forward.h"
+
+/// On a camera's object: a drag of the mouse or one finger looks around, and a pinch zooms.
+class MouseLook : public Kelvo::Component {
+    OBJECT(MouseLook, Kelvo::Component)
+
+public:
+    static constexpr float DefaultFOV = 50;
+
+    /// For a press that means something else, such as drawing on a plate.
+    static void CancelDrag();
+    /// That of the first moving finger, or else the mouse's.
+    static Kelvo::Vector2 GetInputPosition();
+    static Kelvo::Vector2 GetAverageTouchPosition();
+
+    float GetZoomedInFOV() const { return ZoomedOutFOV * 0.5f; }
+    void ResetCameraAngles() { RotateCamera(DefaultCameraAngles); }
+    /// Turns smoothly to Euler angles of the world.
+    void RotateCamera(Kelvo::Vector3 angles);
+    void ResetZoom();
+    void SetFieldOfView(float fov);
+
+    float ZoomedOutFOV = DefaultFOV;
+    /// Degrees for a drag as long as the screen is high.
+    float SensitivityX = 80;
+    float SensitivityY = 45;
+    /// The limits of the pitch.
+    float MinimumY = -50;
+    float MaximumY = 50;
+    Kelvo::Vector3 DefaultCameraAngles;
+
+    /// Also for a change of the field of view.
+    Event<> CameraRotated;
+    /// Asked in each frame; the last answer counts, and without one it is allowed.
+    Query<bool()> FreeLookAllowed;
+    /// When the learner lets go of a drag.
+    Event<> UpdateCurrentLookAngle;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void WaitForDrag();
+    void Drag();
+    void Zoom(Kelvo::Vector2 span, Kelvo::Vector2 spanChange);
+
+    Weak<Kelvo::Camera> _camera;
+    Kelvo::Vector2 _lastPos;
+    float _lastFOV = 0;
+    bool _isDragging = false;
+};
