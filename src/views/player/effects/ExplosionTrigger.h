@@ -3,7 +3,7 @@
 #include "platform/scene/Component.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
-class Explode;
+class ExplodeAction;
 }
 
 namespace Zemra::Zarar::Helpers::Ploma {
@@ -14,7 +14,7 @@ class ExplosionTrigger : public Kelvo::Component {
     PLAIN_OBJECT(ExplosionTrigger, Kelvo::Component)
 
 public:
-    void Explode(Ptr<ViewModels::Actions::Explode> explodeAction);
+    void Explode(Ptr<ViewModels::Actions::ExplodeAction> explodeAction);
 };
 
 } // namespace Zemra::Zarar::Helpers::Ploma
