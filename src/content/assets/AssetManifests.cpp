@@ -25,10 +25,11 @@ void AssetManifestExtended::Describe(TypeBuilder<AssetManifestExtended>& type) {
 }
 
 void AssetManifests::Describe(TypeBuilder<AssetManifests>& type) {
-    // A document names the extended entry only in "xsi:type".
-    RegisterType<AssetManifestExtended>();
     type.XmlRoot("Assets");
-    type.List("Assets", &AssetManifests::Assets).Item<AssetManifest>("Asset");
+    // Documents name the extended entry in "xsi:type", which finds only the types that a mapping lists.
+    type.List("Assets", &AssetManifests::Assets)
+        .Item<AssetManifest>("Asset")
+        .Item<AssetManifestExtended>("AssetManifestExtended");
 }
 
 } // namespace AssetBundleSystem

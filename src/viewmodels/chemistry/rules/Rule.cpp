@@ -27,11 +27,15 @@ void Rule::SetItemsCollection(Ptr<Interfaces::IObservableCollection> items) {
     Reconcile();
 }
 
-void Rule::Destroy() {
-    Super::Destroy();
+void Rule::PauseItems() {
     if (const auto items = std::exchange(_itemsCollection, nullptr)) {
         items->Changed -= {this, &Rule::Reconcile};
     }
+}
+
+void Rule::Destroy() {
+    Super::Destroy();
+    PauseItems();
     _itemsBinding = nullptr;
     _itemsUnderRule.Clear();
 }
@@ -100,9 +104,11 @@ void ElementRule::Activate() {
             action->Activate();
         }
     }
+    UpdateItems();
 }
 
 void ElementRule::Deactivate() {
+    PauseItems();
     for (const auto action : {GetApplyAction(), GetRevertAction()}) {
         if (action && action->IsActive()) {
             action->Deactivate();
@@ -119,8 +125,11 @@ void ElementRule::Revert(DependencyObject& item) {
     InvokeOnItem(GetRevertAction(), item);
 }
 
+/// Only an active rule has actions that can run, and items come and go while an engine is built and torn down.
 void ElementRule::UpdateItems() {
-    SetItemsCollection(GetEnabled() ? GetItems() : nullptr);
+    if (IsActive()) {
+        SetItemsCollection(GetEnabled() ? GetItems() : nullptr);
+    }
 }
 
 void RuleFrequencyControl::TriggerWhenItIsTime(double deltaLabTime, double requiredFrequency,

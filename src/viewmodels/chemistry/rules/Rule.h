@@ -37,6 +37,8 @@ public:
     Ptr<Interfaces::IObservableCollection> GetItemsCollection() const { return _itemsCollection; }
     /// Null counts as empty.
     void SetItemsCollection(Ptr<Interfaces::IObservableCollection> items);
+    /// Stops following the collection without reverting anything.
+    void PauseItems();
 
     void Destroy() override;
     void ReleaseReferences() override;

@@ -1,0 +1,93 @@
+"""The learner's gloved hands and the tablet."""
+
+from math import cos, radians, sin
+
+from geometry import add, block, cylinder, joined, lathe, quad, sphere, tube
+from gltf import Clip, Material, Node, box_collider, component, glb
+from materials import FLAT, MATTE, PLASTIC
+
+GLOVE = Material("Glove", "#6fa8ec", roughness=0.55)
+
+# The height of the knuckle, the length and the radius of each finger of a right hand that is held upright.
+FINGERS = ((0.029, 1, 0.0098), (0.0098, 1.08, 0.01), (-0.0095, 1, 0.0096), (-0.0275, 0.82, 0.0086))
+BONES = (0.04, 0.026, 0.02)
+
+# The bend of each finger joint, and the path of the thumb.
+OPEN = ((12, 20, 14), ((0.018, 0.04, -0.034), (0.006, 0.05, -0.012), (0.001, 0.054, 0.01)))
+CLOSED = ((38, 48, 42), ((0.012, 0.033, -0.047), (-0.012, 0.036, -0.037), (-0.029, 0.036, -0.02)))
+PINCHING = ((0, 3, 3), ((0.014, 0.034, -0.04), (0.009, 0.046, -0.018), (0.013, 0.055, 0.002)))
+
+TABLET_WIDTH, TABLET_HEIGHT = 0.39, 0.29
+
+
+def finger(height, length, radius, bends):
+    path, heading = [(0.048, height * 0.8, -0.03), (0.046, height, 0.018)], 0
+    for bone, bend in zip(BONES, bends):
+        heading += radians(bend)
+        path.append(add(path[-1], (-sin(heading) * bone * length, height * 0.04, cos(heading) * bone * length)))
+    return tube(path, [radius * share for share in (1.35, 1.2, 1.02, 0.93, 0.84)])
+
+
+def hand(pose):
+    """A right hand, which closes around the y axis."""
+    bends, thumb = pose
+    glove = joined(finger(*measures, bends) for measures in FINGERS)
+    glove += sphere(1, 20).stretched(0.018, 0.041, 0.052).moved(0.047, 0, -0.025)
+    glove += tube([(0.044, 0.008, -0.064), *thumb], (0.021, 0.0145, 0.0112, 0.0098), 12)
+    wrist = lathe([(0.03, -0.08), (0.026, -0.03, 0.02), (0.033, 0.012, 0.015), (0.02, 0.04)], 20)
+    sleeve = lathe([(0, -0.3), (0.05, -0.3, 0.03), (0.041, -0.07, 0.006), (0.028, -0.066)], 20).painted("#f7f9fb")
+
+    def forearm(mesh):
+        return mesh.stretched(0.74, 1, 1).turned(x=80, y=-10).moved(0.048, -0.003, -0.065)
+
+    return {GLOVE: glove + forearm(wrist), MATTE: forearm(sleeve)}
+
+
+def holding_tablet(parts):
+    """Mirrors a hand and lays it around the tablet's left edge."""
+    def swap(vector):
+        return (vector[2], -vector[0], vector[1])
+
+    return {material: mesh.mapped(swap, swap).moved(0, 0.027, -0.04).turned(y=-38) for material, mesh in parts.items()}
+
+
+def rig(name, side, at, parts, morph):
+    """The hand object, and the clips of its animator."""
+    model = Node(f"{name}Glove", parts, morph=morph)
+    poses = {"Idle": 0, "Fist": 1, "TabletGrip": 1}
+    clips = [Clip(name + state, [(model, "weights", [(0, grip), (1, grip)])], {"root": name}) for state, grip in poses.items()]
+    controller = {
+        "Parameters": [{"Name": "BlendValue"}, {"Name": "StateSpeed"}, {"Name": "Point", "Type": "Bool"}],
+        "Layers": [{"States": [{"Name": state, "Clip": f"#{name}{state}"} for state in poses]}],
+    }
+    components = [component("Animator", Controller=controller), component("SixenseHandController", HandSide=side)]
+    return Node(name, at=at, components=components, children=[
+        Node("Hand", children=[
+            model,
+            Node("Palm"),
+            Node("PickupCollider", components=[box_collider((0.08, 0.08, 0.08))]),
+            Node("JNT_PointerTip", at=(0.02, 0.03, 0.09), components=[box_collider((0.01, 0.01, 0.01))]),
+        ]),
+        Node("Container", components=[component("FollowTransform", Target=f"#{name}/Hand/Palm")]),
+    ]), clips
+
+
+def hands():
+    right, right_clips = rig("RightHand", "Right", (0.29, 0.135, 0.15), hand(OPEN), hand(CLOSED))
+    left, left_clips = rig("LeftHand", "Left", (-0.29, 0.135, 0.15), holding_tablet(hand(OPEN)), holding_tablet(hand(PINCHING)))
+    return glb(Node("Hands", children=[left, right]), left_clips + right_clips)
+
+
+def tablet():
+    """It lies face up with its top towards +z. Lowered, "CornerGuide" sits in the corner of the view."""
+    case = block(TABLET_WIDTH, 0.012, TABLET_HEIGHT, 0.006).moved(y=-0.007).painted("#1c242c")
+    lens = cylinder(0.002, -0.002, -0.0005, 10).moved(z=TABLET_HEIGHT / 2 - 0.007).painted("#56626d")
+    glass = quad(0.363, 0.264).turned(x=90).moved(y=-0.0008).painted("#f4f7f9")
+    bounds = box_collider((TABLET_WIDTH, 0.008, TABLET_HEIGHT), (0, -0.009, 0))
+    marker = component("QuintorElement", Type="Element", AnimatorState="TabletGrip", ExaminableOption="ForceDoNotExamine")
+    return glb(Node("Tablet", components=[marker, bounds], children=[
+        Node("Mesh", {PLASTIC: case + lens, FLAT: glass}, components=[bounds]),
+        Node("Grip", at=(-TABLET_WIDTH / 2, 0, -0.03)),
+        Node("CornerGuide", at=(0.045, 0, 0.085)),
+        Node("Display", turn=(0, 0, 90), components=[component("QuintorElement", Type="Screen"), box_collider((0.001, 0.363, 0.264))]),
+    ]))

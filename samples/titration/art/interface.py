@@ -1,0 +1,34 @@
+"""The sprites and fonts of the GUI. Sprites are white, so that the document gives them their colours."""
+
+import typeface
+from canvas import Canvas
+from gltf import Node, component, glb
+
+WHITE = "#ffffff"
+
+
+def files():
+    canvas = Canvas(256, 128)
+    canvas.rectangle(2, 2, 36, 36, WHITE, 12).rectangle(42, 0, 24, 24, WHITE)
+    canvas.line([(82, 34), (94, 46), (118, 18)], 8, WHITE)
+    canvas.line([(152, 28), (152, 50), (138, 88), (186, 88), (172, 50), (172, 28)], 5, WHITE).line([(146, 26), (178, 26)], 5, WHITE)
+    canvas.fill([[(146, 68), (138, 88), (186, 88), (178, 68)]], WHITE)
+
+    def sprite(name, x, y, width, height, border=0):
+        borders = {f"Border{side}": border for side in ("Left", "Right", "Top", "Bottom")}
+        return {"Name": name, "X": x, "Y": y, "Width": width, "Height": height, **borders}
+
+    # The player draws rules with "ChartLine" and pictures that are still loading with "progressBar_Large".
+    sprites = [
+        sprite("Card", 1, 1, 38, 38, border=14),
+        *(sprite(name, 50, 8, 8, 8) for name in ("Solid", "ChartLine", "progressBar_Large")),
+        sprite("Tick", 72, 4, 56, 56),
+        sprite("Flask", 126, 21, 72, 72),
+    ]
+    atlas = component("UIAtlas", Texture="Sprites.png", Sprites=sprites)
+    fonts = {"OpenSansRegular": typeface.REGULAR, "OpenSansSemibold": typeface.SEMIBOLD}
+    root = Node("Interface", children=[
+        *(Node(name, components=[atlas]) for name in ("_Atlas", "MachineUIAtlas")),
+        *(Node(name, components=[component("UIFont", Font=path.name)]) for name, path in fonts.items()),
+    ])
+    return {"Interface.glb": glb(root), "Sprites.png": canvas.png()} | {path.name: path.read_bytes() for path in fonts.values()}

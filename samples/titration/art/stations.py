@@ -1,0 +1,141 @@
+"""The two places on the bench where the learner works. The document finds their objects by name."""
+
+import glassware
+from geometry import block, cylinder, joined, lathe, sphere, tube
+from gltf import Clip, Node, box_collider, component
+from materials import FLAT, GLASS, GLASS_RIM, GLAZED, MATTE, PLASTIC, SHADOW, STEEL, shadow
+
+BENCH_TOP = 0.9
+WALL = 0.4
+DARK, WHITE, TEAL = "#232c35", "#f2f5f7", "#12808c"
+
+
+def element(kind="Element"):
+    return component("QuintorElement", Type=kind, ExaminableOption="ForceDoNotExamine")
+
+
+def camera(name, at, turn, field_of_view, is_enabled=False):
+    lens = component("Camera", FieldOfView=field_of_view, NearClipPlane=0.05, FarClipPlane=30, Enabled=is_enabled)
+    return Node(name, at=at, turn=turn, components=[lens])
+
+
+def spot(name, x, z, lift=0.0):
+    return Node(name, at=(x, BENCH_TOP + lift, z), components=[element("Placeholder")])
+
+
+def screen(name, width, height, at, tilt=0):
+    """A screen faces its own +x, with its top towards +z."""
+    return Node(name, at=at, turn=(tilt - 90, 0, 90), components=[element("Screen"), box_collider((0.001, width, height))])
+
+
+def meter(name, x, z):
+    def on_panel(mesh):
+        return mesh.turned(x=28).moved(y=0.062)
+
+    keys = joined(
+        cylinder(0.008, 0, 0.003, 14).turned(x=-90).moved(offset, -0.04, -0.014).painted(color)
+        for offset, color in ((-0.035, "#c4ced6"), (0, "#c4ced6"), (0.035, "#e5399b"))
+    )
+    case = block(0.15, 0.118, 0.028, 0.008).painted(WHITE) + block(0.134, 0.074, 0.004, 0.002).moved(0, 0.013, -0.013).painted(DARK)
+    foot = block(0.13, 0.05, 0.08, 0.008).moved(0, 0.025, 0.03).painted(TEAL)
+    parts = {PLASTIC: on_panel(case + keys) + foot, SHADOW: shadow(0.24, 0.19).moved(z=0.015)}
+    return Node(name, at=(x, BENCH_TOP, z), components=[element(), box_collider((0.15, 0.12, 0.1), (0, 0.06, 0.02))], children=[
+        Node("Mesh", parts),
+        screen("Display", 0.126, 0.066, at=(0, 0.0812, -0.0083), tilt=28),
+    ])
+
+
+def monitor(x, y):
+    return Node("Monitor", at=(x, y, WALL - 0.03), components=[element()], children=[
+        Node("Mesh", {PLASTIC: block(0.6, 0.36, 0.03, 0.008).painted(DARK)}),
+        screen("Display", 0.576, 0.336, at=(0, 0, -0.017)),
+    ])
+
+
+def waste_bin(x, z):
+    tub = lathe([(0, 0), (0.052, 0, 0.006), (0.064, 0.13, 0.002), (0.069, 0.132, 0.002), (0.069, 0.142, 0.002),
+                 (0.061, 0.142, 0.002), (0.05, 0.01, 0.004), (0, 0.01)])
+    band = lathe([(0.0575, 0.05), (0.0612, 0.09)])
+    parts = {PLASTIC: tub.painted("#f4c430") + band.painted(DARK)}
+    return Node("Bin", at=(x, BENCH_TOP, z), components=[element("Placeholder"), box_collider((0.14, 0.15, 0.14), (0, 0.075, 0))],
+                children=[Node("Mesh", parts), Node("Shadow", {SHADOW: shadow(0.19, 0.19)}), Node("Container", at=(0, 0.03, 0))])
+
+
+def burette(x, z):
+    """The burette, and the clip of its tap letting a drop fall."""
+    barrel = [(0.001, 0.18), (0.0035, 0.205, 0.004), (0.0035, 0.235, 0.004), (0.009, 0.248, 0.004), (0.009, 0.52, 0.003), (0.013, 0.53)]
+    parts = {
+        GLASS: lathe(barrel[2:], 20),
+        GLASS_RIM: lathe(barrel[:2] + [(0.0035, 0.235)], 12) + glassware.rim(0.013, 0.53),
+        FLAT: glassware.graduation(lambda _: 0.009, [0.26 + 0.01 * mark for mark in range(26)], facing=-60, width=100),
+    }
+    key = cylinder(0.0065, -0.012, 0.016, 14).turned(x=-90).painted(WHITE) + block(0.046, 0.012, 0.007, 0.003).moved(z=-0.019).painted("#1f6fd0")
+    handle = Node("Mesh", {PLASTIC: key})
+    drop = Node("Drop", {GLAZED: sphere(0.003, 10).stretched(1, 1.4, 1).painted("#d8eefc")})
+    tap = Node("Tap", at=(0, 0.222, 0), components=[element(), box_collider((0.08, 0.06, 0.06))], children=[handle, drop])
+    drip = Clip("Drip", extras={"root": "Tap"}, channels=[
+        (handle, "rotation", [(0, (0, 0, 0)), (0.1, (0, 0, 90)), (0.25, (0, 0, 90)), (0.4, (0, 0, 0))]),
+        (drop, "translation", [(0, (0, -0.042, 0)), (0.12, (0, -0.046, 0)), (0.22, (0, -0.09, 0)), (0.32, (0, -0.2, 0)), (0.321, (0, 0, 0))]),
+    ])
+    node = Node("Burette", at=(x, BENCH_TOP, z), components=[element("Container"), box_collider((0.03, 0.27, 0.03), (0, 0.39, 0))], children=[
+        Node("Mesh", parts),
+        Node("Content", {GLASS: cylinder(0.0078, 0.248, 0.51)}),
+        glassware.closure(0.53),
+        tap,
+    ])
+    return node, drip
+
+
+def burette_stand(x, z):
+    """The burette hangs at (x, z), over a white tile that shows the faintest colour."""
+    rod = (0.075, 0.15)
+    steel = cylinder(0.005, 0.01, 0.56, 14).moved(rod[0], 0, rod[1])
+    steel += tube([(rod[0], 0.4, rod[1]), (0.005, 0.4, 0.01)], 0.004, smoothing=0)
+    fittings = block(0.026, 0.028, 0.026).moved(rod[0], 0.4, rod[1]) + cylinder(0.0125, 0.392, 0.408)
+    fittings += block(0.12, 0.016, 0.09).moved(rod[0] - 0.01, 0.008, rod[1] + 0.03)
+    return Node("Stand", at=(x, BENCH_TOP, z), parts={
+        STEEL: steel,
+        PLASTIC: fittings.painted(TEAL),
+        FLAT: block(0.15, 0.004, 0.21, 0.002).moved(0, 0.002, 0.03).painted("#e9eef1"),
+    })
+
+
+def pipette_rack(x, z):
+    frame = block(0.07, 0.012, 0.08).moved(0, 0.006, 0.012) + block(0.012, 0.185, 0.008, 0.002).moved(0, 0.1, 0.04)
+    frame += joined(block(0.006, 0.006, 0.055, 0.002).moved(side, 0.19, 0.016) for side in (-0.008, 0.008))
+    return Node("Rack", at=(x, BENCH_TOP, z), parts={PLASTIC: frame.painted(WHITE), SHADOW: shadow(0.13, 0.14).moved(z=0.012)})
+
+
+def station(name, x, viewpoint, children):
+    """Its origin is on the floor, far enough from the camera for the hands to stay in view."""
+    colliders = [box_collider((1.4, 0.86, 0.74), (0, 0.46, 0.02)), box_collider((1.4, 0.6, 0.01), (0, 1.2, WALL))]
+    return Node(name, at=(x, 0, 1.8), components=[element(), *colliders], children=[viewpoint, *children])
+
+
+def titration_bench():
+    burette_node, drip = burette(0.1, -0.02)
+    return station("TitrationBench", -0.85, camera("SceneCamera", (0, 1.33, -0.93), (11.5, 0, 0), 42), [
+        waste_bin(-0.63, 0.16),
+        pipette_rack(-0.45, 0.04),
+        spot("PipetteSpot", -0.45, 0.04, lift=0.013),
+        spot("AcidSpot", -0.35, 0.06),
+        spot("IndicatorSpot", -0.25, 0.03),
+        spot("FlaskSpot", -0.135, -0.07),
+        spot("BeakerSpot", -0.04, 0.08),
+        spot("TileSpot", 0.1, -0.02, lift=0.004),
+        burette_stand(0.1, -0.02),
+        burette_node,
+        meter("Meter", 0.31, 0.06),
+        monitor(0.55, 1.2),
+    ]), drip
+
+
+def solutions_bench():
+    mat = block(0.2, 0.004, 0.24, 0.002).moved(0, 0.002, 0.02).painted("#1b2229")
+    return station("SolutionsBench", 1.15, camera("SceneCamera", (0, 1.18, -0.8), (12, 0, 0), 38), [
+        Node("Mat", {MATTE: mat}, at=(0, BENCH_TOP, -0.06)),
+        spot("SaltSpot", -0.19, 0),
+        spot("OilSpot", -0.3, 0.05),
+        spot("WaterSpot", 0, -0.06, lift=0.004),
+        meter("SaltMeter", 0.21, 0.03),
+    ])

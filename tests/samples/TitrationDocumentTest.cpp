@@ -1,0 +1,89 @@
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+#include "kit/xml/XmlDocument.h"
+#include "model/values/Color.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/scene/containers/Container.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using testing::IsEmpty;
+
+const std::string Folder = QUINTOR_BUILD_DIR "/samples/titration/";
+const std::string Document = Folder + "Engine_Titration.xml";
+
+/// The sample's document without views, played by clicks on view models.
+class TitrationDocumentTest : public Testing::EngineFixture {
+protected:
+    void WalkToTheBench() {
+        IsKelvoAvailable = true;
+        SettingsAttributes = Format(R"(SimulationUrlPrefix="file://{0}" AssetUrlPrefix="file://{0}")", Folder);
+        Start(File::ReadAllText(Document));
+        Find<ViewModels::Container>("Beaker").SetIsPouringMode(false);
+        for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+            Click(id);
+        }
+        Find<ViewModels::Viewable>("TheoryPage").SetIsVisible(true);
+        Step();
+        Click("PutAwayButton");
+        Click("TitrationBench");
+    }
+
+    void Click(const std::string& id) {
+        CastOrThrow<Interfaces::IClickable>(FindOrNull(id)).OnGameObjectClick(Model::HandType::Primary, false);
+        RunFor(0.6);
+    }
+
+    double Reading(const std::string& field) const { return Read(field, "Value").As<double>(); }
+    float Greenness() const { return Read("FlaskLiquid", "Color").As<Model::Color>().G; }
+};
+
+TEST_F(TitrationDocumentTest, NoWrongClickSpoilsTheTitrationAndOneDropDecidesItsColour) {
+    WalkToTheBench();
+    const std::vector<std::string> everything{"Pipette", "Acid",       "Indicator",     "Flask",      "Beaker",
+                                              "Burette", "Tap",        "Bin",           "TileSpot",   "FlaskSpot",
+                                              "Meter",   "BeakerSpot", "IndicatorSpot", "PipetteSpot"};
+    for (int step = 0; Reading("AddedBase") < 24.94; step++) {
+        ASSERT_LT(step, 25) << "stuck at " << ToText(Read("Next", "Value"));
+        const std::string next = ToText(Read("Next", "Value"));
+        for (const std::string& id : everything) {
+            if (id != next && FindOrNull(id)) {
+                Click(id);
+            }
+        }
+        Click(next);
+    }
+    EXPECT_NEAR(Reading("AddedBase"), 24.95, 0.001);
+    EXPECT_NEAR(Reading("Ph"), 4.0, 0.01);
+    EXPECT_GT(Greenness(), 0.85f);
+
+    Click("Tap");
+    Click("Tap");
+    EXPECT_NEAR(Reading("Ph"), 10.0, 0.02);
+    EXPECT_LT(Greenness(), 0.25f);
+    EXPECT_EQ(Read("Curve", "History.Count"), Value(11));
+    EXPECT_THAT(Log.Errors(), IsEmpty());
+}
+
+TEST(TitrationTranslationTest, EveryTextHasItsGermanLine) {
+    const std::string german = "\n" + File::ReadAllText(Folder + "Localizations/Engine_Titration_de_DE.txt");
+    std::vector<std::string> untranslated;
+    for (const std::string& path : {Document, Folder + "QuizBlocks/QuizBlocks_Titration.xml"}) {
+        const XmlDocument document = XmlDocument::Parse(File::ReadAllText(path));
+        for (const XmlElementPtr& element : document.GetRoot().GetDescendants()) {
+            for (const char* name : {"Instructions", "Title", "Sentence", "Text", "Tooltip", "ContentsTooltip",
+                                     "CorrectMessage", "WrongMessage"}) {
+                const std::string* text = element->FindAttribute(name);
+                if (text && !text->starts_with('{') &&
+                    !Text::Contains(german, "\n" + Text::Replace(*text, "=", "&#61;") + "=")) {
+                    untranslated.push_back(*text);
+                }
+            }
+        }
+    }
+    EXPECT_THAT(untranslated, IsEmpty());
+}
+
+} // namespace
