@@ -58,7 +58,7 @@ TEST_F(FileIoHelperTest, AnArchiveCannotWriteOutsideItsFolder) {
 
 struct Download : CachedImageHelper::IDownload {
     bool HasError() const override { return Picture.empty(); }
-    Bytes GetBytes() const override { return Picture; }
+    Bytes GetResultAsBytes() override { return Picture; }
     void SetIsDisposable(bool) override {}
 
     Bytes Picture;
