@@ -11,9 +11,9 @@ void ViewModelClicker::Click(Interfaces::IClickable& clickable, Model::HandType 
 }
 
 // Until the player's views can be hit by rays, a checked click is delivered like a direct one.
-void ColliderClicker::Click(Interfaces::IClickable& clickable, Model::HandType hand, const Callback& onFinished,
-                            bool) {
-    if (onFinished) onFinished();
+void ColliderClicker::Click(Interfaces::IClickable& clickable, Model::HandType hand, const Callback& onFinished, bool) {
+    if (onFinished)
+        onFinished();
     clickable.OnGameObjectClick(hand, false);
 }
 
