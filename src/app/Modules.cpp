@@ -25,6 +25,7 @@
 #include "viewmodels/scene/containers/ContainerTypes.h"
 #include "viewmodels/scene/elements/ElementTypes.h"
 #include "viewmodels/scene/scenes/SceneTypes.h"
+#include "views/gui/bindings/BindingTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -54,6 +55,7 @@ void RegisterTypes() {
     Core::RegisterManagerTypes();
     Core::RegisterEngineTypes();
     Core::PlayHistory::RegisterPlayHistoryTypes();
+    Helpers::Ploma::RegisterWidgetBindingTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {

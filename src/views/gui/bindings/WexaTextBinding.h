@@ -33,6 +33,8 @@ public:
 protected:
     void OnChange() override;
     void OnCreate() override;
+    /// Typed text reaches the view model in the frame in which it changes.
+    void OnUpdate() override;
 
 private:
     void ShowInLabel(const std::string& text);
@@ -40,8 +42,8 @@ private:
 
     Weak<Kelvo::UIInput> _uiInputReceiver;
     Weak<Kelvo::UILabel> _uiLabelReceiver;
+    std::string _prevFrameInputText;
     bool _ignoreChanges = false;
-    bool _isShowingValue = false;
 };
 
 } // namespace Zemra::Zarar::Helpers::Ploma

@@ -1,0 +1,225 @@
+#include "platform/scene/GameObject.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/core/WidgetLocalization.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "views/gui/bindings/WexaBooleanBinding.h"
+#include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/bindings/WexaTextBinding.h"
+#include "views/gui/bindings/WexaUtils.h"
+#include "views/gui/bindings/WexaVector3Binding.h"
+#include "views/scene/components/ViewableHolder.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ViewModels::Element;
+
+/// Widget objects under data contexts on the engine and its view models.
+class WidgetBindingTest : public Testing::EngineFixture {
+protected:
+    void StartLab() {
+        StartScene(R"(<Element Id="Pump" IsVisible="true"><Parameters><Parameter Id="Speed" Value="3"/>
+            <Parameter Id="Progress" Value="0.5"/></Parameters></Element><Element Id="Valve" IsVisible="false"/>)");
+    }
+
+    /// A new object under `parent`, with a data context on `context` when one is given.
+    Kelvo::GameObject& AddObject(Ptr<Kelvo::GameObject> parent, Ptr<DependencyObject> context = nullptr) {
+        Kelvo::GameObject& object =
+            parent ? Kelvo::GameObject::Create("Widget", parent->GetTransform()) : Kelvo::GameObject::Create("Root");
+        if (context) {
+            object.AddComponent<WexaRootContext>().SetContext(context);
+        }
+        if (!parent) {
+            _roots.push_back(&object);
+        }
+        return object;
+    }
+
+    ViewModels::Parameter& Speed() const { return Read("Pump", "Parameters.Speed").As<ViewModels::Parameter&>(); }
+
+    template <class T>
+    T& AddBinding(Kelvo::GameObject& object, const std::string& path) {
+        T& binding = object.AddComponent<T>();
+        binding.Path = path;
+        return binding;
+    }
+
+    ~WidgetBindingTest() override {
+        for (const Weak<Kelvo::GameObject>& root : _roots) {
+            if (const Ptr<Kelvo::GameObject> object = root) {
+                object->Destroy();
+            }
+        }
+    }
+
+private:
+    std::vector<Weak<Kelvo::GameObject>> _roots;
+};
+
+TEST(WidgetPathTest, APrefixChoosesHowManyDataContextsToSkip) {
+    const struct {
+        const char* Path;
+        int Depth;
+        const char* CleanPath;
+    } cases[] = {
+        {"Title", 0, "Title"},
+        {"#1.Title", 1, "Title"},
+        {"##.Engine.Title", 100500, "Engine.Title"},
+        {"#2", 2, "#2"},
+        {"#x.Title", 0, "Title"},
+        {"", 0, ""},
+        {"#1.Parent.Id", 1, "Parent.Id"},
+    };
+    for (const auto& [path, depth, cleanPath] : cases) {
+        Testing::LogCapture log;
+        EXPECT_EQ(WexaUtils::GetPathDepth(path), depth) << path;
+        EXPECT_EQ(WexaUtils::GetCleanPath(path), cleanPath) << path;
+        EXPECT_EQ(log.Contains("Failed to get binding context depth for: #x.Title"), depth == 0 && path[0] == '#')
+            << path;
+    }
+}
+
+TEST(WidgetPathTest, AFormatTakesTheWidgetKitsTextsBetweenDollars) {
+    Kelvo::WidgetLocalization::Set("kg", "Kilogramm");
+    const std::pair<const char*, const char*> cases[] = {
+        {"{0} $kg$", "{0} Kilogramm"}, {"$$5 {0}", "$5 {0}"},    {"{0} plain", "{0} plain"},
+        {"{0} $kg", "{0} "},           {"$unknown$", "unknown"},
+    };
+    for (const auto& [format, expected] : cases) {
+        EXPECT_EQ(WexaUtils::LocalizeFormat(format), expected) << format;
+    }
+    Kelvo::WidgetLocalization::Clear();
+}
+
+TEST_F(WidgetBindingTest, DepthCountsDataContextsAndStopsAtTheTopmost) {
+    StartLab();
+    auto& top = AddObject(nullptr, &GetEngine());
+    auto& middle = AddObject(&top, &Find<Element>("Pump"));
+    auto& plain = AddObject(&middle);
+    auto& inner = AddObject(&plain, &Find<Element>("Valve"));
+    auto& widget = AddObject(&inner);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Id", "Valve"}, {"#1.Id", "Pump"}, {"#2.Id", "Engine"}, {"#5.Id", "Engine"}, {"##.Id", "Engine"}};
+    const std::string engineId = GetEngine().GetId();
+    for (const auto& [path, id] : cases) {
+        auto& binding = AddBinding<WexaTextBinding>(widget, path);
+        Step();
+        ASSERT_TRUE(binding.GetBinding()) << path;
+        EXPECT_EQ(binding.GetValue(), id == std::string("Engine") ? engineId : id) << path;
+        binding.Destroy();
+    }
+    auto& lonely = AddObject(nullptr);
+    auto& unbound = AddBinding<WexaTextBinding>(lonely, "Id");
+    Step();
+    EXPECT_FALSE(unbound.GetBinding());
+    unbound.SetValue("Nothing happens");
+}
+
+TEST_F(WidgetBindingTest, ALabelShowsTheFormattedAndAdjustedValueAndFollowsIt) {
+    StartLab();
+    auto& root = AddObject(nullptr, &Find<Element>("Pump"));
+    const struct {
+        const char* Path;
+        const char* Format;
+        const char* Adjustment;
+        const char* Shown;
+    } cases[] = {
+        {"Parameters.Speed.Value", "{0}", "", "3"},
+        {"Parameters.Speed.Value", "{0}", "{0}*2", "6"},
+        {"Parameters.Progress.Value", "Loading... {0}%", "Floor({0}*100)", "Loading... 50%"},
+    };
+    std::vector<Ptr<Kelvo::UILabel>> labels;
+    for (const auto& [path, format, adjustment, shown] : cases) {
+        auto& object = AddObject(&root);
+        labels.push_back(&object.AddComponent<Kelvo::UILabel>());
+        auto& binding = AddBinding<WexaTextBinding>(object, path);
+        binding.Format = format;
+        binding.Adjustment = adjustment;
+    }
+    Step();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i]->GetText(), cases[i].Shown);
+    }
+    Speed().SetValue(4.5);
+    EXPECT_EQ(labels[0]->GetText(), "4.5");
+    EXPECT_EQ(labels[1]->GetText(), "9");
+}
+
+TEST_F(WidgetBindingTest, TypedTextReachesTheModelOnceWithoutEchoing) {
+    StartLab();
+    auto& root = AddObject(nullptr, &Find<Element>("Pump"));
+    auto& object = AddObject(&root);
+    auto& input = object.AddComponent<Kelvo::UIInput>();
+    auto& binding = AddBinding<WexaTextBinding>(object, "Parameters.Speed.Value");
+    std::vector<std::string> shown;
+    binding.OnValueChange += {Testing::Owner(), [&](const std::string& text) { shown.push_back(text); }};
+    Step();
+    EXPECT_EQ(input.GetValue(), "3");
+    input.SetValue("7");
+    Step(3);
+    EXPECT_EQ(Speed().GetValue(), 7);
+    EXPECT_THAT(shown, ElementsAre("3"));
+    Speed().SetValue(8);
+    Step();
+    EXPECT_EQ(input.GetValue(), "8");
+    EXPECT_EQ(Speed().GetValue(), 8);
+}
+
+TEST_F(WidgetBindingTest, AnInvertedSwitchShowsAndWritesTheOpposite) {
+    StartLab();
+    auto& root = AddObject(nullptr, &Find<Element>("Pump"));
+    auto& object = AddObject(&root);
+    auto& variant = AddBinding<WexaTransformVariantBinding>(object, "IsVisible");
+    variant.Invert = true;
+    variant.target = WexaTransformVariantBinding::Target::Sy;
+    variant.trueValue = 2;
+    variant.falseValue = 0.5f;
+    Step();
+    EXPECT_FLOAT_EQ(object.GetTransform().GetLocalScale().y, 0.5f);
+    variant.ApplyInputValue(false);
+    EXPECT_TRUE(Find<Element>("Pump").IsVisible());
+    EXPECT_FLOAT_EQ(object.GetTransform().GetLocalScale().y, 0.5f);
+    Find<Element>("Pump").SetIsVisible(false);
+    EXPECT_FLOAT_EQ(object.GetTransform().GetLocalScale().y, 2);
+    variant.CheckType = WexaBooleanBinding::CHECK_TYPE::EQUAL_TO_REFERENCE;
+    variant.ApplyInputValue(false);
+    EXPECT_FALSE(Find<Element>("Pump").IsVisible());
+
+    auto& wrongType = AddBinding<WexaTransformVariantBinding>(AddObject(&root), "Id");
+    EXPECT_THAT(Testing::FailureOf([&] { wrongType.UpdateBinding(); }), HasSubstr("Cast"));
+}
+
+TEST_F(WidgetBindingTest, SettingAContextWithAnEngineRebindsAtOnce) {
+    StartLab();
+    auto& root = AddObject(nullptr, &Find<Element>("Pump"));
+    auto& object = AddObject(&root);
+    auto& binding = AddBinding<WexaTextBinding>(object, "Id");
+    Step();
+    auto& context = *root.GetComponent<WexaRootContext>();
+    context.SetContext(&Find<Element>("Valve"));
+    EXPECT_EQ(binding.GetValue(), "Pump");
+    context.SetContext(&Find<Element>("Valve"), &GetEngine());
+    EXPECT_EQ(binding.GetValue(), "Valve");
+}
+
+TEST_F(WidgetBindingTest, VisibilityStopsAtTheObjectsOfAnotherView) {
+    StartLab();
+    auto& root = AddObject(nullptr);
+    auto& own = AddObject(&root);
+    auto& ownLabel = own.AddComponent<Kelvo::UILabel>();
+    auto& other = AddObject(&root);
+    other.AddComponent<Components::ViewableHolder>();
+    auto& otherLabel = AddObject(&other).AddComponent<Kelvo::UILabel>();
+    WexaUtils::SetVisible(root, false);
+    EXPECT_FALSE(ownLabel.IsEnabled());
+    EXPECT_TRUE(otherLabel.IsEnabled());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
