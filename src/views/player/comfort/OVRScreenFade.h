@@ -4,6 +4,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
+class IOVRCameraRig;
+
 namespace Kelvo {
 class Material;
 }
@@ -44,3 +46,10 @@ private:
     std::optional<Kelvo::Color> _cover;
     bool _locked = false;
 };
+
+namespace Zemra::Zarar::Helpers::Extensions::OVRExtensions {
+
+/// The fades on a rig, or new ones on the eye cameras when it has none: one when both eyes share a camera.
+std::vector<Ptr<OVRScreenFade>> GetOrCreateOvrScreenFade(IOVRCameraRig& cameraController);
+
+} // namespace Zemra::Zarar::Helpers::Extensions::OVRExtensions

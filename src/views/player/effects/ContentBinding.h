@@ -1,0 +1,115 @@
+#pragma once
+
+#include "foundation/collections/RoundedFloatDictionary.h"
+#include "model/values/Color.h"
+#include "platform/math/Quaternion.h"
+#include "views/gui/bindings/WexaTextBinding.h"
+
+namespace Kelvo {
+class Mesh;
+class MeshFilter;
+class Renderer;
+} // namespace Kelvo
+
+namespace Zemra::Zarar::Interfaces {
+class IContextElement;
+}
+
+namespace Zemra::Zarar::Helpers::Ploma {
+
+/// The indices of the mesh vertices at each height, lowest first.
+using CrossSections = RoundedFloatDictionary<std::vector<int>>;
+
+/// Shows the plain contents of a container: the fill fraction decides how high its "Content" mesh is drawn, the
+/// contents' colour tints it, and an overflow is checked against the container's "Closure". The mesh is cut at the
+/// height that holds the fraction of its volume, level in the world however the container is turned.
+class ContentBinding : public WexaTextBinding {
+    OBJECT(ContentBinding, WexaTextBinding)
+
+public:
+    /// One step of height above the one before, and the volume that it holds.
+    struct SectionVolume {
+        float HeightStep = 0;
+        double Volume = 0;
+    };
+
+    /// What the cut keeps of a mesh: its vertices, triangles, and for each old index that brought a point first,
+    /// that point's new index.
+    struct KeptMesh {
+        std::vector<Kelvo::Vector3> Vertices;
+        std::vector<int> Triangles;
+        OrderedMap<int, int> VertexMapping;
+    };
+
+    static std::vector<SectionVolume> GetSectionVolumes(const Kelvo::Mesh& mesh, const Kelvo::GameObject& container,
+                                                        CrossSections& crossSectionsVertices);
+    static float GetCutHeight(float volumePortion, Kelvo::Quaternion angle, const std::vector<SectionVolume>& volumes);
+    static double SignedVolumeOfTriangle(Kelvo::Vector3 p1, Kelvo::Vector3 p2, Kelvo::Vector3 p3);
+    static float VolumeOfMesh(const Kelvo::Mesh& mesh);
+
+    static KeptMesh RemoveVerticesAboveCutLine(float cutHeight, const std::vector<Kelvo::Vector3>& vertices,
+                                               const std::vector<int>& triangles);
+    static CrossSections ConstructNewCrossSections(const OrderedMap<int, int>& vertexMapping,
+                                                   const CrossSections& defaultCrossSections);
+    static int FindClosestVertexInLowerCrossSection(int vertex, const std::vector<int>& elligibleVertices,
+                                                    const std::vector<Kelvo::Vector3>& meshVertices);
+    static Kelvo::Vector3 MoveVertexToCutLine(float cutHeight, Kelvo::Vector3 vertex, Kelvo::Vector3 pivotVector);
+    static std::vector<int> CreateCap(Kelvo::Vector3 approximateCenterPoint, const std::vector<int>& borderVertices,
+                                      const std::vector<Kelvo::Vector3>& vertices);
+    static float AngleBetweenTwoPointsBasedOnPivot(Kelvo::Vector3 p1, Kelvo::Vector3 p2, Kelvo::Vector3 pv);
+
+    /// The cut at the height for that share of the volume.
+    void UpdateContentHeight(float newHeightPercentage);
+    void ApplyNewValue(const std::string& newValue) override;
+    /// Dropped while a cut runs; that cut checks again when it ends.
+    void StartCut(float cutHeight);
+    bool IsCutAngleNeedUpdate() const;
+    bool IsCutting() const { return _isCutting; }
+    float GetPreviousCutHeight() const { return _previousCutHeight; }
+    const std::vector<SectionVolume>& GetVolumes() const { return _volumes; }
+    Ptr<Kelvo::MeshFilter> GetMeshFilter() const { return _meshFilter; }
+    Model::Color GetCurrentContentColor() const { return _currentContentColor; }
+
+    std::string ColorBindingPath;
+    std::string OverflowBindingPath;
+    bool DoNotCutContentMesh = false;
+    bool _debugMeshCut = false;
+
+protected:
+    void Bind() override;
+    void Unbind() override;
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    Routine CutContentMesh(float cutHeight, Kelvo::Quaternion angle, Ref<Kelvo::Mesh> mesh);
+    Core::MarkupExtensions::Bindings::Binding& BindExtraPath(Interfaces::IContextElement& contextElement,
+                                                             const std::string& path, std::string_view failure);
+    void UpdateObjectMaterial();
+    void CheckOverflow();
+    void CreateVertexMarkers(const std::string& rootName, const std::vector<Kelvo::Vector3>& vertices,
+                             Kelvo::Color color) const;
+
+    Weak<Kelvo::GameObject> _contentObject;
+    Weak<Kelvo::Renderer> _contentRenderer;
+    Weak<Kelvo::MeshFilter> _meshFilter;
+    Ref<Kelvo::Mesh> _mesh;
+    Weak<Kelvo::GameObject> _closureObject;
+    Ref<Core::MarkupExtensions::Bindings::Binding> _colorBinding;
+    Ref<Core::MarkupExtensions::Bindings::Binding> _overflowAmountBinding;
+    Model::Color _currentContentColor;
+    std::vector<SectionVolume> _volumes;
+    CrossSections _crossSectionsVertices{6};
+    float _previousCutHeight = 0;
+    Kelvo::Quaternion _previousAngle{0, 0, 0, 0};
+    bool _isCutting = false;
+};
+
+/// Turns the vertices of a mesh.
+namespace MeshCutExtensions {
+/// Rotates each point in place and gives back the same array. The all-zero quaternion leaves points as they are.
+std::vector<Kelvo::Vector3>& RotateVertices(std::vector<Kelvo::Vector3>& vertices, Kelvo::Quaternion angle);
+} // namespace MeshCutExtensions
+
+} // namespace Zemra::Zarar::Helpers::Ploma
