@@ -1,0 +1,242 @@
+#pragma once
+
+#include "engine/Forward.h"
+#include "platform/math/Quaternion.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+#include "views/player/hands/IHandController.h"
+
+namespace Kelvo {
+class Animator;
+class BoxCollider;
+class Tween;
+} // namespace Kelvo
+
+namespace Zemra::Zarar::ViewModels {
+class Focusable;
+class Placeholder;
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::Components {
+class HandFollowGvrController;
+}
+
+/// The only code that moves a hand. It tweens the hand to an object and back, grips and lets go with the hand's
+/// animator, takes objects into the hand, sets them down and pours them. Between requests it keeps the hand at an
+/// element's hand placement while that is focused, and lights up what the hand's grabbing area touches.
+class SixenseHandController : public Kelvo::Component, public virtual Zemra::Zarar::Interfaces::IHandController {
+    OBJECT(SixenseHandController, Kelvo::Component)
+
+public:
+    using HandSide = Zemra::Zarar::Views::HandSide;
+    using HandType = Zemra::Zarar::Model::HandType;
+    using Vector3 = Kelvo::Vector3;
+    using Quaternion = Kelvo::Quaternion;
+
+    /// The names of the variant states of a grip.
+    struct HandGestureVariant {
+        static constexpr const char* PickUp = "PickUp";
+        static constexpr const char* PickUpFromTop = "PickUpFromTop";
+        static constexpr const char* Pour = "Pour";
+    };
+
+    /// The ordinary cross-fade of a gesture.
+    static constexpr float CrossFadeTime = 0.15f;
+    /// Beyond it a hand jumps instead of travelling.
+    static constexpr float FarAwayDistance = 3;
+    /// What the pour's routine yields once its approach is done.
+    static constexpr int PourContentPart1Done = 1;
+    /// How often the grabbing area looks for what it touches.
+    static constexpr float HoverFocusInterval = 0.2f;
+
+    /// The length of every hand tween, and of several waits.
+    static float GetPickupAnimationTime();
+    static void SetPickupAnimationTime(float seconds);
+
+    // IHandController
+
+    bool IsTriggerPressed() const override { return _isTriggerPressed; }
+    bool IsTriggerUnpressed() const override { return _isTriggerUnpressed; }
+    void SetIsTriggerUnpressed(bool value) override { _isTriggerUnpressed = value; }
+    Ptr<Zemra::Zarar::Views::HandView> GetHandView() const override;
+    void SetHandView(Ptr<Zemra::Zarar::Views::HandView> view) override;
+    Ptr<Zemra::Zarar::Views::PlayerView> GetPlayerView() const override;
+    void SetPlayerView(Ptr<Zemra::Zarar::Views::PlayerView> view) override;
+    Ptr<Kelvo::Collider> GetPointerFingerCollider() const override;
+    bool IsHoldingObject() const override { return IsAlive(_holdingObject); }
+    Ptr<Kelvo::GameObject> GetHoldingObject() const override { return _holdingObject; }
+    void SetHoldingObject(Ptr<Kelvo::GameObject> object) override { _holdingObject = object; }
+    Kelvo::GameObject& GetSceneObject() const override { return GetGameObject(); }
+    Ptr<Kelvo::Transform> GetOrigin() const override { return _origin; }
+    void SetOrigin(Ptr<Kelvo::Transform> origin) override { _origin = origin; }
+
+    void DropObject(Ptr<Kelvo::GameObject> toTarget, bool isTrashing, const Callback& onObjectDropped,
+                    const Callback& onObjectDropDone) override;
+    void PickupObject(Ptr<Kelvo::GameObject> target, const Callback& onPickup,
+                      const Callback& onObjectPickupDone) override;
+    void ReverseHand(const Callback& onReversed) override;
+    void PourContent(Ptr<Kelvo::GameObject> toTarget, Ptr<IHandController> targetHand, const Callback& onObjectPoured,
+                     const Callback& onObjectPouredDone) override;
+    void PrepareToPourContent(Ptr<Kelvo::GameObject> toTarget, const Callback& onReadyToPour,
+                              const Callback& onPourDone) override;
+    void MoveToObject(Ptr<Kelvo::GameObject> target, const std::string& stateName, float repeatCount,
+                      const Callback& onMoveDone) override;
+    void SetHandAs(HandSide hand, HandType handType) override;
+    void AnimateHandStreaking(Ptr<Kelvo::GameObject> currentElement, Vector3 mousePosition) override;
+    void CancelHandAnimation(const Callback& onFinish) override;
+    void SetGestureVariant(const std::string& variant, bool setAsActiveVariant, Ptr<Kelvo::GameObject> targetObject,
+                           float duration, const Callback& onComplete) override;
+
+    // Moves without a state
+
+    void MoveToObject(Ptr<Kelvo::GameObject> target, const Callback& onMoveDone);
+    /// `onMoveUpdate` gets the eased progress, from 0 to 1.
+    void MoveToObject(Ptr<Kelvo::GameObject> target, const Delegate<void(float)>& onMoveUpdate,
+                      const Callback& onMoveDone);
+
+    /// Pins the hand to a world pose for as long as `condition` holds.
+    void StayOnTarget(std::function<bool()> condition, Vector3 targetPosition, Quaternion targetRotation);
+    void StopStayingOnTarget();
+
+    /// Makes a world pose the hand's home while an element is focused, and goes there; and back.
+    void ApplyCustomPosition(Vector3 position, Quaternion rotation);
+    void RemoveCustomPosition();
+    bool IsUsingCustomPosition() const { return _isUsingCustomPosition; }
+
+    /// Something started or stopped touching the grabbing area.
+    void OnTriggerUpdate(Kelvo::Collider& collider, bool isHovering);
+    /// Lights up the candidate nearest the grabbing area, or points at a screen.
+    void UpdateHandFocusedObject();
+    void HandFocusScreen(Kelvo::GameObject& screen);
+    void HandReleaseScreen(Kelvo::GameObject& screen);
+    bool IsValidTarget(Kelvo::GameObject& object) const;
+    static bool IsScreenTarget(const Kelvo::GameObject& object);
+    Ptr<Kelvo::GameObject> GetCurrentTargetObject() const { return _currentTargetObject; }
+    Ptr<Kelvo::GameObject> GetBanHighlight() const { return _banHighlight; }
+
+    void ResetInitialPosition();
+    /// Shows or hides the hand; unlike `SetEnabled`, the component goes on working.
+    bool IsHandEnabled() const { return _isEnabled; }
+    void SetIsHandEnabled(bool isEnabled);
+    bool IsAnimatingMovement() const { return _isAnimatingMovement; }
+    void SetIsAnimatingMovement(bool value) { _isAnimatingMovement = value; }
+    bool IsTargetingSelf() const { return _isTargetingSelf; }
+    void SetIsTargetingSelf(bool value) { _isTargetingSelf = value; }
+    HandSide GetHandSide() const { return _handSide; }
+    void SetHandSide(HandSide side) { _handSide = side; }
+    Ptr<Kelvo::BoxCollider> GetGrabbingAreaCollider() const;
+    void SetGrabbingAreaCollider(Ptr<Kelvo::BoxCollider> collider);
+    Ptr<Zemra::Zarar::Views::PlaceholderView> GetPlaceholderView() const;
+    Ptr<SixenseHandController> GetOppositeHand() const;
+    /// Local to the hand's parent.
+    Vector3 GetInitialPosition() const { return _initialControllerPosition; }
+    Quaternion GetInitialRotation() const { return _initialControllerRotation; }
+
+    // Building blocks
+
+    void SetGesture(const std::string& state, float blend, float duration, const Callback& onComplete);
+    void SetDefaultGesture(Ptr<Kelvo::GameObject> target, float duration, const Callback& onComplete);
+    void HandReleaseGrip(bool instant);
+    float GetDuration(bool instant) const;
+    void AnimateHand(bool instant, const Delegate<void(float)>& onUpdate, const Callback& onComplete);
+    void AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation, bool instant,
+                       const Callback& onComplete);
+    void AnimateHandToController(bool instant, const Callback& onComplete);
+    float GetAnimationLength() const;
+    bool IsTooFar(const Kelvo::GameObject& target) const;
+    bool IsTooFar(Vector3 point) const;
+    bool IsHandTooFarFromController() const;
+    Vector3 CalculateHoldingContainerAdjustment(Quaternion rotation, bool useGlobalRotation) const;
+    static float MultiplierEasing(float value);
+
+    // The pour's pose
+
+    std::pair<Vector3, Quaternion> CalculateHandTransformWhenPouring(float tiltAngle, Kelvo::Collider& heldClosure,
+                                                                     Kelvo::Collider& targetClosure);
+    Vector3 AdjustHandPositionWhenPouring(Kelvo::Collider& heldClosure, Kelvo::Collider& targetClosure,
+                                          std::optional<Vector3> previousEulerAngles);
+    static Vector3 CalculateHandLookingAtOrigin(Vector3 target, Kelvo::Transform& origin);
+    void CreateAndPrepareMockHand(Kelvo::Transform& holdingObject, Kelvo::Transform& hand);
+
+    Ptr<Kelvo::Animator> GetAnimator() const;
+    Ptr<Kelvo::GameObject> GetHoldingContainer() const { return _holdingContainer; }
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    Routine Move(Weak<Kelvo::GameObject> target, std::string stateName, float repeatCount,
+                 Delegate<void(float)> onMoveUpdate, Callback onMoveDone);
+    Routine Reverse(Callback onReversed);
+    Routine Pickup(Weak<Kelvo::GameObject> target, Callback onPickup, Callback onObjectPickupDone);
+    Routine Drop(Weak<Kelvo::GameObject> toTarget, bool isTrashing, Callback onObjectDropped,
+                 Callback onObjectDropDone);
+    Routine AnimatedPour(Weak<Kelvo::GameObject> toTarget, Weak<SixenseHandController> targetHand,
+                         Callback onObjectPoured, Callback onObjectPouredDone);
+    Routine TiltPour(Weak<Kelvo::GameObject> toTarget, Weak<SixenseHandController> targetHand, Callback onObjectPoured,
+                     Callback onObjectPouredDone, std::shared_ptr<bool> approached);
+    Routine PouringMode(Weak<Kelvo::GameObject> toTarget, Callback onReadyToPour, Callback onPourDone);
+    Routine Stay(std::function<bool()> condition, Vector3 position, Quaternion rotation);
+    Routine WaitForAnimation(float repeatCount);
+    Routine WaitSeconds(float seconds, Callback then);
+
+    void EnsureInitialPositionAndRotationAreSet();
+    void OnHandUpdateCurrentElementPosition();
+    void SetAsCurrentElement(Kelvo::GameObject& object);
+    bool IsMirrored(const Kelvo::GameObject& object) const;
+    Ptr<Kelvo::GameObject> GetHandModel();
+    Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
+    Routine StartHandRoutine(Routine& handle, Routine routine);
+    void OnFocusedElementChangingFinished();
+    void OnFocusedElementChanged(Ptr<Zemra::Zarar::ViewModels::Focusable> focused,
+                                 Ptr<Zemra::Zarar::ViewModels::Focusable> prevFocused, bool isZoomingOut,
+                                 bool instantTransition, Callback onTransitionComplete);
+    void LeaveTarget(Kelvo::GameObject& target);
+    void EnterTarget(Kelvo::GameObject& target);
+    bool IsAnyRequestRunning() const;
+
+    HandSide _handSide = HandSide::Right;
+    Weak<Zemra::Zarar::ViewModels::Placeholder> _placeholder;
+    Weak<Zemra::Zarar::Views::HandView> _handView;
+    Weak<Zemra::Zarar::Views::PlayerView> _playerView;
+    Weak<Zemra::Zarar::Views::PlaceholderView> _subscribedPlaceholderView;
+    bool _isTriggerPressed = false;
+    bool _isTriggerUnpressed = false;
+    Weak<Kelvo::BoxCollider> _grabbingAreaCollider;
+    Weak<Kelvo::Collider> _pointerFingerCollider;
+    Weak<Kelvo::Animator> _animator;
+    bool _isAnimatingMovement = false;
+    std::vector<Weak<Kelvo::GameObject>> _collidingObjects;
+    Weak<Zemra::Zarar::Interfaces::IFocusManager> _focusManager;
+    bool _isInitialPositionAndRotationSet = false;
+    Vector3 _initialControllerPosition;
+    Quaternion _initialControllerRotation;
+    bool _isUsingCustomPosition = false;
+    Vector3 _customControllerPosition;
+    Quaternion _customControllerRotation;
+    bool _isTransitionActionRegistered = false;
+    Weak<Kelvo::GameObject> _currentTargetObject;
+    Weak<Kelvo::GameObject> _holdingContainer;
+    Weak<Kelvo::GameObject> _handModel;
+    bool _isHandModelLookedUp = false;
+    // Each is set while its routine runs.
+    Routine _moveRoutine;
+    Routine _pickupRoutine;
+    Routine _reverseRoutine;
+    Routine _dropRoutine;
+    Routine _pourRoutine;
+    Routine _stayRoutine;
+    Routine _pouringModeRoutine;
+    bool _doPouring = false;
+    bool _isPointingFinger = false;
+    bool _isEnabled = true;
+    Weak<Kelvo::GameObject> _banHighlight;
+    bool _isTargetingSelf = false;
+    Weak<Kelvo::GameObject> _holdingObject;
+    Weak<Kelvo::Transform> _heldObjectMock;
+    Weak<Kelvo::Transform> _handMock;
+    Weak<Kelvo::Transform> _origin;
+    /// Each tween of the hand, so that a cancelled move can stop its own.
+    Weak<Kelvo::Tween> _moveTween;
+};
