@@ -1,11 +1,17 @@
 #pragma once
 
+#include "model/Enums.h"
 #include "views/scene/elements/ElementView.h"
 
 namespace Kelvo {
 class LiquidRenderer;
 class Renderer;
+struct LiquidLayer;
 } // namespace Kelvo
+
+namespace Zemra::Zarar::ViewModels::Collections {
+class ContentCollection;
+}
 
 namespace Zemra::Zarar::Views {
 
@@ -26,8 +32,20 @@ public:
     Ptr<Kelvo::GameObject> GetSurfaceGameObject() const { return _surface; }
     /// Null unless mixtures are shown.
     Ptr<Kelvo::LiquidRenderer> GetLiquidRenderer() const;
+    void SetLiquidRenderer(Ptr<Kelvo::LiquidRenderer> renderer);
+    /// The renderer's layers, for effects to read and write; null without a renderer.
+    std::vector<Kelvo::LiquidLayer>* GetLiquidLayers() const;
+    bool HasLiquidLayers() const;
     /// Whether a layer has yet to reach its amount.
     bool IsLayerMoving() const;
+    /// The renderer of the "Content" mesh, as of the last show.
+    Ptr<Kelvo::Renderer> GetContentRenderer() const { return _contentRenderer; }
+    bool IsContentBindingSet() const { return _isContentBindingSet; }
+    void SetContentVisible(bool isVisible);
+    /// The first active descendant "Content", which shows what the container holds.
+    Ptr<Kelvo::GameObject> FindContentObject() const;
+    /// A simulation without content types shows mixtures; any other, plain contents.
+    bool IsMixtureMode() const;
 
     void Show() override;
     void Hide() override;
@@ -39,9 +57,10 @@ protected:
 private:
     void MeasureClosure();
     void MeasureSurface();
-    void SetContentVisible(bool isVisible);
-    void ShowMixtures(Kelvo::GameObject& content);
+    Model::Enums::ClosureFacing GetClosureFacing() const;
+    void OnMaxAmountChanged();
     void ShowContents();
+    void HideContents();
     void SetUpContentBinding();
     void OnContentsChanged();
 
@@ -50,7 +69,10 @@ private:
     Weak<Kelvo::GameObject> _closure;
     Weak<Kelvo::GameObject> _surface;
     Weak<Kelvo::Renderer> _contentRenderer;
+    Weak<ViewModels::Collections::ContentCollection> _watchedContents;
     bool _isContentBindingSet = false;
+    /// The last show found the "Content" mesh and began to follow what is inside.
+    bool _isShowingContent = false;
 };
 
 } // namespace Zemra::Zarar::Views

@@ -1,0 +1,82 @@
+#include "views/scene/containers/PouringFeedback.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/PouringManager.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/input/Crosshair.h"
+#include "views/scene/containers/ContainerView.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace Zemra::Zarar::Views {
+
+namespace {
+
+Ptr<Core::PouringManager> PouringManagerOf(IEngine& engine) {
+    return Cast<Core::PouringManager>(engine.GetPouringManager());
+}
+
+} // namespace
+
+void PouringFeedback::Init(ContainerView& view) {
+    Super::Init();
+    _view = view;
+    if (const Ptr<ViewModels::Player> player = view.GetEngine().GetPlayer()) {
+        player->OnPickUpObject += {this, &PouringFeedback::OnPickUpObject};
+        player->OnDropObject += {this, &PouringFeedback::OnDropObject};
+    }
+}
+
+ViewModels::Container& PouringFeedback::GetContainer() const {
+    return _view->GetContainer();
+}
+
+void PouringFeedback::OnPickUpObject(HandType /*hand*/, Ptr<ViewModels::Element> element, const Callback& /*onPickup*/,
+                                     const Callback& /*onDone*/) {
+    if (!_view || element != &GetContainer() || _isFollowing) {
+        return;
+    }
+    if (const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine())) {
+        manager->AddHandler(Core::PouringManager::IsReadyToPourProperty,
+                            {this, &PouringFeedback::OnIsReadyToPourChanged});
+        _isFollowing = true;
+    }
+}
+
+void PouringFeedback::OnDropObject(HandType hand, Ptr<ViewModels::Placeholder> /*target*/, bool /*isTrashing*/,
+                                   const Callback& /*onDropped*/, const Callback& /*onDone*/) {
+    if (!_view) {
+        return;
+    }
+    const Ptr<ViewModels::Player> player = _view->GetEngine().GetPlayer();
+    const Ptr<ViewModels::Hand> dropping = player ? player->GetHandByType(hand) : nullptr;
+    if (dropping && dropping->GetCurrentElement() == &GetContainer()) {
+        Detach();
+    }
+}
+
+void PouringFeedback::Detach() {
+    if (!_isFollowing || !_view) {
+        return;
+    }
+    _isFollowing = false;
+    if (const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine())) {
+        manager->RemoveHandler(Core::PouringManager::IsReadyToPourProperty,
+                               {this, &PouringFeedback::OnIsReadyToPourChanged});
+    }
+}
+
+void PouringFeedback::OnIsReadyToPourChanged() {
+    const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine());
+    if (!manager) {
+        return;
+    }
+    const bool isReady = manager->IsReadyToPour();
+    const Ptr<PlayerView> playerView = PlayerView::Of(_view->GetEngine());
+    if (const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair =
+            playerView ? playerView->GetCrosshair() : nullptr) {
+        crosshair->SetPouringCrosshair(isReady);
+    }
+}
+
+} // namespace Zemra::Zarar::Views

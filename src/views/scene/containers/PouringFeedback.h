@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kit/Kit.h"
+#include "model/Enums.h"
+
+namespace Zemra::Zarar::ViewModels {
+class Container;
+class Element;
+class Placeholder;
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::Views {
+
+class ContainerView;
+
+/// While the learner holds a container of pouring mode, this shows the target's pouring tooltip and the crosshair's
+/// pouring look whenever the hand is ready to pour.
+class PouringFeedback : public Object {
+    PLAIN_OBJECT(PouringFeedback, Object)
+
+public:
+    void Init(ContainerView& view);
+
+    /// Ends the following of the pouring manager, if it goes on.
+    void Detach();
+
+private:
+    using HandType = Model::HandType;
+
+    ViewModels::Container& GetContainer() const;
+    void OnPickUpObject(HandType hand, Ptr<ViewModels::Element> element, const Callback& onPickup,
+                        const Callback& onDone);
+    void OnDropObject(HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing, const Callback& onDropped,
+                      const Callback& onDone);
+    void OnIsReadyToPourChanged();
+
+    Weak<ContainerView> _view;
+    bool _isFollowing = false;
+};
+
+} // namespace Zemra::Zarar::Views
