@@ -9,6 +9,10 @@ namespace Kelvo {
 class Transform;
 }
 
+namespace Zemra::Zarar::Helpers {
+class Emphasis;
+}
+
 namespace Zemra::Zarar::Views {
 
 class ElementBindings;
@@ -63,6 +67,8 @@ public:
 
     /// Puts the shadow out while the element is examined, and back afterwards.
     void UpdateShadowActivation();
+    /// The highlight that marks the element as the next to deal with; null until the view has made it.
+    Ptr<Helpers::Emphasis> GetEmphasis() const;
 
     void Show() override;
     void Hide() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addons/utilities/SceneUtilities.h"
+#include "platform/math/Geometry.h"
 #include "views/gui/bindings/properties/VisibilityBinding.h"
 
 namespace Kelvo {
@@ -12,6 +14,17 @@ class IHandController;
 }
 
 namespace Zemra::Zarar::Components {
+
+/// The combined mesh of an element as its halo shows it, and where that element's closure sits.
+class Hologram : public Object {
+    PLAIN_OBJECT(Hologram, Object)
+
+public:
+    void Init(Kelvo::Mesh& mesh, Kelvo::Vector3 offset);
+
+    Ref<Kelvo::Mesh> Mesh;
+    Kelvo::Vector3 Offset;
+};
 
 /// A ghost of the element that a placeholder would accept. While it shows, the slot can be clicked and dropped on.
 class PlaceholderHologram : public Helpers::Ploma::VisibilityBinding {
@@ -32,9 +45,13 @@ public:
 private:
     void SetVisibility(bool isVisible);
     void UpdateHalo(ViewModels::Placeholder& placeholder);
+    std::vector<ContainerObject> FindCandidates(ViewModels::Placeholder& placeholder, bool& showsMainHalo) const;
+    const ContainerObject& Choose(const std::vector<ContainerObject>& candidates) const;
     void ShowSkinnedHalo(Ptr<Kelvo::Mesh> mesh);
     void FitColliders(const Kelvo::Bounds& bounds);
+    void ClearHalo();
 
+    std::vector<ContainerObject> _shownHalos;
     Weak<Kelvo::GameObject> _skinnedCopy;
     Weak<Kelvo::BoxCollider> _dropBox;
 };

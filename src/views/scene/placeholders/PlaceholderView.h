@@ -2,6 +2,8 @@
 
 #include "views/scene/elements/ElementView.h"
 
+class BaseHighlightableObject;
+
 namespace Zemra::Zarar::Views {
 
 /// The view of a slot. It hangs the held element under the slot's anchor, and keeps the hologram that shows where
@@ -31,6 +33,8 @@ protected:
 
 private:
     void ApplyCurrentElement();
+    /// The held element flashes as long as it or an element above it is emphasized.
+    void FlashWithEmphasizedAncestor(ViewModels::Element& element, BaseHighlightableObject& highlight);
     void UpdateHologramObject();
     void ApplyHaloOffset(Kelvo::Vector3 offset);
     Ptr<Kelvo::Collider> FindAcceptedTemplateCollider() const;
