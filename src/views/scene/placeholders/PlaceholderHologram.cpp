@@ -92,8 +92,8 @@ Ref<Kelvo::Mesh> CombineAtOrigin(GameObject& object, const std::vector<Ptr<Sourc
     transform.SetEulerAngles(Vector3::Zero);
     const Vector3 worldScale = transform.GetLossyScale();
     const auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-    transform.SetLocalScale({divide(scale.x, worldScale.x), divide(scale.y, worldScale.y),
-                             divide(scale.z, worldScale.z)});
+    transform.SetLocalScale(
+        {divide(scale.x, worldScale.x), divide(scale.y, worldScale.y), divide(scale.z, worldScale.z)});
     std::vector<Kelvo::CombineInstance> parts;
     for (const Ptr<Source>& source : sources) {
         const Ptr<Kelvo::Mesh> mesh = source->GetSharedMesh();
