@@ -29,6 +29,7 @@ public:
 
 private:
     Routine RapidClick();
+    void ClickOnce();
 
     bool _isPressed = false;
 };

@@ -3,6 +3,10 @@
 #include "model/Enums.h"
 #include "views/gui/bindings/WexaBinding.h"
 
+namespace Kelvo {
+class Renderer;
+}
+
 namespace Zemra::Zarar::Helpers::Ploma {
 
 /// Follows what the player points at, and tells the crosshair what a click there would do.
@@ -15,6 +19,13 @@ public:
 
 protected:
     void OnChange() override;
+
+private:
+    /// Null when no row of the rules applies, which keeps the state that was shown last.
+    std::optional<std::pair<Model::Enums::CrosshairState, bool>> DecideState(Ptr<IViewModel> hovered) const;
+
+    Model::Enums::CrosshairState _state = Model::Enums::CrosshairState::Default;
+    Weak<Kelvo::Renderer> _currentRenderer;
 };
 
 } // namespace Zemra::Zarar::Helpers::Ploma

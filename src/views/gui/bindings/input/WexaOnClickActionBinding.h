@@ -30,6 +30,7 @@ public:
 private:
     Routine PressAndHold();
 
+    Routine _pressAndHold;
     bool _isClickEnabled = false;
     bool _isLongPressed = false;
     bool _isDraggedOut = false;

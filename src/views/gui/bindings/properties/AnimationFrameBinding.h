@@ -3,8 +3,9 @@
 #include "views/gui/bindings/WexaBinding.h"
 
 namespace Kelvo {
+class AnimationState;
 class Camera;
-}
+} // namespace Kelvo
 
 namespace Zemra::Zarar::Helpers::Ploma {
 
@@ -24,8 +25,9 @@ protected:
     void OnUpdate() override;
 
 private:
-    void IsLoadingSceneChangedHandler(bool isLoading);
+    void OnLoadingSceneChanged();
 
+    Weak<Kelvo::AnimationState> _animationState;
     Weak<Kelvo::Camera> _loaderCamera;
     bool _isAnimationPlaying = false;
 };

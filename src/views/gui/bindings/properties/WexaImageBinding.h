@@ -31,6 +31,9 @@ public:
 
 private:
     bool _makePixelPerfect = false;
+    /// The atlas of a sprite that an empty name removed, for the sprite that the next name brings.
+    Weak<Kelvo::UIAtlas> _previousAtlas;
+    mutable Weak<Kelvo::UISprite> _uiSpriteReceiver;
 };
 
 /// Gives the sprite of its object the atlas on the scene object of the bound name.
@@ -39,6 +42,9 @@ class WexaAtlasBinding : public WexaImageBinding {
 
 public:
     void ApplyNewValue(const std::string& newValue) override;
+
+private:
+    Weak<Kelvo::UIAtlas> _uiAtlas;
 };
 
 /// Downloads the picture that the context's "TextureSource" names, and puts it on the renderer of its object.

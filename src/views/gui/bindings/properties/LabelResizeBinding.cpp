@@ -1,0 +1,72 @@
+#include "views/gui/bindings/properties/LabelResizeBinding.h"
+
+#include "platform/math/Mathf.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "views/common/WexaEnumExtensions.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+
+void LabelResizeBinding::Describe(TypeBuilder<LabelResizeBinding>& type) {
+    type.Field("Label", &LabelResizeBinding::Label)
+        .Field("MaxWidth", &LabelResizeBinding::MaxWidth)
+        .Field("Offset", &LabelResizeBinding::Offset)
+        .Field("Sprite", &LabelResizeBinding::Sprite);
+}
+
+void LabelResizeBinding::OnStart() {
+    if (!Label) {
+        throw Exception("You need to provide a UILabel for LabelResizeBinding on GameObject: '{0}'", GetName());
+    }
+    WexaBinding::OnStart();
+}
+
+void LabelResizeBinding::Bind() {
+    if (const Ptr<Kelvo::UILabel> label = Label) {
+        label->TextChanged += {this, &LabelResizeBinding::OnChange};
+    }
+}
+
+void LabelResizeBinding::Unbind() {
+    if (const Ptr<Kelvo::UILabel> label = Label) {
+        label->TextChanged -= {this, &LabelResizeBinding::OnChange};
+    }
+}
+
+void LabelResizeBinding::OnChange() {
+    if (Sprite) {
+        UpdateSize();
+    }
+}
+
+void LabelResizeBinding::UpdateSize() {
+    const Ptr<Kelvo::UILabel> label = Label;
+    const Ptr<Kelvo::UISprite> sprite = Sprite;
+    if (!label || !sprite) {
+        return;
+    }
+    label->ProcessText();
+    const float scaleX = label->GetTransform().GetLocalScale().x;
+    const int limit = Kelvo::Mathf::RoundToInt(static_cast<float>(MaxWidth) / scaleX);
+    if (label->GetWidth() > limit) {
+        label->SetOverflow(Kelvo::TextOverflow::ResizeHeight);
+        label->SetWidth(limit);
+        label->ProcessText();
+    }
+    const Kelvo::Vector2 size = label->GetPrintedSize() * scaleX;
+    const float width = std::min(size.x, scaleX * static_cast<float>(label->GetWidth())) + Offset.x;
+    sprite->SetDimensions(Kelvo::Mathf::RoundToInt(width), Kelvo::Mathf::RoundToInt(size.y + Offset.y));
+    sprite->SetPivot(label->GetPivot());
+    const Kelvo::Vector2 direction = Extensions::WexaEnumExtensions::ToVector2(label->GetPivot());
+    sprite->GetTransform().SetLocalPosition({direction.x * Offset.x * 0.5f, direction.y * Offset.y * 0.5f, 0});
+    if (OnUpdateSize) {
+        OnUpdateSize();
+    }
+}
+
+void LabelResizeBinding::OnDestroy() {
+    Unbind();
+    OnUpdateSize = {};
+}
+
+} // namespace Zemra::Zarar::Helpers::Ploma
