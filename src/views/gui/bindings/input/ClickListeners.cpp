@@ -63,8 +63,7 @@ void GUIButtonClickListener::OnPress(bool isOver) {
     if (!isOver) {
         _isPressed = false;
     }
-    if (!IsPlaying() || IsRecordingPlayHistory() || !ViewModel ||
-        GetClickMode() != Model::GUI::ButtonClickMode::Hold) {
+    if (!IsPlaying() || IsRecordingPlayHistory() || !ViewModel || GetClickMode() != Model::GUI::ButtonClickMode::Hold) {
         return;
     }
     _isPressed = isOver;

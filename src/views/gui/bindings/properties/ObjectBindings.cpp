@@ -51,8 +51,7 @@ void WexaTintColorBinding::SetMaterialColor(Kelvo::GameObject& value, std::strin
     if (const Ptr<Kelvo::Renderer> renderer = value.GetComponent<Kelvo::Renderer>()) {
         Extensions::KelvoExtensions::SetPropertyBlock(*renderer, Kelvo::ShaderProperty(propertyName), color);
     }
-    for (const Ptr<Kelvo::OutlineHighlighter>& outline :
-         value.GetComponentsInParent<Kelvo::OutlineHighlighter>(true)) {
+    for (const Ptr<Kelvo::OutlineHighlighter>& outline : value.GetComponentsInParent<Kelvo::OutlineHighlighter>(true)) {
         outline->ReinitMaterials();
     }
 }

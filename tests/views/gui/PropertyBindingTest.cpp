@@ -1,0 +1,106 @@
+#include "platform/physics/Collider.h"
+#include "platform/widgets/graphics/UIAtlas.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "support/WidgetTest.h"
+#include "views/gui/bindings/properties/LabelResizeBinding.h"
+#include "views/gui/bindings/properties/ObjectBindings.h"
+#include "views/gui/bindings/properties/WexaColliderBinding.h"
+#include "views/gui/bindings/properties/WexaImageBinding.h"
+#include "views/scene/components/ColliderEnabler.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+using Kelvo::Pivot;
+using Kelvo::UILabel;
+using Kelvo::UISprite;
+using Testing::IsNear;
+
+using PropertyBindingTest = Testing::WidgetTest;
+
+TEST_F(PropertyBindingTest, ABackgroundFitsItsLabelUpToTheMostWidth) {
+    auto& label = Add<UILabel>(*Root, {}, 500, 30);
+    label.SetPivot(Pivot::TopLeft);
+    label.SetFontSize(20);
+    label.SetOverflow(Kelvo::TextOverflow::ResizeFreely);
+    label.SetText("A sentence that is rather longer than three hundred pixels of text");
+    auto& sprite = Add<UISprite>(label.GetGameObject(), {}, 10, 10);
+    auto& binding = label.GetGameObject().AddComponent<LabelResizeBinding>();
+    binding.Label = &label;
+    binding.Sprite = &sprite;
+    binding.MaxWidth = 300;
+    binding.Offset = {20, 10};
+    int resizes = 0;
+    binding.OnUpdateSize = {Testing::Owner(), [&] { ++resizes; }};
+    RunFrames();
+    EXPECT_EQ(label.GetWidth(), 300);
+    EXPECT_EQ(label.GetOverflow(), Kelvo::TextOverflow::ResizeHeight);
+    EXPECT_GT(label.GetLineCount(), 1);
+    EXPECT_EQ(sprite.GetWidth(), static_cast<int>(std::min(label.GetPrintedSize().x, 300.f) + 20 + 0.5f));
+    EXPECT_EQ(sprite.GetHeight(), static_cast<int>(label.GetPrintedSize().y + 10 + 0.5f));
+    EXPECT_EQ(sprite.GetPivot(), Pivot::TopLeft);
+    EXPECT_THAT(sprite.GetTransform().GetLocalPosition(), IsNear({-10, 5, 0}));
+    const int before = resizes;
+    label.SetText("Short");
+    EXPECT_EQ(resizes, before + 1);
+    EXPECT_LT(sprite.GetWidth(), 300);
+
+    auto& broken = Root->AddComponent<LabelResizeBinding>();
+    RunFrames();
+    EXPECT_THAT(TakeErrors(), ::testing::Contains(::testing::HasSubstr(
+                                  "You need to provide a UILabel for LabelResizeBinding on GameObject: 'UIRoot'")));
+    broken.Destroy();
+}
+
+TEST_F(PropertyBindingTest, AnEmptySpriteNameRemovesTheSpriteAndTheNextBringsItBackWithItsAtlas) {
+    auto& object = Kelvo::WidgetTools::AddChild<UISprite>(*Root, "Image").GetGameObject();
+    auto& atlasObject = Kelvo::GameObject::Create("Atlas", Root->GetTransform());
+    auto& atlas = atlasObject.AddComponent<Kelvo::UIAtlas>();
+    object.GetComponent<UISprite>()->SetAtlas(&atlas);
+    auto& binding = object.AddComponent<WexaImageBinding>();
+    binding.ApplyNewValue("Beaker");
+    EXPECT_EQ(object.GetComponent<UISprite>()->GetSpriteName(), "Beaker");
+    binding.ApplyNewValue("");
+    RunFrames();
+    EXPECT_FALSE(object.GetComponent<UISprite>());
+    binding.ApplyNewValue("Flask");
+    ASSERT_TRUE(object.GetComponent<UISprite>());
+    EXPECT_EQ(object.GetComponent<UISprite>()->GetSpriteName(), "Flask");
+    EXPECT_EQ(object.GetComponent<UISprite>()->GetAtlas(), &atlas);
+
+    auto& atlasBinding = object.AddComponent<WexaAtlasBinding>();
+    atlasBinding.ApplyNewValue("");
+    EXPECT_FALSE(object.GetComponent<UISprite>()->GetAtlas());
+    atlasBinding.ApplyNewValue("Atlas");
+    EXPECT_EQ(object.GetComponent<UISprite>()->GetAtlas(), &atlas);
+    EXPECT_THAT(Testing::FailureOf([&] { atlasBinding.ApplyNewValue("Image"); }),
+                ::testing::HasSubstr("Atlas 'Image' is not found"));
+}
+
+TEST_F(PropertyBindingTest, ANumberMovesTheObjectAlongXFromWhereItStarted) {
+    auto& object = Kelvo::GameObject::Create("Needle", Root->GetTransform());
+    object.GetTransform().SetLocalPosition({1, 2, 3});
+    auto& binding = object.AddComponent<WexaValueToPositionBinding>();
+    RunFrames();
+    for (const auto& [text, x] : {std::pair("2.5", 3.5f), std::pair("not a number", 3.5f), std::pair("-1", 0.f)}) {
+        binding.ApplyNewValue(text);
+        EXPECT_THAT(object.GetTransform().GetLocalPosition(), IsNear({x, 2, 3})) << text;
+    }
+}
+
+TEST_F(PropertyBindingTest, AColliderSwitchReachesTheWholeTree) {
+    auto& panel = Kelvo::GameObject::Create("Panel", Root->GetTransform());
+    auto& button = Kelvo::GameObject::Create("Button", panel.GetTransform());
+    button.AddComponent<Kelvo::BoxCollider>();
+    auto& binding = panel.AddComponent<WexaColliderBinding>();
+    binding.ApplyNewValue(false);
+    EXPECT_FALSE(button.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled());
+    EXPECT_FALSE(binding.IsVisible());
+    binding.ApplyNewValue(true);
+    EXPECT_TRUE(button.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled());
+    EXPECT_TRUE(binding.IsVisible());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
