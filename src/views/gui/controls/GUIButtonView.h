@@ -26,6 +26,7 @@ private:
     Kelvo::UIButton& AddButton(Ptr<Kelvo::GameObject> tweenTarget);
     void SetupTabNavigationControl();
     void SetupClickableBinding();
+    void SetupColors();
     void SetupDragScroll();
     void UpdateUiButtonColor();
     void OnStateChangeListener(Kelvo::ButtonState state);
