@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(GUIViewBaseTest, TheObjectIsMadeUnderTheAnchorAndFollowsPositionAndRotation) {
-    StartGUI(R"(<GUIImage Id="Picture" Position="10,20" Size="100,50" Rotation="90"/>)");
+    StartGUI(R"(<GUIPanel><GUIImage Id="Picture" Position="10,20" Size="100,50" Rotation="90"/></GUIPanel>)");
     GameObject& object = ObjectOf("Picture");
     EXPECT_EQ(object.GetName(), "Picture");
     EXPECT_EQ(object.GetTransform().GetParent(), &SceneRoots::Current().GuiAnchor->GetTransform());
@@ -69,7 +69,7 @@ TEST_F(GUIViewBaseTest, TheObjectIsMadeUnderTheAnchorAndFollowsPositionAndRotati
 }
 
 TEST_F(GUIViewBaseTest, LoadRunsOnceAndTheWidgetHooksFollowEachShow) {
-    StartGUI(R"(<GUIImage Id="Picture" Size="100,50" Align="TopLeft"/>)");
+    StartGUI(R"(<GUIPanel><GUIImage Id="Picture" Size="100,50" Align="TopLeft"/></GUIPanel>)");
     auto& view = ViewOf<HookProbeView>("Picture");
     const std::vector<std::string> firstShow{"load", "show", "depth", "size", "align TopLeft", "color"};
     EXPECT_EQ(view.Calls, firstShow);
@@ -99,7 +99,7 @@ TEST_F(GUIViewBaseTest, LoadRunsOnceAndTheWidgetHooksFollowEachShow) {
 }
 
 TEST_F(GUIViewBaseTest, ShowingTwiceOrHidingTwiceIsRefused) {
-    StartGUI(R"(<GUIImage Id="Picture"/>)");
+    StartGUI(R"(<GUIPanel><GUIImage Id="Picture"/></GUIPanel>)");
     auto& view = ViewOf<HookProbeView>("Picture");
     EXPECT_THAT(FailureOf([&] { view.Show(); }),
                 HasSubstr("Trying to Show HookProbeView: 'Picture' which has already been shown, you can only show a "
@@ -108,6 +108,7 @@ TEST_F(GUIViewBaseTest, ShowingTwiceOrHidingTwiceIsRefused) {
     view.Hide();
     EXPECT_THAT(FailureOf([&] { view.Hide(); }), HasSubstr("Trying to hide GUI: 'Picture' which was not shown"));
     EXPECT_FALSE(view.IsShown());
+    view.Show();
 }
 
 TEST_F(GUIViewBaseTest, BecomingVisibleResetsButtonsEnablesScrollViewsAndTweens) {

@@ -17,7 +17,6 @@
 #include "views/common/SceneRoots.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaUtils.h"
-#include "views/gui/document/MarkdownBinding.h"
 #include "views/scene/components/ViewableHolder.h"
 
 namespace Zemra::Zarar::Views::GUI {
@@ -231,20 +230,7 @@ void GUIViewBase::UpdateVisibility() {
     for (const Ptr<Kelvo::UIScrollView>& scrollView : object->GetComponentsInChildren<Kelvo::UIScrollView>()) {
         scrollView->SetEnabled(isVisible);
     }
-    ApplyVisibilityToMarkdownBinding(isVisible);
     ApplyVisibilityToTweens(object->GetTransform(), isVisible);
-}
-
-void GUIViewBase::ApplyVisibilityToMarkdownBinding(bool isVisible) const {
-    const Ptr<Helpers::Ploma::MarkdownBinding> binding =
-        GetGameObject()->GetComponent<Helpers::Ploma::MarkdownBinding>();
-    if (!binding) {
-        return;
-    }
-    binding->SetIsVisible(isVisible);
-    if (isVisible) {
-        binding->CheckResetScroll();
-    }
 }
 
 void GUIViewBase::SetGameObjectVisible(bool isVisible) {
