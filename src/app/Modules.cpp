@@ -25,6 +25,7 @@
 #include "viewmodels/scene/containers/ContainerTypes.h"
 #include "viewmodels/scene/elements/ElementTypes.h"
 #include "viewmodels/scene/scenes/SceneTypes.h"
+#include "views/gui/GUIViewTypes.h"
 #include "views/gui/bindings/BindingTypes.h"
 
 namespace Zemra::Zarar::Modules {
@@ -56,6 +57,7 @@ void RegisterTypes() {
     Core::RegisterEngineTypes();
     Core::PlayHistory::RegisterPlayHistoryTypes();
     Helpers::Ploma::RegisterWidgetBindingTypes();
+    Views::GUI::RegisterGUIViewTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
@@ -74,7 +76,9 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     Core::PlayHistory::RegisterPlayHistoryMappings(registry);
 }
 
-void RegisterPresentationMappings([[maybe_unused]] Core::IoCContainer& registry) {}
+void RegisterPresentationMappings(Core::IoCContainer& registry) {
+    Views::GUI::RegisterGUIViewMappings(registry);
+}
 
 } // namespace Zemra::Zarar::Modules
 

@@ -13,8 +13,8 @@ namespace Zemra::Zarar::Views::GUI {
 
 using Kelvo::GameObject;
 using Kelvo::Vector3;
-using ::testing::HasSubstr;
 using Testing::FailureOf;
+using ::testing::HasSubstr;
 using Testing::IsNear;
 
 /// A real engine whose GUI has its real views, on the overlay of a headless screen of 1280 by 720.

@@ -16,8 +16,8 @@
 
 namespace Zemra::Zarar::Views::GUI {
 
-using ViewModels::GUI::GUIButton;
 using Helpers::Extensions::JvdModelExtensions::ToKelvoColor;
+using ViewModels::GUI::GUIButton;
 
 GUIButton& GUIButtonView::GetViewModel() const {
     return CastOrThrow<GUIButton>(GetViewable());
@@ -108,8 +108,8 @@ void GUIButtonView::SetupColors() {
         widget->SetDefaultColor(ToKelvoColor(button.GetNormal()));
         widget->DisabledColor = ToKelvoColor(button.GetDisabled());
         widget->HoverColor = ToKelvoColor(button.GetHover());
-        widget->PressedColor = ToKelvoColor(button.GetPressed() == button.GetNormal() ? button.GetHover()
-                                                                                      : button.GetPressed());
+        widget->PressedColor =
+            ToKelvoColor(button.GetPressed() == button.GetNormal() ? button.GetHover() : button.GetPressed());
         widget->UpdateColor(true);
     }
 }

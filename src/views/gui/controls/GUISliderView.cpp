@@ -83,7 +83,7 @@ void GUISliderView::ResizeSliderCollider() {
     const float z = _sliderCollider->GetCenter().z;
     _sliderCollider->SetSize(size);
     _sliderCollider->SetCenter(IsVertical(slider.GetDirection()) ? Kelvo::Vector3{0, -size.y * 0.5f, z}
-                                                                  : Kelvo::Vector3{size.x * 0.5f, 0, z});
+                                                                 : Kelvo::Vector3{size.x * 0.5f, 0, z});
 }
 
 void GUISliderView::UpdateSliderValue() {

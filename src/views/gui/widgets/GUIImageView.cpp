@@ -1,7 +1,7 @@
 #include "views/gui/widgets/GUIImageView.h"
 
-#include "core/bindings/BindingHelper.h"
 #include "core/bindings/Binding.h"
+#include "core/bindings/BindingHelper.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
@@ -193,8 +193,8 @@ void GUIImageView::Load(Picture& picture, const std::string& source) {
             GetEngineRoot().GetMarkupExtensionFactory()->CreateBindingFromPath(GetViewModel().GetDataContext(), path);
         value = binding ? ToText(binding->GetValue()) : std::string();
     }
-    const bool isRemote =
-        Text::ToLower(path).find("url") != std::string::npos || Helpers::Extensions::StringExtensions::IsRemoteImage(value);
+    const bool isRemote = Text::ToLower(path).find("url") != std::string::npos ||
+                          Helpers::Extensions::StringExtensions::IsRemoteImage(value);
     if (isRemote) {
         LoadRemote(picture, isBinding ? std::optional(path) : std::nullopt);
     } else {
@@ -410,8 +410,7 @@ void GUIImageView::UpdateWidgetOffset() {
         image->GetTransform().SetLocalPosition({offset.X, -offset.Y, 0});
     }
     if (const Ptr<Kelvo::GameObject> background = GetBackgroundImageObject()) {
-        background->GetTransform().SetLocalPosition(
-            {offset.X + BackgroundOffset.x, BackgroundOffset.y - offset.Y, 0});
+        background->GetTransform().SetLocalPosition({offset.X + BackgroundOffset.x, BackgroundOffset.y - offset.Y, 0});
     }
 }
 

@@ -6,11 +6,11 @@
 #include "foundation/extensions/SetupExtensions.h"
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
-#include "settings/ISetup.h"
 #include "localization/fonts/FontScaler.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "settings/ISetup.h"
 #include "viewmodels/gui/panels/GUITable.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/gui/text/MarkupHelper.h"
@@ -22,8 +22,8 @@
 
 namespace Zemra::Zarar::Views::GUI {
 
-using ViewModels::GUI::GUILabel;
 using Helpers::Extensions::WexaEnumExtensions::ToWexaEnum;
+using ViewModels::GUI::GUILabel;
 namespace JvdModelExtensions = Helpers::Extensions::JvdModelExtensions;
 
 GUILabel& GUILabelView::GetViewModel() const {
@@ -203,7 +203,8 @@ void GUILabelView::UpdateSize() {
     const auto scaledTextSize = static_cast<float>(label.GetScaledTextSize());
     const float height =
         label.GetSize().Y < scaledTextSize ? scaledTextSize / label.GetFontScale() : label.GetScaledSizeY();
-    _widget->SetDimensions(static_cast<int>(std::lround(label.GetScaledSizeX())), static_cast<int>(std::lround(height)));
+    _widget->SetDimensions(static_cast<int>(std::lround(label.GetScaledSizeX())),
+                           static_cast<int>(std::lround(height)));
 }
 
 void GUILabelView::UpdateColor(Model::Color color) {
