@@ -1,20 +1,11 @@
 #include "views/gui/GUIViewTypes.h"
 
 #include "core/IoCContainer.h"
-#include "viewmodels/gui/controls/GUICheckbox.h"
-#include "viewmodels/gui/controls/GUIScrollBar.h"
-#include "viewmodels/gui/controls/GUISlider.h"
-#include "viewmodels/gui/controls/GUIViewport.h"
-#include "viewmodels/gui/widgets/GUIRelativeImage.h"
-#include "views/gui/controls/GUICheckboxView.h"
-#include "views/gui/controls/GUIScrollBarView.h"
-#include "views/gui/controls/GUISliderView.h"
-#include "views/gui/controls/GUIViewportView.h"
+#include "viewmodels/scene/screens/GUIBase.h"
+#include "views/gui/base/GUIViewBase.h"
 #include "views/gui/helpers/TabNavigationControl.h"
 #include "views/gui/helpers/UIScrollWheelView.h"
 #include "views/gui/helpers/WexaAutoResizeCollider.h"
-#include "views/gui/widgets/GUIRelativeImageView.h"
-#include "views/gui/widgets/UITiledOffsetSprite.h"
 
 namespace Zemra::Zarar::Views::GUI {
 
@@ -28,22 +19,11 @@ void MapView(Core::IoCContainer& registry) {
 } // namespace
 
 void RegisterGUIViewTypes() {
-    RegisterType<Components::TabNavigationControl, Components::UIScrollWheelView, Components::WexaAutoResizeCollider,
-                 Helpers::UITiledOffsetSprite, Helpers::UITextureScroller>();
+    RegisterType<Components::TabNavigationControl, Components::UIScrollWheelView, Components::WexaAutoResizeCollider>();
 }
 
 void RegisterGUIViewMappings(Core::IoCContainer& registry) {
-    using namespace ViewModels::GUI;
-
     MapView<ViewModels::GUIBase, GUIViewBase>(registry);
-    MapView<GUIImage, GUIImageView>(registry);
-    MapView<GUIRelativeImage, GUIRelativeImageView>(registry);
-    MapView<GUILabel, GUILabelView>(registry);
-    MapView<GUIButton, GUIButtonView>(registry);
-    MapView<GUICheckbox, GUICheckboxView>(registry);
-    MapView<GUIViewport, GUIViewportView>(registry);
-    MapView<GUISlider, GUISliderView>(registry);
-    MapView<GUIScrollBar, GUIScrollBarView>(registry);
 }
 
 } // namespace Zemra::Zarar::Views::GUI
