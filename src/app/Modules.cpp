@@ -1,9 +1,15 @@
 #include "app/Modules.h"
 
+#include "app/host/JavaScriptDispatcher.h"
+#include "app/host/ZurozuAppMessageManager.h"
+#include "app/startup/Bootstrapper.h"
+#include "app/startup/TestRunner.h"
+
 #include "content/templates/kinds/TemplateKinds.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/managers/ManagerTypes.h"
+#include "engine/startup/StartupTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "localization/LocalizationTypes.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IoCContainer.h"
+#include "engine/startup/Ministrapper.h"
 
 namespace Zemra::Zarar::Interfaces {
 class ICoroutineManager;
@@ -24,13 +25,12 @@ void RegisterPresentationMappings(Core::IoCContainer& registry);
 namespace Zemra::Zarar::Core {
 
 /// Fills a type registry with everything that the program has.
-class EngineIoCMapper {
+class EngineIoCMapper : public IIoCMapper {
 public:
     explicit EngineIoCMapper(IoCContainer& iocContainer) : _iocContainer(iocContainer) {}
 
-    void RegisterCoroutineManager(Interfaces::ICoroutineManager& coroutineManager);
-    /// Once, after `RegisterCoroutineManager`.
-    void MapInjections();
+    void RegisterCoroutineManager(Interfaces::ICoroutineManager& coroutineManager) override;
+    void MapInjections() override;
 
 private:
     Ref<IoCContainer> _iocContainer;

@@ -13,6 +13,7 @@ class Shader;
 namespace Zemra::Zarar::Components {
 
 class DeveloperShortcuts;
+enum class CheatCode;
 
 /// Measures the frame rate and reports it, keeps the platform's frame-rate target and anti-aliasing, and serves the
 /// developer shortcuts. It does nothing in a frame until it has an engine, or while `ShortcutsEnabled` is off.
@@ -63,7 +64,14 @@ protected:
     void OnOverlay() override;
     void OnDestroy() override;
 
+    /// Played when a shortcut switches the accessibility mode on or off; set in the scene.
+    Weak<Kelvo::AudioSource> ToggleOnSound;
+    Weak<Kelvo::AudioSource> ToggleOffSound;
+
 private:
+    void Dispatch(CheatCode code);
+    void StepGameSpeed();
+    void SetStatus(std::string status);
     void MeasureFrame();
     void PublishMeasurement();
 

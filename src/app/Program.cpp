@@ -1,0 +1,97 @@
+#include "app/Program.h"
+
+#include "app/Modules.h"
+#include "app/startup/StartScenes.h"
+#include "engine/startup/Ministrapper.h"
+#include "foundation/threading/BackgroundTask.h"
+#include "net/errors/FatalError.h"
+#include "net/http/WebRequest.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "platform/window/Window.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace Zemra::Zarar::Program {
+namespace {
+
+namespace Application = Kelvo::Application;
+
+/// A headless frame lasts this long in scaled time, however fast the machine runs it.
+constexpr double HeadlessFrameSeconds = 0.02;
+
+/// The title and text of the fatal-error screen, once it shows.
+std::optional<std::string> GetFatalError() {
+    const auto screen = Components::FatalError::GetDefault();
+    if (!screen) {
+        return std::nullopt;
+    }
+    return screen->ErrorTitle + "\n" + screen->ErrorDesc;
+}
+
+void PrepareProcess(const ProgramOptions& options) {
+    Application::SetHeadless(options.IsHeadless);
+    if (!options.DataDirectory.empty()) {
+        std::filesystem::create_directories(options.DataDirectory);
+        Application::SetPersistentDataPath(std::filesystem::absolute(options.DataDirectory).string());
+    }
+    Modules::RegisterTypes();
+    Ministrapper::SetMapperFactory(
+        [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+    ApplyOptionsToSettings(options);
+    RegisterStartScenes(options);
+}
+
+int RunHeadless() {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    while (!Application::IsQuitRequested()) {
+        // Transfers run on their own threads; a short wait keeps the clock from racing past them.
+        Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
+        Kelvo::Loop::RunFrame(HeadlessFrameSeconds);
+        if (const auto error = GetFatalError()) {
+            std::cerr << *error << "\n";
+            return 1;
+        }
+    }
+    return Application::GetExitCode();
+}
+
+int RunInWindow() {
+    const auto window = Make<Kelvo::Window>();
+    window->Init({.Title = "Quintor"});
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    bool isErrorReported = false;
+    while (!Application::IsQuitRequested()) {
+        window->RunFrame();
+        if (const auto error = GetFatalError(); error && !std::exchange(isErrorReported, true)) {
+            std::cerr << *error << "\n";
+        }
+    }
+    return isErrorReported && Application::GetExitCode() == 0 ? 1 : Application::GetExitCode();
+}
+
+} // namespace
+
+int Run(const ProgramOptions& options) {
+    if (options.SimulationFolder.empty()) {
+        std::cerr << "The launcher is not part of this build: give the folder of a simulation's Settings.xml.\n";
+        return 2;
+    }
+    int exitCode = 1;
+    try {
+        PrepareProcess(options);
+        exitCode = options.IsHeadless ? RunHeadless() : RunInWindow();
+    } catch (const std::exception& failure) {
+        std::cerr << failure.what() << "\n";
+        exitCode = 1;
+    }
+    Application::NotifyQuit();
+    Kelvo::SceneManager::DestroyAll();
+    FreeUnreferencedObjects();
+    Components::Threading::BackgroundTask::ShutdownWorkers();
+    return exitCode;
+}
+
+} // namespace Zemra::Zarar::Program

@@ -1,0 +1,598 @@
+#include "app/startup/Bootstrapper.h"
+
+#include "app/host/JavaScriptDispatcher.h"
+#include "app/startup/IAutomatedTestRunner.h"
+#include "content/scenes/SimpleLoadingScreen.h"
+#include "core/IoCContainer.h"
+#include "core/properties/DependencyPropertyRegistry.h"
+#include "engine/analytics/IAnalyticsEventManager.h"
+#include "engine/document/EngineDocument.h"
+#include "engine/services/IPerformanceController.h"
+#include "engine/services/ServiceFactories.h"
+#include "engine/startup/BootstrapData.h"
+#include "engine/startup/GameEngineReloader.h"
+#include "engine/startup/Ministrapper.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
+#include "foundation/host/External.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/measurement/LogTime.h"
+#include "foundation/measurement/MeasurementExtensions.h"
+#include "foundation/scheduling/EnumeratorExtensions.h"
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "foundation/scheduling/KelvoTimeProvider.h"
+#include "foundation/scheduling/TaskHelper.h"
+#include "kit/text/Number.h"
+#include "localization/LocalizationHelper.h"
+#include "localization/loading/EmptyLocalizationLoadingStrategy.h"
+#include "localization/loading/LocalizationLoadingHelper.h"
+#include "migration/ActionPathHasher.h"
+#include "migration/XmlMigrationManager.h"
+#include "model/EngineModel.h"
+#include "net/http/HttpHeaders.h"
+#include "net/queue/ILoadController.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
+#include "platform/widgets/events/UICamera.h"
+#include "playhistory/PlayHistoryLoader.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
+#include "settings/apis/Interfaces.h"
+#include "settings/server/IServer.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/screens/GUIBase.h"
+#include "views/common/FontInfoManager.h"
+#include "views/common/JvdModelExtensions.h"
+#include "views/common/SceneRoots.h"
+
+namespace Zemra::Zarar {
+namespace {
+
+using namespace Helpers::Logging;
+using Components::FatalError;
+using Helpers::Extensions::TaskExtensions::EnsureSucceeded;
+using Kelvo::GameObject;
+using ViewModels::Engine;
+namespace Measurements = Utils::Counters::MeasurementExtensions;
+
+constexpr const char* SupportAddress = "support@quintor.example";
+
+struct BootstrapperState {
+    Weak<Bootstrapper> Default;
+};
+
+std::string MessageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Kit::Exception& exception) {
+        return exception.GetMessage();
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "Unknown failure";
+    }
+}
+
+Engine::FileMetaData ReadMetaData(const ILoadRequest& request) {
+    Engine::FileMetaData metaData;
+    const Ptr<const Kelvo::HttpHeaders> headers = request.GetResponseHeaders();
+    if (!headers || !headers->Contains("DATE") || !headers->Contains("CONTENT-LENGTH") || !headers->Contains("ETAG")) {
+        return metaData;
+    }
+    metaData.Date = headers->Get("DATE");
+    const std::string length = headers->Get("CONTENT-LENGTH");
+    metaData.Size = length.empty() ? 0 : Number::ParseInt64(length);
+    metaData.Etag = headers->Get("ETAG");
+    return metaData;
+}
+
+void SetTranslationsDisabled(bool isDisabled) {
+    if (const auto helper = Helpers::LocalizationHelper::GetDefault()) {
+        helper->IsDisabled = isDisabled;
+        if (helper->PlatformPhraseHelper) {
+            helper->PlatformPhraseHelper->IsDisabled = isDisabled;
+        }
+    }
+}
+
+void ReportMigrationFailure(const std::exception_ptr& failure) {
+    if (Kelvo::Application::IsWebBuild() && !Kelvo::Application::IsEditor()) {
+        DebugHelper::LogError(
+            LogCategory::Platform,
+            std::string("Due to a scheduled system upgrade, your saved game is unfortunately no longer available.\n"
+                        "Please refresh your browser and start the simulation from beginning.\n"
+                        "If you have any questions please contact ") +
+                SupportAddress + ".",
+            failure);
+        return;
+    }
+    FatalError::Raise("Simulation XML file migration is failed", MessageOf(failure));
+}
+
+} // namespace
+
+void Bootstrapper::Describe(TypeBuilder<Bootstrapper>& type) {
+    type.Implements<Interfaces::IEngineHost>()
+        .Field("InterSceneAudio", &Bootstrapper::InterSceneAudio)
+        .Field("OverrideSettings", &Bootstrapper::OverrideSettings)
+        .Field("SettingsPrefix", &Bootstrapper::SettingsPrefix)
+        .Field("IsAutomated", &Bootstrapper::IsAutomated)
+        .Field("IsLegacyPhMode", &Bootstrapper::IsLegacyPhMode)
+        .Field("IsMergeExternalXmlMode", &Bootstrapper::MergeExternalXmlMode)
+        .Field("EngineXmlName", &Bootstrapper::EngineXmlName);
+}
+
+Ptr<Bootstrapper> Bootstrapper::GetDefault() {
+    return Global<BootstrapperState>().Default;
+}
+
+Ptr<GameObject> Bootstrapper::GetAssetRootObject() {
+    return SceneRoots::Current().AssetRoot;
+}
+
+Ptr<GameObject> Bootstrapper::GetBindingHost() {
+    return SceneRoots::Current().BindingHost;
+}
+
+Ptr<GameObject> Bootstrapper::GetGUIRootObject() {
+    return SceneRoots::Current().GUIRoot;
+}
+
+Ptr<GameObject> Bootstrapper::GetGUICamera() {
+    return SceneRoots::Current().GUICamera;
+}
+
+Ptr<Kelvo::Camera> Bootstrapper::GetMainGUICamera() {
+    return SceneRoots::Current().MainGUICamera;
+}
+
+Ptr<GameObject> Bootstrapper::GetGuiAnchorObject() {
+    return SceneRoots::Current().GuiAnchor;
+}
+
+Ptr<Kelvo::Transform> Bootstrapper::GetPopupRootTransform() {
+    return SceneRoots::Current().PopupRootTransform;
+}
+
+Ptr<Interfaces::IPerformanceController> Bootstrapper::GetPerformanceController() const {
+    return SceneRoots::Current().PerformanceController;
+}
+
+void Bootstrapper::OnCreate() {
+    if (!Ministrapper::GetDefault() && Kelvo::FindObjectsOfType<Ministrapper>(true).empty()) {
+        GetGameObject().AddComponent<Ministrapper>();
+    }
+    if (const auto registry = Ministrapper::GetIoCContainer()) {
+        if (const auto accessibility = registry->GetInstance<Interfaces::IAccessibilitySwitch>()) {
+            accessibility->SetWebGLKeyboard(false);
+        }
+    }
+    IsAutomatedTestFinished = false;
+    if (const auto handOver = Components::BootstrapData::Find()) {
+        EngineXmlName = handOver->EngineXmlName;
+        _isLoadAutosave = handOver->IsResume;
+    }
+    StartRoutine(Helpers::Extensions::EnumeratorExtensions::BreakOnException(
+        Initialize(), [self = Weak<Bootstrapper>(this)](std::exception_ptr failure) {
+            if (self) {
+                self->InitializeFailed(failure);
+            }
+        }));
+}
+
+Routine Bootstrapper::Initialize() {
+    Utils::LogTime stepLog;
+    stepLog.Start();
+    stepLog.Log("Start Bootstrapper.Initialize()");
+    Global<BootstrapperState>().Default = this;
+    IEngineHost::SetDefault(this);
+    FatalError::SetSimulationHost(this);
+    DisableSwipingDuringLoadingFlaskInGearVR();
+
+    while (!Ministrapper::IsInitialized()) {
+        co_yield NextFrame;
+    }
+    stepLog.Log("Ministrapper initialization done");
+
+    const Ref<Settings::Setup> setup = Settings::Setup::Default();
+    setup->SetOverrideSource({this, [this] { return OverrideSettings; }});
+    StartRoutine(setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
+    while (!setup->IsLoaded()) {
+        // The settings loader has shown why it cannot go on.
+        if (FatalError::HasDefault()) {
+            co_return;
+        }
+        co_yield NextFrame;
+    }
+    if (_isLoadAutosave) {
+        setup->GetModel().EngineXML = "autosave.xml";
+        setup->GetModel().IsResume = true;
+    }
+
+    if (setup->IsBuilderMode()) {
+        stepLog.Log("Start Bootstrapper.Initialize()");
+        stepLog.Stop();
+        const Kit::Task<> loading =
+            Builder::Core::EngineLoading::EngineLoaderCreator::CreateDefaultBuilderEngineLoader(*setup, *this)
+                ->LoadEngine();
+        while (!loading.IsCompleted()) {
+            co_yield NextFrame;
+        }
+        EnsureSucceeded(loading, "Failed loading engine.");
+        co_return;
+    }
+
+    Measurements.MemoryTracker = Utils::Counters::Memory::MemoryTracker::GetDefault(*this);
+    Measurements.PerformanceTracker = Utils::Counters::Performance::PerformanceTracker::Default();
+    Measurements.Progress50MemoryMeasurement = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(
+        Measurements.MemoryTracker, "Simulation 50% Progress");
+    Measurements.Progress25MemoryMeasurement = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(
+        Measurements.MemoryTracker, "Simulation 25% Progress");
+    Measurements.LoadMemoryMeasurement =
+        Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(Measurements.MemoryTracker, "Simulation Load");
+    Measurements.LoadTimingMeasurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Simulation Load");
+    const auto initializationMemory = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(
+        Measurements.MemoryTracker, "Bootstrapper Initialization");
+    const auto initializationTiming = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Bootstrapper Initialization");
+
+    GetGameObject().KeepAcrossSceneLoads();
+    stepLog.Log("Load the game settings");
+    RegisterLogCallback();
+    stepLog.Log("Turn on debugging log in WebPlayer");
+    PrepareMainScene();
+    stepLog.Log("Prepare main scene");
+
+    const Ref<Interfaces::ILoadController> loadController = Ministrapper::GetLoadController();
+    const Ref<ILoadRequest> request =
+        loadController->Add(Helpers::WWWLoaderHelper::Default().GeneratePath(setup->GetEngineXML()), true, false);
+    while (!request->IsCompleted()) {
+        DetectInitializeFailure(*request);
+        co_yield NextFrame;
+    }
+    stepLog.Log("Loads the Engine XML, for the active game");
+
+    Engine::FileMetaData metaData;
+    _engineModel = nullptr;
+    auto measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Save Engine XML meta data");
+    std::string text;
+    if (request->IsXml()) {
+        DebugHelper::Log(LogCategory::Platform, "Save Engine XML meta data");
+        metaData = ReadMetaData(*request);
+        text = request->GetResultAsText();
+    } else {
+        text = request->GetTextResultFromZip();
+    }
+    stepLog.Log("Done loading engine xml");
+    Measurements::StopAndDump(measurement);
+
+    const auto strategy = Core::LocalizationLoading::LocalizationLoadingHelper::DefineLoadingStrategy(*setup);
+
+    measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Migrate XML");
+    const auto migration = Make<Core::XmlMigrationManager>(
+        RequiredXmlVersion,
+        std::vector<Converter::Migrations::MigrationScriptPtr>{std::make_shared<Core::ActionPathHasher>()});
+    try {
+        text = migration->Migrate(text, setup->GetEngineXML());
+    } catch (const std::exception&) {
+        ReportMigrationFailure(std::current_exception());
+        co_return;
+    }
+    stepLog.Log("Verify XML version");
+    Measurements::StopAndDump(measurement);
+
+    SetTranslationsDisabled(true);
+    measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Localization process XML");
+    strategy->ProcessXml(text);
+    strategy->FinishedProcessingEngineXml();
+    Measurements::StopAndDump(measurement);
+    stepLog.Log("Finish loading translatable strings from Engine XML");
+
+    measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Deserialize engine XML");
+    const Ref<Interfaces::ICoroutineManager> routines = Ministrapper::GetCoroutineManager();
+    Core::EngineDocument::DeserializeEngineModelAsync(
+        std::move(text), setup->IsBuilderMode(), [routines](Routine routine) { routines->StartCoroutine(routine); },
+        {this, &Bootstrapper::OnModelDeserialized});
+    while (!_engineModel) {
+        co_yield NextFrame;
+    }
+    Measurements::StopAndDump(measurement);
+    stepLog.Log("DeserializeEngineModelAsync");
+
+    measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "DependencyPropertyRegistry.Initiate");
+    Core::DependencyPropertyRegistry::Initiate();
+    Measurements::StopAndDump(measurement);
+    InitializeFontManager();
+    co_yield NextFrame;
+
+    const Ref<Model::EngineModel> model = std::exchange(_engineModel, nullptr);
+    Helpers::Extensions::JvdModelExtensions::CleanupDuplicateAssets(*model);
+    Ref<Model::IPlayHistoryModel> playHistory;
+    if (Helpers::KelvoHelper::IsKelvoAvailable() && setup->IsPlayHistoryReplayMode()) {
+        const auto loader = Make<Core::PlayHistory::PlayHistoryLoader>(
+            setup->GetEngineXML(), *setup, Helpers::WWWLoaderHelper::Default(), *loadController);
+        const Kit::Task<Ref<Model::IPlayHistoryModel>> loading = loader->LoadXml();
+        while (!loading.IsCompleted()) {
+            co_yield NextFrame;
+        }
+        EnsureSucceeded(loading, "Failed loading the play history.");
+        playHistory = loading.GetResult();
+    }
+
+    measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
+        Measurements.PerformanceTracker, "Construct Engine");
+    const Engine::Collaborators collaborators{.XmlMigrationManager = migration,
+                                              .IoCContainer = Ministrapper::GetIoCContainer(),
+                                              .Setup = setup,
+                                              .LoaderHelper = Helpers::WWWLoaderHelper::Default(),
+                                              .PlayHistoryModel = playHistory,
+                                              .IsLegacyPhMode = IsLegacyPhMode};
+    const Ref<Engine> engine = Make<Engine>(*model, collaborators, metaData, *Make<Core::KelvoTimeProvider>());
+    Engine::SetDefault(*engine);
+    Measurements::StopAndDump(measurement);
+
+    if (!MergeExternalXmlMode) {
+        engine->StartDownloadAssets();
+    }
+    engine->PreInitialize();
+    engine->SetLocalizationLoadingStrategy(strategy);
+    setup->GetServer()->SetEngine(engine);
+    stepLog.Log("new Engine(engineModel, Setup.Default)");
+
+    co_yield NextFrame;
+    if (!MergeExternalXmlMode && !engine->IsAssetsLoadingStarted()) {
+        while (!engine->IsAssetsLoadingStarted()) {
+            // Without a manifest no asset loader comes, and nothing would end this wait.
+            if (const std::exception_ptr failure = engine->GetDownloadFailure()) {
+                std::rethrow_exception(failure);
+            }
+            co_yield NextFrame;
+        }
+        co_yield NextFrame;
+    }
+
+    const Kit::Task<> files = engine->LoadExternalFiles();
+    while (!files.IsCompleted()) {
+        co_yield NextFrame;
+    }
+    EnsureSucceeded(files, "Failed loading external files!");
+    stepLog.Log("Load external files");
+
+    if (engine->GetOriginalXMLName().empty() && !setup->IsBuilderMode()) {
+        engine->SetOriginalXMLName(setup->GetEngineXML());
+    }
+
+    if (setup->IsBuilderMode() || MergeExternalXmlMode) {
+        DebugHelper::LogFormat(LogCategory::Platform, "Skip localization loading, Builder [{0}], Merging [{1}]",
+                               setup->IsBuilderMode(), MergeExternalXmlMode);
+    } else {
+        const Kit::Task<> translations =
+            strategy->LoadLocalizations(*engine, *setup, Kelvo::Application::GetPlatform());
+        while (!translations.IsCompleted()) {
+            co_yield NextFrame;
+        }
+        EnsureSucceeded(translations, "Failed loading localizations.");
+        SetTranslationsDisabled(false);
+        stepLog.Log("Load Localizations");
+    }
+
+    engine->SetLocalizationLoadingStrategy(Make<Core::LocalizationLoading::EmptyLocalizationLoadingStrategy>());
+    engine->Activate();
+    stepLog.Log("Activate Engine");
+    co_yield NextFrame;
+
+    if (const auto performance = GetPerformanceController()) {
+        performance->InitializeFrameRateControl(*engine);
+        performance->AdjustAntiAliasing();
+    }
+    InitializeDispatchers(*engine);
+    engine->StartInitialize();
+    co_yield NextFrame;
+
+    if (const auto analytics = engine->GetAnalyticsManager(); analytics && analytics->GetPlatform()) {
+        analytics->GetPlatform()->SendSystemInfo();
+    }
+    SetRootContext(*engine);
+    setup->GetServer()->GetAnalytics().SendStartPlayer();
+    Measurements::StopAndDump(initializationMemory);
+    Measurements::StopAndDump(initializationTiming);
+    stepLog.Log("StartInitialize");
+    stepLog.Stop();
+    stepLog.PrintLogMessage();
+}
+
+void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {
+    const std::string message = MessageOf(failure);
+    DebugHelper::LogError(LogCategory::Platform, "Bootstrapper.Initialize failed with error [" + message + "]",
+                          failure);
+    if (IsRunningAutomatedTest()) {
+        FinishAutomatedTest(1, message);
+        return;
+    }
+    // Without the screen the learner would wait on the loading screen for ever.
+    FatalError::Raise("The simulation could not be started", message);
+}
+
+void Bootstrapper::DetectInitializeFailure(ILoadRequest& request) const {
+    if (!MergeExternalXmlMode) {
+        return;
+    }
+    if (const std::optional<std::string> error = request.GetError(); error && !error->empty()) {
+        throw PlatformException("Bootstrapper.Initialize failed to load a resource with error [{0}]",
+                                request.MaskSecrets(*error));
+    }
+}
+
+void Bootstrapper::OnFixedUpdate() {
+    BeforeFixedUpdate();
+    if (Engine::HasDefault()) {
+        Ministrapper::SetUpdateCoroutineManager(false);
+        Engine& engine = Engine::GetDefault();
+        engine.FixedTick(Kelvo::Time::GetFixedDeltaTime());
+        const int width = Kelvo::Screen::GetWidth();
+        const int height = Kelvo::Screen::GetHeight();
+        if (width != _screenWidth || height != _screenHeight) {
+            _screenWidth = width;
+            _screenHeight = height;
+            engine.OnScreenSizeUpdate();
+        }
+    }
+    AfterFixedUpdate();
+}
+
+void Bootstrapper::OnUpdate() {
+    if (Engine::HasDefault()) {
+        Engine::GetDefault().FrameTick(Kelvo::Time::GetDeltaTime());
+    }
+}
+
+void Bootstrapper::OnDestroy() {
+    BeforeReturnToMainMenu.Clear();
+    BeforeAppQuit();
+    if (Engine::HasDefault()) {
+        Engine::GetDefault().OnExitCleanUp();
+    }
+    if (_isLogCallbackRegistered) {
+        Kelvo::Debug::LogMessageReceived() -= {this, &Bootstrapper::OnLogMessage};
+        _isLogCallbackRegistered = false;
+    }
+    if (IEngineHost::GetDefault() == this) {
+        IEngineHost::SetDefault(nullptr);
+    }
+}
+
+void Bootstrapper::OnApplicationQuit() {
+    if (Engine::HasDefault()) {
+        if (const auto server = Engine::GetDefault().GetServer()) {
+            server->GetAnalytics().SendEndPlayer();
+        }
+    }
+}
+
+void Bootstrapper::OnApplicationPause(bool isPaused) {
+    if (!isPaused) {
+        Settings::Setup::Default().RefreshHandedness();
+    }
+}
+
+void Bootstrapper::ReturnToMainMenu() {
+    IsReturningToMainMenu = true;
+    BeforeReturnToMainMenu();
+    ReloadEngine({});
+    Helpers::SimpleLoadingScreen::DestroyLoadingScreen();
+}
+
+void Bootstrapper::ReloadEngine(const std::vector<Ptr<GameObject>>& exclusions) {
+    GameEngineReloader::AddToDoNotDestroyList(exclusions);
+    GameObject::Create("Reloader").AddComponent<GameEngineReloader>();
+}
+
+void Bootstrapper::CleanupScene() {
+    for (const Ptr<GameObject> root : Kelvo::SceneManager::GetAllRoots()) {
+        if (root->IsActiveSelf() && root->GetName() != "Engine") {
+            DebugHelper::Log(LogCategory::Platform, "Destroy root object [" + root->GetName() + "]");
+            root->Destroy();
+        }
+    }
+}
+
+void Bootstrapper::FinishAutomatedTest(int exitCode, const std::string& message) {
+    if (!IsAutomated) {
+        return;
+    }
+    IsAutomatedTestFinished = true;
+    if (const auto runner = FindTestRunner()) {
+        runner->StopPlaying(exitCode, message);
+    }
+}
+
+Ptr<Interfaces::IAutomatedTestRunner> Bootstrapper::FindTestRunner() const {
+    const auto index = GameObject::Find("SimulationIndex");
+    return index ? index->GetComponent<Interfaces::IAutomatedTestRunner>() : nullptr;
+}
+
+void Bootstrapper::RegisterLogCallback() {
+    // Each start would otherwise add one more copy of every record for the host.
+    if (_isLogCallbackRegistered) {
+        return;
+    }
+    Kelvo::Debug::LogMessageReceived() += {this, &Bootstrapper::OnLogMessage};
+    _isLogCallbackRegistered = true;
+}
+
+void Bootstrapper::OnLogMessage(const std::string& message, const std::string& stackTrace, Kelvo::LogType type) {
+    Helpers::External::Simulation::Log(message, stackTrace, ToText(type));
+    if (IsAutomated) {
+        if (const auto runner = FindTestRunner()) {
+            runner->LogHandler(message, stackTrace, type);
+        }
+    }
+}
+
+void Bootstrapper::DisableSwipingDuringLoadingFlaskInGearVR() {
+    if (const auto player = GameObject::Find("OVRPlayerController")) {
+        player->KeepAcrossSceneLoads();
+    }
+    if (const auto fatalErrorRoot = GameObject::Find("FatalErrorRoot")) {
+        fatalErrorRoot->KeepAcrossSceneLoads();
+    } else {
+        DebugHelper::LogError(LogCategory::Platform, "",
+                              std::make_exception_ptr(NullReferenceException("FatalErrorRoot is not found")));
+    }
+}
+
+void Bootstrapper::PrepareMainScene() {
+    SceneRoots::Current().Prepare(Settings::Setup::Default().IsOVRMode());
+}
+
+void Bootstrapper::DontDestroyOnLoadSelf() {
+    GetGameObject().KeepAcrossSceneLoads();
+}
+
+void Bootstrapper::InitializeFontManager() {
+    Components::TextRendering::FontInfoManager::Initialize();
+}
+
+void Bootstrapper::InitializeDispatchers(Engine& engine) {
+    Components::JavaScriptDispatcher::CreateOrUpdate(GetGameObject(), engine);
+}
+
+void Bootstrapper::SetRootContext(Engine& engine) {
+    SceneRoots::Current().SetRootContext(engine);
+}
+
+void Bootstrapper::PrepareGUIForBuilder(Engine& engine) {
+    const auto uiRoot = GameObject::Find("UIRoot");
+    if (!uiRoot) {
+        throw PlatformException("Unable to find UIRoot object!");
+    }
+    if (const auto guiRoot = engine.GetGUIRoot()) {
+        if (const auto view = Cast<Kelvo::Component>(guiRoot->GetView())) {
+            view->GetTransform().SetParent(uiRoot->GetTransform());
+        }
+    }
+    if (const auto camera = GetGUICamera()) {
+        camera->SetActive(false);
+    }
+}
+
+void Bootstrapper::InitializeBuilderDispatchers() {
+    if (const auto& create = Builder::Core::EngineLoading::EngineLoaderCreator::GetAuthoringLink().CreateDispatchers) {
+        create(GetGameObject());
+    }
+}
+
+void Bootstrapper::AddEventSystemForBuilder() {
+    GetGameObject().GetOrAddComponent<Kelvo::UICamera>();
+}
+
+} // namespace Zemra::Zarar

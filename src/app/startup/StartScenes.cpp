@@ -1,0 +1,97 @@
+#include "app/startup/StartScenes.h"
+
+#include "app/startup/Bootstrapper.h"
+#include "app/startup/TestRunner.h"
+#include "engine/startup/BootstrapData.h"
+#include "foundation/text/StringExtensions.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
+
+#include <filesystem>
+
+namespace Zemra::Zarar::Program {
+namespace {
+
+using Helpers::Extensions::StringExtensions::IsAbsolutePath;
+using Kelvo::GameObject;
+
+struct StartState {
+    ProgramOptions Options;
+    Ref<Object> Owner = Make<Object>();
+};
+
+StartState& State() {
+    return Global<StartState>();
+}
+
+void BuildSimulationScene(Kelvo::Scene& /*scene*/) {
+    const ProgramOptions& options = State().Options;
+    GameObject::Create("FatalErrorRoot");
+    const bool isAutomated = !options.ReplayFile.empty();
+    if (isAutomated) {
+        GameObject::Create("SimulationIndex").AddComponent<TestRunner>();
+    }
+    // Its settings are the scene's, so they are in place before it comes to life.
+    GameObject& object = GameObject::Create("Bootstrapper");
+    object.SetActive(false);
+    auto& bootstrapper = object.AddComponent<Bootstrapper>();
+    bootstrapper.SettingsPrefix = ToFolderUrl(options.SimulationFolder);
+    bootstrapper.IsAutomated = isAutomated;
+    object.SetActive(true);
+}
+
+/// Leaving a simulation that the command line started ends the program; there is no launcher to go back to.
+void BuildLauncherScene(Kelvo::Scene& /*scene*/) {
+    if (!State().Options.SimulationFolder.empty()) {
+        Kelvo::Application::Quit(Kelvo::Application::GetExitCode());
+    }
+}
+
+std::string Resolve(const std::string& prefix, const std::string& folderUrl) {
+    return IsAbsolutePath(prefix) ? prefix : folderUrl + prefix;
+}
+
+void OnLoadSettings(Settings::SetupModel& model) {
+    const ProgramOptions& options = State().Options;
+    const std::string folderUrl = ToFolderUrl(options.SimulationFolder);
+    model.SimulationUrlPrefix = Resolve(model.SimulationUrlPrefix, folderUrl);
+    model.AssetUrlPrefix = Resolve(model.AssetUrlPrefix, folderUrl);
+    if (!model.InterfaceUrlPrefix.empty()) {
+        model.InterfaceUrlPrefix = Resolve(model.InterfaceUrlPrefix, folderUrl);
+    }
+    model.IsAccessibilityMode |= options.IsAccessibility;
+    model.IsBuilderMode |= options.IsBuilder;
+    if (!options.ReplayFile.empty()) {
+        model.IsPlayHistoryReplayMode = true;
+        Settings::Setup::Default().SetPlayHistoryPath(
+            "file://" + std::filesystem::absolute(options.ReplayFile).lexically_normal().string());
+    }
+}
+
+} // namespace
+
+std::string ToFolderUrl(const std::string& folder) {
+    const std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+    return "file://" + path + (path.ends_with('/') ? "" : "/");
+}
+
+void ApplyOptionsToSettings(const ProgramOptions& options) {
+    State().Options = options;
+    Settings::Setup::Default().OnLoadSettings +=
+        {State().Owner, [](Settings::SetupModel& model) { OnLoadSettings(model); }};
+}
+
+void RegisterStartScenes(const ProgramOptions& options) {
+    State().Options = options;
+    Components::BootstrapData::Create("", options.IsResume);
+    const Kelvo::SceneManager::SceneBuilder simulation{State().Owner,
+                                                       [](Kelvo::Scene& scene) { BuildSimulationScene(scene); }};
+    Kelvo::SceneManager::RegisterScene("MainSceneZurozu", simulation);
+    Kelvo::SceneManager::RegisterScene("MainScene", simulation);
+    Kelvo::SceneManager::RegisterScene("PortixZurozu",
+                                       {State().Owner, [](Kelvo::Scene& scene) { BuildLauncherScene(scene); }});
+}
+
+} // namespace Zemra::Zarar::Program

@@ -1,0 +1,158 @@
+#include "engine/startup/GameEngineReloader.h"
+
+#include "core/properties/DependencyPropertyRegistry.h"
+#include "engine/services/IEngineHost.h"
+#include "engine/startup/Ministrapper.h"
+#include "foundation/scene/ReloadSurvivors.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "settings/Setup.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+namespace Zemra::Zarar {
+namespace {
+
+using ViewModels::Engine;
+
+bool HasSurvivorBelow(const Kelvo::Transform& transform) {
+    for (const auto child : transform.GetChildren()) {
+        if (ReloadSurvivors::Contains(child->GetGameObject()) || HasSurvivorBelow(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RescueSurvivorsBelow(const Kelvo::Transform& transform) {
+    for (const auto child : transform.GetChildren()) {
+        if (ReloadSurvivors::Contains(child->GetGameObject())) {
+            child->SetParent(nullptr);
+            child->GetGameObject().KeepAcrossSceneLoads();
+        } else {
+            RescueSurvivorsBelow(*child);
+        }
+    }
+}
+
+void DestroyMaterials(Kelvo::GameObject& object) {
+    for (const auto renderer : object.GetComponents<Kelvo::Renderer>()) {
+        for (const Ref<Kelvo::Material>& material : renderer->GetSharedMaterials()) {
+            if (!material) {
+                continue;
+            }
+            if (material->HasProperty(Kelvo::ShaderProperties::MainTexture)) {
+                if (const auto texture = material->GetMainTexture()) {
+                    texture->DestroyImmediate();
+                }
+            }
+            material->DestroyImmediate();
+        }
+    }
+}
+
+} // namespace
+
+void GameEngineReloader::Describe(TypeBuilder<GameEngineReloader>& /*type*/) {}
+
+bool GameEngineReloader::AddToDoNotDestroyList(Kelvo::GameObject& object) {
+    return ReloadSurvivors::Add(object);
+}
+
+void GameEngineReloader::AddToDoNotDestroyList(const std::vector<Ptr<Kelvo::GameObject>>& objects) {
+    for (const Ptr<Kelvo::GameObject> object : objects) {
+        if (object) {
+            ReloadSurvivors::Add(*object);
+        }
+    }
+}
+
+bool GameEngineReloader::RemoveFromDoNotDestroyList(Kelvo::GameObject& object) {
+    return ReloadSurvivors::Remove(object);
+}
+
+void GameEngineReloader::OnCreate() {
+    GetGameObject().KeepAcrossSceneLoads();
+    StartRoutine(Restart());
+}
+
+Routine GameEngineReloader::Restart() {
+    // Leaving after a failed start-up finds no engine: what needs one is skipped, and the rest still runs.
+    Weak<ViewModels::Scene> unloaded;
+    bool hasUnloaded = false;
+    if (Engine::HasDefault()) {
+        co_yield StartRoutine(Engine::GetDefault().GetScenes()->UnloadScene({this, [&](Ptr<ViewModels::Scene> scene) {
+                                                                                 unloaded = scene;
+                                                                                 hasUnloaded = scene != nullptr;
+                                                                             }}));
+    }
+    Kelvo::Time::SetTimeScale(0);
+    DestroyCurrentEngine(!hasUnloaded || !Is<ViewModels::LoaderScene>(unloaded));
+    FreeUnreferencedObjects();
+    Kelvo::SceneManager::UnloadUnusedAssets();
+    if (const auto host = Cast<Kelvo::Component>(Interfaces::IEngineHost::GetDefault())) {
+        host->GetGameObject().Destroy();
+    }
+    Kelvo::Time::SetTimeScale(1);
+    Kelvo::SceneManager::LoadSceneAsync(LauncherSceneName);
+    ForEachDoomedObject([](Kelvo::GameObject& object) { object.Destroy(); });
+    Core::DependencyPropertyRegistry::Destroy();
+    GetGameObject().Destroy();
+    co_yield NextFrame;
+}
+
+void GameEngineReloader::DestroyCurrentEngine(bool destroyMaterials) {
+    for (const Ref<Kelvo::Camera>& camera : std::vector(Kelvo::Camera::GetAll())) {
+        if (!ReloadSurvivors::Contains(camera->GetGameObject())) {
+            camera->SetEnabled(false);
+        }
+    }
+    ForEachDoomedObject([destroyMaterials](Kelvo::GameObject& object) {
+        object.SetActive(false);
+        if (destroyMaterials) {
+            DestroyMaterials(object);
+        }
+        object.Destroy();
+    });
+    StopAllRoutines();
+    if (Engine::HasDefault()) {
+        Engine::GetDefault().Destroy();
+    }
+    Settings::Setup::Default().Destroy();
+    Ministrapper::SetLoadController(nullptr);
+    StopAllRoutines();
+    Kelvo::AssetBundle::UnloadAll(true);
+}
+
+void GameEngineReloader::ForEachDoomedObject(const std::function<void(Kelvo::GameObject&)>& action) const {
+    std::vector<Ptr<Kelvo::GameObject>> doomed;
+    std::function<void(Kelvo::GameObject&)> visit = [&](Kelvo::GameObject& object) {
+        if (&object == &GetGameObject() || ReloadSurvivors::Contains(object)) {
+            for (const auto child : object.GetTransform().GetChildren()) {
+                visit(child->GetGameObject());
+            }
+            return;
+        }
+        if (HasSurvivorBelow(object.GetTransform())) {
+            RescueSurvivorsBelow(object.GetTransform());
+        }
+        doomed.push_back(&object);
+    };
+    for (const Ptr<Kelvo::GameObject> root : Kelvo::SceneManager::GetAllRoots()) {
+        visit(*root);
+    }
+    for (const Ptr<Kelvo::GameObject> object : doomed) {
+        if (!object->IsDestroyed()) {
+            action(*object);
+        }
+    }
+}
+
+} // namespace Zemra::Zarar
