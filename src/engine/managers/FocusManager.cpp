@@ -45,6 +45,11 @@ void FocusManager::AddTransitionAction(const Hook& action) {
     _transitionHooks += action;
 }
 
+void FocusManager::AddTransitionWatcher(const Hook& watcher) {
+    _transitionWatchers -= watcher;
+    _transitionWatchers += watcher;
+}
+
 void FocusManager::AddLookAtAction(const Hook& action) {
     _lookAtHooks -= action;
     _lookAtHooks += action;
@@ -87,6 +92,8 @@ void FocusManager::DoFocus(const Transition& transition) {
     SetProtected(IsFocusInProgressProperty, true);
 
     const Callback complete{this, [this, transition] { OnTransitionActionsCompleted(transition); }};
+    _transitionWatchers(transition.Target, GetFocusedObject(), transition.IsZoomingOut, transition.IsInstant,
+                        Callback{this, [] {}});
     if (_transitionHooks.HasHandlers()) {
         _transitionHooks(transition.Target, GetFocusedObject(), transition.IsZoomingOut, transition.IsInstant,
                          complete);

@@ -27,6 +27,10 @@ public:
     virtual void AddLookAtAction(const FocusTransitionDelegate& action) = 0;
     virtual void RemoveTransitionAction(const FocusTransitionDelegate& action) = 0;
     virtual void RemoveLookAtAction(const FocusTransitionDelegate& action) = 0;
+    /// A watcher sees each transition but never completes one: a transition that has only watchers completes at
+    /// once, and one completion comes from each transition action.
+    virtual void AddTransitionWatcher(const FocusTransitionDelegate& watcher) = 0;
+    virtual void RemoveTransitionWatcher(const FocusTransitionDelegate& watcher) = 0;
 
     /// Unless it is instant, the old and the new target may veto the move. Refused in pouring mode.
     virtual void Focus(Ptr<ViewModels::Focusable> focusable, bool instant = false,
@@ -70,6 +74,8 @@ public:
     void AddLookAtAction(const Hook& action) override;
     void RemoveTransitionAction(const Hook& action) override { _transitionHooks -= action; }
     void RemoveLookAtAction(const Hook& action) override { _lookAtHooks -= action; }
+    void AddTransitionWatcher(const Hook& watcher) override;
+    void RemoveTransitionWatcher(const Hook& watcher) override { _transitionWatchers -= watcher; }
 
     void Focus(Ptr<Focusable> focusable, bool instant = false, const Callback& onCompleted = nullptr) override;
     void LightFocus(Ptr<Focusable> focusable, const Callback& onCompleted = nullptr) override;
@@ -99,6 +105,7 @@ private:
     Weak<IEngine> _engine;
     Ref<Model::EngineModel> _engineModel;
     Hooks _transitionHooks;
+    Hooks _transitionWatchers;
     Hooks _lookAtHooks;
     std::deque<Transition> _interruptingTransitions;
     bool _isFocusedElementIdSaved = false;

@@ -94,6 +94,24 @@ TEST_F(BenchTest, ARequestDuringATransitionRunsTwice) {
     EXPECT_TRUE(Get("Cup").IsFocused() && !Focus().IsFocusInProgress());
 }
 
+TEST_F(BenchTest, AWatcherSeesEachTransitionButNeverHoldsItUp) {
+    std::vector<std::string> seen;
+    Focus().AddTransitionWatcher({Owner(), [&seen](Ptr<Focusable> focused, Ptr<Focusable>, bool, bool, Callback) {
+                                      seen.push_back(focused->GetId());
+                                  }});
+    Get("Bench").Focus();
+    EXPECT_TRUE(Get("Bench").IsFocused() && !Focus().IsFocusInProgress());
+
+    AnimateTransitions();
+    Get("Cup").Focus();
+    ASSERT_EQ(Moves.size(), 1u);
+    EXPECT_TRUE(Focus().IsFocusInProgress());
+    Callback{Moves[0]}();
+    EXPECT_TRUE(Get("Cup").IsFocused() && !Focus().IsFocusInProgress());
+    EXPECT_EQ(Get("Cup").GetVisit(), 1);
+    EXPECT_THAT(seen, ElementsAre("Bench", "Cup"));
+}
+
 TEST_F(BenchTest, EmphasisLightsTheNextStepTowardsItsTarget) {
     Get("Cup").SetEmphasisDuration(-1);
     Get("Pen").SetEmphasisDuration(-1);
