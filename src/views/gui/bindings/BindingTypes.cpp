@@ -5,6 +5,7 @@
 #include "views/gui/bindings/WexaTextBinding.h"
 #include "views/gui/bindings/WexaVector3Binding.h"
 #include "views/gui/bindings/input/ClickListeners.h"
+#include "views/gui/bindings/media/ExternalImageBinding.h"
 #include "views/gui/bindings/input/CrosshairStateBinding.h"
 #include "views/gui/bindings/input/WexaFunctionBinding.h"
 #include "views/gui/bindings/input/WexaOnClickActionBinding.h"
@@ -26,7 +27,7 @@ void RegisterWidgetBindingTypes() {
                  WexaOnClickActionBinding, VisibilityBinding, ElementVisibilityBinding, WexaElementBinding>();
     RegisterType<WexaColliderBinding, ScreenColliderController, ScreenBinding, LabelResizeBinding, WexaImageBinding,
                  WexaAtlasBinding, WexaRemoteImageBinding, WexaValueToPositionBinding, WexaTintColorBinding,
-                 AudioEnableBinding, AnimationFrameBinding>();
+                 AudioEnableBinding, AnimationFrameBinding, ExternalImageBinding, CachedExternalImageBinding>();
 }
 
 } // namespace Zemra::Zarar::Helpers::Ploma
