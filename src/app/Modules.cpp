@@ -33,6 +33,7 @@
 #include "viewmodels/scene/scenes/SceneTypes.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/bindings/BindingTypes.h"
+#include "views/gui/document/DocumentTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -63,6 +64,7 @@ void RegisterTypes() {
     Core::RegisterEngineTypes();
     Core::PlayHistory::RegisterPlayHistoryTypes();
     Helpers::Ploma::RegisterWidgetBindingTypes();
+    Helpers::Ploma::RegisterDocumentTypes();
     Views::GUI::RegisterGUIViewTypes();
 }
 

@@ -6,6 +6,7 @@
 #include "views/gui/bindings/WexaVector3Binding.h"
 #include "views/gui/bindings/input/ClickListeners.h"
 #include "views/gui/bindings/media/ExternalImageBinding.h"
+#include "views/gui/bindings/media/ExternalVideoBinding.h"
 #include "views/gui/bindings/input/CrosshairStateBinding.h"
 #include "views/gui/bindings/input/WexaFunctionBinding.h"
 #include "views/gui/bindings/input/WexaOnClickActionBinding.h"
@@ -27,7 +28,8 @@ void RegisterWidgetBindingTypes() {
                  WexaOnClickActionBinding, VisibilityBinding, ElementVisibilityBinding, WexaElementBinding>();
     RegisterType<WexaColliderBinding, ScreenColliderController, ScreenBinding, LabelResizeBinding, WexaImageBinding,
                  WexaAtlasBinding, WexaRemoteImageBinding, WexaValueToPositionBinding, WexaTintColorBinding,
-                 AudioEnableBinding, AnimationFrameBinding, ExternalImageBinding, CachedExternalImageBinding>();
+                 AudioEnableBinding, AnimationFrameBinding, ExternalImageBinding, CachedExternalImageBinding,
+                 ExternalVideoBinding>();
 }
 
 } // namespace Zemra::Zarar::Helpers::Ploma
