@@ -236,8 +236,7 @@ Kelvo::UILabel& MarkdownBinding::AddStandardLabel(const std::string& text, bool 
     return label;
 }
 
-Kelvo::UILabel& MarkdownBinding::AddStandardLabel(const std::string& text, TextAlignment alignment,
-                                                  bool addToWidgets) {
+Kelvo::UILabel& MarkdownBinding::AddStandardLabel(const std::string& text, TextAlignment alignment, bool addToWidgets) {
     Kelvo::UILabel& label = AddStandardLabel(text, addToWidgets);
     label.SetAlignment(alignment);
     return label;
@@ -351,8 +350,8 @@ Kelvo::GameObject& MarkdownBinding::AddParagraph(XmlElement& element) {
 Kelvo::UILabel& MarkdownBinding::AddHeaderLabel(const std::string& text, int headerLevel) {
     Kelvo::UILabel& label = AddStandardLabel(HeaderFont ? text : "[b]" + text, true);
     label.GetGameObject().SetName("Header");
-    label.SetColor({DefaultTextColor.r * 0.6f, DefaultTextColor.g * 0.6f, DefaultTextColor.b * 0.6f,
-                    DefaultTextColor.a});
+    label.SetColor(
+        {DefaultTextColor.r * 0.6f, DefaultTextColor.g * 0.6f, DefaultTextColor.b * 0.6f, DefaultTextColor.a});
     const float factor = HEADER_SIZE_ADJUSTMENTS.at(static_cast<std::size_t>(std::clamp(headerLevel, 1, 6) - 1));
     FontScaler::ApplyAdjustedFontSize(label, Round(factor * static_cast<float>(DefaultTextSize)));
     if (HeaderFont) {
@@ -457,8 +456,7 @@ void MarkdownBinding::AddTable(XmlElement& element) {
         const std::string cellTag = isHead ? "th" : "td";
         const std::string cellFormat = isHead ? "[b]{0}" : "{0}";
         // Rows may also stand right in the table, without a group around them.
-        std::vector<XmlElementPtr> groupRows =
-            group->GetName() == "tr" ? std::vector{group} : group->GetElements("tr");
+        std::vector<XmlElementPtr> groupRows = group->GetName() == "tr" ? std::vector{group} : group->GetElements("tr");
         for (const XmlElementPtr& row : groupRows) {
             auto& cells = rows.emplace_back();
             std::size_t c = 0;
@@ -567,13 +565,13 @@ Kelvo::UITexture& MarkdownBinding::AddTextureWidget(std::string name, Kelvo::Vec
     AddWidget(texture);
     const std::size_t idx = _widgets.size();
     const Weak<Kelvo::UITexture> weakTexture = &texture;
-    binding.OnDownloadComplete += {this, [this, weakTexture, idx, placeholderSize] {
-                                       if (const Ptr<Kelvo::UITexture> shown = weakTexture) {
-                                           ShiftWidgetsFrom(idx, static_cast<float>(shown->GetHeight()) -
-                                                                     placeholderSize.y);
-                                       }
-                                       StartRoutine(RefreshScrollViewAsync());
-                                   }};
+    binding.OnDownloadComplete +=
+        {this, [this, weakTexture, idx, placeholderSize] {
+             if (const Ptr<Kelvo::UITexture> shown = weakTexture) {
+                 ShiftWidgetsFrom(idx, static_cast<float>(shown->GetHeight()) - placeholderSize.y);
+             }
+             StartRoutine(RefreshScrollViewAsync());
+         }};
     return texture;
 }
 

@@ -84,7 +84,9 @@ XmlElementPtr MarkdownBinding::CheckPrevAndNextWikiLink(XmlElement& paragraph) {
             SetLinkContent(*link, text + " \u2192");
             XmlElementPtr nextParagraph = XmlElement::Create("p");
             nextParagraph->Append(link->Remove());
-            paragraph.AddAfterSelf(nextParagraph);
+            if (paragraph.GetParent()) {
+                paragraph.AddAfterSelf(nextParagraph);
+            }
             return nextParagraph;
         } else if (Text::Contains(*linkClass, "wikibackpath")) {
             SetLinkContent(*link, "\u21D0 " + text);
@@ -98,7 +100,8 @@ void MarkdownBinding::AddLinkToParagraph(ParagraphState& paragraph, XmlElement& 
     std::string trailing;
     if (XmlNode* next = link.GetNext(); next && next->AsText()) {
         std::string& following = next->AsText()->Value;
-        if (!following.empty() && !Text::IsWhiteSpace(static_cast<char32_t>(static_cast<unsigned char>(following[0])))) {
+        if (!following.empty() &&
+            !Text::IsWhiteSpace(static_cast<char32_t>(static_cast<unsigned char>(following[0])))) {
             const std::size_t length = FirstCharacterLength(following);
             trailing = following.substr(0, length);
             following.erase(0, length);
@@ -112,7 +115,7 @@ void MarkdownBinding::AddLinkToParagraph(ParagraphState& paragraph, XmlElement& 
     const std::string* linkClass = link.FindAttribute("class");
     const bool isNext = linkClass && Text::Contains(*linkClass, "wikinextpath");
     const std::string markup = Kit::Format("{0}[u]{1}[/u][{2}]{3}", HYPERLINK_NORMAL_COLOR, text,
-                                      Extensions::KelvoExtensions::ToHex(DefaultTextColor), trailing);
+                                           Extensions::KelvoExtensions::ToHex(DefaultTextColor), trailing);
 
     std::size_t strippedIdx = 0;
     std::size_t normalIdx = 0;
@@ -193,10 +196,10 @@ void MarkdownBinding::AddHyperlinkGameObject(Kelvo::UILabel& parentLabel, const 
     button.StateChanged += {&object, stateHandler};
 
     if (href.empty()) {
-        DebugHelper::LogError(LogCategory::Platform,
-                              "Markdown hyperlink URL for '" + text +
-                                  "' is empty! This should never happen. Please check with vuZ team.",
-                              NullReferenceException("The hyperlink has no address."));
+        DebugHelper::LogError(
+            LogCategory::Platform,
+            "Markdown hyperlink URL for '" + text + "' is empty! This should never happen. Please check with vuZ team.",
+            NullReferenceException("The hyperlink has no address."));
         return;
     }
     button.Clicked += {this, [this, href, target] {
@@ -243,9 +246,8 @@ void MarkdownBinding::AddHyperlinkRtl(Kelvo::UILabel& uiLabel, const std::vector
         std::string search = linkText;
         const PendingLink* found = nullptr;
         for (std::size_t cut = 1;; ++cut) {
-            const auto match = std::ranges::find_if(links, [&](const PendingLink& link) {
-                return Text::Contains(link.Text, search);
-            });
+            const auto match =
+                std::ranges::find_if(links, [&](const PendingLink& link) { return Text::Contains(link.Text, search); });
             if (match != links.end()) {
                 found = &*match;
                 break;
@@ -275,12 +277,13 @@ std::string ReplaceHtmlTagsByBbCodes(const std::string& text) {
     }
     static const Regex colorTag(R"(<color value="rgb[(]([0-9]{1,3}), ?([0-9]{1,3}), ?([0-9]{1,3})[)]">)");
     std::string result = colorTag.Replace(text, [](const RegexMatch& match) {
-        return Kit::Format("[{0:X2}{1:X2}{2:X2}]", Kit::Number::TryParseInt(match[1]).value_or(0), Kit::Number::TryParseInt(match[2]).value_or(0),
-                      Kit::Number::TryParseInt(match[3]).value_or(0));
+        return Kit::Format("[{0:X2}{1:X2}{2:X2}]", Kit::Number::TryParseInt(match[1]).value_or(0),
+                           Kit::Number::TryParseInt(match[2]).value_or(0),
+                           Kit::Number::TryParseInt(match[3]).value_or(0));
     });
     static constexpr std::pair<std::string_view, std::string_view> replacements[] = {
-        {"</color>", "[-]"}, {"<strong>", "[b]"}, {"</strong>", "[/b]"}, {"<em>", "[i]"},
-        {"</em>", "[/i]"},   {"<s>", "[s]"},      {"</s>", "[/s]"},      {"<sub>", "[sub]"},
+        {"</color>", "[-]"},  {"<strong>", "[b]"}, {"</strong>", "[/b]"}, {"<em>", "[i]"},
+        {"</em>", "[/i]"},    {"<s>", "[s]"},      {"</s>", "[/s]"},      {"<sub>", "[sub]"},
         {"</sub>", "[/sub]"}, {"<sup>", "[sup]"},  {"</sup>", "[/sup]"},
     };
     for (const auto& [tag, code] : replacements) {

@@ -40,8 +40,7 @@ Ptr<Kelvo::UILabel> MarkdownBinding::GetLoadingLabel() {
     }
     Kelvo::UILabel& label = AddStandardLabel("", false);
     label.SetPivot(Kelvo::Pivot::Center);
-    label.GetTransform().SetLocalPosition(
-        {static_cast<float>(Width) * 0.5f, -static_cast<float>(Height) * 0.5f, 0});
+    label.GetTransform().SetLocalPosition({static_cast<float>(Width) * 0.5f, -static_cast<float>(Height) * 0.5f, 0});
     // An invisible rule at the top keeps the page's extent from the top edge down.
     Kelvo::GameObject& line = Kelvo::GameObject::Create("Line", GetTransform());
     CreateHorizontalSprite(line, Width, 2).SetAlpha(0);
@@ -135,12 +134,12 @@ void MarkdownBinding::ProcessCompletedLoadRequest() {
         return;
     }
     const Delegate<void(MessageDialogButtons)> referral{this, [this, slug](MessageDialogButtons answer) {
-                                                      if (answer == MessageDialogButtons::Ok) {
-                                                          RequestArticle(slug, std::nullopt);
-                                                      } else if (OnOpenAnotherWiki) {
-                                                          OnOpenAnotherWiki(_prevWikiSlug);
-                                                      }
-                                                  }};
+                                                            if (answer == MessageDialogButtons::Ok) {
+                                                                RequestArticle(slug, std::nullopt);
+                                                            } else if (OnOpenAnotherWiki) {
+                                                                OnOpenAnotherWiki(_prevWikiSlug);
+                                                            }
+                                                        }};
     const Ptr<ViewModels::GUI::GUIMarkdown> markdown = Cast<ViewModels::GUI::GUIMarkdown>(ViewModel.Get());
     const Ptr<Interfaces::IMessageDialog> messageDialog = engine.GetMessageDialog();
     if (markdown && markdown->IsVisibleInHierarchy() && messageDialog) {
@@ -163,6 +162,7 @@ void MarkdownBinding::DownloadCompleted(ILoadRequest& request) {
     }
     const std::string url = request.GetUrl();
     const auto fail = [&](std::string_view what) {
+        Reset();
         DebugHelper::LogError(LogCategory::Platform, "MarkdownBinding: Wiki '" + url + "' " + std::string(what),
                               NullReferenceException("The wiki article is incomplete."));
     };

@@ -85,7 +85,8 @@ void ExternalImageBinding::InitializeGameObject() {
         _temporarySprite = &sprite;
     }
     if (!_loadingBarSprite) {
-        Kelvo::UISprite& bar = AddSlicedSprite(GetGameObject(), "LoadingBar", LoadingBarAtlas.Get(), LoadingBarSpriteId);
+        Kelvo::UISprite& bar =
+            AddSlicedSprite(GetGameObject(), "LoadingBar", LoadingBarAtlas.Get(), LoadingBarSpriteId);
         bar.SetHeight(LoadingBarHeight);
         bar.SetDepth(ZDepth + 2);
         bar.SetPivot(Kelvo::Pivot::Center);
@@ -172,10 +173,10 @@ void ExternalImageBinding::ExternalImageDownloadCompleted(ILoadRequest& request)
 void ExternalImageBinding::ApplyChanges(ILoadRequest& request) {
     _texture = request.GetResultAsTexture();
     if (_texture && (_texture->GetWidth() > MaxTextureSize || _texture->GetHeight() > MaxTextureSize)) {
-        DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                                Kit::Format("The image '{0}' size is too big: {1}x{2}. It should not exceed {3}x{4}.",
-                                       request.GetUrl(), _texture->GetWidth(), _texture->GetHeight(),
-                                       MaxTextureSize, MaxTextureSize));
+        DebugHelper::LogWarning(
+            LogCategory::ContentOrArt,
+            Kit::Format("The image '{0}' size is too big: {1}x{2}. It should not exceed {3}x{4}.", request.GetUrl(),
+                        _texture->GetWidth(), _texture->GetHeight(), MaxTextureSize, MaxTextureSize));
     }
     ApplyMaterial();
 }

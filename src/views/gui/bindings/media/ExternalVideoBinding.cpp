@@ -80,16 +80,14 @@ void ExternalVideoBinding::OnUpdate() {
 void ExternalVideoBinding::PlayerEventHandler(Kelvo::VideoPlayer& player, Kelvo::VideoEvent event,
                                               Kelvo::VideoError error) {
     if (event == Kelvo::VideoEvent::Error) {
-        DebugHelper::LogError(LogCategory::Platform, "",
-                              PlatformException("VideoPlayer error: " + ToText(error)));
+        DebugHelper::LogError(LogCategory::Platform, "", PlatformException("VideoPlayer error: " + ToText(error)));
     } else if (event == Kelvo::VideoEvent::ReadyToPlay) {
         HideTemporarySprite();
         HideLoadingBarSprite();
         if (const Ptr<Kelvo::UITexture> texture = UITexture) {
             Extensions::JvdModelExtensions::Resize(
-                *texture,
-                {static_cast<float>(player.GetVideoWidth()), static_cast<float>(player.GetVideoHeight())}, Size,
-                ResizeMode);
+                *texture, {static_cast<float>(player.GetVideoWidth()), static_cast<float>(player.GetVideoHeight())},
+                Size, ResizeMode);
         }
         _isReady = true;
         SoundEnabledChanged();

@@ -1,0 +1,337 @@
+#include "kit/text/Text.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/textures/Image.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/ChildLayouts.h"
+#include "platform/widgets/text/Markup.h"
+#include "support/Downloads.h"
+#include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
+#include "support/WidgetTest.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/gui/document/MarkdownBinding.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+using Kelvo::UILabel;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+/// A page of 600 by 400 at the top left of an overlay of 1280 by 720, in the engine's real fonts.
+class MarkdownBindingTest : public Testing::EngineFixture {
+protected:
+    MarkdownBinding& StartPage(int width = 600) {
+        if (!GetEngineOrNull()) {
+            Start("");
+        }
+        Kelvo::GameObject& overlay = Testing::CreateOverlay();
+        _overlay = &overlay;
+        Kelvo::GameObject& page = Kelvo::GameObject::Create("Page", overlay.GetTransform());
+        page.GetTransform().SetLocalPosition({-620, 340, 0});
+        MarkdownBinding& binding = page.AddComponent<MarkdownBinding>();
+        binding.SetEngineRoot(&GetEngine());
+        binding.Width = width;
+        binding.Height = 400;
+        binding.DefaultTextSize = 20;
+        binding.FontSize = 20;
+        binding.DefaultTextColor = {0.2f, 0.2f, 0.2f, 1};
+        binding.HeaderSpacing = 1.3f;
+        binding.OnOpenAnotherWiki = {Testing::Owner(), [this](const std::string& slug) { Opened.push_back(slug); }};
+        binding.OnOpenURL = {Testing::Owner(), [this](const std::string& url, const std::string& target) {
+                                 Opened.push_back(url + " " + target);
+                             }};
+        Step();
+        return binding;
+    }
+
+    ~MarkdownBindingTest() override {
+        if (const Ptr<Kelvo::GameObject> overlay = _overlay) {
+            overlay->Destroy();
+        }
+    }
+
+    Ptr<Engine> GetEngineOrNull() const { return _started ? &GetEngine() : nullptr; }
+    Engine& Start(std::string_view document) {
+        _started = true;
+        return EngineFixture::Start(document);
+    }
+
+    /// The objects right below the page, by name.
+    static std::vector<std::string> NamesBelow(const Kelvo::GameObject& object) {
+        std::vector<std::string> names;
+        for (const Ptr<Kelvo::Transform>& child : object.GetTransform().GetChildren()) {
+            names.push_back(child->GetGameObject().GetName());
+        }
+        return names;
+    }
+
+    static std::vector<Ptr<UILabel>> LabelsOf(const MarkdownBinding& page) {
+        std::vector<Ptr<UILabel>> shown;
+        for (const Ptr<UILabel>& label : page.GetGameObject().GetComponentsInChildren<UILabel>(true)) {
+            if (label->IsEnabled()) {
+                shown.push_back(label);
+            }
+        }
+        return shown;
+    }
+
+    static std::vector<std::string> TextsOf(const MarkdownBinding& page) {
+        std::vector<std::string> texts;
+        for (const Ptr<UILabel>& label : LabelsOf(page)) {
+            texts.push_back(Kelvo::Markup::Strip(label->GetText()));
+        }
+        return texts;
+    }
+
+    Kelvo::Vector2 ScreenPointOf(const Kelvo::Transform& transform, Kelvo::Vector3 local) const {
+        const Ptr<Kelvo::Camera> camera = _overlay->GetComponentInChildren<Kelvo::Camera>();
+        const Kelvo::Vector3 screen = camera->WorldToScreenPoint(transform.TransformPoint(local));
+        return {screen.x, screen.y};
+    }
+
+    void MovePointer(Kelvo::Vector2 point) {
+        Kelvo::InputFeed::MoveMouse(point);
+        Step();
+    }
+
+    std::vector<std::string> Opened;
+
+private:
+    Weak<Kelvo::GameObject> _overlay;
+    bool _started = false;
+};
+
+TEST_F(MarkdownBindingTest, ATheoryPageIsLaidOutOnceFromTheTopDown) {
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue(R"(<h1>Acids</h1><p>An <strong>acid</strong> gives protons away.</p>
+        <ol><li>Strong acids</li><li>Weak acids<ul><li>Acetic acid</li></ul></li></ol><hr/>
+        <h3>Table</h3><table><thead><tr><th>Acid</th><th>pKa</th></tr></thead>
+        <tbody><tr><td>Acetic acid</td><td>4.76</td></tr></tbody></table><p>Below the table.</p>)");
+    Step(2);
+    EXPECT_THAT(NamesBelow(page.GetGameObject()),
+                ElementsAre("Header", "Paragraph", "Label", "Paragraph", "Label", "Paragraph", "Label", "Paragraph",
+                            "Line", "Header", "table", "Paragraph"));
+    EXPECT_FALSE(Log.Contains("not yet supported"));
+
+    const std::vector<Ptr<UILabel>> labels = LabelsOf(page);
+    EXPECT_EQ(labels[0]->GetText(), "[b]Acids");
+    EXPECT_NEAR(labels[0]->GetFontSize() * labels[0]->GetTransform().GetLocalScale().x, 42, 0.01);
+    EXPECT_EQ(labels[1]->GetText(), "[333333]An [b]acid[/b] gives protons away.");
+    EXPECT_EQ(labels[1]->GetColor(), Kelvo::Color::White);
+    std::vector<std::string> markers;
+    for (const Ptr<UILabel>& label : labels) {
+        const std::string text = label->GetText();
+        if (text == "1." || text == "2." || text == "\u2022") {
+            markers.push_back(text + Format("@{0}", label->GetTransform().GetLocalPosition().x));
+        }
+    }
+    EXPECT_THAT(markers, ElementsAre("1.@34", "2.@34", "\u2022@64"));
+
+    // Every widget stands below the one before it, and the paragraph after the table below the table.
+    float previousTop = 1;
+    for (const Weak<Kelvo::Component>& widget : page.GetWidgets()) {
+        const float top = widget->GetTransform().GetLocalPosition().y;
+        EXPECT_LE(top, previousTop) << widget->GetGameObject().GetName();
+        previousTop = top;
+    }
+    const Kelvo::Transform& table = page.GetGameObject().GetComponentInChildren<Kelvo::UITable>()->GetTransform();
+    float tableBottom = 0;
+    for (const Ptr<Kelvo::Transform>& cell : table.GetChildren()) {
+        tableBottom = std::min(tableBottom, cell->GetLocalPosition().y - cell->GetComponent<UILabel>()->GetHeight());
+    }
+    const Ptr<UILabel> below = labels.back();
+    EXPECT_THAT(below->GetText(), HasSubstr("Below the table."));
+    EXPECT_NEAR(below->GetTransform().GetLocalPosition().y, table.GetLocalPosition().y + tableBottom - 20, 0.5);
+}
+
+TEST_F(MarkdownBindingTest, ALinkWrappedOverTwoLinesHasTwoCollidersAndLightsUpUnderThePointer) {
+    MarkdownBinding& page = StartPage(240);
+    page.ApplyNewValue(
+        R"(<p>Read about <a href="/wiki/weak_acids">weak and strong acids and bases</a>, then go on.</p>)");
+    Step();
+    const Ptr<Kelvo::GameObject> link = Kelvo::GameObject::Find("Hyperlink");
+    ASSERT_TRUE(link);
+    const std::vector<Ptr<Kelvo::BoxCollider>> colliders = link->GetComponents<Kelvo::BoxCollider>();
+    ASSERT_EQ(colliders.size(), 2);
+    UILabel& label = *link->GetTransform().GetParent()->GetComponent<UILabel>();
+    EXPECT_THAT(label.GetText(), HasSubstr("[u]weak and strong acids and bases[/u][333333],"));
+
+    MovePointer(ScreenPointOf(link->GetTransform(), colliders[1]->GetCenter()));
+    EXPECT_THAT(label.GetText(), HasSubstr("[0099ff][u]weak"));
+    EXPECT_EQ(GetEngine().GetPlayer()->GetHoveredItem(), Cast<IViewModel>(&GetEngine()));
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    Step();
+    EXPECT_THAT(label.GetText(), HasSubstr("[880088][u]weak"));
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    Step();
+    EXPECT_THAT(Opened, ElementsAre("weak_acids"));
+    MovePointer({1200, 50});
+    EXPECT_THAT(label.GetText(), HasSubstr("[0000ff][u]weak"));
+    EXPECT_FALSE(GetEngine().GetPlayer()->GetHoveredItem());
+}
+
+TEST_F(MarkdownBindingTest, LinksGoToWikisOrAddressesAndNeedAnAddress) {
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue(
+        R"(<p><a href="https://example.com/a" target="_self">Web</a> and <a href="notes.html">notes</a></p>)");
+    Step();
+    for (const Ptr<Kelvo::UIButton>& button : page.GetGameObject().GetComponentsInChildren<Kelvo::UIButton>()) {
+        button->OnClick();
+    }
+    EXPECT_THAT(Opened, ElementsAre("https://example.com/a _self"));
+    EXPECT_TRUE(Log.Contains("href: notes.html"));
+    EXPECT_THAT(Testing::FailureOf([&] { page.ApplyNewValue("<p>A <a>lost link</a></p>"); }),
+                HasSubstr("Cannot find 'href' attribute for hyperlink with text \"lost link\""));
+}
+
+TEST_F(MarkdownBindingTest, PreviousAndNextLinksShareARow) {
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue(R"(<p><a class="wikiprevpath" href="/wiki/a">Acids</a>
+        <a class="wikinextpath" href="/wiki/c">Bases</a></p>)");
+    Step();
+    const std::vector<Ptr<UILabel>> shown = LabelsOf(page);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_THAT(Kelvo::Markup::Strip(shown[0]->GetText()), HasSubstr("\u2190 Acids"));
+    EXPECT_EQ(Kelvo::Markup::Strip(shown[1]->GetText()), "Bases \u2192");
+    EXPECT_EQ(shown[1]->GetAlignment(), Kelvo::TextAlignment::Right);
+    EXPECT_EQ(shown[0]->GetTransform().GetPosition().y, shown[1]->GetTransform().GetPosition().y);
+}
+
+TEST_F(MarkdownBindingTest, APictureMovesWhatFollowsItOnceItHasArrived) {
+    Kelvo::Image picture(200, 300, {40, 120, 200, 255});
+    const std::string url = Testing::WriteTempFile("beaker.png", picture.EncodePng());
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue(Format(R"(<p>Above<img src="{0}"/>Below</p><p>Further below</p>)", url));
+    const std::vector<Ptr<UILabel>> labels = LabelsOf(page);
+    const auto topOf = [](const Ptr<UILabel>& label) { return label->GetTransform().GetLocalPosition().y; };
+    const float before = topOf(labels.back());
+    const float belowBefore = topOf(labels[labels.size() - 2]);
+    const Ptr<Kelvo::UITexture> texture = page.GetGameObject().GetComponentInChildren<Kelvo::UITexture>();
+    EXPECT_EQ(texture->GetHeight(), 100);
+    ASSERT_TRUE(RunUntil([&] { return texture->GetMainTexture() != nullptr; }, 5));
+    EXPECT_EQ(texture->GetHeight(), 300);
+    EXPECT_NEAR(topOf(labels.back()), before - 200, 0.01);
+    EXPECT_NEAR(topOf(labels[labels.size() - 2]), belowBefore - 200, 0.01);
+}
+
+TEST_F(MarkdownBindingTest, ColumnsWiderThanTheirShareOfWordsTakeRoomFromTheOthers) {
+    const struct {
+        int Total;
+        std::vector<int> Words;
+        std::vector<int> Texts;
+        std::vector<int> Expected;
+    } cases[] = {
+        {300, {50, 50}, {100, 200}, {100, 200}},
+        {300, {50, 50}, {300, 300}, {150, 150}},
+        {300, {200, 20}, {100, 500}, {200, 83}},
+        {300, {0, 0}, {0, 0}, {0, 0}},
+    };
+    for (const auto& [total, words, texts, expected] : cases) {
+        std::vector<int> widths = texts;
+        MarkdownBinding::AdjustTableColumnWidth(total, words, widths);
+        EXPECT_EQ(widths, expected) << total;
+    }
+}
+
+TEST_F(MarkdownBindingTest, AnInputFieldIsUnderlinedAndReportsEveryField) {
+    MarkdownBinding& page = StartPage();
+    std::vector<std::vector<std::string>> reports;
+    page.InputUpdated += {Testing::Owner(), [&](const MarkdownBinding::InputUpdateEventArgs& args) {
+                              reports.push_back(args.InputValues);
+                          }};
+    page.ApplyNewValue(R"(<p>pH <input characters="10"/> and <input characters="4"/></p>)");
+    ASSERT_EQ(page.GetInputs().size(), 2);
+    Kelvo::UIInput& first = *page.GetInputs()[0].Get();
+    EXPECT_EQ(first.GetLabel()->GetWidth(), 100);
+    EXPECT_EQ(first.GetLabel()->GetHeight(), 20);
+    const Ptr<Kelvo::UISprite> line = first.GetComponentInChildren<Kelvo::UISprite>();
+    EXPECT_EQ(line->GetTransform().GetLocalPosition().y, -20);
+    EXPECT_EQ(line->GetWidth(), 100);
+    first.SetValue("7");
+    EXPECT_THAT(reports, ElementsAre(ElementsAre("7", "")));
+}
+
+TEST_F(MarkdownBindingTest, InlineTagsBecomeLabelMarkup) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"x(<color value="rgb(255, 0,16)">red</color>)x", "[FF0010]red[-]"},
+        {R"x(<color value="rgb(300,0,0)">x</color>)x", "[12C0000]x[-]"},
+        {"<strong>b</strong><em>i</em>H<sub>2</sub>O x<sup>2</sup><s>no</s>",
+         "[b]b[/b][i]i[/i]H[sub]2[/sub]O x[sup]2[/sup][s]no[/s]"},
+        {"a<br>b<br />c<br/>d", "a\nb\nc\nd"},
+        {"", ""},
+    };
+    for (const auto& [html, expected] : cases) {
+        EXPECT_EQ(InlineFormattingHelper::ReplaceHtmlTagsByBbCodes(html), expected) << html;
+    }
+}
+
+class WikiPageTest : public MarkdownBindingTest {
+protected:
+    WikiPageTest() {
+        SettingsDocument = Format(R"(<Settings Language="de_DE"><Server Url="{0}" Token="t">
+            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/></Server></Settings>)",
+                                  Server.UrlOf());
+    }
+
+    static constexpr std::string_view Article =
+        R"(<Article title="Acids &amp; bases"><Content><HTML><![CDATA[<p>Acids give protons.</p>]]></HTML>
+           <Links><Link Slug="bases"/></Links></Content></Article>)";
+
+    Testing::LoopbackServer Server;
+};
+
+TEST_F(WikiPageTest, AMissingRegionalArticleIsAskedForInTheGeneralLanguageThenWithoutSuffix) {
+    Server.Serve("/wiki/acids", std::string(Article));
+    MarkdownBinding& page = StartPage();
+    std::vector<WikiDownloadEventArgs> downloads;
+    page.WikiDownloaded +=
+        {Testing::Owner(), [&](const WikiDownloadEventArgs& article) { downloads.push_back(article); }};
+    page.ApplyNewValue("Slug.acids");
+    EXPECT_THAT(TextsOf(page), ElementsAre("Loading..."));
+    ASSERT_TRUE(RunUntil([&] { return !downloads.empty(); }, 10));
+    EXPECT_THAT(Server.RequestsTo("/wiki/acids-de_DE"), Not(IsEmpty()));
+    EXPECT_THAT(Server.RequestsTo("/wiki/acids-de"), Not(IsEmpty()));
+    EXPECT_EQ(downloads[0].Title, "<h1>Acids &amp; bases</h1>");
+    EXPECT_EQ(downloads[0].Text, "<p>Acids give protons.</p>");
+    EXPECT_THAT(downloads[0].Links, HasSubstr(R"(<Link Slug="bases")"));
+    EXPECT_FALSE(page.IsWikiLocalized());
+    EXPECT_EQ(LabelsOf(page)[0]->GetText(), "[b]Acids & bases");
+
+    const std::size_t requests = Server.RequestsTo("/wiki/acids").size();
+    page.ApplyNewValue("Slug.acids-fr");
+    Step(5);
+    EXPECT_EQ(Server.RequestsTo("/wiki/acids").size(), requests);
+
+    // A page that is no article any more lets the same article be asked for again.
+    page.ApplyNewValue("");
+    EXPECT_EQ(page.GetWikiSlug(), "");
+    page.ApplyNewValue("Slug.acids");
+    ASSERT_TRUE(RunUntil([&] { return downloads.size() == 2; }, 10));
+}
+
+TEST_F(WikiPageTest, AnExpiredTokenOrABrokenArticleLeavesAMessageOrNothing) {
+    for (const char* path : {"/wiki/acids-de_DE", "/wiki/acids-de", "/wiki/acids"}) {
+        Server.On(path, {Testing::LoopbackServer::ExpiredToken()});
+    }
+    Server.Serve("/wiki/bases-de_DE", "<Article>");
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue("Slug.acids-de_DE");
+    ASSERT_TRUE(RunUntil([&] { return TextsOf(page) != std::vector<std::string>{"Loading..."}; }, 10));
+    EXPECT_THAT(TextsOf(page), ElementsAre(HasSubstr("Theory page's Access Token has expired.\nPlease refresh")));
+
+    page.ApplyNewValue("Slug.bases");
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("root XML is null"); }, 10));
+    EXPECT_THAT(LabelsOf(page), IsEmpty());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
