@@ -2,14 +2,17 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/pipeline/Graphics.h"
 #include "platform/render/textures/Image.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/ChildLayouts.h"
 #include "platform/widgets/text/Markup.h"
+#include "platform/window/Window.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
@@ -331,6 +334,76 @@ TEST_F(WikiPageTest, AnExpiredTokenOrABrokenArticleLeavesAMessageOrNothing) {
     page.ApplyNewValue("Slug.bases");
     ASSERT_TRUE(RunUntil([&] { return Log.Contains("root XML is null"); }, 10));
     EXPECT_THAT(LabelsOf(page), IsEmpty());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+/// The same page drawn into an offscreen window. With QUINTOR_PICTURES set to a folder, the picture is saved there.
+class MarkdownPictureTest : public MarkdownBindingTest {
+protected:
+    MarkdownPictureTest()
+        : _window(Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 1280, .Height = 720, .IsOffscreen = true})) {}
+
+    Kelvo::Image Draw() {
+        Step(3);
+        Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
+        if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+            Kelvo::Graphics::SaveScreenshot(Format("{0}/theory-page.png", folder));
+        }
+        return picture;
+    }
+
+private:
+    Ref<Kelvo::Window> _window;
+};
+
+TEST_F(MarkdownPictureTest, ATheoryPageReadsLikeAPage) {
+    Kelvo::Image beaker(160, 120, {255, 255, 255, 255});
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const bool isGlass = x > 40 && x < 120 && y < 100;
+            beaker.At(x, y) = isGlass ? Kelvo::Color32{70, 140, 220, 255} : Kelvo::Color32{235, 238, 242, 255};
+        }
+    }
+    const std::string url = Testing::WriteTempFile("beaker.png", beaker.EncodePng());
+    MarkdownBinding& page = StartPage(640);
+    const Ptr<Kelvo::Camera> camera =
+        page.GetGameObject().GetComponentInParent<Kelvo::UIRoot>()->GetComponentInChildren<Kelvo::Camera>();
+    camera->ClearFlags = Kelvo::CameraClearFlags::SolidColor;
+    camera->BackgroundColor = {0.97f, 0.97f, 0.95f, 1};
+    page.ApplyNewValue(Format(R"(<h1>Acids and bases</h1>
+        <p>An <strong>acid</strong> gives protons away, a <em>base</em> takes them up. In water an acid makes )"
+                              R"(H<sub>3</sub>O<sup>+</sup> ions; read more about <a href="/wiki/weak_acids">weak )"
+                              R"(acids and their equilibria</a>, or about the pH scale.</p>
+        <p align="center"><img src="{0}"/></p>
+        <h3>Some acids</h3>
+        <table><thead><tr><th>Acid</th><th>Formula</th><th>pKa</th></tr></thead>
+        <tbody><tr><td>Acetic acid</td><td>CH<sub>3</sub>COOH</td><td>4.76</td></tr>
+        <tr><td>Hydrochloric acid</td><td>HCl</td><td>-6.3</td></tr></tbody></table>
+        <ol><li>Add the indicator.</li><li>Titrate until the colour changes.</li></ol>)",
+                              url));
+    ASSERT_TRUE(RunUntil(
+        [&] { return page.GetGameObject().GetComponentInChildren<Kelvo::UITexture>()->GetMainTexture() != nullptr; },
+        5));
+    const Kelvo::Image picture = Draw();
+    int darkPixels = 0;
+    int linkPixels = 0;
+    int glassPixels = 0;
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const Kelvo::Color32 pixel = picture.At(x, y);
+            darkPixels += pixel.r < 90 && pixel.g < 90 && pixel.b < 90;
+            linkPixels += pixel.b > 150 && pixel.r < 80 && pixel.g < 80;
+            glassPixels += pixel.r == 70 && pixel.g == 140 && pixel.b == 220;
+        }
+    }
+    EXPECT_GT(darkPixels, 2000);
+    EXPECT_GT(linkPixels, 100);
+    EXPECT_GT(glassPixels, 1000);
 }
 
 } // namespace
