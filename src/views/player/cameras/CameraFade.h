@@ -29,8 +29,11 @@ private:
     Routine FinishSoon();
     void EnableCamera(bool isEnabled);
 
+    float _alphaFadeDelta = 0;
+    float _alphaFadeDest = 0;
     float _alphaFadeValue = 0;
     bool _isDone = false;
+    bool _isStarted = false;
 };
 
 } // namespace Zemra::Zarar::Components

@@ -40,7 +40,10 @@ protected:
     virtual void StopAllSlidexs() = 0;
 
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
+    /// From now on, losing the target camera ends the move where it is.
+    void MarkStartedWithTarget() { _isStartedWithTarget = true; }
 
 private:
     float GetEyeHeight() const;
@@ -48,6 +51,8 @@ private:
 
     std::optional<Kelvo::Vector3> _targetPosition;
     std::optional<Kelvo::Vector3> _targetEulerAngles;
+    bool _isCompleted = false;
+    bool _isStartedWithTarget = false;
 };
 
 /// Moves position, rotation and field of view together, with curves that suit the length of the way.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/Input.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 #include "views/player/Forward.h"
@@ -18,6 +19,7 @@ public:
     static Kelvo::Vector2 GetAverageTouchPosition();
 
     float GetZoomedInFOV() const { return ZoomedOutFOV * 0.5f; }
+    bool IsDragging() const { return _isDragging; }
     void ResetCameraAngles() { RotateCamera(DefaultCameraAngles); }
     /// Turns smoothly to Euler angles of the world.
     void RotateCamera(Kelvo::Vector3 angles);
@@ -47,12 +49,15 @@ protected:
     void OnDestroy() override;
 
 private:
-    void WaitForDrag();
     void Drag();
-    void Zoom(Kelvo::Vector2 span, Kelvo::Vector2 spanChange);
+    void Zoom(const Kelvo::Touch& first, const Kelvo::Touch& second);
+    void StopDragging();
+    void RaiseCameraRotated() { CameraRotated(); }
 
     Weak<Kelvo::Camera> _camera;
     Kelvo::Vector2 _lastPos;
+    Kelvo::Vector2 _draggingStartPos{-Kelvo::Mathf::Infinity, -Kelvo::Mathf::Infinity};
     float _lastFOV = 0;
+    float _zoomDampSpeed = 0;
     bool _isDragging = false;
 };

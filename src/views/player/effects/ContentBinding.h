@@ -2,8 +2,12 @@
 
 #include "foundation/collections/RoundedFloatDictionary.h"
 #include "model/values/Color.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
+#include "platform/scene/Component.h"
 #include "views/gui/bindings/WexaTextBinding.h"
+
+class BaseHighlightableObject;
 
 namespace Kelvo {
 class Mesh;
@@ -84,12 +88,13 @@ protected:
 
 private:
     Routine CutContentMesh(float cutHeight, Kelvo::Quaternion angle, Ref<Kelvo::Mesh> mesh);
-    Core::MarkupExtensions::Bindings::Binding& BindExtraPath(Interfaces::IContextElement& contextElement,
-                                                             const std::string& path, std::string_view failure);
+    Ref<Core::MarkupExtensions::Bindings::Binding> BindExtraPath(Interfaces::IContextElement& contextElement,
+                                                                 const std::string& path, std::string_view failure);
     void UpdateObjectMaterial();
     void CheckOverflow();
     void CreateVertexMarkers(const std::string& rootName, const std::vector<Kelvo::Vector3>& vertices,
                              Kelvo::Color color) const;
+    void OnHighlightChange(bool isHighlighted);
 
     Weak<Kelvo::GameObject> _contentObject;
     Weak<Kelvo::Renderer> _contentRenderer;
@@ -104,6 +109,10 @@ private:
     float _previousCutHeight = 0;
     Kelvo::Quaternion _previousAngle{0, 0, 0, 0};
     bool _isCutting = false;
+    Kelvo::StartedRoutine _cutRoutine;
+    /// One for each colour change during a highlight.
+    int _pendingHighlightReapplies = 0;
+    Weak<BaseHighlightableObject> _watchedHighlight;
 };
 
 /// Turns the vertices of a mesh.

@@ -34,7 +34,7 @@ private:
     Kelvo::UIPanel& GetPanel() const;
     void AdvanceFade();
     bool IsInMiddleOfView() const;
-    void CountVisit() const;
+    void CountVisit();
 
     Weak<Kelvo::GameObject> _screen;
     bool _isAnimating = false;

@@ -71,6 +71,7 @@ protected:
 
 private:
     Weak<Kelvo::GameObject> _mainCameraGO;
+    mutable Weak<Kelvo::Camera> _camera;
 };
 
 /// For headsets and stereo displays. It keeps the player's rig, whose head then carries the scene's main camera,
@@ -89,6 +90,7 @@ protected:
 private:
     /// Follows the other camera, with the player as its child.
     Weak<Kelvo::GameObject> _carrier;
+    Weak<Kelvo::Transform> _parentBeforeRide;
     Kelvo::Vector3 _positionBeforeRide;
     Kelvo::Quaternion _rotationBeforeRide;
 };

@@ -34,6 +34,7 @@ private:
 
     Weak<BaseCameraController> _cameraController;
     Ref<Crosshair> _crosshair;
+    bool _isFollowingCursor = false;
 };
 
 /// The camera flies from the focus camera of one element to that of the next.

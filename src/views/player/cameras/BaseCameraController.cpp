@@ -1,0 +1,51 @@
+#include "views/player/cameras/BaseCameraController.h"
+
+#include "platform/input/Input.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace Zemra::Zarar::Helpers::OVR::CameraControl {
+
+void BaseCameraController::Describe(TypeBuilder<BaseCameraController>& type) {
+    type.Field("MaximumY", &BaseCameraController::MaximumY)
+        .Field("MinimumY", &BaseCameraController::MinimumY)
+        .Member("DefaultCameraAngles", &BaseCameraController::DefaultCameraAngles)
+        .Member("IsCameraAnimating", &BaseCameraController::IsCameraAnimating);
+}
+
+Ptr<IOVRCameraRig> BaseCameraController::GetOvrCameraRig() {
+    if (!_ovrCameraRig) {
+        _ovrCameraRig = GetComponentInChildren<IOVRCameraRig>(true);
+    }
+    return _ovrCameraRig;
+}
+
+void BaseCameraController::UpdateCamera(bool rotateLeftRight, bool rotateUpDown) {
+    if (!rotateLeftRight && !rotateUpDown) {
+        return;
+    }
+    if (const Ptr<Views::PlayerView> playerView = PlayerView;
+        playerView && playerView->GetPlayerViewModel().IsHandsAnimating()) {
+        return;
+    }
+    // The standard camera setting takes the rig away; then the camera itself turns.
+    Ptr<Kelvo::Transform> turned = CameraTarget;
+    if (const Ptr<IOVRCameraRig> rig = GetOvrCameraRig()) {
+        turned = rig->GetRigObject().GetTransform();
+    }
+    if (!turned) {
+        return;
+    }
+    if (rotateUpDown) {
+        RotationX =
+            Kelvo::Mathf::Clamp(RotationX + Kelvo::Input::GetAxis("Mouse Y") * SensitivityY, MinimumY, MaximumY);
+    }
+    if (rotateLeftRight) {
+        RotationY = turned->GetLocalEulerAngles().y + Kelvo::Input::GetAxis("Mouse X") * SensitivityX;
+    }
+    turned->SetLocalEulerAngles({-RotationX, RotationY, 0});
+    CurrentRotation = {RotationX, GetTransform().GetLocalEulerAngles().y, 0};
+}
+
+} // namespace Zemra::Zarar::Helpers::OVR::CameraControl

@@ -1,0 +1,144 @@
+#include "views/player/cameras/ClassicCameraController.h"
+
+#include "foundation/scene/BoundsExtensions.h"
+#include "platform/render/components/Camera.h"
+#include "platform/tween/Tween.h"
+#include "views/performance/CustomQuality.h"
+#include "views/player/cameras/CameraLerp.h"
+#include "views/player/relative/MouseOrbit.h"
+
+namespace Zemra::Zarar::Helpers::OVR::CameraControl {
+
+namespace {
+
+/// How the hands sit below and before the eye.
+constexpr Kelvo::Vector3 HandsOffset{0, -0.35f, 0.51185083f};
+constexpr float HandsClearance = 0.6f;
+constexpr float HandsPitch = -20;
+constexpr float MoveDuration = 0.8f;
+constexpr float ExaminePitch = 30;
+constexpr float LookAboveCentre = 10;
+
+} // namespace
+
+void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
+                                        Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget,
+                                        bool isZoomOut, bool instantFocus, const Callback& onCompleted) {
+    if (!IsAlive(toCamera)) {
+        throw PlatformException("Could not animate camera. No camera specified");
+    }
+    _zoomOrigin = isZoomOut ? nullptr : _zoomTarget.Get();
+    _zoomTarget = zoomTarget;
+
+    Kelvo::GameObject& cameraObject = CameraTarget->GetGameObject();
+    if (const Ptr<Components::CameraLerp> running = cameraObject.GetComponent<Components::CameraLerp>()) {
+        running->CancelAnimation();
+        running->DestroyImmediate();
+    }
+    IsCameraAnimating = true;
+
+    auto& lerp = cameraObject.AddComponent<Components::CameraLerp>();
+    lerp.InstantFocus = instantFocus;
+    lerp.TargetCamera = toCamera->GetComponent<Kelvo::Camera>();
+    lerp.TargetGameObject = zoomTarget;
+    lerp.LookAt = lookAt;
+    lerp.LookAtTarget = lookAtTarget;
+    lerp.Completed += {this, &ClassicCameraController::OnAnimationCompleted};
+    if (instantFocus) {
+        Components::CameraLerp::DoInstantLerping(lerp);
+    }
+    // A lerp completes once, and drops its handlers when it goes.
+    lerp.Completed += {this, [onCompleted] { onCompleted(); }};
+    lerp.LerpUpdated += {this, &ClassicCameraController::OnLerpUpdate};
+    lerp.FieldOfViewScaling = 1;
+    OnLerpUpdate();
+
+    if (const Ptr<Components::CustomQuality> quality = toCamera->GetComponent<Components::CustomQuality>()) {
+        quality->Apply();
+    }
+}
+
+void ClassicCameraController::OnLerpUpdate() {
+    AlignHandsToCamera();
+    if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
+        if (const Ptr<Kelvo::Camera> component = camera->GetComponent<Kelvo::Camera>()) {
+            OnCameraAnimating(*component);
+        }
+    }
+}
+
+void ClassicCameraController::OnAnimationCompleted(Components::CameraLerpBase& lerp) {
+    lerp.Completed -= {this, &ClassicCameraController::OnAnimationCompleted};
+    IsCameraAnimating = false;
+    _zoomOrigin = nullptr;
+}
+
+void ClassicCameraController::AlignHandsToCamera() {
+    const Ptr<Kelvo::Transform> hands = HandsRoot;
+    const Ptr<Kelvo::Transform> camera = CameraTarget;
+    if (!hands || !camera) {
+        return;
+    }
+    hands->SetPosition(camera->GetPosition());
+    hands->SetEulerAngles(camera->GetEulerAngles());
+    hands->Translate(HandsOffset);
+    if (const Ptr<Kelvo::GameObject> zoomTarget = _zoomTarget) {
+        const Kelvo::Vector3 eye = camera->GetPosition();
+        const float d = Kelvo::Vector3::Distance(eye, hands->GetPosition());
+        float t = Kelvo::Vector3::Distance(eye, zoomTarget->GetTransform().GetPosition());
+        if (const Ptr<Kelvo::GameObject> origin = _zoomOrigin) {
+            t = std::min(t, Kelvo::Vector3::Distance(eye, origin->GetTransform().GetPosition()));
+        }
+        if (d > t - HandsClearance) {
+            hands->Translate({0, std::min(t - d, 0.0f) * -0.3f, t - d - HandsClearance});
+        }
+    }
+    hands->Rotate({HandsPitch, 0, 0});
+}
+
+void ClassicCameraController::Examine(Ptr<Kelvo::GameObject> /*target*/, bool instant, const Callback& onCompleted) {
+    const Kelvo::Vector3 angles = CameraTarget->GetEulerAngles();
+    _lastAngleX = angles.x;
+    RotateCameraAngles({ExaminePitch, angles.y, 0}, instant ? 0 : MoveDuration, nullptr);
+    onCompleted();
+}
+
+void ClassicCameraController::QuitExamine(bool instant, const Callback& onCompleted) {
+    RotateCameraAngles({_lastAngleX, CameraTarget->GetEulerAngles().y, 0}, instant ? 0 : MoveDuration, nullptr);
+    onCompleted();
+}
+
+void ClassicCameraController::LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) {
+    LookAt(target, instant ? 0 : MoveDuration, onCompleted);
+}
+
+void ClassicCameraController::LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) {
+    const Kelvo::Vector3 direction =
+        Extensions::KelvoExtensions::GetBoundsCenter(&target) - CameraTarget->GetPosition();
+    const Kelvo::Vector3 angles = Kelvo::Quaternion::LookRotation(direction, Kelvo::Vector3::Up).EulerAngles();
+    RotateCameraAngles({angles.x - LookAboveCentre, angles.y, angles.z}, duration, onCompleted);
+}
+
+void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted) {
+    Kelvo::Transform& camera = *CameraTarget;
+    if (duration < Kelvo::Mathf::Epsilon) {
+        camera.SetEulerAngles(angles);
+        onCompleted();
+        return;
+    }
+    Kelvo::Tween::RotateTo(camera.GetGameObject(), angles,
+                           {.Time = duration,
+                            .Ease = Kelvo::EaseType::OutCubic,
+                            .OnUpdate = {this, &ClassicCameraController::AlignHandsToCamera},
+                            .OnComplete = onCompleted});
+}
+
+void ClassicCameraController::OnStart() {
+    if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
+        if (const Ptr<Components::MouseOrbit> orbit = camera->GetComponent<Components::MouseOrbit>()) {
+            orbit->OnUpdateTransform += {this, &ClassicCameraController::OnLerpUpdate};
+        }
+    }
+}
+
+} // namespace Zemra::Zarar::Helpers::OVR::CameraControl

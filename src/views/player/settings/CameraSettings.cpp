@@ -1,0 +1,219 @@
+#include "views/player/settings/CameraSettings.h"
+
+#include "engine/IEngine.h"
+#include "foundation/scene/HierarchyExtensions.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/render/components/Camera.h"
+#include "platform/system/Screen.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/player/cameras/BaseCameraController.h"
+#include "views/player/cameras/CameraFade.h"
+#include "views/player/input/ExtendedUICamera.h"
+#include "views/player/relative/FollowTransform.h"
+#include "views/player/vr/HeadMount.h"
+#include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/player/PlayerView.h"
+#include "views/scene/scenes/SceneView.h"
+
+namespace Zemra::Zarar::Views::PlayerSetting {
+
+namespace {
+
+/// The layer of the content that the player's eye leaves out.
+constexpr int HiddenContentLayer = 29;
+constexpr float KivtabDistance = 18;
+
+float ScreenHeightFactor() {
+    const float dpi = Kelvo::Screen::GetDpi();
+    // A screen that does not tell its density counts as a large one.
+    const float inches = dpi > 0 ? static_cast<float>(Kelvo::Screen::GetHeight()) / dpi : Kelvo::Mathf::Infinity;
+    if (inches < 4) {
+        return 0.85f;
+    }
+    return inches < 8 ? 1.1f : 1.25f;
+}
+
+/// Two frames after the call, so that a scene's own listener is gone by then.
+Routine WaitTwoFramesThen(Callback action) {
+    co_yield WaitForEndOfFrame{};
+    co_yield WaitForEndOfFrame{};
+    action();
+}
+
+Ptr<SceneView> FindCurrentSceneView(IEngine& engine) {
+    const Ptr<ViewModels::Collections::SceneCollection> scenes = engine.GetScenes();
+    const Ptr<ViewModels::Scene> scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    return scene ? Cast<SceneView>(scene->GetView()) : nullptr;
+}
+
+} // namespace
+
+float BaseCameraSetting::GetKivtabScaleFactor() const {
+    return GetKivtabHandScale() * KivtabDistance / GetCamera()->FieldOfView * ScreenHeightFactor();
+}
+
+const Type& BaseCameraSetting::GetUICameraType() const {
+    return TypeOf<Components::ExtendedUICamera>();
+}
+
+void BaseCameraSetting::SetCullingMask(Kelvo::Camera& camera) {
+    camera.CullingMask = ~(1 << HiddenContentLayer);
+}
+
+void BaseCameraSetting::SetupAudioListener() {
+    // The listener goes on the eye, so the wait runs there too and ends with it.
+    if (IsMainCameraInitialized()) {
+        GetCamera()->GetTransform().StartRoutine(WaitTwoFramesThen({this, &BaseCameraSetting::DoSetupAudioListener}));
+    }
+}
+
+Ptr<Kelvo::Camera> StandardCameraSetting::GetCamera() const {
+    const Ptr<Kelvo::GameObject> mainCamera = _mainCameraGO;
+    if (!mainCamera) {
+        throw PlatformException("Player has not been shown (Player is shown after Scene, to avoid black screen)");
+    }
+    if (!_camera) {
+        _camera = mainCamera->GetComponent<Kelvo::Camera>();
+    }
+    return _camera;
+}
+
+Ptr<Kelvo::GameObject> StandardCameraSetting::GetPlayerHandsRootParent() const {
+    return GetPlayerView().GetGameObject();
+}
+
+Ptr<IOVRCameraRig> StandardCameraSetting::FindRig() const {
+    return GetPlayerObject().GetComponentInChildren<IOVRCameraRig>(true);
+}
+
+void StandardCameraSetting::SetupSceneCamera(Ptr<BaseCameraController> cameraControllerComponent) {
+    _camera = nullptr;
+    Kelvo::GameObject& mainCamera = GetPlayerView().GetSceneMainCamera();
+    _mainCameraGO = &mainCamera;
+    Kelvo::Transform& turned = MountCamera(*GetCamera());
+    if (cameraControllerComponent) {
+        cameraControllerComponent->CameraTarget = &turned;
+    }
+}
+
+Kelvo::Transform& StandardCameraSetting::MountCamera(Kelvo::Camera& camera) {
+    if (const Ptr<IOVRCameraRig> rig = FindRig()) {
+        rig->GetRigObject().Destroy();
+    }
+    SetCullingMask(camera);
+    Kelvo::Transform& transform = camera.GetTransform();
+    Kelvo::GameObject& player = GetPlayerObject();
+    if (transform.GetParent() != &player.GetTransform()) {
+        transform.SetParent(&player.GetTransform(), false);
+        transform.ResetLocal();
+    }
+    return transform;
+}
+
+void StandardCameraSetting::Hide() {
+    const Ptr<Kelvo::GameObject> mainCamera = _mainCameraGO;
+    if (!mainCamera) {
+        return;
+    }
+    Kelvo::Transform& transform = mainCamera->GetTransform();
+    const Ptr<SceneView> sceneView = FindCurrentSceneView(GetEngine());
+    const Ptr<Kelvo::GameObject> focusCamera = sceneView ? sceneView->GetCamera() : nullptr;
+    if (focusCamera) {
+        Kelvo::Transform& focus = focusCamera->GetTransform();
+        transform.SetParent(focus.GetParent(), false);
+        transform.ResetLocal();
+        transform.SetPositionAndRotation(focus.GetPosition(), focus.GetRotation());
+    } else {
+        transform.SetParent(nullptr, true);
+    }
+    _mainCameraGO = nullptr;
+    _camera = nullptr;
+}
+
+Kelvo::Vector3 StandardCameraSetting::GetPlayerEyeWorldPosition() const {
+    return _mainCameraGO->GetTransform().GetPosition();
+}
+
+void StandardCameraSetting::FadeMainCamera(bool isFadeIn, const Callback& cameraFadeOnCompleteAction) {
+    auto& fade = _mainCameraGO->AddComponent<Components::CameraFade>();
+    fade.FadeMode =
+        isFadeIn ? Components::CameraFade::CameraFadeMode::FadeIn : Components::CameraFade::CameraFadeMode::FadeOut;
+    fade.OnComplete = cameraFadeOnCompleteAction;
+}
+
+void StandardCameraSetting::EnableMainCamera(bool isEnabled) {
+    if (const Ptr<Kelvo::Camera> camera = _mainCameraGO->GetComponent<Kelvo::Camera>()) {
+        camera->SetEnabled(isEnabled);
+    }
+}
+
+void StandardCameraSetting::AttachPlayerToAnotherCamera(Kelvo::Camera& /*camera*/) {
+    throw NotImplementedException(
+        "Cannot attach Player to another camera in standard mode. Currently this is only for VR!");
+}
+
+void StandardCameraSetting::DetachPlayerFromAnotherCamera() {
+    throw NotImplementedException(
+        "Cannot detach Player from another camera in standard mode. Currently this is only for VR!");
+}
+
+void StandardCameraSetting::DoSetupAudioListener() {
+    if (const Ptr<Kelvo::GameObject> mainCamera = _mainCameraGO) {
+        mainCamera->GetOrAddComponent<Kelvo::AudioListener>();
+    }
+}
+
+Kelvo::Transform& HeadsetCameraSetting::MountCamera(Kelvo::Camera& camera) {
+    const Ptr<IOVRCameraRig> rig = FindRig();
+    if (!rig) {
+        return StandardCameraSetting::MountCamera(camera);
+    }
+    SetCullingMask(camera);
+    Kelvo::Transform& transform = camera.GetTransform();
+    Kelvo::GameObject& player = GetPlayerObject();
+    if (transform.GetParent() != &player.GetTransform()) {
+        transform.SetParent(&player.GetTransform(), false);
+        transform.ResetLocal();
+    }
+    camera.StereoTargetEye = Kelvo::StereoTargetEyeMask::Both;
+    player.GetOrAddComponent<Components::HeadMount>().Mount(camera, *rig);
+    return transform;
+}
+
+void HeadsetCameraSetting::Hide() {
+    DetachPlayerFromAnotherCamera();
+    if (const Ptr<Components::HeadMount> mount = GetPlayerObject().GetComponent<Components::HeadMount>()) {
+        mount->Unmount();
+    }
+    StandardCameraSetting::Hide();
+}
+
+void HeadsetCameraSetting::AttachPlayerToAnotherCamera(Kelvo::Camera& camera) {
+    DetachPlayerFromAnotherCamera();
+    Kelvo::Transform& player = GetPlayerObject().GetTransform();
+    _positionBeforeRide = player.GetPosition();
+    _rotationBeforeRide = player.GetRotation();
+    _parentBeforeRide = player.GetParent();
+    Kelvo::GameObject& carrier = Kelvo::GameObject::Create("PlayerCarrier");
+    auto& follow = carrier.AddComponent<Components::FollowTransform>();
+    follow.Target = &camera.GetGameObject();
+    follow.IsFollowingScale = false;
+    follow.Refresh();
+    _carrier = &carrier;
+    player.SetParent(&carrier.GetTransform(), false);
+    player.ResetLocal();
+}
+
+void HeadsetCameraSetting::DetachPlayerFromAnotherCamera() {
+    const Ptr<Kelvo::GameObject> carrier = std::exchange(_carrier, nullptr);
+    if (!carrier) {
+        return;
+    }
+    Kelvo::Transform& player = GetPlayerObject().GetTransform();
+    player.SetParent(_parentBeforeRide, false);
+    player.SetPositionAndRotation(_positionBeforeRide, _rotationBeforeRide);
+    carrier->Destroy();
+}
+
+} // namespace Zemra::Zarar::Views::PlayerSetting
