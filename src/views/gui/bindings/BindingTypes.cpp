@@ -9,6 +9,7 @@
 #include "views/gui/bindings/input/WexaFunctionBinding.h"
 #include "views/gui/bindings/input/WexaOnClickActionBinding.h"
 #include "views/gui/bindings/media/ExternalImageBinding.h"
+#include "views/gui/bindings/media/ExternalTextureBinding.h"
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
 #include "views/gui/bindings/properties/AnimationFrameBinding.h"
 #include "views/gui/bindings/properties/LabelResizeBinding.h"
@@ -29,7 +30,7 @@ void RegisterWidgetBindingTypes() {
     RegisterType<WexaColliderBinding, ScreenColliderController, ScreenBinding, LabelResizeBinding, WexaImageBinding,
                  WexaAtlasBinding, WexaRemoteImageBinding, WexaValueToPositionBinding, WexaTintColorBinding,
                  AudioEnableBinding, AnimationFrameBinding, ExternalImageBinding, CachedExternalImageBinding,
-                 ExternalVideoBinding>();
+                 ExternalVideoBinding, ExternalTextureBinding, CachedExternalTextureBinding>();
 }
 
 } // namespace Zemra::Zarar::Helpers::Ploma

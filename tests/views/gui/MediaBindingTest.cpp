@@ -1,0 +1,147 @@
+#include "net/queue/ILoadRequest.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/textures/Image.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "support/Downloads.h"
+#include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
+#include "views/gui/bindings/media/ExternalImageBinding.h"
+#include "views/gui/bindings/media/ExternalTextureBinding.h"
+#include "views/gui/bindings/properties/WexaImageBinding.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+class MediaBindingTest : public Testing::EngineFixture {
+protected:
+    MediaBindingTest() { Start(""); }
+
+    ~MediaBindingTest() override {
+        for (const Weak<Kelvo::GameObject>& object : _objects) {
+            if (const Ptr<Kelvo::GameObject> alive = object) {
+                alive->Destroy();
+            }
+        }
+    }
+
+    Kelvo::GameObject& Keep(Kelvo::GameObject& object) {
+        _objects.emplace_back(&object);
+        return object;
+    }
+
+    static std::string Picture(int width, int height, Kelvo::Color32 color) {
+        return Kelvo::Image(width, height, color).EncodePng();
+    }
+
+    /// Lets the held answer go, and waits until a later request for the same picture has come back too.
+    void ReleaseSlowReply() {
+        Server.Release();
+        const Ref<ILoadRequest> probe = Testing::DownloadQueue().Add(Server.UrlOf(std::string(SlowPath)));
+        ASSERT_TRUE(RunUntil([&] { return probe->IsCompleted(); }, 10));
+        RunFor(0.2);
+    }
+
+    static constexpr std::string_view SlowPath = "/slow.png";
+    Testing::LoopbackServer Server;
+
+private:
+    std::vector<Weak<Kelvo::GameObject>> _objects;
+};
+
+TEST_F(MediaBindingTest, ADecalShowsOnlyTheLatestAddressAndKeepsWhiteAfterAFailure) {
+    Server.On("/slow.png", {{.Body = Picture(2, 2, {255, 0, 0, 255}), .IsHeld = true}});
+    Server.Serve("/fast.png", Picture(4, 4, {0, 0, 255, 255}));
+    Kelvo::GameObject& decal = Keep(Kelvo::Primitives::Create(Kelvo::PrimitiveType::Quad));
+    auto& binding = decal.AddComponent<ExternalTextureBinding>();
+    binding.SetEngineRoot(&GetEngine());
+    Step();
+    const auto shown = [&] { return decal.GetComponent<Kelvo::Renderer>()->GetMaterial().GetMainTexture(); };
+    binding.ApplyNewValue(Server.UrlOf("/slow.png"));
+    EXPECT_EQ(shown(), &ExternalTextureBinding::GetDefaultTexture());
+    binding.ApplyNewValue(Server.UrlOf("/fast.png"));
+    ASSERT_TRUE(RunUntil([&] { return shown() != &ExternalTextureBinding::GetDefaultTexture(); }, 10));
+    EXPECT_EQ(shown()->GetWidth(), 4);
+    ReleaseSlowReply();
+    EXPECT_EQ(shown()->GetWidth(), 4);
+
+    Server.On("/missing.png", {{.Status = 404}});
+    binding.ApplyNewValue(Server.UrlOf("/missing.png"));
+    ASSERT_TRUE(RunUntil([&] { return !Server.RequestsTo("/missing.png").empty(); }, 10));
+    RunFor(1);
+    EXPECT_EQ(shown(), &ExternalTextureBinding::GetDefaultTexture());
+    Log.Clear();
+}
+
+TEST_F(MediaBindingTest, ATemplatesRemotePictureIsTheLatestDownload) {
+    Server.On("/slow.png", {{.Body = Picture(2, 2, {255, 0, 0, 255}), .IsHeld = true}});
+    Server.Serve("/new.png", Picture(8, 8, {0, 255, 0, 255}));
+    Kelvo::GameObject& screen = Keep(Kelvo::Primitives::Create(Kelvo::PrimitiveType::Quad));
+    auto& binding = screen.AddComponent<WexaRemoteImageBinding>();
+    binding.SetEngineRoot(&GetEngine());
+    EXPECT_EQ(binding.Path, "TextureSource");
+    binding.ApplyNewValue(Server.UrlOf("/slow.png"));
+    binding.ApplyNewValue(Server.UrlOf("/new.png"));
+    ASSERT_TRUE(RunUntil([&] { return binding.NewTexture != nullptr; }, 10));
+    ReleaseSlowReply();
+    EXPECT_EQ(binding.NewTexture->GetWidth(), 8);
+    EXPECT_EQ(screen.GetComponent<Kelvo::Renderer>()->GetSharedMaterial(), binding.NewMaterial);
+}
+
+TEST_F(MediaBindingTest, APictureReplacesItsPlaceholderAtTheDepthsAskedFor) {
+    Server.Serve("/beaker.png", Picture(2048, 512, {10, 20, 30, 255}));
+    Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
+    auto& texture = object.AddComponent<Kelvo::UITexture>();
+    auto& binding = object.AddComponent<ExternalImageBinding>();
+    binding.SetEngineRoot(&GetEngine());
+    binding.UITexture = &texture;
+    binding.Size = {400, 400};
+    binding.TempImageSize = {100, 50};
+    binding.ResizeMode = Model::GUI::GUIWidgetResizeMode::FitIfBigger;
+    binding.DirectURL = Server.UrlOf("/bea ker.png");
+    binding.UpdateDepth(5);
+    int completions = 0;
+    binding.OnDownloadComplete += {Testing::Owner(), [&] { ++completions; }};
+    Step();
+    ASSERT_TRUE(binding.GetTemporarySprite());
+    EXPECT_EQ(binding.GetTemporarySprite()->GetWidth(), 100);
+    EXPECT_EQ(binding.GetTemporarySprite()->GetHeight(), 50);
+    EXPECT_TRUE(binding.GetLoadingBarSprite()->GetGameObject().IsActiveSelf());
+    binding.ApplyNewValue(Server.UrlOf("/beaker.png"));
+    ASSERT_TRUE(RunUntil([&] { return completions > 0; }, 10));
+    EXPECT_THAT(Server.RequestsTo("/beaker.png"), SizeIs(1));
+    EXPECT_EQ(texture.GetWidth(), 400);
+    EXPECT_EQ(texture.GetHeight(), 100);
+    EXPECT_EQ(texture.GetDepth(), 5);
+    EXPECT_EQ(binding.GetTemporarySprite()->GetDepth(), 6);
+    EXPECT_EQ(binding.GetLoadingBarSprite()->GetDepth(), 7);
+    EXPECT_FALSE(binding.GetTemporarySprite()->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(Log.Contains("The image '" + Server.UrlOf("/beaker.png") +
+                             "' size is too big: 2048x512. It should not exceed 1024x1024."));
+}
+
+TEST_F(MediaBindingTest, ACachedPictureIsStoredAndShownFromTheCacheNextTime) {
+    Server.Serve("/flask.png", Picture(3, 3, {0, 0, 0, 255}));
+    for (int round = 0; round < 2; ++round) {
+        Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
+        auto& texture = object.AddComponent<Kelvo::UITexture>();
+        auto& binding = object.AddComponent<CachedExternalImageBinding>();
+        binding.SetEngineRoot(&GetEngine());
+        binding.UITexture = &texture;
+        binding.Size = {3, 3};
+        Step();
+        binding.ApplyNewValue(Server.UrlOf("/flask.png"));
+        ASSERT_TRUE(RunUntil([&] { return texture.GetMainTexture() != nullptr; }, 10)) << round;
+        object.Destroy();
+    }
+    EXPECT_THAT(Server.RequestsTo("/flask.png"), SizeIs(1));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
