@@ -19,7 +19,12 @@ std::vector<std::string> MethodBinding::GetReferencedPaths() const {
 }
 
 bool MethodBinding::CanExecute() {
-    return GetCommand().CanExecute();
+    if (!_commandBinding) {
+        return GetCommand().CanExecute(); // binds, and refuses a path that names no command
+    }
+    // Once bound, a value that is no command stands in nobody's way.
+    const Ptr<Core::Command> command = Cast<Core::Command>(_commandBinding->GetValue());
+    return !command || command->CanExecute();
 }
 
 void MethodBinding::Invoke() {
