@@ -182,3 +182,32 @@ TEST_F(ClickBindingTest, AnElementBindingAnnouncesOnlyLaterValues) {
 
 } // namespace
 } // namespace Zemra::Zarar::Helpers::Ploma
+
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/gui/bindings/input/CrosshairStateBinding.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+TEST_F(ClickBindingTest, TheCrosshairTellsWhatAClickOnTheHoveredItemWouldDo) {
+    StartScene(R"(<Element Id="Lamp"/><Element Id="Globe" IsFocusable="true"/><Container Id="Cup"/>
+        <Placeholder Id="Bin" PlaceholderBehaviour="Trash"/>)",
+               R"(<Player><Hands><Hand Id="Right" HandType="Primary"/><Hand Id="Left" HandType="Secondary"/></Hands>
+               </Player>)");
+    auto& crosshair = AddObject(&GetEngine()).AddComponent<CrosshairStateBinding>();
+    crosshair.Path = "Player.HoveredItem";
+    std::vector<std::string> states;
+    crosshair.OnStateChanged += {Testing::Owner(), [&](Model::Enums::CrosshairState state, bool isActive) {
+                                     states.push_back(Format("{0} {1}", state, isActive ? 1 : 0));
+                                 }};
+    Step();
+    ViewModels::Player& player = *GetEngine().GetPlayer();
+    for (const char* id : {"Globe", "Cup", "Bin", "Lamp"}) {
+        player.SetHoveredItem(&Find<Element>(id));
+    }
+    player.SetHoveredItem(nullptr);
+    EXPECT_THAT(states, ElementsAre("Default 0", "Focus 1", "Pick 1", "Trash 1", "Trash 1", "Default 0"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma

@@ -223,3 +223,78 @@ TEST_F(WidgetBindingTest, VisibilityStopsAtTheObjectsOfAnotherView) {
 
 } // namespace
 } // namespace Zemra::Zarar::Helpers::Ploma
+
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+TEST_F(WidgetBindingTest, AnglesFollowTheModelAndTheViewAsTheDirectionSays) {
+    StartLab();
+    ViewModels::Player& player = *GetEngine().GetPlayer();
+    player.SetCurrentPosition({0, 30, 0});
+    auto& root = AddObject(nullptr, &GetEngine());
+    const struct {
+        WexaBindingDirection Direction;
+        WexaBindingInitialValue Initial;
+        float AnglesAtStart;
+        float ModelAfterTurn;
+    } cases[] = {
+        {WexaBindingDirection::TwoWay, WexaBindingInitialValue::TakeFromModel, 30, 45},
+        {WexaBindingDirection::TwoWay, WexaBindingInitialValue::TakeFromView, 10, 45},
+        {WexaBindingDirection::ModelToViewOnly, WexaBindingInitialValue::TakeFromModel, 30, 30},
+    };
+    for (const auto& [direction, initial, anglesAtStart, modelAfterTurn] : cases) {
+        player.SetCurrentPosition({0, 30, 0});
+        auto& object = AddObject(&root);
+        object.GetTransform().SetLocalEulerAngles({0, 10, 0});
+        auto& binding = AddBinding<WexaLocalEulerAnglesBinding>(object, "Player.CurrentPosition");
+        binding.Direction = direction;
+        binding.InitialValue = initial;
+        Step();
+        EXPECT_NEAR(object.GetTransform().GetLocalEulerAngles().y, anglesAtStart, 1e-3) << ToText(direction);
+        object.GetTransform().SetLocalEulerAngles({0, 45, 0});
+        Step();
+        EXPECT_NEAR(player.GetCurrentPosition().Y, modelAfterTurn, 1e-3) << ToText(direction);
+        object.Destroy();
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
+
+#include "platform/render/components/Renderer.h"
+#include "platform/render/meshes/Primitives.h"
+#include "views/gui/bindings/properties/ObjectBindings.h"
+#include "views/gui/bindings/properties/VisibilityBinding.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+TEST_F(WidgetBindingTest, TintsAndVisibilityStopAtTreesThatHaveTheirOwn) {
+    StartLab();
+    Find<Element>("Pump").SetTintColor({1, 0, 0, 1});
+    auto& root = AddObject(nullptr, &Find<Element>("Pump"));
+    auto& body = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cube);
+    body.GetTransform().SetParent(&root.GetTransform());
+    auto& own = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cube);
+    own.GetTransform().SetParent(&body.GetTransform());
+    own.AddComponent<WexaTintColorBinding>();
+    own.AddComponent<ElementVisibilityBinding>();
+    AddBinding<WexaTintColorBinding>(root, "TintColor");
+    Step();
+    const auto tintOf = [](Kelvo::GameObject& object) {
+        return object.GetComponent<Kelvo::Renderer>()->GetPropertyBlock().GetColor("_Color");
+    };
+    EXPECT_EQ(tintOf(body), Kelvo::Color::Red);
+    EXPECT_NE(tintOf(own), Kelvo::Color::Red);
+
+    ElementVisibilityBinding::UpdateComponentsRecursively(root.GetTransform(), false);
+    EXPECT_FALSE(body.GetComponent<Kelvo::Renderer>()->IsEnabled());
+    EXPECT_TRUE(own.GetComponent<Kelvo::Renderer>()->IsEnabled());
+    ElementVisibilityBinding::UpdateComponentsRecursively(root.GetTransform(), true);
+    EXPECT_TRUE(body.GetComponent<Kelvo::Renderer>()->IsEnabled());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma

@@ -1,17 +1,29 @@
 #include "views/gui/bindings/WexaVector3Binding.h"
 
+#include "core/bindings/Binding.h"
 #include "platform/scene/Transform.h"
+#include "views/common/JvdModelExtensions.h"
 
 namespace Zemra::Zarar::Helpers::Ploma {
 
+// View models keep their vectors in the model's type, the scene in its own.
 Kelvo::Vector3 WexaVector3Binding::GetVector3Value() const {
-    return GetBoundValue().As<Kelvo::Vector3>();
+    const Value value = GetBoundValue();
+    if (const std::optional<Model::Vector3> vector = value.TryAs<Model::Vector3>()) {
+        return Extensions::JvdModelExtensions::ToKelvoVector3(*vector);
+    }
+    return value.As<Kelvo::Vector3>();
 }
 
 void WexaVector3Binding::SetVector3Value(Kelvo::Vector3 value) {
     _ignoreChanges = true;
     const Finally reset([this] { _ignoreChanges = false; });
-    SetBoundValue(value);
+    const Ptr<Core::MarkupExtensions::Bindings::Binding> binding = GetBinding();
+    if (binding && binding->IsOfType(TypeOf<Model::Vector3>())) {
+        SetBoundValue(Extensions::JvdModelExtensions::ToModelVector3(value));
+    } else {
+        SetBoundValue(value);
+    }
 }
 
 void WexaVector3Binding::OnChange() {
