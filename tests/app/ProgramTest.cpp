@@ -1,0 +1,125 @@
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+#include "support/Testing.h"
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
+const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+
+struct Outcome {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+std::string Quote(const std::string& text) {
+    return "'" + Text::Replace(text, "'", "'\\''") + "'";
+}
+
+/// Starts the real program and waits for its end; a run that hangs is stopped after a minute.
+Outcome RunProgram(const std::vector<std::string>& arguments) {
+    std::string command = "timeout 60 " + Quote(Program);
+    for (const std::string& argument : arguments) {
+        command += " " + Quote(argument);
+    }
+    command += " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        outcome.Output.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+/// The least simulation in a folder of the test's own: settings, a document, and its bundles packed.
+class ProgramTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        const std::string pack = Quote(QUINTOR_BUILD_DIR "/bin/quintor-pack") + " " +
+                                 Quote((Fixture / "bundles").string()) + " " + Quote(Packed.string()) +
+                                 " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(pack.c_str()), 0);
+        Prepare();
+    }
+
+    /// A fresh copy of the simulation, with its bundles where the settings look for them.
+    void Prepare() const {
+        std::filesystem::remove_all(Folder);
+        std::filesystem::copy(Fixture, Folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(Folder / "bundles");
+        std::filesystem::create_directories(Folder / "Android");
+        std::filesystem::copy(Packed, Folder / "Android/AssetBundles", std::filesystem::copy_options::recursive);
+    }
+
+    Outcome Play(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), {"--headless", "--data-dir", (Testing::TempFolder() / "data").string()});
+        arguments.push_back(Folder.string());
+        return RunProgram(arguments);
+    }
+
+    void Write(const std::string& name, const std::string& content) const {
+        File::Write((Folder / name).string(), content);
+    }
+
+    std::filesystem::path Folder = Testing::TempFolder() / "least";
+    std::filesystem::path Packed = Testing::TempFolder() / "packed";
+};
+
+TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
+    EXPECT_EQ(RunProgram({"--version"}).Output, "1.0.0\n");
+    const Outcome help = RunProgram({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_THAT(help.Output, HasSubstr("--replay"));
+    EXPECT_EQ(RunProgram({"--no-such-option"}).ExitCode, 2);
+    EXPECT_EQ(RunProgram({"--replay", "/no/such/history.xml", Folder.string()}).ExitCode, 2);
+
+    const Outcome launcher = RunProgram({"--headless"});
+    EXPECT_EQ(launcher.ExitCode, 2);
+    EXPECT_THAT(launcher.Output, HasSubstr("launcher"));
+}
+
+/// Each fault of the content ends a headless run with the title and text of the error screen.
+TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
+    const struct {
+        const char* Fault;
+        std::function<void(ProgramTest&)> Cause;
+        const char* Shown;
+    } cases[] = {
+        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
+         "Could not find"},
+        {"unreadable settings", [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
+         "The settings could not be loaded"},
+        {"a case that is not found",
+         [](ProgramTest& test) {
+             test.Write("Settings.xml",
+                        R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
+         },
+         "Case Not Found!"},
+        {"a document that is not XML", [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", "not a document"); },
+         "Simulation XML file migration is failed"},
+        {"a document newer than the player",
+         [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="86"/>)"); },
+         "Simulation XML file migration is failed"},
+        {"no manifest",
+         [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Assets.manifest"); },
+         "Could not initialize Asset Loader."},
+    };
+    for (const auto& [fault, cause, shown] : cases) {
+        Prepare();
+        cause(*this);
+        const Outcome outcome = Play();
+        EXPECT_EQ(outcome.ExitCode, 1) << fault << "\n" << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr(shown)) << fault;
+    }
+}
+
+} // namespace
