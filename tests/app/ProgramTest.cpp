@@ -2,8 +2,8 @@
 #include "kit/text/Text.h"
 #include "support/Testing.h"
 
-#include <cstdio>
 #include <sys/wait.h>
+#include <cstdio>
 
 namespace {
 
@@ -94,14 +94,14 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
         std::function<void(ProgramTest&)> Cause;
         const char* Shown;
     } cases[] = {
-        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
-         "Could not find"},
+        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); }, "Could not find"},
         {"unreadable settings", [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
          "The settings could not be loaded"},
         {"a case that is not found",
          [](ProgramTest& test) {
-             test.Write("Settings.xml",
-                        R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
+             test.Write(
+                 "Settings.xml",
+                 R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
          },
          "Case Not Found!"},
         {"a document that is not XML", [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", "not a document"); },

@@ -162,8 +162,9 @@ Ptr<Interfaces::IPerformanceController> Bootstrapper::GetPerformanceController()
 }
 
 void Bootstrapper::OnCreate() {
+    // On an object of its own: this one goes with every reload, and the process bootstrap must not.
     if (!Ministrapper::GetDefault() && Kelvo::FindObjectsOfType<Ministrapper>(true).empty()) {
-        GetGameObject().AddComponent<Ministrapper>();
+        GameObject::Create("Ministrapper").AddComponent<Ministrapper>();
     }
     if (const auto registry = Ministrapper::GetIoCContainer()) {
         if (const auto accessibility = registry->GetInstance<Interfaces::IAccessibilitySwitch>()) {

@@ -1,9 +1,11 @@
 #include "engine/startup/GameEngineReloader.h"
 
+#include "core/IoCContainer.h"
 #include "core/properties/DependencyPropertyRegistry.h"
 #include "engine/services/IEngineHost.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/scene/ReloadSurvivors.h"
+#include "net/queue/ILoadController.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -126,6 +128,16 @@ void GameEngineReloader::DestroyCurrentEngine(bool destroyMaterials) {
         Engine::GetDefault().Destroy();
     }
     Settings::Setup::Default().Destroy();
+    // The registry keeps its queue across reloads; while it counts progress it keeps every finished request, and
+    // with them the bundles of each simulation that was ever played.
+    if (const auto registry = Ministrapper::GetIoCContainer()) {
+        if (const auto queue = registry->GetInstance<Interfaces::ILoadController>()) {
+            queue->StopMonitoringProgress();
+        }
+    }
+    if (const auto queue = Ministrapper::GetLoadController()) {
+        queue->StopMonitoringProgress();
+    }
     Ministrapper::SetLoadController(nullptr);
     StopAllRoutines();
     Kelvo::AssetBundle::UnloadAll(true);

@@ -1,0 +1,152 @@
+#include "app/Modules.h"
+#include "app/startup/Bootstrapper.h"
+#include "app/startup/StartScenes.h"
+#include "engine/startup/BootstrapData.h"
+#include "engine/startup/GameEngineReloader.h"
+#include "engine/startup/Ministrapper.h"
+#include "foundation/host/External.h"
+#include "net/http/WebRequest.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "support/LogCapture.h"
+#include "support/RecordingHost.h"
+#include "support/Testing.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "views/common/SceneRoots.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using testing::Contains;
+using testing::HasSubstr;
+using ViewModels::Engine;
+
+const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+
+/// The simulation scene of the program, in this process, over the least simulation.
+class ReloadTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        const std::filesystem::path folder = Testing::TempFolder() / "least";
+        std::filesystem::copy(Fixture, folder, std::filesystem::copy_options::recursive);
+        const std::string pack = "'" QUINTOR_BUILD_DIR "/bin/quintor-pack' '" + (folder / "bundles").string() + "' '" +
+                                 (folder / "Android/AssetBundles").string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(pack.c_str()), 0);
+
+        Kelvo::Application::SetHeadless(true);
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        Program::ProgramOptions options;
+        options.SimulationFolder = folder.string();
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+    }
+
+    void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+
+    /// Runs frames until the condition holds; false after a simulated minute.
+    static bool RunUntil(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 3000; ++frame) {
+            if (condition()) {
+                return true;
+            }
+            Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
+            Kelvo::Loop::RunFrame(0.02);
+        }
+        return condition();
+    }
+
+    /// As the launcher does: the hand-over, then the simulation scene. Returns once the engine is active.
+    static Engine& StartSimulation() {
+        Components::BootstrapData::Create("", false);
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        if (!RunUntil([] {
+                return Engine::HasDefault() && Engine::GetDefault().IsActive() &&
+                       Kelvo::GameObject::Find("JavaScriptDispatcher");
+            })) {
+            throw InvalidOperationException("The simulation did not start.");
+        }
+        return Engine::GetDefault();
+    }
+
+    static void LeaveSimulation() {
+        Bootstrapper::GetDefault()->ReturnToMainMenu();
+        if (!RunUntil([] { return !Engine::HasDefault() && Kelvo::SceneManager::GetSceneByName("PortixZurozu"); })) {
+            throw InvalidOperationException("The simulation was not left.");
+        }
+        RunUntil([] { return Kelvo::GameObject::Find("Reloader") == nullptr; });
+        FreeUnreferencedObjects();
+    }
+
+    Testing::LogCapture Log;
+};
+
+TEST_F(ReloadTest, StartsTheSimulationAndTellsTheHostOnce) {
+    const auto host = Testing::RecordingHost::Install();
+    Engine& engine = StartSimulation();
+    EXPECT_EQ(engine.GetOriginalXMLName(), "Engine_ABC_Title.xml");
+    EXPECT_TRUE(SceneRoots::Current().GUIRoot);
+    EXPECT_TRUE(Kelvo::GameObject::Find("JavaScriptDispatcher"));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+
+    // The host hears each record once, however often a simulation has started in this process.
+    LeaveSimulation();
+    StartSimulation();
+    host->Calls.clear();
+    Helpers::Logging::DebugHelper::Log(Helpers::Logging::LogCategory::General, "One record");
+    EXPECT_EQ(std::ranges::count_if(
+                  host->Calls, [](const std::string& call) { return call.find("One record") != std::string::npos; }),
+              1);
+}
+
+TEST_F(ReloadTest, LeavesNothingBehindAfterTwentyStarts) {
+    StartSimulation();
+    LeaveSimulation();
+    const std::size_t live = GetLiveObjectCount();
+    for (int start = 0; start < 20; ++start) {
+        StartSimulation();
+        LeaveSimulation();
+        EXPECT_EQ(GetLiveObjectCount(), live) << "after start " << start + 2;
+    }
+    EXPECT_TRUE(Ministrapper::GetDefault());
+    EXPECT_TRUE(Kelvo::GameObject::Find("SetTimeoutDispatcher"));
+    EXPECT_TRUE(Kelvo::GameObject::Find("DeferredCallDispatcher"));
+    EXPECT_FALSE(SceneRoots::Current().GUIRoot);
+}
+
+TEST_F(ReloadTest, KeepsTheObjectsThatAReloadExcludes) {
+    StartSimulation();
+    Kelvo::GameObject& kept = Kelvo::GameObject::Create("Kept");
+    kept.KeepAcrossSceneLoads();
+    Kelvo::GameObject& child = Kelvo::GameObject::Create("Child", kept.GetTransform());
+    const Weak<Kelvo::GameObject> childAlive = child;
+    Kelvo::GameObject& dropped = Kelvo::GameObject::Create("Dropped");
+    dropped.KeepAcrossSceneLoads();
+    const Weak<Kelvo::GameObject> droppedAlive = dropped;
+
+    Bootstrapper::ReloadEngine({&kept});
+    RunUntil([] { return !Engine::HasDefault() && Kelvo::GameObject::Find("Reloader") == nullptr; });
+    EXPECT_TRUE(Kelvo::GameObject::Find("Kept"));
+    EXPECT_FALSE(childAlive);
+    EXPECT_FALSE(droppedAlive);
+    EXPECT_TRUE(GameEngineReloader::RemoveFromDoNotDestroyList(kept));
+    EXPECT_FALSE(GameEngineReloader::RemoveFromDoNotDestroyList(kept));
+}
+
+TEST_F(ReloadTest, LeavingAfterAFailedStartStillTearsDown) {
+    std::filesystem::remove(Testing::TempFolder() / "least/Android/AssetBundles/Assets.manifest");
+    Components::BootstrapData::Create("", false);
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
+    EXPECT_THAT(Components::FatalError::GetDefault()->ErrorDesc, HasSubstr("Could not initialize Asset Loader."));
+
+    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    EXPECT_TRUE(
+        RunUntil([] { return Kelvo::SceneManager::GetSceneByName("PortixZurozu") && !Bootstrapper::GetDefault(); }));
+    EXPECT_FALSE(Engine::HasDefault());
+}
+
+} // namespace
