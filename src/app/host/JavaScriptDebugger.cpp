@@ -59,7 +59,8 @@ void JavaScriptDebugger::ListenToPropertyChanges(std::string_view arguments) {
     const auto observer = Make<PropertyObserver>();
     observer->Type = GetOr(values, "Type");
     observer->Property = GetOr(values, "Property");
-    DependencyObject::AddGlobalHandler({observer, &PropertyObserver::OnPropertyChanged});
+    observer->Handler = {observer, &PropertyObserver::OnPropertyChanged};
+    DependencyObject::AddGlobalHandler(observer->Handler);
     _observers.push_back(observer);
 }
 
@@ -87,7 +88,7 @@ void JavaScriptDebugger::OnBindingChanged(Core::MarkupExtensions::MarkupExtensio
 
 void JavaScriptDebugger::Dispose() {
     for (auto observer = _observers.rbegin(); observer != _observers.rend(); ++observer) {
-        DependencyObject::RemoveGlobalHandler({*observer, &PropertyObserver::OnPropertyChanged});
+        DependencyObject::RemoveGlobalHandler((*observer)->Handler);
     }
     _observers.clear();
     for (const auto& [binding, text] : _bindings) {

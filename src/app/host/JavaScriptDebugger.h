@@ -28,6 +28,9 @@ public:
         std::string Property;
 
         void OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) const;
+
+        /// The one handler that is added and removed, so that the removal finds it.
+        DependencyObject::Handler Handler;
     };
 
     void Init(IEngine& engine);
