@@ -18,12 +18,18 @@
 #include "support/LoopbackServer.h"
 #include "support/WidgetTest.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "engine/managers/MessageDialog.h"
+#include "localization/LocalizationHelper.h"
+#include "platform/math/Mathf.h"
+#include "viewmodels/base/collections/Collection.h"
 #include "views/gui/document/MarkdownBinding.h"
 
 namespace Zemra::Zarar::Helpers::Ploma {
 namespace {
 
 using Kelvo::UILabel;
+using Core::MessageDialog;
+using Core::MessageDialogButton;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -226,6 +232,26 @@ TEST_F(MarkdownBindingTest, APictureMovesWhatFollowsItOnceItHasArrived) {
     EXPECT_NEAR(topOf(labels[labels.size() - 2]), belowBefore - 200, 0.01);
 }
 
+TEST_F(MarkdownBindingTest, HeadingsGrowWithTheirLevelAndARightToLeftPageIsMirrored) {
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue("<h1>a</h1><h2>b</h2><h3>c</h3><h4>d</h4><h5>e</h5><h6>f</h6>");
+    std::vector<int> sizes;
+    for (const Ptr<UILabel>& label : LabelsOf(page)) {
+        sizes.push_back(Kelvo::Mathf::RoundToInt(static_cast<float>(label->GetFontSize()) *
+                                                 label->GetTransform().GetLocalScale().x));
+    }
+    EXPECT_THAT(sizes, ElementsAre(42, 36, 30, 24, 20, 16));
+
+    GetEngine().GetLocalizationHelper()->SetLanguageCode("ar");
+    page.ApplyNewValue(R"(<p align="left">a</p><p align="center">b</p><ul><li>c</li></ul>)");
+    Step();
+    const std::vector<Ptr<UILabel>> labels = LabelsOf(page);
+    ASSERT_EQ(labels.size(), 4);
+    EXPECT_EQ(labels[0]->GetAlignment(), Kelvo::TextAlignment::Right);
+    EXPECT_EQ(labels[1]->GetAlignment(), Kelvo::TextAlignment::Center);
+    EXPECT_EQ(labels[2]->GetTransform().GetLocalPosition().x, 600);
+}
+
 TEST_F(MarkdownBindingTest, ColumnsWiderThanTheirShareOfWordsTakeRoomFromTheOthers) {
     const struct {
         int Total;
@@ -319,6 +345,28 @@ TEST_F(WikiPageTest, AMissingRegionalArticleIsAskedForInTheGeneralLanguageThenWi
     EXPECT_EQ(page.GetWikiSlug(), "");
     page.ApplyNewValue("Slug.acids");
     ASSERT_TRUE(RunUntil([&] { return downloads.size() == 2; }, 10));
+}
+
+TEST_F(WikiPageTest, LeavingALocalizedPageForOneWithoutTranslationAsksTheLearnerFirst) {
+    Server.Serve("/wiki/acids-de_DE", std::string(Article));
+    Start(R"(<GUI><GUIPanel Id="Panel"><GUIMarkdown Id="Theory"/></GUIPanel></GUI>)");
+    MarkdownBinding& page = StartPage();
+    page.ViewModel = &Find<ViewModels::GUI::GUIMarkdown>("Theory");
+    page.ApplyNewValue("Slug.acids");
+    ASSERT_TRUE(RunUntil([&] { return page.IsWikiLocalized(); }, 10));
+    page.ApplyNewValue("Slug.bases");
+    Interfaces::IMessageDialog& dialog = *GetEngine().GetMessageDialog();
+    ASSERT_TRUE(RunUntil([&] { return dialog.IsVisible(); }, 10));
+    EXPECT_EQ(dialog.GetTitle(), "This page is not available in your language");
+    EXPECT_THAT(Server.RequestsTo("/wiki/bases-de"), Not(IsEmpty()));
+    EXPECT_THAT(Server.RequestsTo("/wiki/bases"), IsEmpty());
+    for (const Ptr<MessageDialogButton>& button : CastOrThrow<MessageDialog>(dialog).GetButtons()->ToVector()) {
+        if (!button->IsPositive()) {
+            button->Click();
+        }
+    }
+    EXPECT_THAT(Opened, ElementsAre("acids"));
+    Log.Clear();
 }
 
 TEST_F(WikiPageTest, AnExpiredTokenOrABrokenArticleLeavesAMessageOrNothing) {

@@ -60,4 +60,27 @@ Ptr<T> GetComponentInParentsExcluding(const Kelvo::GameObject& object) {
     return parent ? parent->GetComponentInParent<T>(true) : nullptr;
 }
 
+// The same searches for an interface, such as `IVisibilityBinding`, which the kit's own searches take too.
+template <class T>
+Ptr<T> GetComponentAs(const Kelvo::GameObject& object) {
+    return object.GetComponent<T>();
+}
+template <class T>
+std::vector<Ptr<T>> GetComponentsAs(const Kelvo::GameObject& object) {
+    return object.GetComponents<T>();
+}
+/// On the object and its active descendants.
+template <class T>
+std::vector<Ptr<T>> GetComponentsInChildrenAs(const Kelvo::GameObject& object) {
+    return object.GetComponentsInChildren<T>(false);
+}
+template <class T>
+Ptr<T> GetComponentInParentsAs(const Kelvo::GameObject& object) {
+    return GetComponentInParents<T>(object);
+}
+template <class T>
+Ptr<T> GetComponentInParentsExcludingAs(const Kelvo::GameObject& object) {
+    return GetComponentInParentsExcluding<T>(object);
+}
+
 } // namespace Zemra::Zarar::Helpers::Ploma::WexaUtils

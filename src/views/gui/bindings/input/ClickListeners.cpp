@@ -48,8 +48,12 @@ void GUIButtonClickListener::OnClick(Model::HandType handType) {
     if (!IsPlaying()) {
         return;
     }
-    UpdateSwapButtonOf(GetGameObject());
+    UpdateSwapButton();
     OnGameObjectClick(handType);
+}
+
+void GUIButtonClickListener::UpdateSwapButton() {
+    UpdateSwapButtonOf(GetGameObject());
 }
 
 void GUIButtonClickListener::OnGameObjectClick(Model::HandType handType) {
@@ -73,7 +77,7 @@ void GUIButtonClickListener::OnPress(bool isOver) {
 }
 
 Routine GUIButtonClickListener::RapidClick() {
-    UpdateSwapButtonOf(GetGameObject());
+    UpdateSwapButton();
     float interval = 0;
     {
         const Ptr<ViewModels::GUI::GUIButton> button = ViewModel;
@@ -115,8 +119,12 @@ void GUIClickableClickListener::OnClick(Model::HandType handType) {
     if (!IsPlaying()) {
         return;
     }
-    UpdateSwapButtonOf(GetGameObject());
+    UpdateSwapButton();
     OnGameObjectClick(handType);
+}
+
+void GUIClickableClickListener::UpdateSwapButton() {
+    UpdateSwapButtonOf(GetGameObject());
 }
 
 void GUIClickableClickListener::OnGameObjectClick(Model::HandType handType) {

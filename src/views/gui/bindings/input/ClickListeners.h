@@ -26,6 +26,8 @@ public:
     void OnPress(bool isOver);
     /// Also during a pause.
     void OnGameObjectClick(Model::HandType handType);
+    /// Lets a swap button of the object show its pressed sprite.
+    void UpdateSwapButton();
 
 private:
     Routine RapidClick();
@@ -43,6 +45,7 @@ public:
 
     virtual void OnClick(Model::HandType handType);
     void OnGameObjectClick(Model::HandType handType);
+    void UpdateSwapButton();
 };
 
 } // namespace Zemra::Zarar::Helpers::Ploma

@@ -14,6 +14,8 @@ public:
     virtual ~IVisibilityBinding() = default;
 
     virtual bool IsVisible() const = 0;
+    virtual bool ObjectVisible() const = 0;
+    virtual bool ComponentVisible() const = 0;
     virtual void InvalidateParent() = 0;
 };
 
@@ -23,6 +25,8 @@ class WexaColliderBinding : public WexaBooleanBinding, public IVisibilityBinding
 
 public:
     bool IsVisible() const override { return _isVisible; }
+    bool ObjectVisible() const override { return _isVisible; }
+    bool ComponentVisible() const override { return _isVisible; }
     void InvalidateParent() override {}
 
     void ApplyNewValue(bool newValue) override;
