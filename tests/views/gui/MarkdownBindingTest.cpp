@@ -1,5 +1,8 @@
+#include "engine/managers/MessageDialog.h"
 #include "kit/text/Text.h"
+#include "localization/LocalizationHelper.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/pipeline/Graphics.h"
@@ -17,19 +20,17 @@
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/WidgetTest.h"
-#include "viewmodels/scene/placeholders/Player.h"
-#include "engine/managers/MessageDialog.h"
-#include "localization/LocalizationHelper.h"
-#include "platform/math/Mathf.h"
 #include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/gui/bindings/media/ExternalVideoBinding.h"
 #include "views/gui/document/MarkdownBinding.h"
 
 namespace Zemra::Zarar::Helpers::Ploma {
 namespace {
 
-using Kelvo::UILabel;
 using Core::MessageDialog;
 using Core::MessageDialogButton;
+using Kelvo::UILabel;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -250,6 +251,24 @@ TEST_F(MarkdownBindingTest, HeadingsGrowWithTheirLevelAndARightToLeftPageIsMirro
     EXPECT_EQ(labels[0]->GetAlignment(), Kelvo::TextAlignment::Right);
     EXPECT_EQ(labels[1]->GetAlignment(), Kelvo::TextAlignment::Center);
     EXPECT_EQ(labels[2]->GetTransform().GetLocalPosition().x, 600);
+}
+
+TEST_F(MarkdownBindingTest, AVideoTakesItsSizeAndSwitchesFromItsAttributes) {
+    Testing::LoopbackServer server;
+    const std::string host = server.UrlOf("/").substr(std::string_view("http:").size());
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue(Format(R"(<p><video src="{0}clip.mp4" width="320" height="180" autoplay="true"/></p>)", host));
+    const Ptr<ExternalVideoBinding> video = page.GetGameObject().GetComponentInChildren<ExternalVideoBinding>();
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->DirectURL, server.UrlOf("/clip.mp4"));
+    EXPECT_EQ(video->Size, (Kelvo::Vector2{320, 180}));
+    EXPECT_TRUE(video->IsAutoPlay);
+    EXPECT_FALSE(video->IsAutoRepeat);
+    EXPECT_TRUE(video->IsTimeVisible && video->IsPausable);
+    EXPECT_EQ(video->GetComponent<Kelvo::UITexture>()->GetWidth(), 320);
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("VideoPlayer error: LoadFailed"); }, 10));
+    EXPECT_TRUE(video->GetTemporarySprite()->GetGameObject().IsActiveSelf());
+    Log.Clear();
 }
 
 TEST_F(MarkdownBindingTest, ColumnsWiderThanTheirShareOfWordsTakeRoomFromTheOthers) {

@@ -298,3 +298,44 @@ TEST_F(WidgetBindingTest, TintsAndVisibilityStopAtTreesThatHaveTheirOwn) {
 
 } // namespace
 } // namespace Zemra::Zarar::Helpers::Ploma
+
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Light.h"
+#include "views/gui/bindings/properties/AnimationFrameBinding.h"
+#include "views/scene/components/ColliderEnabler.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+TEST_F(WidgetBindingTest, AFrameBindingHoldsTheClipAtItsFractionAndShowsTheLoaderOnlyWhileLoading) {
+    StartLab();
+    auto& root = AddObject(nullptr, &Find<Element>("Pump"));
+    root.AddComponent<Kelvo::Light>();
+    auto& camera = Kelvo::GameObject::Create("LoaderCamera", root.GetTransform()).AddComponent<Kelvo::Camera>();
+    auto& bar = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cube);
+    bar.GetTransform().SetParent(&root.GetTransform());
+    const Ref<Kelvo::AnimationClip> clip = Make<Kelvo::AnimationClip>();
+    clip->AddTrack({.Times = {0, 2}, .Values = {0, 0, 0, 4, 0, 0}});
+    bar.AddComponent<Kelvo::Animation>().AddClip(*clip, "Fill");
+    auto& binding = AddBinding<AnimationFrameBinding>(bar, "Parameters.Progress.Value");
+    binding.AnimationId = "Fill";
+    Step();
+    const Ptr<Kelvo::AnimationState> state = bar.GetComponent<Kelvo::Animation>()->GetState("Fill");
+    EXPECT_NEAR(state->GetTime(), 1, 1e-4);
+    EXPECT_EQ(state->Speed, 0);
+    Read("Pump", "Parameters.Progress").As<ViewModels::Parameter&>().SetValue(0.25);
+    EXPECT_NEAR(state->GetTime(), 0.5, 1e-4);
+
+    for (const bool isLoading : {true, false}) {
+        GetEngine().SetIsLoadingScene(isLoading);
+        EXPECT_EQ(camera.IsEnabled(), isLoading);
+        EXPECT_EQ(bar.GetComponent<Kelvo::Renderer>()->IsEnabled(), isLoading);
+        EXPECT_EQ(root.GetComponent<Kelvo::Light>()->IsEnabled(), isLoading);
+        EXPECT_EQ(bar.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled(), isLoading);
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
