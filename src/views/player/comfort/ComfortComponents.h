@@ -52,12 +52,15 @@ private:
     bool IsKivtabEnlarged() const;
     void Follow();
     void OnIsKivtabEnlargedChanged(bool isEnlarged);
+    void Swing(float share);
 
     BehaviourMode _mode = BehaviourMode::Follow;
     bool _isThresholdReached = false;
     float _tick = Kelvo::Mathf::Infinity;
     float _lastMinimizedTick = 0;
     Weak<ViewModels::Hand> _subscribedHand;
+    Kelvo::Vector3 _swingStartAngles;
+    Kelvo::Quaternion _swingStart;
 };
 
 /// Darkens the view of a headset as the head turns or tilts away from where the rig faces: nothing up to 40

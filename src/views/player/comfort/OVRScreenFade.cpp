@@ -1,9 +1,11 @@
 #include "views/player/comfort/OVRScreenFade.h"
 
+#include "platform/render/components/Camera.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "views/player/vr/IOVRCameraRig.h"
 
 void OVRScreenFade::Describe(TypeBuilder<OVRScreenFade>& type) {
     type.Field("fadeTime", &OVRScreenFade::fadeTime).Field("fadeColor", &OVRScreenFade::fadeColor);
@@ -91,3 +93,23 @@ Routine OVRScreenFade::Darken() {
 float OVRScreenFade::GetShare(float elapsed) const {
     return Kelvo::Mathf::Clamp01(elapsed / fadeTime);
 }
+
+namespace Zemra::Zarar::Helpers::Extensions::OVRExtensions {
+
+std::vector<Ptr<OVRScreenFade>> GetOrCreateOvrScreenFade(IOVRCameraRig& cameraController) {
+    std::vector<Ptr<OVRScreenFade>> fades = cameraController.GetRigObject().GetComponentsInChildren<OVRScreenFade>();
+    if (!fades.empty()) {
+        return fades;
+    }
+    const Ptr<Kelvo::Camera> left = cameraController.GetLeftEyeCamera();
+    const Ptr<Kelvo::Camera> right = cameraController.GetRightEyeCamera();
+    if (left) {
+        fades.push_back(&left->GetGameObject().GetOrAddComponent<OVRScreenFade>());
+    }
+    if (right && right != left) {
+        fades.push_back(&right->GetGameObject().GetOrAddComponent<OVRScreenFade>());
+    }
+    return fades;
+}
+
+} // namespace Zemra::Zarar::Helpers::Extensions::OVRExtensions

@@ -38,6 +38,7 @@ public:
     Weak<BaseHighlightableObject> HighlightableObject;
 
 private:
+    Ptr<BaseHighlightableObject> EnsureHighlightableObjectExists();
     void RemoveArrow();
 
     HighlightGetter _getHighlightableObject;

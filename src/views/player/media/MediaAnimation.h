@@ -128,6 +128,7 @@ private:
     Ref<Kelvo::RenderTexture> _renderTexture;
     Weak<Kelvo::GameObject> _cinemaScreen;
     Weak<Kelvo::GameObject> _cinemaScreenFader;
+    Ref<Kelvo::Material> _screenMaterial;
     Ref<Kelvo::Material> _faderMaterial;
     Weak<Kelvo::Renderer> _currentRenderer;
     int _crosshairLayer = 0;

@@ -1,10 +1,12 @@
 #include "views/player/settings/CameraSettings.h"
 
 #include "engine/IEngine.h"
+#include "engine/services/IEngineHost.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/components/Camera.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/core/UIWidget.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/player/cameras/BaseCameraController.h"
@@ -92,14 +94,21 @@ void StandardCameraSetting::SetupSceneCamera(Ptr<BaseCameraController> cameraCon
     Kelvo::GameObject& mainCamera = GetPlayerView().GetSceneMainCamera();
     _mainCameraGO = &mainCamera;
     Kelvo::Transform& turned = MountCamera(*GetCamera());
+    const Ptr<Interfaces::IEngineHost> host = Interfaces::IEngineHost::GetDefault();
+    if (const Ptr<Kelvo::GameObject> anchor = host ? host->GetGuiAnchor() : nullptr) {
+        if (const Ptr<Kelvo::UIWidget> widget = anchor->GetComponent<Kelvo::UIWidget>()) {
+            widget->SetEnabled(true);
+        }
+    }
     if (cameraControllerComponent) {
         cameraControllerComponent->CameraTarget = &turned;
     }
 }
 
 Kelvo::Transform& StandardCameraSetting::MountCamera(Kelvo::Camera& camera) {
+    // At once, so that what is set up next in this show finds no rig.
     if (const Ptr<IOVRCameraRig> rig = FindRig()) {
-        rig->GetRigObject().Destroy();
+        rig->GetRigObject().DestroyImmediate();
     }
     SetCullingMask(camera);
     Kelvo::Transform& transform = camera.GetTransform();

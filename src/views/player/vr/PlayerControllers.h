@@ -24,6 +24,7 @@ protected:
     void OnFixedUpdate() override;
 
 private:
+    void FindRig();
     void Walk();
     std::optional<Kelvo::Vector3> FindObstacleNormal(Kelvo::Vector3 step) const;
 

@@ -30,12 +30,13 @@ public:
     std::string KeyAliasPassword;
 };
 
-/// The properties of one product in a build.
+/// The properties of one product in a build, each as "name=value".
 class LabSettings : public Object {
     OBJECT(LabSettings, Object)
 
 public:
-    OrderedMap<std::string, std::string> Properties;
+    std::string ProductId;
+    std::vector<std::string> Properties;
 };
 
 class VrBuildSettings : public Object {

@@ -1,0 +1,123 @@
+#include "views/player/effects/ExplosionTrigger.h"
+
+#include "engine/IEngine.h"
+#include "engine/services/IEngineHost.h"
+#include "foundation/logging/DebugHelper.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "viewmodels/actions/lab/ElementActions.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/media/AudioCenter.h"
+#include "views/scene/components/QuintorElement.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+
+namespace {
+
+constexpr float FlightSeconds = 5;
+constexpr float LingerSeconds = 3;
+
+bool HasStaticPart(const Kelvo::GameObject& object) {
+    return std::ranges::any_of(object.GetComponentsInChildren<QuintorElement>(),
+                               [](const Ptr<QuintorElement>& element) { return element->IsStatic; });
+}
+
+struct Blast {
+    std::vector<Weak<Kelvo::GameObject>> Affected;
+    std::vector<Weak<Kelvo::Collider>> SwitchedOnColliders;
+};
+
+/// Throws the loose elements and containers around `centre` away, each once.
+Blast Push(Kelvo::Vector3 centre, float force, float radius, float upwardsModifier) {
+    Blast blast;
+    std::vector<Ptr<Kelvo::GameObject>> pushed;
+    for (const Ptr<Kelvo::Collider> collider : Kelvo::Physics::OverlapSphere(centre, radius)) {
+        const Ptr<QuintorElement> element = collider->GetComponentInParent<QuintorElement>(true);
+        if (!element || (element->Type != QuintorElement::ElementTypes::Element &&
+                         element->Type != QuintorElement::ElementTypes::Container)) {
+            continue;
+        }
+        Kelvo::GameObject& object = element->GetGameObject();
+        if (HasStaticPart(object) || std::ranges::find(pushed, &object) != pushed.end()) {
+            continue;
+        }
+        const Ptr<Kelvo::Transform> physicCollider = object.GetTransform().FindDescendant("PhysicCollider");
+        if (!physicCollider) {
+            continue;
+        }
+        if (const Ptr<Kelvo::Collider> shape = physicCollider->GetComponent<Kelvo::Collider>()) {
+            if (!shape->IsEnabled()) {
+                blast.SwitchedOnColliders.emplace_back(shape);
+            }
+            shape->SetEnabled(true);
+        }
+        object.GetOrAddComponent<Kelvo::Rigidbody>().AddExplosionForce(force, centre, radius, upwardsModifier);
+        pushed.push_back(&object);
+        blast.Affected.emplace_back(&object);
+    }
+    return blast;
+}
+
+Routine DoExplode(Weak<Kelvo::GameObject> own, std::string assetName, float explosionForce, float explosionRadius,
+                  float upwardsModifier) {
+    Ref<Interfaces::IEngine> engine = &ViewModels::Engine::GetDefault();
+    const Kelvo::Vector3 centre = own->GetTransform().GetPosition();
+    Weak<Kelvo::GameObject> explosion;
+    Blast blast;
+    if (const Ptr<Kelvo::GameObject> effect = engine->FindAsset(assetName)) {
+        Kelvo::GameObject& instance = effect->Instantiate(own->GetTransform().GetParent());
+        instance.GetTransform().ResetLocal();
+        instance.GetTransform().SetPosition(centre);
+        explosion = &instance;
+        blast = Push(centre, explosionForce, explosionRadius, upwardsModifier);
+    } else {
+        DebugHelper::LogError(LogCategory::ContentOrArt,
+                              "Cannot find explosion asset. Please make sure you load the asset.",
+                              NullReferenceException("Object reference not set to an instance of an object"));
+    }
+    if (const Ptr<Interfaces::IAudioCenter> audio = engine->GetAudioCenter()) {
+        audio->Play("Explode");
+    }
+    co_yield WaitForSeconds{FlightSeconds};
+
+    for (const Weak<Kelvo::GameObject>& affected : blast.Affected) {
+        const Ptr<Kelvo::GameObject> object = affected;
+        if (!object || object == own) {
+            continue;
+        }
+        if (const Ptr<Kelvo::Rigidbody> body = object->GetComponent<Kelvo::Rigidbody>()) {
+            body->DestroyImmediate();
+        }
+    }
+    for (const Weak<Kelvo::Collider>& switched : blast.SwitchedOnColliders) {
+        try {
+            const Ptr<Kelvo::Collider> collider = switched;
+            if (collider && &collider->GetGameObject() != own) {
+                collider->SetEnabled(false);
+            }
+        } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): a collider gone meanwhile is no matter
+        }
+    }
+    co_yield WaitForSeconds{LingerSeconds};
+    if (const Ptr<Kelvo::GameObject> effect = explosion) {
+        effect->Destroy();
+    }
+}
+
+} // namespace
+
+void ExplosionTrigger::Explode(Ptr<ViewModels::Actions::ExplodeAction> explodeAction) {
+    if (!explodeAction || !ViewModels::Engine::HasDefault()) {
+        return;
+    }
+    // The bootstrap outlives the element, whose object goes at once.
+    Ptr<Kelvo::Component> runner = Cast<Kelvo::Component>(Interfaces::IEngineHost::GetDefault());
+    if (!runner) {
+        runner = this;
+    }
+    runner->StartRoutine(DoExplode(&GetGameObject(), explodeAction->GetSourceId(), explodeAction->GetForce(),
+                                   explodeAction->GetRadius(), explodeAction->GetUpwardsModifier()));
+}
+
+} // namespace Zemra::Zarar::Helpers::Ploma

@@ -1,0 +1,512 @@
+#include "views/player/media/MediaAnimation.h"
+
+#include "content/scenes/SimpleLoadingScreen.h"
+#include "engine/IEngine.h"
+#include "foundation/scene/RenderingExtensions.h"
+#include "platform/animation/Animation.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/statemachine/FadeActions.h"
+#include "platform/statemachine/StateMachine.h"
+#include "platform/system/Screen.h"
+#include "platform/tween/Tween.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/media/MediaActions.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/cameras/CameraTextureController.h"
+#include "views/player/cameras/MouseLook.h"
+#include "views/player/input/Crosshair.h"
+#include "views/scene/elements/ElementView.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace Zemra::Zarar::Views::MediaAnimation {
+
+namespace {
+
+constexpr std::string_view AnimRootName = "AnimRoot";
+constexpr int OverMediaLayer = 2;
+constexpr int KivtabLayer = 22;
+constexpr int CinemaLayer = 19;
+constexpr int HiddenContentLayer = 29;
+constexpr float CinemaBackground = 0.1f;
+
+int LayerBit(int layer) {
+    return 1 << layer;
+}
+
+Ptr<ViewableView> ViewOf(Ptr<ViewModels::Viewable> viewable) {
+    return viewable ? Cast<ViewableView>(viewable->GetView()) : nullptr;
+}
+
+Ptr<Kelvo::GameObject> ObjectOf(Ptr<ViewModels::Viewable> viewable) {
+    const Ptr<ViewableView> view = ViewOf(viewable);
+    return view ? view->GetGameObject() : nullptr;
+}
+
+std::string FileNameWithoutExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+// What every media animation does
+
+void BaseAnimation::Init(IEngine& engine, ViewModels::MediaCenter& mediaCenter) {
+    Super::Init();
+    _engine = &engine;
+    _mediaCenter = &mediaCenter;
+}
+
+IEngine& BaseAnimation::GetEngine() const {
+    return *_engine;
+}
+
+ViewModels::MediaCenter& BaseAnimation::GetMediaCenter() const {
+    return *_mediaCenter;
+}
+
+void BaseAnimation::ReleaseReferences() {
+    _lightProbes = nullptr;
+    Super::ReleaseReferences();
+}
+
+Ptr<PlayerView> BaseAnimation::GetPlayerView() {
+    if (!_playerView) {
+        _playerView = PlayerView::Of(GetEngine());
+    }
+    return _playerView;
+}
+
+Ptr<Kelvo::Camera> BaseAnimation::GetMainCamera() {
+    if (!_mainCamera) {
+        const Ptr<PlayerView> playerView = GetPlayerView();
+        _mainCamera = playerView ? playerView->GetCamera() : nullptr;
+    }
+    return _mainCamera;
+}
+
+bool BaseAnimation::IsHeadsetOrStereoDisplay() const {
+    const Ptr<Interfaces::ISetup> setup = GetEngine().GetSetup();
+    return setup && (setup->IsOVRMode() || setup->IsZSpaceMode());
+}
+
+ViewModels::Asset& BaseAnimation::FindMediaAsset(const std::string& source) const {
+    if (const auto assets = GetEngine().GetAssets()) {
+        for (const Ptr<ViewModels::Asset> asset : *assets) {
+            if (asset && asset->GetAssetPath() == source) {
+                return *asset;
+            }
+        }
+    }
+    throw ElementException(&GetMediaCenter(),
+                           "LoadMedia: Cannot find asset bundle named '{0}'. Please make sure it is listed in the "
+                           "<Assets> node.",
+                           source);
+}
+
+void BaseAnimation::ShowMedia() {
+    const Ptr<ViewModels::Actions::ShowMedia> media = GetMediaCenter().GetCurrentShowMedia();
+    InstantiateFromAsset(FindMediaAsset(media ? media->GetSource() : std::string()));
+    SetEnabledInput(false);
+}
+
+void BaseAnimation::InstantiateFromAsset(ViewModels::Asset& asset) {
+    if (const Ptr<Kelvo::GameObject> mainAsset = asset.GetMainAsset()) {
+        InstantiateFromPrefab(*mainAsset);
+    } else {
+        GetEngine().StartCoroutine(InstantiateFromScene(&asset));
+    }
+}
+
+void BaseAnimation::InstantiateFromPrefab(Kelvo::GameObject& mainAsset) {
+    Kelvo::GameObject& root = mainAsset.Instantiate();
+    root.SetActive(true);
+    root.SetName(std::string(AnimRootName));
+    _animRoot = &root;
+    StartMediaAnimation();
+}
+
+Routine BaseAnimation::InstantiateFromScene(Ref<ViewModels::Asset> asset) {
+    Ref<ViewModels::MediaCenter> mediaCenter = &GetMediaCenter();
+    mediaCenter->SetIsMediaLoading(true);
+    ShowLoadingScreen(asset->GetUrl());
+    _lightProbes = Kelvo::LightmapSettings::Current().Probes;
+    _hasLightProbes = true;
+
+    if (asset->GetScenes().empty()) {
+        asset->Download(true);
+        while (asset->IsLoading()) {
+            co_yield NextFrame;
+        }
+    }
+    if (!asset->GetScenes().empty()) {
+        const Ref<Kelvo::SceneOperation> loading = Kelvo::SceneManager::LoadSceneAsync(
+            FileNameWithoutExtension(asset->GetScenes().front()), Kelvo::LoadSceneMode::Additive);
+        while (!loading->IsDone()) {
+            co_yield NextFrame;
+        }
+    }
+    Helpers::SimpleLoadingScreen::DestroyLoadingScreen();
+    _animRoot = Kelvo::GameObject::Find(AnimRootName);
+    mediaCenter->SetIsMediaLoading(false);
+    if (!_animRoot) {
+        throw PlatformException("BaseAnimation '{0}' doesn't have '{1}' GameObject", asset->GetUrl(), AnimRootName);
+    }
+    StartMediaAnimation();
+}
+
+void BaseAnimation::StartMediaAnimation() {
+    if (GetMediaCenter().IsShowMedia()) {
+        PrepareForAnimation();
+    }
+    GetMediaCenter().SetIsMediaPlaying(true);
+    GetEngine().BroadcastNotification(Model::Enums::Notification::MediaAnimationStarted);
+}
+
+void BaseAnimation::PrepareForAnimation() {
+    const Ptr<Kelvo::Camera> camera = GetMainCamera();
+    if (camera) {
+        PrepareMainCamera(*camera);
+    }
+    SetupMediaCamera(*_animRoot);
+    if (camera) {
+        DisplayKivtabInAnimation(*camera);
+    }
+    AdjustAnimationSpeed();
+    _isPreparedForAnimation = true;
+}
+
+void BaseAnimation::PrepareMainCamera(Kelvo::Camera& camera) {
+    _mainCameraSettings = {camera.CullingMask, camera.BackgroundColor, camera.ClearFlags, camera.Depth};
+    camera.CullingMask = 0;
+    camera.ClearFlags = Kelvo::CameraClearFlags::Depth;
+    camera.Depth = CinemaAnimation::CinemaCameraDepth;
+}
+
+void BaseAnimation::DisplayKivtabInAnimation(Kelvo::Camera& camera) {
+    if (!GetMediaCenter().IsKivtabVisible()) {
+        return;
+    }
+    camera.SetEnabled(true);
+    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+    const Ptr<ViewModels::Hand> hand = player ? player->GetHandHoldingKivtab() : nullptr;
+    if (!hand) {
+        return;
+    }
+    const Ptr<ViewModels::Element> kivtab = hand->GetCurrentElement();
+    const Ptr<Kelvo::GameObject> kivtabObject = ObjectOf(kivtab);
+    const Ptr<ElementView> kivtabView = kivtab ? Cast<ElementView>(kivtab->GetView()) : nullptr;
+    const Ptr<Kelvo::GameObject> mesh = kivtabView ? kivtabView->GetMeshGameObject() : nullptr;
+    const Ptr<Kelvo::GameObject> screen = ObjectOf(hand->GetKivtabGuiScreen());
+    const Ptr<ViewModels::Hand> opposite = hand->GetOppositeHand();
+    _kivtabSettings = KivtabSettings{kivtabObject ? kivtabObject->GetLayer() : 0, mesh ? mesh->GetLayer() : 0,
+                                     screen ? screen->GetLayer() : 0, opposite && opposite->IsVisible()};
+    if (kivtabObject) {
+        kivtabObject->SetLayerRecursively(KivtabLayer);
+    }
+    if (opposite) {
+        opposite->SetIsVisible(false);
+    }
+    if (!IsHeadsetOrStereoDisplay()) {
+        camera.CullingMask = 0;
+    }
+    camera.CullingMask |= LayerBit(OverMediaLayer) | LayerBit(KivtabLayer);
+}
+
+void BaseAnimation::RestoreKivtabSettings() {
+    const std::optional<KivtabSettings> saved = std::exchange(_kivtabSettings, std::nullopt);
+    if (!saved) {
+        return;
+    }
+    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+    const Ptr<ViewModels::Hand> hand = player ? player->GetHandHoldingKivtab() : nullptr;
+    if (!hand) {
+        return;
+    }
+    const Ptr<ViewModels::Element> kivtab = hand->GetCurrentElement();
+    if (const Ptr<Kelvo::GameObject> kivtabObject = ObjectOf(kivtab)) {
+        kivtabObject->SetLayerRecursively(saved->KivtabLayer);
+    }
+    const Ptr<ElementView> kivtabView = kivtab ? Cast<ElementView>(kivtab->GetView()) : nullptr;
+    if (const Ptr<Kelvo::GameObject> mesh = kivtabView ? kivtabView->GetMeshGameObject() : nullptr) {
+        mesh->SetLayer(saved->KivtabMeshLayer);
+    }
+    if (const Ptr<Kelvo::GameObject> screen = ObjectOf(hand->GetKivtabGuiScreen())) {
+        screen->SetLayerRecursively(saved->KivtabScreenLayer);
+    }
+    if (const Ptr<ViewModels::Hand> opposite = hand->GetOppositeHand()) {
+        opposite->SetIsVisible(saved->OppositeHandVisible);
+    }
+}
+
+void BaseAnimation::AdjustAnimationSpeed() {
+    const Ptr<Kelvo::GameObject> root = _animRoot;
+    if (!root) {
+        return;
+    }
+    if (GetMediaCenter().IsPaused()) {
+        SetAnimationSpeed(0);
+        Kelvo::Tween::PauseAll(*root);
+    } else {
+        SetAnimationSpeed(GetMediaCenter().GetAnimationSpeed());
+        Kelvo::Tween::ResumeAll(*root);
+    }
+}
+
+void BaseAnimation::SetAnimationSpeed(float speed) {
+    for (const Ptr<Kelvo::Animation> animation : _animRoot->GetComponentsInChildren<Kelvo::Animation>()) {
+        for (const Ptr<Kelvo::AnimationState> state : animation->GetStates()) {
+            state->Speed = speed;
+        }
+    }
+}
+
+void BaseAnimation::HideMedia() {
+    DestroyMedia();
+    UnprepareAnimation();
+}
+
+void BaseAnimation::DestroyMedia() {
+    if (const Ptr<Kelvo::GameObject> root = _animRoot) {
+        for (const Ptr<Kelvo::Animation> animation : root->GetComponentsInChildren<Kelvo::Animation>()) {
+            animation->StopAll();
+        }
+        root->Destroy();
+    }
+    _animRoot = nullptr;
+    if (std::exchange(_hasLightProbes, false)) {
+        Kelvo::LightmapSettings::Current().Probes = std::exchange(_lightProbes, nullptr);
+    }
+    GetMediaCenter().SetIsMediaPlaying(false);
+}
+
+void BaseAnimation::UnprepareAnimation() {
+    SetEnabledInput(true);
+    if (!std::exchange(_isPreparedForAnimation, false)) {
+        return;
+    }
+    if (const Ptr<Kelvo::Camera> camera = GetMainCamera()) {
+        camera->CullingMask = _mainCameraSettings.CullingMask;
+        camera->BackgroundColor = _mainCameraSettings.BackgroundColor;
+        camera->ClearFlags = _mainCameraSettings.ClearFlags;
+        camera->Depth = _mainCameraSettings.Depth;
+    }
+    RestoreKivtabSettings();
+}
+
+void BaseAnimation::SetEnabledInput(bool isEnabled) {
+    if (const Ptr<PlayerView> playerView = GetEngine().GetPlayer() ? GetPlayerView() : nullptr) {
+        playerView->EnableInput(isEnabled);
+    }
+}
+
+// The virtual screen of a headset
+
+void CinemaAnimation::ReleaseReferences() {
+    _renderTexture = nullptr;
+    _screenMaterial = nullptr;
+    _faderMaterial = nullptr;
+    BaseAnimation::ReleaseReferences();
+}
+
+void CinemaAnimation::SetupMediaCamera(Kelvo::GameObject& animRoot) {
+    if (!_isCinemaRoomInitialized) {
+        InitiliazeCinemaMode();
+    }
+    SetupCinemaCamera();
+    SetupCinemaScreen();
+    RenderCamerasIntoCinema(animRoot);
+    InitializeCameraFade(animRoot);
+}
+
+void CinemaAnimation::InitiliazeCinemaMode() {
+    _isCinemaRoomInitialized = true;
+    const int width = std::min(Kelvo::Screen::GetWidth(), MaximumTextureWidth);
+    const int height = std::min(Kelvo::Screen::GetHeight(), MaximumTextureHeight);
+    _renderTexture = Make<Kelvo::RenderTexture>(width, height, 16);
+
+    Kelvo::GameObject& screen = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Plane);
+    screen.SetName("CinemaScreen");
+    screen.SetLayer(CinemaLayer);
+    _screenMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTexture);
+    _screenMaterial->SetMainTexture(_renderTexture);
+    screen.GetComponent<Kelvo::Renderer>()->SetMaterial(*_screenMaterial);
+
+    Kelvo::GameObject& fader = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Plane);
+    fader.SetName("CinemaScreenFader");
+    fader.SetLayer(CinemaLayer);
+    fader.GetTransform().SetParent(&screen.GetTransform(), false);
+    _faderMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTransparent);
+    _faderMaterial->SetColor(Kelvo::Color::Clear);
+    fader.GetComponent<Kelvo::Renderer>()->SetMaterial(*_faderMaterial);
+
+    screen.GetTransform().SetLocalScale(
+        {CinemaScreenWidth * DistanceMultiplier, 1,
+         CinemaScreenWidth * DistanceMultiplier / (static_cast<float>(width) / static_cast<float>(height))});
+    _cinemaScreen = &screen;
+    _cinemaScreenFader = &fader;
+}
+
+void CinemaAnimation::SetupCinemaCamera() {
+    if (const Ptr<Kelvo::Camera> camera = GetMainCamera()) {
+        camera->CullingMask |= LayerBit(CinemaLayer) | LayerBit(HiddenContentLayer);
+        camera->BackgroundColor = Kelvo::Color::White * CinemaBackground;
+        camera->ClearFlags = Kelvo::CameraClearFlags::SolidColor;
+        camera->Depth = CinemaCameraDepth;
+        camera->SetEnabled(true);
+    }
+    const Ptr<PlayerView> playerView = GetPlayerView();
+    const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = playerView ? playerView->GetCrosshair() : nullptr;
+    if (const Ptr<Kelvo::GameObject> object = crosshair ? crosshair->GetCrosshairObject() : nullptr) {
+        _crosshairLayer = object->GetLayer();
+        object->SetLayer(CinemaLayer);
+    }
+}
+
+void CinemaAnimation::SetupCinemaScreen() {
+    const Ptr<PlayerView> playerView = GetPlayerView();
+    const Ptr<Kelvo::GameObject> player = playerView ? playerView->GetGameObject() : nullptr;
+    const Ptr<Kelvo::GameObject> screen = _cinemaScreen;
+    if (!player || !screen) {
+        return;
+    }
+    // Put in front of the player, and left there while the player turns.
+    Kelvo::Transform& transform = screen->GetTransform();
+    transform.SetParent(&player->GetTransform(), false);
+    transform.SetLocalPosition({0, 0, ScreenDistance * DistanceMultiplier});
+    transform.SetLocalEulerAngles({90, 180, 0});
+    transform.SetParent(nullptr, true);
+}
+
+void CinemaAnimation::RenderCamerasIntoCinema(Kelvo::GameObject& animRoot) {
+    for (const Ptr<Kelvo::Camera> camera : animRoot.GetComponentsInChildren<Kelvo::Camera>(true)) {
+        auto& controller = camera->GetGameObject().GetOrAddComponent<Components::CameraTextureController>();
+        controller.TargetTexture = _renderTexture;
+    }
+}
+
+void CinemaAnimation::InitializeCameraFade(Kelvo::GameObject& animRoot) {
+    const bool isOvrMode = IsHeadsetOrStereoDisplay() && GetEngine().GetSetup()->IsOVRMode();
+    for (const Ptr<Kelvo::StateMachine> machine : animRoot.GetComponentsInChildren<Kelvo::StateMachine>(true)) {
+        for (const Ptr<Ombrelk::Stepvisor::Actions::CameraFade> fade :
+             machine->GetActions<Ombrelk::Stepvisor::Actions::CameraFade>()) {
+            fade->IsOvrMode = isOvrMode;
+            fade->FadeMediaCenter = {this, &CinemaAnimation::SetTintColor};
+        }
+    }
+}
+
+void CinemaAnimation::SetTintColor(Kelvo::Color color) {
+    if (!_currentRenderer) {
+        const Ptr<Kelvo::GameObject> fader = _cinemaScreenFader;
+        _currentRenderer = fader ? fader->GetComponent<Kelvo::Renderer>() : nullptr;
+    }
+    if (const Ptr<Kelvo::Renderer> renderer = _currentRenderer) {
+        Helpers::Extensions::KelvoExtensions::SetPropertyBlock(*renderer, "_Color", color);
+    }
+}
+
+void CinemaAnimation::ShowLoadingScreen(const std::string& mediaName) {
+    Helpers::SimpleLoadingScreen::CreateLoadingScreen(_renderTexture, mediaName);
+}
+
+void CinemaAnimation::DestroyMedia() {
+    const Ptr<PlayerView> playerView = GetPlayerView();
+    const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = playerView ? playerView->GetCrosshair() : nullptr;
+    if (const Ptr<Kelvo::GameObject> object = crosshair ? crosshair->GetCrosshairObject() : nullptr) {
+        object->SetLayer(_crosshairLayer);
+    }
+    if (const Ptr<Kelvo::GameObject> screen = std::exchange(_cinemaScreen, nullptr)) {
+        screen->Destroy();
+    }
+    _cinemaScreenFader = nullptr;
+    _currentRenderer = nullptr;
+    _isCinemaRoomInitialized = false;
+    BaseAnimation::DestroyMedia();
+}
+
+// The media's own camera
+
+void StandardAnimation::Init(IEngine& engine, ViewModels::MediaCenter& mediaCenter, bool isFreeLook) {
+    BaseAnimation::Init(engine, mediaCenter);
+    _isFreeLook = isFreeLook;
+}
+
+void StandardAnimation::SetupMediaCamera(Kelvo::GameObject& animRoot) {
+    Ptr<Kelvo::Camera> mediaCamera;
+    if (const Ptr<Kelvo::Transform> named = animRoot.GetTransform().Find("Camera")) {
+        mediaCamera = named->GetComponent<Kelvo::Camera>();
+    } else {
+        for (const Ptr<Kelvo::Camera> camera : animRoot.GetComponentsInChildren<Kelvo::Camera>()) {
+            camera->StereoTargetEye = Kelvo::StereoTargetEyeMask::None;
+            if (!mediaCamera && camera->IsEnabled()) {
+                mediaCamera = camera;
+            }
+        }
+    }
+    if (!mediaCamera) {
+        return;
+    }
+    const Ptr<PlayerView> playerView = GetPlayerView();
+    if (IsHeadsetOrStereoDisplay()) {
+        mediaCamera->SetEnabled(false);
+        mediaCamera->StereoTargetEye = Kelvo::StereoTargetEyeMask::None;
+        if (playerView) {
+            playerView->AttachToCamera(*mediaCamera);
+            const Ptr<Kelvo::Camera> eye = GetMainCamera();
+            if (const Ptr<Kelvo::GameObject> player = playerView->GetGameObject(); player && eye) {
+                player->GetTransform().Rotate({0, -eye->GetTransform().GetLocalEulerAngles().y, 0});
+            }
+        }
+        if (const Ptr<ViewModels::Player> player = GetEngine().GetPlayer()) {
+            player->FadeMainCamera(true, nullptr);
+        }
+        return;
+    }
+    if (!_isFreeLook) {
+        return;
+    }
+    auto& look = mediaCamera->GetGameObject().GetOrAddComponent<MouseLook>();
+    look.DefaultCameraAngles = mediaCamera->GetTransform().GetEulerAngles();
+    _mouseLook = &look;
+    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+    const Ptr<ViewModels::Hand> hand = player ? player->GetHandHoldingKivtab() : nullptr;
+    if (hand && hand->IsKivtabEnlarged()) {
+        look.SetEnabled(false);
+    }
+}
+
+void StandardAnimation::ToggleMouseLook(bool newValue) {
+    if (const Ptr<MouseLook> look = _mouseLook) {
+        look->SetEnabled(newValue);
+    }
+}
+
+void StandardAnimation::ShowLoadingScreen(const std::string& mediaName) {
+    Helpers::SimpleLoadingScreen::CreateLoadingScreen(nullptr, mediaName);
+}
+
+void StandardAnimation::DestroyMedia() {
+    if (IsHeadsetOrStereoDisplay()) {
+        if (const Ptr<PlayerView> playerView = GetPlayerView()) {
+            playerView->DetachFromCamera();
+        }
+    }
+    BaseAnimation::DestroyMedia();
+}
+
+} // namespace Zemra::Zarar::Views::MediaAnimation
