@@ -1,3 +1,4 @@
+#include "LeastSimulation.h"
 #include "app/Modules.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
@@ -23,26 +24,12 @@ using testing::Contains;
 using testing::HasSubstr;
 using ViewModels::Engine;
 
-const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
-
 /// The simulation scene of the program, in this process, over the least simulation.
 class ReloadTest : public ::testing::Test {
 public:
     void SetUp() override {
-        const std::filesystem::path folder = Testing::TempFolder() / "least";
-        std::filesystem::copy(Fixture, folder, std::filesystem::copy_options::recursive);
-        const std::string pack = "'" QUINTOR_BUILD_DIR "/bin/quintor-pack' '" + (folder / "bundles").string() + "' '" +
-                                 (folder / "Android/AssetBundles").string() + "' > /dev/null 2>&1";
-        ASSERT_EQ(std::system(pack.c_str()), 0);
-
-        Kelvo::Application::SetHeadless(true);
-        Modules::RegisterTypes();
-        Ministrapper::SetMapperFactory(
-            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
-        Program::ProgramOptions options;
-        options.SimulationFolder = folder.string();
-        Program::ApplyOptionsToSettings(options);
-        Program::RegisterStartScenes(options);
+        Testing::WriteLeastSimulation(Testing::TempFolder() / "least");
+        Testing::PrepareProgram(Testing::TempFolder() / "least");
     }
 
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }

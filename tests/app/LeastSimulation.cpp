@@ -1,0 +1,35 @@
+#include "LeastSimulation.h"
+
+#include "app/Modules.h"
+#include "app/startup/StartScenes.h"
+#include "engine/startup/Ministrapper.h"
+#include "platform/system/Application.h"
+
+namespace Testing {
+
+using namespace Zemra::Zarar;
+
+void WriteLeastSimulation(const std::filesystem::path& folder) {
+    const std::filesystem::path fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(fixture, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "bundles");
+    const std::string pack = "'" QUINTOR_BUILD_DIR "/bin/quintor-pack' '" + (fixture / "bundles").string() + "' '" +
+                             (folder / "Android/AssetBundles").string() + "' > /dev/null 2>&1";
+    if (std::system(pack.c_str()) != 0) {
+        throw InvalidOperationException("The bundles of the least simulation could not be packed.");
+    }
+}
+
+void PrepareProgram(const std::filesystem::path& folder) {
+    Kelvo::Application::SetHeadless(true);
+    Modules::RegisterTypes();
+    Ministrapper::SetMapperFactory(
+        [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+    Program::ProgramOptions options;
+    options.SimulationFolder = folder.string();
+    Program::ApplyOptionsToSettings(options);
+    Program::RegisterStartScenes(options);
+}
+
+} // namespace Testing

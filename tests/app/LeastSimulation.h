@@ -1,0 +1,14 @@
+#pragma once
+
+#include "support/Testing.h"
+
+namespace Testing {
+
+/// The least simulation, copied into `folder` with its bundles packed: offline settings, a document with one scene,
+/// a manifest, the scene's bundle with "SceneRoot" and "MainCamera", and the "Hands" asset.
+void WriteLeastSimulation(const std::filesystem::path& folder);
+
+/// This process as the program makes it for that folder: the types, the start scenes and the settings' overrides.
+void PrepareProgram(const std::filesystem::path& folder);
+
+} // namespace Testing
