@@ -34,6 +34,7 @@
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/bindings/BindingTypes.h"
 #include "views/gui/document/DocumentTypes.h"
+#include "views/performance/PerformanceTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
