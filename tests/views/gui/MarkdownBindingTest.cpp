@@ -415,13 +415,17 @@ protected:
     MarkdownPictureTest()
         : _window(Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 1280, .Height = 720, .IsOffscreen = true})) {}
 
-    Kelvo::Image Draw() {
+    Kelvo::Image Draw(std::string_view name) {
         Step(3);
         Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
         if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
-            Kelvo::Graphics::SaveScreenshot(Format("{0}/theory-page.png", folder));
+            Kelvo::Graphics::SaveScreenshot(Format("{0}/{1}.png", folder, name));
         }
         return picture;
+    }
+
+    static int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Color32)>& isWanted) {
+        return static_cast<int>(std::ranges::count_if(picture.Pixels, isWanted));
     }
 
 private:
@@ -456,21 +460,19 @@ TEST_F(MarkdownPictureTest, ATheoryPageReadsLikeAPage) {
     ASSERT_TRUE(RunUntil(
         [&] { return page.GetGameObject().GetComponentInChildren<Kelvo::UITexture>()->GetMainTexture() != nullptr; },
         5));
-    const Kelvo::Image picture = Draw();
-    int darkPixels = 0;
-    int linkPixels = 0;
-    int glassPixels = 0;
-    for (int y = 0; y < picture.Height; ++y) {
-        for (int x = 0; x < picture.Width; ++x) {
-            const Kelvo::Color32 pixel = picture.At(x, y);
-            darkPixels += pixel.r < 90 && pixel.g < 90 && pixel.b < 90;
-            linkPixels += pixel.b > 150 && pixel.r < 80 && pixel.g < 80;
-            glassPixels += pixel.r == 70 && pixel.g == 140 && pixel.b == 220;
-        }
-    }
-    EXPECT_GT(darkPixels, 2000);
-    EXPECT_GT(linkPixels, 100);
-    EXPECT_GT(glassPixels, 1000);
+    const Kelvo::Image picture = Draw("theory-page");
+    EXPECT_GT(CountPixels(picture, [](Kelvo::Color32 p) { return p.r < 90 && p.g < 90 && p.b < 90; }), 2000);
+    const auto isLinkBlue = [](Kelvo::Color32 p) { return p.b > 150 && p.r < 80 && p.g < 80; };
+    EXPECT_GT(CountPixels(picture, isLinkBlue), 100);
+    EXPECT_GT(CountPixels(picture, [](Kelvo::Color32 p) { return p.r == 70 && p.g == 140 && p.b == 220; }), 1000);
+
+    const Ptr<Kelvo::GameObject> link = Kelvo::GameObject::Find("Hyperlink");
+    ASSERT_TRUE(link);
+    MovePointer(ScreenPointOf(link->GetTransform(), link->GetComponent<Kelvo::BoxCollider>()->GetCenter()));
+    const Kelvo::Image hovered = Draw("theory-page-hover");
+    const auto isHoverBlue = [](Kelvo::Color32 p) { return p.b > 200 && p.g > 110 && p.g < 190 && p.r < 60; };
+    EXPECT_GT(CountPixels(hovered, isHoverBlue), 100);
+    EXPECT_LT(CountPixels(hovered, isLinkBlue), CountPixels(picture, isLinkBlue) / 4);
 }
 
 } // namespace

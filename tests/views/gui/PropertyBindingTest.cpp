@@ -104,3 +104,27 @@ TEST_F(PropertyBindingTest, AColliderSwitchReachesTheWholeTree) {
 
 } // namespace
 } // namespace Zemra::Zarar::Helpers::Ploma
+
+#include "views/gui/bindings/WexaUtils.h"
+
+namespace Zemra::Zarar::Helpers::Ploma {
+namespace {
+
+TEST_F(PropertyBindingTest, WidgetsShownOnAScreenThatTakesNoClicksStayUnclickable) {
+    auto& screen = Kelvo::GameObject::Create("Screen", Root->GetTransform());
+    auto& controller = screen.AddComponent<ScreenColliderController>();
+    auto& button = Kelvo::GameObject::Create("Button", screen.GetTransform());
+    button.AddComponent<Kelvo::BoxCollider>();
+    auto& label = button.AddComponent<UILabel>();
+    for (const bool isClickable : {false, true}) {
+        controller.UpdateScreenColliders(isClickable);
+        WexaUtils::SetVisible(button, false);
+        EXPECT_FALSE(label.IsEnabled());
+        WexaUtils::SetVisible(button, true);
+        EXPECT_TRUE(label.IsEnabled());
+        EXPECT_EQ(button.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled(), isClickable);
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Helpers::Ploma
