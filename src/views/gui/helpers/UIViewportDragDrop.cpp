@@ -3,10 +3,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIWidget.h"
+#include "views/player/relative/ScreenScaleRoot.h"
 
 namespace Zemra::Zarar::Components {
 
 void UIViewportDragDrop::OnDragDropMove(Kelvo::Vector2 delta) {
+    // On a screen that stands in the lab, the pointer's pixels are worth that screen's scale.
+    const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
+    if (const Ptr<ScreenScaleRoot> root = parent ? parent->GetComponentInParent<ScreenScaleRoot>(true) : nullptr) {
+        delta = delta * root->GetWorldScreenScaleAdjustment();
+    }
     const Kelvo::Vector3 position = GetTransform().GetLocalPosition();
     if (FitsAt({position.x + delta.x, position.y + delta.y})) {
         Super::OnDragDropMove(delta);

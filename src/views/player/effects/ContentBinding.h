@@ -62,6 +62,10 @@ public:
                                       const std::vector<Kelvo::Vector3>& vertices);
     static float AngleBetweenTwoPointsBasedOnPivot(Kelvo::Vector3 p1, Kelvo::Vector3 p2, Kelvo::Vector3 pv);
 
+    /// The whole cut in one call; the component spreads the same steps over frames.
+    static Ref<Kelvo::Mesh> CutAtOnce(const Kelvo::Mesh& mesh, float cutHeight, Kelvo::Quaternion angle,
+                                      const CrossSections& crossSections);
+
     /// The cut at the height for that share of the volume.
     void UpdateContentHeight(float newHeightPercentage);
     void ApplyNewValue(const std::string& newValue) override;
@@ -87,6 +91,29 @@ protected:
     void OnDisable() override;
 
 private:
+    /// One cut, in the order of its steps; all points are in the frame turned by the container's rotation.
+    class Cut {
+    public:
+        Cut(const Kelvo::Mesh& mesh, float cutHeight, Kelvo::Quaternion angle, const CrossSections& crossSections);
+        /// Finds each vertex above the cut, and where on its wall it comes to rest.
+        void FindBorder();
+        void MoveBorder();
+        /// Caps the top and turns the result back.
+        Ref<Kelvo::Mesh> BuildMesh();
+        std::vector<Kelvo::Vector3> GetMovedPoints() const;
+        const std::vector<Kelvo::Vector3>& GetPivots() const { return _pivots; }
+
+    private:
+        float _cutHeight;
+        Kelvo::Quaternion _angle;
+        KeptMesh _kept;
+        CrossSections _crossSections{6};
+        std::vector<int> _borderVertices;
+        std::vector<std::pair<int, Kelvo::Vector3>> _movedVertices;
+        std::vector<Kelvo::Vector3> _pivots;
+        std::optional<Kelvo::Vector3> _centre;
+    };
+
     Routine CutContentMesh(float cutHeight, Kelvo::Quaternion angle, Ref<Kelvo::Mesh> mesh);
     Ref<Core::MarkupExtensions::Bindings::Binding> BindExtraPath(Interfaces::IContextElement& contextElement,
                                                                  const std::string& path, std::string_view failure);

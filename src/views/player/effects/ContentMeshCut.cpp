@@ -364,6 +364,93 @@ void ContentBinding::CreateVertexMarkers(const std::string& rootName, const std:
     }
 }
 
+ContentBinding::Cut::Cut(const Kelvo::Mesh& mesh, float cutHeight, Kelvo::Quaternion angle,
+                         const CrossSections& crossSections)
+    : _cutHeight(cutHeight), _angle(angle) {
+    std::vector<Kelvo::Vector3> rotated = mesh.GetVertices();
+    MeshCutExtensions::RotateVertices(rotated, angle);
+    _kept = RemoveVerticesAboveCutLine(cutHeight, rotated, mesh.GetTriangles());
+    _crossSections = ConstructNewCrossSections(_kept.VertexMapping, crossSections);
+}
+
+void ContentBinding::Cut::FindBorder() {
+    // The section that holds each vertex, by its position in ascending order of height.
+    std::vector<int> sectionOf(_kept.Vertices.size(), -1);
+    std::vector<const std::vector<int>*> sectionLists;
+    for (const auto& [key, entry] : _crossSections) {
+        for (const int index : entry.second) {
+            if (sectionOf.at(index) < 0) {
+                sectionOf[index] = static_cast<int>(sectionLists.size());
+            }
+        }
+        sectionLists.push_back(&entry.second);
+    }
+    for (int i = 0; i < static_cast<int>(_kept.Vertices.size()); ++i) {
+        const Kelvo::Vector3 vertex = _kept.Vertices[i];
+        if (!(vertex.y > _cutHeight)) {
+            continue;
+        }
+        const int lower = sectionOf[i] < 0 ? static_cast<int>(sectionLists.size()) - 1 : sectionOf[i] - 1;
+        Kelvo::Vector3 pivot = vertex;
+        if (lower >= 0 && !sectionLists[lower]->empty()) {
+            pivot = _kept.Vertices[FindClosestVertexInLowerCrossSection(i, *sectionLists[lower], _kept.Vertices)];
+        }
+        _movedVertices.emplace_back(i, MoveVertexToCutLine(_cutHeight, vertex, pivot));
+        _borderVertices.push_back(i);
+        _pivots.push_back(pivot);
+    }
+}
+
+std::vector<Kelvo::Vector3> ContentBinding::Cut::GetMovedPoints() const {
+    std::vector<Kelvo::Vector3> moved;
+    for (const auto& [index, position] : _movedVertices) {
+        moved.push_back(position);
+    }
+    return moved;
+}
+
+void ContentBinding::Cut::MoveBorder() {
+    for (const auto& [index, position] : _movedVertices) {
+        _kept.Vertices[index] = position;
+    }
+    // Without a border there is no top to close.
+    if (!_borderVertices.empty()) {
+        Kelvo::Vector3 sum;
+        for (const int index : _borderVertices) {
+            sum = sum + _kept.Vertices[index];
+        }
+        _centre = sum / static_cast<float>(_borderVertices.size());
+        _kept.Vertices.push_back(*_centre);
+    }
+}
+
+Ref<Kelvo::Mesh> ContentBinding::Cut::BuildMesh() {
+    if (_centre) {
+        const std::vector<int> cap = CreateCap(*_centre, _borderVertices, _kept.Vertices);
+        _kept.Triangles.insert(_kept.Triangles.end(), cap.begin(), cap.end());
+    }
+    std::vector<Kelvo::Vector2> uvs;
+    uvs.reserve(_kept.Vertices.size());
+    for (const Kelvo::Vector3 vertex : _kept.Vertices) {
+        uvs.push_back({vertex.x, vertex.z});
+    }
+    Ref<Kelvo::Mesh> cutMesh = Make<Kelvo::Mesh>();
+    cutMesh->SetName("CutMesh");
+    cutMesh->SetVertices(std::move(MeshCutExtensions::RotateVertices(_kept.Vertices, _angle.Inverse())));
+    cutMesh->SetTriangles(std::move(_kept.Triangles));
+    cutMesh->SetUvs(0, std::move(uvs));
+    cutMesh->RecalculateNormals();
+    return cutMesh;
+}
+
+Ref<Kelvo::Mesh> ContentBinding::CutAtOnce(const Kelvo::Mesh& mesh, float cutHeight, Kelvo::Quaternion angle,
+                                           const CrossSections& crossSections) {
+    Cut cut{mesh, cutHeight, angle, crossSections};
+    cut.FindBorder();
+    cut.MoveBorder();
+    return cut.BuildMesh();
+}
+
 Routine ContentBinding::CutContentMesh(float cutHeight, Kelvo::Quaternion angle, Ref<Kelvo::Mesh> mesh) {
     for (;;) {
         _isCutting = true;
@@ -375,91 +462,26 @@ Routine ContentBinding::CutContentMesh(float cutHeight, Kelvo::Quaternion angle,
         if (cutHeight < Kelvo::Mathf::Epsilon) {
             filter->SetSharedMesh(nullptr);
         } else {
-            std::vector<Kelvo::Vector3> rotated = mesh->GetVertices();
-            MeshCutExtensions::RotateVertices(rotated, angle);
-            KeptMesh kept = RemoveVerticesAboveCutLine(cutHeight, rotated, mesh->GetTriangles());
-            rotated.clear();
-            const CrossSections newCrossSections =
-                ConstructNewCrossSections(kept.VertexMapping, _crossSectionsVertices);
+            // The work is spread over four frames, so that no frame carries all of it.
+            Cut cut{*mesh, cutHeight, angle, _crossSectionsVertices};
             co_yield NextFrame;
-
-            // The section that holds each vertex, by its position in ascending order of height.
-            std::vector<int> sectionOf(kept.Vertices.size(), -1);
-            std::vector<const std::vector<int>*> sectionLists;
-            for (const auto& [key, entry] : newCrossSections) {
-                for (const int index : entry.second) {
-                    if (sectionOf.at(index) < 0) {
-                        sectionOf[index] = static_cast<int>(sectionLists.size());
-                    }
-                }
-                sectionLists.push_back(&entry.second);
-            }
-            std::vector<int> borderVertices;
-            std::vector<std::pair<int, Kelvo::Vector3>> movedVertices;
-            std::vector<Kelvo::Vector3> pivots;
-            for (int i = 0; i < static_cast<int>(kept.Vertices.size()); ++i) {
-                const Kelvo::Vector3 vertex = kept.Vertices[i];
-                if (!(vertex.y > cutHeight)) {
-                    continue;
-                }
-                const int lower = sectionOf[i] < 0 ? static_cast<int>(sectionLists.size()) - 1 : sectionOf[i] - 1;
-                Kelvo::Vector3 pivot = vertex;
-                if (lower >= 0 && !sectionLists[lower]->empty()) {
-                    pivot = kept.Vertices[FindClosestVertexInLowerCrossSection(i, *sectionLists[lower], kept.Vertices)];
-                }
-                movedVertices.emplace_back(i, MoveVertexToCutLine(cutHeight, vertex, pivot));
-                borderVertices.push_back(i);
-                pivots.push_back(pivot);
-            }
+            cut.FindBorder();
             if (_debugMeshCut) {
-                std::vector<Kelvo::Vector3> moved;
-                for (const auto& [index, position] : movedVertices) {
-                    moved.push_back(position);
-                }
-                CreateVertexMarkers("MovedVertices", moved, Kelvo::Color::Green);
-                CreateVertexMarkers("PivotVertices", pivots, Kelvo::Color::Blue);
+                CreateVertexMarkers("MovedVertices", cut.GetMovedPoints(), Kelvo::Color::Green);
+                CreateVertexMarkers("PivotVertices", cut.GetPivots(), Kelvo::Color::Blue);
             }
             co_yield NextFrame;
-
-            for (const auto& [index, position] : movedVertices) {
-                kept.Vertices[index] = position;
-            }
-            // Without a border there is no top to close.
-            std::optional<Kelvo::Vector3> centre;
-            if (!borderVertices.empty()) {
-                Kelvo::Vector3 sum;
-                for (const int index : borderVertices) {
-                    sum = sum + kept.Vertices[index];
-                }
-                centre = sum / static_cast<float>(borderVertices.size());
-                kept.Vertices.push_back(*centre);
-            }
+            cut.MoveBorder();
             co_yield NextFrame;
-
-            if (centre) {
-                const std::vector<int> cap = CreateCap(*centre, borderVertices, kept.Vertices);
-                kept.Triangles.insert(kept.Triangles.end(), cap.begin(), cap.end());
-            }
-            std::vector<Kelvo::Vector2> uvs;
-            uvs.reserve(kept.Vertices.size());
-            for (const Kelvo::Vector3 vertex : kept.Vertices) {
-                uvs.push_back({vertex.x, vertex.z});
-            }
-            Ref<Kelvo::Mesh> cutMesh = Make<Kelvo::Mesh>();
-            cutMesh->SetName("CutMesh");
-            cutMesh->SetVertices(std::move(MeshCutExtensions::RotateVertices(kept.Vertices, angle.Inverse())));
-            cutMesh->SetTriangles(std::move(kept.Triangles));
-            cutMesh->SetUvs(0, std::move(uvs));
-            cutMesh->RecalculateNormals();
+            Ref<Kelvo::Mesh> cutMesh = cut.BuildMesh();
             if (const Ptr<Kelvo::MeshFilter> target = _meshFilter) {
                 target->SetMesh(*cutMesh);
             }
         }
 
         // What changed while this cut ran is cut next, a frame later.
-        const Kelvo::Quaternion rotation = GetTransform().GetRotation();
         // The all-zero rotation of a cut before the first frame turns nothing, as the identity.
-        const bool hasTurned = Kelvo::Quaternion::Angle(angle.Normalized(), rotation) > 0.1f;
+        const bool hasTurned = Kelvo::Quaternion::Angle(angle.Normalized(), GetTransform().GetRotation()) > 0.1f;
         if (std::abs(cutHeight - _previousCutHeight) <= HeightTolerance && !hasTurned) {
             _isCutting = false;
             co_return;
