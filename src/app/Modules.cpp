@@ -4,7 +4,7 @@
 #include "app/host/ZurozuAppMessageManager.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/TestRunner.h"
-
+#include "audio/AudioTypes.h"
 #include "content/templates/kinds/TemplateKinds.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
@@ -67,6 +67,7 @@ void RegisterTypes() {
     Helpers::Ploma::RegisterWidgetBindingTypes();
     Helpers::Ploma::RegisterDocumentTypes();
     Views::GUI::RegisterGUIViewTypes();
+    HAL::RegisterAudioTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
@@ -87,6 +88,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
 
 void RegisterPresentationMappings(Core::IoCContainer& registry) {
     Views::GUI::RegisterGUIViewMappings(registry);
+    HAL::RegisterAudioMappings(registry);
 }
 
 } // namespace Zemra::Zarar::Modules

@@ -63,14 +63,20 @@ private:
                                             const Play& play, Callback onDestroyed);
     void LoadStreamedAudio(const std::string& file, Play play);
     void OnAudioDownloadCompleted(Interfaces::ILoadRequest& loadRequest);
-    Ptr<ViewModels::Audio> FindAudio(const std::string& id, bool raiseWarningIfNotFound);
+    void OnAudioDownloadFailed(Interfaces::ILoadRequest& loadRequest);
+    struct AudioEntry {
+        std::string SourceId;
+        std::string URL;
+    };
+
+    std::optional<AudioEntry> FindAudio(const std::string& id, bool raiseWarningIfNotFound);
     Ptr<Kelvo::AudioClip> FindAudioClip(const std::string& sourceId);
     static bool IsAudioFile(std::string_view id);
     void AddAudioSource(const std::string& id, Ptr<Kelvo::AudioSource> source, AudioType audioType, const Play& play);
     static void StopAudio(Kelvo::AudioSource& source);
     static Ptr<Kelvo::Transform> GetTransformFromElement(Ptr<ViewModels::Element> element);
     static bool HasAudio(Kelvo::Transform& source, AudioType audioType);
-    static void RemoveAllAudios(Kelvo::Transform& source);
+    void RemoveAllAudios(Kelvo::Transform& source);
     bool FindAudioListener();
     void SetVolumeInChildren(Ptr<Kelvo::GameObject> parent, std::optional<float> soundVolume,
                              std::optional<float> musicVolume);
@@ -84,6 +90,9 @@ private:
     Weak<Kelvo::GameObject> _audioListener;
     /// The waiting actions of the plays that are under way, by the object of their sound.
     std::vector<std::pair<Weak<Kelvo::AudioSource>, Weak<ViewModels::Actions::PlaySound>>> _waitingActions;
+    /// Music on its way out after a stop with a fade.
+    std::vector<Weak<Kelvo::AudioSource>> _fadingOut;
+    std::vector<std::pair<Ref<Interfaces::ILoadRequest>, Play>> _streamedPlays;
 };
 
 } // namespace Zemra::Zarar::HAL

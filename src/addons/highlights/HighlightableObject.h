@@ -44,18 +44,27 @@ public:
     bool IsHighlighted() const override { return _isHighlighted; }
     bool IsConstant() const override { return _isConstant; }
     bool IsFlashing() const override { return _isFlashing; }
+    /// The object's component of this class, added when missing.
+    static GeoHighlightableObject& AddMissingComponent(Kelvo::GameObject& object);
+
     void ConstantOn() override { ConstantOn(Color); }
-    void ConstantOn(Kelvo::Color color) override;
+    void ConstantOn(Kelvo::Color color) override { ConstantOn(color, true); }
+    /// Without `traverseChildren` only the object's own renderer lights.
+    void ConstantOn(Kelvo::Color color, bool traverseChildren);
     void ConstantOff() override;
     void FlashingOn() override { FlashingOn(Color); }
     /// Changes nothing while it flashes already.
-    void FlashingOn(Kelvo::Color color);
+    void FlashingOn(Kelvo::Color color) { FlashingOn(color, true); }
+    void FlashingOn(Kelvo::Color color, bool traverseChildren);
     void FlashingOn(Kelvo::Color color1, Kelvo::Color /*color2*/) override { FlashingOn(color1); }
     void FlashingOff() override;
     void Off() override;
 
     /// That of the latest highlight.
     Kelvo::Color Color = Kelvo::Color::Red;
+
+    /// The renderer of the object itself, taken on first need.
+    Ptr<Kelvo::Renderer> GetCurrentRenderer() const;
 
 protected:
     virtual bool IsPulsing() const { return _isFlashing; }
@@ -68,14 +77,18 @@ protected:
 private:
     using Request = bool GeoHighlightableObject::*;
 
-    std::vector<Ptr<Kelvo::GameObject>> FindParts() const;
-    void SwitchOn(Request request, Kelvo::Color color);
+    /// The renderers that a highlight spreads to, the own one first when it has one.
+    std::vector<Ptr<Kelvo::Renderer>> FindRenderers(bool traverseChildren) const;
+    static bool TakesHighlight(const Kelvo::GameObject& part);
+    void SwitchOn(Request request, Kelvo::Color color, bool traverseChildren);
+    /// One walk reaches every part below, which a walk from each part would only repeat.
     void SwitchOff(Request request);
     void TurnHighlightingOn(Kelvo::Color color);
     void TurnHighlightingOff();
     void StartPulsing();
     Routine DoFlashing();
 
+    Weak<Kelvo::Renderer> _currentRenderer;
     Routine _pulse;
     bool _isHighlighted = false;
     bool _isConstant = false;
@@ -87,10 +100,14 @@ class BrightHighlightableObject : public GeoHighlightableObject {
     PLAIN_OBJECT(BrightHighlightableObject, GeoHighlightableObject)
 
 public:
+    static BrightHighlightableObject& AddMissingComponent(Kelvo::GameObject& object);
+
     static constexpr float HighlightStrength = 0.25f;
     static constexpr float FlashingStrength = 0.2f;
     static constexpr float TransparentMaterialDefaultAlpha = 0.5f;
     static constexpr std::string_view TransparentMaterialName = "BuilderTransparentMaterial";
+
+    bool IsTransparent() const;
 
 protected:
     bool IsPulsing() const override { return IsHighlighted(); }

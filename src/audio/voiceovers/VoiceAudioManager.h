@@ -60,6 +60,7 @@ private:
     Ptr<Kelvo::AudioSource> AddAudioClipToTargetGameObject(Kelvo::AudioClip& clip, const std::string& name);
     void WaitForAudioFinish(Kelvo::AudioSource& source, const Callback& onFinishPlaying);
     Routine WaitingRoutine(Weak<Kelvo::AudioSource> source, Callback onFinishPlaying);
+    static void AdjustMurmoWebGL(Kelvo::GameObject& object, int type);
     void Log(const std::string& message) const;
 
     std::unordered_map<Ref<VoicedPhrase>, Ref<Kelvo::AudioClip>, Core::VoiceOvers::VoicedPhraseHash,

@@ -3,6 +3,7 @@
 #include "audio/voiceovers/VoiceInterfaces.h"
 #include "audio/voiceovers/VoicedPhrase.h"
 
+#include <deque>
 #include <unordered_map>
 
 namespace Zemra::Zarar::Interfaces {
@@ -52,7 +53,7 @@ public:
     static std::vector<Ref<VoicedPhrase>> GetPhrases(const ILoadRequest& loadRequest);
 
     std::vector<Ref<VoicedPhrase>> PhrasesToCache;
-    std::vector<Ref<VoicedPhrase>> CachingInProgressPhrases;
+    std::deque<Ref<VoicedPhrase>> CachingInProgressPhrases;
     std::vector<std::string> UrlsToDownload;
     OrderedMap<std::string, std::string> UrlsToDownloadDictionary;
     Weak<Zarar::Interfaces::ISetup> Setup;
@@ -63,6 +64,7 @@ public:
     Ref<ILoadRequest> Request;
 
 protected:
+    void AddInProgress(const std::vector<Ref<VoicedPhrase>>& phrases);
     void RemoveInProgress(const std::vector<Ref<VoicedPhrase>>& phrases);
     bool IsInProgress(const VoicedPhrase& phrase) const;
     /// Drops duplicates and phrases that need no download, and queues the rest.
@@ -71,6 +73,10 @@ protected:
     std::vector<Ref<VoicedPhrase>> TakeBatch(size_t count);
 
     int _retryCount = 0;
+
+private:
+    /// How many phrases of each clip are in progress, for a quick look-up.
+    std::unordered_map<std::string, int> _inProgressKeys;
 };
 
 /// Sends the batches, keeps the address of each phrase's audio, and downloads that audio, one file at a time
@@ -104,15 +110,22 @@ public:
     /// The phrase whose audio the service gave at this address, as the download carries it.
     Ptr<VoicedPhrase> FindPhraseForDownload(const ILoadRequest& loadRequest) const;
 
-protected:
+public:
+    using VoiceDownloaderBase::Enqueue;
     /// Adds a request to the queue, with completion going to `onCompleted`.
     void Enqueue(ILoadRequest& request, void (VoiceDownloader::*onCompleted)(ILoadRequest&));
-    Ref<ILoadRequest> MakeRequest(const std::string& url) const;
+    /// The first handler of a service reply or a file load.
+    void OnVoiceUrlDownloadCompleted(ILoadRequest& loadRequest);
+
+protected:
+    /// A download of audio that carries the address as the service gave it.
+    Ref<ILoadRequest> MakeAudioRequest(const std::string& url, bool isDisposable);
     void HandOver(ILoadRequest& loadRequest, Ptr<VoicedPhrase> phrase);
 
     Weak<Zarar::Interfaces::ILoadController> _loadController;
-    std::unordered_map<Ref<VoicedPhrase>, std::string, VoicedPhraseHash, VoicedPhraseEqual> _textToUrlDictionary;
-    std::vector<Ref<VoicedPhrase>> _textToUrlOrder;
+    /// By text and external voice: the phrase and the address of its audio.
+    std::unordered_map<std::string, std::pair<Ref<VoicedPhrase>, std::string>> _textToUrlDictionary;
+    std::unordered_map<std::string, Ref<VoicedPhrase>> _urlToPhrase;
     Weak<Interfaces::IVoiceAudioManager> _voiceAudioManager;
     Ptr<Zarar::Interfaces::ILoaderHelper> _loaderHelper;
     Ref<Interfaces::IRequestProcessor> _requestProcessor;

@@ -11,9 +11,10 @@ namespace Zemra::Zarar::Core::Bindings {
 class Binding;
 }
 
-namespace Zemra::Zarar::ViewModels::Actions {
-class BaseAction;
-}
+namespace Zemra::Zarar::ViewModels {
+class Action;
+struct ActionEventArgs;
+} // namespace Zemra::Zarar::ViewModels
 
 namespace Zemra::Zarar::Core::VoiceOvers {
 
@@ -87,7 +88,7 @@ private:
     Ref<VoicedPhrase> PhraseForConversation(ViewModels::GUI::Dialogue::Conversation& conversation) const;
     Ref<VoicedPhrase> GetDescriptionVoicedPhrase(ViewModels::Task& task) const;
     std::vector<Ref<VoicedPhrase>> GetPhrasesFromTask() const;
-    std::vector<Ref<VoicedPhrase>> GetPhrasesFromAction(Ptr<ViewModels::Actions::BaseAction> action) const;
+    std::vector<Ref<VoicedPhrase>> GetPhrasesFromAction(Ptr<ViewModels::Action> action) const;
     std::vector<Ref<VoicedPhrase>> GetReadOutTextPhrases() const;
     std::vector<Ref<VoicedPhrase>> GetQuizPhrases();
     void AddToQuizPhrasesDictionary(Ptr<VoicedPhrase> sentence, Ptr<VoicedPhrase> wrongMessage);
@@ -98,7 +99,16 @@ private:
     bool Play(Ptr<VoicedPhrase> phrase, VoiceType voiceType, const Callback& onFinishPlaying,
               bool isReadOutText = false);
     bool IsAnyFullScreenPopupOpen() const;
+    void OnActionCompleted(const ViewModels::ActionEventArgs& args);
     void OnFinishPlaying();
+
+    /// A conversation that waits for a running read-out text to complete.
+    struct DeferredPlay {
+        Weak<ViewModels::Action> Action;
+        Ref<VoicedPhrase> Phrase;
+        VoiceOvers::VoiceType VoiceType = VoiceOvers::VoiceType::Conversation;
+        Callback OnFinishPlaying;
+    };
     void Log(const std::string& message) const;
 
     Weak<Zarar::Interfaces::IEngine> _engine;
@@ -122,6 +132,7 @@ private:
     std::unordered_map<Ref<VoicedPhrase>, std::vector<Ref<VoicedPhrase>>, VoicedPhraseHash, VoicedPhraseEqual>
         _quizPhrasesDictionary;
     std::vector<Callback> _onFinishPlayingActions;
+    std::vector<DeferredPlay> _deferredPlays;
 };
 
 /// Makes the voice manager of an engine with its playback, mapper and cached downloader, all owned by it.

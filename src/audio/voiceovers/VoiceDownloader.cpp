@@ -1,0 +1,578 @@
+#include "audio/voiceovers/VoiceDownloader.h"
+
+#include "foundation/files/FileIoHelper.h"
+#include "foundation/files/ILoaderHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/ValueExtensions.h"
+#include "foundation/text/VoiceOverExtensions.h"
+#include "kit/json/Json.h"
+#include "kit/json/JsonText.h"
+#include "kit/text/Text.h"
+#include "net/queue/ILoadController.h"
+#include "net/queue/LoadRequest.h"
+#include "settings/ISetup.h"
+#include "settings/apis/Interfaces.h"
+#include "settings/server/IServer.h"
+
+#include <filesystem>
+#include <unordered_set>
+
+namespace Zemra::Zarar::Core::VoiceOvers {
+
+using Helpers::Logging::DebugHelper::Log;
+using Helpers::Logging::DebugHelper::LogError;
+using Helpers::Logging::DebugHelper::LogWarning;
+using Helpers::Logging::LogCategory;
+using Zarar::Interfaces::ILoadRequest;
+
+namespace {
+
+/// What makes two phrases the same clip, as a key that does not change with the phrase.
+std::string ClipKey(const VoicedPhrase& phrase) {
+    return phrase.Phrase + "\x1f" + phrase.GetVoiceExternalId();
+}
+
+std::string AudioFileType() {
+    return Helpers::Extensions::KelvoExtensions::GetAudioFileType();
+}
+
+bool IsFileUrl(std::string_view url) {
+    return url.starts_with("file://") || url.starts_with("jar:file://");
+}
+
+Ref<ILoadRequest> MakeLoadRequest(bool isDisposable) {
+    return Make<Components::LoadRequest>(isDisposable, 3);
+}
+
+} // namespace
+
+// The queue and its batches
+
+void VoiceDownloaderBase::Init(Ptr<Zarar::Interfaces::ISetup> setup) {
+    Super::Init();
+    Setup = setup;
+}
+
+void VoiceDownloaderBase::EnsurePhrasesCached(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    Enqueue(phrases);
+    if (IsOffline()) {
+        PhrasesPerBatch = 1;
+    }
+    DownloadUrls();
+}
+
+void VoiceDownloaderBase::Enqueue(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    std::unordered_set<Ptr<const VoicedPhrase>, VoicedPhraseComparer, VoicedPhraseComparer> seen;
+    for (const auto& phrase : phrases) {
+        if (ShouldCache(phrase) && seen.insert(phrase).second) {
+            PhrasesToCache.push_back(phrase);
+        }
+    }
+    FilesToCache = static_cast<int>(PhrasesToCache.size());
+}
+
+std::vector<Ref<VoicedPhrase>> VoiceDownloaderBase::TakeBatch(size_t count) {
+    std::vector<Ref<VoicedPhrase>> batch;
+    if (PhrasesToCache.empty()) {
+        return batch;
+    }
+    const std::string voice = PhrasesToCache.front()->GetVoiceExternalId();
+    std::vector<Ref<VoicedPhrase>> rest;
+    rest.reserve(PhrasesToCache.size());
+    for (auto& phrase : PhrasesToCache) {
+        if (batch.size() < count && phrase->GetVoiceExternalId() == voice) {
+            batch.push_back(std::move(phrase));
+        } else {
+            rest.push_back(std::move(phrase));
+        }
+    }
+    PhrasesToCache = std::move(rest);
+    return batch;
+}
+
+void VoiceDownloaderBase::DownloadUrls() {
+    while (IsContinueDownloading()) {
+        Predownload(TakeBatch(static_cast<size_t>(std::max(PhrasesPerBatch, 1))));
+    }
+}
+
+void VoiceDownloaderBase::AddInProgress(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    for (const auto& phrase : phrases) {
+        CachingInProgressPhrases.push_back(phrase);
+        ++_inProgressKeys[ClipKey(*phrase)];
+    }
+}
+
+void VoiceDownloaderBase::RemoveInProgress(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    for (const auto& phrase : phrases) {
+        const auto found = std::ranges::find_if(CachingInProgressPhrases,
+                                                [&](const auto& other) { return VoicedPhrase::Equals(other, phrase); });
+        if (found == CachingInProgressPhrases.end()) {
+            continue;
+        }
+        const std::string key = ClipKey(**found);
+        CachingInProgressPhrases.erase(found);
+        if (const auto count = _inProgressKeys.find(key); count != _inProgressKeys.end() && --count->second <= 0) {
+            _inProgressKeys.erase(count);
+        }
+    }
+}
+
+bool VoiceDownloaderBase::IsInProgress(const VoicedPhrase& phrase) const {
+    return _inProgressKeys.contains(ClipKey(phrase));
+}
+
+// The service request
+
+std::optional<std::string> VoiceDownloaderBase::GetServerUrl() const {
+    const Ptr<Zarar::Interfaces::ISetup> setup = Setup.Get();
+    if (!setup || !setup->GetServer()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> url = setup->GetServer()->GetTts().GetTtsServerUrl();
+    if (url && url->empty()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::string VoiceDownloaderBase::CreateRequestBody(const std::vector<Ref<VoicedPhrase>>& phrases) const {
+    // The texts are escaped, so that a backslash or a control character in one cannot break the request.
+    std::vector<std::string> texts;
+    texts.reserve(phrases.size());
+    for (const auto& phrase : phrases) {
+        texts.push_back(JsonText::Quote(phrase->Phrase));
+    }
+    const std::string voice = phrases.empty() ? "" : phrases.front()->GetVoiceExternalId();
+    const std::string language = Setup ? Setup->GetLanguage() : "";
+    return "{\"text\": [" + Text::Join(", ", texts) + "], \"voice\": " + JsonText::Quote(voice) +
+           ", \"language\": " + JsonText::Quote(language) + ", \"codec\": " +
+           JsonText::Quote(Text::ToUpper(AudioFileType())) + "}";
+}
+
+Ref<ILoadRequest> VoiceDownloaderBase::CreateLoadRequest(const std::vector<Ref<VoicedPhrase>>& phrases) const {
+    const Ref<ILoadRequest> request = MakeLoadRequest(true);
+    request->SetUrl(GetServerUrl().value_or(""));
+    Kelvo::HttpHeaders headers;
+    if (Setup && Setup->GetServer()) {
+        headers = Setup->GetServer()->AddCustomHeaders(Model::Enums::Api::Tts);
+    }
+    headers.Set("Content-Type", "application/json");
+    headers.Set("Accept", "application/json");
+    request->SetHeaders(std::move(headers));
+    const std::string body = CreateRequestBody(phrases);
+    request->SetPostData(Bytes(body.begin(), body.end()));
+    request->SetCatchError(false);
+    return request;
+}
+
+std::vector<Ref<VoicedPhrase>> VoiceDownloaderBase::GetPhrases(const ILoadRequest& loadRequest) {
+    const Value parameter = loadRequest.GetParameter();
+    if (const auto single = parameter.TryAs<Ref<VoicedPhrase>>()) {
+        return {*single};
+    }
+    if (const auto list = parameter.TryAs<std::vector<Ref<VoicedPhrase>>>()) {
+        return *list;
+    }
+    return {};
+}
+
+void VoiceDownloaderBase::GetUrlsResponses(ILoadRequest& loadRequest,
+                                           Interfaces::IRequestProcessor& requestProcessor) {
+    const std::vector<Ref<VoicedPhrase>> batch = GetPhrases(loadRequest);
+    const auto failed = [&] {
+        if (_retryCount > 2) {
+            RemoveInProgress(batch);
+            return false;
+        }
+        return true;
+    };
+    if (loadRequest.HasError()) {
+        if (failed()) {
+            LogWarning(LogCategory::General, "Failed to retrieve phrase.\nUrl: " + loadRequest.MaskSecrets(loadRequest.GetUrl()) +
+                                                 "\nError returned from web request with message: " +
+                                                 loadRequest.GetError().value_or("") + ".");
+            RetryPhrasesDownload(batch);
+        }
+        return;
+    }
+    size_t index = 0;
+    try {
+        std::vector<std::string> urls = requestProcessor.GetUrls(loadRequest);
+        if (urls.size() < batch.size()) {
+            LogError(LogCategory::General, Format("Received {0} urls for {1} phrases.", urls.size(), batch.size()));
+        } else if (urls.size() > batch.size()) {
+            LogError(LogCategory::General, Format("Received {0} urls for {1} phrases.", urls.size(), batch.size()));
+            urls.resize(batch.size());
+        }
+        for (; index < urls.size(); ++index) {
+            FinishedGettingUrl(*batch[index], urls[index]);
+        }
+    } catch (const ArgumentException& failure) {
+        const std::string id = index < batch.size() ? batch[index]->Id.value_or("") : "";
+        LogError(LogCategory::General, std::string(failure.what()) + " Error on phrase with key '" + id +
+                                           "', check xml file for duplicate id.");
+        throw;
+    } catch (...) {
+        LogError(LogCategory::General, "Error while getting voice-over url: ", std::current_exception());
+        // An unreadable reply counts as a failed one, or a service that keeps sending them is asked for ever.
+        if (failed()) {
+            RetryPhrasesDownload(batch);
+        }
+        return;
+    }
+    _retryCount = 0;
+}
+
+bool VoiceDownloaderBase::CheckForEmptyFile(ILoadRequest& loadRequest, const VoicedPhrase& phrase) const {
+    const Ptr<const Kelvo::HttpHeaders> headers = loadRequest.GetResponseHeaders();
+    if (!headers) {
+        return false;
+    }
+    const std::string* length = headers->Find("Content-Length");
+    if (!length) {
+        return false;
+    }
+    long long value = 0;
+    try {
+        value = std::stoll(*length);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (value > 0) {
+        return false;
+    }
+    Log(LogCategory::Platform, Format("Phrase: \"{0}\" with url {1} is an empty file (content length = 0).",
+                                      phrase.Phrase, loadRequest.MaskSecrets(loadRequest.GetUrl())));
+    return true;
+}
+
+void VoiceDownloaderBase::RetryPhrasesDownload(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    for (const auto& phrase : phrases) {
+        LogError(LogCategory::General, "Phrase with error: " + phrase->Phrase);
+    }
+    ++_retryCount;
+    PhrasesToCache.insert(PhrasesToCache.begin(), phrases.begin(), phrases.end());
+    LogError(LogCategory::General, "Adding phrases to the queue again.");
+}
+
+// Sending, addresses and audio downloads
+
+void VoiceDownloader::Init(Ptr<Zarar::Interfaces::ISetup> setup, Ptr<Interfaces::IVoiceAudioManager> voiceAudioManager,
+                           Interfaces::IRequestProcessor& requestProcessor,
+                           Zarar::Interfaces::ILoadController& loadController,
+                           Ptr<Zarar::Interfaces::ILoaderHelper> loaderHelper) {
+    Super::Init(setup);
+    _voiceAudioManager = voiceAudioManager;
+    _requestProcessor = requestProcessor;
+    _loadController = loadController;
+    _loaderHelper = loaderHelper ? loaderHelper : Ptr<Zarar::Interfaces::ILoaderHelper>(Helpers::WWWLoaderHelper::Default());
+    if (!GetServerUrl()) {
+        Log(LogCategory::Platform, "No TTS API server specified. No voice overs will be downloaded.");
+    } else {
+        _isInitialized = true;
+    }
+}
+
+std::string VoiceDownloader::ProcessUrl(std::string urlString) {
+    if (urlString.size() >= 4 && Text::ToLower(std::string_view(urlString).substr(urlString.size() - 4)) == ".ogg") {
+        urlString.replace(urlString.size() - 4, 4, ".mp3");
+    }
+    return urlString;
+}
+
+bool VoiceDownloader::IsOffline() {
+    if (!_isOffline) {
+        const std::string url = Text::ToLower(GetServerUrl().value_or(""));
+        _isOffline = !(url.starts_with("http://") || url.starts_with("https://") || url.starts_with("ftp://"));
+    }
+    return *_isOffline;
+}
+
+bool VoiceDownloader::ShouldCache(Ptr<VoicedPhrase> phrase) {
+    return phrase && !phrase->IsEmpty() && !_textToUrlDictionary.contains(ClipKey(*phrase)) && !IsInProgress(*phrase);
+}
+
+bool VoiceDownloader::IsContinueDownloading() const {
+    return _isInitialized && _urlRequestsInProgress < MaxGetUrlThreads && !PhrasesToCache.empty();
+}
+
+void VoiceDownloader::Enqueue(ILoadRequest& request, void (VoiceDownloader::*onCompleted)(ILoadRequest&)) {
+    const Ptr<Zarar::Interfaces::ILoadController> queue = _loadController.Get();
+    if (!queue) {
+        return;
+    }
+    request.SetParent(queue);
+    request.DownloadCompleted += {this, onCompleted};
+    queue->Add(request, false);
+}
+
+void VoiceDownloader::SendRequest() {
+    if (Request) {
+        Enqueue(*Request, &VoiceDownloader::OnVoiceUrlDownloadCompleted);
+    }
+}
+
+void VoiceDownloader::Predownload(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    if (phrases.empty()) {
+        return;
+    }
+    if (IsOffline()) {
+        Request = CreateLocalFileLoadRequest(*phrases.front());
+        if (!Request) {
+            return;
+        }
+        Request->SetParameter(Value(phrases.front()));
+        AddInProgress({phrases.front()});
+    } else {
+        Request = CreateLoadRequest(phrases);
+        Request->SetParameter(Value(phrases));
+        AddInProgress(phrases);
+    }
+    ++_urlRequestsInProgress;
+    SendRequest();
+}
+
+Ref<ILoadRequest> VoiceDownloader::CreateLocalFileLoadRequest(const VoicedPhrase& phrase) {
+    // The id names a file inside the voice folder, and nothing outside it.
+    const std::string id = phrase.Id.value_or("");
+    const std::filesystem::path relative(id);
+    const bool leaves = relative.is_absolute() || relative.has_root_name() || relative.has_root_directory() ||
+                        std::ranges::any_of(relative, [](const auto& part) { return part == ".."; });
+    if (id.empty() || leaves) {
+        LogWarning(LogCategory::Platform, "Skipping the offline voice-over of \"" + phrase.Phrase +
+                                              "\": its id does not name a file in the voice folder.");
+        return nullptr;
+    }
+    std::string folder = _loaderHelper->GeneratePath(GetServerUrl().value_or(""));
+    if (!folder.empty() && !folder.ends_with('/')) {
+        folder += '/';
+    }
+    const Ref<ILoadRequest> request = MakeLoadRequest(true);
+    request->SetUrl(ProcessUrl(folder + id + "." + AudioFileType()));
+    request->SetCatchError(false);
+    return request;
+}
+
+void VoiceDownloader::OnVoiceUrlDownloadCompleted(ILoadRequest& loadRequest) {
+    loadRequest.DownloadCompleted.RemoveAllOf(*this);
+    VoiceUrlDownloadCompleted(loadRequest);
+}
+
+void VoiceDownloader::VoiceUrlDownloadCompleted(ILoadRequest& loadRequest) {
+    --_urlRequestsInProgress;
+    if (IsOffline()) {
+        const std::vector<Ref<VoicedPhrase>> phrases = GetPhrases(loadRequest);
+        if (phrases.size() == 1) {
+            HandOver(loadRequest, phrases.front());
+        }
+        DownloadUrls();
+        return;
+    }
+    GetUrlsResponses(loadRequest, *_requestProcessor);
+    DownloadUrls();
+    PredownloadFromQueueIfNotEmpty();
+}
+
+void VoiceDownloader::FinishedGettingUrl(VoicedPhrase& phrase, const std::string& url) {
+    const std::string key = ClipKey(phrase);
+    if (const auto known = _textToUrlDictionary.find(key); known != _textToUrlDictionary.end()) {
+        LogWarning(LogCategory::General, "Already have phrase \"" + phrase.ToString() + "\" with url \"" +
+                                             known->second.second + "\"");
+        return;
+    }
+    _textToUrlDictionary.emplace(key, std::pair{Ref<VoicedPhrase>(phrase), url});
+    _urlToPhrase.emplace(url, phrase);
+    RemoveInProgress({&phrase});
+    UrlsToDownload.push_back(url);
+}
+
+void VoiceDownloader::PredownloadFromQueueIfNotEmpty() {
+    while (!UrlsToDownload.empty() && DownloadsInProgress < DefaultMaxDownloadThreads) {
+        const std::string url = UrlsToDownload.front();
+        UrlsToDownload.erase(UrlsToDownload.begin());
+        DownloadAudioFromUrl(url);
+    }
+}
+
+Ref<ILoadRequest> VoiceDownloader::MakeAudioRequest(const std::string& url, bool isDisposable) {
+    const Ref<ILoadRequest> request = MakeLoadRequest(isDisposable);
+    request->SetUrl(_loaderHelper->GeneratePath(url));
+    request->SetCatchError(false);
+    // The address as the service gave it finds the phrase again, whatever becomes of the request's own.
+    request->SetParameter(Value(url));
+    return request;
+}
+
+void VoiceDownloader::DownloadAudioFromUrl(const std::string& url) {
+    const Ref<ILoadRequest> request = MakeAudioRequest(url, true);
+    request->SetUrl(ProcessUrl(request->GetUrl()));
+    Enqueue(*request, &VoiceDownloader::AudioDownloadCompleted);
+    ++DownloadsInProgress;
+}
+
+Ptr<VoicedPhrase> VoiceDownloader::FindPhraseForDownload(const ILoadRequest& loadRequest) const {
+    const Value parameter = loadRequest.GetParameter();
+    const std::string url = parameter.Is<std::string>() ? parameter.As<std::string>() : loadRequest.GetRawUrl();
+    const auto found = _urlToPhrase.find(url);
+    if (found == _urlToPhrase.end()) {
+        throw PlatformException("No phrases for url: " + url);
+    }
+    return found->second;
+}
+
+void VoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
+    --DownloadsInProgress;
+    loadRequest.DownloadCompleted.RemoveAllOf(*this);
+    if (_voiceAudioManager && _voiceAudioManager->IsEmpty()) {
+        DefaultMaxDownloadThreads = MaxDownloadThreads;
+    }
+    const Ptr<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
+    if (!CheckForEmptyFile(loadRequest, *phrase)) {
+        HandOver(loadRequest, phrase);
+    }
+    PredownloadFromQueueIfNotEmpty();
+}
+
+void VoiceDownloader::HandOver(ILoadRequest& loadRequest, Ptr<VoicedPhrase> phrase) {
+    if (_voiceAudioManager) {
+        _voiceAudioManager->AddAudioSourceFromLoadRequest(loadRequest, phrase);
+    }
+}
+
+// The disk cache
+
+void CachedVoiceDownloader::Init(Ptr<Zarar::Interfaces::ISetup> setup,
+                                 Ptr<Interfaces::IVoiceAudioManager> voiceAudioManager,
+                                 Interfaces::IRequestProcessor& requestProcessor,
+                                 Zarar::Interfaces::ILoadController& loadController, std::string baseCachePath,
+                                 Ptr<Zarar::Interfaces::ILoaderHelper> loaderHelper) {
+    Super::Init(setup, voiceAudioManager, requestProcessor, loadController, loaderHelper);
+    _baseCachePath = std::move(baseCachePath);
+    Zarar::Interfaces::IFileIoHelper& files = Helpers::FileIoHelper::Default();
+    files.EnsureDirectoryExists(_baseCachePath);
+    for (std::string& name : files.GetAllFilenamesWithSpecificExtensions(_baseCachePath, "." + AudioFileType())) {
+        _cachedVoice.Add(std::move(name));
+    }
+}
+
+std::string CachedVoiceDownloader::GetCacheLocation(const VoicedPhrase& phrase) const {
+    std::string location = _baseCachePath;
+    if (!location.ends_with('/')) {
+        location += '/';
+    }
+    return location + VoiceOverExtensions::GetHashedFilename(phrase, *Setup);
+}
+
+bool CachedVoiceDownloader::IsCachedInLocal(const VoicedPhrase& phrase) const {
+    return Setup && _cachedVoice.Contains(VoiceOverExtensions::GetHashedFilename(phrase, *Setup));
+}
+
+void CachedVoiceDownloader::EnsurePhrasesCached(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    Enqueue(phrases);
+    if (IsOffline()) {
+        // Offline, each load serves one phrase, as the base downloader's batches do.
+        PhrasesPerBatch = 1;
+    }
+    if (!PhrasesToCache.empty()) {
+        DownloadUrls();
+    }
+}
+
+void CachedVoiceDownloader::DownloadUrls() {
+    if (IsOffline()) {
+        VoiceDownloaderBase::DownloadUrls();
+        return;
+    }
+    while (IsContinueDownloading()) {
+        std::vector<Ref<VoicedPhrase>> all = TakeBatch(PhrasesToCache.size());
+        std::vector<Ref<VoicedPhrase>> cached;
+        std::vector<Ref<VoicedPhrase>> others;
+        for (auto& phrase : all) {
+            (IsCachedInLocal(*phrase) ? cached : others).push_back(std::move(phrase));
+        }
+        if (!others.empty()) {
+            Predownload(others);
+        }
+        if (!cached.empty()) {
+            PredownloadInCached(cached);
+        }
+    }
+}
+
+Ref<ILoadRequest> CachedVoiceDownloader::CreateCachedFileLoadRequest(const VoicedPhrase& phrase) {
+    const Ref<ILoadRequest> request = MakeLoadRequest(true);
+    request->SetUrl(GetCacheLocation(phrase));
+    request->SetCatchError(false);
+    return request;
+}
+
+void CachedVoiceDownloader::PredownloadInCached(const std::vector<Ref<VoicedPhrase>>& phrases) {
+    for (const auto& phrase : phrases) {
+        const Ref<ILoadRequest> request = CreateCachedFileLoadRequest(*phrase);
+        request->SetParameter(Value(phrase));
+        AddInProgress({phrase});
+        ++_urlRequestsInProgress;
+        Enqueue(*request, &VoiceDownloader::OnVoiceUrlDownloadCompleted);
+    }
+}
+
+void CachedVoiceDownloader::VoiceUrlDownloadCompleted(ILoadRequest& loadRequest) {
+    const Value parameter = loadRequest.GetParameter();
+    const bool isSinglePhrase = parameter.TryAs<Ref<VoicedPhrase>>().has_value();
+    if ((IsOffline() || IsFileUrl(loadRequest.GetUrl())) && isSinglePhrase) {
+        --_urlRequestsInProgress;
+        const Ref<VoicedPhrase> phrase = parameter.As<Ref<VoicedPhrase>>();
+        if (!IsOffline() && loadRequest.HasError()) {
+            // A file that cannot be read is fetched anew in the next run.
+            std::error_code ignored;
+            std::filesystem::remove(Text::ReplaceFirst(GetCacheLocation(*phrase), "file://", ""), ignored);
+            LogWarning(LogCategory::Platform, "Removed the unreadable voice-over file " + GetCacheLocation(*phrase));
+        }
+        HandOver(loadRequest, phrase);
+        DownloadUrls();
+        return;
+    }
+    VoiceDownloader::VoiceUrlDownloadCompleted(loadRequest);
+}
+
+void CachedVoiceDownloader::DownloadAudioFromUrl(const std::string& url) {
+    // Kept until its bytes are saved.
+    const Ref<ILoadRequest> request = MakeAudioRequest(url, false);
+    Enqueue(*request, &VoiceDownloader::AudioDownloadCompleted);
+    ++DownloadsInProgress;
+}
+
+void CachedVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
+    const Ptr<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
+    if (!loadRequest.HasError()) {
+        const Bytes bytes = loadRequest.GetResultAsBytes();
+        // Only a whole file is kept: an empty or failed one would silence the phrase in every later run.
+        if (!bytes.empty() && Setup) {
+            const std::string location = GetCacheLocation(*phrase);
+            Helpers::FileIoHelper::Default().SaveBinaryData(bytes, location);
+            Log(LogCategory::Platform, Format("Save VO Phrase {0} to {1}", phrase->Phrase, location));
+        }
+    }
+    loadRequest.SetIsDisposable(true);
+    VoiceDownloader::AudioDownloadCompleted(loadRequest);
+}
+
+// Replies
+
+std::vector<std::string> RequestProcessor::GetUrls(Zarar::Interfaces::ILoadRequest& loadRequest) {
+    const Json reply = ParseJson(loadRequest.GetResultAsText());
+    std::vector<std::string> urls;
+    for (const Json& entry : reply.at("urls")) {
+        urls.push_back(entry.at("url").get<std::string>());
+    }
+    return urls;
+}
+
+std::string VoiceOverExtensions::GetHashedFilename(const VoicedPhrase& phrase, const Zarar::Interfaces::ISetup& setup) {
+    return Helpers::Extensions::VoiceOverExtensions::GetHashedFilename(phrase.Id.value_or(""), phrase.Phrase,
+                                                                       phrase.GetVoiceExternalId(), setup.GetLanguage());
+}
+
+} // namespace Zemra::Zarar::Core::VoiceOvers

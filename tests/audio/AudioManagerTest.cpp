@@ -1,0 +1,241 @@
+#include "audio/AudioManager.h"
+
+#include "addons/utilities/SceneUtilities.h"
+#include "core/IoCContainer.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Transform.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/progression/media/AudioCenter.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::AudioSource;
+using Kelvo::GameObject;
+using testing::HasSubstr;
+
+Ref<Kelvo::AudioClip> SilentClip(std::string name, double seconds) {
+    Kelvo::Samples samples;
+    samples.Frequency = 8000;
+    samples.Values.assign(static_cast<size_t>(seconds * samples.Frequency), 0);
+    const auto clip = Make<Kelvo::AudioClip>(std::move(samples));
+    clip->SetName(std::move(name));
+    return clip;
+}
+
+/// A lab with an ear, and sound effects of known lengths: "Click" 1 s, "Theme" and "Other" 3 s.
+class AudioManagerTest : public Testing::ScriptFixture {
+protected:
+    void StartLab(std::string_view triggers, std::string_view rest = {}) {
+        GetRegistry().RegisterFor<ViewModels::AudioCenter>().TypeOf<Interfaces::IAudioManager>().To<HAL::AudioManager>();
+        if (GameObject::Find("Listener")) {
+            StartTriggers(triggers, rest);
+            return;
+        }
+        GameObject::Create("Listener").AddComponent<Kelvo::AudioListener>();
+        GameObject& effects = GameObject::Create("SoundEffects");
+        for (const auto& [name, seconds] : {std::pair{"Click", 1.0}, {"Theme", 3.0}, {"Other", 3.0}}) {
+            auto& source = GameObject::Create(name, effects.GetTransform()).AddComponent<AudioSource>();
+            source.SetPlayOnAwake(false);
+            source.SetClip(SilentClip(name, seconds));
+        }
+        StartTriggers(triggers, rest);
+        GetEngine().Notification += {Testing::Owner(), [this](Model::Enums::Notification notification,
+                                                               const std::string& parameter) {
+                                         if (notification == Model::Enums::Notification::SoundCompleted) {
+                                             _completedSounds.push_back(parameter);
+                                         }
+                                     }};
+    }
+
+    std::vector<Ptr<AudioSource>> Playing(std::string_view name) const {
+        std::vector<Ptr<AudioSource>> found;
+        for (int i = 0; i < Listener().GetChildCount(); ++i) {
+            GameObject& child = Listener().GetChild(i).GetGameObject();
+            if (child.GetName() == name && !child.IsDestroyed()) {
+                if (const auto source = child.GetComponent<AudioSource>()) {
+                    found.push_back(source);
+                }
+            }
+        }
+        return found;
+    }
+    static Kelvo::Transform& Listener() { return GameObject::Find("Listener")->GetTransform(); }
+    ViewModels::AudioCenter& Center() { return CastOrThrow<ViewModels::AudioCenter>(GetEngine().GetAudioCenter()); }
+
+    /// The seconds until "Ring" completes.
+    double TimeUntilRingCompletes() {
+        double elapsed = 0;
+        while (Completed().find("Ring") == std::string::npos && elapsed < 10) {
+            Step();
+            elapsed += FixedStep;
+        }
+        return elapsed;
+    }
+
+    std::vector<std::string> _completedSounds;
+};
+
+TEST_F(AudioManagerTest, AWaitingSoundCompletesAFifthOfASecondAfterItsClipEndsAlsoWithTheSoundOff) {
+    for (const bool isSoundEnabled : {true, false}) {
+        StartLab(On("go", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true" Volume="0.5"/>)"));
+        Center().SetIsSoundEnabled(isSoundEnabled);
+        Fire("go");
+        ASSERT_EQ(Playing("TempAudio").size(), 1u);
+        EXPECT_FLOAT_EQ(Playing("TempAudio")[0]->GetVolume(), isSoundEnabled ? 0.5f : 0.0f);
+        EXPECT_NEAR(TimeUntilRingCompletes(), 1.2, 0.1) << isSoundEnabled;
+        EXPECT_THAT(_completedSounds, testing::ElementsAre("Click"));
+        EXPECT_TRUE(Center().GetAudioSources().IsEmpty());
+        _completedSounds.clear();
+    }
+}
+
+TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotification) {
+    StartLab(On("missing", R"(<PlaySound Id="Ring" SoundId="Missing" Wait="true"/>)") +
+             On("first", R"(<PlaySound Id="First" SoundId="Theme" Wait="true"/>)") +
+             On("refused", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"
+                                         DontPlayIfThereIsAnotherAudioPlaying="true"/>)") +
+             On("replacing", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"/>)"));
+
+    Fire("missing");
+    Step();
+    EXPECT_EQ(Completed(), "Ring");
+    EXPECT_TRUE(Log.Contains("[Error code: 1] Can't find audio with ID: 'Missing'"));
+
+    Fire("first");
+    Fire("refused");
+    Step();
+    EXPECT_EQ(Completed(), "Ring");
+    EXPECT_EQ(Playing("TempAudio").size(), 1u);
+
+    // The next sound on the same object removes the first silently, and lets its action go.
+    Fire("replacing");
+    Step();
+    EXPECT_EQ(Completed(), "First");
+    RunFor(2);
+    EXPECT_EQ(Completed(), "Ring");
+    RunFor(3);
+    EXPECT_THAT(_completedSounds, testing::ElementsAre("Click"));
+}
+
+TEST_F(AudioManagerTest, ReplayingAPlayingSoundMakesAOneShotAndOneNotification) {
+    StartLab(On("go", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"/>)"));
+    Fire("go");
+    RunFor(0.5);
+    Fire("go");
+    EXPECT_EQ(Playing("TempAudio").size(), 1u);
+    EXPECT_EQ(Center().GetAudioSources().GetCount(), 1);
+    RunFor(1);
+    EXPECT_THAT(_completedSounds, testing::ElementsAre("Click"));
+    EXPECT_EQ(Completed(), "Ring");
+}
+
+TEST_F(AudioManagerTest, MusicCrossFadesAndSilencesTheScenesOwnMusic) {
+    StartLab(On("theme", R"(<ControlMusic SoundId="Theme" CrossfadeDuration="2"/>)") +
+             On("other", R"(<ControlMusic SoundId="Other" CrossfadeDuration="2"/>)"));
+    GameObject& sceneRoot = GameObject::Create("SceneRoot");
+    auto& sceneMusic = GameObject::Create("Ambience", sceneRoot.GetTransform()).AddComponent<AudioSource>();
+    sceneMusic.GetGameObject().SetTag("Music");
+    sceneMusic.SetClip(SilentClip("Ambience", 5));
+    sceneMusic.SetLoop(true);
+    sceneMusic.Play();
+
+    Fire("theme");
+    RunFor(2.1);
+    const Ptr<AudioSource> theme = Playing("Theme").at(0);
+    EXPECT_FLOAT_EQ(theme->GetVolume(), 1);
+    EXPECT_FLOAT_EQ(sceneMusic.GetVolume(), 0);
+
+    Fire("other");
+    const Weak<AudioSource> fading = theme;
+    RunFor(1);
+    const Ptr<AudioSource> other = Playing("Other").at(0);
+    EXPECT_NEAR(fading->GetVolume(), 0.5f, 0.05f);
+    EXPECT_NEAR(other->GetVolume(), 0.5f, 0.05f);
+    RunFor(1.1);
+    EXPECT_FALSE(fading);
+    EXPECT_FLOAT_EQ(other->GetVolume(), 1);
+    EXPECT_TRUE(other->GetLoop());
+
+    // The same music asked for again goes on alone.
+    Fire("other");
+    Step();
+    EXPECT_EQ(Playing("Other").size(), 1u);
+    EXPECT_EQ(Center().GetAudioSources().GetCount(), 2 - 1);
+
+    // The default music returns the scene's own.
+    Center().PlayDefaultMusic();
+    Step(2);
+    EXPECT_TRUE(Playing("Other").empty());
+    EXPECT_FLOAT_EQ(sceneMusic.GetVolume(), 1);
+}
+
+TEST_F(AudioManagerTest, ASoundStartedWhileSwitchedOffBecomesAudibleWhenSwitchedOn) {
+    StartLab(On("go", R"(<ControlMusic SoundId="Theme"/>)"));
+    Center().SetIsMusicEnabled(false);
+    Fire("go");
+    const Ptr<AudioSource> theme = Playing("Theme").at(0);
+    EXPECT_FLOAT_EQ(theme->GetVolume(), 0);
+
+    // Volume updates reach what lies under the scene root.
+    GameObject& sceneRoot = GameObject::Create("SceneRoot");
+    Listener().SetParent(sceneRoot.GetTransform());
+    Center().SetIsMusicEnabled(true);
+    EXPECT_FLOAT_EQ(theme->GetVolume(), 1);
+    EXPECT_FLOAT_EQ(theme->GetGameObject().GetComponent<AudioSourceDefaultVolume>()->Volume, 1);
+}
+
+TEST_F(AudioManagerTest, VolumeUpdatesScaleFromWhatTheAuthorGave) {
+    StartLab("");
+    GameObject& sceneRoot = GameObject::Create("SceneRoot");
+    auto& authored = GameObject::Create("Tap", sceneRoot.GetTransform()).AddComponent<AudioSource>();
+    authored.SetVolume(0.4f);
+    auto& voice = GameObject::Create("Speaker", sceneRoot.GetTransform()).AddComponent<AudioSource>();
+    voice.GetGameObject().SetTag("VoiceOver");
+    voice.SetVolume(0.8f);
+
+    Center().SetIsSoundEnabled(false);
+    EXPECT_FLOAT_EQ(authored.GetVolume(), 0);
+    EXPECT_FLOAT_EQ(voice.GetVolume(), 0);
+    Center().SetIsSoundEnabled(true);
+    EXPECT_FLOAT_EQ(authored.GetVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(voice.GetVolume(), 0.8f);
+}
+
+TEST_F(AudioManagerTest, ATimeLapseRaisesThePitchOfAllButVoices) {
+    StartLab("");
+    GameObject& sceneRoot = GameObject::Create("SceneRoot");
+    std::vector<Ptr<AudioSource>> sources;
+    for (const char* tag : {"Sound", "VoiceOver"}) {
+        auto& source = GameObject::Create(tag, sceneRoot.GetTransform()).AddComponent<AudioSource>();
+        source.GetGameObject().SetTag(tag);
+        source.SetClip(SilentClip(tag, 10));
+        source.Play();
+        sources.push_back(&source);
+    }
+    Center().GetAudioManager()->SetPitchInChildren(true, 1);
+    RunFor(1.1);
+    EXPECT_FLOAT_EQ(sources[0]->GetPitch(), 3);
+    EXPECT_FLOAT_EQ(sources[1]->GetPitch(), 1);
+    Center().GetAudioManager()->SetPitchInChildren(false, 0.5f);
+    RunFor(0.6);
+    EXPECT_FLOAT_EQ(sources[0]->GetPitch(), 1);
+}
+
+TEST_F(AudioManagerTest, StoppingAllSoundsStopsMusicTooAndEachNotifies) {
+    StartLab(On("go", R"(<PlaySound SoundId="Click"/><ControlMusic SoundId="Theme"/>)") +
+             On("stop", "<StopSound/>"));
+    Fire("go");
+    Step();
+    Fire("stop");
+    RunFor(0.5);
+    EXPECT_TRUE(Playing("TempAudio").empty());
+    EXPECT_TRUE(Playing("Theme").empty());
+    EXPECT_THAT(_completedSounds, testing::UnorderedElementsAre("Click", "Theme"));
+}
+
+} // namespace
