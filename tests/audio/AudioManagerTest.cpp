@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Transform.h"
 #include "support/ScriptFixture.h"
+#include "views/scene/base/ViewableView.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 
 #include <gmock/gmock.h>
@@ -31,17 +32,18 @@ Ref<Kelvo::AudioClip> SilentClip(std::string name, double seconds) {
 class AudioManagerTest : public Testing::ScriptFixture {
 protected:
     void StartLab(std::string_view triggers, std::string_view rest = {}) {
-        GetRegistry().RegisterFor<ViewModels::AudioCenter>().TypeOf<Interfaces::IAudioManager>().To<HAL::AudioManager>();
-        if (GameObject::Find("Listener")) {
-            StartTriggers(triggers, rest);
-            return;
-        }
-        GameObject::Create("Listener").AddComponent<Kelvo::AudioListener>();
-        GameObject& effects = GameObject::Create("SoundEffects");
-        for (const auto& [name, seconds] : {std::pair{"Click", 1.0}, {"Theme", 3.0}, {"Other", 3.0}}) {
-            auto& source = GameObject::Create(name, effects.GetTransform()).AddComponent<AudioSource>();
-            source.SetPlayOnAwake(false);
-            source.SetClip(SilentClip(name, seconds));
+        // In place of the recorder of the view-less engine.
+        auto& manager = GetRegistry().RegisterFor<ViewModels::AudioCenter>().TypeOf<Interfaces::IAudioManager>();
+        manager = {};
+        manager.To<HAL::AudioManager>();
+        if (!GameObject::Find("Listener")) {
+            GameObject::Create("Listener").AddComponent<Kelvo::AudioListener>();
+            GameObject& effects = GameObject::Create("SoundEffects");
+            for (const auto& [name, seconds] : {std::pair{"Click", 1.0}, {"Theme", 3.0}, {"Other", 3.0}}) {
+                auto& source = GameObject::Create(name, effects.GetTransform()).AddComponent<AudioSource>();
+                source.SetPlayOnAwake(false);
+                source.SetClip(SilentClip(name, seconds));
+            }
         }
         StartTriggers(triggers, rest);
         GetEngine().Notification += {Testing::Owner(), [this](Model::Enums::Notification notification,
@@ -96,10 +98,17 @@ TEST_F(AudioManagerTest, AWaitingSoundCompletesAFifthOfASecondAfterItsClipEndsAl
 
 TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotification) {
     StartLab(On("missing", R"(<PlaySound Id="Ring" SoundId="Missing" Wait="true"/>)") +
-             On("first", R"(<PlaySound Id="First" SoundId="Theme" Wait="true"/>)") +
-             On("refused", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"
+             On("first", R"(<PlaySound Id="First" SoundId="Theme" Wait="true" TargetElement="Box"/>)") +
+             On("refused", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true" TargetElement="Box"
                                          DontPlayIfThereIsAnotherAudioPlaying="true"/>)") +
-             On("replacing", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"/>)"));
+             On("replacing", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true" TargetElement="Box"/>)"));
+    // The box's sounds come from its object.
+    Element& box = Find<Element>("Box");
+    GameObject& boxObject = GameObject::Create("BoxObject");
+    const auto view = Make<Views::ViewableView>(box, nullptr);
+    view->SetGameObject(&boxObject);
+    box.SetView(view);
+    const auto playingOnBox = [&] { return boxObject.GetTransform().GetChildCount(); };
 
     Fire("missing");
     Step();
@@ -110,7 +119,7 @@ TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotif
     Fire("refused");
     Step();
     EXPECT_EQ(Completed(), "Ring");
-    EXPECT_EQ(Playing("TempAudio").size(), 1u);
+    EXPECT_EQ(playingOnBox(), 1);
 
     // The next sound on the same object removes the first silently, and lets its action go.
     Fire("replacing");

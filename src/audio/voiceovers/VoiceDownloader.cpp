@@ -11,6 +11,7 @@
 #include "kit/text/Text.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/LoadRequest.h"
+#include "platform/audio/AudioClip.h"
 #include "settings/ISetup.h"
 #include "settings/apis/Interfaces.h"
 #include "settings/server/IServer.h"
@@ -502,7 +503,8 @@ void CachedVoiceDownloader::DownloadUrls() {
 }
 
 Ref<ILoadRequest> CachedVoiceDownloader::CreateCachedFileLoadRequest(const VoicedPhrase& phrase) {
-    const Ref<ILoadRequest> request = MakeLoadRequest(true);
+    // Kept until its audio has been looked at.
+    const Ref<ILoadRequest> request = MakeLoadRequest(false);
     request->SetUrl(GetCacheLocation(phrase));
     request->SetCatchError(false);
     return request;
@@ -524,7 +526,11 @@ void CachedVoiceDownloader::VoiceUrlDownloadCompleted(ILoadRequest& loadRequest)
     if ((IsOffline() || IsFileUrl(loadRequest.GetUrl())) && isSinglePhrase) {
         --_urlRequestsInProgress;
         const Ref<VoicedPhrase> phrase = parameter.As<Ref<VoicedPhrase>>();
-        if (!IsOffline() && loadRequest.HasError()) {
+        const bool isCacheFile = !IsOffline();
+        const bool isUnreadable =
+            isCacheFile && (loadRequest.HasError() || !Kelvo::AudioClip::Decode(loadRequest.GetResultAsBytes()));
+        loadRequest.SetIsDisposable(true);
+        if (isUnreadable) {
             // A file that cannot be read is fetched anew in the next run.
             std::error_code ignored;
             std::filesystem::remove(Text::ReplaceFirst(GetCacheLocation(*phrase), "file://", ""), ignored);

@@ -17,7 +17,7 @@ namespace Zemra::Zarar::Core::VoiceOvers {
 /// The queue of phrases, their batches of one voice, the request to the speech service and its retries.
 /// At most two failed replies in a row are retried; after that a failing batch is given up, until a good reply.
 class VoiceDownloaderBase : public Object, public Interfaces::IVoiceDownloader {
-    OBJECT(VoiceDownloaderBase, Object)
+    PLAIN_OBJECT(VoiceDownloaderBase, Object)
 
 public:
     using ILoadRequest = Zarar::Interfaces::ILoadRequest;
@@ -82,7 +82,7 @@ private:
 /// Sends the batches, keeps the address of each phrase's audio, and downloads that audio, one file at a time
 /// until the first has arrived and then five. Offline, the audio is a file named by the phrase's id.
 class VoiceDownloader : public VoiceDownloaderBase {
-    OBJECT(VoiceDownloader, VoiceDownloaderBase)
+    PLAIN_OBJECT(VoiceDownloader, VoiceDownloaderBase)
 
 public:
     /// The voice audio manager may be absent, when someone else takes the audio.
@@ -137,7 +137,7 @@ protected:
 /// Keeps each downloaded phrase on disk, named by a digest of its id, text, voice and language, and in later runs
 /// loads it from there without asking the service.
 class CachedVoiceDownloader : public VoiceDownloader {
-    OBJECT(CachedVoiceDownloader, VoiceDownloader)
+    PLAIN_OBJECT(CachedVoiceDownloader, VoiceDownloader)
 
 public:
     void Init(Ptr<Zarar::Interfaces::ISetup> setup, Ptr<Interfaces::IVoiceAudioManager> voiceAudioManager,

@@ -1,0 +1,250 @@
+#include "audio/voiceovers/VoiceDownloader.h"
+
+#include "audio/voiceovers/SpokenClip.h"
+#include "audio/voiceovers/VoiceAudioManager.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+#include "net/queue/ILoadController.h"
+#include "platform/audio/AudioClip.h"
+#include "settings/Setup.h"
+#include "support/NetworkTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Core::VoiceOvers::CachedVoiceDownloader;
+using Core::VoiceOvers::RequestProcessor;
+using Core::VoiceOvers::VoiceDownloader;
+using Core::VoiceOvers::VoicedPhrase;
+using Testing::AwaitNetwork;
+using Testing::LoadSetupDocument;
+using testing::ElementsAre;
+namespace VoiceOverExtensions = Core::VoiceOvers::VoiceOverExtensions;
+using testing::HasSubstr;
+
+/// Holds what the downloader hands over, as the voice audio manager would.
+class ClipCollector : public Object, public Core::VoiceOvers::Interfaces::IVoiceAudioManager {
+    PLAIN_OBJECT(ClipCollector, Object)
+
+public:
+    bool IsEmpty() const override { return Clips.empty(); }
+    bool GetPlayingVoice() const override { return false; }
+    bool GetJustStartedPlaying() const override { return false; }
+    void ResetCurrentAudioSourceIfNotPlaying() override {}
+    bool Play(VoicedPhrase&, const Callback&) override { return false; }
+    void AddAudioSourceFromLoadRequest(ILoadRequest& loadRequest, Ptr<VoicedPhrase> phrase) override {
+        const auto clip = loadRequest.HasError() ? nullptr : loadRequest.GetResultAsAudio();
+        Clips.emplace_back(phrase->Phrase, clip ? clip->GetLength() : 0.0f);
+    }
+    bool HasAudioForPhrase(Ptr<VoicedPhrase>) const override { return false; }
+    void UpdateVolume() override {}
+    void StopVoice() override {}
+
+    std::vector<std::pair<std::string, float>> Clips;
+};
+
+class VoiceDownloaderTest : public Testing::NetworkTest {
+protected:
+    VoiceDownloaderTest() {
+        _setup = &LoadSetupDocument(Format(R"(<Settings Language="en_US"><Server Url="{0}" Token="t">
+            <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
+                                          Server.UrlOf()));
+        Server.Serve("/audio/0.mp3", Testing::SpokenClip());
+    }
+
+    /// Answers each request with an address for each of its texts.
+    void AnswerWithAddresses() {
+        Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+            const Json body = ParseJson(request.Body);
+            std::vector<std::string> urls;
+            for (size_t i = 0; i < body["text"].size(); ++i) {
+                urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf("/audio/0.mp3")));
+            }
+            return Testing::LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+        });
+    }
+
+    /// Each lives as long as the test.
+    Ref<CachedVoiceDownloader> MakeCached() {
+        const auto downloader = Make<CachedVoiceDownloader>(&*_setup, Collector, *Make<RequestProcessor>(), Queue,
+                                                            "file://" + (Testing::TempFolder() / "Cache/Tts/").string());
+        _downloaders.push_back(downloader);
+        return downloader;
+    }
+    Ref<VoiceDownloader> MakePlain() {
+        const auto downloader = Make<VoiceDownloader>(&*_setup, Collector, *Make<RequestProcessor>(), Queue);
+        _downloaders.push_back(downloader);
+        return downloader;
+    }
+
+    static Ref<VoicedPhrase> Phrase(std::string text, std::string voice, std::optional<std::string> id = {}) {
+        const auto phrase = Make<VoicedPhrase>(std::move(text), "", 1.0f, std::move(voice));
+        phrase->Id = std::move(id);
+        return phrase;
+    }
+
+    /// The texts of each request to the service, in order, from the one of that index on.
+    std::vector<std::string> Batches(size_t from = 0) const {
+        std::vector<std::string> batches;
+        const auto requests = Server.RequestsTo("/tts");
+        for (size_t i = from; i < requests.size(); ++i) {
+            const auto& request = requests[i];
+            std::vector<std::string> texts;
+            const Json body = ParseJson(request.Body);
+            for (const auto& text : body["text"]) {
+                texts.push_back(text.get<std::string>());
+            }
+            batches.push_back(Kit::Text::Join(" ", texts));
+        }
+        return batches;
+    }
+
+    bool AwaitClips(size_t count) {
+        return AwaitNetwork([&] { return Collector->Clips.size() >= count; });
+    }
+
+    Ref<ClipCollector> Collector = Make<ClipCollector>();
+    Ptr<Settings::Setup> _setup;
+    std::vector<Ref<Object>> _downloaders;
+};
+
+TEST_F(VoiceDownloaderTest, PostsOneVoiceInOneRequestAndKeepsTheAudioForTheNextRun) {
+    AnswerWithAddresses();
+    const auto downloader = MakeCached();
+    downloader->EnsurePhrasesCached({Phrase("Add water .", "1F2", "Task1")});
+    ASSERT_TRUE(AwaitClips(1));
+
+    const auto requests = Server.RequestsTo("/tts");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Method, "POST");
+    EXPECT_EQ(requests[0].Body, R"({"text": ["Add water ."], "voice": "1F2", "language": "en_US", "codec": "MP3"})");
+    EXPECT_EQ(requests[0].Headers.Get("Content-Type"), "application/json");
+    EXPECT_EQ(requests[0].Headers.Get("Accept"), "application/json");
+    EXPECT_NEAR(Collector->Clips[0].second, 0.6, 0.1);
+    const auto file = Testing::TempFolder() / "Cache/Tts/c1da94b44839e87eda11403c447e3b96.mp3";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), Testing::SpokenClip().size());
+
+    // The next run reads it from disk.
+    Collector = Make<ClipCollector>();
+    MakeCached()->EnsurePhrasesCached({Phrase("Add water .", "1F2", "Task1")});
+    ASSERT_TRUE(AwaitClips(1));
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 1u);
+    EXPECT_NEAR(Collector->Clips[0].second, 0.6, 0.1);
+}
+
+TEST_F(VoiceDownloaderTest, BatchesByVoice) {
+    AnswerWithAddresses();
+    const std::vector phrases{Phrase("A1", "1M1"), Phrase("B1", "1F2"), Phrase("A2", "1M1"),
+                              Phrase("C1", "2F2"), Phrase("A3", "1M1"), Phrase("A4", "1M1")};
+    MakePlain()->EnsurePhrasesCached(phrases);
+    ASSERT_TRUE(AwaitNetwork([&] { return Batches().size() == 4; }));
+    EXPECT_THAT(Batches(), ElementsAre("A1 A2 A3", "B1", "C1", "A4"));
+
+    MakeCached()->EnsurePhrasesCached(phrases);
+    ASSERT_TRUE(AwaitNetwork([&] { return Batches(4).size() == 3; }));
+    EXPECT_THAT(Batches(4), ElementsAre("A1 A2 A3 A4", "B1", "C1"));
+}
+
+TEST_F(VoiceDownloaderTest, EscapesTextsAndSendsEachClipOnce) {
+    AnswerWithAddresses();
+    const auto downloader = MakeCached();
+    // Equal phrases of different ids both go out; the second address is refused, and one audio comes.
+    downloader->EnsurePhrasesCached({Phrase(R"(C:\lab "tab"	end)", "1F1", "a"), Phrase("Same", "1F1", "x"),
+                                     Phrase("Same", "1F1", "y"), Phrase("   ", "1F1")});
+    ASSERT_TRUE(AwaitClips(2));
+    RunFrames(10);
+    ASSERT_EQ(Server.RequestsTo("/tts").size(), 1u);
+    const Json body = ParseJson(Server.RequestsTo("/tts")[0].Body);
+    EXPECT_EQ(body["text"][0].get<std::string>(), "C:\\lab \"tab\"\tend");
+    EXPECT_EQ(body["text"].size(), 3u);
+    EXPECT_EQ(Collector->Clips.size(), 2u);
+    EXPECT_TRUE(Log.Contains("Already have phrase \"Same; Voice: 1F1\""));
+}
+
+TEST_F(VoiceDownloaderTest, GivesUpAFailingBatchAfterThreeRetriesAndLaterOnesAtOnce) {
+    Server.On("/tts", {{.Status = 500}});
+    const auto downloader = MakeCached();
+    downloader->EnsurePhrasesCached({Phrase("First", "1M1"), Phrase("Second", "1F1")});
+    // Each send is itself tried three times by its request.
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 5 * 3; }));
+    RunSeconds(2);
+    EXPECT_THAT(Batches(), ElementsAre("First", "First", "First", "First", "First", "First", "First", "First", "First",
+                                       "First", "First", "First", "Second", "Second", "Second"));
+
+    // One good reply restores the retries.
+    Server.On("/tts", {{.Body = Format(R"({{"urls": [{{"url": "{0}"}}]}})", Server.UrlOf("/audio/0.mp3"))},
+                       {.Status = 500}});
+    downloader->EnsurePhrasesCached({Phrase("Third", "1M1"), Phrase("Fourth", "1F1")});
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 15 + 1 + 4 * 3; }));
+    RunSeconds(2);
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 15u + 1 + 4 * 3);
+}
+
+TEST_F(VoiceDownloaderTest, CountsAnUnreadableReplyAsAFailureAndIgnoresSurplusAddresses) {
+    Server.On("/tts", {{.Body = "not json"}});
+    const auto downloader = MakeCached();
+    downloader->EnsurePhrasesCached({Phrase("First", "1M1")});
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() >= 4; }));
+    RunSeconds(1);
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 4u);
+
+    const std::string two = Format(R"({{"urls": [{{"url": "{0}"}}, {{"url": "{0}x"}}]}})", Server.UrlOf("/audio/0.mp3"));
+    Server.On("/tts", {{.Body = two}});
+    downloader->EnsurePhrasesCached({Phrase("Second", "1M1")});
+    ASSERT_TRUE(AwaitClips(1));
+    EXPECT_TRUE(Log.Contains("Received 2 urls for 1 phrases."));
+}
+
+TEST_F(VoiceDownloaderTest, KeepsNoEmptyFileAndRemovesOneThatCannotBeRead) {
+    Server.Serve("/audio/0.mp3", "");
+    AnswerWithAddresses();
+    MakeCached()->EnsurePhrasesCached({Phrase("Silent", "1M1", "s")});
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/audio/0.mp3").size() == 1; }));
+    RunSeconds(1);
+    EXPECT_TRUE(std::filesystem::is_empty(Testing::TempFolder() / "Cache/Tts"));
+
+    // A broken file in the cache is loaded once, and then goes.
+    const auto phrase = Phrase("Broken", "1M1", "b");
+    const std::string name = VoiceOverExtensions::GetHashedFilename(*phrase, *_setup);
+    std::ofstream(Testing::TempFolder() / "Cache/Tts" / name) << "not a sound";
+    MakeCached()->EnsurePhrasesCached({phrase});
+    ASSERT_TRUE(AwaitClips(1));
+    EXPECT_FALSE(std::filesystem::exists(Testing::TempFolder() / "Cache/Tts" / name));
+}
+
+TEST_F(VoiceDownloaderTest, OfflineLoadsEachPhraseFromItsOwnFileInsideTheVoiceFolder) {
+    const auto folder = Testing::TempFolder() / "Voices";
+    std::filesystem::create_directories(folder);
+    for (const char* id : {"One", "Two"}) {
+        std::ofstream(folder / (std::string(id) + ".mp3"), std::ios::binary) << Testing::SpokenClip();
+    }
+    std::ofstream(Testing::TempFolder() / "Secret.mp3", std::ios::binary) << Testing::SpokenClip();
+    _setup = &LoadSetupDocument(Format(R"(<Settings Language="en_US"><Server Url="" Token="t">
+        <ServerAPI Id="Tts" Path="file://{0}" CatchError="false"/></Server></Settings>)",
+                                      folder.string()));
+
+    MakeCached()->EnsurePhrasesCached({Phrase("one", "1M1", "One"), Phrase("two", "1M1", "Two"),
+                                       Phrase("out", "1M1", "../Secret"), Phrase("none", "1M1")});
+    ASSERT_TRUE(AwaitClips(2));
+    RunFrames(20);
+    EXPECT_THAT(Collector->Clips, ElementsAre(testing::Pair("one", testing::Gt(0.5f)), testing::Pair("two", testing::Gt(0.5f))));
+    EXPECT_TRUE(Log.Contains("Skipping the offline voice-over of \"out\""));
+    EXPECT_TRUE(Server.RequestsTo("/tts").empty());
+}
+
+TEST_F(VoiceDownloaderTest, FetchesOggAsMp3OnlyWithoutTheCache) {
+    EXPECT_EQ(VoiceDownloader::ProcessUrl("http://a/b.OGG"), "http://a/b.mp3");
+    EXPECT_EQ(VoiceDownloader::ProcessUrl("http://a/b.ogg.wav"), "http://a/b.ogg.wav");
+    Server.Serve("/audio/1.mp3", Testing::SpokenClip());
+    Server.Serve("/tts", Format(R"({{"urls": [{{"url": "{0}"}}]}})", Server.UrlOf("/audio/1.OGG")));
+    MakePlain()->EnsurePhrasesCached({Phrase("Ogg", "1M1")});
+    ASSERT_TRUE(AwaitClips(1));
+    EXPECT_NEAR(Collector->Clips[0].second, 0.6, 0.1);
+}
+
+} // namespace
