@@ -1,0 +1,184 @@
+#include "audio/voiceovers/VoiceManager.h"
+
+#include "audio/voiceovers/SpokenClip.h"
+#include "core/IoCContainer.h"
+#include "engine/services/IEngineHost.h"
+#include "kit/json/Json.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Transform.h"
+#include "support/LoopbackServer.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/progression/media/AudioCenter.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The bootstrap's part that voices need: the root under which the flat voice source hangs.
+class AssetRootHost : public Object, public Interfaces::IEngineHost {
+    PLAIN_OBJECT(AssetRootHost, Object)
+
+public:
+    Ptr<Kelvo::GameObject> GetAssetRoot() const override { return Root; }
+    Ptr<Kelvo::GameObject> GetGUIRoot() const override { return nullptr; }
+    Ptr<Kelvo::GameObject> GetGuiAnchor() const override { return nullptr; }
+    Ptr<Kelvo::AudioSource> GetInterSceneAudio() const override { return nullptr; }
+    Ptr<Interfaces::IPerformanceController> GetPerformanceController() const override { return nullptr; }
+    bool IsMergeExternalXmlMode() const override { return false; }
+    void InvokeMergeExternalXmlFinished(const std::exception_ptr&) override {}
+    void ReloadEngine() override {}
+    void ReturnToMainMenu() override {}
+    void FinishAutomatedTest(int, const std::string&) override {}
+
+    Weak<Kelvo::GameObject> Root;
+};
+
+/// A lab with four voices (A male; B and C female in one group; D female), a task for each of two of them, and a
+/// speech service on this machine that answers every text with the same real clip of about 0.6 s.
+class VoiceManagerTest : public Testing::ScriptFixture {
+protected:
+    VoiceManagerTest() {
+        IsKelvoAvailable = true;
+        SettingsDocument = Format(R"(<Settings Language="en_US"><Server Url="{0}" Token="t">
+            <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
+                                  Server.UrlOf());
+        Server.Serve("/audio.mp3", Testing::SpokenClip());
+        Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+            if (IsServiceDown) {
+                return {.Status = 503};
+            }
+            std::vector<std::string> urls;
+            const Json body = ParseJson(request.Body);
+            for (const auto& text : body["text"]) {
+                const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
+                urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
+            }
+            return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+        });
+        _host->Root = Kelvo::GameObject::Create("AssetRoot");
+        _host->Root->KeepAcrossSceneLoads();
+        Interfaces::IEngineHost::SetDefault(_host);
+    }
+    ~VoiceManagerTest() override { Interfaces::IEngineHost::SetDefault(nullptr); }
+
+    void StartLab() {
+        if (!GetRegistry().GetInstance<Interfaces::IVoiceManagerFactory>()) {
+            GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
+                Make<Core::VoiceOvers::VoiceManagerFactory>());
+        }
+        StartScene(R"(<Element Id="Box" DataContext="Box"/>)", R"(
+            <VoiceManagerData IsEnabled="true" DefaultVoiceId="A">
+              <Voice Id="A" Gender="Male"/><Voice Id="B" Gender="Female" Group="g"/>
+              <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female"/></VoiceManagerData>
+            <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks>
+              <Task Id="Task1" Instructions="Add water (10 mL)." VoiceId="B">)" +
+                                                                   Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) + R"(</Task>
+              <Task Id="Task2" Instructions="Heat it." Title="Heat" VoiceId="D">)" +
+                                                                   Tag("CompletedWhen", Visit("GreaterThanOrEqual", 2)) + R"(</Task>
+              <Task Id="Task3" Instructions=" " Title="Cool it down">)" +
+                                                                   Tag("CompletedWhen", Visit("GreaterThanOrEqual", 3)) +
+                                                                   R"(</Task>
+            </Tasks></Mission></Missions></Quest></Quests>)");
+    }
+    static std::string Tag(const std::string& name, const std::string& children) {
+        return Format("<{0}>{1}</{0}>", name, children);
+    }
+
+    Core::VoiceOvers::Interfaces::IVoiceManager& Voices() { return *GetEngine().GetVoiceManager(); }
+    std::string LastPlayed() {
+        const auto phrase = Voices().GetLastPlayedPhrase();
+        return phrase ? phrase->Phrase : "";
+    }
+    /// Every text that the service was asked for, in order.
+    std::vector<std::string> AskedTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& request : Server.RequestsTo("/tts")) {
+            const Json body = ParseJson(request.Body);
+            for (const auto& text : body["text"]) {
+                texts.push_back(text.get<std::string>());
+            }
+        }
+        return texts;
+    }
+
+    Testing::LoopbackServer Server;
+    bool IsServiceDown = false;
+    Ref<AssetRootHost> _host = Make<AssetRootHost>();
+};
+
+TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {
+    StartLab();
+    const auto requests = Server.RequestsTo("/tts");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].Body,
+              R"({"text": ["Add water ."], "voice": "1F2", "language": "en_US", "codec": "MP3"})");
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Add water ."; }, 5));
+    EXPECT_TRUE(Voices().GetPlayingVoice());
+
+    bool isCached = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::TempFolder())) {
+        isCached |= entry.path().filename() == "c1da94b44839e87eda11403c447e3b96.mp3";
+    }
+    EXPECT_TRUE(isCached);
+
+    // The rest comes in one request for each voice, without what was asked first; blank instructions give the title.
+    ASSERT_TRUE(RunUntil([&] { return AskedTexts().size() >= 4; }, 5));
+    EXPECT_THAT(AskedTexts(), testing::UnorderedElementsAre("Add water .", "Click on the Kivtab for more information.",
+                                                           "Heat it.", "Cool it down"));
+    // The voice ends by itself after its clip.
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+
+    // A second run takes everything from the disk.
+    const size_t asked = Server.RequestsTo("/tts").size();
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Add water ."; }, 5));
+    RunFor(1);
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), asked);
+}
+
+TEST_F(VoiceManagerTest, TheNextTaskSpeaksInItsOwnVoiceAndARepeatDoesNotRestart) {
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 4; }, 5));
+    RunFor(1);
+    SetVisit(1);
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Heat it."; }, 5));
+    EXPECT_EQ(Voices().GetLastPlayedPhrase()->GetVoiceExternalId(), "2F2");
+    EXPECT_EQ(Voices().GetLastPlayedPhrase()->Id, "Task2");
+}
+
+TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsTheNext) {
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 4; }, 5));
+    RunFor(1);
+
+    std::vector<std::string> heard;
+    // Declined for want of audio: this caller must not hear of the end of the next voice.
+    Voices().MessageShown("Never fetched", "", {Testing::Owner(), [&] { heard.push_back("never"); }});
+    Voices().MessageShown("Heat it.", "D", {Testing::Owner(), [&] {
+                                                heard.push_back("first");
+                                                Voices().MessageShown("Cool it down", "", {Testing::Owner(), [&] {
+                                                                                              heard.push_back("second");
+                                                                                          }});
+                                            }});
+    EXPECT_TRUE(Voices().GetPlayingVoice());
+    ASSERT_TRUE(RunUntil([&] { return heard.size() >= 2; }, 3));
+    EXPECT_THAT(heard, ElementsAre("first", "second"));
+    EXPECT_EQ(LastPlayed(), "Cool it down");
+}
+
+TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
+    IsServiceDown = true;
+    StartLab();
+    EXPECT_FALSE(Voices().IsFirstConversationCached());
+    EXPECT_FALSE(Voices().GetWaitForFirstPhraseToBeCached());
+    // The first batch was sent four times, each tried three times.
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 12u);
+    EXPECT_EQ(LastPlayed(), "");
+}
+
+} // namespace
