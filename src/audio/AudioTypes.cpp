@@ -20,7 +20,9 @@ void RegisterAudioTypes() {
                  RandomIntSMB, QuickStartFinalizer, AutomatedTestRunner, Components::TimeEvent,
                  Components::EndAnimationTrigger, Components::EndAnimationTriggerSwap,
                  Components::AnimationTriggerSwapObject, Components::VertexColorEditor, Components::TriggerGizmo,
-                 Components::CodeStrippingSupport, Components::MurmoWebGL>();
+                 Components::CodeStrippingSupport, Components::MurmoWebGL,
+                 Components::AnimEventToolkit, Components::MovieTexturePlayer, Components::CharacterNavigator,
+                 Components::NavMeshAgentNavigator>();
 }
 
 void RegisterAudioMappings(Core::IoCContainer& registry) {

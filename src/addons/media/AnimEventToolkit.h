@@ -9,7 +9,6 @@ namespace Kelvo {
 class AudioClip;
 class AudioSource;
 class Camera;
-class MaterialPropertyBlock;
 class Renderer;
 } // namespace Kelvo
 
