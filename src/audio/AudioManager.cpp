@@ -3,8 +3,8 @@
 #include "addons/utilities/SceneUtilities.h"
 #include "audio/voiceovers/VoiceDownloader.h"
 #include "engine/IEngine.h"
-#include "foundation/logging/DebugHelper.h"
 #include "foundation/files/ILoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/LoadRequest.h"
 #include "platform/audio/AudioClip.h"
@@ -49,7 +49,8 @@ std::string_view TagOf(Model::Enums::AudioType type) {
 }
 
 void LogContentError(const std::string& message) {
-    Helpers::Logging::DebugHelper::LogError(Helpers::Logging::LogCategory::ContentOrArt, "", std::make_exception_ptr(PlatformException(message)));
+    Helpers::Logging::DebugHelper::LogError(Helpers::Logging::LogCategory::ContentOrArt, "",
+                                            std::make_exception_ptr(PlatformException(message)));
 }
 
 /// The active sources under the object, its own included.
@@ -208,7 +209,8 @@ void AudioManager::LoadStreamedAudio(const std::string& file, Play play) {
 }
 
 void AudioManager::OnAudioDownloadCompleted(Interfaces::ILoadRequest& loadRequest) {
-    const auto found = std::ranges::find_if(_streamedPlays, [&](const auto& entry) { return entry.first == &loadRequest; });
+    const auto found =
+        std::ranges::find_if(_streamedPlays, [&](const auto& entry) { return entry.first == &loadRequest; });
     if (found == _streamedPlays.end()) {
         return;
     }
@@ -229,7 +231,8 @@ void AudioManager::OnAudioDownloadCompleted(Interfaces::ILoadRequest& loadReques
 }
 
 void AudioManager::OnAudioDownloadFailed(Interfaces::ILoadRequest& loadRequest) {
-    const auto found = std::ranges::find_if(_streamedPlays, [&](const auto& entry) { return entry.first == &loadRequest; });
+    const auto found =
+        std::ranges::find_if(_streamedPlays, [&](const auto& entry) { return entry.first == &loadRequest; });
     if (found != _streamedPlays.end()) {
         const Play play = found->second;
         _streamedPlays.erase(found);
@@ -253,7 +256,8 @@ Ptr<AudioSource> AudioManager::PlayAudio(Kelvo::AudioClip& clip, const Play& pla
                            }
                        }};
     }
-    const bool isEnabled = play.Type == AudioType::Music ? _audioCenter->IsMusicEnabled() : _audioCenter->IsSoundEnabled();
+    const bool isEnabled =
+        play.Type == AudioType::Music ? _audioCenter->IsMusicEnabled() : _audioCenter->IsSoundEnabled();
     return PlayClipAtPoint(clip, parent, isEnabled ? play.Volume : 0, play, std::move(onDestroyed));
 }
 

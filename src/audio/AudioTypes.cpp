@@ -20,15 +20,15 @@ void RegisterAudioTypes() {
                  RandomIntSMB, QuickStartFinalizer, AutomatedTestRunner, Components::TimeEvent,
                  Components::EndAnimationTrigger, Components::EndAnimationTriggerSwap,
                  Components::AnimationTriggerSwapObject, Components::VertexColorEditor, Components::TriggerGizmo,
-                 Components::CodeStrippingSupport, Components::MurmoWebGL,
-                 Components::AnimEventToolkit, Components::MovieTexturePlayer, Components::CharacterNavigator,
-                 Components::NavMeshAgentNavigator>();
+                 Components::CodeStrippingSupport, Components::MurmoWebGL, Components::AnimEventToolkit,
+                 Components::MovieTexturePlayer, Components::CharacterNavigator, Components::NavMeshAgentNavigator>();
 }
 
 void RegisterAudioMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<ViewModels::AudioCenter>().TypeOf<Interfaces::IAudioManager>().To<AudioManager>();
     if (!registry.GetInstance<Interfaces::IVoiceManagerFactory>()) {
-        registry.RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(Make<Core::VoiceOvers::VoiceManagerFactory>());
+        registry.RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
+            Make<Core::VoiceOvers::VoiceManagerFactory>());
     }
 }
 

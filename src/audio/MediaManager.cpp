@@ -50,7 +50,8 @@ void MediaManager::IsShowMediaChangedHandler(bool isShowMedia) {
     if (isShowMedia) {
         InitializeMediaAnimation();
         if (!std::exchange(_isSubscribedToAnimation, true)) {
-            center.AddHandler(ViewModels::MediaCenter::AnimationSpeedProperty, {this, &MediaManager::AdjustAnimationSpeed});
+            center.AddHandler(ViewModels::MediaCenter::AnimationSpeedProperty,
+                              {this, &MediaManager::AdjustAnimationSpeed});
             center.AddHandler(ViewModels::MediaCenter::IsPausedProperty, {this, &MediaManager::AdjustAnimationSpeed});
         }
         _baseAnimation->ShowMedia();
@@ -58,7 +59,8 @@ void MediaManager::IsShowMediaChangedHandler(bool isShowMedia) {
         if (std::exchange(_isSubscribedToAnimation, false)) {
             center.RemoveHandler(ViewModels::MediaCenter::AnimationSpeedProperty,
                                  {this, &MediaManager::AdjustAnimationSpeed});
-            center.RemoveHandler(ViewModels::MediaCenter::IsPausedProperty, {this, &MediaManager::AdjustAnimationSpeed});
+            center.RemoveHandler(ViewModels::MediaCenter::IsPausedProperty,
+                                 {this, &MediaManager::AdjustAnimationSpeed});
         }
         HideAnimationMedia();
     }
@@ -121,8 +123,8 @@ void MediaManager::StopAnimation() {
     const Ptr<Kelvo::GameObject> root = GetAnimRoot();
     if (!root) {
         center.SetIsShowMedia(false);
-        Helpers::Logging::DebugHelper::LogWarning(LogCategory::Platform,
-                                                  "Trying to stop animation while none is playing, something may be wrong");
+        Helpers::Logging::DebugHelper::LogWarning(
+            LogCategory::Platform, "Trying to stop animation while none is playing, something may be wrong");
         return;
     }
     bool hasEnabledCamera = false;

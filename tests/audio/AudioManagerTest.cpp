@@ -7,8 +7,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Transform.h"
 #include "support/ScriptFixture.h"
-#include "views/scene/base/ViewableView.h"
 #include "viewmodels/progression/media/AudioCenter.h"
+#include "views/scene/base/ViewableView.h"
 
 #include <gmock/gmock.h>
 
@@ -46,12 +46,12 @@ protected:
             }
         }
         StartTriggers(triggers, rest);
-        GetEngine().Notification += {Testing::Owner(), [this](Model::Enums::Notification notification,
-                                                               const std::string& parameter) {
-                                         if (notification == Model::Enums::Notification::SoundCompleted) {
-                                             _completedSounds.push_back(parameter);
-                                         }
-                                     }};
+        GetEngine().Notification +=
+            {Testing::Owner(), [this](Model::Enums::Notification notification, const std::string& parameter) {
+                 if (notification == Model::Enums::Notification::SoundCompleted) {
+                     _completedSounds.push_back(parameter);
+                 }
+             }};
     }
 
     std::vector<Ptr<AudioSource>> Playing(std::string_view name) const {
@@ -236,8 +236,7 @@ TEST_F(AudioManagerTest, ATimeLapseRaisesThePitchOfAllButVoices) {
 }
 
 TEST_F(AudioManagerTest, StoppingAllSoundsStopsMusicTooAndEachNotifies) {
-    StartLab(On("go", R"(<PlaySound SoundId="Click"/><ControlMusic SoundId="Theme"/>)") +
-             On("stop", "<StopSound/>"));
+    StartLab(On("go", R"(<PlaySound SoundId="Click"/><ControlMusic SoundId="Theme"/>)") + On("stop", "<StopSound/>"));
     Fire("go");
     Step();
     Fire("stop");

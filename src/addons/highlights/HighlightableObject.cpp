@@ -84,7 +84,8 @@ void GeoHighlightableObject::SwitchOn(Request request, Kelvo::Color color, bool 
         if (&part == &GetGameObject() || !TakesHighlight(part)) {
             continue;
         }
-        auto& child = CastOrThrow<GeoHighlightableObject>(BaseHighlightableObject::AddMissingComponent(part, RuntimeType()));
+        auto& child =
+            CastOrThrow<GeoHighlightableObject>(BaseHighlightableObject::AddMissingComponent(part, RuntimeType()));
         if (request == &GeoHighlightableObject::_isFlashing) {
             child.FlashingOn(color, false);
         } else {
@@ -105,7 +106,8 @@ void GeoHighlightableObject::SwitchOff(Request request) {
         if (&part == &GetGameObject() || !TakesHighlight(part)) {
             continue;
         }
-        auto& child = CastOrThrow<GeoHighlightableObject>(BaseHighlightableObject::AddMissingComponent(part, RuntimeType()));
+        auto& child =
+            CastOrThrow<GeoHighlightableObject>(BaseHighlightableObject::AddMissingComponent(part, RuntimeType()));
         child.*request = false;
         if (renderer == child.GetCurrentRenderer()) {
             child.TurnHighlightingOff();
@@ -180,8 +182,9 @@ Routine GeoHighlightableObject::DoFlashing() {
 }
 
 void GeoHighlightableObject::Pulse(Kelvo::Renderer& renderer) {
-    const float width =
-        _isConstant ? HIGHLIGHT_WIDTH : FLASHING_WIDTH * HighlightEase(0, 1, HighlightTriangle(2 * Kelvo::Time::GetTime()));
+    const float width = _isConstant
+                            ? HIGHLIGHT_WIDTH
+                            : FLASHING_WIDTH * HighlightEase(0, 1, HighlightTriangle(2 * Kelvo::Time::GetTime()));
     renderer.GetPropertyBlock().SetFloat(PushProperty, width);
 }
 

@@ -235,8 +235,9 @@ void HintArrow::OnUpdate() {
         Vector3 turned;
         for (int axis = 0; axis < 3; ++axis) {
             float velocity = 0;
-            turned[axis] = Kelvo::Mathf::SmoothDampAngle(current[axis], targetAngles[axis], velocity, 0.05f * SnapDuration,
-                                                         std::numeric_limits<float>::infinity(), Kelvo::Time::GetDeltaTime());
+            turned[axis] =
+                Kelvo::Mathf::SmoothDampAngle(current[axis], targetAngles[axis], velocity, 0.05f * SnapDuration,
+                                              std::numeric_limits<float>::infinity(), Kelvo::Time::GetDeltaTime());
         }
         own.SetLocalEulerAngles(turned);
         _isTurning = now - _turnStart <= SnapDuration;

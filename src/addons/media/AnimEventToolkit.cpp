@@ -171,7 +171,8 @@ void AnimEventToolkit::SetColor(const std::string& values) {
         return;
     }
     const Kelvo::ShaderProperty property(items[0]);
-    const Kelvo::Color color{NumberOr(items[1], 0), NumberOr(items[2], 0), NumberOr(items[3], 0), NumberOr(items[4], 1)};
+    const Kelvo::Color color{NumberOr(items[1], 0), NumberOr(items[2], 0), NumberOr(items[3], 0),
+                             NumberOr(items[4], 1)};
     CollectRenderers();
     if (_goRenderer) {
         _goRenderer->GetPropertyBlock().SetColor(property, color);

@@ -74,7 +74,8 @@ Routine NavMeshAgentNavigator::WatchArrival(Callback onComplete) {
             }
             co_return;
         }
-        hasArrived = !agent.IsPathPending() && agent.GetRemainingDistance() <= agent.StoppingDistance && !agent.HasPath();
+        hasArrived =
+            !agent.IsPathPending() && agent.GetRemainingDistance() <= agent.StoppingDistance && !agent.HasPath();
     }
 }
 

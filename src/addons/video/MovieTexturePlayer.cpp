@@ -68,8 +68,8 @@ float MovieTexturePlayer::Now() {
     return Kelvo::Time::GetTime();
 }
 
-void MovieTexturePlayer::Initialize(Kelvo::UITexture& target, Ptr<Kelvo::Font> font, Ptr<Kelvo::AudioSource> audioSource,
-                                    const Kit::Value& parameter) {
+void MovieTexturePlayer::Initialize(Kelvo::UITexture& target, Ptr<Kelvo::Font> font,
+                                    Ptr<Kelvo::AudioSource> audioSource, const Kit::Value& parameter) {
     const auto player = parameter.TryAs<Ptr<Kelvo::VideoPlayer>>().value_or(nullptr);
     if (!player) {
         throw PlatformException("The target texture is not a VideoPlayers!");
@@ -89,7 +89,8 @@ void MovieTexturePlayer::Initialize(Kelvo::UITexture& target, Ptr<Kelvo::Font> f
         button.Clicked.Clear();
         button.AuthoredClicks.clear();
         button.Clicked += {this, &MovieTexturePlayer::OnMovieClick};
-        button.StateChanged += {this, [this](Kelvo::ButtonState state) { OnButtonStateChanged(static_cast<int>(state)); }};
+        button.StateChanged +=
+            {this, [this](Kelvo::ButtonState state) { OnButtonStateChanged(static_cast<int>(state)); }};
         _uiButton = button;
     }
 
@@ -150,8 +151,7 @@ void MovieTexturePlayer::PlaceLabels() {
     const float width = static_cast<float>(target->GetWidth());
     const float height = static_cast<float>(target->GetHeight());
     if (_timeLabel) {
-        _timeLabel->GetTransform().SetLocalPosition(
-            {(1 - p.x) * width * 0.5f - 5, (1 - p.y) * height * 0.5f - 5, 0});
+        _timeLabel->GetTransform().SetLocalPosition({(1 - p.x) * width * 0.5f - 5, (1 - p.y) * height * 0.5f - 5, 0});
     }
     if (_centerLabel) {
         _centerLabel->GetTransform().SetLocalPosition({-p.x * width * 0.5f, -p.y * height * 0.5f, 0});

@@ -153,8 +153,8 @@ Ptr<AudioSource> VoiceAudioManager::AddAudioClipToTargetGameObject(AudioClip& cl
     if (!object) {
         Helpers::Logging::DebugHelper::LogError(
             LogCategory::ContentOrArt, "",
-            std::make_exception_ptr(PlatformException("Trying to add audio clip to \"" + name +
-                                                      "\", but GameObject doesn't exist.")));
+            std::make_exception_ptr(
+                PlatformException("Trying to add audio clip to \"" + name + "\", but GameObject doesn't exist.")));
         return nullptr;
     }
     object->SetTag("VoiceOver");
@@ -257,8 +257,8 @@ void VoiceAudioManager::UpdateVolume() {
 
 void VoiceAudioManager::StopVoice() {
     if (_currentPlayingAudioSource) {
-        Log("Stopping: " + (_currentPlayingAudioSource->GetClip() ? _currentPlayingAudioSource->GetClip()->GetName()
-                                                                  : std::string()));
+        Log("Stopping: " +
+            (_currentPlayingAudioSource->GetClip() ? _currentPlayingAudioSource->GetClip()->GetName() : std::string()));
         _currentPlayingAudioSource->Stop();
         _currentPlayingAudioSource = nullptr;
     }

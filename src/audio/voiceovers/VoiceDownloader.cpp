@@ -21,10 +21,10 @@
 
 namespace Zemra::Zarar::Core::VoiceOvers {
 
+using Helpers::Logging::LogCategory;
 using Helpers::Logging::DebugHelper::Log;
 using Helpers::Logging::DebugHelper::LogError;
 using Helpers::Logging::DebugHelper::LogWarning;
-using Helpers::Logging::LogCategory;
 using Zarar::Interfaces::ILoadRequest;
 
 namespace {
@@ -148,8 +148,8 @@ std::string VoiceDownloaderBase::CreateRequestBody(const std::vector<Ref<VoicedP
     const std::string voice = phrases.empty() ? "" : phrases.front()->GetVoiceExternalId();
     const std::string language = Setup ? Setup->GetLanguage() : "";
     return "{\"text\": [" + Text::Join(", ", texts) + "], \"voice\": " + JsonText::Quote(voice) +
-           ", \"language\": " + JsonText::Quote(language) + ", \"codec\": " +
-           JsonText::Quote(Text::ToUpper(AudioFileType())) + "}";
+           ", \"language\": " + JsonText::Quote(language) +
+           ", \"codec\": " + JsonText::Quote(Text::ToUpper(AudioFileType())) + "}";
 }
 
 Ref<ILoadRequest> VoiceDownloaderBase::CreateLoadRequest(const std::vector<Ref<VoicedPhrase>>& phrases) const {
@@ -179,8 +179,7 @@ std::vector<Ref<VoicedPhrase>> VoiceDownloaderBase::GetPhrases(const ILoadReques
     return {};
 }
 
-void VoiceDownloaderBase::GetUrlsResponses(ILoadRequest& loadRequest,
-                                           Interfaces::IRequestProcessor& requestProcessor) {
+void VoiceDownloaderBase::GetUrlsResponses(ILoadRequest& loadRequest, Interfaces::IRequestProcessor& requestProcessor) {
     const std::vector<Ref<VoicedPhrase>> batch = GetPhrases(loadRequest);
     const auto failed = [&] {
         if (_retryCount > 2) {
@@ -191,9 +190,10 @@ void VoiceDownloaderBase::GetUrlsResponses(ILoadRequest& loadRequest,
     };
     if (loadRequest.HasError()) {
         if (failed()) {
-            LogWarning(LogCategory::General, "Failed to retrieve phrase.\nUrl: " + loadRequest.MaskSecrets(loadRequest.GetUrl()) +
-                                                 "\nError returned from web request with message: " +
-                                                 loadRequest.GetError().value_or("") + ".");
+            LogWarning(LogCategory::General,
+                       "Failed to retrieve phrase.\nUrl: " + loadRequest.MaskSecrets(loadRequest.GetUrl()) +
+                           "\nError returned from web request with message: " + loadRequest.GetError().value_or("") +
+                           ".");
             RetryPhrasesDownload(batch);
         }
         return;
@@ -268,7 +268,8 @@ void VoiceDownloader::Init(Ptr<Zarar::Interfaces::ISetup> setup, Ptr<Interfaces:
     _voiceAudioManager = voiceAudioManager;
     _requestProcessor = requestProcessor;
     _loadController = loadController;
-    _loaderHelper = loaderHelper ? loaderHelper : Ptr<Zarar::Interfaces::ILoaderHelper>(Helpers::WWWLoaderHelper::Default());
+    _loaderHelper =
+        loaderHelper ? loaderHelper : Ptr<Zarar::Interfaces::ILoaderHelper>(Helpers::WWWLoaderHelper::Default());
     if (!GetServerUrl()) {
         Log(LogCategory::Platform, "No TTS API server specified. No voice overs will be downloaded.");
     } else {
@@ -379,8 +380,8 @@ void VoiceDownloader::VoiceUrlDownloadCompleted(ILoadRequest& loadRequest) {
 void VoiceDownloader::FinishedGettingUrl(VoicedPhrase& phrase, const std::string& url) {
     const std::string key = ClipKey(phrase);
     if (const auto known = _textToUrlDictionary.find(key); known != _textToUrlDictionary.end()) {
-        LogWarning(LogCategory::General, "Already have phrase \"" + phrase.ToString() + "\" with url \"" +
-                                             known->second.second + "\"");
+        LogWarning(LogCategory::General,
+                   "Already have phrase \"" + phrase.ToString() + "\" with url \"" + known->second.second + "\"");
         return;
     }
     _textToUrlDictionary.emplace(key, std::pair{Ref<VoicedPhrase>(phrase), url});
@@ -577,8 +578,8 @@ std::vector<std::string> RequestProcessor::GetUrls(Zarar::Interfaces::ILoadReque
 }
 
 std::string VoiceOverExtensions::GetHashedFilename(const VoicedPhrase& phrase, const Zarar::Interfaces::ISetup& setup) {
-    return Helpers::Extensions::VoiceOverExtensions::GetHashedFilename(phrase.Id.value_or(""), phrase.Phrase,
-                                                                       phrase.GetVoiceExternalId(), setup.GetLanguage());
+    return Helpers::Extensions::VoiceOverExtensions::GetHashedFilename(
+        phrase.Id.value_or(""), phrase.Phrase, phrase.GetVoiceExternalId(), setup.GetLanguage());
 }
 
 } // namespace Zemra::Zarar::Core::VoiceOvers

@@ -15,9 +15,9 @@
 #include "foundation/text/PhrasePreparer.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/text/Text.h"
+#include "model/EngineModel.h"
 #include "model/media/AudioModels.h"
 #include "net/queue/ILoadController.h"
-#include "model/EngineModel.h"
 #include "settings/ISetup.h"
 #include "settings/apis/Interfaces.h"
 #include "settings/server/IServer.h"
@@ -138,11 +138,11 @@ Ptr<Voice> VoiceManager::VoiceForVoiceId(const std::string& voiceId) const {
     if (const auto* voice = _voiceDictionary.Find(voiceId)) {
         return *voice;
     }
-    Helpers::Logging::DebugHelper::LogError(
-        LogCategory::ContentOrArt,
-        "Voice " + MessageInDoubleQuotes(voiceId) + " is not defined, falling back to " +
-            MessageInDoubleQuotes(DefaultVoiceId),
-        std::make_exception_ptr(PlatformException("Undefined Voice Id")));
+    Helpers::Logging::DebugHelper::LogError(LogCategory::ContentOrArt,
+                                            "Voice " + MessageInDoubleQuotes(voiceId) +
+                                                " is not defined, falling back to " +
+                                                MessageInDoubleQuotes(DefaultVoiceId),
+                                            std::make_exception_ptr(PlatformException("Undefined Voice Id")));
     return _voiceDictionary.At(DefaultVoiceId);
 }
 
@@ -246,7 +246,8 @@ std::vector<Ref<VoicedPhrase>> VoiceManager::GetReadOutTextPhrases() const {
         if (!action || action->GetVoiceId() == ViewModels::Actions::ReadOutText::ScreenReaderVoiceId) {
             continue;
         }
-        phrases.push_back(CreateVoicedPhrase(action->GetText(), VoiceForVoiceId(action->GetVoiceId()), action->GetId()));
+        phrases.push_back(
+            CreateVoicedPhrase(action->GetText(), VoiceForVoiceId(action->GetVoiceId()), action->GetId()));
     }
     return phrases;
 }
@@ -468,9 +469,10 @@ bool VoiceManager::Play(Ptr<VoicedPhrase> phrase, VoiceType voiceType, const Cal
     if (!(setup && setup->IsAccessibilityMode())) {
         if (const auto wrongs = _quizPhrasesDictionary.find(Ref<VoicedPhrase>(phrase));
             wrongs != _quizPhrasesDictionary.end() && _lastPlayedPhrase) {
-            const bool afterFeedback =
-                VoicedPhrase::Equals(_lastPlayedPhrase, phrase) ||
-                std::ranges::any_of(wrongs->second, [&](const auto& wrong) { return VoicedPhrase::Equals(wrong, _lastPlayedPhrase); });
+            const bool afterFeedback = VoicedPhrase::Equals(_lastPlayedPhrase, phrase) ||
+                                       std::ranges::any_of(wrongs->second, [&](const auto& wrong) {
+                                           return VoicedPhrase::Equals(wrong, _lastPlayedPhrase);
+                                       });
             if (afterFeedback) {
                 return false;
             }
@@ -623,18 +625,18 @@ Ref<Interfaces::IVoiceManager> VoiceManagerFactory::CreateVoiceManager(Zarar::In
         audioManager = Make<HAL::VoiceAudioManagerStub>();
     }
     const auto model = engine.GetModel();
-    const Ref<Model::VoiceManagerDataModel> settings =
-        model && model->VoiceManagerData ? Ref<Model::VoiceManagerDataModel>(model->VoiceManagerData)
-                                         : Make<Model::VoiceManagerDataModel>();
+    const Ref<Model::VoiceManagerDataModel> settings = model && model->VoiceManagerData
+                                                           ? Ref<Model::VoiceManagerDataModel>(model->VoiceManagerData)
+                                                           : Make<Model::VoiceManagerDataModel>();
     const auto processor = Make<RequestProcessor>();
     const auto mapper = Make<VoiceMapper>(*settings);
     std::string cacheFolder(CacheFolder);
     if (const auto loader = engine.GetLoaderHelper()) {
         cacheFolder = loader->GenerateRootPath(CacheFolder);
     }
-    const auto downloader = Make<CachedVoiceDownloader>(engine.GetSetup(), audioManager, *processor,
-                                                        *engine.GetLoadController(), cacheFolder,
-                                                        engine.GetLoaderHelper());
+    const auto downloader =
+        Make<CachedVoiceDownloader>(engine.GetSetup(), audioManager, *processor, *engine.GetLoadController(),
+                                    cacheFolder, engine.GetLoaderHelper());
     return Make<VoiceManager>(engine, *audioManager, *mapper, *downloader, *settings);
 }
 

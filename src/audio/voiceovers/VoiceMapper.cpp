@@ -18,7 +18,8 @@ std::string_view GenderCode(Gender gender) {
     case Gender::Female:
         return "F";
     }
-    throw ArgumentOutOfRangeException("Specified argument was out of the range of valid values.\nParameter name: gender");
+    throw ArgumentOutOfRangeException(
+        "Specified argument was out of the range of valid values.\nParameter name: gender");
 }
 
 Gender CombineGender(const std::vector<Ptr<VoiceModel>>& voices, const std::string& group) {
@@ -37,7 +38,8 @@ Gender CombineGender(const std::vector<Ptr<VoiceModel>>& voices, const std::stri
 /// The entries that count places: the voices, with each group folded into one entry where its first voice stands.
 std::vector<Ref<VoiceModel>> GetVoicesByGroup(const Model::VoiceManagerDataModel& model) {
     std::vector<Ref<VoiceModel>> voices(model.Voices->begin(), model.Voices->end());
-    const bool hasGroups = std::ranges::any_of(voices, [](const auto& voice) { return !voice->Group.value_or("").empty(); });
+    const bool hasGroups =
+        std::ranges::any_of(voices, [](const auto& voice) { return !voice->Group.value_or("").empty(); });
     if (!hasGroups) {
         return voices;
     }

@@ -41,8 +41,8 @@ bool VoicedPhrase::IsEmpty() const {
 }
 
 Ref<VoicedPhrase> VoicedPhrase::CreateReadableCopy() const {
-    return Make<VoicedPhrase>(PhrasePreparer::GetReadablePhrase(Phrase, false, false), _voice, _elementTag,
-                              _voicePitch, _voiceExternalId);
+    return Make<VoicedPhrase>(PhrasePreparer::GetReadablePhrase(Phrase, false, false), _voice, _elementTag, _voicePitch,
+                              _voiceExternalId);
 }
 
 bool VoicedPhrase::Equals(const VoicedPhrase& other) const {

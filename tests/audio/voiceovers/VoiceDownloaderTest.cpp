@@ -9,9 +9,9 @@
 #include "settings/Setup.h"
 #include "support/NetworkTest.h"
 
+#include <gmock/gmock.h>
 #include <filesystem>
 #include <fstream>
-#include <gmock/gmock.h>
 
 namespace {
 
@@ -21,8 +21,8 @@ using Core::VoiceOvers::RequestProcessor;
 using Core::VoiceOvers::VoiceDownloader;
 using Core::VoiceOvers::VoicedPhrase;
 using Testing::AwaitNetwork;
-using Testing::LoadSetupDocument;
 using testing::ElementsAre;
+using Testing::LoadSetupDocument;
 namespace VoiceOverExtensions = Core::VoiceOvers::VoiceOverExtensions;
 using testing::HasSubstr;
 
@@ -52,26 +52,28 @@ protected:
     VoiceDownloaderTest() {
         _setup = &LoadSetupDocument(Format(R"(<Settings Language="en_US"><Server Url="{0}" Token="t">
             <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
-                                          Server.UrlOf()));
+                                           Server.UrlOf()));
         Server.Serve("/audio/0.mp3", Testing::SpokenClip());
     }
 
     /// Answers each request with an address for each of its texts.
     void AnswerWithAddresses() {
-        Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
-            const Json body = ParseJson(request.Body);
-            std::vector<std::string> urls;
-            for (size_t i = 0; i < body["text"].size(); ++i) {
-                urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf("/audio/0.mp3")));
-            }
-            return Testing::LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
-        });
+        Server.Respond(
+            "/tts", [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+                const Json body = ParseJson(request.Body);
+                std::vector<std::string> urls;
+                for (size_t i = 0; i < body["text"].size(); ++i) {
+                    urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf("/audio/0.mp3")));
+                }
+                return Testing::LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+            });
     }
 
     /// Each lives as long as the test.
     Ref<CachedVoiceDownloader> MakeCached() {
-        const auto downloader = Make<CachedVoiceDownloader>(&*_setup, Collector, *Make<RequestProcessor>(), Queue,
-                                                            "file://" + (Testing::TempFolder() / "Cache/Tts/").string());
+        const auto downloader =
+            Make<CachedVoiceDownloader>(&*_setup, Collector, *Make<RequestProcessor>(), Queue,
+                                        "file://" + (Testing::TempFolder() / "Cache/Tts/").string());
         _downloaders.push_back(downloader);
         return downloader;
     }
@@ -177,8 +179,8 @@ TEST_F(VoiceDownloaderTest, GivesUpAFailingBatchAfterThreeRetriesAndLaterOnesAtO
                                        "First", "First", "First", "Second", "Second", "Second"));
 
     // One good reply restores the retries.
-    Server.On("/tts", {{.Body = Format(R"({{"urls": [{{"url": "{0}"}}]}})", Server.UrlOf("/audio/0.mp3"))},
-                       {.Status = 500}});
+    Server.On("/tts",
+              {{.Body = Format(R"({{"urls": [{{"url": "{0}"}}]}})", Server.UrlOf("/audio/0.mp3"))}, {.Status = 500}});
     downloader->EnsurePhrasesCached({Phrase("Third", "1M1"), Phrase("Fourth", "1F1")});
     ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 15 + 1 + 4 * 3; }));
     RunSeconds(2);
@@ -193,7 +195,8 @@ TEST_F(VoiceDownloaderTest, CountsAnUnreadableReplyAsAFailureAndIgnoresSurplusAd
     RunSeconds(1);
     EXPECT_EQ(Server.RequestsTo("/tts").size(), 4u);
 
-    const std::string two = Format(R"({{"urls": [{{"url": "{0}"}}, {{"url": "{0}x"}}]}})", Server.UrlOf("/audio/0.mp3"));
+    const std::string two =
+        Format(R"({{"urls": [{{"url": "{0}"}}, {{"url": "{0}x"}}]}})", Server.UrlOf("/audio/0.mp3"));
     Server.On("/tts", {{.Body = two}});
     downloader->EnsurePhrasesCached({Phrase("Second", "1M1")});
     ASSERT_TRUE(AwaitClips(1));
@@ -226,13 +229,14 @@ TEST_F(VoiceDownloaderTest, OfflineLoadsEachPhraseFromItsOwnFileInsideTheVoiceFo
     std::ofstream(Testing::TempFolder() / "Secret.mp3", std::ios::binary) << Testing::SpokenClip();
     _setup = &LoadSetupDocument(Format(R"(<Settings Language="en_US"><Server Url="" Token="t">
         <ServerAPI Id="Tts" Path="file://{0}" CatchError="false"/></Server></Settings>)",
-                                      folder.string()));
+                                       folder.string()));
 
     MakeCached()->EnsurePhrasesCached({Phrase("one", "1M1", "One"), Phrase("two", "1M1", "Two"),
                                        Phrase("out", "1M1", "../Secret"), Phrase("none", "1M1")});
     ASSERT_TRUE(AwaitClips(2));
     RunFrames(20);
-    EXPECT_THAT(Collector->Clips, ElementsAre(testing::Pair("one", testing::Gt(0.5f)), testing::Pair("two", testing::Gt(0.5f))));
+    EXPECT_THAT(Collector->Clips,
+                ElementsAre(testing::Pair("one", testing::Gt(0.5f)), testing::Pair("two", testing::Gt(0.5f))));
     EXPECT_TRUE(Log.Contains("Skipping the offline voice-over of \"out\""));
     EXPECT_TRUE(Server.RequestsTo("/tts").empty());
 }

@@ -10,8 +10,8 @@
 #include "support/ScriptFixture.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 
-#include <filesystem>
 #include <gmock/gmock.h>
+#include <filesystem>
 
 namespace {
 
@@ -48,18 +48,19 @@ protected:
             <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
                                   Server.UrlOf());
         Server.Serve("/audio.mp3", Testing::SpokenClip());
-        Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
-            if (IsServiceDown) {
-                return {.Status = 503};
-            }
-            std::vector<std::string> urls;
-            const Json body = ParseJson(request.Body);
-            for (const auto& text : body["text"]) {
-                const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
-                urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
-            }
-            return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
-        });
+        Server.Respond("/tts",
+                       [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+                           if (IsServiceDown) {
+                               return {.Status = 503};
+                           }
+                           std::vector<std::string> urls;
+                           const Json body = ParseJson(request.Body);
+                           for (const auto& text : body["text"]) {
+                               const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
+                               urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
+                           }
+                           return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+                       });
         _host->Root = Kelvo::GameObject::Create("AssetRoot");
         _host->Root->KeepAcrossSceneLoads();
         Interfaces::IEngineHost::SetDefault(_host);
@@ -71,18 +72,19 @@ protected:
             GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
                 Make<Core::VoiceOvers::VoiceManagerFactory>());
         }
-        StartScene(R"(<Element Id="Box" DataContext="Box"/>)", R"(
+        StartScene(R"(<Element Id="Box" DataContext="Box"/>)",
+                   R"(
             <VoiceManagerData IsEnabled="true" DefaultVoiceId="A">
               <Voice Id="A" Gender="Male"/><Voice Id="B" Gender="Female" Group="g"/>
               <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female"/></VoiceManagerData>
             <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks>
               <Task Id="Task1" Instructions="Add water (10 mL)." VoiceId="B">)" +
-                                                                   Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) + R"(</Task>
+                       Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) + R"(</Task>
               <Task Id="Task2" Instructions="Heat it." Title="Heat" VoiceId="D">)" +
-                                                                   Tag("CompletedWhen", Visit("GreaterThanOrEqual", 2)) + R"(</Task>
+                       Tag("CompletedWhen", Visit("GreaterThanOrEqual", 2)) + R"(</Task>
               <Task Id="Task3" Instructions=" " Title="Cool it down">)" +
-                                                                   Tag("CompletedWhen", Visit("GreaterThanOrEqual", 3)) +
-                                                                   R"(</Task>
+                       Tag("CompletedWhen", Visit("GreaterThanOrEqual", 3)) +
+                       R"(</Task>
             </Tasks></Mission></Missions></Quest></Quests>)");
     }
     static std::string Tag(const std::string& name, const std::string& children) {
@@ -115,8 +117,7 @@ TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {
     StartLab();
     const auto requests = Server.RequestsTo("/tts");
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests[0].Body,
-              R"({"text": ["Add water ."], "voice": "1F2", "language": "en_US", "codec": "MP3"})");
+    EXPECT_EQ(requests[0].Body, R"({"text": ["Add water ."], "voice": "1F2", "language": "en_US", "codec": "MP3"})");
     ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Add water ."; }, 5));
     EXPECT_TRUE(Voices().GetPlayingVoice());
 
@@ -129,7 +130,7 @@ TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {
     // The rest comes in one request for each voice, without what was asked first; blank instructions give the title.
     ASSERT_TRUE(RunUntil([&] { return AskedTexts().size() >= 4; }, 5));
     EXPECT_THAT(AskedTexts(), testing::UnorderedElementsAre("Add water .", "Click on the Kivtab for more information.",
-                                                           "Heat it.", "Cool it down"));
+                                                            "Heat it.", "Cool it down"));
     // The voice ends by itself after its clip.
     ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
 
@@ -161,9 +162,9 @@ TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsT
     Voices().MessageShown("Never fetched", "", {Testing::Owner(), [&] { heard.push_back("never"); }});
     Voices().MessageShown("Heat it.", "D", {Testing::Owner(), [&] {
                                                 heard.push_back("first");
-                                                Voices().MessageShown("Cool it down", "", {Testing::Owner(), [&] {
-                                                                                              heard.push_back("second");
-                                                                                          }});
+                                                Voices().MessageShown(
+                                                    "Cool it down", "",
+                                                    {Testing::Owner(), [&] { heard.push_back("second"); }});
                                             }});
     EXPECT_TRUE(Voices().GetPlayingVoice());
     ASSERT_TRUE(RunUntil([&] { return heard.size() >= 2; }, 3));

@@ -44,16 +44,18 @@ std::vector<std::string> Map(const Ref<Model::VoiceManagerDataModel>& model, std
 
 TEST(VoiceMapperTest, NumbersVoicesWithinTheirGenderAndFoldsGroups) {
     using testing::ElementsAre;
-    EXPECT_THAT(Map(Voices({{"A", Gender::Male}, {"B", Gender::Female, "g"}, {"C", Gender::Female, "g"},
-                            {"D", Gender::Female}}),
-                    {"A", "B", "C", "D", ""}),
-                ElementsAre("1M1", "1F2", "1F2", "2F2", "1M1"));
+    EXPECT_THAT(
+        Map(Voices(
+                {{"A", Gender::Male}, {"B", Gender::Female, "g"}, {"C", Gender::Female, "g"}, {"D", Gender::Female}}),
+            {"A", "B", "C", "D", ""}),
+        ElementsAre("1M1", "1F2", "1F2", "2F2", "1M1"));
     EXPECT_THAT(Map(Voices({{"F1", Gender::Female}, {"M1", Gender::Male}, {"F2", Gender::Female}}), {"F1", "M1", "F2"}),
                 ElementsAre("1F2", "1M1", "2F2"));
     EXPECT_THAT(Map(Voices({{"U1", Gender::Undefined, "g"}, {"U2", Gender::Undefined, "g"}}), {"U2"}),
                 ElementsAre("1U1"));
-    EXPECT_THAT(Map(Voices({{"U", Gender::Undefined, "g"}, {"F", Gender::Female, "g"}, {"M", Gender::Male}}), {"U", "M"}),
-                ElementsAre("1F1", "1M1"));
+    EXPECT_THAT(
+        Map(Voices({{"U", Gender::Undefined, "g"}, {"F", Gender::Female, "g"}, {"M", Gender::Male}}), {"U", "M"}),
+        ElementsAre("1F1", "1M1"));
     // Two groups are two entries, even of one gender.
     EXPECT_THAT(Map(Voices({{"A", Gender::Male, "x"}, {"B", Gender::Male, "y"}}), {"A", "B"}),
                 ElementsAre("1M2", "2M2"));
@@ -88,8 +90,9 @@ TEST(VoicedPhraseTest, IsOneClipForOneTextAndVoiceWhateverItsId) {
     EXPECT_TRUE(copy->Equals(*first));
     EXPECT_FALSE(copy->Id);
     EXPECT_EQ(copy->GetVoiceElementTag(), "Tag");
-    EXPECT_TRUE(Make<VoicedPhrase>("Add water (10 mL).", "", 1.0f, "1F1")->CreateReadableCopy()->Equals(
-        *Make<VoicedPhrase>("Add water .", "", 1.0f, "1F1")));
+    EXPECT_TRUE(Make<VoicedPhrase>("Add water (10 mL).", "", 1.0f, "1F1")
+                    ->CreateReadableCopy()
+                    ->Equals(*Make<VoicedPhrase>("Add water .", "", 1.0f, "1F1")));
     EXPECT_TRUE(Make<VoicedPhrase>(" \t", "", 1.0f, "1F1")->IsEmpty());
 }
 
