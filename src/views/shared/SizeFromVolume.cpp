@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
 
 #include <cmath>
 
@@ -17,26 +18,32 @@ void SizeFromVolume::Describe(TypeBuilder<SizeFromVolume>& type) {
 }
 
 float SizeFromVolume::MeasureLoudness() {
-    const auto source = GetComponent<Kelvo::AudioSource>();
-    if (!source || !source->IsPlaying() || qSamples <= 0) {
-        _samples.clear();
+    const Ptr<Kelvo::AudioSource> source = GetComponent<Kelvo::AudioSource>();
+    _samples.resize(static_cast<std::size_t>(std::max(qSamples, 0)));
+    // A web page samples the sound itself; there the buffer keeps what it was given.
+    if (source && !(Kelvo::Application::IsWebBuild() && !Kelvo::Application::IsEditor())) {
+        source->GetOutputData(_samples, 0);
+    }
+    if (!source || !source->IsPlaying() || _samples.empty()) {
         return 0;
     }
-    _samples.assign(static_cast<size_t>(qSamples), 0.0f);
-    source->GetOutputData(_samples);
-    float sum = 0;
+    double sum = 0;
     for (const float sample : _samples) {
-        sum += sample * sample;
+        sum += static_cast<double>(sample) * sample;
     }
-    return std::sqrt(sum / static_cast<float>(_samples.size()));
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(_samples.size())));
 }
 
 void SizeFromVolume::OnUpdate() {
     rmsValue = MeasureLoudness();
-    const float share = rmsMax > 0 ? std::clamp(rmsValue / rmsMax, 0.0f, 1.0f) : 0.0f;
+    const Ptr<Kelvo::Transform> target = ResizeObject;
+    if (!target) {
+        return;
+    }
+    const float share = rmsMax > 0 ? std::min(rmsValue / rmsMax, 1.0f) : 1.0f;
     const float scale = MinimumScale + (MaximumScale - MinimumScale) * share;
-    Kelvo::Transform& target = ResizeObject ? *ResizeObject : GetTransform();
-    target.SetLocalScale({scale, scale, scale});
+    const Kelvo::Vector3 old = target->GetLocalScale();
+    target->SetLocalScale({scale, scale, old.z});
 }
 
 } // namespace Zemra::Zarar::Shared
