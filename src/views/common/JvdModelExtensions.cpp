@@ -79,17 +79,27 @@ void Resize(Kelvo::UIWidget& widget, Vector2 natural, Vector2 target, GUIWidgetR
     }
 }
 
+bool AssetModelEqualityComparer::Equals(const Model::AssetModel& first, const Model::AssetModel& second) const {
+    return GetFileNameKey(first) == GetFileNameKey(second);
+}
+
+std::size_t AssetModelEqualityComparer::GetHashCode(const Model::AssetModel& asset) const {
+    return std::hash<const void*>()(&asset);
+}
+
 void CleanupDuplicateAssets(Model::EngineModel& model) {
     if (!model.Assets || model.Assets->IsEmpty()) {
         return;
     }
+    const AssetModelEqualityComparer comparer;
     const auto remaining = Make<List<Model::AssetModel>>();
-    std::unordered_set<std::string> fileNames;
     for (const auto asset : *model.Assets) {
-        if (fileNames.insert(GetFileNameKey(*asset)).second) {
-            remaining->Add(asset);
-        } else {
+        const bool isDuplicate =
+            std::ranges::any_of(*remaining, [&](const auto& earlier) { return comparer.Equals(*earlier, *asset); });
+        if (isDuplicate) {
             DebugHelper::LogWarning(LogCategory::Platform, "Duplicate Asset: " + asset->GetKey());
+        } else {
+            remaining->Add(asset);
         }
     }
     model.Assets = remaining;

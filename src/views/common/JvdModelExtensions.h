@@ -12,8 +12,9 @@ enum class WrapMode;
 } // namespace Kelvo
 
 namespace Zemra::Zarar::Model {
+class AssetModel;
 class EngineModel;
-}
+} // namespace Zemra::Zarar::Model
 
 /// Between the values of the model and those of the platform. `CloneFor` is in viewmodels/base/ModelCloning.h.
 namespace Zemra::Zarar::Helpers::Extensions::JvdModelExtensions {
@@ -52,6 +53,13 @@ void SetSize(Kelvo::UIWidget& widget, Kelvo::Vector2 target, Model::GUI::GUIWidg
 /// The two fitting modes keep the natural shape. A target of (0, 0) keeps the natural size in every mode.
 void Resize(Kelvo::UIWidget& widget, Kelvo::Vector2 natural, Kelvo::Vector2 target,
             Model::GUI::GUIWidgetResizeMode mode);
+
+/// Two assets are the same when the file names of their paths are, whatever the folder or the letter case. For
+/// comparing one by one only: the hash is the asset's own.
+struct AssetModelEqualityComparer {
+    bool Equals(const Model::AssetModel& first, const Model::AssetModel& second) const;
+    std::size_t GetHashCode(const Model::AssetModel& asset) const;
+};
 
 /// Drops, with a warning, each asset whose file name an earlier one has, in whatever folder or letter case.
 void CleanupDuplicateAssets(Model::EngineModel& model);
