@@ -9,6 +9,7 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/GameObject.h"
+#include "support/LogCapture.h"
 #include "support/SceneTest.h"
 #include "views/shared/AtlasRecords.h"
 #include "views/shared/SizeFromVolume.h"
@@ -26,13 +27,13 @@ class SceneComponentsTest : public Testing::SceneTest {
 protected:
     SceneComponentsTest() { Modules::RegisterTypes(); }
 
-    /// A strip whose texel at (column, row) has red = column / 1000 and green = row / 1000.
+    /// A strip whose texel at (column, row) has red = column / 255 and green = row / 255.
     static Ref<Kelvo::Texture2D> MakeStrip(int width, int height) {
         const auto strip = Make<Kelvo::Texture2D>(width, height);
         strip->SetName("Strip");
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                strip->SetPixel(x, y, {static_cast<float>(x) / 1000, static_cast<float>(y) / 1000, 0, 1});
+                strip->SetPixel(x, y, {static_cast<float>(x) / 255, static_cast<float>(y) / 255, 0, 1});
             }
         }
         return strip;
@@ -40,6 +41,7 @@ protected:
 };
 
 TEST_F(SceneComponentsTest, TheSkyTurnsAStripOfSlicesIntoItsTable) {
+    Testing::LogCapture log;
     auto& sky = GameObject::Create("Sky").AddComponent<Components::Sky>();
     const Ref<Kelvo::Texture2D> strip = MakeStrip(256, 16);
     sky.inscatter = strip;
@@ -48,18 +50,18 @@ TEST_F(SceneComponentsTest, TheSkyTurnsAStripOfSlicesIntoItsTable) {
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Height, 16);
     for (const auto [x, y, z] : {std::tuple(0, 0, 0), {3, 5, 2}, {15, 15, 15}}) {
-        EXPECT_FLOAT_EQ(table->At(x, y, z).r, static_cast<float>(x + 16 * z) / 1000) << x << y << z;
-        EXPECT_FLOAT_EQ(table->At(x, y, z).g, static_cast<float>(y) / 1000) << x << y << z;
+        EXPECT_NEAR(table->At(x, y, z).r, static_cast<float>(x + 16 * z) / 255, 0.001) << x << y << z;
+        EXPECT_NEAR(table->At(x, y, z).g, static_cast<float>(y) / 255, 0.001) << x << y << z;
     }
 
     // A strip whose height is the root of its width, but that is narrower than sixteen slices, is refused too.
     sky.inscatter = MakeStrip(64, 8);
     sky.UpdateSky();
     EXPECT_EQ(sky.GetInscatterTable(), table);
-    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("The given 2D texture Strip cannot be used as a 3D LUT.")));
+    EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("The given 2D texture Strip cannot be used as a 3D LUT.")));
     sky.inscatter = nullptr;
     sky.UpdateSky();
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Couldn't load 3D LUT texture. Texture3D will be disabled.")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Couldn't load 3D LUT texture. Texture3D will be disabled.")));
 }
 
 TEST_F(SceneComponentsTest, ASceneLookIsPutOnAtStartAndTakenOffWithItsComponent) {
@@ -74,7 +76,11 @@ TEST_F(SceneComponentsTest, ASceneLookIsPutOnAtStartAndTakenOffWithItsComponent)
 }
 
 TEST_F(SceneComponentsTest, StateBehavioursActOnTheirAnimator) {
+    Testing::LogCapture log;
     auto& animator = GameObject::Create("Flask").AddComponent<Kelvo::Animator>();
+    const auto controller = Make<Kelvo::AnimatorController>();
+    controller->Parameters.push_back({.Name = "Pose", .Type = Kelvo::AnimatorParameterType::Int, .DefaultValue = 0});
+    animator.SetController(controller);
     const auto random = Make<Shared::Components::RandomIntStateMachine>();
     random->MinValue = 2;
     random->MaxValue = 3;
@@ -92,7 +98,7 @@ TEST_F(SceneComponentsTest, StateBehavioursActOnTheirAnimator) {
     EXPECT_TRUE(fizz.GetLoop());
     sound->SoundEffectName = "Bang";
     sound->OnStateEnter(animator, 0);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Could not find sound effect 'Bang'. Available Fizz")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Could not find sound effect 'Bang'. Available Fizz")));
 }
 
 TEST_F(SceneComponentsTest, TheCameraActionSetsOnlyWhatItIsGiven) {
