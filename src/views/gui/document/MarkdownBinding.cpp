@@ -439,7 +439,7 @@ void MarkdownBinding::AddTable(XmlElement& element) {
     Kelvo::GameObject& tableObject = CreateChild("table");
     Kelvo::UITable& table = tableObject.AddComponent<Kelvo::UITable>();
     table.LayoutPivot = DefaultPivot;
-    const float padding = static_cast<float>(DefaultTextSize) / 5;
+    const auto padding = static_cast<float>(DefaultTextSize / 5);
     table.Padding = {padding, padding};
     tableObject.GetTransform().SetLocalPosition(_currentPos);
     AddWidget(table);
