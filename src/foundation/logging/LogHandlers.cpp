@@ -21,15 +21,17 @@ void WriteLine(std::ostream& stream, const std::string& line) {
 }
 
 void HandToHost(const LogInfo& record) {
-    // The host may log while it takes a record; handing that over too would never end.
-    thread_local bool isHandingOver = false;
+    // The host may log while it takes a record; handing that over too would never end. The flag starts out set,
+    // so that it lies in initialized thread storage: the linker misplaces a lone byte of zeroed thread storage
+    // at some sizes of the program, which then cannot start.
+    thread_local bool isFree = true;
     const auto& send = Global<WebChannel>().Send;
-    if (!send || isHandingOver) {
+    if (!send || !isFree) {
         WriteLine(std::cerr, record.ToJson());
         return;
     }
-    isHandingOver = true;
-    const Finally reset{[] { isHandingOver = false; }};
+    isFree = false;
+    const Finally reset{[] { isFree = true; }};
     try {
         send(record.ToJson());
     } catch (const std::exception& failure) {
