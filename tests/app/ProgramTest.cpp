@@ -87,6 +87,18 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
     EXPECT_THAT(launcher.Output, HasSubstr("launcher"));
 }
 
+TEST_F(ProgramTest, ResumesFromTheSaveOnDiskAndRefusesBuilderModeWithoutTheAuthoringLink) {
+    // A save that the player cannot read shows that the run began from it rather than from the document.
+    File::Write((Testing::TempFolder() / "data/saves/save__1.xml").string(), R"(<Engine XmlVersion="86"/>)");
+    const Outcome resumed = Play({"--resume"});
+    EXPECT_EQ(resumed.ExitCode, 1);
+    EXPECT_THAT(resumed.Output, HasSubstr("Simulation XML file migration is failed"));
+
+    const Outcome builder = Play({"--builder"});
+    EXPECT_EQ(builder.ExitCode, 1);
+    EXPECT_THAT(builder.Output, HasSubstr("authoring link"));
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {

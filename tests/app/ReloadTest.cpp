@@ -2,6 +2,7 @@
 #include "app/Modules.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
+#include "app/startup/TestRunner.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
 #include "engine/startup/Ministrapper.h"
@@ -134,6 +135,35 @@ TEST_F(ReloadTest, LeavingAfterAFailedStartStillTearsDown) {
     EXPECT_TRUE(
         RunUntil([] { return Kelvo::SceneManager::GetSceneByName("PortixZurozu") && !Bootstrapper::GetDefault(); }));
     EXPECT_FALSE(Engine::HasDefault());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReloadTest, HandsTheVerdictOfAnAutomatedRunToItsRunner) {
+    Engine& engine = StartSimulation();
+    engine.FinishAutomatedTest(1, "Not automated");
+    EXPECT_FALSE(Kelvo::Application::IsQuitRequested());
+
+    Bootstrapper::GetDefault()->IsAutomated = true;
+    Kelvo::GameObject::Create("SimulationIndex").AddComponent<Program::TestRunner>();
+    engine.FinishAutomatedTest(3, "The third check failed");
+    EXPECT_TRUE(Bootstrapper::GetDefault()->IsAutomatedTestFinished);
+    EXPECT_TRUE(Kelvo::Application::IsQuitRequested());
+    EXPECT_EQ(Kelvo::Application::GetExitCode(), 3);
+}
+
+TEST_F(ReloadTest, StepsTheEngineBetweenTheEventsOfEachFixedStep) {
+    Engine& engine = StartSimulation();
+    Bootstrapper& bootstrapper = *Bootstrapper::GetDefault();
+    std::vector<std::string> calls;
+    bootstrapper.BeforeFixedUpdate += {Testing::Owner(), [&] { calls.emplace_back("before"); }};
+    engine.EngineFixedUpdate += {Testing::Owner(), [&] { calls.emplace_back("engine"); }};
+    bootstrapper.AfterFixedUpdate += {Testing::Owner(), [&] { calls.emplace_back("after"); }};
+    Kelvo::Loop::RunFrame(0.02);
+    EXPECT_THAT(calls, testing::ElementsAre("before", "engine", "after"));
+    EXPECT_FALSE(Ministrapper::GetUpdateCoroutineManager());
 }
 
 } // namespace

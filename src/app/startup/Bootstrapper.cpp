@@ -22,6 +22,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/scheduling/KelvoTimeProvider.h"
 #include "foundation/scheduling/TaskHelper.h"
+#include "kit/io/File.h"
 #include "kit/text/Number.h"
 #include "localization/LocalizationHelper.h"
 #include "localization/loading/EmptyLocalizationLoadingStrategy.h"
@@ -96,6 +97,17 @@ void SetTranslationsDisabled(bool isDisabled) {
             helper->PlatformPhraseHelper->IsDisabled = isDisabled;
         }
     }
+}
+
+/// On a desktop the autosave is the save that the player keeps on disk for this learner and lab.
+std::string GetEngineDocumentUrl(const Settings::Setup& setup) {
+    if (setup.GetModel().IsResume && !Kelvo::Application::IsWebBuild()) {
+        const std::string save = Helpers::WWWLoaderHelper::GetSaveGamePathAndFilename();
+        if (save.starts_with("file://") && File::Exists(save.substr(7))) {
+            return save;
+        }
+    }
+    return Helpers::WWWLoaderHelper::Default().GeneratePath(setup.GetEngineXML());
 }
 
 void ReportMigrationFailure(const std::exception_ptr& failure) {
@@ -249,8 +261,7 @@ Routine Bootstrapper::Initialize() {
     stepLog.Log("Prepare main scene");
 
     const Ref<Interfaces::ILoadController> loadController = Ministrapper::GetLoadController();
-    const Ref<ILoadRequest> request =
-        loadController->Add(Helpers::WWWLoaderHelper::Default().GeneratePath(setup->GetEngineXML()), true, false);
+    const Ref<ILoadRequest> request = loadController->Add(GetEngineDocumentUrl(*setup), true, false);
     while (!request->IsCompleted()) {
         DetectInitializeFailure(*request);
         co_yield NextFrame;
