@@ -393,7 +393,7 @@ void VoiceDownloader::FinishedGettingUrl(VoicedPhrase& phrase, const std::string
 void VoiceDownloader::PredownloadFromQueueIfNotEmpty() {
     while (!UrlsToDownload.empty() && DownloadsInProgress < DefaultMaxDownloadThreads) {
         const std::string url = UrlsToDownload.front();
-        UrlsToDownload.erase(UrlsToDownload.begin());
+        UrlsToDownload.pop_front();
         DownloadAudioFromUrl(url);
     }
 }

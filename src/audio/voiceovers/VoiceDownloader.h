@@ -54,7 +54,7 @@ public:
 
     std::vector<Ref<VoicedPhrase>> PhrasesToCache;
     std::deque<Ref<VoicedPhrase>> CachingInProgressPhrases;
-    std::vector<std::string> UrlsToDownload;
+    std::deque<std::string> UrlsToDownload;
     OrderedMap<std::string, std::string> UrlsToDownloadDictionary;
     Weak<Zarar::Interfaces::ISetup> Setup;
     int PhrasesPerBatch = 3;

@@ -1,0 +1,152 @@
+#include "addons/highlights/HighlightableObject.h"
+
+#include "audio/AudioTypes.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/effects/LiquidRenderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/scene/Transform.h"
+#include "support/SceneTest.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Kelvo::Color;
+using Kelvo::GameObject;
+using testing::ElementsAre;
+
+/// A flask whose glass, shadow and liquid are child objects, each with a renderer of its own.
+class HighlightTest : public Testing::SceneTest {
+protected:
+    HighlightTest() {
+        Zemra::Zarar::HAL::RegisterAudioTypes();
+        Flask.AddComponent<Kelvo::MeshRenderer>();
+        for (GameObject* part : {&Glass, &Shadow, &Liquid}) {
+            part->AddComponent<Kelvo::MeshRenderer>();
+        }
+        Liquid.AddComponent<Kelvo::LiquidRenderer>();
+    }
+
+    template <class T = BrightHighlightableObject>
+    T& Highlight(GameObject& object) {
+        auto& highlight = CastOrThrow<T>(BaseHighlightableObject::AddMissingComponent(object, TypeOf<T>()));
+        highlight.OnHighlightChange += {Testing::Owner(), [this, &object](bool isOn) {
+                                            Changes.push_back(object.GetName() + (isOn ? " on" : " off"));
+                                        }};
+        return highlight;
+    }
+    static float Value(GameObject& object, const char* property) {
+        return object.GetComponent<Kelvo::Renderer>()->GetPropertyBlock().GetFloat(property);
+    }
+
+    GameObject& Flask = GameObject::Create("Flask");
+    GameObject& Glass = GameObject::Create("Glass", Flask.GetTransform());
+    GameObject& Shadow = GameObject::Create("Flask_SHADOW", Flask.GetTransform());
+    GameObject& Liquid = GameObject::Create("Water", Flask.GetTransform());
+    std::vector<std::string> Changes;
+};
+
+TEST_F(HighlightTest, SpreadsToPartsButShadowsAndLiquids) {
+    BrightHighlightableObject& flask = Highlight(Flask);
+    flask.ConstantOn(Color::White);
+    EXPECT_TRUE(flask.IsHighlighted());
+    ASSERT_TRUE(Glass.GetComponent<BrightHighlightableObject>());
+    EXPECT_TRUE(Glass.GetComponent<BrightHighlightableObject>()->IsHighlighted());
+    EXPECT_FALSE(Shadow.GetComponent<BaseHighlightableObject>());
+    EXPECT_FALSE(Liquid.GetComponent<BaseHighlightableObject>());
+    EXPECT_EQ(Flask.GetComponent<Kelvo::Renderer>()->GetPropertyBlock().GetColor("_HiColor"), Color::White);
+
+    flask.ConstantOff();
+    EXPECT_FALSE(flask.IsHighlighted());
+    EXPECT_FALSE(Glass.GetComponent<BrightHighlightableObject>()->IsHighlighted());
+    EXPECT_FLOAT_EQ(Value(Flask, "_Highlight"), 0);
+    EXPECT_THAT(Changes, ElementsAre("Flask on", "Flask off"));
+}
+
+TEST_F(HighlightTest, EndsOnlyWhenNeitherHoverNorEmphasisIsLeft) {
+    BrightHighlightableObject& flask = Highlight(Flask);
+    flask.FlashingOn(Color::Red, Color::Blue);
+    flask.ConstantOn(Color::White);
+    // Flashing again changes nothing, not even the colour.
+    flask.FlashingOn(Color::Green);
+    EXPECT_EQ(flask.Color, Color::Red);
+
+    flask.ConstantOff();
+    EXPECT_TRUE(flask.IsHighlighted());
+    EXPECT_TRUE(Glass.GetComponent<BrightHighlightableObject>()->IsHighlighted());
+    flask.FlashingOff();
+    EXPECT_FALSE(flask.IsHighlighted());
+    EXPECT_FALSE(Glass.GetComponent<BrightHighlightableObject>()->IsHighlighted());
+    EXPECT_THAT(Changes, ElementsAre("Flask on", "Flask off"));
+
+    flask.FlashingOn();
+    flask.Off();
+    EXPECT_FALSE(flask.IsHighlighted() || flask.IsFlashing() || flask.IsConstant());
+}
+
+TEST_F(HighlightTest, PulsesBrightnessOrShellWidthWhileItLasts) {
+    BrightHighlightableObject& flask = Highlight(Flask);
+    flask.ConstantOn();
+    std::vector<float> constant;
+    for (int frame = 0; frame < 150; ++frame) {
+        RunFrames();
+        constant.push_back(Value(Flask, "_Highlight"));
+    }
+    EXPECT_NEAR(*std::ranges::min_element(constant), 0.125f, 0.01f);
+    EXPECT_NEAR(*std::ranges::max_element(constant), 0.25f, 0.01f);
+
+    flask.ConstantOff();
+    flask.FlashingOn();
+    std::vector<float> flashing;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames();
+        flashing.push_back(Value(Flask, "_Highlight"));
+    }
+    EXPECT_NEAR(*std::ranges::min_element(flashing), 0, 0.01f);
+    EXPECT_NEAR(*std::ranges::max_element(flashing), 0.2f, 0.01f);
+    flask.FlashingOff();
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(Value(Flask, "_Highlight"), 0);
+
+    GameObject& tube = GameObject::Create("Tube");
+    tube.AddComponent<Kelvo::MeshRenderer>();
+    GeoHighlightableObject& shell = Highlight<GeoHighlightableObject>(tube);
+    shell.FlashingOn();
+    std::vector<float> widths;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames();
+        widths.push_back(Value(tube, "_Push"));
+    }
+    EXPECT_NEAR(*std::ranges::max_element(widths), GeoHighlightableObject::FLASHING_WIDTH, 0.0005f);
+    shell.ConstantOn();
+    RunFrames();
+    EXPECT_FLOAT_EQ(Value(tube, "_Push"), GeoHighlightableObject::HIGHLIGHT_WIDTH);
+}
+
+TEST_F(HighlightTest, FadesTheBuildersSeeThroughMaterialInstead) {
+    Flask.GetComponent<Kelvo::Renderer>()->SetSharedMaterial(Make<Kelvo::Material>("Standard"));
+    Flask.GetComponent<Kelvo::Renderer>()->GetSharedMaterial()->SetName("BuilderTransparentMaterial");
+    BrightHighlightableObject& flask = Highlight(Flask);
+    flask.ConstantOn(Color::Green);
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 250; ++frame) {
+        RunFrames();
+        alphas.push_back(Flask.GetComponent<Kelvo::Renderer>()->GetMaterial().GetColor().a);
+    }
+    EXPECT_NEAR(*std::ranges::min_element(alphas), 0.5f, 0.02f);
+    EXPECT_NEAR(*std::ranges::max_element(alphas), 1.0f, 0.02f);
+    EXPECT_FLOAT_EQ(Value(Flask, "_Highlight"), 0);
+    flask.ConstantOff();
+    EXPECT_FLOAT_EQ(Flask.GetComponent<Kelvo::Renderer>()->GetMaterial().GetColor().a, 0.5f);
+}
+
+TEST_F(HighlightTest, AnObjectWithoutARendererKeepsTheRequestButShowsNothing) {
+    GameObject& empty = GameObject::Create("Empty");
+    BrightHighlightableObject& highlight = Highlight(empty);
+    highlight.ConstantOn();
+    EXPECT_TRUE(highlight.IsConstant());
+    EXPECT_FALSE(highlight.IsHighlighted());
+    EXPECT_TRUE(Changes.empty());
+}
+
+} // namespace
