@@ -55,3 +55,28 @@ TEST_F(WindowTest, StartsTheSimulationInTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+/// The sample lab, as `make run` plays it.
+class SampleLabTest : public Testing::DrawingTest {
+protected:
+    SampleLabTest() : DrawingTest(960, 540) {}
+
+    void SetUp() override {
+        Testing::PrepareProgram(QUINTOR_BUILD_DIR "/samples/titration");
+        Kelvo::Application::SetHeadless(false);
+    }
+    void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+};
+
+TEST_F(SampleLabTest, StartsWithoutAnError) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive(); },
+                         60));
+    RunUntil([] { return ViewModels::Engine::GetDefault().IsInitialized(); }, 20);
+    Draw();
+    EXPECT_FALSE(Components::FatalError::HasDefault());
+}
+
+} // namespace
