@@ -72,8 +72,8 @@ protected:
 
 TEST_F(SampleLabTest, StartsWithoutAnError) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive(); },
-                         60));
+    ASSERT_TRUE(
+        RunUntil([] { return ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive(); }, 60));
     RunUntil([] { return ViewModels::Engine::GetDefault().IsInitialized(); }, 20);
     Draw();
     EXPECT_FALSE(Components::FatalError::HasDefault());
