@@ -59,8 +59,7 @@ int RunHeadless() {
 }
 
 int RunInWindow() {
-    const auto window = Make<Kelvo::Window>();
-    window->Init({.Title = "Quintor"});
+    const auto window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Title = "Quintor"});
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     bool isErrorReported = false;
     while (!Application::IsQuitRequested()) {

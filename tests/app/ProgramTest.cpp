@@ -22,9 +22,9 @@ std::string Quote(const std::string& text) {
     return "'" + Text::Replace(text, "'", "'\\''") + "'";
 }
 
-/// Starts the real program and waits for its end; a run that hangs is stopped after a minute.
-Outcome RunProgram(const std::vector<std::string>& arguments) {
-    std::string command = "timeout 60 " + Quote(Program);
+/// Starts the real program and waits for its end; a run that hangs is stopped after a minute, or `seconds`.
+Outcome RunProgram(const std::vector<std::string>& arguments, int seconds = 60) {
+    std::string command = Format("timeout {0} ", seconds) + Quote(Program);
     for (const std::string& argument : arguments) {
         command += " " + Quote(argument);
     }
@@ -97,6 +97,16 @@ TEST_F(ProgramTest, ResumesFromTheSaveOnDiskAndRefusesBuilderModeWithoutTheAutho
     const Outcome builder = Play({"--builder"});
     EXPECT_EQ(builder.ExitCode, 1);
     EXPECT_THAT(builder.Output, HasSubstr("authoring link"));
+}
+
+/// A window stays open on the error screen until the learner closes it.
+TEST_F(ProgramTest, AWindowShowsTheErrorOfAFailedStart) {
+    Write("Settings.xml",
+          R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
+    const Outcome outcome = RunProgram({"--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, 5);
+    EXPECT_EQ(outcome.ExitCode, 124) << outcome.Output;
+    EXPECT_THAT(outcome.Output, HasSubstr("Case Not Found!"));
+    EXPECT_THAT(outcome.Output, Not(HasSubstr("window")));
 }
 
 /// Each fault of the content ends a headless run with the title and text of the error screen.
