@@ -138,10 +138,11 @@ public:
     void SetDefaultGesture(Ptr<Kelvo::GameObject> target, float duration, const Callback& onComplete);
     void HandReleaseGrip(bool instant);
     float GetDuration(bool instant) const;
-    void AnimateHand(bool instant, const Delegate<void(float)>& onUpdate, const Callback& onComplete);
-    void AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation, bool instant,
-                       const Callback& onComplete);
-    void AnimateHandToController(bool instant, const Callback& onComplete);
+    /// None when it is instant.
+    Ptr<Kelvo::Tween> AnimateHand(bool instant, const Delegate<void(float)>& onUpdate, const Callback& onComplete);
+    Ptr<Kelvo::Tween> AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation, bool instant,
+                                    const Callback& onComplete);
+    Ptr<Kelvo::Tween> AnimateHandToController(bool instant, const Callback& onComplete);
     float GetAnimationLength() const;
     bool IsTooFar(const Kelvo::GameObject& target) const;
     bool IsTooFar(Vector3 point) const;
@@ -175,11 +176,12 @@ private:
     Routine AnimatedPour(Weak<Kelvo::GameObject> toTarget, Weak<SixenseHandController> targetHand,
                          Callback onObjectPoured, Callback onObjectPouredDone);
     Routine TiltPour(Weak<Kelvo::GameObject> toTarget, Weak<SixenseHandController> targetHand, Callback onObjectPoured,
-                     Callback onObjectPouredDone, std::shared_ptr<bool> approached);
+                     Callback onObjectPouredDone);
     Routine PouringMode(Weak<Kelvo::GameObject> toTarget, Callback onReadyToPour, Callback onPourDone);
     Routine Stay(std::function<bool()> condition, Vector3 position, Quaternion rotation);
     Routine WaitForAnimation(float repeatCount);
     Routine WaitSeconds(float seconds, Callback then);
+    Routine ReleasePointLater();
 
     void EnsureInitialPositionAndRotationAreSet();
     void OnHandUpdateCurrentElementPosition();
@@ -187,14 +189,15 @@ private:
     bool IsMirrored(const Kelvo::GameObject& object) const;
     Ptr<Kelvo::GameObject> GetHandModel();
     Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
-    Routine StartHandRoutine(Routine& handle, Routine routine);
+    /// Stores the handle before the first step, so that a routine which ends at once leaves it clear.
+    void StartHandRoutine(Routine& handle, Routine routine);
+    bool IsRunning(const Routine& handle) const;
     void OnFocusedElementChangingFinished();
     void OnFocusedElementChanged(Ptr<Zemra::Zarar::ViewModels::Focusable> focused,
                                  Ptr<Zemra::Zarar::ViewModels::Focusable> prevFocused, bool isZoomingOut,
                                  bool instantTransition, Callback onTransitionComplete);
     void LeaveTarget(Kelvo::GameObject& target);
     void EnterTarget(Kelvo::GameObject& target);
-    bool IsAnyRequestRunning() const;
 
     HandSide _handSide = HandSide::Right;
     Weak<Zemra::Zarar::ViewModels::Placeholder> _placeholder;

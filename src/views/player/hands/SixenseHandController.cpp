@@ -1,0 +1,1355 @@
+#include "views/player/hands/SixenseHandController.h"
+
+#include "addons/highlights/HighlightableObject.h"
+#include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/PouringManager.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/KelvoExtensions.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/gui/bindings/WexaDataContext.h"
+#include "views/player/hands/HandControllerHelper.h"
+#include "views/player/hands/HandRigComponents.h"
+#include "views/player/relative/FollowTransform.h"
+#include "views/scene/base/FocusableView.h"
+#include "views/scene/components/QuintorElement.h"
+#include "views/scene/player/HandView.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace {
+
+using Kelvo::GameObject;
+using Kelvo::Quaternion;
+using Kelvo::Vector3;
+using Zemra::Zarar::PlatformException;
+using Zemra::Zarar::Helpers::Logging::LogCategory;
+namespace DebugHelper = Zemra::Zarar::Helpers::Logging::DebugHelper;
+namespace Extensions = Zemra::Zarar::Helpers::Extensions::KelvoExtensions;
+namespace Grips = Zemra::Zarar::Helpers::HandControllerHelper;
+namespace Names = Zemra::Zarar::Helpers::HandObjectNames;
+
+constexpr const char* BlendValueParameter = "BlendValue";
+constexpr const char* StateSpeedParameter = "StateSpeed";
+constexpr const char* PointParameter = "Point";
+constexpr const char* IdleState = "Idle";
+constexpr const char* FistState = "Fist";
+constexpr const char* TabletGripState = "tabletgrip";
+
+constexpr float SinglePourRoll = 90;
+constexpr float PouringModeRoll = 160;
+constexpr float SolidExtraRoll = 30;
+constexpr float ClosureGap = 0.03f;
+/// How far above the target a container whose opening faces down is held, and how deep it dips.
+constexpr float DipDepth = 0.1f;
+constexpr float FullPourRoll = 45;
+constexpr float TiltSmoothingSeconds = 0.1f;
+constexpr float TiltSmoothingThreshold = 0.01f;
+constexpr float ThrowProgress = 0.8f;
+constexpr float PointReleaseDelay = 0.5f;
+
+struct HandTiming {
+    float PickupAnimationTime = 0.5f;
+};
+
+HandTiming& Timing() {
+    return Global<HandTiming>();
+}
+
+Ptr<GameObject> DirectChild(const GameObject& parent, std::string_view name) {
+    for (const Ptr<Kelvo::Transform> child : parent.GetTransform().GetChildren()) {
+        if (child->GetName() == name) {
+            return child->GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+std::string Lowered(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char letter) { return std::tolower(letter); });
+    return text;
+}
+
+std::string Joined(std::string_view state, std::string_view variant) {
+    return Format("{0}_{1}", state, variant);
+}
+
+/// A flag that a callback sets and a routine waits on; it outlives either.
+using Flag = std::shared_ptr<bool>;
+
+Flag NewFlag() {
+    return std::make_shared<bool>(false);
+}
+
+std::string NotHoldingMessage(Zemra::Zarar::Views::HandSide side) {
+    return Format("Trying to drop object from {0} hand, but it is not holding anything. Please check code - this "
+                  "should not happen.",
+                  side);
+}
+
+void Call(const Callback& callback) {
+    if (callback) {
+        callback();
+    }
+}
+
+} // namespace
+
+void SixenseHandController::Describe(TypeBuilder<SixenseHandController>& type) {
+    type.Implements<Zemra::Zarar::Interfaces::IHandController>().Field("_handSide", &SixenseHandController::_handSide);
+}
+
+float SixenseHandController::GetPickupAnimationTime() {
+    return Timing().PickupAnimationTime;
+}
+
+void SixenseHandController::SetPickupAnimationTime(float seconds) {
+    Timing().PickupAnimationTime = seconds;
+}
+
+// The interface's fields
+
+Ptr<Zemra::Zarar::Views::HandView> SixenseHandController::GetHandView() const {
+    return _handView;
+}
+
+void SixenseHandController::SetHandView(Ptr<Zemra::Zarar::Views::HandView> view) {
+    _handView = view;
+}
+
+Ptr<Zemra::Zarar::Views::PlayerView> SixenseHandController::GetPlayerView() const {
+    return _playerView;
+}
+
+void SixenseHandController::SetPlayerView(Ptr<Zemra::Zarar::Views::PlayerView> view) {
+    _playerView = view;
+}
+
+Ptr<Kelvo::Collider> SixenseHandController::GetPointerFingerCollider() const {
+    return _pointerFingerCollider;
+}
+
+Ptr<Kelvo::BoxCollider> SixenseHandController::GetGrabbingAreaCollider() const {
+    return _grabbingAreaCollider;
+}
+
+void SixenseHandController::SetGrabbingAreaCollider(Ptr<Kelvo::BoxCollider> collider) {
+    _grabbingAreaCollider = collider;
+}
+
+Ptr<Kelvo::Animator> SixenseHandController::GetAnimator() const {
+    return _animator;
+}
+
+Ptr<Zemra::Zarar::Views::PlaceholderView> SixenseHandController::GetPlaceholderView() const {
+    const Ptr<Zemra::Zarar::ViewModels::Placeholder> placeholder = _placeholder;
+    return placeholder ? Cast<Zemra::Zarar::Views::PlaceholderView>(placeholder->GetView()) : nullptr;
+}
+
+Ptr<SixenseHandController> SixenseHandController::GetOppositeHand() const {
+    const Ptr<Zemra::Zarar::Views::HandView> view = _handView;
+    if (!view) {
+        return nullptr;
+    }
+    return Cast<SixenseHandController>(view->GetOppositeHandView().GetHandController());
+}
+
+void SixenseHandController::SetIsHandEnabled(bool isEnabled) {
+    if (std::exchange(_isEnabled, isEnabled) == isEnabled) {
+        return;
+    }
+    if (const Ptr<Kelvo::Renderer> renderer = GetComponent<Kelvo::Renderer>()) {
+        renderer->SetEnabled(isEnabled);
+    }
+}
+
+// Start and end
+
+void SixenseHandController::OnStart() {
+    GameObject& hand = GetGameObject();
+    _animator = GetComponent<Kelvo::Animator>();
+    if (!_animator) {
+        _animator = GetComponentInChildren<Kelvo::Animator>(true);
+    }
+    if (const Ptr<GameObject> area = Extensions::FindChildRecursively(hand, "PickupCollider")) {
+        _grabbingAreaCollider = area->GetComponent<Kelvo::BoxCollider>();
+    }
+    if (const Ptr<GameObject> tip = Extensions::FindChildRecursively(hand, "JNT_PointerTip")) {
+        _pointerFingerCollider = tip->GetComponent<Kelvo::Collider>();
+    }
+    _holdingContainer = Extensions::FindChildRecursively(hand, Names::Container);
+    EnsureInitialPositionAndRotationAreSet();
+    (void)StartRepeating({this, &SixenseHandController::UpdateHandFocusedObject}, 0, HoverFocusInterval);
+
+    const Ptr<Zemra::Zarar::Helpers::Ploma::WexaRootContext> context =
+        GetComponent<Zemra::Zarar::Helpers::Ploma::WexaRootContext>();
+    _placeholder = context ? Cast<Zemra::Zarar::ViewModels::Placeholder>(context->GetDataContext()) : nullptr;
+    if (!_placeholder) {
+        throw PlatformException("Cannot find UIPlaceholder for hand game object '{0}'. This should not happen!",
+                                hand.GetName());
+    }
+    if (const Ptr<Zemra::Zarar::Views::PlaceholderView> view = GetPlaceholderView()) {
+        view->CurrentElementChanged += {this, &SixenseHandController::OnHandUpdateCurrentElementPosition};
+        _subscribedPlaceholderView = view;
+    }
+    const Ptr<Zemra::Zarar::Views::HandView> handView = _handView;
+    if (handView && Zemra::Zarar::ViewModels::Engine::HasDefault()) {
+        Zemra::Zarar::ViewModels::Engine& engine = Zemra::Zarar::ViewModels::Engine::GetDefault();
+        const Ptr<Zemra::Zarar::ViewModels::Player> player = engine.GetPlayer();
+        if (player && player->GetPrimaryHand() == &handView->GetHand()) {
+            _focusManager = engine.GetFocusManager();
+            if (_focusManager) {
+                _focusManager->FocusedElementChangingFinished +=
+                    {this, &SixenseHandController::OnFocusedElementChangingFinished};
+            }
+        }
+    }
+    OnHandUpdateCurrentElementPosition();
+}
+
+void SixenseHandController::OnDestroy() {
+    if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
+        focusManager->FocusedElementChangingFinished -=
+            {this, &SixenseHandController::OnFocusedElementChangingFinished};
+        focusManager->RemoveTransitionWatcher({this, &SixenseHandController::OnFocusedElementChanged});
+    }
+    if (const Ptr<Zemra::Zarar::Views::PlaceholderView> view = _subscribedPlaceholderView) {
+        view->CurrentElementChanged -= {this, &SixenseHandController::OnHandUpdateCurrentElementPosition};
+    }
+    for (const Ptr<Kelvo::Transform> mock :
+         {Ptr<Kelvo::Transform>(_heldObjectMock), Ptr<Kelvo::Transform>(_handMock)}) {
+        if (mock) {
+            mock->GetGameObject().Destroy();
+        }
+    }
+}
+
+void SixenseHandController::StartHandRoutine(Routine& handle, Routine routine) {
+    handle = routine;
+    (void)StartRoutine(routine);
+}
+
+bool SixenseHandController::IsRunning(const Routine& handle) const {
+    return handle && !handle.IsFinished();
+}
+
+// The rest pose and the side
+
+void SixenseHandController::EnsureInitialPositionAndRotationAreSet() {
+    if (!_isInitialPositionAndRotationSet) {
+        ResetInitialPosition();
+    }
+}
+
+void SixenseHandController::ResetInitialPosition() {
+    _initialControllerPosition = GetTransform().GetLocalPosition();
+    _initialControllerRotation = GetTransform().GetLocalRotation();
+    _isInitialPositionAndRotationSet = true;
+}
+
+Ptr<GameObject> SixenseHandController::GetHandModel() {
+    if (!_isHandModelLookedUp) {
+        _isHandModelLookedUp = true;
+        _handModel = DirectChild(GetGameObject(), "Hand");
+    }
+    return _handModel;
+}
+
+Ptr<Zemra::Zarar::Components::HandFollowGvrController> SixenseHandController::FindFollower() const {
+    return GetComponentInChildren<Zemra::Zarar::Components::HandFollowGvrController>(true);
+}
+
+void SixenseHandController::SetHandAs(HandSide hand, HandType handType) {
+    _handSide = hand;
+    EnsureInitialPositionAndRotationAreSet();
+    if (hand == HandSide::Left || hand == HandSide::Right) {
+        const float sign = hand == HandSide::Left ? -1.0f : 1.0f;
+        if (const Ptr<GameObject> model = GetHandModel()) {
+            Vector3 scale = model->GetTransform().GetLocalScale();
+            scale.x = sign * std::abs(scale.x);
+            model->GetTransform().SetLocalScale(scale);
+        }
+        _initialControllerPosition.x = sign * std::abs(_initialControllerPosition.x);
+    }
+    if (handType != HandType::Primary) {
+        return;
+    }
+    if (!_isAnimatingMovement) {
+        AnimateHandToController(true, nullptr);
+    }
+    if (const Ptr<GameObject> held = _holdingObject) {
+        SetAsCurrentElement(*held);
+    }
+}
+
+// What the placeholder holds
+
+void SixenseHandController::OnHandUpdateCurrentElementPosition() {
+    const Ptr<Zemra::Zarar::ViewModels::Placeholder> placeholder = _placeholder;
+    const Ptr<Zemra::Zarar::ViewModels::Element> element = placeholder ? placeholder->GetCurrentElement() : nullptr;
+    const Ptr<Zemra::Zarar::Views::ViewableView> view =
+        element ? Cast<Zemra::Zarar::Views::ViewableView>(element->GetView()) : nullptr;
+    const Ptr<GameObject> object = view ? view->GetGameObject() : nullptr;
+    if (object == _holdingObject) {
+        return;
+    }
+    _holdingObject = object;
+    if (object) {
+        SetAsCurrentElement(*object);
+    } else {
+        HandReleaseGrip(false);
+    }
+}
+
+bool SixenseHandController::IsMirrored(const GameObject& object) const {
+    if (_handSide != HandSide::Left) {
+        return false;
+    }
+    const Ptr<QuintorElement> element = object.GetComponent<QuintorElement>();
+    return !element || Lowered(element->AnimatorState) != TabletGripState;
+}
+
+void SixenseHandController::SetAsCurrentElement(GameObject& object) {
+    const Ptr<GameObject> container = _holdingContainer;
+    GameObject& grip = Grips::GetObjectGrip(object);
+    if (container) {
+        Extensions::SetParentAndResetTransform(object, *container);
+    }
+    const bool isMirrored = IsMirrored(object);
+    if (const Ptr<QuintorElement> element = object.GetComponent<QuintorElement>()) {
+        Vector3 angles = element->RotationInHand;
+        if (isMirrored) {
+            angles = {angles.x, -angles.y, -angles.z};
+        }
+        object.GetTransform().SetLocalEulerAngles(angles);
+    }
+    Vector3 gripPoint = grip.GetTransform().GetPosition();
+    if (isMirrored) {
+        Vector3 local = grip.GetTransform().GetLocalPosition();
+        local.x = -local.x;
+        const Ptr<Kelvo::Transform> gripParent = grip.GetTransform().GetParent();
+        gripPoint = gripParent ? gripParent->TransformPoint(local) : local;
+    }
+    if (container) {
+        object.GetTransform().SetPosition(object.GetTransform().GetPosition() +
+                                          (container->GetTransform().GetPosition() - gripPoint));
+    }
+    SetDefaultGesture(object, 0, nullptr);
+}
+
+// Gestures
+
+float SixenseHandController::GetDuration(bool instant) const {
+    if (instant) {
+        return 0;
+    }
+    return _isTargetingSelf ? GetPickupAnimationTime() : CrossFadeTime;
+}
+
+Routine SixenseHandController::WaitSeconds(float seconds, Callback then) {
+    co_yield WaitForSeconds{seconds};
+    Call(then);
+}
+
+void SixenseHandController::SetGesture(const std::string& state, float blend, float duration,
+                                       const Callback& onComplete) {
+    if (const Ptr<Kelvo::Animator> animator = _animator) {
+        animator->CrossFadeInFixedTime(state, std::max(duration, 0.0f), 0);
+        animator->SetFloat(BlendValueParameter, blend);
+    }
+    if (!onComplete) {
+        return;
+    }
+    if (duration > 0) {
+        (void)StartRoutine(WaitSeconds(duration, onComplete));
+    } else {
+        onComplete();
+    }
+}
+
+void SixenseHandController::SetGestureVariant(const std::string& variant, bool setAsActiveVariant,
+                                              Ptr<GameObject> targetObject, float duration,
+                                              const Callback& onComplete) {
+    const Ptr<QuintorElement> element = targetObject ? targetObject->GetComponent<QuintorElement>() : nullptr;
+    std::string baseState = FistState;
+    float blend = 0.5f;
+    std::string chosenVariant = variant;
+    if (element) {
+        baseState = element->AnimatorState;
+        blend = element->BlendValue;
+        if (chosenVariant.empty()) {
+            chosenVariant = element->ActiveVariant;
+        }
+    }
+    const Ptr<Kelvo::Animator> animator = _animator;
+    const auto hasState = [&](const std::string& name) { return animator && animator->HasState(0, name); };
+    std::string candidate;
+    bool isCandidateFound = false;
+    if (!chosenVariant.empty()) {
+        candidate = Joined(baseState, chosenVariant);
+        isCandidateFound = hasState(candidate);
+        if (!isCandidateFound && chosenVariant == HandGestureVariant::PickUpFromTop) {
+            candidate = Joined(FistState, chosenVariant);
+            isCandidateFound = hasState(candidate);
+        }
+    }
+    std::string state = isCandidateFound ? candidate : baseState;
+    if (setAsActiveVariant && element) {
+        if (!isCandidateFound) {
+            element->ActiveVariant.clear();
+        } else if (std::ranges::find(element->VariantStates, candidate) != element->VariantStates.end()) {
+            element->ActiveVariant = chosenVariant;
+        }
+    }
+    SetGesture(state, blend, duration, onComplete);
+}
+
+void SixenseHandController::SetDefaultGesture(Ptr<GameObject> target, float duration, const Callback& onComplete) {
+    SetGestureVariant("", false, target, duration, onComplete);
+}
+
+void SixenseHandController::HandReleaseGrip(bool instant) {
+    SetGesture(IdleState, 0, GetDuration(instant), nullptr);
+}
+
+// Tweens of the hand
+
+float SixenseHandController::MultiplierEasing(float value) {
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    return clamped * clamped * clamped;
+}
+
+Ptr<Kelvo::Tween> SixenseHandController::AnimateHand(bool instant, const Delegate<void(float)>& onUpdate,
+                                                     const Callback& onComplete) {
+    if (instant) {
+        if (onUpdate) {
+            onUpdate(1);
+        }
+        Call(onComplete);
+        return nullptr;
+    }
+    return Kelvo::Tween::ValueTo(GetGameObject(), 0, 1, onUpdate,
+                                 {.Time = GetPickupAnimationTime(),
+                                  .Ease = Kelvo::EaseType::InOutQuad,
+                                  .OnComplete = onComplete ? onComplete : Callback{}});
+}
+
+Ptr<Kelvo::Tween> SixenseHandController::AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation,
+                                                       bool instant, const Callback& onComplete) {
+    Kelvo::Transform& transform = GetTransform();
+    const Vector3 startPosition = transform.GetPosition();
+    const Quaternion startRotation = useGlobalRotation ? transform.GetRotation() : transform.GetLocalRotation();
+    const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
+    const float startMultiplier = follower ? follower.Get()->Multiplier : 1;
+    return AnimateHand(instant,
+                       {this,
+                        [this, startPosition, startRotation, position, rotation, useGlobalRotation, follower,
+                         startMultiplier](float t) {
+                            if (!IsIntact()) {
+                                return;
+                            }
+                            GetTransform().SetPosition(Vector3::Slerp(startPosition, position, t));
+                            const Quaternion turned = Quaternion::Slerp(startRotation, rotation, t);
+                            if (useGlobalRotation) {
+                                GetTransform().SetRotation(turned);
+                            } else {
+                                GetTransform().SetLocalRotation(turned);
+                            }
+                            if (const Ptr<Zemra::Zarar::Components::HandFollowGvrController> live = follower) {
+                                live->Multiplier = MultiplierEasing((1 - t) * startMultiplier);
+                            }
+                        }},
+                       onComplete);
+}
+
+Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, const Callback& onComplete) {
+    const bool isCustom = _isUsingCustomPosition;
+    Kelvo::Transform& transform = GetTransform();
+    const Vector3 startPosition = isCustom ? transform.GetPosition() : transform.GetLocalPosition();
+    const Quaternion startRotation = isCustom ? transform.GetRotation() : transform.GetLocalRotation();
+    const Vector3 endPosition = isCustom ? _customControllerPosition : _initialControllerPosition;
+    const Quaternion endRotation = isCustom ? _customControllerRotation : _initialControllerRotation;
+    const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
+    return AnimateHand(instant,
+                       {this,
+                        [this, isCustom, startPosition, startRotation, endPosition, endRotation, follower](float t) {
+                            if (!IsIntact()) {
+                                return;
+                            }
+                            const Vector3 position = Vector3::Slerp(startPosition, endPosition, t);
+                            const Quaternion rotation = Quaternion::Slerp(startRotation, endRotation, std::sqrt(t));
+                            if (isCustom) {
+                                GetTransform().SetPositionAndRotation(position, rotation);
+                            } else {
+                                GetTransform().SetLocalPosition(position);
+                                GetTransform().SetLocalRotation(rotation);
+                            }
+                            if (const Ptr<Zemra::Zarar::Components::HandFollowGvrController> live = follower) {
+                                live->Multiplier = MultiplierEasing(t);
+                            }
+                        }},
+                       onComplete);
+}
+
+bool SixenseHandController::IsTooFar(const GameObject& target) const {
+    return IsTooFar(target.GetTransform().GetPosition());
+}
+
+bool SixenseHandController::IsTooFar(Vector3 point) const {
+    return Vector3::Distance(GetTransform().GetPosition(), point) > FarAwayDistance;
+}
+
+bool SixenseHandController::IsHandTooFarFromController() const {
+    const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
+    const Vector3 origin = parent ? parent->GetPosition() : Vector3::Zero;
+    const Vector3 rest = origin + _initialControllerRotation * _initialControllerPosition;
+    return Vector3::Distance(GetTransform().GetPosition(), rest) > FarAwayDistance;
+}
+
+Vector3 SixenseHandController::CalculateHoldingContainerAdjustment(Quaternion rotation, bool useGlobalRotation) const {
+    Quaternion turn = rotation;
+    if (!useGlobalRotation) {
+        const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
+        turn = (parent ? parent->GetRotation() : Quaternion::Identity) * rotation;
+    }
+    const Ptr<GameObject> container = _holdingContainer;
+    const Vector3 local = container ? container->GetTransform().GetLocalPosition() : Vector3::Zero;
+    return -(turn * local);
+}
+
+float SixenseHandController::GetAnimationLength() const {
+    const Ptr<Kelvo::Animator> animator = _animator;
+    return animator ? animator->GetCurrentStateInfo(0).Length : 0;
+}
+
+Routine SixenseHandController::WaitForAnimation(float repeatCount) {
+    float elapsed = 0;
+    while (elapsed < GetAnimationLength() * repeatCount) {
+        co_yield WaitForEndOfFrame{};
+        elapsed += Kelvo::Time::GetDeltaTime();
+    }
+}
+
+// Staying on a target
+
+void SixenseHandController::StayOnTarget(std::function<bool()> condition, Vector3 targetPosition,
+                                         Quaternion targetRotation) {
+    StopStayingOnTarget();
+    StartHandRoutine(_stayRoutine, Stay(std::move(condition), targetPosition, targetRotation));
+}
+
+void SixenseHandController::StopStayingOnTarget() {
+    _stayRoutine.Stop();
+    _stayRoutine = nullptr;
+}
+
+Routine SixenseHandController::Stay(std::function<bool()> condition, Vector3 position, Quaternion rotation) {
+    while (condition()) {
+        GetTransform().SetPositionAndRotation(position, rotation);
+        co_yield NextFrame;
+    }
+    _stayRoutine = nullptr;
+}
+
+// Moving to an object and back
+
+void SixenseHandController::MoveToObject(Ptr<GameObject> target, const std::string& stateName, float repeatCount,
+                                         const Callback& onMoveDone) {
+    StartHandRoutine(_moveRoutine, Move(target, stateName, repeatCount, nullptr, onMoveDone));
+}
+
+void SixenseHandController::MoveToObject(Ptr<GameObject> target, const Callback& onMoveDone) {
+    StartHandRoutine(_moveRoutine, Move(target, "", 0, nullptr, onMoveDone));
+}
+
+void SixenseHandController::MoveToObject(Ptr<GameObject> target, const Delegate<void(float)>& onMoveUpdate,
+                                         const Callback& onMoveDone) {
+    StartHandRoutine(_moveRoutine, Move(target, "", 0, onMoveUpdate, onMoveDone));
+}
+
+Routine SixenseHandController::Move(Weak<GameObject> target, std::string stateName, float repeatCount,
+                                    Delegate<void(float)> onMoveUpdate, Callback onMoveDone) {
+    _isAnimatingMovement = true;
+    const bool hasState = !stateName.empty();
+    const Ptr<GameObject> targetObject = target;
+    if (!targetObject) {
+        _isAnimatingMovement = false;
+        Call(onMoveDone);
+        _moveRoutine = nullptr;
+        co_return;
+    }
+    Kelvo::Transform& hand = GetTransform();
+    const Vector3 startPosition = hand.GetPosition();
+    const Quaternion startRotation = hand.GetRotation();
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    const Vector3 restPoint = parent ? parent->TransformPoint(_initialControllerPosition) : _initialControllerPosition;
+    const Vector3 toTarget = targetObject->GetTransform().GetPosition() - restPoint;
+    const Quaternion targetRotation =
+        Quaternion::Euler(0, std::atan2(toTarget.x, toTarget.z) * Kelvo::Mathf::Rad2Deg, 0);
+    const Ptr<GameObject> directContainer = DirectChild(*targetObject, Names::Container);
+    const Weak<GameObject> containerTarget = directContainer ? directContainer : targetObject;
+    _isTargetingSelf = targetObject == &GetGameObject();
+    Weak<GameObject> itemPosition;
+    if (hasState) {
+        const Ptr<GameObject> found = Extensions::FindChildRecursively(*targetObject, Names::ItemPos);
+        itemPosition = found ? found : targetObject;
+        SetGesture(stateName, 0, GetPickupAnimationTime(), {this, [this] {
+                                                                if (const Ptr<Kelvo::Animator> animator = _animator) {
+                                                                    animator->SetFloat(StateSpeedParameter, 1);
+                                                                }
+                                                            }});
+        if (const Ptr<Kelvo::Animator> animator = _animator) {
+            animator->SetFloat(StateSpeedParameter, 0);
+        }
+    }
+    const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
+    const float startMultiplier = follower ? follower.Get()->Multiplier : 1;
+    // The tween's updates outlive a stopped move, so what they find is kept apart from the routine.
+    const auto lastTarget = std::make_shared<Vector3>(targetObject->GetTransform().GetPosition());
+    const Flag arrived = NewFlag();
+    const Delegate<void(float)> update{
+        this, [this, target, hasState, itemPosition, containerTarget, targetRotation, startPosition, startRotation,
+               follower, startMultiplier, lastTarget, onMoveUpdate](float t) {
+            if (!IsIntact()) {
+                return;
+            }
+            Kelvo::Transform& transform = GetTransform();
+            const Ptr<GameObject> goal = target;
+            const Ptr<GameObject> held = _holdingObject;
+            if (hasState && itemPosition) {
+                *lastTarget = itemPosition.Get()->GetTransform().GetPosition();
+            } else if (goal && held && containerTarget) {
+                const Quaternion saved = transform.GetRotation();
+                transform.SetRotation(targetRotation);
+                const Kelvo::Transform& grip = Grips::GetObjectGrip(*held).GetTransform();
+                const Kelvo::Transform& landing = containerTarget.Get()->GetTransform();
+                *lastTarget = (landing.GetPosition() + landing.GetRotation() * grip.GetLocalPosition()) -
+                              (grip.GetPosition() - transform.GetPosition());
+                transform.SetRotation(saved);
+            } else if (goal) {
+                *lastTarget = Grips::TryGetObjectGrip(*goal).GetTransform().GetPosition() +
+                              CalculateHoldingContainerAdjustment(targetRotation, true);
+            }
+            if (!_isTargetingSelf) {
+                transform.SetPosition(Vector3::Slerp(startPosition, *lastTarget, t));
+                transform.SetRotation(Quaternion::Slerp(startRotation, targetRotation, std::sqrt(t)));
+            }
+            if (const Ptr<Zemra::Zarar::Components::HandFollowGvrController> live = follower) {
+                live->Multiplier = MultiplierEasing((1 - t) * startMultiplier);
+            }
+            if (onMoveUpdate) {
+                onMoveUpdate(t);
+            }
+        }};
+    update(0);
+    _moveTween = AnimateHand(IsTooFar(*lastTarget), update, {this, [arrived] { *arrived = true; }});
+    while (!*arrived) {
+        co_yield NextFrame;
+    }
+    _moveTween = nullptr;
+    Extensions::RemoveComponent<Zemra::Zarar::Components::AdjustHandJointRootPosition>(GetGameObject());
+    _isAnimatingMovement = false;
+    StayOnTarget([this] { return !_isTargetingSelf && !_isAnimatingMovement; }, *lastTarget, targetRotation);
+    if (hasState) {
+        co_yield WaitForAnimation(repeatCount);
+    }
+    Call(onMoveDone);
+    _moveRoutine = nullptr;
+}
+
+void SixenseHandController::ReverseHand(const Callback& onReversed) {
+    StartHandRoutine(_reverseRoutine, Reverse(onReversed));
+}
+
+Routine SixenseHandController::Reverse(Callback onReversed) {
+    StopStayingOnTarget();
+    _isAnimatingMovement = true;
+    const bool instant = IsHandTooFarFromController();
+    if (const Ptr<GameObject> held = _holdingObject) {
+        SetDefaultGesture(held, GetDuration(instant), nullptr);
+    } else {
+        HandReleaseGrip(instant);
+    }
+    if (_isTargetingSelf) {
+        co_yield WaitForSeconds{GetPickupAnimationTime()};
+    } else {
+        const Flag arrived = NewFlag();
+        AnimateHandToController(instant, {this, [arrived] { *arrived = true; }});
+        while (!*arrived) {
+            co_yield NextFrame;
+        }
+    }
+    _isAnimatingMovement = false;
+    if (_isUsingCustomPosition) {
+        StayOnTarget([this] { return !_isAnimatingMovement; }, _customControllerPosition, _customControllerRotation);
+    }
+    Call(onReversed);
+    _reverseRoutine = nullptr;
+}
+
+void SixenseHandController::CancelHandAnimation(const Callback& onFinish) {
+    const bool isOtherRunning = IsRunning(_pickupRoutine) || IsRunning(_reverseRoutine) || IsRunning(_dropRoutine) ||
+                                IsRunning(_pourRoutine) || IsRunning(_pouringModeRoutine);
+    if (!IsRunning(_moveRoutine) || isOtherRunning) {
+        Call(onFinish);
+        return;
+    }
+    _moveRoutine.Stop();
+    _moveRoutine = nullptr;
+    if (const Ptr<Kelvo::Tween> tween = _moveTween) {
+        tween->Stop();
+    }
+    _moveTween = nullptr;
+    _isAnimatingMovement = false;
+    ReverseHand(onFinish);
+}
+
+// Picking up and dropping
+
+void SixenseHandController::PickupObject(Ptr<GameObject> target, const Callback& onPickup,
+                                         const Callback& onObjectPickupDone) {
+    StartHandRoutine(_pickupRoutine, Pickup(target, onPickup, onObjectPickupDone));
+}
+
+Routine SixenseHandController::Pickup(Weak<GameObject> target, Callback onPickup, Callback onObjectPickupDone) {
+    if (const Ptr<GameObject> held = _holdingObject) {
+        DebugHelper::LogError(LogCategory::ContentOrArt,
+                              "Cannot hold any more objects. Already holding '" + held->GetName() +
+                                  "'. Please check if an object is being held and clear it before setting a new "
+                                  "object.");
+        _pickupRoutine = nullptr;
+        // The model keeps the hand busy until it hears of the end.
+        Call(onObjectPickupDone);
+        co_return;
+    }
+    const Ptr<GameObject> first = target;
+    if (!first) {
+        _pickupRoutine = nullptr;
+        Call(onObjectPickupDone);
+        co_return;
+    }
+    _isTargetingSelf = first == &GetGameObject();
+    if (!first->GetTransform().GetParent()) {
+        SetDefaultGesture(first, CrossFadeTime, nullptr);
+        if (const Ptr<GameObject> container = _holdingContainer) {
+            first->GetTransform().SetParent(container->GetTransform(), true);
+        }
+        first->GetTransform().SetLocalPosition(-Grips::GetObjectGrip(*first).GetTransform().GetLocalPosition());
+        first->GetTransform().SetLocalEulerAngles(Vector3::Zero);
+        _holdingObject = first;
+        Call(onPickup);
+        Call(onObjectPickupDone);
+        UpdateHandFocusedObject();
+        _pickupRoutine = nullptr;
+        co_return;
+    }
+    const bool isTooFar = IsTooFar(*first);
+    MoveToObject(first, nullptr);
+    const Ptr<Kelvo::Transform> parent = first->GetTransform().GetParent();
+    const Ptr<Kelvo::Transform> grandparent = parent ? parent->GetParent() : nullptr;
+    const Ptr<QuintorElement> holder = grandparent ? grandparent->GetComponent<QuintorElement>() : nullptr;
+    const bool isFromTop = holder && holder->IsPickUpFromTop;
+    const float gripTime = isTooFar ? 0 : (isFromTop ? GetPickupAnimationTime() : CrossFadeTime);
+    const float noted = Kelvo::Time::GetTime();
+    while (Kelvo::Time::GetTime() - noted < GetPickupAnimationTime() - gripTime) {
+        co_yield NextFrame;
+    }
+    const Flag gripped = NewFlag();
+    SetGestureVariant(isFromTop ? HandGestureVariant::PickUpFromTop : HandGestureVariant::PickUp, false, target.Get(),
+                      gripTime, {this, [gripped] { *gripped = true; }});
+    while (!*gripped) {
+        co_yield NextFrame;
+    }
+    if (const Ptr<GameObject> taken = target) {
+        if (const Ptr<GameObject> container = _holdingContainer) {
+            taken->GetTransform().SetParent(container->GetTransform(), true);
+        }
+        _holdingObject = taken;
+        Call(onPickup);
+        if (const Ptr<GameObject> stillThere = target) {
+            SetAsCurrentElement(*stillThere);
+        }
+    }
+    while (IsRunning(_moveRoutine)) {
+        co_yield NextFrame;
+    }
+    const Flag reversed = NewFlag();
+    ReverseHand({this, [reversed] { *reversed = true; }});
+    while (!*reversed) {
+        co_yield NextFrame;
+    }
+    Call(onObjectPickupDone);
+    UpdateHandFocusedObject();
+    _pickupRoutine = nullptr;
+}
+
+void SixenseHandController::DropObject(Ptr<GameObject> toTarget, bool isTrashing, const Callback& onObjectDropped,
+                                       const Callback& onObjectDropDone) {
+    StartHandRoutine(_dropRoutine, Drop(toTarget, isTrashing, onObjectDropped, onObjectDropDone));
+}
+
+Routine SixenseHandController::Drop(Weak<GameObject> toTarget, bool isTrashing, Callback onObjectDropped,
+                                    Callback onObjectDropDone) {
+    if (!IsHoldingObject()) {
+        _dropRoutine = nullptr;
+        // The model keeps the hand busy until it hears of the end.
+        Call(onObjectDropDone);
+        throw PlatformException(NotHoldingMessage(_handSide));
+    }
+    const Ptr<GameObject> target = toTarget;
+    if (!target) {
+        HandReleaseGrip(false);
+        _holdingObject = nullptr;
+        Call(onObjectDropped);
+        Call(onObjectDropDone);
+        _dropRoutine = nullptr;
+        co_return;
+    }
+    const auto progress = std::make_shared<float>(0.0f);
+    const Flag arrived = NewFlag();
+    MoveToObject(target, {this, [progress](float t) { *progress = t; }}, {this, [arrived] { *arrived = true; }});
+    const Ptr<QuintorElement> element = target->GetComponent<QuintorElement>();
+    SetGestureVariant(
+        element && element->IsPickUpFromTop ? HandGestureVariant::PickUpFromTop : HandGestureVariant::PickUp, false,
+        _holdingObject.Get(), GetPickupAnimationTime(), nullptr);
+    if (isTrashing) {
+        Weak<Kelvo::Animation> thrower;
+        for (const Ptr<Kelvo::Animation> animation : target->GetComponentsInChildren<Kelvo::Animation>(true)) {
+            if (animation->GetClip("Throw")) {
+                thrower = animation;
+                break;
+            }
+        }
+        if (thrower) {
+            while (*progress < ThrowProgress && !*arrived) {
+                co_yield NextFrame;
+            }
+            if (const Ptr<Kelvo::Animation> animation = thrower) {
+                animation->Play("Throw");
+            }
+        }
+    }
+    while (!*arrived) {
+        co_yield NextFrame;
+    }
+    HandReleaseGrip(false);
+    _holdingObject = nullptr;
+    Call(onObjectDropped);
+    const Flag reversed = NewFlag();
+    ReverseHand({this, [reversed] { *reversed = true; }});
+    while (!*reversed) {
+        co_yield NextFrame;
+    }
+    Call(onObjectDropDone);
+    _dropRoutine = nullptr;
+}
+
+// Pouring
+
+void SixenseHandController::PourContent(Ptr<GameObject> toTarget, Ptr<IHandController> targetHand,
+                                        const Callback& onObjectPoured, const Callback& onObjectPouredDone) {
+    const Ptr<GameObject> held = _holdingObject;
+    const Ptr<QuintorElement> element = held ? held->GetComponent<QuintorElement>() : nullptr;
+    _isTargetingSelf = toTarget == &GetGameObject();
+    const Ptr<SixenseHandController> otherHand = targetHand ? Cast<SixenseHandController>(targetHand) : nullptr;
+    const Ptr<Kelvo::Animator> animator = _animator;
+    if (element && animator && animator->HasState(0, element->AnimatorState + "_Pour")) {
+        StartHandRoutine(_pourRoutine, AnimatedPour(toTarget, otherHand, onObjectPoured, onObjectPouredDone));
+        return;
+    }
+    _doPouring = true;
+    StartHandRoutine(_pourRoutine, TiltPour(toTarget, otherHand, onObjectPoured, onObjectPouredDone));
+}
+
+Routine SixenseHandController::AnimatedPour(Weak<GameObject> toTarget, Weak<SixenseHandController> targetHand,
+                                            Callback onObjectPoured, Callback onObjectPouredDone) {
+    if (!IsHoldingObject()) {
+        _pourRoutine = nullptr;
+        Call(onObjectPouredDone);
+        throw PlatformException(NotHoldingMessage(_handSide));
+    }
+    if (!toTarget) {
+        _pourRoutine = nullptr;
+        Call(onObjectPouredDone);
+        throw PlatformException("Trying to drop object '" + _holdingObject.Get()->GetName() +
+                                "' but to drop target specified");
+    }
+    AnimateHandTo(Grips::GetObjectClosure(*toTarget.Get()).GetTransform().GetPosition(), GetTransform().GetRotation(),
+                  true, false, nullptr);
+    if (const Ptr<Kelvo::Animator> animator = _animator) {
+        animator->SetFloat(StateSpeedParameter, 0);
+    }
+    const Flag faded = NewFlag();
+    SetGestureVariant(HandGestureVariant::Pour, false, _holdingObject.Get(), GetPickupAnimationTime(),
+                      {this, [faded] { *faded = true; }});
+    while (!*faded) {
+        co_yield NextFrame;
+    }
+    if (const Ptr<Kelvo::Animator> animator = _animator) {
+        animator->SetFloat(StateSpeedParameter, 1);
+    }
+    if (const Ptr<GameObject> held = _holdingObject) {
+        for (const Ptr<Kelvo::Animation> animation : held->GetComponentsInChildren<Kelvo::Animation>(true)) {
+            if (animation->GetClip("Pour")) {
+                animation->Play("Pour");
+                break;
+            }
+        }
+    }
+    co_yield NextFrame;
+    co_yield WaitForAnimation(1);
+    Call(onObjectPoured);
+    const Flag reversed = NewFlag();
+    ReverseHand({this, [reversed] { *reversed = true; }});
+    if (const Ptr<SixenseHandController> other = targetHand) {
+        other->ReverseHand(nullptr);
+    }
+    SetDefaultGesture(_holdingObject.Get(), GetPickupAnimationTime(), nullptr);
+    while (!*reversed) {
+        co_yield NextFrame;
+    }
+    _isAnimatingMovement = false;
+    Call(onObjectPouredDone);
+    _pourRoutine = nullptr;
+}
+
+Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseHandController> targetHand,
+                                        Callback onObjectPoured, Callback onObjectPouredDone) {
+    if (!IsHoldingObject()) {
+        _pourRoutine = nullptr;
+        Call(onObjectPouredDone);
+        throw PlatformException(NotHoldingMessage(_handSide));
+    }
+    if (!toTarget) {
+        _pourRoutine = nullptr;
+        Call(onObjectPouredDone);
+        co_return;
+    }
+    const float roll = _handSide == HandSide::Left ? -SinglePourRoll : SinglePourRoll;
+    _isAnimatingMovement = true;
+    Kelvo::Transform& hand = GetTransform();
+    if (const Ptr<SixenseHandController> other = targetHand) {
+        other->AnimateHandTo(other->GetTransform().GetPosition(), Quaternion::Euler(0, hand.GetEulerAngles().y, roll),
+                             true, false, nullptr);
+    }
+    const Weak<Kelvo::Collider> targetClosure = Grips::GetObjectClosure(*toTarget.Get());
+    const Weak<Kelvo::Collider> heldClosure = Grips::GetObjectClosure(*_holdingObject.Get());
+
+    const Ptr<GameObject> model = GetHandModel();
+    const Vector3 modelAngles = model ? model->GetTransform().GetLocalEulerAngles() : Vector3::Zero;
+    if (model) {
+        model->GetTransform().SetLocalEulerAngles(Vector3::Zero);
+    }
+    if (const Ptr<GameObject> container = _holdingContainer) {
+        if (const Ptr<Zemra::Zarar::Components::FollowTransform> follow =
+                container->GetComponent<Zemra::Zarar::Components::FollowTransform>()) {
+            follow->Refresh();
+        }
+    }
+    Vector3 pourPosition;
+    Quaternion pourRotation;
+    const bool isFacingDown = Grips::IsClosureFacingDown(*heldClosure.Get());
+    if (isFacingDown) {
+        CreateAndPrepareMockHand(heldClosure.Get()->GetTransform(), hand);
+        Kelvo::Transform& handMock = *_handMock.Get();
+        Kelvo::Transform& heldMock = *_heldObjectMock.Get();
+        const Ptr<Kelvo::Transform> origin = _origin;
+        const Vector3 looking =
+            CalculateHandLookingAtOrigin(targetClosure.Get()->GetTransform().GetPosition(), origin ? *origin : hand);
+        handMock.SetEulerAngles(looking);
+        heldMock.SetParent(nullptr, true);
+        handMock.SetParent(heldMock, true);
+        heldMock.SetPosition(targetClosure.Get()->GetTransform().GetPosition());
+        pourPosition = handMock.GetPosition() + Vector3::Up * DipDepth;
+        pourRotation = Quaternion::Euler(looking.x, handMock.GetEulerAngles().y, looking.z);
+    } else {
+        std::tie(pourPosition, pourRotation) =
+            CalculateHandTransformWhenPouring(roll, *heldClosure.Get(), *targetClosure.Get());
+    }
+    if (model) {
+        model->GetTransform().SetLocalEulerAngles(modelAngles);
+    }
+    Flag arrived = NewFlag();
+    AnimateHandTo(pourPosition, pourRotation, true, false, {this, [arrived] { *arrived = true; }});
+    while (!*arrived) {
+        co_yield NextFrame;
+    }
+    co_yield PourContentPart1Done;
+
+    if (isFacingDown) {
+        for (const float step : {-DipDepth, DipDepth}) {
+            const float time = GetPickupAnimationTime();
+            SetPickupAnimationTime(time / 2);
+            arrived = NewFlag();
+            AnimateHandTo(GetTransform().GetPosition() + Vector3::Up * step, GetTransform().GetRotation(), true, false,
+                          {this, [arrived] { *arrived = true; }});
+            SetPickupAnimationTime(time);
+            while (!*arrived) {
+                co_yield NextFrame;
+            }
+        }
+    } else {
+        arrived = NewFlag();
+        AnimateHandTo(pourPosition, pourRotation * Quaternion::AngleAxis(roll, Vector3::Forward), true, false,
+                      {this, [arrived] { *arrived = true; }});
+        while (!*arrived) {
+            co_yield NextFrame;
+        }
+    }
+    Call(onObjectPoured);
+    const Flag reversed = NewFlag();
+    ReverseHand({this, [reversed] { *reversed = true; }});
+    if (const Ptr<SixenseHandController> other = targetHand) {
+        other->ReverseHand(nullptr);
+    }
+    while (!*reversed) {
+        co_yield NextFrame;
+    }
+    _isAnimatingMovement = false;
+    Call(onObjectPouredDone);
+    _pourRoutine = nullptr;
+}
+
+std::pair<Vector3, Quaternion> SixenseHandController::CalculateHandTransformWhenPouring(
+    float tiltAngle, Kelvo::Collider& heldClosure, Kelvo::Collider& targetClosure) {
+    Kelvo::Transform& hand = GetTransform();
+    const Vector3 previous = hand.GetEulerAngles();
+    hand.LookAt(targetClosure.GetTransform().GetPosition());
+    const Quaternion rotation = hand.GetRotation();
+    hand.SetRotation(rotation * Quaternion::AngleAxis(tiltAngle, Vector3::Forward));
+    return {AdjustHandPositionWhenPouring(heldClosure, targetClosure, previous), rotation};
+}
+
+Vector3 SixenseHandController::AdjustHandPositionWhenPouring(Kelvo::Collider& heldClosure,
+                                                             Kelvo::Collider& targetClosure,
+                                                             std::optional<Vector3> previousEulerAngles) {
+    Kelvo::Transform& hand = GetTransform();
+    const Vector3 offset = heldClosure.GetTransform().GetPosition() - hand.GetPosition();
+    if (previousEulerAngles) {
+        hand.SetEulerAngles(*previousEulerAngles);
+    }
+    return targetClosure.GetTransform().GetPosition() - offset + Vector3::Up * ClosureGap;
+}
+
+Vector3 SixenseHandController::CalculateHandLookingAtOrigin(Vector3 target, Kelvo::Transform& origin) {
+    const Ptr<Kelvo::Transform> parent = origin.GetParent();
+    const float parentPitch = parent ? std::fmod(parent->GetEulerAngles().x, 360.0f) : 0;
+    const float pitch = std::min(360 - parentPitch, -parentPitch);
+    const Vector3 local = origin.GetLocalEulerAngles();
+    const Vector3 turned =
+        Extensions::TransformRotation(origin, Quaternion::Euler(pitch, local.y, local.z)).EulerAngles();
+    Vector3 flat = target - origin.GetPosition();
+    flat.y = 0;
+    const float yaw = flat == Vector3::Zero ? 0 : Quaternion::LookRotation(flat).EulerAngles().y;
+    return {turned.x, yaw, turned.z};
+}
+
+void SixenseHandController::CreateAndPrepareMockHand(Kelvo::Transform& holdingObject, Kelvo::Transform& hand) {
+    if (!_heldObjectMock) {
+        _heldObjectMock = GameObject::Create("HeldObjectMock").GetTransform();
+    }
+    if (!_handMock) {
+        _handMock = GameObject::Create("HandMock").GetTransform();
+    }
+    Kelvo::Transform& heldMock = *_heldObjectMock.Get();
+    Kelvo::Transform& handMock = *_handMock.Get();
+    heldMock.SetParent(nullptr, true);
+    handMock.SetParent(nullptr, true);
+    heldMock.SetPositionAndRotation(holdingObject.GetPosition(), holdingObject.GetRotation());
+    handMock.SetPositionAndRotation(hand.GetPosition(), hand.GetRotation());
+    heldMock.SetParent(handMock, true);
+}
+
+void SixenseHandController::PrepareToPourContent(Ptr<GameObject> toTarget, const Callback& onReadyToPour,
+                                                 const Callback& onPourDone) {
+    StartHandRoutine(_pouringModeRoutine, PouringMode(toTarget, onReadyToPour, onPourDone));
+}
+
+Routine SixenseHandController::PouringMode(Weak<GameObject> toTarget, Callback onReadyToPour, Callback onPourDone) {
+    // Only the approach of a tilt pour is run, by hand, up to its marker.
+    const Routine approach = TiltPour(toTarget, nullptr, nullptr, nullptr);
+    while (approach.MoveNext()) {
+        const Kit::Yield& step = approach.GetCurrent();
+        if (step.Kind == Kit::YieldKind::Value && step.Payload == Kit::Value(PourContentPart1Done)) {
+            break;
+        }
+        co_yield NextFrame;
+    }
+    Call(onReadyToPour);
+    co_yield NextFrame;
+
+    const Weak<Zemra::Zarar::Interfaces::IPouringManager> manager =
+        Zemra::Zarar::ViewModels::Engine::HasDefault()
+            ? Zemra::Zarar::ViewModels::Engine::GetDefault().GetPouringManager()
+            : nullptr;
+    Kelvo::Transform& hand = GetTransform();
+    const Vector3 startPosition = hand.GetPosition();
+    const Quaternion startRotation = hand.GetRotation();
+    Vector3 pourPosition = startPosition;
+    Quaternion fullTilt = startRotation;
+    const float roll = _handSide == HandSide::Left ? -PouringModeRoll : PouringModeRoll;
+    const bool isSolid = manager && manager.Get()->GetTreatAsSolid();
+    if (isSolid) {
+        fullTilt = Extensions::TransformRotation(
+            hand, Quaternion::Euler(hand.GetLocalEulerAngles() + Vector3{0, 0, SolidExtraRoll}));
+    }
+    float tilt = 0;
+    float velocity = 0;
+    bool isSmoothing = manager && std::abs(manager.Get()->GetTilt()) > TiltSmoothingThreshold;
+    const Ptr<GameObject> target = toTarget;
+    const Ptr<GameObject> held = _holdingObject;
+    const Weak<Kelvo::Collider> targetClosure = target ? &Grips::GetObjectClosure(*target) : nullptr;
+    const Weak<Kelvo::Collider> heldClosure = held ? &Grips::GetObjectClosure(*held) : nullptr;
+    while (true) {
+        const Ptr<Zemra::Zarar::Interfaces::IPouringManager> pouring = manager;
+        if (!pouring || !pouring->IsPouringModeActive()) {
+            Call(onPourDone);
+            _pouringModeRoutine = nullptr;
+            co_return;
+        }
+        if (isSolid) {
+            hand.SetRotation(Quaternion::Slerp(startRotation, fullTilt, tilt));
+        } else {
+            hand.SetRotation(startRotation);
+            Vector3 angles = hand.GetLocalEulerAngles();
+            angles.z = tilt * roll;
+            hand.SetLocalEulerAngles(angles);
+            if (heldClosure && targetClosure) {
+                pourPosition = AdjustHandPositionWhenPouring(*heldClosure.Get(), *targetClosure.Get(), std::nullopt);
+            }
+        }
+        float z = hand.GetLocalEulerAngles().z;
+        if (z > 180) {
+            z -= 360;
+        }
+        // The left hand rolls the other way; it moves by the size of its roll just as the right one does.
+        hand.SetPosition(
+            Vector3::Slerp(startPosition, pourPosition, std::clamp(std::abs(z) / FullPourRoll, 0.0f, 1.0f)));
+        const float wanted = pouring->GetTilt();
+        if (isSmoothing) {
+            tilt = Kelvo::Mathf::SmoothDamp(tilt, wanted, velocity, TiltSmoothingSeconds, Kelvo::Mathf::Infinity,
+                                            Kelvo::Time::GetDeltaTime());
+            isSmoothing = std::abs(tilt - wanted) > std::numeric_limits<float>::denorm_min();
+        } else {
+            tilt = wanted;
+        }
+        co_yield NextFrame;
+    }
+}
+
+// Streaking
+
+void SixenseHandController::AnimateHandStreaking(Ptr<GameObject> currentElement, Vector3 mousePosition) {
+    if (!currentElement) {
+        return;
+    }
+    Kelvo::Collider& surface = Grips::GetSurfaceCollider(*currentElement);
+    surface.SetEnabled(true);
+    const float roll = surface.GetTransform().GetLocalEulerAngles().z;
+    const Kelvo::Bounds bounds = surface.GetBounds();
+    const float halfHeight = bounds.Center.y - bounds.Min().y;
+    Kelvo::Transform& hand = GetTransform();
+    const Vector3 offset = hand.GetPosition() - surface.GetTransform().GetPosition();
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    const float yaw = parent ? parent->GetEulerAngles().y : 0;
+    hand.SetRotation(Quaternion::Identity);
+    hand.SetPosition(mousePosition + offset);
+    const Vector3 pivot = surface.GetTransform().GetPosition();
+    hand.RotateAround(pivot, hand.GetUp(), _handSide == HandSide::Left ? yaw : -yaw);
+    hand.RotateAround(pivot, hand.GetRight(), 180);
+    hand.RotateAround(pivot, hand.GetForward(), -roll);
+    hand.SetPosition(mousePosition + offset + Vector3{0, halfHeight, 0});
+}
+
+// The hand at a focused element's placement
+
+void SixenseHandController::OnFocusedElementChangingFinished() {
+    const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager;
+    const Ptr<Zemra::Zarar::ViewModels::Focusable> focused = focusManager ? focusManager->GetFocusedObject() : nullptr;
+    const Ptr<Zemra::Zarar::Views::FocusableView> view =
+        focused ? Cast<Zemra::Zarar::Views::FocusableView>(focused->GetView()) : nullptr;
+    if (const Ptr<GameObject> placement = view ? view->GetHandPlacement() : nullptr) {
+        ApplyCustomPosition(placement->GetTransform().GetPosition(), placement->GetTransform().GetRotation());
+    }
+}
+
+void SixenseHandController::ApplyCustomPosition(Vector3 position, Quaternion rotation) {
+    _customControllerPosition = position;
+    _customControllerRotation = rotation;
+    _isUsingCustomPosition = true;
+    ReverseHand(nullptr);
+    if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
+        focusManager->AddTransitionWatcher({this, &SixenseHandController::OnFocusedElementChanged});
+    }
+}
+
+void SixenseHandController::RemoveCustomPosition() {
+    _isUsingCustomPosition = false;
+    ReverseHand(nullptr);
+    if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
+        focusManager->RemoveTransitionWatcher({this, &SixenseHandController::OnFocusedElementChanged});
+    }
+}
+
+void SixenseHandController::OnFocusedElementChanged(Ptr<Zemra::Zarar::ViewModels::Focusable> focused,
+                                                    Ptr<Zemra::Zarar::ViewModels::Focusable> /*prevFocused*/,
+                                                    bool /*isZoomingOut*/, bool /*instantTransition*/,
+                                                    Callback /*onTransitionComplete*/) {
+    if (!_isUsingCustomPosition) {
+        return;
+    }
+    const Ptr<Zemra::Zarar::Views::FocusableView> view =
+        focused ? Cast<Zemra::Zarar::Views::FocusableView>(focused->GetView()) : nullptr;
+    if (!view || !view->GetHandPlacement()) {
+        RemoveCustomPosition();
+    }
+}
+
+// What the grabbing area touches
+
+void SixenseHandController::OnTriggerUpdate(Kelvo::Collider& collider, bool isHovering) {
+    GameObject& object = collider.GetGameObject();
+    const auto listed = std::ranges::find_if(
+        _collidingObjects, [&](const Weak<GameObject>& candidate) { return candidate.Get() == &object; });
+    const bool isListed = listed != _collidingObjects.end();
+    if (isHovering == isListed) {
+        return;
+    }
+    if (isHovering) {
+        _collidingObjects.emplace_back(object);
+    } else {
+        _collidingObjects.erase(listed);
+    }
+    UpdateHandFocusedObject();
+}
+
+bool SixenseHandController::IsScreenTarget(const GameObject& object) {
+    const Ptr<QuintorElement> element = object.GetComponent<QuintorElement>();
+    return element && element->Type == QuintorElement::ElementTypes::Screen;
+}
+
+bool SixenseHandController::IsValidTarget(GameObject& object) const {
+    if (IsScreenTarget(object)) {
+        return true;
+    }
+    const Ptr<BaseHighlightableObject> highlight = object.GetComponent<BaseHighlightableObject>();
+    if (!highlight || !highlight->IsEnabled()) {
+        return false;
+    }
+    const Ptr<SixenseHandController> other = GetOppositeHand();
+    if (!other) {
+        return true;
+    }
+    if (!IsHoldingObject() && other->GetHoldingObject() == &object) {
+        return false;
+    }
+    return other->GetBanHighlight() != &object;
+}
+
+void SixenseHandController::UpdateHandFocusedObject() {
+    _banHighlight = nullptr;
+    if (_isAnimatingMovement) {
+        return;
+    }
+    const Ptr<Kelvo::BoxCollider> area = _grabbingAreaCollider;
+    const Vector3 centre = area ? area->GetTransform().TransformPoint(area->GetCenter()) : GetTransform().GetPosition();
+    Ptr<GameObject> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int index = static_cast<int>(_collidingObjects.size()) - 1; index >= 0; --index) {
+        const Ptr<GameObject> candidate = _collidingObjects[index];
+        if (!IsAlive(candidate) || !IsValidTarget(*candidate)) {
+            _collidingObjects.erase(_collidingObjects.begin() + index);
+            continue;
+        }
+        if (IsScreenTarget(*candidate)) {
+            if (!IsHoldingObject()) {
+                best = candidate;
+                break;
+            }
+            continue;
+        }
+        if (candidate == _holdingObject) {
+            continue;
+        }
+        const Ptr<Kelvo::Collider> collider = candidate->GetComponent<Kelvo::Collider>();
+        if (!collider) {
+            continue;
+        }
+        float distance =
+            Vector3::Distance(centre, candidate->GetTransform().TransformPoint(collider->GetBounds().Center));
+        if (best) {
+            const Ptr<Kelvo::Collider> bestCollider = best->GetComponent<Kelvo::Collider>();
+            if (bestCollider && Extensions::IsEncapsulating(*collider, *bestCollider)) {
+                _banHighlight = candidate;
+                distance = std::numeric_limits<float>::max();
+            } else if (bestCollider && Extensions::IsEncapsulating(*bestCollider, *collider)) {
+                bestDistance = std::numeric_limits<float>::max();
+                _banHighlight = best;
+            }
+        }
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    if (!best || best == _currentTargetObject) {
+        return;
+    }
+    if (const Ptr<GameObject> current = _currentTargetObject) {
+        LeaveTarget(*current);
+    }
+    _currentTargetObject = best;
+    EnterTarget(*best);
+}
+
+void SixenseHandController::LeaveTarget(GameObject& target) {
+    if (IsScreenTarget(target)) {
+        HandReleaseScreen(target);
+        return;
+    }
+    if (const Ptr<BaseHighlightableObject> highlight = target.GetComponent<BaseHighlightableObject>()) {
+        highlight->OnHandExit(Ptr<Kelvo::Collider>(_grabbingAreaCollider));
+    }
+    target.SendMessage("OnTooltip", false);
+}
+
+void SixenseHandController::EnterTarget(GameObject& target) {
+    if (IsScreenTarget(target)) {
+        HandFocusScreen(target);
+        return;
+    }
+    if (const Ptr<BaseHighlightableObject> highlight = target.GetComponent<BaseHighlightableObject>()) {
+        highlight->OnHandEnter(Ptr<Kelvo::Collider>(_grabbingAreaCollider));
+    }
+    target.SendMessage("OnTooltip", true);
+}
+
+void SixenseHandController::HandFocusScreen(GameObject& /*screen*/) {
+    _isPointingFinger = true;
+    if (const Ptr<Kelvo::Animator> animator = _animator) {
+        animator->SetBool(PointParameter, true);
+    }
+}
+
+void SixenseHandController::HandReleaseScreen(GameObject& /*screen*/) {
+    _isPointingFinger = false;
+    (void)StartRoutine(ReleasePointLater());
+}
+
+Routine SixenseHandController::ReleasePointLater() {
+    co_yield WaitForSeconds{PointReleaseDelay};
+    if (_isPointingFinger) {
+        co_return;
+    }
+    if (const Ptr<Kelvo::Animator> animator = _animator) {
+        animator->SetBool(PointParameter, false);
+    }
+}
