@@ -20,6 +20,8 @@ public:
     /// Turns the rig, or the camera when there is no rig.
     void UpdateCamera(bool rotateLeftRight, bool rotateUpDown);
 
+    void SetHandsRoot(Ptr<Kelvo::Transform> handsRoot) { HandsRoot = handsRoot; }
+
     virtual void ResetCameraAngles() {}
     virtual void RotateCamera(Kelvo::Vector3 /*angles*/) {}
 
