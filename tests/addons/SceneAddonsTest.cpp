@@ -177,8 +177,8 @@ TEST_F(SceneAddonsTest, SwapsSkinnedMeshesAndKeepsAuthoredVolumes) {
 
 TEST_F(SceneAddonsTest, WritesALogMessageAsItStands) {
     std::vector<std::string> lines;
-    Kelvo::Debug::LogMessageReceived() +=
-        {Testing::Owner(), [&](const std::string& message, const std::string&, Kelvo::LogType) { lines.push_back(message); }};
+    Kelvo::Debug::LogMessageReceived() += {Testing::Owner(), [&](const std::string& message, const std::string&,
+                                                                 Kelvo::LogType) { lines.push_back(message); }};
     Assets::Scripts::DebugHelper::Log("Set {x} to {0}");
     const Kit::Value args[] = {Kit::Value(3)};
     Assets::Scripts::DebugHelper::LogFormat("x = {0}", args);

@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 
 #include "addons/utilities/SceneUtilities.h"
+#include "audio/voiceovers/SpokenClip.h"
 #include "core/IoCContainer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -11,6 +12,8 @@
 #include "views/scene/base/ViewableView.h"
 
 #include <gmock/gmock.h>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -244,6 +247,31 @@ TEST_F(AudioManagerTest, StoppingAllSoundsStopsMusicTooAndEachNotifies) {
     EXPECT_TRUE(Playing("TempAudio").empty());
     EXPECT_TRUE(Playing("Theme").empty());
     EXPECT_THAT(_completedSounds, testing::UnorderedElementsAre("Click", "Theme"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioManagerTest, AWaitingSoundOfAFileCompletesUnderItsSoundId) {
+    // Files are fetched as MP3 whatever their name says, relative to the simulation. The engine looks for the
+    // files that its document names, so the authored name exists too, though empty.
+    std::filesystem::create_directories(Testing::TempFolder() / "sounds");
+    std::ofstream(Testing::TempFolder() / "sounds/bell.mp3", std::ios::binary) << Testing::SpokenClip();
+    std::ofstream(Testing::TempFolder() / "sounds/bell.ogg", std::ios::binary) << "";
+    StartLab(
+        On("entry", R"(<PlaySound Id="Ring" SoundId="Bell" Wait="true"/>)") +
+            On("file", R"(<PlaySound Id="Ring" SoundId="sounds/bell.ogg" Wait="true"/>)") +
+            On("broken", R"(<PlaySound SoundId="Broken"/>)"),
+        R"(<AudioCenter><Audio Id="Bell" URL="sounds/bell.ogg"/><Audio Id="Broken" URL="bell.wav"/></AudioCenter>)");
+    for (const char* signal : {"entry", "file"}) {
+        Fire(signal);
+        ASSERT_TRUE(RunUntil([&] { return Completed() == "Ring"; }, 5)) << signal;
+    }
+    EXPECT_THAT(_completedSounds, testing::ElementsAre("Bell", "sounds/bell.ogg"));
+
+    EXPECT_THAT([&] { Fire("broken"); }, testing::ThrowsMessage<PlatformException>(
+                                             testing::HasSubstr("Audio URL 'bell.wav' is not an audio file")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/scene/Transform.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixture.h"
+#include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 
 #include <gmock/gmock.h>
@@ -85,7 +86,8 @@ protected:
               <Task Id="Task3" Instructions=" " Title="Cool it down">)" +
                        Tag("CompletedWhen", Visit("GreaterThanOrEqual", 3)) +
                        R"(</Task>
-            </Tasks></Mission></Missions></Quest></Quests>)");
+            </Tasks></Mission></Missions></Quest></Quests>
+            <Conversations><Conversation Id="Hi" Sentence="Hello there." VoiceId="A"/></Conversations>)");
     }
     static std::string Tag(const std::string& name, const std::string& children) {
         return Format("<{0}>{1}</{0}>", name, children);
@@ -128,9 +130,9 @@ TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {
     EXPECT_TRUE(isCached);
 
     // The rest comes in one request for each voice, without what was asked first; blank instructions give the title.
-    ASSERT_TRUE(RunUntil([&] { return AskedTexts().size() >= 4; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return AskedTexts().size() >= 5; }, 5));
     EXPECT_THAT(AskedTexts(), testing::UnorderedElementsAre("Add water .", "Click on the Kivtab for more information.",
-                                                            "Heat it.", "Cool it down"));
+                                                            "Heat it.", "Cool it down", "Hello there."));
     // The voice ends by itself after its clip.
     ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
 
@@ -144,7 +146,7 @@ TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {
 
 TEST_F(VoiceManagerTest, TheNextTaskSpeaksInItsOwnVoiceAndARepeatDoesNotRestart) {
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 4; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
     RunFor(1);
     SetVisit(1);
     ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Heat it."; }, 5));
@@ -154,7 +156,7 @@ TEST_F(VoiceManagerTest, TheNextTaskSpeaksInItsOwnVoiceAndARepeatDoesNotRestart)
 
 TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsTheNext) {
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 4; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
     RunFor(1);
 
     std::vector<std::string> heard;
@@ -170,6 +172,32 @@ TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsT
     ASSERT_TRUE(RunUntil([&] { return heard.size() >= 2; }, 3));
     EXPECT_THAT(heard, ElementsAre("first", "second"));
     EXPECT_EQ(LastPlayed(), "Cool it down");
+}
+
+TEST_F(VoiceManagerTest, AConversationThatInterruptsAnInstructionAtOnceLetsItSpeakAgainAfterwards) {
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    RunFor(1);
+    auto& hello = Find<ViewModels::GUI::Dialogue::Conversation>("Hi");
+    SetVisit(1);
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Heat it."; }, 2));
+    EXPECT_TRUE(Voices().ConversationStarted(hello, "SubtitleConversation", false, {}));
+    EXPECT_EQ(LastPlayed(), "Hello there.");
+    // Another dialogue's end does not stop it.
+    Voices().ConversationEnded("Conversation_Kivtab");
+    EXPECT_TRUE(Voices().GetPlayingVoice());
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Heat it."; }, 3));
+
+    // Later than half a second in, the conversation interrupts for good; an empty message only stops the voice.
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+    Voices().RepeatPhrase("Heat it.", "D");
+    RunFor(0.55);
+    EXPECT_TRUE(Voices().ConversationStarted(hello, "SubtitleConversation", false, {}));
+    Voices().MessageShown("", "", {});
+    EXPECT_FALSE(Voices().GetPlayingVoice());
+    RunFor(2);
+    EXPECT_EQ(LastPlayed(), "Hello there.");
+    EXPECT_FALSE(Voices().ConversationStarted(hello, "SomeOtherDialogue", false, {}));
 }
 
 TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
