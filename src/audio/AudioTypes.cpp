@@ -20,7 +20,7 @@ void RegisterAudioTypes() {
                  RandomIntSMB, QuickStartFinalizer, AutomatedTestRunner, Components::TimeEvent,
                  Components::EndAnimationTrigger, Components::EndAnimationTriggerSwap,
                  Components::AnimationTriggerSwapObject, Components::VertexColorEditor, Components::TriggerGizmo,
-                 Components::CodeStrippingSupport, Components::MurmoWebGL, Components::AnimEventToolkit,
+                 Components::CodeStrippingSupport, Components::MurmoWebGL, Components::HintArrow, Components::AnimEventToolkit,
                  Components::MovieTexturePlayer, Components::CharacterNavigator, Components::NavMeshAgentNavigator>();
 }
 
