@@ -20,8 +20,9 @@ void RegisterAudioTypes() {
                  RandomIntSMB, QuickStartFinalizer, AutomatedTestRunner, Components::TimeEvent,
                  Components::EndAnimationTrigger, Components::EndAnimationTriggerSwap,
                  Components::AnimationTriggerSwapObject, Components::VertexColorEditor, Components::TriggerGizmo,
-                 Components::CodeStrippingSupport, Components::MurmoWebGL, Components::HintArrow, Components::AnimEventToolkit,
-                 Components::MovieTexturePlayer, Components::CharacterNavigator, Components::NavMeshAgentNavigator>();
+                 Components::CodeStrippingSupport, Components::MurmoWebGL, Components::HintArrow,
+                 Components::AnimEventToolkit, Components::MovieTexturePlayer, Components::CharacterNavigator,
+                 Components::NavMeshAgentNavigator>();
 }
 
 void RegisterAudioMappings(Core::IoCContainer& registry) {
