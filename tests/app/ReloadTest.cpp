@@ -7,12 +7,14 @@
 #include "engine/startup/GameEngineReloader.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/host/External.h"
+#include "kit/io/File.h"
 #include "net/http/WebRequest.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/RecordingHost.h"
 #include "support/Testing.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -164,6 +166,28 @@ TEST_F(ReloadTest, StepsTheEngineBetweenTheEventsOfEachFixedStep) {
     Kelvo::Loop::RunFrame(0.02);
     EXPECT_THAT(calls, testing::ElementsAre("before", "engine", "after"));
     EXPECT_FALSE(Ministrapper::GetUpdateCoroutineManager());
+}
+
+} // namespace
+
+namespace {
+
+/// The document from a server that says when it was written, how long it is and which version it is.
+TEST_F(ReloadTest, KeepsWhatTheServerSaysOfTheDocument) {
+    const std::filesystem::path folder = Testing::TempFolder() / "least";
+    const std::string document = File::ReadAllText((folder / "Engine_ABC_Title.xml").string());
+    Testing::LoopbackServer server;
+    server.On("/Engine_ABC_Title.xml",
+              {{.Body = document, .Headers = {{"Date", "Mon, 28 Dec 2026 12:00:00 GMT"}, {"ETag", "\"v7\""}}}});
+    File::Write((folder / "Settings.xml").string(),
+                Format(R"(<Settings EngineXML="Engine_ABC_Title.xml" SimulationUrlPrefix="{0}" AssetUrlPrefix="{1}">)"
+                       R"(<Server IsOffline="true"/></Settings>)",
+                       server.UrlOf("/"), Program::ToFolderUrl(folder.string())));
+
+    const Engine::FileMetaData& metaData = StartSimulation().GetMetaData();
+    EXPECT_EQ(metaData.Date, "Mon, 28 Dec 2026 12:00:00 GMT");
+    EXPECT_EQ(metaData.Etag, "\"v7\"");
+    EXPECT_EQ(metaData.Size, std::ssize(document));
 }
 
 } // namespace
