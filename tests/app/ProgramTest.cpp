@@ -109,6 +109,26 @@ TEST_F(ProgramTest, AWindowShowsTheErrorOfAFailedStart) {
     EXPECT_THAT(outcome.Output, Not(HasSubstr("window")));
 }
 
+/// There is nobody to press Retry in an automated run: a start that cannot go on fails the run at once.
+TEST_F(ProgramTest, AnAutomatedRunThatCannotStartFails) {
+    const std::string history = (Testing::TempFolder() / "history.xml").string();
+    File::Write(history, "<PlayHistory/>");
+    const std::function<void(ProgramTest&)> faults[] = {
+        [](ProgramTest& test) {
+            test.Write("Settings.xml",
+                       R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
+        },
+        [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Engine_ABC_Title.xml"); },
+    };
+    for (const auto& cause : faults) {
+        Prepare();
+        cause(*this);
+        const Outcome outcome = Play({"--replay", history});
+        EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr("Failed: "));
+    }
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {

@@ -212,11 +212,15 @@ Routine Bootstrapper::Initialize() {
 
     const Ref<Settings::Setup> setup = Settings::Setup::Default();
     setup->SetOverrideSource({this, [this] { return OverrideSettings; }});
-    StartRoutine(setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
+    const Routine settings =
+        StartRoutine(setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
     while (!setup->IsLoaded()) {
-        // The settings loader has shown why it cannot go on.
+        // The settings loader has shown why it cannot go on; in an automated run it has thrown that instead.
         if (FatalError::HasDefault()) {
             co_return;
+        }
+        if (settings.IsFinished()) {
+            throw PlatformException("The settings could not be loaded.");
         }
         co_yield NextFrame;
     }
@@ -420,9 +424,11 @@ Routine Bootstrapper::Initialize() {
     stepLog.Log("StartInitialize");
     stepLog.Stop();
     stepLog.PrintLogMessage();
+    _isStartUpOver = true;
 }
 
 void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {
+    _isStartUpOver = true;
     const std::string message = MessageOf(failure);
     DebugHelper::LogError(LogCategory::Platform, "Bootstrapper.Initialize failed with error [" + message + "]",
                           failure);
@@ -543,10 +549,17 @@ void Bootstrapper::RegisterLogCallback() {
 
 void Bootstrapper::OnLogMessage(const std::string& message, const std::string& stackTrace, Kelvo::LogType type) {
     Helpers::External::Simulation::Log(message, stackTrace, ToText(type));
-    if (IsAutomated) {
-        if (const auto runner = FindTestRunner()) {
-            runner->LogHandler(message, stackTrace, type);
-        }
+    if (!IsAutomated) {
+        return;
+    }
+    if (const auto runner = FindTestRunner()) {
+        runner->LogHandler(message, stackTrace, type);
+    }
+    // An automated run has no learner to press Retry: there the error screen throws, which leaves a start-up
+    // waiting for ever, so the run ends with it.
+    if (type == Kelvo::LogType::Exception && !_isStartUpOver && IsRunningAutomatedTest()) {
+        _isStartUpOver = true;
+        FinishAutomatedTest(1, message);
     }
 }
 

@@ -141,6 +141,7 @@ private:
     Ref<Model::EngineModel> _engineModel;
     bool _isLoadAutosave = false;
     bool _isLogCallbackRegistered = false;
+    bool _isStartUpOver = false;
     int _screenWidth = 0;
     int _screenHeight = 0;
 };
