@@ -35,6 +35,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::SizeIs;
 
 /// A page of 600 by 400 at the top left of an overlay of 1280 by 720, in the engine's real fonts.
 class MarkdownBindingTest : public Testing::EngineFixture {
@@ -386,6 +387,34 @@ TEST_F(WikiPageTest, LeavingALocalizedPageForOneWithoutTranslationAsksTheLearner
     }
     EXPECT_THAT(Opened, ElementsAre("acids"));
     Log.Clear();
+}
+
+class RightToLeftWikiTest : public MarkdownBindingTest {
+protected:
+    RightToLeftWikiTest() {
+        SettingsDocument = Format(R"(<Settings Language="ar"><Server Url="{0}" Token="t">
+            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/></Server></Settings>)",
+                                  Server.UrlOf());
+    }
+
+    Testing::LoopbackServer Server;
+};
+
+TEST_F(RightToLeftWikiTest, ALinkOfAnArabicArticleIsFoundInTheReorderedText) {
+    Server.Serve("/wiki/acids-ar", R"(<Article title="t"><Content><HTML><![CDATA[<p>)"
+                                   "\u0627\u0644\u062D\u0645\u0636 "
+                                   R"(<a href="/wiki/bases">pH</a> .</p>]]></HTML></Content></Article>)");
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue("Slug.acids");
+    ASSERT_TRUE(RunUntil([&] { return page.IsWikiLocalized() && Kelvo::GameObject::Find("Hyperlink"); }, 10));
+    const Ptr<Kelvo::GameObject> link = Kelvo::GameObject::Find("Hyperlink");
+    EXPECT_THAT(link->GetComponents<Kelvo::BoxCollider>(), SizeIs(1));
+    UILabel& label = *link->GetTransform().GetParent()->GetComponent<UILabel>();
+    EXPECT_EQ(label.GetAlignment(), Kelvo::TextAlignment::Right);
+    link->GetComponent<Kelvo::UIButton>()->SetState(Kelvo::ButtonState::Hover);
+    EXPECT_THAT(label.GetText(), HasSubstr("[0099ff][u]pH"));
+    link->GetComponent<Kelvo::UIButton>()->OnClick();
+    EXPECT_THAT(Opened, ElementsAre("bases"));
 }
 
 TEST_F(WikiPageTest, AnExpiredTokenOrABrokenArticleLeavesAMessageOrNothing) {

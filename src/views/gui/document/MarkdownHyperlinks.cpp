@@ -242,24 +242,29 @@ void MarkdownBinding::AddHyperlinkRtl(Kelvo::UILabel& uiLabel, const std::vector
         if (links.empty()) {
             continue;
         }
-        // Shaping may change the text a little: shorten it from its end until a link contains it.
-        std::string search = linkText;
+        // Shaping may change the text a little: shorten it from its end, by one character more each time, until a
+        // link contains it.
+        std::vector<std::size_t> boundaries; // where each character of the search text begins
+        for (std::size_t i = 0; i < linkText.size(); ++i) {
+            if ((static_cast<unsigned char>(linkText[i]) & 0xC0) != 0x80) {
+                boundaries.push_back(i);
+            }
+        }
+        std::size_t characters = boundaries.size();
         const PendingLink* found = nullptr;
         for (std::size_t cut = 1;; ++cut) {
+            const std::string_view search = std::string_view(linkText).substr(
+                0, characters < boundaries.size() ? boundaries[characters] : linkText.size());
             const auto match =
                 std::ranges::find_if(links, [&](const PendingLink& link) { return Text::Contains(link.Text, search); });
             if (match != links.end()) {
                 found = &*match;
                 break;
             }
-            if (search.size() <= 1 || cut > search.size()) {
+            if (characters <= 1 || cut > characters) {
                 break;
             }
-            std::size_t keep = search.size() - cut;
-            while (keep > 0 && (static_cast<unsigned char>(search[keep]) & 0xC0) == 0x80) {
-                --keep; // never cut inside a character
-            }
-            search.resize(keep);
+            characters -= cut;
         }
         if (found) {
             AddHyperlinkGameObject(uiLabel, linkText, selection, start, found->Href, found->Target);
