@@ -4,12 +4,16 @@
 #include "core/IoCContainer.h"
 #include "engine/services/IEngineHost.h"
 #include "kit/json/Json.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Mouths.h"
 #include "platform/scene/Transform.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/scene/base/ViewableView.h"
 
 #include <gmock/gmock.h>
 #include <filesystem>
@@ -73,11 +77,11 @@ protected:
             GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
                 Make<Core::VoiceOvers::VoiceManagerFactory>());
         }
-        StartScene(R"(<Element Id="Box" DataContext="Box"/>)",
+        StartScene(R"(<Element Id="Box" DataContext="Box"/><Element Id="Teacher" Tags="Teacher"/>)",
                    R"(
             <VoiceManagerData IsEnabled="true" DefaultVoiceId="A">
               <Voice Id="A" Gender="Male"/><Voice Id="B" Gender="Female" Group="g"/>
-              <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female"/></VoiceManagerData>
+              <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female" ElementTag="Teacher" Pitch="1.25"/></VoiceManagerData>
             <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks>
               <Task Id="Task1" Instructions="Add water (10 mL)." VoiceId="B">)" +
                        Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) + R"(</Task>
@@ -198,6 +202,50 @@ TEST_F(VoiceManagerTest, AConversationThatInterruptsAnInstructionAtOnceLetsItSpe
     RunFor(2);
     EXPECT_EQ(LastPlayed(), "Hello there.");
     EXPECT_FALSE(Voices().ConversationStarted(hello, "SomeOtherDialogue", false, {}));
+}
+
+TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    RunFor(1);
+    auto& teacher = Find<Element>("Teacher");
+    Kelvo::GameObject& model = Kelvo::GameObject::Create("TeacherModel");
+    auto& source = model.AddComponent<Kelvo::AudioSource>();
+    model.AddComponent<Kelvo::Murmo3D>().Source = source;
+    const auto view = Make<Views::ViewableView>(teacher, nullptr);
+    view->SetGameObject(&model);
+    teacher.SetView(view);
+
+    GetEngine().GetPlayer()->SetIsFreeLook(false);
+    Voices().MessageShown("Heat it.", "D", {});
+    EXPECT_TRUE(source.IsPlaying());
+    ASSERT_TRUE(source.GetClip());
+    EXPECT_EQ(source.GetClip()->GetName(), "Heat it.");
+    EXPECT_FLOAT_EQ(source.GetSpatialBlend(), 0.25f);
+    EXPECT_FLOAT_EQ(source.GetPitch(), 1.25f);
+    EXPECT_EQ(model.GetTag(), "VoiceOver");
+
+    // With the voice switched off it plays silently, and still ends.
+    GetEngine().GetAudioCenter()->SetIsVoiceEnabled(false);
+    EXPECT_FLOAT_EQ(source.GetVolume(), 0);
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+    GetEngine().GetAudioCenter()->SetIsVoiceEnabled(true);
+
+    GetEngine().GetPlayer()->SetIsFreeLook(true);
+    Voices().MessageShown("Heat it.", "D", {});
+    EXPECT_FLOAT_EQ(source.GetSpatialBlend(), 0.5f);
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+
+    // A speaker whose object cannot be found declines, and nobody waits for it.
+    model.SetActive(false);
+    bool heard = false;
+    Voices().MessageShown("Heat it.", "D", {Testing::Owner(), [&] { heard = true; }});
+    EXPECT_TRUE(Log.Contains("Trying to add audio clip to \"TeacherModel\", but GameObject doesn't exist."));
+    EXPECT_FALSE(Voices().GetPlayingVoice());
+    model.SetActive(true);
+    Voices().MessageShown("Cool it down", "", {});
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+    EXPECT_FALSE(heard);
 }
 
 TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
