@@ -2,7 +2,22 @@
 
 #include "core/IoCContainer.h"
 #include "viewmodels/scene/screens/GUIBase.h"
-#include "views/gui/base/GUIViewBase.h"
+#include "viewmodels/gui/controls/GUICheckbox.h"
+#include "viewmodels/gui/controls/GUIScrollBar.h"
+#include "viewmodels/gui/controls/GUISlider.h"
+#include "viewmodels/gui/controls/GUIViewport.h"
+#include "viewmodels/gui/panels/GUIItemTemplate.h"
+#include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/gui/panels/GUITabControl.h"
+#include "viewmodels/gui/widgets/GUIRelativeImage.h"
+#include "views/gui/controls/GUICheckboxView.h"
+#include "views/gui/controls/GUIScrollBarView.h"
+#include "views/gui/controls/GUISliderView.h"
+#include "views/gui/controls/GUIViewportView.h"
+#include "views/gui/panels/GUIScreenView.h"
+#include "views/gui/widgets/GUIRelativeImageView.h"
+#include "views/gui/widgets/UITiledOffsetSprite.h"
 #include "views/gui/helpers/TabNavigationControl.h"
 #include "views/gui/helpers/UIScrollWheelView.h"
 #include "views/gui/helpers/WexaAutoResizeCollider.h"
@@ -19,11 +34,27 @@ void MapView(Core::IoCContainer& registry) {
 } // namespace
 
 void RegisterGUIViewTypes() {
-    RegisterType<Components::TabNavigationControl, Components::UIScrollWheelView, Components::WexaAutoResizeCollider>();
+    RegisterType<Components::TabNavigationControl, Components::UIScrollWheelView, Components::WexaAutoResizeCollider,
+                 Helpers::UITiledOffsetSprite, Helpers::UITextureScroller>();
 }
 
 void RegisterGUIViewMappings(Core::IoCContainer& registry) {
+    using namespace ViewModels::GUI;
+
     MapView<ViewModels::GUIBase, GUIViewBase>(registry);
+    MapView<GUIPanel, GUIPanelView>(registry);
+    MapView<GUITabControl, GUIPanelView>(registry);
+    MapView<GUIPage, GUIPageView>(registry);
+    MapView<GUIItemTemplate, GUIItemTemplateView>(registry);
+    MapView<GUIScreen, GUIScreenView>(registry);
+    MapView<GUIImage, GUIImageView>(registry);
+    MapView<GUIRelativeImage, GUIRelativeImageView>(registry);
+    MapView<GUILabel, GUILabelView>(registry);
+    MapView<GUIButton, GUIButtonView>(registry);
+    MapView<GUICheckbox, GUICheckboxView>(registry);
+    MapView<GUIViewport, GUIViewportView>(registry);
+    MapView<GUISlider, GUISliderView>(registry);
+    MapView<GUIScrollBar, GUIScrollBarView>(registry);
 }
 
 } // namespace Zemra::Zarar::Views::GUI

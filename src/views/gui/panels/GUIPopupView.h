@@ -13,6 +13,9 @@ public:
 
     ViewModels::GUI::GUIPopup& GetViewModel() const;
 
+protected:
+    void OnShow() override;
+
 private:
     void ShowSlide();
     void CloseSlide();
@@ -34,6 +37,7 @@ private:
     void StartCountdownTimer(float duration);
     void StopCountdownTimer();
     void SetAlpha(float alpha);
+    void IsVisibleChangedHandler();
 };
 
 namespace GUI {
