@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace Kelvo {
+class Camera;
+class UIWidget;
+} // namespace Kelvo
+
+namespace Zemra::Zarar::Components {
+
+/// Keeps floating billboards of widgets from covering each other on the screen. About once a second it looks for
+/// two that overlap and nudges them apart, a little each frame, until none do.
+class UIWidgetBillboardArranger : public Kelvo::Component {
+    OBJECT(UIWidgetBillboardArranger, Kelvo::Component)
+
+public:
+    Weak<Kelvo::Camera> MainCamera;
+    /// A pass has ended with nothing overlapping.
+    Callback WidgetBillboardArranged;
+
+    /// Each billboard follows its target at an offset, and carries widgets.
+    void AddGameObject(Kelvo::GameObject& object);
+    void RemoveGameObject(Kelvo::GameObject& object);
+    bool IsArranging() const { return _isArranging; }
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    Routine Arrange();
+    std::optional<std::pair<Ptr<Kelvo::GameObject>, Ptr<Kelvo::GameObject>>> FindOverlapping() const;
+    void MoveOverlappingGameObjects(Kelvo::GameObject& first, Kelvo::GameObject& second) const;
+
+    std::vector<Weak<Kelvo::GameObject>> _gameObjectList;
+    bool _isArranging = false;
+    float _refreshTick = 0;
+};
+
+/// One of two buttons that stand in the same place: a click hides it and shows the other.
+class UISwapButton : public Kelvo::Component {
+    OBJECT(UISwapButton, Kelvo::Component)
+
+public:
+    Weak<Kelvo::UIWidget> TargetUISprite;
+    Weak<Kelvo::Collider> TargetCollider;
+
+    void IfPressed();
+
+protected:
+    void OnStart() override;
+
+private:
+    Weak<Kelvo::UIWidget> _thisUISprite;
+    Weak<Kelvo::Collider> _thisCollider;
+};
+
+} // namespace Zemra::Zarar::Components
