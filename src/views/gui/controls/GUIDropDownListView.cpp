@@ -16,8 +16,8 @@
 
 namespace Zemra::Zarar::Views::GUI {
 
-using ViewModels::GUI::GUIDropDownList;
 using Helpers::Extensions::JvdModelExtensions::ToKelvoColor;
+using ViewModels::GUI::GUIDropDownList;
 
 namespace {
 
@@ -53,9 +53,9 @@ void GUIDropDownListView::OnShow() {
     Follow(GUIDropDownList::SelectedItemProperty, {this, &GUIDropDownListView::UpdateSelection});
     Follow(GUIDropDownList::TextSizeProperty,
            {this, [this] { _widget->FontSize = GetViewModel().GetScaledTextSize(); }});
-    for (const DependencyProperty* color : {&GUIDropDownList::TextColorProperty,
-                                            &GUIDropDownList::TextHighlightColorProperty,
-                                            &GUIDropDownList::HighlightColorProperty}) {
+    for (const DependencyProperty* color :
+         {&GUIDropDownList::TextColorProperty, &GUIDropDownList::TextHighlightColorProperty,
+          &GUIDropDownList::HighlightColorProperty}) {
         Follow(*color, {this, &GUIDropDownListView::UpdateListStyle});
     }
 }

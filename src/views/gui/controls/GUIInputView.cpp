@@ -24,8 +24,8 @@
 
 namespace Zemra::Zarar::Views::GUI {
 
-using ViewModels::GUI::GUIInput;
 using Helpers::Extensions::JvdModelExtensions::ToKelvoColor;
+using ViewModels::GUI::GUIInput;
 
 namespace {
 

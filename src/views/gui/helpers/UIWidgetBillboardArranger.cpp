@@ -62,9 +62,8 @@ void UIWidgetBillboardArranger::Describe(TypeBuilder<UIWidgetBillboardArranger>&
 }
 
 void UIWidgetBillboardArranger::AddGameObject(Kelvo::GameObject& object) {
-    if (std::ranges::find(_gameObjectList, &object, [](const Weak<Kelvo::GameObject>& entry) {
-            return entry.Get();
-        }) == _gameObjectList.end()) {
+    if (std::ranges::find(_gameObjectList, &object, [](const Weak<Kelvo::GameObject>& entry) { return entry.Get(); }) ==
+        _gameObjectList.end()) {
         _gameObjectList.emplace_back(object);
     }
 }
@@ -95,8 +94,8 @@ Routine UIWidgetBillboardArranger::Arrange() {
     }
 }
 
-std::optional<std::pair<Ptr<Kelvo::GameObject>, Ptr<Kelvo::GameObject>>>
-UIWidgetBillboardArranger::FindOverlapping() const {
+std::optional<std::pair<Ptr<Kelvo::GameObject>, Ptr<Kelvo::GameObject>>> UIWidgetBillboardArranger::FindOverlapping()
+    const {
     std::vector<std::pair<Ptr<Kelvo::GameObject>, Kelvo::Bounds>> billboards;
     for (const Weak<Kelvo::GameObject>& entry : _gameObjectList) {
         if (const Ptr<Kelvo::GameObject> object = entry.Get()) {

@@ -29,8 +29,9 @@ using ViewModels::GUI::GUIPanel;
 
 Kelvo::Vector4 GUIPanelView::CalculateClipRegion(Kelvo::Pivot pivot, Kelvo::Vector2 size) {
     if (static_cast<int>(pivot) < 0 || static_cast<int>(pivot) > static_cast<int>(Kelvo::Pivot::BottomRight)) {
-        throw PlatformException("There's something wrong when calculating UIPanel clip region. Pivot: '{0}' Size: '{1}'",
-                                static_cast<int>(pivot), Format("({0}, {1})", size.x, size.y));
+        throw PlatformException(
+            "There's something wrong when calculating UIPanel clip region. Pivot: '{0}' Size: '{1}'",
+            static_cast<int>(pivot), Format("({0}, {1})", size.x, size.y));
     }
     const Kelvo::Vector2 direction = Kelvo::GetPivotDirection(pivot);
     return {-direction.x * size.x / 2, -direction.y * size.y / 2, size.x, size.y};

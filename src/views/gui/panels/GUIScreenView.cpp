@@ -112,8 +112,7 @@ void GUIScreenView::OnHandednessChanged(HandednessEnum handedness) {
     if (!GetViewModel().IsPartOfKivtab() || !_screenScaler) {
         return;
     }
-    _screenScaler->GetTransform().SetLocalEulerAngles(
-        {0, -90, handedness == HandednessEnum::Left ? 90.0f : -90.0f});
+    _screenScaler->GetTransform().SetLocalEulerAngles({0, -90, handedness == HandednessEnum::Left ? 90.0f : -90.0f});
 }
 
 void GUIScreenView::ResolutionChangedHandler() {

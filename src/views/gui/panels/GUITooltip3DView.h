@@ -36,6 +36,7 @@ protected:
 
 private:
     Ptr<Kelvo::GameObject> GetScreenObject() const;
+    float GetAlpha() const;
     Kelvo::Vector3 KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen);
     void SetLabelResizeCallbacks(const Callback& callback) const;
     void LogMissingObject() const;

@@ -1,0 +1,292 @@
+#include "views/gui/panels/GUITooltip3DView.h"
+
+#include "engine/IEngine.h"
+#include "foundation/Exceptions.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/BoundsExtensions.h"
+#include "foundation/scene/HierarchyExtensions.h"
+#include "model/BaseModel.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "settings/ISetup.h"
+#include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/screens/Screen.h"
+#include "views/gui/bindings/WexaBinding.h"
+#include "views/gui/bindings/WexaTextBinding.h"
+#include "views/gui/bindings/properties/LabelResizeBinding.h"
+#include "views/scene/elements/ElementView.h"
+#include "views/scene/screens/ScreenView.h"
+
+namespace Zemra::Zarar::Views {
+
+using ViewModels::GUI::GUITooltip3D;
+namespace KelvoExtensions = Helpers::Extensions::KelvoExtensions;
+
+namespace {
+
+constexpr int IgnoredLayer = 31;
+/// The field of view at which a tooltip has its authored size.
+constexpr float ReferenceFieldOfView = 65;
+
+bool IsHeadset(const IEngine& engine) {
+    const Ptr<Interfaces::ISetup> setup = engine.GetSetup();
+    return setup && setup->IsOVRMode();
+}
+
+/// Whether a collider tells where the element is: a "Mesh" child that is switched off still does when its parent's
+/// collider is on.
+bool CountsForBounds(const Kelvo::Collider& collider) {
+    if (collider.GetGameObject().GetLayer() == IgnoredLayer) {
+        return false;
+    }
+    if (!collider.IsEnabled()) {
+        const Ptr<Kelvo::Transform> parent = collider.GetTransform().GetParent();
+        const Ptr<Kelvo::Collider> parentCollider =
+            parent ? parent->GetGameObject().GetComponent<Kelvo::Collider>() : nullptr;
+        if (collider.GetGameObject().GetName() != "Mesh" || !parentCollider || !parentCollider->IsEnabled()) {
+            return false;
+        }
+    }
+    Kelvo::Vector3 size;
+    return KelvoExtensions::TryGetSize(&collider, size) && size != Kelvo::Vector3::Zero;
+}
+
+} // namespace
+
+void GUITooltip3DView::Init(GUITooltip3D& viewModel, Ptr<IView> parent) {
+    Super::Init(viewModel, parent);
+    viewModel.AddHandler(ViewModels::GUI::GUIScreen::ScreenProperty, {this, &GUITooltip3DView::UIScreenChangedHandler});
+    viewModel.AttachedToScreen +=
+        {this, [this] {
+             if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
+                 for (const Ptr<Helpers::Ploma::WexaBaseBinding>& binding :
+                      panel->GetGameObject().GetComponentsInChildren<Helpers::Ploma::WexaBaseBinding>()) {
+                     binding->OnParentHierachyChanged();
+                 }
+             }
+         }};
+}
+
+GUITooltip3D& GUITooltip3DView::GetViewModel() const {
+    return CastOrThrow<GUITooltip3D>(GetViewable());
+}
+
+void GUITooltip3DView::UIScreenChangedHandler() {
+    const Ptr<ViewModels::Screen> screen = GetViewModel().GetScreen();
+    if (!screen) {
+        return;
+    }
+    const Ptr<ViewModels::Element> element = screen->GetParent<ViewModels::Element>();
+    _parentElementView = element ? Cast<ElementView>(element->GetView()) : nullptr;
+}
+
+void GUITooltip3DView::OnShow() {
+    Super::OnShow();
+    if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
+        panel->SetEnabled(true);
+    }
+    OnTweenUpdate(0);
+}
+
+void GUITooltip3DView::OnTweenUpdate(float value) {
+    if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
+        panel->SetAlpha(value);
+        panel->GetTransform().SetLocalScale(Kelvo::Vector3::One * value);
+    }
+}
+
+float GUITooltip3DView::GetAlpha() const {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    return panel ? panel->GetAlpha() : 0;
+}
+
+void GUITooltip3DView::AttachToUIScreen() {
+    Super::AttachToUIScreen();
+    const Ptr<Kelvo::GameObject> object = GetGameObject();
+    if (!object) {
+        return;
+    }
+    Kelvo::Tween::StopAll(*object);
+    const float alpha = GetAlpha();
+    Kelvo::Tween::ValueTo(*object, alpha, 1, {this, &GUITooltip3DView::OnTweenUpdate},
+                          {.Time = (1 - alpha) * TweenTime, .Delay = 0.000001f, .Ease = Kelvo::EaseType::OutQuad});
+}
+
+void GUITooltip3DView::DetachFromUIScreen() {
+    if (!GetViewModel().GetScreen()) {
+        return;
+    }
+    if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
+        Kelvo::Tween::StopAll(*object);
+        const float alpha = GetAlpha();
+        Kelvo::Tween::ValueTo(*object, alpha, 0, {this, &GUITooltip3DView::OnTweenUpdate},
+                              {.Time = alpha * TweenTime,
+                               .Ease = Kelvo::EaseType::InQuad,
+                               .OnComplete = {this, &GUITooltip3DView::OnTweenComplete}});
+        if (const Ptr<Kelvo::GameObject> screen = GetScreenObject()) {
+            Kelvo::Tween::StopAll(*screen);
+            Kelvo::Tween::MoveTo(*screen, GetDefaultTooltipPosition(),
+                                 {.Time = alpha * TweenTime, .Ease = Kelvo::EaseType::InQuad});
+        }
+    } else {
+        LogMissingObject();
+    }
+    StopFollowingScreenView();
+}
+
+void GUITooltip3DView::LogMissingObject() const {
+    std::string text = "DetachFromUIScreen of GUITooltip3DView Error!=============================================";
+    text += "Identification: " + GetViewModel().GetId();
+    text += "ViewableId: " + GetViewable().GetId();
+    text += "ViewModelId: " + GetViewModel().GetId();
+    text += "ModelId: " + GetViewModel().GetModel().Id.value_or("");
+    text += "GameObjectProperty" + std::string("GameObject");
+    for (const DependencyProperty* property : GetDependencyProperties()) {
+        text += "DP(s) Name: " + property->GetName();
+    }
+    Helpers::Logging::DebugHelper::LogError(LogCategory::ContentOrArt, "",
+                                            std::make_exception_ptr(PlatformException(text)));
+}
+
+void GUITooltip3DView::OnTweenComplete() {
+    const Ptr<ViewModels::Screen> screen = GetViewModel().GetScreen();
+    if (!screen) {
+        return;
+    }
+    SetLabelResizeCallbacks({});
+    RemoveFromParent();
+    OnFinishHide(GetViewModel(), screen->GetParent<ViewModels::Element>());
+}
+
+Ptr<Kelvo::GameObject> GUITooltip3DView::GetScreenObject() const {
+    const Ptr<ScreenView> screenView = GetScreenView();
+    return screenView ? screenView->GetGameObject() : nullptr;
+}
+
+void GUITooltip3DView::SetLabelResizeCallbacks(const Callback& callback) const {
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    if (!screen) {
+        return;
+    }
+    for (const Ptr<Helpers::Ploma::LabelResizeBinding>& binding :
+         screen->GetComponentsInChildren<Helpers::Ploma::LabelResizeBinding>()) {
+        binding->OnUpdateSize = callback;
+    }
+}
+
+void GUITooltip3DView::ScreenViewGameObjectChangedHandler() {
+    UpdateScreenView();
+    SetLabelResizeCallbacks({this, &GUITooltip3DView::AdjustTooltipPosition});
+    AdjustTooltipScreenTranform();
+}
+
+void GUITooltip3DView::UpdateAlign(Kelvo::Pivot pivot) {
+    Super::UpdateAlign(pivot);
+    AdjustTooltipPosition();
+}
+
+Kelvo::Vector3 GUITooltip3DView::GetDefaultTooltipPosition() const {
+    std::optional<Kelvo::Bounds> box;
+    const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
+    if (element) {
+        for (const Ptr<Kelvo::Collider>& collider : element->GetComponentsInChildren<Kelvo::Collider>()) {
+            if (!CountsForBounds(*collider)) {
+                continue;
+            }
+            const bool wasEnabled = collider->IsEnabled();
+            collider->SetEnabled(true);
+            const Kelvo::Bounds bounds = collider->GetBounds();
+            collider->SetEnabled(wasEnabled);
+            if (box) {
+                box->Encapsulate(bounds);
+            } else {
+                box = bounds;
+            }
+        }
+    }
+    const Kelvo::Bounds bounds = box.value_or(Kelvo::Bounds{});
+    const Kelvo::Vector2 direction = Kelvo::GetPivotDirection(GetPivot());
+    const auto pick = [](float low, float middle, float high, float side) {
+        return side < 0 ? low : (side > 0 ? high : middle);
+    };
+    const float x = pick(bounds.Min().x, bounds.Center.x, bounds.Max().x, direction.x);
+    const float y = pick(bounds.Min().y, bounds.Center.y, bounds.Max().y, direction.y);
+    const Model::Vector2 offset = GetViewModel().GetOffset();
+    return {x + offset.X, y + offset.Y, bounds.Center.z};
+}
+
+void GUITooltip3DView::AdjustTooltipPosition() {
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
+    if (!screen || !camera) {
+        return;
+    }
+    Kelvo::Transform& transform = screen->GetTransform();
+    Kelvo::Vector3 point = GetDefaultTooltipPosition();
+    for (const Ptr<Helpers::Ploma::WexaTextBinding>& binding :
+         screen->GetComponentsInChildren<Helpers::Ploma::WexaTextBinding>(true)) {
+        if (binding->Path != "ExtendedTooltip") {
+            continue;
+        }
+        const Ptr<Kelvo::UILabel> label = binding->GetGameObject().GetComponent<Kelvo::UILabel>();
+        if (label && label->IsEnabled()) {
+            point += Kelvo::Vector3::Up * static_cast<float>(label->GetHeight()) * transform.GetLocalScale().y * 0.002f;
+            break;
+        }
+    }
+    const Kelvo::Vector3 target = IsHeadset(GetEngineRoot()) ? point : KeepInView(point, transform);
+    transform.SetPosition(target);
+    Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
+    Kelvo::Tween::MoveFrom(*screen, point, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+}
+
+Kelvo::Vector3 GUITooltip3DView::KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen) {
+    const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
+    Kelvo::Vector3 onScreen = camera.WorldToScreenPoint(point);
+    Kelvo::Vector3 extents = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(screen).Extents();
+    if (extents == Kelvo::Vector3::Zero) {
+        extents.y = _cachedScreenExtents.y;
+    } else {
+        _cachedScreenExtents = extents;
+    }
+    const auto width = static_cast<float>(GetEngineRoot().GetScreenWidth());
+    const auto height = static_cast<float>(GetEngineRoot().GetScreenHeight());
+    const float marginX = extents.y * width * 0.8f;
+    const float marginY = height * 0.1f;
+    onScreen.x = std::clamp(onScreen.x, marginX, std::max(marginX, camera.ViewportRect.width * width - marginX));
+    onScreen.y = std::clamp(onScreen.y, marginY, std::max(marginY, camera.ViewportRect.height * height - marginY));
+    return camera.ScreenToWorldPoint(onScreen);
+}
+
+void GUITooltip3DView::AdjustTooltipScreenTranform() {
+    AdjustTooltipPosition();
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
+    if (!screen || !camera) {
+        return;
+    }
+    Kelvo::Transform& transform = screen->GetTransform();
+    transform.SetEulerAngles({270, 180, 0});
+    transform.SetLocalScale(Kelvo::Vector3::One);
+    const Kelvo::Vector3 global = KelvoExtensions::GetGlobalScale(transform);
+    const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
+    float distance =
+        Kelvo::Vector3::Distance(transform.GetPosition(), eye) * camera->FieldOfView / ReferenceFieldOfView;
+    if (IsHeadset(GetEngineRoot())) {
+        distance /= 2;
+    }
+    transform.SetLocalScale({distance / global.z, distance / global.x, distance / global.y});
+    if (const Ptr<Kelvo::GameObject> scaler = GetScreenScaler()) {
+        scaler->GetTransform().LookAt(eye);
+        scaler->GetTransform().Rotate({0, 180, 0});
+        scaler->GetTransform().SetLocalScale(Kelvo::Vector3::One * 0.002f);
+    }
+}
+
+} // namespace Zemra::Zarar::Views
