@@ -46,10 +46,11 @@ protected:
 };
 
 TEST_F(GUIViewBaseTest, TheObjectIsMadeUnderTheAnchorAndFollowsPositionAndRotation) {
-    StartGUI(R"(<GUIPanel><GUIImage Id="Picture" Position="10,20" Size="100,50" Rotation="90"/></GUIPanel>)");
+    StartGUI(R"(<GUIPanel Id="Panel"><GUIImage Id="Picture" Position="10,20" Size="100,50" Rotation="90"/></GUIPanel>)");
     GameObject& object = ObjectOf("Picture");
     EXPECT_EQ(object.GetName(), "Picture");
-    EXPECT_EQ(object.GetTransform().GetParent(), &SceneRoots::Current().GuiAnchor->GetTransform());
+    EXPECT_EQ(ObjectOf("Panel").GetTransform().GetParent(), &SceneRoots::Current().GuiAnchor->GetTransform());
+    EXPECT_EQ(object.GetTransform().GetParent(), &ObjectOf("Panel").GetTransform());
     EXPECT_EQ(object.GetLayer(), Kelvo::Layers::GUI);
     EXPECT_EQ(object.GetComponent<Components::ViewableHolder>()->GetViewable(), &Image("Picture"));
     EXPECT_THAT(object.GetTransform().GetLocalPosition(), IsNear({10, -20, 0}));

@@ -2,9 +2,11 @@
 
 #include "core/IoCContainer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/widgets/graphics/UIAtlas.h"
 #include "support/EngineFixture.h"
 #include "support/WidgetTest.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/base/GUIViewBase.h"
@@ -16,6 +18,15 @@ using Kelvo::Vector3;
 using Testing::FailureOf;
 using ::testing::HasSubstr;
 using Testing::IsNear;
+
+/// The view of the GUI's root, whose atlas is the widget kit's own: the views below inherit it.
+class BuiltInAtlasRootView : public GUIViewBase {
+    PLAIN_OBJECT(BuiltInAtlasRootView, GUIViewBase)
+
+public:
+    using GUIViewBase::GetUIAtlas;
+    Ptr<Kelvo::UIAtlas> GetUIAtlas(const std::string& /*atlasPath*/) override { return &Kelvo::UIAtlas::GetBuiltIn(); }
+};
 
 /// A real engine whose GUI has its real views, on the overlay of a headless screen of 1280 by 720.
 class GUIViewFixture : public Testing::EngineFixture {
@@ -30,6 +41,7 @@ protected:
         roots.GUICamera = root.GetTransform().GetChild(0).GetGameObject();
         roots.GuiAnchor = anchor;
         RegisterGUIViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<ViewModels::GUIBase>().TypeOf<IView>().To<BuiltInAtlasRootView>();
     }
 
     void StartGUI(std::string_view panels, std::string_view rest = {}) {
@@ -41,6 +53,17 @@ protected:
         return CastOrThrow<View>(Find<ViewModels::Viewable>(id).GetView());
     }
     GameObject& ObjectOf(const std::string& id) const { return *ViewOf(id).GetGameObject(); }
+
+    /// The pixel, from the bottom left, of a point of the model. The anchor lies in the middle of the screen.
+    static Kelvo::Vector2 PixelOf(float x, float y) { return {640 + x, 360 - y}; }
+    /// Counts the clicks that reach each of the buttons in `Clicks`.
+    void CountClicks(std::initializer_list<const char*> ids) {
+        for (const char* id : ids) {
+            Find<ViewModels::GUI::GUIButton>(id).Click += {Testing::Owner(), [this, id] { ++Clicks[id]; }};
+        }
+    }
+
+    std::map<std::string, int> Clicks;
 };
 
 } // namespace Zemra::Zarar::Views::GUI

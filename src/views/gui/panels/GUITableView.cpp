@@ -146,9 +146,14 @@ void GUITableView::ItemsChangedHandler() {
     items->OnItemInsert += {this, &GUITableView::OnItemInsert};
     items->OnItemRemove += {this, &GUITableView::OnItemRemove};
     items->OnItemsClear += {this, &GUITableView::OnItemsClear};
+    // The rows that are there already are named in one pass, so that filling a table costs as much as its rows.
     for (int index = 0; index < items->GetCount(); ++index) {
-        OnItemInsert(*items, index, items->GetBaseItem(index));
+        AddRow(items->GetBaseItem(index), index);
     }
+    if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
+        OrderRowsByNumber(object->GetTransform());
+    }
+    RepositionContent();
 }
 
 void GUITableView::StopFollowingItems() {
@@ -161,12 +166,19 @@ void GUITableView::StopFollowingItems() {
 }
 
 void GUITableView::OnItemInsert(Tirnel::CollectionBase& items, int position, Ptr<DependencyObject> item) {
+    if (const Ptr<Kelvo::GameObject> row = AddRow(item, position)) {
+        NumberRows(items, position, *row);
+    }
+    RepositionContent();
+}
+
+Ptr<Kelvo::GameObject> GUITableView::AddRow(Ptr<DependencyObject> item, int position) {
     const Ptr<Kelvo::GameObject> row = RowObject(item);
     const Ptr<ViewModels::GUI::GUIPanel> panel = Cast<ViewModels::GUI::GUIPanel>(item);
     if (!row || !panel) {
-        return;
+        return nullptr;
     }
-    NumberRows(items, position, *row);
+    row->SetName(RowName(position));
     row->SetActive(true);
     Kelvo::Transform& transform = row->GetTransform();
     transform.SetLocalScale(Kelvo::Vector3::One);
@@ -175,11 +187,10 @@ void GUITableView::OnItemInsert(Tirnel::CollectionBase& items, int position, Ptr
     row->GetOrAddComponent<Helpers::Ploma::WexaRootContext>().SetContext(panel->GetContext(),
                                                                          GetViewModel().GetEngineRoot());
     SetupRow(*panel, *row);
-    RepositionContent();
+    return row;
 }
 
 void GUITableView::NumberRows(const Tirnel::CollectionBase& items, int position, Kelvo::GameObject& newRow) {
-    newRow.SetName(RowName(position));
     int counter = 0;
     for (int index = 0; index < items.GetCount(); ++index) {
         if (counter == position) {

@@ -27,6 +27,8 @@ private:
     void OnItemInsert(Tirnel::CollectionBase& items, int position, Ptr<DependencyObject> item);
     void OnItemRemove(Tirnel::CollectionBase& items, int position);
     void OnItemsClear();
+    /// Sets up the row of an item, named after its position; null for an item without a row.
+    Ptr<Kelvo::GameObject> AddRow(Ptr<DependencyObject> item, int position);
     void NumberRows(const Tirnel::CollectionBase& items, int position, Kelvo::GameObject& newRow);
     void SetupRow(const ViewModels::GUI::GUIPanel& row, Kelvo::GameObject& object);
     void RepositionContent() const;

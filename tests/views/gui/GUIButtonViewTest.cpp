@@ -1,0 +1,64 @@
+#include "views/gui/controls/GUIButtonView.h"
+
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "views/gui/GUIViewFixture.h"
+
+namespace Zemra::Zarar::Views::GUI {
+
+namespace {
+
+using GUIButtonViewTest = GUIViewFixture;
+using Testing::Pointer::Click;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+TEST_F(GUIButtonViewTest, ARayThroughTheButtonClicksItAndItsDepthBringsItForward) {
+    StartGUI(R"(<GUIPanel Id="Panel"><GUIButton Id="Go" Position="10,20" Size="200,60" Depth="5" Text="Go"/>
+        <GUIButton Id="Other" Position="400,20" Size="200,60" Text="Other"/></GUIPanel>)");
+    CountClicks({"Go", "Other"});
+    EXPECT_THAT(ObjectOf("Go").GetTransform().GetLocalPosition(), IsNear({10, -20, -0.05f}));
+
+    Click(PixelOf(110, 50));
+    Click(PixelOf(500, 50));
+    Click(PixelOf(500, 50));
+    Click(PixelOf(300, 50));
+    EXPECT_THAT(Clicks, ElementsAre(Pair("Go", 1), Pair("Other", 2)));
+}
+
+TEST_F(GUIButtonViewTest, AButtonOnAHiddenPageTakesNoClick) {
+    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Lab"><GUIButton Id="OnLab" Size="200,60"/></GUIPage>
+        <GUIPage Id="Theory"><GUIButton Id="OnTheory" Size="200,60"/></GUIPage></GUIScreen>)");
+    Find<ViewModels::Viewable>("Home").Show();
+    CountClicks({"OnLab", "OnTheory"});
+    Click(PixelOf(100, 30));
+    Find<ViewModels::GUI::GUIScreen>("Home").ShowPage("Theory");
+    Click(PixelOf(100, 30));
+    EXPECT_THAT(Clicks, ElementsAre(Pair("OnLab", 1), Pair("OnTheory", 1)));
+}
+
+TEST_F(GUIButtonViewTest, AButtonScrolledOutOfItsClipTakesNoClick) {
+    StartGUI(R"(<GUIPanel><GUIPanel Id="List" Size="300,100">
+            <GUIButton Id="Near" Position="0,0" Size="200,60"/><GUIButton Id="Far" Position="0,150" Size="200,60"/>
+        </GUIPanel>
+        <GUIScrollBar Target="List" Direction="TopToBottom" Clipping="SoftClip" Position="310,0">
+            <Foreground Size="10,30"/><Background Size="10,100"/></GUIScrollBar></GUIPanel>)");
+    CountClicks({"Near", "Far"});
+    Click(PixelOf(100, 30));
+    Click(PixelOf(100, 180));
+    EXPECT_THAT(Clicks, ElementsAre(Pair("Near", 1)));
+}
+
+TEST_F(GUIButtonViewTest, NavigatingSwitchesTheScreensPageWhenClicked) {
+    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Lab">
+            <GUIButton Id="ToTheory" Size="200,60" NavigateTo="Theory"/></GUIPage><GUIPage Id="Theory"/></GUIScreen>)");
+    Find<ViewModels::Viewable>("Home").Show();
+    Click(PixelOf(100, 30));
+    EXPECT_TRUE(Find<ViewModels::Viewable>("Theory").IsVisible());
+    EXPECT_FALSE(Find<ViewModels::Viewable>("Lab").IsVisible());
+}
+
+} // namespace
+
+} // namespace Zemra::Zarar::Views::GUI

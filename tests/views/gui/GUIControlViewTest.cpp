@@ -1,0 +1,79 @@
+#include "views/gui/controls/GUIInputView.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/Transform.h"
+#include "platform/widgets/controls/Sliders.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "viewmodels/gui/controls/GUIInput.h"
+#include "viewmodels/gui/controls/GUISlider.h"
+#include "views/gui/GUIViewFixture.h"
+#include "views/gui/widgets/GUILabelView.h"
+
+namespace Zemra::Zarar::Views::GUI {
+
+namespace {
+
+using ViewModels::GUI::GUIInput;
+using ViewModels::GUI::GUISlider;
+using Testing::Pointer::Click;
+
+using GUIControlViewTest = GUIViewFixture;
+
+TEST_F(GUIControlViewTest, TypedMarkupCharactersAreTextAndGoBothWays) {
+    StartGUI(R"(<GUIPanel><GUIInput Id="Name" Size="300,40" Text="x"/></GUIPanel>)");
+    auto& input = Find<GUIInput>("Name");
+    Click(PixelOf(150, 20));
+    Testing::Pointer::PressKey(Kelvo::KeyCode::Backspace);
+    Testing::Pointer::Type("a<b & [c]");
+    EXPECT_EQ(input.GetText(), "a<b & [c]");
+    const Ptr<Kelvo::UILabel> label = ViewOf<GUILabelView>("Name").GetLabelWidget();
+    EXPECT_EQ(label->GetText(), "a<b & [c]");
+    EXPECT_EQ(label->GetLineCount(), 1) << label->GetWidth() << "x" << label->GetHeight();
+
+    input.SetText("<i>plain</i>");
+    EXPECT_EQ(label->GetText(), "<i>plain</i>");
+}
+
+class GUISliderViewTest : public GUIViewFixture {
+protected:
+    GUISlider& StartSlider(const std::string& attributes) {
+        StartGUI(R"(<GUIPanel Id="Panel"><GUISlider Id="Slider" Size="200,20" Value="{Binding Lookup.Heat.Value}" )" +
+                     attributes + R"(><Foreground ImageSource="Solid" Size="200,20"/>
+                <Thumb Id="Thumb" ImageSource="Disc" Size="20,20"/></GUISlider></GUIPanel>)",
+                 R"(<Attributes><Attribute Id="Heat" Value="25"/></Attributes>)");
+        return Find<GUISlider>("Slider");
+    }
+
+    std::vector<Ptr<Kelvo::BoxCollider>> Colliders() const {
+        std::vector<Ptr<Kelvo::BoxCollider>> colliders = ObjectOf("Slider").GetComponents<Kelvo::BoxCollider>();
+        for (const Ptr<Kelvo::BoxCollider>& thumb :
+             ObjectOf("Thumb").GetComponentsInChildren<Kelvo::BoxCollider>(true)) {
+            colliders.push_back(thumb);
+        }
+        return colliders;
+    }
+};
+
+TEST_F(GUISliderViewTest, TheWidgetAndTheValueFollowEachOtherAndTheColliderSpansTheTrack) {
+    GUISlider& slider = StartSlider("");
+    auto& widget = *ObjectOf("Slider").GetComponent<Kelvo::UISlider>();
+    EXPECT_FLOAT_EQ(widget.GetValue(), 0.25f);
+    widget.SetValue(0.5f);
+    EXPECT_FLOAT_EQ(slider.GetSliderValue(), 0.5f);
+    const Ptr<Kelvo::BoxCollider> track = ObjectOf("Slider").GetComponent<Kelvo::BoxCollider>();
+    EXPECT_THAT(track->GetSize(), IsNear({200, 20, 0.5f}));
+    EXPECT_THAT(track->GetCenter(), IsNear({100, 0, 0}));
+}
+
+TEST_F(GUISliderViewTest, ASliderThatIsLockedFromTheStartCannotBeMoved) {
+    GUISlider& slider = StartSlider(R"(IsLocked="true")");
+    EXPECT_TRUE(ObjectOf("Slider").GetComponent<Kelvo::UISlider>()->IsLocked);
+    EXPECT_TRUE(Colliders().empty());
+    slider.SetIsLocked(false);
+    EXPECT_EQ(Colliders().size(), 2);
+    EXPECT_FALSE(ObjectOf("Slider").GetComponent<Kelvo::UISlider>()->IsLocked);
+}
+
+} // namespace
+
+} // namespace Zemra::Zarar::Views::GUI

@@ -1,0 +1,112 @@
+#include "views/gui/widgets/GUIImageView.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/Transform.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "viewmodels/gui/controls/GUICheckbox.h"
+#include "viewmodels/gui/widgets/GUIImage.h"
+#include "viewmodels/gui/widgets/GUILabel.h"
+#include "views/gui/GUIViewFixture.h"
+#include "views/gui/bindings/properties/WexaImageBinding.h"
+#include "views/gui/widgets/GUILabelView.h"
+#include "views/gui/widgets/UITiledOffsetSprite.h"
+
+namespace Zemra::Zarar::Views::GUI {
+
+namespace {
+
+using ViewModels::GUI::GUIImage;
+using ViewModels::GUI::GUILabel;
+
+class GUIImageViewTest : public GUIViewFixture {
+protected:
+    Kelvo::UISprite& SpriteOf(const std::string& id, std::string_view child = "_background") const {
+        return *ObjectOf(id).GetTransform().FindDescendant(child)->GetGameObject().GetComponent<Kelvo::UISprite>();
+    }
+};
+
+TEST_F(GUIImageViewTest, ASpriteOfTheAtlasTakesDepthColourAndItsOwnSizeWhenGivenNone) {
+    StartGUI(R"(<GUIPanel><GUIImage Id="Native" ImageSource="Disc" Depth="3" Color="255,0,0"/>
+        <GUIImage Id="Sized" ImageSource="Card" Size="120,80" BackgroundImageSource="Frame" ImageOffset="5,6"/>
+        <GUIImage Id="Bound" ImageSource="Solid" BackgroundImageSource="{Binding Icon}"/></GUIPanel>)");
+    Kelvo::UISprite& native = SpriteOf("Native");
+    EXPECT_EQ(native.GetDepth(), 3);
+    EXPECT_EQ(native.GetColor(), Kelvo::Color::Red);
+    EXPECT_EQ(native.GetLocalSize(), *native.GetNativeSize());
+
+    EXPECT_EQ(SpriteOf("Sized").GetLocalSize(), (Kelvo::Vector2{120, 80}));
+    Kelvo::UISprite& background = SpriteOf("Sized", "_background_img");
+    EXPECT_EQ(background.GetDepth(), -1);
+    EXPECT_THAT(background.GetTransform().GetLocalPosition(), IsNear({5, -26, 0}));
+
+    const auto binding =
+        ObjectOf("Bound").GetTransform().FindDescendant("_background_img")->GetGameObject().GetComponent<
+            Helpers::Ploma::WexaImageBinding>();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->Path, "Icon");
+}
+
+TEST_F(GUIImageViewTest, ATileModeChangeRebuildsTheSpriteAndKeepsTheImage) {
+    StartGUI(R"(<GUIPanel><GUIImage Id="Grid" ImageSource="Solid" Size="100,60" TileMode="TiledOffset"
+        TileSize="2,3"/></GUIPanel>)");
+    GameObject& image = ObjectOf("Grid").GetTransform().FindDescendant("_background")->GetGameObject();
+    EXPECT_TRUE(image.GetComponent<Helpers::UITiledOffsetSprite>());
+    EXPECT_EQ(image.GetTransform().GetParent()->GetGameObject().GetName(), "_backgroundScale");
+
+    Find<GUIImage>("Grid").SetTileMode(Model::Enums::SpriteType::Sliced);
+    Testing::SceneTest::RunFrames(2);
+    ASSERT_TRUE(IsAlive(&image));
+    EXPECT_EQ(image.GetTransform().GetParent(), &ObjectOf("Grid").GetTransform());
+    EXPECT_FALSE(image.GetComponent<Helpers::UITiledOffsetSprite>());
+    EXPECT_EQ(image.GetComponent<Kelvo::UISprite>()->GetSpriteType(), Kelvo::SpriteType::Sliced);
+    EXPECT_EQ(image.GetComponent<Kelvo::UISprite>()->GetLocalSize(), (Kelvo::Vector2{100, 60}));
+}
+
+TEST_F(GUIImageViewTest, ATooltipGetsOneTriggerColliderCentredByThePivot) {
+    StartGUI(R"(<GUIPanel><GUIImage Id="Tip" ImageSource="Solid" Size="100,50" Align="BottomRight" Tooltip="Hot"/>
+        <GUIImage Id="Plain" ImageSource="Solid" Size="100,50"/></GUIPanel>)");
+    const std::vector<Ptr<Kelvo::BoxCollider>> colliders = ObjectOf("Tip").GetComponents<Kelvo::BoxCollider>();
+    ASSERT_EQ(colliders.size(), 1);
+    EXPECT_TRUE(colliders[0]->IsTrigger());
+    EXPECT_THAT(colliders[0]->GetCenter(), IsNear({-50, 25, 0}));
+    EXPECT_THAT(colliders[0]->GetSize(), IsNear({100, 50, 0}));
+    Find<GUIImage>("Tip").SetTooltip("Hotter");
+    EXPECT_EQ(ObjectOf("Tip").GetComponents<Kelvo::BoxCollider>().size(), 1);
+    EXPECT_FALSE(ObjectOf("Plain").GetComponent<Kelvo::BoxCollider>());
+}
+
+TEST_F(GUIImageViewTest, ALabelBreaksAtBackslashNAndCentresUnderACentralPivot) {
+    StartGUI(R"(<GUIPanel><GUILabel Id="Two" Text="one\ntwo" Size="300,80" Align="Top"/>
+        <GUILabel Id="Left" Text="left" Size="300,80" Align="TopLeft"/></GUIPanel>)");
+    const Ptr<Kelvo::UILabel> two = ViewOf<GUILabelView>("Two").GetLabelWidget();
+    EXPECT_EQ(two->GetText(), "one\ntwo");
+    EXPECT_EQ(two->GetLineCount(), 2);
+    EXPECT_EQ(two->GetAlignment(), Kelvo::TextAlignment::Center);
+    EXPECT_NE(ViewOf<GUILabelView>("Left").GetLabelWidget()->GetAlignment(), Kelvo::TextAlignment::Center);
+
+    Find<GUILabel>("Two").SetText("three");
+    EXPECT_EQ(two->GetText(), "three");
+    EXPECT_EQ(two->GetDepth(), 1);
+}
+
+TEST_F(GUIImageViewTest, AnUncheckedBoxShowsNoMarkAndAHiddenOneNever) {
+    StartGUI(R"(<GUIPanel Id="Panel"><GUICheckbox Id="Box" Size="40,40" CheckImageSource="Disc"/></GUIPanel>)");
+    Kelvo::UISprite& mark = SpriteOf("Box", "_check");
+    EXPECT_FALSE(mark.IsEnabled());
+    auto& box = Find<ViewModels::GUI::GUICheckbox>("Box");
+    box.SetIsChecked(true);
+    EXPECT_TRUE(mark.IsEnabled());
+    Find<ViewModels::Viewable>("Panel").SetIsVisible(false);
+    EXPECT_FALSE(mark.IsEnabled());
+    Find<ViewModels::Viewable>("Panel").SetIsVisible(true);
+    EXPECT_TRUE(mark.IsEnabled());
+    box.SetIsChecked(false);
+    Find<ViewModels::Viewable>("Panel").SetIsVisible(false);
+    Find<ViewModels::Viewable>("Panel").SetIsVisible(true);
+    EXPECT_FALSE(mark.IsEnabled());
+}
+
+} // namespace
+
+} // namespace Zemra::Zarar::Views::GUI

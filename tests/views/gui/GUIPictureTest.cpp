@@ -1,0 +1,63 @@
+#include "platform/render/components/Camera.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/system/Application.h"
+#include "platform/window/Window.h"
+#include "support/DrawingTest.h"
+#include "views/gui/GUIViewFixture.h"
+
+namespace Zemra::Zarar::Views::GUI {
+
+namespace {
+
+/// Draws the overlay into an offscreen window. With QUINTOR_PICTURES set to a folder, each picture is kept there.
+class GUIPictureTest : public GUIViewFixture {
+protected:
+    GUIPictureTest() {
+        Kelvo::Application::SetHeadless(false);
+        _window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 1280, .Height = 720, .IsOffscreen = true});
+        Kelvo::Camera& camera = *SceneRoots::Current().GUIRoot->GetComponentInChildren<Kelvo::Camera>();
+        camera.ClearFlags = Kelvo::CameraClearFlags::SolidColor;
+        camera.BackgroundColor = Kelvo::Color{0.16f, 0.2f, 0.26f};
+    }
+
+    /// The colour at a point of the model.
+    Kelvo::Color Draw(const std::string& name) {
+        Testing::SceneTest::RunFrames(3);
+        _picture = Kelvo::Graphics::CaptureScreen().value();
+        if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+            Kelvo::Graphics::SaveScreenshot(Format("{0}/{1}.png", folder, name));
+        }
+        return {};
+    }
+
+    Kelvo::Color ColorAt(float x, float y) const {
+        const Kelvo::Vector2 pixel = PixelOf(x, y);
+        return _picture.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y)).ToColor();
+    }
+
+private:
+    Ref<Kelvo::Window> _window;
+    Kelvo::Image _picture;
+};
+
+TEST_F(GUIPictureTest, APanelOfButtonsAndAChecklist) {
+    StartGUI(R"(<GUIPanel Id="Panel" Position="-400,-250" Size="520,360" ImageSource="Card" Color="235,240,245">
+        <GUILabel Id="Title" Position="30,20" Size="460,50" Text="Titration: set up the burette" TextSize="30"
+                  Color="20,40,70"/>
+        <GUILabel Id="Body" Position="30,80" Size="460,90" TextSize="20" Color="40,40,40"
+                  Text="Rinse the burette with the titrant, fill it to the zero mark and read the level at eye height."/>
+        <GUICheckbox Id="Rinsed" Position="30,190" Size="36,36" ImageSource="Rounded" Color="255,255,255"
+                     CheckImageSource="Disc" CheckImageOffset="8,8" IsChecked="true"/>
+        <GUILabel Position="80,192" Size="300,36" Text="Rinsed" TextSize="22" Color="40,40,40"/>
+        <GUIButton Id="Start" Position="30,270" Size="200,60" ImageSource="Rounded" Text="Start"
+                   TextSize="24" Normal="40,110,200" Hover="60,140,230" TextColor="255,255,255"/>
+        <GUIButton Id="Cancel" Position="290,270" Size="200,60" ImageSource="Rounded" Text="Cancel"
+                   TextSize="24" Normal="200,205,210" Hover="220,225,230" TextColor="30,30,30"/></GUIPanel>)");
+    Draw("panel");
+    EXPECT_THAT(ColorAt(-390, -240), Testing::Looks({0.92f, 0.94f, 0.96f}, 0.05f));
+    EXPECT_THAT(ColorAt(-400 + 40, -250 + 280), Testing::Looks({0.16f, 0.43f, 0.78f}, 0.05f));
+}
+
+} // namespace
+
+} // namespace Zemra::Zarar::Views::GUI
