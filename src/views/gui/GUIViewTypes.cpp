@@ -17,7 +17,9 @@
 #include "viewmodels/gui/popups/GUIHelpPanel.h"
 #include "viewmodels/gui/popups/GUIImageViewer.h"
 #include "viewmodels/gui/popups/GUITooltip2D.h"
+#include "viewmodels/gui/widgets/GUIMarkdown.h"
 #include "viewmodels/gui/widgets/GUIRelativeImage.h"
+#include "viewmodels/gui/widgets/GUIVideo.h"
 #include "viewmodels/scene/screens/GUIBase.h"
 #include "viewmodels/scene/screens/GUIMessageDialog.h"
 #include "views/gui/controls/GUICheckboxView.h"
@@ -35,7 +37,9 @@
 #include "views/gui/panels/GUITableComponent.h"
 #include "views/gui/panels/GUITableView.h"
 #include "views/gui/panels/GUITooltip3DView.h"
+#include "views/gui/widgets/GUIMarkdownView.h"
 #include "views/gui/widgets/GUIRelativeImageView.h"
+#include "views/gui/widgets/GUIVideoView.h"
 #include "views/gui/widgets/UITiledOffsetSprite.h"
 
 namespace Zemra::Zarar::Views::GUI {
@@ -74,6 +78,8 @@ void RegisterGUIViewMappings(Core::IoCContainer& registry) {
     MapView<GUITooltip2D, GUITooltip2DView>(registry);
     MapView<GUIImage, GUIImageView>(registry);
     MapView<GUIRelativeImage, GUIRelativeImageView>(registry);
+    MapView<GUIVideo, GUIVideoView>(registry);
+    MapView<GUIMarkdown, GUIMarkdownView>(registry);
     MapView<GUILabel, GUILabelView>(registry);
     MapView<GUIButton, GUIButtonView>(registry);
     MapView<GUICheckbox, GUICheckboxView>(registry);

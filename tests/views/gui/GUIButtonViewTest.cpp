@@ -10,9 +10,9 @@ namespace Zemra::Zarar::Views::GUI {
 namespace {
 
 using GUIButtonViewTest = GUIViewFixture;
-using Testing::Pointer::Click;
 using ::testing::ElementsAre;
 using ::testing::Pair;
+using Testing::Pointer::Click;
 
 TEST_F(GUIButtonViewTest, ARayThroughTheButtonClicksItAndItsDepthBringsItForward) {
     StartGUI(R"(<GUIPanel Id="Panel"><GUIButton Id="Go" Position="10,20" Size="200,60" Depth="5" Text="Go"/>

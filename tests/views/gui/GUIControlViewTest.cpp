@@ -13,9 +13,9 @@ namespace Zemra::Zarar::Views::GUI {
 
 namespace {
 
+using Testing::Pointer::Click;
 using ViewModels::GUI::GUIInput;
 using ViewModels::GUI::GUISlider;
-using Testing::Pointer::Click;
 
 using GUIControlViewTest = GUIViewFixture;
 

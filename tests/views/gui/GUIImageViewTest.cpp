@@ -40,9 +40,11 @@ TEST_F(GUIImageViewTest, ASpriteOfTheAtlasTakesDepthColourAndItsOwnSizeWhenGiven
     EXPECT_EQ(background.GetDepth(), -1);
     EXPECT_THAT(background.GetTransform().GetLocalPosition(), IsNear({5, -26, 0}));
 
-    const auto binding =
-        ObjectOf("Bound").GetTransform().FindDescendant("_background_img")->GetGameObject().GetComponent<
-            Helpers::Ploma::WexaImageBinding>();
+    const auto binding = ObjectOf("Bound")
+                             .GetTransform()
+                             .FindDescendant("_background_img")
+                             ->GetGameObject()
+                             .GetComponent<Helpers::Ploma::WexaImageBinding>();
     ASSERT_TRUE(binding);
     EXPECT_EQ(binding->Path, "Icon");
 }

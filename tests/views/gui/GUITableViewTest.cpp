@@ -41,9 +41,7 @@ protected:
 TEST_F(GUITableViewTest, RowsAreNamedByPositionAndLaidOutInTheirOrder) {
     StartTable(3);
     EXPECT_THAT(RowNames(), ElementsAre("000", "001", "002"));
-    const auto rowY = [&](int index) {
-        return ObjectOf("Table").GetTransform().GetChild(index).GetLocalPosition().y;
-    };
+    const auto rowY = [&](int index) { return ObjectOf("Table").GetTransform().GetChild(index).GetLocalPosition().y; };
     EXPECT_GT(rowY(0), rowY(1));
 }
 

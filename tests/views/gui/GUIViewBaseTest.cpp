@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_F(GUIViewBaseTest, TheObjectIsMadeUnderTheAnchorAndFollowsPositionAndRotation) {
-    StartGUI(R"(<GUIPanel Id="Panel"><GUIImage Id="Picture" Position="10,20" Size="100,50" Rotation="90"/></GUIPanel>)");
+    StartGUI(
+        R"(<GUIPanel Id="Panel"><GUIImage Id="Picture" Position="10,20" Size="100,50" Rotation="90"/></GUIPanel>)");
     GameObject& object = ObjectOf("Picture");
     EXPECT_EQ(object.GetName(), "Picture");
     EXPECT_EQ(ObjectOf("Panel").GetTransform().GetParent(), &SceneRoots::Current().GuiAnchor->GetTransform());

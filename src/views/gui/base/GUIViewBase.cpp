@@ -17,6 +17,7 @@
 #include "views/common/SceneRoots.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaUtils.h"
+#include "views/gui/document/MarkdownBinding.h"
 #include "views/scene/components/ViewableHolder.h"
 
 namespace Zemra::Zarar::Views::GUI {
@@ -89,6 +90,10 @@ Kelvo::UIAtlas& GUIViewBase::FindAtlas(const std::string& atlasPath) const {
 }
 
 Ptr<Kelvo::Font> GUIViewBase::GetFont(const std::string& fontPath) const {
+    // No path names no asset: the labels keep the default font.
+    if (fontPath.empty()) {
+        return nullptr;
+    }
     const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(fontPath);
     if (!asset) {
         ThrowFontNotFound(fontPath);
@@ -230,7 +235,20 @@ void GUIViewBase::UpdateVisibility() {
     for (const Ptr<Kelvo::UIScrollView>& scrollView : object->GetComponentsInChildren<Kelvo::UIScrollView>()) {
         scrollView->SetEnabled(isVisible);
     }
+    ApplyVisibilityToMarkdownBinding(isVisible);
     ApplyVisibilityToTweens(object->GetTransform(), isVisible);
+}
+
+void GUIViewBase::ApplyVisibilityToMarkdownBinding(bool isVisible) const {
+    const Ptr<Helpers::Ploma::MarkdownBinding> binding =
+        GetGameObject()->GetComponent<Helpers::Ploma::MarkdownBinding>();
+    if (!binding) {
+        return;
+    }
+    binding->IsVisible = isVisible;
+    if (isVisible) {
+        binding->CheckResetScroll();
+    }
 }
 
 void GUIViewBase::SetGameObjectVisible(bool isVisible) {

@@ -79,6 +79,7 @@ private:
     void PositionChangedHandler();
     void RotationChangedHandler();
     void IsVisibleInHierarchyChangedHandler();
+    void ApplyVisibilityToMarkdownBinding(bool isVisible) const;
     Routine RepositionTablesAsync();
 
     std::vector<std::pair<const DependencyProperty*, Handler>> _followedProperties;

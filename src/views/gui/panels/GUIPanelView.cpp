@@ -21,6 +21,7 @@
 #include "views/gui/bindings/properties/WexaColliderBinding.h"
 #include "views/gui/controls/GUIButtonView.h"
 #include "views/gui/controls/GUIScrollBarView.h"
+#include "views/gui/document/MarkdownBinding.h"
 
 namespace Zemra::Zarar::Views {
 
@@ -218,6 +219,11 @@ void GUIPanelView::Refresh() const {
     const std::vector<Ptr<Kelvo::UITable>> tables = object->GetComponentsInChildren<Kelvo::UITable>();
     for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
         (*table)->Reposition();
+    }
+    for (const Ptr<Helpers::Ploma::MarkdownBinding>& document :
+         object->GetComponentsInChildren<Helpers::Ploma::MarkdownBinding>()) {
+        document->UpdateBinding();
+        document->CheckResetScroll();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaUtils.h"
 #include "views/gui/bindings/properties/WexaColliderBinding.h"
+#include "views/gui/document/MarkdownBinding.h"
 #include "views/gui/helpers/UIScrollWheelView.h"
 #include "views/gui/panels/GUITableComponent.h"
 
@@ -59,6 +60,10 @@ Ptr<Kelvo::GameObject> RowObject(Ptr<DependencyObject> row) {
 
 void DestroyItem(Ptr<DependencyObject> row) {
     if (const Ptr<Kelvo::GameObject> object = RowObject(row)) {
+        for (const Ptr<Helpers::Ploma::MarkdownBinding>& document :
+             object->GetComponentsInChildren<Helpers::Ploma::MarkdownBinding>()) {
+            document->Reset();
+        }
         object->SetActive(false);
     }
 }

@@ -20,6 +20,7 @@
 #include "viewmodels/gui/widgets/GUIImage.h"
 #include "views/common/JvdModelExtensions.h"
 #include "views/common/WexaEnumExtensions.h"
+#include "views/gui/bindings/media/ExternalImageBinding.h"
 #include "views/gui/bindings/properties/WexaImageBinding.h"
 #include "views/gui/controls/GUIViewportView.h"
 #include "views/gui/helpers/UISkewedSprite.h"
@@ -234,8 +235,47 @@ void GUIImageView::Resize(Kelvo::UIWidget& widget, Kelvo::Vector2 size) const {
     JvdModelExtensions::SetSize(widget, size, GetViewModel().GetResizeMode());
 }
 
-void GUIImageView::LoadRemote(Picture& picture, const std::optional<std::string>& /*bindingPath*/) {
+void GUIImageView::LoadRemote(Picture& picture, const std::optional<std::string>& bindingPath) {
     EnsureTexture(picture);
+    if (picture.Download) {
+        return;
+    }
+    GUIImage& image = GetViewModel();
+    auto& download = GetObjectOf(picture).GetOrAddComponent<Helpers::Ploma::CachedExternalImageBinding>();
+    picture.Download = download;
+    download.UITexture = picture.Texture;
+    download.ShaderName = image.GetShader();
+    download.Color = JvdModelExtensions::ToKelvoColor(image.GetColor());
+    download.ZDepth = GetDepthOf(picture);
+    download.Pivot = GetPivot();
+    download.Size = JvdModelExtensions::ToKelvoVector2(image.GetSize());
+    download.ResizeMode = image.GetResizeMode();
+    download.LoadingBarAtlas = GetUIAtlas("_Atlas");
+    download.LoadingBarSpriteId = "progressBar_Large";
+    download.OnDownloadComplete +=
+        {this, IsBackground(picture) ? &GUIImageView::OnBackgroundDownloaded : &GUIImageView::OnImageDownloaded};
+    // Without a binding of its own, the download reads this view model's source through the engine's lookup.
+    download.Path = bindingPath ? *bindingPath
+                                : Text::Join(".", std::vector<std::string>{
+                                                      "EngineRoot", "Lookup", image.GetId(),
+                                                      IsBackground(picture) ? "BackgroundImageSource" : "ImageSource"});
+}
+
+void GUIImageView::OnImageDownloaded() {
+    const Ptr<Kelvo::UITexture> downloaded = _image.Download ? _image.Download->UITexture.Get() : nullptr;
+    if (downloaded) {
+        FitBackgroundAround(*downloaded);
+    }
+    UpdateVisibility();
+}
+
+void GUIImageView::OnBackgroundDownloaded() {
+    const Ptr<Kelvo::UIWidget> reference =
+        _image.Download ? Ptr<Kelvo::UIWidget>(_image.Download->UITexture.Get()) : Ptr<Kelvo::UIWidget>(_image.Sprite);
+    if (reference && _background.Texture) {
+        Resize(*_background.Texture, {static_cast<float>(reference->GetWidth() + BackgroundPadding),
+                                      static_cast<float>(reference->GetHeight() + BackgroundPadding)});
+    }
 }
 
 Kelvo::UITexture& GUIImageView::EnsureTexture(Picture& picture) {
@@ -315,6 +355,10 @@ void GUIImageView::UpdateSize() {
         if (picture->Texture) {
             Resize(*picture->Texture, size);
         }
+        if (picture->Download) {
+            picture->Download->ResizeMode = GetViewModel().GetResizeMode();
+            picture->Download->Size = size;
+        }
     }
     if (!GetViewModel().GetImageSource().empty()) {
         if (GetTileMode() == SpriteType::TiledOffset) {
@@ -380,6 +424,9 @@ void GUIImageView::UpdateColor(Model::Color color) {
         if (picture->Sprite) {
             picture->Sprite->SetColor(JvdModelExtensions::ToKelvoColor(color));
         }
+        if (picture->Download) {
+            picture->Download->UpdateColor(JvdModelExtensions::ToKelvoColor(color));
+        }
     }
 }
 
@@ -387,6 +434,9 @@ void GUIImageView::UpdateDepth() {
     for (Picture* picture : GetPictures()) {
         if (picture->Sprite) {
             picture->Sprite->SetDepth(GetDepthOf(*picture));
+        }
+        if (picture->Download) {
+            picture->Download->UpdateDepth(GetDepthOf(*picture));
         }
     }
 }
@@ -398,6 +448,9 @@ void GUIImageView::UpdateAlign(Kelvo::Pivot pivot) {
         }
         if (picture->Texture) {
             picture->Texture->SetPivot(pivot);
+        }
+        if (picture->Download) {
+            picture->Download->UpdatePivot(pivot);
         }
     }
     UpdateWidgetOffset();
