@@ -259,22 +259,27 @@ void GUIViewBase::SetGameObjectVisible(bool isVisible) {
 }
 
 void GUIViewBase::RepositionTables() const {
+    ForEachTableAround([](Kelvo::UITable& table) { table.Reposition(); });
+}
+
+void GUIViewBase::ForEachTableAround(const std::function<void(Kelvo::UITable&)>& action) const {
     const Ptr<Kelvo::GameObject> object = GetGameObject();
     if (!object) {
         return;
     }
     const std::vector<Ptr<Kelvo::UITable>> below = object->GetComponentsInChildren<Kelvo::UITable>();
     for (auto table = below.rbegin(); table != below.rend(); ++table) {
-        (*table)->Reposition();
+        action(**table);
     }
     for (const Ptr<Kelvo::UITable>& table : object->GetComponentsInParent<Kelvo::UITable>(true)) {
-        table->Reposition();
+        action(*table);
     }
 }
 
 Routine GUIViewBase::RepositionTablesAsync() {
     co_yield WaitForEndOfFrame{};
-    RepositionTables();
+    // The rows of a table that all became visible in one frame share one layout, late in the frame.
+    ForEachTableAround([](Kelvo::UITable& table) { table.RequestReposition(); });
 }
 
 void GUIViewBase::UpdateBinding(Ptr<DependencyObject> context) {

@@ -81,6 +81,7 @@ private:
     void IsVisibleInHierarchyChangedHandler();
     void ApplyVisibilityToMarkdownBinding(bool isVisible) const;
     Routine RepositionTablesAsync();
+    void ForEachTableAround(const std::function<void(Kelvo::UITable&)>& action) const;
 
     std::vector<std::pair<const DependencyProperty*, Handler>> _followedProperties;
     Weak<Helpers::Ploma::WexaRootContext> _dataContextBinding;

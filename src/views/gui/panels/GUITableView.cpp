@@ -4,6 +4,7 @@
 #include "foundation/scene/SearchExtensions.h"
 #include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/Dragging.h"
@@ -196,6 +197,16 @@ Ptr<Kelvo::GameObject> GUITableView::AddRow(Ptr<DependencyObject> item, int posi
 }
 
 void GUITableView::NumberRows(const Tirnel::CollectionBase& items, int position, Kelvo::GameObject& newRow) {
+    // A row added at the end follows the last one, which costs nothing however long the table is.
+    if (position == items.GetCount()) {
+        const Ptr<Kelvo::GameObject> last = position > 0 ? RowObject(items.GetBaseItem(position - 1)) : nullptr;
+        const long long lastNumber = last ? RowNumber(last->GetName()).value_or(-1) : -1;
+        newRow.SetName(RowName(static_cast<int>(std::max<long long>(position, lastNumber + 1))));
+        if (last && last->GetTransform().GetParent() == newRow.GetTransform().GetParent()) {
+            newRow.GetTransform().SetSiblingIndex(last->GetTransform().GetSiblingIndex() + 1);
+        }
+        return;
+    }
     int counter = 0;
     for (int index = 0; index < items.GetCount(); ++index) {
         if (counter == position) {
@@ -291,6 +302,12 @@ void GUITableComponent::OnLateUpdate() {
 }
 
 void GUITableComponent::RefreshScrollWheelView() {
+    // Rows that come in the same frame share one refresh, which looks at all of them.
+    const int frame = Kelvo::Time::GetFrameCount();
+    if (_frameOfLastRefresh == frame) {
+        return;
+    }
+    _frameOfLastRefresh = frame;
     (void)StartRoutine(RefreshScrollWheelViewAsync());
 }
 
