@@ -3,6 +3,8 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/gui/widgets/GUIWidget.h"
+#include "views/gui/controls/GUIViewportView.h"
 #include "views/gui/GUIViewFixture.h"
 
 namespace Zemra::Zarar::Views::GUI {
@@ -57,6 +59,20 @@ TEST_F(GUIButtonViewTest, NavigatingSwitchesTheScreensPageWhenClicked) {
     Click(PixelOf(100, 30));
     EXPECT_TRUE(Find<ViewModels::Viewable>("Theory").IsVisible());
     EXPECT_FALSE(Find<ViewModels::Viewable>("Lab").IsVisible());
+}
+
+TEST_F(GUIButtonViewTest, AViewportTellsItsImageWhichPartItFramesAndWritesItsPlace) {
+    StartGUI(R"(<GUIPanel><GUIImage Id="Photo" ImageSource="Solid" Size="200,100">
+        <GUIViewport Id="Lens" Size="50,50" ImageSource="Frame"/></GUIImage></GUIPanel>)");
+    auto& lens = ViewOf<GUIViewportView>("Lens");
+    std::vector<Model::Vector2> moves;
+    lens.OnViewportMove += {Testing::Owner(), [&](Model::Vector2 position) { moves.push_back(position); }};
+    lens.OnComponentMoved({20, -10, 0});
+    EXPECT_THAT(moves, ElementsAre(Model::Vector2{0.1f, -0.1f}));
+    // The window is the lens's share of the image, in the image's texture coordinates.
+    const Model::Vector2 size = Find<ViewModels::GUI::GUIWidget>("Lens").GetSize();
+    EXPECT_EQ(lens.GetRelativeRectToParent(), (Kelvo::Rect{0.1f, -0.1f, size.X / 200, size.Y / 100}));
+    EXPECT_EQ(Find<ViewModels::GUIBase>("Lens").GetPosition(), "20,10");
 }
 
 } // namespace
