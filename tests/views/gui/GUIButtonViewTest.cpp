@@ -4,8 +4,8 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
-#include "views/gui/controls/GUIViewportView.h"
 #include "views/gui/GUIViewFixture.h"
+#include "views/gui/controls/GUIViewportView.h"
 
 namespace Zemra::Zarar::Views::GUI {
 
