@@ -315,6 +315,9 @@ void GUIImageView::CreateSprite(Picture& picture) {
     if (TryLoadAsset(picture, source)) {
         return;
     }
+    if (picture.Sprite) {
+        throw ElementException(this, "Please set only one Sprite on GUI: {0}", GetViewModel().GetId());
+    }
     Kelvo::UISprite* sprite = nullptr;
     switch (GetTileMode()) {
     case SpriteType::Skewed:
