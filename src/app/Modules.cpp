@@ -35,6 +35,7 @@
 #include "views/gui/bindings/BindingTypes.h"
 #include "views/gui/document/DocumentTypes.h"
 #include "views/performance/PerformanceTypes.h"
+#include "views/scene/base/SceneViewTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -68,6 +69,7 @@ void RegisterTypes() {
     Helpers::Ploma::RegisterDocumentTypes();
     Views::GUI::RegisterGUIViewTypes();
     HAL::RegisterAudioTypes();
+    Views::RegisterSceneViewTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
@@ -89,6 +91,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
 void RegisterPresentationMappings(Core::IoCContainer& registry) {
     Views::GUI::RegisterGUIViewMappings(registry);
     HAL::RegisterAudioMappings(registry);
+    Views::RegisterSceneViewMappings(registry);
 }
 
 } // namespace Zemra::Zarar::Modules

@@ -30,7 +30,8 @@ protected:
     virtual Ptr<Kelvo::GameObject> AutoCreateSceneCamera(const std::string& name);
 
 private:
-    void RememberPlayerLookAt();
+    /// Remembers where the player looked, for the zoom out.
+    void OnPreviewDefocus();
 
     Weak<Kelvo::GameObject> _camera;
     Weak<Kelvo::GameObject> _handPlacement;

@@ -70,6 +70,11 @@ public:
     /// The highlight that marks the element as the next to deal with; null until the view has made it.
     Ptr<Helpers::Emphasis> GetEmphasis() const;
 
+    /// The components and handlers that tie the object to the view model.
+    ElementBindings& GetBindings() const;
+    /// The moves of the object towards the eye and back.
+    ElementExaminer& GetExaminer() const;
+
     void Show() override;
     void Hide() override;
     void Destroy() override;
@@ -105,6 +110,9 @@ private:
     Kelvo::GameObject& FindTemplate() const;
     void UpdateGameObjectPosition();
     void UpdateGameObjectRotation();
+    void PositionChangedHandler();
+    void SurfaceOffsetChangedHandler();
+    void RotationChangedHandler();
 
     Ref<ElementBindings> _bindings;
     Ref<ElementExaminer> _examiner;

@@ -1,0 +1,32 @@
+#include "views/scene/base/SceneViewTypes.h"
+
+#include "core/IoCContainer.h"
+#include "viewmodels/scene/states/Slot.h"
+#include "viewmodels/scene/surfaces/Surface.h"
+#include "views/scene/components/ColliderEnabler.h"
+#include "views/scene/components/DragDropObject.h"
+#include "views/scene/components/ElementComponents.h"
+#include "views/scene/components/EventRelays.h"
+#include "views/scene/components/QuintorElement.h"
+#include "views/scene/components/ViewableHolder.h"
+#include "views/scene/elements/ElementView.h"
+
+namespace Zemra::Zarar::Views {
+
+void RegisterSceneViewTypes() {
+    using namespace Components;
+    RegisterType<QuintorElement, UIPlaceholderConfiguration, QuintorAssetsMetaData>();
+    RegisterType<ViewableHolder, ColliderEnabler, DragDropObject, EventBroadcast, GameObjectActiveListener,
+                 TooltipTrigger, TooltipVisibilityBinding, PositionMarker, GameObjectActiveBinding>();
+    RegisterType<ViewableView, FocusableView, DraggableView, ElementView>();
+}
+
+void RegisterSceneViewMappings(Core::IoCContainer& registry) {
+    using namespace ViewModels;
+    registry.RegisterFor<Element>().TypeOf<IView>().To<ElementView>();
+    registry.RegisterFor<Slot>().TypeOf<IView>().To<ElementView>();
+    registry.RegisterFor<Configuration>().TypeOf<IView>().To<ElementView>();
+    registry.RegisterFor<Surface>().TypeOf<IView>().To<ElementView>();
+}
+
+} // namespace Zemra::Zarar::Views

@@ -1,0 +1,194 @@
+#include "views/scene/elements/ElementExaminer.h"
+
+#include "engine/IEngine.h"
+#include "engine/services/IPlayerView.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
+#include "settings/ISetup.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/surfaces/Surface.h"
+#include "views/scene/components/QuintorElement.h"
+#include "views/scene/elements/ElementView.h"
+
+namespace Zemra::Zarar::Views {
+
+using ViewModels::Element;
+using ViewModels::Placeholder;
+
+void ElementExaminer::Init(ElementView& view) {
+    _view = view;
+}
+
+Routine ElementExaminer::RefreshIsExaminableAsync() {
+    co_yield nullptr;
+    if (GetView().GetGameObject()) {
+        RefreshIsExaminable();
+    }
+}
+
+void ElementExaminer::RefreshIsExaminable() {
+    Element& element = GetView().GetElement();
+    const Ptr<Kelvo::GameObject> object = GetView().GetGameObject();
+    const Ptr<QuintorElement> marker = object ? object->GetComponent<QuintorElement>() : nullptr;
+    if (marker && marker->ExaminableOption != QuintorElement::ExaminableOptions::Automatic) {
+        element.SetIsExaminable(marker->ExaminableOption == QuintorElement::ExaminableOptions::ForceExamine);
+        return;
+    }
+    element.SetIsExaminable(CalculateExaminableState());
+}
+
+bool ElementExaminer::CalculateExaminableState() {
+    Element& element = GetView().GetElement();
+    const Ptr<ViewModels::Player> player = GetView().GetEngine().GetPlayer();
+    if (player && !player->IsFreeLook()) {
+        return false;
+    }
+    const Ptr<Kelvo::GameObject> camera = GetView().GetCamera();
+    const bool isSmall = GetView().GetColliderSurfaceArea() < ElementView::SmallSize;
+    if (!element.IsFocusable()) {
+        if (Is<ViewModels::Surface>(element)) {
+            return false;
+        }
+        return isSmall && DoesElementContainSmallVisiblePlaceholders(element);
+    }
+    const float pitch = camera ? camera->GetTransform().GetLocalEulerAngles().x : 0;
+    return pitch > 45 || isSmall;
+}
+
+bool ElementExaminer::DoesElementContainSmallVisiblePlaceholders(const Element& element) const {
+    const Ptr<BaseCollection<Element>> children = element.GetElements();
+    if (!children) {
+        return false;
+    }
+    for (const Ptr<Element> child : *children) {
+        if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(child)) {
+            if (IsPlaceholderTooSmall(*placeholder)) {
+                return true;
+            }
+        } else if (DoesElementContainSmallVisiblePlaceholders(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ElementExaminer::IsPlaceholderTooSmall(const Placeholder& placeholder) const {
+    if (!placeholder.IsVisible() || !placeholder.IsClickEnabled() ||
+        placeholder.GetPlaceholderBehaviour() != Model::Enums::Behaviour::Normal) {
+        return false;
+    }
+    const Ptr<ElementView> view = Cast<ElementView>(placeholder.GetView());
+    return view && view->GetColliderSurfaceArea() < ElementView::VerySmallSize;
+}
+
+void ElementExaminer::OnPreviewClick() {
+    RefreshIsExaminable();
+    RemoveFocusEventListeners();
+    if (GetView().GetElement().IsExaminable()) {
+        AddFocusEventListeners();
+    }
+}
+
+void ElementExaminer::AddFocusEventListeners() {
+    Element& element = GetView().GetElement();
+    element.PreviewFocus += {this, &ElementExaminer::OnPreviewFocus};
+    element.PreviewDefocus += {this, &ElementExaminer::OnPreviewDefocus};
+    element.PreviewInstantFocus += {this, &ElementExaminer::OnPreviewInstantFocus};
+}
+
+void ElementExaminer::RemoveFocusEventListeners() {
+    Element& element = GetView().GetElement();
+    element.PreviewFocus -= {this, &ElementExaminer::OnPreviewFocus};
+    element.PreviewDefocus -= {this, &ElementExaminer::OnPreviewDefocus};
+    element.PreviewInstantFocus -= {this, &ElementExaminer::OnPreviewInstantFocus};
+}
+
+Ptr<IPlayerView> ElementExaminer::GetCachedPlayerView() {
+    if (!_cachedPlayerView) {
+        if (const Ptr<ViewModels::Player> player = GetView().GetEngine().GetPlayer()) {
+            _cachedPlayerView = Cast<Object>(player->GetView());
+        }
+    }
+    return Cast<IPlayerView>(_cachedPlayerView);
+}
+
+std::optional<ElementExaminer::Pose> ElementExaminer::GetExaminePositionAndAngles() {
+    const Ptr<IPlayerView> playerView = GetCachedPlayerView();
+    const Ptr<Kelvo::Camera> playerCamera = playerView ? playerView->GetCamera() : GetView().GetEngine().GetPlayerCamera();
+    const Ptr<Kelvo::GameObject> focusCamera = GetView().GetCamera();
+    const Ptr<Kelvo::Transform> element = GetView().GetTransform();
+    // Without either camera there is no pose to go to, and the element stays where it is.
+    if (!playerCamera || !focusCamera || !element) {
+        return std::nullopt;
+    }
+    Kelvo::Transform& camera = playerCamera->GetTransform();
+    const Kelvo::Transform& focus = focusCamera->GetTransform();
+    const float distanceToPlayer = Kelvo::Vector3::Distance(element->GetPosition(), camera.GetPosition());
+    float distance = Kelvo::Vector3::Distance(element->GetPosition(), focus.GetPosition());
+
+    const Kelvo::Vector3 cameraAngles = camera.GetEulerAngles();
+    if (distance > 1) {
+        distance = 30 / playerCamera->FieldOfView;
+        const Ptr<Interfaces::ISetup> setup = GetView().GetEngine().GetSetup();
+        if (setup && setup->IsOVRMode()) {
+            distance *= Kelvo::Mathf::Clamp(distanceToPlayer, 0.7f, 1.0f) * 1.8f;
+        }
+    }
+    camera.SetEulerAngles({ExaminePitch, cameraAngles.y, 0});
+    Pose pose;
+    pose.Position = camera.TransformPoint({0, 0, distance});
+
+    const Ptr<Kelvo::Transform> parent = element->GetParent();
+    const Kelvo::Vector3 saved = element->GetEulerAngles();
+    element->SetParent(&camera, true);
+    element->SetLocalEulerAngles({0, 90, -focus.GetLocalEulerAngles().x});
+    float turn = 90 - focus.GetLocalEulerAngles().y;
+    const float yaw = element->GetEulerAngles().y;
+    if (std::abs(saved.y - (turn + yaw)) > 90) {
+        turn -= 180;
+    }
+    element->Rotate(Kelvo::Vector3::Up, turn, Kelvo::Space::Self);
+
+    element->SetParent(parent, true);
+    camera.SetEulerAngles(cameraAngles);
+    pose.Angles = element->GetEulerAngles();
+    element->SetEulerAngles(saved);
+    return pose;
+}
+
+void ElementExaminer::OnPreviewFocus() {
+    const std::optional<Pose> pose = GetExaminePositionAndAngles();
+    if (pose) {
+        Kelvo::GameObject& object = *GetView().GetGameObject();
+        Kelvo::Tween::MoveTo(object, pose->Position, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo});
+        Kelvo::Tween::RotateTo(object, pose->Angles, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo});
+    }
+    GetView().EnableMeshCollider(true);
+}
+
+void ElementExaminer::OnPreviewDefocus() {
+    if (const Ptr<Kelvo::GameObject> object = GetView().GetGameObject()) {
+        Kelvo::TweenOptions move{.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo, .IsLocal = true};
+        move.OnComplete = {this, [this] { GetView().UpdateShadowActivation(); }};
+        Kelvo::Tween::MoveTo(*object, GetView().GetLocalPosition(), move);
+        Kelvo::Tween::RotateTo(*object, GetView().GetLocalRotation(),
+                               {.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo, .IsLocal = true});
+    }
+    GetView().EnableMeshCollider(false);
+}
+
+void ElementExaminer::OnPreviewInstantFocus() {
+    if (const std::optional<Pose> pose = GetExaminePositionAndAngles()) {
+        Kelvo::Transform& transform = *GetView().GetTransform();
+        transform.SetPosition(pose->Position);
+        transform.SetEulerAngles(pose->Angles);
+    }
+}
+
+} // namespace Zemra::Zarar::Views

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/math/Vector.h"
+
+namespace Zemra::Zarar::ViewModels {
+class Element;
+class Focusable;
+class Placeholder;
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::Views {
+
+class ElementView;
+class IPlayerView;
+
+/// Lets a small element fly up to the learner's eye when it is focused, turned so that the side its focus camera
+/// looks at faces the player, and fly back to its place when the focus ends.
+class ElementExaminer : public Object {
+    PLAIN_OBJECT(ElementExaminer, Object)
+
+public:
+    /// The examine pose in the world.
+    struct Pose {
+        Kelvo::Vector3 Position;
+        Kelvo::Vector3 Angles;
+    };
+
+    static constexpr float TweenTime = 0.8f;
+    static constexpr float ExaminePitch = 30;
+
+    void Init(ElementView& view);
+
+    /// Waits a step, for the scene to settle, then decides.
+    Routine RefreshIsExaminableAsync();
+    void RefreshIsExaminable();
+    bool CalculateExaminableState();
+    bool DoesElementContainSmallVisiblePlaceholders(const ViewModels::Element& element) const;
+    bool IsPlaceholderTooSmall(const ViewModels::Placeholder& placeholder) const;
+
+    void OnPreviewClick();
+    void AddFocusEventListeners();
+    void RemoveFocusEventListeners();
+
+    /// Needs the player's camera and the element's focus camera.
+    std::optional<Pose> GetExaminePositionAndAngles();
+    Ptr<IPlayerView> GetCachedPlayerView();
+
+private:
+    ElementView& GetView() const { return *_view; }
+
+    void OnPreviewFocus();
+    void OnPreviewDefocus();
+    void OnPreviewInstantFocus();
+
+    Weak<ElementView> _view;
+    Weak<Object> _cachedPlayerView;
+};
+
+} // namespace Zemra::Zarar::Views
