@@ -2,6 +2,7 @@
 
 #include "core/IoCContainer.h"
 #include "platform/physics/Collider.h"
+#include "support/ViewlessDrivers.h"
 #include "views/scene/base/SceneViewTypes.h"
 
 namespace Testing {
@@ -10,6 +11,8 @@ using namespace Zemra::Zarar;
 
 SceneViewFixture::SceneViewFixture() {
     Views::RegisterSceneViewMappings(GetRegistry());
+    // Scenes keep appearing at once, unless a test loads them from bundles.
+    RegisterViewlessDrivers(GetRegistry(), Playback);
 }
 
 Views::ElementView& SceneViewFixture::ViewOf(const std::string& id) const {

@@ -1,7 +1,10 @@
 #include "views/scene/base/SceneViewTypes.h"
 
 #include "core/IoCContainer.h"
+#include "viewmodels/scene/elements/Decal.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/states/Slot.h"
+#include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/surfaces/Surface.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/components/DragDropObject.h"
@@ -9,7 +12,10 @@
 #include "views/scene/components/EventRelays.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/components/ViewableHolder.h"
+#include "views/scene/elements/DecalView.h"
 #include "views/scene/elements/ElementView.h"
+#include "views/scene/elements/StateViews.h"
+#include "views/scene/scenes/LoaderSceneViews.h"
 
 namespace Zemra::Zarar::Views {
 
@@ -18,7 +24,8 @@ void RegisterSceneViewTypes() {
     RegisterType<QuintorElement, UIPlaceholderConfiguration, QuintorAssetsMetaData>();
     RegisterType<ViewableHolder, ColliderEnabler, DragDropObject, EventBroadcast, GameObjectActiveListener,
                  TooltipTrigger, TooltipVisibilityBinding, PositionMarker, GameObjectActiveBinding>();
-    RegisterType<ViewableView, FocusableView, DraggableView, ElementView>();
+    RegisterType<ViewableView, FocusableView, DraggableView, ElementView, DecalView, StateGroupView, StateView>();
+    RegisterType<SceneView, LoaderSceneView, AlwaysOnTopSceneView>();
 }
 
 void RegisterSceneViewMappings(Core::IoCContainer& registry) {
@@ -27,6 +34,12 @@ void RegisterSceneViewMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Slot>().TypeOf<IView>().To<ElementView>();
     registry.RegisterFor<Configuration>().TypeOf<IView>().To<ElementView>();
     registry.RegisterFor<Surface>().TypeOf<IView>().To<ElementView>();
+    registry.RegisterFor<Decal>().TypeOf<IView>().To<DecalView>();
+    registry.RegisterFor<StateGroup>().TypeOf<IView>().To<StateGroupView>();
+    registry.RegisterFor<State>().TypeOf<IView>().To<StateView>();
+    registry.RegisterFor<Scene>().TypeOf<IView>().To<SceneView>();
+    registry.RegisterFor<LoaderScene>().TypeOf<IView>().To<LoaderSceneView>();
+    registry.RegisterFor<AlwaysOnTopScene>().TypeOf<IView>().To<AlwaysOnTopSceneView>();
 }
 
 } // namespace Zemra::Zarar::Views

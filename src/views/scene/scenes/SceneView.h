@@ -4,8 +4,10 @@
 
 namespace Kelvo {
 class AssetBundle;
+class LightProbes;
 class Scene;
 class SceneOperation;
+class Texture2D;
 } // namespace Kelvo
 
 namespace Zemra::Zarar::Interfaces {
@@ -55,6 +57,7 @@ protected:
     std::string GetSceneName() const;
     /// False when the load has been started before.
     bool LoadSceneAsync(const std::string& sceneId);
+    /// A load was started and has not ended.
     bool IsLoadPending() const;
     void SaveLightmapSettings();
     void LoadLightmapSettings() const;
@@ -69,12 +72,18 @@ private:
     Routine WaitAndDestroy();
     void StartInterSceneAudio();
     void StopInterSceneAudio();
+    void SetupRootContextOnLoad();
+    Routine UnloadUnusedAssets();
 
     Ref<Kelvo::SceneOperation> _asyncOp;
     Ref<Kelvo::AssetBundle> _sceneAssetBundle;
     Ref<Interfaces::ILoadRequest> _sceneAssetRequest;
     Weak<Kelvo::Scene> _scene;
     Weak<Kelvo::GameObject> _mainCamera;
+    std::vector<Ref<Kelvo::Texture2D>> _currentLightmaps;
+    Ref<Kelvo::LightProbes> _currentLightProbes;
+    /// The scene name that the load waits for; empty while no load waits.
+    std::string _awaitedSceneName;
 };
 
 } // namespace Zemra::Zarar::Views

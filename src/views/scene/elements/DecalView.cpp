@@ -1,0 +1,97 @@
+#include "views/scene/elements/DecalView.h"
+
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/SearchExtensions.h"
+#include "kit/object/Member.h"
+#include "platform/scene/GameObject.h"
+#include "viewmodels/scene/elements/Decal.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/bindings/properties/VisibilityBinding.h"
+#include "views/scene/elements/ElementView.h"
+
+namespace Zemra::Zarar::Views {
+
+using ViewModels::Decal;
+
+namespace {
+
+constexpr std::string_view TextureBindingName = "Zemra.Zarar.Helpers.Ploma.CachedExternalTextureBinding";
+
+void SetField(Object& target, std::string_view name, const Value& value) {
+    if (const Ptr<const Kit::Member> member = target.RuntimeType().FindMember(name)) {
+        member->Set(target, value);
+    }
+}
+
+} // namespace
+
+void DecalView::Init(Decal& viewModel, Ptr<IView> parent) {
+    Super::Init(viewModel, parent);
+    _parentView = Cast<ElementView>(parent);
+}
+
+Decal& DecalView::GetDecal() const {
+    return CastOrThrow<Decal>(GetViewable());
+}
+
+void DecalView::Show() {
+    Super::Show();
+    const Ptr<ElementView> parent = _parentView;
+    const Ptr<Kelvo::GameObject> element = parent ? parent->GetGameObject() : nullptr;
+    const Ptr<Kelvo::GameObject> object =
+        element ? Helpers::Extensions::KelvoExtensions::FindChildRecursivelyBreadthFirst(
+                      *element, [id = GetDecal().GetGameObjectId()](Kelvo::Transform& transform) {
+                          return transform.GetGameObject().GetName() == id;
+                      })
+                : nullptr;
+    // A decal that names no part of its element shows nothing, and the element plays on.
+    if (!object) {
+        DebugHelper::LogWarning(LogCategory::ContentOrArt, "The decal '" + GetDecal().GetId() +
+                                                               "' finds no object '" + GetDecal().GetGameObjectId() +
+                                                               "' on its element.");
+        return;
+    }
+    _gameObject = object;
+    object->SetActive(true);
+    SetupBindings(*object);
+}
+
+void DecalView::SetupBindings(Kelvo::GameObject& object) {
+    Decal& decal = GetDecal();
+    if (!object.GetComponent<Helpers::Ploma::WexaRootContext>()) {
+        object.AddComponent<Helpers::Ploma::WexaRootContext>().SetContext(&decal);
+    }
+    decal.AddHandler(ViewModels::Viewable::IsVisibleProperty, {this, &DecalView::IsVisibleChangedHandler});
+    IsVisibleChangedHandler();
+    const Ptr<const Type> textureBinding = Type::Find(TextureBindingName);
+    if (!textureBinding || object.GetComponent(*textureBinding)) {
+        return;
+    }
+    Kelvo::Component& binding = object.AddComponent(*textureBinding);
+    const Ptr<ViewModels::Element> element = decal.GetParent<ViewModels::Element>();
+    SetField(binding, "ElementId", element ? element->GetId() : std::string());
+    SetField(binding, "GameObjectId", decal.GetGameObjectId());
+    SetField(binding, "Path", std::string("ImageUrl"));
+}
+
+void DecalView::IsVisibleChangedHandler() {
+    Decal& decal = GetDecal();
+    const Ptr<Kelvo::GameObject> object = _gameObject;
+    if (decal.IsVisible() || !object) {
+        return;
+    }
+    decal.RemoveHandler(ViewModels::Viewable::IsVisibleProperty, {this, &DecalView::IsVisibleChangedHandler});
+    if (!object->GetComponent<Helpers::Ploma::ElementVisibilityBinding>()) {
+        auto& visibility = object->AddComponent<Helpers::Ploma::ElementVisibilityBinding>();
+        visibility.SetEngineRoot(&GetEngine());
+        visibility.Path = "IsVisibleInHierarchy";
+    }
+}
+
+void DecalView::Hide() {
+    GetDecal().RemoveHandler(ViewModels::Viewable::IsVisibleProperty, {this, &DecalView::IsVisibleChangedHandler});
+    Super::Hide();
+}
+
+} // namespace Zemra::Zarar::Views
