@@ -9,6 +9,8 @@ using namespace Zemra::Zarar;
 using Kelvo::GameObject;
 using Testing::FailureOf;
 using Testing::IsNear;
+using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using ViewModels::Element;
 using Views::ElementView;
@@ -48,26 +50,30 @@ TEST_F(ElementViewTest, ASiblingWithTheSameObjectIdTakesTheObjectNamedByItsOwnId
     EXPECT_EQ(&ObjectOf("Tube2"), &second);
 }
 
-TEST_F(ElementViewTest, FindsByPathGloballyAndActivatesAnInactiveObject) {
+TEST_F(ElementViewTest, FindsAPathUnderItsParentAndElseAnyObjectOfThatName) {
     GameObject& shelf = MakeBox("Shelf", {1, 1, 1});
     GameObject& box = MakeBox("Box", {0.2f, 0.2f, 0.2f}, &shelf);
     MakeBox("Lid", {0.2f, 0.02f, 0.2f}, &box);
-    GameObject& hidden = MakeBox("Spare", {0.2f, 0.2f, 0.2f});
-    hidden.SetActive(false);
+    GameObject& spare = MakeBox("Spare", {0.2f, 0.2f, 0.2f});
+    spare.SetActive(false);
     StartScene(R"(<Element Id="Shelf" GameObjectId="Shelf"><Elements><Element Id="Lid" GameObjectId="Box/Lid"/>
-        </Elements></Element><Element Id="Spare" GameObjectId="Spare"/>)");
+        <Element Id="Spare" GameObjectId="Spare"/></Elements></Element>)");
     EXPECT_EQ(ObjectOf("Lid").GetTransform().GetParent(), &box.GetTransform());
-    EXPECT_EQ(&ObjectOf("Spare"), &hidden);
-    EXPECT_TRUE(hidden.IsActiveSelf());
+    EXPECT_EQ(&ObjectOf("Spare"), &spare);
+    EXPECT_TRUE(spare.IsActiveSelf());
+    EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("Could not find the GameObject Id 'Spare' as a child of "
+                                                    "GameObject with Id 'Shelf'")));
 }
 
 TEST_F(ElementViewTest, RefusesBrokenObjectIds) {
-    MakeBox("Bench", {1, 1, 1});
     for (const auto& [element, message] :
          {std::pair{R"(<Element Id="Cup" GameObjectId="./Cup"/>)", "You cannot use './' in the GameObjectId anymore"},
           {R"(<Element Id="Cup" GameObjectId="Nowhere"/>)", "Could not find the GameObject Id 'Nowhere'."},
           {R"(<Element Id="Cup"/>)", "GameObject has not yet been found or instantiated. GameObject Id: ''"}}) {
-        EXPECT_THAT(FailureOf([&] { StartScene(element); }), HasSubstr(message)) << element;
+        Log.Clear();
+        StartScene(element);
+        EXPECT_THAT(Log.Errors(), Contains(HasSubstr(message))) << element;
+        EXPECT_FALSE(ViewOf("Cup").GetGameObject());
     }
 }
 
@@ -83,6 +89,43 @@ TEST_F(ElementViewTest, KeepsItsObjectAcrossHideAndShowAndDestroysItWithTheEleme
     model.Discard();
     Step();
     EXPECT_TRUE(cup.IsDestroyed());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementViewTest, CopiesTemplatesUnderUniqueNamesAndRestsTheirMeshOnTheSurface) {
+    MakeBox("Bench", {2, 1, 2});
+    StartSceneWithTemplates(
+        R"(<Element Id="Bench" GameObjectId="Bench"><Elements>
+            <Element Id="Left" SourceId="Flask" Position="1,2" SurfaceOffset="0.5"/>
+            <Element Id="Right" SourceId="Flask" Position="-1,0"/></Elements></Element>)",
+        {{"Flask", ElementTemplate("Flask", {0.1f, 0.2f, 0.1f}, 0.1f)}});
+    GameObject& left = ObjectOf("Left");
+    GameObject& right = ObjectOf("Right");
+    EXPECT_EQ(left.GetName(), "Flask1");
+    EXPECT_EQ(right.GetName(), "Flask2");
+    EXPECT_EQ(left.GetLayer(), Kelvo::Layers::Dynamics);
+    EXPECT_EQ(left.GetTransform().GetParent(), &ObjectOf("Bench").GetTransform());
+    EXPECT_TRUE(ViewOf("Left").IsLoadingFromSourceId());
+
+    // The mesh takes the pointer only while examined, and a collider that is off has no extent.
+    const auto meshBottom = [&](const std::string& id) {
+        ViewOf(id).EnableMeshCollider(true);
+        return ViewOf(id).GetMeshCollider()->GetBounds().Min().y - ObjectOf("Bench").GetTransform().GetPosition().y;
+    };
+    for (int show = 0; show < 3; ++show) {
+        EXPECT_NEAR(left.GetTransform().GetLocalPosition().x, 1, 1e-4);
+        EXPECT_NEAR(left.GetTransform().GetLocalPosition().z, 2, 1e-4);
+        EXPECT_NEAR(meshBottom("Left"), 0.5f, 1e-4) << "show " << show;
+        // Without a surface offset the template's own height counts, lifted once however often it is shown.
+        EXPECT_NEAR(meshBottom("Right"), 0, 1e-4) << "show " << show;
+        for (const char* id : {"Left", "Right"}) {
+            Find<Element>(id).Hide();
+            Find<Element>(id).Show();
+        }
+    }
 }
 
 } // namespace

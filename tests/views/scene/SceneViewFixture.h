@@ -18,6 +18,14 @@ protected:
     Zemra::Zarar::Views::ElementView& ViewOf(const std::string& id) const;
     Kelvo::GameObject& ObjectOf(const std::string& id) const;
 
+    /// Starts the lab after its asset "Templates" has loaded a bundle of these templates, each a glTF document by
+    /// its name.
+    void StartSceneWithTemplates(std::string_view elements,
+                                 const std::vector<std::pair<std::string, std::string>>& templates);
+    /// A template whose root carries the element marker and a box collider of `size`, with a child "Mesh" whose
+    /// collider reaches `below` under the root.
+    static std::string ElementTemplate(std::string_view name, Kelvo::Vector3 size, float below = 0);
+
     /// A box of that size with a "Mesh" child that carries a box collider of its own, as artists make them.
     static Kelvo::GameObject& MakeBox(std::string name, Kelvo::Vector3 size, Ptr<Kelvo::GameObject> parent = nullptr);
 };

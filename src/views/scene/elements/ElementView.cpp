@@ -453,8 +453,9 @@ void ElementView::FindMeshGameObject(bool adjustPosition) {
     if (const Ptr<Kelvo::Collider> collider = GetCollider()) {
         collider->SetTrigger(true);
     }
-    // The lift is made once: a later show starts from the lifted height, which is the default from then on.
-    if (adjustPosition && !_isLifted) {
+    // A show that took the height from the model lifts again from there. Without a surface offset the height is
+    // the object's own, which already holds the first lift.
+    if (adjustPosition && (!_isLifted || !IsUnset(element.GetSurfaceOffset()))) {
         Kelvo::Transform& transform = *GetTransform();
         const float lift = transform.GetPosition().y - meshCollider->GetBounds().Min().y;
         transform.Translate({0, lift, 0}, Kelvo::Space::Self);

@@ -48,7 +48,7 @@ void LogContentError(const std::string& message, std::exception_ptr failure) {
 }
 
 std::exception_ptr NullReference(std::string_view what) {
-    return std::make_exception_ptr(NullReferenceException(what));
+    return std::make_exception_ptr(NullReferenceException(std::string(what)));
 }
 
 } // namespace

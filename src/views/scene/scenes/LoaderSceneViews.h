@@ -3,8 +3,9 @@
 #include "views/scene/scenes/SceneView.h"
 
 namespace Zemra::Zarar::ViewModels {
+class AlwaysOnTopScene;
 class LoaderScene;
-}
+} // namespace Zemra::Zarar::ViewModels
 
 namespace Zemra::Zarar::Helpers::Ploma {
 class WexaTextBinding;

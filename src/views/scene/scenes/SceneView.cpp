@@ -187,11 +187,11 @@ Routine SceneView::LoadScene() {
     // The root was tagged "SceneRoot" when it was claimed, so this holds only for a root tagged otherwise later.
     if (object && Text::ToLower(object->GetTag()) == "labroom") {
         co_yield WaitForSeconds{5};
-        PerformanceController::SendSystemData();
+        Components::PerformanceController::SendSystemData();
     }
     if (const Ptr<GameObject> root = GetGameObject()) {
-        PerformanceController::MarkAsStatic(*root);
-        PerformanceController::StartMeasuringFPS();
+        Components::PerformanceController::MarkAsStatic(*root);
+        Components::PerformanceController::StartMeasuringFPS();
     }
     Helpers::SimpleLoadingScreen::DestroyLoadingScreen();
     StopInterSceneAudio();
@@ -266,7 +266,7 @@ bool SceneView::IsLoadPending() const {
 }
 
 // Several views may wait for engine scenes of one name; each claims the first whose root nobody tagged yet.
-void SceneView::OnEngineSceneLoaded(Kelvo::Scene& scene) {
+void SceneView::OnEngineSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode /*mode*/) {
     if (scene.GetName() != _awaitedSceneName) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/SceneManager.h"
 #include "views/scene/elements/ElementView.h"
 
 namespace Kelvo {
@@ -64,7 +65,7 @@ protected:
 
 private:
     void HandleLoadRequest(Interfaces::ILoadRequest& request);
-    void OnEngineSceneLoaded(Kelvo::Scene& scene);
+    void OnEngineSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode mode);
     void ActivateLoadedScene(bool wasLoadedBefore);
     void SwitchCursorColliders() const;
     void ReportLoadFailure(const std::exception_ptr& failure);
