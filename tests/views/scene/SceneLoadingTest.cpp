@@ -1,0 +1,116 @@
+#include "SceneViewFixture.h"
+
+#include "kit/text/Text.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/physics/Collider.h"
+#include "net/queue/ILoadRequest.h"
+#include "platform/scene/SceneManager.h"
+#include "support/Downloads.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/scenes/SceneView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using ViewModels::Scene;
+
+/// Scenes come from bundles of glTF scenes, downloaded from the test's folder.
+class SceneLoadingTest : public Testing::SceneViewFixture {
+protected:
+    SceneLoadingTest() { Views::RegisterSceneViewMappings(GetRegistry()); }
+
+    /// A bundle with one engine scene, whose root holds `children` (glTF nodes, indices from 1).
+    static Bytes PackScene(const std::string& name, std::string_view children, std::string_view childIndices) {
+        const std::string folder = "bundles/" + Text::ToLower(name);
+        Testing::WriteTempFile(folder + "/index.json", Format(R"({{"scenes":["{0}.gltf"]}})", name));
+        Testing::WriteTempFile(folder + "/" + name + ".gltf",
+                               Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],
+            "nodes":[{{"name":"SceneRoot","children":[{1}]}},{0}]}})",
+                                      children, childIndices));
+        return Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string());
+    }
+
+    static constexpr std::string_view Cameras =
+        R"({"name":"Cameras","children":[2,3]},
+           {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+           {"name":"SceneCamera","translation":[0,2,1]})";
+
+    /// Serves the scene's bundle from a file, as the asset loader would from the server.
+    void ServeBundle(const std::string& sceneId, ByteView bundle) {
+        Scene& scene = Find<Scene>(sceneId);
+        scene.SetUrl(Testing::WriteTempFile(sceneId + ".kelvo3d", bundle));
+        scene.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+    }
+
+    std::vector<std::string> Events;
+
+    void RecordEventsOf(Scene& scene) {
+        scene.OnSceneAssetDownloadCompleted += {Testing::Owner(), [this](Scene& shown) {
+                                                    Events.push_back(Format("downloaded {0}", shown.IsAssetLoaded()));
+                                                }};
+        scene.OnSceneLoadCompleted += {Testing::Owner(), [this] { Events.push_back("loaded"); }};
+        scene.OnSceneStartsShowing += {Testing::Owner(), [this](Scene&) { Events.push_back("showing"); }};
+    }
+};
+
+TEST_F(SceneLoadingTest, LoadsTheBundlesSceneAndTakesItsRootAndCameras) {
+    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements><Element Id="Bench" GameObjectId="Bench"/></Elements>
+        </Scene></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", std::string(Cameras) + R"(,{"name":"Bench"})", "1,4"));
+    RecordEventsOf(Find<Scene>("Lab"));
+    Initialize();
+
+    auto& view = CastOrThrow<Views::SceneView>(Find<Scene>("Lab").GetView());
+    const Ptr<GameObject> root = view.GetGameObject();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), "SceneRoot");
+    EXPECT_EQ(root->GetTag(), "SceneRoot");
+    EXPECT_EQ(root->GetScene(), &Kelvo::SceneManager::GetActiveScene());
+    EXPECT_TRUE(Find<Scene>("Lab").IsAssetLoaded());
+    EXPECT_THAT(Events, ElementsAre("downloaded True", "loaded", "showing"));
+    EXPECT_EQ(view.GetMainCamera().GetName(), "MainCamera");
+    EXPECT_EQ(view.GetCamera()->GetName(), "SceneCamera");
+    EXPECT_EQ(ObjectOf("Bench").GetTransform().GetParent(), &root->GetTransform());
+}
+
+TEST_F(SceneLoadingTest, ASceneWithoutAMainCameraIsReported) {
+    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", R"({"name":"Bench"})", "1"));
+    RecordEventsOf(Find<Scene>("Lab"));
+    GetEngine().StartInitialize();
+    RunFor(2);
+    EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("[Error code: 10] No 'MainCamera' game object found in scene "
+                                                    "'Lab'.")));
+    EXPECT_THAT(Events, testing::IsEmpty());
+}
+
+TEST_F(SceneLoadingTest, SwitchingScenesUnloadsThePreviousOneBeforeTheNextLoads) {
+    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
+    ServeBundle("Hall", PackScene("Hall", Cameras, "1"));
+    Initialize();
+    Scene& lab = Find<Scene>("Lab");
+    const Weak<GameObject> labRoot = CastOrThrow<Views::SceneView>(lab.GetView()).GetGameObject();
+    ASSERT_TRUE(labRoot);
+
+    GetEngine().GetScenes()->ShowScene("Hall", {});
+    ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall"; }, 10));
+    RunFor(1);
+    EXPECT_FALSE(lab.IsAssetLoaded());
+    EXPECT_FALSE(labRoot);
+    EXPECT_FALSE(Kelvo::SceneManager::GetSceneByName("Lab"));
+    EXPECT_TRUE(Find<Scene>("Hall").IsAssetLoaded());
+    const Ptr<GameObject> hallRoot = CastOrThrow<Views::SceneView>(Find<Scene>("Hall").GetView()).GetGameObject();
+    ASSERT_TRUE(hallRoot);
+    EXPECT_TRUE(hallRoot->IsActiveInHierarchy());
+}
+
+} // namespace
