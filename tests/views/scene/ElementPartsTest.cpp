@@ -1,0 +1,198 @@
+#include "SceneViewFixture.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/physics/Collider.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/states/State.h"
+#include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/bindings/input/WexaOnClickActionBinding.h"
+#include "views/gui/bindings/properties/ObjectBindings.h"
+#include "views/gui/bindings/properties/VisibilityBinding.h"
+#include "views/scene/components/ElementComponents.h"
+#include "views/scene/components/QuintorElement.h"
+#include "views/scene/elements/ElementBindings.h"
+#include "views/scene/elements/ElementExaminer.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Helpers::Ploma::ElementVisibilityBinding;
+using Kelvo::GameObject;
+using Testing::IsNear;
+using testing::HasSubstr;
+using ViewModels::Element;
+
+using ElementPartsTest = Testing::SceneViewFixture;
+
+TEST_F(ElementPartsTest, ClicksReachTheElementThroughItsBindingsOnceItIsClickable) {
+    GameObject& cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    StartScene(R"(<Element Id="Cup" GameObjectId="Cup" IsClickable="false"/>)");
+    auto& model = Find<Element>("Cup");
+    EXPECT_EQ(cup.GetComponent<Helpers::Ploma::WexaRootContext>()->GetDataContext(), &model);
+    EXPECT_FALSE(cup.GetComponent<Helpers::Ploma::WexaOnClickActionBinding>());
+
+    model.SetIsClickable(true);
+    ASSERT_TRUE(model.IsClickEnabled());
+    ASSERT_TRUE(cup.GetComponent<Helpers::Ploma::WexaOnClickActionBinding>());
+    EXPECT_EQ(cup.GetComponent<Components::TooltipVisibilityBinding>()->TooltipScreen, &model.GetTooltipScreen());
+    Step();
+    cup.SendMessage("OnClick", Model::HandType::Primary);
+    EXPECT_EQ(model.GetClickCount(), 1);
+
+    model.Hide();
+    model.Show();
+    Step();
+    cup.SendMessage("OnClick", Model::HandType::Primary);
+    EXPECT_EQ(model.GetClickCount(), 2) << "one subscription however often it is shown";
+    EXPECT_EQ(cup.GetComponents<Helpers::Ploma::WexaOnClickActionBinding>().size(), 1);
+}
+
+TEST_F(ElementPartsTest, AVisibilityBindingComesOnlyWithTheFirstHidingOfEachShow) {
+    MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    MakeBox("Pot", {0.1f, 0.1f, 0.1f});
+    StartScene(R"(<Element Id="Cup" GameObjectId="Cup"/><Element Id="Pot" GameObjectId="Pot"/>)");
+    auto& cup = Find<Element>("Cup");
+    for (int show = 0; show < 2; ++show) {
+        cup.SetIsVisible(false);
+        cup.SetIsVisible(true);
+        cup.SetIsVisible(false);
+        cup.Hide();
+        cup.SetIsVisible(true);
+        cup.Show();
+    }
+    EXPECT_EQ(ObjectOf("Cup").GetComponents<ElementVisibilityBinding>().size(), 2);
+    EXPECT_TRUE(ObjectOf("Pot").GetComponents<ElementVisibilityBinding>().empty());
+}
+
+TEST_F(ElementPartsTest, TheShadowFollowsVisibilityAndGoesWhileExamined) {
+    GameObject& cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    GameObject& shadow = GameObject::Create("ShaDow", cup.GetTransform());
+    StartScene(R"(<Element Id="Cup" GameObjectId="Cup"/>)");
+    auto& model = Find<Element>("Cup");
+    EXPECT_FALSE(shadow.IsActiveSelf());
+    model.SetIsShadowVisible(true);
+    EXPECT_TRUE(shadow.IsActiveSelf());
+    model.SetIsShadowVisible(false);
+    EXPECT_FALSE(shadow.IsActiveSelf());
+    model.SetIsShadowVisible(true);
+    model.SetIsVisible(false);
+    EXPECT_FALSE(shadow.IsActiveSelf());
+    model.SetIsVisible(true);
+    EXPECT_TRUE(shadow.IsActiveSelf());
+
+    model.SetIsExaminable(true);
+    model.SetIsFocused(true);
+    EXPECT_FALSE(shadow.IsActiveSelf());
+    model.SetIsFocused(false);
+    ViewOf("Cup").UpdateShadowActivation();
+    EXPECT_TRUE(shadow.IsActiveSelf());
+}
+
+TEST_F(ElementPartsTest, ATintSetBeforeTheShowWaitsForItsNextChange) {
+    MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    StartScene(R"(<Element Id="Cup" GameObjectId="Cup" TintColor="1,0,0,1"/>)");
+    EXPECT_FALSE(ObjectOf("Cup").GetComponent<Helpers::Ploma::WexaTintColorBinding>());
+    Find<Element>("Cup").SetTintColor({0, 1, 0, 1});
+    EXPECT_TRUE(ObjectOf("Cup").GetComponent<Helpers::Ploma::WexaTintColorBinding>());
+}
+
+TEST_F(ElementPartsTest, ThePositionMarkerLiesBelowTheFocusCamera) {
+    GameObject& bench = MakeBox("Bench", {2, 1, 1});
+    GameObject::Create("SceneCamera", bench.GetTransform()).GetTransform().SetLocalPosition({0.5f, 2, -1});
+    StartScene(R"(<Element Id="Bench" GameObjectId="Bench"/>)");
+    auto& model = Find<Element>("Bench");
+    model.SetIsPositionMarkerVisible(true);
+    Step();
+    const Ptr<Kelvo::Transform> marker = bench.GetTransform().Find("PositionMarker");
+    ASSERT_TRUE(marker);
+    EXPECT_THAT(marker->GetLocalPosition(), IsNear({0.5f, 0, -1}));
+    EXPECT_TRUE(marker->GetGameObject().GetComponent<Kelvo::Collider>()->IsEnabled());
+    marker->GetGameObject().SendMessage("OnClick", Model::HandType::Primary);
+    EXPECT_EQ(model.GetClickCount(), 1);
+
+    model.SetIsPositionMarkerVisible(false);
+    Step();
+    EXPECT_FALSE(bench.GetTransform().Find("PositionMarker"));
+}
+
+TEST_F(ElementPartsTest, TheHandPlacementOfAChildElementIsNotTheParents) {
+    GameObject& box = MakeBox("Box", {1, 1, 1});
+    GameObject& lid = MakeBox("Lid", {1, 0.1f, 1}, &box);
+    GameObject::Create("HandPlacement", lid.GetTransform());
+    GameObject& tray = MakeBox("Tray", {1, 1, 1});
+    GameObject& handle = GameObject::Create("Handle", tray.GetTransform());
+    GameObject& own = GameObject::Create("HandPlacement", handle.GetTransform());
+    StartScene(R"(<Element Id="Box" GameObjectId="Box"><Elements><Element Id="Lid" GameObjectId="Lid"/></Elements>
+        </Element><Element Id="Tray" GameObjectId="Tray"/>)");
+    EXPECT_FALSE(ViewOf("Box").GetHandPlacement());
+    EXPECT_EQ(ViewOf("Lid").GetHandPlacement()->GetTransform().GetParent(), &lid.GetTransform());
+    EXPECT_EQ(ViewOf("Tray").GetHandPlacement(), &own);
+}
+
+TEST_F(ElementPartsTest, OnlySmallOrSteeplyViewedElementsAreExaminedAndOnlyInFreeLook) {
+    MakeBox("Vial", {0.05f, 0.1f, 0.05f});
+    GameObject& table = MakeBox("Table", {2, 1, 1});
+    GameObject::Create("SceneCamera", table.GetTransform()).GetTransform().SetLocalEulerAngles({30, 0, 0});
+    GameObject& desk = MakeBox("Desk", {2, 1, 1});
+    GameObject::Create("SceneCamera", desk.GetTransform()).GetTransform().SetLocalEulerAngles({60, 0, 0});
+    GameObject& forced = MakeBox("Poster", {2, 2, 0.1f});
+    forced.AddComponent<QuintorElement>().ExaminableOption = QuintorElement::ExaminableOptions::ForceExamine;
+    StartScene(R"(<Element Id="Vial" GameObjectId="Vial" IsFocusable="true"/>
+        <Element Id="Table" GameObjectId="Table" IsFocusable="true"/>
+        <Element Id="Desk" GameObjectId="Desk" IsFocusable="true"/>
+        <Element Id="Poster" GameObjectId="Poster"/>)");
+    const auto examinable = [&](const char* id) {
+        ViewOf(id).GetExaminer().RefreshIsExaminable();
+        return Find<Element>(id).IsExaminable();
+    };
+    GetEngine().GetPlayer()->SetIsFreeLook(false);
+    EXPECT_FALSE(examinable("Vial"));
+    EXPECT_FALSE(examinable("Desk"));
+    EXPECT_TRUE(examinable("Poster"));
+
+    GetEngine().GetPlayer()->SetIsFreeLook(true);
+    EXPECT_TRUE(examinable("Vial"));
+    EXPECT_FALSE(examinable("Table"));
+    EXPECT_TRUE(examinable("Desk"));
+}
+
+TEST_F(ElementPartsTest, AStateRestartsItsFinishedClipAndANewClipIdTakesItsOwnClip) {
+    GameObject& box = MakeBox("Box", {1, 1, 1});
+    auto& animation = box.AddComponent<Kelvo::Animation>();
+    for (const auto& [name, height] : {std::pair{"Open", 1.0f}, {"Fly", 3.0f}}) {
+        const auto clip = Make<Kelvo::AnimationClip>();
+        clip->AddTrack({.Path = "Mesh", .Times = {0, 1}, .Values = {0, 0, 0, 0, height, 0}});
+        animation.AddClip(*clip, name);
+    }
+    StartScene(R"(<Element Id="Box" GameObjectId="Box"><StateGroups><StateGroup Id="Lid"><States>
+        <State Id="Closed" IsDefault="true"/><State Id="Open" AnimationId="Open"/></States></StateGroup>
+        </StateGroups></Element>)");
+    auto& model = Find<Element>("Box");
+    const Kelvo::Transform& mesh = *box.GetTransform().Find("Mesh");
+    model.GotoState("Open");
+    RunFor(1.2);
+    EXPECT_NEAR(mesh.GetLocalPosition().y, 1, 1e-3);
+
+    model.GotoState("Closed");
+    model.GotoState("Open");
+    Step();
+    EXPECT_LT(mesh.GetLocalPosition().y, 0.2f) << "a finished clip starts again from its beginning";
+
+    model.GetState("Open")->SetAnimationId("Fly");
+    RunFor(1.2);
+    EXPECT_NEAR(mesh.GetLocalPosition().y, 3, 1e-3);
+}
+
+TEST_F(ElementPartsTest, AStateWithoutItsClipIsReportedAndTheRestPlays) {
+    MakeBox("Box", {1, 1, 1});
+    StartScene(R"(<Element Id="Box" GameObjectId="Box"><StateGroups><StateGroup Id="Lid"><States>
+        <State Id="Closed" IsDefault="true"/><State Id="Open"/></States></StateGroup></StateGroups></Element>)");
+    Find<Element>("Box").GetState("Open")->SetAnimationId("{Reset}");
+    Find<Element>("Box").GotoState("Open");
+    Find<Element>("Box").GetState("Open")->SetAnimationSpeed(2);
+    EXPECT_THAT(Log.Errors(), testing::ElementsAre(HasSubstr("GameObject 'Box' doesn't have an animation component, "
+                                                             "which contains an animation called '{Reset}'")));
+}
+
+} // namespace
