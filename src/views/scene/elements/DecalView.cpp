@@ -2,29 +2,17 @@
 
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/SearchExtensions.h"
-#include "kit/object/Member.h"
 #include "platform/scene/GameObject.h"
 #include "viewmodels/scene/elements/Decal.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/bindings/media/ExternalTextureBinding.h"
 #include "views/gui/bindings/properties/VisibilityBinding.h"
 #include "views/scene/elements/ElementView.h"
 
 namespace Zemra::Zarar::Views {
 
 using ViewModels::Decal;
-
-namespace {
-
-constexpr std::string_view TextureBindingName = "Zemra.Zarar.Helpers.Ploma.CachedExternalTextureBinding";
-
-void SetField(Object& target, std::string_view name, const Value& value) {
-    if (const Ptr<const Kit::Member> member = target.RuntimeType().FindMember(name)) {
-        member->Set(target, value);
-    }
-}
-
-} // namespace
 
 void DecalView::Init(Decal& viewModel, Ptr<IView> parent) {
     Super::Init(viewModel, parent);
@@ -64,15 +52,14 @@ void DecalView::SetupBindings(Kelvo::GameObject& object) {
     }
     decal.AddHandler(ViewModels::Viewable::IsVisibleProperty, {this, &DecalView::IsVisibleChangedHandler});
     IsVisibleChangedHandler();
-    const Ptr<const Type> textureBinding = Type::Find(TextureBindingName);
-    if (!textureBinding || object.GetComponent(*textureBinding)) {
+    if (object.GetComponent<Helpers::Ploma::CachedExternalTextureBinding>()) {
         return;
     }
-    Kelvo::Component& binding = object.AddComponent(*textureBinding);
+    auto& binding = object.AddComponent<Helpers::Ploma::CachedExternalTextureBinding>();
     const Ptr<ViewModels::Element> element = decal.GetParent<ViewModels::Element>();
-    SetField(binding, "ElementId", element ? element->GetId() : std::string());
-    SetField(binding, "GameObjectId", decal.GetGameObjectId());
-    SetField(binding, "Path", std::string("ImageUrl"));
+    binding.ElementId = element ? element->GetId() : std::string();
+    binding.GameObjectId = decal.GetGameObjectId();
+    binding.Path = "ImageUrl";
 }
 
 void DecalView::IsVisibleChangedHandler() {

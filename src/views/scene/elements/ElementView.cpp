@@ -1,11 +1,13 @@
 #include "views/scene/elements/ElementView.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/SearchExtensions.h"
+#include "kit/text/Number.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -29,6 +31,43 @@ namespace {
 /// The element views by the object that each holds, so that a sibling's object is recognised at once.
 struct HeldObjects {
     std::unordered_map<const GameObject*, Weak<ElementView>> Holders;
+};
+
+/// The names of template copies: the source id followed by the first number from 1 up that no active object uses.
+/// Each source id remembers where its numbers stand and which of its copies are gone, so that naming many copies
+/// does not try every number before.
+struct CopyNames {
+    struct Numbering {
+        int Next = 1;
+        std::set<int> Freed;
+    };
+    std::unordered_map<std::string, Numbering> BySource;
+
+    std::string Take(const std::string& source) {
+        Numbering& numbering = BySource[source];
+        while (!numbering.Freed.empty()) {
+            const int number = *numbering.Freed.begin();
+            numbering.Freed.erase(numbering.Freed.begin());
+            if (std::string name = source + std::to_string(number); !GameObject::Find(name)) {
+                return name;
+            }
+        }
+        while (GameObject::Find(source + std::to_string(numbering.Next))) {
+            ++numbering.Next;
+        }
+        return source + std::to_string(numbering.Next++);
+    }
+
+    void Release(const std::string& source, const std::string& name) {
+        const auto numbering = BySource.find(source);
+        if (numbering == BySource.end() || !name.starts_with(source)) {
+            return;
+        }
+        if (const std::optional<int> number = Kit::Number::TryParseInt(name.substr(source.size()));
+            number && *number > 0 && *number < numbering->second.Next) {
+            numbering->second.Freed.insert(*number);
+        }
+    }
 };
 
 bool IsUnset(float coordinate) {
@@ -286,7 +325,7 @@ GameObject& ElementView::InstantiateGameObjectFromAsset(std::string name) {
     }
     // The page build strips lens flares from a template before copying it; this renderer draws none.
     if (name.empty()) {
-        name = GetEngine().GenerateUniqueGameObjectName(element.GetSourceId());
+        name = Global<CopyNames>().Take(element.GetSourceId());
     }
     const Ptr<ElementView> parentView =
         element.GetParent<Element>() ? Cast<ElementView>(element.GetParent<Element>()->GetView()) : nullptr;
@@ -519,6 +558,9 @@ void ElementView::Destroy() {
     GetElement().OnDestroy -= {this, &ElementView::Destroy};
     if (const Ptr<GameObject> object = GetGameObject()) {
         Global<HeldObjects>().Holders.erase(object.Get());
+        if (_isLoadingFromSourceId) {
+            Global<CopyNames>().Release(GetElement().GetSourceId(), object->GetName());
+        }
         object->DestroyImmediate();
     }
     SetGameObject(nullptr);

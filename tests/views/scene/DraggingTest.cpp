@@ -1,0 +1,104 @@
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "platform/widgets/events/UICamera.h"
+#include "support/SceneTest.h"
+#include "support/WidgetTest.h"
+#include "views/scene/components/DragDropObject.h"
+
+namespace {
+
+using namespace Kelvo;
+using Testing::IsNear;
+using Zemra::Zarar::Components::DragDropObject;
+
+/// A camera 5 m above the floor looks straight down, so that a pixel across the middle of the screen is about
+/// 8 mm on the floor, and pointer drags carry objects across the floor.
+class DraggingTest : public Testing::SceneTest {
+protected:
+    DraggingTest() {
+        RegisterWidgetTypes();
+        GameObject& eye = GameObject::Create("Eye");
+        eye.GetTransform().SetPosition({0, 5, 0});
+        eye.GetTransform().SetEulerAngles({90, 0, 0});
+        eye.AddComponent<Camera>();
+        eye.AddComponent<UICamera>().EventType = CameraEventType::World;
+    }
+
+    static Vector2 OnScreen(float x) {
+        const Camera& camera = *Camera::GetAll().front();
+        const Vector3 point = camera.WorldToScreenPoint({x, 0, 0});
+        return {point.x, point.y};
+    }
+
+    static GameObject& AddBox(std::string name, Vector3 center, Vector3 size, bool isTrigger) {
+        GameObject& box = GameObject::Create(std::move(name));
+        box.GetTransform().SetPosition(center);
+        auto& collider = box.AddComponent<BoxCollider>();
+        collider.SetSize(size);
+        collider.SetTrigger(isTrigger);
+        return box;
+    }
+};
+
+TEST_F(DraggingTest, TheHologramUnderTheObjectIsTheOneItWasLastPushedInto) {
+    GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+    auto& drag = cup.AddComponent<DragDropObject>();
+    drag.Target = cup.GetTransform();
+    drag.Scale = {1, 1, 1};
+    GameObject& left = AddBox("Hologram", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    GameObject& right = AddBox("Hologram", {1.3f, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    int starts = 0;
+    int ends = 0;
+    drag.OnDragEventHandler += {Testing::Owner(), [&] { ++starts; }};
+    drag.OnDragEndEventHandler += {Testing::Owner(), [&] {
+                                       ++ends;
+                                       drag.SetBackToStartPosition();
+                                   }};
+    RunFrames();
+    EXPECT_TRUE(cup.GetComponent<Rigidbody>());
+
+    Testing::Pointer::MoveTo(OnScreen(0));
+    InputFeed::SetMouseButton(0, true);
+    const std::vector<std::pair<float, GameObject*>> path = {
+        {0.5f, nullptr}, {0.85f, &left}, {1.15f, &right}, {1.45f, &right}};
+    for (const auto& [x, touched] : path) {
+        Testing::Pointer::MoveTo(OnScreen(x));
+        RunFrames(2);
+        EXPECT_NEAR(cup.GetTransform().GetPosition().x, x, 0.05f);
+        EXPECT_EQ(drag.TouchedCollider, touched ? touched->GetComponent<BoxCollider>() : nullptr) << "at " << x;
+    }
+    Testing::Pointer::MoveTo(OnScreen(2.5f));
+    RunFrames(2);
+    EXPECT_EQ(drag.TouchedCollider, nullptr) << "no hologram is left under it";
+    InputFeed::SetMouseButton(0, false);
+    RunFrames();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_THAT(cup.GetTransform().GetPosition(), IsNear({0, 0, 0}));
+}
+
+TEST_F(DraggingTest, APointerThatMovesLessThanTheThresholdLeavesTheObject) {
+    GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+    auto& drag = cup.AddComponent<DragDropObject>();
+    drag.Target = cup.GetTransform();
+    drag.Scale = {1, 1, 1};
+    drag.DragThreshold = 0.3f;
+    RunFrames();
+    Testing::Pointer::MoveTo(OnScreen(0));
+    InputFeed::SetMouseButton(0, true);
+    Testing::Pointer::MoveTo(OnScreen(0.2f));
+    RunFrames(2);
+    EXPECT_THAT(cup.GetTransform().GetPosition(), IsNear({0, 0, 0}));
+    Testing::Pointer::MoveTo(OnScreen(0.6f));
+    RunFrames(2);
+    EXPECT_GT(cup.GetTransform().GetPosition().x, 0.3f);
+    InputFeed::SetMouseButton(0, false);
+    RunFrames();
+}
+
+} // namespace
