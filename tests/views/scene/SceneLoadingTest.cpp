@@ -10,6 +10,10 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/scene/base/SceneViewTypes.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+#include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/bindings/WexaTextBinding.h"
+#include "views/scene/components/ElementComponents.h"
 #include "views/scene/scenes/SceneView.h"
 
 namespace {
@@ -111,6 +115,41 @@ TEST_F(SceneLoadingTest, SwitchingScenesUnloadsThePreviousOneBeforeTheNextLoads)
     const Ptr<GameObject> hallRoot = CastOrThrow<Views::SceneView>(Find<Scene>("Hall").GetView()).GetGameObject();
     ASSERT_TRUE(hallRoot);
     EXPECT_TRUE(hallRoot->IsActiveInHierarchy());
+}
+
+TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheSceneIsThere) {
+    SettingsAttributes = R"(CameraMode="OculusRift")";
+    const Weak<GameObject> loader = GameObject::Create("LoaderSceneRoot");
+    GameObject& text = GameObject::Create("LoadingText", loader->GetTransform());
+    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
+    GetEngine().StartInitialize();
+    const auto binding = loader->GetComponent<Components::GameObjectActiveBinding>();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->Path, "IsVisible");
+    EXPECT_TRUE(binding->UseFadeOut);
+    const auto label = text.GetComponent<Helpers::Ploma::WexaTextBinding>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Path, "LoadProgress");
+    EXPECT_EQ(label->Format, "Loading... {0}%");
+    EXPECT_EQ(label->Adjustment, "Floor({0}*100)");
+
+    const auto loaderScene = Cast<ViewModels::LoaderScene>(binding->GetContext()->GetDataContext());
+    ASSERT_TRUE(loaderScene);
+    loaderScene->SetLoadProgress(1);
+    EXPECT_EQ(label->Format, "Almost done...");
+    label->Format = "kept";
+    loaderScene->SetLoadProgress(0.5f);
+    EXPECT_EQ(label->Format, "kept") << "the progress is no longer followed";
+
+    bool wasThereBeforeTheScene = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            wasThereBeforeTheScene |= loader && !Find<Scene>("Lab").IsShowing();
+            return Find<Scene>("Lab").IsShowing() && !loader;
+        },
+        10));
+    EXPECT_TRUE(wasThereBeforeTheScene);
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/SearchExtensions.h"
 #include "kit/text/Number.h"
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -66,6 +68,54 @@ struct CopyNames {
         if (const std::optional<int> number = Kit::Number::TryParseInt(name.substr(source.size()));
             number && *number > 0 && *number < numbering->second.Next) {
             numbering->second.Freed.insert(*number);
+        }
+    }
+};
+
+/// The first descendant of each name below a parent object, in the order of a depth-first search, kept for the
+/// frame in which it was made: a scene shows all its elements in one frame, and each would otherwise walk all its
+/// siblings. A hit is checked before it is used, and a miss searches the tree again.
+struct ChildNameIndexes {
+    struct Index {
+        bool IsBuilt = false;
+        std::unordered_map<std::string, Weak<Kelvo::Transform>> FirstByName;
+    };
+    int Frame = -1;
+    std::unordered_map<const GameObject*, Index> ByParent;
+
+    Ptr<GameObject> Find(const GameObject& parent, const std::string& name) {
+        const bool isPlainName = name.find_first_of("/*") == std::string::npos && Text::TrimView(name) == name;
+        if (!isPlainName) {
+            return FindChildRecursively(parent, name, true, false, true);
+        }
+        if (Frame != Kelvo::Time::GetFrameCount()) {
+            Frame = Kelvo::Time::GetFrameCount();
+            ByParent.clear();
+        }
+        Index& index = ByParent[&parent];
+        if (!index.IsBuilt) {
+            Rebuild(parent, index);
+        }
+        const auto first = index.FirstByName.find(name);
+        const Ptr<Kelvo::Transform> hit = first != index.FirstByName.end() ? first->second.Get() : nullptr;
+        if (hit && Text::TrimView(hit->GetGameObject().GetName()) == name && hit->IsChildOf(parent.GetTransform())) {
+            return &hit->GetGameObject();
+        }
+        return FindChildRecursively(parent, name, true, false, true);
+    }
+
+    static void Rebuild(const GameObject& parent, Index& index) {
+        index.IsBuilt = true;
+        std::vector<Ptr<Kelvo::Transform>> pending{&parent.GetTransform()};
+        while (!pending.empty()) {
+            const Ptr<Kelvo::Transform> node = pending.back();
+            pending.pop_back();
+            if (node != &parent.GetTransform()) {
+                index.FirstByName.try_emplace(std::string(Text::TrimView(node->GetGameObject().GetName())), node);
+            }
+            for (int child = node->GetChildCount() - 1; child >= 0; --child) {
+                pending.push_back(&node->GetChild(child));
+            }
         }
     }
 };
@@ -230,9 +280,9 @@ Ptr<GameObject> ElementView::DoFindGameObject() {
         throw ElementException(this, "Failed to find GameObject on {0} parent of {1}", parentView->RuntimeType().GetName(),
                                element.GetId());
     }
-    if (Ptr<GameObject> found = FindChildRecursively(*parentObject, id, true, false, true)) {
+    if (Ptr<GameObject> found = Global<ChildNameIndexes>().Find(*parentObject, id)) {
         if (IsHeldByRelative(*found)) {
-            found = FindChildRecursively(*parentObject, element.GetId(), true, false, true);
+            found = Global<ChildNameIndexes>().Find(*parentObject, element.GetId());
         }
         return found;
     }
