@@ -5,6 +5,7 @@
 #include "net/queue/ILoadRequest.h"
 #include "platform/scene/SceneManager.h"
 #include "viewmodels/scene/elements/Decal.h"
+#include "viewmodels/scene/scenes/Assistant.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/states/Slot.h"
 #include "viewmodels/scene/states/StateCollections.h"
@@ -18,6 +19,7 @@
 #include "views/scene/elements/DecalView.h"
 #include "views/scene/elements/ElementView.h"
 #include "views/scene/elements/StateViews.h"
+#include "views/scene/scenes/AssistantView.h"
 #include "views/scene/scenes/LoaderSceneViews.h"
 
 namespace Zemra::Zarar::Views {
@@ -28,7 +30,7 @@ void RegisterSceneViewTypes() {
     RegisterType<ViewableHolder, ColliderEnabler, DragDropObject, EventBroadcast, GameObjectActiveListener,
                  TooltipTrigger, TooltipVisibilityBinding, PositionMarker, GameObjectActiveBinding>();
     RegisterType<ViewableView, FocusableView, DraggableView, ElementView, DecalView, StateGroupView, StateView>();
-    RegisterType<SceneView, LoaderSceneView, AlwaysOnTopSceneView>();
+    RegisterType<SceneView, LoaderSceneView, AlwaysOnTopSceneView, AssistantView>();
 }
 
 void RegisterSceneViewMappings(Core::IoCContainer& registry) {
@@ -37,6 +39,7 @@ void RegisterSceneViewMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Slot>().TypeOf<IView>().To<ElementView>();
     registry.RegisterFor<Configuration>().TypeOf<IView>().To<ElementView>();
     registry.RegisterFor<Surface>().TypeOf<IView>().To<ElementView>();
+    registry.RegisterFor<Assistant>().TypeOf<IView>().To<AssistantView>();
     registry.RegisterFor<Decal>().TypeOf<IView>().To<DecalView>();
     registry.RegisterFor<StateGroup>().TypeOf<IView>().To<StateGroupView>();
     registry.RegisterFor<State>().TypeOf<IView>().To<StateView>();

@@ -1,0 +1,62 @@
+#include "SceneViewFixture.h"
+
+#include "platform/physics/Collider.h"
+#include "viewmodels/scene/scenes/Assistant.h"
+#include "views/scene/scenes/AssistantView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::Vector3;
+using Testing::IsNear;
+using ViewModels::Assistant;
+using Views::AssistantView;
+
+using AssistantViewTest = Testing::SceneViewFixture;
+
+TEST_F(AssistantViewTest, AnInstantMoveArrivesAtOnceAndAGlideWritesBackWhereItEnded) {
+    Kelvo::GameObject& doc = MakeBox("Doc", {0.4f, 1.7f, 0.4f});
+    StartScene(R"(<Assistant Id="Doc" GameObjectId="Doc" MovementSpeed="2"/>)");
+    auto& assistant = Find<Assistant>("Doc");
+    EXPECT_FALSE(ViewOf("Doc").GetCollider()->IsTrigger()) << "the learner cannot walk through it";
+
+    int completions = 0;
+    assistant.MoveTo(nullptr, {1, 2}, true, {Testing::Owner(), [&] { ++completions; }});
+    EXPECT_THAT(doc.GetTransform().GetLocalPosition(), IsNear({1, 0, 2}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(assistant.IsMoving());
+
+    assistant.MoveTo(nullptr, {3, 2}, false, {Testing::Owner(), [&] { ++completions; }});
+    EXPECT_TRUE(assistant.IsMoving());
+    ASSERT_TRUE(RunUntil([&] { return !assistant.IsMoving(); }, 5));
+    EXPECT_EQ(completions, 2);
+    EXPECT_THAT(doc.GetTransform().GetLocalPosition(), IsNear({3, 0, 2}, 0.01f));
+    EXPECT_NEAR(assistant.GetPosition().X, 3, 0.01f);
+    EXPECT_NEAR(assistant.GetPosition().Y, 2, 0.01f);
+    EXPECT_TRUE(std::isinf(assistant.GetMoveDestination().X));
+}
+
+TEST_F(AssistantViewTest, TurnsToLookAtAPlaceAndThenRunsItsAction) {
+    Kelvo::GameObject& doc = MakeBox("Doc", {0.4f, 1.7f, 0.4f});
+    StartScene(R"(<Assistant Id="Doc" GameObjectId="Doc"/>)");
+    auto& assistant = Find<Assistant>("Doc");
+    int completions = 0;
+    assistant.CompleteAction = {Testing::Owner(), [&] { ++completions; }};
+    assistant.SetLookToPosition("5,0,0");
+    RunFor(0.6);
+    EXPECT_NEAR(doc.GetTransform().GetEulerAngles().y, 90, 0.5f);
+    EXPECT_NEAR(assistant.GetRotation(), 90, 0.5f);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(AssistantViewPoints, APointIsClearlyVisibleWhenItsNeighboursTwoStepsAwayAreVisibleAndApart) {
+    const std::map<float, Vector3> visible = {{-9, {-0.3f, 0, 2}}, {0, {0, 0, 2}}, {9, {0.3f, 0, 2}},
+                                              {18, {0.3f, 0, 2}}};
+    EXPECT_THAT(AssistantView::FindClearlyVisiblePosition(9, 9, visible), testing::Optional(IsNear({0, 0, 2})));
+    EXPECT_EQ(AssistantView::FindClearlyVisiblePosition(18, 9, visible), std::nullopt)
+        << "the point at 9 has a neighbour at 18 in the same place, and 27 is not recorded";
+    EXPECT_TRUE(AssistantView::IsValidPositionToLookAt({1001, 1001, 999}));
+    EXPECT_FALSE(AssistantView::IsValidPositionToLookAt({1001, 1001, 1001}));
+}
+
+} // namespace
