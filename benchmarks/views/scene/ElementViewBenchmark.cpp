@@ -74,8 +74,8 @@ double SecondsToShow(int count) {
             const Engine::Collaborators collaborators{.IoCContainer = registry,
                                                       .Setup = Settings::Setup::Default(),
                                                       .LoaderHelper = Helpers::WWWLoaderHelper::Default()};
-            const auto engine = Make<Engine>(*model, collaborators, Engine::FileMetaData(),
-                                             *Make<Core::KelvoTimeProvider>());
+            const auto engine =
+                Make<Engine>(*model, collaborators, Engine::FileMetaData(), *Make<Core::KelvoTimeProvider>());
             Engine::SetDefault(*engine);
             engine->PreInitialize();
             engine->Activate();

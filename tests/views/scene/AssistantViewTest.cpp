@@ -50,8 +50,8 @@ TEST_F(AssistantViewTest, TurnsToLookAtAPlaceAndThenRunsItsAction) {
 }
 
 TEST(AssistantViewPoints, APointIsClearlyVisibleWhenItsNeighboursTwoStepsAwayAreVisibleAndApart) {
-    const std::map<float, Vector3> visible = {{-9, {-0.3f, 0, 2}}, {0, {0, 0, 2}}, {9, {0.3f, 0, 2}},
-                                              {18, {0.3f, 0, 2}}};
+    const std::map<float, Vector3> visible = {
+        {-9, {-0.3f, 0, 2}}, {0, {0, 0, 2}}, {9, {0.3f, 0, 2}}, {18, {0.3f, 0, 2}}};
     EXPECT_THAT(AssistantView::FindClearlyVisiblePosition(9, 9, visible), testing::Optional(IsNear({0, 0, 2})));
     EXPECT_EQ(AssistantView::FindClearlyVisiblePosition(18, 9, visible), std::nullopt)
         << "the point at 9 has a neighbour at 18 in the same place, and 27 is not recorded";

@@ -19,8 +19,8 @@ namespace {
 using namespace Zemra::Zarar;
 using Helpers::Ploma::ElementVisibilityBinding;
 using Kelvo::GameObject;
-using Testing::IsNear;
 using testing::HasSubstr;
+using Testing::IsNear;
 using ViewModels::Element;
 
 using ElementPartsTest = Testing::SceneViewFixture;

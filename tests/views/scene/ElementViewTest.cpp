@@ -7,11 +7,11 @@ namespace {
 
 using namespace Zemra::Zarar;
 using Kelvo::GameObject;
-using Testing::FailureOf;
-using Testing::IsNear;
 using testing::Contains;
 using testing::ElementsAre;
+using Testing::FailureOf;
 using testing::HasSubstr;
+using Testing::IsNear;
 using ViewModels::Element;
 using Views::ElementView;
 

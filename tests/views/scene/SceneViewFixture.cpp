@@ -1,8 +1,8 @@
 #include "SceneViewFixture.h"
 
 #include "core/IoCContainer.h"
-#include "platform/physics/Collider.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/physics/Collider.h"
 #include "support/Downloads.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/progression/library/Asset.h"

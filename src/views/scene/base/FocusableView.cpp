@@ -31,8 +31,9 @@ Ptr<Kelvo::GameObject> FocusableView::GetCamera() {
     const bool isFreeLook = GetFocusable().IsFreeLookInHierarchy();
     Ptr<Kelvo::GameObject> found;
     if (object) {
-        found = FindChildRecursivelyBreadthFirst(*object, isFreeLook ? &Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera
-                                                                     : &Helpers::ChildFinder::FindSceneCamera);
+        found =
+            FindChildRecursivelyBreadthFirst(*object, isFreeLook ? &Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera
+                                                                 : &Helpers::ChildFinder::FindSceneCamera);
     }
     _camera = found ? found : AutoCreateSceneCamera(isFreeLook ? "SceneCameraVR" : "SceneCamera");
     return _camera;
@@ -63,7 +64,9 @@ Ptr<Kelvo::GameObject> FocusableView::GetHandPlacement() {
     if (!object) {
         return nullptr;
     }
-    const auto isHandPlacement = [](Kelvo::Transform& transform) { return transform.GetGameObject().GetName() == "HandPlacement"; };
+    const auto isHandPlacement = [](Kelvo::Transform& transform) {
+        return transform.GetGameObject().GetName() == "HandPlacement";
+    };
     // Every element's object carries a root context, so the search stops where another element begins.
     const auto isOwnPart = [](Kelvo::Transform& transform) {
         return !transform.GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();

@@ -1,8 +1,8 @@
 #include "views/scene/base/SceneViewTypes.h"
 
 #include "core/IoCContainer.h"
-#include "platform/assets/AssetBundle.h"
 #include "net/queue/ILoadRequest.h"
+#include "platform/assets/AssetBundle.h"
 #include "platform/scene/SceneManager.h"
 #include "viewmodels/scene/elements/Decal.h"
 #include "viewmodels/scene/scenes/Assistant.h"

@@ -54,8 +54,8 @@ void TooltipVisibilityBinding::ApplyNewValue(bool newValue) {
 }
 
 void TooltipVisibilityBinding::SetAndShowTooltip(IEngine& engine, const std::string& tooltipId,
-                                                 Model::GUI::DisplayMode displayMode,
-                                                 ViewModels::Screen& tooltipScreen, const FinishAction& finishAction) {
+                                                 Model::GUI::DisplayMode displayMode, ViewModels::Screen& tooltipScreen,
+                                                 const FinishAction& finishAction) {
     if (tooltipScreen.IsStartHiding()) {
         if (const Ptr<Views::GUITooltip3DView> view = TooltipViewOn(tooltipScreen)) {
             view->OnFinishHide -= finishAction;
@@ -136,7 +136,8 @@ void PositionMarker::OnClick(Model::HandType /*handType*/) {
 // Switching children
 
 void GameObjectActiveBinding::Describe(TypeBuilder<GameObjectActiveBinding>& type) {
-    type.Field("UseFadeIn", &GameObjectActiveBinding::UseFadeIn).Field("UseFadeOut", &GameObjectActiveBinding::UseFadeOut);
+    type.Field("UseFadeIn", &GameObjectActiveBinding::UseFadeIn)
+        .Field("UseFadeOut", &GameObjectActiveBinding::UseFadeOut);
 }
 
 void GameObjectActiveBinding::ApplyNewValue(bool value) {

@@ -29,15 +29,13 @@ void DecalView::Show() {
     const Ptr<Kelvo::GameObject> element = parent ? parent->GetGameObject() : nullptr;
     const Ptr<Kelvo::GameObject> object =
         element ? Helpers::Extensions::KelvoExtensions::FindChildRecursivelyBreadthFirst(
-                      *element, [id = GetDecal().GetGameObjectId()](Kelvo::Transform& transform) {
-                          return transform.GetGameObject().GetName() == id;
-                      })
+                      *element, [id = GetDecal().GetGameObjectId()](
+                                    Kelvo::Transform& transform) { return transform.GetGameObject().GetName() == id; })
                 : nullptr;
     // A decal that names no part of its element shows nothing, and the element plays on.
     if (!object) {
-        DebugHelper::LogWarning(LogCategory::ContentOrArt, "The decal '" + GetDecal().GetId() +
-                                                               "' finds no object '" + GetDecal().GetGameObjectId() +
-                                                               "' on its element.");
+        DebugHelper::LogWarning(LogCategory::ContentOrArt, "The decal '" + GetDecal().GetId() + "' finds no object '" +
+                                                               GetDecal().GetGameObjectId() + "' on its element.");
         return;
     }
     _gameObject = object;

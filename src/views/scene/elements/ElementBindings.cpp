@@ -34,8 +34,9 @@ using ViewModels::Viewable;
 void ElementBindings::Init(ElementView& view) {
     _view = view;
     const Ptr<Interfaces::ISetup> setup = view.GetEngine().GetSetup();
-    _emphasis = Make<Helpers::Emphasis>(Helpers::Emphasis::HighlightGetter{this, &ElementBindings::AddMissingHighlightableObject},
-                                        setup ? std::optional(setup->GetHighlightColor()) : std::nullopt);
+    _emphasis = Make<Helpers::Emphasis>(
+        Helpers::Emphasis::HighlightGetter{this, &ElementBindings::AddMissingHighlightableObject},
+        setup ? std::optional(setup->GetHighlightColor()) : std::nullopt);
 }
 
 void ElementBindings::SetupBindings() {
@@ -55,7 +56,8 @@ void ElementBindings::SetupBindings() {
                        {this, &ElementBindings::IsVisibleInHierarchyOneTimeChangedHandler});
     IsVisibleInHierarchyOneTimeChangedHandler();
 
-    element.AddHandler(Element::IsShadowVisibleProperty, {this, &ElementBindings::IsShadowVisibleOneTimeChangedHandler});
+    element.AddHandler(Element::IsShadowVisibleProperty,
+                       {this, &ElementBindings::IsShadowVisibleOneTimeChangedHandler});
     IsShadowVisibleOneTimeChangedHandler();
 
     element.RemoveHandler(Viewable::IsVisibleInHierarchyProperty,
@@ -159,9 +161,8 @@ void ElementBindings::IsShadowVisibleOneTimeChangedHandler() {
     Ptr<Kelvo::Transform> shadow;
     if (object) {
         shadow = Helpers::Extensions::KelvoExtensions::FindChildRecursively(
-            object->GetTransform(), [](Kelvo::Transform& transform) {
-                return Text::ToLower(transform.GetGameObject().GetName()) == "shadow";
-            });
+            object->GetTransform(),
+            [](Kelvo::Transform& transform) { return Text::ToLower(transform.GetGameObject().GetName()) == "shadow"; });
     }
     _hasShadow = static_cast<bool>(shadow);
     _shadowObject = shadow ? &shadow->GetGameObject() : nullptr;
@@ -329,9 +330,8 @@ void ElementBindings::InstantiatePositionMarker() {
     copy.SetName("PositionMarker");
     auto& marker = copy.GetOrAddComponent<Components::PositionMarker>();
     marker.SetView(&GetView());
-    marker.SetOnClickAction({this, [this] {
-                                 GetView().GetElement().OnGameObjectClick(Model::HandType::Primary, true, true);
-                             }});
+    marker.SetOnClickAction(
+        {this, [this] { GetView().GetElement().OnGameObjectClick(Model::HandType::Primary, true, true); }});
     _positionMarker = marker;
 }
 

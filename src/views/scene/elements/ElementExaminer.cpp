@@ -120,7 +120,8 @@ Ptr<IPlayerView> ElementExaminer::GetCachedPlayerView() {
 
 std::optional<ElementExaminer::Pose> ElementExaminer::GetExaminePositionAndAngles() {
     const Ptr<IPlayerView> playerView = GetCachedPlayerView();
-    const Ptr<Kelvo::Camera> playerCamera = playerView ? playerView->GetCamera() : GetView().GetEngine().GetPlayerCamera();
+    const Ptr<Kelvo::Camera> playerCamera =
+        playerView ? playerView->GetCamera() : GetView().GetEngine().GetPlayerCamera();
     const Ptr<Kelvo::GameObject> focusCamera = GetView().GetCamera();
     const Ptr<Kelvo::Transform> element = GetView().GetTransform();
     // Without either camera there is no pose to go to, and the element stays where it is.

@@ -277,8 +277,8 @@ Ptr<GameObject> ElementView::DoFindGameObject() {
         if (!element.GetSourceId().empty()) {
             return nullptr;
         }
-        throw ElementException(this, "Failed to find GameObject on {0} parent of {1}", parentView->RuntimeType().GetName(),
-                               element.GetId());
+        throw ElementException(this, "Failed to find GameObject on {0} parent of {1}",
+                               parentView->RuntimeType().GetName(), element.GetId());
     }
     if (Ptr<GameObject> found = Global<ChildNameIndexes>().Find(*parentObject, id)) {
         if (IsHeldByRelative(*found)) {

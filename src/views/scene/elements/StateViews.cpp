@@ -222,8 +222,9 @@ void StateView::PlayAnimation(bool isSkip) {
     }
     const Ptr<Kelvo::AnimationState> clip = GetAnimationState();
     if (!clip) {
-        throw ElementException(this, "Animation '{0}' could not be found on GameObject '{1}'\nAnimation Component "
-                                     "Location: '{2}'",
+        throw ElementException(this,
+                               "Animation '{0}' could not be found on GameObject '{1}'\nAnimation Component "
+                               "Location: '{2}'",
                                id, objectId, animation->GetGameObject().GetName());
     }
     AdjustFrameRate(clip->GetLength());
@@ -402,8 +403,8 @@ void StateView::SetAnimatorParameter(Kelvo::Animator& animator, const std::strin
         for (const auto& parameter : parameters) {
             names.push_back(parameter.Name);
         }
-        LogContentError("The animator parameter '" + parameterName + "' does not exist. The animator has: " +
-                            Text::Join(", ", names),
+        LogContentError("The animator parameter '" + parameterName +
+                            "' does not exist. The animator has: " + Text::Join(", ", names),
                         NullReference("No such animator parameter."));
         return;
     }
@@ -419,16 +420,15 @@ void StateView::SetAnimatorParameter(Kelvo::Animator& animator, const std::strin
             GameObject& object = animator.GetGameObject();
             Kelvo::Tween::StopByName(object, parameterName);
             const Weak<Kelvo::Animator> weakAnimator = &animator;
-            Kelvo::Tween::ValueTo(object, animator.GetFloat(parameterName), *target,
-                                  {this,
-                                   [weakAnimator, parameterName](float current) {
-                                       if (const Ptr<Kelvo::Animator> live = weakAnimator) {
-                                           live->SetFloat(parameterName, current);
-                                       }
-                                   }},
-                                  {.Name = parameterName,
-                                   .Time = state.GetAnimatorParameterSpeed(),
-                                   .Ease = Kelvo::EaseType::Linear});
+            Kelvo::Tween::ValueTo(
+                object, animator.GetFloat(parameterName), *target,
+                {this,
+                 [weakAnimator, parameterName](float current) {
+                     if (const Ptr<Kelvo::Animator> live = weakAnimator) {
+                         live->SetFloat(parameterName, current);
+                     }
+                 }},
+                {.Name = parameterName, .Time = state.GetAnimatorParameterSpeed(), .Ease = Kelvo::EaseType::Linear});
         } else {
             invalid("float");
         }
@@ -487,8 +487,8 @@ void StateView::PlaySoundEffect(const std::string& effectName) {
     }
     const Ptr<Kelvo::AudioSource> source = found->GetComponent<Kelvo::AudioSource>();
     if (!source) {
-        throw ElementException(&state, "No audio source found on sound effect '" + effectName + "' for Element '" +
-                                           state.GetId() + "'");
+        throw ElementException(
+            &state, "No audio source found on sound effect '" + effectName + "' for Element '" + state.GetId() + "'");
     }
     found->SetActive(true);
     source->Play();

@@ -71,8 +71,7 @@ void AssistantView::Show() {
     Assistant& assistant = GetAssistant();
     assistant.AddHandler(Assistant::MoveDestinationProperty, {this, &AssistantView::MoveDestinationPropertyOnChange});
     assistant.AddHandler(Assistant::LookToPositionProperty, {this, &AssistantView::LookToPositionChangedHandler});
-    assistant.AddHandler(Assistant::IsLookingAtPlayerProperty,
-                         {this, &AssistantView::IsLookingAtPlayerChangedHandler});
+    assistant.AddHandler(Assistant::IsLookingAtPlayerProperty, {this, &AssistantView::IsLookingAtPlayerChangedHandler});
     if (IsAutonomous()) {
         FollowPlayer(false);
     }
@@ -209,7 +208,7 @@ std::optional<Vector3> AssistantView::FindVisiblePosition() {
 }
 
 std::optional<Vector3> AssistantView::FindClearlyVisiblePosition(float angle, float delta,
-                                                                const std::map<float, Vector3>& visible) {
+                                                                 const std::map<float, Vector3>& visible) {
     for (const float middle : {angle - delta, angle + delta, angle}) {
         const auto at = visible.find(middle);
         const auto before = visible.find(middle - delta);

@@ -42,7 +42,7 @@ public:
     std::optional<Kelvo::Vector3> FindVisiblePosition();
     /// The point at `angle` if its neighbours `delta` away on both sides are recorded, visible and apart.
     static std::optional<Kelvo::Vector3> FindClearlyVisiblePosition(float angle, float delta,
-                                                                   const std::map<float, Kelvo::Vector3>& visible);
+                                                                    const std::map<float, Kelvo::Vector3>& visible);
     static bool IsValidPositionToLookAt(Kelvo::Vector3 position);
     void FollowPlayer(bool forceMoving);
     void LookToPlayer();

@@ -1,8 +1,8 @@
 #include "views/scene/scenes/LoaderSceneViews.h"
 
 #include "engine/IEngine.h"
-#include "platform/assets/AssetBundle.h"
 #include "foundation/scene/SearchExtensions.h"
+#include "platform/assets/AssetBundle.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"

@@ -3,8 +3,8 @@
 #include "content/scenes/SimpleLoadingScreen.h"
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
-#include "foundation/scheduling/EnumeratorExtensions.h"
 #include "foundation/scene/SearchExtensions.h"
+#include "foundation/scheduling/EnumeratorExtensions.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "net/queue/ILoadController.h"
@@ -309,16 +309,18 @@ Ptr<GameObject> SceneView::DoFindGameObject() {
 GameObject& SceneView::GetMainCamera() {
     if (!IsAlive(_mainCamera)) {
         const Ptr<GameObject> object = GetGameObject();
-        _mainCamera = object ? FindChildRecursivelyBreadthFirst(
-                                   *object, [](Kelvo::Transform& transform) {
-                                       return transform.GetGameObject().GetName() == "MainCamera";
-                                   })
-                             : nullptr;
+        _mainCamera =
+            object ? FindChildRecursivelyBreadthFirst(*object,
+                                                      [](Kelvo::Transform& transform) {
+                                                          return transform.GetGameObject().GetName() == "MainCamera";
+                                                      })
+                   : nullptr;
     }
     if (!_mainCamera || !_mainCamera->GetComponent<Kelvo::Camera>()) {
-        throw ElementException(this, "[Error code: 10] No 'MainCamera' game object found in scene '{0}'. It needs to "
-                                     "be present in both Walking and Pointing navigation modes. Please ask 3D artist "
-                                     "to add this to the scene.",
+        throw ElementException(this,
+                               "[Error code: 10] No 'MainCamera' game object found in scene '{0}'. It needs to "
+                               "be present in both Walking and Pointing navigation modes. Please ask 3D artist "
+                               "to add this to the scene.",
                                GetScene().GetId());
     }
     return *_mainCamera;
@@ -329,7 +331,8 @@ Ptr<GameObject> SceneView::GetCamera() {
         GameObject& mainCamera = GetMainCamera();
         Ptr<GameObject> chosen = Helpers::Extensions::KelvoExtensions::FindSibling(&mainCamera, "SceneCamera");
         if (GetScene().IsFreeLookInHierarchy()) {
-            if (const Ptr<GameObject> vr = Helpers::Extensions::KelvoExtensions::FindSibling(&mainCamera, "SceneCameraVR")) {
+            if (const Ptr<GameObject> vr =
+                    Helpers::Extensions::KelvoExtensions::FindSibling(&mainCamera, "SceneCameraVR")) {
                 chosen = vr;
             }
         }
