@@ -7,6 +7,7 @@
 #include "viewmodels/scene/states/State.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/input/WexaOnClickActionBinding.h"
+#include "views/gui/bindings/media/ExternalTextureBinding.h"
 #include "views/gui/bindings/properties/ObjectBindings.h"
 #include "views/gui/bindings/properties/VisibilityBinding.h"
 #include "views/scene/components/ElementComponents.h"
@@ -193,6 +194,30 @@ TEST_F(ElementPartsTest, AStateWithoutItsClipIsReportedAndTheRestPlays) {
     Find<Element>("Box").GetState("Open")->SetAnimationSpeed(2);
     EXPECT_THAT(Log.Errors(), testing::ElementsAre(HasSubstr("GameObject 'Box' doesn't have an animation component, "
                                                              "which contains an animation called '{Reset}'")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementPartsTest, OnlyDecalsWithAViewModelShowAndTheyLoadTheirPicture) {
+    GameObject& flask = MakeBox("Flask", {0.1f, 0.2f, 0.1f});
+    for (const char* name : {"Label", "Warning"}) {
+        GameObject::Create(name, flask.GetTransform()).AddComponent<QuintorElement>().Type =
+            QuintorElement::ElementTypes::Decal;
+    }
+    StartScene(R"(<Element Id="Flask" GameObjectId="Flask"><Decals>
+        <Decal Id="Sticker" GameObjectId="Label"/></Decals></Element>)");
+    const Kelvo::Transform& label = *flask.GetTransform().Find("Label");
+    EXPECT_TRUE(label.GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(flask.GetTransform().Find("Warning")->GetGameObject().IsActiveSelf());
+    const auto picture = label.GetGameObject().GetComponent<Helpers::Ploma::CachedExternalTextureBinding>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->ElementId, "Flask");
+    EXPECT_EQ(picture->GameObjectId, "Label");
+    EXPECT_EQ(picture->Path, "ImageUrl");
+    EXPECT_EQ(label.GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>()->GetDataContext()->GetId(),
+              "Sticker");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SceneViewFixture.h"
 
+#include "core/IoCContainer.h"
 #include "kit/text/Text.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/assets/AssetBundle.h"
@@ -7,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Downloads.h"
+#include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
@@ -14,6 +16,7 @@
 #include "views/gui/bindings/WexaTextBinding.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/ElementComponents.h"
+#include "views/scene/scenes/LoaderSceneViews.h"
 #include "views/scene/scenes/SceneView.h"
 
 namespace {
@@ -150,6 +153,31 @@ TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheScen
         },
         10));
     EXPECT_TRUE(wasThereBeforeTheScene);
+}
+
+TEST_F(SceneLoadingTest, AnAlwaysOnTopSceneLoadsInTheBackgroundAndShowsWithoutASecondLoad) {
+    // Content authors exploration scenes, whose view builds on this one; here the plain one stands in.
+    GetRegistry().RegisterFor<ViewModels::ExplorationScene>().TypeOf<Views::IView>().To<Views::AlwaysOnTopSceneView>();
+    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><ExplorationScene Id="Top" AssetPath="top"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
+    ServeBundle("Top", PackScene("Top", Cameras, "1"));
+    Initialize();
+    Scene& top = Find<Scene>("Top");
+    ASSERT_TRUE(Is<ViewModels::AlwaysOnTopScene>(top));
+    top.PreloadAsset();
+    auto& view = CastOrThrow<Views::SceneView>(top.GetView());
+    ASSERT_TRUE(RunUntil([&] { return view.GetGameObject() != nullptr; }, 5));
+    const Weak<GameObject> root = view.GetGameObject();
+    EXPECT_FALSE(root->IsActiveSelf()) << "loaded, and kept out of sight";
+    EXPECT_TRUE(Kelvo::SceneManager::GetSceneByName("Top"));
+
+    int loads = 0;
+    Kelvo::SceneManager::SceneLoaded() += {Testing::Owner(), [&] { ++loads; }};
+    GetEngine().GetScenes()->ShowScene("Top", {});
+    ASSERT_TRUE(RunUntil([&] { return top.IsShowing() && root && root->IsActiveInHierarchy(); }, 10));
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(view.GetGameObject(), root);
+    EXPECT_TRUE(Find<Scene>("Lab").IsAssetLoaded()) << "the scene below stays";
 }
 
 } // namespace

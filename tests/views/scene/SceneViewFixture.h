@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineFixture.h"

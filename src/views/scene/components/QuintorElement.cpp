@@ -14,6 +14,11 @@ void QuintorElement::Describe(TypeBuilder<QuintorElement>& type) {
         .Field("LookAtTarget", &QuintorElement::LookAtTarget);
 }
 
+const std::vector<std::string>& QuintorElement::EmptyStringArray() {
+    static const std::vector<std::string> empty;
+    return empty;
+}
+
 void UIPlaceholderConfiguration::Describe(TypeBuilder<UIPlaceholderConfiguration>& type) {
     type.Field("UseClosurePivot", &UIPlaceholderConfiguration::UseClosurePivot);
 }

@@ -15,6 +15,8 @@ public:
     NESTED_ENUM(GripAnimation, Fist, TabletGrip);
 
     static constexpr int Layer = Kelvo::Layers::Dynamics;
+    /// The one empty list of variants that elements without any share.
+    static const std::vector<std::string>& EmptyStringArray();
 
     ElementTypes Type = ElementTypes::Unknown;
 
