@@ -1,10 +1,7 @@
 #pragma once
 
+#include "model/Enums.h"
 #include "views/scene/placeholders/PlaceholderView.h"
-
-namespace Zemra::Zarar::Components {
-class HandFollowGvrController;
-}
 
 namespace Zemra::Zarar::Interfaces {
 class IHandController;
@@ -12,7 +9,6 @@ class IHandController;
 
 namespace Zemra::Zarar::Views {
 
-class KivtabPoser;
 class PlayerView;
 
 /// One of the player's hands. It connects the hand's object with its controller, which does the animating, and
@@ -22,6 +18,12 @@ class HandView : public PlaceholderView {
 
 public:
     static constexpr float KivtabTweenDuration = 0.65f;
+
+    /// A pose of the hand: where it is in the world, and its local Euler angles.
+    struct PositionAndAngle {
+        Kelvo::Vector3 Position;
+        Kelvo::Vector3 Angle;
+    };
 
     void Init(ViewModels::Hand& viewModel, Ptr<IView> parent);
 
@@ -49,6 +51,15 @@ public:
     /// Places the hand for how far the tablet is raised. Does nothing unless it holds the tablet.
     void UpdateKivtabPosition(Kelvo::Camera& camera, bool isLookingCloser);
 
+    // On a headset both poses of the tablet orbit the eye.
+
+    PositionAndAngle GetActivatedKivtabPositionAndAngle(Kelvo::GameObject& kivtab, bool isLookingCloser);
+    PositionAndAngle GetDeactivatedKivtabPositionAndAngle(Kelvo::GameObject& kivtab);
+    /// The pose that puts the tablet `distanceFromEye` from the eye, `angleX` below and `angleY` beside its line.
+    PositionAndAngle OrbitKivtabAroundEye(Kelvo::GameObject& kivtab, float distanceFromEye, float angleX, float angleY);
+    /// From 0, resting, to 1, enlarged.
+    float GetKivtabPositionState() const { return _kivtabPositionState; }
+
     void Show() override;
     void Hide() override;
     void Destroy() override;
@@ -61,28 +72,30 @@ protected:
 
 private:
     Ptr<Kelvo::GameObject> GetHeldObject() const;
-    std::optional<KivtabPoser> GetKivtabPoser();
+    Kelvo::Transform& GetCenterEyeGuide();
+    void UpdateVrKivtabPosition(Kelvo::GameObject& kivtab, bool isLookingCloser);
+    void UpdateScreenKivtabPosition(Kelvo::Camera& camera, Kelvo::GameObject& kivtab);
     void ConnectController();
-    void PrepareKivtab();
     void PlayGesture();
     Routine PlayGestureSoon();
     void MoveKivtab();
+    void OnKivtabTweened(float state);
+    void OnKivtabTweenDone();
     void OnFullScreenImageChanged();
-    void OnCameraAnimating(Kelvo::Camera& camera) { UpdateKivtabPosition(camera, false); }
+    void OnCameraAnimating(Kelvo::Camera& camera);
     void OnScreenSizeChanged();
-    void ApplyHandedness();
+    void ApplyHandedness(Model::Enums::HandednessEnum handedness);
     Routine SettleKivtab();
-    void SetUpControllerFollower();
-    void OnHeldElementChanged(Ptr<ViewModels::Element> oldElement, Ptr<ViewModels::Element> newElement);
-    void RefreshControllerFollower();
     void UpdateKivtabHint();
     void ChooseSkinColor();
 
     Weak<PlayerView> _playerView;
     Weak<Interfaces::IHandController> _handController;
-    Weak<Components::HandFollowGvrController> _controllerFollower;
     Weak<Kelvo::GameObject> _handObject;
     Weak<Kelvo::GameObject> _origin;
+    Weak<Kelvo::Transform> _centerEyeGuide;
+    float _kivtabTarget = 0;
+    bool _isShown = false;
     /// From 0, resting, to 1, enlarged.
     float _kivtabPositionState = 0;
     int _skinColorIndex = -1;

@@ -1,0 +1,539 @@
+#include "views/scene/player/PlayerView.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "engine/managers/PouringManager.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/HierarchyExtensions.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
+#include "settings/ISetup.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/common/JvdModelExtensions.h"
+#include "views/gui/bindings/WexaDataContext.h"
+#include "views/player/cameras/BaseCameraController.h"
+#include "views/player/hands/IHandController.h"
+#include "views/player/input/ExtendedUICamera.h"
+#include "views/player/input/PouringModeController.h"
+#include "views/player/settings/CameraSettings.h"
+#include "views/player/settings/NavigationSettings.h"
+#include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/player/HandView.h"
+#include "views/scene/scenes/SceneView.h"
+
+namespace Zemra::Zarar::Views {
+
+namespace KelvoExtensions = Helpers::Extensions::KelvoExtensions;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Model::HandType;
+using ViewModels::Player;
+
+namespace {
+
+Ptr<GameObject> ObjectOfView(Ptr<ViewModels::Viewable> viewModel) {
+    const Ptr<ViewableView> view = viewModel ? Cast<ViewableView>(viewModel->GetView()) : nullptr;
+    return view ? view->GetGameObject() : nullptr;
+}
+
+/// The active object of that name in the loaded scenes.
+Ptr<GameObject> FindActive(std::string_view name) {
+    const Ptr<GameObject> found = GameObject::Find(name);
+    return found && found->IsActiveInHierarchy() ? found : nullptr;
+}
+
+} // namespace
+
+Ptr<PlayerView> PlayerView::Of(IEngine& engine) {
+    const Ptr<Player> player = engine.GetPlayer();
+    return player ? Cast<PlayerView>(player->GetView()) : nullptr;
+}
+
+void PlayerView::Init(ViewModels::Player& viewModel, Ptr<IView> parent) {
+    Super::Init(viewModel, parent);
+    ForwardHandRequests();
+    ForwardCameraRequests();
+    ChooseSettings();
+}
+
+ViewModels::Player& PlayerView::GetPlayerViewModel() const {
+    return CastOrThrow<Player>(GetViewable());
+}
+
+void PlayerView::ForwardHandRequests() {
+    Player& player = GetPlayerViewModel();
+    player.OnDropObject += {this, [this](HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing,
+                                         Callback onDropped, Callback onDone) {
+                                const Ptr<ElementView> targetView =
+                                    target ? Cast<ElementView>(target->GetView()) : nullptr;
+                                GetHandView(hand).DropCurrentObject(targetView ? targetView->GetGameObject() : nullptr,
+                                                                    isTrashing, onDropped, onDone);
+                            }};
+    player.OnPickUpObject +=
+        {this, [this](HandType hand, Ptr<ViewModels::Element> element, Callback onPickup, Callback onDone) {
+             GetHandView(hand).PickupObject(ObjectOfView(element), onPickup, onDone);
+         }};
+    player.OnMoveToObject += {this, [this](HandType hand, Ptr<ViewModels::Element> element, std::string stateName,
+                                           float repeatCount, Callback onDone) {
+                                  GetHandView(hand).MoveToObject(ObjectOfView(element), stateName, repeatCount, onDone);
+                              }};
+    player.OnReverseHand +=
+        {this, [this](HandType hand, Callback onReversed) { GetHandView(hand).ReverseHand(onReversed); }};
+    player.OnPourContent += {this, [this](HandType hand, Ptr<ViewModels::Container> target, HandType targetHand,
+                                          Callback onPour, Callback onDone) {
+                                 const Ptr<HandView> targetHandView =
+                                     targetHand == HandType::Unknown ? nullptr : Ptr<HandView>(GetHandView(targetHand));
+                                 GetHandView(hand).PourContent(ObjectOfView(target), targetHandView, onPour, onDone);
+                             }};
+    player.OnPrepareToPourContent +=
+        {this, [this](HandType hand, Ptr<ViewModels::Container> target, Callback onReady, Callback onDone) {
+             GetHandView(hand).PrepareToPourContent(ObjectOfView(target), onReady, onDone);
+         }};
+    player.OnStreaking += {this, [this](HandType hand, Ptr<ViewModels::Element> element, Vector3 pointer) {
+                               GetHandView(hand).StartFollowingMouse(ObjectOfView(element), pointer);
+                           }};
+    player.OnCancelHandAnimation +=
+        {this, [this](HandType hand, Callback onFinish) { GetHandView(hand).CancelHandAnimation(onFinish); }};
+}
+
+void PlayerView::ForwardCameraRequests() {
+    Player& player = GetPlayerViewModel();
+    player.OnResetCamera +=
+        {this, [this] {
+             if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController()) {
+                 controller->ResetCameraAngles();
+             }
+         }};
+    player.OnRotateCamera += {this, &PlayerView::OnRotateCamera};
+    player.OnPlayerMove += {this, [this](Vector3 position) {
+                                if (const Ptr<GameObject> object = GetGameObject()) {
+                                    object->GetTransform().SetPosition(position);
+                                }
+                            }};
+    player.OnPlayerRotated += {this, &PlayerView::OnPlayerRotated};
+}
+
+void PlayerView::ChooseSettings() {
+    const Interfaces::ISetup& setup = *GetEngine().GetSetup();
+    using Model::Enums::CameraModes;
+    using Model::Enums::NavigationModes;
+    // Only screens have a camera setting of their own; headsets and stereo displays share one.
+    if (setup.GetCameraMode() == CameraModes::Standard) {
+        _cameraSetting = Make<PlayerSetting::StandardCameraSetting>(*this);
+    } else {
+        _cameraSetting = Make<PlayerSetting::HeadsetCameraSetting>(*this);
+    }
+    switch (setup.GetNavigationMode()) {
+    case NavigationModes::Walking:
+        _navigationSetting = Make<PlayerSetting::WalkingNavigationSetting>(*this);
+        break;
+    case NavigationModes::Pointing:
+        _navigationSetting = Make<PlayerSetting::PointingNavigationSetting>(*this);
+        break;
+    case NavigationModes::Classic:
+    default:
+        _navigationSetting = Make<PlayerSetting::ClassicNavigationSetting>(*this);
+        break;
+    }
+    _handSetting = Make<PlayerSetting::HandSetting>(*this);
+    _inputSetting = Make<PlayerSetting::MouseInputSetting>(*this);
+}
+
+// Queries
+
+Ptr<Kelvo::Camera> PlayerView::GetCamera() const {
+    return _cameraSetting->GetCamera();
+}
+
+Interfaces::ICameraSetting& PlayerView::GetCameraSetting() const {
+    return *_cameraSetting;
+}
+
+Ptr<Helpers::OVR::CameraControl::BaseCameraController> PlayerView::GetCameraController() const {
+    return _navigationSetting->GetCameraController();
+}
+
+Vector3 PlayerView::GetDefaultCameraAngle() const {
+    const auto controller = GetCameraController();
+    return controller ? controller->DefaultCameraAngles : Vector3::Zero;
+}
+
+Event<Kelvo::Camera&>& PlayerView::GetOnCameraAnimating() const {
+    const auto controller = GetCameraController();
+    if (!controller) {
+        throw ElementException(this, "The player has no camera controller before it is shown");
+    }
+    return controller->OnCameraAnimating;
+}
+
+GameObject& PlayerView::GetSceneMainCamera() const {
+    const auto scenes = GetEngine().GetScenes();
+    const Ptr<ViewModels::Scene> scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    const Ptr<SceneView> view = scene ? Cast<SceneView>(scene->GetView()) : nullptr;
+    if (!view) {
+        throw ElementException(this, "There is no current scene to take a camera from");
+    }
+    return view->GetMainCamera();
+}
+
+Vector3 PlayerView::GetPlayerEyeWorldPosition() const {
+    return _cameraSetting->GetPlayerEyeWorldPosition();
+}
+
+bool PlayerView::IsFreeLookAllowed() const {
+    const Player& player = GetPlayerViewModel();
+    if (!player.IsFreeLook()) {
+        return false;
+    }
+    const Ptr<ViewModels::Hand> kivtabHand = player.GetHandHoldingKivtab();
+    if (kivtabHand && kivtabHand->IsKivtabEnlarged()) {
+        return false;
+    }
+    const auto focusManager = GetEngine().GetFocusManager();
+    const Ptr<ViewModels::Element> focused =
+        focusManager ? Cast<ViewModels::Element>(focusManager->GetFocusedObject()) : nullptr;
+    if (!focused || !focused->IsFreeLookInHierarchy()) {
+        return false;
+    }
+    return !player.GetDraggingItem();
+}
+
+void PlayerView::AttachToCamera(Kelvo::Camera& camera) {
+    _cameraSetting->AttachPlayerToAnotherCamera(camera);
+}
+
+void PlayerView::DetachFromCamera() {
+    _cameraSetting->DetachPlayerFromAnotherCamera();
+}
+
+float PlayerView::GetClickDistance() const {
+    return _navigationSetting->GetClickDistance();
+}
+
+Ptr<Dependencies::OVR::Scripts::Crosshair> PlayerView::GetCrosshair() const {
+    return _navigationSetting->GetCrosshair();
+}
+
+bool PlayerView::IsCrosshairAllowed() const {
+    return _inputSetting->IsCrosshairAllowed();
+}
+
+Kelvo::Vector2 PlayerView::GetInputPosition() const {
+    return _navigationSetting->GetInputPosition();
+}
+
+void PlayerView::EnableInput(bool isEnabled) {
+    _inputSetting->EnableInput(isEnabled);
+}
+
+void PlayerView::SetupScreen(ScreenView& screenView) {
+    _navigationSetting->SetupScreen(screenView);
+}
+
+// Hands
+
+const std::vector<Weak<HandView>>& PlayerView::GetHandViews() {
+    if (!_handViews) {
+        std::vector<Weak<HandView>> views;
+        if (const auto hands = GetPlayerViewModel().GetHands()) {
+            for (const Ptr<ViewModels::Hand> hand : *hands) {
+                views.emplace_back(Cast<HandView>(hand->GetView()));
+            }
+        }
+        _handViews = std::move(views);
+    }
+    return *_handViews;
+}
+
+HandView& PlayerView::GetHandView(Model::HandType handType) const {
+    const Ptr<ViewModels::Hand> hand = GetPlayerViewModel().GetHandByType(handType);
+    if (!hand) {
+        throw ElementException(this, "Failed to find hand ViewModel of type '{0}'", handType);
+    }
+    const Ptr<HandView> view = Cast<HandView>(hand->GetView());
+    if (!view) {
+        throw ElementException(this, "Failed to find hand View of type '{0}'", handType);
+    }
+    return *view;
+}
+
+bool PlayerView::IsTriggerPressed() {
+    for (const Weak<HandView>& view : GetHandViews()) {
+        if (view && view->GetHandController() && view->GetHandController()->IsTriggerPressed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayerView::IsTriggerUnpressed() {
+    for (const Weak<HandView>& view : GetHandViews()) {
+        if (view && view->GetHandController() && view->GetHandController()->IsTriggerUnpressed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlayerView::AlignFollowForwardDirection(IOVRCameraRig& cameraRig, Vector3 eulerAngles) {
+    const Ptr<GameObject> player = GetGameObject();
+    const Ptr<Kelvo::Transform> handsParent = _handsRoot ? _handsRoot->GetTransform().GetParent() : nullptr;
+    if (!player || !handsParent) {
+        return;
+    }
+    const Vector3 rig = cameraRig.GetRigObject().GetTransform().GetPosition();
+    handsParent->SetPosition({rig.x, player->GetTransform().GetPosition().y, rig.z});
+    handsParent->SetEulerAngles(eulerAngles);
+    handsParent->SetParent(player->GetTransform().GetParent(), true);
+}
+
+// Pose
+
+Vector3 PlayerView::GetSpawnPosition() const {
+    return _playerSpawn ? _playerSpawn->GetTransform().GetPosition() : Vector3{-3, 0, 3};
+}
+
+Vector3 PlayerView::GetSpawnEulerAngles() const {
+    return _playerSpawn ? _playerSpawn->GetTransform().GetLocalEulerAngles() : Vector3::Zero;
+}
+
+void PlayerView::RefreshPositionAndLookingAngle() {
+    if (const Ptr<GameObject> object = GetGameObject()) {
+        GetPlayerViewModel().SetCurrentPosition(
+            Helpers::Extensions::JvdModelExtensions::ToModelVector3(object->GetTransform().GetPosition()));
+    }
+    if (const Ptr<Kelvo::Camera> camera = GetCamera()) {
+        UpdateCurrentLookAngle(camera->GetTransform().GetEulerAngles());
+    }
+}
+
+void PlayerView::UpdateCurrentLookAngle(Vector3 rotation) {
+    Player& player = GetPlayerViewModel();
+    Model::Vector2 angle = player.GetCurrentLookAngle();
+    angle.X = rotation.x;
+    angle.Y = rotation.y;
+    player.SetCurrentLookAngle(angle);
+}
+
+// Life cycle
+
+void PlayerView::Show() {
+    DebugHelper::Log(LogCategory::General, "Show Player View");
+    ViewableView::Show();
+    Player& player = GetPlayerViewModel();
+    if (!_pouringModeController) {
+        _pouringModeController = Make<Helpers::PouringModeController>(*this);
+    }
+    player.AddHandler(Player::IsMainCameraEnabledProperty, {this, &PlayerView::OnIsMainCameraEnabledChanged});
+    player.OnFadeMainCamera += {this, &PlayerView::OnFadeMainCamera};
+    player.RegisterOnSceneStartsShowing({this, &PlayerView::OnSceneStartsShowing});
+    PreparePlayer();
+    PrepareHands();
+    AttachHands();
+    PrepareEventCamera();
+    _cameraSetting->SetPlayerHeight(_cameraSetting->GetDefaultPlayerHeight());
+    _cameraSetting->Show();
+    _navigationSetting->Show();
+    _handSetting->Show();
+    _inputSetting->Show();
+    OnIsMainCameraEnabledChanged();
+    if (const Ptr<Core::PouringManager> pouring = Cast<Core::PouringManager>(GetEngine().GetPouringManager())) {
+        pouring->AddHandler(Core::PouringManager::IsPouringModeActiveProperty,
+                            {this, &PlayerView::OnPouringModeChanged});
+    }
+    OnPouringModeChanged();
+    _isPlayerShown = true;
+}
+
+void PlayerView::PreparePlayer() {
+    if (!GetGameObject()) {
+        SetGameObject(_navigationSetting->InstantiatePlayerGameObject());
+    }
+    GameObject& player = *GetGameObject();
+    const auto scenes = GetEngine().GetScenes();
+    const Ptr<GameObject> sceneObject = ObjectOfView(scenes ? scenes->GetCurrentScene() : nullptr);
+    if (sceneObject) {
+        player.GetTransform().SetParent(sceneObject->GetTransform(), true);
+    }
+    _playerSpawn = FindActive("PlayerSpawn");
+    _navigationSetting->InitializeCameraController();
+    _cameraSetting->SetupSceneCamera(_navigationSetting->GetCameraController());
+}
+
+void PlayerView::PrepareHands() {
+    if (_handsRoot) {
+        return;
+    }
+    GameObject& hands = _handSetting->InstantiateHandGameObject();
+    hands.SetName("HandsRoot");
+    _handsRoot = hands;
+    if (const auto controller = GetCameraController()) {
+        controller->HandsRoot = hands.GetTransform();
+    }
+    _inputSetting->SetupHandsGameObject(hands);
+    EnableInput(true);
+}
+
+void PlayerView::AttachHands() {
+    const Ptr<GameObject> parent = _cameraSetting->GetPlayerHandsRootParent();
+    if (!parent) {
+        throw ElementException(this, "Failed to attach hands to player because player's hand container (hand root) "
+                                     "GameObject was not found.");
+    }
+    if (!_handsRoot) {
+        throw ElementException(
+            this, "Failed to attach hands to Player because HandsRoot is not ready, please call PrepareHands "
+                  "first");
+    }
+    KelvoExtensions::SetParentAndResetTransform(*_handsRoot, *parent);
+}
+
+void PlayerView::PrepareEventCamera() {
+    const Ptr<Kelvo::Camera> camera = _cameraSetting->GetCamera();
+    if (!camera) {
+        return;
+    }
+    GameObject& object = camera->GetGameObject();
+    int mask = Kelvo::Layers::AllMask;
+    if (const Ptr<Components::ExtendedUICamera> previous = object.GetComponent<Components::ExtendedUICamera>()) {
+        mask = previous->EventReceiverMask;
+        previous->DestroyImmediate();
+    }
+    auto& eventCamera =
+        CastOrThrow<Components::ExtendedUICamera>(object.AddComponent(_cameraSetting->GetUICameraType()));
+    _eventCamera = eventCamera;
+    eventCamera.EventReceiverMask = mask & ~Kelvo::Layers::MaskOf(Kelvo::Layers::IgnoreRaycast) &
+                                    ~Kelvo::Layers::MaskOf(Kelvo::Layers::CursorCollider);
+    eventCamera.EventType = Kelvo::CameraEventType::World;
+    const bool isVr = GetEngine().GetSetup()->IsOVRMode();
+    eventCamera.TooltipDelay = isVr ? 0 : 0.3f;
+    const Ptr<Kelvo::UICamera> handler = Kelvo::UICamera::GetEventHandler();
+    if (const Ptr<Components::ExtendedUICamera> extended = Cast<Components::ExtendedUICamera>(handler)) {
+        extended->OnClick -= {this, &PlayerView::LeaveExaminationUnlessOn};
+        extended->OnClick += {this, &PlayerView::LeaveExaminationUnlessOn};
+    }
+    if (handler) {
+        const Kelvo::RuntimePlatform platform = Kelvo::Application::GetPlatform();
+        const bool isHandheld =
+            platform == Kelvo::RuntimePlatform::Android || platform == Kelvo::RuntimePlatform::IPhonePlayer;
+        if (!isHandheld || isVr) {
+            handler->UseMouse = true;
+        } else {
+            handler->UseTouch = true;
+        }
+    }
+}
+
+void PlayerView::Hide() {
+    if (const Ptr<Core::PouringManager> pouring = Cast<Core::PouringManager>(GetEngine().GetPouringManager())) {
+        pouring->RemoveHandler(Core::PouringManager::IsPouringModeActiveProperty,
+                               {this, &PlayerView::OnPouringModeChanged});
+    }
+    if (const Ptr<GameObject> player = GetGameObject()) {
+        player->GetTransform().SetParent(nullptr, true);
+        player->KeepAcrossSceneLoads();
+        player->GetTransform().SetPosition({10000, 10000, 10000});
+    }
+    RemoveImageEffects();
+    ViewableView::Hide();
+    _navigationSetting->Hide();
+    _cameraSetting->Hide();
+    _handSetting->Hide();
+    _inputSetting->Hide();
+    Player& player = GetPlayerViewModel();
+    player.RemoveHandler(Player::IsMainCameraEnabledProperty, {this, &PlayerView::OnIsMainCameraEnabledChanged});
+    player.OnFadeMainCamera -= {this, &PlayerView::OnFadeMainCamera};
+    _isPlayerShown = false;
+}
+
+void PlayerView::RemoveImageEffects() const {
+    const Ptr<Kelvo::Camera> camera = _cameraSetting->IsMainCameraInitialized() ? _cameraSetting->GetCamera() : nullptr;
+    if (!camera) {
+        return;
+    }
+    for (const Ptr<Kelvo::Component> component :
+         camera->GetGameObject().GetComponentsInChildren<Kelvo::Component>(true)) {
+        if (Cast<Kelvo::IImageEffect>(component)) {
+            component->DestroyImmediate();
+        }
+    }
+}
+
+void PlayerView::Destroy() {
+    if (const Ptr<GameObject> object = GetGameObject()) {
+        object->Destroy();
+    }
+}
+
+// Handlers
+
+void PlayerView::OnSceneStartsShowing(ViewModels::Scene& /*scene*/) {
+    _cameraSetting->SetupAudioListener();
+    RefreshPositionAndLookingAngle();
+    GetPlayerViewModel().UnregisterOnSceneStartsShowing({this, &PlayerView::OnSceneStartsShowing});
+}
+
+void PlayerView::OnIsMainCameraEnabledChanged() {
+    _cameraSetting->EnableMainCamera(GetPlayerViewModel().IsMainCameraEnabled());
+}
+
+void PlayerView::OnFadeMainCamera(bool isFadeIn, const Callback& onComplete) {
+    _cameraSetting->FadeMainCamera(isFadeIn, onComplete);
+}
+
+void PlayerView::OnPouringModeChanged() {
+    const auto pouring = GetEngine().GetPouringManager();
+    if (_eventCamera) {
+        _eventCamera->SetEnabled(!(pouring && pouring->IsPouringModeActive()));
+    }
+}
+
+void PlayerView::OnRotateCamera(Vector3 angles) {
+    GetPlayerViewModel().OnRotateCamera -= {this, &PlayerView::OnRotateCamera};
+    const auto focusManager = GetEngine().GetFocusManager();
+    const Ptr<ViewModels::Element> focused =
+        focusManager ? Cast<ViewModels::Element>(focusManager->GetFocusedObject()) : nullptr;
+    if (focused && focused->IsFreeLookInHierarchy() && angles != Vector3::Zero) {
+        if (const auto controller = GetCameraController()) {
+            controller->RotateCamera(angles);
+        }
+    }
+}
+
+void PlayerView::OnPlayerRotated(Kelvo::Vector2 angle) {
+    if (const Ptr<Kelvo::Camera> camera = GetCamera()) {
+        camera->GetTransform().SetEulerAngles({angle.x, angle.y, 0});
+    }
+}
+
+void PlayerView::LeaveExaminationUnlessOn(Ptr<GameObject> clicked) {
+    const auto focusManager = GetEngine().GetFocusManager();
+    const Ptr<ViewModels::Focusable> focused = focusManager ? focusManager->GetFocusedObject() : nullptr;
+    if (!focused || !focused->IsExaminable() || !clicked) {
+        return;
+    }
+    const Ptr<ElementView> focusedView = Cast<ElementView>(focused->GetView());
+    if (!focusedView || clicked == focusedView->GetMeshGameObject()) {
+        return;
+    }
+    const Ptr<Helpers::Ploma::WexaRootContext> context =
+        clicked->GetComponentInParent<Helpers::Ploma::WexaRootContext>(true);
+    const Ptr<ViewModels::Focusable> target =
+        context ? Cast<ViewModels::Focusable>(context->GetDataContext()) : nullptr;
+    if (!target) {
+        return;
+    }
+    if (target != focused && !focused->IsParentOf(target)) {
+        GetEngine().ZoomOut(true);
+    }
+}
+
+} // namespace Zemra::Zarar::Views
