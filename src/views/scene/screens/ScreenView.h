@@ -34,8 +34,6 @@ protected:
     Ptr<Kelvo::GameObject> AutoCreateSceneCamera(const std::string& name) override;
 
 private:
-    void AttachGUIScreen();
-
     float _screenHeightScale = 0;
 };
 
