@@ -94,8 +94,8 @@ void ScreenView::CreateGameObject() {
     const Ptr<GameObject> parentObject = parentView ? parentView->GetGameObject() : nullptr;
     const std::string name = screen.GetGameObjectId();
     if (screen.GetType() == Model::ScreenType::Tooltip) {
-        GameObject& object = parentObject ? KelvoExtensions::CreateEmptyChild(*parentObject, name)
-                                          : GameObject::Create(name);
+        GameObject& object =
+            parentObject ? KelvoExtensions::CreateEmptyChild(*parentObject, name) : GameObject::Create(name);
         SetGameObject(object);
         return;
     }
