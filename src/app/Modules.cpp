@@ -34,6 +34,8 @@
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/bindings/BindingTypes.h"
 #include "views/gui/document/DocumentTypes.h"
+#include "views/player/hands/HandTypes.h"
+#include "views/player/input/InputTypes.h"
 #include "views/performance/PerformanceTypes.h"
 #include "views/scene/base/SceneViewTypes.h"
 
@@ -68,6 +70,8 @@ void RegisterTypes() {
     Helpers::Ploma::RegisterWidgetBindingTypes();
     Helpers::Ploma::RegisterDocumentTypes();
     Views::GUI::RegisterGUIViewTypes();
+    Views::RegisterPlayerInputTypes();
+    Views::RegisterPlayerHandTypes();
     HAL::RegisterAudioTypes();
     Views::RegisterSceneViewTypes();
 }
