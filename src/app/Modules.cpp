@@ -38,6 +38,7 @@
 #include "views/player/input/InputTypes.h"
 #include "views/performance/PerformanceTypes.h"
 #include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/player/LabViewTypes.h"
 
 namespace Zemra::Zarar::Modules {
 
@@ -74,6 +75,7 @@ void RegisterTypes() {
     Views::RegisterPlayerHandTypes();
     HAL::RegisterAudioTypes();
     Views::RegisterSceneViewTypes();
+    Views::RegisterLabViewTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
@@ -96,6 +98,7 @@ void RegisterPresentationMappings(Core::IoCContainer& registry) {
     Views::GUI::RegisterGUIViewMappings(registry);
     HAL::RegisterAudioMappings(registry);
     Views::RegisterSceneViewMappings(registry);
+    Views::RegisterLabViewMappings(registry);
 }
 
 } // namespace Zemra::Zarar::Modules

@@ -41,6 +41,8 @@ public:
     /// The renderer of the "Content" mesh, as of the last show.
     Ptr<Kelvo::Renderer> GetContentRenderer() const { return _contentRenderer; }
     bool IsContentBindingSet() const { return _isContentBindingSet; }
+    /// What draws the mixtures.
+    const ContainerLiquid& GetLiquid() const { return *_liquid; }
     void SetContentVisible(bool isVisible);
     /// The first active descendant "Content", which shows what the container holds.
     Ptr<Kelvo::GameObject> FindContentObject() const;

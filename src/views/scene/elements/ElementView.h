@@ -9,10 +9,6 @@ namespace Kelvo {
 class Transform;
 }
 
-namespace Zemra::Zarar::Helpers {
-class Emphasis;
-}
-
 namespace Zemra::Zarar::Views {
 
 class ElementBindings;
@@ -67,8 +63,6 @@ public:
 
     /// Puts the shadow out while the element is examined, and back afterwards.
     void UpdateShadowActivation();
-    /// The highlight that marks the element as the next to deal with; null until the view has made it.
-    Ptr<Helpers::Emphasis> GetEmphasis() const;
 
     /// The components and handlers that tie the object to the view model.
     ElementBindings& GetBindings() const;

@@ -12,6 +12,7 @@
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/surfaces/Surface.h"
 #include "views/player/effects/Emphasis.h"
+#include "views/scene/elements/ElementBindings.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/containers/ContainerView.h"
 #include "views/scene/placeholders/PlaceholderHologram.h"
@@ -98,7 +99,7 @@ void PlaceholderView::FlashWithEmphasizedAncestor(ViewModels::Element& element, 
             continue;
         }
         const Ptr<ElementView> view = ElementViewOf(candidate);
-        const Ptr<Helpers::Emphasis> emphasis = view ? view->GetEmphasis() : nullptr;
+        const Ptr<Helpers::Emphasis> emphasis = view ? &view->GetBindings().GetEmphasis() : nullptr;
         if (emphasis && emphasis->HighlightableObject) {
             highlight.FlashingOn(emphasis->FromColor, emphasis->ToColor);
         }

@@ -1,0 +1,258 @@
+#include "SceneViewFixture.h"
+
+#include "core/IoCContainer.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/effects/LiquidRenderer.h"
+#include "platform/render/meshes/Primitives.h"
+#include "support/ChemistryDocument.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Light.h"
+#include "platform/render/effects/ParticleSystem.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/materials/Shader.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/window/Window.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/chemistry/substances/Substance.h"
+#include "views/scene/containers/ContainerLiquid.h"
+#include "views/scene/containers/ContainerView.h"
+#include "views/scene/containers/ImpactVisualizations.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Model::Enums::ClosureFacing;
+using ViewModels::Container;
+using Views::ContainerView;
+namespace Chemistry = Testing::Chemistry;
+
+class ContainerViewTest : public Testing::SceneViewFixture {
+protected:
+    ContainerViewTest() { GetRegistry().RegisterFor<Container>().TypeOf<Views::IView>().To<ContainerView>(); }
+
+    /// A flask as artists make them: its opening "Closure", a "Surface" for what lies on it, and a "Content" mesh.
+    static GameObject& MakeFlask(const std::string& name, bool withClosure = true) {
+        GameObject& flask = MakeBox(name, {0.1f, 0.2f, 0.1f});
+        if (withClosure) {
+            GameObject& closure = GameObject::Create("Closure", flask.GetTransform());
+            closure.GetTransform().SetLocalPosition({0, 0.2f, 0});
+            closure.AddComponent<Kelvo::BoxCollider>().SetSize({4, 1, 5});
+        }
+        GameObject& surface = GameObject::Create("Surface", flask.GetTransform());
+        surface.AddComponent<Kelvo::BoxCollider>().SetSize({8, 1, 4});
+        GameObject& content = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+        content.SetName("Content");
+        content.GetTransform().SetParent(flask.GetTransform(), false);
+        content.GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
+        content.GetTransform().SetLocalPosition({0, 0.1f, 0});
+        return flask;
+    }
+
+    ContainerView& ContainerViewOf(const std::string& id) const {
+        return CastOrThrow<ContainerView>(Find<Container>(id).GetView());
+    }
+    std::vector<Kelvo::LiquidLayer>& LayersOf(const std::string& id) const {
+        return *ContainerViewOf(id).GetLiquidLayers();
+    }
+
+    /// A flask "Flask" of one litre with water, and more layers as given.
+    void StartFlask(const std::string& layers = Chemistry::Mixture({Chemistry::Water(0.5)}, "Lower"),
+                    const std::string& capacity = "1") {
+        MakeFlask("Flask");
+        StartScene(R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount=")" + capacity + R"(">)" + "<Mixtures>" +
+                       layers + "</Mixtures></Container>",
+                   Chemistry::SubstanceTypes());
+        RunFor(0.3);
+    }
+
+    ViewModels::Substances::Mixture& MixtureOf(const std::string& id) const {
+        return Find<ViewModels::Substances::Mixture>(id);
+    }
+    ViewModels::Substances::SubstanceType& SubstanceTypeOf(const std::string& id) const {
+        return Find<ViewModels::Substances::SubstanceType>(id);
+    }
+
+    /// The names of the effects under the liquid's object that still emit.
+    std::vector<std::string> Effects() const {
+        std::vector<std::string> names;
+        const Ptr<Kelvo::LiquidRenderer> liquid = ContainerViewOf("Flask").GetLiquidRenderer();
+        for (const Ptr<Kelvo::Transform> child : liquid->GetTransform().GetChildren()) {
+            const auto systems = child->GetGameObject().GetComponentsInChildren<Kelvo::ParticleSystem>();
+            const bool emits = std::ranges::any_of(systems, [](auto system) { return system->IsEmitting(); });
+            if (emits && child->GetGameObject().GetName() != "WhiteSmoke(Clone)") {
+                names.push_back(child->GetGameObject().GetName());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(ContainerViewTest, MeasuresItsOpeningAndTellsWhichWayItFaces) {
+    GameObject& flask = MakeFlask("Flask");
+    StartScene(R"(<Container Id="Flask" GameObjectId="Flask"/>)");
+    auto& flaskModel = Find<Container>("Flask");
+    EXPECT_NEAR(flaskModel.GetClosureSurfaceArea(), 0.002, 1e-9);
+    EXPECT_FLOAT_EQ(flaskModel.GetSurfaceRadius(), 3);
+    EXPECT_FALSE(flask.GetTransform().Find("Closure")->GetGameObject().GetComponent<Kelvo::BoxCollider>()->IsEnabled());
+
+    Kelvo::Transform& closure = *flask.GetTransform().Find("Closure");
+    const std::pair<Vector3, ClosureFacing> tilts[] = {
+        {{0, 0, -30}, ClosureFacing::Up},   {{0, 0, 100}, ClosureFacing::Down}, {{0, 0, -100}, ClosureFacing::Down},
+        {{180, 0, 0}, ClosureFacing::Down}, {{0, 170, 0}, ClosureFacing::Up},
+    };
+    for (const auto& [angles, facing] : tilts) {
+        closure.SetEulerAngles(angles);
+        EXPECT_EQ(flaskModel.GetClosureFacing(), facing) << angles.x << " " << angles.y << " " << angles.z;
+    }
+}
+
+TEST_F(ContainerViewTest, WithoutAClosureItSaysSoAndCannotTellWhichWayItFaces) {
+    MakeFlask("Bottle", false);
+    StartScene(R"(<Container Id="Bottle" GameObjectId="Bottle"/>)");
+    EXPECT_THAT(Log.Errors(), testing::Contains(testing::HasSubstr("[Error code: 6]")));
+    EXPECT_EQ(Find<Container>("Bottle").GetClosureFacing(), ClosureFacing::Irrelevant);
+}
+
+TEST_F(ContainerViewTest, EachMixtureThatHoldsSomethingIsALayer) {
+    MakeFlask("Flask");
+    StartScene(R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount="1"><Mixtures>)" +
+                   Chemistry::Mixture({Chemistry::Water(0.5)}, "Bottom") + Chemistry::Mixture({}, "Empty") +
+                   Chemistry::Mixture({Chemistry::Oil(2)}, "Top") + "</Mixtures></Container>",
+               Chemistry::SubstanceTypes());
+    RunFor(0.3);
+    ASSERT_EQ(LayersOf("Flask").size(), 2U);
+    EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.5f, 1e-4f);
+    EXPECT_NEAR(LayersOf("Flask")[1].Amount, 0.99f, 1e-6f);
+    EXPECT_EQ(LayersOf("Flask")[1].Murkiness, 0);
+}
+
+TEST_F(ContainerViewTest, AmountsAreSharesOfTheCapacityKeptAwayFromEmptyAndFull) {
+    const std::pair<std::string, float> capacities[] = {{"1", 0.5f}, {"0.25", 0.99f}, {"-1", 0.01f}};
+    for (const auto& [capacity, amount] : capacities) {
+        StartFlask(Chemistry::Mixture({Chemistry::Water(0.5)}, "Lower"), capacity);
+        ASSERT_EQ(LayersOf("Flask").size(), 1U);
+        EXPECT_NEAR(LayersOf("Flask")[0].Amount, amount, 1e-4f) << capacity;
+        Stop();
+    }
+}
+
+TEST_F(ContainerViewTest, GasesAreCloudyLayersAndSendUpSmokeOfTheirColour) {
+    StartFlask(Chemistry::Mixture({Chemistry::Water(0.5)}, "Lower") + Chemistry::Mixture({{"CO2", 0.5}}, "Gas"));
+    ASSERT_EQ(LayersOf("Flask").size(), 2U);
+    EXPECT_EQ(LayersOf("Flask")[0].Murkiness, 0);
+    EXPECT_EQ(LayersOf("Flask")[1].Murkiness, 1);
+    EXPECT_EQ(LayersOf("Flask")[1].MurkScale, 0.5f);
+    const Ptr<Kelvo::ParticleSystem> smoke = ContainerViewOf("Flask").GetLiquid().GetSmoke();
+    ASSERT_TRUE(smoke);
+    EXPECT_EQ(smoke->GetTransform().GetParent(), &ContainerViewOf("Flask").GetLiquidRenderer()->GetTransform());
+    EXPECT_TRUE(smoke->IsEmitting());
+    EXPECT_EQ(smoke->EmissionRate, 25) << "five times the authored rate";
+
+    MixtureOf("Gas").Clear();
+    RunFor(0.3);
+    EXPECT_EQ(LayersOf("Flask").size(), 1U);
+    EXPECT_FALSE(smoke->IsEmitting());
+    MixtureOf("Lower").Clear();
+    RunFor(0.3);
+    EXPECT_TRUE(LayersOf("Flask").empty());
+}
+
+TEST_F(ContainerViewTest, ABurstOfChangesIsShownOnceALittleLater) {
+    StartFlask();
+    for (int change = 0; change < 10; ++change) {
+        MixtureOf("Lower").AddVolume(SubstanceTypeOf("Water"), 0.02);
+        Step();
+    }
+    EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.5f, 1e-4f) << "not yet";
+    RunFor(0.04);
+    EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.7f, 1e-3f);
+}
+
+TEST_F(ContainerViewTest, ImpactsComeAndGoByName) {
+    StartFlask();
+    auto& flask = Find<Container>("Flask");
+    flask.SetImpacts({"smoking"});
+    EXPECT_THAT(Effects(), testing::ElementsAre("SmokingImpact"));
+    flask.SetImpacts({"steaming", "Smoking", "dancing"});
+    EXPECT_THAT(Effects(), testing::UnorderedElementsAre("SteamingPrefab", "SmokingImpact"));
+    EXPECT_EQ(ContainerViewOf("Flask").GetLiquid().GetActiveImpacts().GetKeys(),
+              (std::vector<std::string>{"steaming", "Smoking"}));
+    flask.SetImpacts({});
+    EXPECT_THAT(Effects(), testing::IsEmpty());
+    RunFor(5);
+    EXPECT_FALSE(ContainerViewOf("Flask").GetLiquidRenderer()->GetTransform().Find("SmokingImpact"));
+}
+
+TEST_F(ContainerViewTest, ShownAgainItShowsItsLiquidAndItsImpacts) {
+    StartFlask();
+    auto& flask = Find<Container>("Flask");
+    flask.SetImpacts({"flaming"});
+    flask.Hide();
+    EXPECT_THAT(Effects(), testing::IsEmpty());
+    flask.Show();
+    RunFor(0.3);
+    EXPECT_TRUE(ContainerViewOf("Flask").GetContentRenderer()->IsEnabled());
+    EXPECT_THAT(Effects(), testing::ElementsAre("FlameImpact"));
+    flask.SetImpacts({"flaming", "bubbling"});
+    EXPECT_EQ(LayersOf("Flask")[0].BubblesOpacity, 1);
+}
+
+TEST_F(ContainerViewTest, ALateRefreshOfAContainerThatIsGoneDoesNothing) {
+    StartFlask();
+    MixtureOf("Lower").AddVolume(SubstanceTypeOf("Water"), 0.1);
+    ContainerViewOf("Flask").GetGameObject()->DestroyImmediate();
+    RunFor(0.3);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+/// A glass with a pink solution, as the learner sees it.
+TEST_F(ContainerViewTest, PinkLiquidFillsTheLowerHalfOfTheGlass) {
+    const Ref<Kelvo::Window> window =
+        Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 256, .Height = 256, .IsOffscreen = true});
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag(std::string(Kelvo::Camera::MainTag));
+    eye.GetTransform().SetPosition({0, 0.16f, -0.32f});
+    eye.GetTransform().LookAt({0, 0.09f, 0});
+    auto& camera = eye.AddComponent<Kelvo::Camera>();
+    camera.BackgroundColor = {0.85f, 0.88f, 0.9f, 1};
+    camera.NearClipPlane = 0.01f;
+    GameObject& sun = GameObject::Create("Sun");
+    sun.GetTransform().SetForward({0.3f, -1, 0.5f});
+    sun.AddComponent<Kelvo::Light>().Kind = Kelvo::LightType::Directional;
+
+    GameObject& flask = MakeFlask("Flask");
+    GameObject& glass = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+    glass.GetTransform().SetParent(flask.GetTransform(), false);
+    glass.GetTransform().SetLocalScale({0.106f, 0.102f, 0.106f});
+    glass.GetTransform().SetLocalPosition({0, 0.1f, 0});
+    Kelvo::Material& glassLook = glass.GetComponent<Kelvo::Renderer>()->GetMaterial();
+    glassLook.SetShader(Kelvo::Shader::Get(Kelvo::ShaderNames::StandardTransparent));
+    glassLook.SetColor({0.9f, 0.95f, 1, 0.18f});
+    StartScene(R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount="1"><Mixtures>)" +
+                   Chemistry::Mixture({{"Rose", 50}}, "Pink") + "</Mixtures></Container>",
+               R"(<SubstanceTypes><SubstanceType Id="Rose" MolarMassExpression="0.01" DensityExpression="1"
+                   ColorExpression="240,60,160,235"/></SubstanceTypes>)");
+    RunFor(2);
+    ASSERT_EQ(LayersOf("Flask").size(), 1U);
+    EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.5f, 1e-3f);
+    const Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/PinkLiquidInAGlass.png");
+    }
+    const auto colorAt = [&](Vector3 point) {
+        const Vector3 pixel = camera.WorldToScreenPoint(point);
+        return picture.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y)).ToColor();
+    };
+    const Kelvo::Color low = colorAt({0, 0.03f, -0.05f});
+    EXPECT_GT(low.r, low.g + 0.25f) << "pink below";
+    EXPECT_GT(low.b, low.g);
+    const Kelvo::Color high = colorAt({0, 0.17f, -0.05f});
+    EXPECT_LT(std::abs(high.r - high.g), 0.1f) << "clear glass above";
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "SceneViewFixture.h"
+
+#include "core/IoCContainer.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/meshes/Primitives.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "views/scene/components/QuintorElement.h"
+#include "views/scene/containers/ContainerView.h"
+#include "views/scene/placeholders/PlaceholderHologram.h"
+#include "views/scene/placeholders/PlaceholderView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Testing::IsNear;
+using ViewModels::Placeholder;
+using Views::PlaceholderView;
+
+class PlaceholderViewTest : public Testing::SceneViewFixture {
+protected:
+    PlaceholderViewTest() {
+        GetRegistry().RegisterFor<Placeholder>().TypeOf<Views::IView>().To<PlaceholderView>();
+        GetRegistry().RegisterFor<ViewModels::Container>().TypeOf<Views::IView>().To<Views::ContainerView>();
+    }
+
+    PlaceholderView& PlaceholderViewOf(const std::string& id) const {
+        return CastOrThrow<PlaceholderView>(Find<Placeholder>(id).GetView());
+    }
+
+    /// A tube that can be held: a collider around a mesh of the given size, which stands on the tube's origin.
+    static GameObject& MakeTube(const std::string& name, Vector3 size, Ptr<GameObject> parent = nullptr) {
+        GameObject& tube = MakeBox(name, size, parent);
+        GameObject& mesh = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cube);
+        mesh.SetName("Glass");
+        mesh.GetTransform().SetParent(tube.GetTransform(), false);
+        mesh.GetTransform().SetLocalScale(size);
+        mesh.GetTransform().SetLocalPosition({0, size.y / 2, 0});
+        return tube;
+    }
+
+    /// A learner whose right hand holds `held`.
+    static std::string PlayerHolding(const std::string& held) {
+        return R"(<Player><Hands><Hand Id="RightHand" HandType="Primary">)" + held +
+               R"(</Hand><Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>)";
+    }
+
+    Ptr<GameObject> HologramOf(const std::string& id) const {
+        const Ptr<Kelvo::Transform> hologram = PlaceholderViewOf(id).GetGameObject()->GetTransform().Find("Hologram");
+        return hologram ? Ptr<GameObject>(hologram->GetGameObject()) : nullptr;
+    }
+};
+
+TEST_F(PlaceholderViewTest, HangsWhatItTakesUnderItsAnchor) {
+    MakeBox("Rack", {0.3f, 0.1f, 0.1f});
+    GameObject& tube = MakeTube("Tube", {0.02f, 0.1f, 0.02f});
+    tube.GetTransform().SetPosition({3, 2, 1});
+    tube.GetTransform().SetLocalScale({2, 2, 2});
+    StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack"/><Element Id="Tube" GameObjectId="Tube"/>)");
+    int changes = 0;
+    PlaceholderViewOf("Slot").CurrentElementChanged += {Testing::Owner(), [&] { ++changes; }};
+    Placeholder::TransferElement(nullptr, &Find<Placeholder>("Slot"), &Find<ViewModels::Element>("Tube"));
+    const Ptr<GameObject> anchor = PlaceholderViewOf("Slot").GetContainerGameObject();
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(anchor->GetName(), "Container");
+    EXPECT_EQ(anchor->GetTransform().GetParent()->GetGameObject().GetName(), "Rack");
+    EXPECT_EQ(tube.GetTransform().GetParent(), &anchor->GetTransform());
+    EXPECT_THAT(tube.GetTransform().GetLocalPosition(), IsNear({0, 0, 0}));
+    EXPECT_THAT(tube.GetTransform().GetLocalScale(), IsNear({1, 1, 1}));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PlaceholderViewTest, WithoutAnObjectOfItsOwnOnASurfaceItMakesOneToPickUpFrom) {
+    MakeBox("Bench", {2, 1, 1});
+    StartScene(R"(<Surface Id="Bench" GameObjectId="Bench"><Elements><Placeholder Id="Spot"/></Elements></Surface>)");
+    const GameObject& spot = *PlaceholderViewOf("Spot").GetGameObject();
+    EXPECT_TRUE(spot.GetName().starts_with("Placeholder")) << spot.GetName();
+    EXPECT_EQ(spot.GetTransform().GetParent()->GetGameObject().GetName(), "Bench");
+    const Ptr<QuintorElement> marker = spot.GetComponent<QuintorElement>();
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->Type, QuintorElement::ElementTypes::Placeholder);
+    EXPECT_TRUE(marker->IsPickUpFromTop);
+}
+
+TEST_F(PlaceholderViewTest, KeepsAHologramOnlyWhileItBehavesNormally) {
+    MakeBox("Rack", {0.3f, 0.1f, 0.1f});
+    StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack" IsUsingHologram="true"/>)");
+    auto& slot = Find<Placeholder>("Slot");
+    const Ptr<GameObject> first = HologramOf("Slot");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->GetComponent<Components::PlaceholderHologram>());
+    slot.SetPlaceholderBehaviour(Model::Enums::Behaviour::Trash);
+    EXPECT_FALSE(HologramOf("Slot"));
+    EXPECT_TRUE(first->IsDestroyed());
+    slot.SetPlaceholderBehaviour(Model::Enums::Behaviour::Normal);
+    EXPECT_TRUE(HologramOf("Slot"));
+    slot.SetIsUsingHologram(false);
+    EXPECT_FALSE(HologramOf("Slot"));
+}
+
+TEST_F(PlaceholderViewTest, AHologramShowsWhatTheHandHoldsAndOffersADropBox) {
+    MakeBox("Rack", {0.3f, 0.1f, 0.1f});
+    GameObject& tube = MakeTube("Tube", {0.1f, 0.3f, 0.1f});
+    tube.GetTransform().SetPosition({5, 5, 5});
+    tube.GetTransform().SetEulerAngles({0, 30, 0});
+    tube.GetTransform().SetLocalScale({2, 2, 2});
+    StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack" IsUsingHologram="true"/>)",
+               PlayerHolding(R"(<CurrentElement xsi:type="ElementModel" Id="Tube" GameObjectId="Tube"/>)"));
+    Step(2);
+    ASSERT_TRUE(Find<Placeholder>("Slot").IsHologramVisible());
+    const GameObject& hologram = *HologramOf("Slot");
+    const Ptr<Kelvo::MeshFilter> filter = hologram.GetComponent<Kelvo::MeshFilter>();
+    ASSERT_TRUE(filter && filter->GetSharedMesh());
+    // The halo has the tube's own size, as the tube has in the slot, whatever its size where it is now.
+    EXPECT_THAT(filter->GetSharedMesh()->GetBounds().Size, IsNear({0.1f, 0.3f, 0.1f}));
+    EXPECT_TRUE(hologram.GetComponent<Kelvo::MeshRenderer>()->IsEnabled());
+    const Ptr<Kelvo::BoxCollider> dropBox = hologram.GetComponent<Kelvo::BoxCollider>();
+    ASSERT_TRUE(dropBox);
+    EXPECT_THAT(dropBox->GetSize(), IsNear({0.07f, 0.21f, 0.07f}));
+    EXPECT_THAT(dropBox->GetCenter(), IsNear({0, 0.15f, 0}));
+    EXPECT_TRUE(dropBox->IsEnabled());
+    EXPECT_THAT(tube.GetTransform().GetPosition(), IsNear({5, 5, 5})) << "the tube is put back after measuring";
+    EXPECT_NEAR(tube.GetTransform().GetEulerAngles().y, 30, 1e-3);
+    EXPECT_THAT(tube.GetTransform().GetLocalScale(), IsNear({2, 2, 2}));
+
+    Find<Placeholder>("RightHand").SetCurrentElement(nullptr);
+    Step(2);
+    EXPECT_FALSE(hologram.GetComponent<Kelvo::MeshRenderer>()->IsEnabled());
+    EXPECT_FALSE(dropBox->IsEnabled());
+}
+
+TEST_F(PlaceholderViewTest, AHeldObjectWithoutAMeshHasNoHalo) {
+    MakeBox("Rack", {0.3f, 0.1f, 0.1f});
+    MakeBox("Ghost", {0.1f, 0.1f, 0.1f});
+    StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack" IsUsingHologram="true"/>)",
+               PlayerHolding(R"(<CurrentElement xsi:type="ElementModel" Id="Ghost" GameObjectId="Ghost"/>)"));
+    Step(2);
+    EXPECT_THAT(Log.Errors(), testing::Contains(testing::HasSubstr("Holding an object without any MeshFilter")));
+}
+
+} // namespace
