@@ -1,0 +1,108 @@
+
+#include "core/IoCContainer.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Transform.h"
+#include "platform/render/meshes/Primitives.h"
+#include "platform/render/textures/Texture.h"
+#include "viewmodels/scene/containers/BenchTest.h"
+#include "viewmodels/scene/surfaces/FlatContainer.h"
+#include "viewmodels/scene/surfaces/SurfacePointCollection.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/components/ColliderEnabler.h"
+#include "views/scene/surfaces/FlatContainerBindings.h"
+#include "views/scene/surfaces/FlatContainerView.h"
+
+#include <thread>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Components::FlatContainerBinding;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using ViewModels::FlatContainer;
+
+class FlatContainerViewTest : public Testing::BenchTest {
+protected:
+    FlatContainerViewTest() {
+        Views::RegisterSceneViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<FlatContainer>().TypeOf<Views::IView>().To<Views::FlatContainerView>();
+    }
+
+    /// A plate whose "Surface" is a quad 0.2 wide, lying flat.
+    static GameObject& MakePlate() {
+        GameObject& plate = GameObject::Create("Plate");
+        plate.AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.02f, 0.2f});
+        GameObject& surface = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Quad);
+        surface.SetName("Surface");
+        surface.GetTransform().SetParent(plate.GetTransform(), false);
+        surface.GetTransform().SetLocalEulerAngles({90, 0, 0});
+        surface.AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.001f, 0.2f});
+        return plate;
+    }
+
+    FlatContainerBinding& Painting() const {
+        return *CastOrThrow<Views::FlatContainerView>(Find<FlatContainer>("Plate").GetView())
+                    .GetSurfaceColliderGameObject()
+                    ->GetComponent<FlatContainerBinding>();
+    }
+
+    /// Waits out the pause between two repaints, and lets the next one run.
+    void Repaint() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        Find<FlatContainer>("Plate").GetSurfacePoints()->OnSurfaceContentsChanged();
+        Step(3);
+        ASSERT_TRUE(RunUntil([&] { return !Painting().IsRedrawing(); }, 1));
+    }
+
+    Kelvo::Color PixelAt(int x, int y) const { return Painting().GetMainTexture()->GetPixel(x, y); }
+};
+
+TEST_F(FlatContainerViewTest, MeasuresItsSurfaceAndTakesStrokesOnlyWhileFocused) {
+    MakePlate();
+    StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="64" BackgroundColor="white"
+        StreakingColor="red"/>)");
+    auto& plate = Find<FlatContainer>("Plate");
+    EXPECT_FLOAT_EQ(plate.GetSurfaceRadius(), 0.1f);
+    const GameObject& surface =
+        *CastOrThrow<Views::FlatContainerView>(plate.GetView()).GetSurfaceColliderGameObject();
+    Step();
+    EXPECT_FALSE(surface.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled());
+    ASSERT_TRUE(Painting().GetMainTexture());
+    EXPECT_EQ(Painting().GetMainTexture()->GetWidth(), 64);
+    EXPECT_EQ(PixelAt(10, 10), Kelvo::Color::White);
+}
+
+TEST_F(FlatContainerViewTest, AStreakOverTheEdgeStopsThereInsteadOfComingBackOnTheOtherSide) {
+    MakePlate();
+    StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="64" BackgroundColor="white"
+        StreakingColor="red"/>)");
+    Step();
+    // Surface x 1 is texture column 0, so this stroke runs down the left edge and widens to its left, with round
+    // ends of radius 3.
+    Painting().OnMouseHover({1, 0.5f}, {1, -0.5f}, 0.05f);
+    Repaint();
+    EXPECT_EQ(PixelAt(0, 32), Kelvo::Color::Red);
+    EXPECT_EQ(PixelAt(2, 48), Kelvo::Color::Red);
+    EXPECT_EQ(PixelAt(10, 32), Kelvo::Color::White);
+    for (const int column : {63, 62, 61}) {
+        EXPECT_EQ(PixelAt(column, 32), Kelvo::Color::White) << column;
+        EXPECT_EQ(PixelAt(column, 31), Kelvo::Color::White) << column;
+    }
+}
+
+TEST_F(FlatContainerViewTest, TextureCoordinatesRunFromTheFarCorner) {
+    using IntVector2 = FlatContainerBinding::IntVector2;
+    const std::pair<Model::Vector2, std::pair<int, int>> cases[] = {
+        {{1, 1}, {0, 0}}, {{-1, -1}, {256, 256}}, {{0, 0}, {128, 128}}, {{0.5f, -0.5f}, {64, 192}}};
+    for (const auto& [position, pixel] : cases) {
+        const IntVector2 at = FlatContainerBinding::MouseToTextureCoordinate(position, 256);
+        EXPECT_EQ(std::make_pair(at.X, at.Y), pixel) << position.X << "," << position.Y;
+    }
+    // A full dot of a 256 texture with density 64 has radius 16; half its amount in an overriding colour, 19.
+    const float area = 16.0f * 16.0f * Kelvo::Mathf::Pi;
+    EXPECT_EQ(FlatContainerBinding::GetRadiusAsPercentageOfArea(area * FlatContainer::DotSizeMultiplier, 0.5f), 19);
+}
+
+} // namespace
