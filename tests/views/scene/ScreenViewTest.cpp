@@ -1,0 +1,66 @@
+#include "SceneViewFixture.h"
+
+#include "core/IoCContainer.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "viewmodels/scene/screens/Screen.h"
+#include "views/scene/screens/ScreenView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using Testing::IsNear;
+using ViewModels::Screen;
+using Views::ScreenView;
+
+const std::string Templates = R"(<GUIScreenItems><GUIScreen Id="Home"/></GUIScreenItems>)";
+
+class ScreenViewTest : public Testing::SceneViewFixture {
+protected:
+    ScreenViewTest() { GetRegistry().RegisterFor<Screen>().TypeOf<Views::IView>().To<ScreenView>(); }
+
+    ScreenView& ScreenViewOf(const std::string& id) const { return CastOrThrow<ScreenView>(Find<Screen>(id).GetView()); }
+};
+
+TEST_F(ScreenViewTest, TakesTheLastObjectOfItsNameUnderItsElement) {
+    GameObject& monitor = MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
+    GameObject::Create("Display", monitor.GetTransform());
+    GameObject& stand = GameObject::Create("Stand", monitor.GetTransform());
+    GameObject& last = GameObject::Create("Display", stand.GetTransform());
+    StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
+        <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
+               Templates);
+    EXPECT_EQ(ScreenViewOf("Panel").GetGameObject(), &last);
+}
+
+TEST_F(ScreenViewTest, AScreenThatIsNotThereIsAnError) {
+    MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
+    StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
+        <Screen Id="Panel" GameObjectId="Nowhere" GUIScreenItem="Home"/></Screens></Element>)",
+               Templates);
+    EXPECT_THAT(Log.Errors(), testing::Contains(testing::HasSubstr(
+                                  "Could not find Screen GameObject with ID 'Nowhere' for Element with ID 'Panel'")));
+}
+
+TEST_F(ScreenViewTest, ItsOwnCameraFramesItWithAMargin) {
+    GameObject& monitor = MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
+    GameObject& display = GameObject::Create("Display", monitor.GetTransform());
+    display.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 1.6f, 0.9f});
+    StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
+        <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
+               Templates);
+    const Ptr<GameObject> cameraObject = ScreenViewOf("Panel").GetCamera();
+    ASSERT_TRUE(cameraObject);
+    EXPECT_EQ(cameraObject->GetTransform().GetParent(), &display.GetTransform());
+    const Kelvo::Camera& camera = *cameraObject->GetComponent<Kelvo::Camera>();
+    EXPECT_FALSE(camera.IsEnabled());
+    EXPECT_FLOAT_EQ(camera.NearClipPlane, 0.01f);
+    const float horizontal = ScreenView::GetHorizontalFov(camera) * Kelvo::Mathf::Deg2Rad;
+    const float expected = 1.2f * std::max(0.45f / std::tan(30 * Kelvo::Mathf::Deg2Rad), 0.8f / std::tan(horizontal / 2));
+    EXPECT_THAT(cameraObject->GetTransform().GetLocalPosition(), IsNear({expected, 0, 0}));
+    EXPECT_THAT(cameraObject->GetTransform().GetForward(), IsNear({-1, 0, 0}));
+}
+
+} // namespace
