@@ -6,6 +6,9 @@
 #include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/meshes/Primitives.h"
 #include "support/ChemistryDocument.h"
+#include "viewmodels/scene/containers/BenchTest.h"
+#include "views/player/effects/ContentBinding.h"
+#include "views/scene/base/SceneViewTypes.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "platform/render/components/Camera.h"
@@ -253,6 +256,40 @@ TEST_F(ContainerViewTest, PinkLiquidFillsTheLowerHalfOfTheGlass) {
     EXPECT_GT(low.b, low.g);
     const Kelvo::Color high = colorAt({0, 0.17f, -0.05f});
     EXPECT_LT(std::abs(high.r - high.g), 0.1f) << "clear glass above";
+}
+
+} // namespace
+
+namespace {
+
+using namespace Zemra::Zarar;
+
+class ContainerContentsTest : public Testing::BenchTest {
+protected:
+    ContainerContentsTest() {
+        Views::RegisterSceneViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<Container>().TypeOf<Views::IView>().To<Views::ContainerView>();
+    }
+};
+
+TEST_F(ContainerContentsTest, ShowTheContentMeshOnlyWhileThereIsSomethingInside) {
+    Kelvo::GameObject& cup = Kelvo::GameObject::Create("Cup");
+    cup.AddComponent<Kelvo::BoxCollider>().SetSize({0.1f, 0.1f, 0.1f});
+    Kelvo::GameObject& content = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+    content.SetName("Content");
+    content.GetTransform().SetParent(cup.GetTransform(), false);
+    StartBench(Cup("", R"(GameObjectId="Cup" MaxAmount="10")"));
+    const auto& view = CastOrThrow<Views::ContainerView>(Find<Container>("Cup").GetView());
+    EXPECT_FALSE(view.GetContentRenderer()->IsEnabled());
+    EXPECT_EQ(cup.GetComponents<Zemra::Zarar::Helpers::Ploma::ContentBinding>().size(), 1U);
+    EXPECT_FALSE(view.GetLiquidRenderer());
+
+    ContentsOf("Cup").AddContent("A", 5);
+    EXPECT_TRUE(view.GetContentRenderer()->IsEnabled());
+    Find<Container>("Cup").Hide();
+    Find<Container>("Cup").Show();
+    EXPECT_TRUE(view.GetContentRenderer()->IsEnabled());
+    EXPECT_EQ(cup.GetComponents<Zemra::Zarar::Helpers::Ploma::ContentBinding>().size(), 1U);
 }
 
 } // namespace
