@@ -4,7 +4,12 @@
 #include "engine/managers/PouringManager.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/scene/elements/TooltipController.h"
+#include "viewmodels/scene/screens/Screen.h"
+#include "views/gui/panels/GUITooltip3DView.h"
 #include "views/player/input/Crosshair.h"
+#include "views/scene/components/ElementComponents.h"
 #include "views/scene/containers/ContainerView.h"
 #include "views/scene/player/PlayerView.h"
 
@@ -72,10 +77,42 @@ void PouringFeedback::OnIsReadyToPourChanged() {
         return;
     }
     const bool isReady = manager->IsReadyToPour();
+    using Components::TooltipVisibilityBinding;
+    const TooltipVisibilityBinding::FinishAction onFinish{this, &PouringFeedback::OnTooltipFinishHide};
+    if (isReady) {
+        _target = manager->GetTargetContainer();
+    }
+    if (const Ptr<ViewModels::Container> target = _target) {
+        if (isReady) {
+            TooltipVisibilityBinding::SetAndShowTooltip(_view->GetEngine(), target->GetGUITooltipId(),
+                                                        Model::GUI::DisplayMode::Pouring, target->GetTooltipScreen(),
+                                                        onFinish);
+        } else {
+            TooltipVisibilityBinding::StartHideTooltip(target->GetTooltipScreen(), onFinish);
+        }
+    }
     const Ptr<PlayerView> playerView = PlayerView::Of(_view->GetEngine());
     if (const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair =
             playerView ? playerView->GetCrosshair() : nullptr) {
         crosshair->SetPouringCrosshair(isReady);
+    }
+}
+
+void PouringFeedback::OnTooltipFinishHide(ViewModels::GUI::GUITooltip3D& tooltip,
+                                          Ptr<ViewModels::Element> /*element*/) {
+    // Only the tooltip ends here. The container's closure-facing answer stays, or it would tell nothing after its
+    // first pour.
+    if (const Ptr<ViewModels::TooltipController> controller = _view->GetEngine().GetTooltipController()) {
+        controller->SetInactive(&tooltip);
+    }
+    if (const Ptr<ViewModels::Container> target = _target) {
+        target->GetTooltipScreen().FinishHide();
+    }
+    if (const auto view = Cast<GUITooltip3DView>(tooltip.GetView())) {
+        view->OnFinishHide -= {this, &PouringFeedback::OnTooltipFinishHide};
+    }
+    if (tooltip.IsActive()) {
+        tooltip.Deactivate();
     }
 }
 

@@ -6,6 +6,9 @@
 namespace Zemra::Zarar::ViewModels {
 class Container;
 class Element;
+namespace GUI {
+class GUITooltip3D;
+}
 class Placeholder;
 } // namespace Zemra::Zarar::ViewModels
 
@@ -33,8 +36,12 @@ private:
     void OnDropObject(HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing, const Callback& onDropped,
                       const Callback& onDone);
     void OnIsReadyToPourChanged();
+    /// The pouring tooltip has faded out. The container keeps telling which way its opening faces.
+    void OnTooltipFinishHide(ViewModels::GUI::GUITooltip3D& tooltip, Ptr<ViewModels::Element> element);
 
     Weak<ContainerView> _view;
+    /// The container poured into, whose tooltip shows.
+    Weak<ViewModels::Container> _target;
     bool _isFollowing = false;
 };
 
