@@ -8,6 +8,7 @@
 #include "support/ChemistryDocument.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "views/player/effects/ContentBinding.h"
+#include "support/ViewlessDrivers.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -268,6 +269,7 @@ class ContainerContentsTest : public Testing::BenchTest {
 protected:
     ContainerContentsTest() {
         Views::RegisterSceneViewMappings(GetRegistry());
+        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
         GetRegistry().RegisterFor<Container>().TypeOf<Views::IView>().To<Views::ContainerView>();
     }
 };

@@ -8,6 +8,7 @@
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "viewmodels/scene/surfaces/FlatContainer.h"
 #include "viewmodels/scene/surfaces/SurfacePointCollection.h"
+#include "support/ViewlessDrivers.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
@@ -27,6 +28,7 @@ class FlatContainerViewTest : public Testing::BenchTest {
 protected:
     FlatContainerViewTest() {
         Views::RegisterSceneViewMappings(GetRegistry());
+        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
         GetRegistry().RegisterFor<FlatContainer>().TypeOf<Views::IView>().To<Views::FlatContainerView>();
     }
 
