@@ -2,10 +2,10 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/PouringManager.h"
-#include "viewmodels/scene/containers/Container.h"
-#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/TooltipController.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/gui/panels/GUITooltip3DView.h"
 #include "views/player/input/Crosshair.h"

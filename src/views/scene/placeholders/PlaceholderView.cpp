@@ -12,9 +12,9 @@
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/surfaces/Surface.h"
 #include "views/player/effects/Emphasis.h"
-#include "views/scene/elements/ElementBindings.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/containers/ContainerView.h"
+#include "views/scene/elements/ElementBindings.h"
 #include "views/scene/placeholders/PlaceholderHologram.h"
 
 namespace Zemra::Zarar::Views {

@@ -1,12 +1,18 @@
 #include "views/scene/player/LabViewTypes.h"
 
 #include "core/IoCContainer.h"
+#include "net/queue/ILoadRequest.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/scene/Scene.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "viewmodels/scene/surfaces/FlatContainer.h"
 #include "views/scene/containers/ContainerView.h"
+#include "views/scene/exploration/ExplorationObjectTransform.h"
+#include "views/scene/exploration/ExplorationSceneView.h"
 #include "views/scene/placeholders/PlaceholderHologram.h"
 #include "views/scene/player/HandView.h"
 #include "views/scene/player/PlayerView.h"
@@ -17,9 +23,10 @@
 namespace Zemra::Zarar::Views {
 
 void RegisterLabViewTypes() {
-    RegisterType<PlayerView, HandView, PlaceholderView, ContainerView, FlatContainerView, ScreenView>();
+    RegisterType<PlayerView, HandView, PlaceholderView, ContainerView, FlatContainerView, ScreenView,
+                 ExplorationSceneView>();
     RegisterType<Components::PlaceholderHologram, Components::FlatContainerBinding,
-                 Helpers::Ploma::FlatContainerActionBinding>();
+                 Helpers::Ploma::FlatContainerActionBinding, Components::ExplorationObjectTransform>();
 }
 
 void RegisterLabViewMappings(Core::IoCContainer& registry) {
@@ -30,6 +37,7 @@ void RegisterLabViewMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Container>().TypeOf<IView>().To<ContainerView>();
     registry.RegisterFor<FlatContainer>().TypeOf<IView>().To<FlatContainerView>();
     registry.RegisterFor<Screen>().TypeOf<IView>().To<ScreenView>();
+    registry.RegisterFor<ExplorationScene>().TypeOf<IView>().To<ExplorationSceneView>();
 }
 
 } // namespace Zemra::Zarar::Views
