@@ -2,13 +2,13 @@
 #include "core/IoCContainer.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/scene/Transform.h"
+#include "support/ViewlessDrivers.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "viewmodels/scene/surfaces/FlatContainer.h"
 #include "viewmodels/scene/surfaces/SurfacePointCollection.h"
-#include "support/ViewlessDrivers.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
@@ -67,8 +67,7 @@ TEST_F(FlatContainerViewTest, MeasuresItsSurfaceAndTakesStrokesOnlyWhileFocused)
         StreakingColor="red"/>)");
     auto& plate = Find<FlatContainer>("Plate");
     EXPECT_FLOAT_EQ(plate.GetSurfaceRadius(), 0.1f);
-    const GameObject& surface =
-        *CastOrThrow<Views::FlatContainerView>(plate.GetView()).GetSurfaceColliderGameObject();
+    const GameObject& surface = *CastOrThrow<Views::FlatContainerView>(plate.GetView()).GetSurfaceColliderGameObject();
     Step();
     EXPECT_FALSE(surface.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled());
     ASSERT_TRUE(Painting().GetMainTexture());

@@ -21,7 +21,9 @@ class ScreenViewTest : public Testing::SceneViewFixture {
 protected:
     ScreenViewTest() { GetRegistry().RegisterFor<Screen>().TypeOf<Views::IView>().To<ScreenView>(); }
 
-    ScreenView& ScreenViewOf(const std::string& id) const { return CastOrThrow<ScreenView>(Find<Screen>(id).GetView()); }
+    ScreenView& ScreenViewOf(const std::string& id) const {
+        return CastOrThrow<ScreenView>(Find<Screen>(id).GetView());
+    }
 };
 
 TEST_F(ScreenViewTest, TakesTheLastObjectOfItsNameUnderItsElement) {
@@ -58,7 +60,8 @@ TEST_F(ScreenViewTest, ItsOwnCameraFramesItWithAMargin) {
     EXPECT_FALSE(camera.IsEnabled());
     EXPECT_FLOAT_EQ(camera.NearClipPlane, 0.01f);
     const float horizontal = ScreenView::GetHorizontalFov(camera) * Kelvo::Mathf::Deg2Rad;
-    const float expected = 1.2f * std::max(0.45f / std::tan(30 * Kelvo::Mathf::Deg2Rad), 0.8f / std::tan(horizontal / 2));
+    const float expected =
+        1.2f * std::max(0.45f / std::tan(30 * Kelvo::Mathf::Deg2Rad), 0.8f / std::tan(horizontal / 2));
     EXPECT_THAT(cameraObject->GetTransform().GetLocalPosition(), IsNear({expected, 0, 0}));
     EXPECT_THAT(cameraObject->GetTransform().GetForward(), IsNear({-1, 0, 0}));
 }
