@@ -104,8 +104,9 @@ void ContainerView::Show() {
 
     const Ptr<Kelvo::GameObject> content = FindContentObject();
     if (!content) {
+        const Ptr<Kelvo::GameObject> object = GetGameObject();
         DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                                Format("Content for {0} is not found", GetGameObject()->GetName()));
+                                Format("Content for {0} is not found", object ? object->GetName() : ""));
         return;
     }
     _contentRenderer = content->GetComponent<Kelvo::Renderer>();
@@ -230,7 +231,8 @@ void ContainerView::OnContentsChanged() {
     if (GetLiquidRenderer()) {
         DebugHelper::LogWarning(LogCategory::ContentOrArt,
                                 "Trying to set Content when Mixture has already being used for this container " +
-                                    GetContainer().GetId() + " and GameObject " + GetGameObject()->GetName() +
+                                    GetContainer().GetId() + " and GameObject " +
+                                    (GetGameObject() ? GetGameObject()->GetName() : "") +
                                     ". Please use only Mixture or only Contents");
         return;
     }
