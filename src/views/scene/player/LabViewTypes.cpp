@@ -1,5 +1,6 @@
 #include "views/scene/player/LabViewTypes.h"
 
+#include "addons/rendering/LineDrawer.h"
 #include "core/IoCContainer.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/assets/AssetBundle.h"
@@ -8,6 +9,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
+#include "viewmodels/scene/screens/FloatingScreen.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "viewmodels/scene/surfaces/FlatContainer.h"
 #include "views/scene/containers/ContainerView.h"
@@ -16,6 +18,7 @@
 #include "views/scene/placeholders/PlaceholderHologram.h"
 #include "views/scene/player/HandView.h"
 #include "views/scene/player/PlayerView.h"
+#include "views/scene/screens/FloatingScreenView.h"
 #include "views/scene/screens/ScreenView.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
 #include "views/scene/surfaces/FlatContainerView.h"
@@ -24,9 +27,9 @@ namespace Zemra::Zarar::Views {
 
 void RegisterLabViewTypes() {
     RegisterType<PlayerView, HandView, PlaceholderView, ContainerView, FlatContainerView, ScreenView,
-                 ExplorationSceneView>();
+                 FloatingScreenView, ExplorationSceneView>();
     RegisterType<Components::PlaceholderHologram, Components::FlatContainerBinding,
-                 Helpers::Ploma::FlatContainerActionBinding, Components::ExplorationObjectTransform>();
+                 Helpers::Ploma::FlatContainerActionBinding, Components::ExplorationObjectTransform, LineDrawer>();
 }
 
 void RegisterLabViewMappings(Core::IoCContainer& registry) {
@@ -37,6 +40,7 @@ void RegisterLabViewMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Container>().TypeOf<IView>().To<ContainerView>();
     registry.RegisterFor<FlatContainer>().TypeOf<IView>().To<FlatContainerView>();
     registry.RegisterFor<Screen>().TypeOf<IView>().To<ScreenView>();
+    registry.RegisterFor<FloatingScreen>().TypeOf<IView>().To<FloatingScreenView>();
     registry.RegisterFor<ExplorationScene>().TypeOf<IView>().To<ExplorationSceneView>();
 }
 
