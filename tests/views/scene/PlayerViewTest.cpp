@@ -110,13 +110,12 @@ protected:
             <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>{1})",
                     elements, player));
         Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
-        Testing::WriteTempFile(
-            "lab/Lab.gltf",
-            Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
+        Testing::WriteTempFile("lab/Lab.gltf",
+                               Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
                 {{"name":"SceneRoot","children":[1,2{1}]}},
                 {{"name":"MainCamera","translation":[0,1.6,0],"extras":{{"components":[{{"type":"Camera"}}]}}}},
                 {{"name":"SceneCamera","translation":[0,2,1]}}{0}]}})",
-                   more, moreIndices));
+                                      more, moreIndices));
         Serve("Lab", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "lab").string()));
         Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
@@ -130,7 +129,11 @@ protected:
         asset.Download(false);
         ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
         for (const char* hand : {"Hands/RightHand", "Hands/LeftHand"}) {
-            GetEngine().FindAsset("Hands")->GetTransform().Find(std::string(hand).substr(6))->GetGameObject()
+            GetEngine()
+                .FindAsset("Hands")
+                ->GetTransform()
+                .Find(std::string(hand).substr(6))
+                ->GetGameObject()
                 .AddComponent<RecordingHandController>();
         }
         Initialize();
@@ -161,8 +164,7 @@ TEST_F(PlayerViewTest, WithoutASpawnPointThePlayerStandsAtTheDefaultPlace) {
 }
 
 TEST_F(PlayerViewTest, StandsOnTheSpawnPointOfTheScene) {
-    StartLab("", Hands, R"(,{"name":"PlayerSpawn","translation":[1,0,-2],"rotation":[0,0.7071068,0,0.7071068]})",
-             ",3");
+    StartLab("", Hands, R"(,{"name":"PlayerSpawn","translation":[1,0,-2],"rotation":[0,0.7071068,0,0.7071068]})", ",3");
     const GameObject& player = *GetPlayerView().GetGameObject();
     EXPECT_THAT(player.GetTransform().GetPosition(), IsNear({-1, 0, -2})) << "glTF is right-handed";
 }
