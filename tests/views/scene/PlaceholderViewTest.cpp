@@ -141,4 +141,25 @@ TEST_F(PlaceholderViewTest, AHeldObjectWithoutAMeshHasNoHalo) {
     EXPECT_THAT(Log.Errors(), testing::Contains(testing::HasSubstr("Holding an object without any MeshFilter")));
 }
 
+TEST_F(PlaceholderViewTest, WithAClosurePivotAContainerHangsByItsOpening) {
+    GameObject& stand = MakeBox("Stand", {0.1f, 0.1f, 0.1f});
+    stand.AddComponent<UIPlaceholderConfiguration>().UseClosurePivot = true;
+    GameObject& bottle = MakeTube("Bottle", {0.05f, 0.2f, 0.05f});
+    GameObject& closure = GameObject::Create("Closure", bottle.GetTransform());
+    closure.GetTransform().SetLocalPosition({0, 0.2f, 0});
+    closure.AddComponent<Kelvo::BoxCollider>().SetSize({0.02f, 0.01f, 0.02f});
+    StartScene(R"(<Placeholder Id="Stand" GameObjectId="Stand" IsUsingHologram="true"/>
+        <Container Id="Bottle" GameObjectId="Bottle"/>)");
+    const Vector3 centre = stand.GetComponent<Kelvo::BoxCollider>()->GetCenter();
+    Placeholder::TransferElement(nullptr, &Find<Placeholder>("Stand"), &Find<ViewModels::Element>("Bottle"));
+    EXPECT_THAT(PlaceholderViewOf("Stand").GetContainerGameObject()->GetTransform().GetLocalPosition(),
+                IsNear({0, -0.2f, 0}));
+    EXPECT_THAT(HologramOf("Stand")->GetTransform().GetLocalPosition(), IsNear({0, -0.2f, 0}));
+    EXPECT_THAT(stand.GetComponent<Kelvo::BoxCollider>()->GetCenter(), IsNear(centre - Vector3{0, 0.2f, 0}));
+    Find<Placeholder>("Stand").SetCurrentElement(nullptr);
+    Placeholder::TransferElement(nullptr, &Find<Placeholder>("Stand"), &Find<ViewModels::Element>("Bottle"));
+    EXPECT_THAT(stand.GetComponent<Kelvo::BoxCollider>()->GetCenter(), IsNear(centre - Vector3{0, 0.4f, 0}))
+        << "each application moves the box again";
+}
+
 } // namespace
