@@ -192,6 +192,34 @@ TEST_F(ContainerViewTest, ImpactsComeAndGoByName) {
     EXPECT_FALSE(ContainerViewOf("Flask").GetLiquidRenderer()->GetTransform().Find("SmokingImpact"));
 }
 
+TEST_F(ContainerViewTest, BubblesThatComeAndGoLeaveTheLiquidALittleClearer) {
+    StartFlask();
+    const float alpha = LayersOf("Flask")[0].Tint.a;
+    auto& flask = Find<Container>("Flask");
+    flask.SetImpacts({"Bubbling"});
+    EXPECT_EQ(LayersOf("Flask")[0].BubblesOpacity, 1);
+    EXPECT_NEAR(LayersOf("Flask")[0].Tint.a, alpha * 0.8f, 1e-5f);
+    EXPECT_EQ(ContainerViewOf("Flask").GetLiquidRenderer()->Bubbles.Amount, 25);
+    flask.SetImpacts({});
+    EXPECT_EQ(LayersOf("Flask")[0].BubblesOpacity, 0);
+    EXPECT_NEAR(LayersOf("Flask")[0].Tint.a, alpha * 0.96f, 1e-5f);
+}
+
+TEST_F(ContainerViewTest, FlamesStandOnTheSurfaceAndFollowItWhileTheLiquidMoves) {
+    StartFlask();
+    auto& flask = Find<Container>("Flask");
+    flask.SetImpacts({"flaming"});
+    const Ptr<Kelvo::Transform> flame =
+        ContainerViewOf("Flask").GetLiquidRenderer()->GetTransform().Find("FlameImpact");
+    ASSERT_TRUE(flame);
+    const float surface = ContainerViewOf("Flask").GetLiquidRenderer()->GetSurfaceHeight();
+    EXPECT_NEAR(flame->GetPosition().y, surface, 1e-4f);
+    MixtureOf("Lower").AddVolume(SubstanceTypeOf("Water"), 0.3);
+    RunFor(3);
+    EXPECT_GT(ContainerViewOf("Flask").GetLiquidRenderer()->GetSurfaceHeight(), surface + 0.01f);
+    EXPECT_NEAR(flame->GetPosition().y, ContainerViewOf("Flask").GetLiquidRenderer()->GetSurfaceHeight(), 0.01f);
+}
+
 TEST_F(ContainerViewTest, ShownAgainItShowsItsLiquidAndItsImpacts) {
     StartFlask();
     auto& flask = Find<Container>("Flask");
