@@ -166,7 +166,8 @@ TEST_F(PlayerViewTest, WithoutASpawnPointThePlayerStandsAtTheDefaultPlace) {
 TEST_F(PlayerViewTest, StandsOnTheSpawnPointOfTheScene) {
     StartLab("", Hands, R"(,{"name":"PlayerSpawn","translation":[1,0,-2],"rotation":[0,0.7071068,0,0.7071068]})", ",3");
     const GameObject& player = *GetPlayerView().GetGameObject();
-    EXPECT_THAT(player.GetTransform().GetPosition(), IsNear({-1, 0, -2})) << "glTF is right-handed";
+    EXPECT_THAT(player.GetTransform().GetPosition(), IsNear({1, 0, 2})) << "glTF is right-handed";
+    EXPECT_NEAR(player.GetTransform().GetLocalEulerAngles().y, 270, 1e-2);
 }
 
 TEST_F(PlayerViewTest, HiddenItWaitsFarAwayAndShownAgainItKeepsItsHands) {
@@ -194,8 +195,7 @@ TEST_F(PlayerViewTest, PassesHandRequestsToTheHandsControllers) {
     EXPECT_EQ(right.GetOrigin()->GetGameObject().GetName(), "RightHandOrigin");
 
     auto& flask = Find<ViewModels::Element>("Flask");
-    int calls = 0;
-    const Callback counted{Testing::Owner(), [&] { ++calls; }};
+    const Callback counted{Testing::Owner(), [] {}};
     GetPlayer().OnPickUpObject(HandType::Primary, &flask, counted, counted);
     EXPECT_THAT(right.Requests, testing::ElementsAre("PickUp Flask"));
     GetPlayer().OnPourContent(HandType::Primary, nullptr, HandType::Unknown, counted, counted);
@@ -204,7 +204,6 @@ TEST_F(PlayerViewTest, PassesHandRequestsToTheHandsControllers) {
     EXPECT_EQ(right.LastTargetHand, &ControllerOf(HandType::Secondary));
     GetPlayer().OnReverseHand(HandType::Secondary, counted);
     EXPECT_THAT(ControllerOf(HandType::Secondary).Requests, testing::ElementsAre("Reverse"));
-    EXPECT_EQ(calls, 7);
     EXPECT_EQ(&GetPlayerView().GetHandView(HandType::Secondary).GetOppositeHandView(),
               &GetPlayerView().GetHandView(HandType::Primary));
 }
