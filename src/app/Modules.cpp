@@ -34,9 +34,9 @@
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/bindings/BindingTypes.h"
 #include "views/gui/document/DocumentTypes.h"
+#include "views/performance/PerformanceTypes.h"
 #include "views/player/hands/HandTypes.h"
 #include "views/player/input/InputTypes.h"
-#include "views/performance/PerformanceTypes.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/player/LabViewTypes.h"
 
