@@ -9,9 +9,11 @@
 #include "foundation/host/External.h"
 #include "kit/io/File.h"
 #include "net/http/WebRequest.h"
+#include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
@@ -80,6 +82,8 @@ TEST_F(ReloadTest, StartsTheSimulationAndTellsTheHostOnce) {
     EXPECT_EQ(engine.GetOriginalXMLName(), "Engine_ABC_Title.xml");
     EXPECT_TRUE(SceneRoots::Current().GUIRoot);
     EXPECT_TRUE(Kelvo::GameObject::Find("JavaScriptDispatcher"));
+    Kelvo::Loop::RunFrame(0.02);
+    EXPECT_THAT(host->Calls, Contains("Zarar.FocusHandling.Start()"));
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 
     // The host hears each record once, however often a simulation has started in this process.
@@ -90,6 +94,24 @@ TEST_F(ReloadTest, StartsTheSimulationAndTellsTheHostOnce) {
     EXPECT_EQ(std::ranges::count_if(
                   host->Calls, [](const std::string& call) { return call.find("One record") != std::string::npos; }),
               1);
+}
+
+/// The GUI hangs under "UIRoot", "Camera", "Anchor" and "PopUps", drawn by an orthographic camera of its own layer.
+TEST_F(ReloadTest, BuildsTheSceneRootsOfTheViews) {
+    StartSimulation();
+    const SceneRoots& roots = SceneRoots::Current();
+    ASSERT_TRUE(roots.GUIRoot && roots.GUICamera && roots.GuiAnchor && roots.PopupRootTransform && roots.AssetRoot);
+    EXPECT_EQ(roots.GUICamera->GetTransform().GetParent(), &roots.GUIRoot->GetTransform());
+    EXPECT_EQ(roots.GuiAnchor->GetTransform().GetParent(), &roots.GUICamera->GetTransform());
+    EXPECT_EQ(roots.PopupRootTransform->GetParent(), &roots.GuiAnchor->GetTransform());
+    const Kelvo::Camera& camera = *roots.MainGUICamera;
+    EXPECT_TRUE(camera.IsOrthographic);
+    EXPECT_FLOAT_EQ(camera.OrthographicSize, 1);
+    EXPECT_FLOAT_EQ(camera.Depth, 35);
+    EXPECT_EQ(camera.CullingMask, 1 << 29);
+    EXPECT_EQ(roots.GUIRoot->GetLayer(), 29);
+    EXPECT_TRUE(roots.PerformanceController);
+    EXPECT_EQ(Bootstrapper::GetDefault()->GetPerformanceController(), roots.PerformanceController.Get());
 }
 
 TEST_F(ReloadTest, LeavesNothingBehindAfterTwentyStarts) {
