@@ -115,10 +115,8 @@ void ContentBinding::UpdateObjectMaterial() {
                 previous->OnHighlightChange -= {this, &ContentBinding::OnHighlightChange};
             }
             _watchedHighlight = highlight;
-            _pendingHighlightReapplies = 0;
             highlight->OnHighlightChange += {this, &ContentBinding::OnHighlightChange};
         }
-        ++_pendingHighlightReapplies;
     }
 }
 
@@ -130,8 +128,7 @@ void ContentBinding::OnHighlightChange(bool isHighlighted) {
         highlight->OnHighlightChange -= {this, &ContentBinding::OnHighlightChange};
     }
     _watchedHighlight = nullptr;
-    // Each colour change during the highlight applied the colour again; once suffices for the outcome.
-    _pendingHighlightReapplies = 0;
+    // However often the colour changed during the highlight, applying the last one once puts it back.
     UpdateObjectMaterial();
 }
 

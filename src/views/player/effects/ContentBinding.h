@@ -137,8 +137,6 @@ private:
     Kelvo::Quaternion _previousAngle{0, 0, 0, 0};
     bool _isCutting = false;
     Kelvo::StartedRoutine _cutRoutine;
-    /// One for each colour change during a highlight.
-    int _pendingHighlightReapplies = 0;
     Weak<BaseHighlightableObject> _watchedHighlight;
 };
 
