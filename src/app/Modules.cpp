@@ -37,6 +37,7 @@
 #include "views/performance/PerformanceTypes.h"
 #include "views/player/hands/HandTypes.h"
 #include "views/player/input/InputTypes.h"
+#include "views/player/settings/PlayerRigTypes.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/player/LabViewTypes.h"
 
@@ -73,6 +74,7 @@ void RegisterTypes() {
     Views::GUI::RegisterGUIViewTypes();
     Views::RegisterPlayerInputTypes();
     Views::RegisterPlayerHandTypes();
+    Views::RegisterPlayerRigTypes();
     HAL::RegisterAudioTypes();
     Views::RegisterSceneViewTypes();
     Views::RegisterLabViewTypes();

@@ -1,9 +1,12 @@
 #include "views/player/vr/CameraRigs.h"
 
+#include "platform/assets/Resources.h"
 #include "platform/headset/Headset.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "support/SceneTest.h"
+#include "views/player/cameras/BaseCameraController.h"
+#include "views/player/settings/PlayerRigTypes.h"
 #include "views/player/vr/PlayerControllers.h"
 
 namespace {
@@ -157,6 +160,22 @@ TEST_F(CameraRigsTest, PlayerControllerWalksWhereTheHeadLooksAndTellsOfEachMove)
     const int before = moves;
     RunFrames(3);
     EXPECT_EQ(moves, before);
+}
+
+TEST_F(CameraRigsTest, ThePlayerTemplateWalksLooksWithinOpenLimitsAndCarriesItsRigOnAChild) {
+    Zemra::Zarar::Views::RegisterPlayerRigTypes();
+    const Ptr<Kelvo::GameObject> original = Kelvo::Resources::Load<Kelvo::GameObject>("Prefabs/OVRPlayerController");
+    ASSERT_TRUE(original);
+    Kelvo::GameObject& player = original->Instantiate();
+    const auto controller = player.GetComponent<Zemra::Zarar::Helpers::OVR::CameraControl::WalkingCameraController>();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->MinimumY, -50);
+    EXPECT_EQ(controller->MaximumY, 50);
+    EXPECT_TRUE(player.GetComponent<IOVRPlayerController>());
+    const Ptr<IOVRCameraRig> rig = player.GetComponentInChildren<IOVRCameraRig>(true);
+    ASSERT_TRUE(rig);
+    EXPECT_NE(&rig->GetRigObject(), &player);
+    EXPECT_TRUE(rig->GetRigObject().GetTransform().Find("TrackingSpace/CenterEyeAnchor"));
 }
 
 } // namespace

@@ -1,0 +1,260 @@
+#include "views/player/cameras/ClassicCameraController.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/components/Camera.h"
+#include "platform/system/Screen.h"
+#include "support/SceneTest.h"
+#include "views/player/cameras/CameraFade.h"
+#include "views/player/cameras/CameraLerp.h"
+#include "views/player/cameras/MouseLook.h"
+#include "views/player/relative/ChildFinder.h"
+#include "views/player/relative/ScaleRelativeToCamera.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Components::CameraFade;
+using Components::CameraLerp;
+using Components::CameraLerpBase;
+using Helpers::OVR::CameraControl::ClassicCameraController;
+namespace InputFeed = Kelvo::InputFeed;
+using Kelvo::Vector3;
+using Testing::IsNear;
+using Testing::Owner;
+
+class CameraControllerTest : public Testing::SceneTest {
+protected:
+    static Kelvo::Camera& AddCamera(const std::string& name, Vector3 position, Vector3 angles = {}) {
+        Kelvo::GameObject& object = Kelvo::GameObject::Create(name);
+        object.GetTransform().SetPositionAndRotation(position, Kelvo::Quaternion::Euler(angles));
+        return object.AddComponent<Kelvo::Camera>();
+    }
+
+    static float SignedAngle(float angle) { return Kelvo::Mathf::DeltaAngle(0, angle); }
+};
+
+TEST_F(CameraControllerTest, MouseLookTurnsTheViewWithADragWithinItsLimits) {
+    Kelvo::Screen::SetSize(1280, 1000);
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    auto& look = camera.GetGameObject().AddComponent<MouseLook>();
+    int ends = 0;
+    look.UpdateCurrentLookAngle += {Owner(), [&] { ++ends; }};
+    RunFrames();
+
+    InputFeed::MoveMouse({500, 500});
+    InputFeed::SetMouseButton(0, true);
+    RunFrames();
+    ASSERT_TRUE(look.IsDragging());
+    InputFeed::MoveMouse({600, 500});
+    RunFrames();
+    // A drag to the right turns the view left, by 80 degrees a screen height.
+    EXPECT_NEAR(SignedAngle(camera.GetTransform().GetLocalEulerAngles().y), -8, 1e-3f);
+
+    InputFeed::MoveMouse({600, 1800});
+    RunFrames();
+    EXPECT_NEAR(SignedAngle(camera.GetTransform().GetLocalEulerAngles().x), 50, 1e-3f);
+
+    // While looking is not allowed, the drag holds still.
+    look.FreeLookAllowed += {Owner(), [] { return false; }};
+    InputFeed::MoveMouse({100, 100});
+    RunFrames();
+    EXPECT_NEAR(SignedAngle(camera.GetTransform().GetLocalEulerAngles().y), -8, 1e-3f);
+    EXPECT_TRUE(look.IsDragging());
+
+    look.FreeLookAllowed += {Owner(), [] { return true; }};
+    InputFeed::SetMouseButton(0, false);
+    RunFrames(2);
+    EXPECT_FALSE(look.IsDragging());
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CameraControllerTest, MouseLookStopsADragThatIsCancelled) {
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    auto& look = camera.GetGameObject().AddComponent<MouseLook>();
+    RunFrames();
+    InputFeed::MoveMouse({500, 500});
+    InputFeed::SetMouseButton(0, true);
+    RunFrames();
+    ASSERT_TRUE(look.IsDragging());
+    MouseLook::CancelDrag();
+    RunFrames();
+    EXPECT_FALSE(look.IsDragging());
+}
+
+TEST_F(CameraControllerTest, LerpReachesTheTargetPoseAndScaledFieldOfViewAndCompletesOnce) {
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    Kelvo::Camera& target = AddCamera("SceneCamera", {2.9f, 1, 0}, {10, 90, 0});
+    target.FieldOfView = 40;
+    auto& lerp = camera.GetGameObject().AddComponent<CameraLerp>();
+    lerp.TargetCamera = &target;
+    lerp.FieldOfViewScaling = 1.2f;
+    int completed = 0;
+    int updates = 0;
+    lerp.Completed += {Owner(), [&] { ++completed; }};
+    lerp.LerpUpdated += {Owner(), [&] { ++updates; }};
+
+    RunSeconds(0.4);
+    EXPECT_EQ(completed, 0);
+    RunSeconds(0.5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_GT(updates, 10);
+    EXPECT_THAT(camera.GetTransform().GetPosition(), IsNear({2.9f, 1, 0}));
+    EXPECT_THAT(camera.GetTransform().GetEulerAngles(), IsNear({10, 90, 0}));
+    EXPECT_FLOAT_EQ(camera.FieldOfView, 48);
+    RunFrames();
+    EXPECT_FALSE(camera.GetGameObject().GetComponent<CameraLerp>());
+}
+
+TEST_F(CameraControllerTest, InstantLerpCompletesInItsFirstFrame) {
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    Kelvo::Camera& target = AddCamera("SceneCamera", {0, 2, 5});
+    auto& lerp = camera.GetGameObject().AddComponent<CameraLerp>();
+    lerp.TargetCamera = &target;
+    lerp.InstantFocus = true;
+    int completed = 0;
+    int updates = 0;
+    lerp.Completed += {Owner(), [&] { ++completed; }};
+    lerp.LerpUpdated += {Owner(), [&] { ++updates; }};
+    RunFrames();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_THAT(camera.GetTransform().GetPosition(), IsNear({0, 2, 5}));
+}
+
+TEST_F(CameraControllerTest, LerpWhoseTargetGoesAwayEndsWhereItIs) {
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    Kelvo::Camera& target = AddCamera("SceneCamera", {0, 0, 10});
+    auto& lerp = camera.GetGameObject().AddComponent<CameraLerp>();
+    lerp.TargetCamera = &target;
+    int completed = 0;
+    lerp.Completed += {Owner(), [&] { ++completed; }};
+    RunSeconds(0.3);
+    target.GetGameObject().Destroy();
+    RunFrames(3);
+    EXPECT_EQ(completed, 1);
+    const float stoppedAt = camera.GetTransform().GetPosition().z;
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, 10);
+    EXPECT_FALSE(camera.GetGameObject().GetComponent<CameraLerp>());
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(camera.GetTransform().GetPosition().z, stoppedAt);
+}
+
+class ClassicControllerTest : public CameraControllerTest {
+protected:
+    ClassicControllerTest() {
+        Kelvo::GameObject& player = Kelvo::GameObject::Create("PlayerStub");
+        _camera = &AddCamera("MainCamera", {});
+        _camera->GetTransform().SetParent(&player.GetTransform());
+        _hands = &Kelvo::GameObject::Create("HandsRoot");
+        _controller = &player.AddComponent<ClassicCameraController>();
+        _controller->CameraTarget = &_camera->GetTransform();
+        _controller->HandsRoot = &_hands->GetTransform();
+    }
+
+    Weak<Kelvo::Camera> _camera;
+    Weak<Kelvo::GameObject> _hands;
+    Weak<ClassicCameraController> _controller;
+};
+
+TEST_F(ClassicControllerTest, AJumpThatInterruptsAnotherCallsTheFirstBackFirst) {
+    Kelvo::Camera& first = AddCamera("SceneCamera", {0, 0, 4});
+    Kelvo::Camera& second = AddCamera("SceneCamera", {3, 0, 0});
+    std::vector<std::string> calls;
+    _controller->AnimateTo(&first.GetGameObject(), std::nullopt, nullptr, nullptr, false, false,
+                           {Owner(), [&] { calls.push_back("first"); }});
+    RunSeconds(0.2);
+    EXPECT_TRUE(_controller->IsCameraAnimating);
+    _controller->AnimateTo(&second.GetGameObject(), std::nullopt, nullptr, nullptr, false, false,
+                           {Owner(), [&] { calls.push_back("second"); }});
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    EXPECT_EQ(_camera->GetGameObject().GetComponents<CameraLerp>().size(), 1u);
+    RunSeconds(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(_controller->IsCameraAnimating);
+    EXPECT_THAT(_camera->GetTransform().GetPosition(), IsNear({3, 0, 0}));
+    // The hands sit below and before the eye.
+    EXPECT_LT(_hands->GetTransform().GetPosition().y, -0.3f);
+
+    EXPECT_THROW(_controller->AnimateTo(nullptr, std::nullopt, nullptr, nullptr, false, false, nullptr), Exception);
+}
+
+TEST_F(ClassicControllerTest, ExamineCallsBackAtOnceAndTiltsDownInAMoment) {
+    Kelvo::GameObject& target = Kelvo::GameObject::Create("Beaker");
+    _camera->GetTransform().SetEulerAngles({0, 45, 0});
+    int calls = 0;
+    _controller->Examine(&target, false, {Owner(), [&] { ++calls; }});
+    EXPECT_EQ(calls, 1);
+    RunSeconds(0.9);
+    EXPECT_THAT(_camera->GetTransform().GetEulerAngles(), IsNear({30, 45, 0}));
+    _controller->QuitExamine(true, {Owner(), [&] { ++calls; }});
+    EXPECT_EQ(calls, 2);
+    EXPECT_NEAR(SignedAngle(_camera->GetTransform().GetEulerAngles().x), 0, 1e-3f);
+}
+
+TEST_F(ClassicControllerTest, PushingAgainstTheEdgeTurnsTheCameraWithoutARig) {
+    _controller->MinimumY = -50;
+    _controller->MaximumY = -50;
+    InputFeed::MoveMouse({100, 100});
+    RunFrames();
+    InputFeed::MoveMouse({100, 120});
+    RunFrames();
+    ASSERT_GT(Kelvo::Input::GetAxis("Mouse Y"), 0);
+    _controller->UpdateCamera(false, true);
+    // Both limits at -50 pin the pitch, whatever the push.
+    EXPECT_NEAR(SignedAngle(_camera->GetTransform().GetLocalEulerAngles().x), 50, 1e-3f);
+    EXPECT_FLOAT_EQ(_controller->RotationX, -50);
+}
+
+TEST_F(CameraControllerTest, FadesCallBackOnceAndSwitchTheCamera) {
+    Kelvo::Camera& camera = AddCamera("MainCamera", {});
+    camera.SetEnabled(false);
+    int calls = 0;
+    auto& fadeIn = camera.GetGameObject().AddComponent<CameraFade>();
+    fadeIn.FadeMode = CameraFade::CameraFadeMode::FadeIn;
+    fadeIn.OnComplete = {Owner(), [&] { ++calls; }};
+    RunFrames();
+    EXPECT_TRUE(camera.IsEnabled());
+    EXPECT_TRUE(RunUntil([&] { return calls == 1; }, 2));
+
+    auto& fadeOut = camera.GetGameObject().AddComponent<CameraFade>();
+    fadeOut.OnComplete = {Owner(), [&] { ++calls; }};
+    EXPECT_TRUE(RunUntil([&] { return calls == 2; }, 2));
+    EXPECT_FALSE(camera.IsEnabled());
+
+    camera.SetEnabled(true);
+    auto& cut = camera.GetGameObject().AddComponent<CameraFade>();
+    cut.OnComplete = {Owner(), [&] { ++calls; }};
+    RunSeconds(0.4);
+    cut.SetEnabled(false);
+    EXPECT_EQ(calls, 3);
+    RunSeconds(1.5);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(CameraControllerTest, ScaleKeepsTheSizeOnScreenAtAnyDistance) {
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    Kelvo::GameObject& near = Kelvo::GameObject::Create("Near");
+    near.GetTransform().SetPosition({0, 0, 1});
+    Kelvo::GameObject& far = Kelvo::GameObject::Create("Far");
+    far.GetTransform().SetPosition({0.5f, 0, 2});
+    for (Kelvo::GameObject* object : {&near, &far}) {
+        object->AddComponent<Components::ScaleRelativeToCamera>().scalingCamera = &camera;
+    }
+    RunFrames();
+    EXPECT_NEAR(far.GetTransform().GetLocalScale().x, 2 * near.GetTransform().GetLocalScale().x, 1e-5f);
+    EXPECT_NEAR(near.GetTransform().GetLocalScale().x, Components::ScaleRelativeToCamera::SmallScale, 1e-5f);
+}
+
+TEST_F(CameraControllerTest, FocusCamerasAreFoundByName) {
+    Kelvo::GameObject& element = Kelvo::GameObject::Create("Beaker");
+    Kelvo::GameObject& flat = Kelvo::GameObject::Create("SceneCamera", element.GetTransform());
+    EXPECT_TRUE(Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera(flat.GetTransform()));
+    Kelvo::GameObject& headset = Kelvo::GameObject::Create("SceneCameraVR", element.GetTransform());
+    EXPECT_FALSE(Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera(flat.GetTransform()));
+    EXPECT_TRUE(Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera(headset.GetTransform()));
+    EXPECT_TRUE(Helpers::ChildFinder::FindSceneCamera(flat.GetTransform()));
+    EXPECT_FALSE(Helpers::ChildFinder::FindSceneCamera(headset.GetTransform()));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "views/gui/helpers/UIViewportDragDrop.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "support/WidgetTest.h"
+#include "views/gui/helpers/WexaAutoResizeCollider.h"
+
+namespace {
+
+using namespace Zemra::Zarar::Components;
+using Kelvo::Vector2;
+using Kelvo::Vector3;
+using Testing::IsNear;
+using Testing::Pointer::Drag;
+
+using WidgetHelpersTest = Testing::WidgetTest;
+
+TEST_F(WidgetHelpersTest, AViewportImageMovesOnlyStrictlyInsideItsParent) {
+    auto& parent = Add<Kelvo::UITexture>(*Root, {0, 0}, 400, 300);
+    parent.SetPivot(Kelvo::Pivot::TopLeft);
+    parent.GetTransform().SetLocalPosition({0, 0, 0});
+    auto& image = Add<Kelvo::UITexture>(parent.GetGameObject(), {0, 0}, 100, 100);
+    image.SetPivot(Kelvo::Pivot::TopLeft);
+    image.GetTransform().SetLocalPosition({50, -50, 0});
+    Kelvo::WidgetTools::AddWidgetCollider(image.GetGameObject());
+    auto& item = image.GetGameObject().AddComponent<UIViewportDragDrop>();
+    item.BackgroundWidget = &image;
+    item.ParentWidget = &parent;
+    std::vector<Vector3> moves;
+    item.OnMoved += {Testing::Owner(), [&](Vector3 position) { moves.push_back(position); }};
+    RunFrames(2);
+
+    const auto middle = [&] {
+        const Vector3 local = image.GetTransform().GetLocalPosition();
+        return OnScreen({local.x + 50, local.y - 50});
+    };
+    Drag(middle(), middle() + Vector2{100, -50});
+    ASSERT_FALSE(moves.empty());
+    EXPECT_THAT(image.GetTransform().GetLocalPosition(), IsNear({150, -100, 0}, 1));
+    EXPECT_THAT(moves.back(), IsNear(image.GetTransform().GetLocalPosition()));
+    // Its edges may not reach the parent's: a drag past one leaves the image short of it.
+    Drag(middle(), middle() + Vector2{-400, 0});
+    EXPECT_GT(image.GetTransform().GetLocalPosition().x, 0);
+    Drag(middle(), middle() + Vector2{0, -500});
+    EXPECT_GT(image.GetTransform().GetLocalPosition().y - 100, -300);
+}
+
+TEST_F(WidgetHelpersTest, AutoResizedColliderGrowsToANewChildAtTheNextInterval) {
+    Kelvo::GameObject& group = Kelvo::GameObject::Create("Group", Root->GetTransform());
+    auto& box = group.AddComponent<Kelvo::BoxCollider>();
+    Add(group, {0, 0}, 100, 50);
+    auto& resize = group.AddComponent<WexaAutoResizeCollider>();
+    RunSeconds(0.6);
+    RunSeconds(0.6);
+    EXPECT_THAT(box.GetSize(), IsNear({100, 50, 0}, 0.5f));
+
+    // The check that sees the new child measures again at once.
+    Add(group, {200, 0}, 100, 50);
+    RunSeconds(0.6);
+    EXPECT_THAT(box.GetSize(), IsNear({300, 50, 0}, 0.5f));
+    EXPECT_THAT(box.GetCenter(), IsNear({100, 0, 0}, 0.5f));
+    EXPECT_TRUE(resize.ResizeCollider());
+}
+
+} // namespace
