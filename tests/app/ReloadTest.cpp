@@ -114,12 +114,34 @@ TEST_F(ReloadTest, BuildsTheSceneRootsOfTheViews) {
     EXPECT_EQ(Bootstrapper::GetDefault()->GetPerformanceController(), roots.PerformanceController.Get());
 }
 
-TEST_F(ReloadTest, LeavesNothingBehindAfterTwentyStarts) {
+TEST_F(ReloadTest, AnOfflineStartFromDiskBringsTheLearnerIntoTheLab) {
+    const auto host = Testing::RecordingHost::Install();
     StartSimulation();
+    ASSERT_TRUE(RunUntil([] { return Engine::GetDefault().IsInitialized(); }));
+    std::vector<std::string> milestones;
+    for (const std::string& call : host->Calls) {
+        for (const char* milestone : {"\"Started\"", "Zarar.Loading.Completed", "\"LoadingFinished\""}) {
+            if (call.find(milestone) != std::string::npos) {
+                milestones.emplace_back(milestone);
+            }
+        }
+    }
+    EXPECT_THAT(milestones, testing::ElementsAre("\"Started\"", "Zarar.Loading.Completed", "\"LoadingFinished\""));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(ReloadTest, LeavesNothingBehindAfterTwentyStarts) {
+    const auto startFully = [] {
+        StartSimulation();
+        if (!RunUntil([] { return Engine::GetDefault().IsInitialized(); })) {
+            throw InvalidOperationException("The simulation did not reach the lab.");
+        }
+    };
+    startFully();
     LeaveSimulation();
     const std::size_t live = GetLiveObjectCount();
     for (int start = 0; start < 20; ++start) {
-        StartSimulation();
+        startFully();
         LeaveSimulation();
         EXPECT_EQ(GetLiveObjectCount(), live) << "after start " << start + 2;
     }
