@@ -1,0 +1,294 @@
+#include "core/IoCContainer.h"
+#include "engine/managers/PouringManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "support/ChemistryDocument.h"
+#include "support/Downloads.h"
+#include "support/EngineFixture.h"
+#include "support/SceneTest.h"
+#include "support/ViewlessDrivers.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "views/player/hands/SixenseHandController.h"
+#include "views/player/input/ExtendedUICamera.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/base/ViewableView.h"
+#include "views/scene/player/HandView.h"
+#include "views/scene/player/LabViewTypes.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace Testing {
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Model::HandType;
+using ::testing::ElementsAre;
+
+/// Hears the messages of the pointer that reach its object.
+class ClickedMessages : public Kelvo::Component {
+    OBJECT(ClickedMessages, Kelvo::Component)
+
+public:
+    void OnClick(HandType hand) { Heard.push_back(Format("OnClick {0}", hand)); }
+    void OnDoubleClick() { Heard.emplace_back("OnDoubleClick"); }
+
+    std::vector<std::string> Heard;
+};
+
+void ClickedMessages::Describe(TypeBuilder<ClickedMessages>& type) {
+    type.Method("OnClick", &ClickedMessages::OnClick).Method("OnDoubleClick", &ClickedMessages::OnDoubleClick);
+}
+
+Ref<Kelvo::AnimatorController> HandStates() {
+    const Ref<Kelvo::AnimatorController> controller = Make<Kelvo::AnimatorController>();
+    controller->Parameters = {{"BlendValue"},
+                              {"StateSpeed", Kelvo::AnimatorParameterType::Float, 1},
+                              {"Point", Kelvo::AnimatorParameterType::Bool}};
+    auto& states = controller->Layers.emplace_back().States;
+    for (const char* name : {"Idle", "Fist", "Fist_PickUp", "Fist_PickUpFromTop", "TabletGrip"}) {
+        const Ref<Kelvo::AnimationClip> clip = Make<Kelvo::AnimationClip>();
+        clip->ExtendTo(1);
+        states.push_back({.Name = name, .Clip = clip});
+    }
+    return controller;
+}
+
+/// A walking learner in a lab whose scene comes from a bundle, with hands rigged as the artists rig them, and a
+/// flask on a bench straight ahead.
+class LabClickTest : public EngineFixture {
+protected:
+    LabClickTest() {
+        AreHandsInstant = false;
+        SettingsAttributes = R"(NavigationMode="Walking")";
+        RegisterType<ClickedMessages>();
+        // Scene views over the drivers that stand in for the rest of the presentation.
+        RegisterViewlessDrivers(GetRegistry(), Playback);
+        Views::RegisterSceneViewMappings(GetRegistry());
+        Views::RegisterLabViewMappings(GetRegistry());
+    }
+
+    /// `inRightHand` is what the right hand holds, `rest` more of the document.
+    void StartLab(std::string_view elements, std::string_view inRightHand = {}, std::string_view rest = {}) {
+        Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
+            <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
+                <Asset Id="Beakers" AssetPath="beakers"/></Assets>
+            <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">{1}</Hand>
+                <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{2})",
+                    elements, inRightHand, rest));
+        WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
+        WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[
+            {"name":"SceneRoot","children":[1,2,3,4]},
+            {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+            {"name":"SceneCamera","translation":[0,2,1]},
+            {"name":"Bench","extras":{"components":[{"type":"QuintorElement","Type":"Placeholder"},
+                {"type":"BoxCollider","Size":[0.3,0.02,0.3]}]}},
+            {"name":"Flask","children":[5],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
+                {"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
+            {"name":"Grip","translation":[0,0.1,0]}]})");
+        auto& scene = Find<ViewModels::Scene>("Lab");
+        scene.SetUrl(WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string())));
+        scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return DownloadQueue().Add(url, onCompleted);
+                                    }};
+        WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+            "nodes":[{"name":"Flask","children":[1,2],"extras":{"components":[
+                {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
+            {"name":"Grip","translation":[0,0.1,0]},
+            {"name":"Mesh","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}}]})");
+        WriteTempFile("beakers/Beaker.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+            "nodes":[{"name":"Beaker","children":[1,2,3],"extras":{"components":[
+                {"type":"QuintorElement","Type":"Container"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
+            {"name":"Grip","translation":[0,0.1,0]},
+            {"name":"Closure","translation":[0,0.2,0],"extras":{"components":[{"type":"BoxCollider","Size":[0.05,0.01,0.05]}]}},
+            {"name":"Mesh","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}}]})");
+        WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+            "nodes":[{"name":"Hands","children":[1,2]},
+            {"name":"RightHand","translation":[0.2,-0.3,0.4],"children":[3,4,5,6]},
+            {"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
+            {"name":"Hand"},{"name":"PickupCollider","extras":{"components":[{"type":"BoxCollider"}]}},
+            {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
+            {"name":"Container","translation":[0,0,0.05]}]})");
+        for (const auto& [id, folder] : {std::pair{"Templates", "templates"}, std::pair{"Glassware", "glassware"},
+                                         std::pair{"Beakers", "beakers"}}) {
+            auto& asset = Find<ViewModels::Asset>(id);
+            asset.SetUrl(WriteTempFile(std::string(folder) + ".kelvo3d",
+                                       Kelvo::BundlePacker::Pack((TempFolder() / folder).string())));
+            asset.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                            return DownloadQueue().Add(url, onCompleted);
+                                        }};
+            asset.Download(false);
+            ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        }
+        for (const char* name : {"RightHand", "LeftHand"}) {
+            GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();
+            hand.AddComponent<Kelvo::Animator>().SetController(HandStates());
+            hand.AddComponent<SixenseHandController>();
+        }
+        Initialize();
+    }
+
+    Views::PlayerView& GetPlayerView() const { return *Views::PlayerView::Of(GetEngine()); }
+    Ptr<Components::ExtendedUICamera> Events() const {
+        return Cast<Components::ExtendedUICamera>(Kelvo::UICamera::GetEventHandler());
+    }
+
+    /// Puts the object on the line of sight, `distance` from the player's object.
+    void PlaceAhead(GameObject& object, float distance) const {
+        const Kelvo::Camera& camera = *GetPlayerView().GetCamera();
+        const Vector3 eye = camera.GetTransform().GetPosition();
+        const Vector3 player = GetPlayerView().GetGameObject()->GetTransform().GetPosition();
+        const Vector3 forward = camera.GetTransform().GetForward();
+        // Solve |eye + forward * s - player| = distance for the step s along the line of sight.
+        const Vector3 offset = eye - player;
+        const float b = Vector3::Dot(offset, forward);
+        const float s = -b + std::sqrt(b * b - offset.SqrMagnitude() + distance * distance);
+        object.GetTransform().SetPosition(eye + forward * s);
+    }
+
+    void Click() {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        Step();
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        Step();
+    }
+};
+
+TEST_F(LabClickTest, AClickReachesOnlyAsFarAsTheLearner) {
+    StartLab(R"(<Element Id="Flask" GameObjectId="Flask"/>)");
+    GameObject& flask = *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Flask").GetView()).GetGameObject();
+    ClickedMessages& messages = flask.AddComponent<ClickedMessages>();
+    std::vector<Ptr<GameObject>> announced;
+    ASSERT_TRUE(Events());
+    Events()->OnClick += {Owner(), [&](Ptr<GameObject> clicked) { announced.push_back(clicked); }};
+    EXPECT_EQ(Events()->GetClickDistance(), 3);
+
+    PlaceAhead(flask, 2.9f);
+    Step(3);
+    Click();
+    EXPECT_THAT(messages.Heard, ElementsAre("OnClick Primary"));
+    RunFor(0.3);
+    Click();
+    EXPECT_THAT(messages.Heard, ElementsAre("OnClick Primary", "OnClick Primary", "OnDoubleClick"));
+    RunFor(0.4);
+    Click();
+    EXPECT_EQ(messages.Heard.size(), 4U) << "0.4 s later it is a single click";
+
+    messages.Heard.clear();
+    announced.clear();
+    PlaceAhead(flask, 3.01f);
+    Step(3);
+    Click();
+    EXPECT_THAT(announced, ElementsAre(&flask));
+    EXPECT_TRUE(messages.Heard.empty());
+}
+
+TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
+    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"
+        IsPickable="true"/></Placeholder>)");
+    const auto objectOf = [this](const std::string& id) -> GameObject& {
+        return *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>(id).GetView()).GetGameObject();
+    };
+    GameObject& bench = objectOf("Bench");
+    GameObject& flask = objectOf("Flask");
+    PlaceAhead(bench, 1.5f);
+    Step(3);
+    ASSERT_EQ(flask.GetTransform().GetParent()->GetGameObject().GetName(), "Container") << "on the bench's anchor";
+    PlaceAhead(flask, 1.5f);
+    Step(3);
+
+    ViewModels::Player& player = GetPlayerView().GetPlayerViewModel();
+    int animatingChanges = 0;
+    player.IsHandAnimatingChanged += {Owner(), [&] { ++animatingChanges; }};
+    auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    Click();
+    double elapsed = 2 * FixedStep;
+    std::optional<double> gripped;
+    std::optional<double> held;
+    for (; elapsed < 1.5; elapsed += FixedStep) {
+        if (!gripped && hand.GetAnimator()->GetNextStateInfo(0).Name == "Fist_PickUp") {
+            gripped = elapsed;
+        }
+        if (!held && Find<ViewModels::Placeholder>("RightHand").GetCurrentElement()) {
+            held = elapsed;
+        }
+        Step();
+    }
+    ASSERT_TRUE(gripped && held);
+    // Each wait ends on a frame, so the hand takes hold a frame or two after half a second.
+    EXPECT_NEAR(*gripped, 0.35, 0.06);
+    EXPECT_NEAR(*held, 0.5, 0.1);
+    EXPECT_FALSE(player.IsHandsAnimating());
+    EXPECT_EQ(animatingChanges, 2);
+    EXPECT_FALSE(Find<ViewModels::Placeholder>("Bench").GetCurrentElement());
+    EXPECT_EQ(flask.GetTransform().GetParent(), &hand.GetHoldingContainer()->GetTransform());
+    EXPECT_THAT(flask.GetTransform().Find("Grip")->GetPosition(),
+                IsNear(hand.GetHoldingContainer()->GetTransform().GetPosition()));
+}
+
+TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
+    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
+                 GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>)",
+             Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker" IsPouringMode="true"
+                 MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
+                    Chemistry::Mixture({Chemistry::Water(0.1)})),
+             "<SubstanceTypes>" + Chemistry::SubstanceTypes() + "</SubstanceTypes>");
+    // Beyond the learner's reach, so that a click on it is only a click.
+    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 3.5f);
+    Step(3);
+    Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(Find<ViewModels::Container>("Jug"), Find<ViewModels::Container>("Cup"));
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+    auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+
+    // Two hundred pixels to the left tip it half way, which rolls the right hand by 80 degrees.
+    Kelvo::InputFeed::MoveMouse({700, 300});
+    Step();
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    Step();
+    for (int step = 1; step <= 4; ++step) {
+        Kelvo::InputFeed::MoveMouse({700.0f - 50 * step, 300});
+        Step();
+    }
+    EXPECT_FLOAT_EQ(pouring.GetTilt(), 0.5f);
+    RunFor(0.5);
+    EXPECT_NEAR(Kelvo::Mathf::DeltaAngle(0, hand.GetTransform().GetLocalEulerAngles().z), 80, 1);
+
+    // Let go, and it rights itself: from full tilt in 0.7 s.
+    for (int step = 1; step <= 4; ++step) {
+        Kelvo::InputFeed::MoveMouse({500.0f - 50 * step, 300});
+        Step();
+    }
+    ASSERT_FLOAT_EQ(pouring.GetTilt(), 1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    Step();
+    RunFor(0.6);
+    EXPECT_GT(pouring.GetTilt(), 0);
+    RunFor(0.14);
+    EXPECT_EQ(pouring.GetTilt(), 0);
+
+    // A drag the other way leaves it upright at once.
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    Step();
+    Kelvo::InputFeed::MoveMouse({500, 300});
+    Step();
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    Step();
+    EXPECT_EQ(pouring.GetTilt(), 0);
+
+    Click();
+    Step();
+    EXPECT_FALSE(pouring.IsPouringModeActive()) << "a plain click ends pouring mode";
+    ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 2));
+    EXPECT_FALSE(hand.IsAnimatingMovement());
+}
+
+} // namespace
+} // namespace Testing
