@@ -290,5 +290,46 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
     EXPECT_FALSE(hand.IsAnimatingMovement());
 }
 
+/// The same lab on a headset, where moving the head up or down scrolls.
+class HeadsetClickTest : public LabClickTest {
+protected:
+    HeadsetClickTest() { SettingsAttributes = R"(NavigationMode="Walking" CameraMode="OculusRift")"; }
+};
+
+TEST_F(HeadsetClickTest, AReleaseWhileScrollingIsNoClick) {
+    StartLab(R"(<Element Id="Flask" GameObjectId="Flask"/>)");
+    GameObject& flask = *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Flask").GetView()).GetGameObject();
+    ClickedMessages& messages = flask.AddComponent<ClickedMessages>();
+    PlaceAhead(flask, 2);
+    Step(3);
+    const auto releaseMoving = [this](float pixels) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        Step();
+        const Kelvo::Vector2 mouse = Kelvo::Input::GetMousePosition();
+        Kelvo::InputFeed::MoveMouse(mouse + Kelvo::Vector2{0, pixels});
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        Step();
+    };
+    releaseMoving(5);
+    EXPECT_TRUE(messages.Heard.empty()) << "0.5 on the vertical axis scrolls by 0.125";
+    RunFor(1);
+    releaseMoving(4);
+    EXPECT_THAT(messages.Heard, ElementsAre("OnClick Primary")) << "0.1 still clicks";
+}
+
+TEST_F(HeadsetClickTest, AGazeClickPicksAFlaskUp) {
+    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"
+        IsPickable="true"/></Placeholder>)");
+    GameObject& bench = *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject();
+    PlaceAhead(bench, 1.5f);
+    Step(3);
+    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Flask").GetView()).GetGameObject(), 1.5f);
+    Step(3);
+    Click();
+    RunFor(1.5);
+    EXPECT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement(), &Find<ViewModels::Element>("Flask"));
+    EXPECT_FALSE(GetEngine().GetPlayer()->IsHandsAnimating());
+}
+
 } // namespace
 } // namespace Testing
