@@ -9,6 +9,7 @@
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/player/hands/IHandController.h"
+#include "views/player/settings/IPlayerSetting.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/player/HandView.h"
 #include "views/scene/player/LabViewTypes.h"
@@ -105,10 +106,15 @@ protected:
 
     /// `more` adds glTF nodes to the scene's root, from index 3.
     void StartLab(std::string_view elements, std::string_view player = Hands, const std::string& more = {},
-                  const std::string& moreIndices = {}) {
+                  const std::string& moreIndices = {},
+                  const std::vector<std::pair<std::string, std::string>>& templates = {}) {
+        std::string assets = R"(<Asset Id="Templates" AssetPath="templates"/>)";
+        for (const auto& [name, document] : templates) {
+            assets += Format(R"(<Asset Id="{0}" AssetPath="{0}"/>)", name);
+        }
         Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
-            <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>{1})",
-                    elements, player));
+            <Assets>{2}</Assets>{1})",
+                    elements, player, assets));
         Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
         Testing::WriteTempFile("lab/Lab.gltf",
                                Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
@@ -120,14 +126,11 @@ protected:
         Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
             {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
-        auto& asset = Find<ViewModels::Asset>("Templates");
-        asset.SetUrl(Testing::WriteTempFile("templates.kelvo3d",
-                                            Kelvo::BundlePacker::Pack((Testing::TempFolder() / "templates").string())));
-        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
-                                        return Testing::DownloadQueue().Add(url, onCompleted);
-                                    }};
-        asset.Download(false);
-        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        LoadAsset("Templates", "templates");
+        for (const auto& [name, document] : templates) {
+            Testing::WriteTempFile(name + "/" + name + ".gltf", document);
+            LoadAsset(name, name);
+        }
         for (const char* hand : {"Hands/RightHand", "Hands/LeftHand"}) {
             GetEngine()
                 .FindAsset("Hands")
@@ -137,6 +140,17 @@ protected:
                 .AddComponent<RecordingHandController>();
         }
         Initialize();
+    }
+
+    void LoadAsset(const std::string& id, const std::string& folder) {
+        auto& asset = Find<ViewModels::Asset>(id);
+        asset.SetUrl(Testing::WriteTempFile(folder + ".kelvo3d",
+                                            Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string())));
+        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        asset.Download(false);
+        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
     }
 
     void Serve(const std::string& sceneId, ByteView bundle) {
@@ -222,6 +236,60 @@ TEST_F(PlayerViewTest, WritesItsPoseIntoThePlayer) {
     EXPECT_EQ(GetPlayer().GetCurrentPosition(), (Model::Vector3{1, 2, 3}));
     EXPECT_NEAR(GetPlayer().GetCurrentLookAngle().X, 10, 1e-3);
     EXPECT_NEAR(GetPlayer().GetCurrentLookAngle().Y, 20, 1e-3);
+}
+
+using HandViewTest = PlayerViewTest;
+
+/// A learner whose right hand holds the tablet "Pad", a copy of the template of that name.
+constexpr std::string_view HoldingPad = R"(<Player KivtabTag="Tablet"><Hands>
+    <Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">
+        <CurrentElement xsi:type="ElementModel" Id="Pad" SourceId="Pad" Tags="Tablet"/></Hand>
+    <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)";
+
+TEST_F(HandViewTest, TheTabletRisesToTheViewAndSinksToItsCorner) {
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    HandView& hand = GetPlayerView().GetHandView(HandType::Primary);
+    const auto& rightHand = Find<ViewModels::Hand>("RightHand");
+    ASSERT_TRUE(rightHand.IsHoldingKivtab());
+    const Kelvo::Camera& camera = *GetPlayerView().GetCamera();
+    const GameObject& pad = *CastOrThrow<Views::ElementView>(rightHand.GetCurrentElement()->GetView()).GetGameObject();
+    const float depth = GetPlayerView().GetCameraSetting().GetKivtabScaleFactor();
+    int finished = 0;
+    hand.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { ++finished; }};
+
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(true);
+    RunFor(0.3);
+    const float halfway = hand.GetKivtabPositionState();
+    EXPECT_GT(halfway, 0.1f);
+    EXPECT_LT(halfway, 0.9f);
+    RunFor(0.5);
+    EXPECT_EQ(hand.GetKivtabPositionState(), 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0.36f, 0.5f, depth})));
+
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(false);
+    RunFor(0.3);
+    const float sinking = hand.GetKivtabPositionState();
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(true);
+    Step();
+    EXPECT_NEAR(hand.GetKivtabPositionState(), sinking, 0.1f) << "a new move starts where the last one stood";
+    RunFor(1);
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(false);
+    RunFor(1);
+    EXPECT_EQ(hand.GetKivtabPositionState(), 0);
+    // Without a "CornerGuide" the tablet's own origin goes to the corner.
+    EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0, 0, depth})));
+}
+
+TEST_F(HandViewTest, PlaysTheGestureOfWhatItHolds) {
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    RecordingHandController& right = ControllerOf(HandType::Primary);
+    right.Requests.clear();
+    Find<ViewModels::Hand>("RightHand").SetCurrentGesture("Point");
+    EXPECT_THAT(right.Requests, testing::ElementsAre("Gesture Point"));
+    right.Requests.clear();
+    Find<ViewModels::Hand>("LeftHand").SetCurrentGesture("Point");
+    EXPECT_THAT(ControllerOf(HandType::Secondary).Requests, testing::IsEmpty()) << "an empty hand makes no gesture";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/hands/HandRigComponents.h"
 #include "views/player/hands/IHandController.h"
 #include "views/player/relative/FollowTransform.h"
 #include "views/player/settings/IPlayerSetting.h"
@@ -172,6 +173,9 @@ void HandView::Show() {
         MoveKivtab();
     } else {
         playerView.GetCameraSetting().AdjustRestingHandTransform(_handObject->GetTransform());
+        if (setup.IsOVRMode()) {
+            SetUpControllerFollower();
+        }
     }
     if (setup.IsOVRMode()) {
         GetEngine().GetSetup()->HandednessChanged += {this, &HandView::ApplyHandedness};
@@ -233,7 +237,56 @@ void HandView::Hide() {
 }
 
 void HandView::Destroy() {
+    if (_controllerFollower) {
+        GetHand().RemoveHandler(ViewModels::Placeholder::CurrentElementProperty,
+                                {this, &HandView::OnHeldElementChanged});
+        if (const Ptr<ViewModels::Element> held = GetHand().GetCurrentElement()) {
+            held->RemoveHandler(ViewModels::Element::AllowHandRotationProperty,
+                                {this, &HandView::RefreshControllerFollower});
+        }
+    }
     ElementView::Destroy();
+}
+
+// The headset's controller turns the primary hand, unless what it holds must keep still.
+
+void HandView::SetUpControllerFollower() {
+    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+    if (_controllerFollower || !player || player->GetPrimaryHand() != &GetHand() || !GetGameObject()) {
+        return;
+    }
+    const Ptr<Transform> hand = GetGameObject()->GetTransform().Find("Hand");
+    const Ptr<GameObject> playerObject = _playerView ? _playerView->GetGameObject() : nullptr;
+    if (!hand || !playerObject) {
+        return;
+    }
+    auto& follower = hand->GetGameObject().GetOrAddComponent<Components::HandFollowGvrController>();
+    follower.OvrPlayerController = playerObject->GetTransform();
+    const Ptr<Transform> playerParent = playerObject->GetTransform().GetParent();
+    follower.FollowForwardDirection = playerParent ? playerParent->Find("FollowForwardDirection") : nullptr;
+    _controllerFollower = follower;
+    GetHand().AddHandler(ViewModels::Placeholder::CurrentElementProperty, {this, &HandView::OnHeldElementChanged});
+    OnHeldElementChanged(nullptr, GetHand().GetCurrentElement());
+}
+
+void HandView::OnHeldElementChanged(Ptr<ViewModels::Element> oldElement, Ptr<ViewModels::Element> newElement) {
+    if (oldElement) {
+        oldElement->RemoveHandler(ViewModels::Element::AllowHandRotationProperty,
+                                  {this, &HandView::RefreshControllerFollower});
+    }
+    RefreshControllerFollower();
+    if (newElement) {
+        newElement->AddHandler(ViewModels::Element::AllowHandRotationProperty,
+                               {this, &HandView::RefreshControllerFollower});
+    }
+}
+
+void HandView::RefreshControllerFollower() {
+    if (!_controllerFollower) {
+        return;
+    }
+    const Ptr<ViewModels::Element> held = GetHand().GetCurrentElement();
+    _controllerFollower->SetEnabled(!held || held->GetAllowHandRotation());
 }
 
 // Gestures

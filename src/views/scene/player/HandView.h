@@ -3,6 +3,10 @@
 #include "model/Enums.h"
 #include "views/scene/placeholders/PlaceholderView.h"
 
+namespace Zemra::Zarar::Components {
+class HandFollowGvrController;
+}
+
 namespace Zemra::Zarar::Interfaces {
 class IHandController;
 }
@@ -86,11 +90,15 @@ private:
     void OnScreenSizeChanged();
     void ApplyHandedness(Model::Enums::HandednessEnum handedness);
     Routine SettleKivtab();
+    void SetUpControllerFollower();
+    void OnHeldElementChanged(Ptr<ViewModels::Element> oldElement, Ptr<ViewModels::Element> newElement);
+    void RefreshControllerFollower();
     void UpdateKivtabHint();
     void ChooseSkinColor();
 
     Weak<PlayerView> _playerView;
     Weak<Interfaces::IHandController> _handController;
+    Weak<Components::HandFollowGvrController> _controllerFollower;
     Weak<Kelvo::GameObject> _handObject;
     Weak<Kelvo::GameObject> _origin;
     Weak<Kelvo::Transform> _centerEyeGuide;
