@@ -27,6 +27,7 @@ void RegisterAudioTypes() {
 
 void RegisterAudioMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<ViewModels::AudioCenter>().TypeOf<Interfaces::IAudioManager>().To<AudioManager>();
+    registry.RegisterFor<ViewModels::MediaCenter>().TypeOf<Interfaces::IMediaManager>().To<MediaManager>();
     if (!registry.GetInstance<Interfaces::IVoiceManagerFactory>()) {
         registry.RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
             Make<Core::VoiceOvers::VoiceManagerFactory>());
