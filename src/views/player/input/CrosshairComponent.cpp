@@ -37,9 +37,6 @@ constexpr float SENSITIVITY_Y = 8;
 constexpr float ACTIVE_HORIZONTAL_AREA = 0.8f;
 constexpr float ACTIVE_VERTICAL_AREA = 0.95f;
 constexpr float DEFAULT_ZDEPTH = 10;
-/// Where it rests when it points at nothing.
-constexpr float MinimumDepth = 0.2f;
-constexpr float MaximumDepth = 5;
 constexpr float DepthJump = 0.5f;
 constexpr float DaydreamPitch = 15;
 constexpr float PicoPitch = 35;
@@ -195,7 +192,8 @@ void CrosshairComponent::SettleOnSurface() {
     const Ptr<Kelvo::Camera> camera = CrosshairCamera;
     const Kelvo::Ray ray = camera->ScreenPointToRay(_currentScreenPosition.XY());
     const std::optional<Kelvo::RaycastHit> hit = Kelvo::Physics::Raycast(ray);
-    float target = std::clamp(_currentScreenPosition.z, MinimumDepth, MaximumDepth);
+    float target =
+        std::clamp(_currentScreenPosition.z, OVRHoverDistanceClamping.Minimum, OVRHoverDistanceClamping.Maximum);
     bool isOnScreen = false;
     if (hit) {
         target = Vector3::Distance(camera->GetTransform().GetPosition(), hit->Point) - OVRHoverDistance;

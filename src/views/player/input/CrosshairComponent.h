@@ -47,8 +47,15 @@ public:
     Weak<Kelvo::Camera> CrosshairCamera;
     bool DisablePlayerLeftRightRotation = false;
     bool DisablePlayerUpDownRotation = false;
+    /// The depths between which it rests while it points at nothing.
+    struct HoverDistanceClamping {
+        float Minimum = 0.2f;
+        float Maximum = 5;
+    };
+
     /// How far in front of a surface it floats, and about how long it takes to get there.
     float OVRHoverDistance = 0;
+    HoverDistanceClamping OVRHoverDistanceClamping;
     float OVRHoverSeconds = 0.2f;
 
 protected:
