@@ -1,4 +1,5 @@
 #include "core/IoCContainer.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -85,14 +86,17 @@ protected:
                     elements, inRightHand, rest));
         WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
         WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[
-            {"name":"SceneRoot","children":[1,2,3,4]},
+            {"name":"SceneRoot","children":[1,2,3,4,6]},
             {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
             {"name":"SceneCamera","translation":[0,2,1]},
             {"name":"Bench","extras":{"components":[{"type":"QuintorElement","Type":"Placeholder"},
                 {"type":"BoxCollider","Size":[0.3,0.02,0.3]}]}},
             {"name":"Flask","children":[5],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
                 {"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
-            {"name":"Grip","translation":[0,0.1,0]}]})");
+            {"name":"Grip","translation":[0,0.1,0]},
+            {"name":"Microscope","translation":[0.5,1,-1.5],"children":[7],"extras":{"components":[
+                {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.3,0.4,0.3]}]}},
+            {"name":"HandPlacement","translation":[0.1,0.1,0.2]}]})");
         auto& scene = Find<ViewModels::Scene>("Lab");
         scene.SetUrl(WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string())));
         scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
@@ -288,6 +292,35 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
     EXPECT_FALSE(pouring.IsPouringModeActive()) << "a plain click ends pouring mode";
     ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 2));
     EXPECT_FALSE(hand.IsAnimatingMovement());
+}
+
+TEST_F(LabClickTest, WhileAnElementWithAHandPlacementIsFocusedThePrimaryHandStaysThere) {
+    StartLab(R"(<Element Id="Microscope" GameObjectId="Microscope" IsFocusable="true"/>)");
+    auto& right =
+        CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    auto& left =
+        CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Secondary).GetHandController());
+    const Vector3 rightAtRest = right.GetTransform().GetPosition();
+    const Vector3 leftAtRest = left.GetTransform().GetPosition();
+    const Kelvo::Transform& placement =
+        *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Microscope").GetView())
+             .GetGameObject()
+             ->GetTransform()
+             .Find("HandPlacement");
+    Interfaces::IFocusManager& focus = *GetEngine().GetFocusManager();
+    focus.Focus(&Find<ViewModels::Element>("Microscope"));
+    ASSERT_TRUE(RunUntil([&] { return !focus.IsFocusInProgress(); }, 3)) << "the focus change finishes";
+    RunFor(0.6);
+    EXPECT_THAT(right.GetTransform().GetPosition(), IsNear(placement.GetPosition(), 0.01f));
+    EXPECT_THAT(left.GetTransform().GetPosition(), IsNear(leftAtRest, 0.01f));
+    RunFor(0.5);
+    EXPECT_THAT(right.GetTransform().GetPosition(), IsNear(placement.GetPosition(), 0.01f)) << "and stays";
+
+    focus.Focus(&Find<ViewModels::Scene>("Lab"));
+    ASSERT_TRUE(RunUntil([&] { return !focus.IsFocusInProgress(); }, 3));
+    RunFor(0.6);
+    EXPECT_FALSE(right.IsUsingCustomPosition());
+    EXPECT_THAT(right.GetTransform().GetPosition(), IsNear(rightAtRest, 0.01f));
 }
 
 /// The same lab on a headset, where moving the head up or down scrolls.
