@@ -1,0 +1,163 @@
+#include "views/player/settings/CameraSettings.h"
+
+#include "core/IoCContainer.h"
+#include "engine/managers/FocusManager.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/render/components/Camera.h"
+#include "support/Downloads.h"
+#include "support/EngineFixture.h"
+#include "support/SceneTest.h"
+#include "support/ViewlessDrivers.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "views/player/cameras/ClassicCameraController.h"
+#include "views/player/settings/NavigationSettings.h"
+#include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/player/LabViewTypes.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Helpers::OVR::CameraControl::ClassicCameraController;
+using Helpers::OVR::CameraControl::WalkingCameraController;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Testing::IsNear;
+using Views::PlayerView;
+
+/// A lab whose scene comes from a bundle with its "MainCamera" and the scene's focus camera, with a beaker whose own
+/// focus camera stands 1 before it, and hands from the asset "Templates".
+class PlayerSettingsTest : public Testing::EngineFixture {
+protected:
+    PlayerSettingsTest() {
+        // The viewless drivers stand in for what has no view here; the scenes' own views load them from bundles.
+        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
+        Views::RegisterSceneViewMappings(GetRegistry());
+        Views::RegisterLabViewMappings(GetRegistry());
+    }
+
+    void StartLab(const std::string& settings = {}) {
+        SettingsAttributes = settings;
+        Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>
+                <Element Id="Beaker" GameObjectId="Beaker"/></Elements></Scene></Scenes>
+            <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>
+            <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+                <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)");
+        Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
+        Testing::WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+            "nodes":[{"name":"SceneRoot","children":[1,2,3]},
+            {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+            {"name":"SceneCamera","translation":[0,2,-1],"extras":{"components":[{"type":"Camera","FieldOfView":55}]}},
+            {"name":"Beaker","translation":[2,1,-3],"children":[4],
+             "extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.3,0.2]}]}},
+            {"name":"SceneCamera","translation":[0,0.3,1],"extras":{"components":[{"type":"Camera","FieldOfView":40}]}}]})");
+        auto& scene = Find<ViewModels::Scene>("Lab");
+        scene.SetUrl(
+            Testing::WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "lab").string())));
+        scene.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
+            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
+        auto& asset = Find<ViewModels::Asset>("Templates");
+        asset.SetUrl(Testing::WriteTempFile("templates.kelvo3d",
+                                            Kelvo::BundlePacker::Pack((Testing::TempFolder() / "templates").string())));
+        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        asset.Download(false);
+        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        Initialize();
+    }
+
+    PlayerView& GetPlayerView() const { return *PlayerView::Of(GetEngine()); }
+    GameObject& GetPlayerObject() const { return *GetPlayerView().GetGameObject(); }
+    Kelvo::Camera& GetCamera() const { return *GetPlayerView().GetCamera(); }
+};
+
+TEST_F(PlayerSettingsTest, PointingPlayerSeesThroughTheScenesCameraAndReachesEverything) {
+    StartLab();
+    PlayerView& view = GetPlayerView();
+    EXPECT_EQ(view.GetClickDistance(), Kelvo::Mathf::Infinity);
+    EXPECT_EQ(GetCamera().GetGameObject().GetName(), "MainCamera");
+    EXPECT_EQ(GetCamera().GetTransform().GetParent(), &GetPlayerObject().GetTransform());
+    EXPECT_EQ(GetCamera().CullingMask, ~(1 << 29));
+    // The template's rig and walking are gone; its camera controller, with open limits, stays.
+    EXPECT_FALSE(GetPlayerObject().GetComponentInChildren<IOVRCameraRig>(true));
+    EXPECT_FALSE(GetPlayerObject().GetComponentInChildren<IOVRPlayerController>(true));
+    const auto controller = Cast<WalkingCameraController>(view.GetCameraController());
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->MaximumY, 50);
+    EXPECT_EQ(controller->CameraTarget, &GetCamera().GetTransform());
+    EXPECT_TRUE(view.GetCameraSetting().IsMainCameraInitialized());
+    EXPECT_THAT(view.GetPlayerEyeWorldPosition(), IsNear(GetCamera().GetTransform().GetPosition()));
+
+    // Hidden, the player gives the camera back to the scene, at the scene's focus camera.
+    GetEngine().GetPlayer()->Hide();
+    EXPECT_FALSE(view.GetCameraSetting().IsMainCameraInitialized());
+    EXPECT_THAT(Testing::FailureOf([&] { view.GetCameraSetting().GetCamera(); }),
+                testing::HasSubstr("Player has not been shown (Player is shown after Scene, to avoid black screen)"));
+    const Ptr<GameObject> camera = GameObject::Find("MainCamera");
+    ASSERT_TRUE(camera);
+    EXPECT_THAT(camera->GetTransform().GetPosition(), IsNear({0, 2, 1}));
+}
+
+TEST_F(PlayerSettingsTest, WalkingPlayerReachesThreeMetresAndTellsWhereItWent) {
+    StartLab(R"(NavigationMode="Walking")");
+    PlayerView& view = GetPlayerView();
+    EXPECT_EQ(view.GetClickDistance(), 3);
+    const Ptr<IOVRPlayerController> walker = GetPlayerObject().GetComponentInChildren<IOVRPlayerController>(true);
+    ASSERT_TRUE(walker);
+    GetPlayerObject().GetTransform().SetPosition({1, 0, 2});
+    walker->PlayerPositionChanged(GetPlayerObject());
+    EXPECT_EQ(GetEngine().GetPlayer()->GetCurrentPosition(), (Model::Vector3{1, 0, 2}));
+    EXPECT_THROW(view.AttachToCamera(GetCamera()), NotImplementedException);
+}
+
+TEST_F(PlayerSettingsTest, ClassicFocusFliesToTheFocusCameraAndFinishesOnlyOnArrival) {
+    StartLab(R"(NavigationMode="Classic")");
+    PlayerView& view = GetPlayerView();
+    EXPECT_EQ(GetPlayerObject().GetName(), "PlayerStub");
+    ASSERT_TRUE(Cast<ClassicCameraController>(view.GetCameraController()));
+    // The show put the camera at the scene's focus camera at once.
+    EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear({0, 2, 1}));
+
+    auto& focus = *GetEngine().GetFocusManager();
+    bool isDone = false;
+    focus.Focus(&Find<ViewModels::Element>("Beaker"), false, {Testing::Owner(), [&] { isDone = true; }});
+    Step();
+    EXPECT_TRUE(view.GetCameraController()->IsCameraAnimating);
+    EXPECT_EQ(view.GetInputPosition().x, -Kelvo::Mathf::Infinity);
+    RunFor(0.5);
+    EXPECT_FALSE(isDone);
+    ASSERT_TRUE(RunUntil([&] { return isDone; }, 1));
+    const Ptr<GameObject> beakerCamera = GameObject::Find("Beaker/SceneCamera");
+    ASSERT_TRUE(beakerCamera);
+    EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(beakerCamera->GetTransform().GetPosition()));
+    EXPECT_FLOAT_EQ(GetCamera().FieldOfView, 40);
+    EXPECT_NE(view.GetInputPosition().x, -Kelvo::Mathf::Infinity);
+}
+
+TEST_F(PlayerSettingsTest, HeadsetPlayerKeepsItsRigAndCanRideAnotherCamera) {
+    StartLab(R"(CameraMode="OculusRift" NavigationMode="Walking")");
+    PlayerView& view = GetPlayerView();
+    const Ptr<IOVRCameraRig> rig = GetPlayerObject().GetComponentInChildren<IOVRCameraRig>(true);
+    ASSERT_TRUE(rig);
+    Step(2);
+    EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(rig->GetCenterEyeAnchor()->GetPosition()));
+
+    GameObject& other = GameObject::Create("MediaCamera");
+    other.GetTransform().SetPosition({5, 1, 5});
+    const Vector3 before = GetPlayerObject().GetTransform().GetPosition();
+    view.AttachToCamera(other.AddComponent<Kelvo::Camera>());
+    Step();
+    EXPECT_THAT(GetPlayerObject().GetTransform().GetPosition(), IsNear({5, 1, 5}));
+    view.DetachFromCamera();
+    EXPECT_THAT(GetPlayerObject().GetTransform().GetPosition(), IsNear(before));
+}
+
+} // namespace
