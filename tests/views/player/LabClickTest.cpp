@@ -18,6 +18,7 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/player/hands/SixenseHandController.h"
 #include "views/player/input/ExtendedUICamera.h"
+#include "views/player/input/HandClickArgs.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/player/HandView.h"
@@ -40,12 +41,27 @@ class ClickedMessages : public Kelvo::Component {
 public:
     void OnClick(HandType hand) { Heard.push_back(Format("OnClick {0}", hand)); }
     void OnDoubleClick() { Heard.emplace_back("OnDoubleClick"); }
+    void OnHover(bool isOver) { Heard.push_back(Format("OnHover {0}", isOver)); }
+    void OnHoverHand(Ptr<Components::HandClickArgs> args) {
+        Heard.push_back(Format("OnHover_Hand {0} {1}", args->Hand, args->IsOver));
+    }
+
+    /// Only the clicks of what was heard.
+    std::vector<std::string> Clicks() const {
+        std::vector<std::string> clicks;
+        std::ranges::copy_if(Heard, std::back_inserter(clicks),
+                             [](const std::string& message) { return !message.starts_with("OnHover"); });
+        return clicks;
+    }
 
     std::vector<std::string> Heard;
 };
 
 void ClickedMessages::Describe(TypeBuilder<ClickedMessages>& type) {
-    type.Method("OnClick", &ClickedMessages::OnClick).Method("OnDoubleClick", &ClickedMessages::OnDoubleClick);
+    type.Method("OnClick", &ClickedMessages::OnClick)
+        .Method("OnDoubleClick", &ClickedMessages::OnDoubleClick)
+        .Method("OnHover", &ClickedMessages::OnHover)
+        .Method("OnHover_Hand", &ClickedMessages::OnHoverHand);
 }
 
 Ref<Kelvo::AnimatorController> HandStates() {
@@ -177,13 +193,13 @@ TEST_F(LabClickTest, AClickReachesOnlyAsFarAsTheLearner) {
     PlaceAhead(flask, 2.9f);
     Step(3);
     Click();
-    EXPECT_THAT(messages.Heard, ElementsAre("OnClick Primary"));
+    EXPECT_THAT(messages.Clicks(), ElementsAre("OnClick Primary"));
     RunFor(0.3);
     Click();
-    EXPECT_THAT(messages.Heard, ElementsAre("OnClick Primary", "OnClick Primary", "OnDoubleClick"));
+    EXPECT_THAT(messages.Clicks(), ElementsAre("OnClick Primary", "OnClick Primary", "OnDoubleClick"));
     RunFor(0.4);
     Click();
-    EXPECT_EQ(messages.Heard.size(), 4U) << "0.4 s later it is a single click";
+    EXPECT_EQ(messages.Clicks().size(), 4U) << "0.4 s later it is a single click";
 
     messages.Heard.clear();
     announced.clear();
@@ -191,7 +207,28 @@ TEST_F(LabClickTest, AClickReachesOnlyAsFarAsTheLearner) {
     Step(3);
     Click();
     EXPECT_THAT(announced, ElementsAre(&flask));
+    EXPECT_TRUE(messages.Clicks().empty());
+}
+
+TEST_F(LabClickTest, WalkingIntoReachHoversForTheHandAndWalkingAwayLetsGo) {
+    StartLab(R"(<Element Id="Flask" GameObjectId="Flask"/>)");
+    GameObject& flask = *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Flask").GetView()).GetGameObject();
+    PlaceAhead(flask, 3.5f);
+    Step(3);
+    ClickedMessages& messages = flask.AddComponent<ClickedMessages>();
+    Step(3);
     EXPECT_TRUE(messages.Heard.empty());
+
+    // The pointer stays where it is; the learner steps forward, and back.
+    Kelvo::Transform& player = GetPlayerView().GetGameObject()->GetTransform();
+    const Vector3 forward = GetPlayerView().GetCamera()->GetTransform().GetForward().WithY(0).Normalized();
+    player.SetPosition(player.GetPosition() + forward * 1);
+    Step(3);
+    EXPECT_THAT(messages.Heard, ElementsAre("OnHover True", "OnHover_Hand Primary True"));
+    messages.Heard.clear();
+    player.SetPosition(player.GetPosition() - forward * 1);
+    Step(3);
+    EXPECT_THAT(messages.Heard, ElementsAre("OnHover False", "OnHover True"));
 }
 
 TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
@@ -344,10 +381,10 @@ TEST_F(HeadsetClickTest, AReleaseWhileScrollingIsNoClick) {
         Step();
     };
     releaseMoving(5);
-    EXPECT_TRUE(messages.Heard.empty()) << "0.5 on the vertical axis scrolls by 0.125";
+    EXPECT_TRUE(messages.Clicks().empty()) << "0.5 on the vertical axis scrolls by 0.125";
     RunFor(1);
     releaseMoving(4);
-    EXPECT_THAT(messages.Heard, ElementsAre("OnClick Primary")) << "0.1 still clicks";
+    EXPECT_THAT(messages.Clicks(), ElementsAre("OnClick Primary")) << "0.1 still clicks";
 }
 
 TEST_F(HeadsetClickTest, AGazeClickPicksAFlaskUp) {
