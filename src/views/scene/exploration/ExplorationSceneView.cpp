@@ -243,15 +243,17 @@ void ExplorationSceneView::SetupBoundingBox() {
 }
 
 float ExplorationSceneView::CalculateMaxScale() const {
+    // The centre is taken in the world, where the corners are: measured in the objects' own space it would give
+    // a nonsense scale as soon as the root stands anywhere but at the origin.
     const std::vector<Ptr<GameObject>> objects = GetExploredObjects();
     Vector3 center;
     if (objects.size() > 1) {
         for (const Ptr<GameObject>& object : objects) {
-            center += object->GetTransform().GetLocalPosition();
+            center += object->GetTransform().GetPosition();
         }
         center /= static_cast<float>(objects.size());
     } else if (!objects.empty()) {
-        center = GetGameObjectCenter(*objects.front());
+        center = objects.front()->GetTransform().TransformPoint(GetGameObjectCenter(*objects.front()));
     }
     Vector3 far = center;
     float farthest = -1;

@@ -1,0 +1,106 @@
+#include "LabRigFixture.h"
+
+#include "net/queue/ILoadRequest.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/materials/Shader.h"
+#include "platform/scene/Scene.h"
+#include "viewmodels/scene/scenes/ExplorationScene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/scene/exploration/ExplorationSceneView.h"
+#include "views/shared/SceneBehaviours.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Testing::IsNear;
+using ViewModels::ExplorationScene;
+using Views::ExplorationSceneView;
+
+/// The learner leaves the lab for "Cell", where the "Nucleus" can be turned and scaled in front of the camera.
+class ExplorationSceneViewTest : public Testing::LabRigFixture {
+protected:
+    void StartCell(const std::string& attributes = {}) {
+        Kelvo::RenderSettings::Current().Skybox = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTexture);
+        ExtraScenes.push_back(
+            {"Cell",
+             Format(R"(<ExplorationScene Id="Cell" AssetPath="cell" {0}><ExploredElements>
+                <Element Id="Nucleus" GameObjectId="Nucleus"/></ExploredElements></ExplorationScene>)",
+                    attributes),
+             R"({"name":"MainCamera","translation":[0,0,-10],"extras":{"components":[{"type":"Camera"}]}},
+                {"name":"SceneCamera","translation":[0,0,-5],"extras":{"components":[{"type":"Camera"}]}},
+                {"name":"Nucleus","translation":[2,1,0],
+                 "extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.2,0.2]}]}})",
+             "1,2,3"});
+        StartLab("");
+        GetRoot().AddComponent<Zemra::Zarar::Shared::Components::ExplorationSceneElement>();
+        GetEngine().GetScenes()->ShowScene("Cell", {});
+        ASSERT_TRUE(RunUntil([&] { return View().GetRootGameObject() != nullptr; }, 10));
+    }
+
+    ExplorationScene& Cell() const { return Find<ExplorationScene>("Cell"); }
+    ExplorationSceneView& View() const { return CastOrThrow<ExplorationSceneView>(Cell().GetView()); }
+    GameObject& GetRoot() const { return *View().GetGameObject(); }
+    GameObject& Nucleus() const { return ObjectOf("Nucleus"); }
+    const Kelvo::Camera& SceneCamera() const {
+        return *GetRoot().GetTransform().Find("SceneCamera")->GetGameObject().GetComponent<Kelvo::Camera>();
+    }
+};
+
+TEST_F(ExplorationSceneViewTest, GathersTheExploredObjectsInFrontOfTheCameraAndPutsThemBack) {
+    StartCell();
+    Kelvo::Transform& root = View().GetRootGameObject()->GetTransform();
+    EXPECT_EQ(root.GetGameObject().GetName(), "ExplorationRoot");
+    EXPECT_EQ(Nucleus().GetTransform().GetParent(), &root);
+    EXPECT_THAT(root.GetPosition(), IsNear(SceneCamera().ViewportPointToRay({0.5f, 0.5f}).GetPoint(3)));
+    // A single object keeps its place relative to the scene's origin, now relative to the root.
+    EXPECT_THAT(Nucleus().GetTransform().GetLocalPosition(), IsNear({2, 1, 0}));
+    ASSERT_TRUE(View().GetBoundingBox());
+    EXPECT_FALSE(View().GetBoundingBox()->GetGameObject().GetComponent<Kelvo::Renderer>()->IsEnabled());
+
+    GetEngine().GetScenes()->ShowScene("Lab", {});
+    ASSERT_TRUE(RunUntil([&] { return !View().GetRootGameObject(); }, 10));
+    EXPECT_THAT(Nucleus().GetTransform().GetPosition(), IsNear({2, 1, 0}));
+    EXPECT_EQ(Nucleus().GetTransform().GetParent(), &GetRoot().GetTransform());
+}
+
+TEST_F(ExplorationSceneViewTest, ScalesOnlyWithinTheViewAndNotBelowATenth) {
+    StartCell();
+    Kelvo::Transform& root = View().GetRootGameObject()->GetTransform();
+    RunFor(0.1);
+    Cell().SetRootScale(0.5f);
+    EXPECT_THAT(root.GetLocalScale(), IsNear({0.5f, 0.5f, 0.5f}));
+    Cell().SetRootScale(0.05f);
+    EXPECT_FLOAT_EQ(Cell().GetRootScale(), 0.5f);
+    Cell().SetRootScale(200);
+    EXPECT_FLOAT_EQ(Cell().GetRootScale(), 0.5f) << "the nucleus would fill more than the view";
+    EXPECT_THAT(root.GetLocalScale(), IsNear({0.5f, 0.5f, 0.5f}));
+    EXPECT_GT(Cell().GetMaxRootScale(), 1);
+    EXPECT_LT(Cell().GetMaxRootScale(), 200);
+}
+
+TEST_F(ExplorationSceneViewTest, MovesInTheCamerasPlaneButNotOutOfSight) {
+    StartCell();
+    Kelvo::Transform& root = View().GetRootGameObject()->GetTransform();
+    const Vector3 start = root.GetPosition();
+    View().TransformObjectPositionChanging({0.2f, 0.1f, 0});
+    EXPECT_THAT(root.GetPosition(), IsNear(start + Vector3{0.2f, 0.1f, 0}));
+    const Model::Vector3 stored = Cell().GetRootPosition();
+    EXPECT_THAT((Vector3{stored.X, stored.Y, stored.Z}), IsNear(root.GetLocalPosition()));
+    View().TransformObjectPositionChanging({50, 0, 0});
+    EXPECT_THAT(root.GetPosition(), IsNear(start + Vector3{0.2f, 0.1f, 0})) << "that would leave the view";
+}
+
+TEST_F(ExplorationSceneViewTest, ADarkBackgroundTintsTheSky) {
+    StartCell(R"(Background="Dark")");
+    const auto& element = *GetRoot().GetComponent<Zemra::Zarar::Shared::Components::ExplorationSceneElement>();
+    EXPECT_EQ(Kelvo::RenderSettings::Current().Skybox->GetColor("_Tint"), element.DarkBackgroundTintColor);
+    Cell().SetBackground(Model::Enums::ExplorationBackground::Light);
+    EXPECT_EQ(Kelvo::RenderSettings::Current().Skybox->GetColor("_Tint"), element.LightBackgroundTintColor);
+}
+
+} // namespace

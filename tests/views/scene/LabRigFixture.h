@@ -1,0 +1,194 @@
+#pragma once
+
+#include "SceneViewFixture.h"
+
+#include "core/IoCContainer.h"
+#include "kit/text/Text.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "support/Downloads.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "views/player/hands/IHandController.h"
+#include "views/player/settings/IPlayerSetting.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/player/HandView.h"
+#include "views/scene/player/LabViewTypes.h"
+#include "views/scene/player/PlayerView.h"
+
+namespace Testing {
+
+using Kelvo::GameObject;
+using Kelvo::Vector3;
+using Zemra::Zarar::Model::HandType;
+namespace Interfaces = Zemra::Zarar::Interfaces;
+namespace Model = Zemra::Zarar::Model;
+namespace ViewModels = Zemra::Zarar::ViewModels;
+namespace Views = Zemra::Zarar::Views;
+
+/// Notes each request that a hand view passes on, and answers at once, as a hand that has already got there.
+class RecordingHandController : public Kelvo::Component, public virtual Interfaces::IHandController {
+    PLAIN_OBJECT(RecordingHandController, Kelvo::Component)
+
+public:
+    std::vector<std::string> Requests;
+    Weak<Interfaces::IHandController> LastTargetHand;
+
+    bool IsTriggerPressed() const override { return false; }
+    bool IsTriggerUnpressed() const override { return false; }
+    void SetIsTriggerUnpressed(bool) override {}
+    Ptr<Views::HandView> GetHandView() const override { return _handView; }
+    void SetHandView(Ptr<Views::HandView> view) override { _handView = view; }
+    Ptr<Views::PlayerView> GetPlayerView() const override { return _playerView; }
+    void SetPlayerView(Ptr<Views::PlayerView> view) override { _playerView = view; }
+    Ptr<Kelvo::Collider> GetPointerFingerCollider() const override { return nullptr; }
+    bool IsHoldingObject() const override { return false; }
+    Ptr<GameObject> GetHoldingObject() const override { return nullptr; }
+    void SetHoldingObject(Ptr<GameObject>) override {}
+    GameObject& GetSceneObject() const override { return GetGameObject(); }
+    Ptr<Kelvo::Transform> GetOrigin() const override { return _origin; }
+    void SetOrigin(Ptr<Kelvo::Transform> origin) override { _origin = origin; }
+
+    void DropObject(Ptr<GameObject> target, bool isTrashing, const Callback& onDropped,
+                    const Callback& onDone) override {
+        Note("Drop", target, onDropped, onDone);
+    }
+    void PickupObject(Ptr<GameObject> target, const Callback& onPickup, const Callback& onDone) override {
+        Note("PickUp", target, onPickup, onDone);
+    }
+    void ReverseHand(const Callback& onReversed) override { Note("Reverse", nullptr, nullptr, onReversed); }
+    void PourContent(Ptr<GameObject> target, Ptr<IHandController> targetHand, const Callback& onPoured,
+                     const Callback& onDone) override {
+        LastTargetHand = targetHand;
+        Note("Pour", target, onPoured, onDone);
+    }
+    void PrepareToPourContent(Ptr<GameObject> target, const Callback& onReady, const Callback& onDone) override {
+        Note("PrepareToPour", target, onReady, onDone);
+    }
+    void MoveToObject(Ptr<GameObject> target, const std::string& state, float, const Callback& onDone) override {
+        Note("MoveTo " + state, target, nullptr, onDone);
+    }
+    void SetHandAs(Views::HandSide, HandType) override {}
+    void AnimateHandStreaking(Ptr<GameObject> element, Vector3) override { Note("Streak", element, nullptr, nullptr); }
+    void CancelHandAnimation(const Callback& onFinish) override { Note("Cancel", nullptr, nullptr, onFinish); }
+    void SetGestureVariant(const std::string& variant, bool, Ptr<GameObject>, float, const Callback&) override {
+        Requests.push_back("Gesture " + variant);
+    }
+
+private:
+    void Note(const std::string& what, Ptr<GameObject> target, const Callback& atContact, const Callback& atEnd) {
+        Requests.push_back(what + (target ? " " + target->GetName() : ""));
+        if (atContact) {
+            atContact();
+        }
+        if (atEnd) {
+            atEnd();
+        }
+    }
+
+    Weak<Views::HandView> _handView;
+    Weak<Views::PlayerView> _playerView;
+    Weak<Kelvo::Transform> _origin;
+};
+
+/// A lab whose scene comes from a bundle with cameras, and whose hands are a template of the asset "Templates".
+class LabRigFixture : public SceneViewFixture {
+protected:
+    LabRigFixture() {
+        RegisterType<RecordingHandController>();
+        Views::RegisterSceneViewMappings(GetRegistry());
+        Views::RegisterLabViewMappings(GetRegistry());
+    }
+
+    static constexpr std::string_view Hands = R"(<Player><Hands>
+        <Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+        <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)";
+
+    /// A scene beside "Lab": its document, and the glTF nodes under the root of its bundle, numbered from 1.
+    struct ExtraScene {
+        std::string Id;
+        std::string Document;
+        std::string Nodes;
+        std::string Indices;
+    };
+    std::vector<ExtraScene> ExtraScenes;
+
+    /// `more` adds glTF nodes to the scene's root, from index 3.
+    void StartLab(std::string_view elements, std::string_view player = Hands, const std::string& more = {},
+                  const std::string& moreIndices = {},
+                  const std::vector<std::pair<std::string, std::string>>& templates = {}) {
+        std::string assets = R"(<Asset Id="Templates" AssetPath="templates"/>)";
+        for (const auto& [name, document] : templates) {
+            assets += Format(R"(<Asset Id="{0}" AssetPath="{0}"/>)", name);
+        }
+        std::string scenes;
+        for (const ExtraScene& scene : ExtraScenes) {
+            scenes += scene.Document;
+        }
+        Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene>{3}</Scenes>
+            <Assets>{2}</Assets>{1})",
+                    elements, player, assets, scenes));
+        for (const ExtraScene& scene : ExtraScenes) {
+            const std::string folder = Text::ToLower(scene.Id);
+            WriteTempFile(folder + "/index.json", Format(R"({{"scenes":["{0}.gltf"]}})", scene.Id));
+            WriteTempFile(folder + "/" + scene.Id + ".gltf",
+                          Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],
+                "nodes":[{{"name":"SceneRoot","children":[{1}]}},{0}]}})",
+                                 scene.Nodes, scene.Indices));
+            Serve(scene.Id, Kelvo::BundlePacker::Pack((TempFolder() / folder).string()));
+        }
+        WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
+        WriteTempFile("lab/Lab.gltf",
+                      Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
+                {{"name":"SceneRoot","children":[1,2{1}]}},
+                {{"name":"MainCamera","translation":[0,1.6,0],"extras":{{"components":[{{"type":"Camera"}}]}}}},
+                {{"name":"SceneCamera","translation":[0,2,1]}}{0}]}})",
+                             more, moreIndices));
+        Serve("Lab", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string()));
+        WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
+            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
+        LoadAsset("Templates", "templates");
+        for (const auto& [name, document] : templates) {
+            WriteTempFile(name + "/" + name + ".gltf", document);
+            LoadAsset(name, name);
+        }
+        for (const char* hand : {"Hands/RightHand", "Hands/LeftHand"}) {
+            GetEngine()
+                .FindAsset("Hands")
+                ->GetTransform()
+                .Find(std::string(hand).substr(6))
+                ->GetGameObject()
+                .AddComponent<RecordingHandController>();
+        }
+        Initialize();
+    }
+
+    void LoadAsset(const std::string& id, const std::string& folder) {
+        auto& asset = Find<ViewModels::Asset>(id);
+        asset.SetUrl(WriteTempFile(folder + ".kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / folder).string())));
+        asset.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return DownloadQueue().Add(url, onCompleted);
+                                    }};
+        asset.Download(false);
+        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+    }
+
+    void Serve(const std::string& sceneId, ByteView bundle) {
+        auto& scene = Find<ViewModels::Scene>(sceneId);
+        scene.SetUrl(WriteTempFile(sceneId + ".kelvo3d", bundle));
+        scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return DownloadQueue().Add(url, onCompleted);
+                                    }};
+    }
+
+    ViewModels::Player& GetPlayer() const { return *GetEngine().GetPlayer(); }
+    Views::PlayerView& GetPlayerView() const { return *Views::PlayerView::Of(GetEngine()); }
+    RecordingHandController& ControllerOf(HandType hand) const {
+        return CastOrThrow<RecordingHandController>(GetPlayerView().GetHandView(hand).GetHandController());
+    }
+};
+
+} // namespace Testing
