@@ -3,18 +3,25 @@
 #include "core/IoCContainer.h"
 #include "engine/managers/FocusManager.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
+#include "viewmodels/actions/media/MediaActions.h"
 #include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/player/cameras/ClassicCameraController.h"
+#include "views/player/cameras/MouseLook.h"
+#include "views/player/hands/IHandController.h"
+#include "views/player/media/MediaAnimation.h"
 #include "views/player/settings/NavigationSettings.h"
 #include "views/player/vr/IOVRCameraRig.h"
 #include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/player/HandView.h"
 #include "views/scene/player/LabViewTypes.h"
 #include "views/scene/player/PlayerView.h"
 
@@ -28,11 +35,61 @@ using Kelvo::Vector3;
 using Testing::IsNear;
 using Views::PlayerView;
 
+/// A hand that is at once where it is asked to be.
+class ArrivedHandController : public Kelvo::Component, public virtual Interfaces::IHandController {
+    PLAIN_OBJECT(ArrivedHandController, Kelvo::Component)
+
+public:
+    bool IsTriggerPressed() const override { return false; }
+    bool IsTriggerUnpressed() const override { return false; }
+    void SetIsTriggerUnpressed(bool) override {}
+    Ptr<Views::HandView> GetHandView() const override { return _handView; }
+    void SetHandView(Ptr<Views::HandView> view) override { _handView = view; }
+    Ptr<Views::PlayerView> GetPlayerView() const override { return _playerView; }
+    void SetPlayerView(Ptr<Views::PlayerView> view) override { _playerView = view; }
+    Ptr<Kelvo::Collider> GetPointerFingerCollider() const override { return nullptr; }
+    bool IsHoldingObject() const override { return false; }
+    Ptr<GameObject> GetHoldingObject() const override { return nullptr; }
+    void SetHoldingObject(Ptr<GameObject>) override {}
+    GameObject& GetSceneObject() const override { return GetGameObject(); }
+    Ptr<Kelvo::Transform> GetOrigin() const override { return _origin; }
+    void SetOrigin(Ptr<Kelvo::Transform> origin) override { _origin = origin; }
+    void DropObject(Ptr<GameObject>, bool, const Callback& onDropped, const Callback& onDone) override {
+        Arrive(onDropped, onDone);
+    }
+    void PickupObject(Ptr<GameObject>, const Callback& onPickup, const Callback& onDone) override {
+        Arrive(onPickup, onDone);
+    }
+    void ReverseHand(const Callback& onReversed) override { onReversed(); }
+    void PourContent(Ptr<GameObject>, Ptr<IHandController>, const Callback& onPoured, const Callback& onDone) override {
+        Arrive(onPoured, onDone);
+    }
+    void PrepareToPourContent(Ptr<GameObject>, const Callback& onReady, const Callback& onDone) override {
+        Arrive(onReady, onDone);
+    }
+    void MoveToObject(Ptr<GameObject>, const std::string&, float, const Callback& onDone) override { onDone(); }
+    void SetHandAs(Views::HandSide, Model::HandType) override {}
+    void AnimateHandStreaking(Ptr<GameObject>, Vector3) override {}
+    void CancelHandAnimation(const Callback& onFinish) override { onFinish(); }
+    void SetGestureVariant(const std::string&, bool, Ptr<GameObject>, float, const Callback&) override {}
+
+private:
+    static void Arrive(const Callback& atContact, const Callback& atEnd) {
+        atContact();
+        atEnd();
+    }
+
+    Weak<Views::HandView> _handView;
+    Weak<Views::PlayerView> _playerView;
+    Weak<Kelvo::Transform> _origin;
+};
+
 /// A lab whose scene comes from a bundle with its "MainCamera" and the scene's focus camera, with a beaker whose own
 /// focus camera stands 1 before it, and hands from the asset "Templates".
 class PlayerSettingsTest : public Testing::EngineFixture {
 protected:
     PlayerSettingsTest() {
+        RegisterType<ArrivedHandController>();
         // The viewless drivers stand in for what has no view here; the scenes' own views load them from bundles.
         Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
         Views::RegisterSceneViewMappings(GetRegistry());
@@ -42,8 +99,11 @@ protected:
     void StartLab(const std::string& settings = {}) {
         SettingsAttributes = settings;
         Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>
-                <Element Id="Beaker" GameObjectId="Beaker"/></Elements></Scene></Scenes>
-            <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>
+                <Element Id="Beaker" GameObjectId="Beaker"><Triggers>
+                    <NotificationTrigger Notification="PhaseCompleted" Parameter="intro"><Actions>
+                        <ShowMedia Id="IntroMedia" Source="intro"/></Actions></NotificationTrigger></Triggers></Element>
+                </Elements></Scene></Scenes>
+            <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Intro" AssetPath="intro"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)");
         Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
@@ -63,14 +123,28 @@ protected:
         Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
             {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
-        auto& asset = Find<ViewModels::Asset>("Templates");
-        asset.SetUrl(Testing::WriteTempFile("templates.kelvo3d",
-                                            Kelvo::BundlePacker::Pack((Testing::TempFolder() / "templates").string())));
-        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
-                                        return Testing::DownloadQueue().Add(url, onCompleted);
-                                    }};
-        asset.Download(false);
-        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        Testing::WriteTempFile("intro/Intro.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Intro","children":[1]},
+            {"name":"Camera","translation":[0,3,-4],"extras":{"components":[{"type":"Camera"}]}}]})");
+        for (const char* name : {"Templates", "Intro"}) {
+            auto& asset = Find<ViewModels::Asset>(name);
+            const std::string folder = asset.GetAssetPath();
+            asset.SetUrl(Testing::WriteTempFile(folder + ".kelvo3d",
+                                                Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string())));
+            asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                            return Testing::DownloadQueue().Add(url, onCompleted);
+                                        }};
+            asset.Download(false);
+            ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        }
+        for (const char* hand : {"RightHand", "LeftHand"}) {
+            GetEngine()
+                .FindAsset("Hands")
+                ->GetTransform()
+                .Find(hand)
+                ->GetGameObject()
+                .AddComponent<ArrivedHandController>();
+        }
         Initialize();
     }
 
@@ -158,6 +232,35 @@ TEST_F(PlayerSettingsTest, HeadsetPlayerKeepsItsRigAndCanRideAnotherCamera) {
     EXPECT_THAT(GetPlayerObject().GetTransform().GetPosition(), IsNear({5, 1, 5}));
     view.DetachFromCamera();
     EXPECT_THAT(GetPlayerObject().GetTransform().GetPosition(), IsNear(before));
+}
+
+TEST_F(PlayerSettingsTest, AMediaFromATemplateStartsAtOnceOverThePlayersViewAndGivesItBack) {
+    StartLab();
+    auto& mediaCenter = CastOrThrow<ViewModels::MediaCenter>(*GetEngine().GetMediaCenter());
+    mediaCenter.PlayMedia(Find<ViewModels::Actions::ShowMedia>("IntroMedia"));
+    ASSERT_TRUE(RunUntil([&] { return mediaCenter.IsShowMedia(); }, 3));
+    Kelvo::Camera& camera = GetCamera();
+    const int mask = camera.CullingMask;
+    const auto animation = Make<Views::MediaAnimation::StandardAnimation>(GetEngine(), mediaCenter, true);
+    animation->ShowMedia();
+    ASSERT_TRUE(animation->GetAnimRoot());
+    EXPECT_EQ(animation->GetAnimRoot()->GetName(), "AnimRoot");
+    EXPECT_TRUE(mediaCenter.IsMediaPlaying());
+    // The player's camera draws nothing of its own over the media's.
+    EXPECT_EQ(camera.CullingMask, 0);
+    EXPECT_EQ(camera.Depth, 34);
+    EXPECT_EQ(camera.ClearFlags, Kelvo::CameraClearFlags::Depth);
+    // On a flat screen in free look the learner may look around in it.
+    ASSERT_TRUE(animation->GetMouseLook());
+    animation->ToggleMouseLook(false);
+    EXPECT_FALSE(animation->GetMouseLook()->IsEnabled());
+
+    const Weak<GameObject> root = animation->GetAnimRoot();
+    animation->HideMedia();
+    Step();
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(mediaCenter.IsMediaPlaying());
+    EXPECT_EQ(camera.CullingMask, mask);
 }
 
 } // namespace
