@@ -46,12 +46,21 @@ public:
         Heard.push_back(Format("OnHover_Hand {0} {1}", args->Hand, args->IsOver));
     }
 
+    void OnPress(bool isPressed) { Heard.push_back(Format("OnPress {0}", isPressed)); }
+    void OnPressHand(Ptr<Components::HandClickArgs> args) {
+        Heard.push_back(Format("OnPress_Hand {0} {1}", args->Hand, args->IsOver));
+    }
+
     /// Only the clicks of what was heard.
-    std::vector<std::string> Clicks() const {
-        std::vector<std::string> clicks;
-        std::ranges::copy_if(Heard, std::back_inserter(clicks),
-                             [](const std::string& message) { return !message.starts_with("OnHover"); });
-        return clicks;
+    std::vector<std::string> Clicks() const { return Only("OnClick", "OnDoubleClick"); }
+    std::vector<std::string> Presses() const { return Only("OnPress", "OnPress"); }
+
+    std::vector<std::string> Only(std::string_view prefix, std::string_view other) const {
+        std::vector<std::string> kept;
+        std::ranges::copy_if(Heard, std::back_inserter(kept), [&](const std::string& message) {
+            return message.starts_with(prefix) || message.starts_with(other);
+        });
+        return kept;
     }
 
     std::vector<std::string> Heard;
@@ -61,7 +70,9 @@ void ClickedMessages::Describe(TypeBuilder<ClickedMessages>& type) {
     type.Method("OnClick", &ClickedMessages::OnClick)
         .Method("OnDoubleClick", &ClickedMessages::OnDoubleClick)
         .Method("OnHover", &ClickedMessages::OnHover)
-        .Method("OnHover_Hand", &ClickedMessages::OnHoverHand);
+        .Method("OnHover_Hand", &ClickedMessages::OnHoverHand)
+        .Method("OnPress", &ClickedMessages::OnPress)
+        .Method("OnPress_Hand", &ClickedMessages::OnPressHand);
 }
 
 Ref<Kelvo::AnimatorController> HandStates() {
@@ -229,6 +240,26 @@ TEST_F(LabClickTest, WalkingIntoReachHoversForTheHandAndWalkingAwayLetsGo) {
     player.SetPosition(player.GetPosition() - forward * 1);
     Step(3);
     EXPECT_THAT(messages.Heard, ElementsAre("OnHover False", "OnHover True"));
+}
+
+TEST_F(LabClickTest, TheFirstTwoFingersPressForTheHandsAndAThirdOnlyPresses) {
+    StartLab(R"(<Element Id="Flask" GameObjectId="Flask"/>)");
+    GameObject& flask = *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Flask").GetView()).GetGameObject();
+    PlaceAhead(flask, 2);
+    Step(3);
+    ClickedMessages& messages = flask.AddComponent<ClickedMessages>();
+    const Kelvo::Vector3 middle =
+        GetPlayerView().GetCamera()->WorldToScreenPoint(flask.GetTransform().GetPosition() + Vector3{0, 0.1f, 0});
+    for (int finger = 0; finger < 3; ++finger) {
+        Kelvo::InputFeed::SetTouch(finger, middle.XY() + Kelvo::Vector2{float(finger), 0}, Kelvo::TouchPhase::Began);
+        Step();
+    }
+    EXPECT_THAT(messages.Presses(), ElementsAre("OnPress True", "OnPress_Hand Primary True", "OnPress True",
+                                                "OnPress_Hand Secondary True", "OnPress True"));
+    for (int finger = 0; finger < 3; ++finger) {
+        Kelvo::InputFeed::SetTouch(finger, middle.XY(), Kelvo::TouchPhase::Ended);
+    }
+    Step(2);
 }
 
 TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
