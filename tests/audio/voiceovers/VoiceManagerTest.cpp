@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mouths.h"
 #include "platform/scene/Transform.h"
+#include "settings/ISetup.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
@@ -72,12 +73,13 @@ protected:
     }
     ~VoiceManagerTest() override { Interfaces::IEngineHost::SetDefault(nullptr); }
 
-    void StartLab() {
+    void StartLab(const std::string& boxTriggers = "") {
         if (!GetRegistry().GetInstance<Interfaces::IVoiceManagerFactory>()) {
             GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
                 Make<Core::VoiceOvers::VoiceManagerFactory>());
         }
-        StartScene(R"(<Element Id="Box" DataContext="Box"/><Element Id="Teacher" Tags="Teacher"/>)",
+        StartScene(Format(R"(<Element Id="Box" DataContext="Box"><Triggers>{0}</Triggers></Element>)", boxTriggers) +
+                       R"(<Element Id="Teacher" Tags="Teacher"/>)",
                    R"(
             <VoiceManagerData IsEnabled="true" DefaultVoiceId="A">
               <Voice Id="A" Gender="Male"/><Voice Id="B" Gender="Female" Group="g"/>
@@ -246,6 +248,21 @@ TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
     Voices().MessageShown("Cool it down", "", {});
     ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
     EXPECT_FALSE(heard);
+}
+
+TEST_F(VoiceManagerTest, AReadOutTextSpeaksAtOnceAndOtherVoicesWaitForItsEnd) {
+    SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsAccessibilityMode="true" )");
+    StartLab(On("read", R"(<ReadOutText Id="Read" Text="Read this." VoiceId="D"/>)"));
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    // The action exists once its trigger has fired, and waits for its audio.
+    Fire("read");
+    Voices().CacheAllVoicablePhrases();
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Read this."; }, 3));
+    Voices().MessageShown("Heat it.", "D", {});
+    EXPECT_EQ(LastPlayed(), "Read this.");
+    ASSERT_TRUE(RunUntil([&] { return Completed() == "Read"; }, 2));
+    Step();
+    EXPECT_EQ(LastPlayed(), "Heat it.");
 }
 
 TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
