@@ -5,6 +5,7 @@
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/textures/Texture.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/SceneTest.h"
@@ -14,6 +15,7 @@
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "views/player/cameras/CameraTextureController.h"
 #include "views/player/cameras/ClassicCameraController.h"
 #include "views/player/cameras/MouseLook.h"
 #include "views/player/hands/IHandController.h"
@@ -261,6 +263,34 @@ TEST_F(PlayerSettingsTest, AMediaFromATemplateStartsAtOnceOverThePlayersViewAndG
     EXPECT_FALSE(root);
     EXPECT_FALSE(mediaCenter.IsMediaPlaying());
     EXPECT_EQ(camera.CullingMask, mask);
+}
+
+TEST_F(PlayerSettingsTest, InAHeadsetAMediaPlaysOnAScreenBeforeThePlayer) {
+    StartLab(R"(CameraMode="OculusRift" NavigationMode="Walking")");
+    auto& mediaCenter = CastOrThrow<ViewModels::MediaCenter>(*GetEngine().GetMediaCenter());
+    mediaCenter.PlayMedia(Find<ViewModels::Actions::ShowMedia>("IntroMedia"));
+    ASSERT_TRUE(RunUntil([&] { return mediaCenter.IsShowMedia(); }, 3));
+    const int mask = GetCamera().CullingMask;
+    const auto cinema = Make<Views::MediaAnimation::CinemaAnimation>(GetEngine(), mediaCenter);
+    cinema->ShowMedia();
+    ASSERT_TRUE(cinema->GetAnimRoot());
+    ASSERT_TRUE(cinema->GetRenderTexture());
+    EXPECT_EQ(cinema->GetRenderTexture()->GetWidth(), 640);
+    EXPECT_EQ(cinema->GetRenderTexture()->GetHeight(), 360);
+    const Weak<GameObject> screen = cinema->GetCinemaScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_THAT(screen->GetTransform().GetLocalScale(), IsNear({16, 1, 9}));
+    EXPECT_EQ(screen->GetLayer(), 19);
+    EXPECT_FALSE(screen->GetTransform().GetParent());
+    EXPECT_TRUE(GetCamera().SeesLayer(19));
+    const Ptr<Kelvo::Camera> mediaCamera = cinema->GetAnimRoot()->GetComponentInChildren<Kelvo::Camera>(true);
+    ASSERT_TRUE(mediaCamera);
+    EXPECT_TRUE(mediaCamera->GetComponent<Components::CameraTextureController>());
+
+    cinema->HideMedia();
+    Step();
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(GetCamera().CullingMask, mask);
 }
 
 } // namespace
