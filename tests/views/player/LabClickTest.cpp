@@ -284,6 +284,7 @@ TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
     double elapsed = 2 * FixedStep;
     std::optional<double> gripped;
     std::optional<double> held;
+    std::optional<double> idle;
     for (; elapsed < 1.5; elapsed += FixedStep) {
         if (!gripped && hand.GetAnimator()->GetNextStateInfo(0).Name == "Fist_PickUp") {
             gripped = elapsed;
@@ -291,12 +292,16 @@ TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
         if (!held && Find<ViewModels::Placeholder>("RightHand").GetCurrentElement()) {
             held = elapsed;
         }
+        if (held && !idle && !player.IsHandsAnimating()) {
+            idle = elapsed;
+        }
         Step();
     }
-    ASSERT_TRUE(gripped && held);
+    ASSERT_TRUE(gripped && held && idle);
     // Each wait ends on a frame, so the hand takes hold a frame or two after half a second.
     EXPECT_NEAR(*gripped, 0.35, 0.06);
     EXPECT_NEAR(*held, 0.5, 0.1);
+    EXPECT_NEAR(*idle, 1.0, 0.15) << "back at rest, a few frames of waiting later";
     EXPECT_FALSE(player.IsHandsAnimating());
     EXPECT_EQ(animatingChanges, 2);
     EXPECT_FALSE(Find<ViewModels::Placeholder>("Bench").GetCurrentElement());
