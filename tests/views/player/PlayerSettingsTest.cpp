@@ -104,18 +104,21 @@ protected:
                 <Element Id="Beaker" GameObjectId="Beaker"><Triggers>
                     <NotificationTrigger Notification="PhaseCompleted" Parameter="intro"><Actions>
                         <ShowMedia Id="IntroMedia" Source="intro"/></Actions></NotificationTrigger></Triggers></Element>
+                <Element Id="Flask" GameObjectId="Flask"/>
                 </Elements></Scene></Scenes>
             <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Intro" AssetPath="intro"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)");
         Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
         Testing::WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-            "nodes":[{"name":"SceneRoot","children":[1,2,3]},
+            "nodes":[{"name":"SceneRoot","children":[1,2,3,5]},
             {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
             {"name":"SceneCamera","translation":[0,2,-1],"extras":{"components":[{"type":"Camera","FieldOfView":55}]}},
             {"name":"Beaker","translation":[2,1,-3],"children":[4],
              "extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.3,0.2]}]}},
-            {"name":"SceneCamera","translation":[0,0.3,1],"extras":{"components":[{"type":"Camera","FieldOfView":40}]}}]})");
+            {"name":"SceneCamera","translation":[0,0.3,1],"extras":{"components":[{"type":"Camera","FieldOfView":40}]}},
+            {"name":"Flask","translation":[-2,1,-3],"extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]},
+             {"type":"QuintorElement","Type":"Element","ExaminableOption":"ForceExamine"}]}}]})");
         auto& scene = Find<ViewModels::Scene>("Lab");
         scene.SetUrl(
             Testing::WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "lab").string())));
@@ -291,6 +294,27 @@ TEST_F(PlayerSettingsTest, InAHeadsetAMediaPlaysOnAScreenBeforeThePlayer) {
     Step();
     EXPECT_FALSE(screen);
     EXPECT_EQ(GetCamera().CullingMask, mask);
+}
+
+TEST_F(PlayerSettingsTest, ClassicExamineTiltsTheViewDownAndLeavingItOnlyTiltsBack) {
+    StartLab(R"(NavigationMode="Classic")");
+    auto& flask = Find<ViewModels::Element>("Flask");
+    ASSERT_TRUE(flask.IsExaminable());
+    auto& focus = *GetEngine().GetFocusManager();
+    bool isDone = false;
+    focus.Focus(&flask, false, {Testing::Owner(), [&] { isDone = true; }});
+    Step();
+    EXPECT_TRUE(isDone);
+    RunFor(0.9);
+    EXPECT_NEAR(Kelvo::Mathf::DeltaAngle(0, GetCamera().GetTransform().GetEulerAngles().x), 30, 0.01f);
+    const Vector3 examinedFrom = GetCamera().GetTransform().GetPosition();
+
+    isDone = false;
+    focus.Focus(&Find<ViewModels::Element>("Beaker"), false, {Testing::Owner(), [&] { isDone = true; }});
+    RunFor(0.9);
+    EXPECT_TRUE(isDone);
+    EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(examinedFrom));
+    EXPECT_LT(std::abs(Kelvo::Mathf::DeltaAngle(0, GetCamera().GetTransform().GetEulerAngles().x)), 25);
 }
 
 } // namespace
