@@ -3,6 +3,10 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "platform/widgets/events/UICamera.h"
+#include "support/WidgetTest.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/states/State.h"
 #include "views/gui/bindings/WexaDataContext.h"
@@ -218,6 +222,46 @@ TEST_F(ElementPartsTest, OnlyDecalsWithAViewModelShowAndTheyLoadTheirPicture) {
     EXPECT_EQ(picture->Path, "ImageUrl");
     EXPECT_EQ(label.GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>()->GetDataContext()->GetId(),
               "Sticker");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementPartsTest, APointerClickOnTheObjectClicksTheElement) {
+    Kelvo::RegisterWidgetTypes();
+    GameObject& eye = GameObject::Create("Eye");
+    eye.GetTransform().SetPosition({0, 0.5f, -2});
+    eye.AddComponent<Kelvo::Camera>();
+    eye.AddComponent<Kelvo::UICamera>().EventType = Kelvo::CameraEventType::World;
+    MakeBox("Cup", {0.3f, 0.3f, 0.3f}).GetTransform().SetPosition({0, 0.5f, 0});
+    StartScene(R"(<Element Id="Cup" GameObjectId="Cup"/>)");
+    Step();
+    const Kelvo::Vector3 middle = eye.GetComponent<Kelvo::Camera>()->WorldToScreenPoint({0, 0.5f, 0});
+    Testing::Pointer::Click({middle.x, middle.y});
+    EXPECT_EQ(Find<Element>("Cup").GetClickCount(), 1);
+    Testing::Pointer::Click({10, 10});
+    EXPECT_EQ(Find<Element>("Cup").GetClickCount(), 1) << "a click beside it reaches nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementPartsTest, TheChildrenSwitchIsFixedAtItsFirstUse) {
+    GameObject& root = GameObject::Create("Loader");
+    GameObject& shown = GameObject::Create("Spinner", root.GetTransform());
+    GameObject& asleep = GameObject::Create("Hint", root.GetTransform());
+    asleep.SetActive(false);
+    auto& binding = root.AddComponent<Components::GameObjectActiveBinding>();
+    binding.SetEnableEverything(false);
+    EXPECT_FALSE(shown.IsActiveSelf());
+    GameObject& later = GameObject::Create("Late", root.GetTransform());
+    binding.SetEnableEverything(true);
+    EXPECT_TRUE(shown.IsActiveSelf());
+    EXPECT_FALSE(asleep.IsActiveSelf()) << "it was inactive at the first use";
+    binding.SetEnableEverything(false);
+    EXPECT_TRUE(later.IsActiveSelf()) << "it came after the first use";
 }
 
 } // namespace
