@@ -218,7 +218,6 @@ private:
     bool _isUsingCustomPosition = false;
     Vector3 _customControllerPosition;
     Quaternion _customControllerRotation;
-    bool _isTransitionActionRegistered = false;
     Weak<Kelvo::GameObject> _currentTargetObject;
     Weak<Kelvo::GameObject> _holdingContainer;
     Weak<Kelvo::GameObject> _handModel;
