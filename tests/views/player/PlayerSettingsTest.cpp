@@ -19,6 +19,7 @@
 #include "views/player/cameras/ClassicCameraController.h"
 #include "views/player/cameras/MouseLook.h"
 #include "views/player/hands/IHandController.h"
+#include "views/player/input/Crosshair.h"
 #include "views/player/media/MediaAnimation.h"
 #include "views/player/settings/NavigationSettings.h"
 #include "views/player/vr/IOVRCameraRig.h"
@@ -195,6 +196,16 @@ TEST_F(PlayerSettingsTest, WalkingPlayerReachesThreeMetresAndTellsWhereItWent) {
     walker->PlayerPositionChanged(GetPlayerObject());
     EXPECT_EQ(GetEngine().GetPlayer()->GetCurrentPosition(), (Model::Vector3{1, 0, 2}));
     EXPECT_THROW(view.AttachToCamera(GetCamera()), NotImplementedException);
+
+    // The crosshair hangs on the eye while the player is shown, and stays with the player when the scene takes
+    // its camera back.
+    const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = view.GetCrosshair();
+    ASSERT_TRUE(crosshair);
+    Kelvo::Transform& eye = GetCamera().GetTransform();
+    ASSERT_TRUE(crosshair->GetCrosshairHolder());
+    EXPECT_TRUE(crosshair->GetCrosshairHolder()->GetTransform().IsChildOf(eye));
+    GetEngine().GetPlayer()->Hide();
+    EXPECT_FALSE(crosshair->GetCrosshairHolder()->GetTransform().IsChildOf(eye));
 }
 
 TEST_F(PlayerSettingsTest, ClassicFocusFliesToTheFocusCameraAndFinishesOnlyOnArrival) {

@@ -108,6 +108,14 @@ void BaseNavigationSetting::Hide() {
     if (_crosshair) {
         _crosshair->Hide();
     }
+    LeaveCamera();
+}
+
+void BaseNavigationSetting::LeaveCamera() {
+    // A crosshair that hangs on the scene's camera must not go back into the scene with it.
+    if (_crosshair) {
+        _crosshair->LeaveCamera();
+    }
 }
 
 Kelvo::Vector2 BaseNavigationSetting::GetInputPosition() const {
@@ -164,8 +172,8 @@ void ClassicNavigationSetting::InitializeCameraController() {
     const Ptr<Interfaces::ISetup> setup = GetEngine().GetSetup();
     Ptr<BaseCameraController> controller;
     if (setup && (setup->IsOVRMode() || setup->IsZSpaceMode())) {
-        // A headset player brings its own controller; a plain one stands in when it has none.
-        controller = player.GetComponent<BaseCameraController>();
+        // A headset player brings its own controller; a plain one stands in when it has none that flies.
+        controller = player.GetComponent<ClassicCameraController>();
         if (!controller) {
             controller = &player.AddComponent<ClassicCameraController>();
         }
@@ -311,7 +319,9 @@ void ClassicNavigationSetting::OnLookedAtElementChanged(Ptr<Focusable> focused, 
 
 // Walking and pointing
 
-void WalkingNavigationSetting::Hide() {}
+void WalkingNavigationSetting::Hide() {
+    LeaveCamera();
+}
 
 void WalkingNavigationSetting::InitializeCameraController() {
     Kelvo::GameObject& player = GetPlayerObject();

@@ -27,6 +27,7 @@ public:
 
 protected:
     void SetCameraController(BaseCameraController& controller);
+    void LeaveCamera();
 
 private:
     void PrepareCrosshair();
