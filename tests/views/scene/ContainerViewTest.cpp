@@ -287,6 +287,46 @@ TEST_F(ContainerViewTest, PinkLiquidFillsTheLowerHalfOfTheGlass) {
     EXPECT_LT(std::abs(high.r - high.g), 0.1f) << "clear glass above";
 }
 
+/// Flames and steam over the same glass.
+TEST_F(ContainerViewTest, EffectsStandOverTheLiquid) {
+    const Ref<Kelvo::Window> window =
+        Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 256, .Height = 256, .IsOffscreen = true});
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag(std::string(Kelvo::Camera::MainTag));
+    eye.GetTransform().SetPosition({0, 0.2f, -0.45f});
+    eye.GetTransform().LookAt({0, 0.15f, 0});
+    auto& camera = eye.AddComponent<Kelvo::Camera>();
+    camera.BackgroundColor = {0.2f, 0.22f, 0.25f, 1};
+    camera.NearClipPlane = 0.01f;
+    GameObject::Create("Sun").AddComponent<Kelvo::Light>().Kind = Kelvo::LightType::Directional;
+    StartFlask();
+    Find<Container>("Flask").SetImpacts({"flaming"});
+    RunFor(1);
+    const Kelvo::Image flames = Kelvo::Graphics::CaptureScreen().value();
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/Flames.png");
+    }
+    Find<Container>("Flask").SetImpacts({"steaming", "smoking"});
+    RunFor(2);
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/SteamAndSmoke.png");
+    }
+    Find<Container>("Flask").SetImpacts({"stirring", "bubbling", "splashing"});
+    RunFor(1);
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/StirBubbleSplash.png");
+    }
+    Find<Container>("Flask").SetImpacts({"exploding"});
+    RunFor(0.2);
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/Explosion.png");
+    }
+    const float surface = ContainerViewOf("Flask").GetLiquidRenderer()->GetSurfaceHeight();
+    const Vector3 above = camera.WorldToScreenPoint({0, surface + 0.04f, 0});
+    const Kelvo::Color flame = flames.At(static_cast<int>(above.x), static_cast<int>(above.y)).ToColor();
+    EXPECT_GT(flame.r, camera.BackgroundColor.r + 0.2f) << "fire over the liquid";
+}
+
 } // namespace
 
 namespace {
