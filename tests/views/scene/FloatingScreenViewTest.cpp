@@ -37,3 +37,60 @@ TEST_F(FloatingScreenLineTest, TheDashedLineRunsEvenlyFromTheScreenToItsLabelAnd
 }
 
 } // namespace
+
+#include "LabRigFixture.h"
+#include "viewmodels/scene/screens/FloatingScreen.h"
+#include "views/gui/GUIViewTypes.h"
+#include "views/player/relative/FollowTransform.h"
+#include "views/scene/screens/FloatingScreenView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+
+class FloatingScreenViewTest : public Testing::LabRigFixture {
+protected:
+    FloatingScreenViewTest() {
+        Views::GUI::RegisterGUIViewMappings(GetRegistry());
+        Views::RegisterSceneViewMappings(GetRegistry());
+        Views::RegisterLabViewMappings(GetRegistry());
+    }
+
+    Views::FloatingScreenView& ViewOfScreen(const std::string& id) const {
+        return CastOrThrow<Views::FloatingScreenView>(Find<ViewModels::FloatingScreen>(id).GetView());
+    }
+};
+
+TEST_F(FloatingScreenViewTest, FloatsBesideItsLabelJoinedByALineAndHidesWithIt) {
+    StartLab(R"(<Element Id="Oven" GameObjectId="Oven"><Screens>
+        <FloatingScreen Id="Front" GameObjectId="Spot" GUIScreenItem="Home"/></Screens></Element>)",
+             std::string(Hands) + R"(<GUIScreenItems><GUIScreen Id="Home"/></GUIScreenItems>)",
+             R"(,{"name":"Oven","translation":[1,1,2],"children":[4],
+                  "extras":{"components":[{"type":"BoxCollider","Size":[0.4,0.4,0.4]}]}},
+                {"name":"Spot","extras":{"components":[{"type":"BoxCollider","Size":[0.01,0.3,0.4]}]}})",
+             ",3");
+    Views::FloatingScreenView& view = ViewOfScreen("Front");
+    ASSERT_TRUE(RunUntil([&] { return view.GetFloatingScreenGameObject() != nullptr; }, 5));
+    GameObject& floating = *view.GetFloatingScreenGameObject();
+    EXPECT_EQ(floating.GetTransform().GetParent()->GetGameObject().GetName(), "FloatingScreens");
+    const Ptr<Components::FollowTransform> follower = floating.GetComponent<Components::FollowTransform>();
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->Target, view.GetLabelBaseGameObject());
+    EXPECT_FALSE(follower->IsFollowingRotation);
+    const LineDrawer& line = *floating.GetComponent<LineDrawer>();
+    EXPECT_EQ(line.FirstObject, view.GetLinePointGameObject());
+    EXPECT_EQ(line.Segment, 20);
+
+    Find<ViewModels::FloatingScreen>("Front").SetIsGUIVisible(false);
+    EXPECT_FALSE(floating.IsActiveSelf());
+    Find<ViewModels::FloatingScreen>("Front").SetIsGUIVisible(true);
+    EXPECT_TRUE(floating.IsActiveSelf());
+    EXPECT_TRUE(follower->PositionOffset == Vector3(0.6f, 0.2f, 0) ||
+                follower->PositionOffset == Vector3(-0.6f, 0.2f, 0));
+
+    Find<ViewModels::Element>("Oven").Hide();
+    Step();
+    EXPECT_FALSE(view.GetFloatingScreenGameObject());
+}
+
+} // namespace

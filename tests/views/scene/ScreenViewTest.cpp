@@ -67,3 +67,32 @@ TEST_F(ScreenViewTest, ItsOwnCameraFramesItWithAMargin) {
 }
 
 } // namespace
+
+#include "LabRigFixture.h"
+#include "views/player/relative/DisableAtFarDistance.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+
+using ScreenWithPlayerTest = Testing::LabRigFixture;
+
+TEST_F(ScreenWithPlayerTest, AScreenShownBeforeThePlayerIsSetUpOnceThePlayerIsThere) {
+    StartLab(
+        R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
+        <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
+        std::string(Hands) + Templates,
+        R"(,{"name":"Monitor","children":[4],"extras":{"components":[{"type":"BoxCollider","Size":[0.5,0.5,0.1]}]}},
+                {"name":"Display","children":[5],"extras":{"components":[{"type":"BoxCollider","Size":[0.01,0.3,0.4]}]}},
+                {"name":"Panel"})",
+        ",3");
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+    const Ptr<Kelvo::Transform> panel = ObjectOf("Monitor").GetTransform().Find("Display/Panel");
+    ASSERT_TRUE(panel);
+    const Ptr<Components::DisableAtFarDistance> distance =
+        panel->GetGameObject().GetComponent<Components::DisableAtFarDistance>();
+    ASSERT_TRUE(distance);
+    EXPECT_EQ(distance->TargetGameObject, &GetPlayerView().GetCamera()->GetGameObject());
+}
+
+} // namespace

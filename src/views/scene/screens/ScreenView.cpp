@@ -10,6 +10,7 @@
 #include "platform/scene/Transform.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/elements/ElementView.h"
@@ -78,9 +79,35 @@ void ScreenView::Show() {
         }
     }
     if (screen.GetType() == Model::ScreenType::Screen) {
-        if (const Ptr<PlayerView> playerView = PlayerView::Of(GetEngine())) {
-            playerView->SetupScreen(*this);
-        }
+        SetupScreenWithPlayer();
+    }
+}
+
+void ScreenView::SetupScreenWithPlayer() {
+    const Ptr<PlayerView> playerView = PlayerView::Of(GetEngine());
+    if (!playerView) {
+        return;
+    }
+    // The player is shown after the scene's elements, and its camera is needed; a screen shown first waits for it.
+    if (playerView->IsPlayerShown()) {
+        playerView->SetupScreen(*this);
+    } else if (!_isWaitingForPlayer) {
+        playerView->GetPlayerViewModel().AddHandler(ViewModels::Viewable::IsShowingProperty,
+                                                    {this, &ScreenView::OnPlayerIsShowingChanged});
+        _isWaitingForPlayer = true;
+    }
+}
+
+void ScreenView::OnPlayerIsShowingChanged() {
+    const Ptr<PlayerView> playerView = PlayerView::Of(GetEngine());
+    if (!playerView || !playerView->IsPlayerShown()) {
+        return;
+    }
+    playerView->GetPlayerViewModel().RemoveHandler(ViewModels::Viewable::IsShowingProperty,
+                                                   {this, &ScreenView::OnPlayerIsShowingChanged});
+    _isWaitingForPlayer = false;
+    if (GetScreen().IsShowing()) {
+        playerView->SetupScreen(*this);
     }
 }
 

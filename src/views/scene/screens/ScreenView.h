@@ -34,7 +34,11 @@ protected:
     Ptr<Kelvo::GameObject> AutoCreateSceneCamera(const std::string& name) override;
 
 private:
+    void SetupScreenWithPlayer();
+    void OnPlayerIsShowingChanged();
+
     float _screenHeightScale = 0;
+    bool _isWaitingForPlayer = false;
 };
 
 } // namespace Zemra::Zarar::Views
