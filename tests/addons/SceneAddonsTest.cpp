@@ -3,6 +3,8 @@
 #include "addons/rendering/RenderSettingsUtil.h"
 #include "addons/utilities/SceneUtilities.h"
 #include "audio/AudioTypes.h"
+#include "model/ModelTypes.h"
+#include "model/media/AudioModels.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -11,6 +13,7 @@
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
 #include "support/SceneTest.h"
@@ -173,6 +176,28 @@ TEST_F(SceneAddonsTest, SwapsSkinnedMeshesAndKeepsAuthoredVolumes) {
     GameObject& speaker = GameObject::Create("Speaker");
     speaker.AddComponent<Kelvo::AudioSource>().SetVolume(0.3f);
     EXPECT_FLOAT_EQ(speaker.AddComponent<AudioSourceDefaultVolume>().Volume, 0.3f);
+}
+
+TEST_F(SceneAddonsTest, PaintsVerticesAndCopiesModelsWhole) {
+    GameObject& bottle = GameObject::Create("Bottle");
+    const auto mesh = Make<Kelvo::Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    bottle.AddComponent<Kelvo::MeshFilter>().SetSharedMesh(mesh);
+    auto& painter = bottle.AddComponent<Components::VertexColorEditor>();
+    painter.m_VertexColor = {255, 0, 0, 255};
+    painter.Execute();
+    EXPECT_THAT(mesh->GetColors(), ElementsAre(Kelvo::Color::Red, Kelvo::Color::Red, Kelvo::Color::Red));
+
+    Model::RegisterModelTypes();
+    const auto original = Make<Model::AudioModel>();
+    original->SourceId = "Bell";
+    const Ref<Model::AudioModel> copy = ObjectCloneHelper::Clone<Model::AudioModel>(original.Get());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy->SourceId, "Bell");
+    copy->SourceId = "Gong";
+    EXPECT_EQ(original->SourceId, "Bell");
+    EXPECT_FALSE(ObjectCloneHelper::Clone<Model::AudioModel>(nullptr));
 }
 
 TEST_F(SceneAddonsTest, WritesALogMessageAsItStands) {

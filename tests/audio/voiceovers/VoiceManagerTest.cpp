@@ -178,6 +178,12 @@ TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsT
     ASSERT_TRUE(RunUntil([&] { return heard.size() >= 2; }, 3));
     EXPECT_THAT(heard, ElementsAre("first", "second"));
     EXPECT_EQ(LastPlayed(), "Cool it down");
+
+    // An unknown voice falls back to the default one, which speaks the same clip.
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+    Voices().MessageShown("Cool it down", "Nobody", {});
+    EXPECT_TRUE(Log.Contains(R"(Voice "Nobody" is not defined, falling back to "A")"));
+    EXPECT_TRUE(Voices().GetPlayingVoice());
 }
 
 TEST_F(VoiceManagerTest, AConversationThatInterruptsAnInstructionAtOnceLetsItSpeakAgainAfterwards) {
