@@ -82,7 +82,11 @@ TEST_F(SavingTest, ACheckpointResumesWhereTheLearnerWas) {
     Find<Element>("Fridge").GotoState("Opened");
 
     ASSERT_TRUE(RunUntil([&] { return Read("Second", "SaveId") == Value("41"); }));
-    const auto upload = Server.RequestsTo("/save").back();
+    // The check of the save address goes to the same place and may arrive after the upload.
+    const auto uploads = Server.RequestsTo("/save");
+    const auto found = std::ranges::find_if(uploads, [](const auto& request) { return !request.Parts.empty(); });
+    ASSERT_NE(found, uploads.end());
+    const auto& upload = *found;
     EXPECT_EQ(upload.Parts.at("missionId").Content, "Second");
     const auto file =
         std::ranges::find_if(upload.Parts, [](const auto& part) { return !part.second.FileName.empty(); });
