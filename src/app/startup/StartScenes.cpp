@@ -4,8 +4,10 @@
 #include "app/startup/TestRunner.h"
 #include "engine/startup/BootstrapData.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/File.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
+#include "playhistory/PlayHistoryLoader.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 
@@ -26,6 +28,16 @@ StartState& State() {
     return Global<StartState>();
 }
 
+/// The replayer follows the form of the history; one that cannot be read is left to the loader to report.
+bool IsLegacyHistory(const std::string& file) {
+    try {
+        return Core::PlayHistory::PlayHistoryLoader::IsLegacy(
+            *Core::PlayHistory::PlayHistoryLoader::Read(File::ReadAllText(file)));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void BuildSimulationScene(Kelvo::Scene& /*scene*/) {
     const ProgramOptions& options = State().Options;
     GameObject::Create("FatalErrorRoot");
@@ -39,6 +51,7 @@ void BuildSimulationScene(Kelvo::Scene& /*scene*/) {
     auto& bootstrapper = object.AddComponent<Bootstrapper>();
     bootstrapper.SettingsPrefix = ToFolderUrl(options.SimulationFolder);
     bootstrapper.IsAutomated = isAutomated;
+    bootstrapper.IsLegacyPhMode = isAutomated && IsLegacyHistory(options.ReplayFile);
     object.SetActive(true);
 }
 
