@@ -2,10 +2,13 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
+#include "support/LogCapture.h"
 #include "support/SceneTest.h"
 #include "views/player/cameras/CameraFade.h"
 #include "views/player/cameras/CameraLerp.h"
+#include "views/player/cameras/CameraTextureController.h"
 #include "views/player/cameras/MouseLook.h"
 #include "views/player/relative/ChildFinder.h"
 #include "views/player/relative/ScaleRelativeToCamera.h"
@@ -244,6 +247,45 @@ TEST_F(CameraControllerTest, ScaleKeepsTheSizeOnScreenAtAnyDistance) {
     RunFrames();
     EXPECT_NEAR(far.GetTransform().GetLocalScale().x, 2 * near.GetTransform().GetLocalScale().x, 1e-5f);
     EXPECT_NEAR(near.GetTransform().GetLocalScale().x, Components::ScaleRelativeToCamera::SmallScale, 1e-5f);
+}
+
+TEST_F(CameraControllerTest, ATextureCameraDrawsIntoItsTextureOnlyWhileEnabled) {
+    Kelvo::Camera& camera = AddCamera("MediaCamera", {});
+    camera.StereoTargetEye = Kelvo::StereoTargetEyeMask::None;
+    auto& controller = camera.GetGameObject().AddComponent<Components::CameraTextureController>();
+    controller.TargetTexture = Make<Kelvo::RenderTexture>(64, 36, 16);
+    RunFrames();
+    EXPECT_EQ(camera.TargetTexture, controller.TargetTexture);
+    camera.SetEnabled(false);
+    RunFrames();
+    EXPECT_FALSE(camera.TargetTexture);
+    camera.SetEnabled(true);
+    RunFrames();
+    EXPECT_EQ(camera.TargetTexture, controller.TargetTexture);
+
+    // Without its camera it goes, with a warning.
+    Testing::LogCapture log;
+    Kelvo::GameObject& bare = Kelvo::GameObject::Create("Bare");
+    bare.AddComponent<Components::CameraTextureController>();
+    RunFrames(2);
+    EXPECT_FALSE(bare.GetComponent<Components::CameraTextureController>());
+    EXPECT_THAT(log.Warnings(), testing::Contains(testing::HasSubstr("No Camera found in")));
+}
+
+TEST_F(CameraControllerTest, AnEmphasizedObjectGrowsSmoothly) {
+    Kelvo::Camera& camera = AddCamera("Eye", {});
+    Kelvo::GameObject& mark = Kelvo::GameObject::Create("Mark");
+    mark.GetTransform().SetPosition({0, 0, 1});
+    auto& scale = mark.AddComponent<Components::ScaleRelativeToCamera>();
+    scale.scalingCamera = &camera;
+    RunFrames();
+    scale.SetIsEmphasized(true);
+    RunFrames(5);
+    EXPECT_GT(scale.objectScale, Components::ScaleRelativeToCamera::SmallScale);
+    EXPECT_LT(scale.objectScale, Components::ScaleRelativeToCamera::BigScale);
+    RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(scale.objectScale, Components::ScaleRelativeToCamera::BigScale);
+    EXPECT_NEAR(mark.GetTransform().GetLocalScale().x, Components::ScaleRelativeToCamera::BigScale, 1e-4f);
 }
 
 TEST_F(CameraControllerTest, FocusCamerasAreFoundByName) {
