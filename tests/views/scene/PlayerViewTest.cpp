@@ -127,6 +127,25 @@ TEST_F(HandViewTest, TheTabletRisesToTheViewAndSinksToItsCorner) {
     EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0, 0, depth})));
 }
 
+TEST_F(HandViewTest, APointerAsksTheLearnerToLookAtTheTablet) {
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    auto& hand = Find<ViewModels::Hand>("RightHand");
+    const GameObject& pad = *CastOrThrow<Views::ElementView>(hand.GetCurrentElement()->GetView()).GetGameObject();
+    hand.SetIsKivtabHintActive(true);
+    Ptr<GameObject> pointer;
+    for (const Ptr<Kelvo::Transform> child : pad.GetTransform().GetChildren()) {
+        if (child->GetGameObject().GetName().starts_with("PointerUI")) {
+            pointer = child->GetGameObject();
+        }
+    }
+    ASSERT_TRUE(pointer);
+    EXPECT_TRUE(pointer->IsActiveSelf());
+    hand.SetIsKivtabHintActive(false);
+    EXPECT_FALSE(pointer->IsActiveSelf());
+    hand.SetIsKivtabHintActive(true);
+    EXPECT_TRUE(pointer->IsActiveSelf()) << "the same pointer comes back";
+}
+
 TEST_F(HandViewTest, PlaysTheGestureOfWhatItHolds) {
     StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
     RecordingHandController& right = ControllerOf(HandType::Primary);
