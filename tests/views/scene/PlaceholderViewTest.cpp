@@ -3,7 +3,10 @@
 #include "core/IoCContainer.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/Camera.h"
 #include "platform/render/meshes/Primitives.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/window/Window.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/components/QuintorElement.h"
@@ -130,6 +133,33 @@ TEST_F(PlaceholderViewTest, AHologramShowsWhatTheHandHoldsAndOffersADropBox) {
     Step(2);
     EXPECT_FALSE(hologram.GetComponent<Kelvo::MeshRenderer>()->IsEnabled());
     EXPECT_FALSE(dropBox->IsEnabled());
+}
+
+/// What the learner sees of an empty slot while holding what would fit.
+TEST_F(PlaceholderViewTest, TheHologramIsAPaleGhostOfWhatWouldGoThere) {
+    const Ref<Kelvo::Window> window =
+        Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 192, .Height = 192, .IsOffscreen = true});
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag(std::string(Kelvo::Camera::MainTag));
+    eye.GetTransform().SetPosition({0, 0.25f, -0.6f});
+    eye.GetTransform().LookAt({0, 0.15f, 0});
+    auto& camera = eye.AddComponent<Kelvo::Camera>();
+    camera.BackgroundColor = {0.25f, 0.25f, 0.28f, 1};
+    camera.NearClipPlane = 0.01f;
+    MakeBox("Rack", {0.3f, 0.1f, 0.1f});
+    GameObject& tube = MakeTube("Tube", {0.1f, 0.3f, 0.1f});
+    tube.GetTransform().SetPosition({5, 5, 5});
+    StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack" IsUsingHologram="true"/>)",
+               PlayerHolding(R"(<CurrentElement xsi:type="ElementModel" Id="Tube" GameObjectId="Tube"/>)"));
+    Step(3);
+    const Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/Hologram.png");
+    }
+    const Vector3 middle = camera.WorldToScreenPoint({0, 0.15f, -0.05f});
+    const Kelvo::Color ghost = picture.At(static_cast<int>(middle.x), static_cast<int>(middle.y)).ToColor();
+    EXPECT_GT(ghost.b, camera.BackgroundColor.b + 0.03f) << "a faint blue glow";
+    EXPECT_GT(ghost.b, ghost.r);
 }
 
 TEST_F(PlaceholderViewTest, AHeldObjectWithoutAMeshHasNoHalo) {
