@@ -121,7 +121,7 @@ protected:
                   const std::vector<std::pair<std::string, std::string>>& templates = {}) {
         std::string assets = R"(<Asset Id="Templates" AssetPath="templates"/>)";
         for (const auto& [name, document] : templates) {
-            assets += Format(R"(<Asset Id="{0}" AssetPath="{0}"/>)", name);
+            assets += Format(R"(<Asset Id="{0}Template" AssetPath="{0}"/>)", name);
         }
         std::string scenes;
         for (const ExtraScene& scene : ExtraScenes) {
@@ -153,7 +153,7 @@ protected:
         LoadAsset("Templates", "templates");
         for (const auto& [name, document] : templates) {
             WriteTempFile(name + "/" + name + ".gltf", document);
-            LoadAsset(name, name);
+            LoadAsset(name + "Template", name);
         }
         for (const char* hand : {"Hands/RightHand", "Hands/LeftHand"}) {
             GetEngine()

@@ -2,8 +2,8 @@
 
 #include "core/IoCContainer.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/window/Window.h"

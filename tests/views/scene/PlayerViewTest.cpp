@@ -1,5 +1,9 @@
 #include "LabRigFixture.h"
 
+#include "engine/managers/PouringManager.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "views/player/input/ExtendedUICamera.h"
+
 namespace {
 
 using namespace Zemra::Zarar;
@@ -66,6 +70,25 @@ TEST_F(PlayerViewTest, PassesHandRequestsToTheHandsControllers) {
     EXPECT_THAT(ControllerOf(HandType::Secondary).Requests, testing::ElementsAre("Reverse"));
     EXPECT_EQ(&GetPlayerView().GetHandView(HandType::Secondary).GetOppositeHandView(),
               &GetPlayerView().GetHandView(HandType::Primary));
+}
+
+TEST_F(PlayerViewTest, ClicksWaitWhileTheLearnerPours) {
+    StartLab(R"(<Container Id="Beaker" GameObjectId="Beaker"/>)",
+             R"(<Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">
+                 <CurrentElement xsi:type="ContainerModel" Id="Jug" SourceId="Jug" IsPouringMode="true"/></Hand>
+                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)",
+             R"(,{"name":"Beaker","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}})", ",3",
+             {{"Jug", ElementTemplate("Jug", {0.1f, 0.2f, 0.1f})}});
+    const Ptr<Components::ExtendedUICamera> clicks =
+        GetPlayerView().GetCamera()->GetGameObject().GetComponent<Components::ExtendedUICamera>();
+    ASSERT_TRUE(clicks);
+    EXPECT_TRUE(clicks->IsEnabled());
+    auto& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(Find<ViewModels::Container>("Jug"), Find<ViewModels::Container>("Beaker"));
+    ASSERT_TRUE(pouring.IsPouringModeActive());
+    EXPECT_FALSE(clicks->IsEnabled());
+    pouring.ExitPouringMode();
+    EXPECT_TRUE(clicks->IsEnabled());
 }
 
 TEST_F(PlayerViewTest, ARequestForAHandThatIsNotThereFails) {
