@@ -478,6 +478,7 @@ void AudioManager::StopAudio(AudioType audioType, float fadeDuration) {
         GameObject& object = source->GetGameObject();
         Kelvo::Tween::StopByKind(object, Kelvo::TweenKind::Volume);
         if (fadeDuration > 0) {
+            std::erase_if(_fadingOut, [](const auto& faded) { return !faded; });
             _fadingOut.emplace_back(source);
             Kelvo::AudioTweens::VolumeTo(*source, 0,
                                          {.Time = fadeDuration,
