@@ -3,9 +3,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/Sliders.h"
+#include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UIScrollView.h"
 #include "viewmodels/gui/controls/GUIInput.h"
 #include "viewmodels/gui/controls/GUISlider.h"
+#include "viewmodels/gui/widgets/GUIRelativeImage.h"
+#include "viewmodels/gui/widgets/GUIWidget.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/widgets/GUILabelView.h"
 
@@ -72,6 +77,33 @@ TEST_F(GUISliderViewTest, ASliderThatIsLockedFromTheStartCannotBeMoved) {
     slider.SetIsLocked(false);
     EXPECT_EQ(Colliders().size(), 2);
     EXPECT_FALSE(ObjectOf("Slider").GetComponent<Kelvo::UISlider>()->IsLocked);
+}
+
+TEST_F(GUIControlViewTest, AScrollBarFromTopToBottomBecomesTheVerticalBarOfItsPanel) {
+    StartGUI(R"(<GUIPanel><GUIPanel Id="List" Size="300,100"/>
+        <GUIScrollBar Id="Bar" Target="List" Direction="TopToBottom" Clipping="SoftClip" Position="310,0">
+            <Foreground Id="Thumb" ImageSource="Solid" Size="10,30"/><Background Id="Track" ImageSource="Solid"
+            Size="10,100"/></GUIScrollBar></GUIPanel>)");
+    const auto scrollView = ObjectOf("List").GetComponent<Kelvo::UIScrollView>();
+    ASSERT_TRUE(scrollView);
+    EXPECT_EQ(scrollView->GetVerticalScrollBar(), ObjectOf("Bar").GetComponent<Kelvo::UIScrollBar>());
+    EXPECT_FALSE(scrollView->GetHorizontalScrollBar());
+    EXPECT_EQ(scrollView->Movement, Kelvo::ScrollMovement::Vertical);
+    for (const char* image : {"Thumb", "Track"}) {
+        EXPECT_EQ(Find<ViewModels::GUI::GUIWidget>(image).GetAlign(), Model::Enums::WidgetPivot::Top);
+    }
+    EXPECT_EQ(ObjectOf("List").GetComponent<Kelvo::UIPanel>()->BaseClipRegion, (Kelvo::Vector4{150, -50, 300, 100}));
+}
+
+TEST_F(GUIControlViewTest, ARelativeImageShowsTheWindowOfItsMagnification) {
+    StartGUI(R"(<GUIPanel><GUIRelativeImage Id="Zoom" Size="100,100" Magnification="4" TexturePosition="0.25,0.5"/>
+        </GUIPanel>)",
+             PicturesAsset);
+    LoadPictures();
+    Find<ViewModels::GUIBase>("Zoom").SetImageSource("Flask");
+    auto& texture = ObjectOf("Zoom").GetTransform().FindDescendant("_background")->GetGameObject();
+    ASSERT_TRUE(texture.GetComponent<Kelvo::UITexture>());
+    EXPECT_EQ(texture.GetComponent<Kelvo::UITexture>()->GetUvRect(), (Kelvo::Rect{0.25f, 0.5f, 0.25f, 0.25f}));
 }
 
 } // namespace

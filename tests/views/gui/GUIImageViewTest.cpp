@@ -1,19 +1,14 @@
 #include "views/gui/widgets/GUIImageView.h"
 
-#include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/components/MeshRenderer.h"
-#include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
-#include "support/Downloads.h"
 #include "viewmodels/gui/controls/GUICheckbox.h"
 #include "viewmodels/gui/widgets/GUIImage.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
-#include "viewmodels/progression/library/Asset.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/bindings/properties/WexaImageBinding.h"
 #include "views/gui/widgets/GUILabelView.h"
@@ -117,26 +112,8 @@ TEST_F(GUIImageViewTest, AnUncheckedBoxShowsNoMarkAndAHiddenOneNever) {
 }
 
 TEST_F(GUIImageViewTest, AnotherImageAssetReplacesTheTextureOfTheSameWidget) {
-    const std::string bundle = "pictures";
-    Testing::WriteTempFile(bundle + "/Pictures.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-        "nodes":[{"name":"Pictures","children":[1,2]},{"name":"Flask"},{"name":"Beaker"}]})");
-    const Bytes packed = Kelvo::BundlePacker::Pack((Testing::TempFolder() / bundle).string());
-    StartGUI(R"(<GUIPanel><GUIImage Id="Picture" Size="100,80"/></GUIPanel>)",
-             R"(<Assets><Asset Id="Pictures" AssetPath="pictures"/></Assets>)");
-    auto& asset = Find<ViewModels::Asset>("Pictures");
-    asset.SetUrl(Testing::WriteTempFile("Pictures.kelvo3d", packed));
-    asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
-                                    return Testing::DownloadQueue().Add(url, onCompleted);
-                                }};
-    asset.Download(false);
-    ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
-    // Each picture is the main texture of its object's material.
-    std::map<std::string, Ref<Kelvo::Texture2D>> textures;
-    for (const char* name : {"Flask", "Beaker"}) {
-        textures[name] = Make<Kelvo::Texture2D>(4, 4);
-        auto& material = GetEngine().FindAsset(name)->AddComponent<Kelvo::MeshRenderer>().GetMaterial();
-        material.SetMainTexture(textures[name]);
-    }
+    StartGUI(R"(<GUIPanel><GUIImage Id="Picture" Size="100,80"/></GUIPanel>)", PicturesAsset);
+    std::map<std::string, Ref<Kelvo::Texture2D>> textures = LoadPictures();
 
     auto& image = Find<GUIImage>("Picture");
     image.SetImageSource("Flask");

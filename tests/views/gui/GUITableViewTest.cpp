@@ -1,8 +1,15 @@
 #include "views/gui/panels/GUITableView.h"
 
+#include "engine/managers/ConversationManager.h"
+#include "model/media/MediaModels.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/ChildLayouts.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/gui/panels/GUIPanel.h"
 #include "viewmodels/gui/panels/GUITable.h"
+#include "viewmodels/gui/widgets/GUIWidget.h"
+#include "viewmodels/progression/library/Image.h"
 #include "views/gui/GUIViewFixture.h"
 
 namespace Zemra::Zarar::Views {
@@ -53,6 +60,38 @@ TEST_F(GUITableViewTest, RowOneThousandComesAfterRowNineHundredAndNinetyNine) {
     EXPECT_EQ(names[101], "101");
     EXPECT_EQ(names.back(), "1000");
     EXPECT_EQ(names[999], "999");
+}
+
+TEST_F(GUITableViewTest, ARowsLabelShowsItsItemThroughItsOwnContext) {
+    StartGUI(R"(<GUIDialogue Id="Dialogue" DataContext="Dialogue" IsVisible="false" IsNotificationPopup="false">
+            <GUITable Id="Table" Columns="1" ItemSource="{Binding Options}"><GUIItemTemplate Size="300,30">
+                <GUILabel Size="300,30" Text="{Binding SentenceDisplay}"/></GUIItemTemplate></GUITable></GUIDialogue>)",
+             R"(<Conversations><Conversation Id="Ask" Sentence="Which?"><Options><Option Sentence="Burette"/>
+                 <Option Sentence="Pipette"/></Options></Conversation></Conversations>)");
+    GetEngine().GetConversationManager()->StartConversation("Dialogue", "Ask", "", false, nullptr, true);
+    Testing::SceneTest::RunFrames(2);
+    for (const auto& row : *Find<ViewModels::GUI::GUITable>("Table").GetItems()) {
+        CastOrThrow<ViewModels::GUI::GUIWidget>(*row->GetGUIChildren()->GetItem(0)).SetSize({250, 30});
+    }
+    std::vector<std::string> texts;
+    for (const Ptr<Kelvo::UILabel>& label : ObjectOf("Table").GetComponentsInChildren<Kelvo::UILabel>()) {
+        texts.push_back(label->GetText());
+    }
+    // Resizing the labels after their texts came keeps the texts.
+    EXPECT_THAT(texts, ElementsAre("Which?", "a)  Burette", "b)  Pipette"));
+}
+
+TEST_F(GUITableViewTest, ARowInsertedBetweenOthersTakesItsPlace) {
+    StartTable(3);
+    const auto model = Make<Model::ImageModel>();
+    model->SetId("New");
+    model->URL = "new.png";
+    GetEngine().GetImages()->Insert(1, Make<ViewModels::Image>(*model, GetEngine()));
+    Testing::SceneTest::RunFrames(2);
+    EXPECT_THAT(RowNames(), ElementsAre("000", "001", "002", "003"));
+    const auto& rows = *Find<ViewModels::GUI::GUITable>("Table").GetItems();
+    EXPECT_EQ(CastOrThrow<ViewableView>(rows[1]->GetView()).GetGameObject()->GetName(), "001");
+    EXPECT_EQ(rows[1]->GetContext()->GetId(), "New");
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "core/IoCContainer.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/widgets/graphics/UIAtlas.h"
+#include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/WidgetTest.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/progression/library/Asset.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/base/GUIViewBase.h"
@@ -64,6 +70,29 @@ protected:
     }
 
     std::map<std::string, int> Clicks;
+
+    /// An asset whose objects "Flask" and "Beaker" each show a picture; give it to `StartGUI` and then load it.
+    static constexpr std::string_view PicturesAsset = R"(<Assets><Asset Id="Pictures" AssetPath="pictures"/></Assets>)";
+    std::map<std::string, Ref<Kelvo::Texture2D>> LoadPictures() {
+        Testing::WriteTempFile("pictures/Pictures.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Pictures","children":[1,2]},{"name":"Flask"},{"name":"Beaker"}]})");
+        const Bytes packed = Kelvo::BundlePacker::Pack((Testing::TempFolder() / "pictures").string());
+        auto& asset = Find<ViewModels::Asset>("Pictures");
+        asset.SetUrl(Testing::WriteTempFile("Pictures.kelvo3d", packed));
+        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        asset.Download(false);
+        EXPECT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+        // Each picture is the main texture of its object's material.
+        std::map<std::string, Ref<Kelvo::Texture2D>> textures;
+        for (const char* name : {"Flask", "Beaker"}) {
+            textures[name] = Make<Kelvo::Texture2D>(4, 4);
+            GetEngine().FindAsset(name)->AddComponent<Kelvo::MeshRenderer>().GetMaterial().SetMainTexture(
+                textures[name]);
+        }
+        return textures;
+    }
 };
 
 } // namespace Zemra::Zarar::Views::GUI

@@ -146,7 +146,8 @@ void GUILabelView::TextChangedHandler() {
 }
 
 void GUILabelView::UpdateWidgetText() {
-    if (!_widget) {
+    // A bound text belongs to its binding; a change of width must not blank it.
+    if (!_widget || _textBinding) {
         return;
     }
     const Ptr<IEngine> engine = GetViewModel().GetEngineRoot();

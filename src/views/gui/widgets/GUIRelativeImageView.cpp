@@ -15,6 +15,8 @@ void GUIRelativeImageView::OnShow() {
     Super::OnShow();
     Follow(GUIRelativeImage::TexturePositionProperty, {this, [this] { UpdateTextureRect(); }});
     Follow(GUIRelativeImage::MagnificationProperty, {this, [this] { UpdateTextureRect(); }});
+    // A texture that comes with a new source shows the same window.
+    Follow(GUIRelativeImage::ImageSourceProperty, {this, [this] { UpdateTextureRect(); }});
     UpdateTextureRect();
 }
 
