@@ -90,3 +90,70 @@ TEST_F(MediaCenterStopTest, StoppingWhenNothingPlaysEndsTheMediaAndWarns) {
 }
 
 } // namespace
+
+#include "kit/text/Text.h"
+#include "platform/animation/Animation.h"
+#include "platform/assets/BundlePacker.h"
+#include "support/Downloads.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/progression/library/Asset.h"
+
+namespace {
+
+using Zemra::Zarar::Model::Enums::Notification;
+
+/// A media whose bundle holds one template, "Film", with a part "Stage".
+class ShowMediaTest : public Testing::ScriptFixture {
+protected:
+    void StartWithFilm() {
+        auto& manager = GetRegistry()
+                            .RegisterFor<Zemra::Zarar::ViewModels::MediaCenter>()
+                            .TypeOf<Zemra::Zarar::Interfaces::IMediaManager>();
+        manager = {};
+        manager.To<MediaManager>();
+        StartTriggers(On("show", R"(<ShowMedia Id="Show" Source="film" Mode="Standard"/>)"),
+                      R"(<Assets><Asset Id="Film" AssetPath="film"/></Assets>)");
+        GetEngine().Notification +=
+            {Testing::Owner(), [this](Notification kind, const std::string&) {
+                 if (kind == Notification::MediaAnimationStarted || kind == Notification::AnimationEnded) {
+                     Heard.push_back(ToText(kind));
+                 }
+             }};
+        Testing::WriteTempFile("film/Film.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Film","children":[1]},{"name":"Stage"}]})");
+        auto& asset = Find<Zemra::Zarar::ViewModels::Asset>("Film");
+        asset.SetUrl(Testing::WriteTempFile("film.kelvo3d",
+                                            Kelvo::BundlePacker::Pack((Testing::TempFolder() / "film").string())));
+        asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        asset.Download(false);
+        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
+    }
+    Zemra::Zarar::ViewModels::MediaCenter& Center() {
+        return CastOrThrow<Zemra::Zarar::ViewModels::MediaCenter>(GetEngine().GetMediaCenter());
+    }
+
+    std::vector<std::string> Heard;
+};
+
+TEST_F(ShowMediaTest, PlaysTheMediaUntilItsClipSaysItIsCompleted) {
+    StartWithFilm();
+    Fire("show");
+    ASSERT_TRUE(RunUntil([&] { return Center().IsMediaPlaying(); }, 3));
+    const Ptr<Kelvo::GameObject> root = Center().GetMediaManager()->GetAnimRoot();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), "AnimRoot");
+    EXPECT_TRUE(root->GetTransform().Find("Stage"));
+    EXPECT_THAT(Heard, testing::ElementsAre("MediaAnimationStarted"));
+
+    // The clip's own event ends it.
+    Global<Zemra::Zarar::Interfaces::AnimationEvents>().OnCompleted();
+    ASSERT_TRUE(RunUntil([&] { return !Center().IsShowMedia() && !Center().IsMediaPlaying(); }, 5));
+    RunFor(2);
+    EXPECT_FALSE(Kelvo::GameObject::Find("AnimRoot"));
+    EXPECT_THAT(Heard, testing::ElementsAre("MediaAnimationStarted", "AnimationEnded"));
+    EXPECT_FALSE(Center().GetMediaManager()->GetAnimRoot());
+}
+
+} // namespace
