@@ -307,6 +307,25 @@ TEST_F(PlayerSettingsTest, InAHeadsetAMediaPlaysOnAScreenBeforeThePlayer) {
     EXPECT_EQ(GetCamera().CullingMask, mask);
 }
 
+TEST_F(PlayerSettingsTest, InAHeadsetTheLearnerRidesTheCameraOfAStandardMedia) {
+    StartLab(R"(CameraMode="OculusRift" NavigationMode="Walking")");
+    auto& mediaCenter = CastOrThrow<ViewModels::MediaCenter>(*GetEngine().GetMediaCenter());
+    mediaCenter.PlayMedia(Find<ViewModels::Actions::ShowMedia>("IntroMedia"));
+    ASSERT_TRUE(RunUntil([&] { return mediaCenter.IsShowMedia(); }, 3));
+    const Vector3 before = GetPlayerObject().GetTransform().GetPosition();
+    const auto animation = Make<Views::MediaAnimation::StandardAnimation>(GetEngine(), mediaCenter, true);
+    animation->ShowMedia();
+    Step();
+    const Ptr<Kelvo::Camera> mediaCamera = animation->GetAnimRoot()->GetComponentInChildren<Kelvo::Camera>(true);
+    ASSERT_TRUE(mediaCamera);
+    EXPECT_FALSE(mediaCamera->IsEnabled());
+    EXPECT_THAT(GetPlayerObject().GetTransform().GetPosition(), IsNear(mediaCamera->GetTransform().GetPosition()));
+    // A headset looks around by itself; no mouse look is added.
+    EXPECT_FALSE(animation->GetMouseLook());
+    animation->HideMedia();
+    EXPECT_THAT(GetPlayerObject().GetTransform().GetPosition(), IsNear(before));
+}
+
 TEST_F(PlayerSettingsTest, ClassicExamineTiltsTheViewDownAndLeavingItOnlyTiltsBack) {
     StartLab(R"(NavigationMode="Classic")");
     auto& flask = Find<ViewModels::Element>("Flask");

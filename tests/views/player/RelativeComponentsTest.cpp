@@ -71,6 +71,22 @@ TEST_F(LabScreenTest, ShowsTheScreenNearbyWithSomeSlackAndCountsEachSighting) {
     EXPECT_EQ(bench.GetVisit(), 3);
 }
 
+TEST_F(LabScreenTest, FadesTheScreenInAndOut) {
+    _distance->Animate = true;
+    auto& panel = *_panel->GetComponent<Kelvo::UIPanel>();
+    MoveEyeTo(4);
+    EXPECT_TRUE(_panel->IsActiveSelf());
+    EXPECT_GT(panel.GetAlpha(), 0);
+    EXPECT_LT(panel.GetAlpha(), 1);
+    RunFor(2);
+    EXPECT_FLOAT_EQ(panel.GetAlpha(), 1);
+    MoveEyeTo(0);
+    EXPECT_TRUE(_panel->IsActiveSelf());
+    RunFor(2);
+    EXPECT_FLOAT_EQ(panel.GetAlpha(), 0);
+    EXPECT_FALSE(_panel->IsActiveSelf());
+}
+
 using RelativeComponentsTest = Testing::SceneTest;
 
 TEST_F(RelativeComponentsTest, OrbitClampsItsAnglesAndStaysStillWithoutADrag) {
