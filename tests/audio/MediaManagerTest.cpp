@@ -93,6 +93,7 @@ TEST_F(MediaCenterStopTest, StoppingWhenNothingPlaysEndsTheMediaAndWarns) {
 
 #include "kit/text/Text.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/assets/BundlePacker.h"
 #include "support/Downloads.h"
 #include "support/ScriptFixture.h"
@@ -147,6 +148,15 @@ TEST_F(ShowMediaTest, PlaysTheMediaUntilItsClipSaysItIsCompleted) {
     EXPECT_TRUE(root->GetTransform().Find("Stage"));
     EXPECT_THAT(Heard, testing::ElementsAre("MediaAnimationStarted"));
 
+    // Pausing holds its clips; going on gives them the media's speed again.
+    auto& clips = root->AddComponent<Kelvo::Animation>();
+    clips.PlayAutomatically = false;
+    Kelvo::AnimationState& state = clips.AddClip(*Make<Kelvo::AnimationClip>(), "Pan");
+    Center().SetIsPaused(true);
+    EXPECT_FLOAT_EQ(state.Speed, 0);
+    Center().SetIsPaused(false);
+    EXPECT_FLOAT_EQ(state.Speed, Center().GetAnimationSpeed());
+
     // The clip's own event ends it.
     Global<Zemra::Zarar::Interfaces::AnimationEvents>().OnCompleted();
     ASSERT_TRUE(RunUntil([&] { return !Center().IsShowMedia() && !Center().IsMediaPlaying(); }, 5));
@@ -154,6 +164,9 @@ TEST_F(ShowMediaTest, PlaysTheMediaUntilItsClipSaysItIsCompleted) {
     EXPECT_FALSE(Kelvo::GameObject::Find("AnimRoot"));
     EXPECT_THAT(Heard, testing::ElementsAre("MediaAnimationStarted", "AnimationEnded"));
     EXPECT_FALSE(Center().GetMediaManager()->GetAnimRoot());
+    // Afterwards the speed reaches nothing.
+    Center().SetIsPaused(true);
+    Center().SetIsPaused(false);
 }
 
 } // namespace
