@@ -1,8 +1,13 @@
 #include "views/gui/helpers/UIViewportDragDrop.h"
 
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/widgets/controls/Sliders.h"
+#include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UIScrollView.h"
 #include "support/WidgetTest.h"
+#include "views/gui/helpers/UIScrollWheelView.h"
 #include "views/gui/helpers/WexaAutoResizeCollider.h"
 
 namespace {
@@ -60,6 +65,38 @@ TEST_F(WidgetHelpersTest, AutoResizedColliderGrowsToANewChildAtTheNextInterval) 
     EXPECT_THAT(box.GetSize(), IsNear({300, 50, 0}, 0.5f));
     EXPECT_THAT(box.GetCenter(), IsNear({100, 0, 0}, 0.5f));
     EXPECT_TRUE(resize.ResizeCollider());
+}
+
+TEST_F(WidgetHelpersTest, TheWheelScrollsAndTheCollidersListenOnlyWhileABarShows) {
+    auto& view = Kelvo::WidgetTools::AddChild<Kelvo::UIScrollView>(*Root, "List");
+    view.GetPanel().Clipping = Kelvo::PanelClipping::SoftClip;
+    view.GetPanel().BaseClipRegion = {0, 0, 200, 200};
+    const auto addRow = [&](int row) -> UIScrollWheelView& {
+        Kelvo::GameObject& object = AddHitArea(view.GetGameObject(), {0, 75 - 50 * static_cast<float>(row)}, 200, 50);
+        auto& wheel = object.AddComponent<UIScrollWheelView>();
+        wheel.IsChangingColliderAllowed = true;
+        return wheel;
+    };
+    UIScrollWheelView& first = addRow(0);
+    auto& bar = AddHitArea(*Root, {120, 0}, 20, 200).AddComponent<Kelvo::UIScrollBar>();
+    bar.Foreground = Add(bar.GetGameObject(), {}, 20, 200);
+    bar.FillDirection = Kelvo::BarDirection::TopToBottom;
+    view.SetVerticalScrollBar(bar);
+    RunSeconds(1);
+    // One row fits: the bar fades, and with it the rows' colliders and their wheel.
+    ASSERT_EQ(bar.GetAlpha(), 0);
+    EXPECT_FALSE(first.GetGameObject().GetComponent<Kelvo::Collider>()->IsEnabled());
+
+    for (int row = 1; row < 10; ++row) {
+        addRow(row);
+    }
+    RunSeconds(1);
+    ASSERT_GT(bar.GetAlpha(), 0);
+    EXPECT_TRUE(first.GetGameObject().GetComponent<Kelvo::Collider>()->IsEnabled());
+    Testing::Pointer::MoveTo(OnScreen({}));
+    Kelvo::InputFeed::Scroll({0, -1});
+    RunSeconds(1);
+    EXPECT_GT(view.GetTransform().GetLocalPosition().y, 10);
 }
 
 } // namespace
