@@ -250,6 +250,20 @@ TEST_F(ContentBindingTest, ShowsATurnMadeWhileACutRuns) {
     EXPECT_LT(TopOf(ShownPointsLevelled()), ExpectedHeight(0.5f) + 0.15f);
 }
 
+TEST_F(ContentBindingTest, CutsAgainAfterBeingPutAwayInTheMiddleOfACut) {
+    Step();
+    ASSERT_TRUE(_binding->IsCutting());
+    _cup->SetActive(false);
+    Step();
+    EXPECT_FALSE(_binding->IsCutting());
+    _cup->SetActive(true);
+    ContentsOf("Cup").SetContent("A", 30);
+    Step(6);
+    EXPECT_FALSE(_binding->IsCutting());
+    ASSERT_TRUE(ShownMesh());
+    EXPECT_NEAR(TopOf(ShownMesh()->GetVertices()), ExpectedHeight(0.3f), 1e-4f);
+}
+
 TEST_F(ContentBindingTest, ReportsAnOverflowWithoutAClosure) {
     Step();
     Find<ViewModels::Container>("Cup").SetOverflowAmount(5);
