@@ -10,6 +10,7 @@
 #include "viewmodels/scene/surfaces/FlatContainer.h"
 #include "viewmodels/scene/surfaces/SurfacePointCollection.h"
 #include "views/scene/base/SceneViewTypes.h"
+#include "views/player/input/HandClickArgs.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
 #include "views/scene/surfaces/FlatContainerView.h"
@@ -91,6 +92,35 @@ TEST_F(FlatContainerViewTest, AStreakOverTheEdgeStopsThereInsteadOfComingBackOnT
         EXPECT_EQ(PixelAt(column, 32), Kelvo::Color::White) << column;
         EXPECT_EQ(PixelAt(column, 31), Kelvo::Color::White) << column;
     }
+}
+
+TEST_F(FlatContainerViewTest, PressesReachThePlateOnlyWhileItIsFocused) {
+    MakePlate();
+    StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="64"/>)");
+    Step();
+    GameObject& surface = *CastOrThrow<Views::FlatContainerView>(Find<FlatContainer>("Plate").GetView())
+                               .GetSurfaceColliderGameObject();
+    auto& actions = *surface.GetComponent<Zemra::Zarar::Helpers::Ploma::FlatContainerActionBinding>();
+    std::vector<std::string> presses;
+    actions.OnPressAction = {Testing::Owner(), [&](const Zemra::Zarar::Helpers::Ploma::SurfaceClickArgs& args) {
+                                 presses.push_back(Format("{0} {1}", args.Hand, args.IsOver));
+                             }};
+    const auto press = [&](bool isOver) {
+        surface.SendMessage("OnPress_Hand", Make<Components::HandClickArgs>(HandType::Secondary, isOver, 10.0f, 20.0f));
+    };
+    press(true);
+    EXPECT_THAT(presses, testing::IsEmpty()) << "not focused";
+
+    actions.ApplyNewValue(true);
+    EXPECT_TRUE(surface.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled());
+    press(true);
+    Step(2);
+    press(false);
+    Step(2);
+    EXPECT_THAT(presses, testing::ElementsAre("Secondary True", "Secondary False"));
+    actions.OnPressAction = nullptr;
+    press(true);
+    EXPECT_THAT(Log.Warnings(), testing::Contains(testing::HasSubstr("did not have a OnPressAction defined")));
 }
 
 TEST_F(FlatContainerViewTest, TextureCoordinatesRunFromTheFarCorner) {
