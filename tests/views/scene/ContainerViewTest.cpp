@@ -363,3 +363,64 @@ TEST_F(ContainerContentsTest, ShowTheContentMeshOnlyWhileThereIsSomethingInside)
 }
 
 } // namespace
+
+#include "LabRigFixture.h"
+#include "engine/managers/PouringManager.h"
+#include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/scene/screens/Screen.h"
+#include "views/gui/GUIViewFixture.h"
+#include "views/gui/GUIViewTypes.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+
+class PouringContainerTest : public Testing::LabRigFixture {
+protected:
+    PouringContainerTest() {
+        IsKelvoAvailable = true;
+        GameObject& root = Testing::CreateOverlay();
+        GameObject& anchor = GameObject::Create("Anchor", root.GetTransform().GetChild(0));
+        anchor.SetLayer(root.GetLayer());
+        SceneRoots& roots = SceneRoots::Current();
+        roots.GUIRoot = root;
+        roots.GUICamera = root.GetTransform().GetChild(0).GetGameObject();
+        roots.GuiAnchor = anchor;
+        Views::GUI::RegisterGUIViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<ViewModels::GUIBase>().TypeOf<Views::IView>().To<Views::GUI::BuiltInAtlasRootView>();
+    }
+};
+
+TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJugStillTellsItsFacing) {
+    StartLab(R"(<Container Id="Beaker" GameObjectId="Beaker"/>
+        <Container Id="Jug" GameObjectId="Jug" IsPouringMode="true"/>)",
+             std::string(Hands) + R"(<GUI><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",
+             R"(,{"name":"Beaker","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
+                {"name":"Jug","translation":[0.5,0,0],"children":[5],
+                 "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
+                {"name":"Closure","translation":[0,0.2,0],
+                 "extras":{"components":[{"type":"BoxCollider","Size":[0.03,0.01,0.03]}]}})",
+             ",3,4");
+    auto& jug = Find<ViewModels::Container>("Jug");
+    auto& beaker = Find<ViewModels::Container>("Beaker");
+    GetPlayer().PickupElement(Model::HandType::Primary, &jug);
+    RunFor(0.1);
+    ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &jug);
+    EXPECT_EQ(jug.GetClosureFacing(), Model::Enums::ClosureFacing::Up);
+
+    auto& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(jug, beaker);
+    RunFor(0.1);
+    ASSERT_TRUE(pouring.IsReadyToPour());
+    const Ptr<ViewModels::GUI::GUIScreen> shown = beaker.GetTooltipScreen().GetGUIScreen();
+    ASSERT_TRUE(Is<ViewModels::GUI::GUITooltip3D>(shown));
+    EXPECT_TRUE(shown->GetId().starts_with("PourTip")) << "a copy of the pouring template";
+
+    pouring.ExitPouringMode();
+    RunFor(1);
+    EXPECT_FALSE(shown->GetScreen()) << "the tooltip faded out and left the screen";
+    EXPECT_FALSE(shown->IsActive());
+    EXPECT_EQ(jug.GetClosureFacing(), Model::Enums::ClosureFacing::Up) << "the jug still answers after its pour";
+}
+
+} // namespace

@@ -9,8 +9,8 @@
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "viewmodels/scene/surfaces/FlatContainer.h"
 #include "viewmodels/scene/surfaces/SurfacePointCollection.h"
-#include "views/scene/base/SceneViewTypes.h"
 #include "views/player/input/HandClickArgs.h"
+#include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
 #include "views/scene/surfaces/FlatContainerView.h"
@@ -98,8 +98,8 @@ TEST_F(FlatContainerViewTest, PressesReachThePlateOnlyWhileItIsFocused) {
     MakePlate();
     StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="64"/>)");
     Step();
-    GameObject& surface = *CastOrThrow<Views::FlatContainerView>(Find<FlatContainer>("Plate").GetView())
-                               .GetSurfaceColliderGameObject();
+    GameObject& surface =
+        *CastOrThrow<Views::FlatContainerView>(Find<FlatContainer>("Plate").GetView()).GetSurfaceColliderGameObject();
     auto& actions = *surface.GetComponent<Zemra::Zarar::Helpers::Ploma::FlatContainerActionBinding>();
     std::vector<std::string> presses;
     actions.OnPressAction = {Testing::Owner(), [&](const Zemra::Zarar::Helpers::Ploma::SurfaceClickArgs& args) {
