@@ -95,9 +95,11 @@ TEST_F(MediaCenterStopTest, StoppingWhenNothingPlaysEndsTheMediaAndWarns) {
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/render/components/Camera.h"
 #include "support/Downloads.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/placeholders/Player.h"
 
 namespace {
 
@@ -137,6 +139,28 @@ protected:
 
     std::vector<std::string> Heard;
 };
+
+TEST_F(ShowMediaTest, AMediaWithItsOwnCameraEndsOnceAfterTheCameraFadesOut) {
+    StartWithFilm();
+    Fire("show");
+    ASSERT_TRUE(RunUntil([&] { return Center().IsMediaPlaying(); }, 3));
+    Kelvo::GameObject& root = *Center().GetMediaManager()->GetAnimRoot();
+    Kelvo::GameObject::Create("FilmCamera", root.GetTransform()).AddComponent<Kelvo::Camera>();
+    std::vector<std::pair<bool, Callback>> fades;
+    GetEngine().GetPlayer()->OnFadeMainCamera += {
+        Testing::Owner(), [&](bool isFadeIn, Callback onFinish) { fades.emplace_back(isFadeIn, std::move(onFinish)); }};
+    Center().StopAnimation();
+    Center().StopAnimation();
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_FALSE(fades[0].first);
+    EXPECT_TRUE(Center().IsShowMedia());
+    const Callback faded = fades[0].second;
+    faded();
+    EXPECT_FALSE(Center().IsShowMedia());
+    // The media centre brings the player's camera back.
+    ASSERT_EQ(fades.size(), 2u);
+    EXPECT_TRUE(fades[1].first);
+}
 
 TEST_F(ShowMediaTest, PlaysTheMediaUntilItsClipSaysItIsCompleted) {
     StartWithFilm();
