@@ -26,6 +26,7 @@
 #include "viewmodels/base/BaseTypes.h"
 #include "viewmodels/chemistry/ChemistryTypes.h"
 #include "viewmodels/gui/GUITypes.h"
+#include "viewmodels/gui/charts/ChartTypes.h"
 #include "viewmodels/progression/media/MediaTypes.h"
 #include "viewmodels/progression/quests/QuestTypes.h"
 #include "viewmodels/scene/containers/ContainerTypes.h"
@@ -33,6 +34,7 @@
 #include "viewmodels/scene/scenes/SceneTypes.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/bindings/BindingTypes.h"
+#include "views/gui/charts/ChartViewTypes.h"
 #include "views/gui/document/DocumentTypes.h"
 #include "views/performance/PerformanceTypes.h"
 #include "views/player/hands/HandTypes.h"
@@ -59,6 +61,7 @@ void RegisterTypes() {
     ViewModels::RegisterScriptingTypes();
     ViewModels::RegisterMediaTypes();
     ViewModels::GUI::RegisterGUITypes();
+    ViewModels::GUI::RegisterChartTypes();
     ViewModels::RegisterElementTypes();
     ViewModels::RegisterContainerTypes();
     ViewModels::RegisterSceneTypes();
@@ -72,6 +75,7 @@ void RegisterTypes() {
     Helpers::Ploma::RegisterWidgetBindingTypes();
     Helpers::Ploma::RegisterDocumentTypes();
     Views::GUI::RegisterGUIViewTypes();
+    Views::GUI::RegisterChartViewTypes();
     Views::RegisterPlayerInputTypes();
     Views::RegisterPlayerHandTypes();
     Views::RegisterPlayerRigTypes();
@@ -85,6 +89,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::RegisterScriptingMappings(registry);
     ViewModels::RegisterMediaMappings(registry);
     ViewModels::GUI::RegisterGUIMappings(registry);
+    ViewModels::GUI::RegisterChartMappings(registry);
     ViewModels::RegisterElementMappings(registry);
     ViewModels::RegisterContainerMappings(registry);
     ViewModels::RegisterSceneMappings(registry);
@@ -98,6 +103,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
 
 void RegisterPresentationMappings(Core::IoCContainer& registry) {
     Views::GUI::RegisterGUIViewMappings(registry);
+    Views::GUI::RegisterChartViewMappings(registry);
     HAL::RegisterAudioMappings(registry);
     Views::RegisterSceneViewMappings(registry);
     Views::RegisterLabViewMappings(registry);
