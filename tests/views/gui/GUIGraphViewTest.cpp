@@ -86,9 +86,10 @@ TEST_F(GUIGraphTest, AFaultyGraphDocumentFailsAtItsLoad) {
 }
 
 TEST_F(GUIGraphTest, ABoundCollectionGivesOnePointPerItemAndFollowsItsItems) {
-    StartGraph("", Format(R"({0}<GraphData><GUIGraphSeries Id="Curve" DataSource="{{Binding History, ElementId=Data}}">
+    StartGraph("",
+               Format(R"({0}<GraphData><GUIGraphSeries Id="Curve" DataSource="{{Binding History, ElementId=Data}}">
                    <Values X="{{Binding Volume}}" Y="{{Binding Ph}}"/></GUIGraphSeries></GraphData>)",
-                          Axes),
+                      Axes),
                R"(<DataSets><DataSet Id="Data"/></DataSets>)");
     auto& data = Find<ViewModels::DataSet>("Data");
     const Ptr<GUIGraphSeries> series = Graph().GetGraphData()->GetItem("Curve");
@@ -102,8 +103,7 @@ TEST_F(GUIGraphTest, ABoundCollectionGivesOnePointPerItemAndFollowsItsItems) {
     data.GetHistory()->Add(row(5, 2));
     data.GetHistory()->Add(row(10, 7));
     data.InvokePropertyChangedHandlersOnce(ViewModels::DataSet::HistoryProperty);
-    EXPECT_THAT(PointsOf(*series),
-                ElementsAre(std::pair{0.0f, 1.5f}, std::pair{5.0f, 2.0f}, std::pair{10.0f, 7.0f}));
+    EXPECT_THAT(PointsOf(*series), ElementsAre(std::pair{0.0f, 1.5f}, std::pair{5.0f, 2.0f}, std::pair{10.0f, 7.0f}));
 
     // The view's graph follows.
     Step(4);

@@ -293,8 +293,10 @@ void GUIGraphSeries::OnLoad() {
         extension->Changed += {this, &GUIGraphSeries::DataSourceMarkupExtensionOnChanged};
     }
     if (const Ptr<GUIGraphSeriesValues> values = GetValues()) {
-        values->AddHandler(GUIGraphSeriesValues::XProperty, {this, &GUIGraphSeries::GraphSeriesValuesXDataSourceChanged});
-        values->AddHandler(GUIGraphSeriesValues::YProperty, {this, &GUIGraphSeries::GraphSeriesValuesYDataSourceChanged});
+        values->AddHandler(GUIGraphSeriesValues::XProperty,
+                           {this, &GUIGraphSeries::GraphSeriesValuesXDataSourceChanged});
+        values->AddHandler(GUIGraphSeriesValues::YProperty,
+                           {this, &GUIGraphSeries::GraphSeriesValuesYDataSourceChanged});
     }
     AddHandler(ValuesProperty, {this, &GUIGraphSeries::GraphSeriesValuesChangedHandler});
     UpdateDataSource();
@@ -336,12 +338,14 @@ void GUIGraphSeries::ParseDataSource() {
 void GUIGraphSeries::UpdateGraphSeriesValuesDataSource(bool isX, const std::string& dataSource) {
     const std::string axis = isX ? "X" : "Y";
     if (dataSource.empty()) {
-        throw PlatformException("Values.{0} '<Values {0}=>' for specifying which data to get is not found on Graph {1}.",
-                                axis, GetGraphName());
+        throw PlatformException(
+            "Values.{0} '<Values {0}=>' for specifying which data to get is not found on Graph {1}.", axis,
+            GetGraphName());
     }
     if (Helpers::Ploma::BindingHelper::IsBindingExpression(dataSource)) {
-        throw PlatformException("Binding in GraphSeries.DataSource is required to run Binding in '{0}' axis in Graph {1}.",
-                                axis, GetGraphName());
+        throw PlatformException(
+            "Binding in GraphSeries.DataSource is required to run Binding in '{0}' axis in Graph {1}.", axis,
+            GetGraphName());
     }
     ParseAxisDataSource(isX, dataSource);
 }
@@ -415,9 +419,10 @@ void GUIGraphSeries::SetupAxesDataBinding(const Kit::Value& value) {
     DropDataBindings();
 
     const Ptr<Object> source = value.GetObject();
-    const Ptr<ISequence> items = Is<Interfaces::IBaseCollection>(source) || Is<Interfaces::IObservableCollection>(source)
-                                     ? Cast<ISequence>(source)
-                                     : nullptr;
+    const Ptr<ISequence> items =
+        Is<Interfaces::IBaseCollection>(source) || Is<Interfaces::IObservableCollection>(source)
+            ? Cast<ISequence>(source)
+            : nullptr;
     if (!items) {
         return;
     }
@@ -466,7 +471,8 @@ void GUIGraphSeries::YDataBindingOnChanged(Core::MarkupExtensions::MarkupExtensi
 
 void GUIGraphSeries::OnDataBindingChanged(bool isX, Core::MarkupExtensions::MarkupExtension& binding) {
     const std::vector<Ref<Binding>>& bindings = isX ? _xDataBindings : _yDataBindings;
-    const auto found = std::ranges::find_if(bindings, [&binding](const Ref<Binding>& each) { return each == &binding; });
+    const auto found =
+        std::ranges::find_if(bindings, [&binding](const Ref<Binding>& each) { return each == &binding; });
     if (found == bindings.end() || !_dataValues) {
         return;
     }

@@ -214,8 +214,10 @@ private:
     void DataSourceChangedHandler();
     void DataSourceMarkupExtensionOnChanged();
     void GraphSeriesValuesChangedHandler(Ptr<GUIGraphSeriesValues> oldValue, Ptr<GUIGraphSeriesValues> newValue);
-    void GraphSeriesValuesXDataSourceChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
-    void GraphSeriesValuesYDataSourceChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+    void GraphSeriesValuesXDataSourceChanged(DependencyObject& sender,
+                                             const DependencyPropertyChangedEventArgs& change);
+    void GraphSeriesValuesYDataSourceChanged(DependencyObject& sender,
+                                             const DependencyPropertyChangedEventArgs& change);
     void XDataBindingOnChanged(Core::MarkupExtensions::MarkupExtension& binding);
     void YDataBindingOnChanged(Core::MarkupExtensions::MarkupExtension& binding);
     void OnDataBindingChanged(bool isX, Core::MarkupExtensions::MarkupExtension& binding);

@@ -26,9 +26,9 @@ namespace {
 
 const std::vector<const DependencyProperty*>& GetFollowedAxisProperties() {
     static const std::vector<const DependencyProperty*> properties{
-        &GUIGraphAxis::TitleProperty,       &GUIGraphAxis::MinProperty,        &GUIGraphAxis::MaxProperty,
+        &GUIGraphAxis::TitleProperty,       &GUIGraphAxis::MinProperty,         &GUIGraphAxis::MaxProperty,
         &GUIGraphAxis::IntervalProperty,    &GUIGraphAxis::TitleOffsetProperty, &GUIGraphAxis::LineColorProperty,
-        &GUIGraphAxis::LabelColorProperty,  &GUIGraphAxis::TitleColorProperty, &GUIGraphAxis::IsGridVisibleProperty,
+        &GUIGraphAxis::LabelColorProperty,  &GUIGraphAxis::TitleColorProperty,  &GUIGraphAxis::IsGridVisibleProperty,
         &GUIGraphAxis::CustomLabelsProperty};
     return properties;
 }
@@ -354,15 +354,24 @@ Kelvo::Vector3 GUIGraphView::GetAlignedPosition(Kelvo::Vector2 size, Kelvo::Pivo
     const float halfWidth = size.x / 2;
     const float halfHeight = size.y / 2;
     switch (pivot) {
-    case Kelvo::Pivot::TopLeft: return {halfWidth, -halfHeight, 0};
-    case Kelvo::Pivot::Top: return {0, -halfHeight, 0};
-    case Kelvo::Pivot::TopRight: return {-halfWidth, -halfHeight, 0};
-    case Kelvo::Pivot::Left: return {halfWidth, 0, 0};
-    case Kelvo::Pivot::Center: return {0, 0, 0};
-    case Kelvo::Pivot::Right: return {-halfWidth, 0, 0};
-    case Kelvo::Pivot::BottomLeft: return {halfWidth, halfHeight, 0};
-    case Kelvo::Pivot::Bottom: return {0, halfHeight, 0};
-    case Kelvo::Pivot::BottomRight: return {-halfWidth, halfHeight, 0};
+    case Kelvo::Pivot::TopLeft:
+        return {halfWidth, -halfHeight, 0};
+    case Kelvo::Pivot::Top:
+        return {0, -halfHeight, 0};
+    case Kelvo::Pivot::TopRight:
+        return {-halfWidth, -halfHeight, 0};
+    case Kelvo::Pivot::Left:
+        return {halfWidth, 0, 0};
+    case Kelvo::Pivot::Center:
+        return {0, 0, 0};
+    case Kelvo::Pivot::Right:
+        return {-halfWidth, 0, 0};
+    case Kelvo::Pivot::BottomLeft:
+        return {halfWidth, halfHeight, 0};
+    case Kelvo::Pivot::Bottom:
+        return {0, halfHeight, 0};
+    case Kelvo::Pivot::BottomRight:
+        return {-halfWidth, halfHeight, 0};
     }
     return {};
 }
@@ -542,7 +551,7 @@ void GUIGraphView::ApplyLegend(GUIGraphPie& settings) {
         Kelvo::UIGraphLegend& legend = pie->GetLegend();
         legend.IsHidden = !settings.IsLegendVisible();
         legend.Placement = Text::ToLower(settings.GetLegendPosition()) == "bottom" ? Kelvo::LegendPlacement::Bottom
-                                                                                  : Kelvo::LegendPlacement::Right;
+                                                                                   : Kelvo::LegendPlacement::Right;
     }
 }
 
