@@ -122,6 +122,9 @@ private:
     void CreateVertexMarkers(const std::string& rootName, const std::vector<Kelvo::Vector3>& vertices,
                              Kelvo::Color color) const;
     void OnHighlightChange(bool isHighlighted);
+    /// Two more aids for looking into a cut by hand: a plane at a height, and a small numbered ball at a point.
+    Kelvo::GameObject& CreateHeightPlane(const std::string& name, float height) const;
+    Kelvo::GameObject& CreatePointMarker(const std::string& name, Kelvo::Vector3 point);
 
     Weak<Kelvo::GameObject> _contentObject;
     Weak<Kelvo::Renderer> _contentRenderer;
@@ -138,6 +141,7 @@ private:
     bool _isCutting = false;
     Kelvo::StartedRoutine _cutRoutine;
     Weak<BaseHighlightableObject> _watchedHighlight;
+    int _pointMarkerCount = 0;
 };
 
 /// Turns the vertices of a mesh.

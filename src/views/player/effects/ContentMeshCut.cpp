@@ -364,6 +364,25 @@ void ContentBinding::CreateVertexMarkers(const std::string& rootName, const std:
     }
 }
 
+Kelvo::GameObject& ContentBinding::CreateHeightPlane(const std::string& name, float height) const {
+    Kelvo::GameObject& plane = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Plane);
+    plane.SetName(Kit::Format("{0}:{1}", name, height));
+    const Ptr<Kelvo::GameObject> content = _contentObject;
+    const Kelvo::Vector3 origin = content ? content->GetTransform().GetPosition() : GetTransform().GetPosition();
+    plane.GetTransform().SetPosition(origin + Kelvo::Vector3::Up * height);
+    return plane;
+}
+
+Kelvo::GameObject& ContentBinding::CreatePointMarker(const std::string& name, Kelvo::Vector3 point) {
+    Kelvo::GameObject& sphere = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Sphere);
+    sphere.SetName(Kit::Format("{0}{1}", name, _pointMarkerCount++));
+    const Ptr<Kelvo::GameObject> content = _contentObject;
+    const Kelvo::Vector3 origin = content ? content->GetTransform().GetPosition() : GetTransform().GetPosition();
+    sphere.GetTransform().SetPosition(origin + point);
+    sphere.GetTransform().SetLocalScale(Kelvo::Vector3::One * 0.005f);
+    return sphere;
+}
+
 ContentBinding::Cut::Cut(const Kelvo::Mesh& mesh, float cutHeight, Kelvo::Quaternion angle,
                          const CrossSections& crossSections)
     : _cutHeight(cutHeight), _angle(angle) {
