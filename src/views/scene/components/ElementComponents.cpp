@@ -3,12 +3,17 @@
 #include "engine/IEngine.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/materials/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/graphics/UIAtlas.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/scene/elements/TooltipController.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
+#include "views/gui/base/GUIViewBase.h"
 #include "views/gui/panels/GUITooltip3DView.h"
 #include "views/player/comfort/OVRScreenFade.h"
 #include "views/scene/elements/ElementView.h"
@@ -74,6 +79,24 @@ void TooltipVisibilityBinding::SetAndShowTooltip(IEngine& engine, const std::str
     tooltipScreen.UpdateGUIScreen(&tooltip);
     if (!tooltipScreen.IsShown()) {
         tooltipScreen.Show();
+    }
+    DrawFromFirstChildsQueue(tooltip);
+}
+
+// The tooltip's panel keeps the render queue of the atlas that its first child draws with, so that it stays in front
+// of what it describes.
+void TooltipVisibilityBinding::DrawFromFirstChildsQueue(GUITooltip3D& tooltip) {
+    const Ptr<BaseCollection<ViewModels::GUIBase>> children = tooltip.GetGUIChildren();
+    if (!children || children->IsEmpty()) {
+        return;
+    }
+    const auto childView = Cast<Views::GUI::GUIViewBase>((*children->begin())->GetView());
+    const auto tooltipView = Cast<Views::GUI::GUIViewBase>(tooltip.GetView());
+    const Ptr<Kelvo::UIAtlas> atlas = childView ? childView->GetUIAtlas() : nullptr;
+    const Ptr<Kelvo::GameObject> object = tooltipView ? tooltipView->GetGameObject() : nullptr;
+    const Ptr<Kelvo::UIPanel> panel = object ? object->GetComponent<Kelvo::UIPanel>() : nullptr;
+    if (atlas && atlas->SpriteMaterial && panel) {
+        panel->StartingRenderQueue = atlas->SpriteMaterial->GetRenderQueue();
     }
 }
 

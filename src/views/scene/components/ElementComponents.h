@@ -41,6 +41,7 @@ public:
     void ApplyNewValue(bool newValue) override;
 
 private:
+    static void DrawFromFirstChildsQueue(ViewModels::GUI::GUITooltip3D& tooltip);
     void OnFinishHide(ViewModels::GUI::GUITooltip3D& tooltip, Ptr<ViewModels::Element> target);
 
     TooltipState _tooltipState = TooltipState::Hidden;
