@@ -1,5 +1,6 @@
 #include "LabRigFixture.h"
 
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "views/player/input/ExtendedUICamera.h"
@@ -89,6 +90,32 @@ TEST_F(PlayerViewTest, ClicksWaitWhileTheLearnerPours) {
     EXPECT_FALSE(clicks->IsEnabled());
     pouring.ExitPouringMode();
     EXPECT_TRUE(clicks->IsEnabled());
+}
+
+TEST_F(PlayerViewTest, AClickOutsideTheExaminedElementLeavesTheExamination) {
+    StartLab(R"(<Element Id="Microscope" GameObjectId="Microscope" IsExaminable="true"><Elements>
+            <Element Id="Knob" GameObjectId="Knob"/></Elements></Element>
+        <Element Id="Bench" GameObjectId="Bench"/>)",
+             Hands,
+             R"(,{"name":"Microscope","translation":[0,1,2],"children":[4,5],
+                  "extras":{"components":[{"type":"BoxCollider","Size":[0.3,0.4,0.3]},
+                      {"type":"QuintorElement","Type":"Element","ExaminableOption":"ForceExamine"}]}},
+                {"name":"Mesh","extras":{"components":[{"type":"BoxCollider","Size":[0.3,0.4,0.3]}]}},
+                {"name":"Knob","extras":{"components":[{"type":"BoxCollider","Size":[0.05,0.05,0.05]}]}},
+                {"name":"Bench","translation":[1,0,2],"extras":{"components":[{"type":"BoxCollider","Size":[2,1,1]}]}})",
+             ",3,6");
+    auto& focus = *GetEngine().GetFocusManager();
+    auto& microscope = Find<ViewModels::Element>("Microscope");
+    focus.Focus(&microscope, true);
+    ASSERT_TRUE(RunUntil([&] { return focus.GetFocusedObject() == &microscope && !focus.IsFocusInProgress(); }, 5));
+    ASSERT_TRUE(microscope.IsExaminable());
+    auto& clicks = *GetPlayerView().GetCamera()->GetGameObject().GetComponent<Components::ExtendedUICamera>();
+    clicks.OnClick(ObjectOf("Knob"));
+    clicks.OnClick(CastOrThrow<Views::ElementView>(microscope.GetView()).GetMeshGameObject());
+    RunFor(1);
+    EXPECT_EQ(focus.GetFocusedObject(), &microscope) << "the element itself and its parts keep the examination";
+    clicks.OnClick(ObjectOf("Bench"));
+    ASSERT_TRUE(RunUntil([&] { return focus.GetFocusedObject() != &microscope; }, 5));
 }
 
 TEST_F(PlayerViewTest, ARequestForAHandThatIsNotThereFails) {
