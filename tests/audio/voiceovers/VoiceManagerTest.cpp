@@ -4,6 +4,7 @@
 #include "core/IoCContainer.h"
 #include "engine/services/IEngineHost.h"
 #include "kit/json/Json.h"
+#include "kit/xml/XmlDocument.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mouths.h"
@@ -13,6 +14,7 @@
 #include "support/ScriptFixture.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/progression/quizzes/QuizBlockReference.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -93,7 +95,8 @@ protected:
                        Tag("CompletedWhen", Visit("GreaterThanOrEqual", 3)) +
                        R"(</Task>
             </Tasks></Mission></Missions></Quest></Quests>
-            <Conversations><Conversation Id="Hi" Sentence="Hello there." VoiceId="A"/></Conversations>)");
+            <Conversations><Conversation Id="Hi" Sentence="Hello there." VoiceId="A"/></Conversations>
+            <QuizBlockReferences><QuizBlockReference Id="Block"/></QuizBlockReferences>)");
     }
     static std::string Tag(const std::string& name, const std::string& children) {
         return Format("<{0}>{1}</{0}>", name, children);
@@ -269,6 +272,25 @@ TEST_F(VoiceManagerTest, AReadOutTextSpeaksAtOnceAndOtherVoicesWaitForItsEnd) {
     ASSERT_TRUE(RunUntil([&] { return Completed() == "Read"; }, 2));
     Step();
     EXPECT_EQ(LastPlayed(), "Heat it.");
+}
+
+TEST_F(VoiceManagerTest, AQuizQuestionIsNotReadAgainRightAfterItsWrongAnswerMessage) {
+    StartLab();
+    Find<ViewModels::QuizBlockReference>("Block").LoadFromXml(
+        XmlDocument::Parse(R"(<QuizBlock><Quiz Id="Q1" Sentence="Why?" CorrectMessage="Right." WrongMessage="Not quite."
+            VoiceId="A"><Options><Option Sentence="No"/><Option Sentence="Yes" IsCorrectAnswer="true"/></Options>
+            </Quiz></QuizBlock>)")
+            .GetRoot());
+    Voices().CacheAllVoicablePhrases();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 8; }, 5));
+    RunFor(1);
+    auto& quiz = Find<ViewModels::GUI::Dialogue::Conversation>("Q1");
+    EXPECT_TRUE(Voices().ConversationStarted(quiz, "Conversation_Kivtab", false, {}));
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+    Voices().MessageShown("Not quite.", "A", {});
+    EXPECT_EQ(LastPlayed(), "Not quite.");
+    EXPECT_FALSE(Voices().ConversationStarted(quiz, "Conversation_Kivtab", false, {}));
+    EXPECT_EQ(LastPlayed(), "Not quite.");
 }
 
 TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
