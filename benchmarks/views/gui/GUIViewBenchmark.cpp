@@ -10,10 +10,13 @@ class GUILab : public GUIViewFixture {
 public:
     explicit GUILab(const std::string& panels, const std::string& rest = {}) { StartGUI(panels, rest); }
 
-    void Toggle(const std::string& id) {
+    /// Often enough that one measurement is long beside the clock's noise.
+    void Toggle(const std::string& id, int times) {
         auto& panel = Find<ViewModels::Viewable>(id);
-        panel.SetIsVisible(false);
-        panel.SetIsVisible(true);
+        for (int time = 0; time < times; ++time) {
+            panel.SetIsVisible(false);
+            panel.SetIsVisible(true);
+        }
     }
 
 private:
@@ -39,7 +42,7 @@ std::string MakeImages(int rows) {
 } // namespace
 
 RATIO(TogglingAPanelOfWidgets, Bench::LinearLimit) {
-    return Bench::GrowthOf(50, [](int widgets) {
+    return Bench::GrowthOf(100, [](int widgets) {
         const std::string panel = MakePanel(widgets);
         std::optional<GUILab> lab;
         return Bench::SecondsOfPrepared([&]() -> std::function<void()> {
@@ -47,7 +50,7 @@ RATIO(TogglingAPanelOfWidgets, Bench::LinearLimit) {
             Testing::EndTest();
             Testing::BeginTest();
             lab.emplace(panel);
-            return [&] { lab->Toggle("Panel"); };
+            return [&] { lab->Toggle("Panel", 10); };
         });
     });
 }
