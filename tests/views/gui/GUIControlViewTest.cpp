@@ -3,10 +3,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/Sliders.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/UIScrollView.h"
+#include "viewmodels/gui/controls/GUIDropDownList.h"
 #include "viewmodels/gui/controls/GUIInput.h"
 #include "viewmodels/gui/controls/GUISlider.h"
 #include "viewmodels/gui/widgets/GUIRelativeImage.h"
@@ -37,6 +40,37 @@ TEST_F(GUIControlViewTest, TypedMarkupCharactersAreTextAndGoBothWays) {
 
     input.SetText("<i>plain</i>");
     EXPECT_EQ(label->GetText(), "<i>plain</i>");
+}
+
+TEST_F(GUIControlViewTest, AMultiLineInputClipsAScrollViewAndPutsItsBarBesideIt) {
+    StartGUI(R"(<GUIPanel><GUIInput Id="Notes" Size="200,100" Multiline="true" FgScrollBarImageSrc="Solid"
+        BgScrollBarImageSrc="Frame" BgScrollBarSize="12,100"/>
+        <GUIInput Id="Half" Size="200,100" Multiline="true" FgScrollBarImageSrc="Solid"/></GUIPanel>)");
+    const Ptr<Kelvo::Transform> scroll = ObjectOf("Notes").GetTransform().FindDescendant("_scrollView");
+    ASSERT_TRUE(scroll);
+    const auto& panel = *scroll->GetGameObject().GetComponent<Kelvo::UIPanel>();
+    EXPECT_EQ(panel.BaseClipRegion, (Kelvo::Vector4{0, -50, 400, 100}));
+    const Ptr<Kelvo::Transform> bar = ObjectOf("Notes").GetTransform().FindDescendant("_scrollBar");
+    ASSERT_TRUE(bar);
+    EXPECT_THAT(bar->GetLocalPosition(), IsNear({212, 0, 0}));
+    EXPECT_EQ(ObjectOf("Notes").GetComponentInChildren<Kelvo::UIInput>()->OnReturnKey, Kelvo::ReturnKeyAction::NewLine);
+
+    // With one image of the two, the input has one line and no scroll view.
+    EXPECT_FALSE(ObjectOf("Half").GetTransform().FindDescendant("_scrollView"));
+    EXPECT_EQ(ObjectOf("Half").GetComponentInChildren<Kelvo::UIInput>()->OnReturnKey, Kelvo::ReturnKeyAction::Submit);
+}
+
+TEST_F(GUIControlViewTest, ChoosingATitleSelectsItsKeyAndTheListShowsTheSelection) {
+    StartGUI(R"(<GUIPanel><GUIDropDownList Id="Gas" Size="200,40" Items="H&lt;sub>2&lt;/sub>;Air"/></GUIPanel>)");
+    auto& list = *ObjectOf("Gas").GetComponent<Kelvo::UIPopupList>();
+    auto& model = Find<ViewModels::GUI::GUIDropDownList>("Gas");
+    EXPECT_THAT(list.Items, ::testing::ElementsAre("H[sub]2[/sub]", "Air"));
+    list.SetValue("H[sub]2[/sub]");
+    EXPECT_EQ(model.GetSelectedItem(), "H<sub>2</sub>");
+    list.SetValue("Steam");
+    EXPECT_EQ(model.GetSelectedItem(), "Steam");
+    model.SetSelectedItem("Air");
+    EXPECT_EQ(list.GetValue(), "Air");
 }
 
 class GUISliderViewTest : public GUIViewFixture {

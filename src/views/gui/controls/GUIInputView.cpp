@@ -105,8 +105,8 @@ void GUIInputView::SetupScrollView() {
     panel.SetDepth(GetViewModel().GetDepth() + 1);
     panel.Clipping = Kelvo::PanelClipping::SoftClip;
     panel.BaseClipRegion = {0, -size.Y * 0.5f, size.X * 2, size.Y};
-    panel.ClipOffset = ScrollClipOffset;
     scrollObject.GetTransform().SetLocalPosition(Kelvo::Vector3::Zero);
+    panel.ClipOffset = ScrollClipOffset;
     scrollView.VerticalScrollBarAlphaChanged += {this, &GUIInputView::OnScrollBarChanged};
     SetupScrollBar(scrollView);
 
