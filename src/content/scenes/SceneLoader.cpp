@@ -49,7 +49,8 @@ void SceneLoader::PreloadNonDefaultScenes() {
     }
 }
 
-void SceneLoader::ShowDefaultScene(const Callback& loadCompletedCallback) {
+void SceneLoader::ShowDefaultScene(const Callback& loadCompletedCallback,
+                                   const Delegate<void(Ptr<ViewModels::Scene>, std::exception_ptr)>& onFail) {
     if (!_isPreloaded) {
         throw PlatformException("Default Scene isn't preloaded");
     }
@@ -58,12 +59,21 @@ void SceneLoader::ShowDefaultScene(const Callback& loadCompletedCallback) {
         _loadCompletedCallback = loadCompletedCallback;
         _defaultScene->OnSceneLoadCompleted += {this, &SceneLoader::OnSceneLoadCompleted};
     }
+    if (waitsForScene && onFail) {
+        _loadFailedCallback = onFail;
+        _defaultScene->OnSceneStartsShowingFail += {this, &SceneLoader::OnSceneLoadFailed};
+    }
     if (_defaultScene) {
-        _scenes->ShowScene(_defaultScene, nullptr, nullptr);
+        _scenes->ShowScene(_defaultScene, nullptr, onFail);
     }
     if (!waitsForScene && loadCompletedCallback) {
         loadCompletedCallback();
     }
+}
+
+void SceneLoader::OnSceneLoadFailed(ViewModels::Scene& scene, std::exception_ptr failure) {
+    scene.OnSceneStartsShowingFail -= {this, &SceneLoader::OnSceneLoadFailed};
+    std::exchange(_loadFailedCallback, nullptr)(&scene, failure);
 }
 
 void SceneLoader::OnSceneLoadCompleted() {

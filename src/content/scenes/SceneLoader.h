@@ -15,15 +15,18 @@ public:
 
     void PreloadDefaultScene();
     void PreloadNonDefaultScenes();
-    /// Without the platform the callback does not wait for the scene.
-    void ShowDefaultScene(const Callback& loadCompletedCallback);
+    /// Without the platform the callback does not wait for the scene. Without `onFail` a failure is logged.
+    void ShowDefaultScene(const Callback& loadCompletedCallback,
+                          const Delegate<void(Ptr<ViewModels::Scene>, std::exception_ptr)>& onFail = nullptr);
 
 private:
     void OnSceneLoadCompleted();
+    void OnSceneLoadFailed(ViewModels::Scene& scene, std::exception_ptr failure);
 
     Weak<ViewModels::Collections::SceneCollection> _scenes;
     Weak<ViewModels::Scene> _defaultScene;
     Callback _loadCompletedCallback;
+    Delegate<void(Ptr<ViewModels::Scene>, std::exception_ptr)> _loadFailedCallback;
     bool _isPreloaded = false;
 };
 

@@ -113,6 +113,7 @@ private:
     Ref<LoaderScene> _loaderScene;
     Ref<Core::Command> _reloadCommand;
     std::exception_ptr _downloadFailure;
+    std::exception_ptr _sceneFailure;
     bool _isDownloadStarted = false;
     bool _isAssetsLoadingStarted = false;
     bool _isDefaultSceneLoaded = false;

@@ -161,10 +161,21 @@ Routine Engine::Initialize() {
     GetVoiceManager()->CacheAllVoicablePhrases();
 
     _isDefaultSceneLoaded = false;
-    sceneLoader->ShowDefaultScene({this, [this] { _isDefaultSceneLoaded = true; }});
+    // A scene that cannot be shown ends the start on the error screen, rather than leaving the learner waiting. A
+    // failure of some part of a scene that does come is only logged.
+    sceneLoader->ShowDefaultScene(
+        {this, [this] { _isDefaultSceneLoaded = true; }},
+        {this, [this](Ptr<ViewModels::Scene>, std::exception_ptr failure) {
+             DebugHelper::LogError(LogCategory::ContentOrArt,
+                                   Format("LoadScene failed with error [{0}]", MessageOfFailure(failure)), failure);
+             _sceneFailure = failure;
+         }});
     auto arrival = DebugHelper::WaitForCondition([this] { return !HasPlayerArrived(); },
                                                  "Engine.Initialize wait for DefaultSceneLoaded");
     while (arrival.True()) {
+        if (_sceneFailure && !_isDefaultSceneLoaded) {
+            std::rethrow_exception(_sceneFailure);
+        }
         co_yield NextFrame;
     }
 
