@@ -114,6 +114,8 @@ protected:
         std::string Indices;
     };
     std::vector<ExtraScene> ExtraScenes;
+    /// Changes the template of the hands before the player copies it.
+    std::function<void(GameObject& hands)> PrepareHands;
 
     /// `more` adds glTF nodes to the scene's root, from index 3.
     void StartLab(std::string_view elements, std::string_view player = Hands, const std::string& more = {},
@@ -162,6 +164,9 @@ protected:
                 .Find(std::string(hand).substr(6))
                 ->GetGameObject()
                 .AddComponent<RecordingHandController>();
+        }
+        if (PrepareHands) {
+            PrepareHands(*GetEngine().FindAsset("Hands"));
         }
         Initialize();
     }

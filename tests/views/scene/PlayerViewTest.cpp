@@ -2,8 +2,11 @@
 
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/materials/Shader.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "views/player/input/ExtendedUICamera.h"
+#include "views/shared/MaterialSets.h"
 
 namespace {
 
@@ -194,6 +197,33 @@ TEST_F(HandViewTest, APointerAsksTheLearnerToLookAtTheTablet) {
     EXPECT_FALSE(pointer->IsActiveSelf());
     hand.SetIsKivtabHintActive(true);
     EXPECT_TRUE(pointer->IsActiveSelf()) << "the same pointer comes back";
+}
+
+TEST_F(HandViewTest, BothHandsTakeTheSameRandomSkinColourAndKeepIt) {
+    std::vector<Ref<Kelvo::Material>> gloves;
+    PrepareHands = [&](GameObject& hands) {
+        for (const char* name : {"RightHand", "LeftHand"}) {
+            auto& config =
+                hands.GetTransform().Find(name)->GetGameObject().AddComponent<Shared::Components::SkinColorConfig>();
+            for (int shade = 0; shade < 8; ++shade) {
+                const float grey = static_cast<float>(shade) / 8;
+                config.SkinColors.push_back({std::to_string(shade), {grey, grey, grey, 1}});
+            }
+            gloves.push_back(Make<Kelvo::Material>(Kelvo::ShaderNames::Standard));
+            config.Materials = {gloves.back()};
+        }
+    };
+    StartLab("", R"(<Player RandomizeSkinColor="true"><Hands>
+        <Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+        <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)");
+    const Kelvo::Color chosen = gloves[0]->GetColor();
+    EXPECT_LT(chosen.r, 1) << "one of the shades";
+    EXPECT_EQ(gloves[1]->GetColor(), chosen);
+    gloves[0]->SetColor(Kelvo::Color::Red);
+    GetPlayer().Hide();
+    RunFor(0.5);
+    GetPlayer().Show();
+    EXPECT_EQ(gloves[0]->GetColor(), chosen) << "shown again, the hand takes the colour it had";
 }
 
 TEST_F(HandViewTest, PlaysTheGestureOfWhatItHolds) {

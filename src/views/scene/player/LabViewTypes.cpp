@@ -22,6 +22,7 @@
 #include "views/scene/screens/ScreenView.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
 #include "views/scene/surfaces/FlatContainerView.h"
+#include "views/shared/MaterialSets.h"
 
 namespace Zemra::Zarar::Views {
 
@@ -30,6 +31,8 @@ void RegisterLabViewTypes() {
                  FloatingScreenView, ExplorationSceneView>();
     RegisterType<Components::PlaceholderHologram, Components::FlatContainerBinding,
                  Helpers::Ploma::FlatContainerActionBinding, Components::ExplorationObjectTransform, LineDrawer>();
+    // Hands bring their skin colours.
+    RegisterType<Shared::Components::SkinColorConfig>();
 }
 
 void RegisterLabViewMappings(Core::IoCContainer& registry) {
