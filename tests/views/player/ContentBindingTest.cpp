@@ -133,6 +133,76 @@ TEST(ContentBindingCut, MovesVerticesAlongTheirWallAndCapsTheTop) {
     EXPECT_EQ(ContentBinding::CreateCap({0, 0, 0}, {2}, square), (std::vector<int>{2, 4, 0}));
 }
 
+/// The cut as its steps read one by one, with plain searches, to check the quicker searches of the component against.
+std::vector<Vector3> CutPlainly(const Kelvo::Mesh& mesh, float cutHeight, Kelvo::Quaternion angle,
+                                const CrossSections& crossSections) {
+    std::vector<Vector3> rotated = mesh.GetVertices();
+    Helpers::Ploma::MeshCutExtensions::RotateVertices(rotated, angle);
+    ContentBinding::KeptMesh kept = ContentBinding::RemoveVerticesAboveCutLine(cutHeight, rotated, mesh.GetTriangles());
+    const CrossSections sections = ContentBinding::ConstructNewCrossSections(kept.VertexMapping, crossSections);
+    std::vector<std::pair<int, Vector3>> moved;
+    std::vector<int> border;
+    for (int i = 0; i < static_cast<int>(kept.Vertices.size()); ++i) {
+        if (!(kept.Vertices[i].y > cutHeight)) {
+            continue;
+        }
+        const std::vector<int>* previous = nullptr;
+        const std::vector<int>* lower = nullptr;
+        bool isFound = false;
+        for (const auto& [key, entry] : sections) {
+            if (std::ranges::find(entry.second, i) != entry.second.end()) {
+                lower = previous;
+                isFound = true;
+                break;
+            }
+            previous = &entry.second;
+        }
+        if (!isFound) {
+            lower = previous;
+        }
+        Vector3 pivot = kept.Vertices[i];
+        if (lower && !lower->empty()) {
+            pivot = kept.Vertices[ContentBinding::FindClosestVertexInLowerCrossSection(i, *lower, kept.Vertices)];
+        }
+        moved.emplace_back(i, ContentBinding::MoveVertexToCutLine(cutHeight, kept.Vertices[i], pivot));
+        border.push_back(i);
+    }
+    for (const auto& [index, position] : moved) {
+        kept.Vertices[index] = position;
+    }
+    Vector3 sum;
+    for (const int index : border) {
+        sum = sum + kept.Vertices[index];
+    }
+    kept.Vertices.push_back(sum / static_cast<float>(border.size()));
+    return Helpers::Ploma::MeshCutExtensions::RotateVertices(kept.Vertices, angle.Inverse());
+}
+
+TEST(ContentBindingCut, FindsWhatThePlainSearchesFindOnAnUnevenMesh) {
+    const Ref<Kelvo::Mesh> mesh = MakeCylinder(17, 40);
+    std::vector<Vector3> vertices = mesh->GetVertices();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        // A dent here and there, the same every run.
+        const float dent = 0.04f * static_cast<float>((i * 7919) % 11) / 11;
+        vertices[i].x *= 1 - dent;
+        vertices[i].z *= 1 + dent / 2;
+    }
+    mesh->SetVertices(vertices);
+    const Ref<Kelvo::GameObject> container = Kelvo::GameObject::CreateTemplate("Uneven");
+    CrossSections sections{6};
+    const auto volumes = ContentBinding::GetSectionVolumes(*mesh, *container, sections);
+    for (const Vector3 tilt : {Vector3{0, 0, 0}, Vector3{0, 0, 25}, Vector3{35, 60, 0}}) {
+        const Kelvo::Quaternion angle = Kelvo::Quaternion::Euler(tilt);
+        const float height = ContentBinding::GetCutHeight(0.6f, angle, volumes);
+        const Ref<Kelvo::Mesh> cut = ContentBinding::CutAtOnce(*mesh, height, angle, sections);
+        const std::vector<Vector3> plain = CutPlainly(*mesh, height, angle, sections);
+        ASSERT_EQ(cut->GetVertices().size(), plain.size()) << tilt.ToString();
+        for (size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_TRUE(cut->GetVertices()[i].Equals(plain[i])) << tilt.ToString() << " vertex " << i;
+        }
+    }
+}
+
 TEST(ContentBindingCut, LogsAnEligibleVertexOutsideTheMesh) {
     Testing::LogCapture log;
     const std::vector<Vector3> points{{0, 1, 0}, {0, 0, 0}, {5, 0, 0}};

@@ -7,6 +7,7 @@
 #include "platform/render/meshes/Primitives.h"
 
 #include <bit>
+#include <map>
 #include <unordered_map>
 
 // The cut keeps the results of the plain algorithm while doing each search with a table: points are merged through a
@@ -70,6 +71,94 @@ public:
 private:
     std::vector<Kelvo::Vector3> _points;
     std::unordered_map<ExactPointKey, int, ExactPointHash> _indices;
+};
+
+/// The points of one cross-section in a grid, for the nearest of them to many others. It finds what a walk over
+/// the whole list would: the least distance, and of equal ones the earliest in the list.
+class NearestPointIndex {
+public:
+    NearestPointIndex(const std::vector<int>& indices, const std::vector<Kelvo::Vector3>& points)
+        : _indices(indices), _points(points) {
+        Kelvo::Vector3 low = points.at(indices.front());
+        Kelvo::Vector3 high = low;
+        for (const int index : indices) {
+            low = Kelvo::Vector3::Min(low, points.at(index));
+            high = Kelvo::Vector3::Max(high, points.at(index));
+        }
+        _origin = low;
+        const Kelvo::Vector3 extent = high - low;
+        const float largest = std::max({extent.x, extent.y, extent.z});
+        const auto perAxis = std::max(1, static_cast<int>(std::cbrt(static_cast<double>(indices.size()))));
+        _cellSize = largest > 0 ? largest / static_cast<float>(perAxis) : 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            _cells[axis] = std::clamp(static_cast<int>(extent[axis] / _cellSize) + 1, 1, perAxis + 1);
+        }
+        _buckets.resize(static_cast<size_t>(_cells[0]) * _cells[1] * _cells[2]);
+        for (int position = 0; position < static_cast<int>(indices.size()); ++position) {
+            _buckets[BucketOf(CellOf(points[indices[position]]))].push_back(position);
+        }
+    }
+
+    /// The index of the nearest point.
+    int FindNearest(Kelvo::Vector3 point) const {
+        const std::array<int, 3> centre = CellOf(point);
+        float bestDistance = Kelvo::Mathf::Infinity;
+        int bestPosition = -1;
+        const int reach = std::max({_cells[0], _cells[1], _cells[2]}) + 1;
+        for (int ring = 0; ring <= reach; ++ring) {
+            // Every cell of this ring lies at least ring - 1 cells from the point; the margin covers rounding.
+            if (bestPosition >= 0 && static_cast<float>(ring - 1) * _cellSize > bestDistance * 1.00001f + 1e-6f) {
+                break;
+            }
+            VisitRing(centre, ring, [&](int position) {
+                const float distance = Kelvo::Vector3::Distance(point, _points[_indices[position]]);
+                if (distance < bestDistance || (distance == bestDistance && position < bestPosition)) {
+                    bestDistance = distance;
+                    bestPosition = position;
+                }
+            });
+        }
+        return _indices[bestPosition];
+    }
+
+private:
+    std::array<int, 3> CellOf(Kelvo::Vector3 point) const {
+        std::array<int, 3> cell{};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float offset = (point[axis] - _origin[axis]) / _cellSize;
+            cell[axis] = std::clamp(static_cast<int>(std::floor(offset)), 0, _cells[axis] - 1);
+        }
+        return cell;
+    }
+
+    size_t BucketOf(const std::array<int, 3>& cell) const {
+        return (static_cast<size_t>(cell[2]) * _cells[1] + cell[1]) * _cells[0] + cell[0];
+    }
+
+    template <class Visit>
+    void VisitRing(const std::array<int, 3>& centre, int ring, const Visit& visit) const {
+        for (int z = centre[2] - ring; z <= centre[2] + ring; ++z) {
+            for (int y = centre[1] - ring; y <= centre[1] + ring; ++y) {
+                for (int x = centre[0] - ring; x <= centre[0] + ring; ++x) {
+                    const bool isOnRing =
+                        std::max({std::abs(x - centre[0]), std::abs(y - centre[1]), std::abs(z - centre[2])}) == ring;
+                    if (!isOnRing || x < 0 || y < 0 || z < 0 || x >= _cells[0] || y >= _cells[1] || z >= _cells[2]) {
+                        continue;
+                    }
+                    for (const int position : _buckets[BucketOf({x, y, z})]) {
+                        visit(position);
+                    }
+                }
+            }
+        }
+    }
+
+    const std::vector<int>& _indices;
+    const std::vector<Kelvo::Vector3>& _points;
+    Kelvo::Vector3 _origin;
+    float _cellSize = 1;
+    std::array<int, 3> _cells{1, 1, 1};
+    std::vector<std::vector<int>> _buckets;
 };
 
 float RoundToHundredths(float height) {
@@ -404,6 +493,8 @@ void ContentBinding::Cut::FindBorder() {
         }
         sectionLists.push_back(&entry.second);
     }
+    // The lists hold only indices of the kept vertices, so no index is out of range here.
+    std::map<int, NearestPointIndex> nearest;
     for (int i = 0; i < static_cast<int>(_kept.Vertices.size()); ++i) {
         const Kelvo::Vector3 vertex = _kept.Vertices[i];
         if (!(vertex.y > _cutHeight)) {
@@ -412,7 +503,8 @@ void ContentBinding::Cut::FindBorder() {
         const int lower = sectionOf[i] < 0 ? static_cast<int>(sectionLists.size()) - 1 : sectionOf[i] - 1;
         Kelvo::Vector3 pivot = vertex;
         if (lower >= 0 && !sectionLists[lower]->empty()) {
-            pivot = _kept.Vertices[FindClosestVertexInLowerCrossSection(i, *sectionLists[lower], _kept.Vertices)];
+            const auto [index, isNew] = nearest.try_emplace(lower, *sectionLists[lower], _kept.Vertices);
+            pivot = _kept.Vertices[index->second.FindNearest(vertex)];
         }
         _movedVertices.emplace_back(i, MoveVertexToCutLine(_cutHeight, vertex, pivot));
         _borderVertices.push_back(i);
