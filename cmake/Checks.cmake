@@ -61,7 +61,7 @@ function(quintor_check_programs kind)
         if(NOT layer STREQUAL layer-kit)
             add_dependencies(${program} resources)
         endif()
-        if(folder MATCHES "^(app|samples|launcher|accessibility|authoring)" AND TARGET quintor)
+        if(folder MATCHES "^(app|samples|launcher|accessibility|authoring|playhistory)" AND TARGET quintor)
             add_dependencies(${program} quintor samples)
         endif()
 

@@ -39,6 +39,7 @@
 #include "platform/system/Screen.h"
 #include "platform/widgets/events/UICamera.h"
 #include "playhistory/PlayHistoryLoader.h"
+#include "playhistory/replay/ReplayVerdict.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "settings/apis/Interfaces.h"
@@ -184,6 +185,9 @@ void Bootstrapper::OnCreate() {
         }
     }
     IsAutomatedTestFinished = false;
+    if (IsAutomated) {
+        Core::PlayHistory::ReplayVerdict::Reached() += {this, &Bootstrapper::OnReplayVerdict};
+    }
     if (const auto handOver = Components::BootstrapData::Find()) {
         EngineXmlName = handOver->EngineXmlName;
         _isLoadAutosave = handOver->IsResume;
@@ -334,14 +338,21 @@ Routine Bootstrapper::Initialize() {
     Helpers::Extensions::JvdModelExtensions::CleanupDuplicateAssets(*model);
     Ref<Model::IPlayHistoryModel> playHistory;
     if (Helpers::KelvoHelper::IsKelvoAvailable() && setup->IsPlayHistoryReplayMode()) {
+        // A resumed run reads its save, but its history is still named after the document it began with.
+        const std::string original = model->OriginalXMLName.value_or("");
+        const std::string xmlName = _isLoadAutosave && !original.empty() ? original : setup->GetEngineXML();
         const auto loader = Make<Core::PlayHistory::PlayHistoryLoader>(
-            setup->GetEngineXML(), *setup, Helpers::WWWLoaderHelper::Default(), *loadController);
+            xmlName, *setup, Helpers::WWWLoaderHelper::Default(), *loadController);
         const Kit::Task<Ref<Model::IPlayHistoryModel>> loading = loader->LoadXml();
         while (!loading.IsCompleted()) {
             co_yield NextFrame;
         }
-        EnsureSucceeded(loading, "Failed loading the play history.");
+        // The failure names the address, which is what one needs to mend it.
+        if (loading.IsFaulted()) {
+            std::rethrow_exception(loading.GetException());
+        }
         playHistory = loading.GetResult();
+        IsLegacyPhMode = Core::PlayHistory::PlayHistoryLoader::IsLegacy(*playHistory);
     }
 
     measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
@@ -524,7 +535,8 @@ void Bootstrapper::CleanupScene() {
 }
 
 void Bootstrapper::FinishAutomatedTest(int exitCode, const std::string& message) {
-    if (!IsAutomated) {
+    // The first verdict stands: what fails afterwards is a consequence of the end.
+    if (!IsAutomated || IsAutomatedTestFinished) {
         return;
     }
     IsAutomatedTestFinished = true;
@@ -556,11 +568,17 @@ void Bootstrapper::OnLogMessage(const std::string& message, const std::string& s
         runner->LogHandler(message, stackTrace, type);
     }
     // An automated run has no learner to press Retry: there the error screen throws, which leaves a start-up
-    // waiting for ever, so the run ends with it.
-    if (type == Kelvo::LogType::Exception && !_isStartUpOver && IsRunningAutomatedTest()) {
+    // waiting for ever, so the run ends with it. Later, an exception out of a step or a replay that gave up
+    // would leave the replay waiting for ever.
+    const bool isReplayFailure = type == Kelvo::LogType::Error && message.find("Replay failed at") != std::string::npos;
+    if ((type == Kelvo::LogType::Exception || isReplayFailure) && IsRunningAutomatedTest()) {
         _isStartUpOver = true;
         FinishAutomatedTest(1, message);
     }
+}
+
+void Bootstrapper::OnReplayVerdict(const Core::PlayHistory::ReplayVerdict& verdict) {
+    FinishAutomatedTest(verdict.ExitCode, verdict.Message);
 }
 
 void Bootstrapper::DisableSwipingDuringLoadingFlaskInGearVR() {

@@ -16,6 +16,9 @@ class Camera;
 namespace Zemra::Zarar::Core {
 class IoCContainer;
 class XmlMigrationManager;
+namespace PlayHistory {
+struct ReplayVerdict;
+}
 } // namespace Zemra::Zarar::Core
 
 namespace Zemra::Zarar::Interfaces {
@@ -136,6 +139,7 @@ private:
     Ptr<Interfaces::IAutomatedTestRunner> FindTestRunner() const;
 
     void OnModelDeserialized(Ptr<Model::EngineModel> model) { _engineModel = model; }
+    void OnReplayVerdict(const Core::PlayHistory::ReplayVerdict& verdict);
 
     /// Between the deserialization and the construction of the engine.
     Ref<Model::EngineModel> _engineModel;

@@ -1,6 +1,7 @@
 #include "app/startup/TestRunner.h"
 
 #include "platform/system/Application.h"
+#include "platform/system/Debug.h"
 
 #include <iostream>
 
@@ -11,8 +12,11 @@ void TestRunner::Describe(TypeBuilder<TestRunner>& type) {
 }
 
 void TestRunner::StopPlaying(int exitCode, const std::string& message) {
+    // The verdict is the last line: what the tear-down logs after it would only bury it.
+    Kelvo::Debug::SetConsoleEnabled(false);
+    std::cout.flush();
     (exitCode == 0 ? std::cout : std::cerr)
-        << (exitCode == 0 ? "Passed" : "Failed") << (message.empty() ? "" : ": " + message) << "\n";
+        << (exitCode == 0 ? "Passed" : "Failed") << (message.empty() ? "" : ": " + message) << std::endl;
     Kelvo::Application::Quit(exitCode);
 }
 

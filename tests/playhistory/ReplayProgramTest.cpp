@@ -1,0 +1,119 @@
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+#include "support/Testing.h"
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+using testing::HasSubstr;
+
+const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
+const std::string Sample = QUINTOR_BUILD_DIR "/samples/titration";
+const std::string Walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
+
+struct Outcome {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+std::string Quote(const std::string& text) {
+    return "'" + Text::Replace(text, "'", "'\\''") + "'";
+}
+
+/// The real program replaying `history` in the sample lab, as a test host starts it. One that hangs is stopped.
+Outcome Replay(const std::string& history) {
+    const std::string command =
+        Format("timeout 120 {0} {1} --headless --data-dir {2} --replay {3} 2>&1", Quote(Program), Quote(Sample),
+               Quote((Testing::TempFolder() / "data").string()), Quote(history));
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        outcome.Output.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::string Write(const std::string& name, const std::string& content) {
+    const std::string path = (Testing::TempFolder() / name).string();
+    File::Write(path, content);
+    return path;
+}
+
+/// The walkthrough with `from` replaced.
+std::string Changed(const std::string& from, const std::string& to) {
+    const std::string original = File::ReadAllText(Walkthrough);
+    EXPECT_TRUE(Text::Contains(original, from)) << from;
+    return Write("changed.xml", Text::Replace(original, from, to));
+}
+
+std::string Legacy(const std::string& actions) {
+    return Format(R"(<PlayHistoryModel RandomSeed="1"><Replays><Replay>{0}</Replay></Replays></PlayHistoryModel>)",
+                  actions);
+}
+
+/// What the program printed from its verdict on: nothing is to follow it.
+std::string VerdictOf(const std::string& output) {
+    const std::size_t start =
+        output.rfind("\nFailed: ") != std::string::npos ? output.rfind("\nFailed: ") : output.rfind("\nPassed: ");
+    return start == std::string::npos ? "" : output.substr(start + 1);
+}
+
+/// The whole lab as a learner plays it: the titration with its colour change, the layers of brine and oil, the
+/// quizzes and the score, checked by the walkthrough's own asserts.
+TEST(ReplayProgramTest, TheSampleLabsWalkthroughPasses) {
+    const Outcome outcome = Replay(Walkthrough);
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n");
+}
+
+TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
+    const struct {
+        const char* Case;
+        std::function<std::string()> History;
+        const char* Shown;
+    } cases[] = {
+        {"an assert that does not hold",
+         [] { return Changed(R"(ElementId=Engine}" Value="18")", R"(ElementId=Engine}" Value="19")"); },
+         "\nAssert Fail: Expected: Equals 19, but was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n"},
+        {"tasks left undone",
+         [] { return Write("greet.xml", Legacy(R"(<Click Target="{Binding ElementId=NextButton}"/>)")); },
+         "Simulation: Engine_Titration.xml test failed\nIncomplete Tasks are:\nGreet\nOpenTheory\n"},
+        {"a history that is not XML", [] { return Write("broken.xml", "<PlayHistoryModel"); },
+         "Failed to load play history from file://"},
+        {"a history of neither form", [] { return Write("other.xml", "<PlayHistory/>"); },
+         "Failed to load play history from file://"},
+        {"an exception out of a step",
+         [] {
+             return Write("streak.xml", Legacy(R"(<StreakElement Target="{Binding ElementId=Flask}" FrameMoments="1;2"
+                                                   StreakSequence="0,0" MousePositions="0,0,0"/>)"));
+         },
+         "differ in length"},
+        {"an action that never ends",
+         [] {
+             return Write("stuck.xml", Legacy(R"(<WaitForCondition Id="Stuck" ConditionTimeout="8000"><Conditions>
+                 <DataCondition Target="{FieldValue Next}" Value="Never"/></Conditions></WaitForCondition>)"));
+         },
+         "Play history cannot proceed.\nFailed at Stuck"},
+        {"a learner's action that fails",
+         [] {
+             return Write("failing.xml", R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions>
+                 <UserActionStart Id="a" Time="1"><AnswerQuiz Id="a" IsTransientInstance="true"
+                     GUIDialogueId="NoSuchDialogue" IsCorrectAnswer="true"/></UserActionStart>
+                 </Actions></ActionBasedPlayHistoryModel>)");
+         },
+         "NoSuchDialogue dialog. The dialog could not be found."},
+    };
+    for (const auto& [name, history, shown] : cases) {
+        const Outcome outcome = Replay(history());
+        EXPECT_EQ(outcome.ExitCode, 1) << name << "\n" << outcome.Output;
+        EXPECT_THAT(VerdictOf(outcome.Output), HasSubstr(shown)) << name << "\n" << outcome.Output;
+    }
+}
+
+} // namespace
