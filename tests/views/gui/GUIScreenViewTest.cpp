@@ -2,7 +2,9 @@
 
 #include "core/IoCContainer.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/events/UICamera.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -33,6 +35,8 @@ protected:
         monitor.AddComponent<Kelvo::BoxCollider>().SetSize({0.1f, 0.6f, 0.8f});
         GameObject& display = GameObject::Create("Display", monitor.GetTransform());
         display.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.7f, 0.5f});
+        // The display stands on the front face of the monitor.
+        display.GetTransform().SetLocalPosition({0.06f, 0, 0});
         StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
             <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
                    R"(<GUIScreenItems><GUIScreen Id="Home" Resolution="1024,768">
@@ -54,6 +58,23 @@ TEST_F(GUIScreenViewTest, TheWidgetsHangUnderTheScreenScaledToItsHeight) {
     EXPECT_THAT(scaler->GetTransform().GetLocalEulerAngles(), IsNear({0, 270, 270}));
     EXPECT_EQ(view.GetGameObject()->GetTransform().GetParent(), &scaler->GetTransform());
     EXPECT_EQ(view.GetGameObject()->GetLayer(), scaler->GetLayer());
+}
+
+TEST_F(GUIScreenViewTest, ARayThroughTheButtonOnTheDisplayClicksIt) {
+    StartMonitor();
+    CountClicks({"Go"});
+    const Kelvo::Vector3 button = ObjectOf("Go").GetComponent<Kelvo::BoxCollider>()->GetBounds().Center;
+    GameObject& eye = GameObject::Create("Eye");
+    auto& camera = eye.AddComponent<Kelvo::Camera>();
+    camera.NearClipPlane = 0.05f;
+    eye.AddComponent<Kelvo::UICamera>().EventType = Kelvo::CameraEventType::World;
+    eye.GetTransform().SetPosition(button + Kelvo::Vector3{1, 0, 0});
+    eye.GetTransform().LookAt(button);
+    Testing::SceneTest::RunFrames();
+    const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(button);
+    Testing::Pointer::Click({pixel.x, pixel.y});
+    Testing::Pointer::Click({pixel.x, pixel.y + 200});
+    EXPECT_EQ(Clicks["Go"], 1);
 }
 
 } // namespace
