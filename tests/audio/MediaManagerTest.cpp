@@ -100,6 +100,7 @@ TEST_F(MediaCenterStopTest, StoppingWhenNothingPlaysEndsTheMediaAndWarns) {
 #include "support/ScriptFixture.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/media/MediaAnimation.h"
 
 namespace {
 
@@ -108,13 +109,13 @@ using Zemra::Zarar::Model::Enums::Notification;
 /// A media whose bundle holds one template, "Film", with a part "Stage".
 class ShowMediaTest : public Testing::ScriptFixture {
 protected:
-    void StartWithFilm() {
+    void StartWithFilm(const std::string& mode = "Standard") {
         auto& manager = GetRegistry()
                             .RegisterFor<Zemra::Zarar::ViewModels::MediaCenter>()
                             .TypeOf<Zemra::Zarar::Interfaces::IMediaManager>();
         manager = {};
         manager.To<MediaManager>();
-        StartTriggers(On("show", R"(<ShowMedia Id="Show" Source="film" Mode="Standard"/>)"),
+        StartTriggers(On("show", Format(R"(<ShowMedia Id="Show" Source="film" Mode="{0}"/>)", mode)),
                       R"(<Assets><Asset Id="Film" AssetPath="film"/></Assets>)");
         GetEngine().Notification +=
             {Testing::Owner(), [this](Notification kind, const std::string&) {
@@ -139,6 +140,20 @@ protected:
 
     std::vector<std::string> Heard;
 };
+
+TEST_F(ShowMediaTest, ACinemaMediaPlaysOnAScreenOnlyInAHeadset) {
+    using namespace Zemra::Zarar::Views::MediaAnimation;
+    for (const bool isHeadset : {false, true}) {
+        SettingsAttributes = isHeadset ? R"(CameraMode="OculusRift")" : "";
+        StartWithFilm("Cinema");
+        Fire("show");
+        ASSERT_TRUE(RunUntil([&] { return Center().IsMediaPlaying(); }, 3)) << isHeadset;
+        const auto animation = Cast<MediaManager>(Center().GetMediaManager())->GetBaseAnimation();
+        EXPECT_EQ(Is<CinemaAnimation>(animation), isHeadset);
+        EXPECT_EQ(Is<StandardAnimation>(animation), !isHeadset);
+        Stop();
+    }
+}
 
 TEST_F(ShowMediaTest, AMediaWithItsOwnCameraEndsOnceAfterTheCameraFadesOut) {
     StartWithFilm();
