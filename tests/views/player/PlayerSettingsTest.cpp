@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/system/Screen.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/SceneTest.h"
@@ -184,6 +185,26 @@ TEST_F(PlayerSettingsTest, PointingPlayerSeesThroughTheScenesCameraAndReachesEve
     const Ptr<GameObject> camera = GameObject::Find("MainCamera");
     ASSERT_TRUE(camera);
     EXPECT_THAT(camera->GetTransform().GetPosition(), IsNear({0, 2, 1}));
+}
+
+TEST_F(PlayerSettingsTest, TheTabletSitsNearerOnAWideViewAndFartherOnALargeScreen) {
+    StartLab();
+    Interfaces::ICameraSetting& setting = GetPlayerView().GetCameraSetting();
+    GetCamera().FieldOfView = 60;
+    struct Case {
+        float Inches;
+        float Factor;
+    };
+    const int height = Kelvo::Screen::GetHeight();
+    for (const Case& test : std::vector<Case>{{3.9f, 0.85f}, {4, 1.1f}, {5, 1.1f}, {7.99f, 1.1f}, {8, 1.25f}}) {
+        Kelvo::Screen::SetDpi(static_cast<float>(height) / test.Inches);
+        EXPECT_NEAR(setting.GetKivtabScaleFactor(), 18.0f / 60 * test.Factor, 1e-4f) << test.Inches;
+    }
+    Kelvo::Screen::SetDpi(0);
+    EXPECT_NEAR(setting.GetKivtabScaleFactor(), 18.0f / 60 * 1.25f, 1e-4f);
+    Kelvo::Screen::SetDpi(static_cast<float>(height) / 5);
+    EXPECT_THAT(setting.GetKivtabActiveViewportCoordinates(), IsNear({0.36f, 0.5f, 0.33f}));
+    EXPECT_EQ(setting.GetDefaultPlayerHeight(), Kelvo::Mathf::MaxValue);
 }
 
 TEST_F(PlayerSettingsTest, WalkingPlayerReachesThreeMetresAndTellsWhereItWent) {
