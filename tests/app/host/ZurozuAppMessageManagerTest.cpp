@@ -97,3 +97,15 @@ TEST_F(ZurozuAppMessageManagerTest, RepliesReachTheRequestThatWaitsForThem) {
 }
 
 } // namespace
+
+namespace {
+
+/// A run without a host has no bridge: its host calls go nowhere.
+TEST(ZurozuAppMessageManagerAbsentTest, HostCallsWithoutABridgeAreDropped) {
+    namespace External = Zemra::Zarar::Helpers::External;
+    External::SetCaller(Make<External::ExternalCaller>());
+    EXPECT_FALSE(ZurozuAppMessageManager::GetInstance());
+    EXPECT_EQ(Testing::FailureOf([] { External::Loading::Completed(); }), "no exception");
+}
+
+} // namespace
