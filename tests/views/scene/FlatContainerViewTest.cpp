@@ -5,6 +5,7 @@
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Transform.h"
+#include "support/DrawingTest.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "viewmodels/scene/surfaces/FlatContainer.h"
@@ -121,6 +122,28 @@ TEST_F(FlatContainerViewTest, PressesReachThePlateOnlyWhileItIsFocused) {
     actions.OnPressAction = nullptr;
     press(true);
     EXPECT_THAT(Log.Warnings(), testing::Contains(testing::HasSubstr("did not have a OnPressAction defined")));
+}
+
+TEST_F(FlatContainerViewTest, EachPointWithContentIsADotAsLargeAsWhatLiesThere) {
+    MakePlate();
+    StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="64" Density="2" MaxAmount="24"
+        BackgroundColor="white"/>)");
+    Step();
+    auto& dots = *Find<FlatContainer>("Plate").GetSurfacePoints();
+    // The centre gets half of what a dot holds, in a colour that overrides. A full dot of a texture 64 wide with
+    // two dots has radius 32 / sqrt(2), and this one floor(22.6 * sqrt(1.5)) = 27.
+    dots.AddContent(*dots.GetList()[0], "Dye", 6);
+    // The other point gets too little to show.
+    dots.AddContent(*dots.GetList()[1], "A", 0.5);
+    Repaint();
+    // Blended halfway with the background, as the colours of a growing culture are.
+    const Kelvo::Color dot{0.5f, 1, 0.5f, 1};
+    EXPECT_THAT(PixelAt(32, 32), Testing::Looks(dot, 0.01f));
+    EXPECT_THAT(PixelAt(32 + 26, 32), Testing::Looks(dot, 0.01f));
+    EXPECT_EQ(PixelAt(32 + 28, 32), Kelvo::Color::White);
+    const auto at = FlatContainerBinding::MouseToTextureCoordinate(dots.GetList()[1]->Coordinate, 64);
+    EXPECT_NE(PixelAt(at.X, at.Y), Kelvo::Color::Red);
+    EXPECT_EQ(Painting().GetRedrawCount(), 1);
 }
 
 TEST_F(FlatContainerViewTest, TextureCoordinatesRunFromTheFarCorner) {
