@@ -1,10 +1,15 @@
 #include "views/gui/panels/GUIPopupView.h"
 
 #include "platform/scene/Transform.h"
+#include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
+#include "views/common/TweenHelper.h"
 #include "views/gui/GUIViewFixture.h"
+#include "views/gui/bindings/input/ClickListeners.h"
 
 namespace Zemra::Zarar::Views {
 
@@ -53,6 +58,24 @@ TEST_F(GUIPopupViewTest, ADialogueFadesWhenItsTimeIsUpAndIsOpaqueWhenShownAgain)
     // Closing is a change of visibility, so the next opening starts opaque.
     EXPECT_FALSE(dialogue.IsVisible());
     EXPECT_FLOAT_EQ(panel.GetAlpha(), 1);
+}
+
+TEST_F(GUIPopupViewTest, ShowingAgainReusesWhatTheFirstShowingBuilt) {
+    StartGUI(R"(<GUIPopup Id="Card" IsNotificationPopup="false" ImageSource="Card">
+        <GUIButton Id="Close" ImageSource="Rounded" Text="Close" Size="100,40"/>
+        <GUICheckbox Id="Agree" CheckImageSource="Disc" Size="20,20"/><GUILabel Id="Text" Text="Hello"/></GUIPopup>)");
+    for (int showing = 0; showing < 3; ++showing) {
+        Find<GUIPopup>("Card").Hide();
+        Find<GUIPopup>("Card").Show();
+    }
+    SceneTest::RunFrames();
+    EXPECT_EQ(ObjectOf("Card").GetComponents<Components::TweenHelper>().size(), 1);
+    EXPECT_EQ(ObjectOf("Card").GetComponents<Kelvo::UIPanel>().size(), 1);
+    EXPECT_EQ(ObjectOf("Close").GetComponents<Kelvo::UIButton>().size(), 2);
+    EXPECT_EQ(ObjectOf("Close").GetComponents<Helpers::Ploma::GUIButtonClickListener>().size(), 1);
+    EXPECT_EQ(ObjectOf("Agree").GetComponentsInChildren<Kelvo::UISprite>(true).size(), 1);
+    EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).size(), 1);
+    EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).at(0)->GetText(), "Hello");
 }
 
 } // namespace

@@ -39,7 +39,8 @@ GUIPopup& GUIPopupView::GetViewModel() const {
 void GUIPopupView::OnShow() {
     Super::OnShow();
     if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
-        object->AddComponent<Components::TweenHelper>().SetViewModel(GetViewModel());
+        // A popup shown again keeps the one helper, so that a closing slide reports once.
+        object->GetOrAddComponent<Components::TweenHelper>().SetViewModel(GetViewModel());
     }
 }
 
