@@ -95,6 +95,21 @@ TEST_F(ExplorationSceneViewTest, MovesInTheCamerasPlaneButNotOutOfSight) {
     EXPECT_THAT(root.GetPosition(), IsNear(start + Vector3{0.2f, 0.1f, 0})) << "that would leave the view";
 }
 
+TEST_F(ExplorationSceneViewTest, ATurnThatWouldTipTheTopOverIsUndone) {
+    StartCell(R"(RotatePreset="ConstrainedX")");
+    Kelvo::Transform& root = View().GetRootGameObject()->GetTransform();
+    View().TransformObjectRotationChanging({0, 80, 0});
+    const Kelvo::Quaternion tipped = root.GetRotation();
+    EXPECT_GT(Kelvo::Quaternion::Angle(tipped, Kelvo::Quaternion::Identity), 79);
+    View().TransformObjectRotationChanging({0, 15, 0});
+    EXPECT_LT(Kelvo::Quaternion::Angle(root.GetRotation(), tipped), 0.01f) << "the top would have gone below";
+    View().TransformObjectRotationChanging({30, 0, 0});
+    EXPECT_GT(Kelvo::Quaternion::Angle(root.GetRotation(), tipped), 29) << "turning about the vertical is free";
+    const Model::Vector3 stored = Cell().GetRootRotation();
+    EXPECT_LT(Kelvo::Quaternion::Angle(Kelvo::Quaternion::Euler({stored.X, stored.Y, stored.Z}), root.GetRotation()),
+              0.01f);
+}
+
 TEST_F(ExplorationSceneViewTest, ADarkBackgroundTintsTheSky) {
     StartCell(R"(Background="Dark")");
     const auto& element = *GetRoot().GetComponent<Zemra::Zarar::Shared::Components::ExplorationSceneElement>();
