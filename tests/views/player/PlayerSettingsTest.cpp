@@ -4,6 +4,7 @@
 #include "engine/managers/FocusManager.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
@@ -11,6 +12,7 @@
 #include "support/EngineFixture.h"
 #include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
+#include "viewmodels/actions/lab/ElementActions.h"
 #include "viewmodels/actions/media/MediaActions.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/progression/media/MediaCenter.h"
@@ -19,12 +21,14 @@
 #include "views/player/cameras/CameraTextureController.h"
 #include "views/player/cameras/ClassicCameraController.h"
 #include "views/player/cameras/MouseLook.h"
+#include "views/player/effects/ExplosionTrigger.h"
 #include "views/player/hands/IHandController.h"
 #include "views/player/input/Crosshair.h"
 #include "views/player/media/MediaAnimation.h"
 #include "views/player/settings/NavigationSettings.h"
 #include "views/player/vr/IOVRCameraRig.h"
 #include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/components/QuintorElement.h"
 #include "views/scene/player/HandView.h"
 #include "views/scene/player/LabViewTypes.h"
 #include "views/scene/player/PlayerView.h"
@@ -105,10 +109,12 @@ protected:
         Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>
                 <Element Id="Beaker" GameObjectId="Beaker"><Triggers>
                     <NotificationTrigger Notification="PhaseCompleted" Parameter="intro"><Actions>
-                        <ShowMedia Id="IntroMedia" Source="intro"/></Actions></NotificationTrigger></Triggers></Element>
+                        <ShowMedia Id="IntroMedia" Source="intro"/><Explode Id="Boom" Force="300"/></Actions>
+                    </NotificationTrigger></Triggers></Element>
                 <Element Id="Flask" GameObjectId="Flask"/>
                 </Elements></Scene></Scenes>
-            <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Intro" AssetPath="intro"/></Assets>
+            <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Intro" AssetPath="intro"/>
+                <Asset Id="Effects" AssetPath="effects"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)");
         Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
@@ -130,10 +136,12 @@ protected:
         Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
             {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
+        Testing::WriteTempFile("effects/Explosion_Chemical.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Explosion_Chemical"}]})");
         Testing::WriteTempFile("intro/Intro.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Intro","children":[1]},
             {"name":"Camera","translation":[0,3,-4],"extras":{"components":[{"type":"Camera"}]}}]})");
-        for (const char* name : {"Templates", "Intro"}) {
+        for (const char* name : {"Templates", "Intro", "Effects"}) {
             auto& asset = Find<ViewModels::Asset>(name);
             const std::string folder = asset.GetAssetPath();
             asset.SetUrl(Testing::WriteTempFile(folder + ".kelvo3d",
@@ -366,6 +374,47 @@ TEST_F(PlayerSettingsTest, ClassicExamineTiltsTheViewDownAndLeavingItOnlyTiltsBa
     EXPECT_TRUE(isDone);
     EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(examinedFrom));
     EXPECT_LT(std::abs(Kelvo::Mathf::DeltaAngle(0, GetCamera().GetTransform().GetEulerAngles().x)), 25);
+}
+
+/// An element beside the blast, with the collider that physics pushes it by.
+GameObject& AddLooseElement(const std::string& name, Vector3 position, bool isStatic) {
+    GameObject& element = GameObject::Create(name);
+    element.GetTransform().SetPosition(position);
+    auto& marker = element.AddComponent<QuintorElement>();
+    marker.Type = QuintorElement::ElementTypes::Element;
+    marker.IsStatic = isStatic;
+    auto& shape = GameObject::Create("PhysicCollider", element.GetTransform()).AddComponent<Kelvo::BoxCollider>();
+    shape.SetEnabled(false);
+    element.AddComponent<Kelvo::BoxCollider>();
+    return element;
+}
+
+using LabEffectsTest = PlayerSettingsTest;
+
+TEST_F(LabEffectsTest, AnExplosionThrowsLooseElementsAwayAndCleansUpAfterIt) {
+    StartLab();
+    GameObject& bomb = GameObject::Create("Bomb");
+    bomb.GetTransform().SetPosition({0, 1, 5});
+    GameObject& loose = AddLooseElement("Loose", {0.5f, 1, 5}, false);
+    GameObject& fixed = AddLooseElement("Fixed", {-0.5f, 1, 5}, true);
+    GameObject& far = AddLooseElement("Far", {0, 1, 9}, false);
+    bomb.AddComponent<Helpers::Ploma::ExplosionTrigger>().Explode(&Find<ViewModels::Actions::ExplodeAction>("Boom"));
+    bomb.Destroy();
+    EXPECT_TRUE(GameObject::Find("Explosion_Chemical(Clone)"));
+    EXPECT_TRUE(loose.GetComponent<Kelvo::Rigidbody>());
+    EXPECT_FALSE(fixed.GetComponent<Kelvo::Rigidbody>());
+    EXPECT_FALSE(far.GetComponent<Kelvo::Rigidbody>());
+    RunFor(1);
+    EXPECT_GT(loose.GetTransform().GetPosition().x, 0.6f);
+    EXPECT_TRUE(loose.GetTransform().Find("PhysicCollider")->GetComponent<Kelvo::Collider>()->IsEnabled());
+
+    RunFor(4.2);
+    EXPECT_FALSE(loose.GetComponent<Kelvo::Rigidbody>());
+    EXPECT_FALSE(loose.GetTransform().Find("PhysicCollider")->GetComponent<Kelvo::Collider>()->IsEnabled());
+    EXPECT_TRUE(GameObject::Find("Explosion_Chemical(Clone)"));
+    RunFor(3.2);
+    EXPECT_FALSE(GameObject::Find("Explosion_Chemical(Clone)"));
+    EXPECT_THAT(Playback, testing::Contains(testing::HasSubstr("Explode")));
 }
 
 } // namespace

@@ -111,13 +111,14 @@ void ExplosionTrigger::Explode(Ptr<ViewModels::Actions::ExplodeAction> explodeAc
     if (!explodeAction || !ViewModels::Engine::HasDefault()) {
         return;
     }
-    // The bootstrap outlives the element, whose object goes at once.
-    Ptr<Kelvo::Component> runner = Cast<Kelvo::Component>(Interfaces::IEngineHost::GetDefault());
-    if (!runner) {
-        runner = this;
+    // The bootstrap outlives the element, whose object goes at once; without one the engine carries the routine.
+    Routine explosion = DoExplode(&GetGameObject(), explodeAction->GetSourceId(), explodeAction->GetForce(),
+                                  explodeAction->GetRadius(), explodeAction->GetUpwardsModifier());
+    if (const Ptr<Kelvo::Component> host = Cast<Kelvo::Component>(Interfaces::IEngineHost::GetDefault())) {
+        host->StartRoutine(std::move(explosion));
+    } else {
+        ViewModels::Engine::GetDefault().StartCoroutine(explosion);
     }
-    runner->StartRoutine(DoExplode(&GetGameObject(), explodeAction->GetSourceId(), explodeAction->GetForce(),
-                                   explodeAction->GetRadius(), explodeAction->GetUpwardsModifier()));
 }
 
 } // namespace Zemra::Zarar::Helpers::Ploma
