@@ -63,6 +63,21 @@ public:
 
 } // namespace Zemra::Zarar::Core::Exceptions
 
+namespace Zemra::Zarar::Interfaces {
+
+ENUM(SRID, WrongActionForCtor, IndexCannotBeNegative, MustBeResetAddOrRemoveActionForCtor, ResetActionRequiresNullItem,
+     ResetActionRequiresIndexMinus1);
+ENUM(NotifyCollectionChangedAction, Add, Remove, Replace, Move, Reset);
+
+/// The texts of the argument errors of collection changes. Content never sees them, so none has words.
+class SR {
+public:
+    static std::string Get(SRID) { return {}; }
+    static std::string Get(SRID, NotifyCollectionChangedAction) { return {}; }
+};
+
+} // namespace Zemra::Zarar::Interfaces
+
 namespace Zemra::Zarar {
 
 using Core::Exceptions::BindingException;

@@ -1,5 +1,6 @@
 #include "foundation/FoundationTypes.h"
 
+#include "foundation/Exceptions.h"
 #include "foundation/logging/LogCategory.h"
 #include "foundation/scheduling/Command.h"
 #include "foundation/scheduling/DeferredCallDispatcher.h"
@@ -12,7 +13,7 @@ namespace Zemra::Zarar {
 void RegisterFoundationTypes() {
     RegisterType<Helpers::Logging::LogCategory, Core::Command, Core::DeferredCallManagement::DeferredCallDispatcher,
                  Builder::Components::SetTimeoutDispatcher, Components::Threading::KelvoThreadDispatcher,
-                 Shared::NUnitLog::NUnitLogComponent>();
+                 Shared::NUnitLog::NUnitLogComponent, Interfaces::SRID, Interfaces::NotifyCollectionChangedAction>();
 }
 
 } // namespace Zemra::Zarar
