@@ -143,8 +143,9 @@ void UIWidgetBillboardArranger::MoveOverlappingGameObjects(Kelvo::GameObject& fi
     const Kelvo::Vector3 awayA = awayFromTarget(first);
     const Kelvo::Vector3 awayB = awayFromTarget(second);
     const Kelvo::Transform& view = camera->GetTransform();
+    // The two go opposite ways along the line between them, each also away from what it follows.
     first.GetTransform().Translate(view.InverseTransformDirection(apart + awayA) * StepLength, Kelvo::Space::World);
-    second.GetTransform().Translate(view.InverseTransformDirection(apart * -1 + awayB) * -StepLength,
+    second.GetTransform().Translate(view.InverseTransformDirection(apart * -1 + awayB) * StepLength,
                                     Kelvo::Space::World);
     for (Kelvo::GameObject* billboard : {&first, &second}) {
         const Ptr<FollowTransform> follow = billboard->GetComponent<FollowTransform>();
