@@ -265,3 +265,37 @@ TEST_F(ElementPartsTest, TheChildrenSwitchIsFixedAtItsFirstUse) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ElementPartsTest, TheFocusCameraIsTheVrOneInFreeLookAndIsMadeWhereNoneIsGiven) {
+    for (const char* name : {"Both", "Plain"}) {
+        GameObject& object = MakeBox(name, {1, 1, 1});
+        GameObject::Create("SceneCamera", object.GetTransform());
+        if (std::string_view(name) == "Both") {
+            GameObject::Create("SceneCameraVR", object.GetTransform());
+        }
+    }
+    MakeBox("Bare", {1, 1, 1});
+    MakeBox("Still", {1, 1, 1});
+    Load(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Both" GameObjectId="Both" IsFocusable="true"/>
+        <Element Id="Plain" GameObjectId="Plain" IsFocusable="true"/>
+        <Element Id="Bare" GameObjectId="Bare" IsFocusable="true"/>
+        <Element Id="Still" GameObjectId="Still"/></Elements></Scene></Scenes>)");
+    GetEngine().GetPlayer()->SetIsFreeLook(true);
+    Initialize();
+    EXPECT_EQ(ViewOf("Both").GetCamera()->GetName(), "SceneCameraVR");
+    EXPECT_EQ(ViewOf("Plain").GetCamera()->GetName(), "SceneCamera");
+
+    const Ptr<GameObject> made = ViewOf("Bare").GetCamera();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetName(), "SceneCameraVR");
+    EXPECT_EQ(made->GetTransform().GetParent(), &ObjectOf("Bare").GetTransform());
+    EXPECT_THAT(made->GetTransform().GetLocalPosition(), IsNear({0, 2.05f, -2.2f}));
+    EXPECT_NEAR(made->GetTransform().GetLocalEulerAngles().x, 30, 1e-3);
+    EXPECT_FALSE(made->GetComponent<Kelvo::Camera>()->IsEnabled());
+    EXPECT_EQ(ViewOf("Bare").GetCamera(), made) << "made once";
+    EXPECT_FALSE(ViewOf("Still").GetCamera()) << "an element that is never focused gets none";
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "SceneViewFixture.h"
 
+#include "model/scene/ElementModel.h"
 #include "platform/physics/Collider.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 
@@ -126,6 +127,32 @@ TEST_F(ElementViewTest, CopiesTemplatesUnderUniqueNamesAndRestsTheirMeshOnTheSur
             Find<Element>(id).Show();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementViewTest, ACopyTakesTheFirstNumberThatNoObjectUses) {
+    MakeBox("Bench", {2, 1, 2});
+    StartSceneWithTemplates(R"(<Element Id="Bench" GameObjectId="Bench"><Elements>
+            <Element Id="A" SourceId="Flask"/><Element Id="B" SourceId="Flask"/></Elements></Element>)",
+                            {{"Flask", ElementTemplate("Flask", {0.1f, 0.2f, 0.1f})}});
+    const Ref<Model::ElementModel> model = &Find<Element>("A").GetModel<Model::ElementModel>();
+    Find<Element>("A").Discard();
+    Step();
+    auto& bench = Find<Element>("Bench");
+    const auto make = [&](const std::string& id) {
+        const Ref<Element> copy = Element::InstantiateViewModel(model, bench, id, false, true);
+        if (!copy->IsShown()) {
+            copy->Show();
+        }
+        return copy;
+    };
+    const Ref<Element> again = make("C");
+    EXPECT_EQ(CastOrThrow<ElementView>(again->GetView()).GetGameObject()->GetName(), "Flask1");
+    const Ref<Element> more = make("D");
+    EXPECT_EQ(CastOrThrow<ElementView>(more->GetView()).GetGameObject()->GetName(), "Flask3");
 }
 
 } // namespace
