@@ -2,6 +2,7 @@
 
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/materials/Shader.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -224,6 +225,40 @@ TEST_F(HandViewTest, BothHandsTakeTheSameRandomSkinColourAndKeepIt) {
     RunFor(0.5);
     GetPlayer().Show();
     EXPECT_EQ(gloves[0]->GetColor(), chosen) << "shown again, the hand takes the colour it had";
+}
+
+TEST_F(HandViewTest, OnAHeadsetTheTabletOrbitsTheEye) {
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    HandView& hand = GetPlayerView().GetHandView(HandType::Primary);
+    Kelvo::Transform& camera = GetPlayerView().GetCamera()->GetTransform();
+    GameObject& guide = GameObject::Create("CenterEyeGuide", *camera.GetParent());
+    guide.GetTransform().SetLocalPosition({0.01f, 0.05f, 0});
+    const Kelvo::Transform& space = GetPlayerView().GetCameraSetting().GetPlayerHandsRootParent()->GetTransform();
+    GameObject& pad =
+        *CastOrThrow<Views::ElementView>(Find<ViewModels::Hand>("RightHand").GetCurrentElement()->GetView())
+             .GetGameObject();
+    const auto padFromEye = [&](const HandView::PositionAndAngle& pose) {
+        hand.GetGameObject()->GetTransform().SetPosition(pose.Position);
+        return space.InverseTransformPoint(pad.GetTransform().GetPosition()) -
+               space.InverseTransformPoint(guide.GetTransform().GetPosition());
+    };
+    const float d15 = 15 * Kelvo::Mathf::Deg2Rad;
+    const float d60 = 60 * Kelvo::Mathf::Deg2Rad;
+
+    const HandView::PositionAndAngle raised = hand.GetActivatedKivtabPositionAndAngle(pad, false);
+    EXPECT_THAT(padFromEye(raised), IsNear({0, -0.5f * std::sin(d15), 0.5f * std::cos(d15)})) << "ahead, 15 below";
+    EXPECT_THAT(raised.Angle, IsNear({-46, 0, 0}));
+    const HandView::PositionAndAngle closer = hand.GetActivatedKivtabPositionAndAngle(pad, true);
+    EXPECT_THAT(padFromEye(closer), IsNear({0, -0.35f * std::sin(d15), 0.35f * std::cos(d15)}));
+    const HandView::PositionAndAngle resting = hand.GetDeactivatedKivtabPositionAndAngle(pad);
+    EXPECT_THAT(padFromEye(resting),
+                IsNear({-0.55f * std::cos(d60) * std::sin(d60), -0.55f * std::sin(d60), 0.55f * std::cos(d60) * 0.5f}))
+        << "60 below, turned 60 to the left of a right-handed learner";
+    EXPECT_THAT(resting.Angle, IsNear({-1, -60, 0}));
+
+    // The eye's depth counts against the distance; tablets were placed against that.
+    guide.GetTransform().SetLocalPosition({0.01f, 0.05f, 0.02f});
+    EXPECT_NEAR(padFromEye(hand.GetActivatedKivtabPositionAndAngle(pad, false)).z, 0.5f * std::cos(d15) - 0.04f, 1e-3f);
 }
 
 TEST_F(HandViewTest, PlaysTheGestureOfWhatItHolds) {
