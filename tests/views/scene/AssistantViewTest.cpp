@@ -1,6 +1,8 @@
 #include "SceneViewFixture.h"
 
+#include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "viewmodels/scene/scenes/Assistant.h"
 #include "views/scene/scenes/AssistantView.h"
 
@@ -57,6 +59,48 @@ TEST(AssistantViewPoints, APointIsClearlyVisibleWhenItsNeighboursTwoStepsAwayAre
         << "the point at 9 has a neighbour at 18 in the same place, and 27 is not recorded";
     EXPECT_TRUE(AssistantView::IsValidPositionToLookAt({1001, 1001, 999}));
     EXPECT_FALSE(AssistantView::IsValidPositionToLookAt({1001, 1001, 1001}));
+}
+
+} // namespace
+
+namespace {
+
+/// An assistant on a floor of 12 by 12 m that it can walk, around a player who stands at the origin.
+class AssistantPlacesTest : public Testing::SceneViewFixture {
+protected:
+    AssistantPlacesTest() { UseCameraOnlyPlayerView(); }
+
+    Assistant& StartOnFloor() {
+        Kelvo::GameObject& floor = Kelvo::GameObject::Create("Floor");
+        floor.GetTransform().SetPosition({0, -0.05f, 0});
+        floor.AddComponent<Kelvo::BoxCollider>().SetSize({12, 0.1f, 12});
+        floor.AddComponent<Kelvo::NavMeshSurface>();
+        MakeBox("Doc", {0.4f, 1.7f, 0.4f}).GetTransform().SetPosition({4, 0, 4});
+        StartScene(R"(<Assistant Id="Doc" GameObjectId="Doc"/>)");
+        return Find<Assistant>("Doc");
+    }
+
+    AssistantView& View() const { return CastOrThrow<AssistantView>(Find<Assistant>("Doc").GetView()); }
+};
+
+TEST_F(AssistantPlacesTest, OnAnOpenFloorItStandsRightBeforeThePlayer) {
+    StartOnFloor();
+    const std::optional<Vector3> place = View().FindVisiblePosition();
+    ASSERT_TRUE(place);
+    EXPECT_NEAR(place->x, 0, 0.1f);
+    EXPECT_NEAR(place->z, 2, 0.1f);
+    EXPECT_NEAR(place->y, 0, 0.1f);
+}
+
+TEST_F(AssistantPlacesTest, AWallBeforeThePlayerSendsItToTheSide) {
+    Kelvo::GameObject& wall = MakeBox("Wall", {2.4f, 3, 0.2f});
+    wall.GetTransform().SetPosition({0, 0, 1});
+    wall.GetComponent<Kelvo::BoxCollider>()->SetCenter({0, 1.5f, 0});
+    StartOnFloor();
+    const std::optional<Vector3> place = View().FindVisiblePosition();
+    ASSERT_TRUE(place);
+    EXPECT_GT(std::abs(place->x), 1.2f);
+    EXPECT_FALSE(Kelvo::Physics::Linecast({place->x, 1.6f, place->z}, {0, 1.6f, 0}));
 }
 
 } // namespace

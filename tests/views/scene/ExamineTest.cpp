@@ -15,31 +15,9 @@ using Kelvo::Vector3;
 using Testing::IsNear;
 using ViewModels::Element;
 
-/// The player's camera, 1.6 m above the origin and looking along z with a field of view of 60 degrees.
-class CameraOnlyPlayerView : public Views::ViewableView, public Views::IPlayerView {
-    PLAIN_OBJECT(CameraOnlyPlayerView, Views::ViewableView)
-
-public:
-    void Init(ViewModels::Player& player, Ptr<Views::IView> parent) {
-        Super::Init(player, parent);
-        GameObject& eye = GameObject::Create("PlayerCamera");
-        eye.GetTransform().SetPosition({0, 1.6f, 0});
-        _camera = eye.AddComponent<Kelvo::Camera>();
-        _camera->FieldOfView = 60;
-    }
-    Ptr<Kelvo::Camera> GetCamera() const override { return _camera; }
-    Vector3 GetEyeWorldPosition() const override { return _camera->GetTransform().GetPosition(); }
-
-private:
-    Weak<Kelvo::Camera> _camera;
-};
-
 class ExamineTest : public Testing::SceneViewFixture {
 protected:
-    ExamineTest() {
-        RegisterType<CameraOnlyPlayerView>();
-        GetRegistry().RegisterFor<ViewModels::Player>().TypeOf<Views::IView>().To<CameraOnlyPlayerView>();
-    }
+    ExamineTest() { UseCameraOnlyPlayerView(); }
 
     /// A vial 2 m ahead of the player, with its focus camera `focusDistance` from it, behind and above.
     void StartWithVial(float focusDistance) {

@@ -16,6 +16,10 @@ class SceneViewFixture : public EngineFixture {
 protected:
     SceneViewFixture();
 
+    /// Gives the player a view that is no more than its camera, 1.6 m above the origin and looking along z with a
+    /// field of view of 60 degrees.
+    void UseCameraOnlyPlayerView();
+
     Zemra::Zarar::Views::ElementView& ViewOf(const std::string& id) const;
     Kelvo::GameObject& ObjectOf(const std::string& id) const;
 
