@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/gui/bindings/input/WexaOnClickActionBinding.h"
 #include "views/scene/exploration/ExplorationSceneView.h"
 #include "views/shared/SceneBehaviours.h"
 
@@ -24,18 +25,22 @@ using Views::ExplorationSceneView;
 /// The learner leaves the lab for "Cell", where the "Nucleus" can be turned and scaled in front of the camera.
 class ExplorationSceneViewTest : public Testing::LabRigFixture {
 protected:
-    void StartCell(const std::string& attributes = {}) {
+    void StartCell(const std::string& attributes = {}, const std::string& elements = {}) {
         Kelvo::RenderSettings::Current().Skybox = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTexture);
         ExtraScenes.push_back(
             {"Cell",
              Format(R"(<ExplorationScene Id="Cell" AssetPath="cell" {0}><ExploredElements>
-                <Element Id="Nucleus" GameObjectId="Nucleus"/></ExploredElements></ExplorationScene>)",
-                    attributes),
+                <Element Id="Nucleus" GameObjectId="Nucleus"/></ExploredElements><Elements>{1}</Elements>
+                </ExplorationScene>)",
+                    attributes, elements),
              R"({"name":"MainCamera","translation":[0,0,-10],"extras":{"components":[{"type":"Camera"}]}},
                 {"name":"SceneCamera","translation":[0,0,-5],"extras":{"components":[{"type":"Camera"}]}},
                 {"name":"Nucleus","translation":[2,1,0],
-                 "extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.2,0.2]}]}})",
-             "1,2,3"});
+                 "extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.2,0.2]}]}},
+                {"name":"Cube","translation":[1,-1,0],
+                 "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.1,0.1]},
+                     {"type":"WexaOnClickActionBinding"}]}})",
+             "1,2,3,4"});
         StartLab("");
         GetRoot().AddComponent<Zemra::Zarar::Shared::Components::ExplorationSceneElement>();
         GetEngine().GetScenes()->ShowScene("Cell", {});
@@ -108,6 +113,26 @@ TEST_F(ExplorationSceneViewTest, ATurnThatWouldTipTheTopOverIsUndone) {
     const Model::Vector3 stored = Cell().GetRootRotation();
     EXPECT_LT(Kelvo::Quaternion::Angle(Kelvo::Quaternion::Euler({stored.X, stored.Y, stored.Z}), root.GetRotation()),
               0.01f);
+}
+
+TEST_F(ExplorationSceneViewTest, TheOrientationCubePutsTheObjectBackInFrontUnturnedAtItsOwnSize) {
+    StartCell(R"(OrientationCubeId="Cube")", R"(<Element Id="Cube" GameObjectId="Cube"/>)");
+    Kelvo::Transform& root = View().GetRootGameObject()->GetTransform();
+    const Vector3 front = root.GetLocalPosition();
+    RunFor(0.1);
+    Cell().SetRootScale(0.5f);
+    View().TransformObjectPositionChanging({0.2f, 0, 0});
+    View().TransformObjectRotationChanging({40, 0, 0});
+    GameObject& cube = ObjectOf("Cube");
+    EXPECT_EQ(cube.GetTransform().GetParent()->GetGameObject().GetName(), "OrientationCubeRoot");
+    cube.GetComponent<Helpers::Ploma::WexaOnClickActionBinding>()->OnClickAction(Model::HandType::Primary, true);
+    EXPECT_THAT(root.GetLocalPosition(), IsNear(front));
+    EXPECT_LT(Kelvo::Quaternion::Angle(root.GetRotation(), Kelvo::Quaternion::Identity), 0.01f);
+    EXPECT_THAT(root.GetLocalScale(), IsNear({1, 1, 1}));
+    EXPECT_FLOAT_EQ(Cell().GetRootScale(), 0.5f) << "the scale the learner chose stays in the scene's state";
+    GetEngine().GetScenes()->ShowScene("Lab", {});
+    ASSERT_TRUE(RunUntil([&] { return !View().GetRootGameObject(); }, 10));
+    EXPECT_THAT(cube.GetTransform().GetPosition(), IsNear({1, -1, 0})) << "the cube is put back too";
 }
 
 TEST_F(ExplorationSceneViewTest, ADarkBackgroundTintsTheSky) {
