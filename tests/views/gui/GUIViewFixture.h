@@ -16,6 +16,7 @@
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/gui/base/GUIViewBase.h"
+#include "views/gui/bindings/WexaDataContext.h"
 
 namespace Zemra::Zarar::Views::GUI {
 
@@ -42,6 +43,8 @@ protected:
         GameObject& root = Testing::CreateOverlay();
         GameObject& anchor = GameObject::Create("Anchor", root.GetTransform().GetChild(0));
         anchor.SetLayer(root.GetLayer());
+        // What the bindings under the GUI resolve against, as the bootstrapper gives it.
+        root.AddComponent<Helpers::Ploma::WexaRootContext>();
         SceneRoots& roots = SceneRoots::Current();
         roots.GUIRoot = root;
         roots.GUICamera = root.GetTransform().GetChild(0).GetGameObject();
@@ -52,6 +55,7 @@ protected:
 
     void StartGUI(std::string_view panels, std::string_view rest = {}) {
         Start(Format("<GUI>{0}</GUI>{1}", panels, rest));
+        SceneRoots::Current().SetRootContext(GetEngine());
     }
 
     template <class View = GUIViewBase>
@@ -71,11 +75,13 @@ protected:
 
     std::map<std::string, int> Clicks;
 
-    /// An asset whose objects "Flask" and "Beaker" each show a picture; give it to `StartGUI` and then load it.
+    /// An asset whose objects "Flask" and "Beaker" each show a picture, beside "_Atlas" and "MachineUIAtlas"; give it
+    /// to `StartGUI` and then load it.
     static constexpr std::string_view PicturesAsset = R"(<Assets><Asset Id="Pictures" AssetPath="pictures"/></Assets>)";
     std::map<std::string, Ref<Kelvo::Texture2D>> LoadPictures() {
         Testing::WriteTempFile("pictures/Pictures.gltf", R"({"asset":{"version":"2.0"},"scene":0,
-            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Pictures","children":[1,2]},{"name":"Flask"},{"name":"Beaker"}]})");
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Pictures","children":[1,2,3,4]},{"name":"Flask"},{"name":"Beaker"},{"name":"_Atlas"},
+            {"name":"MachineUIAtlas"}]})");
         const Bytes packed = Kelvo::BundlePacker::Pack((Testing::TempFolder() / "pictures").string());
         auto& asset = Find<ViewModels::Asset>("Pictures");
         asset.SetUrl(Testing::WriteTempFile("Pictures.kelvo3d", packed));
