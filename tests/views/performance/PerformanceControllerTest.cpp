@@ -1,11 +1,14 @@
+#include "engine/managers/ConversationManager.h"
 #include "engine/services/IPauseManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Loop.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "support/EngineFixture.h"
 #include "views/performance/FrameRateDisplay.h"
 #include "views/performance/PerformanceController.h"
+#include "views/scene/components/QuintorElement.h"
 
 namespace {
 
@@ -77,6 +80,46 @@ TEST_F(PerformanceControllerTest, ServesTheDeveloperKeys) {
     }
     EXPECT_EQ(levels,
               (std::vector{GraphicsLevel::High, GraphicsLevel::Medium, GraphicsLevel::Low, GraphicsLevel::Highest}));
+}
+
+TEST_F(PerformanceControllerTest, FourFingersRevealTheAnswers) {
+    StartWithController();
+    const auto conversations = GetEngine().GetConversationManager();
+    const bool wasShown = conversations->IsCorrectAnswerShown();
+    for (int finger = 0; finger < 4; ++finger) {
+        Kelvo::InputFeed::SetTouch(finger, {10.0f * static_cast<float>(finger), 10}, Kelvo::TouchPhase::Began);
+    }
+    Step();
+    EXPECT_NE(conversations->IsCorrectAnswerShown(), wasShown);
+    Kelvo::InputFeed::ReleaseAll();
+    Step();
+}
+
+/// Scenery is what neither moves by itself nor is an element that may move.
+TEST_F(PerformanceControllerTest, MarksOnlyTheSceneryAsStatic) {
+    auto& root = Kelvo::GameObject::Create("SceneRoot");
+    auto& wall = Kelvo::GameObject::Create("Wall", root.GetTransform());
+    auto& brick = Kelvo::GameObject::Create("Brick", wall.GetTransform());
+    auto& ball = Kelvo::GameObject::Create("Ball", root.GetTransform());
+    ball.AddComponent<Kelvo::Rigidbody>();
+    auto& inBall = Kelvo::GameObject::Create("InBall", ball.GetTransform());
+    auto& flask = Kelvo::GameObject::Create("Flask", root.GetTransform());
+    flask.AddComponent<::QuintorElement>();
+    auto& bench = Kelvo::GameObject::Create("Bench", root.GetTransform());
+    bench.AddComponent<::QuintorElement>().IsStatic = true;
+    auto& marked = Kelvo::GameObject::Create("Marked", root.GetTransform());
+    marked.SetTag("DoNotMarkStatic");
+
+    PerformanceController::MarkAsStatic(root);
+    for (const auto& [object, isStatic] : {std::pair{&wall, true},
+                                           {&brick, true},
+                                           {&ball, false},
+                                           {&inBall, false},
+                                           {&flask, false},
+                                           {&bench, true},
+                                           {&marked, false}}) {
+        EXPECT_EQ(object->IsStatic(), isStatic) << object->GetName();
+    }
 }
 
 TEST_F(PerformanceControllerTest, TheFrameRateLabelAveragesAHundredFrames) {
