@@ -1,0 +1,264 @@
+#include "views/gui/charts/GUIChartView.h"
+
+#include "core/bindings/Binding.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/render/textures/Image.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/window/Window.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/scene/containers/Content.h"
+#include "views/gui/GUIViewFixture.h"
+#include "views/gui/charts/ChartDrawers.h"
+#include "views/gui/charts/ChartViewTypes.h"
+#include "views/gui/charts/GUIAxesView.h"
+
+namespace Zemra::Zarar::Views::GUI {
+namespace {
+
+using Components::BaseDrawer;
+using Components::ChartDrawer;
+using Components::ChartHistory;
+using ::testing::ElementsAre;
+using ViewModels::GUI::GUIChart;
+using ViewModels::GUI::GUISeries;
+
+TEST(ChartHistoryTest, KeepsTheLastThousandEntriesWholeAndClearsBothTexts) {
+    const auto history = Make<ChartHistory>();
+    for (int value = 0; value < 1001; ++value) {
+        history->Add(ToText(value), ToText(value * 2));
+    }
+    ASSERT_EQ(history->GetSeriesValues().size(), 1000U);
+    EXPECT_EQ(history->GetSeriesValues().front(), "1");
+    EXPECT_EQ(history->GetDataValues().front(), "2");
+
+    // A plot's text holds commas of its own, and stays one entry.
+    const auto plots = Make<ChartHistory>();
+    for (int plot = 0; plot < 1001; ++plot) {
+        plots->Add(Format("[Plots:[[[0,{0}],[1,2]]], Thickness:2, Color:'255,0,0,255' ]", plot));
+    }
+    ASSERT_EQ(plots->GetSeriesValues().size(), 1000U);
+    EXPECT_EQ(plots->GetSeriesValues().front(), "[Plots:[[[0,1],[1,2]]], Thickness:2, Color:'255,0,0,255' ]");
+    history->Clear();
+    EXPECT_TRUE(history->GetSeriesValues().empty());
+    EXPECT_TRUE(history->GetDataValues().empty());
+}
+
+TEST(ChartMappingTest, ALogarithmicAxisGivesEachDecadeItsShare) {
+    float logMin = 0;
+    const float decade = BaseDrawer::CalculateLogarithmicInterval(0.1f, 1000, 400, logMin);
+    EXPECT_FLOAT_EQ(decade, 100);
+    EXPECT_FLOAT_EQ(logMin, -1);
+    EXPECT_FLOAT_EQ(BaseDrawer::GetLogarithmicScale(10, decade, logMin), 200);
+    // Values below 0.1 are drawn as 0.1.
+    EXPECT_FLOAT_EQ(BaseDrawer::GetLogarithmicScale(0.001f, decade, logMin), 0);
+}
+
+TEST(ChartLabelTest, NumbersAreFormattedAsCompositeFormatsOrClockTimes) {
+    const struct {
+        std::string format;
+        double value;
+        std::string expected;
+    } cases[] = {
+        {"{0}", 2.5, "2.5"},       {"{0:0.0}", 2, "2.0"},  {"{0} mm", 5, "5 mm"},
+        {"{0} mmol", 5, "5 mmol"}, {"mm:ss", 90, "01:30"}, {"{0:mm:ss}", 125, "02:05"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(GUIAxesView::ProcessAxisLabel(Kit::Value(each.value), each.format), each.expected) << each.format;
+    }
+}
+
+/// A chart on the GUI over a dish whose content has a simulation; the test runs the iterations itself.
+class GUIChartTest : public GUIViewFixture {
+protected:
+    GUIChartTest() { RegisterChartViewMappings(GetRegistry()); }
+
+    void StartChart(std::string_view chartAttributes, std::string_view axes, std::string_view series,
+                    std::string_view dataAttributes = {}) {
+        StartScene(
+            R"(<Container Id="Dish"><Contents><Content Id="DishCells" Type="Cells" Amount="1"/></Contents></Container>)",
+            Format(R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
+                <Simulations><Simulation Id="Growth" MinutesBetweenIterations="0.5"/></Simulations>
+                <Attributes><Attribute Id="Heat" Value="0"/><Attribute Id="Time" Value="0"/></Attributes>
+                <GUI><GUIPanel Id="Panel" Position="-300,-150" Source="Dish"><GUIChart Id="Chart" Size="400,200" ImageSource="Solid" TileMode="TiledOffset"
+                    Color="30,40,60" {0}><GUIAxes Position="0,200" ImageSource="Solid">{1}</GUIAxes>
+                  <GUIData Position="0,200" Content="{{Binding Lookup.DishCells}}" {3}>{2}</GUIData>
+                </GUIChart></GUIPanel></GUI>)",
+                   chartAttributes, axes, series, dataAttributes));
+        Step(2);
+    }
+
+    static constexpr std::string_view TwoAxes =
+        R"(<GUIAxis Label="minutes" Max="10" Interval="1"/><GUIAxis Label="heat" Max="10,20,50" Interval="5"/>)";
+
+    ViewModels::Content& Cells() const { return Find<ViewModels::Content>("DishCells"); }
+    void Iterate(int count = 1) {
+        for (int iteration = 0; iteration < count; ++iteration) {
+            Cells().SimulationIteration(Cells());
+        }
+    }
+    void SetHeat(double value) { Find<ViewModels::Attribute>("Heat").SetValue(value); }
+    ChartDrawer& Drawer(const std::string& id) const {
+        return CastOrThrow<ChartDrawer>(ViewOf<GUISeriesView>(id).GetDrawer());
+    }
+    Components::ChartManager& Manager() const { return *ViewOf<GUIChartView>("Chart").GetChartManager(); }
+    std::vector<float> XsOf(const ChartDrawer& drawer) const {
+        std::vector<float> xs;
+        for (const Kelvo::Vector2 point : drawer.GetPoints()) {
+            xs.push_back(point.x);
+        }
+        return xs;
+    }
+};
+
+TEST_F(GUIChartTest, EachCountedIterationAddsAPointAndASegment) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    for (const double heat : {1.0, 2.0, 4.0, 3.0}) {
+        SetHeat(heat);
+        Iterate();
+    }
+    ChartDrawer& drawer = Drawer("Line");
+    // Half a minute per iteration, one X unit per minute; the first value sits at 0.
+    EXPECT_THAT(XsOf(drawer), ElementsAre(0.0f, 0.5f, 1.0f, 1.5f));
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "[1,2,4,3]");
+    for (const char* segment : {"1", "2", "3"}) {
+        EXPECT_TRUE(drawer.GetTransform().Find(segment)) << segment;
+    }
+    EXPECT_FALSE(drawer.GetTransform().Find("4"));
+    // The X axis of 400 pixels over 10 minutes: 40 pixels a minute.
+    EXPECT_FLOAT_EQ(drawer.GetXAxisMultiplier(), 40);
+    EXPECT_FLOAT_EQ(drawer.GetDrawablePoints()[2].x - drawer.GetDrawablePoints()[1].x, 20);
+}
+
+TEST_F(GUIChartTest, SkippedIterationsAddOneUnitEach) {
+    StartChart(R"(IterationSkip="1")", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    Iterate(5);
+    // Iterations 0, 2 and 4 are counted; each after the first adds the skipped one and the interval.
+    EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.0f, 1.5f, 3.0f));
+}
+
+TEST_F(GUIChartTest, AValueAboveTheMaximumStepsTheAxisAndRescalesTheLine) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    SetHeat(5);
+    Iterate();
+    ChartDrawer& drawer = Drawer("Line");
+    const float before = drawer.YAxisMultiplier;
+    const std::shared_ptr<Components::ChartManager::Axis> y = Manager().YAxes[0];
+    ASSERT_TRUE(y);
+    ASSERT_EQ(y->NumbersList.size(), 3U);
+    EXPECT_TRUE(y->NumbersList[0].front()->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(y->NumbersList[1].front()->GetGameObject().IsActiveSelf());
+
+    SetHeat(10);
+    Iterate();
+    EXPECT_EQ(y->MaxValueIndex, 0) << "a value at the maximum does not step";
+    SetHeat(11);
+    Iterate();
+    EXPECT_EQ(y->MaxValueIndex, 1);
+    EXPECT_FLOAT_EQ(drawer.GetMaximumValue(), 20);
+    EXPECT_FLOAT_EQ(drawer.YAxisMultiplier, before / 2);
+    EXPECT_FALSE(y->NumbersList[0].front()->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(y->NumbersList[1].front()->GetGameObject().IsActiveSelf());
+
+    // A reset clears the line and its record, and brings the first scale back.
+    Find<GUIChart>("Chart").ResetChart();
+    EXPECT_TRUE(drawer.GetPoints().empty());
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "");
+    EXPECT_EQ(y->MaxValueIndex, 0);
+    EXPECT_FLOAT_EQ(drawer.YAxisMultiplier, before);
+}
+
+TEST_F(GUIChartTest, AFormulaIsDrawnOnceOverItsRange) {
+    const struct {
+        std::string source;
+        std::size_t points;
+    } cases[] = {
+        {"Sin(x), {x,0,50}", 51},
+        {"Sin(x), {x,5,3}", 0},
+        {"Sin(x), {x,5}", 0},
+        {"x * 2", 1},
+    };
+    for (const auto& each : cases) {
+        StartChart("", R"(<GUIAxis Max="60" Interval="10"/><GUIAxis Max="100" Interval="10"/>)",
+                   Format(R"(<GUISeries Id="Formula" DataSource="{0}"/>)", each.source));
+        Iterate(3);
+        EXPECT_EQ(Drawer("Formula").GetPoints().size(), each.points) << each.source;
+        Stop();
+    }
+}
+
+TEST_F(GUIChartTest, TheRecordIsDrawnAgainAfterAResumeAndGoesOn) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    for (const double heat : {1.0, 2.0, 3.0}) {
+        SetHeat(heat);
+        Iterate();
+    }
+    Resume();
+    Step(2);
+    EXPECT_EQ(Drawer("Line").GetPoints().size(), 3U);
+    SetHeat(4);
+    Iterate();
+    EXPECT_EQ(Drawer("Line").GetPoints().size(), 4U);
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "[1,2,3,4]");
+}
+
+TEST_F(GUIChartTest, XDataAreRecordedAsFractionsAndReplayedAsSuch) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)",
+               R"(XDataSource="{Binding Lookup.Time.Value}")");
+    for (const auto& [time, heat] : std::vector<std::pair<double, double>>{{0.5, 1}, {1.25, 2}, {2.75, 3}}) {
+        Find<ViewModels::Attribute>("Time").SetValue(time);
+        SetHeat(heat);
+        Iterate();
+    }
+    EXPECT_EQ(Find<ViewModels::GUI::GUIData>(Find<GUIChart>("Chart").GetGUIData()->GetId()).GetXAxisHistory(),
+              "[0.5,1.25,2.75]");
+    Resume();
+    Step(2);
+    EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.5f, 1.25f, 2.75f));
+}
+
+TEST_F(GUIChartTest, FaultySeriesAreRefusedWhenShown) {
+    EXPECT_THAT(FailureOf([&] {
+                    StartChart(
+                        "", TwoAxes,
+                        R"(<GUISeries Id="S" UseSecondaryAxis="true" DataSource="{Binding Lookup.Heat.Value}"/>)");
+                }),
+                HasSubstr("Secondary Y Axis is not defined in Chart: Chart"));
+}
+
+/// The chart drawn into an offscreen window.
+class GUIChartPictureTest : public GUIChartTest {
+protected:
+    GUIChartPictureTest() {
+        Kelvo::Application::SetHeadless(false);
+        _window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 1280, .Height = 720, .IsOffscreen = true});
+    }
+
+    Kelvo::Image Draw(std::string_view name) {
+        Step(3);
+        Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
+        if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+            Kelvo::Graphics::SaveScreenshot(Format("{0}/{1}.png", folder, name));
+        }
+        return picture;
+    }
+
+private:
+    Ref<Kelvo::Window> _window;
+};
+
+TEST_F(GUIChartPictureTest, ALineGrowsOverTheGridAsTheSimulationRuns) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" Color="255,120,195" Thickness="3"
+                                          DataSource="{Binding Lookup.Heat.Value}"/>)");
+    for (int iteration = 0; iteration < 12; ++iteration) {
+        SetHeat(1 + iteration * 0.7 + (iteration % 3));
+        Iterate();
+    }
+    const Kelvo::Image picture = Draw("chart-line");
+    const auto isPink = [](Kelvo::Color32 p) { return p.r > 200 && p.g < 170 && p.b > 150; };
+    EXPECT_GT(std::ranges::count_if(picture.Pixels, isPink), 200);
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Views::GUI
