@@ -4,6 +4,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/controls/GUIViewportView.h"
 
@@ -27,6 +28,19 @@ TEST_F(GUIButtonViewTest, ARayThroughTheButtonClicksItAndItsDepthBringsItForward
     Click(PixelOf(500, 50));
     Click(PixelOf(300, 50));
     EXPECT_THAT(Clicks, ElementsAre(Pair("Go", 1), Pair("Other", 2)));
+}
+
+TEST_F(GUIButtonViewTest, TheHoveredButtonIsTheOneUnderThePointer) {
+    StartGUI(R"(<GUIPanel><GUIButton Id="A" Size="200,60"/><GUIButton Id="B" Position="300,0" Size="200,60"/>
+        </GUIPanel>)");
+    const auto hovered = [&] { return GetEngine().GetPlayer()->GetHoveredItem(); };
+    Testing::Pointer::MoveTo(PixelOf(100, 30));
+    EXPECT_EQ(hovered(), &Find<ViewModels::GUI::GUIButton>("A"));
+    // Another button that stops being clickable leaves the hover alone.
+    Find<ViewModels::GUI::GUIButton>("B").SetIsClickable(false);
+    EXPECT_EQ(hovered(), &Find<ViewModels::GUI::GUIButton>("A"));
+    Testing::Pointer::MoveTo(PixelOf(250, 300));
+    EXPECT_EQ(hovered(), nullptr);
 }
 
 TEST_F(GUIButtonViewTest, AButtonOnAHiddenPageTakesNoClick) {

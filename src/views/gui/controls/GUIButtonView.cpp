@@ -146,7 +146,11 @@ void GUIButtonView::UpdateUiButtonColor() {
 }
 
 void GUIButtonView::OnStateChangeListener(Kelvo::ButtonState state) {
-    GetViewModel().OnGameObjectHover(state == Kelvo::ButtonState::Hover || state == Kelvo::ButtonState::Pressed);
+    // Only a button that reported the hover takes it back: one that is merely disabled leaves another's alone.
+    const bool isHovered = state == Kelvo::ButtonState::Hover || state == Kelvo::ButtonState::Pressed;
+    if (std::exchange(_isHoverReported, isHovered) != isHovered) {
+        GetViewModel().OnGameObjectHover(isHovered);
+    }
 }
 
 void GUIButtonView::UpdateDepth() {

@@ -35,6 +35,7 @@ private:
     Weak<Kelvo::UIButton> _uiButtonLabel;
     /// Null without an image.
     Weak<Kelvo::UIButton> _uiButtonSprite;
+    bool _isHoverReported = false;
 };
 
 } // namespace Zemra::Zarar::Views::GUI
