@@ -180,4 +180,17 @@ TEST_F(SceneLoadingTest, AnAlwaysOnTopSceneLoadsInTheBackgroundAndShowsWithoutAS
     EXPECT_TRUE(Find<Scene>("Lab").IsAssetLoaded()) << "the scene below stays";
 }
 
+TEST_F(SceneLoadingTest, OnA3DDeskTheCursorCollidersOfTheSceneAreSwitchedOff) {
+    SettingsAttributes = R"(CameraMode="ZSpace")";
+    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", std::string(Cameras) + R"(,
+        {"name":"Knob","extras":{"layer":"3DCursorCollider","components":[{"type":"BoxCollider"}]}},
+        {"name":"Table","extras":{"components":[{"type":"BoxCollider"}]}})",
+                                 "1,4,5"));
+    Initialize();
+    Kelvo::Transform& root = *CastOrThrow<Views::SceneView>(Find<Scene>("Lab").GetView()).GetTransform();
+    EXPECT_FALSE(root.Find("Knob")->GetGameObject().GetComponent<Kelvo::Collider>()->IsEnabled());
+    EXPECT_TRUE(root.Find("Table")->GetGameObject().GetComponent<Kelvo::Collider>()->IsEnabled());
+}
+
 } // namespace
