@@ -81,7 +81,7 @@ protected:
             Format(R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
                 <Simulations><Simulation Id="Growth" MinutesBetweenIterations="0.5"/></Simulations>
                 <Attributes><Attribute Id="Heat" Value="0"/><Attribute Id="Time" Value="0"/></Attributes>
-                <GUI><GUIPanel Id="Panel" Position="-300,-150" Source="Dish"><GUIChart Id="Chart" Size="400,200" ImageSource="Solid" TileMode="TiledOffset"
+                <GUI><GUIPanel Id="Panel" Position="-300,-150" Source="Dish"><GUIChart Id="Chart" Size="400,200" ImageSource="Solid"
                     Color="30,40,60" {0}><GUIAxes Position="0,200" ImageSource="Solid">{1}</GUIAxes>
                   <GUIData Position="0,200" Content="{{Binding Lookup.DishCells}}" {3}>{2}</GUIData>
                 </GUIChart></GUIPanel></GUI>)",
@@ -90,7 +90,8 @@ protected:
     }
 
     static constexpr std::string_view TwoAxes =
-        R"(<GUIAxis Label="minutes" Max="10" Interval="1"/><GUIAxis Label="heat" Max="10,20,50" Interval="5"/>)";
+        R"(<GUIAxis Label="minutes" Max="10" Interval="1" TextSize="18" Thickness="2"/>)"
+        R"(<GUIAxis Label="heat" Max="10,20,50" Interval="5" TextSize="18" Thickness="2"/>)";
 
     ViewModels::Content& Cells() const { return Find<ViewModels::Content>("DishCells"); }
     void Iterate(int count = 1) {
@@ -256,6 +257,15 @@ TEST_F(GUIChartPictureTest, ALineGrowsOverTheGridAsTheSimulationRuns) {
         Iterate();
     }
     const Kelvo::Image picture = Draw("chart-line");
+    // The axes span the chart, and each has its numbers.
+    const auto& axes = *Find<GUIChart>("Chart").GetGUIAxes()->GetAxes();
+    EXPECT_THAT(axes.GetItem(0)->GetSize(), ::testing::AllOf(::testing::Field(&Model::Vector2::X, 400.0f),
+                                                            ::testing::Field(&Model::Vector2::Y, 2.0f)));
+    EXPECT_EQ(axes.GetItem(1)->GetSize().Y, 200.0f);
+    EXPECT_EQ(Manager().XAxis.Numbers.size(), 11U);
+    EXPECT_EQ(Manager().XAxis.Numbers[10].Label->GetText(), "10");
+    EXPECT_EQ(Manager().YAxes[0]->NumbersList[1].back()->GetText(), "20");
+    EXPECT_TRUE(Manager().YAxes[0]->NumbersList[1].back()->GetGameObject().IsActiveInHierarchy());
     const auto isPink = [](Kelvo::Color32 p) { return p.r > 200 && p.g < 170 && p.b > 150; };
     EXPECT_GT(std::ranges::count_if(picture.Pixels, isPink), 200);
 }

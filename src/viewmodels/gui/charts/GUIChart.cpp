@@ -47,7 +47,7 @@ void GUIAxis::Init(Model::GUI::GUIAxisModel& model, Ptr<IViewModel> parent) {
 }
 
 Ptr<GUIChart> GUIAxis::GetParentChart() const {
-    const Ptr<GUIAxes> axes = Cast<GUIAxes>(GetParent());
+    const Ptr<GUIAxes> axes = GetParent<GUIAxes>();
     return axes ? axes->GetParentChart() : nullptr;
 }
 
@@ -99,7 +99,7 @@ void GUIAxes::Init(Model::GUI::GUIAxesModel& model, Ptr<IViewModel> parent) {
 }
 
 Ptr<GUIChart> GUIAxes::GetParentChart() const {
-    return Cast<GUIChart>(GetParent());
+    return GetParent<GUIChart>();
 }
 
 void GUIAxes::OnLoad() {
