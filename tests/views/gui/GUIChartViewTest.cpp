@@ -260,7 +260,7 @@ TEST_F(GUIChartPictureTest, ALineGrowsOverTheGridAsTheSimulationRuns) {
     // The axes span the chart, and each has its numbers.
     const auto& axes = *Find<GUIChart>("Chart").GetGUIAxes()->GetAxes();
     EXPECT_THAT(axes.GetItem(0)->GetSize(), ::testing::AllOf(::testing::Field(&Model::Vector2::X, 400.0f),
-                                                            ::testing::Field(&Model::Vector2::Y, 2.0f)));
+                                                             ::testing::Field(&Model::Vector2::Y, 2.0f)));
     EXPECT_EQ(axes.GetItem(1)->GetSize().Y, 200.0f);
     EXPECT_EQ(Manager().XAxis.Numbers.size(), 11U);
     EXPECT_EQ(Manager().XAxis.Numbers[10].Label->GetText(), "10");

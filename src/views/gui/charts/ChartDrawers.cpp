@@ -71,25 +71,25 @@ Ref<Core::MarkupExtensions::Bindings::Binding> MakeEngineBinding(const std::stri
 // History.
 
 void ChartHistory::Add(const std::string& newSeriesValue) {
-    _seriesValues.push_back(newSeriesValue);
-    EnsureMaxHistoryLengthConstraint();
+    Append(_seriesValues, _seriesText, newSeriesValue);
     if (SeriesView) {
-        SeriesView->SetHistory(Join(_seriesValues));
+        SeriesView->SetHistory("[" + _seriesText + "]");
     }
 }
 
 void ChartHistory::Add(const std::string& newSeriesValue, const std::string& newDataValue) {
     Add(newSeriesValue);
-    _dataValues.push_back(newDataValue);
-    EnsureMaxHistoryLengthConstraint();
+    Append(_dataValues, _dataText, newDataValue);
     if (DataView) {
-        DataView->SetXAxisHistory(Join(_dataValues));
+        DataView->SetXAxisHistory("[" + _dataText + "]");
     }
 }
 
 void ChartHistory::Clear() {
     _seriesValues.clear();
     _dataValues.clear();
+    _seriesText.clear();
+    _dataText.clear();
     if (SeriesView) {
         SeriesView->SetHistory("");
     }
@@ -100,20 +100,23 @@ void ChartHistory::Clear() {
 
 // The bound counts whole entries, so that a plot, whose text holds commas itself, is never cut.
 void ChartHistory::EnsureMaxHistoryLengthConstraint() {
-    for (std::deque<std::string>* entries : {&_seriesValues, &_dataValues}) {
+    for (auto [entries, text] : {std::pair{&_seriesValues, &_seriesText}, std::pair{&_dataValues, &_dataText}}) {
         while (entries->size() > MaxHistoryLength) {
+            const std::size_t length = entries->front().size();
+            text->erase(0, std::min(text->size(), length + 1));
             entries->pop_front();
         }
     }
 }
 
-std::string ChartHistory::Join(const std::deque<std::string>& entries) {
-    std::string joined = "[";
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        joined += index == 0 ? "" : ",";
-        joined += entries[index];
+// The joined text grows with each entry, so that a value costs the same however long the record is.
+void ChartHistory::Append(std::deque<std::string>& entries, std::string& text, const std::string& entry) {
+    if (!entries.empty()) {
+        text += ',';
     }
-    return joined + "]";
+    text += entry;
+    entries.push_back(entry);
+    EnsureMaxHistoryLengthConstraint();
 }
 
 // Base drawer.

@@ -43,10 +43,12 @@ public:
     Weak<Views::GUI::GUISeriesView> SeriesView;
 
 private:
-    static std::string Join(const std::deque<std::string>& entries);
+    void Append(std::deque<std::string>& entries, std::string& text, const std::string& entry);
 
     std::deque<std::string> _seriesValues;
     std::deque<std::string> _dataValues;
+    std::string _seriesText;
+    std::string _dataText;
 };
 
 /// Turns the values of one chart series into copies of the series' image: a segment or a dot per value, placed
