@@ -14,6 +14,7 @@
 #include "views/gui/bindings/media/ExternalTextureBinding.h"
 #include "views/gui/bindings/properties/ObjectBindings.h"
 #include "views/gui/bindings/properties/VisibilityBinding.h"
+#include "views/scene/components/DragDropObject.h"
 #include "views/scene/components/ElementComponents.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/elements/ElementBindings.h"
@@ -296,6 +297,36 @@ TEST_F(ElementPartsTest, TheFocusCameraIsTheVrOneInFreeLookAndIsMadeWhereNoneIsG
     EXPECT_FALSE(made->GetComponent<Kelvo::Camera>()->IsEnabled());
     EXPECT_EQ(ViewOf("Bare").GetCamera(), made) << "made once";
     EXPECT_FALSE(ViewOf("Still").GetCamera()) << "an element that is never focused gets none";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementPartsTest, ADraggableElementFollowsTheDragsOfItsComponentWhileShown) {
+    GameObject& cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    cup.GetTransform().SetPosition({0.5f, 0, 0});
+    MakeBox("Jar", {0.1f, 0.1f, 0.1f});
+    StartScene(R"(<Element Id="Cup" GameObjectId="Cup" IsDraggable="true" DragSpeed="1,0,1" DragModeThreshold="0.05"/>
+        <Element Id="Jar" GameObjectId="Jar"/>)");
+    EXPECT_FALSE(ObjectOf("Jar").GetComponent<Components::DragDropObject>());
+    const Ptr<Components::DragDropObject> drag = cup.GetComponent<Components::DragDropObject>();
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->Target, &cup.GetTransform());
+    EXPECT_THAT(drag->Scale, IsNear({1, 0, 1}));
+    EXPECT_FLOAT_EQ(drag->DragThreshold, 0.05f);
+    auto& model = Find<Element>("Cup");
+    EXPECT_EQ(drag->IsEnabled(), model.IsDragEnabled());
+
+    drag->OnDragEventHandler(*drag);
+    EXPECT_TRUE(model.IsOnDragging());
+    cup.GetTransform().SetPosition({2, 0, 0});
+    drag->OnDragEndEventHandler(*drag);
+    EXPECT_FALSE(model.IsOnDragging());
+
+    model.Hide();
+    drag->OnDragEventHandler(*drag);
+    EXPECT_FALSE(model.IsOnDragging()) << "a hidden element does not follow its drags";
 }
 
 } // namespace
