@@ -1,0 +1,152 @@
+#include "core/Deserializer.h"
+#include "kit/text/Text.h"
+#include "model/playhistory/PlayHistoryModel.h"
+#include "playhistory/recording/PlayHistoryRecorder.h"
+#include "playhistory/recording/RecordingHelper.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/gui/controls/GUISlider.h"
+#include "viewmodels/progression/library/PlayHistory.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Two tasks: ringing the bell, then opening the cupboard. The bench has two screens, the second with a button.
+constexpr char Lab[] = R"(<Scenes><Scene Id="Lab"><Elements>
+        <Element Id="Bell"/><Element Id="Cupboard"/><Element Id="Lamp"/>
+        <Element Id="Bench"><Screens><Screen Id="Lid"><GUIScreen Id="Blank"><GUIPage Id="Plain"/></GUIScreen></Screen><Screen Id="Face"><GUIScreen Id="Display">
+            <GUIPage Id="Front"><GUIImage/><GUIImage/><GUIButton Id="Start"/></GUIPage>
+        </GUIScreen></Screen></Screens></Element>
+    </Elements></Scene></Scenes>
+    <GUI><GUIPanel><GUISlider Id="Heat"><Foreground/><Thumb/></GUISlider></GUIPanel></GUI>
+    <Player><Hands><Hand Id="RightHand" HandType="Primary"/><Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>
+    <Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+        <Task Id="Ring"><CompletedWhen><DataCondition Target="{Binding ClickCount, ElementId=Bell}" Value="1"/>
+            </CompletedWhen></Task>
+        <Task Id="Open"><CompletedWhen><DataCondition Target="{Binding ClickCount, ElementId=Cupboard}" Value="1"/>
+            </CompletedWhen></Task>
+    </Tasks></Mission></Missions></Quest></Quests>)";
+
+int CountOf(const std::string& text, const std::string& part) {
+    return static_cast<int>(Text::Split(text, part).size()) - 1;
+}
+
+/// The legacy recorder on its own, as every member of it can be called.
+class LegacyRecorderTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        SettingsAttributes = R"(IsPlayHistoryRecordMode="true")";
+        Start(Lab);
+        Recorder = Make<PlayHistoryRecorder>(nullptr, GetEngine());
+    }
+
+    void TearDown() override { Recorder->Destroy(); }
+
+    void Click(const std::string& id) {
+        Recorder->RecordClick(Find<ViewModels::Base>(id));
+        Find<ViewModels::Element>(id).OnGameObjectClick(Model::HandType::Primary, false);
+        Step();
+    }
+
+    void Steps(int count) {
+        for (int step = 0; step < count; ++step) {
+            Recorder->Update(FixedStep);
+        }
+    }
+
+    /// The history as its file holds it, with every generated id written as "#".
+    std::string History() const {
+        const std::string xml =
+            Deserializer<Model::PlayHistoryModel>::GetSerializer().Serialize(GetEngine().GetPlayHistory()->GetModel());
+        std::string text;
+        for (std::size_t at = 0; at < xml.size();) {
+            const std::size_t id = xml.find("Id=\"", at);
+            if (id == std::string::npos || xml.size() < id + 40 || xml[id + 40] != '"') {
+                text += xml.substr(at, id == std::string::npos ? std::string::npos : id + 4 - at);
+                at = id == std::string::npos ? xml.size() : id + 4;
+                continue;
+            }
+            text += xml.substr(at, id + 4 - at) + "#";
+            at = id + 40;
+        }
+        return text;
+    }
+
+    Ref<PlayHistoryRecorder> Recorder;
+};
+
+TEST_F(LegacyRecorderTest, EachRecordCountsTheStepsSinceTheOneBeforeAndGoesToItsTask) {
+    Recorder->RecordTimeLapsed(2.1);
+    Steps(4);
+    Recorder->RecordWaitCompletion(0);
+    Recorder->RecordWaitCompletion(-1);
+    Recorder->RecordWaitCompletion(0.5f);
+    Click("Bell");
+    Click("Cupboard");
+    const std::string history = History();
+    EXPECT_THAT(history, HasSubstr(R"(<LapseTime Id="#" Iteration="3" />)"));
+    EXPECT_THAT(history, HasSubstr(R"(<ExtendFrame Id="#" ConditionTimeout="5" Duration="0.5" />)"));
+    EXPECT_EQ(CountOf(history, "<ExtendFrame"), 1) << "waits of no length are not recorded";
+
+    // The click that completed the first task still belongs to it; the next task's replay starts after it.
+    const std::vector<std::string> replays = Text::Split(history, "<Replay ");
+    ASSERT_EQ(replays.size(), 3u) << history;
+    EXPECT_THAT(replays[1], HasSubstr(R"(Task="Ring")"));
+    EXPECT_THAT(replays[1], HasSubstr("Target: Zemra.Zarar.ViewModels.Element - Bell"));
+    EXPECT_THAT(replays[1], HasSubstr(R"(Target="{Binding Elements.1, ElementId=Lab}")")) << "the cupboard";
+    EXPECT_THAT(replays[2], HasSubstr(R"(Task="Open" />)"));
+}
+
+TEST_F(LegacyRecorderTest, AClickWaitsForWhatWasSeenBeforeItAndUsesItUp) {
+    Recorder->RecordPropertyValueChange(Find<ViewModels::Viewable>("Lamp"), ViewModels::Viewable::IsVisibleProperty);
+    Recorder->RecordSceneChange("Lab");
+    Recorder->RecordPropertyValueChange(Find<ViewModels::Hand>("RightHand"), ViewModels::Viewable::IsVisibleProperty);
+    Click("Bell");
+    Click("Cupboard");
+    const std::string history = History();
+    const std::size_t bell = history.find("Element - Bell");
+    const std::size_t cupboard = history.find("Element - Cupboard");
+    ASSERT_NE(cupboard, std::string::npos);
+    const std::string first = history.substr(bell, cupboard - bell);
+    EXPECT_THAT(first, HasSubstr(R"(Target="{Binding IsVisible, ElementId=Lamp}" Value="True")"));
+    EXPECT_THAT(first, HasSubstr(R"(Target="{Binding Scenes.CurrentScene.Id, ElementId=Engine}" Value="Lab")"));
+    EXPECT_THAT(first, HasSubstr(R"(Target="{Binding HasElement, RelativeSource=PrimaryHand}" Value="False")"));
+    EXPECT_THAT(first, Not(HasSubstr("RightHand"))) << "a hand's own changes are not waited for";
+    const std::string second = history.substr(cupboard);
+    EXPECT_THAT(second, Not(HasSubstr("ElementId=Lamp"))) << "the facts went with the first click";
+    EXPECT_THAT(second, HasSubstr("RelativeSource=PrimaryHand"));
+}
+
+TEST_F(LegacyRecorderTest, SliderMovesInARowMakeOneSetterRoundedUp) {
+    auto& slider = Find<ViewModels::GUI::GUISlider>("Heat");
+    Click("Bell");
+    slider.SetSliderValue(0.1f);
+    Recorder->RecordSliderValueChange(slider);
+    slider.SetSliderValue(1.0f / 3);
+    Recorder->RecordSliderValueChange(slider);
+    Steps(2);
+    Recorder->RecordTimeLapsed(1);
+    const std::string history = History();
+    EXPECT_EQ(CountOf(history, "SliderValue"), 1) << history;
+    EXPECT_THAT(history, HasSubstr(R"(Value="0.33334" Target="{Binding SliderValue, ElementId=Heat}")"));
+    EXPECT_THAT(history, HasSubstr(R"(<LapseTime Id="#" ConditionTimeout="3" Iteration="1" />)"));
+}
+
+TEST_F(LegacyRecorderTest, AButtonOnAScreenIsNamedByItsPlaceUnderTheElement) {
+    const auto& button = Find<ViewModels::Base>("Start");
+    EXPECT_EQ(RecordingHelper::GetClickTargetPath(button),
+              "{Binding Elements.3.Screens.1.GUIScreen.GUIPages.0.GUIChildren.2, ElementId=Lab}")
+        << "from the scene, which is the first ancestor without a place in a parent";
+    EXPECT_THAT(Testing::FailureOf([&] {
+                    Recorder->RecordSetterForDependencyPropertyValue(Find<ViewModels::Base>("Bell"),
+                                                                     ViewModels::Element::TotalMassProperty);
+                }),
+                HasSubstr("No setter can be recorded!"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Core::PlayHistory
