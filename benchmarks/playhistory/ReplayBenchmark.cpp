@@ -23,28 +23,34 @@ public:
             Step();
         }
 
-        bool hasEnded = false;
-        ReplayVerdict::Reached() += {Testing::Owner(), [&](const ReplayVerdict&) { hasEnded = true; }};
+        ReplayVerdict::Reached() += {Testing::Owner(), [this](const ReplayVerdict&) { _hasEnded = true; }};
         ReplayedHistory = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
         SettingsAttributes = R"(IsPlayHistoryReplayMode="true")";
         Start(Lab);
-        if (!RunUntil([&] { return hasEnded; }, clicks)) {
+        if (!RunUntil([this] { return _hasEnded; }, clicks)) {
             throw InvalidOperationException("The replay did not end.");
         }
     }
 
 private:
     void TestBody() override {}
+
+    bool _hasEnded = false;
 };
 
 } // namespace
 
+/// Each round records and replays in a fresh process state, as a test would.
 RATIO(RecordingAndReplaying, Bench::LinearLimit) {
     return Bench::GrowthOf(500, [](int clicks) {
-        Testing::EndTest();
-        Testing::BeginTest();
-        RecordedLab lab;
-        return Bench::SecondsOf([&] { lab.RecordAndReplay(clicks); });
+        return Bench::SecondsOfPrepared([clicks] {
+            Testing::EndTest();
+            Testing::BeginTest();
+            return [clicks] {
+                RecordedLab lab;
+                lab.RecordAndReplay(clicks);
+            };
+        });
     });
 }
 

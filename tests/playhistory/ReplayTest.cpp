@@ -19,7 +19,8 @@ using testing::AllOf;
 using Testing::FailureOf;
 using testing::HasSubstr;
 
-/// The learner picks up the jug and pours it into the cup. The cup's `Visit` tells whether the bell has rung.
+/// The learner picks up the jug and pours it into the cup. The cup's `Visit` tells whether the bell has rung; a click
+/// on the broken element fails.
 /// Being of an older version, the document has its actions named on loading, which a recording needs.
 const std::string Lab = R"(<Engine XmlVersion="84" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
     <ContentTypes><ContentType Id="Acid"/></ContentTypes>
@@ -30,6 +31,9 @@ const std::string Lab = R"(<Engine XmlVersion="84" xmlns:xsi="http://www.w3.org/
         <FlatContainer Id="Plate" Radius="2"/>
         <Element Id="Bell"><Triggers><EventTrigger Event="Click"><Actions>
             <Wait Duration="0.5"/><Setter Target="{Binding Visit, ElementId=Cup}" Value="1"/>
+        </Actions></EventTrigger></Triggers></Element>
+        <Element Id="Broken"><Triggers><EventTrigger Event="Click"><Actions>
+            <SetField FieldId="Nowhere" Value="1"/>
         </Actions></EventTrigger></Triggers></Element>
     </Elements></Scene></Scenes>
     <GUI><GUIPanel><GUISlider Id="Heat"><Foreground/><Thumb/></GUISlider></GUIPanel></GUI>
@@ -149,6 +153,17 @@ TEST_F(ReplayTest, AnInteractionWaitsForWhatCameBeforeItButNotForEver) {
     EXPECT_THAT(secondsToTakeTheJug(history), AllOf(testing::Gt(0.5), testing::Lt(2)));
     // Without the click on the bell its actions never come.
     EXPECT_NEAR(secondsToTakeTheJug(Text::Replace(history, "Elements.3", "Elements.2")), 11, 1);
+}
+
+TEST_F(ReplayTest, AnActionThatFailsDuringAnActionBasedReplayEndsIt) {
+    const std::string history = Format(R"(<{0} RandomSeed="1"><Actions><UserActionStart Id="a" Time="0.1">
+        <Click Id="a" IsTransientInstance="true" Target="{{Binding ElementId=Broken}}"/></UserActionStart></Actions></{0}>)",
+                                       TypeOf<Model::ActionBasedPlayHistoryModel>().GetXmlRootName());
+    StartReplay(history);
+    const std::string failure = FailureOf([this] { RunFor(2); });
+    EXPECT_THAT(failure, AllOf(HasSubstr("Play History replaying failed"), HasSubstr("Nowhere")));
+    EXPECT_NO_THROW(RunFor(1)) << "the replay is over";
+    EXPECT_TRUE(GetEngine().GetPlayHistoryReplayer()->IsCompleted());
 }
 
 TEST_F(ReplayTest, AHistoryWithoutInteractionsEnds) {
