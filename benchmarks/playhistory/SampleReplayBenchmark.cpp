@@ -19,7 +19,7 @@ const std::string Walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrou
 /// how long the lab ran in its own time.
 std::string WriteTimedWalkthrough(const std::filesystem::path& folder) {
     constexpr char clock[] =
-        R"(<Assert Target="{Binding CurrentSecondFixed, ElementId=Engine}" Comparison="LessThan" Value="0"/>)";
+        R"(<Assert Target="{Binding CurrentSecondFixed, ElementId=Engine, Converter=ToDouble}" Comparison="LessThan" Value="0"/>)";
     const std::string path = (folder / "timed.xml").string();
     File::Write(path, Text::Replace(File::ReadAllText(Walkthrough), "</Asserts>", std::string(clock) + "</Asserts>"));
     return path;
