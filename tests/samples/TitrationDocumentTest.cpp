@@ -3,6 +3,7 @@
 #include "kit/xml/XmlDocument.h"
 #include "model/values/Color.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/gui/charts/GUIGraph.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/scene/containers/Container.h"
 
@@ -64,6 +65,12 @@ TEST_F(TitrationDocumentTest, NoWrongClickSpoilsTheTitrationAndOneDropDecidesIts
     EXPECT_NEAR(Reading("Ph"), 10.0, 0.02);
     EXPECT_LT(Greenness(), 0.25f);
     EXPECT_EQ(Read("Curve", "History.Count"), Value(11));
+    // The monitor's graph has a point for each recorded row, in the order of the added volume.
+    const auto& curve = Find<ViewModels::GUI::GUIGraphSeries>("CurveSeries");
+    ASSERT_TRUE(curve.GetDataValues());
+    ASSERT_EQ(curve.GetDataValues()->size(), 11U);
+    EXPECT_TRUE(std::ranges::is_sorted(*curve.GetDataValues(), {}, &Model::Vector2::X));
+    EXPECT_GT(curve.GetDataValues()->back().Y, 9.0f);
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 

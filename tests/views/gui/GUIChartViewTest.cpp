@@ -8,6 +8,8 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/window/Window.h"
 #include "viewmodels/base/Fields.h"
+#include "viewmodels/chemistry/simulations/PlotData.h"
+#include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/scene/containers/Content.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/charts/ChartDrawers.h"
@@ -226,6 +228,58 @@ TEST_F(GUIChartTest, FaultySeriesAreRefusedWhenShown) {
                         R"(<GUISeries Id="S" UseSecondaryAxis="true" DataSource="{Binding Lookup.Heat.Value}"/>)");
                 }),
                 HasSubstr("Secondary Y Axis is not defined in Chart: Chart"));
+}
+
+TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    Iterate();
+    auto& chart = Find<GUIChart>("Chart");
+    chart.Hide();
+    Iterate();
+    chart.Show();
+    Step(2);
+    Iterate();
+    // The new drawer took the record of the earlier one, and one iteration gave one point.
+    EXPECT_EQ(Drawer("Line").GetPoints().size(), 2U);
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "[0,0]");
+}
+
+TEST_F(GUIChartTest, APlotThatGoesAwayTakesOnlyItsOwnSegments) {
+    StartChart("", R"(<GUIAxis Max="10" Interval="1"/><GUIAxis Max="10" Interval="1"/>)",
+               R"(<GUISeries Id="Plots" Type="Plot" DataSource="{Binding Lookup.Growth.Data}"/>)");
+    auto& data = *Find<ViewModels::Simulators::Simulation>("Growth").GetData();
+    const std::string line = "[Plots:[[[0,1],[1,2],[2,4]]], Thickness:2, Color:'255,0,0,255' ]";
+    data["A"] = Make<ViewModels::Simulators::PlotData>(line);
+    data["AB"] = Make<ViewModels::Simulators::PlotData>(line);
+    Iterate();
+    const Kelvo::Transform& drawer = ViewOf<GUISeriesView>("Plots").GetDrawer()->GetTransform();
+    for (const char* segment : {"A_1_1", "A_1_2", "AB_2_1", "AB_2_2"}) {
+        EXPECT_TRUE(const_cast<Kelvo::Transform&>(drawer).Find(segment)) << segment;
+    }
+    EXPECT_EQ(Find<GUISeries>("Plots").GetHistory(), "[" + line + "," + line + "]");
+
+    data.Remove("A");
+    Iterate();
+    Step();
+    EXPECT_FALSE(const_cast<Kelvo::Transform&>(drawer).Find("A_1_1"));
+    EXPECT_TRUE(const_cast<Kelvo::Transform&>(drawer).Find("AB_1_1"));
+}
+
+TEST_F(GUIChartTest, ALogarithmicXAxisGivesEachDecadeAQuarter) {
+    StartChart("",
+               R"(<GUIAxis Max="500" Interval="1" IsLogarithmic="true" TextSize="18"/>)"
+               R"(<GUIAxis Max="10" Interval="5" TextSize="18"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    std::vector<std::string> texts;
+    std::vector<float> xs;
+    for (const Components::ChartManager::UILabelAxisValue& number : Manager().XAxis.Numbers) {
+        texts.push_back(number.Value);
+        xs.push_back(number.Label->GetTransform().GetParent()->GetLocalPosition().x);
+    }
+    EXPECT_THAT(texts, ElementsAre("0.1", "1", "10", "100", "1000"));
+    ASSERT_EQ(xs.size(), 5U);
+    EXPECT_NEAR(xs[1] - xs[0], 100, 0.5);
+    EXPECT_NEAR(xs[4] - xs[3], 100, 0.5);
 }
 
 /// The chart drawn into an offscreen window.

@@ -172,6 +172,37 @@ TEST_F(GUIGraphTest, TheViewCopiesTheSettingsAndFollowsTheirChanges) {
     EXPECT_FALSE(View().GetGraphObject());
 }
 
+TEST_F(GUIGraphTest, APieFollowsItsCollectionsAndTheViewShowsThem) {
+    StartGraph(R"(Type="Pie")", R"(<GUIGraphPie MaxSlice="0" LegendPosition="BOTTOM"/>)");
+    const Ptr<ViewModels::GUI::GUIGraphPie> pie = Graph().GetGUIGraphPie();
+    int announced = 0;
+    pie->LabelsChanged += {Testing::Owner(), [&] { ++announced; }};
+    const Ptr<ObservableCollection<std::string>> old = pie->GetLabels();
+    const auto labels = Make<ObservableCollection<std::string>>();
+    labels->Add("Acid");
+    pie->SetLabels(labels);
+    EXPECT_EQ(announced, 1);
+    labels->Add("Base");
+    EXPECT_EQ(announced, 2);
+    old->Add("Gone");
+    EXPECT_EQ(announced, 2);
+
+    const auto values = Make<ObservableCollection<double>>();
+    values->Add(3);
+    values->Add(1);
+    pie->SetDataSource(values);
+    pie->SetMaxSlice(4);
+    Step(4);
+    auto& shown = CastOrThrow<Kelvo::UIPieGraph>(View().GetGraphObject()->GetComponent<Kelvo::UIPieGraph>());
+    EXPECT_THAT(shown.SliceLabels, ElementsAre("Acid", "Base"));
+    EXPECT_THAT(shown.SliceValues, ElementsAre(3.0f, 1.0f));
+    EXPECT_TRUE(shown.LimitsSlices);
+    EXPECT_EQ(shown.MaxSlices, 4);
+    EXPECT_EQ(shown.GetLegend().Placement, Kelvo::LegendPlacement::Bottom);
+    pie->SetLegendPosition("left");
+    EXPECT_EQ(shown.GetLegend().Placement, Kelvo::LegendPlacement::Right);
+}
+
 /// The sample lab's monitor: the titration curve, drawn into an offscreen window.
 class GUIGraphPictureTest : public GUIGraphTest {
 protected:
