@@ -72,15 +72,7 @@ public:
         Class* target = Detail::RawOf(owner);
         Bind(ObjectOf(target));
         _method = Detail::Accessor(method);
-        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
-            Class& object = Detail::TargetAt<Class>(core._target.Get());
-            const auto bound = core._method.Load<Method Class::*>();
-            if constexpr (requires { (object.*bound)(arguments...); }) {
-                return static_cast<R>((object.*bound)(arguments...));
-            } else {
-                return static_cast<R>((object.*bound)());
-            }
-        });
+        SetThunk(&CallMethod<Class, Method>);
     }
 
     /// Like the above, for a method whose parameters differ: `Adapter()(object, method, arguments...)` makes the call.
@@ -89,10 +81,7 @@ public:
         Class* target = Detail::RawOf(owner);
         Bind(ObjectOf(target));
         _method = Detail::Accessor(method);
-        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
-            return Adapter()(Detail::TargetAt<Class>(core._target.Get()), core._method.Load<Method Class::*>(),
-                             arguments...);
-        });
+        SetThunk(&CallAdapted<Class, Method, Adapter>);
     }
 
     template <class Owner, class Lambda>
@@ -128,6 +117,25 @@ public:
     }
 
 private:
+    // The thunks depend on the method alone, not on the handle that named the owner, so that two delegates of
+    // one owner and method compare equal however they were made.
+    template <class Class, class Method>
+    static R CallMethod(const DelegateCore& core, Detail::Passed<Args>... arguments) {
+        Class& object = Detail::TargetAt<Class>(core._target.Get());
+        const auto bound = core._method.Load<Method Class::*>();
+        if constexpr (requires { (object.*bound)(arguments...); }) {
+            return static_cast<R>((object.*bound)(arguments...));
+        } else {
+            return static_cast<R>((object.*bound)());
+        }
+    }
+
+    template <class Class, class Method, class Adapter>
+    static R CallAdapted(const DelegateCore& core, Detail::Passed<Args>... arguments) {
+        return Adapter()(Detail::TargetAt<Class>(core._target.Get()), core._method.Load<Method Class::*>(),
+                         arguments...);
+    }
+
     void Bind(const Object* target) {
         if (!target) {
             Detail::ThrowNullReference();

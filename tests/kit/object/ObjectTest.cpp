@@ -109,6 +109,24 @@ TEST(Event, KeepsDuplicatesRemovesTheFirstAndSkipsTheDead) {
     EXPECT_EQ(event.GetCount(), 2);
 }
 
+TEST(Event, RemovesAHandlerWhateverHandleNamedItsOwner) {
+    const Ref<Node> listener = Make<Node>("listener");
+    Node* raw = listener.Get();
+    const Ptr<Node> pointer = listener;
+    const Weak<Node> weak = listener;
+    Event<int> event;
+    event += {listener, &Node::Add};
+    event += {raw, &Node::Add};
+    event += {pointer, &Node::Add};
+    event += {weak, &Node::Add};
+    EXPECT_TRUE((event -= {raw, &Node::Add}));
+    EXPECT_TRUE((event -= {listener, &Node::Add}));
+    EXPECT_TRUE((event -= {weak, &Node::Add}));
+    EXPECT_TRUE((event.Contains({*listener, &Node::Add})));
+    EXPECT_TRUE((event -= {pointer, &Node::Add}));
+    EXPECT_EQ(event.GetCount(), 0);
+}
+
 TEST(Event, RaisesOverASnapshotWhileItsOwnerIsDropped) {
     Ref<Node> source = Make<Node>("source");
     const Ref<Node> listener = Make<Node>("listener");
