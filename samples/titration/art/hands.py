@@ -60,7 +60,7 @@ def rig(name, side, at, parts, morph):
         "Parameters": [{"Name": "BlendValue"}, {"Name": "StateSpeed"}, {"Name": "Point", "Type": "Bool"}],
         "Layers": [{"States": [{"Name": state, "Clip": f"#{name}{state}"} for state in poses]}],
     }
-    components = [component("Animator", Controller=controller), component("SixenseHandController", HandSide=side)]
+    components = [component("Animator", Controller=controller), component("SixenseHandController", _handSide=side)]
     return Node(name, at=at, components=components, children=[
         Node("Hand", children=[
             model,
