@@ -4,6 +4,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Transform.h"
 #include "support/SceneTest.h"
@@ -20,6 +21,8 @@ class HintArrowTest : public Testing::SceneTest {
 protected:
     HintArrowTest() {
         Zemra::Zarar::HAL::RegisterAudioTypes();
+        // The arrow copies its pointer from the resources, renderers and all.
+        Kelvo::RegisterRenderTypes();
         Camera.GetGameObject().SetTag("MainCamera");
         Camera.FieldOfView = 50;
         auto& box = Target.AddComponent<Kelvo::BoxCollider>();

@@ -2,6 +2,7 @@
 
 #include "addons/highlights/HighlightableObject.h"
 #include "addons/hints/HintArrow.h"
+#include "platform/render/RenderTypes.h"
 #include "support/SceneTest.h"
 
 namespace {
@@ -11,7 +12,10 @@ using Helpers::Emphasis;
 
 class EmphasisTest : public Testing::SceneTest {
 protected:
-    EmphasisTest() : _element(&Kelvo::GameObject::Create("Flask")), _camera(&Kelvo::GameObject::Create("Camera")) {}
+    EmphasisTest() : _element(&Kelvo::GameObject::Create("Flask")), _camera(&Kelvo::GameObject::Create("Camera")) {
+        // The arrow copies its pointer from the resources, renderers and all.
+        Kelvo::RegisterRenderTypes();
+    }
 
     Ref<Emphasis> MakeEmphasis(std::optional<Model::Color> color) {
         return Make<Emphasis>(
