@@ -4,6 +4,7 @@
 #include "platform/render/materials/Shader.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "support/LogCapture.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -49,6 +50,7 @@ protected:
 };
 
 TEST_F(ElementTooltipTest, HoveringAgainDuringTheFadeKeepsTheSameTooltip) {
+    const Testing::LogCapture log;
     TooltipVisibilityBinding& binding = StartWithFlask();
     Hover(true);
     ASSERT_EQ(binding.GetTooltipState(), TooltipState::Shown);
@@ -66,6 +68,8 @@ TEST_F(ElementTooltipTest, HoveringAgainDuringTheFadeKeepsTheSameTooltip) {
     Hover(false);
     Testing::SceneTest::RunSeconds(0.5);
     EXPECT_EQ(binding.GetTooltipState(), TooltipState::Hidden);
+    // The tooltip's own screen object has no box to scale it by, and needs none.
+    EXPECT_FALSE(log.Contains("Cannot find BoxCollider"));
 }
 
 TEST_F(ElementTooltipTest, TheTooltipDrawsFromTheQueueOfItsFirstChildsAtlas) {

@@ -67,7 +67,8 @@ void ScreenView::Show() {
             enabler->SetCollidersEnabled(true);
             box->SetTrigger(true);
             _screenHeightScale = box->GetSize().z;
-        } else {
+        } else if (screen.GetType() != Model::ScreenType::Tooltip) {
+            // A tooltip's screen is an empty object made for it, and a tooltip keeps its own scale.
             DebugHelper::LogWarning(
                 LogCategory::ContentOrArt,
                 Format("Cannot find BoxCollider on UIScreen {0}, a BoxCollider is needed to scale the screen",
