@@ -1,5 +1,7 @@
 """The sprites and fonts of the GUI. Sprites are white, so that the document gives them their colours."""
 
+from math import cos, pi, sin
+
 import typeface
 from canvas import Canvas
 from gltf import Node, component, glb
@@ -13,6 +15,9 @@ def files():
     canvas.line([(82, 34), (94, 46), (118, 18)], 8, WHITE)
     canvas.line([(152, 28), (152, 50), (138, 88), (186, 88), (172, 50), (172, 28)], 5, WHITE).line([(146, 26), (178, 26)], 5, WHITE)
     canvas.fill([[(146, 68), (138, 88), (186, 88), (178, 68)]], WHITE)
+    # An open circle marks a mission that is still to do, where the tick will go.
+    circle = lambda radius: [(228 + radius * cos(2 * pi * step / 64), 32 + radius * sin(2 * pi * step / 64)) for step in range(64)]
+    canvas.fill([circle(26), circle(20)], WHITE)
 
     def sprite(name, x, y, width, height, border=0):
         borders = {f"Border{side}": border for side in ("Left", "Right", "Top", "Bottom")}
@@ -24,6 +29,7 @@ def files():
         *(sprite(name, 50, 8, 8, 8) for name in ("Solid", "ChartLine", "progressBar_Large")),
         sprite("Tick", 72, 4, 56, 56),
         sprite("Flask", 126, 21, 72, 72),
+        sprite("Ring", 200, 4, 56, 56),
     ]
     atlas = component("UIAtlas", Texture="Sprites.png", Sprites=sprites)
     fonts = {"OpenSansRegular": typeface.REGULAR, "OpenSansSemibold": typeface.SEMIBOLD}
