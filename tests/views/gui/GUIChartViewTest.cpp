@@ -221,13 +221,53 @@ TEST_F(GUIChartTest, XDataAreRecordedAsFractionsAndReplayedAsSuch) {
     EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.5f, 1.25f, 2.75f));
 }
 
-TEST_F(GUIChartTest, FaultySeriesAreRefusedWhenShown) {
-    EXPECT_THAT(FailureOf([&] {
-                    StartChart(
-                        "", TwoAxes,
-                        R"(<GUISeries Id="S" UseSecondaryAxis="true" DataSource="{Binding Lookup.Heat.Value}"/>)");
-                }),
-                HasSubstr("Secondary Y Axis is not defined in Chart: Chart"));
+struct FaultyChart {
+    std::string Axes;
+    std::string Series;
+    std::string Data;
+    std::string Message;
+};
+
+constexpr std::string_view BoundSeries = R"(<GUISeries Id="S" DataSource="{Binding Lookup.Heat.Value}"/>)";
+constexpr std::string_view PlainAxes = R"(<GUIAxis Max="10"/><GUIAxis Max="10"/>)";
+
+class FaultyChartTest : public GUIChartTest, public ::testing::WithParamInterface<FaultyChart> {};
+
+TEST_P(FaultyChartTest, IsRefusedWhenShown) {
+    const FaultyChart& chart = GetParam();
+    EXPECT_THAT(FailureOf([&] { StartChart("", chart.Axes, chart.Series, chart.Data); }), HasSubstr(chart.Message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultyChartTest,
+    ::testing::Values(FaultyChart{std::string(PlainAxes),
+                                  R"(<GUISeries UseSecondaryAxis="true" DataSource="{Binding Lookup.Heat.Value}"/>)",
+                                  "", "Secondary Y Axis is not defined in Chart: Chart"},
+                      FaultyChart{R"(<GUIAxis Max="10" Interval="0"/><GUIAxis Max="10"/>)", std::string(BoundSeries),
+                                  "", "cannot be 0"},
+                      FaultyChart{R"(<GUIAxis Max="10" Interval="-2"/><GUIAxis Max="10"/>)", std::string(BoundSeries),
+                                  "", "cannot be 0"},
+                      FaultyChart{R"(<GUIAxis Max="10"/><GUIAxis Max="10,lots"/>)", std::string(BoundSeries), "",
+                                  "Value provided does not follow normal floating point format"},
+                      FaultyChart{std::string(PlainAxes), std::string(BoundSeries), R"(IsRunning="true")",
+                                  "Property IsRunning is obsolete"},
+                      FaultyChart{std::string(PlainAxes), std::string(BoundSeries), R"(XDataSource="Time")",
+                                  "The XDataSource provided is not a valid binding path"}));
+
+TEST_F(GUIChartTest, ALineThatRunsPastTheWidthScrollsTheNumbers) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    // 40 pixels a minute and half a minute an iteration: the 22nd point lies past the 400 pixels.
+    Iterate(21);
+    EXPECT_EQ(Manager().XAxis.Numbers.front().Value, "0");
+    Iterate();
+    EXPECT_EQ(Drawer("Line").GetPoints().size(), 21U);
+    EXPECT_EQ(Manager().XAxis.Numbers.front().Value, "0.5");
+    EXPECT_EQ(Manager().XAxis.Numbers.front().Label->GetText(), "0.5");
+    EXPECT_EQ(Find<GUIChart>("Chart").GetGUIAxes()->GetAxes()->GetItem(0)->GetNumbers(), "0.5,10.5");
+    // A reset brings the first numbers back.
+    Find<GUIChart>("Chart").ResetChart();
+    EXPECT_EQ(Manager().XAxis.Numbers.front().Value, "0");
+    EXPECT_EQ(Manager().XAxis.Numbers.back().Value, "10");
 }
 
 TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {

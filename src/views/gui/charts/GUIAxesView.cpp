@@ -62,9 +62,14 @@ void GUIAxesView::OnLoad() {
 }
 
 void GUIAxesView::OnHide() {
+    // A showing that failed part of the way leaves the later axes hidden.
     for (const Ptr<GUIAxis> axis : *GetViewModel().GetAxes()) {
-        axis->Hide();
-        axis->Deactivate();
+        if (axis->IsShowing()) {
+            axis->Hide();
+        }
+        if (axis->IsActive()) {
+            axis->Deactivate();
+        }
     }
     Super::OnHide();
 }

@@ -126,6 +126,10 @@ void GUIChartView::SetupChartManager() {
         _chartManager = Make<ChartManager>(*contentBinding, GetAxesView(), GetViewModel().GetIterationSkip());
     }
     if (dataView && !dataView->GetXDataSourceBindingPath().empty()) {
+        // The binding of the last showing stops following its source before the new one takes its place.
+        if (const Ptr<ChartManager::Binding> earlier = _chartManager->GetXDataBinding()) {
+            earlier->TearDown();
+        }
         _chartManager->SetXDataBinding(MakeRootBinding(GetEngineRoot(), dataView->GetXDataSourceBindingPath()));
     }
     if (GetAxesView()) {
@@ -268,8 +272,12 @@ void GUIDataView::OnShow() {
 
 void GUIDataView::Hide() {
     for (const Ptr<GUISeries> series : *GetViewModel().GetSeries()) {
-        series->Hide();
-        series->Deactivate();
+        if (series->IsShowing()) {
+            series->Hide();
+        }
+        if (series->IsActive()) {
+            series->Deactivate();
+        }
     }
     Super::Hide();
 }
