@@ -6,6 +6,7 @@
 #include "kit/text/Format.h"
 #include "kit/text/Number.h"
 #include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlException.h"
 
 namespace Zemra::Zarar::Core {
 namespace {
@@ -19,6 +20,41 @@ constexpr std::string_view VersionAttributeName = "XmlVersion";
 int VersionOf(const XmlDocument& document) {
     const std::string* version = document.GetRoot().FindAttribute(VersionAttributeName);
     return version ? Number::ParseInt(*version) : 0;
+}
+
+/// True for a text that holds nothing but a declaration, comments, processing instructions, a
+/// document type and white space: well-formed as far as it goes, but with no element at all.
+bool HasNoElement(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    const auto skipPast = [&text](std::string_view end) {
+        const size_t found = text.find(end);
+        text.remove_prefix(found == std::string_view::npos ? text.size() : found + end.size());
+    };
+    while (true) {
+        text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+        if (text.starts_with("<?")) {
+            skipPast("?>");
+        } else if (text.starts_with("<!--")) {
+            skipPast("-->");
+        } else if (text.starts_with("<!DOCTYPE")) {
+            skipPast(">");
+        } else {
+            return text.empty();
+        }
+    }
+}
+
+XmlDocument ParseDocument(const std::string& xml) {
+    try {
+        return XmlDocument::Parse(xml);
+    } catch (const XmlException&) {
+        if (HasNoElement(xml)) {
+            throw PlatformException("Failed to load XML file.");
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -36,7 +72,7 @@ std::string XmlMigrationManager::Migrate(const std::string& xml, const std::stri
                                 "Please rebuild the converter solution and push the DLL changes.",
                                 _migrationMaxVersion, _engineRequiredVersion);
     }
-    XmlDocument document = XmlDocument::Parse(xml);
+    XmlDocument document = ParseDocument(xml);
     const std::string fileName = Path::GetFileName(filePath);
     RunPreMigrationScripts(document, fileName);
 

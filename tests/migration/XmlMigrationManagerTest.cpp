@@ -60,6 +60,9 @@ TEST(XmlMigrationManager, SaysWhyADocumentIsRefused) {
         {"<Engine XmlVersion='-2'/>", "KeyNotFoundException"},
         {"<Engine XmlVersion='new'/>", "FormatException"},
         {"<Engine>", "XmlException"},
+        {"", "Failed to load XML file."},
+        {"<?xml version='1.0'?>\n<!-- <Engine/> -->\n", "Failed to load XML file."},
+        {"<!-- a -->Engine", "XmlException"},
     };
     for (const auto& [xml, reason] : cases) {
         EXPECT_THAT(Testing::FailureOf([&] { Migrate(xml); }), HasSubstr(reason));
