@@ -187,6 +187,27 @@ TEST(MigrationSteps, DataConditionsBecomeDedicatedConditions) {
     });
 }
 
+TEST(MigrationSteps, UnreadableShownConditionsAreReportedAndKept) {
+    const std::string shown = "Target=\"{Binding ConversationManager.ShownConversations, ElementId=Engine";
+    const std::pair<std::string, std::string> cases[] = {
+        {shown + "}\" Value=\"A\"", "Missed Comparison attribute"},
+        {shown + "}\" Comparison=\"Equals\" Value=\"A\"", "Unexpected value of Comparison attribute"},
+        {shown + "}\" Comparison=\"ContainsAll\"", "Missed Value attribute"},
+        {shown + "}\" Comparison=\"notcontains\" Value=\"\"", "Missed Value attribute"},
+        {shown + ", Converter=Equals, ConverterParameter=A}\" Value=\"true\"",
+         "Unexpected value or missed Converter part of Target attribute"},
+        {shown + ", Converter=Contains, ConverterParameter=A}\" Value=\"yes\"", "Unexpected or missed Value attribute"},
+        {shown + ", Converter=Contains}\" Value=\"true\"", "Missed ConverterParameter part of Target attribute"},
+    };
+    std::vector<StepCase> steps;
+    for (const auto& [attributes, problem] : cases) {
+        const std::string condition = "<DataCondition " + attributes + " />";
+        steps.push_back({79, "<r>" + condition + "</r>", "<r>" + condition + "</r>",
+                         "Lab.xml: " + problem + " for: " + condition + "\n"});
+    }
+    ExpectMigrated(steps);
+}
+
 TEST(MigrationSteps, Versions65To85) {
     ExpectMigrated({
         {65, "<Quiz ParentDialogue='d' A='{Binding MyParentDialogue}' B='ParentDialogue'/>",

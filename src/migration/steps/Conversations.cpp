@@ -1,5 +1,6 @@
 #include "migration/steps/Conversations.h"
 
+#include "kit/text/Format.h"
 #include "kit/text/Regex.h"
 #include "migration/helpers/OffsetHelper.h"
 
@@ -27,7 +28,7 @@ public:
     void Rework(XmlElement& action) {
         XmlElement* nested = action.FindElement("Conversation");
         const std::string reference = action.RemoveAttribute("ConversationId").value_or("");
-        const std::string id = nested ? GetOrGenerateConversationId(action, *nested) : reference;
+        const std::string id = nested ? GetOrGenerateConversationIdByConversation(*nested) : reference;
 
         const bool isSentence = Text::Contains(id, ' ');
         if (isSentence) {
@@ -45,22 +46,25 @@ public:
     }
 
 private:
-    static std::string GetOrGenerateConversationId(const XmlElement& action, XmlElement& nested) {
+    static std::string GetOrGenerateConversationIdByConversation(XmlElement& nested) {
         if (!nested.HasAttribute("Id")) {
-            const std::string& actionId = action.GetAttribute("Id");
+            const std::string& actionId = nested.GetParent()->GetAttribute("Id");
             nested.AddAttribute("Id", Operations::NewId((actionId.empty() ? "StartConversation" : actionId) + "_"));
         }
         return nested.GetAttribute("Id");
     }
 
+    /// Fewer than two attributes "Id" of the document hold the id.
+    bool IsIdUnique(const std::string& id) { return _idCounts[id] < 2; }
+
     /// When the id is shared, it is the top-level conversation that gets a new one.
     std::string MakeUnique(const std::string& id) {
-        if (_idCounts[id] < 2) {
+        if (IsIdUnique(id)) {
             return id;
         }
         std::deque<XmlElementPtr>& candidates = _topLevel[id];
         if (candidates.empty()) {
-            MigrationScript::Log(_name, "Can't uniqueize Id \"" + id + "\" (can't find correspond conversation)");
+            MigrationScript::Log(_name, Format("Can't uniqueize Id \"{0}\" (can't find correspond conversation)", id));
             return id;
         }
         const std::string newId = Operations::NewId(id + "_");
@@ -71,11 +75,15 @@ private:
         return newId;
     }
 
-    void MoveToTopLevel(const XmlElementPtr& conversation) {
+    XmlElement& GetOrCreateConversations() {
         if (!_conversations) {
             _conversations = &_root.AppendElement("Conversations");
         }
-        _conversations->Append(conversation);
+        return *_conversations;
+    }
+
+    void MoveToTopLevel(const XmlElementPtr& conversation) {
+        GetOrCreateConversations().Append(conversation);
         _offsetHelper.Offset(*conversation);
         _topLevel[conversation->GetAttribute("Id")].push_back(conversation);
     }
@@ -89,24 +97,34 @@ private:
     std::unordered_map<std::string, std::string> _renamedIds;
 };
 
+/// The bindings to the shown conversations that need no converter.
+const NameList Targets = {
+    "{Binding ConversationManager.ShownConversations, ElementId=Engine}",
+    "{Binding ElementId=Engine, ConversationManager.ShownConversations}",
+    "{Binding EngineRoot.ConversationManager.ShownConversations, ElementId=Engine}",
+    "{Binding ElementId=Engine, EngineRoot.ConversationManager.ShownConversations}",
+    "{Binding EngineRoot.ConversationManager.ShownConversations}",
+};
+
 bool IsTargetWithoutConverter(std::string_view target) {
-    return IsOneOf(target, {
-                               "{Binding ConversationManager.ShownConversations, ElementId=Engine}",
-                               "{Binding ElementId=Engine, ConversationManager.ShownConversations}",
-                               "{Binding EngineRoot.ConversationManager.ShownConversations, ElementId=Engine}",
-                               "{Binding ElementId=Engine, EngineRoot.ConversationManager.ShownConversations}",
-                               "{Binding EngineRoot.ConversationManager.ShownConversations}",
-                           });
+    return IsOneOf(target, Targets);
 }
 
 bool IsTargetWithConverter(std::string_view target) {
-    static const Regex ConverterFirst(R"(^\{Binding .*Converter=.*ConversationManager[.]ShownConversations.*\}$)");
-    static const Regex PathFirst(R"(^\{Binding .*ConversationManager[.]ShownConversations.*Converter=.*\}$)");
+    static const Regex TargetWithConverter1(
+        R"(^\{Binding .*Converter=.*ConversationManager[.]ShownConversations.*\}$)");
+    static const Regex TargetWithConverter2(
+        R"(^\{Binding .*ConversationManager[.]ShownConversations.*Converter=.*\}$)");
     return Text::Contains(target, "ShownConversations") &&
-           (ConverterFirst.IsMatch(target) || PathFirst.IsMatch(target));
+           (TargetWithConverter1.IsMatch(target) || TargetWithConverter2.IsMatch(target));
 }
 
 enum class Membership { Contains, NotContains };
+
+/// Whether a condition that compares the membership with a truth value holds when it is not shown.
+bool ToInvert(Membership membership, bool value) {
+    return (membership == Membership::Contains) != value;
+}
 
 std::optional<Membership> GetMembership(std::string_view comparison) {
     const std::string name = Text::ToLower(comparison);
@@ -154,13 +172,13 @@ public:
         const std::string& conversation = condition.GetAttribute("Value");
         const std::optional<Membership> membership = GetMembership(comparison);
         if (comparison.empty()) {
-            Report("Missed Comparison attribute", condition);
+            Report("Missed Comparison attribute for: {0}", condition);
         } else if (!membership && Text::ToLower(comparison) != "containsall") {
-            Report("Unexpected value of Comparison attribute", condition);
+            Report("Unexpected value of Comparison attribute for: {0}", condition);
         } else if (conversation.empty()) {
-            Report("Missed Value attribute", condition);
+            Report("Missed Value attribute for: {0}", condition);
         } else if (membership) {
-            condition.ReplaceWith(CreateConversationShown(conversation, membership == Membership::NotContains));
+            ReplaceDataConditionByConversationShown(condition, conversation, membership == Membership::NotContains);
         } else {
             const XmlElementPtr composite = XmlElement::Create("CompositeCondition");
             for (const std::string& id : Text::Split(conversation, ';')) {
@@ -184,20 +202,25 @@ public:
         const std::string value = Text::ToLower(condition.GetAttribute("Value"));
 
         if (!membership) {
-            Report("Unexpected value or missed Converter part of Target attribute", condition);
+            Report("Unexpected value or missed Converter part of Target attribute for: {0}", condition);
         } else if (!IsOneOf(value, {"true", "false"})) {
-            Report("Unexpected or missed Value attribute", condition);
+            Report("Unexpected or missed Value attribute for: {0}", condition);
         } else if (conversation.empty()) {
-            Report("Missed ConverterParameter part of Target attribute", condition);
+            Report("Missed ConverterParameter part of Target attribute for: {0}", condition);
         } else if (!parts.empty()) {
-            Report("Unexpected part(s) of Target attribute", condition);
+            Report("Unexpected part(s) of Target attribute for: {0}", condition);
         } else {
-            const bool invert = (membership == Membership::Contains) == (value == "false");
-            condition.ReplaceWith(CreateConversationShown(conversation, invert));
+            ReplaceDataConditionByConversationShown(condition, conversation, ToInvert(*membership, value == "true"));
         }
     }
 
 private:
+    /// The condition's other attributes are not carried over, and no white space is added.
+    void ReplaceDataConditionByConversationShown(XmlElement& condition, const std::string& conversation,
+                                                 bool invert) const {
+        condition.ReplaceWith(CreateConversationShown(conversation, invert));
+    }
+
     XmlElementPtr CreateConversationShown(const std::string& conversation, bool invert) const {
         XmlElementPtr condition = XmlElement::Create("ConversationShown", {{"Conversation", ValidateId(conversation)}});
         if (invert) {
@@ -210,12 +233,12 @@ private:
         if (const auto known = _conversationIds.find(id); known != _conversationIds.end()) {
             return known->second;
         }
-        MigrationScript::Log(_name, "Can't find Conversation by Id " + id);
+        MigrationScript::Log(_name, Format("Can't find Conversation by Id {0}", id));
         return id;
     }
 
-    void Report(const std::string& problem, const XmlElement& condition) const {
-        MigrationScript::Log(_name, problem + " for: " + condition.ToString());
+    void Report(std::string_view format, const XmlElement& condition) const {
+        MigrationScript::Log(_name, Format(format, condition.ToString()));
     }
 
     const std::string& _name;
