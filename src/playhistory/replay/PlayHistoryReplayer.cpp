@@ -2,10 +2,12 @@
 
 #include "core/IoCContainer.h"
 #include "engine/IEngine.h"
+#include "engine/services/IEngineHost.h"
 #include "engine/services/IPauseManager.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/measurement/MeasurementExtensions.h"
 #include "foundation/random/RandomFactory.h"
 #include "model/Models.h"
 #include "playhistory/actions/Click.h"
@@ -126,6 +128,9 @@ void PlayHistoryReplayer::Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) 
 
 void PlayHistoryReplayer::ReplayInEditor(Ptr<Model::PlayHistoryModel> replayModel, bool testCompletion) {
     Require(replayModel, "replayModel");
+    const Ptr<Interfaces::IEngineHost> host = Interfaces::IEngineHost::GetDefault();
+    _setUpMemory = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(
+        host ? host->Measurements.MemoryTracker : nullptr, "PlayHistory Initialization");
     if (_engine->GetReplayMode()) {
         _testCompletion = testCompletion;
         ReplayFromHistory(*replayModel);
@@ -157,6 +162,7 @@ void PlayHistoryReplayer::ReplayFromHistory(const Model::PlayHistoryModel& histo
     if (_testCompletion) {
         _runner->Completed += {this, &PlayHistoryReplayer::CheckOutcome};
     }
+    Utils::Counters::MeasurementExtensions::StopAndDump(_setUpMemory);
 }
 
 void PlayHistoryReplayer::CreateSavePoint() {

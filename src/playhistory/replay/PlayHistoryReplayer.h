@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/IPlayHistoryReplayer.h"
+#include "foundation/measurement/MemoryTracker.h"
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 
 namespace Zemra::Zarar::Model {
@@ -72,6 +73,7 @@ private:
     Ref<ViewModels::Actions::PlayHistoryActionRunner> _runner;
     Ref<PlayHistoryController> _control;
     Ref<Tests::Stubs::AssertCollection> _asserts;
+    Utils::Counters::Memory::MemoryMeasurement _setUpMemory;
     double _frameDuration = 0;
     int _savePointIndex = 0;
     bool _testCompletion = false;
