@@ -9,7 +9,11 @@
 #include "playhistory/PlayHistoryLoader.h"
 #include "playhistory/replay/ReplayVerdict.h"
 #include "settings/ISetup.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/controls/GUISlider.h"
+#include "viewmodels/gui/panels/GUITable.h"
+#include "viewmodels/progression/quests/IScoreManager.h"
+#include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 
 namespace Zemra::Zarar::Core::PlayHistory {
@@ -35,8 +39,17 @@ const std::string Lab = R"(<Engine XmlVersion="84" xmlns:xsi="http://www.w3.org/
         <Element Id="Broken"><Triggers><EventTrigger Event="Click"><Actions>
             <SetField FieldId="Nowhere" Value="1"/>
         </Actions></EventTrigger></Triggers></Element>
+        <Element Id="Quizmaster"><Triggers><EventTrigger Event="Click"><Actions>
+            <StartConversation GUIDialogueId="Dialogue" Conversation="Q"/>
+        </Actions></EventTrigger></Triggers></Element>
     </Elements></Scene></Scenes>
-    <GUI><GUIPanel><GUISlider Id="Heat"><Foreground/><Thumb/></GUISlider></GUIPanel></GUI>
+    <GUI><GUIPanel><GUISlider Id="Heat"><Foreground/><Thumb/></GUISlider></GUIPanel>
+        <GUIDialogue Id="Dialogue" DataContext="Dialogue" IsVisible="false" IsNotificationPopup="false" IsAutoHide="true">
+            <GUIButton Id="Next" Command="NextConversationCommand"/>
+            <GUITable Id="Rows" ItemSource="{Binding Options}"><GUIItemTemplate>
+                <GUIButton Id="Answer" Command="NextConversationCommand"/></GUIItemTemplate></GUITable></GUIDialogue></GUI>
+    <Conversations><Quiz Id="Q" Sentence="Which?" MaxPoint="10" PointReduction="4"><Options>
+        <Option Sentence="Wrong"/><Option Sentence="Right" IsCorrectAnswer="true"/></Options></Quiz></Conversations>
     <Player><Hands><Hand Id="RightHand" HandType="Primary"/><Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>
     <Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
         <Task Id="Take" Instructions="Take the jug."><CompletedWhen>
@@ -93,6 +106,21 @@ protected:
         RunFor(1);
     }
 
+    /// Presses the button of the quiz's row that reads so.
+    void Answer(const std::string& sentence) {
+        for (const Ptr<ViewModels::GUI::GUIPanel> row : *Find<ViewModels::GUI::GUITable>("Rows").GetItems()) {
+            if (CastOrThrow<ViewModels::ConversationOption>(row->GetDataContext()).GetSentence() == sentence) {
+                CastOrThrow<ViewModels::GUI::GUIButton>(row->GetGUIChildren()->GetItem(0))
+                    .OnGameObjectClick(HandType::Primary, false);
+                RunFor(1);
+                return;
+            }
+        }
+        ADD_FAILURE() << sentence << " is not on offer";
+    }
+
+    int Score() const { return GetEngine().GetScoreManager()->GetScore(); }
+
     std::optional<ReplayVerdict> Verdict;
 };
 
@@ -128,14 +156,20 @@ TEST_F(ReplayTest, ARecordingRepeatsTheRun) {
         Find<ViewModels::GUI::GUISlider>("Heat").UpdateSliderValue(1.0f / 3);
         Click("Jug");
         Click("Cup");
+        Click("Quizmaster");
+        Answer("Wrong");
+        Answer("Right");
     });
     EXPECT_THAT(history, HasSubstr(Format(R"(RandomSeed="{0}")", Helpers::RandomFactory::GetGlobalSeed())));
+    EXPECT_EQ(Score(), 6);
+    EXPECT_THAT(history, HasSubstr(R"(<AnswerQuiz )"));
 
     EXPECT_EQ(Replay(history).ExitCode, 0);
     EXPECT_FALSE(IsLegacyPhMode);
     EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"Acid", 30}}));
     EXPECT_EQ(Read("Cup", "Visit").As<int>(), 1);
     EXPECT_FLOAT_EQ(Find<ViewModels::GUI::GUISlider>("Heat").GetSliderValue(), 0.33334f);
+    EXPECT_EQ(Score(), 6) << "one wrong answer, then the right one";
 }
 
 TEST_F(ReplayTest, AnInteractionWaitsForWhatCameBeforeItButNotForEver) {
