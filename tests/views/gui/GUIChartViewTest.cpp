@@ -1,6 +1,8 @@
 #include "views/gui/charts/GUIChartView.h"
 
 #include "core/bindings/Binding.h"
+#include "foundation/scene/SearchExtensions.h"
+#include "kit/text/Text.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/render/textures/Image.h"
 #include "platform/scene/Transform.h"
@@ -320,6 +322,48 @@ TEST_F(GUIChartTest, ALogarithmicXAxisGivesEachDecadeAQuarter) {
     ASSERT_EQ(xs.size(), 5U);
     EXPECT_NEAR(xs[1] - xs[0], 100, 0.5);
     EXPECT_NEAR(xs[4] - xs[3], 100, 0.5);
+}
+
+TEST_F(GUIChartTest, ABendGetsAFillerAndAStraightLineNone) {
+    StartChart("", TwoAxes,
+               R"(<GUISeries Id="Bent" DataSource="{Binding Lookup.Heat.Value}"/>)"
+               R"(<GUISeries Id="Straight" DataSource="{Binding Lookup.Time.Value}"/>)");
+    Find<ViewModels::Attribute>("Time").SetValue(1);
+    for (const double heat : {0.0, 5.0, 0.0}) {
+        SetHeat(heat);
+        Iterate();
+    }
+    EXPECT_TRUE(Drawer("Bent").GetTransform().Find("1_Filler"));
+    EXPECT_FALSE(Drawer("Straight").GetTransform().Find("1_Filler"));
+    EXPECT_TRUE(Drawer("Straight").GetTransform().Find("2"));
+}
+
+TEST_F(GUIChartTest, NotANumberIsDrawnAsZeroWithOneWarning) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    SetHeat(std::numeric_limits<double>::quiet_NaN());
+    Iterate(2);
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "[0,0]");
+    EXPECT_EQ(std::ranges::count_if(Log.Warnings(),
+                                    [](const std::string& text) { return Text::Contains(text, "is not a number"); }),
+              1);
+}
+
+TEST_F(GUIChartTest, OnlyALogarithmicChartDrawsGridLines) {
+    for (const bool isLogarithmic : {false, true}) {
+        StartChart("",
+                   Format(R"(<GUIAxis Max="1000" Interval="1" IsLogarithmic="{0}"/><GUIAxis Max="10" Interval="5"/>)",
+                          isLogarithmic ? "true" : "false"),
+                   std::string(R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)"));
+        Find<GUIChart>("Chart").ResetChart();
+        const Kelvo::Transform& chart = ObjectOf("Chart").GetTransform();
+        const auto find = [&chart](const char* name) {
+            return Helpers::Extensions::KelvoExtensions::FindChildRecursively(chart, name);
+        };
+        EXPECT_EQ(static_cast<bool>(find("hline_0")), isLogarithmic);
+        EXPECT_EQ(static_cast<bool>(find("hline_1.0")), isLogarithmic);
+        EXPECT_EQ(static_cast<bool>(find("vline_0")), isLogarithmic);
+        Stop();
+    }
 }
 
 /// The chart drawn into an offscreen window.
