@@ -22,6 +22,7 @@
 #include "support/WidgetTest.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/gui/bindings/WexaUtils.h"
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
 #include "views/gui/document/MarkdownBinding.h"
 
@@ -162,6 +163,35 @@ TEST_F(MarkdownBindingTest, ATheoryPageIsLaidOutOnceFromTheTopDown) {
     const Ptr<UILabel> below = labels.back();
     EXPECT_THAT(below->GetText(), HasSubstr("Below the table."));
     EXPECT_NEAR(below->GetTransform().GetLocalPosition().y, table.GetLocalPosition().y + tableBottom - 20, 0.5);
+}
+
+TEST_F(MarkdownBindingTest, ATableBuiltOnAHiddenPageLaysOutItsCellsWhenThePageIsShown) {
+    MarkdownBinding& page = StartPage();
+    page.IsVisible = false;
+    page.ApplyNewValue(R"(<table><thead><tr><th>Indicator</th><th>Changes at pH</th></tr></thead>
+        <tbody><tr><td>Methyl orange</td><td>3.1 to 4.4</td></tr></tbody></table><p>Below the table.</p>)");
+    Step(2);
+    // What the page's view does when it shows the page.
+    WexaUtils::SetVisible(page.GetGameObject(), true);
+    page.IsVisible = true;
+    page.CheckResetScroll();
+    Step(2);
+
+    const Kelvo::Transform& table = page.GetGameObject().GetComponentInChildren<Kelvo::UITable>()->GetTransform();
+    std::vector<Kelvo::Vector3> cells;
+    for (const Ptr<Kelvo::Transform>& cell : table.GetChildren()) {
+        cells.push_back(cell->GetLocalPosition());
+    }
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_GT(cells[1].x, cells[0].x + 50);
+    EXPECT_NEAR(cells[1].y, cells[0].y, 0.5);
+    EXPECT_LT(cells[2].y, cells[0].y - 10);
+    EXPECT_NEAR(cells[2].x, cells[0].x, 0.5);
+    const Ptr<UILabel> below = LabelsOf(page).back();
+    ASSERT_THAT(below->GetText(), HasSubstr("Below the table."));
+    const float tableBottom =
+        table.GetLocalPosition().y + cells[2].y - table.GetChildren()[2]->GetComponent<UILabel>()->GetHeight();
+    EXPECT_NEAR(below->GetTransform().GetLocalPosition().y, tableBottom - 20, 0.5);
 }
 
 TEST_F(MarkdownBindingTest, ALinkWrappedOverTwoLinesHasTwoCollidersAndLightsUpUnderThePointer) {

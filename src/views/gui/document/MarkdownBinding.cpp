@@ -443,6 +443,8 @@ void MarkdownBinding::AddTable(XmlElement& element) {
     table.Padding = {padding, padding};
     tableObject.GetTransform().SetLocalPosition(_currentPos);
     AddWidget(table);
+    // Showing a page switches its widgets on, not its layouts: a table built on a hidden page must still lay out.
+    table.SetEnabled(true);
 
     const Kelvo::Vector3 savedPos = std::exchange(_currentPos, Kelvo::Vector3{});
     const Weak<Kelvo::GameObject> savedParent = std::exchange(_parentGO, &tableObject);
@@ -515,19 +517,20 @@ void MarkdownBinding::AddTable(XmlElement& element) {
     const std::size_t idx = _widgets.size();
     const Weak<Kelvo::UITable> weakTable = &table;
     auto handler = std::make_shared<std::function<void()>>();
-    *handler = [this, weakTable, idx] {
+    // A table laid out again, as when a hidden page is shown, moves what follows by the change of its height.
+    *handler = [this, weakTable, idx, shifted = 0.0f]() mutable {
         const Ptr<Kelvo::UITable> laidOut = weakTable;
         if (!laidOut) {
             return;
         }
-        laidOut->Repositioned.Clear();
         float bottom = 0;
         for (const Ptr<Kelvo::Transform>& child : laidOut->GetTransform().GetChildren()) {
             const Ptr<Kelvo::UILabel> label = child->GetComponent<Kelvo::UILabel>();
             const float labelHeight = label ? FontScaler::GetScaledHeight(*label) : 0;
             bottom = std::min(bottom, child->GetLocalPosition().y - labelHeight);
         }
-        ShiftWidgetsFrom(idx, static_cast<float>(DefaultTextSize) - bottom);
+        const float offset = static_cast<float>(DefaultTextSize) - bottom;
+        ShiftWidgetsFrom(idx, offset - std::exchange(shifted, offset));
     };
     table.Repositioned += {this, [handler] { (*handler)(); }};
     _onDestroy.emplace_back([weakTable] {
@@ -693,6 +696,10 @@ void MarkdownBinding::RefreshScrollView(bool isResetPosition, bool checkScrollba
 }
 
 void MarkdownBinding::CheckResetScroll() {
+    // Cells switched off on a hidden page measured nothing; shown, they are measured again.
+    for (const Ptr<Kelvo::UITable>& table : GetGameObject().GetComponentsInChildren<Kelvo::UITable>()) {
+        table->RequestReposition();
+    }
     if (const std::optional<bool> remembered = std::exchange(_isResetScroll, std::nullopt)) {
         RefreshScrollView(*remembered, false);
     }
