@@ -1,0 +1,126 @@
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/progression/quests/IScoreManager.h"
+#include "viewmodels/progression/quizzes/QuizBlockReference.h"
+#include "viewmodels/scene/elements/Element.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using testing::Contains;
+using Testing::FailureOf;
+using testing::HasSubstr;
+
+/// Fragments and quiz-block files that lie beside the engine document.
+class ExternalContentTest : public Testing::EngineFixture {
+protected:
+    ExternalContentTest() { IsKelvoAvailable = true; }
+
+    static void Put(const std::string& path, const std::string& text) {
+        const std::filesystem::path file = Testing::TempFolder() / path;
+        std::filesystem::create_directories(file.parent_path());
+        File::Write(file.string(), text);
+    }
+    static std::string ElementFragment(const std::string& rootId, const std::string& element) {
+        return Format(
+            R"(<ElementTemplate XmlVersion="85" RootObjectId="{0}"><Elements>{1}</Elements></ElementTemplate>)", rootId,
+            element);
+    }
+    std::string IdAt(int index) { return ToText(Read("Lab", Format("Elements.{0}.Id", index))); }
+    int CountOf(std::string_view text) const {
+        return static_cast<int>(std::ranges::count_if(
+            Log.Messages(), [&](const std::string& message) { return Text::Contains(message, text); }));
+    }
+};
+
+TEST_F(ExternalContentTest, AFragmentTakesTheElementsPlaceAndItsOwnFragmentsLoadToo) {
+    Put("Fragments/Bottle.xml",
+        ElementFragment("Bottle", R"(<Element Id="Bottle" IsClickable="false"><Elements>)"
+                                  R"(<Element Id="Slot" ExternalXmlPath="Fragments/Cap.xml"/></Elements></Element>)"));
+    Put("Fragments/Cap.xml", ElementFragment("Cap", R"(<Element Id="Cap" IsHighlightable="false"/>)"));
+    StartScene(R"(<Element Id="A"/><Element Id="B"/><Element Id="C" ExternalXmlPath="Fragments/Bottle.xml"/>)"
+               R"(<Element Id="D"/>)");
+
+    EXPECT_EQ(IdAt(2), "C");
+    EXPECT_EQ(Read("C", "IsClickable"), Value(false));
+    EXPECT_EQ(Read("Slot", "IsHighlightable"), Value(false));
+    EXPECT_EQ(ToText(Read("Slot", "Parent.Id")), "C");
+    EXPECT_EQ(IdAt(3), "D");
+    EXPECT_EQ(GetEngine().GetExternalXmlFiles(), "Fragments/Bottle.xml|Fragments/Cap.xml");
+}
+
+TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
+    Put("Fragments/Empty.xml", "");
+    Put("Fragments/Text.xml", "not xml");
+    Put("Fragments/Unknown.xml", R"(<WidgetTemplate XmlVersion="85"/>)");
+    Put("Fragments/Loop.xml",
+        ElementFragment("Loop", R"(<Element Id="Loop"><Elements><Element Id="Again" )"
+                                R"(ExternalXmlPath="Fragments/Loop.xml"/></Elements></Element>)"));
+    Put("Fragments/Nothing.xml", R"(<Template XmlVersion="85"/>)");
+    const char* ids[] = {"Empty", "Text", "Unknown", "Nothing"};
+    std::string elements;
+    for (const char* id : ids) {
+        elements += Format(R"(<Element Id="{0}" ExternalXmlPath="Fragments/{0}.xml"/>)", id);
+    }
+    StartScene(elements + R"(<Element Id="Start" ExternalXmlPath="Fragments/Loop.xml"/>)");
+
+    for (const char* id : ids) {
+        EXPECT_EQ(CountOf(Format("Can't load external instance {0} (Fragments/{0}.xml)", id)), 1) << id;
+    }
+    EXPECT_EQ(CountOf("Can't load external instance Again (Fragments/Loop.xml)"), 1);
+    EXPECT_EQ(ToText(Read("Again", "Parent.Id")), "Start");
+}
+
+// A download that fails offers the learner a retry, but the lab no longer waits for it.
+TEST_F(ExternalContentTest, AMissingFragmentEndsItsLoadingWithTheFileNamed) {
+    Construct(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Gone" ExternalXmlPath="Fragments/Gone.xml"/>)"
+              R"(</Elements></Scene></Scenes>)");
+    GetEngine().StartDownloadAssets();
+    const Task<> files = GetEngine().LoadExternalFiles();
+    ASSERT_TRUE(RunUntil([&] { return files.IsCompleted(); }, 5));
+    EXPECT_EQ(CountOf("Can't load external instance Gone (Fragments/Gone.xml)"), 1);
+    EXPECT_THAT(Log.Errors(), Contains(HasSubstr("Gone.xml")));
+}
+
+TEST_F(ExternalContentTest, ARightToLeftLanguageTriesItsOwnVariantFirst) {
+    SettingsAttributes = R"(Language="ar")";
+    Put("Fragments/Bottle.RTL.xml", ElementFragment("Bottle", R"(<Element Id="Bottle" IsClickable="false"/>)"));
+    Put("Fragments/Bottle.xml", ElementFragment("Bottle", R"(<Element Id="Bottle" IsHighlightable="false"/>)"));
+    Put("Fragments/Cap.xml", ElementFragment("Cap", R"(<Element Id="Cap" IsHighlightable="false"/>)"));
+    StartScene(R"(<Element Id="B" ExternalXmlPath="Fragments/Bottle.xml"/>)"
+               R"(<Element Id="C" ExternalXmlPath="Fragments/Cap.xml"/>)");
+    EXPECT_EQ(Read("B", "IsClickable"), Value(false));
+    EXPECT_EQ(Read("C", "IsHighlightable"), Value(false));
+}
+
+TEST_F(ExternalContentTest, QuizBlockFilesAreFetchedOncePerFile) {
+    const std::string quiz =
+        R"(<Quiz Id="{0}" Sentence="Why?"><Options><Option Sentence="Yes" IsCorrectAnswer="true"/>)"
+        R"(</Options></Quiz>)";
+    Put("Quizzes/One.xml", Format(R"(<QuizBlocks><QuizBlock Id="First">{0}</QuizBlock>)"
+                                  R"(<QuizBlock Id="Second">{1}</QuizBlock></QuizBlocks>)",
+                                  Format(quiz, "Q1"), Format(quiz, "Q2")));
+    Put("Quizzes/Two.xml", Format(R"(<QuizBlock Id="Third">{0}</QuizBlock>)", Format(quiz, "Q3")));
+    StartScene("", R"(<ScoreManager DefaultQuizMaxPoint="10"/><QuizBlockReferences>)"
+                   R"(<QuizBlockReference Id="First" ExternalQuizBlockPath="Quizzes/One.xml"/>)"
+                   R"(<QuizBlockReference Id="Second" ExternalQuizBlockPath="Quizzes/One.xml"/>)"
+                   R"(<QuizBlockReference Id="Third" ExternalQuizBlockPath="Quizzes/Two.xml"/></QuizBlockReferences>)");
+
+    for (const char* id : {"First", "Second", "Third"}) {
+        EXPECT_TRUE(Find<ViewModels::QuizBlockReference>(id).GetQuizBlock()) << id;
+    }
+    EXPECT_EQ(GetEngine().GetScoreManager()->GetMaxScore(), 30);
+}
+
+TEST_F(ExternalContentTest, AQuizBlockWithoutIdEndsTheStartWithItsError) {
+    Put("Quizzes/One.xml", R"(<QuizBlocks><QuizBlock Title="anonymous"/></QuizBlocks>)");
+    EXPECT_THAT(FailureOf([&] {
+                    StartScene("", R"(<QuizBlockReferences>)"
+                                   R"(<QuizBlockReference Id="First" ExternalQuizBlockPath="Quizzes/One.xml"/>)"
+                                   R"(</QuizBlockReferences>)");
+                }),
+                HasSubstr("No Id was defined in quizblock [<QuizBlock Title=\"anonymous\""));
+}
+
+} // namespace
