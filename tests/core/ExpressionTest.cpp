@@ -122,6 +122,48 @@ TEST_F(BindingTest, AChainReadsLiveAndNoticesWhenALinkChanges) {
     EXPECT_EQ(second.ChangedHandlersCount(Thing::VolumeProperty), 0);
 }
 
+TEST_F(BindingTest, AChainFromAPropertyOfAnyValueReadsWhatItsBindingsWouldGive) {
+    Thing& first = Add("A");
+    Thing& second = Add("B");
+    first.SetValueFromString(Thing::VolumeProperty, "{Binding Any, ElementId=Engine}");
+    second.SetValueFromString(Thing::VolumeProperty, "{Binding Volume, ElementId=A}");
+    std::vector<std::string> changes;
+    Record(second, Thing::VolumeProperty, changes);
+    engine->Set(Thing::AnyProperty, 2.5);
+    engine->Set(Thing::AnyProperty, Value());
+    EXPECT_THAT(changes, ElementsAre("0>2.5", "2.5>0"));
+    EXPECT_THROW(engine->Set(Thing::AnyProperty, "many"), Exception);
+    EXPECT_EQ(second.GetValueAnyType(Thing::VolumeProperty), Value("many"));
+}
+
+TEST_F(BindingTest, AMiddleStepMayGoAndComeBack) {
+    Thing& first = Add("A");
+    Thing& second = Add("B");
+    second.Set(Thing::CountProperty, 4);
+    const auto binding = Create(first, "{Binding Next.Count, Source={Binding Id, ElementId=Engine}}");
+    const auto plain = engine->Factory->CreateBindingFromPath(first, "Next.Count");
+    EXPECT_FALSE(plain->HasValue());
+    first.Set(Thing::NextProperty, second);
+    EXPECT_TRUE(plain->HasValue());
+    EXPECT_EQ(plain->GetValue(), Value(4));
+    first.Set(Thing::NextProperty, nullptr);
+    EXPECT_FALSE(plain->HasValue());
+    first.Set(Thing::NextProperty, second);
+    EXPECT_EQ(plain->GetValue(), Value(4));
+    plain->SetValue("7");
+    EXPECT_EQ(second.Get(Thing::CountProperty), 7);
+    EXPECT_THROW(engine->Factory->CreateBindingFromPath(first, "")->SetValue(1), PlatformException);
+}
+
+TEST_F(BindingTest, CachedBindingsAreSharedPerSource) {
+    Thing& first = Add("A");
+    Thing& second = Add("B");
+    EXPECT_EQ(engine->Factory->GetOrCreateBindingFromPath(first, "Count"),
+              engine->Factory->GetOrCreateBindingFromPath(first, "Count"));
+    EXPECT_NE(engine->Factory->GetOrCreateBindingFromPath(first, "Count"),
+              engine->Factory->GetOrCreateBindingFromPath(second, "Count"));
+}
+
 TEST_F(BindingTest, BindingsInACircleDoNotRecurseForEver) {
     Thing& first = Add("A");
     Thing& second = Add("B");

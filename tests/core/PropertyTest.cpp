@@ -278,6 +278,65 @@ TEST_F(PropertyTest, ExpressionsUnderATemplateStayInert) {
     EXPECT_EQ(item.Get(Thing::CountProperty), 0);
 }
 
+TEST_F(PropertyTest, ACopyOfTheHandlerListRunsInAPass) {
+    Thing& thing = Add();
+    std::vector<std::string> calls;
+    const DependencyObject::Handler late{Owner(), [&] { calls.push_back("late"); }};
+    const DependencyObject::Handler removed{Owner(), [&] { calls.push_back("removed"); }};
+    thing.AddHandler(Thing::CountProperty, {Owner(), [&] {
+                                                calls.push_back("first");
+                                                thing.AddHandler(Thing::CountProperty, late);
+                                                thing.RemoveHandler(Thing::CountProperty, removed);
+                                            }});
+    thing.AddHandler(Thing::CountProperty, removed);
+    thing.Set(Thing::CountProperty, 1);
+    EXPECT_THAT(calls, ElementsAre("first", "removed"));
+}
+
+TEST_F(PropertyTest, AChangeAndBackWhilePausedIsStillPublished) {
+    Thing& thing = Add();
+    std::vector<std::string> changes;
+    Record(thing, Thing::CountProperty, changes);
+    thing.PauseChangePublishing();
+    thing.Set(Thing::CountProperty, 1);
+    thing.Set(Thing::CountProperty, 0);
+    thing.ResumeChangePublishing();
+    EXPECT_THAT(changes, ElementsAre("1>0"));
+}
+
+TEST_F(PropertyTest, ATransactionResumesOnlyOnce) {
+    Thing& thing = Add();
+    std::vector<std::string> changes;
+    Record(thing, Thing::CountProperty, changes);
+    DependencyPropertyTransaction transaction{thing};
+    thing.Set(Thing::CountProperty, 1);
+    transaction.Dispose();
+    thing.PauseChangePublishing();
+    thing.Set(Thing::CountProperty, 2);
+    transaction.Dispose();
+    EXPECT_THAT(changes, ElementsAre("0>1"));
+    thing.ResumeChangePublishing();
+}
+
+TEST_F(PropertyTest, ACoerceCallbackCannotSetItsOwnProperty) {
+    Thing& thing = Add();
+    thing.AddCoerceCallback(Thing::CountProperty, {Owner(), [&](const Value&, const Value& value) {
+                                                       thing.Set(Thing::CountProperty, 5);
+                                                       return value;
+                                                   }});
+    EXPECT_THAT(FailureOf([&] { thing.Set(Thing::CountProperty, 1); }), HasSubstr("frozen property: Count"));
+    EXPECT_EQ(thing.Get(Thing::CountProperty), 0);
+}
+
+TEST_F(PropertyTest, AOneTimeExpressionLeavesOnceItHasAValue) {
+    Thing& thing = Add();
+    thing.SetValueFromString(Thing::NextProperty, "{Binding Mode=OneTime, ElementId=Later}");
+    EXPECT_TRUE(thing.HasMarkupExtensionForProperty(Thing::NextProperty));
+    Thing& later = Add("Later");
+    EXPECT_EQ(thing.Get(Thing::NextProperty), &later);
+    EXPECT_FALSE(thing.HasMarkupExtensionForProperty(Thing::NextProperty));
+}
+
 using ScopeTest = CoreTest;
 
 TEST_F(ScopeTest, AnInnerIdShadowsAnOuterOne) {
@@ -328,6 +387,18 @@ TEST_F(ScopeTest, ADuplicateNeverUnregistersTheFirstObject) {
     EXPECT_FALSE(Helpers::LookupHelper::ShouldBeRegistered(std::string_view("State")));
 }
 
+TEST_F(ScopeTest, OnlyTheRootTellsOfAnAddition) {
+    Thing& room = Add("Room");
+    room.OpenScope();
+    int rootCalls = 0;
+    int innerCalls = 0;
+    engine->GetLookup()->ItemAddedToSelfOrChild += {Owner(), [&] { ++rootCalls; }};
+    room.GetLookup()->ItemAddedToSelfOrChild += {Owner(), [&] { ++innerCalls; }};
+    Add("X", room);
+    EXPECT_EQ(rootCalls, 1);
+    EXPECT_EQ(innerCalls, 0);
+}
+
 using AttachedTest = CoreTest;
 using namespace AttachedProperties;
 
@@ -370,6 +441,21 @@ TEST_F(AttachedTest, PersistentValuesAreKeptInTheAttachedText) {
         model->Attached = text;
         EXPECT_THAT(FailureOf([&] { engine->Add("", nullptr, model); }), HasSubstr(failure));
     }
+}
+
+TEST_F(AttachedTest, GlobalHandlersHearEverySet) {
+    Thing& thing = Add();
+    int globalCalls = 0;
+    int ownCalls = 0;
+    const decltype(IsCreatedByScreen)::ChangeHandler global{Owner(), [&] { ++globalCalls; }};
+    IsCreatedByScreen.SubscribeGlobally(global);
+    IsCreatedByScreen.Subscribe(thing, {Owner(), [&] { ++ownCalls; }});
+    IsCreatedByScreen.SetValue(thing, true);
+    IsCreatedByScreen.SetValue(thing, true);
+    EXPECT_THROW(IsCreatedByScreen.SubscribeGlobally(global), PlatformException);
+    IsCreatedByScreen.UnsubscribeGlobally(global);
+    EXPECT_EQ(globalCalls, 2);
+    EXPECT_EQ(ownCalls, 1);
 }
 
 using CollectionTest = CoreTest;

@@ -151,6 +151,7 @@ void Binding::AppendNode(const Ref<Node>& node) {
     }
     node->Subscribe();
     _nodes.push_back(node);
+    OnNodesChanged();
 }
 
 void Binding::RemoveNodesFrom(std::size_t index) {
@@ -158,6 +159,11 @@ void Binding::RemoveNodesFrom(std::size_t index) {
         _nodes.back()->Unsubscribe();
         _nodes.pop_back();
     }
+    OnNodesChanged();
+}
+
+void Binding::OnNodesChanged() {
+    _lastNodeProperty = _nodes.empty() ? PropertyReference() : _nodes.back()->GetProperty();
 }
 
 void Binding::OnNodeChanged(const Node& node) {
@@ -166,6 +172,18 @@ void Binding::OnNodeChanged(const Node& node) {
         return;
     }
     if (!HasValue() || _nodes.empty() || _nodes.back().Get() != &node) {
+        CalculateValue();
+    }
+    OnChanged();
+}
+
+void Binding::OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+    if (_isTornDown) {
+        return;
+    }
+    // Only the last step itself may skip the walk: an earlier step can lie on the same object.
+    const bool isLastStep = _lastNodeProperty.Object == &sender && _lastNodeProperty.Property == &change.Property;
+    if (!HasValue() || !isLastStep) {
         CalculateValue();
     }
     OnChanged();

@@ -87,6 +87,10 @@ private:
     void AppendNode(const Ref<Nodes::Node>& node);
     void RemoveNodesFrom(std::size_t index);
     void OnNodeChanged(const Nodes::Node& node);
+    /// Hears the registered properties of the path itself, without a node between, since a change runs
+    /// through here at every hop of a chain of bindings.
+    void OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+    void OnNodesChanged();
     Value ApplyConverter(const Value& value) const;
     std::string ApplyStringFormat(const Value& value) const;
     Value ConvertToBoundType(const Value& value) const;
@@ -100,6 +104,8 @@ private:
     std::vector<std::string> _pathFragments;
     HeldValue _source;
     std::vector<Ref<Nodes::Node>> _nodes;
+    /// The registered property of the last node, if it is one.
+    PropertyReference _lastNodeProperty;
     bool _allowInternalDependencyPropertyNodes = false;
     bool _isTornDown = false;
 };

@@ -28,11 +28,11 @@ public:
     void SetValue(const Value& value) override { _object->SetValueAnyType(*_property, value); }
     PropertyReference GetProperty() const override { return {_object.Get(), _property}; }
 
-    void Subscribe() override { _object->AddHandler(*_property, {this, &Self::OnChanged}); }
+    void Subscribe() override { _object->AddHandler(*_property, GetPropertyHandler()); }
 
     void Unsubscribe() override {
         if (_object) {
-            _object->RemoveHandler(*_property, {this, &Self::OnChanged});
+            _object->RemoveHandler(*_property, GetPropertyHandler());
         }
     }
 
@@ -149,6 +149,11 @@ void Node::Init(const Value& target, std::string pathFragment, Binding& subscrib
     _target = target;
     _pathFragment = std::move(pathFragment);
     _subscriber = subscriber;
+}
+
+DependencyObject::Handler Node::GetPropertyHandler() const {
+    Binding* const binding = _subscriber.Get();
+    return binding ? DependencyObject::Handler(binding, &Binding::OnPropertyChanged) : DependencyObject::Handler();
 }
 
 void Node::OnChanged() {

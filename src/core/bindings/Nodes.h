@@ -39,6 +39,8 @@ public:
 
 protected:
     void OnChanged();
+    /// What a registered property of the path tells of its changes.
+    DependencyObject::Handler GetPropertyHandler() const;
 
 private:
     std::string _pathFragment;

@@ -56,6 +56,7 @@ void DependencyObject::ReleaseReferences() {
         slot->CoerceCallback.reset();
     }
     _propertiesWithMarkupExtensions.clear();
+    _onlyPropertyWithMarkupExtension = nullptr;
     _propertiesStillToBeMade.clear();
     _unpublishedChanges.clear();
     _attachedValues = nullptr;
@@ -191,6 +192,7 @@ void DependencyObject::SetValueInternal(const DependencyProperty& property, Valu
         return;
     }
     slot.Stored.Set(value, property._typed.IsWeak);
+    ++slot.StoreCount;
     slot.IsSet = true;
     slot.IsInherited = isInherited;
     if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
@@ -301,7 +303,13 @@ void DependencyObject::InvokePropertyChangedHandlersOnce(const DependencyPropert
 void DependencyObject::Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue) {
     // A change that a handler makes is left to the loop that called the handler.
     while (!slot.IsInvokingChangedHandlers) {
+        const std::uint32_t storeCount = slot.StoreCount;
         RunPublicationPass(slot, {property, std::move(oldValue), ApplyConverter(property, newValue)});
+        // Unless a handler stored a value, the slot holds what was just published; an object held weakly may
+        // have gone meanwhile, though.
+        if (slot.StoreCount == storeCount && !slot.Stored.IsLost()) [[likely]] {
+            break;
+        }
         Value stored = slot.Stored.Get();
         if (AreValuesEqual(newValue, stored)) {
             break;

@@ -203,6 +203,7 @@ private:
     PropertyReference GetForwardedProperty(const DependencyProperty& property, Slot& slot) const;
     void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
     void SetValueFromMarkupExtension(const DependencyProperty& property);
+    void OnPropertiesWithMarkupExtensionsChanged();
 
     void Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue);
     void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);
@@ -227,6 +228,8 @@ private:
 
     std::span<const DependencyProperty* const> _properties;
     std::vector<std::unique_ptr<Slot>> _slots;
+    /// The one property with an expression, while there is exactly one: a change need not search for it.
+    const DependencyProperty* _onlyPropertyWithMarkupExtension = nullptr;
     std::shared_ptr<const PropertyTable> _table;
     /// In the order in which their expressions were attached.
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;

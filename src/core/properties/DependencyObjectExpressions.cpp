@@ -40,6 +40,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     // The value is the expression's from now on, even where it equals the one that was inherited.
     slot.IsInherited = false;
     _propertiesWithMarkupExtensions.push_back(&property);
+    OnPropertiesWithMarkupExtensionsChanged();
     InvalidateForwardedProperties();
     SetValueFromMarkupExtension(property);
 }
@@ -56,6 +57,7 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
     const Ref<MarkupExtension> markupExtension = std::exchange(slot->Expression, nullptr);
     markupExtension->Changed -= {this, &DependencyObject::OnMarkupExtensionChanged};
     std::erase(_propertiesWithMarkupExtensions, &property);
+    OnPropertiesWithMarkupExtensionsChanged();
     InvalidateForwardedProperties();
     markupExtension->TearDown();
     if (property.IsPersistent()) {
@@ -63,7 +65,18 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
     }
 }
 
+void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
+    _onlyPropertyWithMarkupExtension =
+        _propertiesWithMarkupExtensions.size() == 1 ? _propertiesWithMarkupExtensions.front() : nullptr;
+}
+
 void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
+    if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) [[likely]] {
+        if (_slots[only->GetIndex()]->Expression.Get() == &markupExtension) {
+            SetValueFromMarkupExtension(*only);
+        }
+        return;
+    }
     // Backwards and checked, because taking a value can remove entries.
     for (std::size_t index = _propertiesWithMarkupExtensions.size(); index-- > 0;) {
         if (index >= _propertiesWithMarkupExtensions.size()) {
@@ -101,7 +114,17 @@ Value DependencyObject::ReadMarkupExtension(const DependencyProperty& property, 
     slot.IsReadingExpression = true;
     const Finally finish{[&] { slot.IsReadingExpression = false; }};
     if (const PropertyReference source = GetForwardedProperty(property, slot); source.Object) {
-        return source.Object->GetValueAnyType(*source.Property);
+        Value value = source.Object->GetValueAnyType(*source.Property);
+        if (!slot.Forwarded.IsLoose) [[likely]] {
+            return value;
+        }
+        // What the bindings in between would have given: nothing reads as zero, a fitting value as it is.
+        if (value.IsNull()) {
+            return property.GetZeroValue();
+        }
+        if (property.Accepts(value)) {
+            return value;
+        }
     }
     Value value = slot.Expression->HasValue() ? slot.Expression->GetValue() : Value();
     return value.IsNull() ? property.GetZeroValue() : value;
@@ -110,24 +133,31 @@ Value DependencyObject::ReadMarkupExtension(const DependencyProperty& property, 
 // A bound property is read live from its source. Without this short cut every read, and so every hop of a
 // change, would walk the whole chain of bindings behind it.
 PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
-    if (!slot.Forwarded) [[unlikely]] {
-        slot.Forwarded = std::make_unique<Forwarding>();
-    }
-    Forwarding& forwarded = *slot.Forwarded;
+    Forwarding& forwarded = slot.Forwarded;
     if (forwarded.Version == forwardingVersion) [[likely]] {
         return forwarded.Source;
     }
     forwarded = {.Version = forwardingVersion};
     const PropertyReference next = slot.Expression->GetForwardedProperty();
-    if (!next.Object || !HaveSameValues(property, *next.Property)) {
+    if (!next.Object) {
         return {};
     }
+    if (!HaveSameValues(property, *next.Property)) {
+        if (next.Property->GetValueType() != TypeOf<Value>()) {
+            return {};
+        }
+        forwarded = {.Source = next, .Version = forwardingVersion, .IsLoose = true};
+        return next;
+    }
     PropertyReference further;
+    bool isFurtherLoose = false;
     if (Slot* nextSlot = next.Object->FindSlot(*next.Property);
         nextSlot && nextSlot->Expression && !next.Property->_behaviour.Converter) {
         further = next.Object->GetForwardedProperty(*next.Property, *nextSlot);
+        isFurtherLoose = nextSlot->Forwarded.IsLoose;
     }
     forwarded.Source = further.Object ? further : next;
+    forwarded.IsLoose = further.Object && isFurtherLoose;
     return forwarded.Source;
 }
 

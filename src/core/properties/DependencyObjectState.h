@@ -15,6 +15,8 @@ using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyCh
 struct Forwarding {
     PropertyReference Source;
     std::uint64_t Version = 0;
+    /// The source takes any value, so a value read there is used only when the property takes it too.
+    bool IsLoose = false;
 };
 
 /// All that one object keeps for one property. It stays where it is for the life of the object.
@@ -33,8 +35,10 @@ struct DependencyObject::Slot {
     HeldValue Stored;
     PropertyChangedEvent Changed;
     Ref<MarkupExtensions::MarkupExtension> Expression;
-    /// Only for a property that has had an expression.
-    std::unique_ptr<Forwarding> Forwarded;
+    /// Read only while an expression is attached. Kept in place, since a hop along a chain of bindings reads it.
+    Forwarding Forwarded;
+    /// Counts the stores, so that publication can tell that a handler stored nothing.
+    std::uint32_t StoreCount = 0;
     std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
 };
 
