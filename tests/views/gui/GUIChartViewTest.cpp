@@ -143,6 +143,21 @@ TEST_F(GUIChartTest, SkippedIterationsAddOneUnitEach) {
     EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.0f, 1.5f, 3.0f));
 }
 
+TEST_F(GUIChartTest, DegenerateSettingsDrawWithoutHarm) {
+    // A negative skip counts every iteration; a maximum of 0, a one-entry range and a fourth axis are borne.
+    StartChart(R"(IterationSkip="-1")",
+               R"(<GUIAxis Max="0" Numbers="5" Interval="1"/><GUIAxis Max="0" Interval="1"/>)"
+               R"(<GUIAxis Max="10" Interval="1"/><GUIAxis Max="10" Interval="1"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    SetHeat(3);
+    Iterate(3);
+    EXPECT_EQ(Drawer("Line").GetPoints().size(), 3U);
+    EXPECT_TRUE(Log.Contains("only the first three are shown"));
+    for (const Kelvo::Vector2 point : Drawer("Line").GetDrawablePoints()) {
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+    }
+}
+
 TEST_F(GUIChartTest, AValueAboveTheMaximumStepsTheAxisAndRescalesTheLine) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     SetHeat(5);
