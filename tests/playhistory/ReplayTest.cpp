@@ -4,11 +4,14 @@
 #include "kit/Guid.h"
 #include "kit/text/Text.h"
 #include "kit/time/Clock.h"
+#include "model/actions/InteractionActionModels.h"
 #include "model/playhistory/ActionBasedPlayHistoryModel.h"
 #include "model/playhistory/PlayHistoryModel.h"
 #include "playhistory/PlayHistoryLoader.h"
 #include "playhistory/replay/ReplayVerdict.h"
 #include "settings/ISetup.h"
+#include "viewmodels/actions/flow/ActionHelper.h"
+#include "viewmodels/base/Action.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/controls/GUISlider.h"
 #include "viewmodels/gui/panels/GUITable.h"
@@ -215,6 +218,37 @@ TEST_F(ReplayTest, TheSameHistoryGivesTheSameSave) {
         return saved;
     };
     EXPECT_EQ(saveAfterReplay(), saveAfterReplay());
+}
+
+TEST_F(ReplayTest, AStreakIsDrawnAgainAsItWasRecordedAndTheSameEachTime) {
+    SettingsAttributes = R"(IsPlayHistoryRecordMode="true")";
+    Start(Lab);
+    Click("Jug");
+    const auto model = Make<Model::Actions::StreakElementModel>();
+    model->Target = "{Binding ElementId=Plate}";
+    model->FrameMoments = "10;10;11;13";
+    model->StreakSequence = "0,0;0.1,0;0.2,0;0.3,0";
+    model->MousePositions = "0,0,0;0.1,0,0;0.2,0,0;0.3,0,0";
+    model->IsTransientInstance = true;
+    const Ref<ViewModels::Action> streak = Helpers::ActionHelper::CreateAction(model, GetEngine(), GetEngine());
+    const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
+    for (int run = 0; run < 2; ++run) {
+        streak->Activate();
+        streak->Invoke();
+        EXPECT_TRUE(RunUntil([&] { return !streak->IsRunning(); }, 1)) << "released after the last moment";
+        streak->Deactivate();
+
+        // The plate itself recorded what reached it.
+        Ptr<Model::Actions::StreakElementModel> drawn;
+        for (const auto record : *history->Actions) {
+            if (const auto user = Cast<Model::UserActionStartModel>(record)) {
+                drawn = Cast<Model::Actions::StreakElementModel>(user->Action);
+            }
+        }
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->FrameMoments, "10;10;11;13") << "run " << run;
+        EXPECT_EQ(drawn->StreakSequence, "0,0;0.100000001,0;0.200000003,0;0.300000012,0") << "run " << run;
+    }
 }
 
 TEST_F(ReplayTest, AStreakWithBrokenSamplesIsRefused) {
