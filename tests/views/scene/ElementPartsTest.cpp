@@ -1,5 +1,6 @@
 #include "SceneViewFixture.h"
 
+#include "addons/highlights/HighlightableObject.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/physics/Collider.h"
@@ -327,6 +328,38 @@ TEST_F(ElementPartsTest, ADraggableElementFollowsTheDragsOfItsComponentWhileShow
     model.Hide();
     drag->OnDragEventHandler(*drag);
     EXPECT_FALSE(model.IsOnDragging()) << "a hidden element does not follow its drags";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementPartsTest, AHoveredElementGlowsUnlessSomethingIsDraggedAndAnEmphasizedOneFlashes) {
+    MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    MakeBox("Pen", {0.1f, 0.1f, 0.1f});
+    StartScene(
+        R"(<Element Id="Cup" GameObjectId="Cup" IsHighlightable="true"/><Element Id="Pen" GameObjectId="Pen"/>)");
+    auto& model = Find<Element>("Cup");
+    const Ptr<BaseHighlightableObject> highlight = ViewOf("Cup").GetBindings().GetHighlightableObject();
+    ASSERT_TRUE(highlight);
+    model.OnGameObjectHover(true);
+    ASSERT_TRUE(model.IsMouseOver());
+    EXPECT_TRUE(highlight->IsConstant());
+    model.OnGameObjectHover(false);
+    EXPECT_FALSE(highlight->IsConstant());
+
+    GetEngine().GetPlayer()->SetDraggingItem(&Find<Element>("Pen"));
+    model.OnGameObjectHover(true);
+    EXPECT_FALSE(highlight->IsConstant());
+    model.OnGameObjectHover(false);
+    GetEngine().GetPlayer()->SetDraggingItem(nullptr);
+
+    // Outside free look and headsets the emphasis is the flashing alone; there the arrow comes with it.
+    GetEngine().GetPlayer()->SetIsFreeLook(false);
+    model.SetIsEmphasized(true);
+    EXPECT_TRUE(highlight->IsFlashing());
+    model.SetIsEmphasized(false);
+    EXPECT_FALSE(highlight->IsFlashing());
 }
 
 } // namespace
