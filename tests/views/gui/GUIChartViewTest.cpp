@@ -158,6 +158,24 @@ TEST_F(GUIChartTest, DegenerateSettingsDrawWithoutHarm) {
     }
 }
 
+TEST_F(GUIChartTest, ASecondaryAxisHasItsNumbersRightOfTheChartAndItsOwnScale) {
+    StartChart("", std::string(TwoAxes) + R"(<GUIAxis Label="pH" Max="14" Interval="7" TextSize="18"/>)",
+               R"(<GUISeries Id="Warmth" DataSource="{Binding Lookup.Heat.Value}"/>)"
+               R"(<GUISeries Id="Acidity" UseSecondaryAxis="true" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    SetHeat(12);
+    Iterate();
+    EXPECT_TRUE(Drawer("Acidity").IsSecondaryYAxis);
+    EXPECT_FLOAT_EQ(Drawer("Acidity").GetMaximumValue(), 14);
+    // The primary axis stepped to 20; the secondary one has no further maximum and stays.
+    EXPECT_EQ(Manager().YAxes[0]->MaxValueIndex, 1);
+    EXPECT_EQ(Manager().YAxes[1]->MaxValueIndex, 0);
+    const auto xOf = [](const Weak<Kelvo::UILabel>& label) {
+        return label->GetTransform().GetParent()->GetLocalPosition().x;
+    };
+    EXPECT_NEAR(xOf(Manager().YAxes[1]->NumbersList[0].front()) - xOf(Manager().YAxes[0]->NumbersList[0].front()), 440,
+                0.5);
+}
+
 TEST_F(GUIChartTest, AValueAboveTheMaximumStepsTheAxisAndRescalesTheLine) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     SetHeat(5);
