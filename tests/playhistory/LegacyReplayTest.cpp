@@ -1,0 +1,82 @@
+#include "core/Deserializer.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "kit/text/Number.h"
+#include "model/actions/FlowActionModels.h"
+#include "model/actions/InteractionActionModels.h"
+#include "model/actions/LabTimeActionModels.h"
+#include "model/playhistory/PlayHistoryModel.h"
+#include "playhistory/PlayHistoryLoader.h"
+#include "playhistory/replay/PlayHistoryReplayer.h"
+#include "support/EngineFixture.h"
+
+namespace Zemra::Zarar::Core::PlayHistory {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+/// Two tasks' replays: a click and an iteration, then a setter.
+Ref<Model::PlayHistoryModel> TwoReplays() {
+    return Deserializer<Model::PlayHistoryModel>::GetObjectFromXML(XmlDocument::Parse(
+        R"(<PlayHistoryModel><Replays><Replay><Click Id="c1"/><IterateSimulation Id="s1"/></Replay>
+               <Replay><Setter Id="t1"/></Replay></Replays></PlayHistoryModel>)"));
+}
+
+/// "Separator" for a separator, else the id; the long wait at the end is "end".
+std::vector<std::string> Flattened(const std::string& lastActionId) {
+    std::vector<std::string> names;
+    for (const auto action : *PlayHistoryReplayer::Flatten(*TwoReplays(), lastActionId)->Actions) {
+        const auto wait = Cast<Model::Actions::WaitModel>(action);
+        names.push_back(wait && wait->Comments == "Separator" ? "|"
+                        : wait                                ? "end " + wait->Duration.value_or("")
+                                                              : action->GetId());
+    }
+    return names;
+}
+
+TEST(LegacyReplayFlatteningTest, RecordedActionsGetShortWaitsBetweenThemAndResumeAfterTheLastOneDone) {
+    EXPECT_THAT(Flattened(""), ElementsAre("|", "|", "c1", "s1", "|", "|", "|", "t1", "end 5.0"));
+    EXPECT_THAT(Flattened("s1"), ElementsAre("|", "|", "|", "t1", "end 5.0"));
+    EXPECT_THAT(Flattened("unknown"), ElementsAre("end 5.0"));
+}
+
+using ReplayControlTest = Testing::EngineFixture;
+
+TEST_F(ReplayControlTest, PausingRunsTheClockAtItsOwnPaceAndSpeedsStayWithinTheirLimits) {
+    const struct {
+        const char* Speed;
+        bool IsSpeedingUp;
+        std::vector<float> Steps;
+    } cases[] = {{"4.8", true, {5, 5}}, {"0.7", false, {0.5f, 0.5f}}, {"2", true, {2.5f, 3, 3.5f, 4, 4.5f, 5}}};
+    for (const auto& [speed, isSpeedingUp, expected] : cases) {
+        SettingsAttributes = Format(R"(IsPlayHistoryReplayMode="true" ReplaySpeed="{0}")", speed);
+        ReplayedHistory = PlayHistoryLoader::Read(R"(<PlayHistoryModel><Replays><Replay>
+            <Wait Duration="100"/></Replay></Replays></PlayHistoryModel>)");
+        IsLegacyPhMode = true;
+        // The speed is the platform's time scale.
+        IsKelvoAvailable = true;
+        Start("");
+        auto& replayer = CastOrThrow<PlayHistoryReplayer>(GetEngine().GetPlayHistoryReplayer());
+        PlayHistoryController& control = *replayer.GetControl();
+        EXPECT_FLOAT_EQ(Helpers::KelvoHelper::GetTimeScale(), Number::ParseFloat(speed));
+
+        std::vector<float> speeds;
+        for (size_t step = 0; step < expected.size(); ++step) {
+            isSpeedingUp ? control.SpeedUpReplay() : control.SlowDownReplay();
+            speeds.push_back(control.GetCurrentReplaySpeed());
+        }
+        EXPECT_THAT(speeds, ElementsAreArray(expected)) << speed;
+        EXPECT_FLOAT_EQ(Helpers::KelvoHelper::GetTimeScale(), expected.back());
+
+        control.PauseReplay();
+        EXPECT_TRUE(replayer.IsReplayPaused());
+        EXPECT_FLOAT_EQ(Helpers::KelvoHelper::GetTimeScale(), 1);
+        control.ResumeReplay();
+        EXPECT_FALSE(replayer.IsReplayPaused());
+        EXPECT_FLOAT_EQ(Helpers::KelvoHelper::GetTimeScale(), Number::ParseFloat(speed)) << "the configured speed";
+        Stop();
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Core::PlayHistory
