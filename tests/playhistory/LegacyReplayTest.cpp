@@ -80,3 +80,55 @@ TEST_F(ReplayControlTest, PausingRunsTheClockAtItsOwnPaceAndSpeedsStayWithinThei
 
 } // namespace
 } // namespace Zemra::Zarar::Core::PlayHistory
+
+namespace Zemra::Zarar::Core::PlayHistory {
+namespace {
+
+class ReplayRunnerTest : public Testing::EngineFixture {
+protected:
+    ReplayRunnerTest() { SettingsAttributes = R"(IsPlayHistoryReplayMode="true")"; }
+};
+
+/// Setters of the cup's `Visit` to 1, 2, ..., with the ids s1, s2, ...
+Ref<Model::Actions::CompositeActionModel> SettersOfTheCup(int count) {
+    const auto list = Make<Model::Actions::CompositeActionModel>();
+    for (int index = 1; index <= count; ++index) {
+        const auto setter = Make<Model::Actions::SetterModel>();
+        setter->Id = Format("s{0}", index);
+        setter->Target = "{Binding Visit, ElementId=Cup}";
+        setter->Value = ToText(index);
+        list->Actions->Add(setter);
+    }
+    return list;
+}
+
+TEST_F(ReplayRunnerTest, ActionsThatRunAtOnceFollowEachOtherInOneStepAndTheLastIsWhereToResume) {
+    StartScene(R"(<Element Id="Cup"/>)");
+    const auto runner = Make<ViewModels::Actions::PlayHistoryActionRunner>(*SettersOfTheCup(3), GetEngine(), nullptr);
+    bool isCompleted = false;
+    runner->Completed += {Testing::Owner(), [&] { isCompleted = true; }};
+    runner->Update(FixedStep);
+    EXPECT_EQ(Read("Cup", "Visit").As<int>(), 3);
+    EXPECT_EQ(GetEngine().GetLastActionId(), "s3");
+    EXPECT_TRUE(isCompleted && runner->IsCompleted());
+}
+
+TEST_F(ReplayRunnerTest, WhilePausedNothingRunsAndAWaitingTimeCountsDownOnlyWhenNot) {
+    StartScene(R"(<Element Id="Cup"/>)");
+    const auto runner = Make<ViewModels::Actions::PlayHistoryActionRunner>(*SettersOfTheCup(1), GetEngine(), nullptr);
+    runner->QueueUpdateDuration(0.05f);
+    runner->SetIsPaused(true);
+    for (int step = 0; step < 10; ++step) {
+        runner->Update(FixedStep);
+    }
+    runner->SetIsPaused(false);
+    runner->Update(FixedStep);
+    runner->Update(FixedStep);
+    EXPECT_TRUE(Read("Cup", "Visit").IsNull() || Read("Cup", "Visit").As<int>() == 0) << "still waiting";
+    runner->Update(FixedStep);
+    runner->Update(FixedStep);
+    EXPECT_EQ(Read("Cup", "Visit").As<int>(), 1);
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Core::PlayHistory
