@@ -103,6 +103,14 @@ void Unwrap(const XmlElementPtr& action, const std::string& offsetUnit) {
     }
 }
 
+void RemoveWrappingForActionName(XmlDocument& document, std::string_view actionName, const std::string& offsetUnit) {
+    ElementList actions = Queries::Elements(document, actionName);
+    std::erase_if(actions, [](const XmlElementPtr& action) { return !ShouldBeUnwrapped(*action); });
+    for (const XmlElementPtr& action : actions) {
+        Unwrap(action, offsetUnit);
+    }
+}
+
 } // namespace
 
 void SwitchActionsToCompositeActions(XmlDocument& document) {
@@ -114,11 +122,7 @@ void SwitchActionsToCompositeActions(XmlDocument& document) {
 void RemoveRedundantCompositeActions(XmlDocument& document) {
     const std::string offsetUnit = OffsetHelper::GetOffsetUnit(document);
     for (const std::string_view actionName : AsyncActionNames) {
-        ElementList actions = Queries::Elements(document, actionName);
-        std::erase_if(actions, [](const XmlElementPtr& action) { return !ShouldBeUnwrapped(*action); });
-        for (const XmlElementPtr& action : actions) {
-            Unwrap(action, offsetUnit);
-        }
+        RemoveWrappingForActionName(document, actionName, offsetUnit);
     }
 }
 

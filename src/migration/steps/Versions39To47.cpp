@@ -205,7 +205,8 @@ NameList GetAllDerivedTargetAttributeNames() {
 }
 
 void FixDerivedTargetBindings(XmlDocument& document) {
-    for (const AttributeRef& attribute : Queries::AttributesNamed(document, GetAllDerivedTargetAttributeNames())) {
+    static const NameList DerivedTargetAttributeNames = GetAllDerivedTargetAttributeNames();
+    for (const AttributeRef& attribute : Queries::AttributesNamed(document, DerivedTargetAttributeNames)) {
         std::string& value = attribute.Value();
         const size_t dot = value.rfind('.');
         if (dot != std::string::npos && !Queries::IsInBraces(value)) {
@@ -226,9 +227,12 @@ std::unordered_set<std::string> GetItemIds(const XmlDocument& document) {
 }
 
 void FixIdBindings(XmlDocument& document) {
+    static const NameList IdTargetAttrbutes = {"TargetCharacter", "TargetChart", "TargetElement", "From", "To"};
     const std::unordered_set<std::string> itemIds = GetItemIds(document);
-    for (const AttributeRef& attribute :
-         Queries::AttributesNamed(document, {"TargetCharacter", "TargetChart", "TargetElement", "From", "To"})) {
+    if (itemIds.empty()) {
+        return;
+    }
+    for (const AttributeRef& attribute : Queries::AttributesNamed(document, IdTargetAttrbutes)) {
         if (std::string& value = attribute.Value(); itemIds.contains(value)) {
             value = "{Binding ElementId=" + value + "}";
         }
