@@ -32,6 +32,11 @@ TEST(ExtensionParser, WritesBackInCanonicalForm) {
     for (const auto& [text, canonical] : cases) {
         EXPECT_EQ(ExtensionSerializer::Serialize(ExtensionParser::Parse(text)), canonical);
     }
+    testing::internal::CaptureStdout();
+    const Extension repeated = ExtensionParser::Parse("{Binding A, ElementId=X, ElementId={Y}, A}");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Duplicate parameter: ElementId; value: {Y}.\nWarning: Duplicate parameter: Path; value: A.\n");
+    EXPECT_EQ(ExtensionSerializer::Serialize(repeated), "{Binding A, ElementId=X}");
     for (const char* text : {"", "{Other A}", "{Binding 'A}", "{Binding {A}", "{Calc bare}"}) {
         EXPECT_THROW(ExtensionParser::Parse(text), Exception) << text;
     }

@@ -1,6 +1,7 @@
 #include "migration/markup/Extension.h"
 
 #include "kit/Kit.h"
+#include "kit/text/Format.h"
 #include "kit/text/Text.h"
 #include "migration/Diagnostics.h"
 #include "migration/markup/ParameterText.h"
@@ -63,7 +64,7 @@ ParameterMap ExtractParameters(std::string_view extensionText, const std::option
     for (const std::string_view piece : pieces.Texts) {
         auto [key, value] = ParameterText::GetParameter(piece, defaultParameterName);
         if (parameters.ContainsKey(key)) {
-            Print("Warning: Duplicate parameter: " + key + "; value: " + value + ".");
+            Print(Format("Warning: Duplicate parameter: {0}; value: {1}.", key, value));
         } else {
             parameters.Add(std::move(key), std::move(value));
         }

@@ -28,7 +28,7 @@ public:
     void Rework(XmlElement& action) {
         XmlElement* nested = action.FindElement("Conversation");
         const std::string reference = action.RemoveAttribute("ConversationId").value_or("");
-        const std::string id = nested ? GetOrGenerateConversationIdByConversation(*nested) : reference;
+        const std::string id = GetOrGenerateConversationId(reference, nested);
 
         const bool isSentence = Text::Contains(id, ' ');
         if (isSentence) {
@@ -46,6 +46,11 @@ public:
     }
 
 private:
+    /// A nested conversation names itself, whatever the action refers to.
+    static std::string GetOrGenerateConversationId(const std::string& reference, XmlElement* nested) {
+        return nested ? GetOrGenerateConversationIdByConversation(*nested) : reference;
+    }
+
     static std::string GetOrGenerateConversationIdByConversation(XmlElement& nested) {
         if (!nested.HasAttribute("Id")) {
             const std::string& actionId = nested.GetParent()->GetAttribute("Id");

@@ -1,5 +1,6 @@
 #include "migration/steps/ItemTags.h"
 
+#include "kit/text/Format.h"
 #include "kit/xml/XmlWriter.h"
 
 namespace Zemra::Zarar::Converter::Migrations {
@@ -91,8 +92,8 @@ void FixCreateItemItemIdReferences(XmlDocument& document, const std::string& nam
     for (const XmlElementPtr& action : actions) {
         const std::optional<std::string> id = resolver.Resolve(action->GetAttribute("ItemId"));
         if (!id) {
-            MigrationScript::Log(name, "Can't check ItemId refernce for " + Queries::BareText(*action) +
-                                           " because there is no correspond Item");
+            MigrationScript::Log(name, Format("Can't check ItemId refernce for {0} because there is no correspond Item",
+                                              Queries::BareText(*action)));
             return;
         }
         action->SetAttribute("ItemId", *id);
