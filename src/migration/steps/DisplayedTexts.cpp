@@ -87,8 +87,23 @@ void RewriteDisplayedTexts(XmlDocument& document, const ElementsAttributes& tabl
     });
 }
 
+/// The repairs of displayed texts, in the order in which they apply.
+namespace UpdateUtility {
+
+using Replacements = std::vector<std::pair<std::string_view, std::string_view>>;
+
+/// Known malformed passages of particular labs' texts and their repairs, each replaced wherever it
+/// stands. None is known to this player.
+const Replacements SpecialFixes = {};
+/// Whole texts of particular labs and their repairs. None is known to this player.
+const Replacements SpecialFixesCompleteText = {};
+
+bool ThereAreOnlyGtLtInText(std::string_view text) {
+    return text.find_first_not_of(" <>") == std::string_view::npos;
+}
+
 void UpdateOnlyGtLt(std::string& text) {
-    if (text.find_first_not_of(" <>") == std::string::npos) {
+    if (ThereAreOnlyGtLtInText(text)) {
         Operations::ReplaceAll(text, "<", "&lt;");
         Operations::ReplaceAll(text, ">", "&gt;");
     }
@@ -101,14 +116,32 @@ void UpdateStrongWithoutEnd(std::string& text) {
     }
 }
 
-void UpdateSwappedTags(std::string& text) {
-    static const std::pair<Regex, std::string_view> Repairs[] = {
-        {Regex(R"(<mute><strong>(?<name>[\w:]+)</mute></strong>)"), "<mute><strong>${name}</strong></mute>"},
-        {Regex(R"(<strong><mute>(?<name>[\w:]+)</strong></mute>)"), "<strong><mute>${name}</mute></strong>"},
-        {Regex(R"(<em><strong>(?<name>[\w\s]+)</em></strong>)"), "<em><strong>${name}</strong></em>"},
-    };
-    for (const auto& [pattern, replacement] : Repairs) {
-        text = pattern.Replace(text, replacement);
+void UpdateSwappedTags1(std::string& text) {
+    static const Regex Swapped(R"(<mute><strong>(?<name>[\w:]+)</mute></strong>)");
+    text = Swapped.Replace(text, "<mute><strong>${name}</strong></mute>");
+}
+
+void UpdateSwappedTags2(std::string& text) {
+    static const Regex Swapped(R"(<strong><mute>(?<name>[\w:]+)</strong></mute>)");
+    text = Swapped.Replace(text, "<strong><mute>${name}</mute></strong>");
+}
+
+void UpdateSwappedTags3(std::string& text) {
+    static const Regex Swapped(R"(<em><strong>(?<name>[\w\s]+)</em></strong>)");
+    text = Swapped.Replace(text, "<em><strong>${name}</strong></em>");
+}
+
+void UpdateSpecialFixes(std::string& text) {
+    for (const auto& [passage, repair] : SpecialFixes) {
+        Operations::ReplaceAll(text, passage, repair);
+    }
+}
+
+void UpdateSpecialFixesCompleteText(std::string& text) {
+    for (const auto& [whole, repair] : SpecialFixesCompleteText) {
+        if (text == whole) {
+            text = repair;
+        }
     }
 }
 
@@ -131,6 +164,10 @@ void UpdateAloneAmp(std::string& text) {
     text = AloneAmp.Replace(text, [](const RegexMatch& match) { return Text::Replace(match.Value, "&", "&amp;"); });
 }
 
+/// Closes the paragraph that one particular lab's text leaves open at its end. That text is not known
+/// to this player, so nothing is changed.
+void UpdateLastFetus(std::string& /*text*/) {}
+
 void UpdateEndlessColor(std::string& text) {
     if (text.starts_with("<color value=") && !Text::Contains(text, "</color>")) {
         text += "</color>";
@@ -139,15 +176,21 @@ void UpdateEndlessColor(std::string& text) {
 
 std::string UpdateAttributeValue(std::string_view value) {
     std::string text(value);
-    if (text.find_first_of("<>&") == std::string::npos) {
+    // Apart from the repairs of particular labs' texts, every rule needs a tag, an angle bracket or an
+    // ampersand to act on.
+    const bool isPlain = text.find_first_of("<>&") == std::string::npos;
+    if (isPlain && SpecialFixes.empty() && SpecialFixesCompleteText.empty()) {
         return text;
     }
-    for (auto update : {UpdateOnlyGtLt, UpdateStrongWithoutEnd, UpdateSwappedTags, UpdateInvalidLastStrong,
-                        UpdateLtAtStart, UpdateAloneAmp, UpdateEndlessColor}) {
+    for (auto update : {UpdateOnlyGtLt, UpdateStrongWithoutEnd, UpdateSwappedTags1, UpdateSwappedTags2,
+                        UpdateSwappedTags3, UpdateSpecialFixes, UpdateSpecialFixesCompleteText, UpdateInvalidLastStrong,
+                        UpdateLtAtStart, UpdateAloneAmp, UpdateLastFetus, UpdateEndlessColor}) {
         update(text);
     }
     return text;
 }
+
+} // namespace UpdateUtility
 
 } // namespace
 
@@ -158,7 +201,7 @@ void ReplaceBbCodesByHtmlTags(XmlDocument& document) {
 
 void FixWrongHtmlInAttributes(XmlDocument& document) {
     static const ElementsAttributes Table = MakeElementsAttributes(PrefixedElementNames);
-    RewriteDisplayedTexts(document, Table, UpdateAttributeValue);
+    RewriteDisplayedTexts(document, Table, UpdateUtility::UpdateAttributeValue);
 }
 
 } // namespace Zemra::Zarar::Converter::Migrations

@@ -19,21 +19,35 @@ void RenameVoiceManagerToVoiceManagerData(XmlDocument& document) {
     Operations::RenameElements(document, "VoiceManager", "VoiceManagerData");
 }
 
-/// Turns a voice's reference into an "ElementTag", and gives that tag to the elements it named.
-void ReferToSpeakersByTag(XmlElement& voice, std::string_view attributeName, ElementsByValue& speakersByReference) {
-    const std::string tag = voice.RemoveAttribute(attributeName).value_or("");
-    if (tag.empty()) {
-        return;
+/// The elements other than voices by their non-empty "Id", in document order.
+ElementsByValue CreateIdToElementsMap(const XmlDocument& document) {
+    return Queries::NonVoiceElementsBy(document, "Id");
+}
+
+/// Gives the old reference to the named elements as one more tag, even where they have it already, and
+/// makes it the voice's "ElementTag". A voice that names no element keeps its reference all the same.
+void UpdateRelatedElementTagsAndRenameOldVoiceAttribute(const ElementList& elements, XmlElement& voice,
+                                                        std::string_view oldVoiceAttribute, const std::string& tag) {
+    for (const XmlElementPtr& element : elements) {
+        const std::string& tags = element->GetAttribute("Tags");
+        element->SetAttribute("Tags", tags.empty() ? tag : tags + ";" + tag);
     }
-    for (const XmlElementPtr& speaker : speakersByReference[tag]) {
-        const std::string& tags = speaker->GetAttribute("Tags");
-        speaker->SetAttribute("Tags", tags.empty() ? tag : tags + ";" + tag);
-    }
+    voice.RemoveAttribute(oldVoiceAttribute);
     Operations::AddAttribute(voice, "ElementTag", tag);
 }
 
+/// Turns a voice's reference into an "ElementTag"; an empty reference is dropped.
+void ReferToSpeakersByTag(XmlElement& voice, std::string_view attributeName, ElementsByValue& speakersByReference) {
+    const std::string tag = voice.GetAttribute(attributeName);
+    if (tag.empty()) {
+        voice.RemoveAttribute(attributeName);
+        return;
+    }
+    UpdateRelatedElementTagsAndRenameOldVoiceAttribute(speakersByReference[tag], voice, attributeName, tag);
+}
+
 void ReworkVoiceElementToElementTag(XmlDocument& document) {
-    ElementsByValue elementsById = Queries::NonVoiceElementsBy(document, "Id");
+    ElementsByValue elementsById = CreateIdToElementsMap(document);
     ElementsByValue elementsByObjectId = GameObjectIdToElementIdMapCreator::Create(document);
     for (const XmlElementPtr& voice : Queries::Elements(document, "Voice")) {
         const bool namesNoElement = voice->HasAttribute("Element") && voice->GetAttribute("Element").empty();
@@ -68,8 +82,9 @@ void EnsureAllGUIRelatedXElementsHaveGUISuffix(XmlDocument& document) {
 
 /// A condition that lies below several of these lists is raised once for each.
 void ReworkDataContextForCompositeCondition(XmlDocument& document) {
-    for (const std::string_view listName :
-         {"CompletedWhen", "FailedWhen", "SkippedWhen", "Conditions", "ClickConditions", "RecordDataConditions"}) {
+    static const NameList SearchTags = {"CompletedWhen", "FailedWhen",      "SkippedWhen",
+                                        "Conditions",    "ClickConditions", "RecordDataConditions"};
+    for (const std::string_view listName : SearchTags) {
         for (const XmlElementPtr& list : Queries::Elements(document, listName)) {
             if (!list->HasElements()) {
                 list->Remove();
