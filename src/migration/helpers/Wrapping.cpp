@@ -16,6 +16,13 @@ void AppendUnlessEmpty(XmlElement& element, const std::string& text) {
     }
 }
 
+/// Every attribute, in order, leaves the one element for the end of the other's list.
+void MoveAttributes(XmlElement& fromElement, XmlElement& toElement) {
+    for (XmlAttribute& attribute : fromElement.RemoveAttributes()) {
+        toElement.AddAttribute(attribute.Name, std::move(attribute.Value));
+    }
+}
+
 } // namespace
 
 void Deepen(XmlElement& element, std::string_view offsetUnit) {
@@ -32,9 +39,7 @@ void WrapContent(XmlElement& list, std::string_view wrapperName, std::string_vie
     const std::string after = TextOrEmpty(list.GetLastNode());
 
     const XmlElementPtr wrapper = XmlElement::Create(wrapperName);
-    for (XmlAttribute& attribute : list.RemoveAttributes()) {
-        wrapper->AddAttribute(attribute.Name, std::move(attribute.Value));
-    }
+    MoveAttributes(list, *wrapper);
     for (const XmlNodePtr& node : list.GetNodes()) {
         wrapper->Append(node);
     }

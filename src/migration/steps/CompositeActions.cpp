@@ -38,9 +38,13 @@ const NameList AsyncActionNames = {"AnimateHandTo",
                                    "StreakElement",
                                    "ZoomOut"};
 
+bool IsWaitAction(const XmlElement& action, const NameList& waitActionNames) {
+    return IsOneOf(action.GetName(), waitActionNames);
+}
+
 void ProcessActionCollection(XmlElement& list, std::string_view offsetUnit, const NameList& waitActionNames) {
     const ElementList actions = list.GetElements();
-    if (actions.empty() || (actions.size() == 1 && !IsOneOf(actions.front()->GetName(), waitActionNames))) {
+    if (actions.empty() || (actions.size() == 1 && !IsWaitAction(*actions.front(), waitActionNames))) {
         return;
     }
     for (const XmlElementPtr& action : actions) {
@@ -114,9 +118,12 @@ void RemoveWrappingForActionName(XmlDocument& document, std::string_view actionN
 } // namespace
 
 void SwitchActionsToCompositeActions(XmlDocument& document) {
-    NameList waitActionNames = AsyncActionNames;
-    waitActionNames.insert(waitActionNames.end(), {"Wait", "StartConversation", "StartQuizBlock"});
-    WrapActionLists(document, waitActionNames);
+    static const NameList WaitActionNames = [] {
+        NameList names = AsyncActionNames;
+        names.insert(names.end(), {"Wait", "StartConversation", "StartQuizBlock"});
+        return names;
+    }();
+    WrapActionLists(document, WaitActionNames);
 }
 
 void RemoveRedundantCompositeActions(XmlDocument& document) {

@@ -1,4 +1,5 @@
 #include "migration/helpers/OffsetHelper.h"
+#include "migration/markup/ParameterMap.h"
 #include "migration/steps/CompositeActions.h"
 #include "migration/steps/Steps.h"
 
@@ -7,30 +8,37 @@
 namespace Zemra::Zarar::Converter::Migrations {
 namespace {
 
-std::string ToGuiTagName(std::string name) {
-    Operations::MapValue(name, {
-                                   {"Panel", "GUIPanel"},
-                                   {"Dialogue", "GUIDialogue"},
-                                   {"Popup", "GUIPopup"},
-                                   {"MessageDialog", "GUIMessageDialog"},
-                                   {"HelpPanel", "GUIHelpPanel"},
-                                   {"GUITooltip", "GUITooltip3D"},
-                               });
-    return name;
+/// The root names of interface documents and the names those roots take inside a template.
+const std::unordered_map<std::string_view, std::string_view> GuiTagNames = {
+    {"Panel", "GUIPanel"},         {"Dialogue", "GUIDialogue"},
+    {"Popup", "GUIPopup"},         {"MessageDialog", "GUIMessageDialog"},
+    {"HelpPanel", "GUIHelpPanel"}, {"GUITooltip", "GUITooltip3D"},
+};
+
+/// The root stays the same node of the document and takes the element's name, attributes and elements.
+void ReplaceRootWith(XmlElement& root, const XmlElement& element) {
+    root.RemoveAttributes();
+    root.RemoveNodes();
+    root.SetName(element.GetName());
+    for (const XmlAttribute& attribute : element.GetAttributes()) {
+        root.AddAttribute(attribute.Name, attribute.Value);
+    }
+    for (const XmlElementPtr& child : element.GetElements()) {
+        root.Append(child->Clone());
+    }
 }
 
 void ConvertToTemplate(XmlElement& root, std::string_view tagName, std::string name, const XmlElementPtr& content) {
     const std::string version = Queries::RequireAttribute(root, "XmlVersion");
+    root.RemoveAttribute("XmlVersion");
     const std::string id = root.GetAttribute("Id");
-    root.RemoveAttributes();
-    root.RemoveNodes();
-    root.SetName(tagName);
-    root.AddAttribute("Name", std::move(name));
-    root.AddAttribute("XmlVersion", version);
+    const XmlElementPtr templateElement =
+        XmlElement::Create(tagName, {{"Name", std::move(name)}, {"XmlVersion", version}});
+    templateElement->Append(content->Clone());
+    ReplaceRootWith(root, *templateElement);
     if (!id.empty()) {
         root.AddAttribute("RootObjectId", id);
     }
-    root.Append(content);
 }
 
 void ConvertInterfacesToTemplates(XmlDocument& document, const std::string& name) {
@@ -39,14 +47,15 @@ void ConvertInterfacesToTemplates(XmlDocument& document, const std::string& name
         std::string templateName = Text::Replace(name, "GUI_", "");
         Operations::ReplaceAll(templateName, "_", " ");
         Operations::ReplaceAll(templateName, ".xml", "");
-        root.SetName(ToGuiTagName(root.GetName()));
+        if (const auto guiTagName = GuiTagNames.find(root.GetName()); guiTagName != GuiTagNames.end()) {
+            root.SetName(guiTagName->second);
+        }
         const XmlElementPtr content = XmlElement::Create("GUIElements");
         content->Append(root.Clone());
         ConvertToTemplate(root, "GUITemplate", templateName, content);
     } else if (name == "AudioList.xml") {
-        const XmlElementPtr content = root.Clone();
-        content->RemoveAttribute("XmlVersion");
-        ConvertToTemplate(root, "AudioCenterTemplate", "Audio Center", content);
+        // The root itself is the content, copied once its version has been taken from it.
+        ConvertToTemplate(root, "AudioCenterTemplate", "Audio Center", root.Share());
     }
 }
 
@@ -127,20 +136,35 @@ void RemoveXmlVersionAttributeInsideTemplate(XmlDocument& document) {
     }
 }
 
+/// Takes the score settings with a value off the player, in the order of the score manager's properties.
+ParameterMap GetScoreProperties(XmlElement& player) {
+    ParameterMap scoreProperties;
+    for (const char* name : {"Score", "DefaultQuizMaxPoint", "DefaultQuizMinPoint", "DefaultQuizPointReduction"}) {
+        if (!player.GetAttribute(name).empty()) {
+            scoreProperties.Add(name, *player.RemoveAttribute(name));
+        }
+    }
+    return scoreProperties;
+}
+
+XmlElementPtr CreateScoreManagerElement(const ParameterMap& scoreProperties) {
+    const XmlElementPtr scoreManager = XmlElement::Create("ScoreManager", {{"Id", "ScoreManager"}});
+    for (const Parameter& property : scoreProperties.GetEntries()) {
+        scoreManager->AddAttribute(property.Key, property.Value);
+    }
+    return scoreManager;
+}
+
 void MoveScoreAttributes(XmlDocument& document) {
     XmlElement* player = document.GetRoot().FindElement("Player");
     if (!player) {
         return;
     }
-    const XmlElementPtr scoreManager = XmlElement::Create("ScoreManager", {{"Id", "ScoreManager"}});
-    for (const char* name : {"Score", "DefaultQuizMaxPoint", "DefaultQuizMinPoint", "DefaultQuizPointReduction"}) {
-        if (!player->GetAttribute(name).empty()) {
-            scoreManager->AddAttribute(name, *player->RemoveAttribute(name));
-        }
-    }
-    if (scoreManager->GetAttributes().size() == 1) {
+    const ParameterMap scoreProperties = GetScoreProperties(*player);
+    if (scoreProperties.IsEmpty()) {
         return;
     }
+    const XmlElementPtr scoreManager = CreateScoreManagerElement(scoreProperties);
     player->AddAfterSelf(scoreManager);
     for (const XmlNode* node = player->GetPrevious(); FindText(node); node = node->GetPrevious()) {
         scoreManager->AddBeforeSelf(XmlText::Create(*FindText(node)));
