@@ -166,23 +166,38 @@ bool AddExplicitDataContexts(XmlDocument& document, const std::string& name, Add
 
 } // namespace
 
-bool V026::AddDataContextBindings(XmlDocument& document, const std::string& name) {
-    if (!AddExplicitDataContexts(document, name, Operations::AddAttribute)) {
-        return false;
-    }
+namespace V026 {
+namespace {
+
+/// Elements owned by a data context get a binding to it, unless they sit directly in a list of
+/// actions, conditions, triggers or state groups.
+void AddDataContextBindingsToParent(XmlDocument& document) {
     document.GetRoot().ForEachElement([](XmlElement& element) {
         const XmlElement* owner = FindOwner(element, IsPropertyWrapper);
         if (owner && IsContextElement(owner->GetName()) && NeedsDataContext(element)) {
             Operations::AddAttribute(element, "DataContext", ParentBinding);
         }
     });
+}
+
+} // namespace
+
+bool AddDataContextBindings(XmlDocument& document, const std::string& name) {
+    if (!AddExplicitDataContexts(document, name, Operations::AddAttribute)) {
+        return false;
+    }
+    AddDataContextBindingsToParent(document);
     return true;
 }
 
-bool V033::AddDataContextBindings(XmlDocument& document, const std::string& name) {
-    if (!AddExplicitDataContexts(document, name, Operations::AddAttributeIfMissing)) {
-        return false;
-    }
+} // namespace V026
+
+namespace V033 {
+namespace {
+
+/// Every element owned by a data context, in whatever list, gets a binding to it unless it has one;
+/// the actions of a click list reach over that list too.
+void AddDataContextBindingsToParent(XmlDocument& document) {
     document.GetRoot().ForEachElement([](XmlElement& element) {
         const XmlElement* owner = FindOwner(element, IsPropertyWrapperOrClick);
         if (owner && (IsContextElement(owner->GetName()) || owner->GetName() == "Option" ||
@@ -192,7 +207,18 @@ bool V033::AddDataContextBindings(XmlDocument& document, const std::string& name
                                               isClickAction ? GrandparentBinding : ParentBinding);
         }
     });
+}
+
+} // namespace
+
+bool AddDataContextBindings(XmlDocument& document, const std::string& name) {
+    if (!AddExplicitDataContexts(document, name, Operations::AddAttributeIfMissing)) {
+        return false;
+    }
+    AddDataContextBindingsToParent(document);
     return true;
 }
+
+} // namespace V033
 
 } // namespace Zemra::Zarar::Converter::Migrations

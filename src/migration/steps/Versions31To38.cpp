@@ -74,12 +74,18 @@ void RemoveComparisonVisibility(XmlDocument& document, const std::string& name) 
     }
 }
 
+/// A relative source given as an extension becomes the binding's source, in the same place.
+void ReplaceRelativeSourceWithSource(Extension& binding) {
+    const std::string* source = binding.Parameters.Find("RelativeSource");
+    if (source && ExtensionParser::IsExtension(*source)) {
+        binding.Parameters.Add("Source", *binding.Parameters.Remove("RelativeSource"));
+    }
+}
+
+/// Every binding is written back in the serializer's form, changed or not.
 void RenameRelativeSource(XmlDocument& document) {
     Operations::RewriteBindings(document, [](Extension& binding, const AttributeRef&) {
-        const std::string* source = binding.Parameters.Find("RelativeSource");
-        if (source && ExtensionParser::IsExtension(*source)) {
-            binding.Parameters.Add("Source", *binding.Parameters.Remove("RelativeSource"));
-        }
+        ReplaceRelativeSourceWithSource(binding);
         return true;
     });
 }
