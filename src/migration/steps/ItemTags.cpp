@@ -34,6 +34,12 @@ void RemoveGUITableItemSource(XmlDocument& document, const std::string& name) {
     }
 }
 
+/// False when the attribute is missing.
+bool IsAttributeEqualsTo(const XmlElement& element, std::string_view attributeName, const std::string& value) {
+    const std::string* attribute = element.FindAttribute(attributeName);
+    return attribute && *attribute == value;
+}
+
 /// Gives the items ids that "CreateItem" actions can refer to.
 class ItemResolver {
 public:
@@ -66,7 +72,7 @@ private:
     XmlElement* Find(const std::string& reference) {
         // An earlier reference may have overwritten a candidate's id.
         for (const XmlElementPtr& item : _candidates[reference]) {
-            if (item->GetAttribute("Id") == reference || item->GetAttribute("ItemId") == reference) {
+            if (IsAttributeEqualsTo(*item, "Id", reference) || IsAttributeEqualsTo(*item, "ItemId", reference)) {
                 return item.get();
             }
         }

@@ -67,21 +67,42 @@ void ReworkVoiceGameObjectIdToElement(XmlDocument& document, const std::string& 
     }
 }
 
-/// A list that lies inside another of these is raised once for each.
+/// An action list, named by its owner and its own name.
+struct SearchItem {
+    std::string_view ElementName;
+    std::string_view SubElementName;
+};
+
+constexpr SearchItem ActionListsOfRelativeSources[] = {
+    {"Element", "Click"},
+    {"Trigger", "Actions"},
+    {"Trigger", "FailActions"},
+    {"ConversationOption", "Actions"},
+    {"Field", "ChangedHandler"},
+    {"MessageHandler", "Actions"},
+    {"QuizBlockReference", "CompletedActions"},
+    {"ElementRule", "ApplyAction"},
+    {"ElementRule", "RevertAction"},
+    {"ReactionRule", "Action"},
+    {"Task", "StartActions"},
+    {"Task", "CompletedActions"},
+    {"Task", "FailedActions"},
+    {"Task", "AutoPlayActions"},
+    {"Task", "SkippedActions"},
+    {"SubstanceRule", "Action"},
+    {"Simulation", "Actions"},
+};
+
+/// A list that lies inside another of these is raised once for each. Each raise adds one, so the lists
+/// can be visited in document order rather than list by list.
 void IncreaseRelativeSourceLevel(XmlDocument& document) {
-    static const std::unordered_map<std::string_view, NameList> ListsByOwner = {
-        {"Element", {"Click"}},
-        {"Trigger", {"Actions", "FailActions"}},
-        {"ConversationOption", {"Actions"}},
-        {"Field", {"ChangedHandler"}},
-        {"MessageHandler", {"Actions"}},
-        {"QuizBlockReference", {"CompletedActions"}},
-        {"ElementRule", {"ApplyAction", "RevertAction"}},
-        {"ReactionRule", {"Action"}},
-        {"Task", {"StartActions", "CompletedActions", "FailedActions", "AutoPlayActions", "SkippedActions"}},
-        {"SubstanceRule", {"Action"}},
-        {"Simulation", {"Actions"}},
-    };
+    static const std::unordered_map<std::string_view, NameList> ListsByOwner = [] {
+        std::unordered_map<std::string_view, NameList> lists;
+        for (const auto& [elementName, subElementName] : ActionListsOfRelativeSources) {
+            lists[elementName].push_back(subElementName);
+        }
+        return lists;
+    }();
     document.GetRoot().ForEachElement([](XmlElement& element) {
         const auto lists = ListsByOwner.find(Queries::ParentName(element));
         if (lists != ListsByOwner.end() && IsOneOf(element.GetName(), lists->second)) {
