@@ -1,5 +1,9 @@
+#include "content/documents/QuizBlockDownloader.h"
+#include "content/templates/TemplateLoader.h"
+#include "content/templates/TemplateSettings.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/QuizBlockReference.h"
@@ -121,6 +125,48 @@ TEST_F(ExternalContentTest, AQuizBlockWithoutIdEndsTheStartWithItsError) {
                                    R"(</QuizBlockReferences>)");
                 }),
                 HasSubstr("No Id was defined in quizblock [<QuizBlock Title=\"anonymous\""));
+}
+
+TEST_F(ExternalContentTest, ATemplateWaitingForQuizBlocksFailsWithTheirError) {
+    Put("Quizzes/Bad.xml", R"(<QuizBlock Title="anonymous"/>)");
+    StartScene(R"(<Element Id="Holder"/>)");
+    const auto settings = Make<Core::Templates::TemplateSettings>();
+    Make<Services::TemplateLoader>(GetEngine(), Find<ViewModels::Element>("Holder"))
+        ->LoadFromXmlString(R"(<ElementTemplate XmlVersion="85" RootObjectId="Bottle"><QuizBlockReferences>)"
+                            R"(<QuizBlockReference Id="Late" ExternalQuizBlockPath="Quizzes/Bad.xml"/>)"
+                            R"(</QuizBlockReferences><Elements><Element Id="Bottle"/></Elements></ElementTemplate>)",
+                            "Bottle.xml", {}, *settings);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(settings->GetFailure()); }, 5));
+    EXPECT_THAT(FullTextOf(ExceptionOf(settings->GetFailure())), HasSubstr("No Id was defined in quizblock ["));
+    EXPECT_EQ(FindOrNull("Bottle"), nullptr);
+}
+
+// A request that the queue had finished before (a cached one) is handled at once, as is one that failed.
+TEST_F(ExternalContentTest, AFinishedQuizBlockRequestIsHandledAtOnce) {
+    StartScene("", R"(<QuizBlockReferences><QuizBlockReference Id="First"/></QuizBlockReferences>)");
+    const Ref<ILoadRequest> done = GetEngine().GetLoadController()->Add(Testing::WriteTempFile(
+        "Done.xml", R"(<QuizBlock Id="First"><Quiz Id="Q1" Sentence="Why?"><Options><Option Sentence="Yes" )"
+                    R"(IsCorrectAnswer="true"/></Options></Quiz></QuizBlock>)"));
+    const Ref<ILoadRequest> failed =
+        GetEngine().GetLoadController()->Add("file://" + (Testing::TempFolder() / "Gone.xml").string(), false, false);
+    ASSERT_TRUE(RunUntil([&] { return done->IsCompleted() && failed->IsCompleted(); }, 5));
+
+    auto& reference = Find<ViewModels::QuizBlockReference>("First");
+    std::vector<std::string> outcomes;
+    const auto finished = [&] { outcomes.push_back("finished"); };
+    const auto failure = [&](std::exception_ptr error) { outcomes.push_back(FullTextOf(ExceptionOf(error))); };
+    const auto first = Make<Helpers::QuizBlockDownloader>(
+        GetEngine(), done, Helpers::QuizBlockDownloadHelper::References{reference},
+        Callback{Testing::Owner(), finished}, Helpers::QuizBlockDownloader::FailureHandler{Testing::Owner(), failure});
+    EXPECT_TRUE(reference.GetQuizBlock());
+    const auto second = Make<Helpers::QuizBlockDownloader>(
+        GetEngine(), failed, Helpers::QuizBlockDownloadHelper::References{reference},
+        Callback{Testing::Owner(), finished}, Helpers::QuizBlockDownloader::FailureHandler{Testing::Owner(), failure});
+    ASSERT_EQ(outcomes.size(), 2U);
+    EXPECT_EQ(outcomes[0], "finished");
+    EXPECT_THAT(outcomes[1], HasSubstr("Could not load QuizBlock ["));
+    EXPECT_THAT(outcomes[1], HasSubstr("Gone.xml"));
+    EXPECT_FALSE(first->IsDownloading() || second->IsDownloading());
 }
 
 } // namespace

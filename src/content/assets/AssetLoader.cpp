@@ -170,12 +170,24 @@ void AssetLoader::HandOver(Asset& asset, bool loadImmediately) {
     }
     asset.OnDownloadFunction = {this, &AssetLoader::DownloadAsset};
     asset.SetUrl(std::move(url));
+    if (loadImmediately) {
+        AddAssetToDownloadQueue(asset, true);
+    } else {
+        List(asset);
+    }
+}
+
+void AssetLoader::AddAssetToDownloadQueue(Asset& asset, bool addToTheList) {
+    if (addToTheList) {
+        List(asset);
+    }
+    ActivateInItsTurn(asset);
+}
+
+void AssetLoader::List(Asset& asset) {
     _assets.emplace_back(asset);
     if (asset.IsDependency()) {
         _awaitedDependencies.emplace_back(asset);
-    }
-    if (loadImmediately) {
-        ActivateInItsTurn(asset);
     }
 }
 
@@ -237,15 +249,22 @@ Routine AssetLoader::ActivateOneAtATime() {
 
 Ref<ILoadRequest> AssetLoader::DownloadAsset(const std::string& url, bool allowCache,
                                              const Interfaces::LoadRequestEventHandler& eventHandler) {
+    return DownloadFileAsync(url, true, allowCache, eventHandler);
+}
+
+Ref<ILoadRequest> AssetLoader::DownloadFileAsync(const std::string& path, bool catchError, bool allowCache,
+                                                 const Interfaces::LoadRequestEventHandler& eventHandler) {
     if (!_loadController) {
         return nullptr;
     }
     const Ref<ILoadRequest> request =
         _bundleRequestFacade
-            ? _loadController->Add(*_bundleRequestFacade->Request(Web::HttpData(url, "GET"), true), false)
-            : _loadController->Add(url, true, allowCache);
+            ? _loadController->Add(*_bundleRequestFacade->Request(Web::HttpData(path, "GET"), true), false)
+            : _loadController->Add(path, catchError, allowCache);
     if (request->IsCompleted()) {
-        eventHandler(*request);
+        if (eventHandler) {
+            eventHandler(*request);
+        }
     } else {
         request->DownloadCompleted += eventHandler;
         request->DownloadFailed += eventHandler;

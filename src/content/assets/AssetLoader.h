@@ -32,9 +32,15 @@ public:
     void SetSceneUrl(ViewModels::Scene& scene) override;
     void SetSceneUrls(ViewModels::Collections::SceneCollection& scenes) override;
 
-    /// The handler hears of success and of failure alike.
+    /// What assets and scenes are given to fetch their bundles with: a failure is shown to the learner.
     Ref<ILoadRequest> DownloadAsset(const std::string& url, bool allowCache,
                                     const Interfaces::LoadRequestEventHandler& eventHandler);
+    /// Queues the request, through the disk cache where there is one. The handler hears of success and of failure
+    /// alike, at once when the request is complete already. Null without a download queue.
+    virtual Ref<ILoadRequest> DownloadFileAsync(const std::string& path, bool catchError, bool allowCache,
+                                                const Interfaces::LoadRequestEventHandler& eventHandler);
+    /// Lists the asset if asked to, and activates it once the dependencies it waits for are ready.
+    void AddAssetToDownloadQueue(ViewModels::Asset& asset, bool addToTheList);
 
     /// Otherwise one bundle is loaded at a time.
     bool UseParallelLoading = true;
@@ -45,6 +51,7 @@ private:
     std::string GetUrl(const std::string& assetPath, IEngine& engine);
     OrderedSet<std::uint64_t> AddDependencyAssets(IEngine& engine);
     void HandOver(ViewModels::Asset& asset, bool loadImmediately);
+    void List(ViewModels::Asset& asset);
     void ActivateLargestFirst();
     void ActivateInItsTurn(ViewModels::Asset& asset);
     void Activate(ViewModels::Asset& asset);

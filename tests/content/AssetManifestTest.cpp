@@ -1,0 +1,53 @@
+#include "content/assets/AssetBundleManifestHelper.h"
+
+#include "support/Testing.h"
+
+namespace {
+
+using Zemra::Zarar::Helpers::AssetBundleManifestHelper;
+using BundlingStrategy = Zemra::Zarar::Core::DataLoading::BundlingStrategy;
+using testing::ElementsAre;
+
+constexpr const char* Manifest =
+    "\xEF\xBB\xBF"
+    R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets>)"
+    R"(<Asset xsi:type="AssetManifestExtended" Name="Bundles/Lab/bench.kelvo3d" Path="Lab/bench.kelvo3d" Hash="h1" )"
+    R"(ReliableHash="r1" Size="4096"><Dependencies><Dependency Name="glass.kelvo3d"/><Dependency Name="lost"/>)"
+    R"(</Dependencies></Asset>)"
+    R"(<Asset Name="glass.kelvo3d" Path="https://cdn.example.org/glass.kelvo3d"><Dependencies>)"
+    R"(<Dependency Name="Bundles/Lab/bench.kelvo3d"/></Dependencies></Asset>)"
+    R"(<Asset Name="Other/BENCH.kelvo3d" Path="late.kelvo3d" Hash="h3"/>)"
+    R"(</Assets></Assets>)";
+
+Ref<AssetBundleManifestHelper> Helper(BundlingStrategy strategy) {
+    const auto helper = Make<AssetBundleManifestHelper>();
+    helper->InitManifest("file:///assets/Android", Manifest, strategy);
+    return helper;
+}
+
+TEST(AssetManifestTest, HashedStorageLoadsByTheReliableHashAndAnswersTheHash) {
+    const auto hashed = Helper(BundlingStrategy::HashedStorage);
+    EXPECT_EQ(hashed->GetRealAssetPath("Props/Bench"), "file:///assets/Android/r1.kelvo3d");
+    EXPECT_EQ(hashed->GetRealAssetPath("bench"), "file:///assets/Android/r1.kelvo3d");
+    EXPECT_EQ(hashed->GetAssetHash("bench"), "h1");
+    EXPECT_EQ(hashed->GetAssetSize("bench"), 4096);
+    // Without hashes an entry lies where its path says.
+    EXPECT_EQ(hashed->GetRealAssetPath("glass"), "https://cdn.example.org/glass.kelvo3d");
+    EXPECT_EQ(hashed->GetAssetSize("glass"), 0);
+
+    const auto original = Helper(BundlingStrategy::Original);
+    EXPECT_EQ(original->GetRealAssetPath("bench"), "file:///assets/Android/Lab/bench.kelvo3d");
+    EXPECT_EQ(original->GetRealAssetPath("nothing"), "");
+}
+
+TEST(AssetManifestTest, DependenciesAreWalkedOnceEachThroughACycle) {
+    const auto helper = Helper(BundlingStrategy::Original);
+    EXPECT_THAT(helper->GetDirectDependencies("bench"), ElementsAre("https://cdn.example.org/glass.kelvo3d", ""));
+    EXPECT_THAT(helper->GetDependencies({"bench"}),
+                ElementsAre("https://cdn.example.org/glass.kelvo3d", "file:///assets/Android/Lab/bench.kelvo3d"));
+    // A name without "/" must match whole.
+    EXPECT_EQ(helper->GetRealAssetPath("x/glass"), "https://cdn.example.org/glass.kelvo3d");
+    EXPECT_EQ(helper->GetRealAssetPath("lass"), "");
+}
+
+} // namespace
