@@ -31,7 +31,7 @@ void AnalyticsEventManager::SendToAnalyticsServerApi(Helpers::Analytics::Analyti
         record.Add("data", data);
     }
     _engine->GetServer()->GetAnalytics().SendEventEnum(analyticsEvent, record);
-    Sent(record);
+    OnSent(record);
 }
 
 } // namespace Zemra::Zarar::Core

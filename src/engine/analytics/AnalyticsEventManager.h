@@ -33,6 +33,9 @@ public:
     /// After a record has been handed to the server interface.
     Event<const Record&> Sent;
 
+protected:
+    void OnSent(const Record& record) { Sent(record); }
+
 private:
     Weak<IEngine> _engine;
     Ref<Interfaces::ISetup> _setup;

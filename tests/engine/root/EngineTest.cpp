@@ -3,6 +3,7 @@
 #include "core/IoCContainer.h"
 #include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/FocusManager.h"
+#include "engine/services/IEngineHost.h"
 #include "engine/services/IPauseManager.h"
 #include "engine/services/IdleServices.h"
 #include "engine/services/ServiceFactories.h"
@@ -12,6 +13,9 @@
 #include "model/playhistory/PlayHistoryModel.h"
 #include "model/scene/ElementModel.h"
 #include "net/errors/FatalError.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
 #include "settings/ISetup.h"
 #include "settings/SetupModel.h"
 #include "support/Downloads.h"
@@ -101,6 +105,25 @@ private:
         service->Calls = &Calls;
         return service;
     }
+};
+
+/// A bootstrap that brings nothing but, when it is given some, the music between scenes.
+class MusicHost : public Object, public Interfaces::IEngineHost {
+    PLAIN_OBJECT(MusicHost, Object)
+
+public:
+    Ptr<Kelvo::GameObject> GetAssetRoot() const override { return nullptr; }
+    Ptr<Kelvo::GameObject> GetGUIRoot() const override { return nullptr; }
+    Ptr<Kelvo::GameObject> GetGuiAnchor() const override { return nullptr; }
+    Ptr<Kelvo::AudioSource> GetInterSceneAudio() const override { return Music; }
+    Ptr<Interfaces::IPerformanceController> GetPerformanceController() const override { return nullptr; }
+    bool IsMergeExternalXmlMode() const override { return false; }
+    void InvokeMergeExternalXmlFinished(const std::exception_ptr&) override {}
+    void ReloadEngine() override {}
+    void ReturnToMainMenu() override {}
+    void FinishAutomatedTest(int, const std::string&) override {}
+
+    Ptr<Kelvo::AudioSource> Music;
 };
 
 Routine NoteEachStep(Object& /*owner*/, Notes* notes) {
@@ -307,6 +330,31 @@ TEST_F(EngineTest, AFreezeDuringLoadingEndsWithTheTimeScaleItBeganWith) {
     SetPauseState(PauseState::Freeze);
     SetPauseState(PauseState::Play);
     EXPECT_EQ(GetEngine().GetTimeScale(), 2);
+}
+
+TEST_F(EngineTest, FadesTheMusicBetweenScenesOnlyWhenThereIsSome) {
+    Engine& engine = Start("");
+    engine.StopInterSceneAudio();
+    const auto host = Make<MusicHost>();
+    Interfaces::IEngineHost::SetDefault(host);
+    const Finally leave{[] { Interfaces::IEngineHost::SetDefault(nullptr); }};
+    engine.StopInterSceneAudio();
+
+    auto& music = Kelvo::GameObject::Create("Music").AddComponent<Kelvo::AudioSource>();
+    Kelvo::Samples silence;
+    silence.Frequency = 8000;
+    silence.Values.assign(8000 * 10, 0);
+    music.SetClip(Make<Kelvo::AudioClip>(std::move(silence)));
+    host->Music = music;
+    engine.PlayInterSceneAudio();
+    ASSERT_TRUE(music.IsPlaying());
+    engine.StopInterSceneAudio();
+    RunFor(1);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_LT(music.GetVolume(), 0.75f);
+    RunFor(1.5);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(music.GetVolume(), 1);
 }
 
 TEST_F(EngineTest, GoesOnWithoutAFirstPhraseThatTakesTooLong) {

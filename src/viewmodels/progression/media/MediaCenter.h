@@ -126,7 +126,8 @@ public:
 
     void PlayMedia(Actions::ShowMedia& showMedia) override;
     void RaiseEvent(const std::string& objectName, const std::string& eventName) override;
-    void StopAnimation() override { FadeOutStarted(); }
+    void StopAnimation() override { OnFadeOutStarted(); }
+    void OnFadeOutStarted() { FadeOutStarted(); }
     void ResumeAnimation() { SetIsPaused(false); }
     void CloseFullScreenImage() override { SetProtected(FullScreenImageURLProperty, std::nullopt); }
     void SetFullScreenImage(const std::string& url) override { SetProtected(FullScreenImageURLProperty, url); }
