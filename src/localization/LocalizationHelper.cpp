@@ -78,10 +78,11 @@ void LocalizationHelperBase::SetSimulationLocalization(std::string_view first, s
         stored = std::move(second);
         return;
     }
-    const char* fault = stored == second ? "the exact same localization more than once" : "more than one localization";
-    DebugHelper::LogWarning(
-        LogCategory::Translation,
-        Format("You have provided {0} for: \"{1}\", please check localization file: {2}", fault, first, simulation));
+    const char* message = stored == second ? "You have provided the exact same localization more than once for: "
+                                             "\"{0}\", please check localization file: {1}"
+                                           : "You have provided more than one localization for: \"{0}\", please "
+                                             "check localization file: {1}";
+    DebugHelper::LogWarning(LogCategory::Translation, Format(message, first, simulation));
 }
 
 void LocalizationHelperBase::SetCommonTranslation(std::string_view first, std::string second) {

@@ -87,6 +87,9 @@ std::vector<std::string> PlatformStringExtractor::GetStringsToTranslate() {
     add({ContainerLabel::PouringTooltip, ContainerLabel::ContentsTooltip, ContainerLabel::ContentsTotal,
          ContainerLabel::Kilogram, ContainerLabel::Gram, ContainerLabel::Litre, ContainerLabel::Millilitre,
          ContainerLabel::Phase});
+    for (std::string& text : texts) {
+        text = LocalizationHelperBase::CleanupString(text);
+    }
     return texts;
 }
 

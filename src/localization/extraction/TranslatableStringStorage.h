@@ -10,6 +10,8 @@ class TranslatableStringStorage {
 public:
     void ProcessXml(std::string_view xml);
     void AddStrings(const std::vector<std::string>& texts);
+    /// The texts of the player's own labels; the same as `AddStrings`.
+    void ProcessPlatformStrings(const std::vector<std::string>& texts) { AddStrings(texts); }
 
     void FinishedProcessingEngineXml() { Finish("FinishedProcessingEngineXml", _engineProcessed); }
     void FinishedProcessingExternalXmls() { Finish("FinishedProcessingExternalXmls", _externalXmlsProcessed); }

@@ -1,0 +1,50 @@
+#include "localization/extraction/StringExtractors.h"
+#include "localization/extraction/TranslatableStringStorage.h"
+
+#include "support/LogCapture.h"
+#include "support/Testing.h"
+
+namespace {
+
+using namespace Zemra::Zarar::Core::LocalizationLoading::StringExtraction;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::Not;
+
+TEST(StringExtractionTest, TakesTheTextsALearnerSeesAndTheFormatsOfBindings) {
+    const char* document = R"(<Engine>
+        <Field Id="A" Translatable="True" Value="Hello"/><Field Id="B" Translatable="false" Value="Not me"/>
+        <Field Id="C" Value="Nor me"/>
+        <Label Text="{Binding Foo, StringFormat='{0} mL'}"/><Label Text="{Binding Foo}"/>
+        <Label Text="{StringFormat 'Total: {0}' Foo}"/>
+        <SetField Value="{Binding Bar, StringFormat='{0} g'}"/><Other Value="{Binding Bar, StringFormat='{0} kg'}"/>
+        <Element Title="Lab"/><Element Title="Lab "/><Element Title="Lab"/><Element Tooltip="   "/>
+        <Element Id="Title" Name="Cup"/>
+    </Engine>)";
+    EXPECT_THAT(XmlStringExtractor::GetStringsToTranslate(document),
+                ElementsAre("Hello", "{0} mL", "Total: {0}", "{0} g", "Lab"));
+}
+
+TEST(StringExtractionTest, CompletesOnceAllThreeKindsOfDocumentAreIn) {
+    Testing::LogCapture log;
+    TranslatableStringStorage storage;
+    storage.ProcessXml(R"(<Engine><Element Title="One"/></Engine>)");
+    storage.AddStrings({"Two", "One", "Two"});
+    storage.FinishedProcessingEngineXml();
+    storage.FinishedProcessingExternalXmls();
+    EXPECT_FALSE(storage.GetStringsExtractionCompletion().IsCompleted());
+    storage.FinishedProcessingQuizBlocks();
+    EXPECT_TRUE(storage.GetStringsExtractionCompletion().IsCompleted());
+    storage.FinishedProcessingQuizBlocks();
+    EXPECT_THAT(storage.GetStringsForTranslation(), ElementsAre("One", "Two"));
+    EXPECT_THAT(log.Warnings(), ElementsAre("WARNING! CheckIfAllFilesHaveBeenProcessed called multiple times!"));
+}
+
+TEST(StringExtractionTest, ThePlayersOwnTextsComeWithoutTrailingBlanks) {
+    const std::vector<std::string> texts = PlatformStringExtractor::GetStringsToTranslate();
+    EXPECT_THAT(texts, Not(Contains(EndsWith(" "))));
+    EXPECT_GT(texts.size(), 40U);
+}
+
+} // namespace
