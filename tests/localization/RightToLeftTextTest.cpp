@@ -1,0 +1,46 @@
+#include "localization/rtl/RightToLeftText.h"
+
+#include "kit/text/Text.h"
+#include "localization/LocalizationHelper.h"
+#include "platform/widgets/text/ArabicShaper.h"
+#include "support/Testing.h"
+
+namespace {
+
+using namespace Zemra::Zarar::Helpers;
+using Kelvo::ArabicShaper::Shape;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(RightToLeftTextTest, OnlyArabicTextInArabicIsRewritten) {
+    const std::string arabic = "مرحبا بالعالم";
+    EXPECT_EQ(Make<LocalizationHelper>("de_DE", false)->UpdateUILabelText(arabic, nullptr), arabic);
+    const auto helper = Make<LocalizationHelper>("ar", false);
+    EXPECT_EQ(helper->UpdateUILabelText("Plain [b]text[/b]", nullptr), "Plain [b]text[/b]");
+    EXPECT_EQ(helper->UpdateUILabelText(arabic, nullptr), Shape(arabic));
+}
+
+TEST(RightToLeftTextTest, LinesBreakAtBlanksAndAreShapedOneByOne) {
+    EXPECT_EQ(RightToLeftText::FixRtl("سلام عليكم", 5), Shape("سلام ") + "\n" + Shape("عليكم"));
+    EXPECT_EQ(RightToLeftText::ApplyMultiline("aaaaaaaa bb", 3), "aaaaaaaa \nbb");
+    EXPECT_EQ(RightToLeftText::ReplaceSubscriptAndSuperscriptSymbols("H^b2O x^p2"), "H[sub]2[/sub]O x[sup]2[/sup]");
+}
+
+TEST(RightToLeftTextTest, StyleTagsAreBalancedPerLineAndColoursCarryOn) {
+    const std::string bold = RightToLeftText::FixRtl("[b]مرحبا", 0);
+    EXPECT_THAT(bold, HasSubstr("[b]"));
+    EXPECT_THAT(bold, HasSubstr("[/b]"));
+    EXPECT_LT(bold.find("[b]"), bold.find("[/b]"));
+    EXPECT_THAT(bold, Not(HasSubstr("x]")));
+
+    const std::string ended = RightToLeftText::FixRtl("مرحبا[/b]", 0);
+    EXPECT_LT(ended.find("[b]"), ended.find("[/b]"));
+
+    const std::vector<std::string> lines = Text::Split(RightToLeftText::FixRtl("[ff0000]مرحبا\nعالم", 0), '\n');
+    ASSERT_EQ(lines.size(), 2U);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("[ff0000]")) << line;
+    }
+}
+
+} // namespace
