@@ -6,16 +6,14 @@
 
 namespace Zemra::Zarar::Converter::ParameterText {
 
-Pieces Split(std::string_view text, Grammar grammar) {
-    Pieces pieces;
+Separators GetSeparatorIndices(std::string_view text, Grammar grammar) {
+    Separators separators;
     int depth = 0;
     bool isQuoted = false;
-    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char character = text[i];
         if (character == ',' && depth == 0 && !isQuoted) {
-            pieces.Texts.push_back(text.substr(start, i - start));
-            start = i + 1;
+            separators.Indices.push_back(i);
         } else if (character == '\'' && (i == 0 ? grammar.LeadingApostropheQuotes : text[i - 1] != '\\')) {
             isQuoted = !isQuoted;
         } else if (character == '{' || character == '}') {
@@ -24,10 +22,28 @@ Pieces Split(std::string_view text, Grammar grammar) {
             }
         }
     }
-    pieces.Texts.push_back(text.substr(start));
-    pieces.AreApostrophesBalanced = !isQuoted;
-    pieces.AreBracesBalanced = depth == 0;
+    separators.AreApostrophesBalanced = !isQuoted;
+    separators.AreBracesBalanced = depth == 0;
+    return separators;
+}
+
+std::vector<std::string_view> SplitParametersText(std::string_view text, const std::vector<size_t>& separatorIndices) {
+    std::vector<std::string_view> pieces;
+    pieces.reserve(separatorIndices.size() + 1);
+    size_t start = 0;
+    for (const size_t separator : separatorIndices) {
+        pieces.push_back(text.substr(start, separator - start));
+        start = separator + 1;
+    }
+    pieces.push_back(text.substr(start));
     return pieces;
+}
+
+Pieces Split(std::string_view text, Grammar grammar) {
+    const Separators separators = GetSeparatorIndices(text, grammar);
+    return {.Texts = SplitParametersText(text, separators.Indices),
+            .AreApostrophesBalanced = separators.AreApostrophesBalanced,
+            .AreBracesBalanced = separators.AreBracesBalanced};
 }
 
 Parameter GetParameter(std::string_view piece, const std::optional<std::string>& defaultParameterName) {

@@ -19,6 +19,18 @@ struct Pieces {
     bool AreBracesBalanced = true;
 };
 
+struct Separators {
+    std::vector<size_t> Indices;
+    bool AreApostrophesBalanced = true;
+    bool AreBracesBalanced = true;
+};
+
+/// The commas outside apostrophes and counted braces.
+Separators GetSeparatorIndices(std::string_view text, Grammar grammar);
+
+/// The texts between consecutive separators, from the start of the text to its end; empty ones too.
+std::vector<std::string_view> SplitParametersText(std::string_view text, const std::vector<size_t>& separatorIndices);
+
 /// Cuts at the commas outside apostrophes and counted braces. Empty pieces are kept.
 Pieces Split(std::string_view text, Grammar grammar);
 
