@@ -61,9 +61,10 @@ RemoveAttributesFromElementsScript::RemoveAttributesFromElementsScript(NameList 
     : _elementNames(std::move(elementNames)), _attributeNames(std::move(attributeNames)) {}
 
 bool RemoveAttributesFromElementsScript::Execute(XmlDocument& document, const std::string& /*name*/) {
-    document.GetRoot().ForEachElement([this](XmlElement& element) {
-        if (IsOneOf(element.GetLocalName(), _elementNames)) {
-            RemoveEach(element, _attributeNames);
+    const NameList& elementNames = GetElementNames();
+    document.GetRoot().ForEachElement([&](XmlElement& element) {
+        if (IsOneOf(element.GetLocalName(), elementNames)) {
+            RemoveEach(element, GetAttributeNames(element.GetLocalName()));
         }
     });
     return true;

@@ -58,6 +58,11 @@ public:
 
     bool Execute(XmlDocument& document, const std::string& name) override;
 
+    /// The kinds of element to clean.
+    virtual const NameList& GetElementNames() const { return _elementNames; }
+    /// The attributes to remove from an element of the kind; asked for every element.
+    virtual const NameList& GetAttributeNames(std::string_view /*elementName*/) const { return _attributeNames; }
+
 private:
     NameList _elementNames;
     NameList _attributeNames;
