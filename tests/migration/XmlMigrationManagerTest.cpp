@@ -37,6 +37,9 @@ TEST(MigrationTable, HasEveryVersionAndEveryStep) {
     for (int version = 1; version <= 85; ++version) {
         EXPECT_EQ(table.at(version).size(), longVersions.contains(version) ? longVersions.at(version) : 1) << version;
     }
+    // Steps may keep working values during a run, so no two tables share one.
+    const auto again = Converter::Helpers::MigrationsLookupHelper::GetAllMigrations();
+    EXPECT_NE(again.at(40).front(), table.at(40).front());
 }
 
 TEST(XmlMigrationManager, ReturnsAnUpToDateDocumentByteForByte) {
