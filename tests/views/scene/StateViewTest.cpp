@@ -56,6 +56,8 @@ TEST_F(StateViewTest, AnEndPointIsReachedTheShortWayRound) {
 
     clip->SetNormalizedTime(0.9f);
     box.GotoState("Low");
+    RunFor(0.06);
+    EXPECT_GT(clip->GetNormalizedTime(), 0.9f) << "on towards the end";
     RunFor(1.5);
     EXPECT_NEAR(clip->GetNormalizedTime(), 0.1f, 1e-3);
     EXPECT_EQ(clip->Speed, 0);

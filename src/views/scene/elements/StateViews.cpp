@@ -308,7 +308,12 @@ Routine StateView::StopAnimationAtEndPoint(float endPoint) {
         return isBackwards ? time < endPoint : time > endPoint;
     };
     if (isPast()) {
-        // The clip runs on through its end or its start first.
+        // The clip runs on through its end or its start first. The first reading is taken a step later, once the
+        // clip has moved since the routine began; a reading at the start would always look like a clip at rest.
+        co_yield nullptr;
+        if (!handle) {
+            co_return;
+        }
         float last = handle->GetNormalizedTime();
         while (GetState().IsShown()) {
             co_yield nullptr;
