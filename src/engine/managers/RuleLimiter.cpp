@@ -6,10 +6,7 @@
 namespace Zemra::Zarar::Core::Rules {
 
 void RuleLimiter::NextCycle() {
-    _history.emplace_back();
-    if (_history.size() > HistorySize) {
-        _history.pop_front();
-    }
+    _history.Enqueue({});
 }
 
 bool RuleLimiter::CanUpdateContainer(Rule& rule, Mixture& mixture, double, double) const {
@@ -17,7 +14,8 @@ bool RuleLimiter::CanUpdateContainer(Rule& rule, Mixture& mixture, double, doubl
 }
 
 void RuleLimiter::Report(Rule& rule, Mixture& mixture, double minConcentrationDelta, double maxConcentrationDelta) {
-    _history.back().push_back({rule, mixture, minConcentrationDelta, maxConcentrationDelta, mixture.GetVolume()});
+    _history.GetItemFromEnd(0)->Updates.push_back(
+        {rule, mixture, minConcentrationDelta, maxConcentrationDelta, DateTime::Now(), mixture.GetVolume()});
 }
 
 bool RuleLimiter::RuleParticipatesInRulesBattle(Rule& rule, Mixture& mixture) const {
@@ -26,8 +24,8 @@ bool RuleLimiter::RuleParticipatesInRulesBattle(Rule& rule, Mixture& mixture) co
         return update.VolumeStamp == volume && update.Rule == &rule && update.Item == &mixture;
     };
     std::ptrdiff_t repeats = 0;
-    for (const CycleInfo& cycle : _history) {
-        repeats += std::ranges::count_if(cycle, isRepeat);
+    for (const CycleInfo& cycle : _history.Items()) {
+        repeats += std::ranges::count_if(cycle.Updates, isRepeat);
     }
     return repeats >= MaximumUpdatesInHistory;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Forward.h"
 #include "kit/Kit.h"
+#include "kit/time/DateTime.h"
 
 namespace Zemra::Zarar::Core::Rules {
 
@@ -28,18 +29,50 @@ public:
     void Report(Rule& rule, Mixture& mixture, double minConcentrationDelta, double maxConcentrationDelta);
     bool RuleParticipatesInRulesBattle(Rule& rule, Mixture& mixture) const;
 
-private:
+    /// A first-in, first-out queue that forgets its oldest elements beyond `Size`.
+    template <class T>
+    class FixedSizedQueue {
+    public:
+        explicit FixedSizedQueue(int size) : Size(size) {}
+
+        void Enqueue(T item) {
+            _items.push_back(std::move(item));
+            while (std::ssize(_items) > Size) {
+                _items.pop_front();
+            }
+        }
+        /// Oldest first.
+        const std::deque<T>& Items() const { return _items; }
+        /// Counted from the newest, which is 0; null when there is no such element.
+        T* GetItemFromEnd(int reverseIndex) {
+            const std::ptrdiff_t position = std::ssize(_items) - 1 - reverseIndex;
+            return reverseIndex >= 0 && position >= 0 ? &_items[static_cast<size_t>(position)] : nullptr;
+        }
+
+        const int Size;
+
+    private:
+        std::deque<T> _items;
+    };
+
+    /// One report of a change.
     struct ItemUpdate {
         Weak<RuleLimiter::Rule> Rule;
         Weak<Mixture> Item;
         double MinConcentrationDelta = 0;
         double MaxConcentrationDelta = 0;
+        DateTime ReportTime;
+        /// The volume of the mixture right after the change.
         double VolumeStamp = 0;
     };
-    using CycleInfo = std::vector<ItemUpdate>;
 
-    /// The current cycle is the last.
-    std::deque<CycleInfo> _history;
+    /// The reports of one fixed step.
+    struct CycleInfo {
+        std::vector<ItemUpdate> Updates;
+    };
+
+private:
+    FixedSizedQueue<CycleInfo> _history{HistorySize};
 };
 
 } // namespace Zemra::Zarar::Core::Rules

@@ -10,6 +10,7 @@
 #include "platform/audio/Mouths.h"
 #include "platform/scene/Transform.h"
 #include "settings/ISetup.h"
+#include "support/BareEngineHost.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
@@ -26,25 +27,6 @@ namespace {
 using namespace Zemra::Zarar;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-/// The bootstrap's part that voices need: the root under which the flat voice source hangs.
-class AssetRootHost : public Object, public Interfaces::IEngineHost {
-    PLAIN_OBJECT(AssetRootHost, Object)
-
-public:
-    Ptr<Kelvo::GameObject> GetAssetRoot() const override { return Root; }
-    Ptr<Kelvo::GameObject> GetGUIRoot() const override { return nullptr; }
-    Ptr<Kelvo::GameObject> GetGuiAnchor() const override { return nullptr; }
-    Ptr<Kelvo::AudioSource> GetInterSceneAudio() const override { return nullptr; }
-    Ptr<Interfaces::IPerformanceController> GetPerformanceController() const override { return nullptr; }
-    bool IsMergeExternalXmlMode() const override { return false; }
-    void InvokeMergeExternalXmlFinished(const std::exception_ptr&) override {}
-    void ReloadEngine() override {}
-    void ReturnToMainMenu() override {}
-    void FinishAutomatedTest(int, const std::string&) override {}
-
-    Weak<Kelvo::GameObject> Root;
-};
 
 /// A lab with four voices (A male; B and C female in one group; D female), a task for each of two of them, and a
 /// speech service on this machine that answers every text with the same real clip of about 0.6 s.
@@ -121,7 +103,7 @@ protected:
 
     Testing::LoopbackServer Server;
     bool IsServiceDown = false;
-    Ref<AssetRootHost> _host = Make<AssetRootHost>();
+    Ref<Testing::BareEngineHost> _host = Make<Testing::BareEngineHost>();
 };
 
 TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {

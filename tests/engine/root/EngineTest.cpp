@@ -3,7 +3,6 @@
 #include "core/IoCContainer.h"
 #include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/FocusManager.h"
-#include "engine/services/IEngineHost.h"
 #include "engine/services/IPauseManager.h"
 #include "engine/services/IdleServices.h"
 #include "engine/services/ServiceFactories.h"
@@ -14,10 +13,9 @@
 #include "model/scene/ElementModel.h"
 #include "net/errors/FatalError.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/scene/GameObject.h"
 #include "settings/ISetup.h"
 #include "settings/SetupModel.h"
+#include "support/BareEngineHost.h"
 #include "support/Downloads.h"
 #include "support/RecordingHost.h"
 #include "viewmodels/progression/clock/Time.h"
@@ -105,25 +103,6 @@ private:
         service->Calls = &Calls;
         return service;
     }
-};
-
-/// A bootstrap that brings nothing but, when it is given some, the music between scenes.
-class MusicHost : public Object, public Interfaces::IEngineHost {
-    PLAIN_OBJECT(MusicHost, Object)
-
-public:
-    Ptr<Kelvo::GameObject> GetAssetRoot() const override { return nullptr; }
-    Ptr<Kelvo::GameObject> GetGUIRoot() const override { return nullptr; }
-    Ptr<Kelvo::GameObject> GetGuiAnchor() const override { return nullptr; }
-    Ptr<Kelvo::AudioSource> GetInterSceneAudio() const override { return Music; }
-    Ptr<Interfaces::IPerformanceController> GetPerformanceController() const override { return nullptr; }
-    bool IsMergeExternalXmlMode() const override { return false; }
-    void InvokeMergeExternalXmlFinished(const std::exception_ptr&) override {}
-    void ReloadEngine() override {}
-    void ReturnToMainMenu() override {}
-    void FinishAutomatedTest(int, const std::string&) override {}
-
-    Ptr<Kelvo::AudioSource> Music;
 };
 
 Routine NoteEachStep(Object& /*owner*/, Notes* notes) {
@@ -335,7 +314,7 @@ TEST_F(EngineTest, AFreezeDuringLoadingEndsWithTheTimeScaleItBeganWith) {
 TEST_F(EngineTest, FadesTheMusicBetweenScenesOnlyWhenThereIsSome) {
     Engine& engine = Start("");
     engine.StopInterSceneAudio();
-    const auto host = Make<MusicHost>();
+    const auto host = Make<Testing::BareEngineHost>();
     Interfaces::IEngineHost::SetDefault(host);
     const Finally leave{[] { Interfaces::IEngineHost::SetDefault(nullptr); }};
     engine.StopInterSceneAudio();

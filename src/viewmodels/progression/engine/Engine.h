@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineBase.h"
+#include "foundation/measurement/LogTime.h"
 #include "viewmodels/progression/engine/GameState.h"
 
 namespace Zemra::Zarar::Core::DataLoading {
@@ -117,6 +118,8 @@ private:
     bool _isDownloadStarted = false;
     bool _isAssetsLoadingStarted = false;
     bool _isDefaultSceneLoaded = false;
+    /// The time that each step of the initialization took.
+    Utils::LogTime _initializationSteps;
 };
 
 } // namespace Zemra::Zarar::ViewModels

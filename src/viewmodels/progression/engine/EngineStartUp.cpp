@@ -138,16 +138,19 @@ Kit::Task<> Engine::InitializeAsync() {
 
 Routine Engine::Initialize() {
     const InitializationMeasurement measurement;
+    _initializationSteps.Start();
     BeginLoading();
     if (Helpers::KelvoHelper::IsKelvoAvailable()) {
         do {
             co_yield NextFrame;
             DetectInitializeFailure();
         } while (!IsContentLoaded());
+        _initializationSteps.Log("LoadAssets");
     }
 
     const auto sceneLoader = Make<Helpers::SceneLoader>(*this);
     sceneLoader->PreloadDefaultScene();
+    _initializationSteps.Log("Preload Default Scene");
     PrepareInterface();
     const LoadingSilence silence(*GetAudioCenter());
     PreparePlayer();
@@ -158,7 +161,9 @@ Routine Engine::Initialize() {
     while (GoesOn(firstPhrase)) {
         co_yield NextFrame;
     }
+    _initializationSteps.Log("Check for running scripts");
     GetVoiceManager()->CacheAllVoicablePhrases();
+    _initializationSteps.Log("Cache all voiceable phrases");
 
     _isDefaultSceneLoaded = false;
     // A scene that cannot be shown ends the start on the error screen, rather than leaving the learner waiting. A
@@ -170,6 +175,7 @@ Routine Engine::Initialize() {
                                    Format("LoadScene failed with error [{0}]", MessageOfFailure(failure)), failure);
              _sceneFailure = failure;
          }});
+    _initializationSteps.Log("Show the default scene");
     auto arrival = DebugHelper::WaitForCondition([this] { return !HasPlayerArrived(); },
                                                  "Engine.Initialize wait for DefaultSceneLoaded");
     while (arrival.True()) {
@@ -178,12 +184,15 @@ Routine Engine::Initialize() {
         }
         co_yield NextFrame;
     }
+    _initializationSteps.Log("wait until scene loading");
 
     GetPauseManager()->Initialize();
+    _initializationSteps.Log("PauseManager.Initialize");
     silence.End(*GetAudioCenter());
     while (!GetSerializationStrategy()->IsInitialized()) {
         co_yield NextFrame;
     }
+    _initializationSteps.Log("Finish Construction of Custom Serializer in Background.");
     if (GetUseStaticFonts()) {
         GetGUI()->UseStaticFonts();
     }
@@ -191,6 +200,8 @@ Routine Engine::Initialize() {
     Services::ExplorationInputScheme::Default().Initialize();
     OnInitialized();
     AnnounceReadiness();
+    _initializationSteps.Log("Done engine Initialize");
+    _initializationSteps.Stop();
     measurement.Finish();
 
     sceneLoader->PreloadNonDefaultScenes();
@@ -204,7 +215,9 @@ void Engine::BeginLoading() {
         Helpers::External::SetCaller(GetExternalCaller());
     }
     Helpers::External::SetJson(GetJsonHelper());
+    _initializationSteps.Log("Start Engine.Initialize()");
     GetVoiceManager()->CacheFirstVoiceablePhrase();
+    _initializationSteps.Log("CacheFirstVoiceablePhrase");
     if (!_isDownloadStarted) {
         StartDownloadAssets();
     }
@@ -224,8 +237,10 @@ void Engine::DetectInitializeFailure() const {
 
 void Engine::PrepareInterface() {
     GetGUI()->Show();
+    _initializationSteps.Log("Show all GUIs");
     GetConversationManager()->StartConversation(GetGUI()->GetDefaultConversationsGUIDialogueId(), "",
                                                 GetModel()->EventConversation.value_or(""), false, nullptr, true);
+    _initializationSteps.Log("StartConversation");
 
     std::vector<Ptr<GUI::GUITooltip3D>> tooltips;
     for (const auto panel : *GetGUI()) {
@@ -235,17 +250,21 @@ void Engine::PrepareInterface() {
     }
     _tooltipController = Make<TooltipController>(GetGUIRoot());
     _tooltipController->AddTooltips(tooltips);
+    _initializationSteps.Log("Initialize the TooltipController");
 }
 
 void Engine::PreparePlayer() {
     if (!GetAudioCenter()->IsActive()) {
         GetAudioCenter()->Activate();
     }
+    _initializationSteps.Log("Load audio center");
     if (!GetPlayer()->IsActive()) {
         GetPlayer()->Activate();
     }
     RestoreFocusWhenPlayerShows();
+    _initializationSteps.Log("Activate Player");
     GetQuizBlockReferences()->CheckForActivatedQuizBlock();
+    _initializationSteps.Log("Check for activated QuizBlock");
 }
 
 bool Engine::IsFirstPhraseAwaited() const {
