@@ -139,6 +139,13 @@ void DependencyObject::SetValueAnyType(const DependencyProperty& property, const
     SetValueInternal(property, std::move(normalized), false);
 }
 
+void DependencyObject::ReplaceValueQuietly(const DependencyProperty& property, const Value& value) {
+    Slot& slot = GetOrCreateSlot(property);
+    slot.Stored.Set(property.Normalize(value), property._typed.IsWeak);
+    slot.IsSet = true;
+    slot.IsInherited = false;
+}
+
 void DependencyObject::SetValueProtected(const DependencyProperty& property, const Value& value) {
     Value normalized = property.Normalize(value);
     PrepareSet(property, true);

@@ -73,6 +73,9 @@ public:
 
     Value GetValueAnyType(const DependencyProperty& property) const final;
     void SetValueAnyType(const DependencyProperty& property, const Value& value) final;
+    /// Stores a value as if the one held had been changed in place: no coercion, no write protection, no
+    /// handler and no write-back hear of it. For the few places that edit a held vector where it lies.
+    void ReplaceValueQuietly(const DependencyProperty& property, const Value& value);
 
     /// Takes a text as a document would give it: a value, an element id or an expression.
     void SetValueFromString(const DependencyProperty& property, const std::optional<std::string>& value) final;

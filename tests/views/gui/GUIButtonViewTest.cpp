@@ -2,6 +2,7 @@
 
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "viewmodels/gui/controls/GUIViewport.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -87,6 +88,22 @@ TEST_F(GUIButtonViewTest, AViewportTellsItsImageWhichPartItFramesAndWritesItsPla
     const Model::Vector2 size = Find<ViewModels::GUI::GUIWidget>("Lens").GetSize();
     EXPECT_EQ(lens.GetRelativeRectToParent(), (Kelvo::Rect{0.1f, -0.1f, size.X / 200, size.Y / 100}));
     EXPECT_EQ(Find<ViewModels::GUIBase>("Lens").GetPosition(), "20,10");
+}
+
+TEST_F(GUIButtonViewTest, AViewportZoomedOutStaysInsideItsImageAndCorrectsItsPlaceQuietly) {
+    StartGUI(R"(<GUIPanel><GUIImage Id="Photo" ImageSource="Solid" Size="200,100">
+        <GUIViewport Id="Lens" Position="140,0" ImageSource="Frame"/></GUIImage></GUIPanel>)");
+    auto& lens = Find<ViewModels::GUI::GUIViewport>("Lens");
+    ASSERT_EQ(lens.GetSize(), (Model::Vector2{50, 25}));
+    int changes = 0;
+    lens.AddHandler(ViewModels::GUIBase::ActualPositionProperty, {Testing::Owner(), [&] { ++changes; }});
+    lens.SetZoom(2);
+    EXPECT_EQ(lens.GetSize(), (Model::Vector2{100, 50}));
+    EXPECT_EQ(lens.GetActualPosition(), (Model::Vector2{90, 0}));
+    EXPECT_THAT(ObjectOf("Lens").GetTransform().GetLocalPosition(), IsNear({90, 0, -0.01f}));
+    EXPECT_EQ(changes, 0);
+    lens.SetZoom(1);
+    EXPECT_THAT(ObjectOf("Lens").GetTransform().GetLocalPosition(), IsNear({0, 0, 0}));
 }
 
 } // namespace

@@ -81,6 +81,8 @@ void GUIViewportView::ZoomChangedHandler() {
         position.Y = KeepInside(position.Y, newSize.Y, newSize.Y - oldSize.Y, parentSize.Y);
         local.x = SignOf(local.x) * position.X;
         local.y = SignOf(local.y) * position.Y;
+        // The position is corrected where it lies, so nothing that follows it moves the window again.
+        viewport.ReplaceValueQuietly(ViewModels::GUIBase::ActualPositionProperty, Value(position));
     }
     GetGameObject()->GetTransform().SetLocalPosition(local);
     OnComponentMoved(local);
