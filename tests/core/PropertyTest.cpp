@@ -293,6 +293,33 @@ TEST_F(PropertyTest, ACopyOfTheHandlerListRunsInAPass) {
     EXPECT_THAT(calls, ElementsAre("first", "removed"));
 }
 
+TEST_F(PropertyTest, ALoneHandlerKeepsItsPlaceWhenOthersComeAndGo) {
+    Thing& thing = Add();
+    std::vector<std::string> calls;
+    bool addsSecond = true;
+    const DependencyObject::Handler second{Owner(), [&] { calls.push_back("second"); }};
+    const DependencyObject::Handler first{Owner(), [&] {
+                                              calls.push_back("first");
+                                              if (std::exchange(addsSecond, false)) {
+                                                  thing.AddHandler(Thing::CountProperty, second);
+                                              }
+                                          }};
+    thing.AddHandler(Thing::CountProperty, first);
+    thing.Set(Thing::CountProperty, 1);
+    thing.Set(Thing::CountProperty, 2);
+    thing.RemoveHandler(Thing::CountProperty, first);
+    thing.AddHandler(Thing::CountProperty, first);
+    thing.Set(Thing::CountProperty, 3);
+    EXPECT_THAT(calls, ElementsAre("first", "first", "second", "second", "first"));
+    EXPECT_EQ(thing.ChangedHandlersCount(Thing::CountProperty), 2);
+    thing.RemoveHandler(Thing::CountProperty, second);
+    thing.RemoveHandler(Thing::CountProperty, first);
+    thing.AddHandler(Thing::CountProperty, second);
+    thing.AddHandler(Thing::CountProperty, second);
+    thing.Set(Thing::CountProperty, 4);
+    EXPECT_THAT(calls, ElementsAre("first", "first", "second", "second", "first", "second", "second"));
+}
+
 TEST_F(PropertyTest, AChangeAndBackWhilePausedIsStillPublished) {
     Thing& thing = Add();
     std::vector<std::string> changes;

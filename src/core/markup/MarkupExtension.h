@@ -3,6 +3,7 @@
 #include "core/debugging/DebugNode.h"
 #include "core/markup/ExtensionType.h"
 #include "core/markup/MarkupExtensionContext.h"
+#include "core/properties/HandlerList.h"
 #include "core/properties/PropertyCallbacks.h"
 
 #include <memory>
@@ -63,7 +64,7 @@ public:
     DebugData GetDebugData() const override;
 
     /// Raised when the value may have changed.
-    Event<MarkupExtension&> Changed;
+    HandlerList<MarkupExtension&> Changed;
 
 protected:
     /// Reads and checks the parameters; runs only once every nested expression has a value.

@@ -184,10 +184,14 @@ void DependencyObject::PrepareSet(const DependencyProperty& property, bool isPro
 }
 
 void DependencyObject::SetValueInternal(const DependencyProperty& property, Value value, bool isInherited) {
-    if (!FindSlot(property) && !property._behaviour.Coerce && AreValuesEqual(property.GetDefaultValue(), value)) {
-        return;
+    Slot* existing = FindSlot(property);
+    if (!existing) {
+        if (!property._behaviour.Coerce && AreValuesEqual(property.GetDefaultValue(), value)) {
+            return;
+        }
+        existing = (_slots[property.GetIndex()] = std::make_unique<Slot>()).get();
     }
-    Slot& slot = GetOrCreateSlot(property);
+    Slot& slot = *existing;
     if (slot.IsFrozen) {
         throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
     }

@@ -54,9 +54,13 @@ void DependencyObject::InheritPropertyValueFrom(Interfaces::IDependencyObject& s
     if (const auto coerce = property._behaviour.InheritanceCoerce) {
         value = coerce(source.AsDependencyObject(), *this, property, value);
     }
-    if (GetValueAnyType(property) != value) {
-        SetValueInternal(property, property.Normalize(value), true);
+    if (GetValueAnyType(property) == value) {
+        return;
     }
+    if (HasMarkupExtensionForProperty(property)) {
+        throw DependencyPropertyException("Setting inherited value to property with markup extension.");
+    }
+    SetValueInternal(property, property.Normalize(value), true);
 }
 
 void DependencyObject::OnInheritanceSourcePropertyChanged(const DependencyProperty& property) {

@@ -5,6 +5,7 @@
 #include "core/markup/MarkupExtension.h"
 #include "core/properties/DependencyObject.h"
 #include "core/properties/DependencyPropertyRegistry.h"
+#include "core/properties/HandlerList.h"
 #include "core/properties/HeldValue.h"
 
 namespace Zemra::Zarar::Core {
@@ -33,7 +34,7 @@ struct DependencyObject::Slot {
     bool IsReadingExpression = false;
     bool IsBeingMade = false;
     HeldValue Stored;
-    PropertyChangedEvent Changed;
+    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
     Ref<MarkupExtensions::MarkupExtension> Expression;
     /// Read only while an expression is attached. Kept in place, since a hop along a chain of bindings reads it.
     Forwarding Forwarded;

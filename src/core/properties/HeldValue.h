@@ -16,8 +16,15 @@ public:
     /// Decides about ownership whatever the class of the object.
     void Set(const Value& value, bool isWeak) {
         _isWeak = isWeak && value.GetObject();
-        _owned = _isWeak ? Value() : value;
-        _observed = _isWeak ? value.GetObject() : nullptr;
+        if (!_isWeak) [[likely]] {
+            _owned = value;
+            if (_observed) {
+                _observed = nullptr;
+            }
+            return;
+        }
+        _owned = Value();
+        _observed = value.GetObject();
     }
 
     Value Get() const { return _isWeak ? Value(_observed) : _owned; }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kit/Kit.h"
+
+namespace Zemra::Zarar::Core {
+
+/// An event for the handlers of one property of one object, or of one expression: most have a single handler,
+/// which is kept in place, so that a change running along a chain of bindings reads no separate list. A
+/// second handler moves the first into the list. Handlers are called in the order they were added,
+/// duplicates included; one added during a call waits for the next call, one removed during a call is still
+/// called in it.
+template <class... Args>
+class HandlerList {
+public:
+    using Handler = Delegate<void(Args...)>;
+
+    HandlerList() = default;
+    HandlerList(const HandlerList&) = delete;
+
+    void operator+=(const Handler& handler) {
+        if (!_first && !_others.HasHandlers()) {
+            _first = handler;
+            return;
+        }
+        if (_first) {
+            _others += std::exchange(_first, Handler());
+        }
+        _others += handler;
+    }
+
+    /// Removes the first equal handler, and tells whether there was one.
+    bool operator-=(const Handler& handler) {
+        if (_first && _first == handler) {
+            _first = Handler();
+            return true;
+        }
+        return _others -= handler;
+    }
+
+    bool Contains(const Handler& handler) const { return (_first && _first == handler) || _others.Contains(handler); }
+
+    /// Removes every handler that `target` owns.
+    void RemoveAllOf(const Object& target) {
+        if (_first && _first.GetTarget().Get() == &target) {
+            _first = Handler();
+        }
+        _others.RemoveAllOf(target);
+    }
+
+    void Clear() {
+        _first = Handler();
+        _others.Clear();
+    }
+
+    /// The handlers whose target is alive.
+    int GetCount() const { return (_first ? 1 : 0) + _others.GetCount(); }
+    bool HasHandlers() const { return _first || _others.HasHandlers(); }
+
+    void operator()(Kit::Detail::Passed<Args>... arguments) const {
+        // While the lone handler runs, the list behind it is empty: what it adds waits for the next call.
+        if (_first) {
+            _first(arguments...);
+        } else {
+            _others(arguments...);
+        }
+    }
+
+private:
+    /// Set only while the list holds no live handler.
+    Handler _first;
+    Event<Args...> _others;
+};
+
+} // namespace Zemra::Zarar::Core
