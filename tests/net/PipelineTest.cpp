@@ -35,6 +35,29 @@ TEST_F(PipelineTest, ADescriptionRefusesAnEmptyUrlAndAnUnknownMethod) {
     EXPECT_NO_THROW(HttpData("u", "create"));
 }
 
+TEST_F(PipelineTest, ABodyGivenAsTextOrBytesIsSentAsItsBytes) {
+    HttpData empty("u", "POST", Bytes());
+    EXPECT_FALSE(empty.HasBodyData());
+    EXPECT_THAT(empty.CoerceBodyDataAsBytes(), Optional(Bytes()));
+    EXPECT_EQ(HttpData("u", "POST").CoerceBodyDataAsString(), std::nullopt);
+
+    Server.Serve("/post", "ok");
+    HttpData text(Server.UrlOf("/post"), "POST");
+    text.BodyDataAsString = "größe=1";
+    EXPECT_TRUE(text.HasBodyData());
+    EXPECT_EQ(text.CoerceBodyDataAsBytes(), Bytes("größe=1"));
+    const HttpData bytes(Server.UrlOf("/post"), "PUT", Bytes("b=2"));
+    EXPECT_EQ(bytes.CoerceBodyDataAsString(), "b=2");
+    Await(Texts->RequestTask(text));
+    Await(Texts->RequestTask(bytes));
+    const auto requests = Server.RequestsTo("/post");
+    ASSERT_THAT(requests, SizeIs(2));
+    EXPECT_EQ(requests[0].Method, "POST");
+    EXPECT_EQ(requests[0].Body, "größe=1");
+    EXPECT_EQ(requests[1].Method, "PUT");
+    EXPECT_EQ(requests[1].Body, "b=2");
+}
+
 TEST_F(PipelineTest, ServerErrorsAreRetriedAndReportedAsRestarts) {
     Server.On("/a", {{.Status = 500}, {.Status = 500}, {.Body = "A"}});
     const Ref<ILoadRequest> request = Texts->Request(Get("/a"));

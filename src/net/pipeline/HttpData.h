@@ -7,19 +7,27 @@
 
 namespace Zemra::Zarar::Core::DataLoading::Web {
 
-/// The description of one HTTP request. It refuses an empty URL and an unknown method.
+/// The description of one HTTP request. It refuses an empty URL and an unknown method. At most one of the two
+/// bodies is set: the constructor sets the bytes, a caller with a text sets `BodyDataAsString` instead.
 struct HttpData {
-    HttpData(std::string url, std::string method, std::optional<Bytes> bodyData = std::nullopt, int timeout = 0,
+    HttpData(std::string url, std::string method);
+    HttpData(std::string url, std::string method, std::optional<Bytes> bodyData, int timeout = 0,
              Kelvo::HttpHeaders headers = {});
 
-    bool HasBodyData() const { return BodyData && !BodyData->empty(); }
+    bool HasBodyData() const {
+        return (BodyDataAsBytes && !BodyDataAsBytes->empty()) || (BodyDataAsString && !BodyDataAsString->empty());
+    }
+    /// The bytes when they were given (also when empty), else the text in UTF-8, else none.
+    std::optional<Bytes> CoerceBodyDataAsBytes() const;
+    /// The text when it was given, else the bytes read as UTF-8, else none.
+    std::optional<std::string> CoerceBodyDataAsString() const;
 
     std::string Url;
     std::string Method;
-    /// Bytes, or a text in UTF-8.
-    std::optional<Bytes> BodyData;
+    std::optional<Bytes> BodyDataAsBytes;
+    std::optional<std::string> BodyDataAsString;
     /// In seconds; 0 is no limit.
-    int Timeout;
+    int Timeout = 0;
     Kelvo::HttpHeaders Headers;
 };
 
@@ -27,6 +35,8 @@ namespace Internal::Guards {
 
 void InvalidUrl(std::string_view url);
 void InvalidMethod(std::string_view method);
+/// For a handler that is none.
+void InvalidDownloadHandler(const void* dh);
 
 } // namespace Internal::Guards
 

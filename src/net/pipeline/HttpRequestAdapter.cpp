@@ -20,7 +20,7 @@ void HttpRequestAdapterBase::Init(const HttpData& httpData, Ptr<IUpdatableWebPro
     Super::Init();
     SetUrl(httpData.Url);
     SetHeaders(httpData.Headers);
-    SetPostData(httpData.BodyData);
+    SetPostData(httpData.CoerceBodyDataAsBytes());
     SetIsTracked(false);
 
     _webProgress = progress ? progress : Ptr<IUpdatableWebProgress>(Make<WebProgress>());

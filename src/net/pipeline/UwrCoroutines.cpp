@@ -25,7 +25,7 @@ Ref<Kelvo::WebRequest> CreateWebRequest(const HttpData& httpData) {
     request->Headers = httpData.Headers;
     request->Timeout = httpData.Timeout;
     if (httpData.HasBodyData()) {
-        request->Body = httpData.BodyData;
+        request->Body = httpData.CoerceBodyDataAsBytes();
     }
     return request;
 }

@@ -48,6 +48,7 @@ private:
 template <class T>
 Routine SendRequest(HttpData httpData, Ref<DownloadHandler<T>> handler, ResponseSource<T> taskSource,
                     CancellationToken cancellationToken, Ref<IUpdatableWebProgress> progress) {
+    Internal::Guards::InvalidDownloadHandler(handler.Get());
     Transfer transfer(*handler->CreateWebRequest(httpData), progress);
     transfer.GetRequest().Send();
     do {
