@@ -1,6 +1,9 @@
 #include "save/SerializationHelper.h"
 
 #include "core/scopes/HierarchicalDictionary.h"
+#include "model/values/Color.h"
+#include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
 #include "viewmodels/base/Base.h"
 
 namespace Zemra::Zarar::Helpers::SerializationHelper {
@@ -9,7 +12,9 @@ namespace {
 using Interfaces::IViewModel;
 
 bool IsKnownNonSerializable(const Value& value) {
-    return Is<Core::HierarchicalDictionary>(value) || Is<List<std::string>>(value);
+    const Ptr<const Type> type = value.GetType();
+    return std::ranges::any_of(KnownNonSerializableTypes(),
+                               [&](const Type* known) { return type && type->IsA(*known); });
 }
 
 /// Only what can be null is ever taken for the default: numbers and the like are always written.
@@ -20,7 +25,7 @@ bool HoldsDefault(const DependencyProperty& property, const Value& value) {
 bool IsAttribute(IViewModel& owner, const DependencyProperty& property, const Value& value) {
     const Ptr<IViewModel> held = Cast<IViewModel>(value);
     return &property == &ViewModels::Base::ParentProperty || &property == &DependencyObject::DataContextProperty ||
-           !property.GetValueType().IsObjectType() || (held && held->GetParent() != &owner);
+           !property.GetValueType().IsObjectType() || AttributeTypes().contains(&property.GetValueType()) || (held && held->GetParent() != &owner);
 }
 
 std::vector<Ptr<IViewModel>> GetHeldViewModels(const Value& value) {
@@ -54,11 +59,28 @@ void AppendChildren(XmlElement& element, const DependencyProperty& property, con
 
 } // namespace
 
+const std::set<const Type*>& KnownNonSerializableTypes() {
+    static const std::set<const Type*> types = {&TypeOf<Core::HierarchicalDictionary>(), &TypeOf<List<std::string>>()};
+    return types;
+}
+
+const std::set<const Type*>& AttributeTypes() {
+    static const std::set<const Type*> types = {&TypeOf<Model::Color>(), &TypeOf<Model::Vector2>(),
+                                                &TypeOf<Model::Vector3>()};
+    return types;
+}
+
+const std::set<const DependencyProperty*>& KnownNonSerializableProperties() {
+    static const std::set<const DependencyProperty*> properties;
+    return properties;
+}
+
 XmlElementPtr Serialize(IViewModel& viewModel) {
     XmlElementPtr element = XmlElement::Create(viewModel.AsDependencyObject().RuntimeType().GetName());
     for (const DependencyProperty* property : viewModel.GetDependencyProperties()) {
         const Value value = viewModel.GetValueAnyType(*property);
-        if (!property->IsPersistent() || viewModel.IsPropertyValueInherited(*property) ||
+        if (!property->IsPersistent() || KnownNonSerializableProperties().contains(property) ||
+            viewModel.IsPropertyValueInherited(*property) ||
             HoldsDefault(*property, value)) {
             continue;
         }
