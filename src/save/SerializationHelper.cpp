@@ -25,7 +25,8 @@ bool HoldsDefault(const DependencyProperty& property, const Value& value) {
 bool IsAttribute(IViewModel& owner, const DependencyProperty& property, const Value& value) {
     const Ptr<IViewModel> held = Cast<IViewModel>(value);
     return &property == &ViewModels::Base::ParentProperty || &property == &DependencyObject::DataContextProperty ||
-           !property.GetValueType().IsObjectType() || AttributeTypes().contains(&property.GetValueType()) || (held && held->GetParent() != &owner);
+           !property.GetValueType().IsObjectType() || AttributeTypes().contains(&property.GetValueType()) ||
+           (held && held->GetParent() != &owner);
 }
 
 std::vector<Ptr<IViewModel>> GetHeldViewModels(const Value& value) {
@@ -80,8 +81,7 @@ XmlElementPtr Serialize(IViewModel& viewModel) {
     for (const DependencyProperty* property : viewModel.GetDependencyProperties()) {
         const Value value = viewModel.GetValueAnyType(*property);
         if (!property->IsPersistent() || KnownNonSerializableProperties().contains(property) ||
-            viewModel.IsPropertyValueInherited(*property) ||
-            HoldsDefault(*property, value)) {
+            viewModel.IsPropertyValueInherited(*property) || HoldsDefault(*property, value)) {
             continue;
         }
         if (IsAttribute(viewModel, *property, value)) {

@@ -2,6 +2,7 @@
 #include "kit/AggregateException.h"
 #include "kit/io/File.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
+#include "net/pipeline/HttpRequestProduct.h"
 #include "net/pipeline/Requesters.h"
 #include "support/NetworkTest.h"
 
@@ -133,6 +134,21 @@ TEST_F(PipelineTest, TheCacheKeepsTheFirstResponseUnlessOverwritten) {
         Await(builder->Begin(Get("/a"))->FromNew().SaveToCache(handling).AsTask());
         EXPECT_EQ(builder->Begin(Get("/a"))->FromCache().Or().FromNew().AsLoadRequest()->GetResultAsText(), cached);
     }
+}
+
+TEST_F(PipelineTest, ARequestIsTriedAgainOnlyWhenRetriesAreAsked) {
+    const auto builder = Make<UwrTextRequestBuilder>(*Routines);
+    for (const auto& [times, status, attempts] : {std::tuple{0, 500, 1}, {2, 500, 3}, {2, 404, 1}}) {
+        const std::string path = Format("/retry{0}-{1}", times, status);
+        Server.On(path, {{.Status = status}});
+        EXPECT_EQ(Await(builder->Begin(Get(path))->FromNew().Retry(times).AsTask()).Code, status);
+        EXPECT_THAT(Server.RequestsTo(path), SizeIs(attempts)) << path;
+    }
+    EXPECT_THAT(
+        FailureOf([] {
+            Make<Internal::HttpRequestProduct<std::string>>(std::shared_ptr<Internal::ProductOptions<std::string>>());
+        }),
+        HasSubstr("Parameter name: options"));
 }
 
 TEST_F(PipelineTest, ASendDroppedWithItsRoutineManagerIsNotJoined) {
