@@ -64,7 +64,7 @@ void ChooseOption::Describe(TypeBuilder<ChooseOption>& type) {
 }
 
 std::string ChooseOption::GetInfo() const {
-    return Format("Choosing Option {0}, {1}", GetOptionIndex(), GetId());
+    return Format(InfoFormat, GetOptionIndex(), GetId());
 }
 
 Ptr<GUI::GUIDialogue> ChooseOption::GetGUIDialogue() const {

@@ -14,6 +14,8 @@ class ChooseOption : public GUIDialogueAction {
     OBJECT(ChooseOption, GUIDialogueAction)
 
 public:
+    static constexpr std::string_view InfoFormat = "Choosing Option {0}, {1}";
+
     /// Row 0 is the question.
     static const Property<int> OptionIndexProperty;
     static const Property<std::string> TargetProperty;

@@ -39,12 +39,17 @@ void CopyContentAction::DoInvoke() {
         throw ElementException(this, "CopyContent action could not copy the content. The From Id '{0}' was not found.",
                                GetAuthoredText(*this, FromProperty));
     }
-    const Container& source = RequireContainer(*GetFrom(), "From");
+    const Container& source = RequireContainer(
+        *GetFrom(),
+        "CopyContent action could not copy the content. From must be a Container. From is a '{0}' with Id '{1}'.");
     if (!GetTo()) {
         throw ElementException(this, "CopyContent action could not copy the content. The To binding '{0}' is wrong.",
                                GetAuthoredText(*this, ToProperty));
     }
-    Collections::ContentCollection& destination = *RequireContainer(*GetTo(), "To").GetContents();
+    Collections::ContentCollection& destination =
+        *RequireContainer(*GetTo(), "CopyContent action could not copy the content. To "
+                                    "must be a Container. To is a '{0}' with Id '{1}'.")
+             .GetContents();
 
     // Read first, because the source may be the destination.
     std::vector<std::pair<std::string, double>> amounts;
@@ -59,13 +64,10 @@ void CopyContentAction::DoInvoke() {
     }
 }
 
-Container& CopyContentAction::RequireContainer(Element& element, std::string_view role) const {
+Container& CopyContentAction::RequireContainer(Element& element, std::string_view failure) const {
     const Ptr<Container> container = Cast<Container>(element);
     if (!container) {
-        throw ElementException(
-            this,
-            "CopyContent action could not copy the content. {0} must be a Container. {0} is a '{1}' with Id '{2}'.",
-            role, element.RuntimeType().GetName(), element.GetId());
+        throw ElementException(this, failure, element.RuntimeType().GetName(), element.GetId());
     }
     return *container;
 }
@@ -79,9 +81,7 @@ double CopyContentAction::GetAmountToCopy(const Content& content, const Containe
     if (share <= content.GetAmount()) {
         return share;
     }
-    DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                            Format("The specified Amount is more than the amount of Content '{0}' in Container '{1}'.",
-                                   content.GetId(), source.GetId()));
+    DebugHelper::LogWarning(LogCategory::ContentOrArt, Format(WarningMessage, content.GetId(), source.GetId()));
     return content.GetAmount();
 }
 

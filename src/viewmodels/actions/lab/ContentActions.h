@@ -16,6 +16,9 @@ public:
     static const Property<float> AmountProperty;
     static const Property<Model::Enums::ContentCopyMode> ModeProperty;
 
+    static constexpr std::string_view WarningMessage =
+        "The specified Amount is more than the amount of Content '{0}' in Container '{1}'.";
+
     Ptr<Element> GetFrom() const { return Get(FromProperty); }
     void SetFrom(Ptr<Element> value) { Set(FromProperty, value); }
     Ptr<Element> GetTo() const { return Get(ToProperty); }
@@ -30,7 +33,7 @@ protected:
     void DoInvoke() override;
 
 private:
-    Container& RequireContainer(Element& element, std::string_view role) const;
+    Container& RequireContainer(Element& element, std::string_view failure) const;
     double GetAmountToCopy(const Content& content, const Container& source) const;
 };
 

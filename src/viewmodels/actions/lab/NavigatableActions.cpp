@@ -38,16 +38,12 @@ void NavigatableAction::DoInvoke() {
 void NavigatableAction::EditList() const {
     const std::string id = GetNavigatableId();
     if (id.empty()) {
-        DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                                Format("{0} -> Navigatable Id not set", RuntimeType().GetName()));
+        DebugHelper::LogWarning(LogCategory::ContentOrArt, std::string(GetMissingIdWarning()));
         return;
     }
     const Ptr<Viewable> navigatable = Cast<Viewable>(GetEngineRoot()->GetLookup()->Find(id));
     if (!navigatable) {
-        DebugHelper::LogError(
-            LogCategory::ContentOrArt,
-            Format("{0} -> Cannot find Navigatable ID {1}. Please make sure the ID is assigned and correct",
-                   RuntimeType().GetName(), id));
+        DebugHelper::LogError(LogCategory::ContentOrArt, GetUnknownIdError(id));
     } else if (const Ptr<IManualNavigatables> list = Global<ManualNavigatables>().Instance) {
         Apply(*list, *navigatable);
     }

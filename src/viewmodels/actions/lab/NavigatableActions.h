@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/text/Format.h"
 #include "viewmodels/actions/flow/AsyncAction.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
@@ -29,6 +30,9 @@ public:
 protected:
     void DoInvoke() override;
     virtual void Apply(IManualNavigatables& list, Viewable& navigatable) const = 0;
+    virtual std::string_view GetMissingIdWarning() const = 0;
+    /// Says which id is unknown; the id is filled in.
+    virtual std::string GetUnknownIdError(const std::string& id) const = 0;
 
 private:
     void EditList() const;
@@ -44,6 +48,11 @@ protected:
     void Apply(IManualNavigatables& list, Viewable& navigatable) const override {
         list.AddManualNavigatable(navigatable);
     }
+    std::string_view GetMissingIdWarning() const override { return "AddNavigatable -> Navigatable Id not set"; }
+    std::string GetUnknownIdError(const std::string& id) const override {
+        return "AddNavigatable -> Cannot find Navigatable ID " + id +
+               ". Please make sure the ID is assigned and correct";
+    }
 };
 
 class RemoveNavigatable : public NavigatableAction {
@@ -55,6 +64,12 @@ public:
 protected:
     void Apply(IManualNavigatables& list, Viewable& navigatable) const override {
         list.RemoveManualNavigatable(navigatable);
+    }
+    std::string_view GetMissingIdWarning() const override { return "RemoveNavigatable -> Navigatable Id not set"; }
+    std::string GetUnknownIdError(const std::string& id) const override {
+        return Format("RemoveNavigatable -> Cannot find Navigatable ID {0}. Please make sure the ID is assigned and "
+                      "correct",
+                      id);
     }
 };
 

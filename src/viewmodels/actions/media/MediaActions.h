@@ -40,7 +40,8 @@ class ControlMedia : public Action {
 
 public:
     static const Property<Model::Enums::MediaControl> ActionProperty;
-    /// Below 0 the speed stays as it is.
+    /// What authors are told of it: "Setting the speed to 0 will stop the animation. Setting it above 0 will adjust
+    /// the animation speed. Below 0 will have no effect (reverse mode not supported)."
     static const Property<double> SpeedProperty;
     /// Without frames an animation is resumed by an event for its state machines.
     static const Property<bool> HasFramesProperty;

@@ -56,9 +56,13 @@ MessageHandler& SendMessage::FindHandler(const Scopeable& target) const {
         std::ranges::copy_if(target.GetMessageHandlers()->ToVector(), std::back_inserter(handlers),
                              [this](auto handler) { return handler->GetMessage() == GetMessage(); });
     }
-    if (handlers.size() != 1) {
-        throw ElementException(this, "{0} handler for message '{1}' on element with Id '{2}'",
-                               handlers.empty() ? "No" : "More than one", GetMessage(), target.GetId());
+    if (handlers.empty()) {
+        throw ElementException(this, "No handler for message '{0}' on element with Id '{1}'", GetMessage(),
+                               target.GetId());
+    }
+    if (handlers.size() > 1) {
+        throw ElementException(this, "More than one handler for message '{0}' on element with Id '{1}'", GetMessage(),
+                               target.GetId());
     }
     return *handlers.front();
 }
@@ -162,7 +166,7 @@ void Debug::DoInvoke() {
 
 std::string Debug::ComposeLine() const {
     const std::string message = GetMessage();
-    if (!message.empty() && !Text::Contains(message, "{0}")) {
+    if (!message.empty() && !Text::Contains(message, TokenFormat)) {
         return message;
     }
     const auto binding = Cast<Core::MarkupExtensions::Bindings::Binding>(GetMarkupExtension(TargetProperty));
@@ -171,11 +175,10 @@ std::string Debug::ComposeLine() const {
                                GetAuthoredText(*this, TargetProperty));
     }
     if (!message.empty()) {
-        return Text::Replace(message, "{0}", ToText(binding->GetValue()));
+        return Text::Replace(message, TokenFormat, ToText(binding->GetValue()));
     }
-    return Format("Debug Action: Target is '{0}', Property is '{1}', Value is '{2}'",
-                  Helpers::Ploma::BindingHelper::GetSourceId(*binding), Text::Split(binding->GetPath(), '.').back(),
-                  binding->GetValue());
+    return Format(MessageFormat, Helpers::Ploma::BindingHelper::GetSourceId(*binding),
+                  Text::Split(binding->GetPath(), '.').back(), binding->GetValue());
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

@@ -90,6 +90,10 @@ class Debug : public Action {
     OBJECT(Debug, Action)
 
 public:
+    static constexpr std::string_view MessageFormat =
+        "Debug Action: Target is '{0}', Property is '{1}', Value is '{2}'";
+    static constexpr std::string_view TokenFormat = "{0}";
+
     static const Property<std::string> MessageProperty;
     static const Property<Value> TargetProperty;
 

@@ -32,14 +32,18 @@ TextList SplitEntries(std::string_view list) {
     return Text::Split(list, ';', Text::SplitOptions::RemoveEmpty);
 }
 
+bool IsSubtraction(const std::string& adjustment) {
+    return adjustment.starts_with(Setter::SubtractSign);
+}
+
 std::string WithoutSign(const std::string& adjustment) {
-    const bool hasSign = adjustment.starts_with('+') || adjustment.starts_with('-');
+    const bool hasSign = adjustment.starts_with(Setter::AddSign) || IsSubtraction(adjustment);
     return hasSign ? Text::Trim(adjustment).substr(1) : adjustment;
 }
 
 TextList AdjustEntries(TextList entries, const std::string& adjustment) {
     for (const std::string& entry : SplitEntries(WithoutSign(adjustment))) {
-        if (adjustment.starts_with('-')) {
+        if (IsSubtraction(adjustment)) {
             std::erase(entries, entry);
         } else {
             entries.push_back(entry);
@@ -50,7 +54,7 @@ TextList AdjustEntries(TextList entries, const std::string& adjustment) {
 
 // Adding to an empty list leaves the separator in front. Documents compare against that.
 std::string AdjustListText(const std::string& list, const std::string& adjustment) {
-    if (adjustment.starts_with('-')) {
+    if (IsSubtraction(adjustment)) {
         return Text::Join(";", AdjustEntries(SplitEntries(list), adjustment));
     }
     return list + ";" + WithoutSign(adjustment);
@@ -100,10 +104,7 @@ void Setter::Describe(TypeBuilder<Setter>& type) {
 void Setter::Init(Model::Actions::SetterModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     if (!Text::IsNullOrEmpty(GetValue()) && !Text::IsNullOrEmpty(GetAdjustment())) {
-        throw ElementException(this,
-                               "A Setter cannot have both Value and Adjustment specified. Please only provide one of "
-                               "the two. TargetId: '{0}'",
-                               model.Target);
+        throw ElementException(this, ValueAndAdjustmentSetException, model.Target);
     }
 }
 
@@ -175,23 +176,27 @@ std::optional<std::string> Setter::ComputeText(const Binding& binding) {
 
 Value Setter::GetAdjusted(const Binding& binding, const std::string& adjustment) const {
     const Value old = binding.GetValue();
-    const auto add = [&](auto amount, auto parse, std::string_view kind) -> Value {
+    const auto add = [&](auto amount, auto parse, std::string_view failure) -> Value {
         if (!amount) {
-            throw ElementException(this, "Setter Adjustment with Value '{0}' is not a {1}", adjustment, kind);
+            throw ElementException(this, failure, adjustment);
         }
         return parse(ToText(old)) + *amount;
     };
     if (Accepts<float>(binding)) {
-        return add(Number::TryParseFloat(adjustment), Number::ParseFloat, "number");
+        return add(Number::TryParseFloat(adjustment), Number::ParseFloat,
+                   "Setter Adjustment with Value '{0}' is not a number");
     }
     if (Accepts<double>(binding)) {
-        return add(Number::TryParseDouble(adjustment), Number::ParseDouble, "number");
+        return add(Number::TryParseDouble(adjustment), Number::ParseDouble,
+                   "Setter Adjustment with Value '{0}' is not a number");
     }
     if (Accepts<Model::Vector2>(binding)) {
-        return add(TryParseVector<Model::Vector2>(adjustment), Model::Vector2::Parse, "Vector2");
+        return add(TryParseVector<Model::Vector2>(adjustment), Model::Vector2::Parse,
+                   "Setter Adjustment with Value '{0}' is not a Vector2");
     }
     if (Accepts<Model::Vector3>(binding)) {
-        return add(TryParseVector<Model::Vector3>(adjustment), Model::Vector3::Parse, "Vector3");
+        return add(TryParseVector<Model::Vector3>(adjustment), Model::Vector3::Parse,
+                   "Setter Adjustment with Value '{0}' is not a Vector3");
     }
     if (Accepts<std::string>(binding)) {
         return AdjustListText(ToText(old), adjustment);

@@ -22,6 +22,12 @@ public:
     static const Property<std::optional<std::string>> AdjustmentProperty;
     static const Property<Value> TargetProperty;
 
+    static constexpr std::string_view ValueAndAdjustmentSetException =
+        "A Setter cannot have both Value and Adjustment specified. Please only provide one of the two. TargetId: "
+        "'{0}'";
+    static constexpr std::string_view SubtractSign = "-";
+    static constexpr std::string_view AddSign = "+";
+
     void Init(Model::Actions::SetterModel& model, Ptr<IViewModel> parent);
 
     std::optional<std::string> GetValue() const { return Get(ValueProperty); }

@@ -84,8 +84,12 @@ void Quest::BeginMission(Ptr<Mission> previous, Mission& next) {
         }
         next.UpdateCheckpointState();
     }
-    MissionChanging(previous, next);
+    OnMissionChanging(previous, next);
     next.Unlock();
+}
+
+void Quest::OnMissionChanging(Ptr<Mission> previous, Ptr<Mission> next) {
+    MissionChanging(previous, next);
 }
 
 void Quest::UpdateMissionCheckpoints() {

@@ -32,6 +32,8 @@ public:
     void UpdateMissions();
     void UnlockMissions();
     void UpdateMissionCheckpoints();
+    /// Raises MissionChanging.
+    void OnMissionChanging(Ptr<Mission> previous, Ptr<Mission> next);
     void ProgressUpdatedHandler();
     /// Ends the memory measurements that start-up began for a quarter and for half of the game.
     static void UpdateMemoryStats(double progress);

@@ -9,9 +9,9 @@
 
 namespace Zemra::Zarar::ViewModels {
 
-const Property<int> ScoreManager::ScoreProperty{{.Changed = &ScoreManager::SetScoreStatusProperty}};
+const Property<int> ScoreManager::ScoreProperty{{.Changed = &ScoreManager::ScorePropertyChangedHandler}};
 const Property<int> ScoreManager::MaxScoreProperty{
-    {.Flags = Flag::NonPersistent, .Changed = &ScoreManager::SetScoreStatusProperty}};
+    {.Flags = Flag::NonPersistent, .Changed = &ScoreManager::ScorePropertyChangedHandler}};
 const Property<std::string> ScoreManager::ScoreStatusProperty{{.Default = "", .Flags = Flag::NonPersistent}};
 const Property<int> ScoreManager::DefaultQuizMaxPointProperty;
 const Property<int> ScoreManager::DefaultQuizMinPointProperty;

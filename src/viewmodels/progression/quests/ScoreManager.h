@@ -43,6 +43,7 @@ public:
     void SetMaxScore() override;
 
 private:
+    void ScorePropertyChangedHandler() { SetScoreStatusProperty(); }
     void SetScoreStatusProperty();
 };
 
