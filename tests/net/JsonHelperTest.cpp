@@ -29,7 +29,7 @@ void JsonNote::Describe(TypeBuilder<JsonNote>& type) {
     type.Field("Amounts", &Self::Amounts).Field("Limit", &Self::Limit).Field("Extra", &Self::Extra);
 }
 
-struct OneReference : Object, JsonHelper::IObjectReferences {
+struct OneReference : Object, JsonHelper::IObjectExposer {
     std::string GetObjectExposeId(Object&) override { return "7"; }
     Ptr<Object> GetExposedObject(const std::string& id) override { return id == "7" ? Known : nullptr; }
 

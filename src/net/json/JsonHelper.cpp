@@ -13,7 +13,7 @@ namespace {
 const std::pair<const char*, float Model::Color::*> ColorComponents[] = {
     {"R", &Model::Color::R}, {"G", &Model::Color::G}, {"B", &Model::Color::B}, {"A", &Model::Color::A}};
 
-IObjectReferences& RequireExposer(Ptr<IObjectReferences> objectExposer) {
+IObjectExposer& RequireExposer(Ptr<IObjectExposer> objectExposer) {
     if (!objectExposer) {
         throw InvalidOperationException("Cannot process exposable object without ObjectExposer");
     }
@@ -22,7 +22,7 @@ IObjectReferences& RequireExposer(Ptr<IObjectReferences> objectExposer) {
 
 class ValueWriter {
 public:
-    ValueWriter(bool includeNullMembers, Ptr<IObjectReferences> objectExposer)
+    ValueWriter(bool includeNullMembers, Ptr<IObjectExposer> objectExposer)
         : _includeNullMembers(includeNullMembers), _objectExposer(objectExposer) {}
 
     Json Write(const Value& value) {
@@ -113,17 +113,17 @@ private:
     }
 
     bool _includeNullMembers;
-    Ptr<IObjectReferences> _objectExposer;
+    Ptr<IObjectExposer> _objectExposer;
     int _depth = 0;
 };
 
 class ValueReader {
 public:
-    explicit ValueReader(Ptr<IObjectReferences> objectExposer) : _objectExposer(objectExposer) {}
+    explicit ValueReader(Ptr<IObjectExposer> objectExposer) : _objectExposer(objectExposer) {}
 
     Value Read(const Type& type, const Json& json) const {
         if (type.IsA(TypeOf<DependencyObject>()) || type.IsA(TypeOf<Interfaces::IDependencyObject>())) {
-            IObjectReferences& exposer = RequireExposer(_objectExposer);
+            IObjectExposer& exposer = RequireExposer(_objectExposer);
             const std::string id = json.is_null() ? "" : TextOf(json);
             return id.empty() ? Value() : exposer.GetExposedObject(id);
         }
@@ -243,24 +243,24 @@ private:
         return target;
     }
 
-    Ptr<IObjectReferences> _objectExposer;
+    Ptr<IObjectExposer> _objectExposer;
 };
 
 } // namespace
 
-Json ToJsonTree(const Value& value, bool includeNullMembers, Ptr<IObjectReferences> objectExposer) {
+Json ToJsonTree(const Value& value, bool includeNullMembers, Ptr<IObjectExposer> objectExposer) {
     return ValueWriter(includeNullMembers, objectExposer).Write(value);
 }
 
-std::string ToJson(const Value& value, bool includeNullMembers, Ptr<IObjectReferences> objectExposer) {
+std::string ToJson(const Value& value, bool includeNullMembers, Ptr<IObjectExposer> objectExposer) {
     return WriteJson(ToJsonTree(value, includeNullMembers, objectExposer));
 }
 
-Value FromJsonTree(const Type& type, const Json& json, Ptr<IObjectReferences> objectExposer) {
+Value FromJsonTree(const Type& type, const Json& json, Ptr<IObjectExposer> objectExposer) {
     return ValueReader(objectExposer).Read(type, json);
 }
 
-Value FromJson(const Type& type, std::string_view text, Ptr<IObjectReferences> objectExposer) {
+Value FromJson(const Type& type, std::string_view text, Ptr<IObjectExposer> objectExposer) {
     return FromJsonTree(type, ParseJson(text), objectExposer);
 }
 

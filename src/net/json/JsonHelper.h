@@ -8,9 +8,9 @@
 namespace Zemra::Zarar::Helpers::JsonHelper {
 
 /// Gives live objects the ids by which the other side knows them.
-class IObjectReferences {
+class IObjectExposer {
 public:
-    virtual ~IObjectReferences() = default;
+    virtual ~IObjectExposer() = default;
 
     virtual std::string GetObjectExposeId(Object& exposedObject) = 0;
     /// Throws for an id that it does not know.
@@ -18,16 +18,16 @@ public:
 };
 
 /// A reference is written as {"$type": "exposable-object", "$value": id}, but read from the bare id.
-Json ToJsonTree(const Value& value, bool includeNullMembers, Ptr<IObjectReferences> objectExposer = nullptr);
-std::string ToJson(const Value& value, bool includeNullMembers, Ptr<IObjectReferences> objectExposer = nullptr);
+Json ToJsonTree(const Value& value, bool includeNullMembers, Ptr<IObjectExposer> objectExposer = nullptr);
+std::string ToJson(const Value& value, bool includeNullMembers, Ptr<IObjectExposer> objectExposer = nullptr);
 
 /// A class must be registered. Where any value will do, an array becomes an `Array<Value>` and an object a
 /// `Dictionary<Value>`.
-Value FromJsonTree(const Type& type, const Json& json, Ptr<IObjectReferences> objectExposer = nullptr);
-Value FromJson(const Type& type, std::string_view text, Ptr<IObjectReferences> objectExposer = nullptr);
+Value FromJsonTree(const Type& type, const Json& json, Ptr<IObjectExposer> objectExposer = nullptr);
+Value FromJson(const Type& type, std::string_view text, Ptr<IObjectExposer> objectExposer = nullptr);
 
 template <class T>
-T FromJson(std::string_view text, Ptr<IObjectReferences> objectExposer = nullptr) {
+T FromJson(std::string_view text, Ptr<IObjectExposer> objectExposer = nullptr) {
     return FromJson(TypeOf<T>(), text, objectExposer).template As<T>();
 }
 
