@@ -24,10 +24,10 @@ void HttpRequestAdapterBase::Init(const HttpData& httpData, Ptr<IUpdatableWebPro
     SetIsTracked(false);
 
     _webProgress = progress ? progress : Ptr<IUpdatableWebProgress>(Make<WebProgress>());
-    _webProgress->OnUpdate += {this, [this] { ProgressUpdated(*this); }};
+    _webProgress->OnUpdate += {this, [this] { OnProgressUpdate(); }};
     _retrier = retrier;
     if (_retrier) {
-        _retrier->OnRetry += {this, [this] { DownloadRestarted(*this); }};
+        _retrier->OnRetry += {this, [this] { OnDownloadRestarted(); }};
     }
 }
 
@@ -75,9 +75,9 @@ void HttpRequestAdapterBase::Conclude(const HttpResponseBase& response) {
     _isCompleted = true;
     if (response.IsError()) {
         _error = response.Error.empty() ? ExceptionOf(response.ErrorAsException).what() : response.Error;
-        DownloadFailed(*this);
+        OnDownloadFailed();
     } else {
-        DownloadCompleted(*this);
+        OnDownloadComplete();
     }
 }
 
@@ -86,10 +86,10 @@ void HttpRequestAdapterBase::Conclude(const std::exception& failure) {
     _isCompleted = true;
     if (dynamic_cast<const OperationCanceledException*>(&failure)) {
         _isCancelled = true;
-        DownloadCancelled(*this);
+        OnDownloadCancelled();
     } else {
         _error = *failure.what() ? failure.what() : TypeNameOf(failure);
-        DownloadFailed(*this);
+        OnDownloadFailed();
     }
 }
 

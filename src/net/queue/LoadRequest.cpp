@@ -132,7 +132,7 @@ Routine LoadRequest::DownloadFromWWW() {
         co_return;
     }
     if (GetHttpErrorStatus()) {
-        DownloadFailed(*this);
+        OnDownloadFailed();
     } else {
         Complete();
     }
@@ -146,7 +146,7 @@ void LoadRequest::StartSynchronousDownload() {
         }
     }
     GetHttpErrorStatus();
-    DownloadCompleted(*this);
+    OnDownloadComplete();
 }
 
 bool LoadRequest::NeedsAnotherTry() const {
@@ -187,7 +187,7 @@ void LoadRequest::Complete() {
     _isDownloading = false;
     _isCompleted = true;
     SetProgress(1);
-    DownloadCompleted(*this);
+    OnDownloadComplete();
 }
 
 void LoadRequest::RestartDownload() {
@@ -195,7 +195,7 @@ void LoadRequest::RestartDownload() {
     _isCompleted = false;
     _isTimeout = false;
     _transfer = nullptr;
-    DownloadRestarted(*this);
+    OnDownloadRestarted();
 }
 
 void LoadRequest::CancelAndDispose() {
@@ -204,7 +204,7 @@ void LoadRequest::CancelAndDispose() {
     }
     Super::CancelAndDispose();
     ReleaseIfDisposable();
-    DownloadCancelled(*this);
+    OnDownloadCancelled();
 }
 
 std::string LoadRequest::GetResultAsText() {

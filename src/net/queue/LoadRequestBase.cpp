@@ -59,7 +59,7 @@ void LoadRequestBase::ReleaseReferences() {
 void LoadRequestBase::SetProgress(float progress) {
     if (!Kelvo::Mathf::Approximately(progress, _progress)) {
         _progress = progress;
-        ProgressUpdated(*this);
+        OnProgressUpdate();
     }
 }
 

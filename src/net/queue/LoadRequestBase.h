@@ -54,6 +54,11 @@ protected:
     virtual std::string AlterUrl(const std::string& rawUrl) const { return rawUrl; }
 
     void SetProgress(float progress);
+    void OnProgressUpdate() { ProgressUpdated(*this); }
+    void OnDownloadComplete() { DownloadCompleted(*this); }
+    void OnDownloadRestarted() { DownloadRestarted(*this); }
+    void OnDownloadCancelled() { DownloadCancelled(*this); }
+    void OnDownloadFailed() { DownloadFailed(*this); }
     /// Asks the first interceptor alone.
     void RunInterception();
 
