@@ -1,0 +1,155 @@
+#include "app/Modules.h"
+#include "app/startup/StartScenes.h"
+#include "core/bindings/Binding.h"
+#include "core/markup/IMarkupExtensionFactory.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/startup/Ministrapper.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
+#include "support/DrawingTest.h"
+#include "viewmodels/base/Viewable.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "views/scene/base/ViewableView.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::Vector2;
+using Kelvo::Vector3;
+
+/// The sample lab in an offscreen window, played by the mouse alone: each click goes to the screen point where the
+/// learner sees the thing, and finds it there by the player's own ray.
+class TitrationPointerTest : public Testing::DrawingTest {
+protected:
+    TitrationPointerTest() : DrawingTest(960, 540) {}
+
+    void SetUp() override {
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        Program::ProgramOptions options;
+        options.SimulationFolder = QUINTOR_BUILD_DIR "/samples/titration";
+        options.DataDirectory = (Testing::TempFolder() / "titration-pointer").string();
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        Kelvo::Application::SetHeadless(false);
+    }
+    void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+
+    static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+
+    /// The middle of what the learner clicks on: the bounds of the object's colliders, or its origin.
+    static Vector3 MiddleOf(const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+        if (!object) {
+            throw InvalidOperationException("{0} has no object to click", id);
+        }
+        std::optional<Kelvo::Bounds> bounds;
+        for (const Ptr<Kelvo::Collider> collider : object->GetComponentsInChildren<Kelvo::Collider>()) {
+            if (!bounds) {
+                bounds = collider->GetBounds();
+            } else {
+                bounds->Encapsulate(collider->GetBounds());
+            }
+        }
+        return bounds ? bounds->Center : object->GetTransform().GetPosition();
+    }
+
+    static Vector2 ScreenPointOf(const std::string& id) {
+        // The lowered tablet shows only its corner, at the lower left of the screen.
+        if (id == "Tablet") {
+            return {75, 45};
+        }
+        const Vector3 point = Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(id));
+        return {point.x, point.y};
+    }
+
+    static void Click(const std::string& id) {
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf(id));
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1.5);
+    }
+
+    void ClickUntilTheTaskEnds(const std::string& id) const {
+        const std::string task = OpenTask();
+        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
+            Click(id);
+        }
+        EXPECT_NE(OpenTask(), task) << id;
+    }
+
+    /// Holds the button and moves the mouse to the left, as the learner pours.
+    static void DragLeft(float distance) {
+        const Vector2 start{480, 270};
+        Kelvo::InputFeed::MoveMouse(start);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 20; ++step) {
+            Kelvo::InputFeed::MoveMouse(start - Vector2{distance * static_cast<float>(step) / 20, 0});
+            RunSeconds(0.05);
+        }
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1);
+    }
+
+    std::string OpenTask() const { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
+    static std::string Read(const std::string& path) {
+        return GetEngine()
+            .GetMarkupExtensionFactory()
+            ->CreateBindingFromPath(&GetEngine(), path)
+            ->GetValue()
+            .As<std::string>();
+    }
+
+    /// How many pixels around the flask are pink: much red and blue, less green.
+    int PinkPixelsAtTheFlask() {
+        const Kelvo::Image& picture = Draw();
+        const Vector2 middle = ScreenPointOf("Flask");
+        int pink = 0;
+        for (int y = std::max(0, int(middle.y) - 60); y < std::min(picture.Height, int(middle.y) + 60); ++y) {
+            for (int x = std::max(0, int(middle.x) - 60); x < std::min(picture.Width, int(middle.x) + 60); ++x) {
+                const Kelvo::Color32 p = picture.At(x, y);
+                pink += p.r > 180 && p.b > 120 && p.g < p.r - 60 ? 1 : 0;
+            }
+        }
+        return pink;
+    }
+};
+
+TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+        Click(id);
+    }
+    // Each of these ends the open task; a click during the hand's last move is tried again, as a learner would.
+    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench", "Pipette", "Acid", "Flask", "Bin",
+                           "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    Click("Flask");
+    for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
+        DragLeft(300);
+    }
+    for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    EXPECT_LT(PinkPixelsAtTheFlask(), 50);
+    for (int tap = 0; tap < 60 && PinkPixelsAtTheFlask() < 300; ++tap) {
+        Click("Tap");
+    }
+    EXPECT_GT(PinkPixelsAtTheFlask(), 300);
+    EXPECT_EQ(OpenTask(), "FinishCurve");
+}
+
+} // namespace
