@@ -8,18 +8,39 @@ namespace {
 
 using Kelvo::WebRequest;
 
+/// What each kind of result is made of.
+namespace ResultGetters {
+
+std::string Text(WebRequest& request) {
+    return request.GetText();
+}
+
+ByteArray Buffer(WebRequest& request) {
+    return {request.TakeData()};
+}
+
+Ref<Kelvo::Texture2D> Texture(WebRequest& request) {
+    return Kelvo::Decoding::ToTexture(request.GetData());
+}
+
+Ref<Kelvo::AudioClip> AudioClip(WebRequest& request) {
+    return Kelvo::Decoding::ToAudioClip(request.TakeData(), request.GetUrl());
+}
+
+} // namespace ResultGetters
+
 template <class T>
 class BodyHandler : public DownloadHandler<T> {
 public:
     T GetResult(WebRequest& request) override {
         if constexpr (std::is_same_v<T, std::string>) {
-            return request.GetText();
+            return ResultGetters::Text(request);
         } else if constexpr (std::is_same_v<T, ByteArray>) {
-            return {request.TakeData()};
+            return ResultGetters::Buffer(request);
         } else if constexpr (std::is_same_v<T, Ref<Kelvo::Texture2D>>) {
-            return Kelvo::Decoding::ToTexture(request.GetData());
+            return ResultGetters::Texture(request);
         } else {
-            return Kelvo::Decoding::ToAudioClip(request.TakeData(), request.GetUrl());
+            return ResultGetters::AudioClip(request);
         }
     }
 };

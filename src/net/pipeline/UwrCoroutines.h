@@ -43,6 +43,18 @@ private:
     std::optional<std::int64_t> _totalBytes;
 };
 
+/// With the failure that the transfer concluded with.
+template <class T>
+HttpResponse<T> HttpResponseFromError(Kelvo::WebRequest& request, std::exception_ptr failure) {
+    return HttpResponse<T>::FromError(request.GetError(), request.GetResponseCode(), std::move(failure),
+                                      request.GetResponseHeaders());
+}
+
+template <class T>
+HttpResponse<T> HttpResponseFromSuccess(Kelvo::WebRequest& request, T result) {
+    return HttpResponse<T>::FromSuccess(std::move(result), request.GetResponseCode(), request.GetResponseHeaders());
+}
+
 /// Completes the source with a response, also for an error status or a failure of the network, or cancels it.
 /// It pauses at least once, so that whoever starts it can still subscribe to the outcome.
 template <class T>
@@ -62,13 +74,10 @@ Routine SendRequest(HttpData httpData, Ref<DownloadHandler<T>> handler, Response
     } while (!transfer.GetRequest().IsDone());
 
     Kelvo::WebRequest& request = transfer.GetRequest();
-    const std::int64_t code = request.GetResponseCode();
     if (const std::exception_ptr failure = transfer.Conclude()) {
-        taskSource.SetResult(
-            HttpResponse<T>::FromError(request.GetError(), code, failure, request.GetResponseHeaders()));
+        taskSource.SetResult(HttpResponseFromError<T>(request, failure));
     } else {
-        taskSource.SetResult(
-            HttpResponse<T>::FromSuccess(handler->GetResult(request), code, request.GetResponseHeaders()));
+        taskSource.SetResult(HttpResponseFromSuccess<T>(request, handler->GetResult(request)));
     }
 }
 
