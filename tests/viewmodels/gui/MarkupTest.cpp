@@ -1,5 +1,6 @@
 #include "viewmodels/gui/text/MarkupHelper.h"
 
+#include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlElement.h"
 #include "support/LogCapture.h"
@@ -29,6 +30,21 @@ TEST(Markup, WhatIsMarkedForAnotherPlatformVanishes) {
     EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::WebGL), "<p>a</p>");
     EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::ZSpace), "<p>ab[i]c[/i]</p>");
     EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::Portix), R"(<p>a<img src="x" /></p>)");
+}
+
+TEST(Markup, NestedElementsOfAPageAreCopiedWithTheirTextInPlace) {
+    const std::string page =
+        Text::Trim(File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/document/theory.html"));
+    const XmlElementPtr root = MarkupHelper::GetRichTextAsXmlToDisplay(page, PlatformMode::WebGL);
+    const XmlElement* table = root->FindElement("table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->FindElement("thead")->FindElement("tr")->GetElements().size(), 3);
+    EXPECT_EQ(table->FindElement("tbody")->GetElements().size(), 2);
+    EXPECT_EQ(table->FindElement("tbody")->GetFirstElement()->GetFirstElement()->GetText(), "Methyl orange");
+
+    const char* text = "<table><tr><td><strong>x</strong><span>y</span></td></tr></table><em>after</em>";
+    EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::WebGL),
+              "<p><table><tr><td>[b]x[/b]y</td></tr></table>[i]after[/i]</p>");
 }
 
 TEST(Markup, ASingleElementIsNotWrapped) {

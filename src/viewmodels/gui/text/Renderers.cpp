@@ -8,27 +8,30 @@ namespace Zemra::Zarar::Helpers::MarkupSupport::Rendering {
 
 namespace {
 
-/// The inline markup that takes the place of an HTML tag.
-struct TagReplacer {
-    std::string_view Tag;
-    std::string_view Opening;
-    std::string_view Closing;
-};
-
-constexpr std::string_view ColorTag = "color";
-
-constexpr TagReplacer TagReplacers[] = {
-    {"strong", "[b]", "[/b]"},  {"em", "[i]", "[/i]"},      {"s", "[s]", "[/s]"},
-    {"sub", "[sub]", "[/sub]"}, {"sup", "[sup]", "[/sup]"}, {"br", "\n", ""},
-    {"span", "", ""},           {ColorTag, "", "[-]"}, // It opens with its colour.
-};
-
-const TagReplacer* FindReplacer(const XmlElement& element) {
-    const auto* found = std::ranges::find(TagReplacers, element.GetLocalName(), &TagReplacer::Tag);
-    return found == std::end(TagReplacers) ? nullptr : found;
+std::string_view GetMediaOf(PlatformMode platformMode) {
+    const auto found = PlatformDependentRenderer::PlatformToMediaMapping.find(platformMode);
+    if (found == PlatformDependentRenderer::PlatformToMediaMapping.end()) {
+        throw PlatformException("PlatformDependentRenderer cannot find data attribute value platform [{0}].",
+                                platformMode);
+    }
+    return found->second;
 }
 
-std::string GetColorCode(const XmlElement& element) {
+XmlNodePtr MakeText(std::string text) {
+    return XmlText::Create(std::move(text));
+}
+
+} // namespace
+
+XmlNodePtr TagReplacer::ProvideReplacementForOpenTag(const XmlElement& /*element*/) const {
+    return MakeText(Format("[{0}]", BbCode.value_or("")));
+}
+
+XmlNodePtr TagReplacer::ProvideReplacementForClosingTag(const XmlElement& /*element*/) const {
+    return MakeText(Format("[/{0}]", BbCode.value_or("")));
+}
+
+XmlNodePtr ColorTagReplacer::ProvideReplacementForOpenTag(const XmlElement& element) const {
     static const Regex ColorParser("rgb[(]([0-9]{1,3}), ?([0-9]{1,3}), ?([0-9]{1,3})");
     const std::string* value = element.FindAttribute("value");
     if (!value) {
@@ -38,24 +41,61 @@ std::string GetColorCode(const XmlElement& element) {
     if (!rgb) {
         throw PlatformException("Value of color attribute [{0}] could not be parsed as rgb color.", *value);
     }
-    return Format("[{0:X2}{1:X2}{2:X2}]", Number::ParseInt(rgb[1]), Number::ParseInt(rgb[2]), Number::ParseInt(rgb[3]));
+    return MakeText(
+        Format("[{0:X2}{1:X2}{2:X2}]", Number::ParseInt(rgb[1]), Number::ParseInt(rgb[2]), Number::ParseInt(rgb[3])));
 }
 
-std::string_view GetMediaOf(PlatformMode platformMode) {
-    switch (platformMode) {
-    case PlatformMode::WebGL:
-        return "webgl";
-    case PlatformMode::Portix:
-        return "portix";
-    case PlatformMode::ZSpace:
-        return "zspace";
-    default:
-        throw PlatformException("PlatformDependentRenderer cannot find data attribute value platform [{0}].",
-                                platformMode);
-    }
+XmlNodePtr ColorTagReplacer::ProvideReplacementForClosingTag(const XmlElement& /*element*/) const {
+    return MakeText("[-]");
 }
 
-} // namespace
+XmlNodePtr EmptyReplacer::ProvideReplacementForOpenTag(const XmlElement& /*element*/) const {
+    return MakeText("");
+}
+
+XmlNodePtr EmptyReplacer::ProvideReplacementForClosingTag(const XmlElement& /*element*/) const {
+    return MakeText("");
+}
+
+XmlNodePtr NewLineReplacer::ProvideReplacementForOpenTag(const XmlElement& /*element*/) const {
+    return MakeText("\n");
+}
+
+XmlNodePtr NewLineReplacer::ProvideReplacementForClosingTag(const XmlElement& /*element*/) const {
+    return MakeText("");
+}
+
+const std::map<PlatformMode, std::string_view> PlatformDependentRenderer::PlatformToMediaMapping = {
+    {PlatformMode::WebGL, "webgl"},
+    {PlatformMode::Portix, "portix"},
+    {PlatformMode::ZSpace, "zspace"},
+};
+
+const std::map<std::string, std::unique_ptr<TagReplacer>, std::less<>>& SpecialHtmlRenderer::TagReplacers() {
+    static const auto replacers = [] {
+        std::map<std::string, std::unique_ptr<TagReplacer>, std::less<>> table;
+        const auto add = [&](std::unique_ptr<TagReplacer> replacer) {
+            std::string tag = replacer->Tag;
+            table.emplace(std::move(tag), std::move(replacer));
+        };
+        add(std::make_unique<TagReplacer>("strong", "b"));
+        add(std::make_unique<TagReplacer>("em", "i"));
+        add(std::make_unique<TagReplacer>("s", "s"));
+        add(std::make_unique<TagReplacer>("sub", "sub"));
+        add(std::make_unique<TagReplacer>("sup", "sup"));
+        add(std::make_unique<NewLineReplacer>("br"));
+        add(std::make_unique<EmptyReplacer>("span"));
+        add(std::make_unique<ColorTagReplacer>("color"));
+        return table;
+    }();
+    return replacers;
+}
+
+const TagReplacer* SpecialHtmlRenderer::FindReplacer(const XmlElement& element) {
+    const auto& table = TagReplacers();
+    const auto found = table.find(element.GetLocalName());
+    return found == table.end() ? nullptr : found->second.get();
+}
 
 void RenderHelper::ApplyRenderer(const XmlElement& element, IRenderer& renderer) {
     const TreeRendererDirective directive = renderer.StartRenderElement(element);
@@ -101,19 +141,23 @@ TreeRendererDirective SpecialHtmlRenderer::StartRenderElement(const XmlElement& 
         return TreeRendererDirective::Proceed;
     }
     if (const TagReplacer* replacer = FindReplacer(element)) {
-        GetCurrentElement().AppendText(replacer->Tag == ColorTag ? GetColorCode(element)
-                                                                 : std::string(replacer->Opening));
+        GetCurrentElement().Append(replacer->ProvideReplacementForOpenTag(element));
         return TreeRendererDirective::SkipAttributes;
     }
-    _current = &GetCurrentElement().AppendElement(element.GetName());
+    XmlElement& copy = GetCurrentElement().AppendElement(element.GetName());
+    _enclosing.push_back(_current);
+    _current = &copy;
     return TreeRendererDirective::Proceed;
 }
 
 void SpecialHtmlRenderer::FinishRenderElement(const XmlElement& element) {
     if (const TagReplacer* replacer = FindReplacer(element)) {
-        GetCurrentElement().AppendText(std::string(replacer->Closing));
+        GetCurrentElement().Append(replacer->ProvideReplacementForClosingTag(element));
+    } else if (_enclosing.empty()) {
+        _current = nullptr;
     } else {
-        _current = GetCurrentElement().GetParent();
+        _current = _enclosing.back();
+        _enclosing.pop_back();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "foundation/extensions/SetupExtensions.h"
 #include "kit/xml/XmlElement.h"
 
+#include <map>
+
 namespace Zemra::Zarar::Helpers::MarkupSupport::Rendering {
 
 enum class TreeRendererDirective { Proceed, SkipAttributes, SkipNode };
@@ -26,10 +28,51 @@ void ApplyRenderer(const XmlElement& element, IRenderer& renderer);
 
 } // namespace RenderHelper
 
+/// Gives the inline markup that takes the place of an HTML tag: "[code]" where it opens, "[/code]" where it closes.
+class TagReplacer {
+public:
+    TagReplacer(std::string tag, std::optional<std::string> bbCode = std::nullopt)
+        : Tag(std::move(tag)), BbCode(std::move(bbCode)) {}
+    virtual ~TagReplacer() = default;
+
+    virtual XmlNodePtr ProvideReplacementForOpenTag(const XmlElement& element) const;
+    virtual XmlNodePtr ProvideReplacementForClosingTag(const XmlElement& element) const;
+
+    const std::string Tag;
+    /// None for the replacers that write something of their own.
+    const std::optional<std::string> BbCode;
+};
+
+/// Opens with the colour code of the element's "value", given as rgb(r, g, b); closes with "[-]".
+class ColorTagReplacer final : public TagReplacer {
+public:
+    using TagReplacer::TagReplacer;
+    XmlNodePtr ProvideReplacementForOpenTag(const XmlElement& element) const override;
+    XmlNodePtr ProvideReplacementForClosingTag(const XmlElement& element) const override;
+};
+
+/// Leaves nothing in place of the tag; its content stays.
+class EmptyReplacer final : public TagReplacer {
+public:
+    using TagReplacer::TagReplacer;
+    XmlNodePtr ProvideReplacementForOpenTag(const XmlElement& element) const override;
+    XmlNodePtr ProvideReplacementForClosingTag(const XmlElement& element) const override;
+};
+
+/// A line break where the tag opens.
+class NewLineReplacer final : public TagReplacer {
+public:
+    using TagReplacer::TagReplacer;
+    XmlNodePtr ProvideReplacementForOpenTag(const XmlElement& element) const override;
+    XmlNodePtr ProvideReplacementForClosingTag(const XmlElement& element) const override;
+};
+
 /// Drops the elements that are marked for another platform, and the marks of those that stay.
 class PlatformDependentRenderer final : public IRenderer {
 public:
     static constexpr std::string_view MediaAttributeName = "data-media";
+    /// The value of the marker for each platform; the unknown platform has none.
+    static const std::map<PlatformMode, std::string_view> PlatformToMediaMapping;
 
     PlatformDependentRenderer(IRenderer& inner, PlatformMode platformMode);
 
@@ -47,6 +90,9 @@ private:
 /// Copies a paragraph, with inline markup in place of the tags that labels have a code for.
 class SpecialHtmlRenderer final : public IRenderer {
 public:
+    /// The replacer for each HTML tag that has one; every other element is copied.
+    static const std::map<std::string, std::unique_ptr<TagReplacer>, std::less<>>& TagReplacers();
+
     TreeRendererDirective StartRenderElement(const XmlElement& element) override;
     void FinishRenderElement(const XmlElement& element) override;
     void RenderAttribute(const XmlElement& element, const XmlAttribute& attribute) override;
@@ -55,9 +101,11 @@ public:
 
 private:
     XmlElement& GetCurrentElement() const;
+    static const TagReplacer* FindReplacer(const XmlElement& element);
 
     XmlElementPtr _root;
     XmlElement* _current = nullptr;
+    std::vector<XmlElement*> _enclosing;
 };
 
 } // namespace Zemra::Zarar::Helpers::MarkupSupport::Rendering
