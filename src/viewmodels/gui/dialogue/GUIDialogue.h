@@ -211,7 +211,8 @@ private:
     Callback ArmAutoContinue();
     void CancelAutoContinue();
     Routine WaitAfterVoice();
-    Ptr<Hand> FindHandWithRaisedKivtab() const;
+    /// Whether the popup sits on a tablet that its hand holds raised; the hand holding the tablet, if any.
+    bool IsChildOfKivtabAndKivtabIsEnlarged(Ptr<Hand>& hand) const;
     void IsKivtabEnlargedChangedHandler(bool isEnlarged);
     void RemoveIsKivtabEnlargedChangedHandler();
     void TimeLimitChangedHandler();

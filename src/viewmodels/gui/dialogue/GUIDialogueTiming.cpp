@@ -79,7 +79,7 @@ void GUIDialogue::OnFinishPlaying() {
     if (!_continuesAfterVoice || !GetEngineRoot()->GetAudioCenter()->IsVoiceEnabled()) {
         return;
     }
-    if (const Ptr<Hand> hand = FindHandWithRaisedKivtab()) {
+    if (Ptr<Hand> hand; IsChildOfKivtabAndKivtabIsEnlarged(hand)) {
         RemoveIsKivtabEnlargedChangedHandler();
         _watchedHand = hand;
         hand->AddHandler(Hand::IsKivtabEnlargedProperty, {this, &GUIDialogue::IsKivtabEnlargedChangedHandler});
@@ -95,9 +95,10 @@ Routine GUIDialogue::WaitAfterVoice() {
     NextConversation();
 }
 
-Ptr<Hand> GUIDialogue::FindHandWithRaisedKivtab() const {
-    const Ptr<Hand> hand = GetParent<Hand>();
-    return hand && hand->IsHoldingKivtab() && hand->IsKivtabEnlarged() ? hand : nullptr;
+bool GUIDialogue::IsChildOfKivtabAndKivtabIsEnlarged(Ptr<Hand>& hand) const {
+    const Ptr<Hand> holder = GetParent<Hand>();
+    hand = holder && holder->IsHoldingKivtab() ? holder : nullptr;
+    return hand && hand->IsKivtabEnlarged();
 }
 
 void GUIDialogue::IsKivtabEnlargedChangedHandler(bool isEnlarged) {

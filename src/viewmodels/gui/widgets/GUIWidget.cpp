@@ -9,7 +9,7 @@ const Property<int> GUIWidget::DepthProperty{{.Flags = Flag::EditorChangeable}};
 const Property<Model::Enums::WidgetPivot> GUIWidget::AlignProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> GUIWidget::InitialSizeProperty{{.Default = "0,0",
                                                             .Flags = Flag::EditorChangeable | Flag::Internal,
-                                                            .Changed = &GUIWidget::UpdateSize,
+                                                            .Changed = &GUIWidget::InitialSizeChangedHandler,
                                                             .Alias = "Size"}};
 const Property<Model::Vector2> GUIWidget::SizeProperty{{.Flags = Flag::NonPersistent}};
 const Property<Model::Color> GUIWidget::ColorProperty{

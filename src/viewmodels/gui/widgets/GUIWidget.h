@@ -35,6 +35,7 @@ public:
     void SetColor(Model::Color value) { Set(ColorProperty, value); }
 
     void UpdateSize();
+    void InitialSizeChangedHandler() { UpdateSize(); }
     /// Raises the depth if that is needed to be drawn over `other`.
     void KeepAbove(const GUIWidget& other) { SetDepth(std::max(GetDepth(), other.GetDepth() + 1)); }
 
