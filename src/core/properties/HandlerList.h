@@ -59,7 +59,7 @@ public:
     void operator()(Kit::Detail::Passed<Args>... arguments) const {
         // While the lone handler runs, the list behind it is empty: what it adds waits for the next call.
         if (_first) {
-            _first(arguments...);
+            _first.template Call<void, Kit::Detail::Passed<Args>...>(arguments...);
         } else {
             _others(arguments...);
         }
