@@ -9,7 +9,7 @@ std::string NameOf(const Value& subject) {
     }
     const std::string& className = subject.GetType()->GetName();
     const Ptr<IIdentified> identified = Cast<IIdentified>(subject);
-    return identified ? className + " '" + identified->GetIdText() + "'" : className;
+    return identified && identified->IsNamedById() ? className + " '" + identified->GetIdText() + "'" : className;
 }
 
 } // namespace

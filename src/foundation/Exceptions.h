@@ -17,6 +17,8 @@ class IIdentified {
 public:
     virtual ~IIdentified() = default;
     virtual std::string GetIdText() const = 0;
+    /// A view is named by its class alone: its id is its view model's business.
+    virtual bool IsNamedById() const { return true; }
 };
 
 /// The engine's general failure.

@@ -69,4 +69,12 @@ TEST_F(ViewLifeCycleTest, AViewThatCannotBeDestroyedLeavesItsObjectWhenItsViewMo
     EXPECT_FALSE(object.IsDestroyed());
 }
 
+TEST_F(ViewLifeCycleTest, AFailureOfAViewNamesItsClassAndAFailureOfAViewModelItsId) {
+    StartScene(R"(<Surface Id="Setup"/>)");
+    auto& model = Find<Element>("Setup");
+    EXPECT_STREQ(ElementException(Value(model.GetView()), "lost").what(), "CountingView error: lost");
+    EXPECT_STREQ(ElementException(Value(&model), "lost").what(), "Surface 'Setup' error: lost");
+    EXPECT_STREQ(ElementException(Value(), "lost").what(), "Unknown Element error: lost");
+}
+
 } // namespace

@@ -28,6 +28,8 @@ class ViewableView : public DependencyObject, public virtual IView {
     OBJECT(ViewableView, DependencyObject)
 
 public:
+    bool IsNamedById() const final { return false; }
+
     /// The scene object that presents the view model; null until a subclass finds or makes it.
     static const Property<Weak<Kelvo::GameObject>> GameObjectProperty;
 
