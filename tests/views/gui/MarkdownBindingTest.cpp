@@ -1,3 +1,5 @@
+#include "addons/ShortVideo.h"
+#include "addons/video/MovieTexturePlayer.h"
 #include "engine/managers/MessageDialog.h"
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
@@ -300,6 +302,23 @@ TEST_F(MarkdownBindingTest, AVideoTakesItsSizeAndSwitchesFromItsAttributes) {
     ASSERT_TRUE(RunUntil([&] { return Log.Contains("VideoPlayer error: LoadFailed"); }, 10));
     EXPECT_TRUE(video->GetTemporarySprite()->GetGameObject().IsActiveSelf());
     Log.Clear();
+}
+
+TEST_F(MarkdownBindingTest, AVideoThatIsReadyBecomesASurfaceThatPlaysAndPausesOnAClick) {
+    Testing::LoopbackServer server;
+    server.Serve("/clip.mp4", Testing::ShortVideo());
+    const std::string host = server.UrlOf("/").substr(std::string_view("http:").size());
+    MarkdownBinding& page = StartPage();
+    page.ApplyNewValue(Format(R"(<p><video src="{0}clip.mp4" autoplay="true"/></p>)", host));
+    const Ptr<ExternalVideoBinding> video = page.GetGameObject().GetComponentInChildren<ExternalVideoBinding>();
+    ASSERT_TRUE(video);
+    Kelvo::GameObject& screen = video->GetComponent<Kelvo::UITexture>()->GetGameObject();
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(screen.GetComponent<Components::MovieTexturePlayer>()); }, 10));
+    auto& surface = *screen.GetComponent<Components::MovieTexturePlayer>();
+    EXPECT_TRUE(surface.IsAutoPlay && surface.IsPausable && !surface.IsAutoRepeat);
+    ASSERT_TRUE(RunUntil([&] { return surface.IsMovieTexturePlaying(); }, 5));
+    surface.OnMovieClick();
+    EXPECT_TRUE(surface.IsPaused());
 }
 
 TEST_F(MarkdownBindingTest, ColumnsWiderThanTheirShareOfWordsTakeRoomFromTheOthers) {

@@ -1,5 +1,6 @@
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
 
+#include "addons/video/MovieTexturePlayer.h"
 #include "engine/IEngine.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/files/WWWLoaderHelper.h"
@@ -91,8 +92,14 @@ void ExternalVideoBinding::PlayerEventHandler(Kelvo::VideoPlayer& player, Kelvo:
         }
         _isReady = true;
         SoundEnabledChanged();
-        if (IsAutoPlay) {
-            player.Play();
+        if (const Ptr<Kelvo::UITexture> texture = UITexture) {
+            // The movie surface starts the video itself when it should, and lets the learner play and pause it.
+            auto& surface = texture->GetGameObject().GetOrAddComponent<Components::MovieTexturePlayer>();
+            surface.IsAutoPlay = IsAutoPlay;
+            surface.IsAutoRepeat = IsAutoRepeat;
+            surface.IsTimeVisible = IsTimeVisible;
+            surface.IsPausable = IsPausable;
+            surface.Initialize(*texture, Font, nullptr, Value(&player));
         }
         RepositionUITableNow();
         Extensions::WexaExtensions::CheckAndAddUIScrollWheelView(GetGameObject());
@@ -114,6 +121,11 @@ void ExternalVideoBinding::SoundEnabledChanged() {
 
 void ExternalVideoBinding::UpdatePivot(Kelvo::Pivot pivot) {
     ExternalImageBinding::UpdatePivot(pivot);
+    if (const Ptr<Kelvo::UITexture> texture = UITexture) {
+        if (const auto surface = texture->GetGameObject().GetComponent<Components::MovieTexturePlayer>()) {
+            surface->OnTargetPivotUpdated();
+        }
+    }
 }
 
 void ExternalVideoBinding::StopListening() {
