@@ -40,13 +40,21 @@ private:
     void TestBody() override {}
 };
 
+/// A lab of its own for each measurement: the process holds one engine at a time.
+double InFreshLab(int vesselCount, int ruleCount, double (ChemistryLab::*measure)()) {
+    Testing::EndTest();
+    Testing::BeginTest();
+    ChemistryLab lab(vesselCount, ruleCount);
+    return (lab.*measure)();
+}
+
 } // namespace
 
 RATIO(IdleStepWith400MixturesAnd50RulesAgainst4And2, 2) {
-    const double small = ChemistryLab(4, 2).SecondsOfIdleStep();
-    return ChemistryLab(400, 50).SecondsOfIdleStep() / small;
+    const double small = InFreshLab(4, 2, &ChemistryLab::SecondsOfIdleStep);
+    return InFreshLab(400, 50, &ChemistryLab::SecondsOfIdleStep) / small;
 }
 
 RATIO(PouringStepGrowthInMixtures, Bench::LinearLimit) {
-    return Bench::GrowthOf(100, [](int size) { return ChemistryLab(size, 10).SecondsOfPouringStep(); });
+    return Bench::GrowthOf(100, [](int size) { return InFreshLab(size, 10, &ChemistryLab::SecondsOfPouringStep); });
 }

@@ -290,3 +290,55 @@ TEST_F(ChemistryTest, ASimulationWithoutAnIntervalIsRefused) {
 
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+/// A reaction rule says which rule runs on which layer by their comments, and only while the layer is unsettled:
+/// once it is at equilibrium the rule leaves it alone until something else changes it.
+TEST_F(ChemistryTest, AReactionRuleLogsItsRunsByCommentsOnlyUntilTheLayerSettles) {
+    StartLab(R"(<Container Id="V"><Mixtures><Mixture Id="VMixture" Comments="Flask"><Substances>
+                  <Substance Type="Water" Moles="55"/></Substances></Mixture></Mixtures></Container>)",
+             R"(<ReactionRule Type="Equilibrium" EquilibriumConstant="1e-14" Comments="Water = H + OH">
+                  <Reactants><Reagent SubstanceType="Water"/></Reactants>
+                  <Products><Reagent SubstanceType="H"/><Reagent SubstanceType="OH"/></Products></ReactionRule>)");
+    RunFor(1);
+    EXPECT_NEAR(Ph("V"), 7.0, 0.01);
+    EXPECT_TRUE(Log.Contains("Executing Rule [Water = H + OH] on [Flask]"));
+
+    Log.Clear();
+    Step(20);
+    EXPECT_FALSE(Log.Contains("Executing Rule"));
+}
+
+/// An impact that a rule asks for is looked up on the layer's container.
+TEST_F(ChemistryTest, ARuleConditionedOnAnImpactWaitsForItOnTheContainer) {
+    StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.5}}),
+             R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
+                  <Conditions><Condition RequiredImpact="stirring"/></Conditions>
+                  <UndissolvedSolute SubstanceType="NaCl"/>
+                  <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute>
+                </SolutionRule>)",
+             Script(R"(<AddImpact Id="Stir" TargetContainer="V" Value="stirring"/>)"));
+    RunFor(2);
+    EXPECT_EQ(Moles("V", "NaCl"), 0.5);
+
+    Find<Action>("Stir").Invoke();
+    RunFor(10);
+    EXPECT_LT(Moles("V", "NaCl"), 1e-3);
+    EXPECT_NEAR(Moles("V", "Na") + Moles("V", "NaCl"), 0.5, 1e-12);
+}
+
+/// A layer whose substances all have no colour strength is drawn clear, as an empty one.
+TEST_F(ChemistryTest, ALayerWithoutColourStrengthIsClear) {
+    StartLab(Vessel("V", {Oil(0.1), Water(0.1)}));
+    EXPECT_GT(In("V").GetColor().A, 0);
+    for (const char* type : {"Oil", "Water"}) {
+        Find<SubstanceType>(type).Set(SubstanceType::ColorStrengthExpressionProperty, std::string("0"));
+    }
+    Step();
+    EXPECT_EQ(In("V").GetColor(), Model::Color::WhiteClear());
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
