@@ -27,6 +27,7 @@
 #include "views/player/media/MediaAnimation.h"
 #include "views/player/settings/NavigationSettings.h"
 #include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/RecordingHandController.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/player/HandView.h"
@@ -43,61 +44,12 @@ using Kelvo::Vector3;
 using Testing::IsNear;
 using Views::PlayerView;
 
-/// A hand that is at once where it is asked to be.
-class ArrivedHandController : public Kelvo::Component, public virtual Interfaces::IHandController {
-    PLAIN_OBJECT(ArrivedHandController, Kelvo::Component)
-
-public:
-    bool IsTriggerPressed() const override { return false; }
-    bool IsTriggerUnpressed() const override { return false; }
-    void SetIsTriggerUnpressed(bool) override {}
-    Ptr<Views::HandView> GetHandView() const override { return _handView; }
-    void SetHandView(Ptr<Views::HandView> view) override { _handView = view; }
-    Ptr<Views::PlayerView> GetPlayerView() const override { return _playerView; }
-    void SetPlayerView(Ptr<Views::PlayerView> view) override { _playerView = view; }
-    Ptr<Kelvo::Collider> GetPointerFingerCollider() const override { return nullptr; }
-    bool IsHoldingObject() const override { return false; }
-    Ptr<GameObject> GetHoldingObject() const override { return nullptr; }
-    void SetHoldingObject(Ptr<GameObject>) override {}
-    GameObject& GetSceneObject() const override { return GetGameObject(); }
-    Ptr<Kelvo::Transform> GetOrigin() const override { return _origin; }
-    void SetOrigin(Ptr<Kelvo::Transform> origin) override { _origin = origin; }
-    void DropObject(Ptr<GameObject>, bool, const Callback& onDropped, const Callback& onDone) override {
-        Arrive(onDropped, onDone);
-    }
-    void PickupObject(Ptr<GameObject>, const Callback& onPickup, const Callback& onDone) override {
-        Arrive(onPickup, onDone);
-    }
-    void ReverseHand(const Callback& onReversed) override { onReversed(); }
-    void PourContent(Ptr<GameObject>, Ptr<IHandController>, const Callback& onPoured, const Callback& onDone) override {
-        Arrive(onPoured, onDone);
-    }
-    void PrepareToPourContent(Ptr<GameObject>, const Callback& onReady, const Callback& onDone) override {
-        Arrive(onReady, onDone);
-    }
-    void MoveToObject(Ptr<GameObject>, const std::string&, float, const Callback& onDone) override { onDone(); }
-    void SetHandAs(Views::HandSide, Model::HandType) override {}
-    void AnimateHandStreaking(Ptr<GameObject>, Vector3) override {}
-    void CancelHandAnimation(const Callback& onFinish) override { onFinish(); }
-    void SetGestureVariant(const std::string&, bool, Ptr<GameObject>, float, const Callback&) override {}
-
-private:
-    static void Arrive(const Callback& atContact, const Callback& atEnd) {
-        atContact();
-        atEnd();
-    }
-
-    Weak<Views::HandView> _handView;
-    Weak<Views::PlayerView> _playerView;
-    Weak<Kelvo::Transform> _origin;
-};
-
 /// A lab whose scene comes from a bundle with its "MainCamera" and the scene's focus camera, with a beaker whose own
 /// focus camera stands 1 before it, and hands from the asset "Templates".
 class PlayerSettingsTest : public Testing::EngineFixture {
 protected:
     PlayerSettingsTest() {
-        RegisterType<ArrivedHandController>();
+        RegisterType<Testing::RecordingHandController>();
         // The viewless drivers stand in for what has no view here; the scenes' own views load them from bundles.
         Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
         Views::RegisterSceneViewMappings(GetRegistry());
@@ -158,7 +110,7 @@ protected:
                 ->GetTransform()
                 .Find(hand)
                 ->GetGameObject()
-                .AddComponent<ArrivedHandController>();
+                .AddComponent<Testing::RecordingHandController>();
         }
         Initialize();
     }

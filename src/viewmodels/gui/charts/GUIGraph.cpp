@@ -13,6 +13,19 @@ namespace Zemra::Zarar::ViewModels::GUI {
 
 namespace {
 
+/// Moves a collection handler from the old collection to the new one; a collection announced again keeps one handler.
+template <class Item, class Handler>
+void Refollow(Ptr<ObservableCollection<Item>> oldValue, Ptr<ObservableCollection<Item>> newValue,
+              const Handler& handler) {
+    if (oldValue) {
+        oldValue->Changed -= handler;
+    }
+    if (newValue) {
+        newValue->Changed -= handler;
+        newValue->Changed += handler;
+    }
+}
+
 constexpr auto Editable = Flag::EditorChangeable;
 constexpr auto EditableChild = Flag::EditorChangeable | Flag::NonPersistentOnPurpose;
 constexpr auto EditableInternal = Flag::EditorChangeable | Flag::Internal;
@@ -206,37 +219,19 @@ void GUIGraphPie::OnLoad() {
 // followed only once however often it is announced.
 void GUIGraphPie::DataSourceChangedHandler(Ptr<ObservableCollection<double>> oldValue,
                                            Ptr<ObservableCollection<double>> newValue) {
-    if (oldValue) {
-        oldValue->Changed -= {this, &GUIGraphPie::DataSourceCollectionChanged};
-    }
-    if (newValue) {
-        newValue->Changed -= {this, &GUIGraphPie::DataSourceCollectionChanged};
-        newValue->Changed += {this, &GUIGraphPie::DataSourceCollectionChanged};
-    }
+    Refollow(oldValue, newValue, Callback{this, &GUIGraphPie::DataSourceCollectionChanged});
     DataSourceChanged(*this);
 }
 
 void GUIGraphPie::LabelsChangedHandler(Ptr<ObservableCollection<std::string>> oldValue,
                                        Ptr<ObservableCollection<std::string>> newValue) {
-    if (oldValue) {
-        oldValue->Changed -= {this, &GUIGraphPie::LabelsCollectionChanged};
-    }
-    if (newValue) {
-        newValue->Changed -= {this, &GUIGraphPie::LabelsCollectionChanged};
-        newValue->Changed += {this, &GUIGraphPie::LabelsCollectionChanged};
-    }
+    Refollow(oldValue, newValue, Callback{this, &GUIGraphPie::LabelsCollectionChanged});
     LabelsChanged(*this);
 }
 
 void GUIGraphPie::ColorsChangedHandler(Ptr<ObservableCollection<Model::Color>> oldValue,
                                        Ptr<ObservableCollection<Model::Color>> newValue) {
-    if (oldValue) {
-        oldValue->Changed -= {this, &GUIGraphPie::ColorsCollectionChanged};
-    }
-    if (newValue) {
-        newValue->Changed -= {this, &GUIGraphPie::ColorsCollectionChanged};
-        newValue->Changed += {this, &GUIGraphPie::ColorsCollectionChanged};
-    }
+    Refollow(oldValue, newValue, Callback{this, &GUIGraphPie::ColorsCollectionChanged});
     ColorsChanged(*this);
 }
 

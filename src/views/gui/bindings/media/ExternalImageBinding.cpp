@@ -18,6 +18,7 @@
 #include "platform/widgets/graphics/UITexture.h"
 #include "views/common/JvdModelExtensions.h"
 #include "views/common/WexaEnumExtensions.h"
+#include "views/gui/bindings/media/CacheableDownload.h"
 
 namespace Zemra::Zarar::Helpers::Ploma {
 
@@ -38,19 +39,6 @@ Kelvo::UISprite& AddSlicedSprite(Kelvo::GameObject& parent, std::string name, Pt
     sprite.SetSpriteType(Kelvo::SpriteType::Sliced);
     return sprite;
 }
-
-/// What the image cache needs of a finished download.
-class CacheableDownload : public CachedImageHelper::IDownload {
-public:
-    explicit CacheableDownload(ILoadRequest& request) : _request(request) {}
-
-    bool HasError() const override { return _request.HasError() || !_request.IsCompleted(); }
-    Bytes GetResultAsBytes() override { return _request.GetResultAsText(); }
-    void SetIsDisposable(bool /*isDisposable*/) override {}
-
-private:
-    ILoadRequest& _request;
-};
 
 } // namespace
 

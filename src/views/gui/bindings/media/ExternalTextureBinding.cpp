@@ -9,6 +9,7 @@
 #include "platform/render/components/Renderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
+#include "views/gui/bindings/media/CacheableDownload.h"
 
 namespace Zemra::Zarar::Helpers::Ploma {
 
@@ -16,19 +17,6 @@ namespace {
 
 struct DefaultTextureState {
     Ref<Kelvo::Texture2D> Texture;
-};
-
-/// The image cache's view of a finished download.
-class CachedTextureDownload : public CachedImageHelper::IDownload {
-public:
-    explicit CachedTextureDownload(ILoadRequest& request) : _request(request) {}
-
-    bool HasError() const override { return _request.HasError() || !_request.IsCompleted(); }
-    Bytes GetResultAsBytes() override { return _request.GetResultAsText(); }
-    void SetIsDisposable(bool /*isDisposable*/) override {}
-
-private:
-    ILoadRequest& _request;
 };
 
 } // namespace
@@ -120,7 +108,7 @@ void CachedExternalTextureBinding::ApplyNewValue(const std::string& newValue) {
 void CachedExternalTextureBinding::ExternalImageDownloadCompleted(ILoadRequest& request) {
     std::string localPath;
     if (!request.HasError() && !CachedImageHelper::Default().IsCachedInLocal(_newValue, localPath)) {
-        CachedTextureDownload download(request);
+        CacheableDownload download(request);
         CachedImageHelper::Default().SaveFileToLocal(download, localPath);
     }
     ExternalTextureBinding::ExternalImageDownloadCompleted(request);
