@@ -50,6 +50,18 @@ const Image& DrawingTest::Draw() {
     return _picture;
 }
 
+Image CapturePicture(std::string_view name) {
+    Image picture = Graphics::CaptureScreen().value();
+    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+        Graphics::SaveScreenshot(Format("{0}/{1}.png", folder, name));
+    }
+    return picture;
+}
+
+int CountPixels(const Image& picture, const std::function<bool(Color32)>& isWanted) {
+    return static_cast<int>(std::ranges::count_if(picture.Pixels, isWanted));
+}
+
 Color DrawingTest::ColorAt(Vector3 point) const {
     const Vector3 pixel = Camera::GetMain()->WorldToScreenPoint(point);
     return ColorAt(Mathf::FloorToInt(pixel.x), Mathf::FloorToInt(pixel.y));

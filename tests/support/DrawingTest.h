@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/render/components/Camera.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Image.h"
@@ -34,6 +37,11 @@ private:
     Kelvo::Image _picture;
     int _pictureCount = 0;
 };
+
+/// The screen as it stands, also saved as NAME.png in QUINTOR_PICTURES when that names a folder.
+Kelvo::Image CapturePicture(std::string_view name);
+/// How many pixels of a picture are wanted.
+int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Color32)>& isWanted);
 
 /// Compares red, green and blue.
 testing::Matcher<Kelvo::Color> Looks(Kelvo::Color expected, float tolerance = 0.03f);

@@ -5,6 +5,7 @@
 #include "platform/widgets/graph/UIAxisGraph.h"
 #include "platform/widgets/graph/UIPieGraph.h"
 #include "platform/window/Window.h"
+#include "support/DrawingTest.h"
 #include "viewmodels/progression/data/DataSet.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/charts/ChartViewTypes.h"
@@ -211,15 +212,11 @@ protected:
 
     Kelvo::Image Draw(std::string_view name) {
         Step(4);
-        Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
-        if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
-            Kelvo::Graphics::SaveScreenshot(Format("{0}/{1}.png", folder, name));
-        }
-        return picture;
+        return Testing::CapturePicture(name);
     }
 
     static int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Color32)>& isWanted) {
-        return static_cast<int>(std::ranges::count_if(picture.Pixels, isWanted));
+        return Testing::CountPixels(picture, isWanted);
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "platform/widgets/text/Markup.h"
 #include "platform/window/Window.h"
 #include "support/Downloads.h"
+#include "support/DrawingTest.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/WidgetTest.h"
@@ -495,15 +496,11 @@ protected:
 
     Kelvo::Image Draw(std::string_view name) {
         Step(3);
-        Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
-        if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
-            Kelvo::Graphics::SaveScreenshot(Format("{0}/{1}.png", folder, name));
-        }
-        return picture;
+        return Testing::CapturePicture(name);
     }
 
     static int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Color32)>& isWanted) {
-        return static_cast<int>(std::ranges::count_if(picture.Pixels, isWanted));
+        return Testing::CountPixels(picture, isWanted);
     }
 
 private:
