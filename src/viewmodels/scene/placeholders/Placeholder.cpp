@@ -98,11 +98,17 @@ void Placeholder::OnLoad() {
 
 void Placeholder::CheckReplacementItem() const {
     const std::string itemId = GetReplacementItemId();
-    if (itemId.empty() || !GetEngineRoot()->GetItemsRoot()->GetLookup()->ContainsKey(itemId)) {
+    if (itemId.empty()) {
         throw ElementException(this,
-                               "{0} ReplacementItemId for: {1}, We need to provide a valid ReplacementItemId for "
+                               "No ReplacementItemId for: {0}, We need to provide a valid ReplacementItemId for "
                                "Placeholders with Replace behaviour",
-                               itemId.empty() ? "No" : "Invalid", GetModel().GetId());
+                               GetModel().GetId());
+    }
+    if (!GetEngineRoot()->GetItemsRoot()->GetLookup()->ContainsKey(itemId)) {
+        throw ElementException(this,
+                               "Invalid ReplacementItemId for: {0}, We need to provide a valid ReplacementItemId for "
+                               "Placeholders with Replace behaviour",
+                               GetModel().GetId());
     }
 }
 
@@ -310,16 +316,25 @@ Ref<Element> Placeholder::InstantiateViewModel(const std::string& itemId, const 
 }
 
 void Placeholder::InstantiateCurrentElementUsingItemId() {
-    const auto refuseIf = [this](bool isRefused, std::string_view reason) {
-        if (isRefused) {
-            throw ElementException(this, "Can't instantiate CurrentElement of Placeholder '{0}'. {1}", GetId(), reason);
-        }
-    };
-    refuseIf(static_cast<bool>(GetCurrentElement()), "CurrentElement already exists");
-    refuseIf(static_cast<bool>(GetModel<Model::PlaceholderModel>().CurrentElement),
-             "CurrentElement model already exists");
-    refuseIf(GetItemId().empty(), "ItemId isn't set");
-    refuseIf(GetItemIdWasUsed(), "The element for this placeholder has been already created.");
+    if (GetCurrentElement()) {
+        throw ElementException(
+            this, "Can't instantiate CurrentElement of Placeholder '{0}'. CurrentElement already exists", GetId());
+    }
+    if (GetModel<Model::PlaceholderModel>().CurrentElement) {
+        throw ElementException(
+            this, "Can't instantiate CurrentElement of Placeholder '{0}'. CurrentElement model already exists",
+            GetId());
+    }
+    if (GetItemId().empty()) {
+        throw ElementException(this, "Can't instantiate CurrentElement of Placeholder '{0}'. ItemId isn't set",
+                               GetId());
+    }
+    if (GetItemIdWasUsed()) {
+        throw ElementException(this,
+                               "Can't instantiate CurrentElement of Placeholder '{0}'. The element for this "
+                               "placeholder has been already created.",
+                               GetId());
+    }
 
     const Ref<Element> element = InstantiateViewModel(GetItemId(), GetNewId(), IsActive());
     SetCurrentElement(element);
@@ -331,9 +346,13 @@ void Placeholder::InstantiateCurrentElementUsingItemId() {
 void Placeholder::ResetCurrentElement(bool destroyViewOnly) {
     const Ptr<Element> element = GetCurrentElement();
     auto& model = GetModel<Model::PlaceholderModel>();
-    if (!element || !model.CurrentElement) {
-        throw ElementException(this, "Can't destroy CurrentElement of Placeholder '{0}'. {1} doesn't exist", GetId(),
-                               element ? "CurrentElement model" : "CurrentElement");
+    if (!element) {
+        throw ElementException(this, "Can't destroy CurrentElement of Placeholder '{0}'. CurrentElement doesn't exist",
+                               GetId());
+    }
+    if (!model.CurrentElement) {
+        throw ElementException(
+            this, "Can't destroy CurrentElement of Placeholder '{0}'. CurrentElement model doesn't exist", GetId());
     }
     SetCurrentElement(nullptr);
     model.CurrentElement = nullptr;

@@ -22,6 +22,10 @@ class Player : public Viewable,
 
 public:
     using IPlayerHandAnimation = Helpers::PlayerHandAnimations::IPlayerHandAnimation;
+    /// (hand, container, target hand, on pour, on pour done)
+    using PourContentEventDelegate = decltype(OnPourContent)::Handler;
+    /// (hand, target container, on ready to pour, on pour done)
+    using PrepareToPourContentEventDelegate = decltype(OnPrepareToPourContent)::Handler;
 
     static const Property<Weak<Hand>> PrimaryHandProperty;
     static const Property<Weak<Hand>> SecondaryHandProperty;

@@ -9,11 +9,14 @@ namespace Zemra::Zarar::ViewModels::Collections {
 void StateCollection::Init(Ptr<List<Model::StateModel>> models, StateGroup& group) {
     Super::Init(group, false);
     _parentModel = group.GetModel<Model::StateGroupModel>();
-    if (!models) {
+    // The document cannot tell an absent list from an empty one, and either is a group that does nothing.
+    if (!models || models->IsEmpty()) {
         const Ptr<Element> element = group.GetParentElement();
         DebugHelper::LogWarning(LogCategory::ContentOrArt, Format("StateGroup: {1} in {0} is empty",
                                                                   element ? element->GetId() : "", group.GetId()));
-        _parentModel->States = Make<List<Model::StateModel>>();
+        if (!models) {
+            _parentModel->States = Make<List<Model::StateModel>>();
+        }
         return;
     }
     for (const auto& model : *models) {
