@@ -17,6 +17,7 @@
 #include "views/gui/charts/ChartDrawers.h"
 #include "views/gui/charts/ChartViewTypes.h"
 #include "views/gui/charts/GUIAxesView.h"
+#include "views/gui/widgets/UITiledOffsetSprite.h"
 
 namespace Zemra::Zarar::Views::GUI {
 namespace {
@@ -439,6 +440,27 @@ TEST_F(GUIChartPictureTest, ALineGrowsOverTheGridAsTheSimulationRuns) {
     EXPECT_TRUE(Manager().YAxes[0]->NumbersList[1].back()->GetGameObject().IsActiveInHierarchy());
     const auto isPink = [](Kelvo::Color32 p) { return p.r > 200 && p.g < 170 && p.b > 150; };
     EXPECT_GT(std::ranges::count_if(picture.Pixels, isPink), 200);
+}
+
+TEST_F(GUIChartPictureTest, ATiledGridCoversTheChartAloneAndScrollsWithTheNumbers) {
+    StartChart(R"(TileMode="TiledOffset" TileSize="2,2" GridSize="5,5")", TwoAxes,
+               R"(<GUISeries Id="Line" Color="255,120,195" Thickness="3" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    Iterate(22);
+    const Kelvo::Image picture = Draw("chart-grid");
+    const auto isGrid = [](Kelvo::Color32 p) {
+        return std::abs(p.r - 30) < 6 && std::abs(p.g - 40) < 6 && std::abs(p.b - 60) < 6;
+    };
+    // The grid fills the chart's 400 by 200 pixels, less the axes drawn over it, and nothing beyond.
+    const auto covered = std::ranges::count_if(picture.Pixels, isGrid);
+    EXPECT_GT(covered, 400 * 200 * 8 / 10);
+    EXPECT_LE(covered, 400 * 200);
+    // The line ran past the width, so the grid moved by one interval: 40 of the 400 pixels, half of one of the
+    // five grid cells.
+    const auto& sprite = *ObjectOf("Chart").GetComponentInChildren<Helpers::UITiledOffsetSprite>();
+    EXPECT_NEAR(sprite.GetUVModifiers().x, 0.5f, 1e-4f);
+    for (const std::string& warning : Log.Warnings()) {
+        EXPECT_THAT(warning, ::testing::Not(HasSubstr("to scroll")));
+    }
 }
 
 } // namespace

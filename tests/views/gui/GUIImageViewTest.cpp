@@ -55,8 +55,24 @@ TEST_F(GUIImageViewTest, ATileModeChangeRebuildsTheSpriteAndKeepsTheImage) {
     StartGUI(R"(<GUIPanel><GUIImage Id="Grid" ImageSource="Solid" Size="100,60" TileMode="TiledOffset"
         TileSize="2,3"/></GUIPanel>)");
     GameObject& image = ObjectOf("Grid").GetTransform().FindDescendant("_background")->GetGameObject();
-    EXPECT_TRUE(image.GetComponent<Helpers::UITiledOffsetSprite>());
+    auto& tiled = *image.GetComponent<Helpers::UITiledOffsetSprite>();
     EXPECT_EQ(image.GetTransform().GetParent()->GetGameObject().GetName(), "_backgroundScale");
+    // Tiles of 16 by 48 (the solid sprite is 16 pixels square): the two scales multiply to the size, and the
+    // tiles, seven across and two down, the last ones cut, cover exactly the image's 100 by 60.
+    EXPECT_THAT(image.GetTransform().GetLocalScale(), IsNear({16, -48, 1}));
+    EXPECT_THAT(image.GetTransform().GetParent()->GetLocalScale(), IsNear({6.25f, -1.25f, 1}));
+    const Kelvo::WidgetGeometry& geometry = tiled.GetGeometry();
+    EXPECT_EQ(geometry.Vertices.size(), 7U * 2 * 4);
+    Kelvo::Vector2 low{1e9f, 1e9f};
+    Kelvo::Vector2 high{-1e9f, -1e9f};
+    for (const Kelvo::Vector3& vertex : geometry.Vertices) {
+        const Kelvo::Vector3 point =
+            ObjectOf("Grid").GetTransform().InverseTransformPoint(image.GetTransform().TransformPoint(vertex));
+        low = Kelvo::Vector2::Min(low, {point.x, point.y});
+        high = Kelvo::Vector2::Max(high, {point.x, point.y});
+    }
+    EXPECT_NEAR(high.x - low.x, 100, 1e-3f);
+    EXPECT_NEAR(high.y - low.y, 60, 1e-3f);
 
     Find<GUIImage>("Grid").SetTileMode(Model::Enums::SpriteType::Sliced);
     Testing::SceneTest::RunFrames(2);

@@ -13,18 +13,32 @@ void UITiledOffsetSprite::Describe(TypeBuilder<UITiledOffsetSprite>& type) {
 
 void UITiledOffsetSprite::OnFill(Kelvo::WidgetGeometry& geometry) {
     std::optional<Kelvo::SpriteShape> shape = GetShape();
-    if (!shape) {
+    if (!shape || GetAlpha() <= 0 || _tileCount.x <= 0 || _tileCount.y <= 0) {
         return;
     }
     Kelvo::Rect& inner = shape->Inner;
     inner.width *= _uvModifiers.width;
     inner.height *= _uvModifiers.height;
+    // The tiles are laid out at the picture's own size and then shrunk into the unit that the object's scale
+    // stretches over the image; the unit sits at the pivot as the widget's rectangle does.
+    const Kelvo::Rect unit{shape->Area.x / static_cast<float>(GetWidth()),
+                           shape->Area.y / static_cast<float>(GetHeight()),
+                           shape->Area.width / static_cast<float>(GetWidth()),
+                           shape->Area.height / static_cast<float>(GetHeight())};
+    shape->Area = {0, 0, _tileCount.x * std::abs(inner.width), _tileCount.y * std::abs(inner.height)};
+    if (shape->Area.width <= 0 || shape->Area.height <= 0) {
+        return;
+    }
+    shape->Type = Kelvo::SpriteType::Tiled;
     const std::size_t first = geometry.Uvs.size();
     shape->Fill(geometry);
     const Kelvo::Vector2 offset{_uvModifiers.x * inner.width / shape->TextureSize.x,
                                 -(_uvModifiers.y * inner.height) / shape->TextureSize.y};
     for (std::size_t index = first; index < geometry.Uvs.size(); ++index) {
         geometry.Uvs[index] += offset;
+        Kelvo::Vector3& vertex = geometry.Vertices[index];
+        vertex.x = unit.x + vertex.x / shape->Area.width * unit.width;
+        vertex.y = unit.y + vertex.y / shape->Area.height * unit.height;
     }
 }
 

@@ -4,11 +4,17 @@
 
 namespace Zemra::Zarar::Helpers {
 
-/// A tiled sprite whose picture can be narrowed and shifted within its tiles.
+/// A tiled sprite whose picture can be narrowed and shifted within its tiles. The image view scales its object so
+/// that one local unit spans the whole image: the sprite lays its tiles out within that unit, as many across and
+/// down as the image has room for.
 class UITiledOffsetSprite : public Kelvo::UISprite {
     OBJECT(UITiledOffsetSprite, Kelvo::UISprite)
 
 public:
+    /// How many tiles fit across and down; fractions show part of the last tile.
+    Kelvo::Vector2 GetTileCount() const { return _tileCount; }
+    void SetTileCount(Kelvo::Vector2 value) { Change(_tileCount, value); }
+
     /// The width and the height scale the part of the picture that a tile shows; x and y shift it, in tiles.
     Kelvo::Rect GetUVModifiers() const { return _uvModifiers; }
     void SetUVModifiers(Kelvo::Rect value) { Change(_uvModifiers, value); }
@@ -18,6 +24,7 @@ protected:
 
 private:
     Kelvo::Rect _uvModifiers{0, 0, 1, 1};
+    Kelvo::Vector2 _tileCount = Kelvo::Vector2::One;
 };
 
 /// Scrolls a tiled sprite endlessly, as the grid of a chart. The picture must hold its pattern twice.
