@@ -43,9 +43,9 @@ TEST_F(GUIControlViewTest, TypedMarkupCharactersAreTextAndGoBothWays) {
 }
 
 TEST_F(GUIControlViewTest, AMultiLineInputClipsAScrollViewAndPutsItsBarBesideIt) {
-    StartGUI(R"(<GUIPanel><GUIInput Id="Notes" Size="200,100" Multiline="true" FgScrollBarImageSrc="Solid"
+    StartGUI(R"(<GUIPanel><GUIInput Id="Notes" Size="200,100" TextSize="20" Multiline="true" FgScrollBarImageSrc="Solid"
         BgScrollBarImageSrc="Frame" BgScrollBarSize="12,100"/>
-        <GUIInput Id="Half" Size="200,100" Multiline="true" FgScrollBarImageSrc="Solid"/></GUIPanel>)");
+        <GUIInput Id="Half" Position="0,200" Size="200,100" Multiline="true" FgScrollBarImageSrc="Solid"/></GUIPanel>)");
     const Ptr<Kelvo::Transform> scroll = ObjectOf("Notes").GetTransform().FindDescendant("_scrollView");
     ASSERT_TRUE(scroll);
     const auto& panel = *scroll->GetGameObject().GetComponent<Kelvo::UIPanel>();
@@ -54,6 +54,22 @@ TEST_F(GUIControlViewTest, AMultiLineInputClipsAScrollViewAndPutsItsBarBesideIt)
     ASSERT_TRUE(bar);
     EXPECT_THAT(bar->GetLocalPosition(), IsNear({212, 0, 0}));
     EXPECT_EQ(ObjectOf("Notes").GetComponentInChildren<Kelvo::UIInput>()->OnReturnKey, Kelvo::ReturnKeyAction::NewLine);
+
+    // The window rests two pixels above the text, and comes back there once the text has been scrolled.
+    Testing::SceneTest::RunFrames(2);
+    EXPECT_EQ(panel.ClipOffset, (Kelvo::Vector2{0, 2}));
+    Click(PixelOf(100, 50));
+    for (int line = 0; line < 8; ++line) {
+        Testing::Pointer::Type("line");
+        Testing::Pointer::PressKey(Kelvo::KeyCode::Return);
+    }
+    Testing::SceneTest::RunFrames(2);
+    auto& scrollBar = *bar->GetGameObject().GetComponent<Kelvo::UIScrollBar>();
+    EXPECT_GT(scrollBar.GetValue(), 0.5f);
+    scrollBar.SetValue(0);
+    Testing::SceneTest::RunFrames(2);
+    EXPECT_THAT(Kelvo::Vector3::FromXY(panel.ClipOffset), IsNear({0, 2, 0}));
+    EXPECT_THAT(scroll->GetLocalPosition(), IsNear({0, 0, 0}));
 
     // With one image of the two, the input has one line and no scroll view.
     EXPECT_FALSE(ObjectOf("Half").GetTransform().FindDescendant("_scrollView"));

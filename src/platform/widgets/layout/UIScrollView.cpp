@@ -49,9 +49,21 @@ UIPanel& UIScrollView::GetPanel() const {
 
 Rect UIScrollView::GetContentRect() {
     if (!_contentRect) {
-        const Vector4 region = GetPanel().BaseClipRegion;
-        Bounds bounds{{region.x, region.y, 0}, {region.z, region.w, 0}};
-        bounds.Encapsulate(WidgetTools::FindWidgetBounds(GetTransform(), GetTransform()).value_or(bounds));
+        UIPanel& panel = GetPanel();
+        const std::optional<Bounds> widgets = WidgetTools::FindWidgetBounds(GetTransform(), GetTransform());
+        const Vector2 excess =
+            widgets ? Vector2::Scale(WidgetTools::ToRect(*widgets).Size() - panel.GetClipRect().Size(), GetAxes())
+                    : Vector2::Zero;
+        // While the widgets have always fitted, the window is where its owner put it, clip offset and all, and
+        // that place stays the start of the range once they grow.
+        if (!_wasScrollable && excess.x < FitTolerance && excess.y < FitTolerance) {
+            _restOffset = panel.ClipOffset;
+        }
+        const Vector4 region = panel.BaseClipRegion;
+        Bounds bounds{{region.x + _restOffset.x, region.y + _restOffset.y, 0}, {region.z, region.w, 0}};
+        if (widgets) {
+            bounds.Encapsulate(*widgets);
+        }
         _contentRect = WidgetTools::ToRect(bounds);
     }
     return *_contentRect;

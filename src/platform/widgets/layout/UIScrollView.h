@@ -36,7 +36,8 @@ public:
 
     /// Added if the object has none.
     UIPanel& GetPanel() const;
-    /// The widgets together with the starting window, in the panel's space.
+    /// The widgets together with the starting window, in the panel's space. The starting window is the clip region
+    /// moved by the clip offset that the panel had while its widgets fitted.
     Rect GetContentRect();
     /// Has the widgets measured again when that is next needed.
     void InvalidateBounds() { _contentRect.reset(); }
@@ -89,6 +90,7 @@ private:
     std::optional<Rect> _contentRect;
     std::uint64_t _seenContentVersion = 0;
     Vector4 _seenClipRegion;
+    Vector2 _restOffset;
     /// The point of the content that the pointer holds.
     std::optional<Vector2> _dragAnchor;
     Vector2 _draggedThisFrame;
