@@ -1,8 +1,10 @@
 #include "engine/managers/FocusManager.h"
+#include "model/scene/SceneModels.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/scenes/Assistant.h"
 #include "viewmodels/scene/scenes/ExplorationMode.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
 namespace {
@@ -125,6 +127,43 @@ TEST_F(SceneSwitchingTest, ASceneIsAlwaysFocusableButRemembersWhatWasAsked) {
     hall.SetIsFocusable(false);
     EXPECT_TRUE(hall.IsFocusable());
     EXPECT_FALSE(hall.IsInitiallyFocusable());
+}
+
+TEST_F(SceneSwitchingTest, OnlyOrdinaryScenesPlayTheMusicBetweenThem) {
+    std::vector<std::string> music;
+    for (const std::string id : {"Lab", "Hall", "Cell"}) {
+        Find<Scene>(id).OnStartInterSceneAudio += {Owner(), [&music, id] { music.push_back(id); }};
+    }
+    for (const char* id : {"Cell", "Hall", "Lab"}) {
+        Show(id);
+        Step(2);
+    }
+    EXPECT_THAT(Shown, ElementsAre("Cell", "Hall", "Lab"));
+    EXPECT_THAT(music, ElementsAre("Lab"));
+
+    const auto loader = Make<LoaderScene>(*Make<Model::SceneModel>(), GetEngine());
+    EXPECT_EQ(loader->GetUrl(), "");
+    loader->Focus(true);
+    EXPECT_NE(GetEngine().GetFocusManager()->GetFocusedObject(), loader);
+}
+
+TEST_F(SceneSwitchingTest, OneExplorationLeadsToAnotherAndBack) {
+    Show("Cell");
+    Show("Atom");
+    EXPECT_TRUE(Find<Scene>("Cell").GetDoNotDestroy() && Find<Scene>("Cell").IsActive());
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Cell");
+    Show("Cell");
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Cell");
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Atom");
+    EXPECT_TRUE(Exploration().IsExploring());
+    EXPECT_THAT(Exploration().GetExplorationHistory()->ToVector(), IsEmpty());
+}
+
+TEST_F(SceneSwitchingTest, TakingTheSceneAwayKeepsItsName) {
+    Scenes().ShowScene(Ptr<Scene>());
+    Step();
+    EXPECT_FALSE(Lab().IsActive() || Lab().IsShown());
+    EXPECT_EQ(Scenes().GetCurrentScene(), &Lab());
 }
 
 using AssistantTest = Testing::EngineFixture;

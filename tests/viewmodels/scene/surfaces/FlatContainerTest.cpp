@@ -91,6 +91,42 @@ TEST_F(PlateTest, ADotHasItsOwnCapacityAndColour) {
     EXPECT_THAT(Dots().GetCurrentContentTypes(), ElementsAre("Dye", "Gel"));
 }
 
+TEST_F(PlateTest, TakingEvenlySparesWhatStaysBehind) {
+    const struct {
+        double Removed;
+        Amounts Left;
+        Amounts Taken;
+    } cases[] = {{6, {{"A", 2}, {"B", 4}, {"Gel", 5}}, {{"A", 2}, {"B", 4}}},
+                 {20, {{"A", 0}, {"B", 0}, {"Gel", 5}}, {{"A", 4}, {"B", 8}}}};
+    for (const auto& row : cases) {
+        StartBench(Plate({}, R"(Density="1" MaxAmount="100")"));
+        for (const auto& [type, amount] : Amounts{{"A", 4}, {"B", 8}, {"Gel", 5}}) {
+            Dots().AddContent(Centre(), type, amount);
+        }
+        Amounts taken;
+        for (const auto content : *Dots().RemoveContentEvenly(Centre(), row.Removed)->List) {
+            taken.emplace_back(*content->Type, content->Amount);
+        }
+        EXPECT_EQ(taken, row.Taken);
+        for (const auto& [type, amount] : row.Left) {
+            EXPECT_EQ(Dots().GetContentAmount(Centre(), type), amount) << type;
+        }
+    }
+    EXPECT_THAT(Dots().GetCurrentContentTypes(), ElementsAre("Gel"));
+}
+
+TEST_F(PlateTest, AToolTouchesTheDotsNearItsTipAlongItsWayAndFullerOnesFromFurther) {
+    StartBench(Plate({}, R"(Density="1")"));
+    // The plate's radius is 2, so that this tool reaches 0.11 of it.
+    const auto touches = [&](Vector2 from, Vector2 to) { return !Dots().GetCollidedPoints(from, to, 0.22f).empty(); };
+    EXPECT_TRUE(touches({0.1f, 0}, {0.1f, 0}));
+    EXPECT_FALSE(touches({0.12f, 0}, {0.12f, 0}));
+    EXPECT_TRUE(touches({0.1f, -0.5f}, {0.1f, 0.5f}));
+    Dots().AddContent(Centre(), "A", 50000);
+    EXPECT_TRUE(touches({0.8f, 0}, {0.8f, 0}));
+    EXPECT_FALSE(touches({0.9f, 0}, {0.9f, 0}));
+}
+
 TEST_F(PlateTest, APressTakesWholeUnitsWithinTheSquare) {
     const struct {
         double OnDot;
