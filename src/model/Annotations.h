@@ -17,4 +17,9 @@ struct PunctuationRuleAttribute {
     PunctuationRule Rule = PunctuationRule::None;
 };
 
+/// What an editor shows to explain the annotated member.
+struct DescriptionAttribute {
+    std::string_view Text;
+};
+
 } // namespace Zemra::Zarar::Model

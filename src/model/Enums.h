@@ -95,10 +95,7 @@ namespace Zemra::Zarar::Model::GUI {
 /// `Hold` repeats the click while the button is pressed.
 ENUM(ButtonClickMode, Normal, Hold);
 
-/// Stretch: Image will always be drawn according to size specified, ignoring aspect ratio.
-/// FitIfBigger: Image will be drawn according to its original size. If it's too big then will be resized according to
-/// size specified, preserving aspect ratio.
-/// AlwaysFit: Image will always be drawn according to size specified, preserving aspect ratio.
+/// How an image fits its box; `GetDescription` explains each to editors.
 ENUM(GUIWidgetResizeMode, Stretch, FitIfBigger, AlwaysFit);
 
 /// When a 3D tooltip shows.

@@ -101,6 +101,10 @@ TEST(ElementDocument, CapacityMayBeUnlimited) {
     ExpectSavedAs<ContainerModel>("<M MaxAmount='-7' />", R"(<M MaxAmount="-1" />)");
     ExpectSavedAs<ContainerModel>("<M MaxAmount='1,000' />", R"(<M MaxAmount="1000" />)");
     ExpectSavedAs<ContainerModel>("<M MaxAmount=''><Contents /><Mixtures /></M>", "<M />");
+
+    const auto container = Read<ContainerModel>("<M MaxAmount='5' Impacts='Stirred'><Contents><Content /></Contents></M>");
+    container->PostConstructor();
+    EXPECT_EQ(Write(*container), "<M />");
 }
 
 TEST(ElementDocument, KeepsTheSurfaceOfAFlatContainer) {
@@ -144,6 +148,7 @@ TEST(ActionDocument, SaveUnwrapsOnlyACompositeThatAddsNothing) {
     ExpectKept<ActionsModel>("<M><CompositeAction><Setter /><Wait /></CompositeAction></M>");
     ExpectKept<ActionsModel>("<M><CompositeAction><Conditions><TrueCondition /></Conditions><Setter />"
                              "</CompositeAction></M>");
+    ExpectKept<ActionsModel>("<M><CompositeAction><Conditions><TrueCondition /></Conditions></CompositeAction></M>");
     ExpectSavedAs<ConditionsModel>("<M><CompositeCondition><TrueCondition /></CompositeCondition></M>",
                                    "<M><TrueCondition /></M>");
 }

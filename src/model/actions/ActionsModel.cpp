@@ -23,19 +23,20 @@ OrderedMap<const Type*, std::string> ActionsModel::GetDefaultActionElementNames(
     return names;
 }
 
-/// A save drops a lone composite that wraps at most one action, unless its conditions guard that action.
+/// A save drops a lone composite that wraps at most one action. One with conditions is kept whole, since dropping
+/// it would lose what guards its actions.
 Ref<ListBase> ActionsModel::GetListSerialized() const {
     if (!IsSaving() || !List || List->GetCount() != 1) {
         return List;
     }
     const auto composite = Cast<Actions::CompositeActionModel>((*List)[0]);
-    if (!composite) {
+    if (!composite || composite->Conditions) {
         return List;
     }
     if (IsNullOrEmpty(composite->Actions)) {
         return nullptr;
     }
-    return composite->Actions->GetCount() == 1 && !composite->Conditions ? composite->Actions : List;
+    return composite->Actions->GetCount() == 1 ? composite->Actions : List;
 }
 
 } // namespace Zemra::Zarar::Model

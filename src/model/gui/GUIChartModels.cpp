@@ -1,5 +1,7 @@
 #include "model/gui/GUIChartModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
@@ -51,7 +53,10 @@ ModelLists GUIDataModel::GetChildModelCollections() const {
 void GUIChartModel::Describe(TypeBuilder<GUIChartModel>& type) {
     type.Element("GUIAxes", &GUIChartModel::GUIAxes);
     type.Element("GUIData", &GUIChartModel::GUIData);
-    type.Attribute("IterationSkip", &GUIChartModel::IterationSkip).OmittedAt(0);
+    type.Attribute("IterationSkip", &GUIChartModel::IterationSkip)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Determines how many iterations should be skipped. Value 1 means that 1 iteration "
+                                   "will always be skipped each time. Defaults to 0."});
     type.Attribute("GridSize", &GUIChartModel::GridSize).OmittedAt(Vector2{1, 1});
 }
 

@@ -15,6 +15,19 @@ constexpr Vector2 TabletConversationLabelTextOffset{-340, 0};
 
 } // namespace
 
+std::string_view GetDescription(GUIWidgetResizeMode mode) {
+    switch (mode) {
+    case GUIWidgetResizeMode::Stretch:
+        return "Image will always be drawn according to size specified, ignoring aspect ratio";
+    case GUIWidgetResizeMode::FitIfBigger:
+        return "Image will be drawn according to its original size. If it's too big then will be resized according "
+               "to size specified, preserving aspect ratio";
+    case GUIWidgetResizeMode::AlwaysFit:
+        return "Image will always be drawn according to size specified, preserving aspect ratio";
+    }
+    return "";
+}
+
 void GUIViewBaseModel::Describe(TypeBuilder<GUIViewBaseModel>& type) {
     type.Attribute("Name", &GUIViewBaseModel::Name);
     type.Attribute("AtlasPath", &GUIViewBaseModel::AtlasPath);

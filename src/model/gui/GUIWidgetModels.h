@@ -13,6 +13,9 @@ class GUIViewportModel;
 
 namespace Zemra::Zarar::Model::GUI {
 
+/// The text that editors show for the mode.
+std::string_view GetDescription(GUIWidgetResizeMode mode);
+
 /// The base of every GUI model.
 class GUIBaseModel : public ViewableModel {
     PLAIN_OBJECT(GUIBaseModel, ViewableModel)

@@ -31,7 +31,31 @@ ModelLists ContentsModel::GetChildModelCollections() const {
     return Appended(Super::GetChildModelCollections(), {List});
 }
 
-ContainerModel::ContainerModel() = default;
+ContainerModel::ContainerModel() : Mixtures(Make<Substances::MixtureCollectionModel>()) {
+    PostConstructor();
+}
+
+void ContainerModel::PostConstructor() {
+    MaxContentType = std::numeric_limits<int>::max();
+    DropAmount = 0;
+    Contents = Make<ContentsModel>();
+    AllowContentTransfer = "true";
+    AllowContentPickup = "true";
+    CanTransferContentTo = "{Any}";
+    PickupRate = 1;
+    DropoffRate = "0.1";
+    ContentsTooltip = "Contains:";
+    SurfaceRadius = 0;
+    SurfaceAreaMultiplier = DefaultSurfaceAreaMultiplier;
+    MaxAmount = 100;
+    OverflowAmount = 0;
+    AcceptableContents.reset();
+    MinAmount = 0;
+    MinAmountPortion = "0.001";
+    Impacts.reset();
+    TooltipFormatter.reset();
+    IsPouringMode = false;
+}
 
 void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Element("Mixtures", &ContainerModel::Mixtures).WrittenIf(&ContainerModel::ShouldSerializeMixtures);

@@ -63,32 +63,34 @@ public:
 
     ContainerModel();
 
-    Ref<Substances::MixtureCollectionModel> Mixtures = Make<Substances::MixtureCollectionModel>();
+    Ref<Substances::MixtureCollectionModel> Mixtures;
     /// How many content types it accepts at once.
-    int MaxContentType = std::numeric_limits<int>::max();
-    double DropAmount = 0;
-    Ref<ContentsModel> Contents = Make<ContentsModel>();
-    std::optional<std::string> AllowContentTransfer = "true";
-    std::optional<std::string> AllowContentPickup = "true";
-    std::optional<std::string> CanTransferContentTo = "{Any}";
-    float PickupRate = 1;
+    int MaxContentType;
+    double DropAmount;
+    Ref<ContentsModel> Contents;
+    std::optional<std::string> AllowContentTransfer;
+    std::optional<std::string> AllowContentPickup;
+    std::optional<std::string> CanTransferContentTo;
+    float PickupRate;
     /// A formula.
-    std::optional<std::string> DropoffRate = "0.1";
-    std::optional<std::string> ContentsTooltip = "Contains:";
-    float SurfaceRadius = 0;
-    float SurfaceAreaMultiplier = DefaultSurfaceAreaMultiplier;
+    std::optional<std::string> DropoffRate;
+    std::optional<std::string> ContentsTooltip;
+    float SurfaceRadius;
+    float SurfaceAreaMultiplier;
     /// The capacity, or `InfinityAmount`.
-    double MaxAmount = 100;
-    double OverflowAmount = 0;
+    double MaxAmount;
+    double OverflowAmount;
     std::optional<std::string> AcceptableContents;
-    double MinAmount = 0;
+    double MinAmount;
     /// The share of the capacity that always stays behind.
-    std::optional<std::string> MinAmountPortion = "0.001";
+    std::optional<std::string> MinAmountPortion;
     std::optional<std::string> Impacts;
     /// The id of a formatter among the engine's resources.
     std::optional<std::string> TooltipFormatter;
-    bool IsPouringMode = false;
+    bool IsPouringMode;
 
+    /// Gives the container's own members, its layers apart, their initial values.
+    void PostConstructor();
     ChildModels GetChildModels() const override;
 
 private:

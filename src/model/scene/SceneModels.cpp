@@ -6,6 +6,10 @@ SceneModel::SceneModel() {
     IsFocusable = DefaultIsFocusable;
 }
 
+void SceneModel::PostConstructor() {
+    IsFocusable = DefaultIsFocusable;
+}
+
 void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
     type.Attribute("AssetPath", &SceneModel::AssetPath);
     type.Attribute("BuilderFocusedElement", &SceneModel::BuilderFocusedElement);

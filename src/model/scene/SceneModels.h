@@ -19,6 +19,9 @@ public:
     std::optional<std::string> AssetPath;
     std::optional<std::string> BuilderFocusedElement;
     std::optional<std::string> IsStartupScene = "false";
+
+    /// Makes the scene focusable again, as it starts.
+    void PostConstructor();
 };
 
 /// A scene that is drawn over the current one.
