@@ -73,8 +73,11 @@ void BaseModel::UpdateModels(const std::function<void(BaseModel&)>& update) {
             if (!list) {
                 continue;
             }
+            // Lists may hold nulls, such as a record whose action was never read; they have nothing to walk.
             for (const Value& item : list->GetValues()) {
-                waiting.push(CastOrThrow<BaseModel>(item));
+                if (!item.IsNull()) {
+                    waiting.push(CastOrThrow<BaseModel>(item));
+                }
             }
         }
     }

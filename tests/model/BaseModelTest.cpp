@@ -33,6 +33,14 @@ TEST(ChildWalk, LeavesOutWhatBindingsNameFromOutside) {
     EXPECT_EQ(WalkedIds(*engine), "acbd");
 }
 
+TEST(ChildWalk, SkipsARecordWithoutItsAction) {
+    const auto history = Read<ActionBasedPlayHistoryModel>(
+        "<M Id='h'><Actions><UserActionStart Id='u' /><UserActionStart><Click Id='c' /></UserActionStart></Actions></M>");
+    EXPECT_EQ(WalkedIds(*history), "h");
+    EXPECT_EQ(WalkedIds(*(*history->Actions)[0]), "u");
+    EXPECT_EQ(WalkedIds(*(*history->Actions)[1]), "c");
+}
+
 TEST(ChildWalk, FollowsChildrenThatTheCallbackPutsInPlace) {
     const auto quest = Read<QuestModel>("<M><Missions><Mission Id='old' /></Missions></M>");
     const auto other = Read<QuestModel>("<M><Missions><Mission Id='new' /></Missions></M>");
