@@ -34,8 +34,9 @@ TEST(ChildWalk, LeavesOutWhatBindingsNameFromOutside) {
 }
 
 TEST(ChildWalk, SkipsARecordWithoutItsAction) {
-    const auto history = Read<ActionBasedPlayHistoryModel>(
-        "<M Id='h'><Actions><UserActionStart Id='u' /><UserActionStart><Click Id='c' /></UserActionStart></Actions></M>");
+    const auto history =
+        Read<ActionBasedPlayHistoryModel>("<M Id='h'><Actions><UserActionStart Id='u' /><UserActionStart><Click Id='c' "
+                                          "/></UserActionStart></Actions></M>");
     EXPECT_EQ(WalkedIds(*history), "h");
     EXPECT_EQ(WalkedIds(*(*history->Actions)[0]), "u");
     EXPECT_EQ(WalkedIds(*(*history->Actions)[1]), "c");

@@ -86,6 +86,64 @@ TEST(EngineDocument, KeepsListsOfTextsAndDates) {
     ExpectKept<MissionModel>(R"(<M CompletedTime="2024-03-05T14:07:09" />)");
 }
 
+/// Reads the text as a `T` and saves it again.
+template <class T>
+std::function<std::string()> Saved(std::string_view xml) {
+    return [xml] { return Write(*Read<T>(xml)); };
+}
+
+TEST(SavedDocument, WritesWhatIsAlwaysWrittenAndLeavesOutWhatEqualsItsDefault) {
+    const std::pair<std::function<std::string()>, std::string_view> cases[] = {
+        {Saved<HandModel>("<M />"), R"(<M HandType="Unknown" />)"},
+        {Saved<StreakElementModel>("<M />"),
+         R"(<M Hand="Primary" FlatContainerSurfaceRadius="0" HeldContainerSurfaceRadius="0" />)"},
+        {Saved<WaitForNotificationModel>("<M />"), R"(<M Notification="None" />)"},
+        {Saved<AnswerQuizModel>("<M />"), R"(<M IsCorrectAnswer="false" />)"},
+        {Saved<ChooseOptionModel>("<M Target='' />"), R"(<M OptionIndex="0" />)"},
+        {Saved<IterateSimulationModel>("<M IterationTime='0' />"), R"(<M IterationsToWait="0" />)"},
+        {Saved<QuizBlockModel>("<M />"), R"(<M TimeLimit="0" CanSkip="false" />)"},
+        {Saved<PlayHistoryModel>("<M><Replays /><Asserts /></M>"), R"(<M RandomSeed="0" />)"},
+        {Saved<AutoActionStartModel>("<M />"), R"(<M Iteration="0" Time="0" IsAsync="false" Ignored="false" />)"},
+        {Saved<AutoActionEndModel>("<M Time='0.5' />"),
+         R"(<M Iteration="0" Time="0.5" IsAsync="false" Cancelled="false" />)"},
+        {Saved<Triggers::EventTriggerModel>("<M IsUsingDropTarget='false' />"), R"(<M Event="NotSpecified" />)"},
+        {Saved<GUI::GUIGraphSeriesModel>("<M />"),
+         R"(<M LineColor="255, 255, 255, 255" PointColor="255, 255, 255, 255" LineWidth="0.1" PointWidth="10" />)"},
+        {Saved<GUI::GUIGraphModel>("<M TitleColor='255, 255, 255, 255' />"), "<M />"},
+        {Saved<GUI::GUIGraphModel>("<M TitleColor='255,255,255,255' />"), R"(<M TitleColor="255,255,255,255" />)"},
+        {Saved<GUI::GUIButtonModel>("<M Hover='217,217,217,255' Normal='255,255,255,254' />"),
+         R"(<M Normal="255,255,255,254" />)"},
+        {Saved<GUI::GUIPopupModel>("<M TimesOpened='3' TimesClosed='0' IsNotificationPopup='true' />"),
+         R"(<M TimesOpened="3" />)"},
+        {Saved<GUI::GUILabelModel>("<M Overflow='ShrinkContent' />"), "<M />"},
+        {Saved<Conditions::CompositeConditionModel>("<M Match='All' />"), "<M />"},
+        {Saved<Conditions::CompositeConditionModel>("<M Match=' Any ' />"), R"(<M Match=" Any " />)"},
+        {Saved<Conditions::ConversationShownModel>("<M Invert='false' />"), "<M />"},
+        {Saved<MoveToModel>("<M Position='Infinity,Infinity' Element='' />"), "<M />"},
+        {Saved<SetFieldModel>("<M Value='' />"), "<M />"},
+        {Saved<ActionModel>("<M HashedPath='' IsRunning='false' IgnoreInPH='0' IsTransientInstance='false' />"),
+         "<M />"},
+        {Saved<CompositeActionModel>("<M ExecutionIndex='-1' CurrentActionInvoked='false' />"), "<M />"},
+        {Saved<Model::Substances::SubstanceTypeModel>("<M Id='Water' DensityExpression='0.997' />"),
+         R"(<M Id="Water" />)"},
+        {Saved<TooltipFormatters::RegularTooltipFormatterModel>("<M Id='r' SignificantDigits='3' />"),
+         R"(<M Id="r" />)"},
+        {Saved<VoiceModel>("<M Pitch='1' Gender='Undefined' />"), "<M />"},
+        {Saved<AudioCenterModel>("<M IsSoundEnabled='true' IsMusicEnabled='1' />"), "<M />"},
+    };
+    for (const auto& [saved, expected] : cases) {
+        EXPECT_EQ(saved(), expected);
+    }
+}
+
+TEST(ActionDocument, RecordedInteractionsAreTransient) {
+    EXPECT_TRUE(Read<ClickModel>("<M />")->IsTransient());
+    EXPECT_TRUE(Read<ChooseOptionModel>("<M />")->IsTransient());
+    EXPECT_FALSE(Read<SetterModel>("<M />")->IsTransient());
+    EXPECT_TRUE(Read<SetterModel>("<M IsTransientInstance='true' />")->IsTransient());
+    EXPECT_EQ(ActionsModel::GetDefaultActionElementNames().GetCount(), 72);
+}
+
 TEST(ElementDocument, WritesBaseMembersFirstAndLeavesDefaultsOut) {
     ExpectSavedAs<ElementModel>(
         "<M TintColor='red' Tooltip='' Rotation='90' Position='1.5, -2' DragSpeed='1,0,1.00000001' DataContext='' "
@@ -102,7 +160,8 @@ TEST(ElementDocument, CapacityMayBeUnlimited) {
     ExpectSavedAs<ContainerModel>("<M MaxAmount='1,000' />", R"(<M MaxAmount="1000" />)");
     ExpectSavedAs<ContainerModel>("<M MaxAmount=''><Contents /><Mixtures /></M>", "<M />");
 
-    const auto container = Read<ContainerModel>("<M MaxAmount='5' Impacts='Stirred'><Contents><Content /></Contents></M>");
+    const auto container =
+        Read<ContainerModel>("<M MaxAmount='5' Impacts='Stirred'><Contents><Content /></Contents></M>");
     container->PostConstructor();
     EXPECT_EQ(Write(*container), "<M />");
 }
