@@ -31,6 +31,11 @@ bool IsOnlyHeard(const GUI::GUIDialogue& dialogue) {
            dialogue.GetEngineRoot()->GetDialogueMode() == Model::Enums::DialogueMode::Listening;
 }
 
+Ptr<GUI::GUIScreen> KivtabGuiScreenOf(Ptr<Element> kivtab) {
+    const std::vector<Ptr<Screen>> screens = kivtab ? kivtab->GetUIScreens() : std::vector<Ptr<Screen>>();
+    return screens.empty() ? nullptr : screens.front()->GetGUIScreen();
+}
+
 } // namespace
 
 const Property<Model::HandType> Hand::HandTypeProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
@@ -59,7 +64,33 @@ void Hand::Init(Model::HandModel& model, Ptr<IViewModel> parent) {
 
 void Hand::OnLoad() {
     Super::OnLoad();
-    AddHandlerAndInvokeOnce(CurrentElementProperty, {this, &Hand::FollowStatesOf});
+    AddHandlerAndInvokeOnce(CurrentElementProperty, {this, &Hand::OnHeldElementChanged});
+}
+
+void Hand::OnHeldElementChanged(Ptr<Element> oldElement, Ptr<Element> newElement) {
+    FollowStatesOf(oldElement, newElement);
+    if (!IsActive()) {
+        return;
+    }
+    if (oldElement && oldElement == _preparedKivtab) {
+        LetGoOfKivtab(*oldElement);
+    }
+    if (!_preparedKivtab && IsHoldingKivtab()) {
+        ClearCachedGUIDialogues();
+        PrepareKivtab();
+    }
+}
+
+/// A tablet that left the hand while it was up would go on blocking the lab, and could not be picked up again.
+void Hand::LetGoOfKivtab(Element& kivtab) {
+    UnprepareKivtab();
+    if (IsKivtabEnlarged()) {
+        Set(IsKivtabEnlargedProperty, false);
+        ApplyKivtabState(false, kivtab);
+    }
+    kivtab.SetIsClickable(true);
+    ClearCachedGUIDialogues();
+    _isKivtabAlwaysEnlarged = false;
 }
 
 void Hand::Activate() {
@@ -80,9 +111,7 @@ bool Hand::IsHoldingKivtab() const {
 }
 
 Ptr<GUI::GUIScreen> Hand::GetKivtabGuiScreen() const {
-    const Ptr<Element> held = GetCurrentElement();
-    const std::vector<Ptr<Screen>> screens = held ? held->GetUIScreens() : std::vector<Ptr<Screen>>();
-    return screens.empty() ? nullptr : screens.front()->GetGUIScreen();
+    return KivtabGuiScreenOf(GetCurrentElement());
 }
 
 Ptr<Hand> Hand::GetOppositeHand() const {
@@ -162,19 +191,23 @@ void Hand::ShrinkKivtabByUserInput() {
 }
 
 void Hand::OnIsKivtabEnlargedChanged(bool isEnlarged) {
+    ApplyKivtabState(isEnlarged, GetCurrentElement());
+}
+
+void Hand::ApplyKivtabState(bool isEnlarged, Ptr<Element> kivtab) {
     const Ptr<IEngine> engine = GetEngineRoot();
     engine->GetNavigation()->RefreshThreeSixtyButtonVisibility();
     if (const auto media = engine->GetMediaCenter(); media->IsShowMedia() && media->GetMediaManager()) {
         media->GetMediaManager()->ToggleMouseLook(!isEnlarged);
     }
-    if (const Ptr<Element> held = GetCurrentElement()) {
+    if (kivtab) {
         // The GUI of a raised tablet takes the input, and on a headset it always does.
-        held->SetIsClickable(!isEnlarged && !engine->GetSetup()->IsOVRMode());
+        kivtab->SetIsClickable(!isEnlarged && !engine->GetSetup()->IsOVRMode());
     }
     if (isEnlarged) {
         OnKivtabRaised();
     } else {
-        OnKivtabLowered();
+        OnKivtabLowered(kivtab);
     }
 }
 
@@ -195,10 +228,10 @@ void Hand::OnKivtabRaised() {
     }
 }
 
-void Hand::OnKivtabLowered() {
+void Hand::OnKivtabLowered(Ptr<Element> kivtab) {
     const Ptr<IEngine> engine = GetEngineRoot();
     engine->GetPopupManager()->SetFullScreenPopupVisible(GetId(), false);
-    if (const Ptr<GUI::GUIScreen> screen = GetKivtabGuiScreen()) {
+    if (const Ptr<GUI::GUIScreen> screen = KivtabGuiScreenOf(kivtab)) {
         engine->GetAnalyticsManager()->GetSimState()->SendSceneUiFocusSignal(
             engine->GetScenes()->GetCurrentScene(), Cast<Element>(engine->GetFocusManager()->GetFocusedObject()));
         screen->ScreenPageShown -= {this, &Hand::OnKivtabPageShown};

@@ -68,9 +68,14 @@ private:
     void OnDialogueModeChanged();
     void OnIsKivtabEnlargedChanged(bool isEnlarged);
     void OnKivtabRaised();
-    void OnKivtabLowered();
+    /// What a raised or lowered tablet changes in the lab.
+    void ApplyKivtabState(bool isEnlarged, Ptr<Element> kivtab);
+    void OnKivtabLowered(Ptr<Element> kivtab);
     void SendKivtabUiModeEvent() const;
     void OnKivtabPageShown(const std::string& pageId) const;
+    /// A tablet is prepared while it is in an active hand, also one that is picked up or put down meanwhile.
+    void OnHeldElementChanged(Ptr<Element> oldElement, Ptr<Element> newElement);
+    void LetGoOfKivtab(Element& kivtab);
     void FollowStatesOf(Ptr<Element> oldElement, Ptr<Element> newElement);
     void OnHeldStatesChanged(const std::vector<std::string>& oldStates, const std::vector<std::string>& newStates);
 

@@ -1,3 +1,4 @@
+#include "engine/managers/PopupManager.h"
 #include "viewmodels/scene/elements/LabTest.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -20,6 +21,27 @@ TEST_F(TabletTest, IsClickedInTheLabOnlyWhileItIsDownAndNotOnAHeadset) {
         EXPECT_FALSE(pad.IsClickable());
         hand.ShrinkKivtab();
         EXPECT_EQ(pad.IsClickable(), !isHeadset);
+    }
+}
+
+TEST_F(TabletTest, IsATabletForAsLongAsItIsInTheHand) {
+    StartLab(R"(<Placeholder Id="Stand"><CurrentElement Id="Pad" Tags="Tablet"/></Placeholder><Element Id="Cup"/>)");
+    auto& hand = Find<Hand>("RightHand");
+    auto& pad = Find<Element>("Pad");
+    for (int round = 0; round < 2; ++round) {
+        Click("Pad");
+        EXPECT_EQ(HeldBy("RightHand"), "Pad");
+        EXPECT_FALSE(hand.IsKivtabEnlarged());
+        Click("Pad");
+        EXPECT_TRUE(hand.IsKivtabEnlarged());
+        EXPECT_FALSE(Find<Element>("Cup").IsClickEnabled());
+
+        // A script puts it back while it is up.
+        Placeholder::TransferElement(hand, Find<Placeholder>("Stand"), pad);
+        EXPECT_FALSE(hand.IsKivtabEnlarged());
+        EXPECT_EQ(GetEngine().GetPopupManager()->GetFullScreenPopupIdString(), "");
+        EXPECT_TRUE(pad.IsClickable());
+        EXPECT_TRUE(Find<Element>("Cup").IsClickEnabled());
     }
 }
 
