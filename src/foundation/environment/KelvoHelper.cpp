@@ -13,52 +13,92 @@ namespace {
 
 using namespace Kelvo;
 
+/// The strategies hold no state, so one of each serves, and a worker that logs may read the switch while the
+/// main thread turns it.
 struct Availability {
-    std::atomic<bool> IsAvailable = false;
+    KelvoStrategy Platform;
+    VSStrategy StandAlone;
+    std::atomic<IStrategy*> Strategy = &StandAlone;
 };
+
+IStrategy& Current() {
+    return *Global<Availability>().Strategy;
+}
 
 } // namespace
 
+bool KelvoStrategy::IsWebGL() const {
+    return Application::GetPlatform() == RuntimePlatform::WebGLPlayer;
+}
+
+bool KelvoStrategy::IsEditor() const {
+    return Application::IsEditor();
+}
+
+bool KelvoStrategy::IsWindowsEditor() const {
+    return Application::GetPlatform() == RuntimePlatform::WindowsEditor;
+}
+
+float KelvoStrategy::GetTimeScale() const {
+    return Time::GetTimeScale();
+}
+
+void KelvoStrategy::SetTimeScale(float timeScale) {
+    Time::SetTimeScale(timeScale);
+}
+
+int KelvoStrategy::GetScreenWidth() const {
+    return Screen::GetWidth();
+}
+
+int KelvoStrategy::GetScreenHeight() const {
+    return Screen::GetHeight();
+}
+
+std::string KelvoStrategy::GetVersion() const {
+    return Application::GetVersion();
+}
+
 bool IsKelvoAvailable() {
-    return Global<Availability>().IsAvailable;
+    Availability& state = Global<Availability>();
+    return state.Strategy == &state.Platform;
 }
 
 void SetIsKelvoAvailable(bool isAvailable) {
-    Global<Availability>().IsAvailable = isAvailable;
+    Availability& state = Global<Availability>();
+    state.Strategy = isAvailable ? static_cast<IStrategy*>(&state.Platform) : &state.StandAlone;
 }
 
 bool IsWebGL() {
-    return IsKelvoAvailable() && Application::GetPlatform() == RuntimePlatform::WebGLPlayer;
+    return Current().IsWebGL();
 }
 
 bool IsEditor() {
-    return IsKelvoAvailable() && Application::IsEditor();
+    return Current().IsEditor();
 }
 
 bool IsWindowsEditor() {
-    return IsKelvoAvailable() && Application::GetPlatform() == RuntimePlatform::WindowsEditor;
+    return Current().IsWindowsEditor();
 }
 
 float GetTimeScale() {
-    return IsKelvoAvailable() ? Time::GetTimeScale() : 1;
+    return Current().GetTimeScale();
 }
 
 void SetTimeScale(float timeScale) {
-    if (IsKelvoAvailable()) {
-        Time::SetTimeScale(timeScale);
-    }
+    Current().SetTimeScale(timeScale);
 }
 
 int GetScreenWidth() {
-    return IsKelvoAvailable() ? Screen::GetWidth() : 800;
+    return Current().GetScreenWidth();
 }
 
 int GetScreenHeight() {
-    return IsKelvoAvailable() ? Screen::GetHeight() : 600;
+    return Current().GetScreenHeight();
 }
 
 std::string GetVersion() {
-    return IsKelvoAvailable() ? Application::GetVersion() : "999.999.999";
+    return Current().GetVersion();
 }
 
 void Log(std::string_view message) {

@@ -53,6 +53,14 @@ TEST(KelvoHelper, GivesFixedAnswersUntilThePlatformIsAvailable) {
     KelvoHelper::SetTimeScale(3);
     EXPECT_EQ(KelvoHelper::GetTimeScale(), 3);
     EXPECT_EQ(KelvoHelper::GetScreenWidth(), 1280);
+
+    KelvoHelper::SetIsKelvoAvailable(false);
+    EXPECT_EQ(KelvoHelper::GetTimeScale(), 1);
+    EXPECT_EQ(KelvoHelper::GetScreenHeight(), 600);
+    EXPECT_FALSE(KelvoHelper::IsWebGL() || KelvoHelper::IsEditor() || KelvoHelper::IsWindowsEditor());
+    testing::internal::CaptureStdout();
+    KelvoHelper::Log("Before the platform");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Before the platform\n");
 }
 
 class PointingHeadset : public Kelvo::Headset {
