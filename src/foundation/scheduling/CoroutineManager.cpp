@@ -27,9 +27,29 @@ void CoroutineManager::Describe(TypeBuilder<CoroutineManager>& type) {
     type.Implements<ICoroutineManager>();
 }
 
+void CoroutineManager::CoroutineManagerKelvoStrategy::StartCoroutineNative(Routine routine) {
+    const Ptr<Kelvo::Component> host = Global<NativeHost>().Component;
+    if (!host) {
+        throw InvalidOperationException("There is no component to run native routines on.");
+    }
+    static_cast<void>(host->StartRoutine(std::move(routine)));
+}
+
+bool CoroutineManager::CoroutineManagerTestStrategy::IsAsyncOperationDone(const AsyncOperation&) const {
+    throw NotSupportedException("The routine manager runs without the platform.");
+}
+
+void CoroutineManager::CoroutineManagerTestStrategy::StartCoroutineNative(Routine) {
+    throw NotSupportedException("The routine manager runs without the platform.");
+}
+
 void CoroutineManager::Init(bool isKelvoAvailable) {
     Super::Init();
-    _isKelvoAvailable = isKelvoAvailable;
+    if (isKelvoAvailable) {
+        _strategy = std::make_unique<CoroutineManagerKelvoStrategy>();
+    } else {
+        _strategy = std::make_unique<CoroutineManagerTestStrategy>();
+    }
 }
 
 void CoroutineManager::SetNativeHost(Ptr<Kelvo::Component> host) {
@@ -49,12 +69,7 @@ double CoroutineManager::GetSecondsToWait(const Routine& routine) {
 }
 
 void CoroutineManager::StartCoroutineNative(Routine routine) {
-    RequirePlatform();
-    const Ptr<Kelvo::Component> host = Global<NativeHost>().Component;
-    if (!host) {
-        throw InvalidOperationException("There is no component to run native routines on.");
-    }
-    static_cast<void>(host->StartRoutine(std::move(routine)));
+    _strategy->StartCoroutineNative(std::move(routine));
 }
 
 void CoroutineManager::StartCoroutine(Routine routine) {
@@ -143,8 +158,7 @@ bool CoroutineManager::UpdateWait(const Routine& routine, double deltaTime) {
     case YieldKind::EndOfFrame:
         return UpdateTimeWait(routine, deltaTime);
     case YieldKind::Operation:
-        RequirePlatform();
-        return current.GetOperation().IsDone();
+        return _strategy->IsAsyncOperationDone(current.GetOperation());
     case YieldKind::Routine:
         return UpdateNested(routine, deltaTime);
     case YieldKind::Value:
@@ -179,12 +193,6 @@ bool CoroutineManager::UpdateNested(const Routine& outer, double deltaTime) {
         throw;
     }
     return nested.IsFinished();
-}
-
-void CoroutineManager::RequirePlatform() const {
-    if (!_isKelvoAvailable) {
-        throw NotSupportedException("The routine manager runs without the platform.");
-    }
 }
 
 } // namespace Zemra::Zarar::Core

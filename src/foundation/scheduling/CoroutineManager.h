@@ -2,6 +2,8 @@
 
 #include "foundation/scheduling/ICoroutineManager.h"
 
+#include <memory>
+
 namespace Kelvo {
 class Component;
 }
@@ -14,7 +16,30 @@ class CoroutineManager : public Object, public Interfaces::ICoroutineManager {
     OBJECT(CoroutineManager, Object)
 
 public:
+    /// Where native routines run, and when an operation counts as done.
+    class ICoroutineManagerStrategy {
+    public:
+        virtual ~ICoroutineManagerStrategy() = default;
+
+        virtual bool IsAsyncOperationDone(const AsyncOperation& operation) const = 0;
+        virtual void StartCoroutineNative(Routine routine) = 0;
+    };
+
+    /// Runs native routines on the frames of the component that `SetNativeHost` names.
+    class CoroutineManagerKelvoStrategy final : public ICoroutineManagerStrategy {
+    public:
+        bool IsAsyncOperationDone(const AsyncOperation& operation) const override { return operation.IsDone(); }
+        void StartCoroutineNative(Routine routine) override;
+    };
+
     /// Without the platform there are no native routines, and operations cannot be waited for.
+    class CoroutineManagerTestStrategy final : public ICoroutineManagerStrategy {
+    public:
+        bool IsAsyncOperationDone(const AsyncOperation& operation) const override;
+        void StartCoroutineNative(Routine routine) override;
+    };
+
+    /// Takes the platform's strategy or the one for runs without it.
     void Init(bool isKelvoAvailable);
 
     /// The component that runs native routines; the simulation bootstrap announces itself here.
@@ -38,9 +63,8 @@ private:
     bool UpdateWait(const Routine& routine, double deltaTime);
     bool UpdateTimeWait(const Routine& routine, double deltaTime);
     bool UpdateNested(const Routine& outer, double deltaTime);
-    void RequirePlatform() const;
 
-    bool _isKelvoAvailable = false;
+    std::unique_ptr<ICoroutineManagerStrategy> _strategy;
     /// Both by the routine's serial.
     OrderedMap<std::uint64_t, Routine> _coroutines;
     std::unordered_map<std::uint64_t, double> _waitingTimeDictionary;

@@ -124,6 +124,7 @@ TEST_F(CoroutineManagerTest, RefusesWhatItCannotWaitFor) {
     EXPECT_EQ(failureOn(true, registered), "PlatformException: Unhandled case in CoroutineManager.");
     EXPECT_THAT(failureOn(true, [](auto&) { return "text"; }), EndsWith("Type is not supported in coroutines: String"));
     EXPECT_THAT(failureOn(false, [](auto&) { return TaskSource<>().GetTask(); }), StartsWith("NotSupportedException"));
+    EXPECT_THROW(Make<CoroutineManager>(false)->StartCoroutineNative(Waiting({})), NotSupportedException);
 }
 
 TEST_F(CoroutineManagerTest, AWrappedRoutineEndsItsTask) {
