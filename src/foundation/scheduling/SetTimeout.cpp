@@ -2,30 +2,31 @@
 
 #include "foundation/logging/DebugHelper.h"
 
+#include <memory>
 #include <mutex>
 
 namespace Zemra::Zarar::Builder::Components {
 namespace {
 
-/// Timers that count down in seconds or in steps. The lock is re-entrant, because actions add timers.
-template <class Amount>
+/// The timers of one kind. The lock is re-entrant, because actions add timers.
+template <class Kind, class Amount>
 class TimerList {
 public:
     void Add(std::function<void()> action, Amount delay) {
         const std::scoped_lock lock(_lock);
-        _timers.push_back({std::move(action), delay});
+        _timers.push_back(std::make_unique<Kind>(std::move(action), delay));
     }
 
+    /// The latest added first. A fired timer leaves the list before its action runs, as the action may also
+    /// empty the list.
     void Advance(Amount amount) {
         const std::scoped_lock lock(_lock);
-        // An action may also empty the list.
         for (std::size_t end = _timers.size(); end > 0 && end <= _timers.size(); --end) {
-            Timer& timer = _timers[end - 1];
-            timer.Left -= amount;
-            if (timer.Left <= 0) {
-                const auto action = std::move(timer.Action);
+            _timers[end - 1]->Advance(amount);
+            if (_timers[end - 1]->IsReadyToFire()) {
+                const std::unique_ptr<Kind> timer = std::move(_timers[end - 1]);
                 _timers.erase(_timers.begin() + static_cast<std::ptrdiff_t>(end - 1));
-                Fire(action);
+                timer->FireIfReady();
             }
         }
     }
@@ -36,27 +37,26 @@ public:
     }
 
 private:
-    struct Timer {
-        std::function<void()> Action;
-        Amount Left;
-    };
-
-    static void Fire(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::exception& failure) {
-            DebugHelper::LogError(LogCategory::Platform, "An error occurred during firing a timer.", failure);
-        }
-    }
-
     std::recursive_mutex _lock;
-    std::vector<Timer> _timers;
+    std::vector<std::unique_ptr<Kind>> _timers;
 };
 
-using RealTimers = TimerList<float>;
-using FrameTimers = TimerList<std::int64_t>;
+using RealTimers = TimerList<SetTimeoutReal::RealTimer, float>;
+using FrameTimers = TimerList<SetTimeoutFrames::FrameTimer, int>;
 
 } // namespace
+
+bool Timer::FireIfReady() {
+    if (!IsReadyToFire()) {
+        return false;
+    }
+    try {
+        _action();
+    } catch (const std::exception& failure) {
+        DebugHelper::LogError(LogCategory::Platform, "An error occurred during firing a timer.", failure);
+    }
+    return true;
+}
 
 void SetTimeoutReal::Do(std::function<void()> action, float secondsDelay) {
     Global<RealTimers>().Add(std::move(action), secondsDelay);
