@@ -21,6 +21,7 @@ public:
 
     /// The number of distinct items.
     int GetCount() const { return _data.GetCount(); }
+    bool IsReadOnly() const { return false; }
 
     void Add(const T& item) {
         ThrowIfAbsent(item, "item");

@@ -35,6 +35,12 @@ class BindingExpression : public Object {
     PLAIN_OBJECT(BindingExpression, Object)
 
 public:
+    /// A binding path and the variable that receives its value.
+    struct BindingReference {
+        std::string Path;
+        std::string VariableName;
+    };
+
     /// An empty or invalid text sets `HasErrors`, with a warning if the parent belongs to an engine.
     void Init(std::string_view expression, Ptr<IFormulaParent> parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/measurement/MemoryCounters.h"
 #include "foundation/measurement/PerformanceTracker.h"
+#include "foundation/text/ResettableStringBuilder.h"
 
 namespace Zemra::Zarar::Utils::Counters {
 
@@ -20,18 +21,30 @@ public:
 template <class T>
 class MeasurementInfoTextDumper : public IMeasurementInfoDumper<T> {
 public:
+    static constexpr std::size_t StringBuilderInitialCapacity = 128;
     static constexpr const char* Separator = ", ";
 
     void Dump(const T& measurementInfo, std::string_view description,
               std::string_view descriptionDecoration) const override {
-        std::string line = Format("{0}({1}, {2}){3}", GetLabel(), description, descriptionDecoration, Separator);
+        Helpers::ResettableStringBuilder& pool = GetPool();
+        std::string line = pool.GetStringBuilder();
+        line.append(GetLabel()).append("(").append(description).append(", ").append(descriptionDecoration);
+        line.append(")").append(Separator);
         AppendMeasurmentInfo(line, measurementInfo);
         DebugHelper::Log(LogCategory::Platform, line);
+        pool.Release(std::move(line));
     }
 
 protected:
     virtual std::string GetLabel() const = 0;
     virtual void AppendMeasurmentInfo(std::string& line, const T& measurementInfo) const = 0;
+
+private:
+    /// Lines are written often while loading; their buffers are kept, one pool for each kind of snapshot.
+    struct Pool : Helpers::ResettableStringBuilder {
+        Pool() : ResettableStringBuilder(StringBuilderInitialCapacity) {}
+    };
+    static Helpers::ResettableStringBuilder& GetPool() { return Global<Pool>(); }
 };
 
 /// Writes memory counters in whole megabytes.

@@ -59,6 +59,7 @@ void MemoryTracker::UpdatePeaks() {
 }
 
 void MemoryTracker::OnMeasurementStarted() {
+    const std::scoped_lock lock{_locker};
     if (++_measurementsCount > 1 || !_observable) {
         return;
     }
@@ -69,12 +70,17 @@ void MemoryTracker::OnMeasurementStarted() {
 }
 
 void MemoryTracker::OnMeasurementStopped() {
-    if (--_measurementsCount == 0 && _observable) {
+    const std::scoped_lock lock{_locker};
+    if (_measurementsCount == ZeroMeasurmentsCount) {
+        return;
+    }
+    if (--_measurementsCount == ZeroMeasurmentsCount && _observable) {
         _observable->AfterFixedUpdate -= {this, &MemoryTracker::UpdatePeaks};
     }
 }
 
 void MemoryTracker::OnBeforeAppQuit() {
+    const std::scoped_lock lock{_locker};
     _isWatchingQuit = false;
     if (_observable) {
         _observable->AfterFixedUpdate -= {this, &MemoryTracker::UpdatePeaks};

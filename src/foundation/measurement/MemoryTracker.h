@@ -4,6 +4,8 @@
 #include "foundation/measurement/Measurement.h"
 #include "foundation/measurement/MemoryCounters.h"
 
+#include <mutex>
+
 namespace Zemra::Zarar::Utils::Counters::Memory {
 
 using MemoryMeasurement = StartedMeasurementPtr<MemoryInfo>;
@@ -14,6 +16,8 @@ class MemoryTracker : public Object {
     PLAIN_OBJECT(MemoryTracker, Object)
 
 public:
+    static constexpr int ZeroMeasurmentsCount = 0;
+
     void Init(Interfaces::IKelvoBehaviourObservable& observable,
               std::shared_ptr<IInstantMemoryCounters> instantCounters,
               std::shared_ptr<ISpikeMemoryCounters> spikeCounters);
@@ -33,7 +37,9 @@ private:
     Weak<Interfaces::IKelvoBehaviourObservable> _observable;
     std::shared_ptr<IInstantMemoryCounters> _instantCounters;
     std::shared_ptr<ISpikeMemoryCounters> _spikeCounters;
-    int _measurementsCount = 0;
+    /// Guards the count and the subscriptions, as a measurement may be stopped on any thread.
+    std::mutex _locker;
+    int _measurementsCount = ZeroMeasurmentsCount;
     bool _isWatchingQuit = false;
     std::int64_t _kelvoReservedMemoryMax = 0;
     std::int64_t _kelvoAllocatedMemoryMax = 0;

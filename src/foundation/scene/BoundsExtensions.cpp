@@ -271,9 +271,12 @@ bool IsInFieldOfView(const Camera& camera, Ptr<const GameObject> object, float c
 void SetPivotPointInCenter(GameObject& object) {
     const Ptr<MeshFilter> filter = object.GetComponent<MeshFilter>();
     const Ptr<Renderer> renderer = object.GetComponent<Renderer>();
-    if (!filter || !renderer) {
-        Debug::LogError(Format("Trying to set pivot for object without {0} with name {1}",
-                               filter ? "Renderer" : "MeshFilter", object.GetName()));
+    if (!filter) {
+        Debug::LogError(Format("Trying to set pivot for object without MeshFilter with name {0}", object.GetName()));
+        return;
+    }
+    if (!renderer) {
+        Debug::LogError(Format("Trying to set pivot for object without Renderer with name {0}", object.GetName()));
         return;
     }
     Transform& transform = object.GetTransform();

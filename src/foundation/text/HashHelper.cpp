@@ -47,6 +47,10 @@ Hash128 FNV1a::Compute128(std::string_view bytes) {
 
 std::string IntToAlnum(Hash128 value) {
     std::string output;
+    return MapIntegerToAlphanumeric(value, output);
+}
+
+std::string MapIntegerToAlphanumeric(Hash128 value, std::string& output) {
     unsigned carry = 0;
     // What is carried past the last byte is always below the threshold, so it writes nothing.
     for (; value != 0; value >>= 8) {

@@ -22,6 +22,8 @@ Hash128 Compute128(std::string_view bytes);
 
 /// A short text of letters and digits for a hash. It is no positional numeral and cannot be read back.
 std::string IntToAlnum(Hash128 value);
+/// The same, put in front of what `output` holds; gives the whole of `output`.
+std::string MapIntegerToAlphanumeric(Hash128 value, std::string& output);
 
 /// Fold hash codes into one. The list form and the others give different results for the same codes.
 int Combine(std::span<const int> hashes);

@@ -81,8 +81,8 @@ bool IsEnclosed(std::string_view text, char open, char close) {
 }
 
 std::vector<std::string> SplitVersion(std::string_view version) {
-    static const Regex notADigit{R"([^\d])"};
-    return notADigit.Split(version);
+    static const Regex DigitsOnlyRegex{R"([^\d])"};
+    return DigitsOnlyRegex.Split(version);
 }
 
 int ReadVersionPiece(const std::vector<std::string>& pieces, std::size_t position) {
@@ -124,9 +124,9 @@ bool IsAbsolutePath(std::string_view text) {
 }
 
 bool IsRemoteImage(std::string_view text) {
-    static const Regex remoteImage{R"((http|ftp|https):\/\/[\w\-_]+(\.[\w\-_]+)+)"
+    static const Regex RemoteImageRegex{R"((http|ftp|https):\/\/[\w\-_]+(\.[\w\-_]+)+)"
                                    R"(([\w\-\.,@?^=%&amp;:/~\+#]*[\w\-\@?^=%&amp;/~\+#])?(.jpg|.png|.bmp))"};
-    return text.starts_with(FileScheme) || remoteImage.IsMatch(text);
+    return text.starts_with(FileScheme) || RemoteImageRegex.IsMatch(text);
 }
 
 bool IsImageFile(std::string_view text) {
@@ -236,8 +236,8 @@ std::string RemoveLinebreaks(std::string_view text) {
 }
 
 std::string RemoveWhiteSpaceAfterLinebreak(std::string_view text) {
-    static const Regex whiteSpaceAfterBreak{R"([\n\r]\s+)"};
-    return whiteSpaceAfterBreak.Replace(text, "\n");
+    static const Regex WhitespaceAfterLnRegex{R"([\n\r]\s+)"};
+    return WhitespaceAfterLnRegex.Replace(text, "\n");
 }
 
 std::string EscapeXMLCharacters(std::string_view text) {
@@ -258,14 +258,14 @@ bool IsNullOrWhiteSpace(const std::optional<std::string_view>& text) {
 }
 
 bool IsEmail(std::string_view text) {
-    static const Regex email{R"(^([\w-\.]+)@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.)|(([\w-]+\.)+)))"
-                             R"(([a-zA-Z]{2,4}|[0-9]{1,3})(\]?)$)"};
-    return email.IsMatch(text);
+    static const Regex EmailRegex{R"(^([\w-\.]+)@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.)|(([\w-]+\.)+)))"
+                                  R"(([a-zA-Z]{2,4}|[0-9]{1,3})(\]?)$)"};
+    return EmailRegex.IsMatch(text);
 }
 
 bool IsGuid(std::string_view text) {
-    static const Regex guid{"^[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}$"};
-    return guid.IsMatch(text);
+    static const Regex GuidRegex{"^[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}$"};
+    return GuidRegex.IsMatch(text);
 }
 
 bool IsGuidWithoutHyphens(std::string_view text) {
@@ -286,8 +286,8 @@ bool ContainsMultibyteCharacters(std::string_view text) {
 }
 
 bool IsBoolean(std::string_view text) {
-    static const Regex truthValue{"^true|false$", RegexOptions::IgnoreCase};
-    return truthValue.IsMatch(text);
+    static const Regex BoolRegex{"^true|false$", RegexOptions::IgnoreCase};
+    return BoolRegex.IsMatch(text);
 }
 
 int CountText(std::string_view text, std::string_view part) {
