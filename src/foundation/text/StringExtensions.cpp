@@ -125,7 +125,7 @@ bool IsAbsolutePath(std::string_view text) {
 
 bool IsRemoteImage(std::string_view text) {
     static const Regex RemoteImageRegex{R"((http|ftp|https):\/\/[\w\-_]+(\.[\w\-_]+)+)"
-                                   R"(([\w\-\.,@?^=%&amp;:/~\+#]*[\w\-\@?^=%&amp;/~\+#])?(.jpg|.png|.bmp))"};
+                                        R"(([\w\-\.,@?^=%&amp;:/~\+#]*[\w\-\@?^=%&amp;/~\+#])?(.jpg|.png|.bmp))"};
     return text.starts_with(FileScheme) || RemoteImageRegex.IsMatch(text);
 }
 
