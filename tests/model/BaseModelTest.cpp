@@ -100,6 +100,28 @@ TEST(ConversationAction, IsRenewedWithItsClassAndANewId) {
     EXPECT_NE(renewed->Id, action->CreateNewModel()->Id);
 }
 
+TEST(ShallowCopy, SharesListsAndChildrenWithTheSource) {
+    const auto source = Read<TaskModel>("<M Id='t' Weight='1'><StartActions /><Triggers><Trigger /></Triggers></M>");
+    const Ref<TaskModel> copy = Cast<TaskModel>(source->ShallowCopy());
+    EXPECT_EQ(copy->GetWeight(), 1);
+    EXPECT_TRUE(copy->Triggers == source->Triggers);
+    EXPECT_TRUE(copy->StartActions == source->StartActions);
+    copy->Id = "other";
+    EXPECT_EQ(source->GetId(), "t");
+}
+
+TEST(ChildModels, AppendTakesModelsAndTheModelsOfLists) {
+    const auto element = Read<ElementModel>("<M><Decals><Decal Id='a' /><Decal Id='b' /></Decals></M>");
+    ChildModels children;
+    BaseModel::AppendToChildModels(children, element->Decals);
+    BaseModel::AppendToChildModels(children, element);
+    BaseModel::AppendToChildModels(children, nullptr);
+    ASSERT_EQ(children.size(), 3U);
+    EXPECT_EQ(children[1]->GetId(), "b");
+    EXPECT_TRUE(children[2] == element);
+    EXPECT_THROW(BaseModel::AppendToChildModels(children, SurfacePoint::Parse("1,2")), InvalidOperationException);
+}
+
 TEST(IsGuid, AllowsAnyNumberOfHyphensBetweenGroups) {
     EXPECT_TRUE(BaseModel::IsGuid("0123456789abcdef0123456789ABCDEF"));
     EXPECT_TRUE(BaseModel::IsGuid("01234567--89ab-cdef0123-456789ABCDEF"));

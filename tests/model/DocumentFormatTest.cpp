@@ -144,6 +144,24 @@ TEST(ActionDocument, RecordedInteractionsAreTransient) {
     EXPECT_EQ(ActionsModel::GetDefaultActionElementNames().GetCount(), 72);
 }
 
+TEST(EngineDocument, ReadsEachItemAsTheClassThatItsNameStandsFor) {
+    const auto engine = Read<EngineModel>(
+        "<Engine><Scenes><Scene /><ExplorationScene /></Scenes><Fields><Field /><LocalField /></Fields>"
+        "<Items><Container /><Element /><Placeholder /><Unknown /><Scene /></Items></Engine>");
+    const auto& scenes = *engine->Scenes->List;
+    ASSERT_EQ(scenes.GetCount(), 2);
+    EXPECT_EQ(scenes[0]->RuntimeType(), TypeOf<SceneModel>());
+    EXPECT_EQ(scenes[1]->RuntimeType(), TypeOf<ExplorationSceneModel>());
+    EXPECT_EQ((*engine->Fields)[0]->RuntimeType(), TypeOf<FieldModel>());
+    EXPECT_EQ((*engine->Fields)[1]->RuntimeType(), TypeOf<LocalFieldModel>());
+    const auto& items = *engine->Items->List;
+    ASSERT_EQ(items.GetCount(), 3);
+    EXPECT_EQ(items[0]->RuntimeType(), TypeOf<ContainerModel>());
+    EXPECT_EQ(items[2]->RuntimeType(), TypeOf<PlaceholderModel>());
+    ExpectKept<PlayHistoryModel>(R"(<M RandomSeed="-2"><Replays><Replay Task="t"><Setter Id="a" /><Setter Id="b" />)"
+                                 R"(</Replay></Replays></M>)");
+}
+
 TEST(ElementDocument, WritesBaseMembersFirstAndLeavesDefaultsOut) {
     ExpectSavedAs<ElementModel>(
         "<M TintColor='red' Tooltip='' Rotation='90' Position='1.5, -2' DragSpeed='1,0,1.00000001' DataContext='' "
