@@ -8,6 +8,7 @@
 #include "playhistory/PlayHistoryLoader.h"
 #include "playhistory/replay/PlayHistoryReplayer.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
@@ -37,7 +38,12 @@ std::vector<std::string> Flattened(const std::string& lastActionId) {
 TEST(LegacyReplayFlatteningTest, RecordedActionsGetShortWaitsBetweenThemAndResumeAfterTheLastOneDone) {
     EXPECT_THAT(Flattened(""), ElementsAre("|", "|", "c1", "s1", "|", "|", "|", "t1", "end 5.0"));
     EXPECT_THAT(Flattened("s1"), ElementsAre("|", "|", "|", "t1", "end 5.0"));
-    EXPECT_THAT(Flattened("unknown"), ElementsAre("end 5.0"));
+}
+
+TEST(LegacyReplayFlatteningTest, AHistoryWithoutTheSavedLastStepIsPlayedFromItsStartAndSaysSo) {
+    Testing::LogCapture log;
+    EXPECT_THAT(Flattened("unknown"), ElementsAreArray(Flattened("")));
+    EXPECT_THAT(log.Warnings(), ElementsAre(testing::HasSubstr("no step \"unknown\"")));
 }
 
 using ReplayControlTest = Testing::EngineFixture;

@@ -49,6 +49,20 @@ Ref<Model::Actions::WaitModel> MakeWait(const char* duration, std::optional<std:
     return wait;
 }
 
+/// How many steps the history holds, and whether one of them bears the id.
+std::pair<int, bool> FindAction(const Model::PlayHistoryModel& history, const std::string& id) {
+    int count = 0;
+    for (const auto replay : *history.Replays) {
+        for (const auto action : *replay->Actions) {
+            if (action->GetId() == id) {
+                return {count, true};
+            }
+            ++count;
+        }
+    }
+    return {count, false};
+}
+
 } // namespace
 
 void PlayHistoryController::Init(PlayHistoryActionRunner& runner, IEngine& engine) {
@@ -98,7 +112,16 @@ Delegate<std::string(IEngine&)>& PlayHistoryReplayer::Serializer() {
 Ref<Model::Actions::CompositeActionModel> PlayHistoryReplayer::Flatten(const Model::PlayHistoryModel& history,
                                                                        const std::string& lastActionId) {
     const auto list = Make<Model::Actions::CompositeActionModel>();
-    bool isSkipping = !lastActionId.empty();
+    // A checkpoint names the last step it saw done; a history that lacks that step is played from its start
+    // rather than not at all, and says so.
+    const auto [steps, isFound] = lastActionId.empty() ? std::pair{0, false} : FindAction(history, lastActionId);
+    bool isSkipping = isFound;
+    if (!lastActionId.empty() && !isFound && steps > 0) {
+        DebugHelper::LogWarning(LogCategory::PlayHistory,
+                                Format("The play history has no step \"{0}\", the last one done before the save; it "
+                                       "is played from its first step.",
+                                       lastActionId));
+    }
     for (const auto replay : *history.Replays) {
         for (const auto action : *replay->Actions) {
             if (isSkipping) {

@@ -24,6 +24,12 @@ std::string ListIncompleteTasks(const ViewModels::Quest& quest) {
     return ids;
 }
 
+/// The document the run plays; a resumed run loads its checkpoint, which keeps the document's name.
+std::string DocumentName(const IEngine& engine) {
+    const std::string original = engine.GetOriginalXMLName();
+    return original.empty() ? engine.GetSetup()->GetEngineXML() : original;
+}
+
 } // namespace
 
 Event<ReplayVerdict>& ReplayVerdict::Reached() {
@@ -31,7 +37,7 @@ Event<ReplayVerdict>& ReplayVerdict::Reached() {
 }
 
 ReplayVerdict ReplayVerdict::Passed(const IEngine& engine) {
-    return {0, Format("Simulation: {0} test passed", engine.GetSetup()->GetEngineXML())};
+    return {0, Format("Simulation: {0} test passed", DocumentName(engine))};
 }
 
 ReplayVerdict ReplayVerdict::ByTasks(const IEngine& engine) {
@@ -39,7 +45,7 @@ ReplayVerdict ReplayVerdict::ByTasks(const IEngine& engine) {
     if (incomplete.empty()) {
         return Passed(engine);
     }
-    return {1, Format("Simulation: {0} test failed\nIncomplete Tasks are:\n{1}", engine.GetSetup()->GetEngineXML(),
+    return {1, Format("Simulation: {0} test failed\nIncomplete Tasks are:\n{1}", DocumentName(engine),
                       incomplete)};
 }
 
