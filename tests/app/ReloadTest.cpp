@@ -10,6 +10,7 @@
 #include "kit/io/File.h"
 #include "net/http/WebRequest.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
@@ -160,12 +161,20 @@ TEST_F(ReloadTest, KeepsTheObjectsThatAReloadExcludes) {
     Kelvo::GameObject& dropped = Kelvo::GameObject::Create("Dropped");
     dropped.KeepAcrossSceneLoads();
     const Weak<Kelvo::GameObject> droppedAlive = dropped;
+    // A picture that the kept object still holds goes too; the built-in ones stay.
+    const auto keptPicture = Make<Kelvo::Texture2D>(4, 4);
+    const Weak<Kelvo::Texture2D> keptPictureAlive = keptPicture;
+    ASSERT_THAT(Kelvo::Texture2D::GetAllLoaded(), Contains(keptPicture));
 
     Bootstrapper::ReloadEngine({&kept});
     RunUntil([] { return !Engine::HasDefault() && Kelvo::GameObject::Find("Reloader") == nullptr; });
     EXPECT_TRUE(Kelvo::GameObject::Find("Kept"));
     EXPECT_FALSE(childAlive);
     EXPECT_FALSE(droppedAlive);
+    EXPECT_FALSE(keptPictureAlive);
+    EXPECT_THAT(Kelvo::Texture2D::GetAllLoaded(), testing::IsEmpty());
+    EXPECT_FALSE(Kelvo::Texture2D::White().IsDestroyed());
+    EXPECT_FALSE(Kelvo::Texture2D::Black().IsDestroyed());
     EXPECT_TRUE(GameEngineReloader::RemoveFromDoNotDestroyList(kept));
     EXPECT_FALSE(GameEngineReloader::RemoveFromDoNotDestroyList(kept));
 }

@@ -123,6 +123,10 @@ void GameEngineReloader::DestroyCurrentEngine(bool destroyMaterials) {
         }
         object.Destroy();
     });
+    // Also those that a surviving object still shows: nothing of one simulation's pictures reaches the next.
+    for (const Ref<Kelvo::Texture2D>& texture : Kelvo::Texture2D::GetAllLoaded()) {
+        texture->DestroyImmediate();
+    }
     StopAllRoutines();
     if (Engine::HasDefault()) {
         Engine::GetDefault().Destroy();

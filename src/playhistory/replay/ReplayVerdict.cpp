@@ -45,8 +45,7 @@ ReplayVerdict ReplayVerdict::ByTasks(const IEngine& engine) {
     if (incomplete.empty()) {
         return Passed(engine);
     }
-    return {1, Format("Simulation: {0} test failed\nIncomplete Tasks are:\n{1}", DocumentName(engine),
-                      incomplete)};
+    return {1, Format("Simulation: {0} test failed\nIncomplete Tasks are:\n{1}", DocumentName(engine), incomplete)};
 }
 
 } // namespace Zemra::Zarar::Core::PlayHistory

@@ -14,7 +14,7 @@ namespace {
 using namespace Helpers::Logging;
 using Kelvo::Vector4;
 
-constexpr int StripWidth = Sky::ScatteringTable::Size * Sky::ScatteringTable::Size;
+constexpr int StripWidth = Sky::SliceSize * Sky::SliceSize;
 
 Vector4 WithoutW(Kelvo::Vector3 vector) {
     return {vector.x, vector.y, vector.z, 0};
@@ -82,7 +82,7 @@ void Sky::OnUpdate() {
 }
 
 // After the cameras have drawn. The table depends only on the strip, so it is built once, at the start or on
-// request; the platform has no volume textures to hand it to the material, so it is kept for whoever draws the sky.
+// request.
 void Sky::OnEndOfFrame() {
     ApplyConstants();
 }
@@ -102,18 +102,23 @@ void Sky::RebuildTable() {
         return;
     }
     const std::vector<Kelvo::Color> pixels = strip->GetPixels();
-    auto table = std::make_shared<ScatteringTable>();
-    table->Height = height;
-    table->Texels.resize(static_cast<std::size_t>(ScatteringTable::Size) * height * ScatteringTable::Size);
-    for (int x = 0; x < ScatteringTable::Size; ++x) {
+    std::vector<Kelvo::Color> texels(static_cast<std::size_t>(SliceSize) * height * SliceSize);
+    for (int x = 0; x < SliceSize; ++x) {
         for (int y = 0; y < height; ++y) {
-            for (int z = 0; z < ScatteringTable::Size; ++z) {
-                table->Texels[x + ScatteringTable::Size * y + ScatteringTable::Size * height * z] =
-                    pixels[x + width * y + ScatteringTable::Size * z];
+            for (int z = 0; z < SliceSize; ++z) {
+                texels[x + SliceSize * y + SliceSize * height * z] = pixels[x + width * y + SliceSize * z];
             }
         }
     }
-    m_inscatterEncoded = std::move(table);
+    if (m_inscatterEncoded) {
+        m_inscatterEncoded->DestroyImmediate();
+    }
+    m_inscatterEncoded = Make<Kelvo::Texture3D>(SliceSize, height, SliceSize);
+    m_inscatterEncoded->SetName(strip->GetName());
+    m_inscatterEncoded->Filter = Kelvo::FilterMode::Bilinear;
+    m_inscatterEncoded->Wrap = Kelvo::TextureWrapMode::Clamp;
+    m_inscatterEncoded->SetPixels(texels);
+    m_inscatterEncoded->Apply();
 }
 
 void Sky::ApplyConstants() const {
@@ -122,6 +127,7 @@ void Sky::ApplyConstants() const {
         return;
     }
     sky->SetTexture("_Transmittance", transmittance.Get());
+    sky->SetTexture("_Inscatter", m_inscatterEncoded.Get());
     sky->SetTexture("_Irradiance", irradiance.Get());
     sky->SetTexture("_StarTex", m_Star.Get());
     sky->SetTexture("_CloudTex", m_CloudTex.Get());

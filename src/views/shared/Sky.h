@@ -8,6 +8,7 @@ namespace Kelvo {
 class Material;
 class Texture;
 class Texture2D;
+class Texture3D;
 } // namespace Kelvo
 
 namespace Zemra::Zarar::Components {
@@ -18,20 +19,15 @@ class Sky : public Kelvo::Component {
     OBJECT(Sky, Kelvo::Component)
 
 public:
-    /// The scattering table: 16 slices of 16 by `Height` texels, each texel at x + 16 y + 16 `Height` z.
-    struct ScatteringTable {
-        static constexpr int Size = 16;
-
-        int Height = 0;
-        std::vector<Kelvo::Color> Texels;
-
-        const Kelvo::Color& At(int x, int y, int z) const { return Texels.at(x + Size * y + Size * Height * z); }
-    };
+    /// The table's slices are 16 by 16 texels; a strip holds 16 of them side by side.
+    static constexpr int SliceSize = 16;
 
     /// Rebuilds the table and applies the constant parameters again.
     void UpdateSky();
 
-    const std::shared_ptr<const ScatteringTable>& GetInscatterTable() const { return m_inscatterEncoded; }
+    /// The scattering table, 16 by the strip's height by 16 texels; the texel (x, y, z) is the strip's at
+    /// (x + 16 z, y). Handed to the sky material as "_Inscatter".
+    Ptr<Kelvo::Texture3D> GetInscatterTable() const { return m_inscatterEncoded; }
 
     Weak<Kelvo::Material> m_skyMaterial;
     Weak<Kelvo::Material> m_skyMapMaterial;
@@ -66,7 +62,7 @@ private:
     void ApplyConstants() const;
     Kelvo::Vector4 GetSunDirection() const;
 
-    std::shared_ptr<const ScatteringTable> m_inscatterEncoded;
+    Ref<Kelvo::Texture3D> m_inscatterEncoded;
 };
 
 } // namespace Zemra::Zarar::Components

@@ -73,6 +73,17 @@ TEST_F(ComponentsTest, PixelBlocksSurviveAPngAndBadInputIsRefused) {
     EXPECT_FALSE(Texture2D::Decode("no picture"));
 }
 
+TEST_F(ComponentsTest, TheLoadedPicturesAreThoseNeitherDestroyedNorFreedBesideTheBuiltInOnes) {
+    Texture2D::White();
+    const auto kept = Make<Texture2D>(2, 2);
+    const auto destroyed = Make<Texture2D>(2, 2);
+    const auto copy = kept->Copy();
+    Make<Texture2D>(1, 1);
+    destroyed->DestroyImmediate();
+    FreeUnreferencedObjects();
+    EXPECT_THAT(Texture2D::GetAllLoaded(), testing::ElementsAre(kept, copy));
+}
+
 TEST_F(ComponentsTest, StoppedParticlesLiveOutTheirTime) {
     auto& system = GameObject::Create().AddComponent<ParticleSystem>();
     system.StartLifetime = 2;

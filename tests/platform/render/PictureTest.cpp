@@ -5,6 +5,7 @@
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/effects/OutlineHighlighter.h"
 #include "platform/render/effects/ParticleSystem.h"
+#include "platform/render/gl/GlObjects.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/render/textures/Texture.h"
@@ -134,6 +135,26 @@ TEST_F(PictureTest, ATextureStandsUprightAlsoWhenMirroredAndShowsAppliedChanges)
     texture->Apply();
     Draw();
     EXPECT_THAT(ColorAt({0.25f, -0.25f, 0}), Looks(Color::Cyan));
+}
+
+TEST_F(PictureTest, AVolumeReachesTheDriverSliceBySliceAndAgainAfterChanges) {
+    const auto volume = Make<Texture3D>(2, 1, 3);
+    volume->SetPixels(std::array{Color::Red, Color::Green, Color::Blue, Color::White, Color::Black, Color::Cyan});
+    volume->Apply();
+    const auto slice = [&](int z) {
+        const Image image = Gl::VolumeImage::ReadSlice(*volume, z);
+        return std::vector{image.At(0, 0).ToColor(), image.At(1, 0).ToColor()};
+    };
+    EXPECT_THAT(slice(0), testing::ElementsAre(Looks(Color::Red), Looks(Color::Green)));
+    EXPECT_THAT(slice(2), testing::ElementsAre(Looks(Color::Black), Looks(Color::Cyan)));
+    volume->SetPixels(std::array{Color::Red, Color::Green, Color::Blue, Color::White, Color::Yellow, Color::Cyan});
+    volume->Apply();
+    EXPECT_THAT(slice(2), testing::ElementsAre(Looks(Color::Yellow), Looks(Color::Cyan)));
+    // A volume given where a shader samples a flat picture draws as white, and neither throws.
+    Renderer& card = AddCard({}, Color::White);
+    card.GetMaterial().SetMainTexture(volume);
+    Draw();
+    EXPECT_THAT(ColorAt({0, 0, 0}), Looks(Color::White));
 }
 
 TEST_F(PictureTest, CamerasStackByDepthAndDrawIntoTextures) {

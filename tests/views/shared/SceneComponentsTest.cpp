@@ -45,19 +45,28 @@ TEST_F(SceneComponentsTest, TheSkyTurnsAStripOfSlicesIntoItsTable) {
     auto& sky = GameObject::Create("Sky").AddComponent<Components::Sky>();
     const Ref<Kelvo::Texture2D> strip = MakeStrip(256, 16);
     sky.inscatter = strip;
+    const auto material = Make<Kelvo::Material>("Skybox");
+    sky.m_skyMaterial = material;
     sky.UpdateSky();
-    const auto table = sky.GetInscatterTable();
+    const Ref<Kelvo::Texture3D> table = sky.GetInscatterTable();
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->Height, 16);
+    EXPECT_EQ(material->GetTexture("_Inscatter"), table);
+    EXPECT_EQ(std::tuple(table->GetWidth(), table->GetHeight(), table->GetDepth()), std::tuple(16, 16, 16));
+    EXPECT_EQ(table->Wrap, Kelvo::TextureWrapMode::Clamp);
     for (const auto [x, y, z] : {std::tuple(0, 0, 0), {3, 5, 2}, {15, 15, 15}}) {
-        EXPECT_NEAR(table->At(x, y, z).r, static_cast<float>(x + 16 * z) / 255, 0.001) << x << y << z;
-        EXPECT_NEAR(table->At(x, y, z).g, static_cast<float>(y) / 255, 0.001) << x << y << z;
+        EXPECT_NEAR(table->GetPixel(x, y, z).r, static_cast<float>(x + 16 * z) / 255, 0.001) << x << y << z;
+        EXPECT_NEAR(table->GetPixel(x, y, z).g, static_cast<float>(y) / 255, 0.001) << x << y << z;
     }
+    // A rebuilt table takes the place of the old one, which is destroyed.
+    sky.UpdateSky();
+    EXPECT_TRUE(table->IsDestroyed());
+    const Ref<Kelvo::Texture3D> rebuilt = sky.GetInscatterTable();
+    EXPECT_EQ(material->GetTexture("_Inscatter"), rebuilt);
 
     // A strip whose height is the root of its width, but that is narrower than sixteen slices, is refused too.
     sky.inscatter = MakeStrip(64, 8);
     sky.UpdateSky();
-    EXPECT_EQ(sky.GetInscatterTable(), table);
+    EXPECT_EQ(sky.GetInscatterTable(), rebuilt);
     EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("The given 2D texture Strip cannot be used as a 3D LUT.")));
     sky.inscatter = nullptr;
     sky.UpdateSky();

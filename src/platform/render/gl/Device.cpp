@@ -65,6 +65,11 @@ void Upload(const Program::Input& input, const ShaderValues::Entry* entry) {
         TextureImage::Bind(texture ? *texture : Texture2D::White(), input.TextureUnit);
         return;
     }
+    if (input.Type == GL_SAMPLER_3D) {
+        const auto* volume = dynamic_cast<const Texture3D*>(TextureIn(entry));
+        VolumeImage::Bind(volume ? *volume : Texture3D::White(), input.TextureUnit);
+        return;
+    }
     if (const auto* numbers = std::get_if<std::vector<float>>(entry)) {
         const auto count = static_cast<GLsizei>(numbers->size());
         if (input.Type == GL_FLOAT_MAT4) {

@@ -163,6 +163,11 @@ TextureImage::~TextureImage() {
 }
 
 void TextureImage::Bind(const Texture& texture, int unit) {
+    // A volume in a flat texture's place reads as nothing at all.
+    if (dynamic_cast<const Texture3D*>(&texture)) {
+        Bind(Texture2D::White(), unit);
+        return;
+    }
     GpuMirror& mirror = texture.GetGpuMirror();
     const auto* picture = dynamic_cast<const Texture2D*>(&texture);
     TextureImage& image =
@@ -198,6 +203,51 @@ void TextureImage::SetSampling(GLint minification, GLint magnification, GLint wr
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+VolumeImage::VolumeImage() {
+    glGenTextures(1, &_id);
+}
+
+VolumeImage::~VolumeImage() {
+    if (IsAlive()) {
+        glDeleteTextures(1, &_id);
+    }
+}
+
+void VolumeImage::Bind(const Texture3D& texture, int unit) {
+    GpuMirror& mirror = texture.GetGpuMirror();
+    const VolumeImage& image = Mirrored<VolumeImage>(mirror);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_3D, image._id);
+    if (mirror.Version != texture.GetVersion()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, texture.GetWidth(), texture.GetHeight(), texture.GetDepth(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, texture.GetTexels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        mirror.Version = texture.GetVersion();
+    }
+    const GLint filter = texture.Filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = WrapOf(texture.Wrap);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, wrap);
+}
+
+Image VolumeImage::ReadSlice(const Texture3D& texture, int z) {
+    Bind(texture, ScratchUnit - GL_TEXTURE0);
+    const auto& image = static_cast<const VolumeImage&>(*texture.GetGpuMirror().Object);
+    const FrameBindingGuard guard;
+    GLuint frame = 0;
+    glGenFramebuffers(1, &frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, image._id, 0, z);
+    Image slice(texture.GetWidth(), texture.GetHeight());
+    glReadPixels(0, 0, slice.Width, slice.Height, GL_RGBA, GL_UNSIGNED_BYTE, slice.Pixels.data());
+    glDeleteFramebuffers(1, &frame);
+    return slice;
 }
 
 Target::Target(int width, int height, int depthBits, int samples) : _width(width), _height(height), _samples(samples) {
@@ -342,7 +392,7 @@ void Program::FindUniforms() {
         }
         const std::string_view name = buffer;
         const GLint location = glGetUniformLocation(_id, buffer);
-        if (type == GL_SAMPLER_2D) {
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_3D) {
             glUniform1i(location, ++lastUnit);
         }
         Inputs.push_back({name.substr(0, name.find('[')), location, type, length, lastUnit});

@@ -10,6 +10,7 @@
 namespace Kelvo {
 class Mesh;
 class RenderTexture;
+class Texture3D;
 } // namespace Kelvo
 
 namespace Kelvo::Gl {
@@ -69,6 +70,22 @@ private:
     GLuint _id = 0;
     bool _hasMipmaps = false;
     std::array<GLint, 3> _sampling{};
+};
+
+/// A volume's texels.
+class VolumeImage : public ContextObject {
+public:
+    VolumeImage();
+    ~VolumeImage() override;
+
+    /// Brings the driver's copy up to date and binds it to a texture unit.
+    static void Bind(const Texture3D& texture, int unit);
+
+    /// The driver's copy of one slice, for checking what a shader reads.
+    static Image ReadSlice(const Texture3D& texture, int z);
+
+private:
+    GLuint _id = 0;
 };
 
 /// A texture that can be drawn into, with optional depth and multisampling.

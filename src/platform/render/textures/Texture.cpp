@@ -3,9 +3,41 @@
 namespace Kelvo {
 namespace {
 
+/// The pictures made so far. Entries of freed ones are dropped whenever the list has doubled since.
+struct LoadedTextures {
+    std::vector<Weak<Texture2D>> All;
+    size_t PruneAt = 64;
+
+    void Add(Texture2D& texture) {
+        if (All.size() >= PruneAt) {
+            std::erase_if(All, [](const Weak<Texture2D>& entry) { return !entry; });
+            PruneAt = std::max<size_t>(64, All.size() * 2);
+        }
+        All.emplace_back(&texture);
+    }
+
+    void Remove(const Texture2D& texture) {
+        std::erase_if(All, [&](const Weak<Texture2D>& entry) { return entry == &texture; });
+    }
+};
+
 struct SharedTextures {
-    Ref<Texture2D> White = Make<Texture2D>(Image(1, 1, Color32::From(Color::White)), false);
-    Ref<Texture2D> Black = Make<Texture2D>(Image(1, 1, Color32::From(Color::Black)), false);
+    Ref<Texture2D> White = MakeBuiltIn(Color::White);
+    Ref<Texture2D> Black = MakeBuiltIn(Color::Black);
+    Ref<Texture3D> WhiteVolume = MakeWhiteVolume();
+
+    static Ref<Texture3D> MakeWhiteVolume() {
+        auto texture = Make<Texture3D>(1, 1, 1);
+        texture->SetPixels(std::array{Color::White});
+        return texture;
+    }
+
+    /// The built-in pictures outlive every scene, so they are not listed as loaded.
+    static Ref<Texture2D> MakeBuiltIn(const Color& color) {
+        auto texture = Make<Texture2D>(Image(1, 1, Color32::From(color)), false);
+        Global<LoadedTextures>().Remove(*texture);
+        return texture;
+    }
 };
 
 struct TemporaryTargets {
@@ -39,6 +71,7 @@ void Texture2D::Init(Image image, bool hasMipmaps) {
     _image = std::move(image);
     _hasMipmaps = hasMipmaps;
     Filter = hasMipmaps ? FilterMode::Trilinear : FilterMode::Bilinear;
+    Global<LoadedTextures>().Add(*this);
 }
 
 Ref<Texture2D> Texture2D::Decode(ByteView file) {
@@ -52,6 +85,16 @@ Texture2D& Texture2D::White() {
 
 Texture2D& Texture2D::Black() {
     return *Global<SharedTextures>().Black;
+}
+
+std::vector<Ref<Texture2D>> Texture2D::GetAllLoaded() {
+    std::vector<Ref<Texture2D>> loaded;
+    for (const Weak<Texture2D>& entry : Global<LoadedTextures>().All) {
+        if (const Ptr<Texture2D> texture = entry) {
+            loaded.emplace_back(texture);
+        }
+    }
+    return loaded;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -109,6 +152,37 @@ void Texture2D::RequireBlock(int x, int y, int width, int height) const {
         throw ArgumentException("The block at ({0}, {1}) of {2} by {3} pixels leaves the texture.", x, y, width,
                                 height);
     }
+}
+
+void Texture3D::Init(int width, int height, int depth) {
+    for (const int size : {width, height, depth}) {
+        if (size < 1 || size > Image::MaxSize) {
+            throw ArgumentException("A volume of {0} by {1} by {2} texels cannot be made.", width, height, depth);
+        }
+    }
+    _width = width;
+    _height = height;
+    _depth = depth;
+    _texels.assign(static_cast<size_t>(width) * height * depth, Color32{});
+    Wrap = TextureWrapMode::Clamp;
+}
+
+Texture3D& Texture3D::White() {
+    return *Global<SharedTextures>().WhiteVolume;
+}
+
+Color Texture3D::GetPixel(int x, int y, int z) const {
+    if (x < 0 || y < 0 || z < 0 || x >= _width || y >= _height || z >= _depth) {
+        throw ArgumentException("The texel ({0}, {1}, {2}) is outside the volume.", x, y, z);
+    }
+    return _texels[x + static_cast<size_t>(_width) * (y + static_cast<size_t>(_height) * z)].ToColor();
+}
+
+void Texture3D::SetPixels(std::span<const Color> colors) {
+    if (colors.size() < _texels.size()) {
+        throw ArgumentException("A volume of {0} texels needs more colours.", _texels.size());
+    }
+    std::ranges::transform(colors.first(_texels.size()), _texels.begin(), Color32::From);
 }
 
 void RenderTexture::Describe(TypeBuilder<RenderTexture>& type) {

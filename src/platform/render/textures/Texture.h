@@ -25,6 +25,10 @@ public:
     FilterMode Filter = FilterMode::Bilinear;
     TextureWrapMode Wrap = TextureWrapMode::Repeat;
 
+protected:
+    /// A destroyed texture gives its video memory back; one still drawn is uploaded again.
+    void TearDown() override { _gpu = {}; }
+
 private:
     mutable GpuMirror _gpu;
 };
@@ -42,6 +46,8 @@ public:
     static Ref<Texture2D> Decode(ByteView file);
     static Texture2D& White();
     static Texture2D& Black();
+    /// Every picture that is neither destroyed nor freed, the oldest first, except `White` and `Black`.
+    static std::vector<Ref<Texture2D>> GetAllLoaded();
 
     int GetWidth() const override { return _image.Width; }
     int GetHeight() const override { return _image.Height; }
@@ -75,6 +81,39 @@ private:
 
     Image _image;
     bool _hasMipmaps = false;
+    uint32_t _version = 1;
+};
+
+/// A block of texels that a shader samples in three dimensions, such as a table of precomputed light. It has no
+/// mipmaps and clamps at its faces by default.
+class Texture3D : public Texture {
+    PLAIN_OBJECT(Texture3D, Texture)
+
+public:
+    /// Starts out transparent. A size below 1 or above `Image::MaxSize` throws.
+    void Init(int width, int height, int depth);
+
+    /// 1 by 1 by 1, for a shader whose volume is not given.
+    static Texture3D& White();
+
+    int GetWidth() const override { return _width; }
+    int GetHeight() const override { return _height; }
+    int GetDepth() const { return _depth; }
+
+    /// A place outside the block throws.
+    Color GetPixel(int x, int y, int z) const;
+    /// Every texel, x fastest, then y, then z; too few colours throw.
+    void SetPixels(std::span<const Color> colors);
+    const std::vector<Color32>& GetTexels() const { return _texels; }
+
+    void Apply() { _version++; }
+    uint32_t GetVersion() const { return _version; }
+
+private:
+    int _width = 0;
+    int _height = 0;
+    int _depth = 0;
+    std::vector<Color32> _texels;
     uint32_t _version = 1;
 };
 
