@@ -1,5 +1,14 @@
 #include "views/gui/widgets/GUIImageView.h"
 
+#include "addons/ShortVideo.h"
+#include "addons/video/MovieTexturePlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/textures/Image.h"
+#include "support/LoopbackServer.h"
+#include "viewmodels/gui/widgets/GUIVideo.h"
+#include "views/gui/bindings/media/ExternalImageBinding.h"
+#include "views/gui/bindings/media/ExternalVideoBinding.h"
+
 #include "platform/physics/Collider.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Transform.h"
@@ -140,6 +149,63 @@ TEST_F(GUIImageViewTest, AnotherImageAssetReplacesTheTextureOfTheSameWidget) {
     EXPECT_EQ(ViewOf<GUIImageView>("Picture").GetImageWidget(), widget);
     EXPECT_EQ(Cast<Kelvo::UITexture>(widget)->GetMainTexture(), textures["Beaker"]);
     EXPECT_FALSE(widget->GetGameObject().GetComponent<Kelvo::UISprite>());
+}
+
+TEST_F(GUIImageViewTest, ARemotePictureLoadsThroughItsOwnSourceAndTheBackgroundFitsAroundIt) {
+    Testing::LoopbackServer server;
+    server.Serve("/flask.png", Kelvo::Image(200, 100, {200, 30, 30, 255}).EncodePng());
+    // Documents may not name web addresses; the address comes from the learner's data, here from code.
+    StartGUI(R"(<GUIPanel><GUIImage Id="Photo" Size="200,100" BackgroundImageSource="Card" Depth="3"/></GUIPanel>)",
+             PicturesAsset);
+    LoadPictures();
+    GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
+    Find<GUIImage>("Photo").SetImageSource(server.UrlOf("/flask.png"));
+    GameObject& image = ObjectOf("Photo").GetTransform().FindDescendant("_background")->GetGameObject();
+    const Ptr<Helpers::Ploma::CachedExternalImageBinding> binding =
+        image.GetComponent<Helpers::Ploma::CachedExternalImageBinding>();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->Path, "EngineRoot.Lookup.Photo.ImageSource");
+    EXPECT_EQ(binding->LoadingBarSpriteId, "progressBar_Large");
+    EXPECT_EQ(binding->ZDepth, 3);
+    const Ptr<Kelvo::UITexture> texture = image.GetComponent<Kelvo::UITexture>();
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(image.GetComponent<Kelvo::UISprite>());
+    ASSERT_TRUE(RunUntil([&] { return texture->GetMainTexture() != nullptr; }, 10));
+    Testing::SceneTest::RunFrames();
+    EXPECT_EQ(texture->GetMainTexture()->GetWidth(), 200);
+    Kelvo::UISprite& background = SpriteOf("Photo", "_background_img");
+    EXPECT_EQ(background.GetWidth(), 240);
+    EXPECT_EQ(background.GetHeight(), 140);
+}
+
+TEST_F(GUIImageViewTest, AVideoPlaysItsOwnAddressInATextureWithItsVolume) {
+    Testing::LoopbackServer server;
+    server.Serve("/clip.mp4", Testing::ShortVideo());
+    // The screen shows once the atlas of the loading bar has arrived.
+    StartGUI(R"(<GUIScreen Id="Player"><GUIVideo Id="Clip" Size="320,180" Volume="0.5" IsAutoPlay="true"
+        IsPausable="false"/></GUIScreen>)",
+             PicturesAsset);
+    LoadPictures();
+    GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
+    auto& video = Find<ViewModels::GUI::GUIVideo>("Clip");
+    video.SetVideoURL(server.UrlOf("/clip.mp4"));
+    Find<ViewModels::Viewable>("Player").Show();
+    GameObject& screen = ObjectOf("Clip").GetTransform().FindDescendant("_video")->GetGameObject();
+    EXPECT_FLOAT_EQ(screen.GetComponent<Kelvo::AudioSource>()->GetVolume(), 0.5f);
+    const Ptr<Helpers::Ploma::ExternalVideoBinding> binding =
+        screen.GetComponent<Helpers::Ploma::ExternalVideoBinding>();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->Path, "EngineRoot.Lookup.Clip.VideoURL");
+    EXPECT_TRUE(binding->IsAutoPlay && !binding->IsAutoRepeat && binding->IsTimeVisible && !binding->IsPausable);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(screen.GetComponent<Components::MovieTexturePlayer>()); }, 10));
+    ASSERT_TRUE(
+        RunUntil([&] { return screen.GetComponent<Components::MovieTexturePlayer>()->IsMovieTexturePlaying(); }, 5));
+    // The square video fits within 320 by 180, as its resize mode asks by default.
+    const Ptr<Kelvo::UITexture> texture = screen.GetComponent<Kelvo::UITexture>();
+    EXPECT_EQ(texture->GetWidth(), 180);
+    EXPECT_EQ(texture->GetHeight(), 180);
+    Find<ViewModels::Viewable>("Player").Hide();
+    Testing::SceneTest::RunFrames();
 }
 
 } // namespace
