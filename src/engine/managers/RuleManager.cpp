@@ -19,32 +19,67 @@ void RuleManager::Activate() {
     for (const auto& rule : _builtInRules) {
         rule->Activate();
     }
+    FollowDeclaredRules();
 }
 
 void RuleManager::Update(double deltaTime) {
     if (_builtInRules.empty()) {
         return;
     }
-    if (const auto declaredRules = _engine->GetRules()) {
-        for (const auto rule : *declaredRules) {
-            UpdateRule(*rule, deltaTime);
-        }
+    if (_timedRulesAreStale) {
+        CollectTimedRules();
     }
-    for (const auto& rule : std::vector(_builtInRules)) {
-        UpdateRule(*rule, deltaTime);
+    // A rule may add or remove rules while it runs; this step still runs those that it began with.
+    for (const TimedRule& rule : std::vector(_timedRules)) {
+        rule.Updater->Update(deltaTime);
     }
     _limiter->NextCycle();
 }
 
-void RuleManager::UpdateRule(ViewModels::Rules::Rule& rule, double deltaTime) {
-    const auto timedRule = Cast<Interfaces::IRuleUpdateOnLabTime>(rule);
-    if (!timedRule) {
+void RuleManager::ReleaseReferences() {
+    if (const Ptr rules = _declaredRules.Get()) {
+        rules->OnChanged -= {this, &RuleManager::OnRulesChanged};
+        rules->OnItemsReorder -= {this, &RuleManager::OnRulesChanged};
+    }
+    _builtInRules.clear();
+    _timedRules.clear();
+}
+
+void RuleManager::FollowDeclaredRules() {
+    const auto rules = _engine->GetRules();
+    if (!rules || rules == _declaredRules) {
         return;
     }
+    _declaredRules = rules;
+    rules->OnChanged += {this, &RuleManager::OnRulesChanged};
+    rules->OnItemsReorder += {this, &RuleManager::OnRulesChanged};
+    _timedRulesAreStale = true;
+}
+
+void RuleManager::CollectTimedRules() {
+    FollowDeclaredRules();
+    _timedRules.clear();
+    if (const Ptr declaredRules = _declaredRules.Get()) {
+        for (const auto rule : *declaredRules) {
+            AddTimedRule(*rule);
+        }
+    }
+    for (const auto& rule : _builtInRules) {
+        AddTimedRule(*rule);
+    }
+    _timedRulesAreStale = false;
+}
+
+void RuleManager::AddTimedRule(ViewModels::Rules::Rule& rule) {
+    const auto updater = Cast<Interfaces::IRuleUpdateOnLabTime>(rule);
+    if (!updater) {
+        return;
+    }
+    // The limiter is the engine's for the whole run, so handing it over once is handing it over before every update.
     if (const auto reaction = Cast<ViewModels::Rules::ReactionRule>(rule)) {
         reaction->SetRuleLimiter(_limiter);
     }
-    timedRule->Update(deltaTime);
+    _timedRules.push_back({rule, updater.Get()});
 }
 
 } // namespace Zemra::Zarar::Core::Rules

@@ -3,6 +3,10 @@
 #include "engine/Forward.h"
 #include "kit/Kit.h"
 
+namespace Zemra::Zarar::Interfaces {
+class IRuleUpdateOnLabTime;
+}
+
 namespace Zemra::Zarar::Core::Rules {
 
 class RuleLimiter;
@@ -18,15 +22,27 @@ public:
     /// One fixed step is one cycle of the limiter.
     void Update(double deltaTime);
 
-    void ReleaseReferences() override { _builtInRules.clear(); }
+    void ReleaseReferences() override;
 
 private:
-    void UpdateRule(ViewModels::Rules::Rule& rule, double deltaTime);
+    /// A rule that works on laboratory time, found once rather than cast in every step.
+    struct TimedRule {
+        Ref<ViewModels::Rules::Rule> Rule;
+        Interfaces::IRuleUpdateOnLabTime* Updater;
+    };
+
+    void FollowDeclaredRules();
+    void CollectTimedRules();
+    void AddTimedRule(ViewModels::Rules::Rule& rule);
+    void OnRulesChanged() { _timedRulesAreStale = true; }
 
     Weak<IEngine> _engine;
     Ref<RuleLimiter> _limiter;
     /// Not in the engine's collection, which is saved: every resumed run would have two more.
     std::vector<Ref<ViewModels::Rules::Rule>> _builtInRules;
+    Weak<ViewModels::Collections::BaseCollection<ViewModels::Rules::Rule>> _declaredRules;
+    std::vector<TimedRule> _timedRules;
+    bool _timedRulesAreStale = true;
 };
 
 } // namespace Zemra::Zarar::Core::Rules
