@@ -141,6 +141,30 @@ TEST_F(PlateTest, APressTakesWholeUnitsWithinTheSquare) {
     }
 }
 
+TEST_F(PlateTest, AnEmptyHandOnlyTurnsBackAndARateOfNothingOnlyTakes) {
+    StartBench(Plate({{"A", 10}}, R"(Density="1")"));
+    int reversed = 0;
+    GetEngine().GetPlayer()->OnReverseHand += {Testing::Owner(), [&](HandType, Callback) { ++reversed; }};
+    Press({});
+    EXPECT_EQ(reversed, 0);
+    GetPlate().OnGameObjectPress({HandType::Primary, false, 0, {}, {}});
+    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(GetPlate().GetTotalContentAmount(), 10);
+
+    StartBench(Plate({{"A", 10}}, R"(Density="1")"),
+               Jug(Holding({{"B", 100}}), R"(MaxAmount="1000" PickupRate="0.5" DropoffRate="0" SurfaceRadius="1")"));
+    std::vector<std::string> strokes;
+    GetPlate().OnMouseHoverAction += {Testing::Owner(), [&](Vector2 from, Vector2 to, float radius) {
+                                          strokes.push_back(Format("{0} {1} {2}", from.X, to.X, radius));
+                                      }};
+    Press({0.2f, 0});
+    Drag({0, 0});
+    EXPECT_THAT(strokes, ElementsAre("0.1 0 0.15"));
+    EXPECT_EQ(AmountsIn("Jug"), (Amounts{{"B", 100}, {"A", 7}}));
+    EXPECT_EQ(Dots().GetContentAmount(Centre(), "A"), 3);
+    EXPECT_EQ(Dots().GetContentAmount(Centre(), "B"), 0);
+}
+
 TEST_F(PlateTest, AToolThatRefusesATypeTakesNothing) {
     StartBench(Plate({{"A", 4}, {"B", 4}}, R"(Density="1")"), Jug("", R"(AcceptableContents="A" SurfaceRadius="1")"));
     EXPECT_THAT(FailureOf([&] { Press({}); }), HasSubstr("'B' which is not accepted"));
