@@ -1,0 +1,49 @@
+#include "settings/SetupBase.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/scene/elements/LabTest.h"
+#include "viewmodels/scene/screens/Screen.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using testing::HasSubstr;
+
+class GUIBaseTest : public Testing::LabTest {
+protected:
+    void SetUp() override {
+        SettingsAttributes = R"(IsDebugMode="true")";
+        StartLab(R"(<Element Id="Monitor"><Screens><Screen Id="Display" GUIScreenItem="Home"/></Screens></Element>)",
+                 R"(<GUIScreenItems><GUIScreen Id="Home"><GUILabel Id="Title"/></GUIScreen></GUIScreenItems>
+                    <GUI><GUIPanel Id="Free" Name="Caption"/></GUI>)");
+        CastOrThrow<Settings::SetupBase>(GetEngine().GetSetup()).SetDPIScaling(2);
+    }
+
+    static Model::Vector2 PositionOf(GUIBase& widget, const std::string& text) {
+        widget.SetPosition("");
+        widget.SetPosition(text);
+        return widget.GetActualPosition();
+    }
+};
+
+TEST_F(GUIBaseTest, OnlyWidgetsOutsideAScreenAreScaledForTheDisplay) {
+    GUIBase& onScreen = *Find<Element>("Monitor").GetUIScreens().at(0)->GetGUIScreen()->GetGUIChildren()->GetItem(0);
+    EXPECT_EQ(PositionOf(onScreen, "10,20"), (Model::Vector2{10, 20}));
+    GUIBase& free = Find<GUIBase>("Free");
+    EXPECT_EQ(PositionOf(free, "10,20"), (Model::Vector2{20, 40}));
+    // Without a widget around it, its parent is the display, which is not taller than the tallest root.
+    EXPECT_EQ(free.GetParentSize(), (Model::Vector2{800, 600}));
+    EXPECT_EQ(PositionOf(free, "50%-10,100%"), (Model::Vector2{380, 600}));
+    bool isRelative = false;
+    free.StringToVector2("1,50%", isRelative);
+    EXPECT_TRUE(isRelative);
+    EXPECT_THAT(Testing::FailureOf([&] { free.StringToVector2("5"); }),
+                HasSubstr("Could not parse Vector2 from string '5'"));
+}
+
+TEST_F(GUIBaseTest, ANameIsAnObsoleteIdInDebugMode) {
+    EXPECT_TRUE(Log.Contains("Please stop using names for GUIs, they are obsolete, use Id instead. current name is: "
+                             "Caption"));
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
