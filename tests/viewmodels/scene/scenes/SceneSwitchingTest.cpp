@@ -159,6 +159,22 @@ TEST_F(SceneSwitchingTest, OneExplorationLeadsToAnotherAndBack) {
     EXPECT_THAT(Exploration().GetExplorationHistory()->ToVector(), IsEmpty());
 }
 
+TEST_F(SceneSwitchingTest, TheBackgroundTogglesOnlyOnceThereHasBeenAnExploration) {
+    using Model::Enums::ExplorationBackground;
+    auto& atom = Find<ExplorationScene>("Atom");
+    EXPECT_TRUE(std::isinf(atom.GetRootPosition().X));
+    EXPECT_TRUE(atom.GetExploredElements()->IsEmpty());
+    Exploration().ToggleBackground();
+    EXPECT_EQ(atom.GetBackground(), ExplorationBackground::Light);
+
+    Show("Atom");
+    EXPECT_TRUE(atom.IsActive() && atom.IsShown());
+    Exploration().ToggleBackground();
+    EXPECT_EQ(atom.GetBackground(), ExplorationBackground::Dark);
+    Exploration().ToggleBackground();
+    EXPECT_EQ(atom.GetBackground(), ExplorationBackground::Light);
+}
+
 TEST_F(SceneSwitchingTest, TakingTheSceneAwayKeepsItsName) {
     Scenes().ShowScene(Ptr<Scene>());
     Step();

@@ -1,3 +1,4 @@
+#include "engine/managers/MessageDialog.h"
 #include "settings/SetupBase.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/scene/elements/LabTest.h"
@@ -43,6 +44,33 @@ TEST_F(GUIBaseTest, OnlyWidgetsOutsideAScreenAreScaledForTheDisplay) {
 TEST_F(GUIBaseTest, ANameIsAnObsoleteIdInDebugMode) {
     EXPECT_TRUE(Log.Contains("Please stop using names for GUIs, they are obsolete, use Id instead. current name is: "
                              "Caption"));
+}
+
+using MessageDialogTest = Testing::LabTest;
+
+TEST_F(MessageDialogTest, OneOnTheTabletOpensOnlyWhileTheTabletIsUp) {
+    StartLab("",
+             R"(<GUIScreenItems><GUIScreen Id="Home"><GUIMessageDialog Id="Note" IsVisible="false"/></GUIScreen>
+                </GUIScreenItems>)",
+             R"(<CurrentElement Id="Pad" Tags="Tablet" IsPickUpAllowed="false">
+                <Screens><Screen Id="Display" GUIScreenItem="Home"/></Screens></CurrentElement>)");
+    auto& hand = Find<Hand>("LeftHand");
+    GUI::GUIScreen& display = *hand.GetKivtabGuiScreen();
+    GUIBase& note = *display.GetGUIChildren()->GetItem(0);
+    // As the screen's view does once it has found the display on the model.
+    display.AttachToScreen(*Find<Element>("Pad").GetUIScreens().at(0));
+    auto& messages = CastOrThrow<Core::MessageDialog>(GetEngine().GetMessageDialog());
+    const auto show = [&] { messages.Show("Title", "Text", Model::Enums::MessageDialogButtons::Ok, nullptr); };
+    const auto dismiss = [&] { messages.GetButtons()->GetItem(0)->Click(); };
+
+    show();
+    EXPECT_FALSE(note.IsVisible());
+    dismiss();
+    hand.SetIsKivtabEnlarged(true);
+    show();
+    EXPECT_TRUE(note.IsVisible());
+    dismiss();
+    EXPECT_FALSE(note.IsVisible());
 }
 
 } // namespace
