@@ -84,6 +84,13 @@ TEST_F(DelayedCalls, ATimeoutMayDropAllTheOthers) {
     SetTimeoutFrames::AdvanceByFrames(1);
 }
 
+TEST_F(DelayedCalls, DispatchersNeedAParent) {
+    EXPECT_EQ(FailureOf([] { DeferredCallDispatcher::Create(nullptr); }),
+              "ArgumentException: DeferredCallDispatcher.Create: parent should not be null");
+    EXPECT_EQ(FailureOf([] { SetTimeoutDispatcher::Create(nullptr); }),
+              "ArgumentException: SetTimeoutDispatcher.Create: parent should not be null");
+}
+
 TEST(Command, ConvertsItsParameterAndLeavesTheAskingToTheBinding) {
     std::vector<std::string> opened;
     const auto open =
