@@ -63,13 +63,14 @@ struct ResultLog {
 struct PlainLog : ResultLog {};
 struct ExtendedLog : ResultLog {};
 
-const std::string& RequireSet(const std::string& setting, const char* description, const char* field) {
+const std::string& RequireSet(const std::string& setting, const char* message, const char* field) {
     if (setting.empty()) {
-        throw ArgumentException("No {0} is set. Please run Initialize first.\nParameter name: NUnitLogHelper.{1}",
-                                description, field);
+        throw ArgumentException("{0}\nParameter name: NUnitLogHelper.{1}", message, field);
     }
     return setting;
 }
+
+constexpr const char* NoTestResultName = "No test result name is set. Please run Initialize first.";
 
 template <class Log>
 const ResultLog& Initialized(std::string_view logFileName, std::string_view testResultName,
@@ -82,14 +83,14 @@ const ResultLog& Initialized(std::string_view logFileName, std::string_view test
 }
 
 std::string GetKeptTestResultName() {
-    return RequireSet(Global<PlainLog>().TestResultName, "test result name", "_testResultName");
+    return RequireSet(Global<PlainLog>().TestResultName, NoTestResultName, "_testResultName");
 }
 
 const ResultLog& GetKeptExtendedLog() {
     const auto& log = Global<ExtendedLog>();
-    RequireSet(log.LogFileName, "log file name", "_logFileName");
-    RequireSet(log.TestResultName, "test result name", "_testResultName");
-    RequireSet(log.EngineName, "engine name", "_engineName");
+    RequireSet(log.LogFileName, "No log file name is set. Please run Initialize first.", "_logFileName");
+    RequireSet(log.TestResultName, NoTestResultName, "_testResultName");
+    RequireSet(log.EngineName, "No engine name is set. Please run Initialize first.", "_engineName");
     return log;
 }
 

@@ -100,23 +100,22 @@ struct Test {
 
     bool MatchesVector(const Value& value) const {
         if (const auto vector = value.TryAs<Model::Vector2>(); vector && Components) {
-            return MatchesComponents({vector->X, vector->Y});
+            return MatchesComponents({vector->X, vector->Y}, "Id {0} is not supported in Vector2");
         }
         if (const auto vector = value.TryAs<Model::Vector3>(); vector && Components) {
-            return MatchesComponents({vector->X, vector->Y, vector->Z});
+            return MatchesComponents({vector->X, vector->Y, vector->Z}, "Id {0} is not supported in Vector3");
         }
         RefuseType(value);
     }
 
     /// Goes on after a failed test, so that a wrong id is always reported.
-    bool MatchesComponents(const std::vector<double>& vector) const {
+    bool MatchesComponents(const std::vector<double>& vector, const char* refusal) const {
         const std::string_view axes = std::string_view{"XYZ"}.substr(0, vector.size());
         bool matches = true;
         for (const SpecialComparison& component : *Components) {
             const std::size_t axis = axes.find(component.PropertyId);
             if (component.PropertyId.size() != 1 || axis == std::string_view::npos) {
-                throw ElementException(Condition, "Id {0} is not supported in Vector{1}", component.PropertyId,
-                                       axes.size());
+                throw ElementException(Condition, refusal, component.PropertyId);
             }
             matches =
                 matches && Test{Condition, component.Comparison, ToText(component.Value)}.MatchesDouble(vector[axis]);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
 #include "support/Testing.h"
 
 namespace Zemra::Zarar::Helpers {
@@ -115,6 +116,10 @@ TEST(CompareProperty, ChecksEveryComponentIdOfAVector) {
     EXPECT_FALSE(compare({{GreaterThan, "X", 5}, {LessThanOrEqual, "Y", 2}}));
     EXPECT_THAT(Testing::FailureOf([&] { compare({{GreaterThan, "X", 5}, {Equals, "Z", 1}}); }),
                 HasSubstr("Id Z is not supported in Vector2"));
+    const std::vector<SpecialComparison> inSpace{{Equals, "Z", 3}, {Equals, "W", 0}};
+    EXPECT_THAT(
+        Testing::FailureOf([&] { CompareProperty(*Make<Condition>(), Model::Vector3{1, 2, 3}, Equals, inSpace); }),
+        HasSubstr("Id W is not supported in Vector3"));
 }
 
 TEST(CompareProperty, SaysWhyItRefuses) {
