@@ -3,6 +3,14 @@
 #include <malloc.h>
 #include <chrono>
 
+// The address sanitizer brings an allocator of its own, of which the C library knows nothing.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define QUINTOR_SANITIZER_HEAP 1
+#endif
+#endif
+
 namespace Zemra::Zarar::Utils::Counters::Memory {
 namespace {
 
@@ -21,10 +29,17 @@ HeapReading ReadHeap() {
     thread_local RealClock::time_point expiry;
 
     if (RealClock::now() >= expiry) {
+#ifdef QUINTOR_SANITIZER_HEAP
+        const auto allocated = static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+        reading = {.Reserved = static_cast<std::int64_t>(__sanitizer_get_heap_size()),
+                   .Allocated = allocated,
+                   .SmallBlocks = allocated};
+#else
         const struct mallinfo2 heap = mallinfo2();
         reading = {.Reserved = static_cast<std::int64_t>(heap.arena + heap.hblkhd),
                    .Allocated = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd),
                    .SmallBlocks = static_cast<std::int64_t>(heap.uordblks)};
+#endif
         expiry = RealClock::now() + Lifetime;
     }
     return reading;
