@@ -47,10 +47,13 @@ private:
 
 } // namespace
 
+// The registry is process-wide, so each measurement keeps one engine for both of its sizes.
 RATIO(SiblingViewablesGrowth, Bench::LinearLimit) {
-    return Bench::GrowthOf(1000, [](int size) { return EmptyLab().SecondsToBuildSiblings(size); });
+    EmptyLab lab;
+    return Bench::GrowthOf(1000, [&](int size) { return lab.SecondsToBuildSiblings(size); });
 }
 
 RATIO(CollectionInsertAndRemoveGrowth, Bench::LinearLimit) {
-    return Bench::GrowthOf(2000, [](int size) { return EmptyLab().SecondsToFillAndEmptyCollection(size); });
+    EmptyLab lab;
+    return Bench::GrowthOf(2000, [&](int size) { return lab.SecondsToFillAndEmptyCollection(size); });
 }
