@@ -63,6 +63,7 @@ TEST_F(ViewModelTest, ScopesKeepEqualIdsApartAndTheFirstOfADuplicateWins) {
 
     const Ref<Field> first = MakeField("Twin", GetEngine());
     MakeField("Twin", GetEngine())->Destroy();
+    EXPECT_TRUE(Log.Contains("Cannot register object with Id 'Twin' because object with same Id already exists"));
     EXPECT_TRUE(FindOrNull("Twin") == first);
 }
 
@@ -70,6 +71,7 @@ TEST_F(ViewModelTest, VisibilityTagsAndFocusabilityFollowTheTree) {
     StartScene(R"(<Element Id="Shelf" IsVisible="false"><Elements>
                     <Element Id="Jar" Tags="a;b;b" IsFocusable="true"/></Elements></Element>)");
     Element& jar = Find<Element>("Jar");
+    EXPECT_EQ(std::ranges::count(*GetEngine().GetFocusables(), Ptr<Focusable>(jar)), 1);
     const auto tagged = [&](const std::string& tag) { return GetEngine().GetTagLookup()->At(tag)->GetCount(); };
     EXPECT_FALSE(jar.IsVisibleInHierarchy());
     Find<Element>("Shelf").SetIsVisible(true);
