@@ -22,7 +22,7 @@ void KelvoAudioSource::Init(Ptr<Kelvo::GameObject> parent, std::string_view name
     source.SetLoop(false);
     source.SetVolume(DefaultVolume);
     source.SetPitch(DefaultPitch);
-    if (parent) {
+    if (IsAlive(parent)) {
         Extensions::KelvoExtensions::SetParentAndResetTransform(object, *parent);
     }
     _source = source;

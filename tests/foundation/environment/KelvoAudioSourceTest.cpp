@@ -35,8 +35,12 @@ TEST_F(KelvoAudioSourceTest, SitsQuietlyUnderItsParent) {
     EXPECT_EQ(object.GetTag(), "VoiceOver");
     EXPECT_FALSE(source.GetPlayOnAwake() || source.GetLoop());
 
-    const auto root = Make<KelvoAudioSource>(nullptr, "Loose", "VoiceOver");
-    EXPECT_EQ(root->GetSource()->GetGameObject().GetTransform().GetParent(), nullptr);
+    Kelvo::GameObject& gone = Kelvo::GameObject::Create("Gone");
+    gone.DestroyImmediate();
+    for (const Ptr<Kelvo::GameObject> parent : {Ptr<Kelvo::GameObject>(), Ptr<Kelvo::GameObject>(&gone)}) {
+        const auto loose = Make<KelvoAudioSource>(parent, "Loose", "VoiceOver");
+        EXPECT_EQ(loose->GetSource()->GetGameObject().GetTransform().GetParent(), nullptr);
+    }
 }
 
 TEST_F(KelvoAudioSourceTest, PlaysOnlyLiveWrappedClipsAndReplacesAtOnce) {
