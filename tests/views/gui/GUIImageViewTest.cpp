@@ -82,6 +82,9 @@ TEST_F(GUIImageViewTest, ATileModeChangeRebuildsTheSpriteAndKeepsTheImage) {
     }
     EXPECT_NEAR(high.x - low.x, 100, 1e-3f);
     EXPECT_NEAR(high.y - low.y, 60, 1e-3f);
+    // What surrounds the image measures it at that size too.
+    const Kelvo::Bounds bounds = tiled.CalculateBounds(ObjectOf("Grid").GetTransform());
+    EXPECT_THAT(bounds.Size, IsNear({100, 60, 0}));
 
     Find<GUIImage>("Grid").SetTileMode(Model::Enums::SpriteType::Sliced);
     Testing::SceneTest::RunFrames(2);

@@ -63,7 +63,9 @@ public:
     Rect GetDrawRegion() const { return _drawRegion; }
     void SetDrawRegion(Rect region);
 
-    Rect GetLocalRect() const;
+    /// The rectangle at the pivot, in the object's space. A widget whose object is scaled to draw it may say that
+    /// it covers another rectangle than its size.
+    virtual Rect GetLocalRect() const;
     Rect GetDrawRect() const;
     /// Bottom left, top left, top right, bottom right.
     std::array<Vector3, 4> GetWorldCorners() const;

@@ -411,10 +411,8 @@ void GUIImageView::UpdateTileSize() {
     }
     _tiledImageScaler->SetLocalScale({scale.x, -scale.y, 1});
     _image.Object->GetTransform().SetLocalScale({tile.x, tile.y, 1});
-    // The two scales stretch one unit of the image object over the whole image, so the sprite takes the
-    // smallest size and draws its tiles within it.
+    // The two scales stretch one unit of the image object over the whole image; the sprite draws its tiles within it.
     if (const Ptr<Helpers::UITiledOffsetSprite> tiled = Cast<Helpers::UITiledOffsetSprite>(_image.Sprite)) {
-        tiled->SetDimensions(Kelvo::UIWidget::MinimumSize, Kelvo::UIWidget::MinimumSize);
         tiled->SetTileCount({std::abs(scale.x), std::abs(scale.y)});
     }
 }

@@ -20,10 +20,8 @@ void UITiledOffsetSprite::OnFill(Kelvo::WidgetGeometry& geometry) {
     inner.width *= _uvModifiers.width;
     inner.height *= _uvModifiers.height;
     // The tiles are laid out at the picture's own size and then shrunk into the unit that the object's scale
-    // stretches over the image; the unit sits at the pivot as the widget's rectangle does.
-    const Kelvo::Rect unit{
-        shape->Area.x / static_cast<float>(GetWidth()), shape->Area.y / static_cast<float>(GetHeight()),
-        shape->Area.width / static_cast<float>(GetWidth()), shape->Area.height / static_cast<float>(GetHeight())};
+    // stretches over the image.
+    const Kelvo::Rect unit = shape->Area;
     shape->Area = {0, 0, _tileCount.x * std::abs(inner.width), _tileCount.y * std::abs(inner.height)};
     if (shape->Area.width <= 0 || shape->Area.height <= 0) {
         return;

@@ -5,8 +5,8 @@
 namespace Zemra::Zarar::Helpers {
 
 /// A tiled sprite whose picture can be narrowed and shifted within its tiles. The image view scales its object so
-/// that one local unit spans the whole image: the sprite lays its tiles out within that unit, as many across and
-/// down as the image has room for.
+/// that one local unit spans the whole image: the sprite covers that unit and lays its tiles out within it, as
+/// many across and down as the image has room for.
 class UITiledOffsetSprite : public Kelvo::UISprite {
     OBJECT(UITiledOffsetSprite, Kelvo::UISprite)
 
@@ -18,6 +18,9 @@ public:
     /// The width and the height scale the part of the picture that a tile shows; x and y shift it, in tiles.
     Kelvo::Rect GetUVModifiers() const { return _uvModifiers; }
     void SetUVModifiers(Kelvo::Rect value) { Change(_uvModifiers, value); }
+
+    /// The unit square at the pivot, whatever the size: the scale of the object makes it the whole image.
+    Kelvo::Rect GetLocalRect() const override { return Kelvo::GetPivotRect(GetPivot(), Kelvo::Vector2::One); }
 
 protected:
     void OnFill(Kelvo::WidgetGeometry& geometry) override;
