@@ -69,14 +69,15 @@ void Hand::OnLoad() {
 
 void Hand::OnHeldElementChanged(Ptr<Element> oldElement, Ptr<Element> newElement) {
     FollowStatesOf(oldElement, newElement);
-    if (!IsActive()) {
-        return;
-    }
     if (oldElement && oldElement == _preparedKivtab) {
         LetGoOfKivtab(*oldElement);
     }
-    if (!_preparedKivtab && IsHoldingKivtab()) {
-        ClearCachedGUIDialogues();
+    if (_preparedKivtab) {
+        return;
+    }
+    // The dialogues are those of what the hand holds now.
+    ClearCachedGUIDialogues();
+    if (IsActive() && IsHoldingKivtab()) {
         PrepareKivtab();
     }
 }
@@ -89,7 +90,6 @@ void Hand::LetGoOfKivtab(Element& kivtab) {
         ApplyKivtabState(false, kivtab);
     }
     kivtab.SetIsClickable(true);
-    ClearCachedGUIDialogues();
     _isKivtabAlwaysEnlarged = false;
 }
 
