@@ -3,6 +3,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -137,10 +138,20 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
                            "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
         ClickUntilTheTaskEnds(id);
     }
+    // While pouring the camera looks into the flask, and afterwards where the learner looked before.
+    const Kelvo::Transform& camera = Kelvo::Camera::GetMain()->GetTransform();
+    const Kelvo::Quaternion beforePouring = camera.GetRotation();
     Click("Flask");
+    RunSeconds(1);
+    EXPECT_GT(Kelvo::Quaternion::Angle(beforePouring, camera.GetRotation()), 2);
     for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
         DragLeft(300);
     }
+    // A plain click ends the pour.
+    Click("BeakerSpot");
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+    RunSeconds(1);
+    EXPECT_LT(Kelvo::Quaternion::Angle(beforePouring, camera.GetRotation()), 0.5);
     for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
         ClickUntilTheTaskEnds(id);
     }
