@@ -266,7 +266,10 @@ TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
             R"(<Container Id="{0}"><Contents><Content Id="{0}Cells" Type="Cells" Amount="1"/></Contents></Container>)",
             id);
     };
-    StartScene(dish("A") + dish("B"), R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
+    StartScene(dish("A") + dish("B") + Vessel("Tank", {Water(1)}) + Vessel("Sink", {}),
+               Doc::SubstanceTypes() +
+                   R"(<Rules><MixtureTransferRule Source="TankMixture" Destination="SinkMixture" TransferSpeed="0.001"/>
+        </Rules><ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
         <Simulations><Simulation Id="Growth"><Actions>
           <SetVariable Variable="n" Expression="[n] + 1"/>
           <SetData Id="Curve" Value="{'Color':'red','Plots':[[[1e-5,'2*3'],[1,'n']]],'Thickness':2}"/>
@@ -275,17 +278,52 @@ TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
     RunFor(10.5);
 
     const auto& growth = Find<Simulators::Simulation>("Growth");
+    EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 1);
     EXPECT_EQ(growth.GetTotalIterations(), 20);
     EXPECT_EQ(Find<Content>("ACells").FindVariable("n"), Value(10.0));
+    EXPECT_EQ(Find<Content>("BCells").FindVariable("n"), Value(10.0));
+    // Rules run on the fixed step, whatever the lab clock does.
+    EXPECT_NEAR(In("Sink").GetVolume(), 0.0105, 0.0005);
     const std::string text = growth.GetData()->At("Curve")->ToString();
     EXPECT_EQ(text, "[Plots:[[[1E-05,6],[1,10]]], Thickness:2, Color:'255,0,0,255' ]");
     EXPECT_EQ(Make<Simulators::PlotData>(text)->ToString(), text);
+
+    RunFor(55);
+    EXPECT_EQ(growth.GetTotalIterations(), 20);
+    RunFor(10);
+    EXPECT_EQ(growth.GetTotalIterations(), 22);
 }
 
-TEST_F(ChemistryTest, ASimulationWithoutAnIntervalIsRefused) {
-    EXPECT_THAT(Testing::FailureOf(
-                    [&] { Start(R"(<Simulations><Simulation Id="S" MinutesBetweenIterations="0"/></Simulations>)"); }),
-                testing::HasSubstr("MinutesBetweenIterations must be above 0"));
+TEST_F(ChemistryTest, ASimulationWithoutAPositiveIntervalOrWithNegativeSkipsIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(MinutesBetweenIterations="0")", "MinutesBetweenIterations must be above 0"},
+        {R"(MinutesBetweenIterations="-2")", "MinutesBetweenIterations must be above 0"},
+        {R"(MaxIterationSkip="-1")", "MaxIterationSkip must not be negative"},
+    };
+    for (const auto& [attribute, message] : cases) {
+        EXPECT_THAT(Testing::FailureOf(
+                        [&] { Start(Format(R"(<Simulations><Simulation Id="S" {0}/></Simulations>)", attribute)); }),
+                    testing::HasSubstr(message))
+            << attribute;
+        Stop();
+    }
+}
+
+TEST_F(ChemistryTest, CuttingAtLeastAllOfALayerMovesEveryMoleExactly) {
+    StartLab(Vessel("V", {}));
+    Mixture& layer = In("V");
+    for (int step = 1; step <= 100; ++step) {
+        const double water = 0.0137 * step;
+        const double salt = 0.00071 * step;
+        layer.Set(Find<SubstanceType>("Water"), water);
+        layer.Set(Find<SubstanceType>("Na"), salt);
+        const Ref<Mixture> cut = step % 2 ? layer.Cut(layer.GetVolume() * (1 + step % 3))
+                                          : layer.CutUsingMass(layer.GetMass() * (1 + step % 3));
+        ASSERT_TRUE(layer.IsEmpty()) << step;
+        EXPECT_EQ(SubstanceHelper::FindSubstance(*cut, Find<SubstanceType>("Water"))->GetMoles(), water);
+        EXPECT_EQ(SubstanceHelper::FindSubstance(*cut, Find<SubstanceType>("Na"))->GetMoles(), salt);
+        cut->Dispose();
+    }
 }
 
 } // namespace
