@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
 #include "viewmodels/base/Fields.h"
+#include "viewmodels/chemistry/phases/LayerRules.h"
 #include "viewmodels/chemistry/rules/ReactionCalculators.h"
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
@@ -149,6 +150,30 @@ TEST_F(ChemistryTest, LayersSettleByDensityOnlyWhereARuleKeepsThemApart) {
     StartLab(vessel);
     RunFor(15);
     EXPECT_EQ(Layers("V").GetCount(), 1);
+}
+
+TEST_F(ChemistryTest, LayersOfOneDensityMergeIntoEveryLayerBelowThatNoRuleKeepsApart) {
+    using Rules::PhaseSeparation::PhaseMergeRule;
+    const auto indicesOf = [&](const PhaseMergeRule& rule) {
+        std::vector<std::pair<int, int>> merges;
+        for (const auto& merge : rule.DecideOnMerging(Layers("V"))) {
+            merges.emplace_back(Layers("V").IndexOf(merge.Source), Layers("V").IndexOf(merge.Destination));
+        }
+        return merges;
+    };
+    const std::string layers = Doc::Mixture({Water(0.1)}) + Doc::Mixture({Water(0.2)}) + Doc::Mixture({Water(0.3)});
+    StartLab(R"(<Container Id="V"><Mixtures>)" + layers + "</Mixtures></Container>");
+    const auto merge = PhaseMergeRule::Create(GetEngine());
+    EXPECT_THAT(indicesOf(*merge), testing::ElementsAre(std::pair(1, 0), std::pair(2, 0), std::pair(2, 1)));
+    Stop();
+
+    StartLab(R"(<Container Id="V"><Mixtures>)" + Doc::Mixture({Water(0.1)}) + Doc::Mixture({Oil(0.1)}) +
+                 Doc::Mixture({Water(0.1)}) + "</Mixtures></Container>",
+             OilAndWaterRule);
+    const auto watchful = PhaseMergeRule::Create(GetEngine());
+    watchful->Activate();
+    EXPECT_THAT(indicesOf(*watchful), testing::IsEmpty());
+    watchful->Deactivate();
 }
 
 TEST_F(ChemistryTest, MassIsConservedThroughALongRandomSession) {

@@ -54,37 +54,94 @@ std::vector<PhaseMergeRule::MergeDirective> PhaseMergeRule::DecideOnMerging(
     const Substances::MixtureCollection& mixtures) const {
     std::vector<MergeDirective> directives;
     for (int lower = 0; lower + 1 < mixtures.GetCount(); ++lower) {
-        const double densityAbove = mixtures[lower + 1]->GetDensity();
-        for (int upper = lower + 1; upper < mixtures.GetCount() && mixtures[upper]->GetDensity() == densityAbove;
-             ++upper) {
-            if (CanBeMerged(*mixtures[lower], *mixtures[upper])) {
+        for (int upper = lower + 1;; ++upper) {
+            if (CanBeMerged(mixtures, *mixtures[lower], *mixtures[upper])) {
                 directives.push_back({mixtures[upper], mixtures[lower]});
+            }
+            if (upper + 1 == mixtures.GetCount() ||
+                std::abs(mixtures[upper]->GetDensity() - mixtures[upper + 1]->GetDensity()) >
+                    std::numeric_limits<double>::denorm_min()) {
+                break;
             }
         }
     }
     return directives;
 }
 
-bool PhaseMergeRule::CanBeMerged(const Mixture& mixture1, const Mixture& mixture2) const {
-    return !GetEngineRoot()->GetRules()->AnyItem([&](Ptr<Rule> rule) {
-        const Ptr<PhaseSeparationRule> separation = Cast<PhaseSeparationRule>(rule);
-        return separation && separation->KeepsApart(mixture1, mixture2);
-    });
+bool PhaseMergeRule::CanBeMerged(const Substances::MixtureCollection& collection, const Mixture& mixture1,
+                                 const Mixture& mixture2) const {
+    const auto liesInCollection = [&](const Value& monitored) {
+        const Ptr<Container> container = Cast<Container>(monitored.As<Mixture&>().GetParent());
+        return container && container->GetMixtures() == &collection;
+    };
+    for (const Ref<PhaseSeparationRule>& rule : _separationRules) {
+        // One that is not configured keeps nothing apart.
+        if (!rule->HasMonitoredMixtures() ||
+            !std::ranges::any_of(rule->GetMonitoredMixtures().ToValues(), liesInCollection)) {
+            continue;
+        }
+        const auto holds = [](const Mixture& mixture, const Ptr<Phase>& phase) {
+            return mixture.ContainsSubstanceType(phase->GetType());
+        };
+        const Ptr<Phase> phase1 = rule->GetPhase1();
+        const Ptr<Phase> phase2 = rule->GetPhase2();
+        if ((holds(mixture1, phase1) && holds(mixture2, phase2)) ||
+            (holds(mixture1, phase2) && holds(mixture2, phase1))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PhaseMergeRule::Update(double deltaLabTime) {
     _frequencyControl.TriggerWhenItIsTime(deltaLabTime, GetFrequency(), [this](double seconds) {
-        for (const Ptr<Container> container : GetItemsUnderRule<Container>()) {
-            for (const MergeDirective& merge : DecideOnMerging(*container->GetMixtures())) {
-                SubstanceHelper::TransferMixture(*merge.Source, *merge.Destination, GetMergeSpeed(), seconds);
+        _guard.OnUpdate([&] {
+            for (const Ref<Container>& container : _inProgress.GetKeys()) {
+                for (const MergeDirective& merge : DecideOnMerging(*container->GetMixtures())) {
+                    SubstanceHelper::TransferMixture(*merge.Source, *merge.Destination, GetMergeSpeed(), seconds);
+                }
             }
-        }
+        });
     });
 }
 
 void PhaseMergeRule::Activate() {
     Super::Activate();
+    const auto rules = GetEngineRoot()->GetRules();
+    for (const Ptr<Rule> rule : *rules) {
+        if (const Ptr<PhaseSeparationRule> separation = Cast<PhaseSeparationRule>(rule)) {
+            _separationRules.emplace_back(separation);
+        }
+    }
+    rules->OnChanged += {this, &PhaseMergeRule::OnRulesChanged};
     WatchItems(*CreateLayeredContainers(*GetEngineRoot()));
+}
+
+void PhaseMergeRule::Deactivate() {
+    Super::Deactivate();
+    if (const auto rules = GetEngineRoot()->GetRules()) {
+        rules->OnChanged -= {this, &PhaseMergeRule::OnRulesChanged};
+    }
+    _separationRules.clear();
+}
+
+void PhaseMergeRule::Apply(DependencyObject& item) {
+    _guard.SafelyAct([this, container = Ref(CastOrThrow<Container>(item))] { _inProgress[container] = {}; });
+}
+
+void PhaseMergeRule::Revert(DependencyObject& item) {
+    _guard.SafelyAct([this, container = Ref(CastOrThrow<Container>(item))] { _inProgress.Remove(container); });
+}
+
+void PhaseMergeRule::OnRulesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
+    for (const Ptr<DependencyObject> rule : removed) {
+        std::erase(_separationRules, Cast<PhaseSeparationRule>(rule));
+    }
+    for (const Ptr<DependencyObject> rule : added) {
+        if (const Ptr<PhaseSeparationRule> separation = Cast<PhaseSeparationRule>(rule)) {
+            _separationRules.emplace_back(separation);
+        }
+    }
 }
 
 const Property<double> PhaseOrderRule::FrequencyProperty{{.Default = 2, .Flags = Flag::EditorChangeable}};
@@ -107,11 +164,21 @@ void PhaseOrderRule::Init(Models::PhaseOrderRuleModel& model, Ptr<IViewModel> pa
 
 void PhaseOrderRule::Update(double deltaLabTime) {
     _frequencyControl.TriggerWhenItIsTime(deltaLabTime, GetFrequency(), [this](double) {
-        for (const Ptr<Container> container : GetItemsUnderRule<Container>()) {
-            container->GetMixtures()->EnsureNoEmptyMixtures();
-            SortMixtures(*container);
-        }
+        _guard.OnUpdate([this] {
+            for (const Ref<Container>& container : _inProgress.GetKeys()) {
+                container->GetMixtures()->EnsureNoEmptyMixtures();
+                SortMixtures(*container);
+            }
+        });
     });
+}
+
+void PhaseOrderRule::Apply(DependencyObject& item) {
+    _guard.SafelyAct([this, container = Ref(CastOrThrow<Container>(item))] { _inProgress[container] = {}; });
+}
+
+void PhaseOrderRule::Revert(DependencyObject& item) {
+    _guard.SafelyAct([this, container = Ref(CastOrThrow<Container>(item))] { _inProgress.Remove(container); });
 }
 
 void PhaseOrderRule::Activate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/chemistry/phases/PhaseSeparationRule.h"
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 
@@ -16,6 +17,7 @@ class PhaseMergeRule : public Rule, public Interfaces::IRuleUpdateOnLabTime {
     OBJECT(PhaseMergeRule, Rule)
 
 public:
+    /// Moves the upper layer into the lower.
     struct MergeDirective {
         Ptr<Substances::Mixture> Source;
         Ptr<Substances::Mixture> Destination;
@@ -35,12 +37,24 @@ public:
 
     /// Pairs each layer with the one above it, and with those of equal density above that.
     std::vector<MergeDirective> DecideOnMerging(const Substances::MixtureCollection& mixtures) const;
-    bool CanBeMerged(const Substances::Mixture& mixture1, const Substances::Mixture& mixture2) const;
+    /// False when a separation rule that watches a layer of this collection finds one phase in each.
+    bool CanBeMerged(const Substances::MixtureCollection& collection, const Substances::Mixture& mixture1,
+                     const Substances::Mixture& mixture2) const;
 
     void Update(double deltaLabTime) override;
     void Activate() override;
+    void Deactivate() override;
+
+protected:
+    void Apply(DependencyObject& item) override;
+    void Revert(DependencyObject& item) override;
 
 private:
+    void OnRulesChanged(Tirnel::CollectionBase& rules, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
+
+    std::vector<Ref<PhaseSeparationRule>> _separationRules;
+    OrderedMap<Ref<Container>, ItemProgress> _inProgress;
+    DeferredCollectionAction _guard;
     RuleFrequencyControl _frequencyControl;
 };
 
@@ -61,7 +75,13 @@ public:
     void Update(double deltaLabTime) override;
     void Activate() override;
 
+protected:
+    void Apply(DependencyObject& item) override;
+    void Revert(DependencyObject& item) override;
+
 private:
+    OrderedMap<Ref<Container>, ItemProgress> _inProgress;
+    DeferredCollectionAction _guard;
     RuleFrequencyControl _frequencyControl;
 };
 

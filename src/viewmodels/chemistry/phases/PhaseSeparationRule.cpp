@@ -93,26 +93,22 @@ Interfaces::IObservableCollection& PhaseSeparationRule::GetMonitoredMixtures() c
     return _monitoredMixtures->GetValue().As<Interfaces::IObservableCollection&>();
 }
 
-bool PhaseSeparationRule::KeepsApart(const Mixture& first, const Mixture& second) const {
-    if (!HasMonitoredMixtures()) {
-        return false;
-    }
-    const auto hold = [this](const Mixture& one, const Mixture& other) {
-        return one.ContainsSubstanceType(GetPhase1()->GetType()) && other.ContainsSubstanceType(GetPhase2()->GetType());
-    };
-    const auto isInSameContainer = [&](const Value& monitored) {
-        return monitored.As<Mixture&>().GetParent() == first.GetParent();
-    };
-    return (hold(first, second) || hold(second, first)) &&
-           std::ranges::any_of(GetMonitoredMixtures().ToValues(), isInSameContainer);
-}
-
 void PhaseSeparationRule::Update(double deltaLabTime) {
     _frequencyControl.TriggerWhenItIsTime(deltaLabTime, GetFrequency(), [this](double seconds) {
-        for (const Ptr<Mixture> mixture : GetItemsUnderRule<Mixture>()) {
-            Separate(*mixture, seconds);
-        }
+        _guard.OnUpdate([&] {
+            for (const Ref<Mixture>& mixture : _inProgress.GetKeys()) {
+                Separate(*mixture, seconds);
+            }
+        });
     });
+}
+
+void PhaseSeparationRule::Apply(DependencyObject& item) {
+    _guard.SafelyAct([this, mixture = Ref(CastOrThrow<Mixture>(item))] { _inProgress[mixture] = {}; });
+}
+
+void PhaseSeparationRule::Revert(DependencyObject& item) {
+    _guard.SafelyAct([this, mixture = Ref(CastOrThrow<Mixture>(item))] { _inProgress.Remove(mixture); });
 }
 
 void PhaseSeparationRule::Activate() {
@@ -135,6 +131,7 @@ void PhaseSeparationRule::Destroy() {
     GetConditions()->Destroy();
     Super::Destroy();
     _monitoredMixtures = nullptr;
+    _inProgress.Clear();
 }
 
 bool PhaseSeparationRule::CheckPhase(Ptr<Phase> phase, std::string_view name) const {
@@ -147,17 +144,48 @@ bool PhaseSeparationRule::CheckPhase(Ptr<Phase> phase, std::string_view name) co
     return false;
 }
 
-void PhaseSeparationRule::Separate(Mixture& mixture, double seconds) const {
+std::vector<PhaseSeparationRule::SeparationDirective> PhaseSeparationRule::Decide(Mixture& mixture) const {
     const Ptr<Container> container = Cast<Container>(mixture.GetParent());
     if (!container || !mixture.ContainsSubstanceType(GetPhase1()->GetType()) ||
         !mixture.ContainsSubstanceType(GetPhase2()->GetType())) {
-        return;
+        return {};
     }
+    std::vector<SeparationDirective> directives;
     for (const Ptr<Phase> phase : {GetPhase1(), GetPhase2()}) {
         const Ref<Mixture> layer = Mixture::Create(container);
         layer->Activate();
         container->GetMixtures()->Add(layer);
-        SubstanceHelper::TransferMixture(mixture, phase->GetSubstanceTypes(), *layer, GetSeparationSpeed(), seconds);
+        directives.push_back({mixture, phase->GetSubstanceTypes(), layer});
+    }
+    return directives;
+}
+
+void PhaseSeparationRule::Separate(Mixture& mixture, double seconds) const {
+    for (const SeparationDirective& directive : Decide(mixture)) {
+        SubstanceHelper::TransferMixture(*directive.Source, directive.SubstanceTypes, *directive.Destination,
+                                         GetSeparationSpeed(), seconds);
+    }
+}
+
+void DeferredCollectionAction::OnUpdate(const std::function<void()>& action) {
+    {
+        _isUnderUpdate = true;
+        const Finally done{[this] { _isUnderUpdate = false; }};
+        action();
+    }
+    // A failing change stops here and leaves the list as it is.
+    for (size_t index = 0; index < _deferredActions.size(); ++index) {
+        const auto deferred = _deferredActions[index];
+        deferred();
+    }
+    _deferredActions.clear();
+}
+
+void DeferredCollectionAction::SafelyAct(std::function<void()> action) {
+    if (_isUnderUpdate) {
+        _deferredActions.push_back(std::move(action));
+    } else {
+        action();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/rules/RuleParts.h"
 
@@ -60,12 +62,33 @@ class AssociatedSubstanceCollection : public StandAloneCollection<AssociatedSubs
     PLAIN_OBJECT(AssociatedSubstanceCollection, BaseCollection<AssociatedSubstance>)
 };
 
+/// Lets a rule walk its items while the walk itself makes items come and go, as new and emptied layers do:
+/// a change asked for during the walk waits until the walk is over. Not a lock; it orders calls on one thread.
+class DeferredCollectionAction {
+public:
+    /// Runs the walk, then what was put off during it, in order.
+    void OnUpdate(const std::function<void()>& action);
+    /// Runs a change of the walked items now, or after the walk in progress.
+    void SafelyAct(std::function<void()> action);
+
+private:
+    bool _isUnderUpdate = false;
+    std::vector<std::function<void()>> _deferredActions;
+};
+
 /// Makes two phases of a mixture come apart. Each time it acts it splits a portion of either off into a new layer
 /// on top of the container; the merge and order rules then join like layers and sort them.
 class PhaseSeparationRule : public Rule, public Interfaces::IRuleUpdateOnLabTime {
     OBJECT(PhaseSeparationRule, Rule)
 
 public:
+    /// Moves the listed types of one layer into another.
+    struct SeparationDirective {
+        Ref<Substances::Mixture> Source;
+        std::vector<Ptr<Substances::SubstanceType>> SubstanceTypes;
+        Ref<Substances::Mixture> Destination;
+    };
+
     /// In litres per second.
     static const Property<double> SeparationSpeedProperty;
     static const Property<double> FrequencyProperty;
@@ -90,18 +113,25 @@ public:
     bool HasMonitoredMixtures() const { return static_cast<bool>(_monitoredMixtures); }
     /// The mixtures that meet the conditions, whatever they hold.
     Interfaces::IObservableCollection& GetMonitoredMixtures() const;
-    /// Whether each of the two layers holds a different one of the phases, in a container that the rule monitors.
-    bool KeepsApart(const Substances::Mixture& first, const Substances::Mixture& second) const;
 
     void Update(double deltaLabTime) override;
     void Activate() override;
     void Destroy() override;
 
+protected:
+    void Apply(DependencyObject& item) override;
+    void Revert(DependencyObject& item) override;
+
 private:
     bool CheckPhase(Ptr<Phase> phase, std::string_view name) const;
+    /// Two new top layers, one for each phase; none when the mixture lacks either.
+    std::vector<SeparationDirective> Decide(Substances::Mixture& mixture) const;
     void Separate(Substances::Mixture& mixture, double seconds) const;
 
     Ref<Core::MarkupExtensions::MarkupExtension> _monitoredMixtures;
+    /// The records are never changed: a separation starts afresh from the contents each time.
+    OrderedMap<Ref<Substances::Mixture>, ItemProgress> _inProgress;
+    DeferredCollectionAction _guard;
     RuleFrequencyControl _frequencyControl;
 };
 

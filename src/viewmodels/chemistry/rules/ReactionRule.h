@@ -54,11 +54,6 @@ protected:
 private:
     using Mixture = Substances::Mixture;
 
-    struct ItemProgress {
-        double Progress = 0;
-        int Attempts = 0;
-    };
-
     void RunOn(Mixture& mixture);
     void ExecuteCalculator(Mixture& mixture);
     std::unique_ptr<IReactionDeltaCalculator> ChooseCalculator(const Mixture& mixture) const;

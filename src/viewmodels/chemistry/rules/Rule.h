@@ -100,6 +100,12 @@ private:
     void UpdateItems();
 };
 
+/// How far a rule has got with one of its items.
+struct ItemProgress {
+    double Progress = 0;
+    int Attempts = 0;
+};
+
 /// Gathers laboratory time for a rule that acts only so often. There is no catching up: one long step
 /// acts once, with the whole of it.
 class RuleFrequencyControl {
