@@ -25,6 +25,7 @@
 #include "viewmodels/base/sync/Synchronize.h"
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
 #include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
@@ -231,6 +232,8 @@ void EngineBase::Destroy() {
     }
     _stateManager->Destroy();
     Super::Destroy();
+    // Whatever still follows the layers of a container of this engine is let go of with it.
+    Helpers::ReactionHelper::ForceDisposeTrackers();
 }
 
 void EngineBase::OnExitCleanUp() {

@@ -226,6 +226,38 @@ TEST_F(ChemistryTest, MixtureActionsCopyFromAStockAndOntoThemselves) {
     EXPECT_TRUE(In("V").IsActive());
 }
 
+TEST_F(ChemistryTest, LayerTrackersReportChangesByCategoryUntilStoppedOrTheEngineEnds) {
+    namespace Tracking = Helpers::ReactionHelper;
+    StartLab(Vessel("V", {Water(0.1)}));
+    int viewCalls = 0;
+    int modelCalls = 0;
+    Tracking::ReactOnCollectionChangeAndInvoke(Layers("V"), "View", {Testing::Owner(), [&] { ++viewCalls; }});
+    Tracking::ReactOnCollectionChange(Layers("V"), "Model", {Testing::Owner(), [&] { ++modelCalls; }});
+    EXPECT_EQ(std::pair(viewCalls, modelCalls), std::pair(1, 0));
+
+    const Ref<Mixture> layer = Mixture::Create(Find<Container>("V"));
+    Layers("V").Add(layer);
+    EXPECT_EQ(modelCalls, 1);
+    layer->Add(Find<SubstanceType>("Oil"), 0.1);
+    EXPECT_GT(modelCalls, 1);
+    const int beforeRemoval = modelCalls;
+    Layers("V").Remove(layer);
+    EXPECT_EQ(modelCalls, beforeRemoval + 1);
+    layer->Add(Find<SubstanceType>("Oil"), 0.1);
+    EXPECT_EQ(modelCalls, beforeRemoval + 1);
+
+    Tracking::StopTrackingObject(Layers("V"), "View");
+    Tracking::StopTrackingObject(Layers("V"), "Never subscribed");
+    viewCalls = 0;
+    In("V").Add(Find<SubstanceType>("Oil"), 0.1);
+    EXPECT_EQ(viewCalls, 0);
+    EXPECT_GT(modelCalls, beforeRemoval + 1);
+    layer->Dispose();
+
+    Stop();
+    EXPECT_NO_THROW(Tracking::ValidateNoTrackedObjects());
+}
+
 TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
     StartLab(Vessel("V", {Water(1)}),
              R"(<ElementRule Id="R" Enabled="False" Items="{Binding Containers, ElementId=Engine}">

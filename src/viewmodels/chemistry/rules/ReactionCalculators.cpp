@@ -110,15 +110,21 @@ void ForwardReactionDeltaCalculator::Calculate(Side reactants, Side products) co
     SetDeltas(products, extent);
 }
 
-void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products) const {
+EquilibriumReactionDeltaCalculator::PreparedEquation EquilibriumReactionDeltaCalculator::Prepare(Side reactants,
+                                                                                                 Side products) const {
     const auto isAbsent = [](const CalculatorSubstance& reagent) { return reagent.Concentration < Tiny; };
-    if (std::ranges::any_of(reactants, isAbsent) && std::ranges::any_of(products, isAbsent)) {
+    return {[this, reactants, products](double x) { return QuotientAt(reactants, products, x) - _equilibriumConstant; },
+            std::ranges::any_of(reactants, isAbsent) && std::ranges::any_of(products, isAbsent)};
+}
+
+void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products) const {
+    const PreparedEquation equation = Prepare(reactants, products);
+    if (equation.IsBroken) {
         return;
     }
     const double lowest = -LargestExtent(products);
     const double highest = LargestExtent(reactants);
-    double extent =
-        Bisect([&](double x) { return QuotientAt(reactants, products, x) - _equilibriumConstant; }, lowest, highest);
+    double extent = Bisect(equation.F, lowest, highest);
     if (extent - lowest < MinimumIncrement) {
         extent = lowest;
     } else if (highest - extent < MinimumIncrement) {

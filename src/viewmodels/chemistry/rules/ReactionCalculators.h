@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 
 // How far a reaction goes. Pure numerics over concentrations in mol/L: at an extent x, a reactant changes by
@@ -36,11 +37,20 @@ class EquilibriumReactionDeltaCalculator : public IReactionDeltaCalculator {
 public:
     static constexpr double MinimumIncrement = 1e-15;
 
+    /// The quotient at an extent, less the constant; broken when a reactant and a product are both absent, as
+    /// no extent can move such a reaction.
+    struct PreparedEquation {
+        std::function<double(double extent)> F;
+        bool IsBroken = false;
+    };
+
     explicit EquilibriumReactionDeltaCalculator(double equilibriumConstant)
         : _equilibriumConstant(equilibriumConstant) {}
     void Calculate(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const override;
 
 private:
+    PreparedEquation Prepare(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const;
+
     double _equilibriumConstant;
 };
 

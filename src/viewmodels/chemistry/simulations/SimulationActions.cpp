@@ -120,7 +120,7 @@ void SetDataAction::DoInvoke() {
         _description = ReadDescription();
     }
     const auto plot = Make<PlotData>();
-    plot->Thickness = EvaluateToFloat(*_description->Thickness);
+    plot->Thickness = EvaluateToFloat(*_description->ThicknessExpression);
     plot->Color = Model::Color::Parse(_description->Color);
     for (const auto& points : _description->Lines) {
         Line& line = plot->Lines.emplace_back();

@@ -79,7 +79,7 @@ private:
 
     struct Description {
         std::string Color;
-        Formula Thickness;
+        Formula ThicknessExpression;
         std::vector<std::vector<std::pair<Formula, Formula>>> Lines;
     };
 

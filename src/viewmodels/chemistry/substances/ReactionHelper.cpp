@@ -48,19 +48,41 @@ private:
     Callback _changeHandler;
 };
 
-/// By the serial of the collection and the category.
-struct TrackedCollections : std::multimap<std::pair<uint64_t, std::string>, Ref<MixtureCollectionChangeTracker>> {
-    void Stop(iterator first, iterator last) {
-        std::for_each(first, last, [](const auto& entry) { entry.second->Dispose(); });
-        erase(first, last);
+/// The trackers of one category on one collection.
+struct ReactionTrackersCollection {
+    std::string Category;
+    std::vector<Ref<MixtureCollectionChangeTracker>> Trackers;
+};
+
+/// By the serial of the collection, which outlives no engine; at most one entry per category.
+struct TrackedCollections : OrderedMap<uint64_t, std::vector<ReactionTrackersCollection>> {
+    void Stop(uint64_t collection, const std::string& category) {
+        std::vector<ReactionTrackersCollection>* entries = Find(collection);
+        if (!entries) {
+            return;
+        }
+        const auto entry = std::ranges::find(*entries, category, &ReactionTrackersCollection::Category);
+        if (entry != entries->end()) {
+            for (const Ref<MixtureCollectionChangeTracker>& tracker : entry->Trackers) {
+                tracker->Dispose();
+            }
+            entries->erase(entry);
+        }
+        if (entries->empty()) {
+            Remove(collection);
+        }
     }
 };
 
 } // namespace
 
 void ReactOnCollectionChange(Layers& collection, const std::string& category, const Callback& changeHandler) {
-    Global<TrackedCollections>().emplace(std::pair(collection.GetSerial(), category),
-                                         Make<MixtureCollectionChangeTracker>(collection, changeHandler));
+    std::vector<ReactionTrackersCollection>& entries = Global<TrackedCollections>()[collection.GetSerial()];
+    auto entry = std::ranges::find(entries, category, &ReactionTrackersCollection::Category);
+    if (entry == entries.end()) {
+        entry = entries.insert(entries.end(), {category, {}});
+    }
+    entry->Trackers.push_back(Make<MixtureCollectionChangeTracker>(collection, changeHandler));
 }
 
 void ReactOnCollectionChangeAndInvoke(Layers& collection, const std::string& category, const Callback& changeHandler) {
@@ -69,17 +91,24 @@ void ReactOnCollectionChangeAndInvoke(Layers& collection, const std::string& cat
 }
 
 void StopTrackingObject(const Layers& collection, const std::string& category) {
-    const auto [first, last] = Global<TrackedCollections>().equal_range({collection.GetSerial(), category});
-    Global<TrackedCollections>().Stop(first, last);
+    Global<TrackedCollections>().Stop(collection.GetSerial(), category);
 }
 
 void ForceDisposeTrackers() {
     TrackedCollections& tracked = Global<TrackedCollections>();
-    tracked.Stop(tracked.begin(), tracked.end());
+    for (const uint64_t collection : tracked.GetKeys()) {
+        std::vector<std::string> categories;
+        for (const ReactionTrackersCollection& entry : tracked.At(collection)) {
+            categories.push_back(entry.Category);
+        }
+        for (const std::string& category : categories) {
+            tracked.Stop(collection, category);
+        }
+    }
 }
 
 void ValidateNoTrackedObjects() {
-    if (!Global<TrackedCollections>().empty()) {
+    if (!Global<TrackedCollections>().IsEmpty()) {
         throw InvalidOperationException("There are existing tracked objects!");
     }
 }

@@ -54,12 +54,28 @@ void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestrict
 /// Each colour counts by its substance's volume and colour strength; clear white when nothing counts.
 Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances);
 
-/// A stable sort that moves items without ever removing them. `comparison` is negative when its first argument
-/// comes first.
-template <class T, class Comparison>
-void SortCollection(BaseCollection<T>& collection, Comparison comparison) {
+/// Orders two items by a comparison function, which is negative when its first argument comes first.
+template <class T>
+class FunctionalComparer {
+public:
+    using Comparison = std::function<int(const T&, const T&)>;
+
+    static FunctionalComparer Create(Comparison comparison) { return FunctionalComparer(std::move(comparison)); }
+    int Compare(const T& x, const T& y) const { return _comparison(x, y); }
+
+private:
+    explicit FunctionalComparer(Comparison comparison) : _comparison(std::move(comparison)) {}
+
+    Comparison _comparison;
+};
+
+/// A stable sort that moves items without ever removing them, so that views see moves.
+template <class T>
+void SortCollection(BaseCollection<T>& collection, const typename FunctionalComparer<T>::Comparison& comparison) {
+    const auto comparer = FunctionalComparer<T>::Create(comparison);
     std::vector<Ptr<T>> sorted = collection.ToVector();
-    std::ranges::stable_sort(sorted, [&](Ptr<T> first, Ptr<T> second) { return comparison(*first, *second) < 0; });
+    std::ranges::stable_sort(sorted,
+                             [&](Ptr<T> first, Ptr<T> second) { return comparer.Compare(*first, *second) < 0; });
     for (int position = 0; position < std::ssize(sorted); ++position) {
         collection.MoveItem(collection.IndexOf(sorted[position]), position);
     }
