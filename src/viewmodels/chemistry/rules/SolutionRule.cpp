@@ -29,11 +29,6 @@ std::optional<double> EvaluateNumber(Substances::Mixture& mixture, const std::st
     return value.IsNull() ? std::nullopt : std::optional(Convert::ToDouble(value));
 }
 
-double MolesOf(const Substances::Mixture& mixture, const Reagent& reagent) {
-    const auto substance = SubstanceHelper::FindSubstance(mixture, *reagent.GetSubstanceType());
-    return substance ? substance->GetMoles() : 0;
-}
-
 /// The part of a change that happens now; the last stretch is gone in one step.
 double FrameDelta(double target, double share) {
     const double step = std::abs(target) * share;
@@ -150,27 +145,34 @@ void SolutionRule::UpdateMixture(Mixture& mixture, const Settings& settings, dou
                                 settings.MaximumSolubility, settings.Solubility);
     }
     const auto solvent = SubstanceHelper::FindSubstance(mixture, *GetSolventType());
+    Pairings pairings;
+    pairings.emplace_back(*GetUndissolvedSolute(), mixture);
+    for (const Ptr<Reagent> ion : *GetDissolvedSolute()) {
+        pairings.emplace_back(*ion, mixture);
+    }
     if (!solvent) {
-        CrystallizeCompletely(mixture);
-    } else if (const std::optional<Goal> goal = ChooseGoal(mixture, solvent->GetVolume(), settings)) {
-        Approach(mixture, solvent->GetVolume(), *goal, seconds);
+        CrystallizeCompletely(mixture, pairings);
+    } else if (const std::optional<Goal> goal = ChooseGoal(pairings, solvent->GetVolume(), settings)) {
+        Approach(mixture, pairings, solvent->GetVolume(), *goal, seconds);
     }
 }
 
-std::optional<SolutionRule::Goal> SolutionRule::ChooseGoal(Mixture& mixture, double solventVolume,
+std::optional<SolutionRule::Goal> SolutionRule::ChooseGoal(const Pairings& pairings, double solventVolume,
                                                            const Settings& settings) const {
-    const SubstanceHelper::SubstanceProbe solid(mixture, *GetUndissolvedSolute()->GetSubstanceType());
+    const ReagentWithSubstance& solid = pairings.front();
     const auto productAt = [&](double solubility) {
-        return GetIonProduct(
-            [&](const Reagent& ion) { return ion.GetCoefficient() * (solubility / solid->GetMolarMass()); });
+        return GetIonProduct(pairings, [&](const ReagentWithSubstance& ion) {
+            return ion.GetReagent().GetCoefficient() * (solubility / solid.GetSubstance().GetMolarMass());
+        });
     };
     const double saturated = productAt(settings.Solubility);
     const double maximum = productAt(settings.MaximumSolubility);
-    const double actual = GetIonProduct([&](const Reagent& ion) { return MolesOf(mixture, ion) / solventVolume; });
+    const double actual =
+        GetIonProduct(pairings, [&](const ReagentWithSubstance& ion) { return ion.GetMoles() / solventVolume; });
 
     Goal goal{saturated, settings.DissolveSpeed};
     if (actual <= saturated) {
-        if (solid->GetMoles() < SmallestAmount) {
+        if (solid.GetMoles() < SmallestAmount) {
             return std::nullopt;
         }
     } else if (actual > maximum) {
@@ -185,45 +187,69 @@ std::optional<SolutionRule::Goal> SolutionRule::ChooseGoal(Mixture& mixture, dou
     return isNegligible ? std::nullopt : std::optional(goal);
 }
 
-void SolutionRule::Approach(Mixture& mixture, double solventVolume, Goal goal, double seconds) const {
-    std::vector<Ptr<Reagent>> reagents = GetDissolvedSolute()->ToVector();
-    reagents.insert(reagents.begin(), GetUndissolvedSolute());
+void SolutionRule::Approach(Mixture& mixture, const Pairings& pairings, double solventVolume, Goal goal,
+                            double seconds) const {
     std::vector<CalculatorSubstance> records;
-    for (const Ptr<Reagent> reagent : reagents) {
+    for (const ReagentWithSubstance& pairing : pairings) {
         const bool isSolid = records.empty();
-        records.push_back({MolesOf(mixture, *reagent) / solventVolume, reagent->GetCoefficient(), isSolid});
+        records.push_back({pairing.GetMoles() / solventVolume, pairing.GetReagent().GetCoefficient(), isSolid});
     }
     EquilibriumReactionDeltaCalculator(goal.Ksp).Calculate(std::span(records).first(1), std::span(records).subspan(1));
 
-    for (size_t i = 0; i < reagents.size(); ++i) {
-        const double target = records[i].IsUsedUp() ? -MolesOf(mixture, *reagents[i])
-                                                    : records[i].CalculatedConcentrationDelta * solventVolume;
-        mixture.Add(*reagents[i]->GetSubstanceType(), FrameDelta(target, seconds * goal.Speed));
+    for (size_t i = 0; i < pairings.size(); ++i) {
+        const double target =
+            records[i].IsUsedUp() ? -pairings[i].GetMoles() : records[i].CalculatedConcentrationDelta * solventVolume;
+        mixture.Add(*pairings[i].GetReagent().GetSubstanceType(), FrameDelta(target, seconds * goal.Speed));
     }
 }
 
-void SolutionRule::CrystallizeCompletely(Mixture& mixture) const {
+void SolutionRule::CrystallizeCompletely(Mixture& mixture, const Pairings& pairings) const {
+    const auto ions = std::span(pairings).subspan(1);
     double extent = std::numeric_limits<double>::infinity();
-    for (const Ptr<Reagent> ion : *GetDissolvedSolute()) {
-        extent = std::min(extent, MolesOf(mixture, *ion) / ion->GetCoefficient());
+    for (const ReagentWithSubstance& ion : ions) {
+        extent = std::min(extent, ion.GetMoles() / ion.GetReagent().GetCoefficient());
     }
     if (std::abs(extent) < SmallestAmount || std::isinf(extent)) {
         return;
     }
-    for (const Ptr<Reagent> ion : *GetDissolvedSolute()) {
-        const double moles = MolesOf(mixture, *ion);
-        const bool isUsedUp = moles / ion->GetCoefficient() == extent;
-        mixture.Add(*ion->GetSubstanceType(), isUsedUp ? -moles : -extent * ion->GetCoefficient());
+    for (const ReagentWithSubstance& ion : ions) {
+        const double moles = ion.GetMoles();
+        const int coefficient = ion.GetReagent().GetCoefficient();
+        const bool isUsedUp = moles / coefficient == extent;
+        mixture.Add(*ion.GetReagent().GetSubstanceType(), isUsedUp ? -moles : -extent * coefficient);
     }
-    mixture.Add(*GetUndissolvedSolute()->GetSubstanceType(), extent * GetUndissolvedSolute()->GetCoefficient());
+    const Reagent& solid = pairings.front().GetReagent();
+    mixture.Add(*solid.GetSubstanceType(), extent * solid.GetCoefficient());
 }
 
-double SolutionRule::GetIonProduct(const std::function<double(const Reagent&)>& concentrationOf) const {
+double SolutionRule::GetIonProduct(const Pairings& pairings,
+                                   const std::function<double(const ReagentWithSubstance&)>& concentrationOf) {
     double product = 1;
-    for (const Ptr<Reagent> ion : *GetDissolvedSolute()) {
-        product *= std::pow(concentrationOf(*ion), ion->GetCoefficient());
+    for (const ReagentWithSubstance& ion : std::span(pairings).subspan(1)) {
+        product *= std::pow(concentrationOf(ion), ion.GetReagent().GetCoefficient());
     }
     return product;
+}
+
+SolutionRule::ReagentWithSubstance::ReagentWithSubstance(Reagent& reagent, Substances::Mixture& mixture)
+    : DisposeSubstance(false), _reagent(reagent) {
+    _substance = SubstanceHelper::FindSubstance(mixture, *reagent.GetSubstanceType());
+    if (!_substance) {
+        _substance = Substances::Substance::Create(mixture);
+        _substance->SetType(reagent.GetSubstanceType());
+        DisposeSubstance = true;
+    }
+}
+
+SolutionRule::ReagentWithSubstance::ReagentWithSubstance(ReagentWithSubstance&& other) noexcept
+    : DisposeSubstance(std::exchange(other.DisposeSubstance, false)),
+      _reagent(std::move(other._reagent)),
+      _substance(std::move(other._substance)) {}
+
+void SolutionRule::ReagentWithSubstance::Dispose() {
+    if (std::exchange(DisposeSubstance, false)) {
+        _substance->Destroy();
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -52,12 +52,36 @@ public:
     void SetUndissolvedSolute(Ptr<Reagent> value) { Set(UndissolvedSoluteProperty, value); }
     Ptr<BaseCollection<Reagent>> GetDissolvedSolute() const { return Get(DissolvedSoluteProperty); }
 
+    /// A reagent with its substance in one mixture or, when the mixture has none, a stand-in of 0 mol that is not
+    /// part of it and that the pairing destroys. Made for one update of one mixture.
+    class ReagentWithSubstance {
+    public:
+        ReagentWithSubstance(Reagent& reagent, Substances::Mixture& mixture);
+        ReagentWithSubstance(ReagentWithSubstance&& other) noexcept;
+        ReagentWithSubstance& operator=(ReagentWithSubstance&&) = delete;
+        ~ReagentWithSubstance() { Dispose(); }
+
+        Reagent& GetReagent() const { return *_reagent; }
+        const Substances::Substance& GetSubstance() const { return *_substance; }
+        double GetMoles() const { return _substance->GetMoles(); }
+        void Dispose();
+
+        /// True for a stand-in.
+        bool DisposeSubstance;
+
+    private:
+        Ref<Reagent> _reagent;
+        Ref<Substances::Substance> _substance;
+    };
+
     void Update(double deltaLabTime) override;
     void Activate() override;
     void Destroy() override;
 
 private:
     using Mixture = Substances::Mixture;
+    /// The undissolved solute first, then the dissolved ones.
+    using Pairings = std::vector<ReagentWithSubstance>;
 
     struct Settings {
         double Solubility;
@@ -74,10 +98,11 @@ private:
     bool CheckParameters() const;
     std::optional<Settings> EvaluateSettings(Mixture& mixture) const;
     void UpdateMixture(Mixture& mixture, const Settings& settings, double seconds) const;
-    std::optional<Goal> ChooseGoal(Mixture& mixture, double solventVolume, const Settings& settings) const;
-    void Approach(Mixture& mixture, double solventVolume, Goal goal, double seconds) const;
-    void CrystallizeCompletely(Mixture& mixture) const;
-    double GetIonProduct(const std::function<double(const Reagent&)>& concentrationOf) const;
+    std::optional<Goal> ChooseGoal(const Pairings& pairings, double solventVolume, const Settings& settings) const;
+    void Approach(Mixture& mixture, const Pairings& pairings, double solventVolume, Goal goal, double seconds) const;
+    void CrystallizeCompletely(Mixture& mixture, const Pairings& pairings) const;
+    static double GetIonProduct(const Pairings& pairings,
+                                const std::function<double(const ReagentWithSubstance&)>& concentrationOf);
 
     RuleFrequencyControl _frequencyControl;
 };
