@@ -300,7 +300,17 @@ TEST(TooltipNumbers, StayShortAtEveryMagnitude) {
     for (const auto& [volume, text] : volumes) {
         EXPECT_EQ(FormatVolumeUserFriendly(volume, 3, 5), text);
     }
+    const std::pair<double, const char*> masses[] = {
+        {0.25, "250 g"}, {1.5, "1.50 kg"}, {12345, "1.23×10[sup]4[/sup] kg"}, {0, "0.00 kg"}};
+    for (const auto& [mass, text] : masses) {
+        EXPECT_EQ(FormatMassUserFriendly(mass, 3, 5), text);
+    }
+    EXPECT_EQ(FormatConcentrationUserFriendly(0.04, 3, 5), "0.0400 [i]M[/i]");
     EXPECT_EQ(FormatMassUserFriendly(5000, 1, 5), "5E+3 kg");
+    EXPECT_EQ(RoundNumber(0.0123, 2), 0.012);
+    EXPECT_EQ(RoundNumber(1234.5678, 2), 1234.6);
+    EXPECT_EQ(RoundNumber(1e-20, 2), 1e-20);
+    EXPECT_EQ(FormatScientific(0.00123, 7), "1.2E-3");
     EXPECT_THROW(FormatMassUserFriendly(1, 0, 5), ArgumentException);
 }
 

@@ -99,7 +99,7 @@ std::string FormatConcentrationUserFriendly(double concentration, Digits signifi
                   Helpers::Extensions::StringExtensions::Localize("M"));
 }
 
-std::string FormatScientific(double number) {
+std::string FormatScientific(double number, int) {
     return Number::ToString(number, "0.#E+0");
 }
 

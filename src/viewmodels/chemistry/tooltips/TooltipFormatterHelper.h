@@ -41,8 +41,8 @@ std::string FormatVolumeUserFriendly(double volume, Digits significantDigits, Di
 std::string FormatConcentrationUserFriendly(double concentration, Digits significantDigits,
                                             Digits digitsForScientificNumber);
 
-/// Always one decimal at most, as in "1.2E-3".
-std::string FormatScientific(double number);
+/// As in "1.2E-3": one digit before the point and at most one after, whatever the count of digits asked for.
+std::string FormatScientific(double number, int digits = 0);
 double RoundNumber(double number, int digits);
 std::string FormatCasual(double number, int digits);
 
