@@ -175,6 +175,16 @@ TEST_F(SceneSwitchingTest, TheBackgroundTogglesOnlyOnceThereHasBeenAnExploration
     EXPECT_EQ(atom.GetBackground(), ExplorationBackground::Light);
 }
 
+TEST_F(SceneSwitchingTest, AResumedGameCountsOnlyTheVisitsAfterItHasStarted) {
+    const int visits = Lab().GetVisit();
+    EXPECT_GT(visits, 0);
+    Resume();
+    EXPECT_EQ(Lab().GetVisit(), visits);
+    const int hallVisits = Find<Scene>("Hall").GetVisit();
+    Show("Hall");
+    EXPECT_EQ(Find<Scene>("Hall").GetVisit(), hallVisits + 1);
+}
+
 TEST_F(SceneSwitchingTest, TakingTheSceneAwayKeepsItsName) {
     Scenes().ShowScene(Ptr<Scene>());
     Step();
