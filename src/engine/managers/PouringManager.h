@@ -9,6 +9,12 @@ class MixtureCollection;
 
 namespace Zemra::Zarar::Interfaces {
 
+/// Lets the view refuse a pair of containers, with its reason.
+using PouringModeValidation =
+    Query<bool(ViewModels::Container& source, ViewModels::Container& target, std::string& errorMessage)>;
+/// A view that shows the liquid answers true, with how much of it is over the rim.
+using GetSpillAmount = Query<bool(float& spillAmount)>;
+
 /// Pouring mode: the learner holds one container over another and tips it.
 class IPouringManager : public virtual IDependencyObject {
 public:
@@ -40,10 +46,8 @@ public:
     virtual void Update(double deltaTime) = 0;
     virtual void Destroy() = 0;
 
-    /// Lets the view refuse a pair of containers.
-    Query<bool(Container& source, Container& target, std::string& errorMessage)> ValidatePouringModeFromView;
-    /// A view that shows the liquid answers true, with how much of it is over the rim.
-    Query<bool(float& spillAmount)> GetSpillAmount;
+    Interfaces::PouringModeValidation ValidatePouringModeFromView;
+    Interfaces::GetSpillAmount GetSpillAmount;
 };
 
 } // namespace Zemra::Zarar::Interfaces

@@ -36,6 +36,9 @@ auto ItemsOrNone(Ptr<Collection> collection) {
     return collection ? collection->ToVector() : decltype(collection->ToVector())();
 }
 
+/// Translates the tooltips as they are read.
+constexpr auto LocalizationConverter = Core::Converters::TextLocalizationConverter;
+
 template <class T>
 void AppendAll(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
@@ -77,11 +80,11 @@ const Property<std::string> Element::DefaultTooltipProperty{
 const Property<std::string> Element::DefaultExtendedTooltipProperty{
     {.Flags = Flag::EditorChangeable, .Changed = &Element::OnDefaultExtendedTooltipChanged}};
 const Property<std::string> Element::TooltipProperty{
-    {.Flags = Flag::NonPersistent, .Converter = Core::Converters::TextLocalizationConverter}};
+    {.Flags = Flag::NonPersistent, .Converter = LocalizationConverter}};
 const Property<std::string> Element::ExtendedTooltipProperty{
-    {.Flags = Flag::NonPersistent, .Converter = Core::Converters::TextLocalizationConverter}};
+    {.Flags = Flag::NonPersistent, .Converter = LocalizationConverter}};
 const Property<std::string> Element::AccessibilityTooltipProperty{
-    {.Flags = Flag::EditorChangeable, .Converter = Core::Converters::TextLocalizationConverter}};
+    {.Flags = Flag::EditorChangeable, .Converter = LocalizationConverter}};
 const Property<Model::Vector2> Element::PositionProperty{
     {.Default = Model::Vector2::Infinity(), .Flags = Flag::EditorChangeable}};
 const Property<float> Element::SurfaceOffsetProperty{
@@ -229,7 +232,7 @@ void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
     _gotoStateCommand = Core::Command::Create<std::string>({this, &Element::GotoState});
     _totalMassMonitor = Make<Utils::CollectionDependencyPropertyMonitor>(
         *GetElements(), TotalMassProperty,
-        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::UpdateTotalMass});
+        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::SubElementTotalMassChangedHandler});
     if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         _isAccessibilityTooltipAssigned = !GetAccessibilityTooltip().empty();
         AddHandlerAndInvokeOnce(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
@@ -553,6 +556,10 @@ double Element::CalculateTotalMass() const {
 
 void Element::UpdateTotalMass() {
     SetProtected(TotalMassProperty, CalculateTotalMass());
+}
+
+void Element::SubElementTotalMassChangedHandler() {
+    UpdateTotalMass();
 }
 
 void Element::UpdateTemperature() {

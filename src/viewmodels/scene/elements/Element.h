@@ -240,6 +240,8 @@ public:
     Element& FindValidElementForClickEvent();
     /// The nearest element above both, surfaces aside.
     Ptr<Element> FindSharedParent(Ptr<Focusable> focusable) const;
+    /// Fails when the element is in the list already, which only a loop among parents can cause.
+    static void AddWithCheck(std::vector<Ptr<Element>>& list, Element& element);
     bool CanClick(const Element& target, bool ignoreClickEnabled) const;
     bool IsInteractionAllowed() const;
 
@@ -283,8 +285,9 @@ public:
     DropEvent PreviewDrop;
     DropEvent Drop;
     Event<Element&> TriggersFinished;
-    /// At the end of `Deactivate`, and at the start of `Destroy`.
+    /// At the end of `Deactivate`.
     Event<Element&> OnDeactivate;
+    /// At the start of `Destroy`; the element's view goes with it.
     Event<> OnDestroy;
     /// After each assignment, also one that changes nothing.
     Event<> IsTriggerActionInvokingChanged;
@@ -310,6 +313,8 @@ private:
     void FollowPlaceholder(bool isFollowing);
     void UpdateEmphasis();
     void UpdateTemperatureOfDescendants();
+    /// A child's total mass has changed, or the children have.
+    void SubElementTotalMassChangedHandler();
 
     bool IsClickIntercepted(Model::HandType handType, bool saveInPlayHistory) const;
     bool IsPositionMarkerClick() const;

@@ -23,10 +23,7 @@ std::vector<Ptr<Element>> GetAncestorsExceptSurfaces(const Base& viewModel) {
         if (Is<Surface>(ancestor)) {
             continue;
         }
-        if (std::ranges::count(ancestors, ancestor) > 0) {
-            throw PlatformException("The list already contains element [{0}].", DebugHelper::GetDisplayName(ancestor));
-        }
-        ancestors.push_back(ancestor);
+        Element::AddWithCheck(ancestors, *ancestor);
     }
     return ancestors;
 }
@@ -112,6 +109,14 @@ Ptr<Element> Element::FindSharedParent(Ptr<Focusable> focusable) const {
     const std::vector<Ptr<Element>> own = GetAncestorsExceptSurfaces(*this);
     const auto shared = std::ranges::find_first_of(own, GetAncestorsExceptSurfaces(*focusable));
     return shared == own.end() ? nullptr : *shared;
+}
+
+void Element::AddWithCheck(std::vector<Ptr<Element>>& list, Element& element) {
+    if (std::ranges::count(list, &element) > 0) {
+        throw PlatformException("The list already contains element [{0}].",
+                                DebugHelper::GetDisplayName(Ptr<Element>(element)));
+    }
+    list.emplace_back(element);
 }
 
 void Element::RaiseClickEvent(Triggers::ElementClickEventArgs& args) {

@@ -10,6 +10,12 @@ namespace Zemra::Zarar::Helpers::PlayerHandAnimations {
 /// The moves that the scene is asked to play. Where there are two callbacks, the scene calls the first at the
 /// moment of contact, and the second when the animation has ended.
 struct HandAnimationEvents {
+    /// With the other container and the hand that holds it, if one does.
+    using PourContentEventDelegate =
+        Event<Model::HandType, Ptr<ViewModels::Container>, Model::HandType, Callback, Callback>;
+    /// With the container poured into; the first callback when the learner may tilt, the second when done.
+    using PrepareToPourContentEventDelegate = Event<Model::HandType, Ptr<ViewModels::Container>, Callback, Callback>;
+
     /// With the target and whether the element is thrown away.
     Event<Model::HandType, Ptr<ViewModels::Placeholder>, bool, Callback, Callback> OnDropObject;
     Event<Model::HandType, Ptr<ViewModels::Element>, Callback, Callback> OnPickUpObject;
@@ -17,9 +23,8 @@ struct HandAnimationEvents {
     Event<Model::HandType, Ptr<ViewModels::Element>, std::string, float, Callback> OnMoveToObject;
     Event<Model::HandType, Callback> OnReverseHand;
     Event<Model::HandType, Callback> OnCancelHandAnimation;
-    /// With the other container and the hand that holds it, if one does.
-    Event<Model::HandType, Ptr<ViewModels::Container>, Model::HandType, Callback, Callback> OnPourContent;
-    Event<Model::HandType, Ptr<ViewModels::Container>, Callback, Callback> OnPrepareToPourContent;
+    PourContentEventDelegate OnPourContent;
+    PrepareToPourContentEventDelegate OnPrepareToPourContent;
     /// With the pointer's position.
     Event<Model::HandType, Ptr<ViewModels::Element>, Kelvo::Vector3> OnStreaking;
     Event<> IsHandAnimatingChanged;
