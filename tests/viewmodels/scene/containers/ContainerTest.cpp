@@ -216,6 +216,36 @@ TEST_F(TransferTest, ARefusalSaysWhyAndMovesNothing) {
     }
 }
 
+TEST_F(TransferTest, FaultsOfTheDocumentAreReported) {
+    for (const auto& [cup, failure] : {
+             std::pair{Cup("", R"(MinAmount="150")"), "MinAmount of Container Cup has to be between 0 and MaxAmount."},
+             {Cup(Holding({{"A", 1}}) + Water(5)), "Container [Cup] contains mixture and contents at the same time!"},
+         }) {
+        StartBench(cup);
+        EXPECT_TRUE(Log.Contains(failure)) << failure;
+    }
+
+    const std::string infinite = R"(MaxAmount="infinite")";
+    const struct {
+        std::string Cup;
+        std::string Jug;
+        const char* Failure;
+    } cases[] = {
+        {Cup("", infinite), Jug(Holding({{"A", 1}}), infinite),
+         "Cannot transfer from Infinite container to another Infinite container"},
+        {Cup("", infinite), Jug(Water(1), infinite),
+         "Cannot transfer from an Infinite container to another Infinite container"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Failure);
+        EXPECT_THAT(FailureOf([&] {
+                        StartBench(row.Cup, row.Jug);
+                        ClickCup();
+                    }),
+                    HasSubstr(row.Failure));
+    }
+}
+
 TEST_F(TransferTest, OpeningsMustFaceEachOther) {
     using enum ClosureFacing;
     const struct {

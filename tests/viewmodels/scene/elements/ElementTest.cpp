@@ -3,6 +3,9 @@
 #include "LabTest.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/services/IPauseManager.h"
+#include "model/BaseModel.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/lab/ElementActions.h"
 #include "viewmodels/scene/states/Slot.h"
 #include "viewmodels/scene/states/StateCollections.h"
 
@@ -112,6 +115,66 @@ TEST_F(ElementTest, ANotificationStaysAsLongAsItTakesToRead) {
     RunFor(0.2);
     EXPECT_FALSE(cup.IsTooltipShown());
     EXPECT_EQ(cup.GetTooltip(), "A clean cup");
+}
+
+TEST_F(ElementTest, IsAnnouncedAsShownAfterEachHidingButNotWhenItComesBackShown) {
+    StartLab(R"(<Element Id="Cup"><Triggers><EventTrigger Event="Shown"><Actions>
+        <Setter Target="{Binding Mass, ElementId=Cup}" Adjustment="1"/></Actions></EventTrigger></Triggers></Element>)");
+    const auto hideAndShow = [this] {
+        Find<Element>("Cup").Hide();
+        Find<Element>("Cup").Show();
+        Step();
+        return Find<Element>("Cup").GetMass();
+    };
+    EXPECT_EQ(Find<Element>("Cup").GetMass(), 1);
+    EXPECT_EQ(hideAndShow(), 2);
+    Resume();
+    Step();
+    EXPECT_EQ(Find<Element>("Cup").GetMass(), 2);
+    EXPECT_EQ(hideAndShow(), 3);
+
+    // An author sees every showing, and saves none.
+    GetEngine().GetSetup()->SetIsBuilderMode(true);
+    Listen(Find<Element>("Cup").Shown, "Shown");
+    hideAndShow();
+    hideAndShow();
+    EXPECT_EQ(Heard.size(), 2u);
+    EXPECT_FALSE(Find<Element>("Cup").WasShown());
+}
+
+TEST_F(ElementTest, AnExplosionHidesDeactivatesAndDestroysTheElementInsideItsOwnClick) {
+    StartLab(R"(<Element Id="Bench"><Elements><Element Id="Flask"><Triggers><EventTrigger Event="Click"><Actions>
+        <Explode Id="Boom" TargetElement="{Binding ElementId=Flask}"/></Actions></EventTrigger></Triggers></Element></Elements></Element>)");
+    auto& flask = Find<Element>("Flask");
+    flask.Explode(nullptr);
+    EXPECT_TRUE(flask.IsShowing() && flask.IsActive());
+    Listen(flask.Hidden, "Hidden");
+    Listen(flask.Deactivated, "Deactivated");
+    flask.OnDestroy +=
+        {Testing::Owner(), [&] { Heard.push_back("Destroyed by " + flask.GetExplodeAction()->GetId()); }};
+    Click("Flask");
+    Step();
+    EXPECT_THAT(Heard, ElementsAre("Hidden", "Deactivated", "Destroyed by Boom"));
+    EXPECT_FALSE(FindOrNull("Flask"));
+}
+
+TEST_F(ElementTest, AnItemMadeFromATemplateGetsItsOwnIdAndLeavesTheTemplateAlone) {
+    StartLab(R"(<Element Id="Bench"/><Element Id="Tip" GameObjectId="TipMesh"/>)");
+    auto& tip = Find<Element>("Tip");
+    tip.GetModel().ExternalXmlPath = "parts/tip.xml";
+    auto& bench = Find<Element>("Bench");
+    const Ref<Element> copy = Element::InstantiateViewModel(tip, bench, "", true);
+    EXPECT_THAT(copy->GetId(), testing::MatchesRegex("Tip[0-9]+"));
+    EXPECT_EQ(&Find<Element>(copy->GetId()), copy);
+    EXPECT_TRUE(copy->IsCreated() && copy->IsActive());
+    EXPECT_EQ(copy->GetSourceId(), "TipMesh");
+    EXPECT_FALSE(copy->GetModel().ExternalXmlPath);
+    EXPECT_EQ(tip.GetId(), "Tip");
+    EXPECT_EQ(tip.GetModel().ExternalXmlPath, "parts/tip.xml");
+    copy->Discard();
+
+    EXPECT_THAT(FailureOf([&] { Element::InstantiateViewModel(nullptr, bench, "Tip2", false, false); }),
+                HasSubstr("Cannot instantiate item template. It has no Item on it"));
 }
 
 TEST_F(ElementTest, OnlyTheActiveConfigurationIsVisible) {
