@@ -79,17 +79,18 @@ TEST_F(ElementViewTest, RefusesBrokenObjectIds) {
 }
 
 TEST_F(ElementViewTest, KeepsItsObjectAcrossHideAndShowAndDestroysItWithTheElement) {
-    GameObject& cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    // Held, so that the test may still ask it once it is destroyed.
+    const Ptr<GameObject> cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
     StartScene(R"(<Element Id="Cup" GameObjectId="Cup"/>)");
     auto& model = Find<Element>("Cup");
     ElementView& view = ViewOf("Cup");
     model.Hide();
     model.Show();
-    EXPECT_EQ(view.GetGameObject(), &cup);
+    EXPECT_EQ(view.GetGameObject(), cup.Get());
     EXPECT_TRUE(view.GetCollider()->IsTrigger());
     model.Discard();
     Step();
-    EXPECT_TRUE(cup.IsDestroyed());
+    EXPECT_TRUE(cup->IsDestroyed());
 }
 
 } // namespace
