@@ -314,6 +314,35 @@ TEST(TooltipNumbers, StayShortAtEveryMagnitude) {
     EXPECT_THROW(FormatMassUserFriendly(1, 0, 5), ArgumentException);
 }
 
+TEST(RuleFrequencyControl, ActsOncePerPeriodWithAllTheTimeGatheredAndNeverWithoutAFrequency) {
+    Rules::RuleFrequencyControl control;
+    std::vector<double> acted;
+    for (const double step : {0.2, 0.2, 0.2, 3.0}) {
+        control.TriggerWhenItIsTime(step, 2, [&](double seconds) { acted.push_back(seconds); });
+    }
+    EXPECT_THAT(acted, testing::ElementsAre(testing::DoubleNear(0.6, 1e-12), 3.0));
+
+    for (const double frequency : {0.0, -1.0}) {
+        Rules::RuleFrequencyControl idle;
+        idle.TriggerWhenItIsTime(100, frequency, [](double) { FAIL(); });
+        idle.TriggerWhenItIsTime(1, 1, [](double seconds) { EXPECT_EQ(seconds, 1); });
+    }
+}
+
+TEST_F(ChemistryTest, ARuleConditionMustSayExactlyOneThing) {
+    for (const char* condition :
+         {R"(<Condition/>)", R"(<Condition Expression="{Binding IsEmpty}" RequiredImpact="x"/>)"}) {
+        EXPECT_THAT(Testing::FailureOf([&] {
+                        StartLab(Vessel("V", {Water(1)}),
+                                 Reaction("Water = H + OH", "1e-14",
+                                          std::string("<Conditions>") + condition + "</Conditions>"));
+                    }),
+                    testing::HasSubstr("Exactly one property is required to be defined."))
+            << condition;
+        Stop();
+    }
+}
+
 TEST(ReactionCalculators, AreNotThrownOffByRoundingAtTheBounds) {
     for (int hundredths = 1; hundredths <= 1000; ++hundredths) {
         Rules::CalculatorSubstance reactants[] = {{hundredths / 100.0, 3}};
