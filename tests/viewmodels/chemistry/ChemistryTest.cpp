@@ -226,6 +226,37 @@ TEST_F(ChemistryTest, MixtureActionsCopyFromAStockAndOntoThemselves) {
     EXPECT_TRUE(In("V").IsActive());
 }
 
+TEST_F(ChemistryTest, AMixtureActionThatCannotDoItsWorkFailsAndChangesNothing) {
+    StartLab(Vessel("V", {Water(1), {"Na", 0.5}}), {},
+             Script(R"(<ModifyMixture Id="Undefined" TargetMixture="VMixture"/>
+                       <ModifyMixture Id="NoAmount" TargetMixture="VMixture" Mode="Remove"/>
+                       <ModifyMixture Id="NoType" TargetMixture="VMixture" Mode="Add" Moles="1"/>
+                       <ModifyMixture Id="TypeOnly" TargetMixture="VMixture" Mode="Set" Type="Na"/>
+                       <CopyMixture Id="NoSource" From="Nowhere" To="VMixture"/>
+                       <ModifyMixture Id="MolesFirst" TargetMixture="VMixture" Mode="Add" Type="Na" Moles="2" Volume="1"/>
+                       <ModifyMixture Id="SetNone" TargetMixture="VMixture" Mode="Set" Type="Water" Mass="0"/>
+                       <ModifyMixture Id="NoTarget" TargetMixture="Nowhere" Mode="Clear"/>)"));
+    const std::pair<const char*, const char*> failures[] = {
+        {"Undefined", "Unknown ModifyMixture.Mode [Undefined]."},
+        {"NoAmount", "When ModifyMixture.Mode is Remove either Volume or Mass must be specified."},
+        {"NoType", "ModifyMixture.Type must be specified when Mode is [Add]."},
+        {"TypeOnly", "GetMolesFromAnyOtherValue could not calculate moles since no value has been specified."},
+        {"NoSource", "ElementId=Nowhere}' was not found."},
+    };
+    const double volume = In("V").GetVolume();
+    for (const auto& [id, message] : failures) {
+        EXPECT_THAT(Testing::FailureOf([&] { Find<Action>(id).Invoke(); }), testing::HasSubstr(message)) << id;
+    }
+    EXPECT_EQ(Moles("V", "Na"), 0.5);
+    EXPECT_EQ(In("V").GetVolume(), volume);
+
+    for (const char* id : {"MolesFirst", "SetNone", "NoTarget"}) {
+        Find<Action>(id).Invoke();
+    }
+    EXPECT_EQ(Moles("V", "Na"), 2.5);
+    EXPECT_FALSE(In("V").ContainsSubstanceType(Find<SubstanceType>("Water")));
+}
+
 TEST_F(ChemistryTest, LayerTrackersReportChangesByCategoryUntilStoppedOrTheEngineEnds) {
     namespace Tracking = Helpers::ReactionHelper;
     StartLab(Vessel("V", {Water(0.1)}));
