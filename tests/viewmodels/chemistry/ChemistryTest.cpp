@@ -421,6 +421,36 @@ TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
     EXPECT_EQ(growth.GetTotalIterations(), 22);
 }
 
+TEST_F(ChemistryTest, AWaitForIterationsRunsTheClockAheadAndThenHoldsTheSimulationAtItsTarget) {
+    const auto dish = [](const char* id) {
+        return Format(
+            R"(<Container Id="{0}"><Contents><Content Id="{0}Cells" Type="Cells" Amount="1"/></Contents></Container>)",
+            id);
+    };
+    StartScene(dish("A") + dish("B"),
+               R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
+        <Simulations><Simulation Id="Growth" MinutesBetweenIterations="10"><Actions>
+          <SetVariable Variable="n" Expression="[n] + 1"/></Actions></Simulation></Simulations>)" +
+                   Script(R"(<IterateSimulation Id="Wait" SimulationId="Growth" IterationsToWait="5"/>
+                             <IterateSimulation Id="Lost" SimulationId="Decay" IterationsToWait="1"/>)"));
+    const auto& growth = Find<Simulators::Simulation>("Growth");
+    Find<Action>("Wait").Invoke();
+    EXPECT_TRUE(RunUntil([&] { return !Find<Action>("Wait").IsRunning(); }, 2));
+    EXPECT_EQ(growth.GetTotalIterations(), 5);
+    EXPECT_EQ(Find<Content>("ACells").FindVariable("n"), Value(3.0));
+    EXPECT_EQ(Find<Content>("BCells").FindVariable("n"), Value(2.0));
+
+    GetEngine().GetTime()->SetCurrentTime(GetEngine().GetTime()->GetCurrentTime().AddMinutes(100));
+    Step();
+    EXPECT_EQ(growth.GetTotalIterations(), 5);
+    GetEngine().GetTime()->StartTimeLapse(600, 20);
+    RunFor(1.5);
+    EXPECT_EQ(growth.GetTotalIterations(), 7);
+
+    EXPECT_THAT(Testing::FailureOf([&] { Find<Action>("Lost").Invoke(); }),
+                testing::HasSubstr("Failed to find Simulation with Id: Decay\nAvailable Simulations are: Growth"));
+}
+
 TEST_F(ChemistryTest, ASimulationWithoutAPositiveIntervalOrWithNegativeSkipsIsRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(MinutesBetweenIterations="0")", "MinutesBetweenIterations must be above 0"},
