@@ -301,6 +301,16 @@ TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
     EXPECT_THAT(impacts(), testing::IsEmpty());
 }
 
+TEST_F(ChemistryTest, ImpactActionsKeepEachNameOnceAsWritten) {
+    StartLab(Vessel("V", {Water(1)}), {}, Script(R"(<AddImpact Id="Flame" TargetContainer="V" Value="Flaming"/>
+                       <RemoveImpact Id="Unsmoke" TargetContainer="V" Value="smoking"/>
+                       <AddImpact Id="Nowhere" Value="steaming"/>)"));
+    for (const char* id : {"Flame", "Flame", "Unsmoke", "Nowhere"}) {
+        Find<Action>(id).Invoke();
+    }
+    EXPECT_THAT(Read("V", "Impacts").As<std::vector<std::string>>(), testing::ElementsAre("Flaming"));
+}
+
 TEST_F(ChemistryTest, TooltipsNameTheSolventAndEachAmountInItsUnit) {
     using namespace TooltipFormatters;
     StartLab(Vessel("Brine", {Water(0.25), {"Na", 0.01}}) + Vessel("Paste", {{"NaCl", 2 / 58.44}, Oil(1.5)}));
