@@ -1,4 +1,5 @@
 #include <random>
+#include <set>
 
 #include "core/collections/ObservableCollection.h"
 #include "support/ChemistryDocument.h"
@@ -150,6 +151,18 @@ TEST_F(ChemistryTest, LayersSettleByDensityOnlyWhereARuleKeepsThemApart) {
     StartLab(vessel);
     RunFor(15);
     EXPECT_EQ(Layers("V").GetCount(), 1);
+}
+
+TEST_F(ChemistryTest, ASeparationRuleWithoutBothPhasesSaysSoAndSeparatesNothing) {
+    StartLab(Vessel("V", {Water(0.5), Oil(0.5)}), R"(<PhaseSeparationRule Id="Half"><Phase1 Type="Water"/>
+                                                    </PhaseSeparationRule>)");
+    RunFor(2);
+    EXPECT_EQ(Layers("V").GetCount(), 1);
+    EXPECT_THAT(Log.Warnings(), testing::Contains(testing::HasSubstr(
+                                    "Phase Separation Rule [Half] cannot work without Phase2 properly configured.")));
+    EXPECT_THAT(
+        Testing::FailureOf([&] { Find<Rules::PhaseSeparation::PhaseSeparationRule>("Half").GetMonitoredMixtures(); }),
+        testing::HasSubstr("PhaseSeparationRule cannot provide list of monitored mixtures."));
 }
 
 TEST_F(ChemistryTest, LayersOfOneDensityMergeIntoEveryLayerBelowThatNoRuleKeepsApart) {
@@ -459,6 +472,31 @@ TEST_F(ChemistryTest, AWaitForIterationsRunsTheClockAheadAndThenHoldsTheSimulati
 
     EXPECT_THAT(Testing::FailureOf([&] { Find<Action>("Lost").Invoke(); }),
                 testing::HasSubstr("Failed to find Simulation with Id: Decay\nAvailable Simulations are: Growth"));
+}
+
+TEST_F(ChemistryTest, AContentThatSkipsIterationsIsToldHowLongItsTurnTook) {
+    StartScene(R"(<Container Id="A"><Contents><Content Id="Colony" Type="Cells" Amount="1"/></Contents></Container>)",
+               R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
+        <Simulations><Simulation Id="Growth" MinutesBetweenIterations="2" MaxIterationSkip="3"><Actions>
+          <SetVariable Variable="n" Expression="[n] + 1"/></Actions></Simulation></Simulations>)");
+    const auto& growth = Find<Simulators::Simulation>("Growth");
+    std::set<int> gaps;
+    int iterationsSinceRun = 0;
+    for (int iteration = 1; iteration <= 60; ++iteration) {
+        const int before = growth.GetTotalIterations();
+        GetEngine().GetTime()->SetCurrentTime(GetEngine().GetTime()->GetCurrentTime().AddMinutes(2));
+        Step();
+        ++iterationsSinceRun;
+        if (growth.GetTotalIterations() > before) {
+            if (iteration > 1) {
+                gaps.insert(iterationsSinceRun);
+            }
+            EXPECT_EQ(growth.GetMinutesSinceLastIteration(), 2.0f * static_cast<float>(iterationsSinceRun));
+            iterationsSinceRun = 0;
+        }
+    }
+    EXPECT_EQ(Find<Content>("Colony").FindVariable("n"), Value(static_cast<double>(growth.GetTotalIterations())));
+    EXPECT_THAT(gaps, testing::ElementsAre(1, 2, 3));
 }
 
 TEST_F(ChemistryTest, ASimulationWithoutAPositiveIntervalOrWithNegativeSkipsIsRefused) {
