@@ -405,14 +405,19 @@ TEST_F(PouringTest, TheFlowFollowsTiltAndFill) {
     }
 }
 
-TEST_F(PouringTest, LeavesTheResidueAndHoldsTheFocus) {
+TEST_F(PouringTest, LeavesTheResidueAndKeepsTheLearnerAtThePour) {
     StartPouring(Water(100));
     Pouring().SetTilt(1);
     RunFor(2);
     EXPECT_NEAR(VolumeIn("Jug"), 20, 1e-9);
     EXPECT_EQ(Pouring().GetTransferredVolumeText(), "Transferred: [b]80.0 L[/b]");
-    EXPECT_THAT(FailureOf([&] { Find<Element>("Desk").Focus(); }),
-                HasSubstr("Cannot change focus when in pouring mode!"));
+    auto& desk = Find<Element>("Desk");
+    EXPECT_THAT(FailureOf([&] { desk.Focus(); }), HasSubstr("Cannot change focus when in pouring mode!"));
+    desk.OnGameObjectHover(true);
+    desk.OnGameObjectTooltip(true);
+    desk.OnGameObjectClick(HandType::Primary, true);
+    EXPECT_FALSE(desk.IsMouseOver() || desk.IsTooltipShown() || desk.IsFocused());
+    EXPECT_EQ(desk.GetClickCount(), 0);
 
     Pouring().ExitPouringMode();
     EXPECT_FALSE(Pouring().IsReadyToPour());

@@ -76,6 +76,37 @@ TEST_F(ElementTest, RefusesClicksWhilePausedHiddenOrIntercepted) {
     EXPECT_EQ(cup.GetClickCount(), 1);
 }
 
+TEST_F(ElementTest, IsClickEnabledOnlyWhereTheClickCanMeanSomething) {
+    StartLab(R"(<Placeholder Id="Shelf" IsClickable="false"><CurrentElement Id="Jar"/></Placeholder>
+        <Element Id="Machine" IsFocusable="true" IsFreeLook="false"><Elements><Element Id="Knob"/></Elements></Element>
+        <Element Id="Door"/>)");
+    EXPECT_FALSE(Find<Element>("Jar").IsClickEnabled());
+    EXPECT_THAT(Find<Element>("Jar").ClickEnabledReasons(),
+                HasSubstr("Parent Placeholder is not click enabled because:\nIsClickable is false"));
+
+    Find<Element>("Machine").Focus();
+    Step(5);
+    EXPECT_FALSE(Find<Element>("Machine").IsClickEnabled());
+    EXPECT_TRUE(Find<Element>("Knob").IsClickEnabled());
+    EXPECT_FALSE(Find<Element>("Door").IsClickEnabled());
+    EXPECT_THAT(Find<Element>("Door").ClickEnabledReasons(), HasSubstr("Focused element is Machine,\n    and FullId is"));
+}
+
+TEST_F(ElementTest, AMarkerClickIsRecordedAndAwaitsItsTriggersEvenWhenTheElementTakesNoClicks) {
+    StartLab(R"(<Element Id="Spot" IsClickable="false"><Triggers><EventTrigger Event="Click"/></Triggers></Element>)");
+    auto& spot = Find<Element>("Spot");
+    Listen(spot.Click, "Click");
+    Click("Spot");
+    EXPECT_FALSE(Log.Contains("Recording user action"));
+    spot.SetIsPositionMarkerVisible(true);
+    Click("Spot");
+    EXPECT_TRUE(Log.Contains("Recording user action[Element: Spot] on target"));
+    EXPECT_TRUE(spot.IsTriggerActionInvoking());
+    EXPECT_TRUE(Heard.empty());
+    EXPECT_EQ(spot.GetClickCount(), 0);
+    EXPECT_EQ(GetEngine().GetElementClicks(), 2);
+}
+
 TEST_F(ElementTest, AClickWithAFullHandIsADropThatAPreviewCanCancel) {
     StartLab(R"(<Placeholder Id="Shelf"><CurrentElement Id="Key"/></Placeholder><Element Id="Lock"/>)");
     Click("Key");
