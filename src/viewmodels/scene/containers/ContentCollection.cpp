@@ -203,12 +203,15 @@ void ContentCollection::RestoreMinimum(const Model::ContentsModel& removed, doub
     for (const Ptr<Model::ContentModel> entry : entries) {
         removedTotal += entry->Amount;
     }
+    constexpr double nothing = std::numeric_limits<double>::denorm_min();
     const double need = minAmount - std::max(initialAmount - removedTotal, 0.0);
-    if (need <= 0) {
+    if (need <= nothing) {
         return;
     }
     for (const Ptr<Model::ContentModel> entry : entries | std::views::reverse) {
-        AddContent(*entry->Type, need * (entry->Amount / removedTotal));
+        if (const double share = need * (entry->Amount / removedTotal); share > nothing) {
+            AddContent(*entry->Type, share);
+        }
     }
 }
 
