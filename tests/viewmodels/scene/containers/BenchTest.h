@@ -19,7 +19,7 @@ protected:
 
     /// A and B flow, B is clear, Dye overrides other colours, and Gel and Wax stay behind.
     /// Each iteration adds 5 of Germ and takes 5 of Spore.
-    void StartBench(const std::string& elements, const std::string& held = {}) {
+    void StartBench(const std::string& elements, const std::string& held = {}, const std::string& rest = {}) {
         StartScene(elements, R"(
             <SubstanceTypes>
                 <SubstanceType Id="Water" MolarMassExpression="0.018015" DensityExpression="0.997"/>
@@ -43,7 +43,7 @@ protected:
                     <Setter Target="{Binding Amount, Source={RelativeSource AncestorLevel=2}}" Adjustment="-5"/></Actions></Simulation>
             </Simulations>
             <GUI>)" + HintDialogue +
-                                 R"(</GUI>
+                                 R"(</GUI>)" + rest + R"(
             <Player><Hands><Hand Id="RightHand" HandType="Primary">)" +
                                  held + R"(</Hand>
                 <Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>)");

@@ -366,6 +366,32 @@ TEST_F(TransferTest, PouringBackAndForthLeavesNoObjectsBehind) {
     }
 }
 
+TEST_F(TransferTest, ReplacingFilledVialsLeavesNoObjectsBehind) {
+    HintDialogue.clear();
+    StartBench(R"(<Placeholder Id="Box" ItemId="Vial"/>
+        <Placeholder Id="Dispenser" PlaceholderBehaviour="Replace" ReplacementItemId="Vial"/>
+        <Container Id="Cup" MaxAmount="infinite" MinAmount="1"><Contents><Content Type="A" Amount="1"/></Contents>
+        </Container>)",
+               "", R"(<Items><Container Id="Vial" MaxAmount="5"/></Items>)");
+    const auto held = [this] { return GetEngine().GetPlayer()->GetHoldingElement(HandType::Primary); };
+    Find<Element>(Find<Placeholder>("Box").GetCurrentElement()->GetId()).OnGameObjectClick(HandType::Primary, true);
+    const auto liveAfter = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            ClickCup();
+            EXPECT_EQ(AmountIn(held()->GetId()), 1);
+            const std::string filled = held()->GetId();
+            Find<Element>("Dispenser").OnGameObjectClick(HandType::Primary, true);
+            EXPECT_FALSE(FindOrNull(filled));
+            EXPECT_EQ(AmountIn(held()->GetId()), 0);
+            Step();
+        }
+        RunFor(1);
+        return GetLiveObjectCount();
+    };
+    const size_t settled = liveAfter(10);
+    EXPECT_EQ(liveAfter(40), settled);
+}
+
 class PouringTest : public TransferTest {
 protected:
     Interfaces::IPouringManager& Pouring() const { return *GetEngine().GetPouringManager(); }

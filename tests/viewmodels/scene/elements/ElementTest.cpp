@@ -89,7 +89,8 @@ TEST_F(ElementTest, IsClickEnabledOnlyWhereTheClickCanMeanSomething) {
     EXPECT_FALSE(Find<Element>("Machine").IsClickEnabled());
     EXPECT_TRUE(Find<Element>("Knob").IsClickEnabled());
     EXPECT_FALSE(Find<Element>("Door").IsClickEnabled());
-    EXPECT_THAT(Find<Element>("Door").ClickEnabledReasons(), HasSubstr("Focused element is Machine,\n    and FullId is"));
+    EXPECT_THAT(Find<Element>("Door").ClickEnabledReasons(),
+                HasSubstr("Focused element is Machine,\n    and FullId is"));
 }
 
 TEST_F(ElementTest, AMarkerClickIsRecordedAndAwaitsItsTriggersEvenWhenTheElementTakesNoClicks) {
