@@ -6,6 +6,7 @@
 #include "foundation/threading/BackgroundTask.h"
 #include "net/errors/FatalError.h"
 #include "net/http/WebRequest.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
@@ -60,6 +61,11 @@ int RunHeadless() {
 
 int RunInWindow() {
     const auto window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Title = "Quintor"});
+    // Without a sound device the lab still runs: sounds then keep their time silently.
+    if (!Kelvo::AudioDevice::Open()) {
+        std::cerr << "No sound device: the lab plays without sound.\n";
+    }
+    const Finally closeSound(Kelvo::AudioDevice::Close);
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     bool isErrorReported = false;
     while (!Application::IsQuitRequested()) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace Kelvo::AudioDevice {
 
@@ -58,6 +59,8 @@ bool Use(ALCdevice* device, const ALCint* attributes) {
 } // namespace
 
 bool Open() {
+    // A missing device is reported by whoever asked; the library would print its own account to the terminal.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     return Use(alcOpenDevice(nullptr), nullptr);
 }
 
@@ -65,6 +68,10 @@ bool OpenLoopback(int frequency) {
     const std::array<ALCint, 7> attributes{
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
     return Use(alcLoopbackOpenDeviceSOFT(nullptr), attributes.data());
+}
+
+void Close() {
+    Global<CurrentOutput>().Instance = nullptr;
 }
 
 std::vector<float> Mix(int frameCount) {

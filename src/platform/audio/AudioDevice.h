@@ -11,6 +11,8 @@ namespace Kelvo::AudioDevice {
 bool Open();
 /// An output that mixes only when `Mix` asks for it, without hardware.
 bool OpenLoopback(int frequency);
+/// Lets go of the output; sounds that still play then go on silently.
+void Close();
 /// The next frames of the loopback output, left and right in turn.
 std::vector<float> Mix(int frameCount);
 
