@@ -10,6 +10,7 @@
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
+#include "platform/system/CredentialStore.h"
 #include "platform/window/Window.h"
 
 #include <filesystem>
@@ -66,6 +67,8 @@ int RunInWindow() {
         std::cerr << "No sound device: the lab plays without sound.\n";
     }
     const Finally closeSound(Kelvo::AudioDevice::Close);
+    // A learner at a desktop stays signed in from one run to the next; a headless run leaves the keyring alone.
+    Kelvo::CredentialStore::UseKeyring();
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     bool isErrorReported = false;
     while (!Application::IsQuitRequested()) {
