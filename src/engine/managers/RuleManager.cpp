@@ -29,9 +29,11 @@ void RuleManager::Update(double deltaTime) {
     if (_timedRulesAreStale) {
         CollectTimedRules();
     }
-    // A rule may add or remove rules while it runs; this step still runs those that it began with.
+    // A rule may add or remove rules while it runs; this step runs those that it began with, but none destroyed.
     for (const TimedRule& rule : std::vector(_timedRules)) {
-        rule.Updater->Update(deltaTime);
+        if (!rule.Rule->IsDestroyed()) {
+            rule.Updater->Update(deltaTime);
+        }
     }
     _limiter->NextCycle();
 }

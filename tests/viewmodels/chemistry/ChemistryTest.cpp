@@ -7,6 +7,7 @@
 #include "viewmodels/base/Action.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/chemistry/phases/LayerRules.h"
+#include "viewmodels/chemistry/rules/MixtureTransferRule.h"
 #include "viewmodels/chemistry/rules/ReactionCalculators.h"
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
@@ -187,6 +188,26 @@ TEST_F(ChemistryTest, LayersOfOneDensityMergeIntoEveryLayerBelowThatNoRuleKeepsA
     watchful->Activate();
     EXPECT_THAT(indicesOf(*watchful), testing::IsEmpty());
     watchful->Deactivate();
+}
+
+TEST_F(ChemistryTest, ARuleAddedWhileTheLabRunsIsSteppedUntilItIsTakenAway) {
+    StartLab(Vessel("Tank", {Water(1)}) + Vessel("Sink", {}));
+    const auto rules = GetEngine().GetRules();
+    const Ref<Rules::MixtureTransferRule> leak = Rules::MixtureTransferRule::Create(rules);
+    leak->SetSource(In("Tank"));
+    leak->SetDestination(In("Sink"));
+    leak->SetTransferSpeed(0.1);
+    rules->Add(leak);
+    leak->Activate();
+    RunFor(1);
+    EXPECT_NEAR(In("Sink").GetVolume(), 0.1, 0.002);
+
+    rules->Remove(leak);
+    leak->Deactivate();
+    leak->Destroy();
+    const double volume = In("Sink").GetVolume();
+    RunFor(1);
+    EXPECT_EQ(In("Sink").GetVolume(), volume);
 }
 
 TEST_F(ChemistryTest, MassIsConservedThroughALongRandomSession) {
