@@ -47,16 +47,6 @@ protected:
     virtual void Apply(DependencyObject& item) {}
     virtual void Revert(DependencyObject& item) {}
 
-    /// A copy, in order of entry, so that an update may change the items that it walks.
-    template <class T>
-    std::vector<Ptr<T>> GetItemsUnderRule() const {
-        std::vector<Ptr<T>> items;
-        for (const Ref<DependencyObject>& item : _itemsUnderRule) {
-            items.emplace_back(CastOrThrow<T>(item));
-        }
-        return items;
-    }
-
     /// Takes the items from a multi-binding, which has to be kept for its collection to stay alive.
     void WatchItems(Core::MarkupExtensions::MarkupExtension& multiBinding);
 
