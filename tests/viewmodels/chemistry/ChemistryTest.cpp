@@ -446,7 +446,9 @@ TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
           <SetData Id="Curve" Value="{'Color':'red','Plots':[[[1e-5,'2*3'],[1,'n']]],'Thickness':2}"/>
         </Actions></Simulation></Simulations>)");
     GetEngine().GetTime()->StartTimeLapse(60, 10);
-    RunFor(10.5);
+    RunFor(9.5);
+    EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 60);
+    RunFor(1);
 
     const auto& growth = Find<Simulators::Simulation>("Growth");
     EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 1);
