@@ -380,6 +380,8 @@ TEST_F(TransferTest, ReplacingFilledVialsLeavesNoObjectsBehind) {
             ClickCup();
             EXPECT_EQ(AmountIn(held()->GetId()), 1);
             const std::string filled = held()->GetId();
+            // Pointing at it makes its tooltip's screen.
+            held()->GetTooltipScreen();
             Find<Element>("Dispenser").OnGameObjectClick(HandType::Primary, true);
             EXPECT_FALSE(FindOrNull(filled));
             EXPECT_EQ(AmountIn(held()->GetId()), 0);
