@@ -43,7 +43,8 @@ TEST_F(ContentsTest, ComeAndGoWithTheirModels) {
 }
 
 TEST_F(ContentsTest, RefuseWhatCannotBeThere) {
-    StartBench(Cup(Holding({{"A", 1}}), R"(AcceptableContents="A;Ghost")"));
+    StartBench(Cup(Holding({{"A", 1}}), R"(AcceptableContents="A;Ghost")") + R"(<Container Id="Empty"/>)");
+    EXPECT_FALSE(ContentsOf("Empty").ContainsContent("Z"));
     ContentCollection& contents = ContentsOf("Cup");
     EXPECT_THAT(FailureOf([&] { contents.AddContent("B", 1); }),
                 HasSubstr("'B' which is not accepted on this Container"));

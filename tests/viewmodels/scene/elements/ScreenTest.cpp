@@ -129,6 +129,19 @@ TEST_F(ScreenTest, TooltipPanelsAreLentOnlyForTheirOwnTemplate) {
                 HasSubstr(R"(Cannot find <GUITooltip3D> with Id "")"));
 }
 
+TEST_F(ScreenTest, TheFirstTooltipOfEachKindIsItsDefault) {
+    using Model::GUI::DisplayMode;
+    StartLab("", R"(<GUI><GUITooltip3D Id="Tip"/><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/>
+        <GUITooltip3D Id="LateTip"/></GUI>)");
+    TooltipController& tooltips = *GetEngine().GetTooltipController();
+    EXPECT_TRUE(tooltips.HasTooltip() && tooltips.HasPouringTooltip());
+    EXPECT_THAT(tooltips.GetUnusedTooltip("", DisplayMode::Pouring).GetId(), StartsWith("PourTip_GUID_"));
+    EXPECT_THAT(tooltips.GetUnusedTooltip("", DisplayMode::Hover).GetId(), StartsWith("Tip_GUID_"));
+    EXPECT_THAT(tooltips.GetUnusedTooltip("", DisplayMode::Hover).GetId(), StartsWith("Tip_GUID_"));
+    EXPECT_THAT(FailureOf([&] { tooltips.GetUnusedTooltip("Missing", DisplayMode::Hover); }),
+                HasSubstr(R"(Cannot find <GUITooltip3D> with Id "Missing", please re-check your XML code.)"));
+}
+
 TEST_F(ScreenTest, PositionsAreUnitsOrSharesOfTheParent) {
     StartLab(R"(<Element Id="Cup"/>)",
              R"(<GUI><GUIPanel Id="Panel" Size="400,300"><GUILabel Id="Label" Source="Cup"/></GUIPanel></GUI>)");
