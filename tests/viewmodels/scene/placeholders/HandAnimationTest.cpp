@@ -1,5 +1,5 @@
-#include "../elements/LabTest.h"
 #include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/elements/LabTest.h"
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
