@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "engine/managers/ConversationManager.h"
 #include "localization/labels/Notifications.h"
+#include "model/EngineModel.h"
 #include "platform/math/Mathf.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
@@ -80,6 +81,9 @@ void PouringManager::Init(IEngine& engine) {
     Super::Init();
     _engine = engine;
     SetProtected(TransferredMixturesProperty, ViewModels::Substances::MixtureCollection::Create(engine));
+    if (const Ptr<Model::EngineModel> model = engine.GetModel()) {
+        AttachModel(*model, engine);
+    }
 }
 
 void PouringManager::Destroy() {
