@@ -1,7 +1,6 @@
 #include "app/Modules.h"
 
 #include "app/host/JavaScriptDispatcher.h"
-#include "app/host/ZurozuAppMessageManager.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/TestRunner.h"
 #include "audio/AudioTypes.h"
@@ -12,6 +11,7 @@
 #include "engine/startup/StartupTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/scheduling/ICoroutineManager.h"
+#include "launcher/LauncherTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "model/ModelTypes.h"
 #include "net/NetTypes.h"
@@ -82,6 +82,7 @@ void RegisterTypes() {
     HAL::RegisterAudioTypes();
     Views::RegisterSceneViewTypes();
     Views::RegisterLabViewTypes();
+    Quintor::Portix::RegisterLauncherTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {

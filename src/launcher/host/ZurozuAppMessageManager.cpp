@@ -1,4 +1,4 @@
-#include "app/host/ZurozuAppMessageManager.h"
+#include "launcher/host/ZurozuAppMessageManager.h"
 
 #include "foundation/logging/DebugHelper.h"
 #include "kit/json/Json.h"

@@ -1,5 +1,5 @@
-#include "app/host/ZurozuAppMessageManager.h"
 #include "kit/json/Json.h"
+#include "launcher/host/ZurozuAppMessageManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kit/Kit.h"
+
+namespace Zemra::Zarar::Components::Portix {
+
+/// Every local path of one downloaded simulation. The engine document name comes from the catalogue or a host,
+/// so a name whose folder would not lie strictly inside the persistent data folder, or would be the shared
+/// "Simulations" folder, is refused with an `ArgumentException`.
+struct Context {
+    static constexpr const char* LocalAssetFolder = "Simulations/Assets/";
+    static constexpr const char* LocalSimulationFolder = "Simulations/";
+    static constexpr const char* SavedSettingsFileName = "SavedSettings.xml";
+    static constexpr const char* SettingsFileName = "Settings.xml";
+    static constexpr const char* TemporarySettingsFileName = "TempSettings.xml";
+
+    /// The code of a catalogue's engine document name in lower case, or an `ArgumentException` for one that
+    /// cannot name a folder of its own: empty, ".", "..", a path separator, or "simulations".
+    static std::string CheckedSimulationCode(std::string_view engineXmlName);
+
+    Context(std::string engineXmlName, std::string baseDestinationFolder);
+
+    std::string EngineXmlName;
+    std::string SimulationCode;
+    /// "file://" and the persistent data folder.
+    std::string BaseDestinationFolder;
+    /// Ends with "/".
+    std::string BaseSimulationFolder;
+    std::string SavedSettingsPath;
+    std::string TemporarySettingsPath;
+    std::string LocalSettingsPath;
+    std::string LocalAssetPath;
+    std::string AssetBundlesPath;
+};
+
+} // namespace Zemra::Zarar::Components::Portix

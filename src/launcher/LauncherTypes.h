@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Quintor::Portix {
+
+void RegisterLauncherTypes();
+
+} // namespace Quintor::Portix

@@ -1,0 +1,457 @@
+#include "launcher/api/APIHandler.h"
+
+#include "core/IoCContainer.h"
+#include "engine/startup/Ministrapper.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/io/File.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlElement.h"
+#include "launcher/api/DataController.h"
+#include "launcher/api/LauncherSettings.h"
+#include "launcher/menu/PortixScene.h"
+#include "localization/LocalizationHelper.h"
+#include "localization/loading/service/TranslationServiceLocalizationLoader.h"
+#include "net/http/WebForm.h"
+#include "net/http/WebRequest.h"
+#include "platform/system/Application.h"
+
+namespace Quintor::Portix::Menu::Scripts::DataAndAPI {
+namespace {
+
+using Zemra::Zarar::LogCategory;
+namespace DebugHelper = Zemra::Zarar::Helpers::Logging::DebugHelper;
+namespace StringExtensions = Zemra::Zarar::Helpers::Extensions::StringExtensions;
+namespace Translation = Zemra::Zarar::Core::LocalizationLoading::ServiceBasedLoading;
+
+std::string WithFinalSlash(std::string url) {
+    return StringExtensions::EnsureEndsWith(url, "/");
+}
+
+bool HasFailed(const Kelvo::WebRequest& request) {
+    return !request.GetError().empty();
+}
+
+/// The failure routing of the sign-in steps.
+void WWWErrorResponseFlowControl(const Kelvo::WebRequest& request, std::string_view operationName,
+                                 const std::function<void()>& onError, const std::function<void()>& onSuccess) {
+    if (HasFailed(request)) {
+        DebugHelper::LogError(LogCategory::Platform,
+                              "ERROR on " + std::string(operationName) + " => " + request.GetError() + ".");
+        onError();
+    } else {
+        DebugHelper::Log(LogCategory::Platform, "SUCCESS on " + std::string(operationName) + ".");
+        onSuccess();
+    }
+}
+
+Routine WaitFor(Ref<Kelvo::WebRequest> request) {
+    while (!request->IsDone()) {
+        co_yield NextFrame;
+    }
+}
+
+APIResponseHandler& Responses() {
+    return APIResponseHandler::Instance();
+}
+
+} // namespace
+
+void APIHandler::Describe(TypeBuilder<APIHandler>& type) {
+    type.Member("IsIssuingGetSimulationDetailRequest", &APIHandler::IsIssuingGetSimulationDetailRequest)
+        .Member("IsIssuingGetSavePointsRequest", &APIHandler::IsIssuingGetSavePointsRequest);
+}
+
+std::string APIHandler::NormalizeVersion(std::string_view version) {
+    std::vector<std::string> numbers;
+    std::string current;
+    for (const char c : std::string(version) + ".") {
+        if (c >= '0' && c <= '9') {
+            current += c;
+        } else if (!current.empty()) {
+            numbers.push_back(std::exchange(current, {}));
+        }
+    }
+    numbers.resize(3);
+    for (std::string& number : numbers) {
+        number = number.empty() ? "0" : number;
+    }
+    return numbers[0] + "." + numbers[1] + "." + numbers[2];
+}
+
+void APIHandler::LoadBaseUrls() {
+    const std::string path = WithFinalSlash(Kelvo::Application::GetPersistentDataPath()) + BaseUrlDataFileName;
+    try {
+        if (File::Exists(path)) {
+            const XmlDocument document = XmlDocument::Parse(File::ReadAllText(path));
+            const auto readInto = [&](std::string_view name, std::optional<std::string>& field) {
+                if (const XmlElement* element = document.GetRoot().FindElement(name)) {
+                    if (std::string text = element->GetText(); !text.empty()) {
+                        field = std::move(text);
+                    }
+                }
+            };
+            if (document.GetRoot().GetName() == "APISettings") {
+                readInto("BaseURL", _baseUrl);
+                readInto("AltBaseURL", _altBaseUrl);
+            }
+        }
+    } catch (const std::exception& failure) {
+        DebugHelper::LogError(LogCategory::Platform, "The base URL file could not be read.", failure);
+    }
+    const LauncherSettings& settings = LauncherSettings::Current();
+    if (!_baseUrl || _baseUrl->empty()) {
+        _baseUrl = settings.DefaultBaseUrl;
+    }
+    if (!_altBaseUrl || _altBaseUrl->empty()) {
+        _altBaseUrl = settings.DefaultAltBaseUrl;
+    }
+}
+
+const std::string& APIHandler::GetBaseUrl() {
+    if (!_baseUrl || _baseUrl->empty() || !_altBaseUrl || _altBaseUrl->empty()) {
+        LoadBaseUrls();
+    }
+    DebugHelper::Log(LogCategory::Platform, "Base : " + *_baseUrl);
+    DebugHelper::Log(LogCategory::Platform, "AltBase : " + *_altBaseUrl);
+    const Ptr<PortixScene> root = PortixScene::Instance();
+    const bool isProduction = !root || root->IsProductionSession();
+    _baseUrlInUse = WithFinalSlash(isProduction ? *_baseUrl : *_altBaseUrl);
+    return _baseUrlInUse;
+}
+
+bool APIHandler::IsUsingDefaultProduction() {
+    return GetBaseUrl() == WithFinalSlash(LauncherSettings::Current().DefaultBaseUrl);
+}
+
+bool APIHandler::IsUsingDefaultContentDev() {
+    return GetBaseUrl() == WithFinalSlash(LauncherSettings::Current().DefaultAltBaseUrl);
+}
+
+std::string APIHandler::GetRequestUrl(std::string_view endpointPath, bool regionQuery) {
+    const std::string base = regionQuery || _regionalizedBaseUrl.empty() ? GetBaseUrl() : _regionalizedBaseUrl;
+    return WithFinalSlash(base) + std::string(endpointPath);
+}
+
+std::string APIHandler::Authenticate(std::string_view credentials) {
+    return std::string(AuthKeyword) + " " + std::string(credentials);
+}
+
+std::string APIHandler::GetSettingsXmlUrl(const Simulation& sim) {
+    return sim.settings_xml;
+}
+
+bool APIHandler::ReissueLastRequest() {
+    if (!_lastIssuedRequest) {
+        return false;
+    }
+    const std::function<void()> request = _lastIssuedRequest;
+    request();
+    return true;
+}
+
+Ref<Kelvo::WebRequest> APIHandler::MakeRequest(const std::string& url, const std::string& method, const Form& form,
+                                               bool isBearer) {
+    const Ref<Kelvo::WebRequest> request = Make<Kelvo::WebRequest>(url, method);
+    if (method == "POST") {
+        Kelvo::WebForm body;
+        for (const auto& [name, value] : form) {
+            body.AddField(name, value);
+        }
+        request->Body = body.GetData();
+        for (const auto& [name, value] : body.GetHeaders()) {
+            request->Headers.Set(name, value);
+        }
+    }
+    if (isBearer) {
+        request->Headers.Set("Authorization", Authenticate(DataController::Instance().AccessToken.access_token));
+    }
+    request->Send();
+    return request;
+}
+
+void APIHandler::IssueEmailLoginRequest(std::string email, std::string password, bool isRetryingRegionPassword) {
+    StartRoutine(GetEmailLoginRequest(email, password, isRetryingRegionPassword));
+    _lastIssuedRequest = [this, email, password, isRetryingRegionPassword] {
+        IssueEmailLoginRequest(email, password, isRetryingRegionPassword);
+    };
+}
+
+void APIHandler::IssueForgotPasswordRequest(std::string email, bool isRetryingRegionPassword) {
+    StartRoutine(GetForgotPasswordRequest(email, isRetryingRegionPassword));
+    _lastIssuedRequest = [this, email, isRetryingRegionPassword] {
+        IssueForgotPasswordRequest(email, isRetryingRegionPassword);
+    };
+}
+
+void APIHandler::IssuePostRefreshTokenRequest() {
+    StartRoutine(PostRefreshTokenRequest());
+    _lastIssuedRequest = [this] { IssuePostRefreshTokenRequest(); };
+}
+
+void APIHandler::IssuePostContextActivationRequest(std::string courseId) {
+    StartRoutine(PostContextActivationRequest(courseId));
+    _lastIssuedRequest = [this, courseId] { IssuePostContextActivationRequest(courseId); };
+}
+
+void APIHandler::IssueGetCoursesRequest() {
+    StartRoutine(GetCoursesRequest());
+    _lastIssuedRequest = [this] { IssueGetCoursesRequest(); };
+}
+
+void APIHandler::IssueGetSimulationsRequest() {
+    StartRoutine(GetSimulationsRequest());
+    _lastIssuedRequest = [this] { IssueGetSimulationsRequest(); };
+}
+
+void APIHandler::IssueGetSimulationDetailsRequest(std::string simId) {
+    IsIssuingGetSimulationDetailRequest = true;
+    StartRoutine(GetSimulationDetails(simId));
+    _lastIssuedRequest = [this, simId] { IssueGetSimulationDetailsRequest(simId); };
+}
+
+void APIHandler::IssueGetSavePointsRequest(std::string simId, int attemptId) {
+    IsIssuingGetSavePointsRequest = true;
+    StartRoutine(GetSavePointsRequest(simId, attemptId));
+    _lastIssuedRequest = [this, simId, attemptId] { IssueGetSavePointsRequest(simId, attemptId); };
+}
+
+void APIHandler::IssueAllLanguagesRequest() {
+    StartRoutine(GetAllLanguagesRequest());
+    _lastIssuedRequest = [this] { IssueAllLanguagesRequest(); };
+}
+
+void APIHandler::IssueTranslationsRequest(std::vector<std::string> keys, std::string targetLanguage, std::string slug) {
+    StartRoutine(GetTranslationsRequest(keys, targetLanguage, slug));
+    _lastIssuedRequest = [this, keys, targetLanguage, slug] { IssueTranslationsRequest(keys, targetLanguage, slug); };
+}
+
+Routine APIHandler::GetEmailLoginRequest(std::string email, std::string password, bool isRetryingRegionPassword) {
+    if (email.empty() || password.empty()) {
+        co_yield NextFrame;
+        Responses().HandleRequestError(APIResponseHandler::WRONG_EMAIL_OR_PASSWORD_ERROR_MSG, "", false);
+        co_return;
+    }
+    if (isRetryingRegionPassword) {
+        co_yield DoEmailLoginAsync(email, password, true);
+        co_return;
+    }
+    // The decision may come later, from the region window; the login it starts is awaited here.
+    auto login = std::make_shared<std::optional<Kelvo::StartedRoutine>>();
+    const RegionDecision decide = [this, email, password, login](const std::string& regionUrl,
+                                                                 bool isSingleRegionUser) {
+        _regionalizedBaseUrl = regionUrl;
+        *login = StartRoutine(DoEmailLoginAsync(email, password, !isSingleRegionUser));
+    };
+    co_yield GetUserRegionServer(email, decide, false);
+    if (*login) {
+        co_yield **login;
+    } else {
+        co_yield NextFrame;
+    }
+}
+
+Routine APIHandler::GetUserRegionServer(std::string email, RegionDecision onRegionDecided, bool isGoogleAuthQuery) {
+    const std::string endpoint = isGoogleAuthQuery ? GoogleOAuth2RegionQueryEndpoint : EmailAuthRegionsQueryEndpoint;
+    const Ref<Kelvo::WebRequest> request =
+        MakeRequest(GetRequestUrl(endpoint + StringExtensions::GetSha512String(email) + "/", true), "GET");
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    WWWErrorResponseFlowControl(
+        *request, "User's region server query",
+        [&] { Responses().HandleRequestError(reply, request->GetError(), false); },
+        [&] { Responses().HandleReceivedUserRegions(reply, onRegionDecided); });
+}
+
+Routine APIHandler::DoEmailLoginAsync(std::string email, std::string password, bool isMultipleRegionUser) {
+    const Ref<Kelvo::WebRequest> request =
+        MakeRequest(GetRequestUrl(EmailLoginEndpoint, false), "POST", {{"email", email}, {"password", password}});
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    WWWErrorResponseFlowControl(
+        *request, "Email login request",
+        [&] { Responses().HandleRequestError(reply, request->GetError(), isMultipleRegionUser); },
+        [&] { Responses().HandleAuthRequest(reply); });
+}
+
+Routine APIHandler::GetForgotPasswordRequest(std::string email, bool isRetryingRegionPassword) {
+    if (isRetryingRegionPassword) {
+        co_yield DoForgotPasswordAsync(email);
+        co_return;
+    }
+    auto reset = std::make_shared<std::optional<Kelvo::StartedRoutine>>();
+    const RegionDecision decide = [this, email, reset](const std::string& regionUrl, bool) {
+        _regionalizedBaseUrl = regionUrl;
+        *reset = StartRoutine(DoForgotPasswordAsync(email));
+    };
+    co_yield GetUserRegionServer(email, decide, false);
+    if (*reset) {
+        co_yield **reset;
+    }
+}
+
+Routine APIHandler::DoForgotPasswordAsync(std::string email) {
+    const Ref<Kelvo::WebRequest> request =
+        MakeRequest(GetRequestUrl(ForgotPasswordEndpoint, false), "POST", {{"email", email}});
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    WWWErrorResponseFlowControl(
+        *request, "Reset password request", [&] { Responses().HandleForgotPasswordRequestError(reply); }, [] {});
+}
+
+Routine APIHandler::DoGoogleAuthRequest(Form form) {
+    const Ref<Kelvo::WebRequest> request = MakeRequest(GetRequestUrl(GoogleOAuth2Endpoint, false), "POST", form);
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    if (HasFailed(*request)) {
+        DebugHelper::LogError(LogCategory::Platform, "Google sign-in failed: " + request->GetError());
+        Responses().HandleRequestError(reply, request->GetError(), false);
+    } else {
+        Responses().HandleAuthRequest(reply);
+    }
+}
+
+Routine APIHandler::PostRefreshTokenRequest() {
+    const Ref<Kelvo::WebRequest> request = Make<Kelvo::WebRequest>(GetRequestUrl(RefreshTokenEndpoint, false), "POST");
+    Kelvo::WebForm body;
+    body.AddField("grant_type", "refresh_token");
+    body.AddField("refresh_token", DataController::Instance().AccessToken.refresh_token);
+    request->Body = body.GetData();
+    for (const auto& [name, value] : body.GetHeaders()) {
+        request->Headers.Set(name, value);
+    }
+    request->Headers.Set("Authorization", "Basic " + LauncherSettings::Current().RefreshClientCredential);
+    request->Send();
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    if (HasFailed(*request)) {
+        DebugHelper::LogError(LogCategory::Platform, "Token refresh failed: " + request->GetError());
+        Responses().HandleRefreshTokenRequesteError(reply);
+    } else {
+        // The reply holds both tokens, so only the outcome is logged.
+        DebugHelper::Log(LogCategory::Platform, "Form upload complete!");
+        Responses().HandleAuthRequest(reply);
+    }
+}
+
+Routine APIHandler::PostContextActivationRequest(std::string courseId) {
+    const Ref<Kelvo::WebRequest> request =
+        MakeRequest(GetRequestUrl(ContextActivationEndpoint, false), "POST", {{"context_id", courseId}}, true);
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    if (HasFailed(*request)) {
+        DebugHelper::LogError(LogCategory::Platform, "Context activation failed: " + request->GetError());
+        Responses().HandleRequestError(reply, request->GetError(), false);
+    } else {
+        DebugHelper::Log(LogCategory::Platform, "Form upload complete!");
+        Responses().HandleAuthRequest(reply);
+        IssueGetSimulationsRequest();
+    }
+}
+
+Routine APIHandler::GetCoursesRequest() {
+    const Ref<Kelvo::WebRequest> request = MakeRequest(GetRequestUrl(CoursesEndpoint, false), "GET", {}, true);
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    if (HasFailed(*request)) {
+        DebugHelper::LogError(LogCategory::Platform, "Courses request failed: " + request->GetError());
+        Responses().HandleRequestError(reply, request->GetError(), false);
+    } else {
+        Responses().HandleCourseRequest(reply);
+    }
+}
+
+Routine APIHandler::GetSimulationsRequest() {
+    const std::string url = GetRequestUrl(SimulationsEndpoint, false) + "?platform=" + PlatformKeyword;
+    DebugHelper::Log(LogCategory::Platform, url);
+    const Ref<Kelvo::WebRequest> request = MakeRequest(url, "GET", {}, true);
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    if (HasFailed(*request)) {
+        DebugHelper::LogError(LogCategory::Platform, "ERROR: " + request->GetError());
+        Responses().HandleRequestError(reply, request->GetError(), false);
+    } else {
+        Responses().HandleSimulationsRequest(reply);
+    }
+}
+
+Routine APIHandler::GetSimulationDetails(std::string simId) {
+    const std::string url = GetRequestUrl(SimulationsEndpoint, false) + simId + "/?platform=" + PlatformKeyword +
+                            "&version=" + NormalizeVersion(Kelvo::Application::GetVersion()) +
+                            "&attempt_limit=" + std::to_string(LastAttemptCountLimit);
+    DebugHelper::Log(LogCategory::Platform, "URL:" + url);
+    Ref<Kelvo::WebRequest> request = MakeRequest(url, "GET", {}, true);
+    while (true) {
+        if (request->IsDone()) {
+            const std::string reply = request->GetText();
+            if (HasFailed(*request)) {
+                DebugHelper::LogError(LogCategory::Platform,
+                                      "Simulation details request failed: " + request->GetError());
+                Responses().HandleRequestError(reply, request->GetError(), false);
+            } else {
+                Responses().HandleSimulationDetailsRequest(reply);
+            }
+            IsIssuingGetSimulationDetailRequest = false;
+            co_return;
+        }
+        if (_isCancellingGetSimulationDetail) {
+            _isCancellingGetSimulationDetail = false;
+            request->Abort();
+            request = nullptr;
+            IsIssuingGetSimulationDetailRequest = false;
+            co_return;
+        }
+        co_yield NextFrame;
+    }
+}
+
+Routine APIHandler::GetSavePointsRequest(std::string simId, int attemptId) {
+    const std::string url =
+        GetRequestUrl(SimulationEndpoint, false) + simId + "/attempt/" + std::to_string(attemptId) + "/save/";
+    DebugHelper::Log(LogCategory::Platform, url);
+    const Ref<Kelvo::WebRequest> request = MakeRequest(url, "GET", {}, true);
+    co_yield WaitFor(request);
+    const std::string reply = request->GetText();
+    if (HasFailed(*request)) {
+        DebugHelper::LogError(LogCategory::Platform, "Save points request failed: " + request->GetError());
+        Responses().HandleRequestError(reply, request->GetError(), false);
+    } else {
+        Responses().HandleSavePointsRequest(reply, simId);
+    }
+    IsIssuingGetSavePointsRequest = false;
+}
+
+Routine APIHandler::GetAllLanguagesRequest() {
+    co_yield NextFrame;
+    Responses().HandleReceivedAllLanguages();
+}
+
+Routine APIHandler::GetTranslationsRequest(std::vector<std::string> keys, std::string targetLanguage,
+                                           std::string slug) {
+    Task<> task;
+    try {
+        const auto builder =
+            Zemra::Zarar::Ministrapper::GetIoCContainer()
+                ->GetInstance<Zemra::Zarar::Core::DataLoading::Web::IHttpRequestBuilder<std::string>>();
+        const Ref<Translation::TranslationService> service =
+            Make<Translation::TranslationService>(LauncherSettings::Current().TranslationServiceAPI, builder);
+        task = Translation::TranslationServiceLocalizationLoader::LoadLocalizations(
+            service, Zemra::Zarar::Helpers::LocalizationHelper::GetDefault(), {targetLanguage}, slug, keys);
+    } catch (const std::exception& failure) {
+        Responses().HandleReceivedTranslations(slug, failure.what());
+        co_return;
+    }
+    while (!task.IsCompleted()) {
+        co_yield NextFrame;
+    }
+    std::string error;
+    if (const std::exception_ptr& failure = task.GetException()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& exception) {
+            error = exception.what();
+        }
+    }
+    Responses().HandleReceivedTranslations(slug, error);
+}
+
+} // namespace Quintor::Portix::Menu::Scripts::DataAndAPI

@@ -1,0 +1,70 @@
+#include "launcher/download/QuintorPlayerComponentBase.h"
+
+#include "content/portix/DataDownloader.h"
+#include "engine/startup/BootstrapData.h"
+#include "foundation/text/StringExtensions.h"
+#include "launcher/download/DataDownloaderComponent.h"
+#include "launcher/menu/PortixScene.h"
+
+namespace Zemra::Zarar::Components::Portix {
+
+void QuintorPlayerComponentBase::Describe(TypeBuilder<QuintorPlayerComponentBase>& type) {
+    type.Field("EngineXmlName", &QuintorPlayerComponentBase::EngineXmlName);
+}
+
+DataDownloaderComponent& QuintorPlayerComponentBase::GetDataDownloader() {
+    if (const Ptr<DataDownloaderComponent> cached = _dataDownloader.Get(); cached && !cached->IsDestroyed()) {
+        return *cached;
+    }
+    DataDownloaderComponent& found = GetGameObject().GetOrAddComponent<DataDownloaderComponent>();
+    _dataDownloader = &found;
+    return found;
+}
+
+void QuintorPlayerComponentBase::ResetEvents() {
+    OnDownloadProgress = Make<QuintorPlayerEvents::ProgressEvent>();
+    OnDownloadError = Make<QuintorPlayerEvents::ErrorEvent>();
+    OnDownloadCompleted = Make<QuintorPlayerEvents::DownloadCompletedEvent>();
+    OnDownloadCancelled = Make<QuintorPlayerEvents::DownloadCancelledEvent>();
+    OnSimulationDirectoryDeleted = Make<QuintorPlayerEvents::SimpleEvent>();
+}
+
+void QuintorPlayerComponentBase::CheckNewAssets(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
+                                                const std::string& authentication, CheckCallback onCompleted) {
+    DataDownloaderComponent& downloader = GetDataDownloader();
+    downloader.ErrorThrown = OnDownloadError;
+    downloader.SimulationDirectoryDeleted = OnSimulationDirectoryDeleted;
+    downloader.CheckNewVersionAvailable(EngineXmlName, settingsXmlPath, lastAttemptId, authentication,
+                                        std::move(onCompleted));
+}
+
+void QuintorPlayerComponentBase::StartDownload(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
+                                               const std::string& authentication) {
+    DataDownloaderComponent& downloader = GetDataDownloader();
+    downloader.ProgressUpdated = OnDownloadProgress;
+    downloader.DownloadCompleted = OnDownloadCompleted;
+    downloader.ErrorThrown = OnDownloadError;
+    downloader.DownloadCancelled = OnDownloadCancelled;
+    downloader.SimulationDirectoryDeleted = OnSimulationDirectoryDeleted;
+    downloader.StartDownload(EngineXmlName, settingsXmlPath, lastAttemptId, authentication);
+}
+
+void QuintorPlayerComponentBase::CancelDownload() {
+    GetDataDownloader().CancelDownload();
+}
+
+void QuintorPlayerComponentBase::Play() {
+    if (const Ptr<Quintor::Portix::Menu::Scripts::PortixScene> root =
+            Quintor::Portix::Menu::Scripts::PortixScene::Instance()) {
+        root->TurnOff();
+    }
+    BootstrapData::Create(Helpers::Extensions::StringExtensions::EnsureEndsWith(EngineXmlName, ".xml"), false);
+}
+
+void QuintorPlayerComponentBase::PlayFromSaveGame(int savePointId, const std::string& authentication,
+                                                  std::function<void()> onCheckingResumeVersionCompleted) {
+    GetDataDownloader().CheckResumeVersionAvailable(EngineXmlName, savePointId, authentication,
+                                                    std::move(onCheckingResumeVersionCompleted));
+}
+
+} // namespace Zemra::Zarar::Components::Portix

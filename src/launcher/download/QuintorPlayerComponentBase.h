@@ -1,0 +1,50 @@
+#pragma once
+
+#include "launcher/download/QuintorPlayerEvents.h"
+#include "platform/scene/Component.h"
+
+namespace Zemra::Zarar::Components::Portix {
+
+class DataDownloaderComponent;
+
+/// What the launcher can do with one simulation's content: check whether new content is needed, download it,
+/// cancel the download, start the simulation and check before resuming. Everything is forwarded to the
+/// `DataDownloaderComponent` on the same object.
+class QuintorPlayerComponentBase : public Kelvo::Component {
+    OBJECT(QuintorPlayerComponentBase, Kelvo::Component)
+
+public:
+    using CheckCallback = std::function<void(bool isNewContentNeeded, bool isUpdate, const std::string& code)>;
+
+    DataDownloaderComponent& GetDataDownloader();
+
+    virtual void CheckNewAssets(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
+                                const std::string& authentication, CheckCallback onCompleted);
+    virtual void StartDownload(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
+                               const std::string& authentication);
+    virtual void CancelDownload();
+    /// Turns the menu off and hands the engine document over; loading the simulation scene is the caller's.
+    virtual void Play();
+    virtual void PlayFromSaveGame(int savePointId, const std::string& authentication,
+                                  std::function<void()> onCheckingResumeVersionCompleted);
+
+    /// Gives the object fresh events without listeners.
+    void ResetEvents();
+
+    Ref<QuintorPlayerEvents::ProgressEvent> OnDownloadProgress = Make<QuintorPlayerEvents::ProgressEvent>();
+    Ref<QuintorPlayerEvents::ErrorEvent> OnDownloadError = Make<QuintorPlayerEvents::ErrorEvent>();
+    Ref<QuintorPlayerEvents::DownloadCompletedEvent> OnDownloadCompleted =
+        Make<QuintorPlayerEvents::DownloadCompletedEvent>();
+    Ref<QuintorPlayerEvents::DownloadCancelledEvent> OnDownloadCancelled =
+        Make<QuintorPlayerEvents::DownloadCancelledEvent>();
+    Ref<QuintorPlayerEvents::SimpleEvent> OnSimulationDirectoryDeleted = Make<QuintorPlayerEvents::SimpleEvent>();
+    /// As the catalogue gives it, with or without ".xml".
+    std::string EngineXmlName;
+
+private:
+    Weak<DataDownloaderComponent> _dataDownloader;
+    std::string _settingsXmlPath;
+    std::string _authentication;
+};
+
+} // namespace Zemra::Zarar::Components::Portix

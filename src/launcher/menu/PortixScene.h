@@ -1,0 +1,41 @@
+#pragma once
+
+#include "launcher/menu/KelvoBehaviourSingleton.h"
+#include "platform/scene/Component.h"
+
+namespace Quintor::Portix::Menu::Scripts {
+
+/// The root of the launcher menu, kept across scene loads. It holds the session flags and switches the whole menu
+/// off while a simulation runs and on again when the learner comes back.
+class PortixScene : public Kelvo::Component, public KelvoBehaviourSingletonPersistent<PortixScene> {
+    OBJECT(PortixScene, Kelvo::Component)
+
+public:
+    /// Hides and stops the menu: its main object, the first camera's object below the root. Idempotent.
+    void TurnOff();
+    void TurnOn();
+
+    /// False in testing mode, which sends the web client to its alternative base.
+    bool IsProductionSession() const { return _isProductionSession; }
+    void SetProductionSession(bool value) { _isProductionSession = value; }
+    /// The catalogue then keeps only the category "Demo".
+    bool IsDemoMode() const { return _isDemoMode; }
+    void SetDemoMode(bool value) { _isDemoMode = value; }
+
+    /// Offer RESUME on the description page for a simulation that has a save point.
+    bool IsSavingEnabled = false;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void HasInstance(PortixScene& self) override;
+
+private:
+    Ptr<Kelvo::GameObject> GetMainObject();
+
+    Weak<Kelvo::GameObject> _mainObject;
+    bool _isProductionSession = true;
+    bool _isDemoMode = false;
+};
+
+} // namespace Quintor::Portix::Menu::Scripts
