@@ -4,6 +4,7 @@
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/TestRunner.h"
 #include "audio/AudioTypes.h"
+#include "authoring/AuthoringTypes.h"
 #include "content/templates/kinds/TemplateKinds.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
@@ -83,6 +84,7 @@ void RegisterTypes() {
     Views::RegisterSceneViewTypes();
     Views::RegisterLabViewTypes();
     Quintor::Portix::RegisterLauncherTypes();
+    Builder::RegisterAuthoringTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {

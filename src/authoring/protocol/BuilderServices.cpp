@@ -1,0 +1,14 @@
+#include "authoring/protocol/Builder.h"
+
+#include "authoring/protocol/Service.h"
+
+namespace Zemra::Zarar::Builder::Core {
+
+// The services in the order in which they are made: placeholders, input, viewable input, player, focus,
+// consistent properties, hand visibility, commands, recorder, saving, work flow, GUI screens, GUI page
+// visibility, tags, communication tasks.
+void Builder::CreateServices() {}
+
+void Builder::CreateAssetManager() {}
+
+} // namespace Zemra::Zarar::Builder::Core
