@@ -3,8 +3,12 @@
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
+#include "launcher/api/LanguageManager.h"
+#include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/host/ZurozuAppMessageManager.h"
 #include "launcher/menu/PortixScene.h"
+#include "launcher/menu/SimulationObject.h"
+#include "launcher/zurozu/AutomaticFlow.h"
 
 namespace Quintor::Portix {
 
@@ -12,6 +16,9 @@ void RegisterLauncherTypes() {
     using namespace Menu::Scripts;
     RegisterType<PortixScene, DataAndAPI::APIHandler, DataAndAPI::APIResponseHandler, DataAndAPI::DataController>();
     RegisterType<DataAndAPI::Course, DataAndAPI::Simulation, Zurozu::ZurozuAppMessageManager>();
+    RegisterType<::Portix::Menu::Scripts::DataAndAPI::LanguageManager, SimulationObject, Zurozu::AutomaticFlow>();
+    RegisterType<Zemra::Zarar::Components::Portix::QuintorPlayerComponentBase,
+                 Zemra::Zarar::Components::Portix::DataDownloaderComponent>();
 }
 
 } // namespace Quintor::Portix

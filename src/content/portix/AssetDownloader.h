@@ -36,11 +36,11 @@ public:
 
     virtual ~IAssetDownloader() = default;
 
-    virtual Task<> Init(std::shared_ptr<XmlDocument> engineXDoc, Ptr<Settings::SetupModel> newSetup) = 0;
+    virtual Task<> Init(std::shared_ptr<XmlDocument> engineXDoc, Ref<Settings::SetupModel> newSetup) = 0;
     virtual bool AreAnyUrlsUncached() = 0;
     /// Fails when any bundle request fails.
-    virtual Task<> DownloadAssets(IWebProgressAggregate& progress, CancellationToken cancellationToken) = 0;
-    virtual Task<> AccountForAssetDownloadSize(IWebProgressAggregate& progress) = 0;
+    virtual Task<> DownloadAssets(Ref<IWebProgressAggregate> progress, CancellationToken cancellationToken) = 0;
+    virtual Task<> AccountForAssetDownloadSize(Ref<IWebProgressAggregate> progress) = 0;
 };
 
 } // namespace Zemra::Zarar::Components::Portix::Interfaces
@@ -68,10 +68,10 @@ public:
               Ptr<Core::DataLoading::Web::IUwrCacheHelper> cacheHelper,
               Ptr<Core::DataLoading::Web::IDownloadSizeUtility> sizeUtility = nullptr);
 
-    Task<> Init(std::shared_ptr<XmlDocument> engineXDoc, Ptr<Settings::SetupModel> newSetup) override;
+    Task<> Init(std::shared_ptr<XmlDocument> engineXDoc, Ref<Settings::SetupModel> newSetup) override;
     bool AreAnyUrlsUncached() override;
-    Task<> DownloadAssets(IWebProgressAggregate& progress, CancellationToken cancellationToken) override;
-    Task<> AccountForAssetDownloadSize(IWebProgressAggregate& progress) override;
+    Task<> DownloadAssets(Ref<IWebProgressAggregate> progress, CancellationToken cancellationToken) override;
+    Task<> AccountForAssetDownloadSize(Ref<IWebProgressAggregate> progress) override;
 
     std::vector<std::string> GetUncachedUrls() const;
 

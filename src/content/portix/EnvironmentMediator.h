@@ -32,9 +32,9 @@ public:
 
     virtual ~IEnvironmentMediator() = default;
 
-    virtual Task<std::shared_ptr<XmlDocument>> LoadEngineXml(const Context& context, const SetupModel& settings) = 0;
+    virtual Task<std::shared_ptr<XmlDocument>> LoadEngineXml(Context context, Ref<SetupModel> settings) = 0;
     /// Completes once the settings, in the launcher's language, are also written as the local "Settings.xml".
-    virtual Task<Ref<SetupModel>> DownloadSettingsXml(const Context& context, std::optional<int> lastAttemptId,
+    virtual Task<Ref<SetupModel>> DownloadSettingsXml(Context context, std::optional<int> lastAttemptId,
                                                       std::optional<int> savePointId) = 0;
     /// The settings of the last complete download, or none.
     virtual Ref<SetupModel> LoadOldSettingsXml(const Context& context) = 0;
@@ -72,10 +72,10 @@ public:
               Ptr<Zarar::Interfaces::ILoaderHelper> loaderHelper, LanguageFunction languageFunction = {},
               SettingsReader settingsReader = {}, SettingsWriter settingsWriter = {}, XmlParser xmlParser = {});
 
-    Task<std::shared_ptr<XmlDocument>> LoadEngineXml(const Context& context, const SetupModel& settings) override;
+    Task<std::shared_ptr<XmlDocument>> LoadEngineXml(Context context, Ref<SetupModel> settings) override;
     Task<std::shared_ptr<XmlDocument>> LoadEngineXml(std::string baseDestinationFolder, std::string engineXmlName,
                                                      std::string simulationUrlPrefix);
-    Task<Ref<SetupModel>> DownloadSettingsXml(const Context& context, std::optional<int> lastAttemptId,
+    Task<Ref<SetupModel>> DownloadSettingsXml(Context context, std::optional<int> lastAttemptId,
                                               std::optional<int> savePointId) override;
     Ref<SetupModel> LoadOldSettingsXml(const Context& context) override;
     void LocalizeSettingsXml(const Context& context, bool isHashedStorage, SetupModel& settings) override;
@@ -99,6 +99,7 @@ private:
     SettingsReader _settingsReader;
     SettingsWriter _settingsWriter;
     XmlParser _xmlParser;
+    std::string _lastLocalizedCode;
 };
 
 } // namespace Zemra::Zarar::Components::Portix

@@ -10,6 +10,7 @@ class IFileIoHelper;
 } // namespace Zemra::Zarar::Interfaces
 
 namespace Zemra::Zarar::Core::DataLoading::Web {
+struct ByteArray;
 template <class T>
 class IHttpRequester;
 class IDownloadSizeUtility;
@@ -55,7 +56,7 @@ public:
 
     void Init(Ptr<Zarar::Interfaces::ICoroutineManager> coroutineManager,
               Ptr<Zarar::Interfaces::IFileIoHelper> fileIoHelper,
-              Ptr<Core::DataLoading::Web::IHttpRequester<ByteArray>> bufferRequester,
+              Ptr<Core::DataLoading::Web::IHttpRequester<Core::DataLoading::Web::ByteArray>> bufferRequester,
               Ptr<Core::DataLoading::Web::IDownloadSizeUtility> sizeUtility = nullptr);
 
     Task<> DownloadSimulationsObb(const Context& context, const SetupModel& settings, IWebProgressAggregate& progress,
@@ -72,7 +73,7 @@ private:
 
     Ref<Zarar::Interfaces::ICoroutineManager> _coroutineManager;
     Ref<Zarar::Interfaces::IFileIoHelper> _fileIoHelper;
-    Ref<Core::DataLoading::Web::IHttpRequester<ByteArray>> _bufferRequester;
+    Ref<Core::DataLoading::Web::IHttpRequester<Core::DataLoading::Web::ByteArray>> _bufferRequester;
     Ref<Core::DataLoading::Web::IDownloadSizeUtility> _sizeUtility;
 };
 

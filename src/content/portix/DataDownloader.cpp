@@ -1,0 +1,271 @@
+#include "content/portix/DataDownloader.h"
+
+#include "content/assets/IAssetBundleManifestHelper.h"
+#include "content/portix/AssetDownloader.h"
+#include "content/portix/EnvironmentMediator.h"
+#include "content/portix/ObbDownloader.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/object/DeepCopy.h"
+#include "net/bundles/AssetBundleManifestDownloaderChain.h"
+#include "net/bundles/AssetBundleSystem.h"
+#include "net/pipeline/WebProgress.h"
+#include "settings/SetupModel.h"
+
+namespace Zemra::Zarar::Components::Portix {
+namespace {
+
+namespace StringExtensions = Helpers::Extensions::StringExtensions;
+namespace DebugHelper = Helpers::Logging::DebugHelper;
+using Core::DataLoading::BundlingStrategy;
+
+bool IsCancellation(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OperationCanceledException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string MessageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+} // namespace
+
+void DataDownloader::Init(std::string baseDestinationFolder, Ptr<Zarar::Interfaces::ICoroutineManager> coroutineManager,
+                          Ptr<Interfaces::IEnvironmentMediator> environment,
+                          Ptr<Zarar::Interfaces::IAssetBundleManifestHelper> manifestHelper,
+                          Ptr<Core::DataLoading::IAssetBundleManifestDownloaderChain> manifestChain,
+                          Ptr<Interfaces::IAssetDownloader> assetDownloader,
+                          Ptr<Interfaces::IObbDownloader> obbDownloader,
+                          Ptr<Core::DataLoading::IAssetBundleSystem> bundleSystem,
+                          Ptr<IVersionChecker> versionChecker) {
+    if (baseDestinationFolder.empty()) {
+        throw ArgumentNullException("baseDestinationFolder");
+    }
+    _baseDestinationFolder = std::move(baseDestinationFolder);
+    _coroutineManager = Require(coroutineManager, "coroutineManager");
+    _environment = Require(environment, "environment");
+    _manifestHelper = Require(manifestHelper, "manifestHelper");
+    _manifestChain = Require(manifestChain, "manifestDownloaderChain");
+    _assetDownloader = Require(assetDownloader, "assetDownloader");
+    _obbDownloader = Require(obbDownloader, "obbDownloader");
+    _bundleSystem = bundleSystem
+                        ? Ref<Core::DataLoading::IAssetBundleSystem>(bundleSystem)
+                        : Ref<Core::DataLoading::IAssetBundleSystem>(Make<Core::DataLoading::AssetBundleSystemKelvo>());
+    _versionChecker =
+        versionChecker ? Ref<IVersionChecker>(versionChecker) : Ref<IVersionChecker>(Make<VersionChecker>());
+}
+
+void DataDownloader::SetProgress(float value) {
+    _progress = value;
+    if (ProgressUpdated) {
+        ProgressUpdated(_engineXmlName, value);
+    }
+}
+
+void DataDownloader::RaiseError(const std::string& simulation, const std::exception_ptr& failure) {
+    if (ErrorThrown && !IsCancellation(failure)) {
+        ErrorThrown(simulation, MessageOf(failure));
+    }
+}
+
+Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName,
+                                                                           std::optional<int> lastAttemptId) {
+    const Ref<DataDownloader> self = this;
+    _engineXmlName = engineXmlName;
+    const Context context(engineXmlName, _baseDestinationFolder);
+    const Ref<SetupModel> saved = _environment->LoadOldSettingsXml(context);
+    const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, lastAttemptId, {});
+    co_await self->Prepare(context, downloaded);
+    const bool anyUncached = self->_assetDownloader->AreAnyUrlsUncached();
+    const VersionStatus status = self->_versionChecker->Check(anyUncached, self->_isHashedStorage, saved, downloaded);
+    if (!status.DownloadNewContent && !status.DownloadNewAsset) {
+        self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
+        self->_environment->UpdateSaveGameToken(*downloaded);
+    }
+    co_return CheckResult{status, downloaded};
+}
+
+Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::optional<int> lastAttemptId,
+                                                CheckCallback onCompleted) {
+    const Ref<DataDownloader> self = this;
+    std::exception_ptr failure;
+    CheckResult result;
+    try {
+        result = co_await CheckNewVersionAvailable(engineXmlName, lastAttemptId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        DebugHelper::LogError(LogCategory::General,
+                              "DataDownloader encountered an error while checking for a new version", failure);
+        self->RaiseError(engineXmlName, failure);
+        std::rethrow_exception(failure);
+    }
+    if (onCompleted) {
+        onCompleted(result.Status.DownloadNewContent || result.Status.DownloadNewAsset, result.Status.IsUpdate,
+                    Context::CheckedSimulationCode(engineXmlName));
+    }
+}
+
+Task<> DataDownloader::Prepare(Context context, Ref<SetupModel> settings) {
+    const Ref<DataDownloader> self = this;
+    const Task<> manifest = InitManifest(context, settings);
+    const Task<std::shared_ptr<XmlDocument>> engineDocument = _environment->LoadEngineXml(context, settings);
+    co_await WhenAll(std::vector<Task<>>{manifest});
+    const std::shared_ptr<XmlDocument> document = co_await engineDocument;
+    co_await self->_assetDownloader->Init(document, settings);
+}
+
+Task<> DataDownloader::InitManifest(Context context, Ref<SetupModel> settings) {
+    const Ref<DataDownloader> self = this;
+    const Core::DataLoading::DownloadedManifest manifest = co_await _manifestChain->DownloadManifest(*settings);
+    self->_isHashedStorage = manifest.Strategy == BundlingStrategy::HashedStorage;
+    if (self->_isHashedStorage && self->HashedStorageAssetsManifestFolderPathRetrieved) {
+        self->HashedStorageAssetsManifestFolderPathRetrieved(context.BaseSimulationFolder);
+    }
+    std::string basePath =
+        StringExtensions::EnsureEndsWith(StringExtensions::EnsureEndsWith(settings->AssetUrlPrefix, "/"), "Android");
+    if (manifest.Strategy == BundlingStrategy::Original) {
+        basePath = StringExtensions::EnsureEndsWith(StringExtensions::EnsureEndsWith(basePath, "/"), "AssetBundles");
+    }
+    DebugHelper::Log(LogCategory::Platform,
+                     Format("Initializing manifest with [{0}] strategy.", ToText(manifest.Strategy)));
+    self->_manifestHelper->InitManifest(basePath, manifest.Text, manifest.Strategy);
+}
+
+Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<int> lastAttemptId) {
+    const Ref<DataDownloader> self = this;
+    _engineXmlName = engineXmlName;
+    SetProgress(0);
+    _cancellationSource = Make<CancellationTokenSource>();
+    const CancellationToken token = _cancellationSource->GetToken();
+    std::optional<Context> context;
+    std::exception_ptr failure;
+    try {
+        context.emplace(engineXmlName, _baseDestinationFolder);
+        const CheckResult checked = co_await self->CheckNewVersionAvailable(engineXmlName, lastAttemptId);
+        // The baseline of the next check is the settings as they came, whatever this download then rewrites.
+        const Ref<SetupModel> asDownloaded = CastOrThrow<SetupModel>(*DeepCopy(*checked.Downloaded));
+        token.ThrowIfCancellationRequested();
+        co_await self->Download(*context, checked.Downloaded, checked.Status, token);
+        token.ThrowIfCancellationRequested();
+        self->OnDownloadComplete(*context, *checked.Downloaded, *asDownloaded);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (context) {
+            self->DeleteSimulationDirectory(*context);
+        }
+        DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",
+                              failure);
+        // However the transfer ended, a cancelled download is no error of its own.
+        if (!token.IsCancellationRequested()) {
+            self->RaiseError(engineXmlName, failure);
+        }
+        std::rethrow_exception(failure);
+    }
+}
+
+Task<> DataDownloader::Download(Context context, Ref<SetupModel> settings, VersionStatus status,
+                                CancellationToken token) {
+    const Ref<DataDownloader> self = this;
+    const Ref<Core::DataLoading::Web::WebProgressAggregate> aggregate =
+        Make<Core::DataLoading::Web::WebProgressAggregate>();
+    _progressAggregate = aggregate;
+    aggregate->OnUpdate += {this, [this](Core::DataLoading::Web::ProgressData data) {
+                                if (_progressAggregate) {
+                                    SetProgress(data.PercentDone);
+                                }
+                            }};
+    _environment->CopySettingsToTempSettings(context);
+    co_await AccountForDownloadSize(aggregate, settings, status);
+
+    std::vector<Task<>> transfers;
+    if (status.DownloadNewContent) {
+        transfers.push_back(self->_obbDownloader->DownloadSimulationsObb(context, *settings, *aggregate, token));
+    }
+    if (status.DownloadNewAsset) {
+        transfers.push_back(self->_isHashedStorage
+                                ? self->_assetDownloader->DownloadAssets(aggregate, token)
+                                : self->_obbDownloader->DownloadAndroidObb(context, *settings, *aggregate, token));
+    }
+    co_await WhenAll(transfers);
+    for (const Task<>& transfer : transfers) {
+        transfer.GetResult();
+    }
+}
+
+Task<> DataDownloader::AccountForDownloadSize(Ref<Core::DataLoading::Web::IWebProgressAggregate> progress,
+                                              Ref<SetupModel> settings, VersionStatus status) {
+    std::vector<Task<>> sizes;
+    if (status.DownloadNewContent) {
+        sizes.push_back(_obbDownloader->AccountForSimulationObbDownloadSize(*settings, *progress));
+    }
+    if (status.DownloadNewAsset) {
+        sizes.push_back(_isHashedStorage ? _assetDownloader->AccountForAssetDownloadSize(progress)
+                                         : _obbDownloader->AccountForAndroidObbDownloadSize(*settings, *progress));
+    }
+    co_await WhenAll(sizes);
+    for (const Task<>& size : sizes) {
+        size.GetResult();
+    }
+}
+
+void DataDownloader::OnDownloadComplete(const Context& context, SetupModel& settings, const SetupModel& downloaded) {
+    _environment->LocalizeSettingsXml(context, _isHashedStorage, settings);
+    _environment->UpdateSaveGameToken(settings);
+    _environment->RenameTempSettingsToSavedSettings(context);
+    _environment->SaveDownloadedSettingsAsSaved(context, downloaded);
+    _environment->SaveManifestToLocal(context, settings, *_manifestHelper);
+    _bundleSystem->UnloadAllAssetBundles(true);
+    if (DownloadCompleted) {
+        DownloadCompleted(context.EngineXmlName);
+    }
+}
+
+void DataDownloader::DeleteSimulationDirectory(const Context& context) {
+    _environment->DeleteSimulationDirectory(context);
+    if (SimulationDirectoryDeleted) {
+        SimulationDirectoryDeleted();
+    }
+}
+
+Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, int savePointId,
+                                                   std::function<void()> onCompleted) {
+    const Ref<DataDownloader> self = this;
+    _engineXmlName = engineXmlName;
+    const Context context(engineXmlName, _baseDestinationFolder);
+    const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, {}, savePointId);
+    co_await self->Prepare(context, downloaded);
+    self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
+    self->_environment->UpdateSaveGameToken(*downloaded);
+    if (onCompleted) {
+        onCompleted();
+    }
+}
+
+void DataDownloader::CancelDownload() {
+    SetProgress(0);
+    _progressAggregate = nullptr;
+    if (_cancellationSource) {
+        _cancellationSource->Cancel();
+    }
+    if (DownloadCancelled) {
+        DownloadCancelled(_engineXmlName);
+    }
+}
+
+} // namespace Zemra::Zarar::Components::Portix

@@ -1,0 +1,255 @@
+#include "content/portix/EnvironmentMediator.h"
+
+#include "content/assets/IAssetBundleManifestHelper.h"
+#include "core/Deserializer.h"
+#include "foundation/files/IFileIoHelper.h"
+#include "foundation/files/ILoaderHelper.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/object/DeepCopy.h"
+#include "kit/xml/XmlDocument.h"
+#include "net/pipeline/Interfaces.h"
+#include "net/queue/ILoadRequest.h"
+#include "settings/SettingsCredentials.h"
+#include "settings/SetupModel.h"
+#include "settings/apis/Interfaces.h"
+#include "settings/server/IServer.h"
+
+namespace Zemra::Zarar::Components::Portix {
+namespace {
+
+namespace StringExtensions = Helpers::Extensions::StringExtensions;
+using Settings::SetupModel;
+
+struct MediatorState {
+    EnvironmentMediator::LanguageFunction DefaultLanguage;
+};
+
+std::string WithoutFileScheme(std::string_view path) {
+    return StringExtensions::TrimStart(path, "file://");
+}
+
+bool IsAbsoluteAddress(std::string_view name) {
+    for (const std::string_view scheme : {"http://", "https://", "ftp://", "file://", "jar:file://"}) {
+        if (name.starts_with(scheme)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Completes when the queued request has ended in any way; its error, if any, is the caller's to read.
+Task<> WhenEnded(const Ref<ILoadRequest>& request) {
+    const TaskSource<> ended;
+    if (request->IsCompleted() || request->IsCancelled()) {
+        ended.SetResult();
+        return ended.GetTask();
+    }
+    const auto end = [ended](ILoadRequest&) { ended.SetResult(); };
+    request->DownloadCompleted += {request, end};
+    request->DownloadFailed += {request, end};
+    request->DownloadCancelled += {request, end};
+    return ended.GetTask();
+}
+
+} // namespace
+
+void EnvironmentMediator::SetDefaultLanguageFunction(LanguageFunction function) {
+    Global<MediatorState>().DefaultLanguage = std::move(function);
+}
+
+void EnvironmentMediator::Init(Ptr<Zarar::Interfaces::IFileIoHelper> fileIoHelper,
+                               Ptr<Zarar::Interfaces::IServer> serverSetup,
+                               Ptr<Core::DataLoading::Web::IHttpFileRequester> fileRequester,
+                               Ptr<Zarar::Interfaces::ILoaderHelper> loaderHelper, LanguageFunction languageFunction,
+                               SettingsReader settingsReader, SettingsWriter settingsWriter, XmlParser xmlParser) {
+    _fileIoHelper = Require(fileIoHelper, "fileIoHelper");
+    _server = Require(serverSetup, "serverSetup");
+    _fileRequester = Require(fileRequester, "fileRequester");
+    _loaderHelper = Require(loaderHelper, "loaderHelper");
+    _languageFunction = languageFunction ? std::move(languageFunction) : Global<MediatorState>().DefaultLanguage;
+    _settingsReader = std::move(settingsReader);
+    if (!_settingsReader) {
+        _settingsReader = [](const std::string& text) {
+            return Ref<SetupModel>(Require(Core::Deserializer<SetupModel>::GetObjectFromXML(text), "Settings"));
+        };
+    }
+    _settingsWriter = std::move(settingsWriter);
+    if (!_settingsWriter) {
+        _settingsWriter = [](const SetupModel& settings) {
+            return Core::Deserializer<SetupModel>::GetSerializer().Serialize(settings);
+        };
+    }
+    _xmlParser = std::move(xmlParser);
+    if (!_xmlParser) {
+        _xmlParser = [](const std::string& text) { return std::make_shared<XmlDocument>(XmlDocument::Parse(text)); };
+    }
+}
+
+Task<std::shared_ptr<XmlDocument>> EnvironmentMediator::LoadEngineXml(Context context, Ref<SetupModel> settings) {
+    return LoadEngineXml(context.BaseDestinationFolder, context.EngineXmlName, settings->SimulationUrlPrefix);
+}
+
+Task<std::shared_ptr<XmlDocument>> EnvironmentMediator::LoadEngineXml(std::string baseDestinationFolder,
+                                                                      std::string engineXmlName,
+                                                                      std::string simulationUrlPrefix) {
+    const Ref<EnvironmentMediator> self = this;
+    const std::string name = StringExtensions::EnsureEndsWith(engineXmlName, ".xml");
+    const bool isAbsolute = IsAbsoluteAddress(name);
+    // The local copy is named by the last segment, so an address or a name with folders stays inside "Simulations".
+    const std::string fileName = name.substr(name.find_last_of("/\\") + 1);
+    const std::string localPath = StringExtensions::EnsureEndsWith(WithoutFileScheme(baseDestinationFolder), "/") +
+                                  Context::LocalSimulationFolder + fileName;
+    const std::string address = isAbsolute ? name : StringExtensions::EnsureEndsWith(simulationUrlPrefix, "/") + name;
+    Kelvo::HttpHeaders headers;
+    if (isAbsolute) {
+        if (const Ref<Zarar::Interfaces::IServer> server = _server.Get()) {
+            headers = server->AddCustomHeaders(Model::Enums::Api::SettingsXml);
+        }
+    }
+    _fileIoHelper->EnsureDirectoryExists(localPath.substr(0, localPath.find_last_of('/')));
+    const Core::DataLoading::Web::HttpResponse<Core::DataLoading::Web::FilePath> response =
+        co_await _fileRequester->RequestTask({address, "GET", std::nullopt, 0, headers}, localPath);
+    // An old copy or an error page must not pass for the document.
+    response.EnsureSuccessful("The engine document could not be downloaded from " + address);
+    co_return self->_xmlParser(self->_fileIoHelper->LoadTextData(localPath));
+}
+
+Task<Ref<SetupModel>> EnvironmentMediator::DownloadSettingsXml(Context context, std::optional<int> lastAttemptId,
+                                                               std::optional<int> savePointId) {
+    const Ref<EnvironmentMediator> self = this;
+    const Context local = context;
+    const std::string base = WithoutFileScheme(local.BaseDestinationFolder);
+    const std::string settingsPath = WithoutFileScheme(local.LocalSettingsPath);
+    _fileIoHelper->EnsureDirectoryPathExists(settingsPath.substr(0, settingsPath.find_last_of('/')), base);
+
+    const Ref<Zarar::Interfaces::IServer> server = _server.Get();
+    if (!server) {
+        throw ArgumentNullException("serverSetup");
+    }
+    const Ref<ILoadRequest> request = server->GetSaveGame().GetSettingsXml(savePointId, lastAttemptId);
+    co_await WhenEnded(request);
+    if (request->IsCancelled()) {
+        throw OperationCanceledException("The settings download was cancelled.");
+    }
+    if (const std::optional<std::string> error = request->GetError()) {
+        const std::exception_ptr failure = request->GetErrorAsException();
+        request->CancelAndDispose();
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        throw PlatformException("The settings could not be downloaded: {0}", *error);
+    }
+    const Ref<SetupModel> settings = self->_settingsReader(request->GetResultAsText());
+    if (self->_languageFunction) {
+        settings->Language = self->_languageFunction(local.EngineXmlName);
+    }
+    // Written before the task completes, so that whoever awaits it finds the file.
+    self->WriteSettings(local, *settings, local.LocalSettingsPath);
+    co_return settings;
+}
+
+Ref<SetupModel> EnvironmentMediator::LoadOldSettingsXml(const Context& context) {
+    if (!_fileIoHelper->IsFileExist(context.SavedSettingsPath)) {
+        return nullptr;
+    }
+    return _settingsReader(_fileIoHelper->LoadTextData(context.SavedSettingsPath));
+}
+
+void EnvironmentMediator::LocalizeSettingsXml(const Context& context, bool isHashedStorage, SetupModel& settings) {
+    const std::string folder = StringExtensions::EnsureEndsWith(context.BaseSimulationFolder, "/");
+    settings.SimulationUrlPrefix = context.BaseSimulationFolder;
+    settings.InterfaceUrlPrefix = folder + "Interface";
+    settings.TemplatesUrlPrefix = "";
+    settings.URLPrefix = "";
+    settings.PlayerUrlPrefix = "";
+    if (!isHashedStorage) {
+        settings.AssetUrlPrefix = folder + "Assets";
+    }
+    const std::string engineXml = settings.EngineXML.value_or("");
+    const bool isZipAddress = StringExtensions::IsHTTP(engineXml) &&
+                              StringExtensions::GetFileExtensionFromUrl(engineXml).value_or("") == ".zip";
+    if (!isZipAddress) {
+        settings.EngineXML = StringExtensions::EnsureEndsWith(context.EngineXmlName, ".xml");
+    }
+    settings.CameraMode = Model::Enums::CameraModes::OculusRift;
+    WriteSettings(context, settings, context.LocalSettingsPath);
+    _lastLocalizedCode = context.SimulationCode;
+}
+
+void EnvironmentMediator::UpdateSaveGameToken(SetupModel& settings) {
+    const Ref<Zarar::Interfaces::IServer> server = _server.Get();
+    if (!server || !settings.Server) {
+        return;
+    }
+    const Ptr<Settings::ServerAPIModel> saveGame = settings.Server->Find(Model::Enums::Api::SaveGame);
+    if (!saveGame || Text::IsNullOrEmpty(server->GetAuthentication().GetAccessToken())) {
+        return;
+    }
+    saveGame->Token = server->AddCustomHeaders(Model::Enums::Api::SettingsXml).Get("Authorization");
+    // The local settings were written before; the token joins the other credentials of the simulation.
+    if (!_lastLocalizedCode.empty()) {
+        const Ref<SetupModel> copy = CastOrThrow<SetupModel>(*DeepCopy(settings));
+        Settings::SettingsCredentials::MoveToStore(*copy, _lastLocalizedCode);
+    }
+}
+
+void EnvironmentMediator::SaveManifestToLocal(const Context& context, const SetupModel& settings,
+                                              const Zarar::Interfaces::IAssetBundleManifestHelper& manifestHelper) {
+    using Core::DataLoading::BundlingStrategy;
+    const std::string simulationFolder = WithoutFileScheme(context.BaseSimulationFolder);
+    switch (manifestHelper.GetStrategy()) {
+    case BundlingStrategy::HashedStorage: {
+        const std::string root = _loaderHelper->GenerateRootPath(simulationFolder);
+        const std::string folder = StringExtensions::EnsureEndsWith(root, "/") + "ConnectedAssets/Android";
+        _fileIoHelper->EnsureDirectoryPathExists(folder, simulationFolder);
+        manifestHelper.SaveManifestToLocal(folder + "/Assets.manifest");
+        break;
+    }
+    case BundlingStrategy::Original: {
+        const std::string base =
+            StringExtensions::EnsureEndsWith(WithoutFileScheme(context.BaseDestinationFolder), "/") +
+            Context::LocalAssetFolder;
+        const std::string folder = base + "Android/" + settings.AssetFolder;
+        _fileIoHelper->EnsureDirectoryPathExists(folder, base);
+        manifestHelper.SaveManifestToLocal(folder + "/Assets.manifest");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void EnvironmentMediator::DeleteSimulationDirectory(const Context& context) {
+    if (_fileIoHelper->IsDirectoryExist(context.BaseSimulationFolder)) {
+        _fileIoHelper->DeleteDirectory(context.BaseSimulationFolder, true);
+    }
+}
+
+void EnvironmentMediator::CopySettingsToTempSettings(const Context& context) {
+    _fileIoHelper->CopyFile(context.LocalSettingsPath, context.TemporarySettingsPath);
+}
+
+void EnvironmentMediator::RenameTempSettingsToSavedSettings(const Context& context) {
+    _fileIoHelper->MoveFile(context.TemporarySettingsPath, context.SavedSettingsPath);
+}
+
+void EnvironmentMediator::SaveDownloadedSettingsAsSaved(const Context& context, const SetupModel& downloaded) {
+    // The baseline is only compared, so it keeps no credentials at all.
+    const Ref<SetupModel> copy = CastOrThrow<SetupModel>(*DeepCopy(downloaded));
+    if (copy->Server) {
+        copy->Server->Token.reset();
+        copy->Server->AccessToken.reset();
+        for (const Ptr<Settings::ServerAPIModel> entry : *copy->Server->ServerAPI) {
+            entry->Token.clear();
+        }
+    }
+    _fileIoHelper->SaveTextData(_settingsWriter(*copy), context.SavedSettingsPath);
+}
+
+void EnvironmentMediator::WriteSettings(const Context& context, const SetupModel& settings, const std::string& path) {
+    const Ref<SetupModel> copy = CastOrThrow<SetupModel>(*DeepCopy(settings));
+    Settings::SettingsCredentials::MoveToStore(*copy, context.SimulationCode);
+    _fileIoHelper->SaveTextData(_settingsWriter(*copy), path);
+}
+
+} // namespace Zemra::Zarar::Components::Portix
