@@ -132,7 +132,7 @@ def titration_bench():
 
 def solutions_bench():
     mat = block(0.2, 0.004, 0.24, 0.002).moved(0, 0.002, 0.02).painted("#1b2229")
-    return station("SolutionsBench", 1.15, camera("SceneCamera", (0, 1.18, -0.8), (12, 0, 0), 38), [
+    return station("SolutionsBench", 1.15, camera("SceneCamera", (0, 1.3, -0.9), (17, 0, 0), 40), [
         Node("Mat", {MATTE: mat}, at=(0, BENCH_TOP, -0.06)),
         spot("SaltSpot", -0.19, 0),
         spot("OilSpot", -0.3, 0.05),
