@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "addons/AddonTypes.h"
 #include "app/host/JavaScriptDispatcher.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/TestRunner.h"
@@ -81,6 +82,7 @@ void RegisterTypes() {
     Views::RegisterPlayerHandTypes();
     Views::RegisterPlayerRigTypes();
     HAL::RegisterAudioTypes();
+    Components::RegisterAddonTypes();
     Views::RegisterSceneViewTypes();
     Views::RegisterLabViewTypes();
     Quintor::Portix::RegisterLauncherTypes();

@@ -1,5 +1,7 @@
 #include "app/startup/Bootstrapper.h"
 
+#include "addons/statemachine/CustomActions.h"
+
 #include "app/host/JavaScriptDispatcher.h"
 #include "app/startup/IAutomatedTestRunner.h"
 #include "content/scenes/SimpleLoadingScreen.h"
@@ -245,6 +247,7 @@ Routine Bootstrapper::Initialize() {
         EnsureSucceeded(loading, "Failed loading engine.");
         co_return;
     }
+    Ombrelk::Stepvisor::Actions::VREnabled::OverrideVREnabled() = setup->IsOVRMode();
 
     Measurements.MemoryTracker = Utils::Counters::Memory::MemoryTracker::GetDefault(*this);
     Measurements.PerformanceTracker = Utils::Counters::Performance::PerformanceTracker::Default();

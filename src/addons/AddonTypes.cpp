@@ -1,0 +1,20 @@
+#include "addons/AddonTypes.h"
+
+#include "addons/effects/EffectScripts.h"
+#include "addons/splines/SplineComponents.h"
+#include "addons/statemachine/CustomActions.h"
+
+namespace Zemra::Zarar::Components {
+
+void RegisterAddonTypes() {
+    RegisterType<SwapMaterialByTime, SwapMaterialByTime::TextureFrame, SwapMaterialByTime::LerpValue, SpriteSequencer,
+                 BlendShapeTool, SpawnDebris, SpawnDebris::DebrisInfo, AcidVision, RandomizeAnimation,
+                 ActualizationWindow>();
+    RegisterType<PositionalMode, DuplicateOnSpline, SplineDeform, SplineConstraint, DrawHelperGizmo>();
+
+    using namespace Ombrelk::Stepvisor::Actions;
+    RegisterType<SlidexMoveTo_v2, particleEmitterOnOff, SetBoxColliderValues, SetMaterialColorChanger,
+                 SetMaterialHighlightChanger, SetParticleSystem, SetReflectionProbe, VREnabled>();
+}
+
+} // namespace Zemra::Zarar::Components
