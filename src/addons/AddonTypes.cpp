@@ -1,6 +1,7 @@
 #include "addons/AddonTypes.h"
 
 #include "addons/effects/EffectScripts.h"
+#include "addons/rendering/ShadowBatching.h"
 #include "addons/splines/SplineComponents.h"
 #include "addons/statemachine/CustomActions.h"
 
@@ -10,6 +11,7 @@ void RegisterAddonTypes() {
     RegisterType<SwapMaterialByTime, SwapMaterialByTime::TextureFrame, SwapMaterialByTime::LerpValue, SpriteSequencer,
                  BlendShapeTool, SpawnDebris, SpawnDebris::DebrisInfo, AcidVision, RandomizeAnimation,
                  ActualizationWindow>();
+    RegisterType<QuintorStandardBatchingShadows>();
     RegisterType<PositionalMode, DuplicateOnSpline, SplineDeform, SplineConstraint, DrawHelperGizmo>();
 
     using namespace Ombrelk::Stepvisor::Actions;

@@ -1,5 +1,7 @@
 #include "views/scene/scenes/SceneView.h"
 
+#include "addons/rendering/ShadowBatching.h"
+
 #include "content/scenes/SimpleLoadingScreen.h"
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
@@ -215,6 +217,9 @@ void SceneView::ActivateLoadedScene(bool wasLoadedBefore) {
     if (const Ptr<GameObject> object = GetGameObject()) {
         object->SetActive(true);
     }
+    if (IsBatchingShadow()) {
+        QuintorStandardBatchingShadows::SetupShadowBatching();
+    }
 }
 
 void SceneView::SwitchCursorColliders() const {
@@ -388,6 +393,9 @@ Routine SceneView::UnloadUnusedAssets() {
 
 void SceneView::Destroy() {
     Super::Destroy();
+    if (IsBatchingShadow()) {
+        QuintorStandardBatchingShadows::DestroyObject();
+    }
     DebugHelper::Log(LogCategory::Platform, "Releasing asset " + GetScene().GetId());
     _asyncOp = nullptr;
     _currentLightmaps.clear();
