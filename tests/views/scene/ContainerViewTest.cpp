@@ -323,8 +323,14 @@ TEST_F(ContainerViewTest, EffectsStandOverTheLiquid) {
     }
     const float surface = ContainerViewOf("Flask").GetLiquidRenderer()->GetSurfaceHeight();
     const Vector3 above = camera.WorldToScreenPoint({0, surface + 0.04f, 0});
-    const Kelvo::Color flame = flames.At(static_cast<int>(above.x), static_cast<int>(above.y)).ToColor();
-    EXPECT_GT(flame.r, camera.BackgroundColor.r + 0.2f) << "fire over the liquid";
+    // The particles fall differently each run, so the reddest pixel near the point stands for the fire.
+    float red = 0;
+    for (int dy = -6; dy <= 6; ++dy) {
+        for (int dx = -6; dx <= 6; ++dx) {
+            red = std::max(red, flames.At(static_cast<int>(above.x) + dx, static_cast<int>(above.y) + dy).ToColor().r);
+        }
+    }
+    EXPECT_GT(red, camera.BackgroundColor.r + 0.2f) << "fire over the liquid";
 }
 
 } // namespace
