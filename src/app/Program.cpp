@@ -4,6 +4,7 @@
 #include "app/startup/StartScenes.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/threading/BackgroundTask.h"
+#include "launcher/api/LauncherSettings.h"
 #include "net/errors/FatalError.h"
 #include "net/http/WebRequest.h"
 #include "platform/audio/AudioDevice.h"
@@ -46,8 +47,29 @@ void PrepareProcess(const ProgramOptions& options) {
     RegisterStartScenes(options);
 }
 
-int RunHeadless() {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+/// The scene that the program opens: the simulation of the command line, or else the launcher.
+std::string_view GetFirstScene(const ProgramOptions& options) {
+    return options.SimulationFolder.empty() ? "PortixZurozu" : "MainSceneZurozu";
+}
+
+/// Without a web API to sign in to, the launcher has nothing to show; the user learns how to give it one.
+std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& options) {
+    if (!options.SimulationFolder.empty()) {
+        return std::nullopt;
+    }
+    const Quintor::Portix::LauncherSettings& settings = Quintor::Portix::LauncherSettings::Load();
+    if (settings.IsConfigured()) {
+        return std::nullopt;
+    }
+    return "No launcher server is configured. Write " + Application::GetPersistentDataPath() + "/" +
+           Quintor::Portix::LauncherSettings::FileName +
+           " with the web API's address, for example {\"DefaultBaseUrl\": \"https://learn.example.org/\"}, or give "
+           "the folder of a simulation's Settings.xml to play it directly. \"make run-launcher\" tries the launcher "
+           "against a local stand-in server.\n";
+}
+
+int RunHeadless(const ProgramOptions& options) {
+    Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
     while (!Application::IsQuitRequested()) {
         // Transfers run on their own threads; a short wait keeps the clock from racing past them.
         Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
@@ -60,7 +82,7 @@ int RunHeadless() {
     return Application::GetExitCode();
 }
 
-int RunInWindow() {
+int RunInWindow(const ProgramOptions& options) {
     const auto window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Title = "Quintor"});
     // Without a sound device the lab still runs: sounds then keep their time silently.
     if (!Kelvo::AudioDevice::Open()) {
@@ -83,14 +105,15 @@ int RunInWindow() {
 } // namespace
 
 int Run(const ProgramOptions& options) {
-    if (options.SimulationFolder.empty()) {
-        std::cerr << "The launcher is not part of this build: give the folder of a simulation's Settings.xml.\n";
-        return 2;
-    }
     int exitCode = 1;
     try {
         PrepareProcess(options);
-        exitCode = options.IsHeadless ? RunHeadless() : RunInWindow();
+        if (const auto missing = FindMissingLauncherSetting(options)) {
+            std::cerr << *missing;
+            exitCode = 2;
+        } else {
+            exitCode = options.IsHeadless ? RunHeadless(options) : RunInWindow(options);
+        }
     } catch (const std::exception& failure) {
         std::cerr << failure.what() << "\n";
         exitCode = 1;

@@ -6,6 +6,7 @@
 #include "launcher/api/LanguageManager.h"
 #include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/host/ZurozuAppMessageManager.h"
+#include "launcher/menu/MenuTypes.h"
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/zurozu/AutomaticFlow.h"
@@ -19,6 +20,7 @@ void RegisterLauncherTypes() {
     RegisterType<::Portix::Menu::Scripts::DataAndAPI::LanguageManager, SimulationObject, Zurozu::AutomaticFlow>();
     RegisterType<Zemra::Zarar::Components::Portix::QuintorPlayerComponentBase,
                  Zemra::Zarar::Components::Portix::DataDownloaderComponent>();
+    RegisterMenuTypes();
 }
 
 } // namespace Quintor::Portix

@@ -5,6 +5,7 @@
 #include "engine/startup/BootstrapData.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
+#include "launcher/menu/LauncherScene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "playhistory/PlayHistoryLoader.h"
@@ -55,11 +56,13 @@ void BuildSimulationScene(Kelvo::Scene& /*scene*/) {
     object.SetActive(true);
 }
 
-/// Leaving a simulation that the command line started ends the program; there is no launcher to go back to.
+/// Leaving a simulation that the command line started ends the program; otherwise the launcher's menu shows.
 void BuildLauncherScene(Kelvo::Scene& /*scene*/) {
     if (!State().Options.SimulationFolder.empty()) {
         Kelvo::Application::Quit(Kelvo::Application::GetExitCode());
+        return;
     }
+    Quintor::Portix::Menu::Scripts::BuildLauncherScene();
 }
 
 std::string Resolve(const std::string& prefix, const std::string& folderUrl) {

@@ -4,8 +4,8 @@
 
 namespace Zemra::Zarar::Program {
 
-/// The simulation scene is loadable as "MainSceneZurozu" and "MainScene"; the launcher scene "PortixZurozu" is empty
-/// until there is a launcher. The options choose what the simulation scene's bootstrapper is given.
+/// The simulation scene is loadable as "MainSceneZurozu" and "MainScene"; the launcher scene "PortixZurozu"
+/// holds the launcher's menu. The options choose what the simulation scene's bootstrapper is given.
 void RegisterStartScenes(const ProgramOptions& options);
 
 /// Makes the settings follow the command line once they are read: relative prefixes resolve against the

@@ -3,6 +3,10 @@
 #include "launcher/menu/KelvoBehaviourSingleton.h"
 #include "platform/scene/Component.h"
 
+namespace Kelvo {
+class AudioClip;
+}
+
 namespace Quintor::Portix::Menu::Scripts {
 
 /// The root of the launcher menu, kept across scene loads. It holds the session flags and switches the whole menu
@@ -24,14 +28,27 @@ public:
 
     /// Offer RESUME on the description page for a simulation that has a save point.
     bool IsSavingEnabled = false;
+    /// Lit red, with `cheatCodeAudioClip`, when testing mode comes on.
+    Weak<Kelvo::GameObject> whiteSphere;
+    Ref<Kelvo::AudioClip> cheatCodeAudioClip;
+
+    /// Whether the menu shows.
+    bool IsTurnedOn();
+
+    /// The gesture that switches the session to testing mode: Home and App held for more than 8 s, or let go
+    /// while Shift and C are held. It does nothing once testing mode is on.
+    void ActivateCheatCode();
 
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnApplicationPause(bool isPaused) override;
     void HasInstance(PortixScene& self) override;
 
 private:
     Ptr<Kelvo::GameObject> GetMainObject();
+    Routine CheatCodeRoutine();
+    Routine SignalTestingMode();
 
     Weak<Kelvo::GameObject> _mainObject;
     bool _isProductionSession = true;

@@ -1,0 +1,383 @@
+#include "launcher/menu/LauncherScene.h"
+
+#include "launcher/api/APIHandler.h"
+#include "launcher/api/APIResponseHandler.h"
+#include "launcher/api/DataController.h"
+#include "launcher/api/LanguageManager.h"
+#include "launcher/menu/AsyncImageLoader.h"
+#include "launcher/menu/CataloguePages.h"
+#include "launcher/menu/DescWindowView.h"
+#include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/MenuController.h"
+#include "launcher/menu/MenuEvents.h"
+#include "launcher/menu/MenuLayout.h"
+#include "launcher/menu/PortixScene.h"
+#include "launcher/menu/Snackbar.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/textures/Image.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/scene/Layers.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/controls/UIPopupList.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIRoot.h"
+#include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UIScrollView.h"
+#include "platform/widgets/layout/UISwipePager.h"
+
+namespace Quintor::Portix::Menu::Scripts {
+namespace {
+
+using namespace MenuLayout;
+using Kelvo::GameObject;
+
+constexpr int PageWidth = 1280;
+constexpr int CardWidth = 340;
+constexpr int CardHeight = 232;
+constexpr std::array<Kelvo::Vector2, 6> CardPlaces{
+    {{-380, 125}, {0, 125}, {380, 125}, {-380, -135}, {0, -135}, {380, -135}}};
+
+/// Window depths, the later above the earlier.
+namespace Depth {
+constexpr int Screens = 1;
+constexpr int Snackbar = 20;
+constexpr int Popup = 30;
+constexpr int Windows = 40;
+constexpr int Warning = 50;
+} // namespace Depth
+
+GameObject& MakeCamera(GameObject& root) {
+    GameObject& cameraObject = GameObject::Create("MenuCamera", root.GetTransform());
+    cameraObject.SetLayer(Kelvo::Layers::GUI);
+    auto& camera = cameraObject.AddComponent<Kelvo::Camera>();
+    camera.IsOrthographic = true;
+    camera.OrthographicSize = 1;
+    camera.NearClipPlane = -100;
+    camera.FarClipPlane = 500;
+    camera.Depth = 30;
+    camera.ClearFlags = Kelvo::CameraClearFlags::SolidColor;
+    camera.BackgroundColor = Palette::Backdrop;
+    camera.CullingMask = Kelvo::Layers::MaskOf(Kelvo::Layers::GUI);
+    cameraObject.AddComponent<Kelvo::UICamera>();
+    return cameraObject;
+}
+
+GameObject& MakeCanvas(GameObject& cameraObject) {
+    GameObject& canvas = GameObject::Create("Canvas", cameraObject.GetTransform());
+    canvas.SetLayer(Kelvo::Layers::GUI);
+    auto& root = canvas.AddComponent<Kelvo::UIRoot>();
+    root.Scaling = Kelvo::RootScaling::Constrained;
+    root.ManualHeight = 720;
+    canvas.AddComponent<Kelvo::UIPanel>();
+    return canvas;
+}
+
+/// A page with its six card places, to be copied for each page of cards.
+Ref<GameObject> MakePageTemplate() {
+    Ref<GameObject> page = GameObject::CreateTemplate("Page");
+    page->SetLayer(Kelvo::Layers::GUI);
+    auto& content = page->AddComponent<ContentPage>();
+    for (std::size_t index = 0; index < CardPlaces.size(); ++index) {
+        GameObject& place = AddGroup(*page, Format("Place{0}", index), CardPlaces[index]);
+        content.contentPlaces.emplace_back(place.GetTransform());
+    }
+    return page;
+}
+
+template <class Card>
+Ref<GameObject> MakeCardTemplate(std::string name, bool hasPicture) {
+    Ref<GameObject> card = GameObject::CreateTemplate(std::move(name));
+    card->SetLayer(Kelvo::Layers::GUI);
+    Kelvo::UIButton& plate = AddButton(*card, "Plate", {{0, 0}, CardWidth, CardHeight}, "", Palette::Card);
+    auto& item = card->AddComponent<Card>();
+    if (hasPicture) {
+        item.itemPicture = AddPicture(plate.GetGameObject(), "Picture", {{0, 22}, CardWidth - 20, CardHeight - 72});
+    }
+    item.itemLabel = AddText(plate.GetGameObject(), "Label", {{0, hasPicture ? -90.0f : 0.0f}, CardWidth - 28, 40}, "",
+                             hasPicture ? 22 : 30);
+    return card;
+}
+
+Ref<GameObject> MakeNoResultTemplate() {
+    Ref<GameObject> holder = GameObject::CreateTemplate("NoResult");
+    holder->SetLayer(Kelvo::Layers::GUI);
+    Kelvo::UILabel& text = holder->AddComponent<Kelvo::UILabel>();
+    text.SetDimensions(800, 60);
+    text.SetFontSize(26);
+    text.SetColor(Palette::MutedText);
+    text.SetText("Nothing to show here yet.");
+    return holder;
+}
+
+Ref<GameObject> MakeIndicatorTemplate() {
+    Ref<GameObject> dot = GameObject::CreateTemplate("Indicator");
+    dot->SetLayer(Kelvo::Layers::GUI);
+    auto& sprite = dot->AddComponent<Kelvo::UISprite>();
+    sprite.SetBuiltInSprite(Kelvo::BuiltInSprites::Disc);
+    sprite.SetDimensions(12, 12);
+    sprite.SetColor(Palette::MutedText);
+    return dot;
+}
+
+/// The parts that both catalogue views have: header, pager with its pages, indicators and search field.
+template <class View>
+View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, const Ref<GameObject>& indicator) {
+    GameObject& screen = AddGroup(canvas, std::move(name));
+    screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    AddText(screen, "Heading", {{0, 300}, 760, 50}, std::move(heading), 34);
+    View& view = screen.AddComponent<View>();
+    GameObject& area = AddGroup(screen, "Pages");
+    GameObject& content = AddGroup(area, "Content");
+    auto& pager = area.AddComponent<Kelvo::UISwipePager>();
+    pager.Content = content.GetTransform();
+    pager.PageWidth = PageWidth;
+    view.scrollView = content.GetTransform();
+    view.screenSwipe = pager;
+    GameObject& dots = AddGroup(screen, "Pagination", {0, -300});
+    view.pagination = dots.GetTransform();
+    GameObject& indicatorCopy = indicator->Instantiate(screen.GetTransform());
+    indicatorCopy.SetActive(false);
+    view.toggle = indicatorCopy;
+    AddPlate(screen, "SearchField", {{440, 300}, 300, 44}, Palette::Card, Kelvo::BuiltInSprites::Rounded);
+    view.searchText = AddText(screen, "SearchText", {{440, 300}, 270, 36}, "TYPE TO SEARCH", 18, Palette::MutedText);
+    return view;
+}
+
+void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
+    GameObject& creatorObject = AddGroup(canvas, "PageCreator");
+    auto& creator = creatorObject.AddComponent<PageCreator>();
+    creator.PageTemplate = MakePageTemplate();
+    creator.CategoryCardTemplate = MakeCardTemplate<CategoryContentItem>("CategoryCard", false);
+    creator.SimulationCardTemplate = MakeCardTemplate<SimulationContentItem>("SimulationCard", true);
+    creator.NoResultTemplate = MakeNoResultTemplate();
+    const Ref<GameObject> indicator = MakeIndicatorTemplate();
+
+    auto& categories = MakeSwipeView<CategoryViewController>(canvas, "Categories", "CHOOSE A CATEGORY", indicator);
+    categories.returnButton =
+        AddButton(categories.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
+    GameObject& language = AddPlate(categories.GetGameObject(), "Language", {{-540, -300}, 170, 44}, Palette::Card,
+                                    Kelvo::BuiltInSprites::Rounded)
+                               .GetGameObject();
+    Kelvo::WidgetTools::AddWidgetCollider(language);
+    auto& dropdown = language.AddComponent<Kelvo::UIPopupList>();
+    dropdown.Caption = AddText(language, "Caption", {{0, 0}, 150, 36}, "", 18);
+    categories.languageDropdown = dropdown;
+    categories.GetGameObject().SetActive(false);
+    controller.categories = categories;
+
+    auto& simulations =
+        MakeSwipeView<SimulationsViewController>(canvas, "Simulations", "CHOOSE A SIMULATION", indicator);
+    simulations.returnButton =
+        AddButton(simulations.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
+    simulations.GetGameObject().SetActive(false);
+    controller.simulations = simulations;
+}
+
+void MakeSignIn(GameObject& canvas, MenuController& controller) {
+    GameObject& screen = AddGroup(canvas, "SignIn");
+    screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    AddPlate(screen, "Plate", {{0, 10}, 540, 460}, Palette::Window);
+    AddText(screen, "Title", {{0, 180}, 460, 60}, "QUINTOR", 48);
+    AddText(screen, "Subtitle", {{0, 128}, 460, 32}, "Sign in to your virtual laboratory", 20, Palette::MutedText);
+    auto& window = screen.AddComponent<SignInWindow>();
+    window.emailInput = AddInput(screen, "Email", {{0, 50}, 440, 58}, "E-mail", false);
+    window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
+    window.signInButton = AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24);
+    window.statusText = AddText(screen, "Status", {{0, -190}, 460, 30}, "", 18, Palette::MutedText);
+    screen.SetActive(false);
+    controller.signIn = window;
+}
+
+void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
+    GameObject& screen = AddGroup(canvas, "Description");
+    screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    auto& page = screen.AddComponent<DescWindowView>();
+    page.backButton = AddButton(screen, "Back", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
+    AddPlate(screen, "PicturePlate", {{-290, 50}, 600, 360}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-290, 70}, 576, 300}));
+    page.pictures.emplace_back(AddPicture(screen, "Picture1", {{-440, -220}, 280, 158}));
+    page.pictures.emplace_back(AddPicture(screen, "Picture2", {{-140, -220}, 280, 158}));
+    page.titleText = AddText(screen, "Title", {{300, 200}, 520, 90}, "", 34, Palette::Text, Kelvo::TextAlignment::Left);
+    Kelvo::UILabel& text =
+        AddText(screen, "Description", {{300, 40}, 520, 210}, "", 20, Palette::MutedText, Kelvo::TextAlignment::Left);
+    page.mainTextArea = text;
+    page.readMoreButton = AddButton(screen, "ReadMore", {{150, -100}, 220, 46}, "READ MORE", Palette::Secondary, 18);
+    Kelvo::UIButton& main = AddButton(screen, "MainButton", {{300, -180}, 415, 64}, "", Palette::Accent, 24);
+    page.mainButton = main;
+    page.mainBtnText = main.GetComponentInChildren<Kelvo::UILabel>();
+    Kelvo::UIButton& secondary = AddButton(screen, "ResumeButton", {{300, -260}, 300, 56}, "", Palette::Secondary);
+    page.secondaryButton = secondary;
+    page.secondaryBtnText = secondary.GetComponentInChildren<Kelvo::UILabel>();
+    page.cancelButton = AddButton(screen, "Cancel", {{300, -260}, 240, 52}, "CANCEL", Palette::Danger);
+    GameObject& bar = AddGroup(screen, "DownloadBar", {300, -122});
+    AddPlate(bar, "Track", {{0, 0}, 415, 14}, Palette::Card, Kelvo::BuiltInSprites::Rounded);
+    Kelvo::UISprite& fill = AddPlate(bar, "Fill", {{0, 0}, 415, 14}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    fill.SetSpriteType(Kelvo::SpriteType::Filled);
+    fill.SetFillDirection(Kelvo::SpriteFillDirection::Horizontal);
+    fill.SetDepth(3);
+    fill.SetFillAmount(0);
+    page.progressBar = fill;
+    page.downloadBar = bar;
+
+    GameObject& popupObject = AddModal(canvas, "ReadMore", 900, 560, Depth::Popup);
+    auto& popup = popupObject.AddComponent<DescPopUpController>();
+    popup.greyCanvas = popupObject.GetTransform().Find("Shade")->GetGameObject();
+    GameObject& scroller = AddGroup(popupObject, "Scroll", {0, 30});
+    auto& clip = scroller.AddComponent<Kelvo::UIPanel>();
+    clip.Clipping = Kelvo::PanelClipping::SoftClip;
+    clip.BaseClipRegion = {0, 0, 840, 420};
+    clip.SetDepth(Depth::Popup + 1);
+    popup.scrollRect = scroller.AddComponent<Kelvo::UIScrollView>();
+    Kelvo::UILabel& body =
+        AddText(scroller, "Text", {{0, 200}, 820, 400}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
+    body.SetPivot(Kelvo::Pivot::Top);
+    body.SetOverflow(Kelvo::TextOverflow::ResizeHeight);
+    popup.textArea = body;
+    popup.backButton = AddButton(popupObject, "Close", {{0, -235}, 200, 52}, "CLOSE", Palette::Secondary);
+    popupObject.SetActive(false);
+    page.descPopUp = popup;
+    screen.SetActive(false);
+    controller.description = page;
+}
+
+WarningWindowController& MakeWarningWindow(GameObject& canvas) {
+    GameObject& window = AddModal(canvas, "Warning", 700, 400, Depth::Warning);
+    auto& warning = window.AddComponent<WarningWindowController>();
+    warning.windowLabel = AddText(window, "Title", {{0, 140}, 620, 50}, "", 32);
+    warning.warningText = AddText(window, "Body", {{0, 30}, 620, 150}, "", 21, Palette::MutedText);
+    Kelvo::UIButton& main = AddButton(window, "Main", {{0, -130}, 300, 60}, "", Palette::Accent);
+    warning.mainButton = main;
+    warning.buttonLabel = main.GetComponentInChildren<Kelvo::UILabel>();
+    GameObject& secondHolder = AddGroup(window, "Second");
+    Kelvo::UIButton& second = AddButton(secondHolder, "SecondButton", {{170, -130}, 300, 60}, "", Palette::Secondary);
+    main.GetTransform().SetLocalPosition({0, -130, 0});
+    warning.secondButton = second;
+    warning.secondButtonLabel = second.GetComponentInChildren<Kelvo::UILabel>();
+    warning.backButton = AddButton(window, "Back", {{310, 160}, 56, 56}, "X", Palette::Secondary);
+    window.SetActive(false);
+    return warning;
+}
+
+SmallWindowController& MakeCourseWindow(GameObject& canvas) {
+    GameObject& window = AddModal(canvas, "Courses", 620, 540, Depth::Windows);
+    auto& courses = window.AddComponent<SmallWindowController>();
+    courses.mainLayoutElement = window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
+    AddText(window, "Title", {{0, 220}, 560, 50}, "SELECT COURSE", 32);
+    GameObject& list = AddGroup(window, "List", {0, 130});
+    courses.scrollView = list.GetTransform();
+    Ref<GameObject> buttonTemplate = GameObject::CreateTemplate("CourseButton");
+    buttonTemplate->SetLayer(Kelvo::Layers::GUI);
+    AddButton(*buttonTemplate, "Button", {{0, 0}, 520, 110}, "", Palette::Card, 24);
+    courses.buttonTemplate = buttonTemplate;
+    courses.backButton = AddButton(window, "Back", {{260, 220}, 56, 56}, "X", Palette::Secondary);
+    window.SetActive(false);
+    return courses;
+}
+
+RegionSelectionWindowController& MakeRegionWindow(GameObject& canvas) {
+    GameObject& window = AddModal(canvas, "Regions", 700, 420, Depth::Windows);
+    // The window is laid out in units of its own, of which 615 make its default height.
+    GameObject& content = AddGroup(window, "Content");
+    content.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
+    auto& regions = window.AddComponent<RegionSelectionWindowController>();
+    regions.layoutElement = window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
+    AddText(content, "Title", {{0, 230}, 1000, 70}, "SELECT YOUR DATA REGION", 46);
+    GameObject& buttons = AddGroup(content, "Buttons");
+    regions.buttonsParent = buttons.GetTransform();
+    regions.leftTemplateButton = AddButton(buttons, "Left", {{-250, 80}, 460, 120}, "", Palette::Card, 36);
+    regions.rightTemplateButton = AddButton(buttons, "Right", {{250, 80}, 460, 120}, "", Palette::Card, 36);
+    regions.backButton = AddButton(content, "Back", {{0, -725}, 300, 90}, "BACK", Palette::Secondary, 34);
+    window.SetActive(false);
+    return regions;
+}
+
+LogoutPromptWindowController& MakeLogoutPrompt(GameObject& canvas) {
+    GameObject& window = AddModal(canvas, "LogoutPrompt", 700, 420, Depth::Windows);
+    window.SetActive(false);
+    auto& prompt = window.AddComponent<LogoutPromptWindowController>();
+    prompt.confirmationText = AddText(window, "Text", {{0, 50}, 620, 240}, "", 20, Palette::MutedText);
+    prompt.continueButton = AddButton(window, "Continue", {{150, -140}, 260, 60}, "CONTINUE");
+    prompt.switchAccountButton = AddButton(window, "Logout", {{-150, -140}, 260, 60}, "LOGOUT", Palette::Secondary);
+    prompt.backButton = AddButton(window, "Back", {{310, 170}, 56, 56}, "X", Palette::Secondary);
+    return prompt;
+}
+
+Snackbar& MakeSnackbar(GameObject& canvas) {
+    GameObject& holder = AddGroup(canvas, "SnackbarHolder");
+    auto& snackbar = holder.AddComponent<Snackbar>();
+    GameObject& bar = AddGroup(holder, "Snackbar", {0, -318});
+    auto& group = bar.AddComponent<Kelvo::UIPanel>();
+    group.SetDepth(Depth::Snackbar);
+    snackbar.canvasGroup = group;
+    AddPlate(bar, "Plate", {{0, 0}, 640, 68}, Palette::Window);
+    snackbar.label = AddText(bar, "Label", {{-100, 10}, 380, 30}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
+    AddPlate(bar, "Track", {{-100, -16}, 380, 8}, Palette::Card, Kelvo::BuiltInSprites::Rounded);
+    Kelvo::UISprite& fill =
+        AddPlate(bar, "Fill", {{-100, -16}, 380, 8}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    fill.SetSpriteType(Kelvo::SpriteType::Filled);
+    fill.SetFillAmount(0);
+    fill.SetDepth(3);
+    snackbar.progressBar = fill;
+    snackbar.goToButton = AddButton(bar, "GoTo", {{230, 0}, 140, 46}, "GO TO", Palette::Accent, 18);
+    bar.SetActive(false);
+    return snackbar;
+}
+
+void AddServices(GameObject& root) {
+    root.AddComponent<DataAndAPI::APIResponseHandler>();
+    root.AddComponent<DataAndAPI::APIHandler>();
+    auto& store = root.AddComponent<DataAndAPI::DataController>();
+    store.defaultThumbnailTexture = MakeDefaultThumbnail();
+    store.simObjectsContainer = GameObject::Create("Simulations", root.GetTransform()).GetTransform();
+    root.AddComponent<::Portix::Menu::Scripts::DataAndAPI::LanguageManager>();
+    root.AddComponent<AsyncImageLoader>();
+    root.AddComponent<MenuEventsDispatcher>();
+}
+
+} // namespace
+
+Ref<Kelvo::Texture> MakeDefaultThumbnail() {
+    // A quiet two-tone gradient, so that a card without its screenshot still looks finished.
+    constexpr int Width = 64;
+    constexpr int Height = 36;
+    Kelvo::Image image(Width, Height, {0, 0, 0, 255});
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const float share = (static_cast<float>(x) / Width + static_cast<float>(y) / Height) / 2;
+            image.At(x, y) = Kelvo::Color32::From(Kelvo::Color::Lerp(Palette::Card, Palette::Secondary, share));
+        }
+    }
+    return Make<Kelvo::Texture2D>(std::move(image));
+}
+
+GameObject& BuildLauncherScene() {
+    if (const Ptr<PortixScene> registered = PortixScene::Instance()) {
+        // Back from a simulation: the new copy of the root gives way, and the menu that survived shows again.
+        GameObject::Create("PortixScene").AddComponent<PortixScene>();
+        return registered->GetGameObject();
+    }
+    GameObject& root = GameObject::Create("PortixScene");
+    root.SetActive(false);
+    root.AddComponent<PortixScene>();
+    AddServices(root);
+    GameObject& cameraObject = MakeCamera(root);
+    GameObject& canvas = MakeCanvas(cameraObject);
+    auto& controller = canvas.AddComponent<MenuController>();
+    MakeSignIn(canvas, controller);
+    MakeCataloguePages(canvas, controller);
+    MakeDescriptionPage(canvas, controller);
+    controller.snackbar = MakeSnackbar(canvas);
+    controller.courseWindow = MakeCourseWindow(canvas);
+    controller.regionWindow = MakeRegionWindow(canvas);
+    controller.logoutPrompt = MakeLogoutPrompt(canvas);
+    controller.warningWindow = MakeWarningWindow(canvas);
+    root.SetActive(true);
+    return root;
+}
+
+} // namespace Quintor::Portix::Menu::Scripts

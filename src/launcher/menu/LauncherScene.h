@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/scene/GameObject.h"
+
+namespace Kelvo {
+class Texture;
+}
+
+namespace Quintor::Portix::Menu::Scripts {
+
+/// Builds the launcher menu: its root with the services, the camera that shows it, every screen and window, and
+/// the controller that leads the learner from sign-in to a started simulation. The screens start hidden; the
+/// controller opens the sign-in when it starts. When a menu survives from before, it shows again instead.
+Kelvo::GameObject& BuildLauncherScene();
+
+/// The picture that catalogue cards show until their screenshot has arrived.
+Ref<Kelvo::Texture> MakeDefaultThumbnail();
+
+} // namespace Quintor::Portix::Menu::Scripts

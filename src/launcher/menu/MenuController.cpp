@@ -1,0 +1,417 @@
+#include "launcher/menu/MenuController.h"
+
+#include "launcher/api/APIHandler.h"
+#include "launcher/api/APIResponseHandler.h"
+#include "launcher/api/DataController.h"
+#include "launcher/menu/CataloguePages.h"
+#include "launcher/menu/DescWindowView.h"
+#include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/MenuEvents.h"
+#include "launcher/menu/SimulationObject.h"
+#include "launcher/menu/Snackbar.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/PlayerPrefs.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/graphics/UILabel.h"
+
+namespace Quintor::Portix::Menu::Scripts {
+namespace {
+
+using DataAndAPI::APIHandler;
+using DataAndAPI::APIResponseHandler;
+using DataAndAPI::DataController;
+
+constexpr std::string_view LoggedInEmailKey = "LOGGED_IN_EMAIL";
+
+std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {
+    std::vector<std::pair<std::string, TextureList>> pairs;
+    for (const auto& [name, textures] : table) {
+        pairs.emplace_back(name, textures);
+    }
+    return pairs;
+}
+
+} // namespace
+
+void SignInWindow::Describe(TypeBuilder<SignInWindow>& type) {
+    type.Field("emailInput", &SignInWindow::emailInput)
+        .Field("passwordInput", &SignInWindow::passwordInput)
+        .Field("signInButton", &SignInWindow::signInButton)
+        .Field("statusText", &SignInWindow::statusText);
+}
+
+void SignInWindow::OnStart() {
+    if (signInButton) {
+        signInButton->Clicked += {*this, &SignInWindow::Submit};
+    }
+    if (passwordInput) {
+        passwordInput->Submitted += {*this, &SignInWindow::Submit};
+    }
+    if (emailInput && passwordInput) {
+        emailInput->NextOnTab = passwordInput;
+    }
+}
+
+void SignInWindow::Show(const std::string& status) {
+    GetGameObject().SetActive(true);
+    SetBusy(false);
+    if (statusText) {
+        statusText->SetText(status);
+    }
+}
+
+void SignInWindow::Hide() {
+    GetGameObject().SetActive(false);
+}
+
+void SignInWindow::SetBusy(bool isBusy) {
+    if (signInButton) {
+        signInButton->SetInteractable(!isBusy);
+    }
+    if (statusText && isBusy) {
+        statusText->SetText(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize("Signing in..."));
+    }
+}
+
+void SignInWindow::Submit() {
+    if (signInButton && !signInButton->IsEnabled()) {
+        return;
+    }
+    SignInClicked(emailInput ? emailInput->GetValue() : "", passwordInput ? passwordInput->GetValue() : "");
+}
+
+void MenuController::Describe(TypeBuilder<MenuController>& type) {
+    type.Field("signIn", &MenuController::signIn)
+        .Field("courseWindow", &MenuController::courseWindow)
+        .Field("logoutPrompt", &MenuController::logoutPrompt)
+        .Field("regionWindow", &MenuController::regionWindow)
+        .Field("warningWindow", &MenuController::warningWindow)
+        .Field("categories", &MenuController::categories)
+        .Field("simulations", &MenuController::simulations)
+        .Field("description", &MenuController::description)
+        .Field("snackbar", &MenuController::snackbar)
+        .Member("Stage", &MenuController::GetStage);
+}
+
+void MenuController::OnStart() {
+    if (!std::exchange(_isHooked, true)) {
+        HookScreens();
+        HookWebClient();
+        Kelvo::SceneManager::SceneLoaded() += {*this, &MenuController::OnSceneLoaded};
+    }
+    ShowSignIn();
+}
+
+void MenuController::OnDestroy() {
+    Kelvo::SceneManager::SceneLoaded() -= {*this, &MenuController::OnSceneLoaded};
+    if (APIResponseHandler::HasInstance()) {
+        APIResponseHandler& responses = APIResponseHandler::Instance();
+        responses.ResponseError.RemoveAllOf(*this);
+        responses.UserRegionDecisionNeeded.RemoveAllOf(*this);
+    }
+    if (DataController::HasInstance()) {
+        DataController& store = DataController::Instance();
+        store.AccessTokenInitialized.RemoveAllOf(*this);
+        store.CoursesDataInitialized.RemoveAllOf(*this);
+        store.SimulationsDataInitialized.RemoveAllOf(*this);
+    }
+}
+
+void MenuController::HookScreens() {
+    signIn->SignInClicked += {*this, &MenuController::OnSignInClicked};
+    courseWindow->BackButtonClicked += {*this, [this] { ShowSignIn(); }};
+    warningWindow->ContinueAfterErrorClicked += {*this, &MenuController::OnWarningContinue};
+    warningWindow->SecondButtonClicked += {*this, &MenuController::OnWarningSecond};
+    warningWindow->BackButtonClicked += {*this, &MenuController::OnWarningBack};
+    categories->CategoryClicked += {*this, &MenuController::OnCategoryClicked};
+    categories->ReturnClicked += {*this, &MenuController::OnCategoriesReturn};
+    simulations->SimulationButtonClicked += {*this, &MenuController::OnSimulationClicked};
+    simulations->ReturnButtonClicked += {*this, &MenuController::OnSimulationsReturn};
+    description->BackButtonClicked += {*this, &MenuController::OnDescriptionBack};
+    description->DownloadClicked += {*this, &MenuController::OnDownloadClicked};
+    description->CancelDownloadClicked += {*this, &MenuController::OnCancelClicked};
+    description->ResumeClicked += {*this, &MenuController::OnResumeClicked};
+    description->DownloadError += {*this, &MenuController::OnDownloadError};
+    description->StartClicked += {*this, [this](const std::string& id, const DescWindowView::CheckFunction&,
+                                                CheckNewAssetsResult&) { OnStartClicked(id); }};
+    snackbar->GoToButtonClicked += {*this, &MenuController::OnSnackbarGoTo};
+}
+
+void MenuController::HookWebClient() {
+    APIResponseHandler& responses = APIResponseHandler::Instance();
+    responses.ResponseError += {*this, &MenuController::OnResponseError};
+    responses.UserRegionDecisionNeeded += {*this, &MenuController::OnRegionDecisionNeeded};
+    DataController& store = DataController::Instance();
+    store.AccessTokenInitialized += {*this, &MenuController::OnAccessToken};
+    store.CoursesDataInitialized += {*this, &MenuController::OnCourses};
+    store.SimulationsDataInitialized += {*this, &MenuController::OnSimulationsReady};
+}
+
+void MenuController::ShowSignIn(const std::string& status) {
+    _stage = Stage::SigningIn;
+    courseWindow->DeactivateWindow();
+    categories->DeactivatePage();
+    simulations->DeactivateSimulationsPage(false);
+    description->GetGameObject().SetActive(false);
+    signIn->Show(status);
+}
+
+void MenuController::OnSignInClicked(const std::string& email, const std::string& password) {
+    _email = email;
+    signIn->SetBusy(true);
+    MenuEventsDispatcher::Instance().OnLoginClicked();
+    APIHandler::Instance().IssueEmailLoginRequest(email, password, false);
+}
+
+void MenuController::OnRegionDecisionNeeded(DataAndAPI::APIResponseHandler& /*handler*/,
+                                            const DataAndAPI::UserRegionDecisionNeededEventArgs& arguments) {
+    regionWindow->ShowRegionSelection(arguments.ReceivedRegionServers, arguments.OnUserRegionDecided);
+}
+
+void MenuController::OnResponseError(WarningType type, const std::optional<std::string>& message,
+                                     bool hasSecondButton) {
+    if (_stage == Stage::SigningIn) {
+        signIn->SetBusy(false);
+        MenuEventsDispatcher::Instance().OnLoginResult(false);
+    }
+    warningWindow->InitWarningWindow(type, message.value_or(""), hasSecondButton);
+}
+
+void MenuController::OnAccessToken() {
+    if (_stage == Stage::SigningIn) {
+        Kelvo::PlayerPrefs::SetString(std::string(LoggedInEmailKey), _email);
+        MenuEventsDispatcher::Instance().OnLoginResult(true);
+        signIn->Hide();
+        _stage = Stage::ChoosingCourse;
+        APIHandler::Instance().IssueGetCoursesRequest();
+    } else if (_stage == Stage::ActivatingCourse) {
+        PlayPrivately();
+    }
+}
+
+void MenuController::OnCourses() {
+    const std::vector<Ref<DataAndAPI::Course>>& courses = DataController::Instance().CourseArr;
+    if (courses.empty()) {
+        warningWindow->InitWarningWindow(WarningType::RequestError_NoCourses, "", false);
+        return;
+    }
+    courseWindow->ClearButtons();
+    for (const Ref<DataAndAPI::Course>& course : courses) {
+        courseWindow->AddButton(course->name, {*this, &MenuController::OnCourseChosen}, course->id);
+    }
+    courseWindow->InitWindow(false);
+    MenuEventsDispatcher::Instance().OnCourseSelectionMenuAppears();
+}
+
+void MenuController::OnCourseChosen(const std::string& courseId) {
+    courseWindow->DeactivateWindow();
+    _stage = Stage::ActivatingCourse;
+    APIHandler::Instance().IssuePostContextActivationRequest(courseId);
+}
+
+void MenuController::PlayPrivately() {
+    _stage = Stage::Browsing;
+    APIHandler::Instance().IssueGetSimulationsRequest();
+}
+
+void MenuController::OnSimulationsReady() {
+    if (_stage == Stage::Browsing) {
+        ShowCategories();
+    }
+}
+
+void MenuController::ShowCategories() {
+    simulations->DeactivateSimulationsPage(true);
+    description->GetGameObject().SetActive(false);
+    categories->ActivatePage(DataController::Instance().CategoryList);
+    MenuEventsDispatcher::Instance().OnCategorySelectionMenuAppears();
+}
+
+void MenuController::OnCategoryClicked(const std::string& category) {
+    _category = category;
+    MenuEventsDispatcher::Instance().OnCategoryClicked(category);
+    categories->DeactivatePage();
+    simulations->ResetPage();
+    simulations->ActivateSimulationsPage(ToPairs(DataController::Instance().GetDataForSimulationsPage(category)));
+}
+
+void MenuController::OnCategoriesReturn() {
+    if (DataController::Instance().SimObjectBeingDownloaded) {
+        warningWindow->InitWarningWindow(WarningType::ExitWarning_ExitCategoriesWhileDownloading, "", true);
+        return;
+    }
+    MenuEventsDispatcher::Instance().OnReturnToCourseSelectionMenuClicked();
+    categories->DeactivatePage();
+    _stage = Stage::ChoosingCourse;
+    APIHandler::Instance().IssueGetCoursesRequest();
+}
+
+void MenuController::OnSimulationClicked(const std::string& name) {
+    const Ptr<DataAndAPI::Simulation> record = DataController::Instance().GetSimulationDescPageData(name);
+    if (!record) {
+        return;
+    }
+    MenuEventsDispatcher::Instance().OnSimulationClicked(name);
+    simulations->DeactivateSimulationsPage(true);
+    APIHandler::Instance().IssueGetSimulationDetailsRequest(record->id);
+    description->InitializeDescPage(*record);
+}
+
+void MenuController::OnSimulationsReturn() {
+    MenuEventsDispatcher::Instance().OnReturnToCategorySelectionMenuClicked();
+    simulations->DeactivateSimulationsPage(false);
+    categories->ActivatePage();
+}
+
+void MenuController::OnDescriptionBack() {
+    if (description->TryClosePopUp()) {
+        return;
+    }
+    MenuEventsDispatcher::Instance().OnReturnToSimulationSelectionMenuClicked();
+    description->DeactivateDescPage();
+    simulations->ActivateSimulationPage();
+}
+
+void MenuController::OnWarningContinue(WarningType type, const std::string& /*message*/) {
+    switch (type) {
+    case WarningType::AuthError_InvalidAccessToken:
+    case WarningType::AuthError_AccessTokenExpired:
+    case WarningType::AuthError_CannotRefresh:
+    case WarningType::ForgotPassword_Successful:
+    case WarningType::ForgotPassword_Failed:
+        ShowSignIn();
+        break;
+    case WarningType::LoginError_BadRegionPassword:
+        regionWindow->ShowPreviousRegionSelection();
+        break;
+    case WarningType::RequestError_NoCourses:
+        PlayPrivately();
+        break;
+    case WarningType::RequestError_Other:
+    case WarningType::RequestError_NetworkError:
+        if (!APIHandler::Instance().ReissueLastRequest() && _stage == Stage::SigningIn) {
+            ShowSignIn();
+        }
+        break;
+    case WarningType::ExitWarning_ExitCategoriesWhileDownloading:
+        if (const Ptr<SimulationObject> downloading = DataController::Instance().SimObjectBeingDownloaded.Get()) {
+            downloading->CancelDownload();
+        }
+        snackbar->DeactivateSnackbar();
+        OnCategoriesReturn();
+        break;
+    default:
+        // A failed sign-in is tried again from the form; the description page shows its own state.
+        if (_stage == Stage::SigningIn) {
+            signIn->Show("");
+        }
+        break;
+    }
+}
+
+void MenuController::OnWarningSecond(WarningType /*type*/, const std::string& /*message*/) {}
+
+void MenuController::OnWarningBack(WarningType /*type*/, const std::string& /*message*/) {
+    warningWindow->DeactivateWindow();
+    if (_stage == Stage::SigningIn) {
+        signIn->Show("");
+    }
+}
+
+Ptr<SimulationObject> MenuController::FindShownSimulationObject() const {
+    const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    return shown ? DataController::Instance().GetSimulationObject(shown->name) : Ptr<SimulationObject>();
+}
+
+void MenuController::OnDownloadClicked(const std::string& /*simulationId*/) {
+    const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    if (!shown) {
+        return;
+    }
+    SimulationObject& simulation = DataController::Instance().GetSimulationObject(shown->name);
+    _downloadingName = shown->name;
+    simulation.OnDownloadProgress->Listeners += {*snackbar, &Snackbar::SetProgressBarValue};
+    simulation.OnDownloadCompleted->Listeners += {*this, &MenuController::OnSimulationDownloadEnded};
+    simulation.OnDownloadError->Listeners += {*this, &MenuController::OnSimulationDownloadFailed};
+    snackbar->SetProgressBarValue("", 0);
+    snackbar->ActivateSnackbarWhileDownloading();
+    MenuEventsDispatcher::Instance().OnSimulationDownloadStarted(shown->name);
+    simulation.StartDownload(APIHandler::GetSettingsXmlUrl(*shown), shown->GetLastAttemptId(),
+                             DataController::Instance().AccessToken.access_token);
+}
+
+void MenuController::OnSimulationDownloadEnded(const std::string& /*engineXmlName*/) {
+    snackbar->OnDownloadCompleted();
+}
+
+void MenuController::OnSimulationDownloadFailed(const std::string& /*engineXmlName*/, const std::string& /*message*/) {
+    snackbar->DeactivateSnackbar();
+}
+
+void MenuController::OnCancelClicked(const std::string& /*simulationId*/) {
+    if (const Ptr<SimulationObject> simulation = FindShownSimulationObject()) {
+        simulation->CancelDownload();
+    }
+    snackbar->DeactivateSnackbar();
+}
+
+void MenuController::OnStartClicked(const std::string& /*simulationId*/) {
+    if (const Ptr<SimulationObject> simulation = FindShownSimulationObject()) {
+        StartSimulation(*simulation);
+    }
+}
+
+void MenuController::StartSimulation(SimulationObject& simulation) {
+    const std::string name = simulation.GetSimulationData() ? simulation.GetSimulationData()->name : "";
+    MenuEventsDispatcher::Instance().OnSimulationStarted(name);
+    _stage = Stage::Playing;
+    snackbar->DeactivateSnackbar();
+    simulation.Play();
+    Kelvo::SceneManager::LoadSceneAsync(SimulationSceneName);
+}
+
+void MenuController::OnResumeClicked(const std::string& /*simulationId*/) {
+    const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    const Ptr<SimulationObject> simulation = FindShownSimulationObject();
+    if (!shown || !simulation || shown->SavePoints.empty()) {
+        return;
+    }
+    const Weak<SimulationObject> target = simulation;
+    simulation->PlayFromSaveGame(shown->SavePoints.back().id, DataController::Instance().AccessToken.access_token,
+                                 [this, target] {
+                                     if (target) {
+                                         _stage = Stage::Playing;
+                                         Kelvo::SceneManager::LoadSceneAsync(SimulationSceneName);
+                                     }
+                                 });
+}
+
+void MenuController::OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton) {
+    warningWindow->InitWarningWindow(type, message, hasSecondButton);
+}
+
+void MenuController::OnSnackbarGoTo() {
+    const Ptr<DataAndAPI::Simulation> record = DataController::Instance().GetSimulationDescPageData(_downloadingName);
+    if (!record || _stage != Stage::Browsing) {
+        return;
+    }
+    categories->DeactivatePage();
+    simulations->DeactivateSimulationsPage(true);
+    description->InitializeDescPage(*record);
+}
+
+void MenuController::OnSceneLoaded(Kelvo::Scene& /*scene*/, Kelvo::LoadSceneMode /*mode*/) {
+    if (_stage != Stage::Playing || !Kelvo::SceneManager::GetSceneByName("PortixZurozu")) {
+        return;
+    }
+    // Back from a simulation: the menu shows again where the learner left it.
+    _stage = Stage::Browsing;
+    MenuEventsDispatcher::Instance().OnSimulationExited();
+    if (const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation()) {
+        description->DeactivateDescPage();
+        description->InitializeDescPage(*shown);
+    }
+}
+
+} // namespace Quintor::Portix::Menu::Scripts

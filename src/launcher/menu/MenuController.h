@@ -1,0 +1,123 @@
+#pragma once
+
+#include "launcher/api/ApiRecords.h"
+#include "platform/scene/Component.h"
+
+namespace Kelvo {
+class UIButton;
+class UIInput;
+class UILabel;
+} // namespace Kelvo
+
+namespace Quintor::Portix::Menu::Scripts {
+
+class CategoryViewController;
+class CheckNewAssetsResult;
+class DescWindowView;
+class LogoutPromptWindowController;
+class RegionSelectionWindowController;
+class SimulationObject;
+class SimulationsViewController;
+class SmallWindowController;
+class Snackbar;
+class WarningWindowController;
+
+namespace DataAndAPI {
+struct UserRegionDecisionNeededEventArgs;
+class APIResponseHandler;
+} // namespace DataAndAPI
+
+/// The sign-in form: e-mail, password and the button that sends them.
+class SignInWindow : public Kelvo::Component {
+    OBJECT(SignInWindow, Kelvo::Component)
+
+public:
+    Weak<Kelvo::UIInput> emailInput;
+    Weak<Kelvo::UIInput> passwordInput;
+    Weak<Kelvo::UIButton> signInButton;
+    Weak<Kelvo::UILabel> statusText;
+
+    /// With the e-mail and the password.
+    Event<const std::string&, const std::string&> SignInClicked;
+
+    void Show(const std::string& status);
+    void Hide();
+    void SetBusy(bool isBusy);
+
+protected:
+    void OnStart() override;
+
+private:
+    void Submit();
+};
+
+/// Leads the learner through the menu's screens: sign-in, region and course, categories, simulations and a
+/// simulation's page, then starts the simulation. It listens to the screens and the web client, and calls the next
+/// screen; the screens themselves know nothing of each other.
+class MenuController : public Kelvo::Component {
+    OBJECT(MenuController, Kelvo::Component)
+
+public:
+    /// The scene that a started simulation plays in.
+    static constexpr std::string_view SimulationSceneName = "MainSceneZurozu";
+
+    Weak<SignInWindow> signIn;
+    Weak<SmallWindowController> courseWindow;
+    Weak<LogoutPromptWindowController> logoutPrompt;
+    Weak<RegionSelectionWindowController> regionWindow;
+    Weak<WarningWindowController> warningWindow;
+    Weak<CategoryViewController> categories;
+    Weak<SimulationsViewController> simulations;
+    Weak<DescWindowView> description;
+    Weak<Snackbar> snackbar;
+
+    ENUM(Stage, SigningIn, ChoosingCourse, ActivatingCourse, Browsing, Playing);
+    Stage GetStage() const { return _stage; }
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void HookScreens();
+    void HookWebClient();
+    void ShowSignIn(const std::string& status = {});
+    void OnSignInClicked(const std::string& email, const std::string& password);
+    void OnRegionDecisionNeeded(DataAndAPI::APIResponseHandler& handler,
+                                const DataAndAPI::UserRegionDecisionNeededEventArgs& arguments);
+    void OnResponseError(WarningType type, const std::optional<std::string>& message, bool hasSecondButton);
+    void OnAccessToken();
+    void OnCourses();
+    void OnCourseChosen(const std::string& courseId);
+    void PlayPrivately();
+    void OnSimulationsReady();
+    void OnCategoryClicked(const std::string& category);
+    void OnCategoriesReturn();
+    void OnSimulationClicked(const std::string& name);
+    void OnSimulationsReturn();
+    void OnDescriptionBack();
+    void OnWarningContinue(WarningType type, const std::string& message);
+    void OnWarningSecond(WarningType type, const std::string& message);
+    void OnWarningBack(WarningType type, const std::string& message);
+    void OnDownloadClicked(const std::string& simulationId);
+    void OnCancelClicked(const std::string& simulationId);
+    void OnStartClicked(const std::string& simulationId);
+    void OnResumeClicked(const std::string& simulationId);
+    void OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton);
+    void OnSnackbarGoTo();
+    void OnSimulationDownloadEnded(const std::string& engineXmlName);
+    void OnSimulationDownloadFailed(const std::string& engineXmlName, const std::string& message);
+    void OnSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode mode);
+    Ptr<SimulationObject> FindShownSimulationObject() const;
+    void StartSimulation(SimulationObject& simulation);
+    void ShowCategories();
+
+    Stage _stage = Stage::SigningIn;
+    std::string _email;
+    std::string _category;
+    /// The name of the simulation whose download the snackbar follows.
+    std::string _downloadingName;
+    bool _isHooked = false;
+};
+
+} // namespace Quintor::Portix::Menu::Scripts

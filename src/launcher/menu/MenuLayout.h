@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/scene/GameObject.h"
+#include "platform/widgets/text/TextLayout.h"
+
+namespace Kelvo {
+class UIButton;
+class UIInput;
+class UILabel;
+class UISprite;
+class UITexture;
+} // namespace Kelvo
+
+/// The look of the launcher menu and the few shapes it is built from. Positions are in the menu's units: the
+/// screen is 720 high and the origin lies in its middle.
+namespace Quintor::Portix::Menu::Scripts::MenuLayout {
+
+namespace Palette {
+inline constexpr Kelvo::Color Backdrop{0.055f, 0.086f, 0.14f};
+inline constexpr Kelvo::Color Window{0.1f, 0.145f, 0.22f};
+inline constexpr Kelvo::Color Card{0.14f, 0.2f, 0.29f};
+inline constexpr Kelvo::Color Field{0.93f, 0.95f, 0.97f};
+inline constexpr Kelvo::Color Accent{0.16f, 0.72f, 0.66f};
+inline constexpr Kelvo::Color Secondary{0.28f, 0.36f, 0.48f};
+inline constexpr Kelvo::Color Danger{0.85f, 0.33f, 0.3f};
+inline constexpr Kelvo::Color Text{0.96f, 0.97f, 0.98f};
+inline constexpr Kelvo::Color MutedText{0.66f, 0.73f, 0.81f};
+inline constexpr Kelvo::Color DarkText{0.1f, 0.13f, 0.18f};
+} // namespace Palette
+
+struct Box {
+    Kelvo::Vector2 Center;
+    int Width = 0;
+    int Height = 0;
+};
+
+/// A rounded plate; `isSliced` false gives a plain rectangle.
+Kelvo::UISprite& AddPlate(Kelvo::GameObject& parent, std::string name, Box box, Kelvo::Color color,
+                          const char* sprite = "Card");
+Kelvo::UILabel& AddText(Kelvo::GameObject& parent, std::string name, Box box, std::string text, int fontSize,
+                        Kelvo::Color color = Palette::Text,
+                        Kelvo::TextAlignment alignment = Kelvo::TextAlignment::Center);
+/// A plate with a centred caption that tints and clicks. Its caption is its first label.
+Kelvo::UIButton& AddButton(Kelvo::GameObject& parent, std::string name, Box box, std::string caption,
+                           Kelvo::Color color = Palette::Accent, int fontSize = 22);
+Kelvo::UIInput& AddInput(Kelvo::GameObject& parent, std::string name, Box box, std::string placeholder,
+                         bool isPassword);
+Kelvo::UITexture& AddPicture(Kelvo::GameObject& parent, std::string name, Box box);
+/// An empty object at a place.
+Kelvo::GameObject& AddGroup(Kelvo::GameObject& parent, std::string name, Kelvo::Vector2 position = {});
+/// A window: a backdrop over the whole screen and a plate of the given size, both below the returned object.
+Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int width, int height, int depth);
+
+} // namespace Quintor::Portix::Menu::Scripts::MenuLayout

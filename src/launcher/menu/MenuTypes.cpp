@@ -1,0 +1,27 @@
+#include "launcher/menu/MenuTypes.h"
+
+#include "launcher/menu/AsyncImageLoader.h"
+#include "launcher/menu/CataloguePages.h"
+#include "launcher/menu/DescWindowView.h"
+#include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/MenuComponents.h"
+#include "launcher/menu/MenuController.h"
+#include "launcher/menu/MenuEvents.h"
+#include "launcher/menu/Snackbar.h"
+
+namespace Quintor::Portix::Menu::Scripts {
+
+void RegisterMenuTypes() {
+    RegisterType<MenuEventsDispatcher, EventsManager, MainView, PageCreator, ContentPage, ContentItem,
+                 CategoryContentItem, SimulationContentItem, SwipePageView, CategoryViewController,
+                 SimulationsViewController, AsyncImageLoader, ImageFetcher>();
+    RegisterType<CheckNewAssetsResult, DescPopUpController, DescWindowView, Snackbar, WarningWindowController,
+                 SmallWindowController, LogoutPromptWindowController, RegionSelectionWindowController,
+                 ChooseLanguageController, NotSupportedLanguageController, SignInWindow, MenuController>();
+    RegisterType<KeyboardController, KeyboardTextController, KeyboardCanvasOnHover, InsertionPointController,
+                 AnimButtonOnHover, MenuAudioLibrary, ButtonSoundsTrigger, TextColorController, LoadingAnimController,
+                 TransitionAnimationHelper, Components::MaterialColorChanger, Components::MaterialHighlightChanger,
+                 PosFixer, TempButton, UniversalPlayerSwitcher>();
+}
+
+} // namespace Quintor::Portix::Menu::Scripts
