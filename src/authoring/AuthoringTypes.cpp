@@ -1,5 +1,6 @@
 #include "authoring/AuthoringTypes.h"
 
+#include "authoring/commands/CommandTypes.h"
 #include "authoring/protocol/Builder.h"
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "authoring/protocol/Service.h"
@@ -11,7 +12,7 @@ namespace {
 
 // Each folder that offers remote services adds them here, in its own function.
 void RegisterRemoteServices(Managers::Communication::RemoteServiceTable& table) {
-    static_cast<void>(table);
+    Commands::RegisterCommandTypes(table);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "authoring/protocol/Builder.h"
 
+#include "authoring/commands/CommandService.h"
 #include "authoring/protocol/Service.h"
 
 namespace Zemra::Zarar::Builder::Core {
@@ -7,7 +8,9 @@ namespace Zemra::Zarar::Builder::Core {
 // The services in the order in which they are made: placeholders, input, viewable input, player, focus,
 // consistent properties, hand visibility, commands, recorder, saving, work flow, GUI screens, GUI page
 // visibility, tags, communication tasks.
-void Builder::CreateServices() {}
+void Builder::CreateServices() {
+    Add(_commandService);
+}
 
 void Builder::CreateAssetManager() {}
 

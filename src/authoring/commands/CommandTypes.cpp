@@ -1,0 +1,29 @@
+#include "authoring/commands/CommandTypes.h"
+
+#include "authoring/commands/Command.h"
+#include "authoring/commands/CommandService.h"
+#include "authoring/commands/SetterCommand.h"
+
+namespace Zemra::Zarar::Builder::Commands {
+
+void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
+    using namespace CommunicationServices;
+    using Managers::Communication::Optional;
+    RegisterType<Command, CompositeCommand, InvertCommand, SetterCommand, BindingSetterCommand,
+                 Services::CommandService, UndoRedoCommunicationService, SetterCommandCommunicationService>();
+
+    table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
+        .Method("Undo", &UndoRedoCommunicationService::Undo)
+        .Method("Redo", &UndoRedoCommunicationService::Redo);
+    table
+        .Add<SetterCommandCommunicationService, Optional<Interfaces::IBuilder>, Optional<Interfaces::IObjectExposer>>(
+            "SetterCommand")
+        .Method("SetValue", &SetterCommandCommunicationService::SetValue,
+                {"dependencyObject", "propertyName", "newValue"})
+        .Method("SetValueFromBindingString", &SetterCommandCommunicationService::SetValueFromBindingString,
+                {"dependencyObject", "propertyName", "bindingString"})
+        .Method("RemoveMarkupExtension", &SetterCommandCommunicationService::RemoveMarkupExtension,
+                {"dependencyObject", "propertyName"});
+}
+
+} // namespace Zemra::Zarar::Builder::Commands
