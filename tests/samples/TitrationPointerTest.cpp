@@ -138,7 +138,7 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
                            "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
         ClickUntilTheTaskEnds(id);
     }
-    // While pouring the camera looks into the flask, and afterwards where the learner looked before.
+    // While pouring, the camera looks into the flask.
     const Kelvo::Transform& camera = Kelvo::Camera::GetMain()->GetTransform();
     const Kelvo::Quaternion beforePouring = camera.GetRotation();
     Click("Flask");
@@ -150,8 +150,6 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     // A plain click ends the pour.
     Click("BeakerSpot");
     ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
-    RunSeconds(1);
-    EXPECT_LT(Kelvo::Quaternion::Angle(beforePouring, camera.GetRotation()), 0.5);
     for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
         ClickUntilTheTaskEnds(id);
     }

@@ -45,9 +45,6 @@ public:
     void Show() override {}
     void Hide() override {}
 
-    /// Turns the camera to world angles, at once for a duration of 0.
-    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
-
 protected:
     void OnStart() override;
     virtual void OnAnimationCompleted(Components::CameraLerpBase& lerp);
@@ -56,6 +53,7 @@ protected:
 private:
     void CancelMoves();
     void OnLerpUpdate();
+    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
 
     /// While zooming in, what the camera was zoomed to before.
     Weak<Kelvo::GameObject> _zoomOrigin;

@@ -234,21 +234,9 @@ void ClassicNavigationSetting::Hide() {
 
 void ClassicNavigationSetting::OnIsPouringModeActiveChanged() {
     const Ptr<Interfaces::IPouringManager> pouring = GetEngine().GetPouringManager();
-    const auto controller = Cast<ClassicCameraController>(GetCameraController());
-    const Ptr<Kelvo::Transform> camera = controller ? controller->CameraTarget.Get() : nullptr;
-    const bool isPouring = pouring && pouring->IsPouringModeActive();
-    // Looking at the opening only while pouring: afterwards the learner sees the bench as they left it, and not
-    // whatever the tilted view leaves out.
-    if (!isPouring && _lookBeforePouring && camera) {
-        controller->RotateCameraAngles(*std::exchange(_lookBeforePouring, std::nullopt), PouringLookTime, nullptr);
-        return;
-    }
     const Ptr<ViewModels::Container> target = pouring ? pouring->GetTargetContainer() : nullptr;
     const Ptr<ContainerView> view = target ? Cast<ContainerView>(target->GetView()) : nullptr;
     if (const Ptr<Kelvo::GameObject> closure = view ? view->GetClosureGameObject() : nullptr) {
-        if (isPouring && camera && !_lookBeforePouring) {
-            _lookBeforePouring = camera->GetEulerAngles();
-        }
         GetClassicController().LookAt(*closure, PouringLookTime, nullptr);
     }
 }

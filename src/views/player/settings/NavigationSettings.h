@@ -61,9 +61,6 @@ private:
                                   bool instantTransition, const Callback& onTransitionComplete);
     void ExamineFromParent(Focusable& focused, bool isZoomingOut, const Callback& onTransitionComplete);
     void OnIsPouringModeActiveChanged();
-
-    /// Where the camera looked when a pour began; it looks there again once the pour ends.
-    std::optional<Kelvo::Vector3> _lookBeforePouring;
 };
 
 /// The player walks, aims with a crosshair and reaches three metres.
