@@ -116,6 +116,10 @@ LanguageInfo ReadLanguageInfo(const Json& json) {
 
 RegionServerInfo ReadRegionServerInfo(const Json& json) {
     RegionServerInfo region;
+    // A bare address stands for a region without a name, which the handler names after its host.
+    if (json.is_string()) {
+        return region;
+    }
     RecordReader(json).Text("name", region.name).Text("url", region.url);
     return region;
 }

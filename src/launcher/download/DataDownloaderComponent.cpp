@@ -5,6 +5,7 @@
 #include "content/portix/DataDownloader.h"
 #include "content/portix/EnvironmentMediator.h"
 #include "content/portix/ObbDownloader.h"
+#include "core/IoCContainer.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/files/FileIoHelper.h"

@@ -1,0 +1,157 @@
+#include "support/WebApiStandIn.h"
+
+#include "kit/io/Digest.h"
+#include "kit/io/File.h"
+#include "kit/io/Zip.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+
+namespace Testing {
+namespace {
+
+std::string CodeOf(const std::string& engineXml) {
+    std::string name = engineXml.ends_with(".xml") ? engineXml.substr(0, engineXml.size() - 4) : engineXml;
+    const auto parts = Text::Split(name, '_', Text::SplitOptions::RemoveEmpty);
+    return Text::ToLower(parts.size() > 1 ? parts[1] : name);
+}
+
+/// The value of a field of a URL-encoded form.
+std::string FieldOf(const std::string& body, const std::string& name) {
+    for (const std::string& pair : Text::Split(body, '&')) {
+        if (pair.starts_with(name + "=")) {
+            std::string value;
+            const std::string encoded = pair.substr(name.size() + 1);
+            for (std::size_t i = 0; i < encoded.size(); ++i) {
+                if (encoded[i] == '%' && i + 2 < encoded.size()) {
+                    value += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                } else {
+                    value += encoded[i] == '+' ? ' ' : encoded[i];
+                }
+            }
+            return value;
+        }
+    }
+    return {};
+}
+
+Json RecordOf(const WebApiStandIn& api, const WebApiStandIn::Lab& lab) {
+    return {{"id", lab.Id},
+            {"name", lab.Name},
+            {"engine_xml", lab.EngineXml},
+            {"category", lab.Category},
+            {"short_description", "A lab of " + lab.Name + "."},
+            {"description", "Everything about " + lab.Name + "."},
+            {"settings_xml", api.SettingsUrl(lab)},
+            {"screenshots", Json::array()},
+            {"translation_whitelist", Json::array({{{"name", "English"}, {"code", "en_US"}}})}};
+}
+
+} // namespace
+
+WebApiStandIn::WebApiStandIn(LoopbackServer& server) : _server(server) {
+    _server.Serve("/api/user/me/courses/", R"([{"id":"7","name":"Chemistry 101","institution":"Example School"}])");
+    ServeCatalogue();
+}
+
+std::string WebApiStandIn::ContentUrl(const Lab& lab) const {
+    return _server.UrlOf("/content/" + CodeOf(lab.EngineXml) + "/");
+}
+
+void WebApiStandIn::AddAccount(const std::string& email, const std::string& password) {
+    _passwords[email] = password;
+    const std::string regions = WriteJson(Json::array({_server.UrlOf("/")}));
+    _server.Serve("/api/regions/email/" + Text::ToLower(Digest::Sha512(email)) + "/", regions);
+    _server.Respond("/api/user/login/", [this](const LoopbackServer::Request& request) {
+        const auto account = _passwords.find(FieldOf(request.Body, "email"));
+        if (account == _passwords.end() || account->second != FieldOf(request.Body, "password")) {
+            return LoopbackServer::Reply{.Status = 400, .Body = R"({"non_field_errors":["Invalid email or password"]})"};
+        }
+        return LoopbackServer::Reply{.Body = WriteJson({{"access_token", Token},
+                                                        {"token_type", "Bearer"},
+                                                        {"expires_in", 36000},
+                                                        {"refresh_token", RefreshToken}})};
+    });
+}
+
+void WebApiStandIn::AddSimulation(Lab lab) {
+    ServeContent(lab);
+    _labs.push_back(std::move(lab));
+    ServeCatalogue();
+}
+
+std::string WebApiStandIn::SettingsOf(const Lab& lab) const {
+    const std::string content = ContentUrl(lab);
+    return R"(<?xml version="1.0" encoding="utf-8"?>)"
+           "\n<Settings EngineXML=\"" +
+           lab.EngineXml + "\" Language=\"en_US\" NavigationMode=\"Classic\" SimulationUrlPrefix=\"" + content +
+           "\" AssetUrlPrefix=\"" + content + "assets/\">\n  <Server IsOffline=\"true\"/>\n</Settings>\n";
+}
+
+void WebApiStandIn::ServeContent(const Lab& lab) {
+    const std::string base = "/content/" + CodeOf(lab.EngineXml) + "/";
+    ZipWriter content;
+    ZipWriter assets;
+    for (const auto& [path, bytes] : lab.Files) {
+        if (path.starts_with("Android/")) {
+            assets.Add(path, bytes);
+            _server.Serve(base + "assets/" + path, bytes);
+        } else if (path != "Settings.xml") {
+            content.Add(path, bytes);
+            _server.Serve(base + path, bytes);
+        }
+    }
+    content.Add("Settings.xml", SettingsOf(lab));
+    _server.Serve(base + "Settings.xml", SettingsOf(lab));
+    _server.Serve(base + "Simulations.obb", content.ToBytes());
+    _server.Serve(base + "assets/Android.obb", assets.ToBytes());
+}
+
+void WebApiStandIn::ServeCatalogue() {
+    Json catalogue = Json::array();
+    for (const Lab& lab : _labs) {
+        catalogue.push_back(RecordOf(*this, lab));
+        Json details = RecordOf(*this, lab);
+        details["attempts"] = Json::array();
+        _server.Serve("/api/vr/simulations/" + lab.Id + "/", WriteJson(details));
+    }
+    _server.Serve("/api/vr/simulations/", WriteJson(catalogue));
+}
+
+WebApiStandIn::Lab WebApiStandIn::FromFolder(const std::filesystem::path& folder, std::string id, std::string name) {
+    Lab lab{std::move(id), std::move(name), "", "Chemistry", {}};
+    if (!std::filesystem::is_directory(folder)) {
+        return lab;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            const std::string path = std::filesystem::relative(entry.path(), folder).generic_string();
+            lab.Files[path] = File::ReadAllBytes(entry.path().string());
+            if (path.starts_with("Engine_") && path.ends_with(".xml") && path.find('/') == std::string::npos) {
+                lab.EngineXml = path;
+            }
+        }
+    }
+    return lab;
+}
+
+WebApiStandIn::Lab WebApiStandIn::SampleLab() {
+#ifdef QUINTOR_BUILD_DIR
+    return FromFolder(QUINTOR_BUILD_DIR "/samples/titration", "sim-titration-01", "Titration");
+#else
+    return {};
+#endif
+}
+
+WebApiStandIn::Lab WebApiStandIn::SmallLab(std::string code) {
+    const std::string engineXml = "Engine_" + code + "_Lab.xml";
+    return {"sim-" + Text::ToLower(code),
+            code,
+            engineXml,
+            "Chemistry",
+            {{engineXml, R"(<Engine XmlVersion="85"/>)"},
+             {"Localizations/readme.txt", "texts"},
+             {"Android/AssetBundles/Assets.manifest", R"(<Assets><Assets/></Assets>)"}}};
+}
+
+} // namespace Testing

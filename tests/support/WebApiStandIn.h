@@ -1,0 +1,58 @@
+#pragma once
+
+#include "support/LoopbackServer.h"
+
+#include <filesystem>
+
+namespace Testing {
+
+/// The learning platform's web API as the launcher sees it, on a loopback server: e-mail sign-in with one data
+/// region, courses, the catalogue with its details, and each simulation's settings document, engine document,
+/// manifest and the two content archives. `SampleLab` is the titration lab as the build makes it.
+///
+///     WebApiStandIn api(server);
+///     api.AddAccount("learner@example.org", "secret");
+///     api.AddSimulation(WebApiStandIn::SampleLab());
+class WebApiStandIn {
+public:
+    /// One simulation's files, by their paths inside the simulation's folder; "Android/..." are assets.
+    struct Lab {
+        std::string Id;
+        std::string Name;
+        std::string EngineXml;
+        std::string Category;
+        std::map<std::string, std::string> Files;
+    };
+
+    static constexpr const char* Token = "access-3f9c1e7a";
+    static constexpr const char* RefreshToken = "refresh-5d20b8c4";
+
+    explicit WebApiStandIn(LoopbackServer& server);
+
+    /// The base address of the API, ending in "/".
+    std::string BaseUrl() const { return _server.UrlOf("/"); }
+    /// Where a simulation's content lies.
+    std::string ContentUrl(const Lab& lab) const;
+    std::string SettingsUrl(const Lab& lab) const { return ContentUrl(lab) + "Settings.xml"; }
+
+    void AddAccount(const std::string& email, const std::string& password);
+    void AddSimulation(Lab lab);
+    /// The settings document as served; its prefixes point at this server.
+    std::string SettingsOf(const Lab& lab) const;
+
+    /// The titration sample as the build makes it, or an empty lab when it has not been built.
+    static Lab SampleLab();
+    /// A lab of a few files: a settings document, an engine document and one asset.
+    static Lab SmallLab(std::string code);
+    static Lab FromFolder(const std::filesystem::path& folder, std::string id, std::string name);
+
+private:
+    void ServeCatalogue();
+    void ServeContent(const Lab& lab);
+
+    LoopbackServer& _server;
+    std::map<std::string, std::string> _passwords;
+    std::vector<Lab> _labs;
+};
+
+} // namespace Testing
