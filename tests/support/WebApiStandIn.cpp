@@ -65,7 +65,8 @@ void WebApiStandIn::AddAccount(const std::string& email, const std::string& pass
     _server.Respond("/api/user/login/", [this](const LoopbackServer::Request& request) {
         const auto account = _passwords.find(FieldOf(request.Body, "email"));
         if (account == _passwords.end() || account->second != FieldOf(request.Body, "password")) {
-            return LoopbackServer::Reply{.Status = 400, .Body = R"({"non_field_errors":["Invalid email or password"]})"};
+            return LoopbackServer::Reply{.Status = 400,
+                                         .Body = R"({"non_field_errors":["Invalid email or password"]})"};
         }
         return LoopbackServer::Reply{.Body = WriteJson({{"access_token", Token},
                                                         {"token_type", "Bearer"},

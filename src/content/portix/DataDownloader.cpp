@@ -87,6 +87,7 @@ Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::
     const Context context(engineXmlName, _baseDestinationFolder);
     const Ref<SetupModel> saved = _environment->LoadOldSettingsXml(context);
     const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, lastAttemptId, {});
+    const Ref<SetupModel> asDownloaded = CastOrThrow<SetupModel>(*DeepCopy(*downloaded));
     co_await self->Prepare(context, downloaded);
     const bool anyUncached = self->_assetDownloader->AreAnyUrlsUncached();
     const VersionStatus status = self->_versionChecker->Check(anyUncached, self->_isHashedStorage, saved, downloaded);
@@ -94,7 +95,7 @@ Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::
         self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
         self->_environment->UpdateSaveGameToken(*downloaded);
     }
-    co_return CheckResult{status, downloaded};
+    co_return CheckResult{status, downloaded, asDownloaded};
 }
 
 Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::optional<int> lastAttemptId,
@@ -156,12 +157,10 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
     try {
         context.emplace(engineXmlName, _baseDestinationFolder);
         const CheckResult checked = co_await self->CheckNewVersionAvailable(engineXmlName, lastAttemptId);
-        // The baseline of the next check is the settings as they came, whatever this download then rewrites.
-        const Ref<SetupModel> asDownloaded = CastOrThrow<SetupModel>(*DeepCopy(*checked.Downloaded));
         token.ThrowIfCancellationRequested();
         co_await self->Download(*context, checked.Downloaded, checked.Status, token);
         token.ThrowIfCancellationRequested();
-        self->OnDownloadComplete(*context, *checked.Downloaded, *asDownloaded);
+        self->OnDownloadComplete(*context, *checked.Downloaded, *checked.AsDownloaded);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -49,6 +49,8 @@ public:
     struct CheckResult {
         VersionStatus Status;
         Ref<SetupModel> Downloaded;
+        /// A copy taken before anything was rewritten: the baseline of the next check.
+        Ref<SetupModel> AsDownloaded;
     };
 
     void Init(std::string baseDestinationFolder, Ptr<Zarar::Interfaces::ICoroutineManager> coroutineManager,

@@ -110,8 +110,14 @@ void DataDownloaderComponent::Initialize() {
     }
     const std::string baseDestinationFolder = "file://" + Kelvo::Application::GetPersistentDataPath();
     const Ref<Web::UwrCacheHelper> cacheHelper = Make<Web::UwrCacheHelper>();
+    // The routine manager of the process-wide type registry, or else the bootstrap's own.
+    Ptr<Zarar::Interfaces::ICoroutineManager> registered;
+    const Ptr<Core::IoCContainer> registry = Core::IoCContainer::GetGlobalInstance();
+    if (registry && registry->GetContainerFor<Zarar::Interfaces::ICoroutineManager>()) {
+        registered = registry->GetInstance<Zarar::Interfaces::ICoroutineManager>();
+    }
     const Ref<Zarar::Interfaces::ICoroutineManager> routines =
-        Require(Ministrapper::GetCoroutineManager(), "coroutineManager");
+        Require(registered ? registered : Ministrapper::GetCoroutineManager(), "coroutineManager");
 
     const Ref<Web::UwrAssetBundleRequestSender> bundleSender = Make<Web::UwrAssetBundleRequestSender>(*routines);
     const Ref<Web::UwrAssetBundleRequester> bundleRequester = Make<Web::UwrAssetBundleRequester>(*bundleSender);

@@ -29,9 +29,10 @@ protected:
         LauncherSettings::Set(settings);
         Kelvo::Application::SetInternetReachable(true);
         Api.AddAccount(Email, Password);
-        Responses.ResponseError += {Testing::Owner(), [this](WarningType type, const std::optional<std::string>& message, bool) {
-                                        Warnings.push_back({type, message});
-                                    }};
+        Responses.ResponseError +=
+            {Testing::Owner(), [this](WarningType type, const std::optional<std::string>& message, bool) {
+                 Warnings.push_back({type, message});
+             }};
         // A single region is chosen at once, as the region window does.
         Responses.UserRegionDecisionNeeded +=
             {Testing::Owner(), [](APIResponseHandler&, const UserRegionDecisionNeededEventArgs& arguments) {
@@ -60,8 +61,8 @@ TEST_F(ApiClientTest, SignsInThroughTheRegionServerAndSendsTheBearerTokenWithout
     EXPECT_EQ(Store.AccessToken.access_token, Testing::WebApiStandIn::Token);
 
     // The e-mail is hashed as it was typed: neither trimmed nor lower-cased.
-    const std::string regionPath = "/api/regions/email/" +
-                                   Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/";
+    const std::string regionPath =
+        "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/";
     ASSERT_THAT(Server.RequestsTo(regionPath), SizeIs(1));
     EXPECT_EQ(regionPath.size(), std::string("/api/regions/email/").size() + 128 + 1);
     const auto logins = Server.RequestsTo("/api/user/login/");
@@ -123,8 +124,10 @@ TEST_F(ApiClientTest, DetailsCarryTheNormalisedVersionAndACancellationEndsOnlyAR
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Kelvo::Application::SetVersion("2.14");
     std::vector<std::string> descriptions;
-    Responses.LongDescriptionObtained += {Testing::Owner(), [&](const std::string& description, const std::string&,
-                                                                const std::string&) { descriptions.push_back(description); }};
+    Responses.LongDescriptionObtained +=
+        {Testing::Owner(), [&](const std::string& description, const std::string&, const std::string&) {
+             descriptions.push_back(description);
+         }};
 
     // Asked for while nothing runs, a cancellation must not end the next request.
     Client.CancelGetSimulationDetails();
@@ -164,8 +167,9 @@ TEST_F(ApiClientTest, TheLastRequestIsRepeatedAndAContextActivationFetchesTheCat
 }
 
 TEST_F(ApiClientTest, TheRefreshUsesTheClientCredentialAndLogsNoReply) {
-    Server.Serve("/auth-server/api/token/",
-                 R"({"access_token":"fresh-access","token_type":"Bearer","expires_in":60,"refresh_token":"fresh-refresh"})");
+    Server.Serve(
+        "/auth-server/api/token/",
+        R"({"access_token":"fresh-access","token_type":"Bearer","expires_in":60,"refresh_token":"fresh-refresh"})");
     Store.AccessToken.refresh_token = "old-refresh";
     Client.IssuePostRefreshTokenRequest();
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Store.AccessToken.access_token == "fresh-access"; }));

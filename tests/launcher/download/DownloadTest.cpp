@@ -1,0 +1,215 @@
+#include "content/portix/Context.h"
+#include "content/portix/DataDownloader.h"
+#include "content/portix/VersionChecker.h"
+#include "core/IoCContainer.h"
+#include "engine/startup/BootstrapData.h"
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "kit/io/File.h"
+#include "launcher/api/DataController.h"
+#include "launcher/download/DataDownloaderComponent.h"
+#include "launcher/menu/SimulationObject.h"
+#include "platform/system/Application.h"
+#include "settings/SetupModel.h"
+#include "support/NetworkTest.h"
+#include "support/WebApiStandIn.h"
+
+namespace {
+
+using namespace Quintor::Portix::Menu::Scripts;
+using namespace Zemra::Zarar::Components::Portix;
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::Not, testing::SizeIs;
+using Zemra::Zarar::Settings::SetupModel;
+
+struct CheckAnswer {
+    bool IsNew = false;
+    bool IsUpdate = false;
+    std::string Code;
+
+    bool operator==(const CheckAnswer&) const = default;
+};
+
+/// A simulation object of the launcher downloading from the stand-in of the web API.
+class DownloadTest : public Testing::NetworkTest {
+protected:
+    DownloadTest() {
+        Testing::DownloadQueue();
+        Zemra::Zarar::Core::IoCContainer::GetGlobalInstance()
+            ->RegisterInstanceFor<Zemra::Zarar::Interfaces::ICoroutineManager>()
+            .To(Routines);
+        Kelvo::Application::SetInternetReachable(true);
+        Api.AddSimulation(Lab);
+    }
+
+    std::string Folder() const { return Kelvo::Application::GetPersistentDataPath() + "/abc/"; }
+
+    CheckAnswer Check() {
+        std::optional<CheckAnswer> answer;
+        Object->CheckNewAssets(
+            Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token",
+            [&](bool isNew, bool isUpdate, const std::string& code) { answer = CheckAnswer{isNew, isUpdate, code}; });
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return answer.has_value(); }));
+        return answer.value_or(CheckAnswer{});
+    }
+
+    /// The store lets a downloaded simulation's object go, and hands out a new one.
+    void Download() {
+        const Weak<SimulationObject> downloading = Object;
+        Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+        Object->OnDownloadCompleted->Listeners += {Testing::Owner(), [this] { ++Completions; }};
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Completions > 0; }));
+        EXPECT_THAT(DataAndAPI::DataController::Instance().CreatedSimulationObjects, IsEmpty());
+        RunFrames(1);
+        EXPECT_FALSE(downloading.Get());
+        Object = &DataAndAPI::DataController::Instance().GetSimulationObject("ABC");
+    }
+
+    Testing::WebApiStandIn Api{Server};
+    Testing::WebApiStandIn::Lab Lab = Testing::WebApiStandIn::SmallLab("ABC");
+    Ptr<SimulationObject> Object = MakeObject();
+
+private:
+    Ptr<SimulationObject> MakeObject() {
+        const Ref<DataAndAPI::Simulation> record = Make<DataAndAPI::Simulation>();
+        record->id = Lab.Id;
+        record->name = Lab.Name;
+        record->engine_xml = Lab.EngineXml;
+        record->settings_xml = Api.SettingsUrl(Lab);
+        DataAndAPI::DataController::Instance().SetSimulationList({record});
+        return &DataAndAPI::DataController::Instance().GetSimulationObject("ABC");
+    }
+
+protected:
+    int Completions = 0;
+};
+
+TEST_F(DownloadTest, ANewSimulationIsDownloadedOnceAndThenPlaysFromTheDevice) {
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    EXPECT_TRUE(File::Exists(Folder() + "Settings.xml"));
+
+    std::vector<std::string> ended;
+    DataAndAPI::DataController::Instance().OtherSimulationDownloadCanceledOrDownloaded +=
+        {Testing::Owner(), [&](const std::string& name) { ended.push_back(name); }};
+    std::vector<float> progress;
+    Object->OnDownloadProgress->Listeners +=
+        {Testing::Owner(), [&](const std::string&, float p) { progress.push_back(p); }};
+    Download();
+    EXPECT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_THAT(ended, ElementsAre("ABC"));
+    EXPECT_EQ(DataAndAPI::DataController::Instance().LastDownloadedSimulationName, "ABC");
+    EXPECT_TRUE(File::Exists(Folder() + "Settings.xml"));
+    EXPECT_TRUE(File::Exists(Folder() + "SavedSettings.xml"));
+    EXPECT_FALSE(File::Exists(Folder() + "TempSettings.xml"));
+    EXPECT_TRUE(File::Exists(Folder() + "Localizations/readme.txt"));
+    EXPECT_TRUE(File::Exists(Folder() + "Assets/Android/AssetBundles/Assets.manifest"));
+
+    const std::string local = File::ReadAllText(Folder() + "Settings.xml");
+    EXPECT_THAT(local, HasSubstr("SimulationUrlPrefix=\"file://"));
+    EXPECT_THAT(local, HasSubstr("CameraMode=\"OculusRift\""));
+    for (const std::string file : {"Settings.xml", "SavedSettings.xml"}) {
+        EXPECT_THAT(File::ReadAllText(Folder() + file), Not(HasSubstr("learner-token"))) << file;
+    }
+    // The baseline is the server's settings as they came, not the rewritten ones.
+    EXPECT_THAT(File::ReadAllText(Folder() + "SavedSettings.xml"), HasSubstr(Api.ContentUrl(Lab)));
+
+    EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
+    const auto transfers = Server.RequestsTo("/content/abc/Simulations.obb");
+    EXPECT_EQ(std::ranges::count(transfers, std::string("GET"), &Testing::LoopbackServer::Request::Method), 1);
+}
+
+TEST_F(DownloadTest, ASecondDownloadWithNothingToFetchKeepsTheBaselineAsDownloaded) {
+    Check();
+    Download();
+    Completions = 0;
+    Download();
+    EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
+    EXPECT_THAT(File::ReadAllText(Folder() + "SavedSettings.xml"), HasSubstr(Api.ContentUrl(Lab)));
+}
+
+TEST_F(DownloadTest, ACancelledDownloadReportsZeroThenCancelledThenTheDeletedFolder) {
+    Check();
+    Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
+    std::vector<std::string> events;
+    Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+    Object->OnDownloadProgress->Listeners += {Testing::Owner(), [&](const std::string&, float p) {
+                                                  events.push_back("progress " + std::to_string(static_cast<int>(p)));
+                                              }};
+    Object->OnDownloadCancelled->Listeners += {Testing::Owner(), [&] { events.push_back("cancelled"); }};
+    Object->OnSimulationDirectoryDeleted->Listeners += {Testing::Owner(), [&] { events.push_back("deleted"); }};
+    Object->OnDownloadError->Listeners += {Testing::Owner(), [&] { events.push_back("error"); }};
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Simulations.obb").empty(); }));
+    events.clear();
+    Object->CancelDownload();
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !events.empty() && events.back() == "deleted"; }));
+    EXPECT_THAT(events, ElementsAre("progress 0", "cancelled", "deleted"));
+    EXPECT_FALSE(File::Exists(Folder() + "Settings.xml"));
+}
+
+TEST_F(DownloadTest, AFailedDownloadRaisesItsErrorOnceAndLeavesNoFolder) {
+    Check();
+    Server.On("/content/abc/Simulations.obb", {{.Status = 500, .Body = "broken"}});
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners += {Testing::Owner(), [&](const std::string& name, const std::string& message) {
+                                               errors.push_back(name + ": " + message);
+                                           }};
+    Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty(); }));
+    RunFrames(3);
+    ASSERT_THAT(errors, SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr(Lab.EngineXml));
+    EXPECT_FALSE(File::Exists(Folder()));
+}
+
+TEST_F(DownloadTest, AFailedCheckRaisesItsErrorAndNeverAnswers) {
+    Server.On("/content/abc/Settings.xml", {{.Status = 404}});
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners +=
+        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+    bool answered = false;
+    Object->CheckNewAssets(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token",
+                           [&](bool, bool, const std::string&) { answered = true; });
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty(); }));
+    EXPECT_FALSE(answered);
+    EXPECT_THAT(Log.Errors(), testing::Contains(HasSubstr("while checking for a new version")));
+}
+
+TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtension) {
+    Object->Play();
+    EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
+    EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
+}
+
+TEST(DownloadContextTest, AnEngineDocumentNameMustNameAFolderOfItsOwn) {
+    EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").BaseSimulationFolder, "file:///data/abc/");
+    EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").SavedSettingsPath,
+              "file:///data/abc/SavedSettings.xml");
+    for (const std::string name : {"Engine_.._x", "", "Engine_a/b_x.xml", "Engine_Simulations_x.xml", "Engine_._x"}) {
+        EXPECT_THROW(Context(name, "file:///data"), ArgumentException) << name;
+    }
+}
+
+TEST(VersionCheckerTest, DecidesWhatToFetchFromTheTwoSettings) {
+    const auto settings = [](std::string simulation, std::string asset, std::string language) {
+        const Ref<SetupModel> model = Make<SetupModel>();
+        model->SimulationUrlPrefix = std::move(simulation);
+        model->AssetUrlPrefix = std::move(asset);
+        model->Language = std::move(language);
+        return model;
+    };
+    const Ref<SetupModel> saved = settings("s", "a", "en");
+    const Ref<VersionChecker> checker = Make<VersionChecker>();
+    const auto check = [&](bool uncached, bool hashed, Ptr<SetupModel> before, Ptr<SetupModel> after) {
+        const VersionStatus status = checker->Check(uncached, hashed, before, after);
+        return std::vector<bool>{status.DownloadNewContent, status.DownloadNewAsset, status.IsUpdate};
+    };
+    EXPECT_THAT(check(false, false, nullptr, nullptr), ElementsAre(true, true, false));
+    EXPECT_THAT(check(false, true, nullptr, saved), ElementsAre(true, false, false));
+    EXPECT_THAT(check(true, true, nullptr, saved), ElementsAre(true, true, false));
+    EXPECT_THAT(check(false, false, saved, settings("s", "a", "en")), ElementsAre(false, false, false));
+    EXPECT_THAT(check(false, false, saved, settings("s", "a", "de")), ElementsAre(false, true, true));
+    EXPECT_THAT(check(false, true, saved, settings("s", "b", "de")), ElementsAre(false, false, false));
+    EXPECT_THAT(check(true, true, saved, settings("t", "a", "en")), ElementsAre(true, true, true));
+}
+
+} // namespace
