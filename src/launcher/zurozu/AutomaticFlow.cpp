@@ -363,6 +363,21 @@ void AutomaticFlow::OnDownloadCompleted(const std::string&) {
     DebugHelper::Log(LogCategory::Platform, "OnDownloadCompleted");
     ShowStatus("Download completed.");
     _downloadState = DownloadState::Completed;
+    StartRoutine(CheckAgainAfterDownload());
+}
+
+Routine AutomaticFlow::CheckAgainAfterDownload() {
+    // The store lets the downloaded simulation's object go in this same notification; the next check runs on the
+    // one it hands out afterwards.
+    co_yield NextFrame;
+    if (!_currentSimulation) {
+        co_return;
+    }
+    DisposeCurrentSimulationObject();
+    Menu::Scripts::SimulationObject& object = DataController::Instance().GetSimulationObject(_currentSimulation->name);
+    object.InitSimObject(_currentSimulation);
+    _currentSimulationObject = &object;
+    SubscribeTo(object);
     CheckAssets();
 }
 

@@ -80,6 +80,7 @@ protected:
 
 private:
     Routine CheckNewAssets();
+    Routine CheckAgainAfterDownload();
     void ShowStatus(std::string text);
     void SubscribeTo(Menu::Scripts::SimulationObject& simulationObject);
     bool CheckAutosave(const CommunicationMessage& message);
