@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "accessibility/AccessibilityTypes.h"
 #include "addons/AddonTypes.h"
 #include "app/host/JavaScriptDispatcher.h"
 #include "app/startup/Bootstrapper.h"
@@ -87,6 +88,7 @@ void RegisterTypes() {
     Views::RegisterLabViewTypes();
     Quintor::Portix::RegisterLauncherTypes();
     Builder::RegisterAuthoringTypes();
+    Accessibility::RegisterAccessibilityTypes();
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {
@@ -104,6 +106,7 @@ void RegisterEngineMappings(Core::IoCContainer& registry) {
     ViewModels::Templates::RegisterTemplateMappings(registry);
     Core::RegisterEnvironmentMappings(registry);
     Core::PlayHistory::RegisterPlayHistoryMappings(registry);
+    Accessibility::RegisterAccessibilityMappings(registry);
 }
 
 void RegisterPresentationMappings(Core::IoCContainer& registry) {

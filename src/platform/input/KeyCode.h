@@ -14,7 +14,8 @@ ENUM(KeyCode, None,
      Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
      F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
      Minus, Equals, Comma, Period, Slash, BackQuote, KeypadEnter, KeypadPlus, KeypadMinus,
-     JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3);
+     JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3,
+     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9);
 // clang-format on
 
 } // namespace Kelvo

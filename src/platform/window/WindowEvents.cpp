@@ -20,6 +20,9 @@ constexpr KeyRun KeyRuns[] = {
     {SDLK_a, KeyCode::A, 26},
     {SDLK_0, KeyCode::Alpha0, 10},
     {SDLK_F1, KeyCode::F1, 12},
+    // The keypad's digits run from 1 to 9, and 0 comes after them.
+    {SDLK_KP_1, KeyCode::Keypad1, 9},
+    {SDLK_KP_0, KeyCode::Keypad0},
     {SDLK_BACKSPACE, KeyCode::Backspace},
     {SDLK_TAB, KeyCode::Tab},
     {SDLK_RETURN, KeyCode::Return},

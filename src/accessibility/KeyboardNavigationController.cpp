@@ -1,0 +1,560 @@
+#include "accessibility/KeyboardNavigationController.h"
+
+#include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "platform/render/components/Camera.h"
+#include "platform/tween/Tween.h"
+#include "settings/ISetup.h"
+#include "audio/voiceovers/VoiceManager.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "foundation/scheduling/Command.h"
+#include "viewmodels/gui/panels/GUICollection.h"
+#include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/popups/GUIPopup.h"
+#include "viewmodels/gui/widgets/GUIMarkdown.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/player/hands/IHandController.h"
+#include "views/scene/player/HandView.h"
+
+namespace Zemra::Zarar::Accessibility {
+
+using Helpers::Logging::DebugHelper::Log;
+using ViewModels::GUI::GUIPopup;
+using ViewModels::Hand;
+using ViewModels::Mission;
+using ViewModels::Quest;
+
+namespace {
+
+struct CurrentNavigation {
+    Ref<KeyboardNavigationController> Instance;
+};
+
+Ptr<Quest> FirstQuest(Interfaces::IEngine& engine) {
+    const auto quests = engine.GetQuests();
+    return quests && quests->GetCount() > 0 ? Ptr<Quest>(quests->GetItem(0)) : nullptr;
+}
+
+template <class T>
+void EraseDead(std::vector<Weak<T>>& list) {
+    std::erase_if(list, [](const Weak<T>& item) { return !item; });
+}
+
+} // namespace
+
+Ptr<KeyboardNavigationController> KeyboardNavigationController::GetInstance() {
+    return Global<CurrentNavigation>().Instance;
+}
+
+void KeyboardNavigationController::Create(Ptr<Interfaces::IEngine> engine,
+                                          Interfaces::IKeyboardNavigationInputController& input) {
+    if (!engine) {
+        throw ArgumentException("KeyboardNavigationController.Create : engine should not be null");
+    }
+    if (GetInstance()) {
+        return;
+    }
+    Global<CurrentNavigation>().Instance = Make<KeyboardNavigationController>(*engine, input);
+    ViewModels::Actions::IManualNavigatables::SetInstance(GetInstance());
+}
+
+void KeyboardNavigationController::Destroy() {
+    const Ref<KeyboardNavigationController> instance = std::exchange(Global<CurrentNavigation>().Instance, nullptr);
+    if (instance) {
+        ViewModels::Actions::IManualNavigatables::SetInstance(nullptr);
+        instance->TearDown();
+    }
+}
+
+void KeyboardNavigationController::SetWebGLKeyboard(bool enabled) {
+    if (!Helpers::KelvoHelper::IsWebGL() || Helpers::KelvoHelper::IsEditor() ||
+        !Helpers::KelvoHelper::IsKelvoAvailable()) {
+        return;
+    }
+    // The desktop build has no page to take the keyboard from; the line still tells a test host what was asked.
+    Log(LogCategory::Platform, Format("Kelvo WebGL keyboard capture set to {0}", enabled));
+}
+
+void KeyboardNavigationController::ToggleDebugMode() {
+    if (const auto instance = GetInstance()) {
+        instance->SetIsShowingDebug(!instance->IsShowingDebug());
+    }
+}
+
+void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
+                                        Interfaces::IKeyboardNavigationInputController& input) {
+    Super::Init();
+    _engineRoot = &engine;
+    _inputController = &input;
+    _inputOwner = Cast<Object>(&input);
+    _selectedIndex = 0;
+    _selectedHyperlinkIndex = -1;
+
+    const Ptr<ViewModels::Player> player = engine.GetPlayer();
+    _kivtabHand = player ? player->GetHandHoldingKivtab() : nullptr;
+    if (const Ptr<Hand> hand = _kivtabHand) {
+        if (const auto screen = hand->GetKivtabGuiScreen()) {
+            _kivtabScreenView = screen->GetView();
+        }
+    }
+    if (const auto focus = Cast<Core::FocusManager>(engine.GetFocusManager())) {
+        focus->AddHandler(Core::FocusManager::FocusedObjectProperty,
+                          {this, &KeyboardNavigationController::OnFocusedObjectChanged});
+    }
+    OnFocusedObjectChanged();
+    if (const Ptr<Hand> hand = _kivtabHand) {
+        hand->AddHandler(Hand::IsKivtabEnlargedProperty,
+                         {this, &KeyboardNavigationController::IsKivtabEnlargedChangedHandler});
+    }
+    if (const auto scenes = engine.GetScenes()) {
+        scenes->OnSceneChangedAction += {this, &KeyboardNavigationController::OnSceneChanged};
+    }
+    if (const Ptr<Quest> quest = FirstQuest(engine)) {
+        quest->MissionChanging += {this, &KeyboardNavigationController::OnMissionChanging};
+        const auto setup = engine.GetSetup();
+        if (setup && setup->IsResume() && quest->GetMustStartInOrder()) {
+            const auto unlocked = quest->GetMissions()->GetUnlockedList();
+            const Ptr<Mission> last =
+                unlocked && unlocked->GetCount() > 0 ? Ptr<Mission>(unlocked->GetItem(unlocked->GetCount() - 1)) : nullptr;
+            OnMissionChanging(last, last);
+        }
+    }
+    if (const Ptr<Hand> hand = _kivtabHand) {
+        _kivtabHandView = Cast<Views::HandView>(hand->GetView());
+        if (const Ptr<Views::HandView> view = _kivtabHandView) {
+            view->EnlargingKivtabMovementFinished +=
+                {this, &KeyboardNavigationController::OnHandViewOnEnlargingKivtabMovementFinished};
+        }
+    }
+    if (const auto gui = engine.GetGUI()) {
+        for (const auto& panel : *gui) {
+            if (const Ptr<GUIPopup> popup = Cast<GUIPopup>(panel)) {
+                popup->AddHandler(GUIPopup::IsVisibleInHierarchyProperty,
+                                  {this, &KeyboardNavigationController::OnPopupVisibilityChanged});
+                _watchedGUIPopups.emplace_back(popup);
+            }
+        }
+    }
+    engine.EngineUpdate += {this, &KeyboardNavigationController::OnEngineUpdate};
+    input.AddNavigationInput({this, &KeyboardNavigationController::NavigationInputHandler});
+}
+
+void KeyboardNavigationController::TearDown() {
+    if (const Ptr<ViewModels::GUI::GUIPage> page = _theoryPage) {
+        page->RemoveHandler(ViewModels::GUI::GUIPage::IsVisibleProperty,
+                            {this, &KeyboardNavigationController::OnTheoryPageVisibilityChanged});
+    }
+    if (const Ptr<Tirnel::CollectionBase> tasks = std::exchange(_watchedTaskList, nullptr)) {
+        tasks->OnChanged -= {this, &KeyboardNavigationController::OnTaskListChanged};
+    }
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    if (engine) {
+        if (const auto focus = Cast<Core::FocusManager>(engine->GetFocusManager())) {
+            focus->RemoveHandler(Core::FocusManager::FocusedObjectProperty,
+                                 {this, &KeyboardNavigationController::OnFocusedObjectChanged});
+        }
+        if (const auto scenes = engine->GetScenes()) {
+            scenes->OnSceneChangedAction -= {this, &KeyboardNavigationController::OnSceneChanged};
+        }
+        if (const Ptr<Quest> quest = FirstQuest(*engine)) {
+            quest->MissionChanging -= {this, &KeyboardNavigationController::OnMissionChanging};
+        }
+    }
+    if (const Ptr<Hand> hand = _kivtabHand) {
+        hand->RemoveHandler(Hand::IsKivtabEnlargedProperty,
+                            {this, &KeyboardNavigationController::IsKivtabEnlargedChangedHandler});
+    }
+    if (const Ptr<Views::HandView> view = _kivtabHandView) {
+        view->EnlargingKivtabMovementFinished -=
+            {this, &KeyboardNavigationController::OnHandViewOnEnlargingKivtabMovementFinished};
+    }
+    ResetPreviousKivtabObjectHighlighting(true);
+
+    _navigatableElements.clear();
+    _currentTaskRelatedElements.clear();
+    _currentTaskRelatedGUIButtons.clear();
+    _manuallyAddedNavigatables.clear();
+    _manuallyRemovedNavigatables.clear();
+    ClearGUIButtons();
+    ClearWatchedGUIButtons();
+    ClearWatchedTables();
+    ClearWatchedPlaceholders();
+    ClearKivtabButtons();
+    for (const Ptr<GUIPopup> popup : _watchedGUIPopups) {
+        if (popup) {
+            popup->RemoveHandler(GUIPopup::IsVisibleInHierarchyProperty,
+                                 {this, &KeyboardNavigationController::OnPopupVisibilityChanged});
+        }
+    }
+    _watchedGUIPopups.clear();
+    for (const Ptr<Element> element : _watchedElements) {
+        if (element) {
+            for (const auto* property : {&Element::IsClickableProperty, &Element::IsVisibleInHierarchyProperty,
+                                         &Element::IsFocusableProperty}) {
+                element->RemoveHandler(*property, {this, &KeyboardNavigationController::OnWatchedElementChanged});
+            }
+        }
+    }
+    _watchedElements.clear();
+    _hyperlinkButtons.clear();
+    _kivtabMarkdownVideoButtons.clear();
+    DetachDocumentHandlers();
+
+    if (engine) {
+        engine->EngineUpdate -= {this, &KeyboardNavigationController::OnEngineUpdate};
+    }
+    if (_inputController) {
+        _inputController->RemoveNavigationInput({this, &KeyboardNavigationController::NavigationInputHandler});
+        _inputController->Destroy();
+        _inputController = nullptr;
+    }
+    _inputOwner = nullptr;
+    _engineRoot = nullptr;
+    if (const Ptr<Kelvo::GameObject> overlay = std::exchange(_debugOverlay, nullptr);
+        overlay && Helpers::KelvoHelper::IsKelvoAvailable()) {
+        overlay->Destroy();
+    }
+}
+
+// Events
+
+void KeyboardNavigationController::SubscribeToNavigatablesChanged(const NavigatablesHandler& handler) {
+    _navigatablesChanged += handler;
+    if (!IsKivtabRaised()) {
+        UpdateNavigatables();
+    }
+}
+void KeyboardNavigationController::UnsubscribeToNavigatablesChanged(const NavigatablesHandler& handler) {
+    _navigatablesChanged -= handler;
+}
+void KeyboardNavigationController::SubscribeToOtherButtonsChanged(const TextsHandler& handler) {
+    _otherButtonsChanged += handler;
+}
+void KeyboardNavigationController::UnsubscribeToOtherButtonsChanged(const TextsHandler& handler) {
+    _otherButtonsChanged -= handler;
+}
+void KeyboardNavigationController::SubscribeToSelected(const ViewableHandler& handler) {
+    _selected += handler;
+}
+void KeyboardNavigationController::UnsubscribeToSelected(const ViewableHandler& handler) {
+    _selected -= handler;
+}
+void KeyboardNavigationController::SubscribeToClicked(const ViewableHandler& handler) {
+    _clicked += handler;
+}
+void KeyboardNavigationController::UnsubscribeToClicked(const ViewableHandler& handler) {
+    _clicked -= handler;
+}
+void KeyboardNavigationController::SubscribeToOtherButtonSelected(const TextHandler& handler) {
+    _otherButtonSelected += handler;
+}
+void KeyboardNavigationController::UnsubscribeToOtherButtonSelected(const TextHandler& handler) {
+    _otherButtonSelected -= handler;
+}
+void KeyboardNavigationController::SubscribeToToggleKivtab(const FlagHandler& handler) {
+    _toggleKivtab += handler;
+}
+void KeyboardNavigationController::UnsubscribeToToggleKivtab(const FlagHandler& handler) {
+    _toggleKivtab -= handler;
+}
+void KeyboardNavigationController::SubscribeToSelectedWikiChanged(const WikiHandler& handler) {
+    _selectedWikiChanged += handler;
+}
+void KeyboardNavigationController::UnsubscribeToSelectedWikiChanged(const WikiHandler& handler) {
+    _selectedWikiChanged -= handler;
+}
+void KeyboardNavigationController::SubscribeToMarkdownBindingOnWikiDownloaded(const ArticleHandler& handler) {
+    _markdownBindingOnWikiDownloaded += handler;
+}
+void KeyboardNavigationController::UnsubscribeToMarkdownBindingOnWikiDownloaded(const ArticleHandler& handler) {
+    _markdownBindingOnWikiDownloaded -= handler;
+}
+void KeyboardNavigationController::SubscribeToIsViewingImageChangedHandler(const PropertyHandler& handler) {
+    _isViewingImageChanged += handler;
+}
+void KeyboardNavigationController::UnsubscribeToIsViewingImageChangedHandler(const PropertyHandler& handler) {
+    _isViewingImageChanged -= handler;
+}
+void KeyboardNavigationController::SubscribeToEndOfHyperlinksIteration(const SignalHandler& handler) {
+    _endOfHyperlinksIteration += handler;
+}
+void KeyboardNavigationController::UnsubscribeToEndOfHyperlinksIteration(const SignalHandler& handler) {
+    _endOfHyperlinksIteration -= handler;
+}
+void KeyboardNavigationController::SubscribeToTheoryRead(const TextHandler& handler) {
+    _theoryRead += handler;
+}
+void KeyboardNavigationController::UnsubscribeToTheoryRead(const TextHandler& handler) {
+    _theoryRead -= handler;
+}
+void KeyboardNavigationController::SubscribeToTheoryPageVisibilityChanged(const FlagHandler& handler) {
+    _theoryPageVisibilityChanged += handler;
+}
+void KeyboardNavigationController::UnsubscribeToTheoryPageVisibilityChanged(const FlagHandler& handler) {
+    _theoryPageVisibilityChanged -= handler;
+}
+
+// State
+
+Ptr<Hand> KeyboardNavigationController::GetKivtabHand() const {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const Ptr<ViewModels::Player> player = engine ? engine->GetPlayer() : nullptr;
+    return player ? player->GetHandHoldingKivtab() : nullptr;
+}
+
+Ptr<Interfaces::IFocusManager> KeyboardNavigationController::GetFocusManager() const {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    return engine ? engine->GetFocusManager() : nullptr;
+}
+
+bool KeyboardNavigationController::IsKivtabHandPresent() const {
+    const Ptr<Hand> hand = GetKivtabHand();
+    return hand && hand->IsVisible();
+}
+
+bool KeyboardNavigationController::IsKivtabRaised() const {
+    return IsKivtabHandPresent() && GetKivtabHand()->IsKivtabEnlarged();
+}
+
+bool KeyboardNavigationController::IsCameraAnimating() const {
+    const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
+    return camera && Kelvo::Tween::IsAnyRunning(camera->GetGameObject());
+}
+
+Ptr<Kelvo::Camera> KeyboardNavigationController::GetPlayerCamera() const {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    if (!engine || !Helpers::KelvoHelper::IsKelvoAvailable()) {
+        return nullptr;
+    }
+    return engine->GetPlayerCamera();
+}
+
+// Input
+
+void KeyboardNavigationController::NavigationInputHandler(KeyboardNavigationInputEventType eventType) {
+    using enum KeyboardNavigationInputEventType;
+    if (eventType == ToggleKivtab) {
+        this->ToggleKivtab();
+        return;
+    }
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const auto voices = engine ? engine->GetVoiceManager() : nullptr;
+    if ((voices && voices->GetPlayingVoice()) || static_cast<int>(eventType) > static_cast<int>(ToggleKivtab)) {
+        return;
+    }
+    const int value = static_cast<int>(eventType);
+    if (value >= static_cast<int>(LabRoomSelectNext) && value <= static_cast<int>(LabRoomClick)) {
+        HandleLabRoomInput(eventType);
+    } else if (value >= static_cast<int>(KivtabSelectNext) && value <= static_cast<int>(KivtabClick)) {
+        HandleKivtabInput(eventType);
+    } else {
+        TriggerShortcut(value);
+    }
+}
+
+void KeyboardNavigationController::HandleLabRoomInput(KeyboardNavigationInputEventType eventType) {
+    using enum KeyboardNavigationInputEventType;
+    if ((Helpers::KelvoHelper::IsKelvoAvailable() && IsCameraAnimating()) || IsKivtabNavigationMode() ||
+        IsUIPopupNavigationMode()) {
+        return;
+    }
+    switch (eventType) {
+    case LabRoomSelectNext:
+        if (!SelectNextGUIButton()) {
+            ClearGUIButtons();
+            SelectNextElement();
+        }
+        break;
+    case LabRoomSelectPrevious:
+        if (!SelectPreviousGUIButton()) {
+            ClearGUIButtons();
+            SelectPreviousElement();
+        }
+        break;
+    case LabRoomStepBack:
+        ClearGUIButtons();
+        if (const Ptr<Interfaces::IEngine> engine = _engineRoot) {
+            engine->BackButtonPressed();
+        }
+        break;
+    case LabRoomClick:
+        if (_selectedIndex == NothingSelected || ClickCurrentGUIButton()) {
+            break;
+        }
+        if (_selectedIndex >= 0 && _selectedIndex < static_cast<int>(_navigatableElements.size())) {
+            if (const Ptr<Element> element = _navigatableElements[static_cast<size_t>(_selectedIndex)]) {
+                PerformElementClick(*element);
+            }
+            RemoveAllElementHovers();
+            _lastSelectedElement = nullptr;
+            _selectedIndex = NothingSelected;
+            UpdateNavigatables();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void KeyboardNavigationController::HandleKivtabInput(KeyboardNavigationInputEventType eventType) {
+    using enum KeyboardNavigationInputEventType;
+    if (!IsKivtabNavigationMode() && !IsUIPopupNavigationMode()) {
+        return;
+    }
+    switch (eventType) {
+    case KivtabSelectNext:
+    case KivtabSelectPrevious: {
+        const bool reverse = eventType == KivtabSelectPrevious;
+        if (_markdownToIterateHyperlinks) {
+            SelectNextHyperlink(reverse, [this] {
+                if (const Ptr<ViewModels::GUI::GUIMarkdown> document = std::exchange(_markdownToIterateHyperlinks,
+                                                                                     nullptr)) {
+                    document->GetIterateLinksCommand().Execute();
+                }
+                if (_endOfHyperlinksIteration.HasHandlers()) {
+                    _endOfHyperlinksIteration();
+                }
+            });
+        } else {
+            SelectNextKivtabObject(reverse);
+        }
+        break;
+    }
+    case KivtabScrollUp:
+        ScrollUpCurrentKivtabObject();
+        break;
+    case KivtabScrollDown:
+        ScrollDownCurrentKivtabObject();
+        break;
+    case KivtabClick:
+        _markdownToIterateHyperlinks = nullptr;
+        ClickCurrentKivtabObject();
+        break;
+    default:
+        break;
+    }
+}
+
+void KeyboardNavigationController::ToggleKivtab() {
+    if (!IsKivtabHandPresent()) {
+        return;
+    }
+    const Ptr<Hand> hand = GetKivtabHand();
+    const bool wasEnlarged = hand->IsKivtabEnlarged();
+    if (IsKivtabRaised()) {
+        hand->ShrinkKivtab();
+    } else {
+        hand->SetIsKivtabEnlarged(true);
+    }
+    // A hand that refuses to lower the tablet starts no movement, and no end of one would ever come.
+    if (hand->IsKivtabEnlarged() != wasEnlarged) {
+        _isKivtabInTransition = true;
+    }
+    if (_toggleKivtab.HasHandlers()) {
+        _toggleKivtab(hand->IsKivtabEnlarged());
+    }
+}
+
+void KeyboardNavigationController::OnEngineUpdate(double /*deltaTime*/) {
+    ++_frameCounter;
+    if (IsKivtabNavigationMode() && _frameCounter > 0 && _frameCounter % KivtabNavigatableUpdateFrame == 0) {
+        _frameCounter = 0;
+        EnsureValidKivtabNavigatables();
+    }
+    if (_isShowingDebug) {
+        UpdateDebugText();
+    }
+}
+
+// Numeric shortcuts
+
+void KeyboardNavigationController::RegisterShortcuts(const std::vector<Weak<GUIButton>>& buttons) {
+    for (const Ptr<GUIButton> button : buttons) {
+        if (!button) {
+            continue;
+        }
+        const std::string key = button->GetClickTriggerNumberKey();
+        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+            _buttonsWithGlobalShortcut[static_cast<size_t>(key[0] - '0')].emplace_back(button);
+        }
+    }
+}
+
+void KeyboardNavigationController::UnregisterShortcuts(const std::vector<Weak<GUIButton>>& buttons) {
+    for (const Ptr<GUIButton> button : buttons) {
+        for (auto& list : _buttonsWithGlobalShortcut) {
+            std::erase_if(list, [&](const Weak<GUIButton>& entry) { return !entry || entry == button; });
+        }
+    }
+}
+
+void KeyboardNavigationController::TriggerShortcut(int number) {
+    const std::vector<Weak<GUIButton>> buttons = _buttonsWithGlobalShortcut.at(static_cast<size_t>(number));
+    for (const Ptr<GUIButton> button : buttons) {
+        if (button) {
+            PerformGUIButtonClick(*button);
+        }
+    }
+}
+
+// Scene, mission and task
+
+void KeyboardNavigationController::OnFocusedObjectChanged() {
+    UpdateNavigatables();
+}
+
+void KeyboardNavigationController::OnSceneChanged() {
+    _selectedIndex = 0;
+    _lastSelectedElement = nullptr;
+    UpdateNavigatables();
+}
+
+void KeyboardNavigationController::OnMissionChanging(Ptr<Mission> /*oldMission*/, Ptr<Mission> newMission) {
+    if (!newMission) {
+        return;
+    }
+    if (const Ptr<Tirnel::CollectionBase> tasks = std::exchange(_watchedTaskList, nullptr)) {
+        tasks->OnChanged -= {this, &KeyboardNavigationController::OnTaskListChanged};
+    }
+    _currentMission = newMission;
+    if (const auto tasks = newMission->GetTasks(); tasks && tasks->GetAvailableList()) {
+        _watchedTaskList = Ptr<Tirnel::CollectionBase>(tasks->GetAvailableList());
+        tasks->GetAvailableList()->OnChanged += {this, &KeyboardNavigationController::OnTaskListChanged};
+    }
+    CheckCurrentTask();
+    _manuallyAddedNavigatables.clear();
+    _manuallyRemovedNavigatables.clear();
+}
+
+void KeyboardNavigationController::OnTaskListChanged() {
+    CheckCurrentTask();
+}
+
+void KeyboardNavigationController::RunDelayed(double seconds, void (KeyboardNavigationController::*action)()) {
+    if (const Ptr<Interfaces::IEngine> engine = _engineRoot) {
+        engine->StartCoroutine(DelayedAction(seconds, action));
+    }
+}
+
+Routine KeyboardNavigationController::DelayedAction(double seconds, void (KeyboardNavigationController::*action)()) {
+    co_yield WaitForSeconds{static_cast<float>(seconds)};
+    // A controller that was torn down meanwhile has no engine, and acts no more.
+    if (_engineRoot) {
+        (this->*action)();
+    }
+}
+
+// Diagnostics
+
+void KeyboardNavigationController::SetIsShowingDebug(bool value) {
+    _isShowingDebug = value;
+}
+
+} // namespace Zemra::Zarar::Accessibility

@@ -1,0 +1,331 @@
+#pragma once
+
+#include "accessibility/IKeyboardNavigationController.h"
+#include "accessibility/KeyboardNavigationInputController.h"
+#include "core/properties/PropertyCallbacks.h"
+#include "engine/Forward.h"
+#include "platform/math/Vector.h"
+#include "viewmodels/actions/lab/NavigatableActions.h"
+#include "viewmodels/base/collections/CollectionDelegates.h"
+
+#include <array>
+
+namespace Kelvo {
+class Camera;
+class Collider;
+class GameObject;
+class Transform;
+class UIButton;
+} // namespace Kelvo
+
+namespace Tirnel {
+class CollectionBase;
+}
+
+namespace Zemra::Zarar::ViewModels {
+class Action;
+class Element;
+class Hand;
+class Mission;
+class Placeholder;
+class Scene;
+class Screen;
+class Viewable;
+namespace Conditions {
+class Condition;
+}
+namespace Actions {
+class Setter;
+}
+namespace GUI {
+class GUIButton;
+class GUIMarkdown;
+class GUIPage;
+class GUIPopup;
+} // namespace GUI
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::Views {
+class HandView;
+class IView;
+} // namespace Zemra::Zarar::Views
+
+namespace Zemra::Zarar::Accessibility {
+
+/// Turns the keys of accessibility mode into navigation of the lab room, of a machine's GUI buttons, of the
+/// tablet and of a modal popup, and tells what it selects, clicks and lists. There is one while the mode is on.
+class KeyboardNavigationController : public Object,
+                                     public Interfaces::IKeyboardNavigationController,
+                                     public ViewModels::Actions::IManualNavigatables {
+    PLAIN_OBJECT(KeyboardNavigationController, Object)
+
+public:
+    using Element = ViewModels::Element;
+    using GUIButton = ViewModels::GUI::GUIButton;
+    using Viewable = ViewModels::Viewable;
+
+    static constexpr int KivtabNavigatableUpdateFrame = 20;
+    static constexpr float FieldOfViewThreshold = 0.7f;
+    static constexpr float VerticalScrollingMagnitude = 0.05f;
+    static constexpr std::string_view TagsPlacementFormat = "Place {0} here";
+    static constexpr float ButtonOperateRange = 6.0f;
+    static constexpr std::array<std::string_view, 1> PageBlockerButtonNames{"clickblocker"};
+    /// Index of the lab-room selection when nothing is selected.
+    static constexpr int NothingSelected = -2;
+
+    static Ptr<KeyboardNavigationController> GetInstance();
+    /// Keeps the first instance when there is one already.
+    static void Create(Ptr<Interfaces::IEngine> engine, Interfaces::IKeyboardNavigationInputController& input);
+    static void Destroy();
+    /// Whether the player takes the keyboard from the page that shows it; only a browser build has a page.
+    static void SetWebGLKeyboard(bool enabled);
+    static void ToggleDebugMode();
+
+    void Init(Interfaces::IEngine& engine, Interfaces::IKeyboardNavigationInputController& input);
+
+    // What the speech follows.
+    void SubscribeToNavigatablesChanged(const NavigatablesHandler& handler) override;
+    void UnsubscribeToNavigatablesChanged(const NavigatablesHandler& handler) override;
+    void SubscribeToOtherButtonsChanged(const TextsHandler& handler) override;
+    void UnsubscribeToOtherButtonsChanged(const TextsHandler& handler) override;
+    void SubscribeToSelected(const ViewableHandler& handler) override;
+    void UnsubscribeToSelected(const ViewableHandler& handler) override;
+    void SubscribeToClicked(const ViewableHandler& handler) override;
+    void UnsubscribeToClicked(const ViewableHandler& handler) override;
+    void SubscribeToOtherButtonSelected(const TextHandler& handler) override;
+    void UnsubscribeToOtherButtonSelected(const TextHandler& handler) override;
+    void SubscribeToToggleKivtab(const FlagHandler& handler) override;
+    void UnsubscribeToToggleKivtab(const FlagHandler& handler) override;
+    void SubscribeToSelectedWikiChanged(const WikiHandler& handler) override;
+    void UnsubscribeToSelectedWikiChanged(const WikiHandler& handler) override;
+    void SubscribeToMarkdownBindingOnWikiDownloaded(const ArticleHandler& handler) override;
+    void UnsubscribeToMarkdownBindingOnWikiDownloaded(const ArticleHandler& handler) override;
+    void SubscribeToIsViewingImageChangedHandler(const PropertyHandler& handler) override;
+    void UnsubscribeToIsViewingImageChangedHandler(const PropertyHandler& handler) override;
+    void SubscribeToEndOfHyperlinksIteration(const SignalHandler& handler) override;
+    void UnsubscribeToEndOfHyperlinksIteration(const SignalHandler& handler) override;
+    void SubscribeToTheoryRead(const TextHandler& handler) override;
+    void UnsubscribeToTheoryRead(const TextHandler& handler) override;
+    void SubscribeToTheoryPageVisibilityChanged(const FlagHandler& handler) override;
+    void UnsubscribeToTheoryPageVisibilityChanged(const FlagHandler& handler) override;
+
+    // Content's own additions and removals.
+    void AddNavigatable(Ptr<Viewable> viewable);
+    void RemoveNavigatable(Ptr<Viewable> viewable);
+    void AddManualNavigatable(Viewable& navigatable) override { AddNavigatable(&navigatable); }
+    void RemoveManualNavigatable(Viewable& navigatable) override { RemoveNavigatable(&navigatable); }
+
+    // The state of the three worlds.
+    Ptr<ViewModels::Hand> GetKivtabHand() const;
+    Ptr<Interfaces::IFocusManager> GetFocusManager() const;
+    bool IsKivtabHandPresent() const;
+    bool IsKivtabRaised() const;
+    bool IsKivtabNavigationMode() const { return IsKivtabRaised() && !_isKivtabInTransition; }
+    bool IsUIPopupNavigationMode() const { return _isPopupUIDialogActive && !_navigatableKivtabButtons.empty(); }
+    bool IsCameraAnimating() const;
+    /// The camera of the player's view once its main camera is set up, else none.
+    Ptr<Kelvo::Camera> GetPlayerCamera() const;
+    const std::vector<Weak<Element>>& GetNavigatableElements() const { return _navigatableElements; }
+    const std::vector<Weak<GUIButton>>& GetNavigatableGUIButtons() const { return _navigatableGUIButtons; }
+    const std::vector<Weak<GUIButton>>& GetNavigatableKivtabButtons() const { return _navigatableKivtabButtons; }
+    const std::vector<Weak<Kelvo::UIButton>>& GetNavigatableHyperlinks() const { return _hyperlinkButtons; }
+    int GetSelectedIndex() const { return _selectedIndex; }
+    int GetSelectedKivtabIndex() const { return _selectedKivtabIndex; }
+    Ptr<GUIButton> GetCurrentGUIButton() const { return _currentGUIButton; }
+    Ptr<GUIButton> GetCurrentKivtabButton() const { return _currentKivtabButton; }
+    bool IsInsideMachineUI() const { return _isInsideMachineUI; }
+    std::vector<Weak<Kelvo::GameObject>> PageBlockerObjects;
+    bool IsShowingDebug() const { return _isShowingDebug; }
+    void SetIsShowingDebug(bool value);
+
+    // The lab-room list.
+    void UpdateNavigatables();
+    void CheckCurrentTask();
+    bool IsElementNavigatable(Element& element);
+    std::vector<Ptr<Element>> GetFocusableChildren(const std::vector<Ptr<Element>>& elements);
+    std::vector<Ptr<Element>> GetClosestNeighbours(Element& focused);
+    static std::vector<Ptr<Element>> ExtractElementsFromAction(Ptr<ViewModels::Action> action);
+    static std::vector<Ptr<Element>> ExtractElementsFromCondition(Ptr<ViewModels::Conditions::Condition> condition);
+    /// The element that a setter aimed at an element or a machine's GUI writes to.
+    static Ptr<Element> ElementOfSetter(ViewModels::Actions::Setter& setter);
+
+    // Visibility, order and selection.
+    bool VerifyElement(Ptr<Element> element) const;
+    void SelectNextElement();
+    void SelectPreviousElement();
+    void PerformElementClick(Element& element);
+    void PerformElementHover(Ptr<Element> element, bool hoverState) const;
+    /// Whether a ray finds the target first among the lab's elements.
+    static bool CanClickViaMouse(const Kelvo::Transform& target, Kelvo::Vector3 origin, Kelvo::Vector3 direction,
+                                 float maxDistance, std::initializer_list<std::string_view> exclusions);
+
+    // GUI buttons and popups.
+    bool VerifyGUIButton(Ptr<GUIButton> button);
+    bool UpdateFocusableButtons(Ptr<Element> element, bool recursive);
+    bool SelectNextGUIButton();
+    bool SelectPreviousGUIButton();
+    void SelectCurrentGUIButton();
+    bool ClickCurrentGUIButton();
+    void ClearGUIButtons();
+    void PerformGUIButtonClick(GUIButton& button);
+    void PerformGUIButtonHover(Ptr<GUIButton> button, bool hoverState) const;
+    static void PerformUIButtonClick(Ptr<Kelvo::UIButton> button);
+    static void PerformUIButtonHover(Ptr<Kelvo::UIButton> button, bool hoverState);
+    bool CalculateIsPopupShown(Ptr<ViewModels::GUI::GUIPopup> popup);
+    bool IsInButtonOperateRange(Ptr<Viewable> viewable) const;
+    bool CheckBlockedButton(const Kelvo::Camera& camera, Kelvo::Transform& button, bool useRootCamera) const;
+
+    // The tablet.
+    void EnsureValidKivtabNavigatables();
+    void EnsureValidKivtabHyperlinks();
+    void SelectNextKivtabObject(bool reverse);
+    bool SelectNextMarkdownVideo(bool reverse);
+    void SelectNextHyperlink(bool reverse, const std::function<void()>& onEndListReached);
+    void ScrollUpCurrentKivtabObject();
+    void ScrollDownCurrentKivtabObject();
+    void ClickCurrentKivtabObject();
+    void ResetPreviousKivtabObjectHighlighting(bool nullCurrentButtons);
+
+    // The entries of the keyboard and of the engine.
+    void NavigationInputHandler(KeyboardNavigationInputEventType eventType);
+    void OnEngineUpdate(double deltaTime);
+
+private:
+    void TearDown();
+    void OnFocusedObjectChanged();
+    void OnSceneChanged();
+    void OnMissionChanging(Ptr<ViewModels::Mission> oldMission, Ptr<ViewModels::Mission> newMission);
+    void OnTaskListChanged();
+    void IsKivtabEnlargedChangedHandler();
+    void OnHandViewOnEnlargingKivtabMovementFinished();
+    void HandleLabRoomInput(KeyboardNavigationInputEventType eventType);
+    void HandleKivtabInput(KeyboardNavigationInputEventType eventType);
+    void ToggleKivtab();
+    void TriggerShortcut(int number);
+    void RegisterShortcuts(const std::vector<Weak<GUIButton>>& buttons);
+    void UnregisterShortcuts(const std::vector<Weak<GUIButton>>& buttons);
+    void RunDelayed(double seconds, void (KeyboardNavigationController::*action)());
+    Routine DelayedAction(double seconds, void (KeyboardNavigationController::*action)());
+    void RequestRebuild() { UpdateNavigatables(); }
+    void RemoveLastSelectedHover();
+
+    // The lab-room list, step by step.
+    void UpdateNavigatableElements(const std::vector<Ptr<Element>>& candidates);
+    void CheckForElementsToWatch(const std::vector<Ptr<Element>>& elements);
+    void ClearWatchedPlaceholders();
+    void OnWatchedElementChanged();
+    void ApplyManualNavigatables();
+    void CalculatePlaceholderTooltip(Element& element) const;
+    bool HasTooltip(const Element& element) const;
+    void RaiseNavigatablesChanged();
+    void CheckIfElementsAreBlocked();
+    void SortNavigateablesLeftToRight();
+    int GetCenterElementIndex() const;
+    void UpdateSelectedElement();
+    void SelectCurrentElement();
+    void LightFocusElement(Element& element);
+    void RemoveAllElementHovers() const;
+    void ResetLabRoomSelection();
+    /// Whether the learner entered the GUI buttons of the last selected element.
+    bool TryEnterMachine(bool fromTheEnd);
+
+    // GUI buttons and popups, step by step.
+    std::vector<Ptr<GUIButton>> GetFocusableButtons(const std::vector<Ptr<ViewModels::Screen>>& screens);
+    std::vector<Ptr<GUIButton>> GetElementFocusableButtonsRecursively(Element& element);
+    int CountFocusableButtons(Element& element);
+    void WatchGUIButton(GUIButton& button);
+    void OnWatchedGUIButtonChanged(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs&);
+    void ClearWatchedGUIButtons();
+    void ClearWatchedTables();
+    void OnWatchedTableChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems, Tirnel::ChangedItems);
+    void OnPopupVisibilityChanged(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs&);
+    bool CheckGUIPopup(Ptr<ViewModels::GUI::GUIPopup> popup);
+    std::vector<Ptr<GUIButton>> ExtractActiveButtonsFromGuiPopup(ViewModels::GUI::GUIPopup& popup);
+    void CheckIfKivtabButtonsAreBlocked(std::vector<Weak<GUIButton>>& buttons);
+    void CheckOtherButtonsAreBlocked(std::vector<Weak<Kelvo::UIButton>>& buttons) const;
+    void ClearKivtabButtons();
+
+    // The theory page, documents and images on the tablet.
+    void ProcessTheoryPageCallbacks(const std::vector<Weak<GUIButton>>& buttons);
+    static Ptr<ViewModels::GUI::GUIPage> TryGetTheoryPage(GUIButton& button);
+    void OnTheoryPageVisibilityChanged(bool isVisible);
+    void OnIsViewingImageChanged(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change);
+    void OnIsIteratingHyperlinksChanged(Core::DependencyObject& sender,
+                                        const Core::DependencyPropertyChangedEventArgs& change);
+    void OnWikiDownloaded(const Helpers::Ploma::WikiDownloadEventArgs& article);
+    void OnReadWiki(const std::string& slug);
+    void DetachDocumentHandlers();
+    void UpdateDebugText();
+
+    Weak<Interfaces::IEngine> _engineRoot;
+    Ref<Object> _inputOwner;
+    Ptr<Interfaces::IKeyboardNavigationInputController> _inputController;
+
+    // The lab room.
+    std::vector<Weak<Element>> _navigatableElements;
+    int _selectedIndex = 0;
+    Weak<Element> _lastSelectedElement;
+    std::vector<Weak<Element>> _currentTaskRelatedElements;
+    bool _isNavigatablesSpecifiedFromTask = false;
+    bool _isCurrentTaskNeedsUpdate = false;
+    Weak<ViewModels::Mission> _currentMission;
+    Weak<Tirnel::CollectionBase> _watchedTaskList;
+    std::vector<Weak<Element>> _watchedElements;
+    std::vector<Weak<Viewable>> _manuallyAddedNavigatables;
+    std::vector<Weak<Viewable>> _manuallyRemovedNavigatables;
+
+    // The GUI buttons of a machine, and popups.
+    std::vector<Weak<GUIButton>> _navigatableGUIButtons;
+    int _buttonIndex = 0;
+    Weak<GUIButton> _currentGUIButton;
+    bool _isInsideMachineUI = false;
+    std::vector<Weak<GUIButton>> _currentTaskRelatedGUIButtons;
+    std::vector<Weak<GUIButton>> _watchedGUIButtons;
+    std::vector<Weak<Tirnel::CollectionBase>> _watchedTables;
+    std::vector<Weak<ViewModels::GUI::GUIPopup>> _watchedGUIPopups;
+    bool _isPopupUIDialogActive = false;
+
+    // The tablet.
+    std::vector<Weak<GUIButton>> _navigatableKivtabButtons;
+    int _selectedKivtabIndex = -1;
+    Weak<GUIButton> _currentKivtabButton;
+    std::string _selectedKivtabObjectName;
+    Weak<Views::IView> _kivtabScreenView;
+    Weak<ViewModels::Hand> _kivtabHand;
+    Weak<Views::HandView> _kivtabHandView;
+    bool _isKivtabInTransition = false;
+    int _frameCounter = 0;
+    std::vector<Weak<Kelvo::UIButton>> _hyperlinkButtons;
+    int _selectedHyperlinkIndex = -1;
+    Weak<Kelvo::UIButton> _currentHyperlinkButton;
+    bool _isHyperlinkNavigatable = false;
+    Weak<ViewModels::GUI::GUIMarkdown> _markdownToIterateHyperlinks;
+    std::vector<Weak<Kelvo::UIButton>> _kivtabMarkdownVideoButtons;
+    int _selectedMarkdownVideoIndex = -1;
+    Weak<Kelvo::UIButton> _currentMarkdownVideoButton;
+    bool _isMarkdownVideoNavigatable = false;
+    Weak<ViewModels::GUI::GUIPage> _theoryPage;
+    Weak<ViewModels::GUI::GUIMarkdown> _theoryMarkdown;
+    bool _theoryPageVisible = false;
+    /// Everything whose image-viewing or hyperlink handlers are attached, so that tear-down detaches them.
+    std::vector<Weak<Core::DependencyObject>> _hookedDocuments;
+
+    std::array<std::vector<Weak<GUIButton>>, 10> _buttonsWithGlobalShortcut;
+    bool _isShowingDebug = false;
+    Weak<Kelvo::GameObject> _debugOverlay;
+
+    Event<const Viewables&> _navigatablesChanged;
+    Event<const std::vector<std::string>&> _otherButtonsChanged;
+    Event<Viewable&> _selected;
+    Event<Viewable&> _clicked;
+    Event<const std::string&> _otherButtonSelected;
+    Event<bool> _toggleKivtab;
+    Event<ViewModels::Wiki&> _selectedWikiChanged;
+    Event<const Helpers::Ploma::WikiDownloadEventArgs&> _markdownBindingOnWikiDownloaded;
+    Event<Core::DependencyObject&, const Core::DependencyPropertyChangedEventArgs&> _isViewingImageChanged;
+    Event<> _endOfHyperlinksIteration;
+    Event<const std::string&> _theoryRead;
+    Event<bool> _theoryPageVisibilityChanged;
+};
+
+} // namespace Zemra::Zarar::Accessibility

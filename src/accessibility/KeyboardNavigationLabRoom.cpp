@@ -1,0 +1,912 @@
+#include "accessibility/KeyboardNavigationController.h"
+
+#include "core/bindings/BindingHelper.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "kit/text/Text.h"
+#include "viewmodels/scene/states/StateCollections.h"
+#include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "foundation/environment/KelvoHelper.h"
+#include "foundation/extensions/ViewModelExtensions.h"
+#include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/BoundsExtensions.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "core/bindings/Binding.h"
+#include "core/bindings/Nodes.h"
+#include "viewmodels/actions/conditions/CompositeCondition.h"
+#include "viewmodels/actions/conditions/DataCondition.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/actions/lab/ElementActions.h"
+#include "viewmodels/actions/lab/ItemActions.h"
+#include "viewmodels/actions/lab/MoveTo.h"
+#include "viewmodels/actions/values/Setter.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/elements/Decal.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "viewmodels/scene/screens/Screen.h"
+#include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateGroup.h"
+#include "viewmodels/scene/surfaces/Surface.h"
+#include "views/scene/components/ElementComponents.h"
+#include "views/scene/components/QuintorElement.h"
+#include "views/scene/elements/ElementView.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace Zemra::Zarar::Accessibility {
+
+using Helpers::Logging::DebugHelper::LogWarning;
+using Kelvo::Vector3;
+using ViewModels::Placeholder;
+using ViewModels::Surface;
+
+namespace {
+
+using Behaviour = Model::Enums::Behaviour;
+
+template <class T>
+bool ContainsItem(const std::vector<Weak<T>>& list, const void* item) {
+    return std::ranges::any_of(list, [item](const Weak<T>& entry) { return entry.Get() == item; });
+}
+
+/// The first occurrence of each element, nulls dropped.
+std::vector<Ptr<ViewModels::Element>> Distinct(const std::vector<Ptr<ViewModels::Element>>& elements) {
+    std::vector<Ptr<ViewModels::Element>> result;
+    for (const auto& element : elements) {
+        if (element && std::ranges::find(result, element) == result.end()) {
+            result.push_back(element);
+        }
+    }
+    return result;
+}
+
+Ptr<Views::ElementView> ElementViewOf(const ViewModels::Viewable& viewable) {
+    return Cast<Views::ElementView>(viewable.GetView());
+}
+
+Ptr<Kelvo::GameObject> ObjectOf(const ViewModels::Viewable& viewable) {
+    const Ptr<Views::ViewableView> view = Cast<Views::ViewableView>(viewable.GetView());
+    return view ? view->GetGameObject() : nullptr;
+}
+
+/// The mesh's bounds centre, or that of the object when it has no mesh.
+std::optional<Vector3> CentreOf(const ViewModels::Element& element) {
+    const Ptr<Views::ElementView> view = ElementViewOf(element);
+    if (!view) {
+        return std::nullopt;
+    }
+    Ptr<Kelvo::GameObject> object = view->GetMeshGameObject();
+    if (!object) {
+        object = view->GetGameObject();
+    }
+    if (!object) {
+        return std::nullopt;
+    }
+    return Helpers::Extensions::KelvoExtensions::GetBoundsCenter(object);
+}
+
+/// Positive to the left of the view direction, negative to the right.
+float SignedAngle(const Kelvo::Camera& camera, Vector3 point) {
+    const Kelvo::Transform& eye = camera.GetTransform();
+    const Vector3 toPoint = point - eye.GetPosition();
+    const Vector3 forward = eye.GetForward();
+    const float angle = Vector3::Angle(toPoint, forward);
+    return Vector3::Dot(Vector3::Cross(toPoint, forward), Vector3::Up) < 0 ? -angle : angle;
+}
+
+std::vector<Ptr<ViewModels::Element>> ToList(Ptr<BaseCollection<ViewModels::Element>> collection) {
+    std::vector<Ptr<ViewModels::Element>> list;
+    if (collection) {
+        for (const auto& element : *collection) {
+            list.emplace_back(element);
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+// The rebuild
+
+void KeyboardNavigationController::UpdateNavigatables() {
+    const Ptr<Interfaces::IFocusManager> focus = GetFocusManager();
+    if (!focus) {
+        return;
+    }
+    const Ptr<Element> focused = Cast<Element>(focus->GetFocusedObject());
+    if (!focused) {
+        if (!_navigatableElements.empty() && !_navigatableGUIButtons.empty()) {
+            _selectedIndex = 0;
+            _navigatableElements.clear();
+            ClearGUIButtons();
+        }
+        return;
+    }
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const auto scenes = engine ? engine->GetScenes() : nullptr;
+    const auto scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    if (!scene || !scene->IsShown()) {
+        return;
+    }
+    ClearWatchedGUIButtons();
+    ClearWatchedTables();
+    if (CalculateIsPopupShown(nullptr)) {
+        return;
+    }
+    if (UpdateFocusableButtons(focused, false)) {
+        return;
+    }
+    ClearWatchedPlaceholders();
+    std::vector<Ptr<Element>> taskElements;
+    for (const Ptr<Element> element : _currentTaskRelatedElements) {
+        taskElements.push_back(element);
+    }
+    if (_isNavigatablesSpecifiedFromTask && !taskElements.empty()) {
+        const auto children = GetFocusableChildren(taskElements);
+        if (!children.empty()) {
+            UpdateNavigatableElements(children);
+            return;
+        }
+    }
+    auto candidates = GetFocusableChildren(ToList(focused->GetElements()));
+    if (!candidates.empty() || !_manuallyAddedNavigatables.empty()) {
+        for (const auto& neighbour : GetClosestNeighbours(*focused)) {
+            candidates.push_back(neighbour);
+        }
+        candidates.insert(candidates.end(), taskElements.begin(), taskElements.end());
+        UpdateNavigatableElements(Distinct(candidates));
+        return;
+    }
+    UpdateFocusableButtons(focused, !Is<ViewModels::Scene>(*focused));
+}
+
+void KeyboardNavigationController::UpdateNavigatableElements(const std::vector<Ptr<Element>>& candidates) {
+    _navigatableElements.clear();
+    for (const auto& candidate : Distinct(candidates)) {
+        if (VerifyElement(candidate)) {
+            CalculatePlaceholderTooltip(*candidate);
+            _navigatableElements.emplace_back(candidate);
+        }
+    }
+    const bool isAvailable = Helpers::KelvoHelper::IsKelvoAvailable();
+    // A list that the task names is never filtered by what the camera sees.
+    if (isAvailable && !_isNavigatablesSpecifiedFromTask) {
+        CheckIfElementsAreBlocked();
+    }
+    ApplyManualNavigatables();
+    if (isAvailable) {
+        SortNavigateablesLeftToRight();
+    }
+    UpdateSelectedElement();
+    RaiseNavigatablesChanged();
+}
+
+void KeyboardNavigationController::RaiseNavigatablesChanged() {
+    if (!_navigatablesChanged.HasHandlers()) {
+        return;
+    }
+    Viewables list;
+    for (const Ptr<Element> element : _navigatableElements) {
+        if (element) {
+            list.emplace_back(element);
+        }
+    }
+    std::vector<Ptr<GUIButton>> buttons;
+    for (const Ptr<Element> element : _navigatableElements) {
+        if (!element) {
+            continue;
+        }
+        for (const auto& screen : element->GetUIScreens()) {
+            const auto gui = screen ? screen->GetGUIScreen() : nullptr;
+            if (!gui) {
+                continue;
+            }
+            for (const auto& button : gui->FindChildrenRecursively<GUIButton>()) {
+                if (std::ranges::find(buttons, button) == buttons.end()) {
+                    buttons.push_back(button);
+                }
+            }
+        }
+    }
+    list.insert(list.end(), buttons.begin(), buttons.end());
+    _navigatablesChanged(list);
+}
+
+std::vector<Ptr<ViewModels::Element>>
+KeyboardNavigationController::GetFocusableChildren(const std::vector<Ptr<Element>>& elements) {
+    std::vector<Ptr<Element>> result;
+    const auto add = [&result](const std::vector<Ptr<Element>>& more) {
+        for (const auto& element : more) {
+            if (std::ranges::find(result, element) == result.end()) {
+                result.push_back(element);
+            }
+        }
+    };
+    for (const auto& element : elements) {
+        if (!element) {
+            continue;
+        }
+        if (IsElementNavigatable(*element)) {
+            add({element});
+        }
+        if (Is<Surface>(*element) || !element->IsFocusableAdjusted()) {
+            add(GetFocusableChildren(ToList(element->GetElements())));
+        }
+        if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(*element); placeholder && placeholder->HasElement()) {
+            add(GetFocusableChildren({placeholder->GetCurrentElement()}));
+        }
+        if (const auto groups = element->GetStateGroups()) {
+            for (const auto& group : *groups) {
+                const auto states = group->GetStates();
+                if (!states || states->GetCount() == 0) {
+                    continue;
+                }
+                for (const auto& state : *states) {
+                    add(GetFocusableChildren(ToList(state->GetElements())));
+                }
+            }
+        }
+    }
+    std::vector<Ptr<Element>> unlisted;
+    for (const auto& element : elements) {
+        if (element && std::ranges::find(result, element) == result.end()) {
+            unlisted.push_back(element);
+        }
+    }
+    CheckForElementsToWatch(unlisted);
+    return result;
+}
+
+bool KeyboardNavigationController::IsElementNavigatable(Element& element) {
+    if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(element)) {
+        if (placeholder->GetPlaceholderBehaviour() == Behaviour::Normal && !ContainsItem(_watchedElements, &element)) {
+            placeholder->AddHandler(Placeholder::IsHologramVisibleProperty,
+                                    {this, &KeyboardNavigationController::OnWatchedElementChanged});
+            _watchedElements.emplace_back(placeholder);
+        }
+        return placeholder->IsHologramVisible() || placeholder->GetPlaceholderBehaviour() == Behaviour::Trash;
+    }
+    const bool wasClickable = element.IsClickable();
+    const int buttons = CountFocusableButtons(element);
+    if (!element.IsClickable()) {
+        bool hasAltText = false;
+        if (const auto decals = element.GetDecals()) {
+            for (const auto& decal : *decals) {
+                hasAltText = hasAltText || !decal->GetAltText().empty();
+            }
+        }
+        element.SetIsClickable(buttons > 0 || hasAltText);
+    }
+    if (buttons == 0 && !HasTooltip(element)) {
+        element.SetIsClickable(wasClickable);
+        return false;
+    }
+    return !Is<Surface>(element) && (element.IsClickable() || element.IsFocusableAdjusted()) &&
+           element.IsVisibleInHierarchy();
+}
+
+bool KeyboardNavigationController::HasTooltip(const Element& element) const {
+    if (element.GetAccessibilityTooltip().empty() && element.GetTooltip().empty() &&
+        element.GetExtendedTooltip().empty()) {
+        return false;
+    }
+    if (!Helpers::KelvoHelper::IsKelvoAvailable()) {
+        return true;
+    }
+    const Ptr<Kelvo::GameObject> object = ObjectOf(element);
+    return object && object->GetComponent<Components::TooltipVisibilityBinding>();
+}
+
+std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetClosestNeighbours(Element& focused) {
+    const Ptr<Element> parent = focused.GetParentElement();
+    const std::optional<Vector3> origin = CentreOf(focused);
+    if (!parent || !origin) {
+        return {};
+    }
+    std::vector<Ptr<Element>> siblings;
+    for (const auto& sibling : ToList(parent->GetElements())) {
+        if (sibling && sibling != &focused && IsElementNavigatable(*sibling)) {
+            siblings.push_back(sibling);
+        }
+    }
+    if (siblings.size() <= 2) {
+        return siblings;
+    }
+    const auto distance = [&origin](const Ptr<Element>& element) {
+        const std::optional<Vector3> centre = CentreOf(*element);
+        return centre ? Vector3::Distance(*origin, *centre) : std::numeric_limits<float>::max();
+    };
+    std::ranges::stable_sort(siblings, {}, distance);
+    siblings.resize(2);
+    return siblings;
+}
+
+// Watches
+
+void KeyboardNavigationController::CheckForElementsToWatch(const std::vector<Ptr<Element>>& elements) {
+    for (const auto& element : elements) {
+        if (!element || Is<Surface>(*element) || ContainsItem(_watchedElements, element.Get())) {
+            continue;
+        }
+        if ((element->IsVisibleInHierarchy() && element->IsFocusable()) && element->IsClickable()) {
+            continue;
+        }
+        for (const auto* property : {&Element::IsClickableProperty, &Element::IsVisibleInHierarchyProperty,
+                                     &Element::IsFocusableProperty}) {
+            element->AddHandler(*property, {this, &KeyboardNavigationController::OnWatchedElementChanged});
+        }
+        _watchedElements.emplace_back(element);
+    }
+}
+
+void KeyboardNavigationController::ClearWatchedPlaceholders() {
+    std::erase_if(_watchedElements, [this](const Weak<Element>& entry) {
+        const Ptr<Placeholder> placeholder = Cast<Placeholder>(entry.Get());
+        if (placeholder) {
+            placeholder->RemoveHandler(Placeholder::IsHologramVisibleProperty,
+                                       {this, &KeyboardNavigationController::OnWatchedElementChanged});
+        }
+        return !entry || placeholder;
+    });
+}
+
+void KeyboardNavigationController::OnWatchedElementChanged() {
+    RunDelayed(1, &KeyboardNavigationController::RequestRebuild);
+}
+
+// Content's additions and removals
+
+void KeyboardNavigationController::AddNavigatable(Ptr<Viewable> viewable) {
+    std::cout << "viewable : " << (viewable ? "True" : "False") << '\n';
+    if (!viewable) {
+        LogWarning(LogCategory::ContentOrArt, "Adding navigatable that is null");
+        return;
+    }
+    if (ContainsItem(_manuallyAddedNavigatables, viewable.Get())) {
+        LogWarning(LogCategory::ContentOrArt, "Add navigatable -> " + viewable->GetId() + " has already being added");
+        return;
+    }
+    if (const Ptr<GUIButton> button = Cast<GUIButton>(viewable)) {
+        const auto gui = button->GetParent<ViewModels::GUI::GUIScreen>();
+        const auto screen = gui ? gui->GetScreen() : nullptr;
+        const auto owner = screen ? screen->GetParentElement() : nullptr;
+        if (owner && !ContainsItem(_manuallyAddedNavigatables, owner.Get())) {
+            _manuallyAddedNavigatables.emplace_back(owner);
+        }
+    }
+    _manuallyAddedNavigatables.emplace_back(viewable);
+    // Adding back what was taken out lets it return at once, not only at the next mission.
+    std::erase_if(_manuallyRemovedNavigatables, [&](const Weak<Viewable>& entry) { return entry == viewable; });
+    RunDelayed(0.5, &KeyboardNavigationController::RequestRebuild);
+}
+
+void KeyboardNavigationController::RemoveNavigatable(Ptr<Viewable> viewable) {
+    if (!viewable) {
+        LogWarning(LogCategory::ContentOrArt, "Removing navigatable that is null");
+        return;
+    }
+    if (ContainsItem(_manuallyRemovedNavigatables, viewable.Get())) {
+        LogWarning(LogCategory::ContentOrArt,
+                   "Remove navigatable -> " + viewable->GetId() + " has already being added for removal");
+        return;
+    }
+    _manuallyRemovedNavigatables.emplace_back(viewable);
+    RunDelayed(0.5, &KeyboardNavigationController::RequestRebuild);
+}
+
+void KeyboardNavigationController::ApplyManualNavigatables() {
+    std::erase_if(_manuallyAddedNavigatables, [this](const Weak<Viewable>& entry) {
+        if (!entry || !entry->GetView()) {
+            return true;
+        }
+        const Ptr<Element> element = Cast<Element>(entry.Get());
+        if (!element || ContainsItem(_navigatableElements, element.Get())) {
+            return false;
+        }
+        if (!IsElementNavigatable(*element)) {
+            return true;
+        }
+        _navigatableElements.emplace_back(element);
+        return false;
+    });
+    std::erase_if(_manuallyRemovedNavigatables, [this](const Weak<Viewable>& entry) {
+        if (!entry || !entry->GetView()) {
+            return true;
+        }
+        std::erase_if(_navigatableElements, [&](const Weak<Element>& listed) { return listed.Get() == entry.Get(); });
+        return false;
+    });
+}
+
+void KeyboardNavigationController::CalculatePlaceholderTooltip(Element& element) const {
+    const Ptr<Placeholder> placeholder = Cast<Placeholder>(element);
+    if (!placeholder || placeholder->IsAccessibilityTooltipAssigned()) {
+        return;
+    }
+    const std::vector<std::string> tags = placeholder->GetAcceptsTags();
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const Ptr<Element> held = engine ? engine->GetPlayerHoldingElement(Model::HandType::Primary) : nullptr;
+    std::string text;
+    if (!tags.empty() && held && Helpers::Extensions::ViewableTagExtensions::ContainsAnyTag(*held, tags)) {
+        text = Format(TagsPlacementFormat, held->GetDefaultTooltip());
+    } else if (!tags.empty()) {
+        text = Format(TagsPlacementFormat, Text::Join(" or ", tags));
+    }
+    if (!text.empty() && text != placeholder->GetAccessibilityTooltip()) {
+        placeholder->SetAccessibilityTooltip(text);
+    }
+}
+
+// The current task
+
+void KeyboardNavigationController::CheckCurrentTask() {
+    if (_isCurrentTaskNeedsUpdate) {
+        return;
+    }
+    _isCurrentTaskNeedsUpdate = true;
+    Finally done{[this] { _isCurrentTaskNeedsUpdate = false; }};
+    ClearWatchedGUIButtons();
+    ClearWatchedTables();
+    const Ptr<ViewModels::Mission> mission = _currentMission;
+    if (CalculateIsPopupShown(nullptr) || !mission || !mission->GetTasks()) {
+        return;
+    }
+    const auto available = mission->GetTasks()->GetAvailableList();
+    if (!available || available->GetCount() == 0) {
+        return;
+    }
+    const Ptr<ViewModels::Task> task = available->GetItem(0);
+    std::vector<Ptr<Element>> taskElements;
+    if (const std::vector<std::string> ids = task->GetNavigatables(); !ids.empty()) {
+        _isNavigatablesSpecifiedFromTask = true;
+        const Ptr<Interfaces::IEngine> engine = _engineRoot;
+        const auto lookup = engine ? engine->GetLookup() : nullptr;
+        _currentTaskRelatedGUIButtons.clear();
+        std::vector<Ptr<Element>> owners;
+        for (const auto& id : ids) {
+            const Ptr<Viewable> viewable = lookup && lookup->ContainsKey(id) ? Cast<Viewable>(lookup->Find(id)) : nullptr;
+            if (const Ptr<GUIButton> button = Cast<GUIButton>(viewable)) {
+                _currentTaskRelatedGUIButtons.emplace_back(button);
+                owners.push_back(button->GetParentElement());
+            } else if (const Ptr<Element> element = Cast<Element>(viewable)) {
+                taskElements.push_back(element);
+            }
+        }
+        taskElements.insert(taskElements.end(), owners.begin(), owners.end());
+        taskElements = Distinct(taskElements);
+        CheckForElementsToWatch(taskElements);
+    } else {
+        _isNavigatablesSpecifiedFromTask = false;
+        std::vector<Ptr<Element>> found = ExtractElementsFromAction(task->GetStartActions());
+        for (const auto& more : {ExtractElementsFromAction(task->GetCompletedActions()),
+                                 ExtractElementsFromCondition(Ptr<ViewModels::Conditions::Condition>(
+                                     task->GetCompletedWhen()))}) {
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        std::erase_if(found, [](const Ptr<Element>& element) {
+            if (!element) {
+                return true;
+            }
+            const std::string id = Text::ToLower(element->GetId());
+            return id.starts_with("kivtab") || id.starts_with("righthand");
+        });
+        found = Distinct(found);
+        CheckForElementsToWatch(found);
+        taskElements = GetFocusableChildren(found);
+    }
+    _currentTaskRelatedElements.clear();
+    for (const auto& element : taskElements) {
+        _currentTaskRelatedElements.emplace_back(element);
+    }
+    UpdateNavigatables();
+}
+
+// Visibility, order and selection
+
+bool KeyboardNavigationController::VerifyElement(Ptr<Element> element) const {
+    if (!Helpers::KelvoHelper::IsKelvoAvailable()) {
+        return true;
+    }
+    return element && ObjectOf(*element);
+}
+
+bool KeyboardNavigationController::CanClickViaMouse(const Kelvo::Transform& target, Vector3 origin,
+                                                    Vector3 direction, float maxDistance,
+                                                    std::initializer_list<std::string_view> exclusions) {
+    using Type = ViewModels::QuintorElementType;
+    auto hits = Kelvo::Physics::RaycastAll(Kelvo::Ray{origin, direction}, maxDistance, Kelvo::Layers::AllMask);
+    std::ranges::stable_sort(hits, {}, &Kelvo::RaycastHit::Distance);
+    const int cursorLayer = Kelvo::Layers::NameToLayer("3DCursorCollider");
+    for (const auto& hit : hits) {
+        const Ptr<Kelvo::Collider> collider = hit.Collider;
+        if (!collider || collider->GetGameObject().GetLayer() == cursorLayer) {
+            continue;
+        }
+        const std::string name = Text::ToLower(collider->GetGameObject().GetName());
+        if (std::ranges::any_of(exclusions, [&name](std::string_view prefix) { return name.starts_with(prefix); })) {
+            continue;
+        }
+        const Ptr<QuintorElement> component = collider->GetGameObject().GetComponent<QuintorElement>();
+        if (!component) {
+            continue;
+        }
+        const Type type = component->Type;
+        if (type != Type::Element && type != Type::Container && type != Type::Placeholder) {
+            continue;
+        }
+        return &component->GetTransform() == &target;
+    }
+    return false;
+}
+
+void KeyboardNavigationController::CheckIfElementsAreBlocked() {
+    const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
+    if (!camera) {
+        return;
+    }
+    const Vector3 origin = camera->ViewportToWorldPoint({0.5f, 0.5f, 0.5f});
+    const auto exclusions = {std::string_view("kivtab"), std::string_view("3dclickcollider")};
+    const auto sees = [&](const Kelvo::Transform& target, Vector3 point) {
+        const Vector3 toPoint = point - origin;
+        return CanClickViaMouse(target, origin, toPoint.Normalized(), toPoint.Magnitude(), exclusions);
+    };
+    std::erase_if(_navigatableElements, [&](const Weak<Element>& entry) -> bool {
+        const Ptr<Element> element = entry;
+        if (!element || Is<Placeholder>(*element) || element->GetParentContainer()) {
+            return false;
+        }
+        const Ptr<Views::ElementView> view = ElementViewOf(*element);
+        const Ptr<Kelvo::Transform> target = view ? view->GetTransform() : nullptr;
+        if (!target) {
+            return true;
+        }
+        if (sees(*target, Helpers::Extensions::KelvoExtensions::GetBoundsCenter(&target->GetGameObject()))) {
+            return false;
+        }
+        const Ptr<Kelvo::Collider> collider = view->GetCollider();
+        if (!collider) {
+            return true;
+        }
+        const Kelvo::Bounds bounds = collider->GetBounds();
+        const Vector3 min = bounds.Min();
+        const Vector3 max = bounds.Max();
+        const std::array<Vector3, 8> corners{{{min.x, min.y, min.z},
+                                              {max.x, min.y, min.z},
+                                              {max.x, min.y, max.z},
+                                              {min.x, min.y, max.z},
+                                              {min.x, max.y, min.z},
+                                              {max.x, max.y, min.z},
+                                              {max.x, max.y, max.z},
+                                              {min.x, max.y, max.z}}};
+        return std::ranges::none_of(corners, [&](Vector3 corner) {
+            return sees(*target, bounds.Center + (corner - bounds.Center) * 0.95f);
+        });
+    });
+}
+
+void KeyboardNavigationController::SortNavigateablesLeftToRight() {
+    const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
+    if (!camera) {
+        return;
+    }
+    std::vector<std::pair<float, Weak<Element>>> keyed;
+    for (const auto& entry : _navigatableElements) {
+        const std::optional<Vector3> centre = entry ? CentreOf(*entry) : std::nullopt;
+        keyed.emplace_back(centre ? std::ceil(SignedAngle(*camera, *centre)) : 0.0f, entry);
+    }
+    std::ranges::stable_sort(keyed, std::greater<>{}, &std::pair<float, Weak<Element>>::first);
+    _navigatableElements.clear();
+    for (auto& [key, element] : keyed) {
+        _navigatableElements.push_back(std::move(element));
+    }
+}
+
+int KeyboardNavigationController::GetCenterElementIndex() const {
+    const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
+    if (!camera) {
+        return 0;
+    }
+    int best = -1;
+    float bestKey = 0;
+    for (size_t i = 0; i < _navigatableElements.size(); ++i) {
+        const Ptr<Element> element = _navigatableElements[i];
+        const std::optional<Vector3> centre = element ? CentreOf(*element) : std::nullopt;
+        if (!centre) {
+            continue;
+        }
+        const float key = std::ceil(std::abs(SignedAngle(*camera, *centre)));
+        if (best < 0 || key < bestKey) {
+            best = static_cast<int>(i);
+            bestKey = key;
+        }
+    }
+    return std::max(best, 0);
+}
+
+void KeyboardNavigationController::UpdateSelectedElement() {
+    if (_selectedIndex == NothingSelected) {
+        return;
+    }
+    if (!VerifyElement(_lastSelectedElement.Get())) {
+        _lastSelectedElement = nullptr;
+    }
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const Ptr<ViewModels::Player> player = engine ? engine->GetPlayer() : nullptr;
+    if (player && player->IsKivtabEnlarged()) {
+        RemoveAllElementHovers();
+        return;
+    }
+    const auto found = std::ranges::find_if(
+        _navigatableElements, [this](const Weak<Element>& entry) { return _lastSelectedElement && entry == _lastSelectedElement; });
+    if (found != _navigatableElements.end()) {
+        _selectedIndex = static_cast<int>(found - _navigatableElements.begin());
+    } else {
+        _selectedIndex = Helpers::KelvoHelper::IsKelvoAvailable() ? GetCenterElementIndex() : 0;
+    }
+}
+
+bool KeyboardNavigationController::TryEnterMachine(bool fromTheEnd) {
+    const Ptr<Element> last = _lastSelectedElement;
+    if (!last) {
+        return false;
+    }
+    const bool isInRange = IsInButtonOperateRange(last);
+    const bool hasButtons = UpdateFocusableButtons(last, false);
+    if (_isInsideMachineUI || !isInRange || !hasButtons) {
+        return false;
+    }
+    _buttonIndex = fromTheEnd ? static_cast<int>(_navigatableGUIButtons.size()) - 1 : 0;
+    SelectCurrentGUIButton();
+    RunDelayed(2.5, &KeyboardNavigationController::RemoveLastSelectedHover);
+    return true;
+}
+
+void KeyboardNavigationController::RemoveLastSelectedHover() {
+    PerformElementHover(_lastSelectedElement.Get(), false);
+}
+
+void KeyboardNavigationController::SelectNextElement() {
+    if (_navigatableElements.empty()) {
+        return;
+    }
+    if (_selectedIndex == NothingSelected) {
+        _selectedIndex = GetCenterElementIndex();
+    } else {
+        if (TryEnterMachine(false)) {
+            return;
+        }
+        const int last = static_cast<int>(_navigatableElements.size()) - 1;
+        _selectedIndex = _selectedIndex >= last ? 0 : _selectedIndex + 1;
+    }
+    SelectCurrentElement();
+}
+
+void KeyboardNavigationController::SelectPreviousElement() {
+    if (_navigatableElements.empty()) {
+        return;
+    }
+    if (_selectedIndex == NothingSelected) {
+        _selectedIndex = GetCenterElementIndex();
+    } else {
+        if (TryEnterMachine(true)) {
+            return;
+        }
+        const int count = static_cast<int>(_navigatableElements.size());
+        if (_selectedIndex <= 0) {
+            _selectedIndex = count;
+        }
+        _selectedIndex = std::min(count, _selectedIndex) - 1;
+    }
+    SelectCurrentElement();
+}
+
+void KeyboardNavigationController::SelectCurrentElement() {
+    const bool isAvailable = Helpers::KelvoHelper::IsKelvoAvailable();
+    if (isAvailable && _lastSelectedElement) {
+        PerformElementHover(_lastSelectedElement.Get(), false);
+    }
+    _isInsideMachineUI = false;
+    const Ptr<Element> element = _navigatableElements.at(static_cast<size_t>(_selectedIndex));
+    _lastSelectedElement = element;
+    if (!VerifyElement(element) || !element) {
+        return;
+    }
+    if (isAvailable) {
+        PerformElementHover(element, true);
+        LightFocusElement(*element);
+    }
+    if (_selected.HasHandlers()) {
+        _selected(*element);
+    }
+}
+
+void KeyboardNavigationController::LightFocusElement(Element& element) {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const Ptr<ViewModels::Player> player = engine ? engine->GetPlayer() : nullptr;
+    const Ptr<Interfaces::IFocusManager> focus = GetFocusManager();
+    const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
+    const Ptr<Kelvo::GameObject> object = ObjectOf(element);
+    if (!element.IsShown() || !player || !player->IsShown() || !player->IsFreeLook() || IsCameraAnimating() ||
+        !focus || !camera || !object ||
+        Helpers::Extensions::KelvoExtensions::IsInFieldOfView(*camera, object, FieldOfViewThreshold)) {
+        return;
+    }
+    PerformElementHover(&element, false);
+    const Weak<Element> target = &element;
+    focus->LightFocus(&element, {this, [this, target] {
+                                     if (!IsKivtabRaised()) {
+                                         PerformElementHover(target.Get(), true);
+                                     }
+                                 }});
+}
+
+void KeyboardNavigationController::PerformElementHover(Ptr<Element> element, bool hoverState) const {
+    const Ptr<Kelvo::GameObject> object = element ? ObjectOf(*element) : nullptr;
+    if (!object) {
+        return;
+    }
+    object->SendMessage("OnHover", hoverState);
+    object->SendMessage("OnTooltip", hoverState);
+}
+
+void KeyboardNavigationController::RemoveAllElementHovers() const {
+    for (const Ptr<Element> element : _navigatableElements) {
+        PerformElementHover(element, false);
+    }
+}
+
+void KeyboardNavigationController::PerformElementClick(Element& element) {
+    const Ptr<Kelvo::GameObject> object = ObjectOf(element);
+    if (!object) {
+        return;
+    }
+    if (!object->SendMessage("OnClick", Model::HandType::Primary)) {
+        Helpers::Logging::DebugHelper::LogError(LogCategory::Platform,
+                                                "SendMessage OnClick has no receiver: " + object->GetName());
+    }
+    if (_clicked.HasHandlers()) {
+        _clicked(element);
+    }
+}
+
+void KeyboardNavigationController::ResetLabRoomSelection() {
+    RemoveAllElementHovers();
+    _lastSelectedElement = nullptr;
+    _selectedIndex = NothingSelected;
+}
+
+void KeyboardNavigationController::IsKivtabEnlargedChangedHandler() {
+    if (IsKivtabRaised()) {
+        return;
+    }
+    UpdateNavigatables();
+    ResetLabRoomSelection();
+}
+
+// Elements named by a task's actions and conditions
+
+std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::ExtractElementsFromAction(
+    Ptr<ViewModels::Action> action) {
+    namespace Actions = ViewModels::Actions;
+    if (!action) {
+        return {};
+    }
+    if (const auto composite = Cast<Actions::CompositeAction>(action)) {
+        std::vector<Ptr<Element>> found;
+        if (const auto actions = composite->GetActions()) {
+            for (const auto& child : *actions) {
+                const auto more = ExtractElementsFromAction(child);
+                found.insert(found.end(), more.begin(), more.end());
+            }
+        }
+        return found;
+    }
+    if (const auto setter = Cast<Actions::Setter>(action)) {
+        return {ElementOfSetter(*setter)};
+    }
+    if (const auto create = Cast<Actions::CreateItem>(action)) {
+        const auto placeholder = Cast<Placeholder>(create->GetTargetElement());
+        return placeholder ? std::vector<Ptr<Element>>{placeholder->GetCurrentElement()} : std::vector<Ptr<Element>>{};
+    }
+    if (const auto elementAction = Cast<Actions::ElementAction>(action)) {
+        return {elementAction->GetTargetElement()};
+    }
+    if (const auto wait = Cast<Actions::ElementWaitAction>(action)) {
+        return {wait->GetTargetElement()};
+    }
+    if (const auto move = Cast<Actions::MoveTo>(action)) {
+        return {move->GetElement()};
+    }
+    return {};
+}
+
+Ptr<ViewModels::Element> KeyboardNavigationController::ElementOfSetter(ViewModels::Actions::Setter& setter) {
+    const std::string text = setter.GetTargetBindingString();
+    if (text.find("ElementId") == std::string::npos) {
+        return nullptr;
+    }
+    const std::optional<std::string> id = Helpers::Ploma::BindingHelper::TryGetBindingParameter("ElementId", text);
+    const Ptr<Core::DependencyObject> context = setter.GetDataContext();
+    const auto lookup = context ? context->GetLookup() : nullptr;
+    if (!id || id->empty() || !lookup) {
+        return nullptr;
+    }
+    const Ptr<Core::DependencyObject> found = lookup->Find(*id);
+    if (const Ptr<Element> element = Cast<Element>(found)) {
+        return element;
+    }
+    const Ptr<ViewModels::GUIBase> gui = Cast<ViewModels::GUIBase>(found);
+    if (!gui) {
+        return nullptr;
+    }
+    const Ptr<ViewModels::GUI::GUIScreen> screen = gui->GetParent<ViewModels::GUI::GUIScreen>();
+    if (!screen) {
+        throw PlatformException("KeyboardNavigationController: GUIScreen Parent Not Found! {0} - {1}",
+                                gui->RuntimeType().GetName(), gui->GetId());
+    }
+    const Ptr<ViewModels::Screen> sceneScreen = screen->GetScreen();
+    if (!sceneScreen) {
+        throw PlatformException("KeyboardNavigationController: Screen Not Found! {0} - {1}",
+                                screen->RuntimeType().GetName(), screen->GetId());
+    }
+    return sceneScreen->GetParentElement();
+}
+
+std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::ExtractElementsFromCondition(
+    Ptr<ViewModels::Conditions::Condition> condition) {
+    namespace Conditions = ViewModels::Conditions;
+    namespace Bindings = Core::MarkupExtensions::Bindings;
+    if (!condition) {
+        return {};
+    }
+    if (const auto composite = Cast<Conditions::CompositeCondition>(condition)) {
+        std::vector<Ptr<Element>> found;
+        if (const auto conditions = composite->GetConditions()) {
+            for (const auto& child : *conditions) {
+                const auto more = ExtractElementsFromCondition(child);
+                found.insert(found.end(), more.begin(), more.end());
+            }
+        }
+        return found;
+    }
+    const auto data = Cast<Conditions::DataCondition>(condition);
+    const auto binding = data ? Cast<Bindings::Binding>(data->GetTargetMarkupExtension()) : nullptr;
+    if (!binding) {
+        return {};
+    }
+    const auto isStateFragment = [](const std::string& fragment) {
+        const std::string lower = Text::ToLower(fragment);
+        return lower == "isfocused" || lower == "activestates";
+    };
+    const auto& nodes = binding->GetNodesForVisiting();
+    if (std::ranges::none_of(nodes, [&](const auto& node) { return isStateFragment(node->GetPathFragment()); })) {
+        return {};
+    }
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+        if (isStateFragment((*node)->GetPathFragment())) {
+            continue;
+        }
+        const Ptr<Element> element = (*node)->GetValue().TryAs<Ptr<Element>>().value_or(nullptr);
+        if (element) {
+            Helpers::Logging::DebugHelper::Log(LogCategory::General,
+                                               Format("Found Element from Condition {0}", element->GetId()));
+            return {element};
+        }
+        break;
+    }
+    return {};
+}
+
+} // namespace Zemra::Zarar::Accessibility

@@ -1,0 +1,5 @@
+#include "accessibility/KeyboardNavigationInputController.h"
+
+#include "support/EngineFixture.h"
+
+TEST(Placeholder, Builds) {}
