@@ -1,0 +1,107 @@
+#pragma once
+
+#include "accessibility/IKeyboardNavigationController.h"
+#include "accessibility/ScreenReaderVoiceManager.h"
+#include "engine/Forward.h"
+#include "viewmodels/actions/media/ReadOutText.h"
+
+namespace Kit {
+class XmlDocument;
+}
+
+namespace Zemra::Zarar::Interfaces {
+class IAudioSource;
+}
+
+namespace Zemra::Zarar::ViewModels {
+class Mission;
+class Placeholder;
+namespace Triggers {
+class ElementEventArgs;
+}
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::Accessibility {
+
+/// The voice of accessibility mode: it decides when each thing that keyboard navigation selects or clicks, each
+/// pick-up, drop and throw, the tablet, images and theory articles are spoken, in which order, and what
+/// interrupts what. The words and their audio come from the voice manager.
+class ScreenReader : public Object, public Interfaces::IScreenReader {
+    PLAIN_OBJECT(ScreenReader, Object)
+
+public:
+    using Clip = Interfaces::IScreenReaderVoiceManager::Clip;
+
+    static constexpr float VoicePitch = 0.93f;
+
+    static Ptr<ScreenReader> GetInstance();
+    static void Create(Ptr<Interfaces::IEngine> engine, Ptr<Interfaces::IKeyboardNavigationController> controller,
+                       Ptr<Interfaces::IScreenReaderVoiceManager> voiceManager,
+                       Ptr<Interfaces::IAudioSource> audioSource);
+    static void Destroy();
+
+    void Init(Interfaces::IEngine& engine, Interfaces::IKeyboardNavigationController& controller,
+              Interfaces::IScreenReaderVoiceManager& voiceManager, Interfaces::IAudioSource& audioSource);
+
+    bool IsPlaying() const;
+    bool PlayReadOutText(ViewModels::Actions::ReadOutText& readOutText, const Callback& onFinish) override;
+
+    /// Raised with each clip that the reader starts.
+    Event<Interfaces::IAudioClip&> AudioPlaying;
+
+private:
+    void TearDown();
+    void Play(Clip clip);
+    void Play(ViewModels::Viewable& viewable);
+    Routine PlayInSequence(std::vector<Clip> clips);
+    Routine PlaySelectedAfterDelay(std::string title);
+    Routine PlayTheoryAfterDelay(std::string slug, float delay);
+    Routine PlayTheoryParagraphs(std::string slug);
+    Routine PlayImageTexts(std::string title, std::string altText);
+    Routine WaitForReadOut(Callback onFinish);
+    void OnAudioPlaying(Interfaces::IAudioClip& clip);
+    void StopIfPlaying();
+
+    void OnSelected(ViewModels::Viewable& viewable);
+    void OnClicked(ViewModels::Viewable& viewable);
+    void OnOtherButtonSelected(const std::string& text);
+    void OnNavigatablesChanged(const Interfaces::IKeyboardNavigationController::Viewables& items);
+    void OnOtherButtonsChanged(const std::vector<std::string>& texts);
+    void OnToggleKivtab(bool isEnlarged);
+    void OnEndOfHyperlinksIteration();
+    void OnTheoryPageVisibilityChanged(bool isVisible);
+    void OnTheoryRead(const std::string& slug);
+    void OnSelectedWikiChanged(ViewModels::Wiki& wiki);
+    void MarkdownBindingOnWikiDownloaded(const Helpers::Ploma::WikiDownloadEventArgs& article);
+    void OnIsViewingImageChangedHandler(Core::DependencyObject& sender,
+                                        const Core::DependencyPropertyChangedEventArgs& change);
+    void OnItemPickup(ViewModels::Placeholder& placeholder, ViewModels::Triggers::ElementEventArgs& args);
+    void OnItemDropped(ViewModels::Placeholder& placeholder, ViewModels::Triggers::ElementEventArgs& args);
+    void OnItemTrashed(ViewModels::Placeholder& placeholder, ViewModels::Triggers::ElementEventArgs& args);
+    void PlaceholdersOnChanged();
+    void RegisterPlaceholders(const std::vector<Ptr<ViewModels::Placeholder>>& placeholders);
+    void OnMissionChanging(Ptr<ViewModels::Mission> oldMission, Ptr<ViewModels::Mission> newMission);
+    void OnWikiDocumentDownloaded(const std::string& slug, const std::string& name, const XmlDocument& document);
+    std::vector<Ptr<ViewModels::Actions::ReadOutText>> ReadOutTexts() const;
+    void Subscribe(bool isSubscribing);
+
+    Weak<Interfaces::IEngine> _engine;
+    Weak<Interfaces::IKeyboardNavigationController> _controller;
+    Ptr<Interfaces::IScreenReaderVoiceManager> _voiceManager;
+    Ref<Object> _voiceManagerOwner;
+    Ptr<Interfaces::IAudioSource> _audioSource;
+    Ref<Object> _audioSourceOwner;
+    std::vector<Weak<ViewModels::Placeholder>> _registeredPlaceholders;
+    std::vector<Clip> _playedTheoryAudios;
+    Ptr<Interfaces::IAudioClip> _lastStartedClip;
+    Clip _lastStartedClipRef;
+    std::string _currentTheorySlug;
+    std::string _currentTheoryName;
+    bool _isTheoryAudioPlaying = false;
+    bool _isListeningToTheory = false;
+    bool _isImageTextsPlaying = false;
+    bool _isTheoryPageVisible = false;
+    bool _isDestroyed = false;
+};
+
+} // namespace Zemra::Zarar::Accessibility

@@ -1,0 +1,76 @@
+#include "accessibility/ScreenReaderVoiceDownloader.h"
+
+#include "net/queue/ILoadRequest.h"
+#include "platform/audio/AudioClip.h"
+
+namespace Zemra::Zarar::Accessibility {
+
+void ScreenReaderVoiceDownloader::Init(Ptr<Interfaces::ISetup> setup,
+                                       Core::VoiceOvers::Interfaces::IRequestProcessor& requestProcessor,
+                                       Interfaces::ILoadController& loadController,
+                                       Ptr<Interfaces::ILoaderHelper> loaderHelper) {
+    Super::Init(setup, nullptr, requestProcessor, loadController, loaderHelper);
+}
+
+std::string ScreenReaderVoiceDownloader::KeyOf(const VoicedPhrase& phrase) {
+    return phrase.Phrase + "\x1f" + phrase.GetVoiceExternalId();
+}
+
+void ScreenReaderVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
+    const Kit::Value parameter = loadRequest.GetParameter();
+    const std::string url = parameter.Is<std::string>() ? parameter.As<std::string>() : loadRequest.GetRawUrl();
+    Ptr<VoicedPhrase> phrase;
+    for (const auto& [key, entry] : _textToUrlDictionary) {
+        if (entry.second == url) {
+            phrase = entry.first;
+            break;
+        }
+    }
+    if (!phrase) {
+        throw PlatformException("No phrases for url: " + url);
+    }
+    const Ref<VoicedPhrase> kept = phrase;
+    const bool isNew = !_phraseClips.Contains(KeyOf(*kept));
+    if (isNew) {
+        const Ref<Kelvo::AudioClip> clip = loadRequest.HasError() ? nullptr : loadRequest.GetResultAsAudio();
+        _phraseClips[KeyOf(*kept)] = {kept, clip};
+    }
+    // The base frees the download slot and starts the next one, also for a phrase that had its clip already:
+    // without it every later phrase would wait for ever.
+    Super::AudioDownloadCompleted(loadRequest);
+    if (!isNew) {
+        return;
+    }
+    ForgetAddress(*kept, url);
+    if (VoiceDownloadCompleted.HasHandlers()) {
+        VoiceDownloadCompleted(*kept);
+    }
+}
+
+void ScreenReaderVoiceDownloader::ForgetAddress(const VoicedPhrase& phrase, const std::string& url) {
+    _textToUrlDictionary.erase(KeyOf(phrase));
+    _urlToPhrase.erase(url);
+    // Another phrase that the service gave the same address still finds its download.
+    for (const auto& [key, entry] : _textToUrlDictionary) {
+        if (entry.second == url) {
+            _urlToPhrase.emplace(url, entry.first);
+            break;
+        }
+    }
+}
+
+Ptr<Kelvo::AudioClip> ScreenReaderVoiceDownloader::GetAudioClip(const VoicedPhrase& phrase) const {
+    const auto* found = _phraseClips.Find(KeyOf(phrase));
+    return found ? Ptr<Kelvo::AudioClip>(found->second) : nullptr;
+}
+
+void ScreenReaderVoiceDownloader::Destroy() {
+    for (const auto& [key, entry] : _phraseClips) {
+        if (const Ptr<Kelvo::AudioClip> clip = entry.second; IsAlive(clip)) {
+            clip->Destroy();
+        }
+    }
+    _phraseClips.Clear();
+}
+
+} // namespace Zemra::Zarar::Accessibility
