@@ -17,9 +17,9 @@ void AccessibilitySwitch::Enable(Interfaces::IEngine& engine) {
     }
     const Ref<KeyboardNavigationInputController> input = Make<KeyboardNavigationInputController>(engine);
     KeyboardNavigationController::Create(&engine, *input);
-    const Ref<ScreenReaderVoiceDownloader> downloader = Make<ScreenReaderVoiceDownloader>(
-        engine.GetSetup(), *Make<Core::VoiceOvers::RequestProcessor>(), *engine.GetLoadController(),
-        engine.GetLoaderHelper());
+    const Ref<ScreenReaderVoiceDownloader> downloader =
+        Make<ScreenReaderVoiceDownloader>(engine.GetSetup(), *Make<Core::VoiceOvers::RequestProcessor>(),
+                                          *engine.GetLoadController(), engine.GetLoaderHelper());
     const Ref<ScreenReaderVoiceManager> voices = Make<ScreenReaderVoiceManager>(*downloader);
     const Ptr<ViewModels::Player> player = engine.GetPlayer();
     const Ptr<Views::ViewableView> playerView = player ? Cast<Views::ViewableView>(player->GetView()) : nullptr;

@@ -29,8 +29,7 @@ public:
     using FlagHandler = Delegate<void(bool)>;
     using WikiHandler = Delegate<void(ViewModels::Wiki&)>;
     using ArticleHandler = Delegate<void(const Helpers::Ploma::WikiDownloadEventArgs&)>;
-    using PropertyHandler =
-        Delegate<void(Core::DependencyObject&, const Core::DependencyPropertyChangedEventArgs&)>;
+    using PropertyHandler = Delegate<void(Core::DependencyObject&, const Core::DependencyPropertyChangedEventArgs&)>;
     using SignalHandler = Delegate<void()>;
 
     virtual ~IKeyboardNavigationController() = default;

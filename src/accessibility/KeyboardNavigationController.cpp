@@ -1,18 +1,18 @@
 #include "accessibility/KeyboardNavigationController.h"
 
+#include "audio/voiceovers/VoiceManager.h"
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/scheduling/Command.h"
 #include "platform/render/components/Camera.h"
 #include "platform/tween/Tween.h"
 #include "settings/ISetup.h"
-#include "audio/voiceovers/VoiceManager.h"
 #include "viewmodels/gui/controls/GUIButton.h"
-#include "viewmodels/gui/panels/GUIScreen.h"
-#include "foundation/scheduling/Command.h"
 #include "viewmodels/gui/panels/GUICollection.h"
 #include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/gui/widgets/GUIMarkdown.h"
 #include "viewmodels/progression/quests/Mission.h"
@@ -26,10 +26,10 @@
 namespace Zemra::Zarar::Accessibility {
 
 using Helpers::Logging::DebugHelper::Log;
-using ViewModels::GUI::GUIPopup;
 using ViewModels::Hand;
 using ViewModels::Mission;
 using ViewModels::Quest;
+using ViewModels::GUI::GUIPopup;
 
 namespace {
 
@@ -121,8 +121,9 @@ void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
         const auto setup = engine.GetSetup();
         if (setup && setup->IsResume() && quest->GetMustStartInOrder()) {
             const auto unlocked = quest->GetMissions()->GetUnlockedList();
-            const Ptr<Mission> last =
-                unlocked && unlocked->GetCount() > 0 ? Ptr<Mission>(unlocked->GetItem(unlocked->GetCount() - 1)) : nullptr;
+            const Ptr<Mission> last = unlocked && unlocked->GetCount() > 0
+                                          ? Ptr<Mission>(unlocked->GetItem(unlocked->GetCount() - 1))
+                                          : nullptr;
             OnMissionChanging(last, last);
         }
     }
@@ -414,8 +415,8 @@ void KeyboardNavigationController::HandleKivtabInput(KeyboardNavigationInputEven
         const bool reverse = eventType == KivtabSelectPrevious;
         if (_markdownToIterateHyperlinks) {
             SelectNextHyperlink(reverse, [this] {
-                if (const Ptr<ViewModels::GUI::GUIMarkdown> document = std::exchange(_markdownToIterateHyperlinks,
-                                                                                     nullptr)) {
+                if (const Ptr<ViewModels::GUI::GUIMarkdown> document =
+                        std::exchange(_markdownToIterateHyperlinks, nullptr)) {
                     document->GetIterateLinksCommand().Execute();
                 }
                 if (_endOfHyperlinksIteration.HasHandlers()) {

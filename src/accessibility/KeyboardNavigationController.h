@@ -249,7 +249,8 @@ private:
     void ProcessTheoryPageCallbacks(const std::vector<Weak<GUIButton>>& buttons);
     static Ptr<ViewModels::GUI::GUIPage> TryGetTheoryPage(GUIButton& button);
     void OnTheoryPageVisibilityChanged(bool isVisible);
-    void OnIsViewingImageChanged(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change);
+    void OnIsViewingImageChanged(Core::DependencyObject& sender,
+                                 const Core::DependencyPropertyChangedEventArgs& change);
     void OnIsIteratingHyperlinksChanged(Core::DependencyObject& sender,
                                         const Core::DependencyPropertyChangedEventArgs& change);
     void OnWikiDownloaded(const Helpers::Ploma::WikiDownloadEventArgs& article);

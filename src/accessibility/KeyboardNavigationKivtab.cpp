@@ -3,20 +3,19 @@
 #include "core/bindings/Binding.h"
 #include "core/bindings/BindingHelper.h"
 #include "core/bindings/Nodes.h"
-#include "kit/text/Text.h"
-#include "views/common/SceneRoots.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "engine/IEngine.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/UIButton.h"
-#include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UITexture.h"
 #include "viewmodels/actions/triggers/EventTrigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/gui/controls/GUIButton.h"
@@ -31,6 +30,7 @@
 #include "viewmodels/progression/library/Wiki.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/screens/Screen.h"
+#include "views/common/SceneRoots.h"
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
 #include "views/gui/helpers/UIScrollWheelView.h"
 #include "views/scene/base/ViewableView.h"
@@ -61,9 +61,8 @@ Ptr<Kelvo::GameObject> ButtonObject(const ViewModels::GUI::GUIButton& button) {
 
 template <class T>
 bool SameItems(const std::vector<Weak<T>>& a, const std::vector<Weak<T>>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Weak<T>& x, const Weak<T>& y) {
-               return x.Get() == y.Get();
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](const Weak<T>& x, const Weak<T>& y) { return x.Get() == y.Get(); });
 }
 
 bool HasClickTrigger(const ViewModels::GUI::GUIButton& button) {
@@ -113,7 +112,7 @@ void KeyboardNavigationController::WatchGUIButton(GUIButton& button) {
 }
 
 void KeyboardNavigationController::OnWatchedGUIButtonChanged(Core::DependencyObject& sender,
-                                                            const Core::DependencyPropertyChangedEventArgs&) {
+                                                             const Core::DependencyPropertyChangedEventArgs&) {
     sender.RemoveHandler(GUIButton::IsVisibleInHierarchyProperty,
                          {this, &KeyboardNavigationController::OnWatchedGUIButtonChanged});
     std::erase_if(_watchedGUIButtons, [&](const Weak<GUIButton>& entry) { return entry.Get() == &sender; });
@@ -137,14 +136,15 @@ void KeyboardNavigationController::ClearWatchedTables() {
     }
 }
 
-void KeyboardNavigationController::OnWatchedTableChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems, Tirnel::ChangedItems) {
+void KeyboardNavigationController::OnWatchedTableChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems,
+                                                         Tirnel::ChangedItems) {
     sender.OnChanged -= {this, &KeyboardNavigationController::OnWatchedTableChanged};
     std::erase_if(_watchedTables, [&](const Weak<Tirnel::CollectionBase>& entry) { return entry.Get() == &sender; });
     CheckCurrentTask();
 }
 
-std::vector<Ptr<ViewModels::GUI::GUIButton>>
-KeyboardNavigationController::GetFocusableButtons(const std::vector<Ptr<ViewModels::Screen>>& screens) {
+std::vector<Ptr<ViewModels::GUI::GUIButton>> KeyboardNavigationController::GetFocusableButtons(
+    const std::vector<Ptr<ViewModels::Screen>>& screens) {
     std::vector<Ptr<GUIButton>> result;
     const auto add = [&result](const Ptr<GUIButton>& button) {
         if (std::ranges::find(result, button) == result.end()) {
@@ -184,7 +184,8 @@ KeyboardNavigationController::GetFocusableButtons(const std::vector<Ptr<ViewMode
             if (!entry || !entry->GetView()) {
                 return true;
             }
-            if (const Ptr<GUIButton> button = Cast<GUIButton>(entry.Get()); button && SceneScreenOf(*button) == screen) {
+            if (const Ptr<GUIButton> button = Cast<GUIButton>(entry.Get());
+                button && SceneScreenOf(*button) == screen) {
                 std::erase(found, button);
             }
             return false;
@@ -196,8 +197,8 @@ KeyboardNavigationController::GetFocusableButtons(const std::vector<Ptr<ViewMode
     return result;
 }
 
-std::vector<Ptr<ViewModels::GUI::GUIButton>>
-KeyboardNavigationController::GetElementFocusableButtonsRecursively(Element& element) {
+std::vector<Ptr<ViewModels::GUI::GUIButton>> KeyboardNavigationController::GetElementFocusableButtonsRecursively(
+    Element& element) {
     std::vector<Ptr<GUIButton>> result = GetFocusableButtons(element.GetUIScreens());
     for (const auto& child : element.GetChildElements()) {
         if (child) {
@@ -346,16 +347,16 @@ bool KeyboardNavigationController::IsInButtonOperateRange(Ptr<Viewable> viewable
     }
     const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
     const Ptr<Kelvo::GameObject> object = ObjectOfView(viewable->GetView());
-    const float distance = camera && object ? Vector3::Distance(camera->GetTransform().GetPosition(),
-                                                                 object->GetTransform().GetPosition())
-                                            : std::numeric_limits<float>::max();
+    const float distance =
+        camera && object ? Vector3::Distance(camera->GetTransform().GetPosition(), object->GetTransform().GetPosition())
+                         : std::numeric_limits<float>::max();
     return distance <= ButtonOperateRange;
 }
 
 // Popups
 
 void KeyboardNavigationController::OnPopupVisibilityChanged(Core::DependencyObject& sender,
-                                                           const Core::DependencyPropertyChangedEventArgs& change) {
+                                                            const Core::DependencyPropertyChangedEventArgs& change) {
     const Ptr<GUIPopup> popup = Cast<GUIPopup>(&sender);
     if (!popup || popup->GetParent<ViewModels::Hand>()) {
         return;
@@ -397,8 +398,8 @@ bool KeyboardNavigationController::CheckGUIPopup(Ptr<GUIPopup> popup) {
     return true;
 }
 
-std::vector<Ptr<ViewModels::GUI::GUIButton>>
-KeyboardNavigationController::ExtractActiveButtonsFromGuiPopup(GUIPopup& popup) {
+std::vector<Ptr<ViewModels::GUI::GUIButton>> KeyboardNavigationController::ExtractActiveButtonsFromGuiPopup(
+    GUIPopup& popup) {
     std::vector<Ptr<GUIButton>> all = popup.FindChildrenRecursively<GUIButton>();
     for (const auto& table : popup.FindChildrenRecursively<GUITable>()) {
         if (const auto items = table->GetItems()) {
@@ -446,7 +447,8 @@ bool KeyboardNavigationController::CheckBlockedButton(const Kelvo::Camera& camer
     }
     for (const Ptr<Kelvo::GameObject> blocker : PageBlockerObjects) {
         if (blocker && blocker->GetTransform().GetLocalPosition().z < button.GetLocalPosition().z) {
-            Log(LogCategory::Platform, "GUIButton '" + button.GetGameObject().GetName() + "' is blocked by page blocker.");
+            Log(LogCategory::Platform,
+                "GUIButton '" + button.GetGameObject().GetName() + "' is blocked by page blocker.");
             return true;
         }
     }
@@ -801,8 +803,7 @@ Ptr<ViewModels::GUI::GUIPage> KeyboardNavigationController::TryGetTheoryPage(GUI
 }
 
 void KeyboardNavigationController::ProcessTheoryPageCallbacks(const std::vector<Weak<GUIButton>>& buttons) {
-    const auto hook = [this](Core::DependencyObject& target, const Core::DependencyProperty& property,
-                             auto handler) {
+    const auto hook = [this](Core::DependencyObject& target, const Core::DependencyProperty& property, auto handler) {
         target.RemoveHandler(property, {this, handler});
         target.AddHandler(property, {this, handler});
         if (std::ranges::none_of(_hookedDocuments, [&](const auto& entry) { return entry.Get() == &target; })) {
@@ -841,7 +842,8 @@ void KeyboardNavigationController::ProcessTheoryPageCallbacks(const std::vector<
             (!parameter || parameter->empty())) {
             const auto binding = engine->GetMarkupExtensionFactory()->CreateBinding(button->GetDataContext(), command);
             const auto& nodes = binding ? binding->GetNodesForVisiting() : std::vector<Ref<Nodes::Node>>{};
-            const Ptr<GUIMarkdown> document = nodes.empty() ? nullptr : nodes.back()->GetTarget().TryAs<Ptr<GUIMarkdown>>().value_or(nullptr);
+            const Ptr<GUIMarkdown> document =
+                nodes.empty() ? nullptr : nodes.back()->GetTarget().TryAs<Ptr<GUIMarkdown>>().value_or(nullptr);
             if (document && std::ranges::find(documents, document) == documents.end()) {
                 documents.push_back(document);
             }
@@ -865,8 +867,7 @@ void KeyboardNavigationController::ProcessTheoryPageCallbacks(const std::vector<
              &KeyboardNavigationController::OnIsIteratingHyperlinksChanged);
     }
     for (const auto& viewer : viewers) {
-        hook(*viewer, GUIImageViewer::IsViewSingleItemProperty,
-             &KeyboardNavigationController::OnIsViewingImageChanged);
+        hook(*viewer, GUIImageViewer::IsViewSingleItemProperty, &KeyboardNavigationController::OnIsViewingImageChanged);
     }
 }
 
@@ -919,7 +920,7 @@ void KeyboardNavigationController::OnReadWiki(const std::string& slug) {
 }
 
 void KeyboardNavigationController::OnIsViewingImageChanged(Core::DependencyObject& sender,
-                                                          const Core::DependencyPropertyChangedEventArgs& change) {
+                                                           const Core::DependencyPropertyChangedEventArgs& change) {
     if (_isViewingImageChanged.HasHandlers()) {
         _isViewingImageChanged(sender, change);
     }
@@ -931,8 +932,8 @@ void KeyboardNavigationController::OnIsViewingImageChanged(Core::DependencyObjec
     }
 }
 
-void KeyboardNavigationController::OnIsIteratingHyperlinksChanged(Core::DependencyObject& sender,
-                                                                 const Core::DependencyPropertyChangedEventArgs& change) {
+void KeyboardNavigationController::OnIsIteratingHyperlinksChanged(
+    Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change) {
     if (change.NewValue.As<bool>()) {
         _markdownToIterateHyperlinks = Cast<GUIMarkdown>(&sender);
         EnsureValidKivtabHyperlinks();

@@ -1,22 +1,21 @@
 #include "accessibility/KeyboardNavigationController.h"
 
+#include "core/bindings/Binding.h"
 #include "core/bindings/BindingHelper.h"
+#include "core/bindings/Nodes.h"
 #include "core/scopes/HierarchicalDictionary.h"
-#include "kit/text/Text.h"
-#include "viewmodels/scene/states/StateCollections.h"
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/extensions/ViewModelExtensions.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "core/bindings/Binding.h"
-#include "core/bindings/Nodes.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/conditions/DataCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -36,6 +35,7 @@
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
 #include "viewmodels/scene/surfaces/Surface.h"
 #include "views/scene/components/ElementComponents.h"
@@ -224,8 +224,8 @@ void KeyboardNavigationController::RaiseNavigatablesChanged() {
     _navigatablesChanged(list);
 }
 
-std::vector<Ptr<ViewModels::Element>>
-KeyboardNavigationController::GetFocusableChildren(const std::vector<Ptr<Element>>& elements) {
+std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetFocusableChildren(
+    const std::vector<Ptr<Element>>& elements) {
     std::vector<Ptr<Element>> result;
     const auto add = [&result](const std::vector<Ptr<Element>>& more) {
         for (const auto& element : more) {
@@ -244,7 +244,8 @@ KeyboardNavigationController::GetFocusableChildren(const std::vector<Ptr<Element
         if (Is<Surface>(*element) || !element->IsFocusableAdjusted()) {
             add(GetFocusableChildren(ToList(element->GetElements())));
         }
-        if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(*element); placeholder && placeholder->HasElement()) {
+        if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(*element);
+            placeholder && placeholder->HasElement()) {
             add(GetFocusableChildren({placeholder->GetCurrentElement()}));
         }
         if (const auto groups = element->GetStateGroups()) {
@@ -343,8 +344,8 @@ void KeyboardNavigationController::CheckForElementsToWatch(const std::vector<Ptr
         if ((element->IsVisibleInHierarchy() && element->IsFocusable()) && element->IsClickable()) {
             continue;
         }
-        for (const auto* property : {&Element::IsClickableProperty, &Element::IsVisibleInHierarchyProperty,
-                                     &Element::IsFocusableProperty}) {
+        for (const auto* property :
+             {&Element::IsClickableProperty, &Element::IsVisibleInHierarchyProperty, &Element::IsFocusableProperty}) {
             element->AddHandler(*property, {this, &KeyboardNavigationController::OnWatchedElementChanged});
         }
         _watchedElements.emplace_back(element);
@@ -476,7 +477,8 @@ void KeyboardNavigationController::CheckCurrentTask() {
         _currentTaskRelatedGUIButtons.clear();
         std::vector<Ptr<Element>> owners;
         for (const auto& id : ids) {
-            const Ptr<Viewable> viewable = lookup && lookup->ContainsKey(id) ? Cast<Viewable>(lookup->Find(id)) : nullptr;
+            const Ptr<Viewable> viewable =
+                lookup && lookup->ContainsKey(id) ? Cast<Viewable>(lookup->Find(id)) : nullptr;
             if (const Ptr<GUIButton> button = Cast<GUIButton>(viewable)) {
                 _currentTaskRelatedGUIButtons.emplace_back(button);
                 owners.push_back(button->GetParentElement());
@@ -490,9 +492,9 @@ void KeyboardNavigationController::CheckCurrentTask() {
     } else {
         _isNavigatablesSpecifiedFromTask = false;
         std::vector<Ptr<Element>> found = ExtractElementsFromAction(task->GetStartActions());
-        for (const auto& more : {ExtractElementsFromAction(task->GetCompletedActions()),
-                                 ExtractElementsFromCondition(Ptr<ViewModels::Conditions::Condition>(
-                                     task->GetCompletedWhen()))}) {
+        for (const auto& more :
+             {ExtractElementsFromAction(task->GetCompletedActions()),
+              ExtractElementsFromCondition(Ptr<ViewModels::Conditions::Condition>(task->GetCompletedWhen()))}) {
             found.insert(found.end(), more.begin(), more.end());
         }
         std::erase_if(found, [](const Ptr<Element>& element) {
@@ -522,8 +524,8 @@ bool KeyboardNavigationController::VerifyElement(Ptr<Element> element) const {
     return element && ObjectOf(*element);
 }
 
-bool KeyboardNavigationController::CanClickViaMouse(const Kelvo::Transform& target, Vector3 origin,
-                                                    Vector3 direction, float maxDistance,
+bool KeyboardNavigationController::CanClickViaMouse(const Kelvo::Transform& target, Vector3 origin, Vector3 direction,
+                                                    float maxDistance,
                                                     std::initializer_list<std::string_view> exclusions) {
     using Type = ViewModels::QuintorElementType;
     auto hits = Kelvo::Physics::RaycastAll(Kelvo::Ray{origin, direction}, maxDistance, Kelvo::Layers::AllMask);
@@ -590,9 +592,8 @@ void KeyboardNavigationController::CheckIfElementsAreBlocked() {
                                               {max.x, max.y, min.z},
                                               {max.x, max.y, max.z},
                                               {min.x, max.y, max.z}}};
-        return std::ranges::none_of(corners, [&](Vector3 corner) {
-            return sees(*target, bounds.Center + (corner - bounds.Center) * 0.95f);
-        });
+        return std::ranges::none_of(
+            corners, [&](Vector3 corner) { return sees(*target, bounds.Center + (corner - bounds.Center) * 0.95f); });
     });
 }
 
@@ -648,8 +649,9 @@ void KeyboardNavigationController::UpdateSelectedElement() {
         RemoveAllElementHovers();
         return;
     }
-    const auto found = std::ranges::find_if(
-        _navigatableElements, [this](const Weak<Element>& entry) { return _lastSelectedElement && entry == _lastSelectedElement; });
+    const auto found = std::ranges::find_if(_navigatableElements, [this](const Weak<Element>& entry) {
+        return _lastSelectedElement && entry == _lastSelectedElement;
+    });
     if (found != _navigatableElements.end()) {
         _selectedIndex = static_cast<int>(found - _navigatableElements.begin());
     } else {
@@ -738,8 +740,8 @@ void KeyboardNavigationController::LightFocusElement(Element& element) {
     const Ptr<Interfaces::IFocusManager> focus = GetFocusManager();
     const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
     const Ptr<Kelvo::GameObject> object = ObjectOf(element);
-    if (!element.IsShown() || !player || !player->IsShown() || !player->IsFreeLook() || IsCameraAnimating() ||
-        !focus || !camera || !object ||
+    if (!element.IsShown() || !player || !player->IsShown() || !player->IsFreeLook() || IsCameraAnimating() || !focus ||
+        !camera || !object ||
         Helpers::Extensions::KelvoExtensions::IsInFieldOfView(*camera, object, FieldOfViewThreshold)) {
         return;
     }

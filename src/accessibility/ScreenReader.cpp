@@ -1,8 +1,8 @@
 #include "accessibility/ScreenReader.h"
 
+#include "audio/voiceovers/VoiceManager.h"
 #include "core/collections/ObservableCollection.h"
 #include "engine/IEngine.h"
-#include "audio/voiceovers/VoiceManager.h"
 #include "foundation/environment/IAudioSource.h"
 #include "foundation/logging/DebugHelper.h"
 #include "kit/xml/XmlDocument.h"
@@ -115,7 +115,9 @@ void ScreenReader::Subscribe(bool isSubscribing) {
         return;
     }
     const auto pair = [&]<class H>(void (Controller::*subscribe)(const H&), void (Controller::*unsubscribe)(const H&),
-                                   const H& handler) { (*controller.*(isSubscribing ? subscribe : unsubscribe))(handler); };
+                                   const H& handler) {
+        (*controller.*(isSubscribing ? subscribe : unsubscribe))(handler);
+    };
     // In the order in which the speech depends on them.
     pair(&Controller::SubscribeToSelected, &Controller::UnsubscribeToSelected,
          Controller::ViewableHandler{this, &ScreenReader::OnSelected});

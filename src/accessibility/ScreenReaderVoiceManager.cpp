@@ -2,6 +2,7 @@
 
 #include "accessibility/ScreenReaderVoiceDownloader.h"
 #include "audio/voiceovers/VoicedPhrase.h"
+#include "core/bindings/BindingHelper.h"
 #include "engine/IEngine.h"
 #include "foundation/environment/KelvoAudioSource.h"
 #include "foundation/environment/SharedConstants.h"
@@ -10,14 +11,13 @@
 #include "foundation/text/StringExtensions.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
-#include "core/bindings/BindingHelper.h"
 #include "viewmodels/actions/media/ReadOutText.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/widgets/GUIImage.h"
 #include "viewmodels/progression/library/Image.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
-#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/elements/Decal.h"
@@ -99,8 +99,8 @@ std::string ScreenReaderVoiceManager::ExtractText(const ViewModels::Viewable& vi
     }
     if (const auto element = Cast<Element>(&viewable)) {
         const std::string a = FirstNonEmpty({element->GetDefaultTooltip(), element->GetTooltip()});
-        const std::string b = FirstNonEmpty({element->GetAccessibilityTooltip(), element->GetDefaultExtendedTooltip(),
-                                             element->GetExtendedTooltip()});
+        const std::string b = FirstNonEmpty(
+            {element->GetAccessibilityTooltip(), element->GetDefaultExtendedTooltip(), element->GetExtendedTooltip()});
         return a + " " + b;
     }
     if (const auto button = Cast<GUIButton>(&viewable)) {
@@ -331,7 +331,7 @@ void ScreenReaderVoiceManager::OnVoiceDownloadCompleted(VoicedPhrase& phrase) {
 // Clips
 
 Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetPhraseAudioClip(const std::string& text,
-                                                                                        const std::string& warning) {
+                                                                                         const std::string& warning) {
     if (text.empty()) {
         LogWarning(LogCategory::Platform, warning);
         return nullptr;
@@ -363,8 +363,7 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetClickPh
                               "Viewable has no click string value to read out : " + viewable.GetId());
 }
 
-Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetPickupPhraseAudioClip(
-    const Element& element) {
+Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetPickupPhraseAudioClip(const Element& element) {
     return GetPhraseAudioClip(Cleaned(ElementPhrase(Phrase::PickItem, element)),
                               "Element has no Pick-up Phrase to read out : " + element.GetId());
 }
@@ -390,7 +389,7 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetAccessi
 }
 
 Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetTheoryPhraseAudioClip(const std::string& slug,
-                                                                                              int& paragraphIndex) {
+                                                                                               int& paragraphIndex) {
     const auto found = _theoryMap.find(slug);
     if (found == _theoryMap.end()) {
         LogWarning(LogCategory::General, "Wiki has no phrase to read out : " + slug);

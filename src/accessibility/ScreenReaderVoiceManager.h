@@ -87,9 +87,18 @@ public:
     static constexpr std::string_view HtmlFormatPattern = "<[^>]*>";
     static constexpr std::string_view UnicodePattern = "&#(?<symbol>[0-9]{4});";
     static constexpr std::string_view UnicodeRegexGroupName = "symbol";
-    static constexpr std::array<std::string_view, 12> MandatoryPhrases{
-        "REPEAT",     "CONTINUE",   "HOME Tab",      "THEORY Tab",    "MEDIA Tab",           "MISSION Tab",
-        "NAVIGATION Tab", "VIEW THEORY", "VIEW IMAGE", "RELATED LINKS", "End of Related Links.", "Current Theory Page"};
+    static constexpr std::array<std::string_view, 12> MandatoryPhrases{"REPEAT",
+                                                                       "CONTINUE",
+                                                                       "HOME Tab",
+                                                                       "THEORY Tab",
+                                                                       "MEDIA Tab",
+                                                                       "MISSION Tab",
+                                                                       "NAVIGATION Tab",
+                                                                       "VIEW THEORY",
+                                                                       "VIEW IMAGE",
+                                                                       "RELATED LINKS",
+                                                                       "End of Related Links.",
+                                                                       "Current Theory Page"};
 
     void Init(ScreenReaderVoiceDownloader& downloader);
 

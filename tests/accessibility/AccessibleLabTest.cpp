@@ -1,0 +1,168 @@
+#include "accessibility/AccessibleLabTest.h"
+
+#include "accessibility/KeyboardNavigationController.h"
+#include "audio/voiceovers/SpokenClip.h"
+#include "core/IoCContainer.h"
+#include "engine/IEngine.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "support/Downloads.h"
+#include "support/ViewlessDrivers.h"
+#include "viewmodels/base/Viewable.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "views/player/hands/SixenseHandController.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/player/LabViewTypes.h"
+
+namespace Testing {
+
+using namespace Zemra::Zarar;
+using Accessibility::KeyboardNavigationController;
+
+namespace {
+
+/// The gestures that the hands' animators know.
+Ref<Kelvo::AnimatorController> HandStates() {
+    const Ref<Kelvo::AnimatorController> controller = Make<Kelvo::AnimatorController>();
+    controller->Parameters = {{"BlendValue"},
+                              {"StateSpeed", Kelvo::AnimatorParameterType::Float, 1},
+                              {"Point", Kelvo::AnimatorParameterType::Bool}};
+    auto& states = controller->Layers.emplace_back().States;
+    for (const char* name : {"Idle", "Fist", "Fist_PickUp", "Fist_PickUpFromTop", "TabletGrip"}) {
+        const Ref<Kelvo::AnimationClip> clip = Make<Kelvo::AnimationClip>();
+        clip->ExtendTo(1);
+        states.push_back({.Name = name, .Clip = clip});
+    }
+    return controller;
+}
+
+} // namespace
+
+AccessibleLabTest::AccessibleLabTest() {
+    IsKelvoAvailable = true;
+    SettingsDocument = Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
+        <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
+                              Server.UrlOf());
+    Server.Serve("/audio.mp3", SpokenClip());
+    Server.Respond("/tts", [this](const LoopbackServer::Request& request) -> LoopbackServer::Reply {
+        std::vector<std::string> urls;
+        const Json body = ParseJson(request.Body);
+        for (const auto& text : body["text"]) {
+            const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
+            urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
+        }
+        return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+    });
+    RegisterViewlessDrivers(GetRegistry(), Playback);
+    Views::RegisterSceneViewMappings(GetRegistry());
+    Views::RegisterLabViewMappings(GetRegistry());
+}
+
+void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view rest) {
+    Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
+        <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>
+        <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+            <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{1})",
+                elements, rest));
+    std::string nodes;
+    std::string children;
+    // glTF counts z towards the viewer; the lab counts it away.
+    int index = 2;
+    for (const Placed& each : placed) {
+        nodes += Format(R"(,{{"name":"{0}","translation":[{1},1.6,{2}],"extras":{{"components":[
+            {{"type":"QuintorElement","Type":"Element"}},{{"type":"BoxCollider","Size":[{3},{3},{4}]}}]}}}})",
+                        each.Id, each.X, -each.Z, each.Id == "Wall" ? 1.6f : each.Size,
+                        each.Id == "Wall" ? 0.1f : each.Size);
+        children += Format(",{0}", index++);
+    }
+    WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
+    WriteTempFile("lab/Lab.gltf", Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
+        {{"name":"SceneRoot","children":[1{0}]}},
+        {{"name":"MainCamera","translation":[0,1.6,0],"extras":{{"components":[{{"type":"Camera"}}]}}}}{1}]}})",
+                                         children, nodes));
+    auto& scene = Find<ViewModels::Scene>("Lab");
+    scene.SetUrl(WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string())));
+    scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                    return DownloadQueue().Add(url, onCompleted);
+                                }};
+    WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        "nodes":[{"name":"Hands","children":[1,2]},
+        {"name":"RightHand","translation":[0.2,-0.3,0.4],"children":[3,4,5,6]},
+        {"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
+        {"name":"Hand"},{"name":"PickupCollider","extras":{"components":[{"type":"BoxCollider"}]}},
+        {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
+        {"name":"Container","translation":[0,0,0.05]}]})");
+    auto& templates = Find<ViewModels::Asset>("Templates");
+    templates.SetUrl(
+        WriteTempFile("templates.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "templates").string())));
+    templates.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return DownloadQueue().Add(url, onCompleted);
+                                    }};
+    templates.Download(false);
+    if (!RunUntil([&] { return templates.IsReady(); })) {
+        throw InvalidOperationException("The hands did not load");
+    }
+    for (const char* name : {"RightHand", "LeftHand"}) {
+        Kelvo::GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();
+        hand.AddComponent<Kelvo::Animator>().SetController(HandStates());
+        hand.AddComponent<::SixenseHandController>();
+    }
+    Initialize();
+    const auto navigation = KeyboardNavigationController::GetInstance();
+    if (!navigation) {
+        throw InvalidOperationException("Accessibility mode made no keyboard navigation");
+    }
+    // The learner stands at the origin and looks along z.
+    Kelvo::Transform& eye = GetEngine().GetPlayerCamera()->GetTransform();
+    eye.SetPositionAndRotation({0, 1.6f, 0}, Kelvo::Quaternion::Identity);
+    Step();
+    navigation->UpdateNavigatables();
+    navigation->SubscribeToSelected(
+        {Owner(), [this](ViewModels::Viewable& viewable) { Selected.push_back(viewable.GetId()); }});
+    navigation->SubscribeToClicked(
+        {Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
+}
+
+void AccessibleLabTest::Press(Kelvo::KeyCode key, double seconds) {
+    Kelvo::InputFeed::SetKey(key, true);
+    Step();
+    Kelvo::InputFeed::SetKey(key, false);
+    RunFor(seconds);
+}
+
+std::vector<std::string> AccessibleLabTest::ListedIds() const {
+    std::vector<std::string> ids;
+    for (const Ptr<ViewModels::Element> element :
+         KeyboardNavigationController::GetInstance()->GetNavigatableElements()) {
+        ids.push_back(element ? element->GetId() : "(gone)");
+    }
+    return ids;
+}
+
+std::vector<std::string> AccessibleLabTest::AskedTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& request : Server.RequestsTo("/tts")) {
+        const Json body = ParseJson(request.Body);
+        for (const auto& text : body["text"]) {
+            texts.push_back(text.get<std::string>() + " / " + body["voice"].get<std::string>());
+        }
+    }
+    return texts;
+}
+
+Ptr<Kelvo::AudioSource> AccessibleLabTest::ReaderSource() const {
+    const Ptr<Kelvo::GameObject> object = Kelvo::GameObject::Find("ScreenReaderAudioSource");
+    return object ? object->GetComponent<Kelvo::AudioSource>() : nullptr;
+}
+
+} // namespace Testing

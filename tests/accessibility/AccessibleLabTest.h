@@ -1,0 +1,45 @@
+#pragma once
+
+#include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
+
+#include <vector>
+
+namespace Kelvo {
+class AudioSource;
+enum class KeyCode;
+} // namespace Kelvo
+
+namespace Testing {
+
+/// A lab from a bundle in accessibility mode, seen from a camera at eye height that looks along z, and a speech
+/// service on this machine that answers every text with the same real clip. Its elements are given as
+/// `Id x z size` and lie at eye height; "Wall" is an element of the scene that no document names.
+class AccessibleLabTest : public EngineFixture {
+protected:
+    struct Placed {
+        std::string Id;
+        float X = 0;
+        float Z = 0;
+        float Size = 0.2f;
+    };
+
+    AccessibleLabTest();
+
+    /// `elements` holds the document's elements; `rest` more children of the engine.
+    void StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view rest = {});
+
+    /// Presses a key for one frame and lets the engine run on for a moment.
+    void Press(Kelvo::KeyCode key, double seconds = 0.5);
+    /// The ids of keyboard navigation's element list, in order.
+    std::vector<std::string> ListedIds() const;
+    /// The texts that the speech service was asked for, in order, with their voice.
+    std::vector<std::string> AskedTexts() const;
+    Ptr<Kelvo::AudioSource> ReaderSource() const;
+
+    LoopbackServer Server;
+    std::vector<std::string> Selected;
+    std::vector<std::string> Clicked;
+};
+
+} // namespace Testing

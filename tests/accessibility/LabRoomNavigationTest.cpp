@@ -1,0 +1,48 @@
+#include "accessibility/AccessibleLabTest.h"
+#include "accessibility/KeyboardNavigationController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/KeyCode.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Accessibility::KeyboardNavigationController;
+using Kelvo::KeyCode;
+using testing::Contains;
+using testing::ElementsAre;
+
+class LabRoomNavigationTest : public Testing::AccessibleLabTest {};
+
+constexpr std::string_view Elements = R"(
+    <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
+    <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>
+    <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>
+    <Element Id="Hidden" GameObjectId="Hidden" Tooltip="Pipette"/>
+    <Element Id="Corner" GameObjectId="Corner" Tooltip="Funnel"/>)";
+
+TEST_F(LabRoomNavigationTest, ArrowsWalkWhatTheLearnerSeesFromLeftToRightAndWrapAround) {
+    // 30 degrees left, straight ahead and 30 degrees right, two metres away; behind the wall one element lies
+    // wholly hidden and one shows a corner past the wall's edge.
+    StartLab({{"Left", -1, 1.732f},
+              {"Ahead", 0, 2},
+              {"Right", 1, 1.732f},
+              {"Wall", 0, 4},
+              {"Hidden", 0, 5},
+              {"Corner", 0.85f, 5, 0.4f}},
+             Elements);
+    EXPECT_THAT(ListedIds(), ElementsAre("Left", "Ahead", "Corner", "Right"));
+
+    for (int i = 0; i < 4; ++i) {
+        Press(KeyCode::RightArrow, 2);
+    }
+    EXPECT_THAT(Selected, ElementsAre("Corner", "Right", "Left", "Ahead"));
+    Selected.clear();
+    Press(KeyCode::LeftArrow, 2);
+    Press(KeyCode::LeftArrow, 2);
+    EXPECT_THAT(Selected, ElementsAre("Left", "Right"));
+}
+
+} // namespace
