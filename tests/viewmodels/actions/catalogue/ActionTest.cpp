@@ -1,3 +1,5 @@
+#include "core/IoCContainer.h"
+#include "engine/services/ServiceFactories.h"
 #include "support/CatalogueTest.h"
 
 #include "platform/system/Application.h"
@@ -284,6 +286,8 @@ TEST_F(ActionTest, DoesNotWaitForASoundThatNeverStarted) {
 }
 
 TEST_F(ActionTest, GivesUpReadingOutATextThatGetsNoAudio) {
+    // Without a screen reader nothing ever answers with audio.
+    GetRegistry().UnregisterFor<Interfaces::IAccessibilitySwitch>();
     StartLab();
     EXPECT_FALSE(Run(R"(<ReadOutText Text="Hello"/>)").IsRunning());
 
