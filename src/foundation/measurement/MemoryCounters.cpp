@@ -3,9 +3,9 @@
 #include <malloc.h>
 #include <chrono>
 
-// The address sanitizer brings an allocator of its own, of which the C library knows nothing.
+// The address and thread sanitizers bring an allocator of their own, of which the C library knows nothing.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #include <sanitizer/allocator_interface.h>
 #define QUINTOR_SANITIZER_HEAP 1
 #endif
