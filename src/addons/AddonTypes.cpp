@@ -1,5 +1,6 @@
 #include "addons/AddonTypes.h"
 
+#include "addons/animviewer/MainGUI.h"
 #include "addons/effects/EffectScripts.h"
 #include "addons/rendering/ShadowBatching.h"
 #include "addons/splines/SplineComponents.h"
@@ -13,6 +14,9 @@ void RegisterAddonTypes() {
                  ActualizationWindow>();
     RegisterType<QuintorStandardBatchingShadows>();
     RegisterType<PositionalMode, DuplicateOnSpline, SplineDeform, SplineConstraint, DrawHelperGizmo>();
+
+    using namespace WebGLAnimViewer;
+    RegisterType<ViewerControl, ViewerLabel, ViewerButton, ViewerToggle, ViewerSlider, ViewerDropdown, MainGUI>();
 
     using namespace Ombrelk::Stepvisor::Actions;
     RegisterType<SlidexMoveTo_v2, particleEmitterOnOff, SetBoxColliderValues, SetMaterialColorChanger,

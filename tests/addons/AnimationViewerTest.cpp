@@ -1,0 +1,230 @@
+#include "addons/animviewer/MainGUI.h"
+#include "addons/animviewer/ViewerScene.h"
+#include "app/Modules.h"
+#include "kit/io/File.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/input/Input.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/system/Application.h"
+#include "support/Downloads.h"
+#include "support/DrawingTest.h"
+#include "support/LoopbackServer.h"
+#include "support/SceneTest.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace WebGLAnimViewer;
+using Kelvo::GameObject;
+using testing::ElementsAre;
+
+/// The viewer's own scene, fed by a real server that holds the two lists and the bundles.
+class AnimationViewer : public Testing::SceneTest {
+protected:
+    AnimationViewer() {
+        Zemra::Zarar::Modules::RegisterTypes();
+        Kelvo::Application::SetAbsoluteUrl(Server.UrlOf(""));
+        if (Kelvo::Application::GetAbsoluteUrl().ends_with('/')) {
+            Kelvo::Application::SetAbsoluteUrl(Server.UrlOf("").substr(0, Server.UrlOf("").size() - 1));
+        }
+    }
+
+    /// A bundle whose one scene holds `nodes`, the first of them its root.
+    static std::string PackScene(const std::string& name, std::string_view nodes) {
+        const std::string folder = "bundles/" + name;
+        Testing::WriteTempFile(folder + "/index.json", Format(R"({{"scenes":["{0}.gltf"]}})", name));
+        Testing::WriteTempFile(folder + "/" + name + ".gltf",
+                               Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],
+                                          "nodes":[{0}]}})",
+                                      nodes));
+        const Bytes packed = Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string());
+        return {packed.begin(), packed.end()};
+    }
+
+    /// An animation that shows a message each time it is resumed, and waits for one more event.
+    static std::string PackAnimation() {
+        return PackScene("Titration", R"({"name":"AnimRoot","children":[1]},
+            {"name":"Flask","extras":{"components":[
+                {"type":"AnimEventToolkit"},
+                {"type":"StateMachine","States":[
+                    {"Name":"Waiting","Transitions":[{"Event":"resume","To":"Talking"},{"Event":"Shake","To":"Waiting"}]},
+                    {"Name":"Talking","Transitions":[{"Event":"Shake","To":"Waiting"}],"Actions":[
+                        {"type":"SendMessage","Method":"ShowMessage","Argument":{"Value":"Swirl gently"}}]}]}]}})");
+    }
+
+    static std::string PackLab() {
+        return PackScene("Lab", R"({"name":"SceneRoot","children":[1,2]},
+            {"name":"Cam","extras":{"components":[{"type":"Camera"}]}},
+            {"name":"Cam","extras":{"components":[{"type":"Camera"}]}})");
+    }
+
+    /// Lets the answers that are under way arrive.
+    static void Settle() {
+        int frames = 0;
+        Testing::AwaitNetwork([&] { return ++frames > 50; });
+    }
+
+    MainGUI& Open() {
+        MainGUI& gui = BuildViewerScene();
+        EXPECT_TRUE(
+            Testing::AwaitNetwork([&] { return !Server.RequestsTo("/Assets/Required/AssetList.txt").empty(); }));
+        Settle();
+        return gui;
+    }
+
+    Testing::LoopbackServer Server;
+};
+
+TEST_F(AnimationViewer, ListsDownloadsAndPlaysAnAnimationAndShowsItsMessagesUntilTheNextResume) {
+    Server.Serve("/Assets/AssetList.txt", "Titration\n  \nLab.kelvo3d\r\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Titration.kelvo3d", PackAnimation());
+    MainGUI& gui = Open();
+    EXPECT_THAT(gui.GetAssetRealPathList(), ElementsAre("Titration", "Lab.kelvo3d\r"));
+    EXPECT_TRUE(Server.RequestsTo("/Assets/Required/.kelvo3d").empty()) << "an empty background list asks for nothing";
+    EXPECT_TRUE(gui.BackgroundSceneDropDown->IsInteractable);
+    EXPECT_FALSE(gui.AnimationPanel->IsActiveSelf());
+
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
+    EXPECT_TRUE(gui.AnimationPanel->IsActiveSelf());
+    EXPECT_FALSE(gui.ScenePanel->IsActiveSelf());
+    EXPECT_FALSE(gui.GetMainCamera()->IsEnabled());
+    EXPECT_THAT(gui.EventListDropdown->GetOptions(), ElementsAre("resume", "Shake"));
+
+    gui.ResumeButton->Click();
+    RunFrames(2);
+    EXPECT_TRUE(gui.MessagePanel->IsActiveSelf());
+    EXPECT_EQ(gui.MessageLabel->Text, "Swirl gently");
+    RunSeconds(3);
+    EXPECT_TRUE(gui.MessagePanel->IsActiveSelf()) << "a message stays until the next resume";
+
+    gui.TimeSlider->SetValue(0.25f);
+    EXPECT_EQ(gui.TimeSliderValueLabel->Text, "0.25");
+    EXPECT_FLOAT_EQ(Kelvo::Time::GetTimeScale(), 0.25f);
+
+    gui.EventListDropdown->SetValue(0);
+    gui.SendButton->Click();
+    EXPECT_FALSE(gui.MessagePanel->IsActiveSelf()) << "sending resume hides the message first";
+
+    gui.RestartButton->Click();
+    EXPECT_FLOAT_EQ(Kelvo::Time::GetTimeScale(), 1);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
+    EXPECT_EQ(gui.GetSceneController().GetLoadedSceneName(), "Titration");
+}
+
+TEST_F(AnimationViewer, InteractiveSceneShowsItsCamerasAndAutoResumesEveryTwoSeconds) {
+    Server.Serve("/Assets/AssetList.txt", "Lab\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Lab.kelvo3d", PackLab());
+    MainGUI& gui = Open();
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
+    EXPECT_THAT(gui.CameraListDropdown->GetOptions(), ElementsAre("Cam_0", "Cam_1"));
+    EXPECT_EQ(gui.GetActiveCamera(), gui.GetSceneController().GetSceneCamera(0));
+    EXPECT_TRUE(gui.GetActiveCamera()->IsEnabled());
+    EXPECT_FALSE(gui.GetSceneController().GetSceneCamera(1)->IsEnabled());
+
+    gui.CameraListDropdown->SetValue(1);
+    EXPECT_EQ(gui.GetActiveCamera(), gui.GetSceneController().GetSceneCamera(1));
+    EXPECT_FALSE(gui.GetSceneController().GetSceneCamera(0)->IsEnabled());
+
+    int resumes = 0;
+    gui.GetSceneController().OnResume += {Testing::Owner(), [&] { ++resumes; }};
+    gui.AutoResumeToggle->SetIsOn(true);
+    RunSeconds(4.1);
+    EXPECT_EQ(resumes, 2);
+}
+
+TEST_F(AnimationViewer, FailedDownloadsLeaveTheViewerUsable) {
+    Server.Serve("/Assets/AssetList.txt", "Missing\nTitration\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "Gone.kelvo3d\n");
+    Server.Serve("/Assets/Titration.kelvo3d", PackAnimation());
+    MainGUI& gui = Open();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/Assets/Required/Gone.kelvo3d").empty(); }));
+    EXPECT_THAT(gui.BackgroundSceneDropDown->GetOptions(), ElementsAre("Gone"));
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return gui.BackgroundSceneDropDown->IsInteractable; }))
+        << "a failed background leaves the list usable";
+
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/Assets/Missing.kelvo3d").empty(); }));
+    Settle();
+    EXPECT_FALSE(gui.GetSceneController().IsLoaded());
+
+    gui.AssetListDropdown->SetValue(1);
+    gui.LoadButton->Click();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
+    TakeWarnings();
+    TakeErrors();
+}
+
+TEST_F(AnimationViewer, AFailedListIsEmpty) {
+    Server.On("/Assets/AssetList.txt", {{.Status = 500, .Body = "Internal error\nTry later"}});
+    MainGUI& gui = Open();
+    EXPECT_TRUE(gui.GetAssetRealPathList().empty());
+    EXPECT_TRUE(gui.AssetListDropdown->GetOptions().empty());
+    TakeWarnings();
+    TakeErrors();
+}
+
+TEST_F(AnimationViewer, KeysMoveTheTemplateAndTheCamerasHomeAndDragsTurnTheCamera) {
+    auto& camera = GameObject::Create("Camera").AddComponent<Kelvo::Camera>();
+    CameraController controller;
+    controller.SetActiveCamera(camera);
+    InputController input;
+    input.NavigationKeyPressed += {Testing::Owner(), [&](float x, float y) { controller.MoveInitialPosition(x, y); }};
+    input.AltMouse0Dragged += {Testing::Owner(), [&](Kelvo::Vector3 delta) { controller.Rotate(delta); }};
+    int orbits = 0;
+    input.ControleMouse0Dragged += {Testing::Owner(), [&](Kelvo::Vector3) { ++orbits; }};
+
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, true);
+    RunFrames(1);
+    input.Update();
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, false);
+    RunFrames(1);
+    EXPECT_THAT(controller.GetInitialPosition(), Testing::IsNear({0, 0, -1}));
+    EXPECT_THAT(camera.GetTransform().GetPosition(), Testing::IsNear({0, 0, 0})) << "the camera waits for X";
+    controller.Reset();
+    EXPECT_THAT(camera.GetTransform().GetPosition(), Testing::IsNear({0, 0, -1}));
+
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftAlt, true);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftControl, true);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    Kelvo::InputFeed::MoveMouse({100, 100});
+    RunFrames(5);
+    input.Update();
+    Kelvo::InputFeed::MoveMouse({110, 100});
+    RunFrames(2);
+    input.Update();
+    Kelvo::InputFeed::ReleaseAll();
+    EXPECT_EQ(orbits, 0) << "Alt with Control turns";
+    EXPECT_NEAR(camera.GetTransform().GetEulerAngles().y, 1, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+class AnimationViewerPicture : public Testing::DrawingTest {
+protected:
+    AnimationViewerPicture() : DrawingTest(640, 400) { Zemra::Zarar::Modules::RegisterTypes(); }
+};
+
+TEST_F(AnimationViewerPicture, DrawsItsControlsDownTheLeftOfTheScreen) {
+    WebGLAnimViewer::MainGUI& gui = WebGLAnimViewer::BuildViewerScene();
+    RunFrames(1);
+    gui.AssetListDropdown->AddOptions({"Titration", "Lab"});
+    gui.AnimationPanel->SetActive(true);
+    const Kelvo::Image& picture = Draw();
+    const auto bright = [](Kelvo::Color32 pixel) { return pixel.r > 200 && pixel.g > 200 && pixel.b > 200; };
+    EXPECT_GT(Testing::CountPixels(picture, bright), 500);
+    TakeWarnings();
+}
+
+} // namespace
