@@ -73,6 +73,11 @@ void WebApiStandIn::AddAccount(const std::string& email, const std::string& pass
                                                         {"expires_in", 36000},
                                                         {"refresh_token", RefreshToken}})};
     });
+    // Choosing a course gives tokens of that course's context.
+    _server.Serve("/api/user/me/context/activate/", WriteJson({{"access_token", Token},
+                                                               {"token_type", "Bearer"},
+                                                               {"expires_in", 36000},
+                                                               {"refresh_token", RefreshToken}}));
 }
 
 void WebApiStandIn::AddSimulation(Lab lab) {

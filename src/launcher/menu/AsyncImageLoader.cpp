@@ -1,6 +1,7 @@
 #include "launcher/menu/AsyncImageLoader.h"
 
 #include "launcher/api/ApiRecords.h"
+#include "launcher/api/DataController.h"
 #include "launcher/menu/MenuStore.h"
 #include "net/http/WebRequest.h"
 #include "platform/render/textures/Texture.h"
@@ -36,6 +37,12 @@ Routine FetchPicture(Kelvo::Component& /*owner*/, std::string url, Ref<Object> r
 }
 
 void AsyncImageLoader::Describe(TypeBuilder<AsyncImageLoader>& /*type*/) {}
+
+void AsyncImageLoader::OnCreate() {
+    // Each catalogue that the store extracts starts with the pictures known so far.
+    DataAndAPI::DataController::SetThumbnailFiller(
+        [](DataAndAPI::DataController&) { AsyncImageLoader::Instance().PopulateWithDefaultImgs(); });
+}
 
 TextureList AsyncImageLoader::GetDefaulImgList() const {
     const Ptr<Kelvo::Texture> thumbnail = MenuStore::GetDefaultThumbnail();

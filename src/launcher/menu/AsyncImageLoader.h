@@ -27,6 +27,9 @@ public:
     void RedownloadCachedImages();
     bool IsCached(const std::string& url) const;
 
+protected:
+    void OnCreate() override;
+
 private:
     Routine RunBatch(std::vector<std::string> urls);
     void StorePicture(const std::string& url, const std::string& simulationName, int slot,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/api/ApiRecords.h"
+#include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
 
 namespace Kelvo {

@@ -198,25 +198,42 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
     auto& page = screen.AddComponent<DescWindowView>();
     page.backButton = AddButton(screen, "Back", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
-    AddPlate(screen, "PicturePlate", {{-290, 50}, 600, 360}, Palette::Card);
-    page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-290, 70}, 576, 300}));
-    page.pictures.emplace_back(AddPicture(screen, "Picture1", {{-440, -220}, 280, 158}));
-    page.pictures.emplace_back(AddPicture(screen, "Picture2", {{-140, -220}, 280, 158}));
-    page.titleText = AddText(screen, "Title", {{300, 200}, 520, 90}, "", 34, Palette::Text, Kelvo::TextAlignment::Left);
-    Kelvo::UILabel& text =
-        AddText(screen, "Description", {{300, 40}, 520, 210}, "", 20, Palette::MutedText, Kelvo::TextAlignment::Left);
+    AddPlate(screen, "PicturePlate", {{-290, 95}, 600, 324}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-290, 95}, 576, 300}));
+    AddPlate(screen, "PicturePlate1", {{-442, -165}, 296, 156}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture1", {{-442, -165}, 280, 140}));
+    AddPlate(screen, "PicturePlate2", {{-138, -165}, 296, 156}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture2", {{-138, -165}, 280, 140}));
+    // The right column is aligned on its left edge, and the main button grows to the right with its label.
+    constexpr float Column = 40;
+    Kelvo::UILabel& title =
+        AddText(screen, "Title", {{Column, 215}, 560, 64}, "", 36, Palette::Text, Kelvo::TextAlignment::Left);
+    title.SetPivot(Kelvo::Pivot::Left);
+    page.titleText = title;
+    Kelvo::UILabel& text = AddText(screen, "Description", {{Column, 175}, 560, 230}, "", 21, Palette::MutedText,
+                                   Kelvo::TextAlignment::Left);
+    text.SetPivot(Kelvo::Pivot::TopLeft);
     page.mainTextArea = text;
-    page.readMoreButton = AddButton(screen, "ReadMore", {{150, -100}, 220, 46}, "READ MORE", Palette::Secondary, 18);
-    Kelvo::UIButton& main = AddButton(screen, "MainButton", {{300, -180}, 415, 64}, "", Palette::Accent, 24);
+    Kelvo::UIButton& readMore =
+        AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 18);
+    readMore.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
+    page.readMoreButton = readMore;
+    Kelvo::UIButton& main = AddButton(screen, "MainButton", {{Column, -170}, 415, 64}, "", Palette::Accent, 24);
+    main.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.mainButton = main;
     page.mainBtnText = main.GetComponentInChildren<Kelvo::UILabel>();
-    Kelvo::UIButton& secondary = AddButton(screen, "ResumeButton", {{300, -260}, 300, 56}, "", Palette::Secondary);
+    Kelvo::UIButton& secondary = AddButton(screen, "ResumeButton", {{Column, -255}, 300, 56}, "", Palette::Secondary);
+    secondary.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.secondaryButton = secondary;
     page.secondaryBtnText = secondary.GetComponentInChildren<Kelvo::UILabel>();
-    page.cancelButton = AddButton(screen, "Cancel", {{300, -260}, 240, 52}, "CANCEL", Palette::Danger);
-    GameObject& bar = AddGroup(screen, "DownloadBar", {300, -122});
-    AddPlate(bar, "Track", {{0, 0}, 415, 14}, Palette::Card, Kelvo::BuiltInSprites::Rounded);
-    Kelvo::UISprite& fill = AddPlate(bar, "Fill", {{0, 0}, 415, 14}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    Kelvo::UIButton& cancel = AddButton(screen, "Cancel", {{Column, -255}, 200, 52}, "CANCEL", Palette::Danger);
+    cancel.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
+    page.cancelButton = cancel;
+    GameObject& bar = AddGroup(screen, "DownloadBar", {Column, -122});
+    AddPlate(bar, "Track", {{0, 0}, 415, 12}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
+        .SetPivot(Kelvo::Pivot::Left);
+    Kelvo::UISprite& fill = AddPlate(bar, "Fill", {{0, 0}, 415, 12}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    fill.SetPivot(Kelvo::Pivot::Left);
     fill.SetSpriteType(Kelvo::SpriteType::Filled);
     fill.SetFillDirection(Kelvo::SpriteFillDirection::Horizontal);
     fill.SetDepth(3);

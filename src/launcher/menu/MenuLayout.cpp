@@ -51,7 +51,10 @@ Kelvo::UIButton& AddButton(Kelvo::GameObject& parent, std::string name, Box box,
                            Kelvo::Color color, int fontSize) {
     Kelvo::UISprite& plate = AddPlate(parent, std::move(name), box, color, Kelvo::BuiltInSprites::Rounded);
     Kelvo::GameObject& object = plate.GetGameObject();
-    AddText(object, "Caption", {{0, 0}, box.Width - 24, box.Height - 8}, std::move(caption), fontSize);
+    Kelvo::UILabel& text =
+        AddText(object, "Caption", {{0, 0}, box.Width - 24, box.Height - 8}, std::move(caption), fontSize);
+    // The caption stays centred on the plate whatever size or pivot the plate takes later.
+    text.SetAnchors(&plate.GetTransform(), 12, 4, -12, -4);
     Kelvo::WidgetTools::AddWidgetCollider(object);
     Kelvo::UIButton& button = object.AddComponent<Kelvo::UIButton>();
     button.SetDefaultColor(color);

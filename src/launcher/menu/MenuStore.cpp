@@ -19,7 +19,9 @@ std::vector<Ref<DataAndAPI::Simulation>> GetAllSimulations() {
 }
 
 bool HasTextures(const std::string& simulationName) {
-    return DataController::Instance().SimulationToTextureDictionary.Find(simulationName) != nullptr;
+    // The store lists every simulation of a new catalogue with no pictures yet; that counts as none.
+    const auto* textures = DataController::Instance().SimulationToTextureDictionary.Find(simulationName);
+    return textures && !textures->empty();
 }
 
 TextureList GetTextures(const std::string& simulationName) {

@@ -13,7 +13,7 @@ namespace Quintor::Portix::Menu::Scripts::MenuStore {
 std::vector<Ref<DataAndAPI::Simulation>> GetActiveSimulations();
 /// The whole catalogue.
 std::vector<Ref<DataAndAPI::Simulation>> GetAllSimulations();
-/// Whether the store has a picture list for the simulation.
+/// Whether the store has pictures for the simulation, defaults included.
 bool HasTextures(const std::string& simulationName);
 /// A simulation's three pictures; empty when the store has none.
 TextureList GetTextures(const std::string& simulationName);

@@ -6,8 +6,8 @@
 #include "launcher/menu/MenuTest.h"
 #include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
-#include "support/DrawingTest.h"
 #include "support/Downloads.h"
+#include "support/DrawingTest.h"
 #include "support/LoopbackServer.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
@@ -25,9 +25,8 @@ protected:
         Server.Serve("/green.png", PictureOf(Kelvo::Color32{0, 255, 0, 255}));
         Server.Serve("/blue.png", PictureOf(Kelvo::Color32{0, 0, 255, 255}));
         Store.defaultThumbnailTexture = MakeDefaultThumbnail();
-        Loader.SimulationPicDownloaded += {Testing::Owner(), [this](const std::string& name, int slot) {
-                                               Arrivals.emplace_back(name, slot);
-                                           }};
+        Loader.SimulationPicDownloaded +=
+            {Testing::Owner(), [this](const std::string& name, int slot) { Arrivals.emplace_back(name, slot); }};
     }
 
     static std::string PictureOf(Kelvo::Color32 color) {
@@ -44,21 +43,11 @@ protected:
         return simulation;
     }
 
-    /// Runs a batch until the server has answered each of its addresses that was not cached.
+    /// Runs a batch until each of its pictures is cached.
     void Download(const std::vector<std::string>& urls) {
-        std::vector<std::pair<std::string, std::size_t>> awaited;
-        for (const std::string& url : urls) {
-            if (!Loader.IsCached(url)) {
-                const std::string path = url.substr(url.rfind('/'));
-                awaited.emplace_back(path, Server.RequestsTo(path).size() + 1);
-            }
-        }
         Loader.DownloadBatch(urls);
-        for (const auto& [path, count] : awaited) {
-            EXPECT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(path).size() >= count; }));
-            RunFrames(3);
-        }
-        RunFrames(static_cast<int>(urls.size()) + 2);
+        EXPECT_TRUE(Testing::AwaitNetwork(
+            [&] { return std::ranges::all_of(urls, [&](const std::string& url) { return Loader.IsCached(url); }); }));
     }
 
     Kelvo::Color ColorOfSlot(const std::string& name, std::size_t slot) const {
@@ -112,7 +101,9 @@ TEST_F(AsyncImageLoaderTest, ANewBatchReplacesTheOneThatRunsAndAFailedPictureKee
     Loader.PopulateWithDefaultImgs();
     Loader.DownloadBatch({slow, red});
     RunFrames(3);
-    Download({broken});
+    Loader.DownloadBatch({broken});
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/broken.png").empty(); }));
+    RunFrames(5);
     Server.Release();
     RunFrames(10);
     EXPECT_TRUE(Server.RequestsTo("/red.png").empty());

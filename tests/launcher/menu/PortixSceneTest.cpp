@@ -90,7 +90,8 @@ TEST_F(PortixSceneTest, HoldingPastEightSecondsWithoutAClipLogsStartTestingModeA
             lines.push_back(message);
         }
     }
-    EXPECT_THAT(lines, ElementsAre("Cheat code activation start", "Running on testing mode", "Cheat code activation end"));
+    EXPECT_THAT(lines,
+                ElementsAre("Cheat code activation start", "Running on testing mode", "Cheat code activation end"));
 }
 
 TEST_F(PortixSceneTest, ALaterCopyOfTheRootGivesWayAndShowsTheMenuThatSurvived) {

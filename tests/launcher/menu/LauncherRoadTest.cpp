@@ -1,0 +1,159 @@
+#include "engine/startup/BootstrapData.h"
+#include "launcher/LauncherTypes.h"
+#include "launcher/api/DataController.h"
+#include "launcher/api/LauncherSettings.h"
+#include "launcher/menu/CataloguePages.h"
+#include "launcher/menu/DescWindowView.h"
+#include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/LauncherScene.h"
+#include "launcher/menu/MenuController.h"
+#include "launcher/menu/PortixScene.h"
+#include "launcher/menu/SimulationObject.h"
+#include "launcher/menu/Snackbar.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/WidgetTypes.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "support/Downloads.h"
+#include "support/DrawingTest.h"
+#include "support/LogCapture.h"
+#include "support/WebApiStandIn.h"
+#include "support/WidgetTest.h"
+
+using namespace Quintor::Portix::Menu::Scripts;
+using DataAndAPI::DataController;
+using Kelvo::GameObject;
+using testing::HasSubstr;
+using Testing::Pointer::Click;
+
+namespace {
+
+constexpr const char* Email = "learner@example.org";
+constexpr const char* Password = "quintor";
+
+/// The launcher's menu against the stand-in of the web API, driven with the pointer and the keyboard.
+class LauncherRoadTest : public Testing::DrawingTest {
+protected:
+    LauncherRoadTest() : DrawingTest(1280, 720) {
+        Kelvo::RegisterSceneTypes();
+        Kelvo::RegisterRenderTypes();
+        Kelvo::RegisterWidgetTypes();
+        Quintor::Portix::RegisterLauncherTypes();
+        Quintor::Portix::LauncherSettings settings;
+        settings.DefaultBaseUrl = Api.BaseUrl();
+        Quintor::Portix::LauncherSettings::Set(settings);
+        Kelvo::Application::SetInternetReachable(true);
+        Api.AddAccount(Email, Password);
+        Kelvo::SceneManager::RegisterScene("MainSceneZurozu",
+                                           {Testing::Owner(), [this](Kelvo::Scene&) { ++SimulationScenes; }});
+        Kelvo::SceneManager::RegisterScene("PortixZurozu",
+                                           {Testing::Owner(), [](Kelvo::Scene&) { BuildLauncherScene(); }});
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        Controller = Kelvo::FindObjectOfType<MenuController>();
+    }
+    ~LauncherRoadTest() override {
+        Kelvo::Application::SetInternetReachable(std::nullopt);
+        TakeErrors();
+        TakeWarnings();
+    }
+
+    /// Where the pointer must go to hit the middle of an object's widget.
+    Kelvo::Vector2 OnScreen(const GameObject& object) const {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        Kelvo::Vector3 middle = object.GetTransform().GetPosition();
+        if (const Ptr<Kelvo::UIWidget> widget = object.GetComponent<Kelvo::UIWidget>()) {
+            const auto corners = widget->GetWorldCorners();
+            middle = (corners[0] + corners[2]) * 0.5f;
+        }
+        const Kelvo::Vector3 point = camera.WorldToScreenPoint(middle);
+        return {point.x, point.y};
+    }
+
+    void ClickOn(const GameObject& object) { Click(OnScreen(object)); }
+
+    void SignIn(const std::string& password) {
+        ClickOn(Controller->signIn->emailInput->GetGameObject());
+        Testing::Pointer::Type(Email);
+        ClickOn(Controller->signIn->passwordInput->GetGameObject());
+        Testing::Pointer::Type(password);
+        ClickOn(Controller->signIn->signInButton->GetGameObject());
+    }
+
+    std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
+
+    bool AwaitMainButton(std::string_view text) {
+        return Testing::AwaitNetwork([&] { return MainButtonText() == text; });
+    }
+
+    const ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
+        for (const Weak<ContentItem>& card : view.ContentItems) {
+            if (card && card->Label == label) {
+                return *card;
+            }
+        }
+        throw InvalidOperationException(Format("No card is named {0}.", label));
+    }
+
+    Testing::LogCapture Log;
+    Testing::LoopbackServer Server;
+    Testing::WebApiStandIn Api{Server};
+    Weak<MenuController> Controller;
+    int SimulationScenes = 0;
+};
+
+} // namespace
+
+TEST_F(LauncherRoadTest, SignsInDownloadsAndStartsASimulationAndShowsTheSameMenuAfterwards) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    SignIn("wrong");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "LOGIN ERROR");
+    (void)Testing::CapturePicture("road-wrong-password");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    EXPECT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    (void)Testing::CapturePicture("road-courses");
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    (void)Testing::CapturePicture("road-categories");
+
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf());
+    RunFrames(3);
+    (void)Testing::CapturePicture("road-simulations");
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(Controller->description->pictures[0]->GetMainTexture());
+    (void)Testing::CapturePicture("road-description");
+
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    EXPECT_EQ(MainButtonText(), "DOWNLOADING");
+    EXPECT_TRUE(Controller->snackbar->canvasGroup->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    (void)Testing::CapturePicture("road-downloaded");
+    EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
+
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
+    EXPECT_FALSE(PortixScene::Instance()->IsTurnedOn());
+
+    Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+    RunFrames(3);
+    EXPECT_TRUE(PortixScene::Instance()->IsTurnedOn());
+    EXPECT_EQ(Kelvo::FindObjectsOfType<PortixScene>().size(), 1);
+    EXPECT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(AwaitMainButton("START"));
+}
