@@ -1,0 +1,77 @@
+#include "content/helpers/IntentExtractor.h"
+#include "content/helpers/SimulationHashInfoHelper.h"
+#include "content/helpers/SpecificBundleHelper.h"
+#include "kit/io/File.h"
+#include "net/queue/ILoadController.h"
+#include "support/Testing.h"
+
+namespace {
+
+using namespace Zemra::Zarar::Helpers;
+using testing::ElementsAre, testing::Optional;
+
+TEST(HashInfoTest, WhatTheWriterWritesTheReaderReadsBackWhole) {
+    const Ref<SimulationHashInfoHelper> helper = Make<SimulationHashInfoHelper>(nullptr);
+    helper->InsertHashInfo({"Engine/Engine_ABC.xml", "a1b2", ""});
+    helper->InsertHashInfo({"Assets/lab.kelvo3d", "c3d4", "md5"});
+    EXPECT_EQ(helper->ToText(), std::string(SimulationHashInfoHelper::HeaderLine) +
+                                    "\n\"Engine/Engine_ABC.xml\"|\"a1b2\"\n\"Assets/lab.kelvo3d\"|\"c3d4\"|\"md5\"");
+
+    const std::string folder = Testing::TempFolder().string();
+    helper->SaveToLocal(folder, "abc.hashInfo");
+    const Ref<SimulationHashInfoHelper> reader = Make<SimulationHashInfoHelper>(nullptr);
+    reader->Init(folder + "/abc.hashInfo", false, {});
+    EXPECT_TRUE(reader->IsInitialized());
+    EXPECT_THAT(reader->GetHash("Engine_ABC.xml"), Optional(std::string("a1b2")));
+    EXPECT_EQ(reader->GetHashInfo("lab.kelvo3d")->Algorithm, "md5");
+    EXPECT_FALSE(reader->GetHash("missing.xml"));
+}
+
+TEST(HashInfoTest, TheFirstLineIsAHeaderAndLinesWithoutAPartAreSkipped) {
+    const Ref<SimulationHashInfoHelper> helper = Make<SimulationHashInfoHelper>(nullptr);
+    EXPECT_FALSE(helper->ParseHashInfoFile(""));
+    EXPECT_TRUE(helper->ParseHashInfoFile("\"a.xml\"|\"1\""));
+    EXPECT_FALSE(helper->GetHash("a.xml"));
+    EXPECT_TRUE(helper->ParseHashInfoFile("header\n\"a.xml\"|\"1\"\nno separator\n \"b.xml\"|\"2\" "));
+    EXPECT_THAT(helper->GetHash("a.xml"), Optional(std::string("1")));
+    EXPECT_THAT(helper->GetHash("b.xml"), Optional(std::string("2")));
+}
+
+TEST(SpecificBundleTest, AManifestNamesItsAssetsUntilItsDependencies) {
+    std::vector<std::string> names;
+    SpecificBundleHelper::PopulateAssetsIncludedInSpecificBundle(
+        "ManifestFileVersion: 0\nAssets:\n- Assets/Lab/Beaker.prefab\n- Assets/Lab/Flask.mat\nDependencies:\n- other",
+        names);
+    EXPECT_THAT(names, ElementsAre("Beaker", "Flask"));
+    SpecificBundleHelper::PopulateAssetsIncludedInSpecificBundle("Assets:\nDependencies: []", names);
+    EXPECT_EQ(names.size(), 2u);
+}
+
+TEST(IntentTest, ALinkGivesItsThreeValuesOrSaysWhyNot) {
+    IntentExtractor::SetIntentSource([] {
+        return std::optional<std::string>(IntentExtractor::GetScheme() +
+                                          "grant=ab=c;auth=https%3A%2F%2Fauth.example.org;settings=https://x/S.xml");
+    });
+    IntentExtractor intent;
+    EXPECT_TRUE(intent.HasIntent);
+    EXPECT_FALSE(intent.ErrorMessage);
+    EXPECT_EQ(intent.GrantToken, "ab=c");
+    EXPECT_EQ(intent.AuthUrl, "https://auth.example.org");
+    intent.ClearGrantToken();
+    EXPECT_FALSE(intent.GrantToken);
+    EXPECT_EQ(intent.SettingsUrl, "https://x/S.xml");
+
+    IntentExtractor other;
+    other.ExtractData(IntentExtractor::GetScheme() + "a;b");
+    EXPECT_EQ(other.ErrorMessage, "Intent data is not in the correct format");
+    other.ExtractData(IntentExtractor::GetScheme() + "token;not-an-address;https://x/");
+    EXPECT_EQ(other.ErrorMessage, "Intent data is not in the correct format");
+    EXPECT_EQ(other.GrantToken, "token");
+    other.ExtractData("https://elsewhere/");
+    EXPECT_EQ(other.ErrorMessage, "Intent is not in the correct scheme");
+
+    IntentExtractor::SetIntentSource({});
+    EXPECT_FALSE(IntentExtractor().HasIntent);
+}
+
+} // namespace
