@@ -5,6 +5,7 @@
 #include "addons/rendering/ShadowBatching.h"
 #include "addons/splines/SplineComponents.h"
 #include "addons/statemachine/CustomActions.h"
+#include "addons/texts/FloatingText.h"
 
 namespace Zemra::Zarar::Components {
 
@@ -12,7 +13,7 @@ void RegisterAddonTypes() {
     RegisterType<SwapMaterialByTime, SwapMaterialByTime::TextureFrame, SwapMaterialByTime::LerpValue, SpriteSequencer,
                  BlendShapeTool, SpawnDebris, SpawnDebris::DebrisInfo, AcidVision, RandomizeAnimation,
                  ActualizationWindow>();
-    RegisterType<QuintorStandardBatchingShadows>();
+    RegisterType<QuintorStandardBatchingShadows, FloatingText, FloatingTextOptimized>();
     RegisterType<PositionalMode, DuplicateOnSpline, SplineDeform, SplineConstraint, DrawHelperGizmo>();
 
     using namespace WebGLAnimViewer;
