@@ -5,6 +5,7 @@
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "authoring/protocol/Service.h"
 #include "authoring/protocol/TaskCommunicationItemReferences.h"
+#include "authoring/services/ServiceTypes.h"
 
 namespace Zemra::Zarar::Builder {
 
@@ -13,6 +14,7 @@ namespace {
 // Each folder that offers remote services adds them here, in its own function.
 void RegisterRemoteServices(Managers::Communication::RemoteServiceTable& table) {
     Commands::RegisterCommandTypes(table);
+    Services::RegisterBuilderServiceTypes(table);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "authoring/commands/CommandService.h"
 #include "authoring/protocol/Service.h"
+#include "authoring/services/WorkFlowService.h"
 
 namespace Zemra::Zarar::Builder::Core {
 
@@ -10,6 +11,8 @@ namespace Zemra::Zarar::Builder::Core {
 // visibility, tags, communication tasks.
 void Builder::CreateServices() {
     Add(_commandService);
+    Add(_recorderService);
+    Add(_workFlowService);
 }
 
 void Builder::CreateAssetManager() {}

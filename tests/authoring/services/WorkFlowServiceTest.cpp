@@ -1,0 +1,125 @@
+#include "authoring/services/WorkFlowService.h"
+
+#include "authoring/protocol/Builder.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/scene/elements/Element.h"
+
+using namespace Zemra::Zarar;
+using Builder::Core::BuilderMode;
+using Builder::Core::Recording::RecordingSession;
+using Builder::Core::Recording::TaskRecordingSession;
+using Builder::Services::RecorderService;
+using Builder::Services::WorkFlowService;
+using Helpers::PauseState;
+
+namespace {
+
+class WorkFlowServiceTest : public Testing::EngineFixture {
+protected:
+    void StartBuilder(std::string_view elements = R"(<Element Id="Cup" Title="Cup"/>)") {
+        StartScene(elements);
+        _builder = Make<Builder::Core::Builder>(GetEngine());
+        _builder->Initialize();
+    }
+
+    void TearDown() override {
+        if (_builder) {
+            _builder->Destroy();
+            _builder = nullptr;
+        }
+        EngineFixture::TearDown();
+    }
+
+    WorkFlowService& WorkFlow() const { return *_builder->GetWorkFlowService(); }
+    RecorderService& Recorder() const { return *_builder->GetRecorderService(); }
+    Interfaces::IPauseManager& PauseManager() const { return *GetEngine().GetPauseManager(); }
+    ViewModels::Element& Cup() const { return Find<ViewModels::Element>("Cup"); }
+
+    Ref<Builder::Core::Builder> _builder;
+};
+
+TEST_F(WorkFlowServiceTest, StartsInEditModeAndKeepsTheSimulationPausedButFreezable) {
+    StartBuilder();
+    EXPECT_TRUE(WorkFlow().IsEditMode());
+    EXPECT_EQ(PauseManager().GetState(), PauseState::Pause);
+
+    PauseManager().SetState(PauseState::Play);
+    EXPECT_EQ(PauseManager().GetState(), PauseState::Pause);
+
+    PauseManager().SetState(PauseState::Freeze);
+    EXPECT_EQ(PauseManager().GetState(), PauseState::Freeze);
+    WorkFlow().SwitchToRecordMode();
+    EXPECT_TRUE(WorkFlow().IsRecordMode());
+    EXPECT_EQ(PauseManager().GetState(), PauseState::Freeze) << "a mode change while frozen leaves the state alone";
+
+    PauseManager().SetState(PauseState::Pause);
+    EXPECT_EQ(PauseManager().GetState(), PauseState::Play) << "outside Edit mode the simulation runs";
+    WorkFlow().SwitchToEditMode();
+    EXPECT_EQ(PauseManager().GetState(), PauseState::Pause);
+}
+
+TEST_F(WorkFlowServiceTest, RecordModeTakesBackEveryChangeIncludingThoseOfANestedTaskRecording) {
+    StartBuilder();
+    WorkFlow().SwitchToRecordMode();
+    ASSERT_TRUE(Recorder().IsRecording());
+    Cup().SetTitle("Beaker");
+
+    WorkFlow().StartTaskRecording();
+    ASSERT_TRUE(Is<TaskRecordingSession>(Recorder().GetCurrentSession()));
+    const Ptr<RecordingSession> task = Recorder().GetCurrentSession();
+    WorkFlow().StartTaskRecording();
+    EXPECT_EQ(Recorder().GetCurrentSession(), task) << "a second task recording is not nested";
+    Cup().SetTitle("Flask");
+    Cup().SetMass(3);
+
+    WorkFlow().FinishTaskRecording();
+    EXPECT_FALSE(Is<TaskRecordingSession>(Recorder().GetCurrentSession()));
+    WorkFlow().FinishTaskRecording();
+    EXPECT_TRUE(Recorder().IsRecording()) << "finishing a task recording leaves the preparation session";
+    EXPECT_EQ(Cup().GetTitle(), "Flask");
+
+    WorkFlow().SwitchToEditMode();
+    EXPECT_FALSE(Recorder().IsRecording());
+    EXPECT_EQ(Cup().GetTitle(), "Cup");
+    EXPECT_EQ(Cup().GetMass(), 0);
+
+    Cup().SetTitle("Kept");
+    WorkFlow().SwitchToEditMode();
+    EXPECT_EQ(Cup().GetTitle(), "Kept") << "Edit mode records nothing";
+}
+
+TEST_F(WorkFlowServiceTest, LeavesWriteProtectedPropertiesAndTheScriptingOutOfTheRecording) {
+    StartBuilder();
+    auto session = Make<RecordingSession>();
+    Recorder().Start(session);
+    const size_t before = session->GetChangeHistory().size();
+    Cup().SetTitle("Beaker");
+    ASSERT_EQ(session->GetChangeHistory().size(), before + 1);
+    for (const Ref<Builder::Interfaces::IChange>& change : session->GetChangeHistory()) {
+        const auto* property = dynamic_cast<const Builder::Core::DependencyPropertyChange*>(change.Get());
+        ASSERT_NE(property, nullptr);
+        EXPECT_FALSE(property->GetProperty().IsWriteProtected());
+    }
+    Recorder().FinishCurrentSession();
+    EXPECT_EQ(Cup().GetTitle(), "Cup");
+}
+
+TEST_F(WorkFlowServiceTest, RecorderRefusesANullSessionAndFinishingWithoutOne) {
+    StartBuilder();
+    EXPECT_THROW(
+        try { Recorder().Start(nullptr); } catch (const Exception& failure) {
+            EXPECT_NE(std::string(failure.what()).find("session can not be null"), std::string::npos);
+            throw;
+        },
+        Exception);
+    EXPECT_THROW(
+        try { Recorder().FinishCurrentSession(); } catch (const Exception& failure) {
+            EXPECT_STREQ(failure.what(), "There is no recording session active");
+            throw;
+        },
+        Exception);
+    WorkFlow().StartTaskRecording();
+    EXPECT_FALSE(Recorder().IsRecording()) << "a task recording needs record mode";
+}
+
+} // namespace
