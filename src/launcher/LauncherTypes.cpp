@@ -1,5 +1,7 @@
 #include "launcher/LauncherTypes.h"
 
+#include "content/portix/ManagerAssetBundle.h"
+
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
@@ -20,6 +22,9 @@ void RegisterLauncherTypes() {
     RegisterType<::Portix::Menu::Scripts::DataAndAPI::LanguageManager, SimulationObject, Zurozu::AutomaticFlow>();
     RegisterType<Zemra::Zarar::Components::Portix::QuintorPlayerComponentBase,
                  Zemra::Zarar::Components::Portix::DataDownloaderComponent>();
+    RegisterType<Zemra::Zarar::Components::Portix::ManagerAssetBundle,
+                 Zemra::Zarar::Components::Portix::UnloadAssetBundle,
+                 Zemra::Zarar::Components::Portix::UnloadAssetBundleCompressedContents>();
     RegisterMenuTypes();
 }
 

@@ -108,6 +108,10 @@ void DataDownloaderComponent::Initialize() {
     if (_isInitialized) {
         return;
     }
+    // Hashed bundles are written to the launcher's bundle cache, which exists before the first download.
+    if (!PortixUwrCache::IsInitialized()) {
+        PortixUwrCache::Initialize();
+    }
     const std::string baseDestinationFolder = "file://" + Kelvo::Application::GetPersistentDataPath();
     const Ref<Web::UwrCacheHelper> cacheHelper = Make<Web::UwrCacheHelper>();
     // The routine manager of the process-wide type registry, or else the bootstrap's own.
