@@ -1,9 +1,12 @@
 #pragma once
 
+#include "authoring/protocol/IBuilder.h"
 #include "authoring/protocol/IObjectExposer.h"
 #include "authoring/protocol/ServiceFactory.h"
 #include "foundation/logging/LoggingEvent.h"
 #include "kit/json/JsonFwd.h"
+
+#include <thread>
 
 namespace Zemra::Zarar::Builder::DataContracts::Api {
 struct MessageFromKelvo;
@@ -78,6 +81,10 @@ private:
     Task<> ExecuteMethod(std::string callId, std::optional<std::string> className,
                          std::vector<std::string> classTypeArguments, std::optional<std::string> methodName,
                          std::optional<std::vector<std::string>> arguments);
+    /// Finds the service and method, converts the arguments and starts the call.
+    Task<Value> StartCall(const std::string& callId, const std::string& className,
+                          std::span<const std::string> classTypeArguments, const std::string& methodName,
+                          const std::optional<std::vector<std::string>>& rawArguments);
     void CancelExecution(const std::string& callId, const std::string& targetCallId);
     void ResetKelvo(const std::string& callId);
     void MethodCallback(const std::string& callId, const Value& value);
@@ -106,6 +113,8 @@ private:
     Ref<Interfaces::IObjectExposer> _objectExposer;
     uint32_t _currentFrame = CleanupFrame;
     Helpers::Logging::LoggingEvent::Subscription _logSubscription;
+    std::thread::id _mainThread;
+    bool _isForwardingLog = false;
 };
 
 } // namespace Zemra::Zarar::Builder::Managers

@@ -4,6 +4,11 @@
 #include "authoring/protocol/Messages.h"
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "core/properties/DependencyObject.h"
+#include "engine/Forward.h"
+
+namespace Tirnel {
+class CollectionBase;
+}
 
 namespace Zemra::Zarar::Builder::Managers::Communication {
 
@@ -53,23 +58,25 @@ private:
 };
 
 /// A value that the builder hangs on view models of one type, listed with them when they are exposed.
-class AttachedPropertyInfo {
+class AttachedPropertyInfo : public Object {
+    PLAIN_OBJECT(AttachedPropertyInfo, Object)
+
 public:
     using ChangeHandler =
         std::function<void(DependencyObject& viewModel, const Value& oldValue, const Value& newValue)>;
 
-    AttachedPropertyInfo(const Zarar::Core::AttachedPropertyStorages::AttachedPropertyStorageBase& storage,
-                         Object& owner, ChangeHandler handler);
+    void Init(const Zarar::Core::AttachedPropertyStorages::AttachedPropertyStorageBase& storage, ChangeHandler handler);
 
     const std::string& GetName() const;
     const Type& GetType() const;
     /// Starts listening to the view model and gives its current value.
-    Value Request(DependencyObject& viewModel) const;
-    void Stop(DependencyObject& viewModel) const;
+    Value Request(DependencyObject& viewModel);
+    void Stop(DependencyObject& viewModel);
 
 private:
-    const Zarar::Core::AttachedPropertyStorages::AttachedPropertyStorageBase* _storage;
-    Weak<Object> _owner;
+    void OnChanged(DependencyObject& viewModel, const Value& oldValue, const Value& newValue);
+
+    const Zarar::Core::AttachedPropertyStorages::AttachedPropertyStorageBase* _storage = nullptr;
     ChangeHandler _handler;
 };
 
@@ -103,19 +110,19 @@ public:
 private:
     void RegisterKnownObjects();
     void Unexpose(ExposableObjectContainer& container);
-    std::vector<const AttachedPropertyInfo*> AttachedPropertiesOf(const Type& type) const;
+    std::vector<Ptr<AttachedPropertyInfo>> AttachedPropertiesOf(const Type& type) const;
 
     void OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
     void OnAttachedPropertyChanged(const std::string& name, DependencyObject& viewModel, const Value& oldValue,
                                    const Value& newValue);
-    void OnItemInserted(Object& collection, int index, const Value& item);
-    void OnItemRemoved(Object& collection, int index);
-    void OnReordered(Object& collection, int oldPosition, int newPosition);
+    void OnItemInserted(Tirnel::CollectionBase& collection, int index, Ptr<DependencyObject> item);
+    void OnItemRemoved(Tirnel::CollectionBase& collection, int index);
+    void OnReordered(Tirnel::CollectionBase& collection, int oldPosition, int newPosition);
 
     Weak<Zarar::Interfaces::IEngine> _engine;
     ExposableObjectDictionary _containers;
     std::vector<std::pair<std::string, Weak<Object>>> _knownObjects;
-    std::vector<std::pair<const Type*, std::vector<std::unique_ptr<AttachedPropertyInfo>>>> _attachedProperties;
+    std::vector<std::pair<const Type*, std::vector<Ref<AttachedPropertyInfo>>>> _attachedProperties;
 };
 
 /// The remote service "ObjectExposer".
