@@ -4,6 +4,7 @@
 #include "addons/AddonTypes.h"
 #include "app/host/JavaScriptDispatcher.h"
 #include "app/startup/Bootstrapper.h"
+#include "app/startup/BuilderEngineLoading.h"
 #include "app/startup/TestRunner.h"
 #include "audio/AudioTypes.h"
 #include "authoring/AuthoringTypes.h"
@@ -89,6 +90,8 @@ void RegisterTypes() {
     Quintor::Portix::RegisterLauncherTypes();
     Builder::RegisterAuthoringTypes();
     Accessibility::RegisterAccessibilityTypes();
+    Builder::Core::EngineLoading::EngineLoaderCreator::SetAuthoringLink(
+        {.CreateEngineLoader = &Builder::CreateEngineLoader, .CreateDispatchers = &Builder::CreateDispatchers});
 }
 
 void RegisterEngineMappings(Core::IoCContainer& registry) {

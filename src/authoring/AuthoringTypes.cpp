@@ -2,17 +2,39 @@
 
 #include "authoring/commands/CommandTypes.h"
 #include "authoring/protocol/Builder.h"
+#include "authoring/protocol/BuilderEngineLoader.h"
+#include "authoring/protocol/CommunicationManager.h"
+#include "authoring/protocol/ObjectExposer.h"
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "authoring/protocol/Service.h"
 #include "authoring/protocol/TaskCommunicationItemReferences.h"
 #include "authoring/services/ServiceTypes.h"
+#include "authoring/protocol/Transports.h"
+#include "kit/text/Text.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Application.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
 
 namespace Zemra::Zarar::Builder {
 
 namespace {
 
+using Managers::Communication::ObjectExposerCommunicationService;
+using Managers::Communication::RemoteServiceTable;
+
+void RegisterProtocolServices(RemoteServiceTable& table) {
+    table
+        .Add<ObjectExposerCommunicationService, Managers::Communication::Optional<Interfaces::IObjectExposer>>(
+            "ObjectExposer")
+        .Method("RequestExposableObject", &ObjectExposerCommunicationService::RequestExposableObject, {"exposeId"})
+        .Method("StopListeningExposableObject", &ObjectExposerCommunicationService::StopListeningExposableObject,
+                {"exposeId"});
+}
+
 // Each folder that offers remote services adds them here, in its own function.
-void RegisterRemoteServices(Managers::Communication::RemoteServiceTable& table) {
+void RegisterRemoteServices(RemoteServiceTable& table) {
+    RegisterProtocolServices(table);
     Commands::RegisterCommandTypes(table);
     Services::RegisterBuilderServiceTypes(table);
 }
@@ -20,15 +42,38 @@ void RegisterRemoteServices(Managers::Communication::RemoteServiceTable& table) 
 } // namespace
 
 void RegisterAuthoringTypes() {
-    using namespace Core::TaskCommunicationItemReferences;
-    RegisterType<Core::Builder, Services::Service, TaskCommunicationItemReference, TaskConversationReference,
-                 TaskQuizBlockReference>();
-    Managers::Communication::RemoteServiceTable& table = Managers::Communication::RemoteServiceTable::Default();
+    namespace References = Core::TaskCommunicationItemReferences;
+    RegisterType<Core::Builder, Services::Service, References::TaskCommunicationItemReference,
+                 References::TaskConversationReference, References::TaskQuizBlockReference,
+                 Components::BuilderJavaScriptDispatcher, Components::BuilderUpdateDispatcher,
+                 Components::WebSocketJavaScriptDispatcher>();
+    RemoteServiceTable& table = RemoteServiceTable::Default();
     if (table.GetServices().empty()) {
         RegisterRemoteServices(table);
     }
 }
 
-void InstallAuthoringLink() {}
+Ref<Core::EngineLoading::IEngineLoader> CreateEngineLoader(Zarar::Interfaces::ISetup& setup,
+                                                           Core::EngineLoading::IBootstrapper& bootstrapper) {
+    return Make<Core::EngineLoading::DefaultBuilderEngineLoader>(setup, bootstrapper);
+}
+
+void CreateDispatchers(Kelvo::GameObject& parent) {
+    Components::BuilderUpdateDispatcher::Create(&parent);
+    Components::BuilderJavaScriptDispatcher::Create(&parent);
+    if (Kelvo::Application::IsWebBuild()) {
+        return;
+    }
+    const Settings::SetupModel& settings = Settings::Setup::Default().GetModel();
+    Components::WebSocketIntermediator::Settings socket{
+        .Address = settings.BuilderWebSocketAddress,
+        .Port = static_cast<unsigned short>(std::clamp(settings.BuilderWebSocketPort, 0, 65535))};
+    for (const std::string& origin : Kit::Text::Split(settings.BuilderAllowedOrigins, ';')) {
+        if (!origin.empty()) {
+            socket.AllowedOrigins.push_back(origin);
+        }
+    }
+    Components::WebSocketJavaScriptDispatcher::Create(&parent, std::move(socket));
+}
 
 } // namespace Zemra::Zarar::Builder

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "authoring/protocol/EngineLoading.h"
+
 namespace Zemra::Zarar::Builder {
 
 /// Makes the classes of the authoring link known by name, and fills the table of remote services.
 void RegisterAuthoringTypes();
 
-/// Lets builder mode start: the simulation's bootstrap then hands over to the link's engine loader.
-void InstallAuthoringLink();
+/// The loader that starts a simulation in builder mode.
+Ref<Core::EngineLoading::IEngineLoader> CreateEngineLoader(Zarar::Interfaces::ISetup& setup,
+                                                           Core::EngineLoading::IBootstrapper& bootstrapper);
+
+/// The per-frame dispatcher and the page transport under the object. Where no page holds the player, the tool
+/// connects over a WebSocket server instead, which listens where the settings say.
+void CreateDispatchers(Kelvo::GameObject& parent);
 
 } // namespace Zemra::Zarar::Builder

@@ -62,6 +62,9 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("ReplaySpeed", &Self::ReplaySpeed).OmittedAt(1);
     type.Attribute("IsReplayCheckingCollider", &Self::IsReplayCheckingCollider).OmittedAt(false);
     type.Attribute("IsBuilderMode", &Self::IsBuilderMode).OmittedAt(false);
+    type.Attribute("BuilderWebSocketAddress", &Self::BuilderWebSocketAddress).OmittedAt(DefaultBuilderWebSocketAddress);
+    type.Attribute("BuilderWebSocketPort", &Self::BuilderWebSocketPort).OmittedAt(DefaultBuilderWebSocketPort);
+    type.Attribute("BuilderAllowedOrigins", &Self::BuilderAllowedOrigins).OmittedAt("");
     type.Attribute("IsPlayHistoryRecordMode", &Self::IsPlayHistoryRecordMode).OmittedAt(false);
     type.Attribute("IsResume", &Self::IsResume).OmittedAt(false);
     type.Attribute("IsLocalAssets", &Self::IsLocalAssets).OmittedAt(false);

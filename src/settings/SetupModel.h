@@ -58,6 +58,8 @@ public:
     static constexpr const char* DefaultTemplatesUrlPrefix = "Templates/";
     static constexpr const char* DefaultTemplateLibraryPath = "Templates/TemplateLibrary.xml";
     static constexpr const char* DefaultAssetFolder = "AssetBundles";
+    static constexpr const char* DefaultBuilderWebSocketAddress = "127.0.0.1";
+    static constexpr int DefaultBuilderWebSocketPort = 8181;
     static constexpr const char* DefaultAssetBundleManifests = "Animations;Lab;LabCharacters";
 
     std::string URLPrefix;
@@ -76,6 +78,12 @@ public:
     float ReplaySpeed = 1;
     bool IsReplayCheckingCollider = false;
     bool IsBuilderMode = false;
+    /// Where the authoring tool's WebSocket server listens; loopback unless a deployment opens it.
+    std::string BuilderWebSocketAddress = DefaultBuilderWebSocketAddress;
+    int BuilderWebSocketPort = DefaultBuilderWebSocketPort;
+    /// The web origins, separated by ";", whose pages may connect to that server. A client that sends no origin
+    /// is no web page and may always connect.
+    std::string BuilderAllowedOrigins;
     bool IsPlayHistoryRecordMode = false;
     bool IsResume = false;
     bool IsLocalAssets = false;

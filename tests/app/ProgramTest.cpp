@@ -87,16 +87,12 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
     EXPECT_THAT(launcher.Output, HasSubstr("launcher"));
 }
 
-TEST_F(ProgramTest, ResumesFromTheSaveOnDiskAndRefusesBuilderModeWithoutTheAuthoringLink) {
+TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
     // A save that the player cannot read shows that the run began from it rather than from the document.
     File::Write((Testing::TempFolder() / "data/saves/save__1.xml").string(), R"(<Engine XmlVersion="86"/>)");
     const Outcome resumed = Play({"--resume"});
     EXPECT_EQ(resumed.ExitCode, 1);
     EXPECT_THAT(resumed.Output, HasSubstr("Simulation XML file migration is failed"));
-
-    const Outcome builder = Play({"--builder"});
-    EXPECT_EQ(builder.ExitCode, 1);
-    EXPECT_THAT(builder.Output, HasSubstr("authoring link"));
 }
 
 /// A window stays open on the error screen until the learner closes it.

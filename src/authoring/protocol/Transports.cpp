@@ -1,0 +1,203 @@
+#include "authoring/protocol/Transports.h"
+
+#include "authoring/protocol/CommunicationManager.h"
+#include "authoring/protocol/socket/WebSocketServer.h"
+#include "foundation/logging/DebugHelper.h"
+#include "platform/scene/GameObject.h"
+
+namespace Zemra::Zarar::Builder::Components {
+
+namespace {
+
+Kelvo::GameObject& CreateUnder(Ptr<Kelvo::GameObject> parent, const char* name, const char* operation) {
+    if (!parent) {
+        throw ArgumentException(Format("{0}.Create: parent should not be null", operation));
+    }
+    return Kelvo::GameObject::Create(name, parent->GetTransform());
+}
+
+Managers::CommunicationManager& Manager() {
+    return Managers::CommunicationManager::GetInstance();
+}
+
+} // namespace
+
+void BuilderJavaScriptDispatcher::Describe(TypeBuilder<BuilderJavaScriptDispatcher>& type) {
+    type.Method("HandleMessageFromUi", &BuilderJavaScriptDispatcher::HandleMessageFromUi);
+}
+
+BuilderJavaScriptDispatcher& BuilderJavaScriptDispatcher::Create(Ptr<Kelvo::GameObject> parent) {
+    Kelvo::GameObject& object = CreateUnder(parent, ObjectName, "BuilderJavaScriptDispatcher");
+    BuilderJavaScriptDispatcher& dispatcher = object.AddComponent<BuilderJavaScriptDispatcher>();
+    object.SetActive(true);
+    DebugHelper::Log(LogCategory::PlatformBuilder, "BuilderJavaScriptDispatcher created");
+    return dispatcher;
+}
+
+void BuilderJavaScriptDispatcher::OnCreate() {
+    Manager().OutputMessage += {this, &BuilderJavaScriptDispatcher::SendMessageToUi};
+}
+
+void BuilderJavaScriptDispatcher::OnDestroy() {
+    Manager().OutputMessage -= {this, &BuilderJavaScriptDispatcher::SendMessageToUi};
+}
+
+void BuilderJavaScriptDispatcher::HandleMessageFromUi(const std::string& message) {
+    _queue.push_back(message);
+}
+
+void BuilderJavaScriptDispatcher::SendMessageToUi(const std::string& message) {
+    DebugHelper::Log(LogCategory::Platform, "OutgoingMessageReady");
+    static_cast<void>(message);
+}
+
+void BuilderJavaScriptDispatcher::OnUpdate() {
+    // A new drain starts every frame, so that a text queued behind a call that waits waits one frame at most.
+    static_cast<void>(Drain());
+}
+
+Task<> BuilderJavaScriptDispatcher::Drain() {
+    while (!_queue.empty()) {
+        const std::string text = std::move(_queue.front());
+        _queue.pop_front();
+        const Task<> handling = Manager().HandleMessage(text);
+        try {
+            co_await handling;
+        } catch (const std::exception& failure) {
+            DebugHelper::LogError(LogCategory::PlatformBuilder, "Unhandled error while handling a builder message.",
+                                  failure);
+            co_return;
+        }
+    }
+}
+
+void BuilderUpdateDispatcher::Describe(TypeBuilder<BuilderUpdateDispatcher>&) {}
+
+BuilderUpdateDispatcher& BuilderUpdateDispatcher::Create(Ptr<Kelvo::GameObject> parent) {
+    Kelvo::GameObject& object = CreateUnder(parent, ObjectName, "BuilderUpdateDispatcher");
+    BuilderUpdateDispatcher& dispatcher = object.AddComponent<BuilderUpdateDispatcher>();
+    DebugHelper::Log(LogCategory::PlatformBuilder, "BuilderUpdateDispatcher created");
+    return dispatcher;
+}
+
+void BuilderUpdateDispatcher::OnUpdate() {
+    if (const Ptr<Interfaces::IBuilder> builder = Manager().GetBuilder()) {
+        builder->OnUpdate();
+    }
+}
+
+void WebSocketIntermediator::Init(Settings settings) {
+    _settings = std::move(settings);
+}
+
+WebSocketIntermediator::~WebSocketIntermediator() {
+    Dispose();
+}
+
+void WebSocketIntermediator::Start() {
+    DebugHelper::PrepareForOtherThreads();
+    _server = std::make_unique<WebSocketServer>(WebSocketServer::Options{
+        .Address = _settings.Address,
+        .Port = _settings.Port,
+        .AllowedOrigins = _settings.AllowedOrigins,
+        .TextReceived = [this](std::string text) { ReceivedMessage(std::move(text)); },
+        .Opened = [] { DebugHelper::Log(LogCategory::Platform, "Open!"); },
+        .Closed = [] { DebugHelper::Log(LogCategory::Platform, "Close!"); },
+        .Refused =
+            [](std::string origin) {
+                DebugHelper::LogWarning(LogCategory::Platform,
+                                        Format("Refused a builder connection from the origin {0}.", origin));
+            },
+    });
+    _server->Start();
+}
+
+unsigned short WebSocketIntermediator::GetPort() const {
+    return _server ? _server->GetPort() : 0;
+}
+
+void WebSocketIntermediator::ReceivedMessage(std::string message) {
+    const std::lock_guard guard(_lock);
+    _queue.push_back(std::move(message));
+}
+
+void WebSocketIntermediator::ProcessMessages() {
+    if (!MessageReceived.HasHandlers()) {
+        return;
+    }
+    const std::lock_guard guard(_lock);
+    while (!_queue.empty()) {
+        std::string message = std::move(_queue.front());
+        _queue.pop_front();
+        try {
+            MessageReceived(message);
+        } catch (const std::exception& failure) {
+            DebugHelper::LogError(LogCategory::Platform, "Unable to handle received message.", failure);
+        }
+    }
+}
+
+void WebSocketIntermediator::Send(const std::string& message) {
+    if (_server) {
+        _server->Send(message);
+    }
+}
+
+void WebSocketIntermediator::Dispose() {
+    if (_server) {
+        _server->Stop();
+        _server = nullptr;
+    }
+}
+
+void WebSocketJavaScriptDispatcher::Describe(TypeBuilder<WebSocketJavaScriptDispatcher>&) {}
+
+WebSocketJavaScriptDispatcher& WebSocketJavaScriptDispatcher::Create(Ptr<Kelvo::GameObject> parent,
+                                                                     WebSocketIntermediator::Settings settings) {
+    Kelvo::GameObject& object = CreateUnder(parent, ObjectName, "WebSocketJavaScriptDispatcher");
+    WebSocketJavaScriptDispatcher& dispatcher = object.AddComponent<WebSocketJavaScriptDispatcher>();
+    dispatcher._intermediator = Make<WebSocketIntermediator>(std::move(settings));
+    dispatcher._intermediator->MessageReceived += {&dispatcher, &WebSocketJavaScriptDispatcher::OnMessageReceived};
+    Manager().OutputMessage += {&dispatcher, &WebSocketJavaScriptDispatcher::OnOutputMessage};
+    DebugHelper::Log(LogCategory::PlatformBuilder, "WebSocketJavaScriptDispatcher created");
+    return dispatcher;
+}
+
+void WebSocketJavaScriptDispatcher::OnStart() {
+    _intermediator->Start();
+}
+
+void WebSocketJavaScriptDispatcher::OnUpdate() {
+    _intermediator->ProcessMessages();
+}
+
+void WebSocketJavaScriptDispatcher::OnMessageReceived(std::string message) {
+    // Every text of one drain starts in the same frame; a call that waits does not hold back the next.
+    const Task<> handling = Manager().HandleMessage(std::move(message));
+    handling.WhenDone({this, [](Task<> done) {
+                           if (done.IsFaulted()) {
+                               DebugHelper::LogError(LogCategory::PlatformBuilder,
+                                                     "Unhandled error while handling a builder message.",
+                                                     done.GetException());
+                           }
+                       }});
+}
+
+void WebSocketJavaScriptDispatcher::OnOutputMessage(std::string message) {
+    _intermediator->Send(message);
+}
+
+void WebSocketJavaScriptDispatcher::OnDestroy() {
+    Manager().OutputMessage -= {this, &WebSocketJavaScriptDispatcher::OnOutputMessage};
+    if (_intermediator) {
+        _intermediator->MessageReceived -= {this, &WebSocketJavaScriptDispatcher::OnMessageReceived};
+        _intermediator->Dispose();
+    }
+}
+
+void WebSocketJavaScriptDispatcher::ReleaseReferences() {
+    _intermediator = nullptr;
+    Super::ReleaseReferences();
+}
+
+} // namespace Zemra::Zarar::Builder::Components

@@ -1,0 +1,153 @@
+#include "kit/io/File.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+#include "support/Testing.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+using testing::HasSubstr;
+
+const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
+const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+const std::string Tool = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/tool.py";
+// The client is Debian's, which the system interpreter has; another interpreter on the path may lack it.
+const std::string Python = "/usr/bin/python3";
+
+std::string Quote(const std::string& text) {
+    return "'" + Text::Replace(text, "'", "'\\''") + "'";
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        output.append(buffer.data(), read);
+    }
+    pclose(pipe);
+    return output;
+}
+
+/// A port that nothing listens on now, so that runs side by side do not meet.
+int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+/// The real program in builder mode, headless, with the least simulation; the tool speaks to it over the socket.
+class BuilderProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!RunCommand(Python + " -c 'import websockets'").empty()) {
+            GTEST_SKIP() << "Debian's python3-websockets is not installed.";
+        }
+        const std::filesystem::path packed = Testing::TempFolder() / "packed";
+        ASSERT_EQ(std::system((Quote(QUINTOR_BUILD_DIR "/bin/quintor-pack") + " " +
+                               Quote((Fixture / "bundles").string()) + " " + Quote(packed.string()) + " > /dev/null")
+                                  .c_str()),
+                  0);
+        std::filesystem::copy(Fixture, Folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(Folder / "bundles");
+        std::filesystem::create_directories(Folder / "Android");
+        std::filesystem::copy(packed, Folder / "Android/AssetBundles", std::filesystem::copy_options::recursive);
+        File::Write((Folder / "Settings.xml").string(),
+                    Format(R"(<Settings EngineXML="Engine_ABC_Title.xml" BuilderWebSocketPort="{0}" )"
+                           R"(BuilderAllowedOrigins="https://tool.example"><Server IsOffline="true"/></Settings>)",
+                           Port));
+        const std::string log = (Testing::TempFolder() / "player.log").string();
+        const std::string data = (Testing::TempFolder() / "data").string();
+        _player = fork();
+        if (_player == 0) {
+            std::freopen(log.c_str(), "w", stdout);
+            dup2(fileno(stdout), STDERR_FILENO);
+            execl("/usr/bin/timeout", "timeout", "30", Program.c_str(), "--headless", "--builder", "--data-dir",
+                  data.c_str(), Folder.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    void TearDown() override {
+        if (_player > 0) {
+            kill(_player, SIGTERM);
+            waitpid(_player, nullptr, 0);
+        }
+    }
+
+    /// The tool starts once the page would have heard that loading completed.
+    void WaitUntilLoaded() const {
+        const std::string log = (Testing::TempFolder() / "player.log").string();
+        for (int i = 0; i < 300; ++i) {
+            if (File::Exists(log) && File::ReadAllText(log).find("LoadEngine finish") != std::string::npos) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "The player did not finish loading.";
+    }
+
+    /// Sends the messages, one per line, and gives what came back, one text per line.
+    std::vector<std::string> Talk(const std::string& messages, const std::string& origin = "") {
+        WaitUntilLoaded();
+        const std::filesystem::path input = Testing::TempFolder() / "messages.txt";
+        File::Write(input.string(), messages);
+        const std::string output = RunCommand(Python + " " + Quote(Tool) + " " + std::to_string(Port) + " " +
+                                              (origin.empty() ? "" : Quote(origin)) + " < " + Quote(input.string()));
+        return Text::Split(Text::Trim(output), '\n');
+    }
+
+    int Port = FreePort();
+    std::filesystem::path Folder = Testing::TempFolder() / "least";
+
+private:
+    pid_t _player = 0;
+};
+
+TEST_F(BuilderProgramTest, AToolThatNobodyHereWroteIsAnsweredOverTheSocket) {
+    const std::vector<std::string> answers =
+        Talk(R"({"Type":"execute-method","CallId":"1","ClassName":"Nope","MethodName":"X"})"
+             "\n"
+             R"({"Type":"execute-method","ClassName":"Nope","MethodName":"X"})"
+             "\n"
+             R"({"Type":"execute-method","CallId":"2","ClassName":"ObjectExposer",)"
+             R"("MethodName":"RequestExposableObject","MethodArguments":["Scenes"]})"
+             "\n"
+             R"({"Type":"reset-kelvo","CallId":"3"})"
+             "\n");
+    std::vector<Json> callbacks;
+    for (const std::string& answer : answers) {
+        const Json parsed = ParseJson(answer);
+        if (parsed["Type"] == "callback") {
+            callbacks.push_back(parsed);
+        }
+    }
+    ASSERT_EQ(3u, callbacks.size()) << answers.size() << " answers, the first: " << answers.front();
+    EXPECT_EQ("Cannot find type: Nope", callbacks[0]["ErrorMessage"]);
+    EXPECT_EQ("SceneCollection", callbacks[1]["ReturnedValue"]["Type"]) << WriteJson(callbacks[1]).substr(0, 400);
+    EXPECT_EQ("Scenes", callbacks[1]["ReturnedValue"]["ExposeId"]);
+    EXPECT_EQ(R"({"Type":"callback","CallId":"3"})", WriteJson(callbacks[2]));
+}
+
+TEST_F(BuilderProgramTest, APageOfAnotherOriginIsRefusedAndAListedOneLetIn) {
+    const std::string reset = R"({"Type":"reset-kelvo","CallId":"r"})"
+                              "\n";
+    EXPECT_EQ(std::vector<std::string>{"REFUSED"}, Talk(reset, "https://elsewhere.example"));
+    EXPECT_EQ(std::vector<std::string>{R"({"Type":"callback","CallId":"r"})"}, Talk(reset, "https://tool.example"));
+}
+
+} // namespace
