@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "kit/Kit.h"
+#include "kit/async/Task.h"
+
+namespace Zemra::Zarar::Interfaces {
+class IEngine;
+}
+
+namespace Zemra::Zarar::ViewModels {
+class ModelSavingInfo;
+}
+
+/// Writes the simulation's authored documents back: the engine document and the quiz blocks that it holds
+/// itself. The authoring tool saves through it.
+namespace Zemra::Zarar::Helpers::SaveHelper {
+
+/// The engine document and the quiz-block document.
+using EngineAndQuizBlocks = std::pair<std::string, std::string>;
+using PreSaveConverter = std::function<std::string(std::string)>;
+/// Hears true before serializing and false after.
+using SavingStatusHandler = Delegate<void(bool isSaving)>;
+
+/// The quiz-block document holds the blocks of the engine's references in their order, except those that come
+/// from files of their own. Without a custom location both go to the simulation's folder and its save APIs;
+/// with one, there and under its "QuizBlocks" folder, without the converter.
+std::pair<Ref<ViewModels::ModelSavingInfo>, Ref<ViewModels::ModelSavingInfo>> CreateSavingInfos(
+    Interfaces::IEngine& engine, const std::string& customLocation, PreSaveConverter preSaveConverter);
+
+/// Stores both through the engine's game state, the engine document first. A document that the save controller
+/// declines fails the task with its name, and the quiz blocks are not stored after the engine document failed.
+Task<EngineAndQuizBlocks> SaveEngineAndQuizBlocks(Ref<Interfaces::IEngine> engine, std::string customLocation,
+                                                  PreSaveConverter preSaveConverter,
+                                                  SavingStatusHandler onSavingStatusUpdated);
+
+/// Both texts, stored nowhere. The handler is told false also when serializing fails.
+EngineAndQuizBlocks SaveEngineAndQuizBlocksToString(Interfaces::IEngine& engine, const std::string& customLocation,
+                                                    const PreSaveConverter& preSaveConverter,
+                                                    const SavingStatusHandler& onSavingStatusUpdated);
+
+} // namespace Zemra::Zarar::Helpers::SaveHelper
