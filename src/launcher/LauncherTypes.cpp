@@ -7,6 +7,7 @@
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
 #include "launcher/download/DataDownloaderComponent.h"
+#include "launcher/explorer/SimpleAssetLoader.h"
 #include "launcher/host/ZurozuAppMessageManager.h"
 #include "launcher/menu/MenuTypes.h"
 #include "launcher/menu/PortixScene.h"
@@ -24,7 +25,8 @@ void RegisterLauncherTypes() {
                  Zemra::Zarar::Components::Portix::DataDownloaderComponent>();
     RegisterType<Zemra::Zarar::Components::Portix::ManagerAssetBundle,
                  Zemra::Zarar::Components::Portix::UnloadAssetBundle,
-                 Zemra::Zarar::Components::Portix::UnloadAssetBundleCompressedContents>();
+                 Zemra::Zarar::Components::Portix::UnloadAssetBundleCompressedContents,
+                 Zemra::Zarar::Zurozu::AssetExplorer::SimpleAssetLoader>();
     RegisterMenuTypes();
 }
 
