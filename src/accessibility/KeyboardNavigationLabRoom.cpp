@@ -667,6 +667,8 @@ bool KeyboardNavigationController::TryEnterMachine(bool fromTheEnd) {
     const bool isInRange = IsInButtonOperateRange(last);
     const bool hasButtons = UpdateFocusableButtons(last, false);
     if (_isInsideMachineUI || !isInRange || !hasButtons) {
+        // Buttons of a machine that is out of reach or being left would take the next move.
+        ClearGUIButtons();
         return false;
     }
     _buttonIndex = fromTheEnd ? static_cast<int>(_navigatableGUIButtons.size()) - 1 : 0;

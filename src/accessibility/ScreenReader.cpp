@@ -501,7 +501,9 @@ void ScreenReader::OnWikiDocumentDownloaded(const std::string& slug, const std::
 
 bool ScreenReader::PlayReadOutText(ViewModels::Actions::ReadOutText& readOutText, const Callback& onFinish) {
     const std::string text = readOutText.GetText();
-    const Clip clip = _voiceManager->GetPhraseAudioClip(text, "Text '" + text + "' doesn't have audio.");
+    // The text was registered as it is spoken; looked up as written it would miss whenever the two differ.
+    const std::string spoken = ScreenReaderVoiceManager::PreProcessPhrase(text).value_or("");
+    const Clip clip = _voiceManager->GetPhraseAudioClip(spoken, "Text '" + text + "' doesn't have audio.");
     if (!clip) {
         return false;
     }

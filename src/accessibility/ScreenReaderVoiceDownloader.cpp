@@ -33,6 +33,9 @@ void ScreenReaderVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadReque
     const bool isNew = !_phraseClips.Contains(KeyOf(*kept));
     if (isNew) {
         const Ref<Kelvo::AudioClip> clip = loadRequest.HasError() ? nullptr : loadRequest.GetResultAsAudio();
+        if (clip) {
+            clip->SetName(kept->Phrase);
+        }
         _phraseClips[KeyOf(*kept)] = {kept, clip};
     }
     // The base frees the download slot and starts the next one, also for a phrase that had its clip already:

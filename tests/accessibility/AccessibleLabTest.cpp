@@ -50,6 +50,8 @@ Ref<Kelvo::AnimatorController> HandStates() {
 
 AccessibleLabTest::AccessibleLabTest() {
     IsKelvoAvailable = true;
+    // The hands move as they do for a learner, so that a pick-up ends after the click that asked for it.
+    AreHandsInstant = false;
     SettingsDocument = Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
         <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
                               Server.UrlOf());
@@ -68,12 +70,14 @@ AccessibleLabTest::AccessibleLabTest() {
     Views::RegisterLabViewMappings(GetRegistry());
 }
 
-void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view rest) {
+void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_view elements,
+                                 std::string_view inLeftHand, std::string_view rest) {
     Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
-        <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>
-        <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
-            <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{1})",
-                elements, rest));
+        <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
+            <Asset Id="Tablets" AssetPath="tablets"/></Assets>
+        <Player KivtabTag="Tablet"><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+            <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary">{1}</Hand></Hands></Player>{2})",
+                elements, inLeftHand, rest));
     std::string nodes;
     std::string children;
     // glTF counts z towards the viewer; the lab counts it away.
@@ -102,15 +106,25 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
         {"name":"Hand"},{"name":"PickupCollider","extras":{"components":[{"type":"BoxCollider"}]}},
         {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
         {"name":"Container","translation":[0,0,0.05]}]})");
-    auto& templates = Find<ViewModels::Asset>("Templates");
-    templates.SetUrl(
-        WriteTempFile("templates.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "templates").string())));
-    templates.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+    WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        "nodes":[{"name":"Flask","children":[1],"extras":{"components":[
+            {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
+        {"name":"Grip","translation":[0,0.1,0]}]})");
+    WriteTempFile("tablets/Pad.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        "nodes":[{"name":"Pad","children":[1],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
+            {"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}},{"name":"Grip"}]})");
+    for (const auto& [id, folder] :
+         {std::pair{"Templates", "templates"}, std::pair{"Glassware", "glassware"}, std::pair{"Tablets", "tablets"}}) {
+        auto& asset = Find<ViewModels::Asset>(id);
+        asset.SetUrl(WriteTempFile(std::string(folder) + ".kelvo3d",
+                                   Kelvo::BundlePacker::Pack((TempFolder() / folder).string())));
+        asset.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
                                         return DownloadQueue().Add(url, onCompleted);
                                     }};
-    templates.Download(false);
-    if (!RunUntil([&] { return templates.IsReady(); })) {
-        throw InvalidOperationException("The hands did not load");
+        asset.Download(false);
+        if (!RunUntil([&] { return asset.IsReady(); })) {
+            throw InvalidOperationException("The asset {0} did not load", folder);
+        }
     }
     for (const char* name : {"RightHand", "LeftHand"}) {
         Kelvo::GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();

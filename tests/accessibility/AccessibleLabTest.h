@@ -26,8 +26,10 @@ protected:
 
     AccessibleLabTest();
 
-    /// `elements` holds the document's elements; `rest` more children of the engine.
-    void StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view rest = {});
+    /// `elements` holds the document's elements, `inLeftHand` what that hand holds, `rest` more children of the
+    /// engine.
+    void StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view inLeftHand = {},
+                  std::string_view rest = {});
 
     /// Presses a key for one frame and lets the engine run on for a moment.
     void Press(Kelvo::KeyCode key, double seconds = 0.5);

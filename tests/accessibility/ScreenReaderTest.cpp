@@ -1,0 +1,81 @@
+#include "accessibility/AccessibleLabTest.h"
+#include "accessibility/KeyboardNavigationController.h"
+#include "accessibility/ScreenReader.h"
+#include "engine/IEngine.h"
+#include "kit/text/Text.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/KeyCode.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Accessibility::KeyboardNavigationController;
+using Kelvo::KeyCode;
+using testing::Contains;
+using testing::ElementsAre;
+
+class ScreenReaderTest : public Testing::AccessibleLabTest {
+protected:
+    /// The name of the clip that the reader plays, "" when it plays none.
+    std::string Playing() const {
+        const auto source = ReaderSource();
+        return source && source->IsPlaying() && source->GetClip() ? source->GetClip()->GetName() : "";
+    }
+    /// Until the reader's audio of the text has been downloaded.
+    bool AwaitAudio(const std::string& text) {
+        const std::string target = "/audio.mp3?" + Kit::Text::Replace(text, " ", "_");
+        return RunUntil(
+            [&] {
+                const auto requests = Server.RequestsTo("/audio.mp3");
+                return std::ranges::any_of(requests, [&](const auto& request) { return request.Target == target; });
+            },
+            10);
+    }
+    bool AwaitAsked(const std::string& text) {
+        return RunUntil([&] { return std::ranges::count(AskedTexts(), text + " / 1F1") > 0; }, 5);
+    }
+};
+
+TEST_F(ScreenReaderTest, SpeaksTheSelectionAndTheTabletInItsOwnVoice) {
+    StartLab({{"Ahead", 0, 1.5f}},
+             R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask" DefaultTooltip="Flask"/>)",
+             R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"/>)");
+    ASSERT_TRUE(ReaderSource());
+    EXPECT_FLOAT_EQ(ReaderSource()->GetPitch(), 0.93f);
+    ASSERT_TRUE(AwaitAsked("Flask"));
+    EXPECT_THAT(AskedTexts(), Contains("Kivtab Up / 1F1"));
+    ASSERT_TRUE(AwaitAudio("Flask"));
+    RunFor(0.5);
+    Press(KeyCode::RightArrow, 0.1);
+    EXPECT_THAT(Selected, ElementsAre("Ahead"));
+    EXPECT_EQ(Playing(), "Flask");
+
+    ASSERT_TRUE(AwaitAudio("Kivtab Down"));
+    Press(KeyCode::Space, 0.1);
+    EXPECT_TRUE(Find<ViewModels::Hand>("LeftHand").IsKivtabEnlarged());
+    EXPECT_EQ(Playing(), "Kivtab Up");
+    RunFor(2);
+    Press(KeyCode::Space, 0.1);
+    EXPECT_FALSE(Find<ViewModels::Hand>("LeftHand").IsKivtabEnlarged());
+    EXPECT_EQ(Playing(), "Kivtab Down");
+}
+
+TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
+    StartLab({{"Bench", 0, 1.5f}},
+             R"(<Placeholder Id="Bench" GameObjectId="Bench" DefaultTooltip="Bench">
+                  <CurrentElement Id="Flask" GameObjectId="Flask" Tooltip="Flask" DefaultTooltip="Flask"/></Placeholder>)");
+    ASSERT_TRUE(AwaitAudio("You have picked up the Flask."));
+    RunFor(0.5);
+    Press(KeyCode::RightArrow, 0.1);
+    ASSERT_THAT(Selected, ElementsAre("Flask"));
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(Clicked, ElementsAre("Flask"));
+    EXPECT_TRUE(RunUntil([&] { return Playing() == "You have picked up the Flask."; }, 3));
+    EXPECT_EQ(GetEngine().GetPlayerHoldingElement(Model::HandType::Primary), &Find<ViewModels::Element>("Flask"));
+}
+
+} // namespace
