@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/KeyCode.h"
+#include "viewmodels/scene/elements/Element.h"
 
 #include <gmock/gmock.h>
 
@@ -43,6 +44,44 @@ TEST_F(LabRoomNavigationTest, ArrowsWalkWhatTheLearnerSeesFromLeftToRightAndWrap
     Press(KeyCode::LeftArrow, 2);
     Press(KeyCode::LeftArrow, 2);
     EXPECT_THAT(Selected, ElementsAre("Left", "Right"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabRoomNavigationTest, ContentTakesAnElementOutAndPutsItBack) {
+    StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}, {"Right", 1, 1.732f}}, R"(
+        <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
+        <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>
+        <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>)");
+    auto& navigation = *KeyboardNavigationController::GetInstance();
+    auto& ahead = Find<ViewModels::Element>("Ahead");
+    navigation.RemoveNavigatable(&ahead);
+    navigation.RemoveNavigatable(&ahead);
+    EXPECT_TRUE(Log.Contains("Remove navigatable -> Ahead has already being added for removal"));
+    RunFor(0.6);
+    EXPECT_THAT(ListedIds(), ElementsAre("Left", "Right"));
+    // Added back, it returns at once rather than at the next mission.
+    navigation.AddNavigatable(&ahead);
+    RunFor(0.6);
+    EXPECT_THAT(ListedIds(), ElementsAre("Left", "Ahead", "Right"));
+    navigation.AddNavigatable(nullptr);
+    EXPECT_TRUE(Log.Contains("Adding navigatable that is null"));
+}
+
+TEST_F(LabRoomNavigationTest, ReturnClicksTheSelectionAndLeavesNothingSelected) {
+    StartLab({{"Ahead", 0, 2}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)");
+    Press(KeyCode::RightArrow);
+    Press(KeyCode::Return);
+    EXPECT_THAT(Clicked, ElementsAre("Ahead"));
+    EXPECT_EQ(KeyboardNavigationController::GetInstance()->GetSelectedIndex(),
+              KeyboardNavigationController::NothingSelected);
+    Clicked.clear();
+    Press(KeyCode::Return);
+    EXPECT_TRUE(Clicked.empty()) << "After a click nothing is selected";
+    Press(KeyCode::RightArrow);
+    EXPECT_THAT(Selected, ElementsAre("Ahead", "Ahead")) << "The next move starts at the element in the middle";
 }
 
 } // namespace
