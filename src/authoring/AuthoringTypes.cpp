@@ -9,6 +9,7 @@
 #include "authoring/protocol/Service.h"
 #include "authoring/protocol/TaskCommunicationItemReferences.h"
 #include "authoring/protocol/Transports.h"
+#include "authoring/remote/RemoteTypes.h"
 #include "authoring/services/ServiceTypes.h"
 #include "kit/text/Text.h"
 #include "platform/scene/GameObject.h"
@@ -37,6 +38,7 @@ void RegisterRemoteServices(RemoteServiceTable& table) {
     RegisterProtocolServices(table);
     Commands::RegisterCommandTypes(table);
     Services::RegisterBuilderServiceTypes(table);
+    CommunicationServices::RegisterRemoteQueryTypes(table);
 }
 
 } // namespace
