@@ -4,6 +4,7 @@
 
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/APIResponseHandler.h"
+#include "launcher/api/APISimulator.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
 #include "launcher/download/DataDownloaderComponent.h"
@@ -18,7 +19,8 @@ namespace Quintor::Portix {
 
 void RegisterLauncherTypes() {
     using namespace Menu::Scripts;
-    RegisterType<PortixScene, DataAndAPI::APIHandler, DataAndAPI::APIResponseHandler, DataAndAPI::DataController>();
+    RegisterType<PortixScene, APISimulator, DataAndAPI::APIHandler, DataAndAPI::APIResponseHandler,
+                 DataAndAPI::DataController>();
     RegisterType<DataAndAPI::Course, DataAndAPI::Simulation, Zurozu::ZurozuAppMessageManager>();
     RegisterType<::Portix::Menu::Scripts::DataAndAPI::LanguageManager, SimulationObject, Zurozu::AutomaticFlow>();
     RegisterType<Zemra::Zarar::Components::Portix::QuintorPlayerComponentBase,

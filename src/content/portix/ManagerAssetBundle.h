@@ -51,17 +51,19 @@ private:
     bool _isRunning = false;
 };
 
-/// "Unloads one asset bundle"
+/// Lets a state machine unload a bundle that its content loaded through a bundle manager.
 class UnloadAssetBundle : public Kelvo::FsmAction {
     OBJECT(UnloadAssetBundle, Kelvo::FsmAction)
 
 public:
     static constexpr std::string_view Category = "Asset Bundle";
+    static constexpr std::string_view Description = "Unloads one asset bundle";
+    static constexpr std::string_view BundleURLDescription = "URL of asset bundle - including .kelvo3d extension";
+    static constexpr std::string_view VersionNumberDescription = "Bundle version number";
 
+    /// The object that carries the bundle manager.
     Kelvo::FsmGameObject BundleManager;
-    /// URL of asset bundle - including .kelvo3d extension
     Kelvo::FsmString BundleURL;
-    /// Bundle version number
     Kelvo::FsmInt VersionNumber;
 
     void OnUpdate() override;
@@ -70,10 +72,14 @@ protected:
     virtual void Unload(ManagerAssetBundle& manager, int versionNumber, const std::string& bundleUrl);
 };
 
-/// "Unloads the compressed contents of one asset bundle, to save memory. NOTE: Once you unload the compressed
-/// contents, you cannot load any new assets from This bundle"
+/// The same, keeping what was already loaded from the bundle.
 class UnloadAssetBundleCompressedContents : public UnloadAssetBundle {
     OBJECT(UnloadAssetBundleCompressedContents, UnloadAssetBundle)
+
+public:
+    static constexpr std::string_view Description =
+        "Unloads the compressed contents of one asset bundle, to save memory. NOTE: Once you unload the compressed "
+        "contents, you cannot load any new assets from This bundle";
 
 protected:
     void Unload(ManagerAssetBundle& manager, int versionNumber, const std::string& bundleUrl) override;

@@ -16,7 +16,7 @@ void SimpleAssetLoader::Describe(TypeBuilder<SimpleAssetLoader>& type) {
 }
 
 std::string SimpleAssetLoader::GetAssetPath(std::string_view hash) const {
-    return ContentServerUrl + Format(AssetPathPattern, hash);
+    return ContentServerUrl + Format(ASSET_PATH, hash);
 }
 
 void SimpleAssetLoader::OnStart() {

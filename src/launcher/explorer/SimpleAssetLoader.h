@@ -15,7 +15,7 @@ class SimpleAssetLoader : public Kelvo::Component {
 
 public:
     /// The bundle's hash takes the place of {0}.
-    static constexpr const char* AssetPathPattern = "/content/assets/release/v5/Android/{0}.kelvo3d";
+    static constexpr const char* ASSET_PATH = "/content/assets/release/v5/Android/{0}.kelvo3d";
 
     /// The content server's base address, without its final "/".
     std::string ContentServerUrl;

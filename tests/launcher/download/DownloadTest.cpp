@@ -174,6 +174,20 @@ TEST_F(DownloadTest, AFailedCheckRaisesItsErrorAndNeverAnswers) {
     EXPECT_THAT(Log.Errors(), testing::Contains(HasSubstr("while checking for a new version")));
 }
 
+TEST_F(DownloadTest, AnEngineDocumentAnsweredWithAnErrorFailsTheCheckInsteadOfAnOldCopy) {
+    Check();
+    Server.On("/content/abc/Engine_ABC_Lab.xml", {{.Status = 503, .Body = "<html>busy</html>"}});
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners +=
+        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+    bool answered = false;
+    Object->CheckNewAssets(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token",
+                           [&](bool, bool, const std::string&) { answered = true; });
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty(); }));
+    EXPECT_FALSE(answered);
+    EXPECT_THAT(errors[0], HasSubstr("engine document"));
+}
+
 TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtension) {
     Object->Play();
     EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
