@@ -111,6 +111,9 @@ class DrawHelperGizmo : public Kelvo::Component {
 public:
     NESTED_ENUM(GizmoType, BoxTrigger, Pivot);
 
+    /// Where the editor's add-component menu lists it.
+    static constexpr std::string_view MenuPath = "Tools/Gizmo/Helper Gizmo";
+
     GizmoType m_GizmoType = GizmoType::BoxTrigger;
     float Size = 1;
     Kelvo::Color GizmoColor{0, 1, 0, 0.3f};

@@ -20,6 +20,7 @@ class SlidexMoveTo_v2 : public SlidexFsmAction {
 public:
     NESTED_ENUM(AxisRestriction, none, x, y, z, xy, xz, yz);
 
+    /// Where the editor lists it.
     static constexpr std::string_view Category = "Slidex";
 
     Kelvo::FsmOwnerDefault Target;
@@ -60,6 +61,9 @@ class particleEmitterOnOff : public Kelvo::FsmAction {
     OBJECT(particleEmitterOnOff, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "GameObject";
+
     Kelvo::FsmOwnerDefault Target;
     Kelvo::FsmBool EmitOnOff{false};
     Kelvo::FsmFloat Delay{0};
@@ -80,6 +84,9 @@ class SetBoxColliderValues : public Kelvo::FsmAction {
     OBJECT(SetBoxColliderValues, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "GameObject";
+
     Kelvo::FsmVector3 Position{Kelvo::Vector3::Zero};
     Kelvo::FsmVector3 Size{Kelvo::Vector3::Zero};
     Weak<Kelvo::BoxCollider> BoxCollider;
@@ -98,6 +105,9 @@ class SetMaterialColorChanger : public Kelvo::FsmAction {
     OBJECT(SetMaterialColorChanger, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "Material";
+
     Weak<Kelvo::Component> MaterialColorChanger;
     Kelvo::FsmColor SpecularColor;
     Kelvo::FsmColor EmissionColor;
@@ -115,6 +125,9 @@ class SetMaterialHighlightChanger : public Kelvo::FsmAction {
     OBJECT(SetMaterialHighlightChanger, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "Material";
+
     Weak<Kelvo::Component> MaterialHighlightChanger;
     Kelvo::FsmColor HighlightColor;
     Kelvo::FsmFloat HighlightAmount;
@@ -132,6 +145,9 @@ class SetParticleSystem : public Kelvo::FsmAction {
     OBJECT(SetParticleSystem, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "Physics";
+
     Weak<Kelvo::ParticleSystem> ParticleSystem;
     Kelvo::ParticleScalingMode ScalingMode = Kelvo::ParticleScalingMode::Hierarchy;
     bool EveryFrame = false;
@@ -148,6 +164,9 @@ class SetReflectionProbe : public Kelvo::FsmAction {
     OBJECT(SetReflectionProbe, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "Lights";
+
     Weak<Kelvo::ReflectionProbe> ReflectionProbe;
     Kelvo::FsmFloat Intensity;
     bool EveryFrame = false;
@@ -164,6 +183,9 @@ class VREnabled : public Kelvo::FsmAction {
     OBJECT(VREnabled, Kelvo::FsmAction)
 
 public:
+    /// Where the editor lists it.
+    static constexpr std::string_view Category = "Logic";
+
     std::string IsTrue;
     std::string IsFalse;
     Kelvo::FsmBool StoreValue;
