@@ -2,6 +2,7 @@
 
 #include "authoring/commands/CommandService.h"
 #include "authoring/protocol/Service.h"
+#include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
 namespace Zemra::Zarar::Builder::Core {
@@ -13,6 +14,7 @@ void Builder::CreateServices() {
     Add(_commandService);
     Add(_recorderService);
     Add(_workFlowService);
+    Add(_tagService);
 }
 
 void Builder::CreateAssetManager() {}

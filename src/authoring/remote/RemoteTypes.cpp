@@ -1,15 +1,21 @@
 #include "authoring/remote/RemoteTypes.h"
 
 #include "authoring/remote/QueryCommunicationServices.h"
+#include "authoring/remote/SmallCommunicationServices.h"
 #include "engine/IEngine.h"
+#include "settings/ISetup.h"
 
 namespace Zemra::Zarar::Builder::CommunicationServices {
 
 void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table) {
+    using Interfaces::IBuilder;
     using Managers::Communication::Optional;
     using Zarar::Interfaces::IEngine;
+    using Zarar::Interfaces::ISetup;
     RegisterType<SceneCommunicationService, ScopeCommunicationService, HierarchyCommunicationService,
-                 LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService>();
+                 LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
+                 EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
+                 TagCommunicationService>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
@@ -32,6 +38,18 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
     table.Add<EngineVisitorCommunicationService, Optional<IEngine>>("EngineVisitor")
         .Method("Get", &EngineVisitorCommunicationService::Get, {"properties", "filter", "skip", "take"})
         .Method("GetCount", &EngineVisitorCommunicationService::GetCount, {"properties", "filter"});
+
+    table.Add<EmphasisCommunicationService>("Emphasis")
+        .Method("Enable", &EmphasisCommunicationService::Enable, {"viewModel"})
+        .Method("Disable", &EmphasisCommunicationService::Disable, {"viewModel"});
+    table.Add<ImageInTextCommunicationService, Optional<IBuilder>>("ImageInText")
+        .Method("AddOrUpdateImage", &ImageInTextCommunicationService::AddOrUpdateImage,
+                {"id", "url", "title", "altText"});
+    table.Add<SimulationInfoCommunicationService, Optional<ISetup>>("SimulationInfo")
+        .Method("GetSimulationId", &SimulationInfoCommunicationService::GetSimulationId);
+    table.Add<TagCommunicationService, Optional<IBuilder>>("Tag")
+        .Method("GetTags", &TagCommunicationService::GetTags)
+        .Method("Refresh", &TagCommunicationService::Refresh);
 }
 
 } // namespace Zemra::Zarar::Builder::CommunicationServices

@@ -1,6 +1,7 @@
 #include "authoring/services/ServiceTypes.h"
 
 #include "authoring/protocol/RemoteServiceTable.h"
+#include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
 namespace Zemra::Zarar::Builder::Services {
@@ -8,7 +9,7 @@ namespace Zemra::Zarar::Builder::Services {
 void RegisterBuilderServiceTypes(Managers::Communication::RemoteServiceTable& /*table*/) {
     using namespace Core::Recording;
     RegisterType<Core::BuilderMode, RecordingSession, PreparationSession, TaskRecordingSession, RecorderService,
-                 WorkFlowService>();
+                 WorkFlowService, TagService, Managers::StateManager>();
 }
 
 } // namespace Zemra::Zarar::Builder::Services
