@@ -72,6 +72,7 @@ public:
     std::string KindOf(const Type& type, std::string suffix) const { return type.GetName() + suffix; }
     std::string Raw(RawJson json) const { return json.Text; }
     Ptr<Marker> GetKept() const { return KeptMarker; }
+    float Half(float value) const { return value / 2; }
 
     int Calls = 0;
     TaskSource<> Gate;
@@ -96,7 +97,8 @@ RemoteServiceTable MakeTable() {
         .Method("Twice", &ProbeCommunicationService::Twice, {"marker"})
         .Method("KindOf", &ProbeCommunicationService::KindOf, {"T", "suffix"})
         .Method("Raw", &ProbeCommunicationService::Raw, {"json"})
-        .Method("Kept", &ProbeCommunicationService::GetKept);
+        .Method("Kept", &ProbeCommunicationService::GetKept)
+        .Method("Half", &ProbeCommunicationService::Half, {"value"});
     return table;
 }
 
@@ -250,6 +252,17 @@ TEST_F(CommunicationManagerTest, TypesRawTextAndLeadingTypeArgumentsArePassedAsT
     EXPECT_EQ("Marker!", LastSent()["ReturnedValue"]);
     Call("2", "Raw", R"({"a": [1, 2]})");
     EXPECT_EQ(R"({"a":[1,2]})", LastSent()["ReturnedValue"]);
+}
+
+TEST_F(CommunicationManagerTest, NumbersWithoutAJsonFormTravelAsTexts) {
+    const std::pair<const char*, const char*> cases[] = {{"3", "1.5"},
+                                                         {R"("Infinity")", R"("Infinity")"},
+                                                         {R"("-Infinity")", R"("-Infinity")"},
+                                                         {R"("NaN")", R"("NaN")"}};
+    for (const auto& [sent, answered] : cases) {
+        Call("1", "Half", sent);
+        EXPECT_EQ(std::string(R"({"Type":"callback","CallId":"1","ReturnedValue":)") + answered + "}", Sent.back());
+    }
 }
 
 TEST_F(CommunicationManagerTest, ResetInPlayModeStillAnswers) {
