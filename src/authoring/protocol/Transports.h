@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 
+#include "kit/async/Task.h"
 #include "platform/scene/Component.h"
 
 namespace Zemra::Zarar::Builder::Components {

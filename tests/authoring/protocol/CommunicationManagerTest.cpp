@@ -310,4 +310,32 @@ TEST_F(CommunicationManagerTest, AResultThatCannotBeWrittenIsAnsweredAsAFailure)
                 ElementsAre(HasSubstr(R"("ErrorMessage":"Cannot process exposable object without ObjectExposer")")));
 }
 
+TEST_F(ExposedCallTest, EveryTenThousandEightHundredthFrameTheIdsOfObjectsThatAreGoneAreForgotten) {
+    const auto dropExposedObject = [this] {
+        Ref<Marker> marker = Make<Marker>();
+        const std::string id = Exposer->GetObjectExposeId(*marker);
+        Exposer->ExposeObject(id);
+        marker = nullptr;
+        FreeUnreferencedObjects();
+        return id;
+    };
+    const std::string first = dropExposedObject();
+    for (uint32_t frame = 1; frame < CommunicationManager::CleanupFrame; ++frame) {
+        Manager->UpdateHandler();
+    }
+    EXPECT_TRUE(Sent.empty());
+    Manager->UpdateHandler();
+    ASSERT_EQ(1u, Sent.size());
+    EXPECT_EQ("error-notification", LastSent()["Type"]);
+    EXPECT_EQ("Exposed object is destroyed: " + first, LastSent()["ErrorMessage"].get<std::string>());
+
+    // A failed clean-up does not end the clean-ups.
+    const std::string second = dropExposedObject();
+    for (uint32_t frame = 0; frame < CommunicationManager::CleanupFrame; ++frame) {
+        Manager->UpdateHandler();
+    }
+    ASSERT_EQ(2u, Sent.size());
+    EXPECT_EQ("Exposed object is destroyed: " + second, LastSent()["ErrorMessage"].get<std::string>());
+}
+
 } // namespace
