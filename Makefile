@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure run test check format tidy sanitize fuzz bench clean
+.PHONY: all deps configure run run-launcher test check format tidy sanitize fuzz bench clean
 
 all: configure
 	cmake --build $(BUILD)
@@ -23,6 +23,10 @@ configure: deps
 run: configure
 	cmake --build $(BUILD) --target quintor resources samples
 	$(BUILD)/bin/quintor $(BUILD)/samples/titration
+
+run-launcher: configure
+	cmake --build $(BUILD) --target quintor quintor-standin resources samples
+	scripts/run-launcher $(BUILD)
 
 test: configure
 	cmake --build $(BUILD) --target $(if $(ONLY),,all) tests$(GROUP) -- -k 0

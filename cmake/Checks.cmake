@@ -96,3 +96,9 @@ if(QUINTOR_FUZZ)
         add_dependencies(fuzzers fuzz-${name})
     endforeach()
 endif()
+
+# The stand-in of the web API that `make run-launcher` starts, so that the launcher can be tried on one machine.
+add_executable(quintor-standin EXCLUDE_FROM_ALL tests/support/standin/main.cpp)
+quintor_check_settings(quintor-standin)
+target_link_libraries(quintor-standin PRIVATE test-support layer-app ${TESTING_LIBRARIES})
+add_dependencies(quintor-standin samples)

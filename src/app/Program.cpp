@@ -91,7 +91,7 @@ int RunInWindow(const ProgramOptions& options) {
     const Finally closeSound(Kelvo::AudioDevice::Close);
     // A learner at a desktop stays signed in from one run to the next; a headless run leaves the keyring alone.
     Kelvo::CredentialStore::UseKeyring();
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
     bool isErrorReported = false;
     while (!Application::IsQuitRequested()) {
         window->RunFrame();

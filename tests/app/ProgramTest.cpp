@@ -82,9 +82,10 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
     EXPECT_EQ(RunProgram({"--no-such-option"}).ExitCode, 2);
     EXPECT_EQ(RunProgram({"--replay", "/no/such/history.xml", Folder.string()}).ExitCode, 2);
 
-    const Outcome launcher = RunProgram({"--headless"});
+    const Outcome launcher = RunProgram({"--headless", "--data-dir", (Testing::TempFolder() / "empty").string()});
     EXPECT_EQ(launcher.ExitCode, 2);
-    EXPECT_THAT(launcher.Output, HasSubstr("launcher"));
+    EXPECT_THAT(launcher.Output, HasSubstr("No launcher server is configured. Write " +
+                                           (Testing::TempFolder() / "empty/launcher.json").string()));
 }
 
 TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {

@@ -50,7 +50,10 @@ void BuildSimulationScene(Kelvo::Scene& /*scene*/) {
     GameObject& object = GameObject::Create("Bootstrapper");
     object.SetActive(false);
     auto& bootstrapper = object.AddComponent<Bootstrapper>();
-    bootstrapper.SettingsPrefix = ToFolderUrl(options.SimulationFolder);
+    // A simulation that the launcher hands over lies where the launcher downloaded it.
+    if (!options.SimulationFolder.empty()) {
+        bootstrapper.SettingsPrefix = ToFolderUrl(options.SimulationFolder);
+    }
     bootstrapper.IsAutomated = isAutomated;
     bootstrapper.IsLegacyPhMode = isAutomated && IsLegacyHistory(options.ReplayFile);
     object.SetActive(true);
@@ -71,11 +74,14 @@ std::string Resolve(const std::string& prefix, const std::string& folderUrl) {
 
 void OnLoadSettings(Settings::SetupModel& model) {
     const ProgramOptions& options = State().Options;
-    const std::string folderUrl = ToFolderUrl(options.SimulationFolder);
-    model.SimulationUrlPrefix = Resolve(model.SimulationUrlPrefix, folderUrl);
-    model.AssetUrlPrefix = Resolve(model.AssetUrlPrefix, folderUrl);
-    if (!model.InterfaceUrlPrefix.empty()) {
-        model.InterfaceUrlPrefix = Resolve(model.InterfaceUrlPrefix, folderUrl);
+    // A simulation that the launcher downloaded has its prefixes written for its own folder already.
+    if (!options.SimulationFolder.empty()) {
+        const std::string folderUrl = ToFolderUrl(options.SimulationFolder);
+        model.SimulationUrlPrefix = Resolve(model.SimulationUrlPrefix, folderUrl);
+        model.AssetUrlPrefix = Resolve(model.AssetUrlPrefix, folderUrl);
+        if (!model.InterfaceUrlPrefix.empty()) {
+            model.InterfaceUrlPrefix = Resolve(model.InterfaceUrlPrefix, folderUrl);
+        }
     }
     model.IsAccessibilityMode |= options.IsAccessibility;
     model.IsBuilderMode |= options.IsBuilder;

@@ -53,6 +53,10 @@ bool AsyncImageLoader::IsCached(const std::string& url) const {
     return std::ranges::find(_urlCache, url, &std::pair<std::string, Ref<Kelvo::Texture2D>>::first) != _urlCache.end();
 }
 
+void AsyncImageLoader::ForgetDestroyedPictures() {
+    std::erase_if(_urlCache, [](const auto& entry) { return !entry.second || entry.second->IsDestroyed(); });
+}
+
 void AsyncImageLoader::PopulateWithDefaultImgs() {
     for (const Ref<DataAndAPI::Simulation>& simulation : MenuStore::GetAllSimulations()) {
         MenuStore::AddTexturesIfMissing(simulation->name, GetDefaulImgList());

@@ -26,6 +26,8 @@ public:
     void DownloadBatch(std::vector<std::string> urls);
     void RedownloadCachedImages();
     bool IsCached(const std::string& url) const;
+    /// Drops the cached pictures that have been destroyed, so that they are fetched again.
+    void ForgetDestroyedPictures();
 
 protected:
     void OnCreate() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/api/ApiRecords.h"
+#include "launcher/menu/SimulationObject.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
 
@@ -13,8 +14,6 @@ class UITexture;
 } // namespace Kelvo
 
 namespace Quintor::Portix::Menu::Scripts {
-
-class SimulationObject;
 
 /// The state of the content check of one description page.
 class CheckNewAssetsResult : public Object {

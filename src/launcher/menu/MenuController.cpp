@@ -3,12 +3,15 @@
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
+#include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
 #include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MenuEvents.h"
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -186,7 +189,8 @@ void MenuController::OnAccessToken() {
         _stage = Stage::ChoosingCourse;
         APIHandler::Instance().IssueGetCoursesRequest();
     } else if (_stage == Stage::ActivatingCourse) {
-        PlayPrivately();
+        // The client asks for the catalogue of the course itself once the course's tokens have come.
+        _stage = Stage::Browsing;
     }
 }
 
@@ -405,9 +409,17 @@ void MenuController::OnSceneLoaded(Kelvo::Scene& /*scene*/, Kelvo::LoadSceneMode
     if (_stage != Stage::Playing || !Kelvo::SceneManager::GetSceneByName("PortixZurozu")) {
         return;
     }
-    // Back from a simulation: the menu shows again where the learner left it.
+    // Back from a simulation: the menu shows again where the learner left it. The reload took every picture with
+    // it, so the catalogue's pictures are made again.
     _stage = Stage::Browsing;
     MenuEventsDispatcher::Instance().OnSimulationExited();
+    DataController& store = DataController::Instance();
+    if (!store.defaultThumbnailTexture || store.defaultThumbnailTexture->IsDestroyed()) {
+        store.defaultThumbnailTexture = MakeDefaultThumbnail();
+    }
+    AsyncImageLoader::Instance().ForgetDestroyedPictures();
+    store.SimulationToTextureDictionary = {};
+    AsyncImageLoader::Instance().PopulateWithDefaultImgs();
     if (const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation()) {
         description->DeactivateDescPage();
         description->InitializeDescPage(*shown);

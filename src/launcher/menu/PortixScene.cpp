@@ -1,6 +1,7 @@
 #include "launcher/menu/PortixScene.h"
 
 #include "foundation/environment/KelvoHelper.h"
+#include "foundation/scene/ReloadSurvivors.h"
 #include "launcher/api/LanguageManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -122,6 +123,15 @@ Ptr<Kelvo::GameObject> PortixScene::GetMainObject() {
 void PortixScene::TurnOff() {
     if (const Ptr<Kelvo::GameObject> main = GetMainObject()) {
         main->SetActive(false);
+    }
+    KeepThroughReloads(GetGameObject());
+}
+
+void PortixScene::KeepThroughReloads(Kelvo::GameObject& object) {
+    // The simulation that starts now ends in a reload, which spares only the objects it is told of, one by one.
+    Zemra::Zarar::ReloadSurvivors::Add(object);
+    for (const Ptr<Kelvo::Transform> child : object.GetTransform().GetChildren()) {
+        KeepThroughReloads(child->GetGameObject());
     }
 }
 

@@ -15,7 +15,8 @@ class PortixScene : public Kelvo::Component, public KelvoBehaviourSingletonPersi
     OBJECT(PortixScene, Kelvo::Component)
 
 public:
-    /// Hides and stops the menu: its main object, the first camera's object below the root. Idempotent.
+    /// Hides and stops the menu: its main object, the first camera's object below the root. Idempotent. The menu
+    /// then outlives the reload that ends the simulation.
     void TurnOff();
     void TurnOn();
 
@@ -47,6 +48,7 @@ protected:
 
 private:
     Ptr<Kelvo::GameObject> GetMainObject();
+    static void KeepThroughReloads(Kelvo::GameObject& object);
     Routine CheatCodeRoutine();
     Routine SignalTestingMode();
 

@@ -1,0 +1,125 @@
+#include "app/Modules.h"
+#include "app/startup/Bootstrapper.h"
+#include "app/startup/StartScenes.h"
+#include "engine/startup/Ministrapper.h"
+#include "launcher/api/LauncherSettings.h"
+#include "launcher/menu/CataloguePages.h"
+#include "launcher/menu/DescWindowView.h"
+#include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/MenuController.h"
+#include "launcher/menu/PortixScene.h"
+#include "net/errors/FatalError.h"
+#include "net/http/WebRequest.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "support/Testing.h"
+#include "support/WebApiStandIn.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using namespace Quintor::Portix::Menu::Scripts;
+
+/// The program in this process, started without a simulation, against the stand-in of the web API that serves
+/// the sample lab.
+class LauncherPlayTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        Kelvo::Application::SetHeadless(true);
+        Kelvo::Application::SetPersistentDataPath((Testing::TempFolder() / "data").string());
+        Kelvo::Application::SetInternetReachable(true);
+        Quintor::Portix::LauncherSettings settings;
+        settings.DefaultBaseUrl = Api.BaseUrl();
+        Quintor::Portix::LauncherSettings::Set(settings);
+        Api.AddAccount("learner@example.org", "quintor");
+        Api.AddSimulation(Testing::WebApiStandIn::SampleLab());
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        const Program::ProgramOptions options;
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        Controller = Kelvo::FindObjectOfType<MenuController>();
+    }
+
+    void TearDown() override {
+        Kelvo::Application::SetInternetReachable(std::nullopt);
+        Kelvo::SceneManager::DestroyAll();
+    }
+
+    static void RunFrames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            Kelvo::Loop::RunFrame(0.02);
+        }
+    }
+
+    /// Runs frames until the condition holds; false after two simulated minutes.
+    static bool RunUntil(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 6000; ++frame) {
+            if (condition()) {
+                return true;
+            }
+            Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
+            Kelvo::Loop::RunFrame(0.02);
+        }
+        return condition();
+    }
+
+    static void Press(Kelvo::UIButton& button) { button.OnClick(); }
+
+    static ContentItem& CardNamed(const SwipePageView& view, std::string_view label) {
+        for (const Weak<ContentItem>& card : view.ContentItems) {
+            if (card && card->Label == label) {
+                return *card;
+            }
+        }
+        throw InvalidOperationException(Format("No card is named {0}.", label));
+    }
+
+    std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
+
+    Testing::LogCapture Log;
+    Testing::LoopbackServer Server;
+    Testing::WebApiStandIn Api{Server};
+    Weak<MenuController> Controller;
+};
+
+TEST_F(LauncherPlayTest, TheSampleLabDownloadedFromTheMenuPlaysAndLeavingItShowsTheMenuAgain) {
+    ASSERT_TRUE(Controller);
+    Controller->signIn->emailInput->SetValue("learner@example.org");
+    Controller->signIn->passwordInput->SetValue("quintor");
+    Press(*Controller->signIn->signInButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    Press(*Controller->courseWindow->buttons.at(0));
+    ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    Press(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+
+    Press(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([] {
+        return Components::FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
+    }));
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    ASSERT_TRUE(PortixScene::Instance());
+    EXPECT_FALSE(PortixScene::Instance()->IsTurnedOn());
+
+    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+    EXPECT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+}
+
+} // namespace

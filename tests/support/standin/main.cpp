@@ -1,0 +1,56 @@
+// A stand-in for the learning platform's web API, on this machine, that serves the sample lab: the launcher can be
+// tried against it from sign-in to play. It writes the launcher's settings into the data folder that it is given,
+// and runs until it is stopped.
+
+#include "kit/io/File.h"
+#include "kit/json/Json.h"
+#include "support/LoopbackServer.h"
+#include "support/WebApiStandIn.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+constexpr const char* Email = "learner@example.org";
+constexpr const char* Password = "quintor";
+
+volatile std::sig_atomic_t isStopping = 0;
+
+void Stop(int /*signal*/) {
+    isStopping = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: quintor-standin DATA_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    Testing::LoopbackServer server;
+    Testing::WebApiStandIn api(server);
+    api.AddAccount(Email, Password);
+    Testing::WebApiStandIn::Lab lab = Testing::WebApiStandIn::SampleLab();
+    if (lab.EngineXml.empty()) {
+        std::cerr << "The sample lab has not been built: run \"make run-launcher\", which builds it first.\n";
+        return 1;
+    }
+    api.AddSimulation(std::move(lab));
+
+    const std::string settings = WriteJson(Json{{"DefaultBaseUrl", api.BaseUrl()}});
+    Kit::File::WriteAtomically((folder / "launcher.json").string(), settings);
+    std::cout << "The web API stands in at " << api.BaseUrl() << ". Sign in as " << Email << " with the password "
+              << Password << "." << std::endl;
+
+    std::signal(SIGINT, Stop);
+    std::signal(SIGTERM, Stop);
+    while (!isStopping) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
