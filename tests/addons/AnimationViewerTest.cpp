@@ -55,6 +55,16 @@ protected:
                         {"type":"SendMessage","Method":"ShowMessage","Argument":{"Value":"Swirl gently"}}]}]}]}})");
     }
 
+    /// A bundle without a scene, whose one template holds its own camera.
+    static std::string PackTemplate() {
+        Testing::WriteTempFile("bundles/beaker/index.json", R"({"assets":["Beaker.gltf"]})");
+        Testing::WriteTempFile("bundles/beaker/Beaker.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Beaker","children":[1]},
+            {"name":"SceneCamera","translation":[0,0.2,-1],"extras":{"components":[{"type":"Camera"}]}}]})");
+        const Bytes packed = Kelvo::BundlePacker::Pack((Testing::TempFolder() / "bundles/beaker").string());
+        return {packed.begin(), packed.end()};
+    }
+
     static std::string PackLab() {
         return PackScene("Lab", R"({"name":"SceneRoot","children":[1,2]},
             {"name":"Cam","extras":{"components":[{"type":"Camera"}]}},
@@ -139,6 +149,50 @@ TEST_F(AnimationViewer, InteractiveSceneShowsItsCamerasAndAutoResumesEveryTwoSec
     gui.AutoResumeToggle->SetIsOn(true);
     RunSeconds(4.1);
     EXPECT_EQ(resumes, 2);
+}
+
+TEST_F(AnimationViewer, BackgroundsComeFromTheRequiredFolderAndReplaceEachOther) {
+    Server.Serve("/Assets/AssetList.txt", "");
+    Server.Serve("/Assets/Required/AssetList.txt", "Backgrounds/Hall\nRoom.kelvo3d\n");
+    Server.Serve("/Assets/Required/Hall.kelvo3d", PackScene("Hall", R"({"name":"SceneRoot","children":[1]},
+        {"name":"HallCamera","extras":{"components":[{"type":"Camera"}]}})"));
+    Server.Serve("/Assets/Required/Room.kelvo3d", PackScene("Room", R"({"name":"SceneRoot"})"));
+    MainGUI& gui = Open();
+    EXPECT_THAT(gui.BackgroundSceneDropDown->GetOptions(), ElementsAre("Hall", "Room"));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetBackgroundRoot() != nullptr; })) << "fetched unasked";
+    EXPECT_EQ(gui.GetCurrentBackgroundScene(), "Hall");
+    EXPECT_EQ(gui.GetBackgroundRoot()->GetName(), "SceneRoot_Background");
+    EXPECT_FALSE(GameObject::Find("HallCamera")->GetComponent<Kelvo::Camera>()->IsEnabled());
+    EXPECT_TRUE(gui.BackgroundSceneDropDown->IsInteractable);
+
+    gui.BackgroundSceneDropDown->SetValue(1);
+    EXPECT_FALSE(gui.BackgroundSceneDropDown->IsInteractable);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetCurrentBackgroundScene() == "Room"; }));
+    Settle();
+    EXPECT_FALSE(Kelvo::SceneManager::GetSceneByName("Hall")) << "the first background is unloaded";
+    EXPECT_TRUE(gui.BackgroundSceneDropDown->IsInteractable);
+}
+
+TEST_F(AnimationViewer, TemplateIsPlacedBeforeItsOwnCameraAndMovesWithTheKeys) {
+    Server.Serve("/Assets/AssetList.txt", "Beaker\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Beaker.kelvo3d", PackTemplate());
+    MainGUI& gui = Open();
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetPrefabController().IsLoaded(); }));
+    Settle();
+    EXPECT_EQ(gui.GetActiveCamera()->GetName(), "SceneCamera");
+    EXPECT_FALSE(gui.GetMainCamera()->IsEnabled());
+    EXPECT_TRUE(gui.TemplatePanel->IsActiveSelf());
+    EXPECT_FALSE(gui.AnimationPanel->IsActiveSelf());
+    EXPECT_EQ(gui.GetCameraController().OrbitTarget.Get(), &gui.GetPrefabController().GetPrefab()->GetTransform());
+
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, true);
+    RunFrames(2);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, false);
+    RunFrames(2);
+    EXPECT_THAT(gui.GetPrefabController().GetPrefab()->GetTransform().GetLocalPosition(), Testing::IsNear({0, 0, -1}));
 }
 
 TEST_F(AnimationViewer, FailedDownloadsLeaveTheViewerUsable) {

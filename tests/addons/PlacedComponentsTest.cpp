@@ -1,6 +1,7 @@
 #include "addons/AddonTypes.h"
 #include "addons/effects/EffectScripts.h"
 #include "addons/quizblocks/QuizBlockMerger.h"
+#include "addons/splines/SplineComponents.h"
 #include "addons/texts/FloatingText.h"
 #include "kit/io/File.h"
 #include "platform/animation/Animation.h"
@@ -8,8 +9,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
+#include "platform/render/meshes/Primitives.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/splines/MeshBender.h"
+#include "platform/splines/Spline.h"
+#include "support/BareEngineHost.h"
 #include "support/Downloads.h"
 #include "support/LogCapture.h"
 #include "support/SceneTest.h"
@@ -106,6 +114,52 @@ TEST_F(PlacedComponents, DebrisFliesOutAndShrinksAwayAfterItsTimeout) {
     EXPECT_TRUE(debris.GetPieces().empty());
     RunFrames(1);
     EXPECT_EQ(blast.GetTransform().GetChildCount(), 0);
+}
+
+TEST_F(PlacedComponents, DebrisTemplatesInTheAssetRootStayInert) {
+    Ref<GameObject> piece = GameObject::CreateTemplate("Shard");
+    piece->AddComponent<Kelvo::Rigidbody>();
+    GameObject& assetRoot = GameObject::Create("AssetRoot");
+    const Ref<Testing::BareEngineHost> host = Make<Testing::BareEngineHost>();
+    host->Root = assetRoot;
+    Zemra::Zarar::Interfaces::IEngineHost::SetDefault(host);
+    GameObject& stored = GameObject::Create("Explosion", assetRoot.GetTransform());
+    GameObject& effect = GameObject::Create("Effect", stored.GetTransform());
+    effect.SetActive(false);
+    effect.AddComponent<SpawnDebris>().Debrises = {{.source = piece, .count = 2}};
+    GameObject& placed = effect.Instantiate();
+    effect.SetActive(true);
+    placed.SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(effect.GetTransform().GetChildCount(), 0);
+    EXPECT_EQ(placed.GetTransform().GetChildCount(), 2);
+    Zemra::Zarar::Interfaces::IEngineHost::SetDefault(nullptr);
+}
+
+TEST_F(PlacedComponents, DeformedMeshWrapsPastTheSplinesEnd) {
+    GameObject& object = GameObject::Create("Tube");
+    object.SetActive(false);
+    auto& spline = object.AddComponent<Kelvo::Spline>();
+    spline.SetNodes({{.Position = {0, 0, 0}, .Direction = {1, 0, 0}}, {.Position = {4, 0, 0}, .Direction = {5, 0, 0}}});
+    auto& deform = object.AddComponent<SplineDeform>();
+    deform.m_Spline = spline;
+    deform.m_Mesh = Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube).Copy();
+    deform.m_Material = Make<Kelvo::Material>("Standard");
+    deform.Mode = PositionalMode::Normalized;
+    deform.m_NormalizedPosition = 1;
+    object.SetActive(true);
+    RunFrames(1);
+    EXPECT_NEAR(deform.rate, 0.0001f, 1e-5f);
+    ASSERT_TRUE(deform.m_Generated);
+    EXPECT_EQ(deform.m_Generated->GetName(), "Mesh");
+    EXPECT_TRUE(deform.meshBender);
+    EXPECT_GT(deform.m_Generated->GetComponent<Kelvo::MeshFilter>()->GetSharedMesh()->GetVertexCount(), 0);
+
+    deform.Mode = PositionalMode::Speed;
+    deform.m_Speed = -30;
+    RunFrames(1);
+    EXPECT_GE(deform.rate, 0);
+    EXPECT_LE(deform.rate, 1);
 }
 
 TEST_F(PlacedComponents, RandomAnimationPlaysItsOnlyClipAgainEachTimeItEnds) {

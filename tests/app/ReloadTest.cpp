@@ -1,4 +1,5 @@
 #include "LeastSimulation.h"
+#include "addons/statemachine/CustomActions.h"
 #include "app/Modules.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
@@ -95,6 +96,13 @@ TEST_F(ReloadTest, StartsTheSimulationAndTellsTheHostOnce) {
     EXPECT_EQ(std::ranges::count_if(
                   host->Calls, [](const std::string& call) { return call.find("One record") != std::string::npos; }),
               1);
+}
+
+TEST_F(ReloadTest, TellsStateMachinesFromTheSettingsWhetherTheRunIsInHeadsetMode) {
+    using Ombrelk::Stepvisor::Actions::VREnabled;
+    EXPECT_FALSE(VREnabled::OverrideVREnabled().has_value()) << "until then the headset's display decides";
+    StartSimulation();
+    EXPECT_EQ(VREnabled::OverrideVREnabled(), std::optional(false));
 }
 
 /// The GUI hangs under "UIRoot", "Camera", "Anchor" and "PopUps", drawn by an orthographic camera of its own layer.
