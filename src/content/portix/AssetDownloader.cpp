@@ -106,7 +106,7 @@ Task<> AssetDownloader::DownloadAssets(Ref<IWebProgressAggregate> progress, Canc
         _assetCollector->GetAllUrls(), true, progress, cancellationToken);
     // A missing bundle must not end as a completed download.
     for (const Web::HttpResponse<Web::BundleRef>& response : responses) {
-        response.EnsureSuccessful("An asset bundle could not be downloaded");
+        response.EnsureSuccessful("An asset bundle could not be downloaded: " + response.Error);
     }
 }
 

@@ -188,6 +188,29 @@ TEST_F(DownloadTest, AnEngineDocumentAnsweredWithAnErrorFailsTheCheckInsteadOfAn
     EXPECT_THAT(errors[0], HasSubstr("engine document"));
 }
 
+TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
+    Server.Serve("/content/abc/Engine_ABC_Lab.xml",
+                 R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Lab/bench.kelvo3d"/></Assets></Engine>)");
+    Server.Serve(
+        "/content/abc/ConnectedAssets/Android/Assets.manifest",
+        R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets><Asset Name="Lab/bench.kelvo3d" )"
+        R"(Path=")" +
+            Server.UrlOf("/bundles/bench.kelvo3d") + R"(" Hash="0a1b2c3d"/></Assets></Assets>)");
+    // The size probe finds the bundle; its transfer does not.
+    Server.On("/content/abc/assets/Android/0a1b2c3d.kelvo3d", {{.Body = "bundle"}, {.Status = 404}});
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners +=
+        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+    Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty(); }));
+    EXPECT_THAT(errors[0], HasSubstr("An asset bundle could not be downloaded"));
+    EXPECT_THAT(errors[0], HasSubstr("404"));
+    const auto asked = Server.RequestsTo("/content/abc/assets/Android/0a1b2c3d.kelvo3d");
+    EXPECT_EQ(std::ranges::count(asked, std::string("GET"), &Testing::LoopbackServer::Request::Method), 1);
+    EXPECT_FALSE(File::Exists(Folder()));
+}
+
 TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtension) {
     Object->Play();
     EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
