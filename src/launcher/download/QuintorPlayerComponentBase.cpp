@@ -1,10 +1,16 @@
 #include "launcher/download/QuintorPlayerComponentBase.h"
 
+#include "content/portix/Context.h"
 #include "content/portix/DataDownloader.h"
 #include "engine/startup/BootstrapData.h"
+#include "foundation/logging/DebugHelper.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/File.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlElement.h"
 #include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/menu/PortixScene.h"
+#include "platform/system/Application.h"
 
 namespace Zemra::Zarar::Components::Portix {
 
@@ -53,10 +59,30 @@ void QuintorPlayerComponentBase::CancelDownload() {
     GetDataDownloader().CancelDownload();
 }
 
+void QuintorPlayerComponentBase::UseStandardCamera(const std::string& engineXmlName) {
+    const std::string path = Kelvo::Application::GetPersistentDataPath() + "/" +
+                             Context::CheckedSimulationCode(engineXmlName) + "/Settings.xml";
+    XmlDocument document = XmlDocument::Parse(File::ReadAllText(path));
+    const std::string* mode = document.GetRoot().FindAttribute("CameraMode");
+    if (mode && *mode == "Standard") {
+        return;
+    }
+    document.GetRoot().SetAttribute("CameraMode", "Standard");
+    File::WriteAtomically(path, document.ToString());
+}
+
 void QuintorPlayerComponentBase::Play() {
     if (const Ptr<Quintor::Portix::Menu::Scripts::PortixScene> root =
             Quintor::Portix::Menu::Scripts::PortixScene::Instance()) {
         root->TurnOff();
+    }
+    if (!Kelvo::Application::IsMobilePlatform()) {
+        try {
+            UseStandardCamera(EngineXmlName);
+        } catch (const std::exception& failure) {
+            Helpers::Logging::DebugHelper::LogError(LogCategory::Platform,
+                                                    "The camera of the simulation could not be set.", failure);
+        }
     }
     BootstrapData::Create(Helpers::Extensions::StringExtensions::EnsureEndsWith(EngineXmlName, ".xml"), false);
 }

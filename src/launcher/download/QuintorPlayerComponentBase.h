@@ -23,13 +23,18 @@ public:
     virtual void StartDownload(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
                                const std::string& authentication);
     virtual void CancelDownload();
-    /// Turns the menu off and hands the engine document over; loading the simulation scene is the caller's.
+    /// Turns the menu off and hands the engine document over; loading the simulation scene is the caller's. On a
+    /// desktop the simulation plays with the standard camera.
     virtual void Play();
     virtual void PlayFromSaveGame(int savePointId, const std::string& authentication,
                                   std::function<void()> onCheckingResumeVersionCompleted);
 
     /// Gives the object fresh events without listeners.
     void ResetEvents();
+
+    /// Rewrites the downloaded simulation's settings for the standard camera, unless they ask for it already. The
+    /// download prepares them for a headset, which a desktop or a host application does not have.
+    static void UseStandardCamera(const std::string& engineXmlName);
 
     Ref<QuintorPlayerEvents::ProgressEvent> OnDownloadProgress = Make<QuintorPlayerEvents::ProgressEvent>();
     Ref<QuintorPlayerEvents::ErrorEvent> OnDownloadError = Make<QuintorPlayerEvents::ErrorEvent>();

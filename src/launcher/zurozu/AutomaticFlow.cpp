@@ -414,17 +414,8 @@ void AutomaticFlow::StartCurrentSimulation() {
 
 void AutomaticFlow::UpdateSettingsCameraMode(const Menu::Scripts::SimulationObject& simulationObject) {
     DebugHelper::Log(LogCategory::Platform, "UpdateSettingsCameraMode");
-    const std::string engineXml =
-        simulationObject.SimulationData ? simulationObject.SimulationData->engine_xml : simulationObject.EngineXmlName;
-    const std::string path = Kelvo::Application::GetPersistentDataPath() + "/" +
-                             Portix::CheckedSimulationCode(engineXml) + "/" + SettingsFile;
-    XmlDocument document = XmlDocument::Parse(File::ReadAllText(path));
-    const std::string* mode = document.GetRoot().FindAttribute(CameraModeAttribute);
-    if (mode && *mode == CameraModeValue) {
-        return;
-    }
-    document.GetRoot().SetAttribute(CameraModeAttribute, CameraModeValue);
-    File::WriteAtomically(path, document.ToString());
+    Menu::Scripts::SimulationObject::UseStandardCamera(
+        simulationObject.SimulationData ? simulationObject.SimulationData->engine_xml : simulationObject.EngineXmlName);
 }
 
 } // namespace Quintor::Portix::Zurozu

@@ -211,8 +211,12 @@ TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
     EXPECT_FALSE(File::Exists(Folder()));
 }
 
-TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtension) {
+TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtensionAndTheStandardCameraOnADesktop) {
+    Check();
+    Download();
+    EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr(R"(CameraMode="OculusRift")"));
     Object->Play();
+    EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr(R"(CameraMode="Standard")"));
     EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
     EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
 }
