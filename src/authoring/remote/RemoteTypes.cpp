@@ -1,5 +1,6 @@
 #include "authoring/remote/RemoteTypes.h"
 
+#include "authoring/remote/InteractivityCommunicationService.h"
 #include "authoring/remote/QueryCommunicationServices.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "engine/IEngine.h"
@@ -15,7 +16,7 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
     RegisterType<SceneCommunicationService, ScopeCommunicationService, HierarchyCommunicationService,
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
-                 TagCommunicationService>();
+                 TagCommunicationService, InteractivityCommunicationService>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
@@ -47,6 +48,14 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
                 {"id", "url", "title", "altText"});
     table.Add<SimulationInfoCommunicationService, Optional<ISetup>>("SimulationInfo")
         .Method("GetSimulationId", &SimulationInfoCommunicationService::GetSimulationId);
+    using Self = InteractivityCommunicationService;
+    table.Add<Self, Optional<IBuilder>>("Interactivity")
+        .Method("GetViewableToSelect", &Self::GetViewableToSelect, {"viewableSelectedByUser", "currentSelected"})
+        .Method("ApplySelectionTo3dScene", &Self::ApplySelectionTo3dScene, {"viewModel", "isGUIEditingMode"})
+        .Method("GetViewableToFocus", &Self::GetViewableToFocus, {"viewableSelectedByUser"})
+        .Method("Focus", &Self::Focus, {"viewable"})
+        .Method("Move", &Self::Move, {"viewModel", "movement"})
+        .Method("Rotate", &Self::Rotate, {"viewModel", "degrees"});
     table.Add<TagCommunicationService, Optional<IBuilder>>("Tag")
         .Method("GetTags", &TagCommunicationService::GetTags)
         .Method("Refresh", &TagCommunicationService::Refresh);
