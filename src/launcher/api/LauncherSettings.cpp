@@ -4,6 +4,7 @@
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
 #include "platform/system/Application.h"
+#include "platform/system/CredentialStore.h"
 
 namespace Quintor::Portix {
 namespace {
@@ -32,6 +33,10 @@ const std::vector<std::pair<std::string_view, std::string LauncherSettings::*>>&
 }
 
 } // namespace
+
+std::string LauncherSettings::SecretKey(std::string_view name) {
+    return "Launcher/" + std::string(name);
+}
 
 LauncherSettings& LauncherSettings::Current() {
     return Global<SettingsState>().Settings;
@@ -62,6 +67,16 @@ LauncherSettings& LauncherSettings::Load(std::string_view path) {
             const std::string folder = file.substr(0, file.find_last_of('/') + 1);
             settings.CatalogueJson =
                 File::ReadAllText(catalogueFile->starts_with('/') ? *catalogueFile : folder + *catalogueFile);
+        }
+    }
+    // A deployment may keep its secrets out of the file, in the protected credential store.
+    for (const auto member :
+         {&LauncherSettings::Password, &LauncherSettings::RefreshClientCredential, &LauncherSettings::ACCESS_TOKEN,
+          &LauncherSettings::CONTENT_ACCESS_TOKEN, &LauncherSettings::REFRESH_TOKEN, &LauncherSettings::SetupToken}) {
+        const auto named =
+            std::ranges::find(Members(), member, &std::pair<std::string_view, std::string LauncherSettings::*>::second);
+        if ((settings.*member).empty() && named != Members().end()) {
+            settings.*member = Kelvo::CredentialStore::Get(SecretKey(named->first)).value_or("");
         }
     }
     Set(std::move(settings));

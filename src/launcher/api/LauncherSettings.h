@@ -7,7 +7,8 @@ namespace Quintor::Portix {
 /// The values of a deployment: where the web API and its helpers live, the demo account of the host-embedded
 /// build and its built-in catalogue. Nothing of it is built into the program. They are read from a JSON file
 /// ("launcher.json" in the persistent data folder unless another is named), whose members have these names; the
-/// built-in catalogue is a JSON array of records in "Catalogue" or in a file named by "CatalogueFile".
+/// built-in catalogue is a JSON array of records in "Catalogue" or in a file named by "CatalogueFile". The password,
+/// the client credential and the tokens may instead be kept in the protected credential store (`SecretKey`).
 struct LauncherSettings {
     static constexpr const char* FileName = "launcher.json";
 
@@ -31,6 +32,9 @@ struct LauncherSettings {
     std::string CatalogueJson = "[]";
 
     bool IsConfigured() const { return !DefaultBaseUrl.empty(); }
+
+    /// Where a secret that the file leaves empty is looked for in the protected credential store.
+    static std::string SecretKey(std::string_view name);
 
     static LauncherSettings& Current();
     /// Reads the file; a missing one leaves everything empty. Throws for a file that is not such an object.
