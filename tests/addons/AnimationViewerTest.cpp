@@ -10,6 +10,7 @@
 #include "platform/system/Application.h"
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/SceneTest.h"
 
@@ -216,6 +217,21 @@ TEST_F(AnimationViewer, FailedDownloadsLeaveTheViewerUsable) {
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
     TakeWarnings();
     TakeErrors();
+}
+
+TEST_F(AnimationViewer, SceneWithoutARootShowsNothingAndResumingItOnlyLogs) {
+    Server.Serve("/Assets/AssetList.txt", "Bare\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Bare.kelvo3d", PackScene("Bare", R"({"name":"Bench"})"));
+    MainGUI& gui = Open();
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
+    EXPECT_FALSE(gui.AnimationPanel->IsActiveSelf());
+    EXPECT_TRUE(gui.EventListDropdown->GetOptions().empty());
+    Testing::LogCapture log;
+    gui.ResumeButton->Click();
+    EXPECT_THAT(log.Errors(), ElementsAre(testing::HasSubstr("Cannot find ObjectName")));
 }
 
 TEST_F(AnimationViewer, AFailedListIsEmpty) {
