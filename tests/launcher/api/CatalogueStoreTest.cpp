@@ -206,4 +206,21 @@ TEST_F(LanguageTest, TheMenuKeysHoldEveryFixedTextOnceAfterTheScenesTexts) {
                 ElementsAre(HasSubstr("Index : 0"), HasSubstr("Index : Unknown"), HasSubstr("Index : 2")));
 }
 
+TEST_F(LanguageTest, AFailedTranslationRequestCompletesBothPendingRequestsOnce) {
+    RunFrames(1);
+    int menu = 0;
+    int catalogue = 0;
+    // Without a translation service the request fails at once, and its failure completes what waits.
+    Languages.RequestMenuTranslations([&] { ++menu; });
+    Languages.RequestCatalogTranslations([&] { ++catalogue; });
+    EXPECT_EQ(menu, 1);
+    EXPECT_EQ(catalogue, 1);
+
+    // Each callback is cleared with its answer, so a later answer calls nothing again.
+    Languages.OnTranslationsReceived({}, "CommonStrings", "");
+    Languages.OnTranslationsReceived({}, "Catalog", "");
+    EXPECT_EQ(menu, 1);
+    EXPECT_EQ(catalogue, 1);
+}
+
 } // namespace
