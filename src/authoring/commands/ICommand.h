@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/Kit.h"
+#include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
 
 namespace Zemra::Zarar::Builder::Interfaces {
 
@@ -41,3 +43,14 @@ public:
 };
 
 } // namespace Zemra::Zarar::Builder::Interfaces
+
+namespace Zemra::Zarar::Builder::Core {
+
+/// One step of a drag: how far the pointer went, and where it is now in screen coordinates.
+class DragOperatorUpdateArguments : public Interfaces::IOperatorUpdateArguments {
+public:
+    Model::Vector2 Delta;
+    Model::Vector3 TargetPosition;
+};
+
+} // namespace Zemra::Zarar::Builder::Core

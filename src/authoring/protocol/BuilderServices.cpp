@@ -2,6 +2,7 @@
 
 #include "authoring/commands/CommandService.h"
 #include "authoring/protocol/Service.h"
+#include "authoring/services/InputServices.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
@@ -11,6 +12,8 @@ namespace Zemra::Zarar::Builder::Core {
 // consistent properties, hand visibility, commands, recorder, saving, work flow, GUI screens, GUI page
 // visibility, tags, communication tasks.
 void Builder::CreateServices() {
+    Add(_inputService);
+    Add<Services::PlayerService>();
     Add(_commandService);
     Add(_recorderService);
     Add(_workFlowService);

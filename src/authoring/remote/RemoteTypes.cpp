@@ -16,7 +16,7 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
     RegisterType<SceneCommunicationService, ScopeCommunicationService, HierarchyCommunicationService,
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
-                 TagCommunicationService, InteractivityCommunicationService>();
+                 TagCommunicationService, InteractivityCommunicationService, InputCommunicationService>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
@@ -56,6 +56,8 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
         .Method("Focus", &Self::Focus, {"viewable"})
         .Method("Move", &Self::Move, {"viewModel", "movement"})
         .Method("Rotate", &Self::Rotate, {"viewModel", "degrees"});
+    table.Add<InputCommunicationService, Optional<IBuilder>>("Input").Method(
+        "ToggleFreeMovement", &InputCommunicationService::ToggleFreeMovement, {"value"});
     table.Add<TagCommunicationService, Optional<IBuilder>>("Tag")
         .Method("GetTags", &TagCommunicationService::GetTags)
         .Method("Refresh", &TagCommunicationService::Refresh);

@@ -3,6 +3,7 @@
 #include "authoring/commands/Command.h"
 #include "authoring/commands/CommandService.h"
 #include "authoring/commands/SetterCommand.h"
+#include "authoring/services/InputServices.h"
 #include "authoring/services/SelectionServices.h"
 #include "engine/IEngine.h"
 #include "model/media/MediaModels.h"
@@ -100,6 +101,10 @@ std::optional<std::string> SimulationInfoCommunicationService::GetSimulationId()
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+void InputCommunicationService::ToggleFreeMovement(bool value) {
+    Require(RequireBuilder(_builder, "Input").GetInputService(), "inputService").SetIsFreeMovementEnabled(value);
 }
 
 std::vector<std::string> TagCommunicationService::GetTags() {

@@ -33,6 +33,19 @@ private:
     Weak<Zarar::Interfaces::IEngine> _engine;
 };
 
+/// "Input": switches the free camera movement of the canvas.
+class InputCommunicationService : public Object, public virtual Interfaces::ICommunicationService {
+    PLAIN_OBJECT(InputCommunicationService, Object)
+
+public:
+    void Init(Ptr<Interfaces::IBuilder> builder) { _builder = builder; }
+
+    void ToggleFreeMovement(bool value);
+
+private:
+    Weak<Interfaces::IBuilder> _builder;
+};
+
 /// "SimulationInfo": the id of the simulation being edited.
 class SimulationInfoCommunicationService : public Object, public virtual Interfaces::ICommunicationService {
     PLAIN_OBJECT(SimulationInfoCommunicationService, Object)

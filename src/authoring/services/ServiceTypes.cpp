@@ -1,6 +1,7 @@
 #include "authoring/services/ServiceTypes.h"
 
 #include "authoring/protocol/RemoteServiceTable.h"
+#include "authoring/services/InputServices.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
@@ -9,7 +10,7 @@ namespace Zemra::Zarar::Builder::Services {
 void RegisterBuilderServiceTypes(Managers::Communication::RemoteServiceTable& /*table*/) {
     using namespace Core::Recording;
     RegisterType<Core::BuilderMode, RecordingSession, PreparationSession, TaskRecordingSession, RecorderService,
-                 WorkFlowService, TagService, Managers::StateManager>();
+                 WorkFlowService, TagService, Managers::StateManager, InputService, PlayerService>();
 }
 
 } // namespace Zemra::Zarar::Builder::Services
