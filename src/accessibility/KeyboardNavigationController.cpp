@@ -7,7 +7,9 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/Command.h"
 #include "platform/render/components/Camera.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/panels/GUICollection.h"
@@ -20,6 +22,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/common/SceneRoots.h"
 #include "views/player/hands/IHandController.h"
 #include "views/scene/player/HandView.h"
 
@@ -204,6 +207,7 @@ void KeyboardNavigationController::TearDown() {
         }
     }
     _watchedElements.clear();
+    _watchedElementKeys.clear();
     _hyperlinkButtons.clear();
     _kivtabMarkdownVideoButtons.clear();
     DetachDocumentHandlers();
@@ -556,6 +560,64 @@ Routine KeyboardNavigationController::DelayedAction(double seconds, void (Keyboa
 
 void KeyboardNavigationController::SetIsShowingDebug(bool value) {
     _isShowingDebug = value;
+    if (value && !_debugOverlay && Helpers::KelvoHelper::IsKelvoAvailable()) {
+        const Ptr<Kelvo::GameObject> root = SceneRoots::Current().GUIRoot;
+        Kelvo::GameObject& overlay = root ? Kelvo::GameObject::Create("AccessibilityModeDebug", root->GetTransform())
+                                          : Kelvo::GameObject::Create("AccessibilityModeDebug");
+        Kelvo::GameObject& text = Kelvo::GameObject::Create("DebugText", overlay.GetTransform());
+        auto& label = text.AddComponent<Kelvo::UILabel>();
+        label.SetFontSize(14);
+        label.SetOverflow(Kelvo::TextOverflow::ShrinkContent);
+        label.SetAlignment(Kelvo::TextAlignment::Left);
+        label.SetHasMarkup(true);
+        label.SetPivot(Kelvo::Pivot::TopLeft);
+        label.SetDimensions(500, 300);
+        label.SetColor(Kelvo::Color::Green);
+        _debugOverlay = overlay;
+    }
+    if (const Ptr<Kelvo::GameObject> overlay = _debugOverlay) {
+        overlay->SetActive(value);
+    }
+}
+
+std::string KeyboardNavigationController::GetDebugText() const {
+    const auto describe = [](const Ptr<GUIButton>& button) { return button->GetText() + " and Id " + button->GetId(); };
+    if (IsUIPopupNavigationMode() && _currentKivtabButton) {
+        return "UI Popup Active Selected Button Text " + describe(_currentKivtabButton.Get());
+    }
+    if (IsKivtabNavigationMode()) {
+        return Format("Selected Kivtab Object: {0}",
+                      _selectedKivtabObjectName.empty() ? std::string("None") : _selectedKivtabObjectName);
+    }
+    if (_isInsideMachineUI && _currentGUIButton) {
+        std::string text;
+        for (const Ptr<GUIButton> button : _navigatableGUIButtons) {
+            text += (button ? button->GetId() : std::string()) + "\n";
+        }
+        return text + "\nSelected Button Text : " + _currentGUIButton->GetText() +
+               " and Id : " + _currentGUIButton->GetId() + "; ";
+    }
+    if (_selectedIndex == NothingSelected) {
+        return "Nothing selected";
+    }
+    if (_navigatableElements.empty()) {
+        return "No navigatables";
+    }
+    std::string text;
+    for (const Ptr<Element> element : _navigatableElements) {
+        text += (element ? element->GetId() : std::string()) + "\n";
+    }
+    const bool isValid = _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_navigatableElements.size());
+    const Ptr<Element> selected = isValid ? _navigatableElements[static_cast<size_t>(_selectedIndex)].Get() : nullptr;
+    return text + "\nSELECTED ELEMENT ID : " + (selected ? selected->GetId() : std::string()) + ";";
+}
+
+void KeyboardNavigationController::UpdateDebugText() {
+    const Ptr<Kelvo::GameObject> overlay = _debugOverlay;
+    const Ptr<Kelvo::Transform> child = overlay ? overlay->GetTransform().Find("DebugText") : nullptr;
+    if (const Ptr<Kelvo::UILabel> label = child ? child->GetGameObject().GetComponent<Kelvo::UILabel>() : nullptr) {
+        label->SetText(GetDebugText());
+    }
 }
 
 } // namespace Zemra::Zarar::Accessibility

@@ -9,6 +9,7 @@
 #include "viewmodels/base/collections/CollectionDelegates.h"
 
 #include <array>
+#include <unordered_set>
 
 namespace Kelvo {
 class Camera;
@@ -136,6 +137,8 @@ public:
     bool IsInsideMachineUI() const { return _isInsideMachineUI; }
     std::vector<Weak<Kelvo::GameObject>> PageBlockerObjects;
     bool IsShowingDebug() const { return _isShowingDebug; }
+    /// What the diagnostic overlay shows of the current selection.
+    std::string GetDebugText() const;
     void SetIsShowingDebug(bool value);
 
     // The lab-room list.
@@ -272,6 +275,8 @@ private:
     Weak<ViewModels::Mission> _currentMission;
     Weak<Tirnel::CollectionBase> _watchedTaskList;
     std::vector<Weak<Element>> _watchedElements;
+    /// For membership only; never walked.
+    std::unordered_set<const Element*> _watchedElementKeys;
     std::vector<Weak<Viewable>> _manuallyAddedNavigatables;
     std::vector<Weak<Viewable>> _manuallyRemovedNavigatables;
 

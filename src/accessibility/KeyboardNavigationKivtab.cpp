@@ -962,6 +962,4 @@ void KeyboardNavigationController::DetachDocumentHandlers() {
     }
 }
 
-void KeyboardNavigationController::UpdateDebugText() {}
-
 } // namespace Zemra::Zarar::Accessibility

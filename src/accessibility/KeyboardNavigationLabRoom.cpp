@@ -44,6 +44,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <unordered_set>
 
 namespace Zemra::Zarar::Accessibility {
 
@@ -61,11 +62,12 @@ bool ContainsItem(const std::vector<Weak<T>>& list, const void* item) {
     return std::ranges::any_of(list, [item](const Weak<T>& entry) { return entry.Get() == item; });
 }
 
-/// The first occurrence of each element, nulls dropped.
+/// The first occurrence of each element, nulls dropped. The set only answers membership; the order is the list's.
 std::vector<Ptr<ViewModels::Element>> Distinct(const std::vector<Ptr<ViewModels::Element>>& elements) {
     std::vector<Ptr<ViewModels::Element>> result;
+    std::unordered_set<const ViewModels::Element*> seen;
     for (const auto& element : elements) {
-        if (element && std::ranges::find(result, element) == result.end()) {
+        if (element && seen.insert(element.Get()).second) {
             result.push_back(element);
         }
     }
@@ -227,9 +229,10 @@ void KeyboardNavigationController::RaiseNavigatablesChanged() {
 std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetFocusableChildren(
     const std::vector<Ptr<Element>>& elements) {
     std::vector<Ptr<Element>> result;
-    const auto add = [&result](const std::vector<Ptr<Element>>& more) {
+    std::unordered_set<const Element*> listed;
+    const auto add = [&](const std::vector<Ptr<Element>>& more) {
         for (const auto& element : more) {
-            if (std::ranges::find(result, element) == result.end()) {
+            if (listed.insert(element.Get()).second) {
                 result.push_back(element);
             }
         }
@@ -262,7 +265,7 @@ std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetFocusable
     }
     std::vector<Ptr<Element>> unlisted;
     for (const auto& element : elements) {
-        if (element && std::ranges::find(result, element) == result.end()) {
+        if (element && !listed.contains(element.Get())) {
             unlisted.push_back(element);
         }
     }
@@ -272,10 +275,11 @@ std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetFocusable
 
 bool KeyboardNavigationController::IsElementNavigatable(Element& element) {
     if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(element)) {
-        if (placeholder->GetPlaceholderBehaviour() == Behaviour::Normal && !ContainsItem(_watchedElements, &element)) {
+        if (placeholder->GetPlaceholderBehaviour() == Behaviour::Normal && !_watchedElementKeys.contains(&element)) {
             placeholder->AddHandler(Placeholder::IsHologramVisibleProperty,
                                     {this, &KeyboardNavigationController::OnWatchedElementChanged});
             _watchedElements.emplace_back(placeholder);
+            _watchedElementKeys.insert(&element);
         }
         return placeholder->IsHologramVisible() || placeholder->GetPlaceholderBehaviour() == Behaviour::Trash;
     }
@@ -338,7 +342,7 @@ std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetClosestNe
 
 void KeyboardNavigationController::CheckForElementsToWatch(const std::vector<Ptr<Element>>& elements) {
     for (const auto& element : elements) {
-        if (!element || Is<Surface>(*element) || ContainsItem(_watchedElements, element.Get())) {
+        if (!element || Is<Surface>(*element) || _watchedElementKeys.contains(element.Get())) {
             continue;
         }
         if ((element->IsVisibleInHierarchy() && element->IsFocusable()) && element->IsClickable()) {
@@ -349,6 +353,7 @@ void KeyboardNavigationController::CheckForElementsToWatch(const std::vector<Ptr
             element->AddHandler(*property, {this, &KeyboardNavigationController::OnWatchedElementChanged});
         }
         _watchedElements.emplace_back(element);
+        _watchedElementKeys.insert(element.Get());
     }
 }
 
@@ -358,6 +363,7 @@ void KeyboardNavigationController::ClearWatchedPlaceholders() {
         if (placeholder) {
             placeholder->RemoveHandler(Placeholder::IsHologramVisibleProperty,
                                        {this, &KeyboardNavigationController::OnWatchedElementChanged});
+            _watchedElementKeys.erase(placeholder.Get());
         }
         return !entry || placeholder;
     });
