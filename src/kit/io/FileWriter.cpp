@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -21,10 +23,31 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder.string();
 }
 
-/// Beside the target, because a rename cannot cross file systems.
+/// Beside the target, because a rename cannot cross file systems: ".NAME.PID-COUNT.tmp".
 std::string MakeTemporaryPath(const std::string& path) {
     static std::atomic<int> counter = 0;
-    return FolderOf(path) + "/." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    return FolderOf(path) + "/." + std::filesystem::path{path}.filename().string() + "." + std::to_string(getpid()) +
+           "-" + std::to_string(counter++) + ".tmp";
+}
+
+/// Deletes what the writers of `path` that died in mid-write left behind. A writer of this process, or of one
+/// still running, may be writing its file yet.
+void DeleteLeftOvers(const std::string& path) {
+    const std::string prefix = "." + std::filesystem::path{path}.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
+            continue;
+        }
+        const std::string_view rest = std::string_view{name}.substr(prefix.size());
+        pid_t writer = 0;
+        const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), writer);
+        if (parsed == std::errc{} && *end == '-' && writer > 0 && writer != getpid() && kill(writer, 0) != 0 &&
+            errno == ESRCH) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }
 
 /// Makes a rename survive a power cut. Not every file system can, and the file is whole either way.
@@ -41,6 +64,7 @@ void FlushFolder(const std::string& folder) {
 FileWriter::FileWriter(std::string_view path, Mode mode) : _path(path) {
     Directory::Create(FolderOf(_path));
     if (mode == Mode::Atomic) {
+        DeleteLeftOvers(_path);
         _temporaryPath = MakeTemporaryPath(_path);
     }
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);

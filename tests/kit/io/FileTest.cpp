@@ -66,6 +66,13 @@ TEST_F(Files, AKillInMidWriteLeavesTheOldContent) {
     };
     EXPECT_EXIT(dieWhileWriting(), testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(File::ReadAllText(Save), "old");
+    EXPECT_EQ(ListAll().size(), 2u);
+
+    // The next write of the file clears what the dead writer left.
+    File::WriteAtomically(Folder + "/other.xml", "other");
+    EXPECT_EQ(ListAll().size(), 3u);
+    File::WriteAtomically(Save, "new");
+    EXPECT_EQ(ListAll(), (Paths{Folder + "/other.xml", Save}));
 }
 
 TEST_F(Files, AnArchiveExtractsIntoItsFolder) {
