@@ -5,11 +5,14 @@ BUILD = $(if $(filter default,$(PRESET)),build,build/$(PRESET))
 GROUP = $(if $(ONLY),-$(subst /,-,$(ONLY)))
 SOURCES = $(shell find $(wildcard src tests benchmarks fuzz) -name '*.cpp' -o -name '*.h')
 FUZZ_SECONDS ?= 60
+SOAK_EVENTS ?= 100000
+SOAK_KILLS ?= 200
+SOAK_SEED ?= 29
 
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure run run-launcher test check format tidy sanitize fuzz bench clean
+.PHONY: all deps configure run run-launcher test check format tidy sanitize soak fuzz bench clean
 
 all: configure
 	cmake --build $(BUILD)
@@ -45,6 +48,13 @@ tidy: all
 
 sanitize:
 	@$(MAKE) test PRESET=sanitize
+
+# The sample lab under the sanitizers: a long restless learner, then the program killed while it saves.
+soak: PRESET = sanitize
+soak: configure
+	cmake --build $(BUILD) --target tests-samples
+	QUINTOR_SOAK_EVENTS=$(SOAK_EVENTS) QUINTOR_SOAK_SEED=$(SOAK_SEED) QUINTOR_KILLS=$(SOAK_KILLS) \
+		$(BUILD)/bin/test-samples --gtest_filter='TitrationSoakTest.*:TitrationFaultTest.*'
 
 fuzz: PRESET = fuzz
 fuzz: configure

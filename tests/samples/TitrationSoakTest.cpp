@@ -1,0 +1,369 @@
+#include "app/Modules.h"
+#include "app/startup/StartScenes.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/PouringManager.h"
+#include "engine/startup/Ministrapper.h"
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+#include "model/EngineModel.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/system/Application.h"
+#include "platform/system/Debug.h"
+#include "platform/system/Screen.h"
+#include "support/Testing.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <regex>
+#include <set>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::KeyCode;
+using Kelvo::Vector2;
+using Kelvo::Vector3;
+namespace InputFeed = Kelvo::InputFeed;
+
+/// Whether two values of an attribute say the same: numbers as far as their last printed digits, which a
+/// resumed lab works out anew.
+bool IsSameValue(const std::string& first, const std::string& second) {
+    if (first == second) {
+        return true;
+    }
+    char* firstEnd = nullptr;
+    char* secondEnd = nullptr;
+    const double a = std::strtod(first.c_str(), &firstEnd);
+    const double b = std::strtod(second.c_str(), &secondEnd);
+    return !first.empty() && !second.empty() && *firstEnd == 0 && *secondEnd == 0 &&
+           std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+}
+
+const std::regex Attribute{R"re(([\w:]+)="([^"]*)")re"};
+
+/// A line of a saved document without its attributes: its indentation and its tags.
+std::string SkeletonOf(const std::string& line) {
+    static const std::regex spacedAttribute{R"re(\s+[\w:]+="[^"]*")re"};
+    return std::regex_replace(line, spacedAttribute, "");
+}
+
+/// The attributes of one line of a saved document, in their order.
+std::vector<std::pair<std::string, std::string>> AttributesOf(const std::string& line) {
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (auto match = std::sregex_iterator(line.begin(), line.end(), Attribute); match != std::sregex_iterator();
+         ++match) {
+        attributes.emplace_back((*match)[1], (*match)[2]);
+    }
+    return attributes;
+}
+
+/// The first lines in which two saves of the lab differ, or nothing when they say the same. Some things a resumed lab
+/// works out anew rather than takes from the save, and they do not count: the clock, which runs on while the lab
+/// opens; where the learner looks, which the camera takes back only when the focus lets it look around; the
+/// highlights, which the rules and the tablet's reminder set again; and the mixture that a reaction under way works
+/// on at that moment.
+std::string DifferenceOf(const std::string& first, const std::string& second) {
+    static const std::set<std::string> workedOutAnew = {"CurrentTime", "TotalMinutesPlayed", "SecondsSpent",
+                                                        "CurrentLookAngle", "EmphasisDuration"};
+    const std::vector<std::string> a = Text::Split(first, '\n');
+    const std::vector<std::string> b = Text::Split(second, '\n');
+    std::string text;
+    int shown = 0;
+    for (std::size_t line = 0; line < std::max(a.size(), b.size()) && shown < 6; ++line) {
+        const std::string& left = line < a.size() ? a[line] : "";
+        const std::string& right = line < b.size() ? b[line] : "";
+        const bool isReaction = line > 0 && Text::Contains(left, "<Action ") && Text::Contains(left, "DataContext=") &&
+                                Text::Contains(a[line - 1], "</Products>");
+        const auto compared = [&](const std::string& text) {
+            auto attributes = AttributesOf(text);
+            std::erase_if(attributes, [&](const auto& attribute) {
+                return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext");
+            });
+            return attributes;
+        };
+        const auto leftAttributes = compared(left);
+        const auto rightAttributes = compared(right);
+        bool isSame = SkeletonOf(left) == SkeletonOf(right) && leftAttributes.size() == rightAttributes.size();
+        for (std::size_t index = 0; isSame && index < leftAttributes.size(); ++index) {
+            isSame = leftAttributes[index].first == rightAttributes[index].first &&
+                     IsSameValue(leftAttributes[index].second, rightAttributes[index].second);
+        }
+        if (!isSame) {
+            text += "line " + std::to_string(line + 1) + ":\n- " + left.substr(0, 400) + "\n+ " + right.substr(0, 400) +
+                    "\n";
+            ++shown;
+        }
+    }
+    return text;
+}
+
+/// A number from the environment, or `fallback`.
+uint64_t Setting(const char* name, uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::Escape,      KeyCode::Space,
+                             KeyCode::Backspace,  KeyCode::UpArrow,   KeyCode::DownArrow,   KeyCode::LeftArrow,
+                             KeyCode::RightArrow, KeyCode::LeftShift, KeyCode::LeftControl, KeyCode::A,
+                             KeyCode::W,          KeyCode::S,         KeyCode::D,           KeyCode::Alpha1,
+                             KeyCode::F1,         KeyCode::F6,        KeyCode::F11,         KeyCode::KeypadEnter};
+
+/// The sample lab played by a restless learner: seeded random clicks, drags, keys, scrolls, pauses and saves through
+/// the player's own input, with now and then a save, a resume from it and a second save that must say the same.
+/// QUINTOR_SOAK_EVENTS and QUINTOR_SOAK_SEED make it longer or different; a failure names the seed and the events
+/// that led to it.
+class TitrationSoakTest : public testing::Test {
+protected:
+    static constexpr double FrameLength = 0.02;
+
+    void SetUp() override {
+        std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(Checkpoint);
+        _options.SimulationFolder = Lab.string();
+        _options.DataDirectory = (Testing::TempFolder() / "soak-data").string();
+        _firstSerial = GetNextSerial();
+    }
+    void TearDown() override {
+        Close();
+        EXPECT_THAT(_errors, testing::IsEmpty()) << "The lab logged errors." << Trail();
+    }
+
+    /// Prepares the process as the program does when it starts.
+    void PrepareProcess() {
+        Kelvo::RegisterSceneTypes();
+        Kelvo::Application::SetHeadless(true);
+        Kelvo::Random::InitState(static_cast<int>(_seed));
+        Kelvo::Debug::SetConsoleEnabled(false);
+        Kelvo::Debug::LogMessageReceived() +=
+            {Testing::Owner(), [this](const std::string& message, const std::string&, Kelvo::LogType type) {
+                 if (type != Kelvo::LogType::Log && type != Kelvo::LogType::Warning) {
+                     _errors.push_back(message + " (at event " + _event + ")");
+                 }
+             }};
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        Kelvo::Application::SetPersistentDataPath(_options.DataDirectory);
+        Program::ApplyOptionsToSettings(_options);
+        Program::RegisterStartScenes(_options);
+    }
+
+    /// Ends the lab as the program does when it ends, and counts what it left alive.
+    void Close() {
+        Kelvo::Application::NotifyQuit();
+        Kelvo::SceneManager::DestroyAll();
+        ResetGlobals();
+        FreeUnreferencedObjects();
+        _leftOver.push_back(GetLiveObjects(_firstSerial).size());
+    }
+
+    static void RunFrames(int count = 1) {
+        for (int frame = 0; frame < count; ++frame) {
+            Kelvo::Loop::RunFrame(FrameLength);
+        }
+    }
+    static void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / FrameLength))); }
+    static bool RunUntil(const std::function<bool()>& condition, double seconds) {
+        for (int frame = 0; frame * FrameLength < seconds; ++frame) {
+            if (condition()) {
+                return true;
+            }
+            RunFrames();
+        }
+        return condition();
+    }
+
+    static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+
+    /// Opens the lab, from its checkpoint when `isResume`, in a process as fresh as a new one.
+    void Open(bool isResume) {
+        if (_isOpen) {
+            Close();
+        }
+        _isOpen = true;
+        _options.IsResume = isResume;
+        PrepareProcess();
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        const bool isOpen =
+            RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60);
+        ASSERT_TRUE(isOpen) << Trail();
+        RunSeconds(1);
+    }
+
+    /// Saves the lab as the player does, and gives the document.
+    std::string Save() {
+        std::filesystem::remove(Checkpoint);
+        const auto checkpoint = Make<ViewModels::ModelSavingInfo>(GetEngine().GetPathHelper()->GetSimulationPath(""),
+                                                                  *GetEngine().GetModel());
+        checkpoint->ServerApi = Model::Enums::Api::SaveGame;
+        const Kit::Task<> saving = GetEngine().SaveGameRoutine(checkpoint, {});
+        EXPECT_TRUE(RunUntil([&] { return saving.IsCompleted(); }, 10)) << Trail();
+        EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << Trail();
+        ++_saves;
+        return std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : std::string();
+    }
+
+    /// Somewhere the learner might click: on one of the things that take clicks, or anywhere on the screen.
+    Vector2 AnyPoint() {
+        const int width = Kelvo::Screen::GetWidth();
+        const int height = Kelvo::Screen::GetHeight();
+        const auto camera = Kelvo::Camera::GetMain();
+        if (camera && Chance(0.6)) {
+            const auto colliders = Kelvo::FindObjectsOfType<Kelvo::Collider>();
+            if (!colliders.empty()) {
+                const Vector3 point =
+                    camera->WorldToScreenPoint(colliders[Below(colliders.size())]->GetBounds().Center);
+                if (point.z > 0 && point.x >= 0 && point.y >= 0 && point.x < width && point.y < height) {
+                    return {point.x, point.y};
+                }
+            }
+        }
+        return {static_cast<float>(Below(width)), static_cast<float>(Below(height))};
+    }
+
+    void Step(uint64_t index) {
+        _event = std::to_string(index);
+        const double kind = std::uniform_real_distribution<>(0, 1)(_random);
+        if (kind < 0.40) {
+            const Vector2 point = AnyPoint();
+            Note(index, "click at " + Describe(point));
+            InputFeed::MoveMouse(point);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, true);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(1 + static_cast<int>(Below(10)));
+        } else if (kind < 0.55) {
+            const Vector2 from = AnyPoint();
+            const Vector2 to = AnyPoint();
+            const int steps = 2 + static_cast<int>(Below(20));
+            Note(index, "drag from " + Describe(from) + " to " + Describe(to) + " in " + std::to_string(steps));
+            InputFeed::MoveMouse(from);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, true);
+            for (int step = 1; step <= steps; ++step) {
+                InputFeed::MoveMouse(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+                RunFrames(1);
+            }
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(1);
+        } else if (kind < 0.70) {
+            const KeyCode key = Keys[Below(Keys.size())];
+            Note(index, "key " + std::string(ToText(Value(key))));
+            InputFeed::SetKey(key, true);
+            RunFrames(1 + static_cast<int>(Below(3)));
+            InputFeed::SetKey(key, false);
+            RunFrames(1);
+        } else if (kind < 0.80) {
+            const Vector2 point = AnyPoint();
+            Note(index, "move to " + Describe(point));
+            InputFeed::MoveMouse(point);
+            RunFrames(1);
+        } else if (kind < 0.85) {
+            const float notches = static_cast<float>(Below(7)) - 3;
+            Note(index, "scroll " + std::to_string(notches));
+            InputFeed::Scroll({0, notches});
+            RunFrames(1);
+        } else if (kind < 0.995) {
+            const int frames = 1 + static_cast<int>(Below(Chance(0.1) ? 250 : 25));
+            Note(index, "pause for " + std::to_string(frames) + " frames");
+            RunFrames(frames);
+        } else if (kind < 0.998) {
+            Note(index, "save");
+            Save();
+        } else {
+            Note(index, "save, resume, save");
+            SaveResumeAndSaveAgain();
+        }
+    }
+
+    void SaveResumeAndSaveAgain() {
+        const std::string before = Save();
+        InputFeed::ReleaseAll();
+        Open(true);
+        const std::string after = Save();
+        ++_resumes;
+        EXPECT_EQ(DifferenceOf(before, after), "") << Trail();
+    }
+
+    /// Left alone, the hands come to rest, unless the learner is in the middle of a pour that waits for them.
+    void ExpectHandsAtRest(uint64_t index) {
+        InputFeed::ReleaseAll();
+        const bool isAtRest = RunUntil(
+            [] {
+                const auto player = GetEngine().GetPlayer();
+                return !player || !player->IsHandsAnimating() || GetEngine().GetPouringManager()->IsPouringModeActive();
+            },
+            20);
+        EXPECT_TRUE(isAtRest) << "A hand stays busy after event " << index << Trail();
+    }
+
+    bool Chance(double probability) { return std::bernoulli_distribution(probability)(_random); }
+    uint64_t Below(uint64_t bound) { return std::uniform_int_distribution<uint64_t>(0, bound - 1)(_random); }
+    static std::string Describe(Vector2 point) {
+        return "(" + std::to_string(static_cast<int>(point.x)) + ", " + std::to_string(static_cast<int>(point.y)) + ")";
+    }
+
+    void Note(uint64_t index, std::string event) {
+        _trail.push_back(std::to_string(index) + ": " + std::move(event));
+        if (_trail.size() > 30) {
+            _trail.pop_front();
+        }
+    }
+    std::string Trail() const {
+        std::string text = "\nSeed " + std::to_string(_seed) + ", the last events:";
+        for (const std::string& event : _trail) {
+            text += "\n  " + event;
+        }
+        return text;
+    }
+
+    std::filesystem::path Lab = Testing::TempFolder() / "titration";
+    std::filesystem::path Checkpoint = Lab / "autosave.xml";
+    const uint64_t _seed = Setting("QUINTOR_SOAK_SEED", 29);
+    std::mt19937_64 _random{_seed};
+    Program::ProgramOptions _options;
+    std::deque<std::string> _trail;
+    /// What stays alive while the lab is closed, at each opening.
+    std::vector<std::size_t> _leftOver;
+    std::vector<std::string> _errors;
+    std::string _event = "none";
+    uint64_t _firstSerial = 0;
+    bool _isOpen = false;
+    int _saves = 0;
+    int _resumes = 0;
+};
+
+TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
+    const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
+    Open(false);
+    for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
+        Step(index);
+        if (index % 500 == 499) {
+            ExpectHandsAtRest(index);
+        }
+        if (index % 2000 == 1999 || index + 1 == events) {
+            SaveResumeAndSaveAgain();
+        }
+    }
+    std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
+              << "; objects alive with the lab closed, at each opening:";
+    for (const std::size_t count : _leftOver) {
+        std::cout << " " << count;
+    }
+    std::cout << "\n";
+    EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
+}
+
+} // namespace
