@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/commands/Command.h"
+#include "authoring/protocol/IBuilder.h"
 #include "authoring/protocol/IObjectExposer.h"
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "core/properties/DependencyObject.h"
