@@ -10,6 +10,7 @@
 #include "authoring/protocol/TaskCommunicationItemReferences.h"
 #include "authoring/protocol/Transports.h"
 #include "authoring/remote/RemoteTypes.h"
+#include "authoring/save/SaveTypes.h"
 #include "authoring/services/ServiceTypes.h"
 #include "kit/text/Text.h"
 #include "platform/scene/GameObject.h"
@@ -37,6 +38,7 @@ void RegisterProtocolServices(RemoteServiceTable& table) {
 void RegisterRemoteServices(RemoteServiceTable& table) {
     RegisterProtocolServices(table);
     Commands::RegisterCommandTypes(table);
+    Helpers::RegisterSaveTypes(table);
     Services::RegisterBuilderServiceTypes(table);
     CommunicationServices::RegisterRemoteQueryTypes(table);
 }

@@ -2,6 +2,7 @@
 
 #include "authoring/commands/Command.h"
 #include "authoring/commands/CommandService.h"
+#include "authoring/commands/DeleteCommands.h"
 #include "authoring/commands/SetterCommand.h"
 
 namespace Zemra::Zarar::Builder::Commands {
@@ -10,7 +11,9 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
     using namespace CommunicationServices;
     using Managers::Communication::Optional;
     RegisterType<Command, CompositeCommand, InvertCommand, SetterCommand, BindingSetterCommand,
-                 Services::CommandService, UndoRedoCommunicationService, SetterCommandCommunicationService>();
+                 Services::CommandService, UndoRedoCommunicationService, SetterCommandCommunicationService,
+                 DeleteCommand, ViewableDeleteCommand, ElementDeleteCommand, CurrentElementDeleteCommand,
+                 DeleteCommandCommunicationService>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)
@@ -24,6 +27,12 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                 {"dependencyObject", "propertyName", "bindingString"})
         .Method("RemoveMarkupExtension", &SetterCommandCommunicationService::RemoveMarkupExtension,
                 {"dependencyObject", "propertyName"});
+    table.Add<DeleteCommandCommunicationService, Optional<Interfaces::IBuilder>>("DeleteCommand")
+        .Method("Delete", &DeleteCommandCommunicationService::Delete, {"dependencyObject"})
+        .Method("ContainsNonEmptySurface", &DeleteCommandCommunicationService::ContainsNonEmptySurface,
+                {"dependencyObject"})
+        .Method("IsNonEmptyPanel", &DeleteCommandCommunicationService::IsNonEmptyPanel, {"dependencyObject"})
+        .Method("IsDeleted", &DeleteCommandCommunicationService::IsDeleted, {"viewModel"});
 }
 
 } // namespace Zemra::Zarar::Builder::Commands

@@ -12,11 +12,11 @@ namespace Zemra::Zarar::Builder::Core {
 std::string BuilderPathHelper::GetPath(BuilderPathType type, const std::string& fileName) const {
     switch (type) {
     case BuilderPathType::Templates:
-        return Helpers::PathHelper::Combine(_prefix, "Templates", fileName);
+        return Zarar::Helpers::PathHelper::Combine(_prefix, "Templates", fileName);
     case BuilderPathType::Settings:
-        return Helpers::PathHelper::Combine(_prefix, "Templates/Builder", fileName);
+        return Zarar::Helpers::PathHelper::Combine(_prefix, "Templates/Builder", fileName);
     case BuilderPathType::Simulations:
-        return Helpers::PathHelper::Combine(_prefix, fileName);
+        return Zarar::Helpers::PathHelper::Combine(_prefix, fileName);
     }
     throw ArgumentOutOfRangeException("Undefined path type: {0}", static_cast<int>(type));
 }
@@ -58,7 +58,7 @@ void Builder::Destroy() {
         static_cast<Interfaces::IService&>(*service).Destroy();
     }
     if (const Ptr<Zarar::Interfaces::IPauseManager> pauseManager = GetEngine().GetPauseManager()) {
-        pauseManager->RemoveCoerceCallback(Helpers::PauseManager::StateProperty);
+        pauseManager->RemoveCoerceCallback(Zarar::Helpers::PauseManager::StateProperty);
     }
     SetProtected(IsDestroyedProperty, true);
 }

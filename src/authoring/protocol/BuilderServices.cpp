@@ -3,6 +3,7 @@
 #include "authoring/commands/CommandService.h"
 #include "authoring/protocol/Service.h"
 #include "authoring/services/InputServices.h"
+#include "authoring/save/SaveService.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
@@ -16,6 +17,8 @@ void Builder::CreateServices() {
     Add<Services::PlayerService>();
     Add(_commandService);
     Add(_recorderService);
+    Add(_saveService);
+    SetProtected(SaveServiceProperty, _saveService);
     Add(_workFlowService);
     Add(_tagService);
 }

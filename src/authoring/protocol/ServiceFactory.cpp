@@ -64,7 +64,7 @@ ServiceType ServiceFactory::FindServiceType(const std::string& serviceName,
             "Invalid number of generic parameters. Type has [{0}] parameters, provided [{1}]",
             service.TypeParameterCount, typeArgumentNames.size());
     }
-    return {&service, Helpers::ReflectionHelper::FindTypes(typeArgumentNames)};
+    return {&service, Zarar::Helpers::ReflectionHelper::FindTypes(typeArgumentNames)};
 }
 
 Object& ServiceFactory::GetService(const ServiceType& type) {

@@ -7,11 +7,11 @@
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "viewmodels/base/Scopeable.h"
-#include "viewmodels/scene/screens/GUIBase.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+#include "viewmodels/scene/screens/GUIBase.h"
 
 namespace Zemra::Zarar::Builder::Helpers::Serialization {
 
@@ -102,7 +102,7 @@ ViewModelsById ExternalsOf(Ptr<Zarar::Core::HierarchicalDictionary> lookup) {
 
 // Breadth first through the scopes, each level in lookup order.
 std::vector<Ptr<DependencyObject>> GetViewModels(Zarar::Interfaces::IEngine& engine,
-                                                  std::initializer_list<std::string_view> forbiddenIds) {
+                                                 std::initializer_list<std::string_view> forbiddenIds) {
     std::vector<Ptr<DependencyObject>> result;
     std::vector<const Object*> handled{&dynamic_cast<const Object&>(engine)};
     std::vector<Ptr<DependencyObject>> level;
@@ -449,8 +449,8 @@ void MergeIntoBase(XmlDocument& baseDocument, const XmlDocument& updatedDocument
 
 void MergeIntoBase(XmlElement& baseElement, XmlElement& updatedElement) {
     std::vector<std::string> doomed;
-    for (const Kit::XmlAttribute& attribute : std::vector(baseElement.GetAttributes().begin(),
-                                                          baseElement.GetAttributes().end())) {
+    for (const Kit::XmlAttribute& attribute :
+         std::vector(baseElement.GetAttributes().begin(), baseElement.GetAttributes().end())) {
         if (const std::optional<std::string> value = updatedElement.RemoveAttribute(attribute.Name)) {
             baseElement.SetAttribute(attribute.Name, *value);
         } else {

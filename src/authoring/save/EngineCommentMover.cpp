@@ -75,7 +75,8 @@ std::string EngineCommentMover::Encode(const PackedData& data) {
     appendList("preElements", data.PreElementNodes);
     appendList("internalElements", data.InternalElementNodes);
     appendList("afterElements", data.AfterElementNodes);
-    root->AppendElement("attributeOrder").SetText(Kit::Text::Join(",", data.AttributeOrder, [](const std::string& name) { return name; }));
+    root->AppendElement("attributeOrder")
+        .SetText(Kit::Text::Join(",", data.AttributeOrder, [](const std::string& name) { return name; }));
     const std::string text = std::string(ByteOrderMark) + root->ToString();
     return Kit::Base64::Encode(Kit::GZip::Compress(text));
 }

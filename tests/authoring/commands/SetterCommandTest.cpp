@@ -10,8 +10,8 @@ using namespace Zemra::Zarar;
 using Builder::Commands::SetterCommand;
 using Builder::CommunicationServices::SetterCommandCommunicationService;
 using Builder::Services::CommandService;
-using ViewModels::Element;
 using ViewModels::Base;
+using ViewModels::Element;
 
 namespace {
 
@@ -46,7 +46,8 @@ private:
 };
 
 TEST_F(SetterCommandTest, UndoOverABoundPropertyRestoresTheExpressionText) {
-    StartBuilder(R"(<Element Id="Cup" SourceId="cup" Mass="2"/><Element Id="Lid" SourceId="lid" Mass="{Binding Mass, ElementId=Cup}"/>)");
+    StartBuilder(
+        R"(<Element Id="Cup" SourceId="cup" Mass="2"/><Element Id="Lid" SourceId="lid" Mass="{Binding Mass, ElementId=Cup}"/>)");
     Element& lid = Find<Element>("Lid");
     EXPECT_EQ(2, lid.Get(Element::MassProperty));
 
@@ -95,7 +96,8 @@ TEST_F(SetterCommandTest, AnIdWithABlankThatTheDocumentGaveCanBeRenamedAndRestor
 }
 
 TEST_F(SetterCommandTest, TheRemoteServiceNamesTheObjectWhenItRefusesAnEdit) {
-    StartBuilder(R"(<Element Id="Cup" SourceId="cup" Comments="{Binding Path=Id}"/><Element Id="Lid" SourceId="lid"/>)");
+    StartBuilder(
+        R"(<Element Id="Cup" SourceId="cup" Comments="{Binding Path=Id}"/><Element Id="Lid" SourceId="lid"/>)");
     Element& cup = Find<Element>("Cup");
     Element& lid = Find<Element>("Lid");
     EXPECT_EQ("BuilderException: Can't set Lid.Comments: binding string is empty",

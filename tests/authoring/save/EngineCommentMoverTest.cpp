@@ -76,15 +76,18 @@ TEST_F(EngineCommentMoverTest, CommentsBlankLinesAndAttributeOrderSurviveThePack
 }
 
 TEST_F(EngineCommentMoverTest, AModelElementWhoseOnlyContentIsACommentGetsItBack) {
-    XmlDocument document = XmlDocument::Parse("<Engine><Scenes><Scene Id=\"Lab\"><!-- empty --></Scene></Scenes></Engine>");
+    XmlDocument document =
+        XmlDocument::Parse("<Engine><Scenes><Scene Id=\"Lab\"><!-- empty --></Scene></Scenes></Engine>");
     EngineCommentMover().MoveCommentsIntoAttributes(document);
     document.GetRoot().GetDescendants("Scene")[0]->RemoveNodes();
-    EXPECT_EQ("<Engine>\n  <Scenes>\n    <Scene Id=\"Lab\">\n      <!-- empty -->\n    </Scene>\n  </Scenes>\n</Engine>",
-              Unpack(document));
+    EXPECT_EQ(
+        "<Engine>\n  <Scenes>\n    <Scene Id=\"Lab\">\n      <!-- empty -->\n    </Scene>\n  </Scenes>\n</Engine>",
+        Unpack(document));
 }
 
 TEST_F(EngineCommentMoverTest, PackedDataWithoutOneOfItsListsIsNamed) {
-    const std::string text = "\xEF\xBB\xBF<root><preElements/><internalElements/><attributeOrder>Id</attributeOrder></root>";
+    const std::string text =
+        "\xEF\xBB\xBF<root><preElements/><internalElements/><attributeOrder>Id</attributeOrder></root>";
     const std::string packed = Kit::Base64::Encode(Kit::GZip::Compress(text));
     EXPECT_EQ("PlatformException: Element [afterElements] was expected but not found!",
               Testing::FailureOf([&] { EngineCommentMover::Decode(packed); }));

@@ -1,0 +1,339 @@
+#include "authoring/save/SaveService.h"
+
+#include "authoring/protocol/Builder.h"
+#include "authoring/protocol/BuilderException.h"
+#include "authoring/save/EngineCommentMover.h"
+#include "content/documents/SimulationFilesHelper.h"
+#include "engine/IEngine.h"
+#include "foundation/files/PathHelper.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+#include "kit/xml/XmlConvert.h"
+#include "model/EngineModel.h"
+#include "model/progression/QuizModels.h"
+#include "net/queue/ILoadController.h"
+#include "net/queue/ILoadRequest.h"
+#include "save/SaveEntry.h"
+#include "settings/ISetup.h"
+#include "viewmodels/progression/engine/GameState.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/progression/quizzes/QuizBlock.h"
+#include "viewmodels/progression/quizzes/QuizBlockReference.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+
+namespace Zemra::Zarar::Builder::DataContracts::Save {
+
+void EngineAndQuizBlocks::Describe(TypeBuilder<EngineAndQuizBlocks>& type) {
+    type.Member("engine", &EngineAndQuizBlocks::Engine).Member("quizBlocks", &EngineAndQuizBlocks::QuizBlocks);
+}
+
+} // namespace Zemra::Zarar::Builder::DataContracts::Save
+
+namespace Zemra::Zarar::Builder::Services {
+
+using Core::Exceptions::BuilderException;
+using Kit::XmlDocument;
+using Zarar::Core::Exceptions::PlatformException;
+namespace Postprocessor = Helpers::Serialization::DocumentPostprocessor;
+
+namespace {
+
+constexpr std::string_view BlacklistFileName = "Blacklist.json";
+constexpr std::string_view OffsetUnit = "  ";
+
+// The serializer's line breaks and indentation carry nothing: the re-indentation writes them anew.
+void DropWhiteSpace(Kit::XmlElement& element) {
+    for (const Kit::XmlNodePtr& node : element.GetNodes()) {
+        if (const Kit::XmlText* text = node->AsText();
+            text && node->GetKind() == Kit::XmlNodeKind::Text &&
+            std::ranges::all_of(text->Value, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
+            node->Remove();
+        } else if (Kit::XmlElement* child = node->AsElement()) {
+            DropWhiteSpace(*child);
+        }
+    }
+}
+
+bool ReadKeepWhenEmpty(const Kit::Json& entry) {
+    const Kit::Json* value = Kit::FindJsonMember(entry, "keepWhenEmpty");
+    if (!value) {
+        return false;
+    }
+    if (value->is_boolean()) {
+        return value->get<bool>();
+    }
+    if (value->is_string()) {
+        const std::string text = Kit::Text::ToLower(Kit::Text::Trim(value->get<std::string>()));
+        if (text == "true" || text == "false") {
+            return text == "true";
+        }
+    }
+    throw FormatException("String '{0}' was not recognized as a valid Boolean.", Kit::WriteJson(*value));
+}
+
+std::set<std::string> ReadNames(const Kit::Json* list) {
+    std::set<std::string> names;
+    if (list && list->is_array()) {
+        for (const Kit::Json& name : *list) {
+            names.insert(name.get<std::string>());
+        }
+    }
+    return names;
+}
+
+std::string WriteHeader(const XmlDocument& document) {
+    std::string header = document.Declaration;
+    if (!header.empty()) {
+        header += "\n";
+    }
+    for (const Kit::XmlNodePtr& node : document.Prolog) {
+        if (node->GetKind() == Kit::XmlNodeKind::Comment || node->IsText()) {
+            header += node->ToString();
+            header += "\n";
+        }
+    }
+    return header;
+}
+
+Task<SaveService::Documents> WriteRecords(Ref<SaveService> service, std::vector<Ref<ViewModels::SavingInfo>> records,
+                                          Ref<Zarar::Interfaces::IGameState> gameState) {
+    for (const Ref<ViewModels::SavingInfo>& record : records) {
+        const std::optional<Zarar::Helpers::Serialization::SaveEntry> entry = co_await gameState->Save(
+            record,
+            {service.Get(), [service = service.Get()](bool isSaving) { service->GetEngine().SetIsSaving(isSaving); }});
+        if (!entry) {
+            throw PlatformException("The document {0} was not written.", record->GetFileFullPath());
+        }
+    }
+    co_return SaveService::Documents{records[0]->GetModelSerialized(), records[1]->GetModelSerialized()};
+}
+
+} // namespace
+
+const Property<bool> SaveService::IsLoadedProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+
+void SaveService::Describe(TypeBuilder<SaveService>& type) {
+    type.Property("IsLoaded", IsLoadedProperty);
+}
+
+void SaveService::Init(Interfaces::IBuilder& builder) {
+    Super::Init(builder);
+}
+
+void SaveService::Initialize() {
+    Zarar::Interfaces::IEngine& engine = GetEngine();
+    const Ptr<Zarar::Interfaces::ILoadController> loadController = engine.GetLoadController();
+    const Ptr<Core::BuilderPathHelper> paths = GetBuilder().GetPathHelper();
+    const Ptr<Zarar::Interfaces::ISetup> setup = engine.GetSetup();
+    if (!loadController || !paths || !setup) {
+        return;
+    }
+    loadController->Add(
+        paths->GetPath(Core::BuilderPathType::Simulations, setup->GetEngineXML()),
+        {this, [this](Zarar::Interfaces::ILoadRequest& request) { OnEngineDocumentRead(request.GetResultAsText()); }});
+    loadController->Add(paths->GetPath(Core::BuilderPathType::Settings, std::string(BlacklistFileName)),
+                        {this, [this](Zarar::Interfaces::ILoadRequest& request) {
+                             OnBlacklistRead(request.GetResultAsText(), request.GetUrl());
+                         }});
+}
+
+void SaveService::OnEngineDocumentRead(const std::string& text) {
+    auto document = std::make_shared<XmlDocument>(XmlDocument::Parse(text));
+    if (const std::string* merged = document->GetRoot().FindAttribute("XmlMerged");
+        merged && Kit::XmlConvert::ToBool(*merged)) {
+        throw PlatformException("Builder does not support merged XML format!");
+    }
+    _documentHeader = WriteHeader(*document);
+    _lastSavedEngineDocument = std::move(document);
+    _isEngineRead = true;
+    CompleteLoading();
+}
+
+void SaveService::OnBlacklistRead(const std::string& text, const std::string& url) {
+    Helpers::Serialization::AttributesToRemove attributes;
+    Helpers::Serialization::KeepWhenEmptyElements keep;
+    if (!Kit::Text::Trim(text).empty()) {
+        const std::optional<Kit::Json> json = Kit::TryParseJson(text);
+        if (!json || !json->is_object()) {
+            throw Exception("{0} is no valid JSON file", url);
+        }
+        if (std::set<std::string> everywhere = ReadNames(Kit::FindJsonMember(*json, "attributes"));
+            !everywhere.empty()) {
+            attributes.Add("", std::move(everywhere));
+        }
+        if (const Kit::Json* elements = Kit::FindJsonMember(*json, "elements"); elements && elements->is_array()) {
+            for (const Kit::Json& entry : *elements) {
+                const std::string name = Kit::ReadJsonString(entry, "name").value_or("");
+                if (ReadKeepWhenEmpty(entry)) {
+                    keep.insert(name);
+                }
+                if (std::set<std::string> names = ReadNames(Kit::FindJsonMember(entry, "attributes")); !names.empty()) {
+                    attributes.Add(name, std::move(names));
+                }
+            }
+        }
+    }
+    _attributesToRemove = std::move(attributes);
+    _keepWhenEmptyElements = std::move(keep);
+    _isBlacklistRead = true;
+    CompleteLoading();
+}
+
+void SaveService::CompleteLoading() {
+    if (_isEngineRead && _isBlacklistRead) {
+        SetProtected(IsLoadedProperty, true);
+    }
+}
+
+std::string SaveService::PrepareXmlForSaving(const std::string& xmlString) {
+    if (!_lastSavedEngineDocument) {
+        throw Exception("Can not convert EngineModel to string. Engine xml needs to be loaded first.");
+    }
+    if (!_attributesToRemove || !_keepWhenEmptyElements) {
+        throw Exception("Blacklist is not loaded.");
+    }
+    auto document = std::make_shared<XmlDocument>(XmlDocument::Parse(xmlString));
+    DropWhiteSpace(document->GetRoot());
+
+    Postprocessor::UpdateHands(*document, *_lastSavedEngineDocument);
+    Postprocessor::UpdatePlaceholders(*document, PlaceholderDirectives);
+    Postprocessor::RemoveClonedGUIScreens(*document);
+    Postprocessor::RemoveAttributes(*document, *_attributesToRemove);
+    Postprocessor::RemoveEmptyElements(*document, *_keepWhenEmptyElements);
+    Postprocessor::ConvertEmptyElementsToSelfClosing(*document, *_keepWhenEmptyElements);
+    Postprocessor::RestoreExternalXmlReferences(*document, GetEngine());
+    Postprocessor::RestoreGUIPageIsVisibleAndIsDefault(
+        *document,
+        GUIPageVisibilityBackups ? GUIPageVisibilityBackups() : Helpers::Serialization::GUIPageVisibilityBackups());
+    Postprocessor::RestoreScenesInitialIsFocusable(*document, GetEngine());
+    Postprocessor::RemoveAutogeneratedIds(*document);
+    Postprocessor::RemoveStateGroupCurrentStateIds(*document);
+    Postprocessor::RemoveWikiSection(*document);
+    Postprocessor::SyncStartupSceneAndCurrentScene(*document);
+
+    Helpers::EngineCommentMover::MoveCommentsFromAttributes(*document);
+    Helpers::OffsetStandartizer(*document, std::string(OffsetUnit)).Offset(document->GetRoot(), 0);
+
+    _lastSavedEngineDocument = document;
+    return _documentHeader + document->GetRoot().ToString();
+}
+
+std::vector<Ref<ViewModels::SavingInfo>> SaveService::CreateSavingInfos() {
+    Zarar::Interfaces::IEngine& engine = GetEngine();
+    const std::string folder = Require(engine.GetPathHelper(), "pathHelper").GetSimulationPath("");
+    const std::string engineFile = Require(engine.GetSetup(), "setup").GetEngineXML();
+
+    const auto engineRecord = Make<ViewModels::ModelSavingInfo>(folder, Require(engine.GetModel(), "engineModel"));
+    engineRecord->FileName = engineFile;
+    engineRecord->ServerApi = Model::Enums::Api::SaveEngine;
+    engineRecord->PreSaveConverter = [this](std::string text) { return PrepareXmlForSaving(text); };
+
+    const auto quizBlocks = Make<Model::QuizBlockCollectionModel>();
+    if (const auto references = engine.GetQuizBlockReferences()) {
+        for (const Ptr<ViewModels::QuizBlockReference>& reference : *references) {
+            const Ptr<ViewModels::QuizBlock> block = reference->GetQuizBlock();
+            if (block && reference->GetExternalQuizBlockPath().empty()) {
+                quizBlocks->List->Add(&block->GetModel<Model::QuizBlockModel>());
+            }
+        }
+    }
+    const auto quizBlockRecord = Make<ViewModels::ModelSavingInfo>(folder, *quizBlocks);
+    quizBlockRecord->FileName = Zarar::Helpers::SimulationFilesHelper::GetQuizBlockName(
+        Zarar::Helpers::SimulationFilesHelper::GetLabId(engineFile), true);
+    quizBlockRecord->ServerApi = Model::Enums::Api::SaveQuizBlock;
+    return {engineRecord, quizBlockRecord};
+}
+
+void SaveService::SetIsSaving(bool isSaving) {
+    GetEngine().SetIsSaving(isSaving);
+}
+
+Task<SaveService::Documents> SaveService::Save() {
+    const Ptr<Zarar::Interfaces::IGameState> gameState = GetEngine().GetGameState();
+    return WriteRecords(this, CreateSavingInfos(), Require(gameState, "gameState"));
+}
+
+SaveService::Documents SaveService::SaveToString() {
+    std::vector<Ref<ViewModels::SavingInfo>> records = CreateSavingInfos();
+    SetIsSaving(true);
+    try {
+        for (const Ref<ViewModels::SavingInfo>& record : records) {
+            record->Serialize();
+        }
+    } catch (...) {
+        SetIsSaving(false);
+        throw;
+    }
+    SetIsSaving(false);
+    return {records[0]->GetModelSerialized(), records[1]->GetModelSerialized()};
+}
+
+} // namespace Zemra::Zarar::Builder::Services
+
+namespace Zemra::Zarar::Builder::CommunicationServices {
+
+using DataContracts::Save::EngineAndQuizBlocks;
+
+namespace {
+
+Task<EngineAndQuizBlocks> SaveAndConvertFailure(Ref<Services::SaveService> service) {
+    std::exception_ptr failure;
+    try {
+        co_return EngineAndQuizBlocks::Create(co_await service->Save());
+    } catch (...) {
+        failure = SaveCommunicationService::EnhanceException(std::current_exception());
+    }
+    std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void SaveCommunicationService::Init(Ptr<Interfaces::IBuilder> builder) {
+    _builder = builder;
+}
+
+Services::SaveService& SaveCommunicationService::GetReadyService() const {
+    const Ptr<Interfaces::IBuilder> builder = _builder;
+    const Ptr<Services::SaveService> service = builder ? builder->GetSaveService() : nullptr;
+    if (!service || !service->IsLoaded()) {
+        throw Core::Exceptions::BuilderException("SaveCommunicationService isn't ready");
+    }
+    return *service;
+}
+
+Task<EngineAndQuizBlocks> SaveCommunicationService::Save() {
+    try {
+        return SaveAndConvertFailure(&GetReadyService());
+    } catch (...) {
+        std::rethrow_exception(EnhanceException(std::current_exception()));
+    }
+}
+
+EngineAndQuizBlocks SaveCommunicationService::SaveToString() {
+    try {
+        return EngineAndQuizBlocks::Create(GetReadyService().SaveToString());
+    } catch (...) {
+        std::rethrow_exception(EnhanceException(std::current_exception()));
+    }
+}
+
+std::exception_ptr SaveCommunicationService::EnhanceException(const std::exception_ptr& exception) {
+    if (!exception) {
+        return nullptr;
+    }
+    std::string text;
+    for (const std::exception* link : ChainOf(Kit::ExceptionOf(exception))) {
+        if (const auto* download = dynamic_cast<const Components::LoadRequestExtendedException*>(link)) {
+            if (!text.empty()) {
+                text += download->Details.value_or("");
+                text += "\n";
+            }
+        } else {
+            text += link->what();
+            text += "\n";
+        }
+    }
+    return std::make_exception_ptr(Zarar::Core::Exceptions::PlatformException(std::move(text), exception));
+}
+
+} // namespace Zemra::Zarar::Builder::CommunicationServices
