@@ -1,0 +1,126 @@
+#include "authoring/commands/DeleteCommands.h"
+
+#include "authoring/commands/BuilderTest.h"
+#include "authoring/commands/Command.h"
+#include "authoring/protocol/BuilderAttachedProperties.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/scenes/Scene.h"
+
+using namespace Zemra::Zarar;
+using Builder::Commands::CompositeCommand;
+using Builder::Commands::DeleteCommandCreator::Create;
+using ViewModels::Element;
+
+namespace {
+
+using DeleteCommandTest = Testing::BuilderTest;
+
+bool IsDeleted(ViewModels::Base& viewModel) {
+    return Builder::Core::AttachedProperties::IsDeleted.GetValue(viewModel);
+}
+
+TEST_F(DeleteCommandTest, UndoPutsTheSameElementBackAtItsPlaceShownActiveAndFound) {
+    StartBuilder(R"(<Element Id="Cup" SourceId="cup"/><Element Id="Lid" SourceId="lid"/><Element Id="Jar" SourceId="jar"/>)");
+    const Ref<Element> lid = &Find<Element>("Lid");
+    const Ptr<BaseCollection<Element>> elements = lid->GetParentElement()->GetElements();
+    ASSERT_TRUE(lid->IsShown());
+
+    Commands().Execute(*Create(lid));
+    EXPECT_EQ(-1, elements->IndexOf(lid));
+    EXPECT_FALSE(lid->IsShown());
+    EXPECT_FALSE(lid->IsActive());
+    EXPECT_TRUE(IsDeleted(*lid));
+    EXPECT_EQ(nullptr, FindOrNull("Lid"));
+
+    Commands().Undo();
+    EXPECT_EQ(1, elements->IndexOf(lid));
+    EXPECT_TRUE(lid->IsShown());
+    EXPECT_TRUE(lid->IsActive());
+    EXPECT_FALSE(IsDeleted(*lid));
+    EXPECT_EQ(lid, FindOrNull("Lid"));
+
+    Commands().Redo();
+    EXPECT_EQ(-1, elements->IndexOf(lid));
+}
+
+TEST_F(DeleteCommandTest, ADeletedElementIsDestroyedOnceWhenItLeavesTheHistory) {
+    StartBuilder(R"(<Element Id="Cup" SourceId="cup" Mass="1"/><Element Id="Lid" SourceId="lid"/>)");
+    const Ref<Element> lid = &Find<Element>("Lid");
+    Commands().Execute(*Create(lid));
+    const Ref<Builder::Commands::CompositeCommand> nothing = Make<CompositeCommand>();
+    for (int i = 0; i < 199; ++i) {
+        Commands().Execute(*Make<CompositeCommand>());
+    }
+    EXPECT_FALSE(lid->IsDestroyed());
+    Commands().Execute(*nothing);
+    EXPECT_TRUE(lid->IsDestroyed());
+    Commands().Clear();
+    EXPECT_TRUE(lid->IsDestroyed());
+}
+
+TEST_F(DeleteCommandTest, TheSceneBeingShownCannotBeDeletedButAnotherCan) {
+    Start(R"(<Scenes><Scene Id="Lab"/><Scene Id="Store"/></Scenes>)");
+    const Ref<Builder::Core::Builder> builder = Make<Builder::Core::Builder>(GetEngine());
+    builder->Initialize();
+    Builder::Services::CommandService& commands = *builder->GetCommandService();
+    EXPECT_EQ("PlatformException: Cannot execute command of type SceneDeleteCommand",
+              Testing::FailureOf([&] { commands.Execute(*Create(&Find<ViewModels::Scene>("Lab"))); }));
+    commands.Execute(*Create(&Find<ViewModels::Scene>("Store")));
+    EXPECT_EQ(nullptr, FindOrNull("Store"));
+    commands.Undo();
+    EXPECT_NE(nullptr, FindOrNull("Store"));
+    builder->Destroy();
+}
+
+TEST_F(DeleteCommandTest, AnElementLeavesAndRejoinsOnlyItsOwnScope) {
+    StartBuilder(R"(<Element Id="Knob" SourceId="knob"/>
+                    <Element Id="Left" SourceId="left" IsScope="true"><Elements><Element Id="Knob" SourceId="knob"/></Elements></Element>)");
+    Element& left = Find<Element>("Left");
+    const Ref<Element> inner = left.GetLookup()->GetValue<Element>("Knob");
+    Element& outer = Find<Element>("Knob");
+    ASSERT_NE(inner, &outer);
+
+    Commands().Execute(*Create(inner));
+    EXPECT_EQ(&outer, FindOrNull("Knob"));
+    EXPECT_EQ(&outer, left.GetLookup()->Find("Knob"));
+    Commands().Undo();
+    EXPECT_EQ(inner, left.GetLookup()->FindOwn("Knob"));
+    EXPECT_EQ(&outer, FindOrNull("Knob"));
+    EXPECT_TRUE(Log.Errors().empty());
+}
+
+TEST_F(DeleteCommandTest, TwoActionsOfOneListGoInOneStepAndComeBackInOrder) {
+    StartBuilder(R"(<Element Id="Box"><Triggers><NotificationTrigger Notification="PhaseCompleted" Parameter="go">
+        <Actions><CompositeAction Id="List"><Debug Id="A" Message="-"/><Debug Id="B" Message="-"/>
+        <Debug Id="C" Message="-"/></CompositeAction></Actions></NotificationTrigger></Triggers></Element>)");
+    auto& list = Find<ViewModels::Actions::CompositeAction>("List");
+    const Ref<CompositeCommand> both = Make<CompositeCommand>();
+    both->GetCommands().push_back(Create(&Find<ViewModels::Action>("A")));
+    both->GetCommands().push_back(Create(&Find<ViewModels::Action>("B")));
+    Commands().Execute(*both);
+    ASSERT_EQ(1, list.GetActions()->GetCount());
+    EXPECT_EQ("C", list.GetActions()->GetItem(0)->GetId());
+    Commands().Undo();
+    std::vector<std::string> ids;
+    for (const Ptr<ViewModels::Action>& action : *list.GetActions()) {
+        ids.push_back(action->GetId());
+    }
+    EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), ids);
+}
+
+TEST_F(DeleteCommandTest, WhatCannotBeDeletedIsRefusedByName) {
+    StartBuilder(R"(<Element Id="Bare"/>)");
+    EXPECT_EQ("NotSupportedException: DeleteCommand doesn't support Builder.",
+              Testing::FailureOf([&] { Create(&GetBuilder()); }));
+    EXPECT_EQ("ArgumentNullException: Value cannot be null.\nParameter name: dependencyObject",
+              Testing::FailureOf([&] { Create(nullptr); }));
+    // Only what was placed from a template may go.
+    EXPECT_EQ("PlatformException: Cannot execute command of type ElementDeleteCommand",
+              Testing::FailureOf([&] { Commands().Execute(*Create(&Find<Element>("Bare"))); }));
+    EXPECT_EQ(0, Commands().GetUndoCount());
+}
+
+} // namespace
