@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/save/SaveCollaborators.h"
 #include "engine/Forward.h"
 #include "kit/Kit.h"
 #include "kit/xml/XmlDocument.h"
@@ -7,29 +8,15 @@
 #include <functional>
 #include <set>
 
-namespace Zemra::Zarar::Builder::Models::Enums {
-
-/// What the save cleans from a placeholder that the builder filled while editing.
-FLAGS(PlaceholderCleanupDirectives, None = 0, RemoveCurrentElement = 1, CleanHasOwnChangesAttribute = 2,
-      CleanItemIdWasUsedAttribute = 4);
-
-} // namespace Zemra::Zarar::Builder::Models::Enums
-
 namespace Zemra::Zarar::Builder::Helpers::Serialization {
 
 /// Attribute names to remove, by element name; "" holds those removed from every element.
 using AttributesToRemove = OrderedMap<std::string, std::set<std::string>>;
 /// Element names kept even when they end up empty.
 using KeepWhenEmptyElements = std::set<std::string>;
-/// The cleanup directives that the placeholder service gives for a placeholder id.
-using PlaceholderDirectivesSource = std::function<Models::Enums::PlaceholderCleanupDirectives(const std::string& id)>;
-
-/// The visibility texts that a GUI page had in its document before the builder overrode them.
-struct GUIPageVisibilityBackup {
-    std::optional<std::string> IsVisible;
-    std::optional<std::string> IsDefault;
-};
-using GUIPageVisibilityBackups = OrderedMap<std::string, GUIPageVisibilityBackup>;
+using Services::GUIPageVisibilityBackup;
+using Services::GUIPageVisibilityBackups;
+using Services::PlaceholderDirectivesSource;
 
 /// Rewrites the document that the model serializer gives into the one the author's file should hold: what
 /// the builder made only for editing goes, external content becomes reference elements, values changed for

@@ -2,8 +2,14 @@
 
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "authoring/protocol/Service.h"
-#include "authoring/save/DocumentPostprocessor.h"
+#include "authoring/save/SaveCollaborators.h"
 #include "kit/async/Task.h"
+
+#include <memory>
+
+namespace Kit {
+class XmlDocument;
+}
 
 namespace Zemra::Zarar::ViewModels {
 class SavingInfo;
@@ -63,17 +69,19 @@ public:
 
     /// Where the cleanup directives of placeholders and the visibility backups of GUI pages come from; the
     /// services that keep them install these.
-    Helpers::Serialization::PlaceholderDirectivesSource PlaceholderDirectives;
-    std::function<Helpers::Serialization::GUIPageVisibilityBackups()> GUIPageVisibilityBackups;
+    PlaceholderDirectivesSource PlaceholderDirectives;
+    std::function<Services::GUIPageVisibilityBackups()> GUIPageVisibilityBackups;
 
 private:
     std::vector<Ref<ViewModels::SavingInfo>> CreateSavingInfos();
     void SetIsSaving(bool isSaving);
     void CompleteLoading();
 
+    /// The rules of the blacklist, once it is read.
+    struct Blacklist;
+
     std::shared_ptr<Kit::XmlDocument> _lastSavedEngineDocument;
-    std::optional<Helpers::Serialization::AttributesToRemove> _attributesToRemove;
-    std::optional<Helpers::Serialization::KeepWhenEmptyElements> _keepWhenEmptyElements;
+    std::shared_ptr<const Blacklist> _blacklist;
     std::string _documentHeader;
     bool _isEngineRead = false;
     bool _isBlacklistRead = false;

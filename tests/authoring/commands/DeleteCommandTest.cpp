@@ -23,7 +23,8 @@ bool IsDeleted(ViewModels::Base& viewModel) {
 }
 
 TEST_F(DeleteCommandTest, UndoPutsTheSameElementBackAtItsPlaceShownActiveAndFound) {
-    StartBuilder(R"(<Element Id="Cup" SourceId="cup"/><Element Id="Lid" SourceId="lid"/><Element Id="Jar" SourceId="jar"/>)");
+    StartBuilder(
+        R"(<Element Id="Cup" SourceId="cup"/><Element Id="Lid" SourceId="lid"/><Element Id="Jar" SourceId="jar"/>)");
     const Ref<Element> lid = &Find<Element>("Lid");
     const Ptr<BaseCollection<Element>> elements = lid->GetParentElement()->GetElements();
     ASSERT_TRUE(lid->IsShown());
