@@ -2,8 +2,8 @@
 
 #include "authoring/commands/CommandService.h"
 #include "authoring/protocol/Service.h"
-#include "authoring/services/InputServices.h"
 #include "authoring/save/SaveService.h"
+#include "authoring/services/InputServices.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
