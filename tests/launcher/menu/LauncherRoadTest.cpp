@@ -93,7 +93,7 @@ protected:
         return Testing::AwaitNetwork([&] { return MainButtonText() == text; });
     }
 
-    const ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
+    ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
         for (const Weak<ContentItem>& card : view.ContentItems) {
             if (card && card->Label == label) {
                 return *card;
@@ -138,12 +138,28 @@ TEST_F(LauncherRoadTest, SignsInDownloadsAndStartsASimulationAndShowsTheSameMenu
     ASSERT_TRUE(Controller->description->pictures[0]->GetMainTexture());
     (void)Testing::CapturePicture("road-description");
 
+    // A download cut half way says so, and can be tried again.
+    Server.On("/content/abc/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsCutOff = true}});
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "DOWNLOAD UNSUCCESSFUL");
+    EXPECT_EQ(MainButtonText(), "DOWNLOAD");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+
     ClickOn(Controller->description->mainButton->GetGameObject());
     EXPECT_EQ(MainButtonText(), "DOWNLOADING");
     EXPECT_TRUE(Controller->snackbar->canvasGroup->GetGameObject().IsActiveSelf());
+    // Another simulation waits for this download.
+    Controller->description->backButton->OnClick();
+    CardNamed(*Controller->simulations, "DEF").GetComponentInChildren<Kelvo::UIButton>()->OnClick();
+    EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
+    Controller->description->backButton->OnClick();
+    CardNamed(*Controller->simulations, "ABC").GetComponentInChildren<Kelvo::UIButton>()->OnClick();
     ASSERT_TRUE(AwaitMainButton("START"));
     (void)Testing::CapturePicture("road-downloaded");
-    EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
 
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
