@@ -7,6 +7,7 @@
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/SimulationObject.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/Time.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -326,7 +327,7 @@ void DescWindowView::SetMainLabel(std::string_view text) {
     if (mainButton) {
         if (const Ptr<Kelvo::UIWidget> widget = mainButton->GetComponent<Kelvo::UIWidget>()) {
             const auto length = static_cast<float>(Text::Utf16Length(translated));
-            widget->SetWidth(static_cast<int>(std::lround(length * CharacterWidth + BUTTON_EMPTY_WIDTH)));
+            widget->SetWidth(Kelvo::Mathf::RoundToInt(length * CharacterWidth + BUTTON_EMPTY_WIDTH));
         }
     }
     if (mainBtnText) {

@@ -2,6 +2,7 @@
 
 #include "foundation/text/StringExtensions.h"
 #include "launcher/menu/MenuStore.h"
+#include "platform/math/Mathf.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIPopupList.h"
@@ -274,7 +275,7 @@ void SmallWindowController::AdjustWindowSize() {
         }
     }
     if (_preferredHeight && mainLayoutElement) {
-        mainLayoutElement->SetHeight(static_cast<int>(std::lround(*_preferredHeight)));
+        mainLayoutElement->SetHeight(Kelvo::Mathf::RoundToInt(*_preferredHeight));
     }
 }
 
@@ -418,7 +419,7 @@ void RegionSelectionWindowController::ShowRegionSelection(const DataAndAPI::Regi
         rightTemplateButton->GetGameObject().SetActive(false);
     }
     if (layoutElement) {
-        layoutElement->SetHeight(static_cast<int>(std::lround(_preferredHeight)));
+        layoutElement->SetHeight(Kelvo::Mathf::RoundToInt(_preferredHeight));
     }
     GetGameObject().SetActive(true);
 }
