@@ -1,5 +1,7 @@
 #include "launcher/menu/MenuTypes.h"
 
+#include "launcher/host/MenuVoiceOvers.h"
+#include "launcher/host/UpdateViewController.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -22,6 +24,8 @@ void RegisterMenuTypes() {
                  AnimButtonOnHover, MenuAudioLibrary, ButtonSoundsTrigger, TextColorController, LoadingAnimController,
                  TransitionAnimationHelper, Components::MaterialColorChanger, Components::MaterialHighlightChanger,
                  PosFixer, TempButton, UniversalPlayerSwitcher>();
+    RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
+                 ::Portix::Menu::Scripts::Translations::VoiceOverManager>();
 }
 
 } // namespace Quintor::Portix::Menu::Scripts

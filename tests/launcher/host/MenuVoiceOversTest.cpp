@@ -1,0 +1,82 @@
+#include "launcher/host/MenuVoiceOvers.h"
+
+#include "kit/io/File.h"
+#include "launcher/api/LanguageManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/system/Application.h"
+#include "platform/system/PlayerPrefs.h"
+#include "settings/Setup.h"
+#include "support/Downloads.h"
+#include "support/LogCapture.h"
+#include "support/SceneTest.h"
+
+#include <filesystem>
+
+using namespace Portix::Menu::Scripts::Translations;
+using Kelvo::GameObject;
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+class MenuVoiceOversTest : public Testing::SceneTest {
+protected:
+    MenuVoiceOversTest() { Kelvo::Application::SetPersistentDataPath((Testing::TempFolder() / "data").string()); }
+
+    Ref<PortixVoiceDownloader> MakeDownloader() {
+        return Make<PortixVoiceDownloader>(
+            &Zemra::Zarar::Settings::Setup::Default(), ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance(),
+            Testing::DownloadQueue(), *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>());
+    }
+
+    std::filesystem::path CacheFolder() const { return Testing::TempFolder() / "data/Cache/Portix/Tts"; }
+
+    Testing::LogCapture Log;
+};
+
+} // namespace
+
+TEST_F(MenuVoiceOversTest, TheThirtyLinesGoByTheirNamesAndALineWithoutAudioIsNotPlayed) {
+    GameObject& holder = GameObject::Create("VoiceOvers");
+    auto& manager = holder.AddComponent<VoiceOverManager>();
+    const auto phrases = manager.GetLocalizedPhrases();
+    EXPECT_EQ(phrases.GetCount(), 30);
+    EXPECT_EQ(phrases.At("WelcomeBack"), "Welcome back! You did great in there! Well done.");
+    EXPECT_EQ(phrases.At("CouldDoThat"), "Ha. You didn't think I could do that.");
+
+    auto& source = holder.AddComponent<Kelvo::AudioSource>();
+    manager.PlayPhrase(VoiceOverManager::PhrasesName::Hi, source);
+    EXPECT_FALSE(source.GetClip());
+    EXPECT_THAT(Log.Warnings(), Contains(HasSubstr("Phrase Hi does not return an audio clip.")));
+}
+
+TEST_F(MenuVoiceOversTest, AClipIsFoundByItsLineAndClearingForgetsEveryCachedFile) {
+    File::Write((CacheFolder() / "known.mp3").string(), "ID3");
+    Kelvo::PlayerPrefs::SetString("known.mp3", "Hi");
+    File::Write((CacheFolder() / "stray.mp3").string(), "ID3");
+    const Ref<PortixVoiceDownloader> downloader = MakeDownloader();
+    downloader->LoadSavedPhrases({{"Welcome", "Welcome to the Quintor universe!"}});
+    // A file whose line is unknown, or that was never recorded, is not kept.
+    EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "known.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "stray.mp3"));
+    EXPECT_FALSE(Kelvo::PlayerPrefs::HasKey("known.mp3"));
+    EXPECT_THAT(Log.Warnings(), Contains("No phrase found for file name : stray.mp3"));
+
+    Kelvo::Samples silence;
+    silence.Frequency = 8000;
+    silence.Values.assign(800, 0);
+    const auto clip = Make<Kelvo::AudioClip>(std::move(silence));
+    downloader->AddPhraseAudioClip("Hi", clip);
+    EXPECT_EQ(downloader->GetPhraseAudioClip("Hi"), clip.Get());
+    EXPECT_FALSE(downloader->ShouldCache(PortixVoiceDownloader::MakePhrase("Hi", "")));
+    EXPECT_TRUE(downloader->ShouldCache(PortixVoiceDownloader::MakePhrase("Hi", "Hallo")));
+
+    File::Write((CacheFolder() / "again.mp3").string(), "ID3");
+    Kelvo::PlayerPrefs::SetString("again.mp3", "Hi");
+    downloader->ClearAllPhrases();
+    EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "again.mp3"));
+    EXPECT_FALSE(Kelvo::PlayerPrefs::HasKey("again.mp3"));
+    EXPECT_FALSE(downloader->GetPhraseAudioClip("Hi"));
+    EXPECT_THAT(Log.Warnings(), Contains("Phrase not downloaded : Hi"));
+}
