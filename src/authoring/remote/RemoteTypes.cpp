@@ -1,6 +1,7 @@
 #include "authoring/remote/RemoteTypes.h"
 
 #include "authoring/remote/InteractivityCommunicationService.h"
+#include "authoring/remote/MetadataCommunicationService.h"
 #include "authoring/remote/QueryCommunicationServices.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "engine/IEngine.h"
@@ -16,7 +17,8 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
     RegisterType<SceneCommunicationService, ScopeCommunicationService, HierarchyCommunicationService,
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
-                 TagCommunicationService, InteractivityCommunicationService, InputCommunicationService>();
+                 TagCommunicationService, InteractivityCommunicationService, InputCommunicationService,
+                 MetadataCommunicationService>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
@@ -48,6 +50,18 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
                 {"id", "url", "title", "altText"});
     table.Add<SimulationInfoCommunicationService, Optional<ISetup>>("SimulationInfo")
         .Method("GetSimulationId", &SimulationInfoCommunicationService::GetSimulationId);
+    using Metadata = MetadataCommunicationService;
+    table.Add<Metadata, Optional<IBuilder>>("Metadata")
+        .Method("GetDependencyPropertyInfos", &Metadata::GetDependencyPropertyInfos, {"dependencyObject"})
+        .Method("GetDependencyPropertyInfo", &Metadata::GetDependencyPropertyInfo, {"dependencyObject", "propertyName"})
+        .Method("GetDependencyPropertyValueTypeInfo", &Metadata::GetDependencyPropertyValueTypeInfo,
+                {"dependencyObject", "propertyName"})
+        .Method("GetAllEnumNames", &Metadata::GetAllEnumNames, {"name"})
+        .Method("GetTypeHierarchy", &Metadata::GetTypeHierarchy, {"dependencyObject"})
+        .Method("GetTypeInfo", &Metadata::GetTypeInfo, {"name"})
+        .Method("GetObjectTypeInfo", &Metadata::GetObjectTypeInfo, {"objectToCheck"})
+        .Method("IsOfType", &Metadata::IsOfType, {"T", "dependencyObject", "isStrict"})
+        .Method("IsPropertyOfType", &Metadata::IsPropertyOfType, {"T", "dependencyObject", "propertyName", "isStrict"});
     using Self = InteractivityCommunicationService;
     table.Add<Self, Optional<IBuilder>>("Interactivity")
         .Method("GetViewableToSelect", &Self::GetViewableToSelect, {"viewableSelectedByUser", "currentSelected"})
