@@ -73,6 +73,7 @@ public:
     std::string Raw(RawJson json) const { return json.Text; }
     Ptr<Marker> GetKept() const { return KeptMarker; }
     float Half(float value) const { return value / 2; }
+    int Rank(LogCategory category) const { return static_cast<int>(category); }
 
     int Calls = 0;
     TaskSource<> Gate;
@@ -98,7 +99,8 @@ RemoteServiceTable MakeTable() {
         .Method("KindOf", &ProbeCommunicationService::KindOf, {"T", "suffix"})
         .Method("Raw", &ProbeCommunicationService::Raw, {"json"})
         .Method("Kept", &ProbeCommunicationService::GetKept)
-        .Method("Half", &ProbeCommunicationService::Half, {"value"});
+        .Method("Half", &ProbeCommunicationService::Half, {"value"})
+        .Method("Rank", &ProbeCommunicationService::Rank, {"category"});
     return table;
 }
 
@@ -263,6 +265,17 @@ TEST_F(CommunicationManagerTest, NumbersWithoutAJsonFormTravelAsTexts) {
         Call("1", "Half", sent);
         EXPECT_EQ(std::string(R"({"Type":"callback","CallId":"1","ReturnedValue":)") + answered + "}", Sent.back());
     }
+}
+
+TEST_F(CommunicationManagerTest, AnEnumerationIsReadFromItsNameOrANumberInAText) {
+    Call("1", "Rank", R"("Platform")");
+    EXPECT_EQ(3, LastSent()["ReturnedValue"]);
+    Call("2", "Rank", R"("3")");
+    EXPECT_EQ(3, LastSent()["ReturnedValue"]);
+    Call("3", "Rank", "3");
+    EXPECT_TRUE(LastSent().contains("ErrorMessage"));
+    Call("4", "Rank", R"("platform")");
+    EXPECT_TRUE(LastSent().contains("ErrorMessage"));
 }
 
 TEST_F(CommunicationManagerTest, ResetInPlayModeStillAnswers) {

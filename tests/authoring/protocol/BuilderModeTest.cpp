@@ -1,0 +1,116 @@
+#include "authoring/protocol/Builder.h"
+#include "authoring/protocol/CommunicationManager.h"
+#include "kit/json/Json.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/scene/elements/Element.h"
+
+using namespace Zemra::Zarar;
+using namespace Zemra::Zarar::Builder::Managers;
+using testing::ElementsAre, testing::HasSubstr;
+
+namespace {
+
+/// A real engine with its builder attached to the link, as builder mode runs it.
+class BuilderModeTest : public Testing::EngineFixture {
+protected:
+    void StartBuilder() {
+        StartScene(R"(<Element Id="Cup" Title="Cup"/>)",
+                   R"(<Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks><Task Id="Pour"/></Tasks></Mission>
+                      </Missions></Quest></Quests>)");
+        _builder = Make<Zemra::Zarar::Builder::Core::Builder>(GetEngine());
+        _builder->Initialize();
+        Manager().SetupForBuilderMode(*_builder);
+        Manager().OutputMessage += {Testing::Owner(), [this](std::string text) { Sent.push_back(text); }};
+    }
+
+    void TearDown() override {
+        if (_builder) {
+            Manager().Clear();
+            _builder->Destroy();
+            _builder = nullptr;
+        }
+    }
+
+    static CommunicationManager& Manager() { return CommunicationManager::GetInstance(); }
+
+    Json Send(const std::string& text) {
+        Sent.clear();
+        Manager().HandleMessage(text);
+        return Sent.empty() ? Json() : ParseJson(Sent.back());
+    }
+
+    std::string IdOf(Object& object) { return Manager().GetObjectExposer()->GetObjectExposeId(object); }
+
+    std::vector<std::string> Sent;
+
+private:
+    Ref<Zemra::Zarar::Builder::Core::Builder> _builder;
+};
+
+TEST_F(BuilderModeTest, ACallIsAnsweredByOneCallbackAndAnUnknownServiceNamed) {
+    StartBuilder();
+    Send(R"({"Type":"execute-method","CallId":"1","ClassName":"UndoRedo","MethodName":"Undo"})");
+    EXPECT_THAT(Sent, ElementsAre(R"({"Type":"callback","CallId":"1"})"));
+    EXPECT_EQ("Cannot find type: Nope",
+              Send(R"({"Type":"execute-method","CallId":"2","ClassName":"Nope","MethodName":"X"})")["ErrorMessage"]);
+}
+
+TEST_F(BuilderModeTest, AnExposedViewModelReportsAnEditAndItsUndo) {
+    StartBuilder();
+    const std::string cup = IdOf(Find<ViewModels::Element>("Cup"));
+    const Json record = Send(R"({"Type":"execute-method","CallId":"1","ClassName":"ObjectExposer",)"
+                             R"("MethodName":"RequestExposableObject","MethodArguments":[")" +
+                             cup + R"("]})")["ReturnedValue"];
+    EXPECT_EQ("Element", record["Type"]);
+    bool listsTitle = false;
+    for (const Json& property : record["Properties"]) {
+        listsTitle |= property["Name"] == "Title";
+    }
+    EXPECT_TRUE(listsTitle);
+
+    Send(R"({"Type":"execute-method","CallId":"2","ClassName":"SetterCommand","MethodName":"SetValue",)"
+         R"("MethodArguments":[")" +
+         cup + R"(","Title","Beaker"]})");
+    ASSERT_GE(Sent.size(), 2u);
+    const Json change = ParseJson(Sent.front());
+    EXPECT_EQ("change-notification", change["Type"]);
+    EXPECT_EQ("property-changed", change["ChangeNotificationType"]);
+    EXPECT_EQ(cup, change["ChangeInfo"]["ObjectExposeId"].get<std::string>());
+    EXPECT_EQ("Cup", change["ChangeInfo"]["OldValue"]);
+    EXPECT_EQ("Beaker", change["ChangeInfo"]["NewValue"]);
+
+    Send(R"({"Type":"execute-method","CallId":"3","ClassName":"UndoRedo","MethodName":"Undo"})");
+    ASSERT_GE(Sent.size(), 2u);
+    EXPECT_EQ("Cup", ParseJson(Sent.front())["ChangeInfo"]["NewValue"]);
+    EXPECT_EQ("Cup", Find<ViewModels::Element>("Cup").GetTitle());
+}
+
+TEST_F(BuilderModeTest, ATaskListsTheBuildersAttachedValuesAfterItsOwnProperties) {
+    StartBuilder();
+    const std::string task = IdOf(Find<ViewModels::Task>("Pour"));
+    const Json record = Send(R"({"Type":"execute-method","CallId":"1","ClassName":"ObjectExposer",)"
+                             R"("MethodName":"RequestExposableObject","MethodArguments":[")" +
+                             task + R"("]})")["ReturnedValue"];
+    std::vector<std::string> names;
+    for (const Json& property : record["Properties"]) {
+        names.push_back(property["Name"]);
+    }
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_THAT(std::vector(names.end() - 3, names.end()),
+                ElementsAre("IsDeleted", "TaskConversationReferences", "TaskQuizBlockReferences"));
+}
+
+TEST_F(BuilderModeTest, AfterAResetOnlyTheFixedIdsResolve) {
+    StartBuilder();
+    const std::string cup = IdOf(Find<ViewModels::Element>("Cup"));
+    Send(R"({"Type":"reset-kelvo","CallId":"r"})");
+    EXPECT_THAT(Sent, ElementsAre(R"({"Type":"callback","CallId":"r"})"));
+    const std::string expose = R"({"Type":"execute-method","CallId":"1","ClassName":"ObjectExposer",)"
+                               R"("MethodName":"RequestExposableObject","MethodArguments":[")";
+    EXPECT_EQ("Cannot find object by ExposeId: " + cup,
+              Send(expose + cup + R"("]})")["ErrorMessage"].get<std::string>());
+    EXPECT_EQ("SceneCollection", Send(expose + R"(Scenes"]})")["ReturnedValue"]["Type"]);
+}
+
+} // namespace
