@@ -141,6 +141,10 @@ TEST_F(BuilderProgramTest, AToolThatNobodyHereWroteIsAnsweredOverTheSocket) {
     EXPECT_EQ("SceneCollection", callbacks[1]["ReturnedValue"]["Type"]) << WriteJson(callbacks[1]).substr(0, 400);
     EXPECT_EQ("Scenes", callbacks[1]["ReturnedValue"]["ExposeId"]);
     EXPECT_EQ(R"({"Type":"callback","CallId":"3"})", WriteJson(callbacks[2]));
+
+    const std::string log = File::ReadAllText((Testing::TempFolder() / "player.log").string());
+    EXPECT_THAT(log, HasSubstr("Could not find server api [SaveEngine] to adjust."));
+    EXPECT_THAT(log, HasSubstr("DefaultBuilderEngineLoader loading time"));
 }
 
 TEST_F(BuilderProgramTest, APageOfAnotherOriginIsRefusedAndAListedOneLetIn) {
@@ -148,6 +152,13 @@ TEST_F(BuilderProgramTest, APageOfAnotherOriginIsRefusedAndAListedOneLetIn) {
                               "\n";
     EXPECT_EQ(std::vector<std::string>{"REFUSED"}, Talk(reset, "https://elsewhere.example"));
     EXPECT_EQ(std::vector<std::string>{R"({"Type":"callback","CallId":"r"})"}, Talk(reset, "https://tool.example"));
+}
+
+TEST_F(BuilderProgramTest, ASecondToolTakesThePlaceOfTheFirst) {
+    WaitUntilLoaded();
+    const std::string script = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/two_tools.py";
+    const std::string output = RunCommand(Python + " " + Quote(script) + " " + std::to_string(Port));
+    EXPECT_EQ("FIRST CLOSED\n{\"Type\":\"callback\",\"CallId\":\"two\"}\n", output);
 }
 
 } // namespace
