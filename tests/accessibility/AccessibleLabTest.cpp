@@ -111,8 +111,8 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
             {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
         {"name":"Grip","translation":[0,0.1,0]}]})");
     WriteTempFile("tablets/Pad.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-        "nodes":[{"name":"Pad","children":[1],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
-            {"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}},{"name":"Grip"}]})");
+        "nodes":[{"name":"Pad","children":[1,2],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
+            {"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}},{"name":"Grip"},{"name":"Display"}]})");
     for (const auto& [id, folder] :
          {std::pair{"Templates", "templates"}, std::pair{"Glassware", "glassware"}, std::pair{"Tablets", "tablets"}}) {
         auto& asset = Find<ViewModels::Asset>(id);

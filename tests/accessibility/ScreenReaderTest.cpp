@@ -5,8 +5,14 @@
 #include "kit/text/Text.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/physics/Collider.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "views/common/SceneRoots.h"
+#include "views/gui/GUIViewTypes.h"
+#include "views/player/hands/IHandController.h"
+#include "views/scene/player/HandView.h"
 
 #include <gmock/gmock.h>
 
@@ -76,6 +82,45 @@ TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
     EXPECT_THAT(Clicked, ElementsAre("Flask"));
     EXPECT_TRUE(RunUntil([&] { return Playing() == "You have picked up the Flask."; }, 3));
     EXPECT_EQ(GetEngine().GetPlayerHoldingElement(Model::HandType::Primary), &Find<ViewModels::Element>("Flask"));
+}
+
+TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutClicksItsButton) {
+    // The buttons need objects of their own for a click to reach them.
+    SceneRoots::Current().Prepare(false);
+    Views::GUI::RegisterGUIViewMappings(GetRegistry());
+    StartLab({{"Ahead", 0, 1.5f}},
+             R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask" DefaultTooltip="Flask"/>)",
+             R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
+                  <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">
+                    <GUIButton Id="Theory" Name="Theory" Text="Theory" Command="Nothing"/>
+                    <GUIButton Id="Blank"/>
+                    <GUIButton Id="Media" Name="Media" Text="Media" Command="Nothing" ClickTriggerNumberKey="3"/>
+                  </GUIPage></GUIScreen></Screen></Screens></CurrentElement>)");
+    auto& hand = Find<ViewModels::Hand>("LeftHand");
+    auto& view = CastOrThrow<Views::HandView>(hand.GetView());
+    bool hasSettled = false;
+    view.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { hasSettled = true; }};
+    Press(KeyCode::Space, 0);
+    ASSERT_TRUE(RunUntil([&] { return hasSettled; }, 5));
+    Step(38);
+    Press(KeyCode::Tab, 0);
+    EXPECT_TRUE(Selected.empty()) << "The tablet's list comes 50 updates after it settled";
+    Step(20);
+    Press(KeyCode::Tab, 0.05);
+    Press(KeyCode::Tab, 0.05);
+    Press(KeyCode::Tab, 0.05);
+    EXPECT_THAT(Selected, ElementsAre("Theory", "Media", "Theory")) << "A button without a name is passed over";
+    Press(KeyCode::RightArrow, 0);
+    EXPECT_THAT(Selected, ElementsAre("Theory", "Media", "Theory")) << "The arrows are the lab room's";
+
+    Kelvo::InputFeed::SetKey(KeyCode::LeftControl, true);
+    Kelvo::InputFeed::SetKey(KeyCode::LeftShift, true);
+    Step();
+    Press(KeyCode::Alpha3, 0);
+    Kelvo::InputFeed::SetKey(KeyCode::LeftControl, false);
+    Kelvo::InputFeed::SetKey(KeyCode::LeftShift, false);
+    Step();
+    EXPECT_THAT(Clicked, ElementsAre("Media"));
 }
 
 } // namespace
