@@ -4,6 +4,7 @@
 #include "authoring/protocol/Service.h"
 #include "authoring/save/SaveService.h"
 #include "authoring/services/InputServices.h"
+#include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 
@@ -13,6 +14,7 @@ namespace Zemra::Zarar::Builder::Core {
 // consistent properties, hand visibility, commands, recorder, saving, work flow, GUI screens, GUI page
 // visibility, tags, communication tasks.
 void Builder::CreateServices() {
+    Add(_placeholderService);
     Add(_inputService);
     Add<Services::PlayerService>();
     Add(_commandService);

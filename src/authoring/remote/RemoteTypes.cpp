@@ -18,7 +18,7 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
                  TagCommunicationService, InteractivityCommunicationService, InputCommunicationService,
-                 MetadataCommunicationService>();
+                 MetadataCommunicationService, PlaceholderCommunicationService>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
@@ -72,6 +72,11 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
         .Method("Rotate", &Self::Rotate, {"viewModel", "degrees"});
     table.Add<InputCommunicationService, Optional<IBuilder>>("Input").Method(
         "ToggleFreeMovement", &InputCommunicationService::ToggleFreeMovement, {"value"});
+    table.Add<PlaceholderCommunicationService, Optional<IBuilder>>("Placeholder")
+        .Method("IsAnyNestedBlockingPlaceholdersFor",
+                &PlaceholderCommunicationService::IsAnyNestedBlockingPlaceholdersFor, {"viewModel"})
+        .Method("Apply", &PlaceholderCommunicationService::Apply, {"viewModel"})
+        .Method("Revert", &PlaceholderCommunicationService::Revert, {"viewModel"});
     table.Add<TagCommunicationService, Optional<IBuilder>>("Tag")
         .Method("GetTags", &TagCommunicationService::GetTags)
         .Method("Refresh", &TagCommunicationService::Refresh);

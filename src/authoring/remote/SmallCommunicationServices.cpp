@@ -4,6 +4,7 @@
 #include "authoring/commands/CommandService.h"
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/services/InputServices.h"
+#include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
 #include "engine/IEngine.h"
 #include "model/media/MediaModels.h"
@@ -12,6 +13,7 @@
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/library/Image.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "views/player/effects/Emphasis.h"
 #include "views/scene/elements/ElementBindings.h"
 #include "views/scene/elements/ElementView.h"
@@ -105,6 +107,27 @@ std::optional<std::string> SimulationInfoCommunicationService::GetSimulationId()
 
 void InputCommunicationService::ToggleFreeMovement(bool value) {
     Require(RequireBuilder(_builder, "Input").GetInputService(), "inputService").SetIsFreeMovementEnabled(value);
+}
+
+bool PlaceholderCommunicationService::IsAnyNestedBlockingPlaceholdersFor(Ptr<DependencyObject> viewModel) {
+    Services::PlaceholderService& service =
+        Require(RequireBuilder(_builder, "Placeholder").GetPlaceholderService(), "placeholderService");
+    for (const Ptr<ViewModels::Placeholder>& nested : service.GetNestedPlaceholders(viewModel)) {
+        if (nested->HasOwnChanges()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Ptr<DependencyObject> PlaceholderCommunicationService::Apply(Ptr<DependencyObject> viewModel) {
+    return Require(RequireBuilder(_builder, "Placeholder").GetPlaceholderService(), "placeholderService")
+        .ApplyChangesToItem(viewModel);
+}
+
+Ptr<DependencyObject> PlaceholderCommunicationService::Revert(Ptr<DependencyObject> viewModel) {
+    return Require(RequireBuilder(_builder, "Placeholder").GetPlaceholderService(), "placeholderService")
+        .RevertChanges(viewModel);
 }
 
 std::vector<std::string> TagCommunicationService::GetTags() {

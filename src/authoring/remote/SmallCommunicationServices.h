@@ -46,6 +46,21 @@ private:
     Weak<Interfaces::IBuilder> _builder;
 };
 
+/// "Placeholder": makes the edits of an item's instance the item's own, or throws them away.
+class PlaceholderCommunicationService : public Object, public virtual Interfaces::ICommunicationService {
+    PLAIN_OBJECT(PlaceholderCommunicationService, Object)
+
+public:
+    void Init(Ptr<Interfaces::IBuilder> builder) { _builder = builder; }
+
+    bool IsAnyNestedBlockingPlaceholdersFor(Ptr<DependencyObject> viewModel);
+    Ptr<DependencyObject> Apply(Ptr<DependencyObject> viewModel);
+    Ptr<DependencyObject> Revert(Ptr<DependencyObject> viewModel);
+
+private:
+    Weak<Interfaces::IBuilder> _builder;
+};
+
 /// "SimulationInfo": the id of the simulation being edited.
 class SimulationInfoCommunicationService : public Object, public virtual Interfaces::ICommunicationService {
     PLAIN_OBJECT(SimulationInfoCommunicationService, Object)

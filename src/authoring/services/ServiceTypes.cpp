@@ -2,6 +2,7 @@
 
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "authoring/services/InputServices.h"
+#include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
 

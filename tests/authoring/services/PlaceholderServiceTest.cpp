@@ -1,0 +1,120 @@
+#include "authoring/services/PlaceholderService.h"
+
+#include "authoring/protocol/Builder.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+
+using namespace Zemra::Zarar;
+using Builder::Services::PlaceholderCleanupDirective;
+using Builder::Services::PlaceholderService;
+using ViewModels::Element;
+using ViewModels::Placeholder;
+
+namespace {
+
+class PlaceholderServiceTest : public Testing::EngineFixture {
+protected:
+    void StartBuilder() {
+        StartScene(R"(<Placeholder Id="Left" ItemId="Flask"/><Placeholder Id="Right" ItemId="Flask"/>
+                      <Placeholder Id="Empty"/>)",
+                   R"(<Items><Element Id="Flask" Title="Flask"/></Items>)");
+        _builder = Make<Builder::Core::Builder>(GetEngine());
+        _builder->Initialize();
+    }
+
+    void TearDown() override {
+        if (_builder) {
+            _builder->Destroy();
+            _builder = nullptr;
+        }
+        EngineFixture::TearDown();
+    }
+
+    PlaceholderService& Service() const { return *_builder->GetPlaceholderService(); }
+    Placeholder& Slot(const std::string& id) const { return Find<Placeholder>(id); }
+    Element& Held(const std::string& id) const { return *Slot(id).GetCurrentElement(); }
+    int Directives(const std::string& id) const {
+        return static_cast<int>(Service().GetPlaceholderCleanupDirectives(id));
+    }
+
+    static std::string FailureOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        return "no failure";
+    }
+
+    Ref<Builder::Core::Builder> _builder;
+};
+
+TEST_F(PlaceholderServiceTest, MarksAnEditedInstanceButNotAMoveInsideItsPlaceholder) {
+    StartBuilder();
+    ASSERT_TRUE(Slot("Left").GetCurrentElement());
+    EXPECT_TRUE(Held("Left").IsCreatedByPlaceholder());
+    EXPECT_EQ(Directives("Left"), 5);
+    EXPECT_EQ(Directives("Empty"), 4);
+    EXPECT_EQ(Directives("Nobody"), 0);
+
+    Held("Left").SetRotation(30);
+    EXPECT_FALSE(Slot("Left").HasOwnChanges()) << "moving inside the placeholder is no edit";
+
+    Held("Left").SetTitle("Beaker");
+    EXPECT_TRUE(Slot("Left").HasOwnChanges());
+    EXPECT_TRUE(Held("Left").IsItemBased());
+    EXPECT_FALSE(Held("Left").IsCreatedByPlaceholder());
+    EXPECT_EQ(Directives("Left"), 4);
+    EXPECT_EQ(Directives("Right"), 5);
+}
+
+TEST_F(PlaceholderServiceTest, ApplyingMakesTheEditTheItemsAndRenewsEveryInstance) {
+    StartBuilder();
+    Element& edited = Held("Left");
+    edited.SetTitle("Beaker");
+    const Ptr<ViewModels::Base> fresh = Service().ApplyChangesToItem(&edited);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh.Get(), &edited);
+    EXPECT_EQ(Held("Left").GetTitle(), "Beaker");
+    EXPECT_EQ(Held("Right").GetTitle(), "Beaker");
+    EXPECT_FALSE(Slot("Left").HasOwnChanges());
+    EXPECT_TRUE(Held("Left").IsCreatedByPlaceholder());
+    const Ptr<DependencyObject> item = GetEngine().GetItems()->FindBaseItem("Flask");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item.Get(), &edited) << "the edited instance is the item now";
+    EXPECT_EQ(CastOrThrow<Element>(item).GetTitle(), "Beaker");
+}
+
+TEST_F(PlaceholderServiceTest, RevertingGivesAFreshInstanceOfTheUnchangedItem) {
+    StartBuilder();
+    Element& edited = Held("Right");
+    edited.SetTitle("Beaker");
+    const Ptr<ViewModels::Base> fresh = Service().RevertChanges(&edited);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh.Get(), &edited);
+    EXPECT_EQ(Held("Right").GetTitle(), "Flask");
+    EXPECT_FALSE(Slot("Right").HasOwnChanges());
+
+    EXPECT_EQ(FailureOf([&] { Service().RevertChanges(&Held("Right")); }),
+              "Only changes of Item based Elements can be reverted");
+    EXPECT_EQ(FailureOf([&] { Service().ApplyChangesToItem(&Held("Right")); }),
+              "Only changes of Item based Elements can be applied");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlaceholderServiceTest, ApplyingPassesOverAPlaceholderOfTheItemThatHoldsNothing) {
+    StartBuilder();
+    Slot("Right").DetachCurrentElement();
+    ASSERT_FALSE(Slot("Right").GetCurrentElement());
+    Held("Left").SetTitle("Beaker");
+    ASSERT_NO_THROW(Service().ApplyChangesToItem(&Held("Left")));
+    EXPECT_EQ(Held("Left").GetTitle(), "Beaker");
+    EXPECT_FALSE(Slot("Right").GetCurrentElement());
+}
+
+} // namespace
