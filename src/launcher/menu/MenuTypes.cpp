@@ -1,5 +1,6 @@
 #include "launcher/menu/MenuTypes.h"
 
+#include "launcher/host/AudioStopAndPlay.h"
 #include "launcher/host/MenuVoiceOvers.h"
 #include "launcher/host/UpdateViewController.h"
 #include "launcher/menu/AsyncImageLoader.h"
@@ -25,7 +26,8 @@ void RegisterMenuTypes() {
                  TransitionAnimationHelper, Components::MaterialColorChanger, Components::MaterialHighlightChanger,
                  PosFixer, TempButton, UniversalPlayerSwitcher>();
     RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
-                 ::Portix::Menu::Scripts::Translations::VoiceOverManager>();
+                 ::Portix::Menu::Scripts::Translations::VoiceOverManager,
+                 ::Portix::Components::Stepvisor::AudioStopAndPlay>();
 }
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -1,5 +1,8 @@
 #include "launcher/host/MenuVoiceOvers.h"
 
+#include "launcher/host/AudioStopAndPlay.h"
+#include "platform/statemachine/StateMachine.h"
+
 #include "kit/io/File.h"
 #include "launcher/api/LanguageManager.h"
 #include "platform/audio/AudioClip.h"
@@ -79,4 +82,43 @@ TEST_F(MenuVoiceOversTest, AClipIsFoundByItsLineAndClearingForgetsEveryCachedFil
     EXPECT_FALSE(Kelvo::PlayerPrefs::HasKey("again.mp3"));
     EXPECT_FALSE(downloader->GetPhraseAudioClip("Hi"));
     EXPECT_THAT(Log.Warnings(), Contains("Phrase not downloaded : Hi"));
+}
+
+namespace {
+
+Ref<Kelvo::AudioClip> SilentClip(double seconds) {
+    Kelvo::Samples silence;
+    silence.Frequency = 8000;
+    silence.Values.assign(static_cast<std::size_t>(seconds * silence.Frequency), 0);
+    return Make<Kelvo::AudioClip>(std::move(silence));
+}
+
+} // namespace
+
+TEST_F(MenuVoiceOversTest, AStatePlaysItsClipInPlaceOfTheSourcesOwnAndTellsWhenItHasEnded) {
+    GameObject& speaker = GameObject::Create("Speaker");
+    auto& source = speaker.AddComponent<Kelvo::AudioSource>();
+    source.SetClip(SilentClip(10));
+    source.Play();
+    auto& machine = speaker.AddComponent<Kelvo::StateMachine>();
+    auto play = Make<Portix::Components::Stepvisor::AudioStopAndPlay>();
+    const Ref<Kelvo::AudioClip> line = SilentClip(0.5);
+    play->clip = line;
+    play->volume.Constant = 0.5f;
+    play->finishedEvent = "SPOKEN";
+    auto speaking = Make<Kelvo::FsmState>();
+    speaking->Name = "Speaking";
+    speaking->Actions = {Ref<Kelvo::FsmAction>(play)};
+    speaking->Transitions = {{.Event = "SPOKEN", .To = "Quiet"}};
+    auto quiet = Make<Kelvo::FsmState>();
+    quiet->Name = "Quiet";
+    machine.StartState = "Speaking";
+    machine.SetStates({speaking, quiet});
+    RunFrames(2);
+    EXPECT_EQ(source.GetClip(), line.Get());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(source.GetVolume(), 0.5f);
+    RunSeconds(1);
+    EXPECT_EQ(machine.GetActiveStateName(), "Quiet");
+    EXPECT_FALSE(source.GetClip());
 }
