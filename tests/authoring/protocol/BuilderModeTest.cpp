@@ -113,4 +113,25 @@ TEST_F(BuilderModeTest, AfterAResetOnlyTheFixedIdsResolve) {
     EXPECT_EQ("SceneCollection", Send(expose + R"(Scenes"]})")["ReturnedValue"]["Type"]);
 }
 
+TEST_F(BuilderModeTest, ADestroyedBuilderStaysDestroyedAndFindsItsTemplates) {
+    StartBuilder();
+    auto& builder = dynamic_cast<Zemra::Zarar::Builder::Core::Builder&>(*Manager().GetBuilder());
+    using Zemra::Zarar::Builder::Core::BuilderPathType;
+    const std::string prefix = builder.GetPathHelper()->GetPrefix();
+    const std::string settings = builder.GetPathHelper()->GetPath(BuilderPathType::Settings, "Blacklist.json");
+    EXPECT_TRUE(settings.starts_with(prefix));
+    EXPECT_TRUE(settings.ends_with("quintor/Templates/Builder/Blacklist.json")) << settings;
+    EXPECT_TRUE(builder.GetPathHelper()
+                    ->GetPath(BuilderPathType::Templates, "Lamp.xml")
+                    .ends_with("quintor/Templates/Lamp.xml"));
+    EXPECT_TRUE(builder.GetPathHelper()->GetPath(BuilderPathType::Simulations, "Lab.xml").ends_with("quintor/Lab.xml"));
+
+    Manager().Clear();
+    builder.Destroy();
+    EXPECT_TRUE(builder.IsDestroyed());
+    // Marked once, it may be marked again; nothing brings it back.
+    EXPECT_NO_THROW(builder.Destroy());
+    EXPECT_TRUE(builder.IsDestroyed());
+}
+
 } // namespace
