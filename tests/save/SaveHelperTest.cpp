@@ -14,8 +14,9 @@ namespace {
 
 class SaveHelperTest : public Testing::EngineFixture {
 protected:
-    void StartWithQuizBlocks(const std::string& engineXml = R"(Labs\Engine_ABC_Title.xml)") {
-        SettingsAttributes = "EngineXML=\"" + engineXml + "\"";
+    void StartWithQuizBlocks(const std::string& engineXml = R"(Labs\Engine_ABC_Title.xml)",
+                             const std::string& moreSettings = "") {
+        SettingsAttributes = "EngineXML=\"" + engineXml + "\" " + moreSettings;
         File::Write((Testing::TempFolder() / "Quizzes/One.xml").string(),
                     R"(<QuizBlock Id="Outside"><Quiz Id="QuizOutside" Sentence="Why?"/></QuizBlock>)");
         StartScene("", R"(<QuizBlockReferences><QuizBlockReference Id="Inline"/>
@@ -86,6 +87,18 @@ TEST_F(SaveHelperTest, BothDocumentsAreStoredThroughTheGameState) {
     };
     EXPECT_EQ(engineText, stored("/Engine_ABC_Title.xml"));
     EXPECT_EQ(quizText, stored("/QuizBlocks/QuizBlocks_ABC_Title.xml"));
+}
+
+TEST_F(SaveHelperTest, ADocumentThatTheSaveControllerDeclinesFailsTheSaveWithItsName) {
+    IsKelvoAvailable = true;
+    // On a stereo display the player keeps nothing on the local disk.
+    StartWithQuizBlocks("Engine_ABC_Title.xml", R"(CameraMode="ZSpace")");
+    const Task<Helpers::SaveHelper::EngineAndQuizBlocks> saving =
+        Helpers::SaveHelper::SaveEngineAndQuizBlocks(&GetEngine(), Testing::TempFolder().string(), nullptr, Handler);
+    ASSERT_TRUE(RunUntil([&] { return saving.IsCompleted(); }, 5));
+    ASSERT_TRUE(saving.IsFaulted());
+    EXPECT_THAT(ExceptionOf(saving.GetException()).what(), HasSubstr("did not write"));
+    EXPECT_THAT(ExceptionOf(saving.GetException()).what(), HasSubstr("Engine_ABC_Title.xml"));
 }
 
 } // namespace
