@@ -13,6 +13,8 @@
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
 
+#include <csignal>
+
 namespace {
 
 using namespace Quintor::Portix::Menu::Scripts;
@@ -254,3 +256,46 @@ TEST(VersionCheckerTest, DecidesWhatToFetchFromTheTwoSettings) {
 }
 
 } // namespace
+
+/// The program is killed, or the connection drops, while the archive comes in. Started again, the launcher still
+/// finds the simulation new, and downloads it whole.
+TEST_F(DownloadTest, ADownloadCutByAKillOrADroppedConnectionIsNeverTakenAsComplete) {
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    // Killed as the download starts, while the first files come in, and while the archive's answer waits.
+    for (const int frames : {0, 3, 100}) {
+        Server.On("/content/abc/Simulations.obb", {{.Body = "the archive", .IsHeld = true}});
+        const auto killedWhileDownloading = [this, frames] {
+            Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+            Testing::AwaitNetwork([frame = 0, frames]() mutable { return ++frame > frames; });
+            std::raise(SIGKILL);
+        };
+        EXPECT_EXIT(killedWhileDownloading(), testing::KilledBySignal(SIGKILL), "") << frames;
+        Server.Release();
+        EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"})) << frames;
+    }
+    // The server's threads are this process's: they saw a killed one ask for the archive.
+    EXPECT_THAT(Server.RequestsTo("/content/abc/Simulations.obb"), Not(IsEmpty()));
+
+    Server.On("/content/abc/Simulations.obb", {{.Body = "0123456789", .IsCutOff = true}});
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners +=
+        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+    Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty() || Completions > 0; }));
+    EXPECT_THAT(errors, SizeIs(1));
+    EXPECT_EQ(Completions, 0);
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+
+    Api.AddSimulation(Lab);
+    Download();
+    EXPECT_TRUE(File::Exists(Folder() + "Localizations/readme.txt"));
+    EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
+    // Neither the cut downloads nor the whole one left the learner's token in a file.
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(Kelvo::Application::GetPersistentDataPath())) {
+        if (entry.is_regular_file()) {
+            EXPECT_THAT(File::ReadAllText(entry.path().string()), Not(HasSubstr("learner-token"))) << entry.path();
+        }
+    }
+}
