@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
@@ -95,6 +96,7 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutCl
                     <GUIButton Id="Theory" Name="Theory" Text="Theory" Command="Nothing"/>
                     <GUIButton Id="Blank"/>
                     <GUIButton Id="Media" Name="Media" Text="Media" Command="Nothing" ClickTriggerNumberKey="3"/>
+                    <GUIDialogue Id="Question" IsVisible="false"/>
                   </GUIPage></GUIScreen></Screen></Screens></CurrentElement>)");
     auto& hand = Find<ViewModels::Hand>("LeftHand");
     auto& view = CastOrThrow<Views::HandView>(hand.GetView());
@@ -121,6 +123,14 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutCl
     Kelvo::InputFeed::SetKey(KeyCode::LeftShift, false);
     Step();
     EXPECT_THAT(Clicked, ElementsAre("Media"));
+
+    // A question on the tablet keeps it up; the tablet's keys go on working while it must be answered.
+    Find<ViewModels::GUI::GUIDialogue>("Question").SetIsVisible(true);
+    Press(KeyCode::Space, 0.05);
+    EXPECT_TRUE(hand.IsKivtabEnlarged());
+    Selected.clear();
+    Press(KeyCode::Tab, 0.05);
+    EXPECT_THAT(Selected, ElementsAre("Media"));
 }
 
 } // namespace
