@@ -35,8 +35,8 @@ std::optional<std::string> SpecificPatternOf(const DependencyProperty& property)
 }
 
 /// A save of the mirror, in place of the model's document.
-class MirrorSavingInfo : public ViewModels::SavingInfo {
-    PLAIN_OBJECT(MirrorSavingInfo, ViewModels::SavingInfo)
+class SerializerSavingInfo : public ViewModels::SavingInfo {
+    PLAIN_OBJECT(SerializerSavingInfo, ViewModels::SavingInfo)
 
 public:
     void Init(std::string_view simulationPath, std::string mirror) {
@@ -454,8 +454,8 @@ void DependencyObjectSerializationStrategy::Save(IEngine& engine, Ptr<IDependenc
     if (!_serializer || !object) {
         return;
     }
-    const Ref<MirrorSavingInfo> savingInfo =
-        Make<MirrorSavingInfo>(engine.GetPathHelper()->GetSimulationPath(""), _serializer->GetXmlText(*object));
+    const Ref<SerializerSavingInfo> savingInfo =
+        Make<SerializerSavingInfo>(engine.GetPathHelper()->GetSimulationPath(""), _serializer->GetXmlText(*object));
     savingInfo->IsCompressed = true;
     savingInfo->ServerApi = Model::Enums::Api::SaveGame;
     savingInfo->AdditionalInfos.Add("missionId", missionId);

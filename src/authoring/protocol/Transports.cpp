@@ -9,9 +9,9 @@ namespace Zemra::Zarar::Builder::Components {
 
 namespace {
 
-Kelvo::GameObject& CreateUnder(Ptr<Kelvo::GameObject> parent, const char* name, const char* operation) {
+Kelvo::GameObject& CreateUnder(Ptr<Kelvo::GameObject> parent, const char* name, const char* refusal) {
     if (!parent) {
-        throw ArgumentException(Format("{0}.Create: parent should not be null", operation));
+        throw ArgumentException(std::string(refusal));
     }
     return Kelvo::GameObject::Create(name, parent->GetTransform());
 }
@@ -27,7 +27,8 @@ void BuilderJavaScriptDispatcher::Describe(TypeBuilder<BuilderJavaScriptDispatch
 }
 
 BuilderJavaScriptDispatcher& BuilderJavaScriptDispatcher::Create(Ptr<Kelvo::GameObject> parent) {
-    Kelvo::GameObject& object = CreateUnder(parent, ObjectName, "BuilderJavaScriptDispatcher");
+    Kelvo::GameObject& object =
+        CreateUnder(parent, ObjectName, "BuilderJavaScriptDispatcher.Create: parent should not be null");
     BuilderJavaScriptDispatcher& dispatcher = object.AddComponent<BuilderJavaScriptDispatcher>();
     object.SetActive(true);
     DebugHelper::Log(LogCategory::PlatformBuilder, "BuilderJavaScriptDispatcher created");
@@ -74,7 +75,8 @@ Task<> BuilderJavaScriptDispatcher::Drain() {
 void BuilderUpdateDispatcher::Describe(TypeBuilder<BuilderUpdateDispatcher>&) {}
 
 BuilderUpdateDispatcher& BuilderUpdateDispatcher::Create(Ptr<Kelvo::GameObject> parent) {
-    Kelvo::GameObject& object = CreateUnder(parent, ObjectName, "BuilderUpdateDispatcher");
+    Kelvo::GameObject& object =
+        CreateUnder(parent, ObjectName, "BuilderUpdateDispatcher.Create: parent should not be null");
     BuilderUpdateDispatcher& dispatcher = object.AddComponent<BuilderUpdateDispatcher>();
     DebugHelper::Log(LogCategory::PlatformBuilder, "BuilderUpdateDispatcher created");
     return dispatcher;
@@ -154,7 +156,8 @@ void WebSocketJavaScriptDispatcher::Describe(TypeBuilder<WebSocketJavaScriptDisp
 
 WebSocketJavaScriptDispatcher& WebSocketJavaScriptDispatcher::Create(Ptr<Kelvo::GameObject> parent,
                                                                      WebSocketIntermediator::Settings settings) {
-    Kelvo::GameObject& object = CreateUnder(parent, ObjectName, "WebSocketJavaScriptDispatcher");
+    Kelvo::GameObject& object =
+        CreateUnder(parent, ObjectName, "WebSocketJavaScriptDispatcher.Create: parent should not be null");
     WebSocketJavaScriptDispatcher& dispatcher = object.AddComponent<WebSocketJavaScriptDispatcher>();
     dispatcher._intermediator = Make<WebSocketIntermediator>(std::move(settings));
     dispatcher._intermediator->MessageReceived += {&dispatcher, &WebSocketJavaScriptDispatcher::OnMessageReceived};

@@ -49,7 +49,7 @@ bool HasFlag(const DependencyProperty& property, DependencyPropertyFlags flag) {
 }
 
 /// Properties that are walked as children whatever their flags say.
-bool IsAlwaysComposite(const DependencyProperty& property) {
+bool IsInReferencesToBeVisitedAsComposite(const DependencyProperty& property) {
     return &property == &ViewModels::QuizBlockReference::QuizBlockProperty;
 }
 
@@ -59,7 +59,7 @@ bool IsWalkedByFlags(const DependencyProperty& property) {
 }
 
 bool IsWalked(const DependencyProperty& property) {
-    return IsWalkedByFlags(property) || IsAlwaysComposite(property);
+    return IsWalkedByFlags(property) || IsInReferencesToBeVisitedAsComposite(property);
 }
 
 /// The classes whose element name in documents differs from their class name.
@@ -139,7 +139,7 @@ const OrderedMap<const DependencyProperty*, CalculatorFactory>& ReferenceCalcula
     return calculators;
 }
 
-bool IsCollectionVisitedAsViewModel(const Type& type) {
+bool IsInCollectionTypesToBeVisitedAsViewModels(const Type& type) {
     return &type == &TypeOf<ViewModels::Collections::SceneCollection>() ||
            &type == &TypeOf<ViewModels::GUI::GUICollection>();
 }
@@ -158,7 +158,7 @@ bool IsGuid(std::string_view text) {
 }
 
 bool IsReference(IViewModel& viewModel, const DependencyProperty& property) {
-    if (IsAlwaysComposite(property)) {
+    if (IsInReferencesToBeVisitedAsComposite(property)) {
         return false;
     }
     if (HasFlag(property, DependencyPropertyFlags::Reference) || &property == &ViewModels::Base::ParentProperty ||
@@ -332,7 +332,7 @@ void EngineVisitor::Visit(IViewModel& viewModel, Ptr<EngineNode> parentNode,
                     Visit(*item, itemParent, nullptr);
                 }
             }
-            if (!value.GetType() || !IsCollectionVisitedAsViewModel(*value.GetType())) {
+            if (!value.GetType() || !IsInCollectionTypesToBeVisitedAsViewModels(*value.GetType())) {
                 continue;
             }
         }
