@@ -4,6 +4,7 @@
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "authoring/remote/ViewableInputHelper.h"
+#include "authoring/services/GUIManager.h"
 #include "authoring/services/SelectionServices.h"
 #include "kit/text/Format.h"
 #include "platform/render/components/Camera.h"
@@ -104,6 +105,9 @@ Model::Vector2 TurnByQuadrant(Model::Vector2 vector, float angle, bool clockwise
 void InteractivityCommunicationService::Init(Ptr<Interfaces::IBuilder> builder) {
     _builder = builder;
     _stateManager = Make<Managers::StateManager>();
+    if (builder) {
+        _guiManager = Make<Managers::GUIManager>(*builder);
+    }
 }
 
 Interfaces::IBuilder& InteractivityCommunicationService::GetBuilder() const {
@@ -152,9 +156,10 @@ Ptr<DependencyObject> InteractivityCommunicationService::GetViewableToSelect(
 }
 
 void InteractivityCommunicationService::ApplySelectionTo3dScene(Ptr<DependencyObject> viewModel,
-                                                                bool /*isGUIEditingMode*/) {
+                                                                bool isGUIEditingMode) {
     GetBuilder();
     _stateManager->UpdateStatesFor(Cast<IViewModel>(viewModel));
+    _guiManager->UpdateGUIFocus(Cast<IViewModel>(viewModel), isGUIEditingMode);
 }
 
 Ptr<DependencyObject> InteractivityCommunicationService::GetViewableToFocus(

@@ -6,8 +6,9 @@
 #include "model/values/Vector2.h"
 
 namespace Zemra::Zarar::Builder::Managers {
+class GUIManager;
 class StateManager;
-}
+} // namespace Zemra::Zarar::Builder::Managers
 
 namespace Zemra::Zarar::Builder::DataContracts::Interactivity {
 
@@ -65,6 +66,7 @@ private:
 
     Weak<Interfaces::IBuilder> _builder;
     Ref<Managers::StateManager> _stateManager;
+    Ref<Managers::GUIManager> _guiManager;
 };
 
 } // namespace Zemra::Zarar::Builder::CommunicationServices

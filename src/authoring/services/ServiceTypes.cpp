@@ -1,6 +1,7 @@
 #include "authoring/services/ServiceTypes.h"
 
 #include "authoring/protocol/RemoteServiceTable.h"
+#include "authoring/services/GUIManager.h"
 #include "authoring/services/InputServices.h"
 #include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
