@@ -2,6 +2,7 @@
 
 #include "authoring/commands/Command.h"
 #include "authoring/protocol/BuilderException.h"
+#include "authoring/services/WorkFlowService.h"
 #include "foundation/logging/DebugHelper.h"
 
 namespace Zemra::Zarar::Builder::Services {
@@ -28,9 +29,18 @@ void CommandService::Init(Interfaces::IBuilder& builder, int capacity) {
     _reversedCommands->RemoveFromStack += {this, &CommandService::OnReversedDropped};
 }
 
-void CommandService::Initialize() {}
+void CommandService::Initialize() {
+    if (const Ptr<WorkFlowService> workFlow = GetBuilder().GetWorkFlowService()) {
+        workFlow->AddHandler(WorkFlowService::BuilderModeProperty, {this, &CommandService::BuilderModeChangedHandler});
+    }
+}
 
-void CommandService::Destroy() {}
+void CommandService::Destroy() {
+    if (const Ptr<WorkFlowService> workFlow = GetBuilder().GetWorkFlowService()) {
+        workFlow->RemoveHandler(WorkFlowService::BuilderModeProperty,
+                                {this, &CommandService::BuilderModeChangedHandler});
+    }
+}
 
 void CommandService::Execute(Interfaces::ICommand& command) {
     const Ref<Interfaces::ICommand> held = &command;

@@ -1,5 +1,7 @@
 #include "authoring/services/WorkFlowService.h"
 
+#include "authoring/commands/CommandService.h"
+#include "authoring/commands/SetterCommand.h"
 #include "authoring/protocol/Builder.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -102,6 +104,16 @@ TEST_F(WorkFlowServiceTest, LeavesWriteProtectedPropertiesAndTheScriptingOutOfTh
     }
     Recorder().FinishCurrentSession();
     EXPECT_EQ(Cup().GetTitle(), "Cup");
+}
+
+TEST_F(WorkFlowServiceTest, AModeChangeEmptiesTheUndoHistory) {
+    StartBuilder();
+    Builder::Services::CommandService& commands = *_builder->GetCommandService();
+    commands.Execute(*Make<Builder::Commands::SetterCommand>(Cup(), ViewModels::Scopeable::TitleProperty,
+                                                             Kit::Value(std::string("Beaker"))));
+    ASSERT_EQ(commands.GetUndoCount(), 1);
+    WorkFlow().SwitchToRecordMode();
+    EXPECT_EQ(commands.GetUndoCount(), 0);
 }
 
 TEST_F(WorkFlowServiceTest, RecorderRefusesANullSessionAndFinishingWithoutOne) {
