@@ -90,6 +90,26 @@ TEST_F(BundleRequestTest, TheDiskCacheKeepsBundlesByHashOrVersionUntilTheyExpire
     EXPECT_FALSE(BundleCache::Open(CacheFolder, CacheLifetime).Contains({plain, 0}));
 }
 
+TEST_F(BundleRequestTest, ACacheKeepsTheExpirationDelayItWasMadeWith) {
+    const std::string folder = Testing::TempFolder() / "short";
+    const BundleCache::Key key("https://x/a.kelvo3d", 0u);
+    EXPECT_FALSE(BundleCache::Find(folder));
+    BundleCache::Add(folder, 3600).Store(key, "bundle");
+    EXPECT_EQ(BundleCache::Open(folder, CacheLifetime).GetExpirationDelay(), 3600);
+    {
+        const ManualClock later(DateTime::UtcNow().AddHours(2));
+        EXPECT_FALSE(BundleCache::Open(folder, CacheLifetime).Contains(key));
+        ASSERT_TRUE(BundleCache::Find(folder));
+        EXPECT_EQ(BundleCache::Find(folder)->GetExpirationDelay(), 3600);
+    }
+
+    // A record that cannot be read is no cache: the next start makes a new one.
+    File::WriteAtomically(folder + "/cache.record", "soon");
+    EXPECT_FALSE(BundleCache::Find(folder));
+    EXPECT_EQ(BundleCache::Open(folder, CacheLifetime).GetExpirationDelay(), CacheLifetime);
+    EXPECT_EQ(BundleCache::Find(folder)->GetExpirationDelay(), CacheLifetime);
+}
+
 TEST_F(BundleRequestTest, ADamagedCopyIsDownloadedAgainAndABadDownloadIsNotKept) {
     BundleCache::GetCurrent()->Store({Server.UrlOf("/plain"), 0}, "damaged");
     EXPECT_TRUE(Await(Fetch("/plain")).Value);
@@ -98,7 +118,7 @@ TEST_F(BundleRequestTest, ADamagedCopyIsDownloadedAgainAndABadDownloadIsNotKept)
     EXPECT_FALSE(Await(Fetch("/page")).Value);
     EXPECT_FALSE(Await(Requester->RequestTaskVersioned({Server.UrlOf("/hashed"), "GET"}, 0, nullptr, {}, 1)).Value);
     EXPECT_TRUE(Log.Contains("BUNDLE NULL"));
-    EXPECT_THAT(Directory::GetFiles(CacheFolder), SizeIs(1));
+    EXPECT_THAT(Directory::GetFiles(CacheFolder, "*.kelvo3d"), SizeIs(1));
 }
 
 TEST_F(BundleRequestTest, AFullDiskFailsTheRequestAndLeavesNoEntry) {
@@ -106,7 +126,7 @@ TEST_F(BundleRequestTest, AFullDiskFailsTheRequestAndLeavesNoEntry) {
         const Testing::FullDisk fullDisk(16);
         EXPECT_THROW(Await(Fetch("/plain")), IOException);
     }
-    EXPECT_THAT(Directory::GetFiles(CacheFolder), IsEmpty());
+    EXPECT_THAT(Directory::GetFiles(CacheFolder, "*.kelvo3d"), IsEmpty());
 }
 
 TEST_F(BundleRequestTest, ADownloadWithoutATransferReadsItsBundleFromAnAbsolutePath) {

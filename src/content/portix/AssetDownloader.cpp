@@ -42,7 +42,11 @@ void PortixUwrCache::Initialize() {
     const std::string folder = StringExtensions::TrimStart(GetCacheFolder(), "file://");
     try {
         Directory::Create(folder);
-        Kelvo::BundleCache::Open(folder, expirationDelay);
+        std::optional<Kelvo::BundleCache> cache = Kelvo::BundleCache::Find(folder);
+        if (!cache) {
+            cache = Kelvo::BundleCache::Add(folder, expirationDelay);
+        }
+        Kelvo::BundleCache::SetCurrent(std::move(*cache));
         DebugHelper::Log(LogCategory::Platform, "Initialized UWRCache at [" + folder + "]");
     } catch (const std::exception& failure) {
         const std::string message = "Failed to initialize UWRCache at: " + folder;

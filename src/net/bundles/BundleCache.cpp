@@ -4,6 +4,8 @@
 #include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "kit/io/Path.h"
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
 
 #include <fmt/format.h>
 
@@ -16,6 +18,13 @@ namespace {
 struct CurrentCache {
     std::optional<BundleCache> Cache;
 };
+
+/// The cache's own record, beside its entries: the expiration delay in seconds, in decimal.
+constexpr const char* CacheRecordName = "cache.record";
+
+std::string RecordOf(std::string_view folder) {
+    return Path::Combine(folder, CacheRecordName);
+}
 
 } // namespace
 
@@ -39,15 +48,45 @@ std::string Hash128::ToString() const {
     return fmt::format("{:032x}", Bits);
 }
 
-const BundleCache& BundleCache::Open(std::string folder, int expirationDelay) {
+std::optional<BundleCache> BundleCache::Find(std::string folder) {
+    const std::string record = RecordOf(folder);
+    if (!File::Exists(record)) {
+        return std::nullopt;
+    }
+    std::optional<int> delay;
+    try {
+        delay = Number::TryParseInt(Text::Trim(File::ReadAllText(record)));
+    } catch (const IOException&) {
+        return std::nullopt;
+    }
+    if (!delay || *delay < 0) {
+        return std::nullopt;
+    }
+    return BundleCache(std::move(folder), *delay);
+}
+
+BundleCache BundleCache::Add(std::string folder, int expirationDelay) {
+    if (expirationDelay < 0) {
+        throw ArgumentOutOfRangeException("expirationDelay");
+    }
     Directory::Create(folder);
-    const DateTime oldestKept = DateTime::UtcNow().AddSeconds(-expirationDelay);
-    for (const std::string& file : Directory::GetFiles(folder)) {
-        if (File::GetLastWriteTimeUtc(file) < oldestKept) {
+    File::WriteAtomically(RecordOf(folder), std::to_string(expirationDelay));
+    return BundleCache(std::move(folder), expirationDelay);
+}
+
+const BundleCache& BundleCache::SetCurrent(BundleCache cache) {
+    const DateTime oldestKept = DateTime::UtcNow().AddSeconds(-cache._expirationDelay);
+    for (const std::string& file : Directory::GetFiles(cache._folder)) {
+        if (Path::GetFileName(file) != CacheRecordName && File::GetLastWriteTimeUtc(file) < oldestKept) {
             File::Delete(file);
         }
     }
-    return Global<CurrentCache>().Cache.emplace(BundleCache(std::move(folder)));
+    return Global<CurrentCache>().Cache.emplace(std::move(cache));
+}
+
+const BundleCache& BundleCache::Open(std::string folder, int expirationDelay) {
+    std::optional<BundleCache> cache = Find(folder);
+    return SetCurrent(cache ? std::move(*cache) : Add(std::move(folder), expirationDelay));
 }
 
 const BundleCache* BundleCache::GetCurrent() {

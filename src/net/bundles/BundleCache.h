@@ -31,13 +31,23 @@ public:
         std::string Version;
     };
 
-    /// Creates the folder, drops the entries that have not been used for `expirationDelay` seconds, and makes
-    /// this the cache that downloads use. Throws `IOException`.
+    /// The cache kept in `folder`, with the expiration delay it was made with; none when the folder holds no
+    /// cache, or its record cannot be read.
+    static std::optional<BundleCache> Find(std::string folder);
+    /// Makes a cache in `folder` (created when missing) that keeps `expirationDelay` from then on, whatever
+    /// later runs ask for. Throws `IOException`.
+    static BundleCache Add(std::string folder, int expirationDelay);
+    /// Drops the entries that have not been used for the cache's expiration delay, and makes it the cache that
+    /// downloads use. Throws `IOException`.
+    static const BundleCache& SetCurrent(BundleCache cache);
+    /// The cache kept in `folder`, or a new one there with `expirationDelay`, made current.
     static const BundleCache& Open(std::string folder, int expirationDelay);
     /// Null until one is opened; downloads are then not kept.
     static const BundleCache* GetCurrent();
 
     const std::string& GetPath() const { return _folder; }
+    /// Seconds after which an entry that was not used may be dropped.
+    int GetExpirationDelay() const { return _expirationDelay; }
     bool Contains(const Key& key) const;
     /// The file of an entry, which counts as used now.
     std::optional<std::string> Use(const Key& key) const;
@@ -45,11 +55,13 @@ public:
     void Remove(const Key& key) const;
 
 private:
-    explicit BundleCache(std::string folder) : _folder(std::move(folder)) {}
+    BundleCache(std::string folder, int expirationDelay)
+        : _folder(std::move(folder)), _expirationDelay(expirationDelay) {}
 
     std::string PathOf(const Key& key) const;
 
     std::string _folder;
+    int _expirationDelay;
 };
 
 } // namespace Kelvo

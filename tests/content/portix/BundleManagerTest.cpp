@@ -11,6 +11,29 @@ using namespace Zemra::Zarar::Components::Portix;
 
 using BundleManagerTest = Testing::NetworkTest;
 
+TEST_F(BundleManagerTest, TheCacheIsMadeWithASevenDayDelayAndAnExistingOneKeepsItsOwn) {
+    PortixUwrCache::Initialize();
+    const std::string folder = PortixUwrCache::GetCacheFolder();
+    EXPECT_TRUE(folder.ends_with("/Simulations/Assets/UwrCache"));
+    ASSERT_NE(Kelvo::BundleCache::GetCurrent(), nullptr);
+    EXPECT_EQ(Kelvo::BundleCache::GetCurrent()->GetPath(), folder);
+    EXPECT_EQ(Kelvo::BundleCache::GetCurrent()->GetExpirationDelay(), 604800);
+    EXPECT_TRUE(Log.Contains("Initialized UWRCache at [" + folder + "]"));
+
+    Kelvo::BundleCache::Add(folder, 60);
+    PortixUwrCache::Initialize();
+    EXPECT_EQ(Kelvo::BundleCache::GetCurrent()->GetExpirationDelay(), 60);
+}
+
+TEST_F(BundleManagerTest, ACacheThatCannotBeMadeIsLoggedAndStartUpGoesOn) {
+    const std::string folder = PortixUwrCache::GetCacheFolder();
+    File::WriteAtomically(folder, "a file where the folder belongs");
+    PortixUwrCache::Initialize();
+    EXPECT_TRUE(PortixUwrCache::IsInitialized());
+    EXPECT_EQ(Kelvo::BundleCache::GetCurrent(), nullptr);
+    EXPECT_TRUE(Log.Contains("Failed to initialize UWRCache at: " + folder));
+}
+
 TEST_F(BundleManagerTest, AFailedFetchLeavesTheManagerReadyForTheNextBundle) {
     PortixUwrCache::Initialize();
     EXPECT_TRUE(PortixUwrCache::IsInitialized());
