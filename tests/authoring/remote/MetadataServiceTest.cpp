@@ -1,6 +1,7 @@
 #include "authoring/remote/MetadataCommunicationService.h"
 
 #include "authoring/protocol/Builder.h"
+#include "authoring/remote/SmallCommunicationServices.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/containers/Container.h"
 
@@ -71,6 +72,16 @@ TEST_F(MetadataServiceTest, AnswersQuestionsAboutTypes) {
     EXPECT_TRUE(_service->GetTypeInfo("Zemra.Zarar.ViewModels.Element").IsViewModel);
     EXPECT_FALSE(_service->GetDependencyPropertyValueTypeInfo(Cup(), "ExplodeAction").has_value());
     EXPECT_EQ(_service->GetDependencyPropertyValueTypeInfo(Cup(), "Title")->Name, TypeOf<std::string>().GetName());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MetadataServiceTest, TheSimulationIdIsNullWithoutReleaseInformationOrSettings) {
+    using Builder::CommunicationServices::SimulationInfoCommunicationService;
+    EXPECT_EQ(Make<SimulationInfoCommunicationService>(nullptr)->GetSimulationId(), std::nullopt);
+    EXPECT_EQ(Make<SimulationInfoCommunicationService>(GetEngine().GetSetup())->GetSimulationId(), std::nullopt);
 }
 
 } // namespace
