@@ -32,14 +32,16 @@ void CommandService::Init(Interfaces::IBuilder& builder, int capacity) {
 void CommandService::Initialize() {
     if (const Ptr<WorkFlowService> workFlow = GetBuilder().GetWorkFlowService()) {
         workFlow->AddHandler(WorkFlowService::BuilderModeProperty, {this, &CommandService::BuilderModeChangedHandler});
+        _workFlow = workFlow;
     }
 }
 
 void CommandService::Destroy() {
-    if (const Ptr<WorkFlowService> workFlow = GetBuilder().GetWorkFlowService()) {
+    if (const Ptr<WorkFlowService> workFlow = _workFlow) {
         workFlow->RemoveHandler(WorkFlowService::BuilderModeProperty,
                                 {this, &CommandService::BuilderModeChangedHandler});
     }
+    _workFlow = nullptr;
 }
 
 void CommandService::Execute(Interfaces::ICommand& command) {

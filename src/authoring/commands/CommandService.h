@@ -55,6 +55,7 @@ private:
     void OnExecutedDropped(const Ref<Interfaces::ICommand>& command);
     void OnReversedDropped(const Ref<Interfaces::ICommand>& command);
 
+    Weak<WorkFlowService> _workFlow;
     std::unique_ptr<Stack> _executedCommands;
     std::unique_ptr<Stack> _reversedCommands;
 };

@@ -3,6 +3,7 @@
 #include "authoring/commands/Command.h"
 #include "authoring/commands/CommandService.h"
 #include "authoring/commands/DeleteCommands.h"
+#include "authoring/commands/MoveCommands.h"
 #include "authoring/commands/SetterCommand.h"
 
 namespace Zemra::Zarar::Builder::Commands {
@@ -13,7 +14,9 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
     RegisterType<Command, CompositeCommand, InvertCommand, SetterCommand, BindingSetterCommand,
                  Services::CommandService, UndoRedoCommunicationService, SetterCommandCommunicationService,
                  DeleteCommand, ViewableDeleteCommand, ElementDeleteCommand, CurrentElementDeleteCommand,
-                 DeleteCommandCommunicationService>();
+                 DeleteCommandCommunicationService, MoveCommand, MoveMissionCommand, MoveTaskCommand, MoveActionCommand,
+                 MoveConditionCommand, ChangeElementParentCommand, MoveCommandCommunicationService,
+                 Models::Enums::MovementDirection>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)
@@ -33,6 +36,8 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                 {"dependencyObject"})
         .Method("IsNonEmptyPanel", &DeleteCommandCommunicationService::IsNonEmptyPanel, {"dependencyObject"})
         .Method("IsDeleted", &DeleteCommandCommunicationService::IsDeleted, {"viewModel"});
+    table.Add<MoveCommandCommunicationService, Optional<Interfaces::IBuilder>>("MoveCommand")
+        .Method("Move", &MoveCommandCommunicationService::Move, {"viewModel", "direction"});
 }
 
 } // namespace Zemra::Zarar::Builder::Commands
