@@ -5,6 +5,7 @@
 #include "authoring/commands/DeleteCommands.h"
 #include "authoring/commands/MoveCommands.h"
 #include "authoring/commands/SetterCommand.h"
+#include "authoring/helpers/ConsistentPropertyService.h"
 
 namespace Zemra::Zarar::Builder::Commands {
 
@@ -16,7 +17,7 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                  DeleteCommand, ViewableDeleteCommand, ElementDeleteCommand, CurrentElementDeleteCommand,
                  DeleteCommandCommunicationService, MoveCommand, MoveMissionCommand, MoveTaskCommand, MoveActionCommand,
                  MoveConditionCommand, ChangeElementParentCommand, MoveCommandCommunicationService,
-                 Models::Enums::MovementDirection>();
+                 Models::Enums::MovementDirection, Services::ConsistentPropertyService>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)

@@ -1,6 +1,7 @@
 #include "authoring/protocol/Builder.h"
 
 #include "authoring/commands/CommandService.h"
+#include "authoring/helpers/ConsistentPropertyService.h"
 #include "authoring/protocol/Service.h"
 #include "authoring/save/SaveService.h"
 #include "authoring/services/InputServices.h"
@@ -17,6 +18,7 @@ void Builder::CreateServices() {
     Add(_placeholderService);
     Add(_inputService);
     Add<Services::PlayerService>();
+    Add<Services::ConsistentPropertyService>();
     Add(_commandService);
     Add(_recorderService);
     Add(_saveService);

@@ -1,0 +1,168 @@
+#include "authoring/helpers/ConsistentPropertyService.h"
+
+#include "authoring/helpers/GlobalChangeDetector.h"
+#include "authoring/helpers/PostLoadProcessors.h"
+#include "authoring/protocol/BuilderException.h"
+#include "authoring/services/InputServices.h"
+#include "engine/IEngine.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+#include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateCollections.h"
+#include "viewmodels/scene/states/StateGroup.h"
+
+namespace Zemra::Zarar::Builder::Services {
+
+namespace Detectors = Helpers::GlobalChangeDetectors;
+
+void ConsistentPropertyService::Describe(TypeBuilder<ConsistentPropertyService>&) {}
+
+void ConsistentPropertyService::Init(Interfaces::IBuilder& builder) {
+    Super::Init(builder);
+}
+
+// The startup scene is settled before the rule starts to watch it.
+void ConsistentPropertyService::Initialize() {
+    Helpers::PostLoadProcessors::EnsureIsStartupSceneInitialized(GetEngine());
+    Detectors::GlobalChangeDetector::AnyPropertyChanges().Add({this, &ConsistentPropertyService::OnAnyPropertyChanged});
+    _isRegistered = true;
+}
+
+void ConsistentPropertyService::Destroy() {
+    if (std::exchange(_isRegistered, false)) {
+        Detectors::GlobalChangeDetector::AnyPropertyChanges().Remove(
+            {this, &ConsistentPropertyService::OnAnyPropertyChanged});
+    }
+}
+
+// Clearing the others re-enters here, and stops at once for each of them.
+void ConsistentPropertyService::OnAnyPropertyChanged(DependencyObject& sender,
+                                                     const DependencyPropertyChangedEventArgs& change) {
+    if (&change.Property == &ViewModels::State::IsDefaultProperty) {
+        auto& state = CastOrThrow<ViewModels::State>(sender);
+        if (!state.IsDefault()) {
+            return;
+        }
+        const Ptr<ViewModels::StateGroup> group = state.GetParent<ViewModels::StateGroup>();
+        const auto states = group ? group->GetStates() : nullptr;
+        if (!states) {
+            return;
+        }
+        for (const Ptr<ViewModels::State>& other : std::vector(states->begin(), states->end())) {
+            if (other != &state) {
+                other->SetIsDefault(false);
+            }
+        }
+        group->GotoState(&state);
+    } else if (&change.Property == &ViewModels::Scene::IsStartupSceneProperty) {
+        auto& scene = CastOrThrow<ViewModels::Scene>(sender);
+        if (!scene.IsStartupScene()) {
+            return;
+        }
+        const Ptr<ViewModels::Collections::SceneCollection> scenes = scene.GetEngineRoot()->GetScenes();
+        for (const Ptr<ViewModels::Scene>& other : std::vector(scenes->begin(), scenes->end())) {
+            if (other != &scene) {
+                other->SetIsStartupScene(false);
+            }
+        }
+    }
+}
+
+} // namespace Zemra::Zarar::Builder::Services
+
+namespace Zemra::Zarar::Builder::Helpers {
+
+namespace PostLoadProcessors {
+
+void EnsureIsStartupSceneInitialized(Zarar::Interfaces::IEngine& engine) {
+    const Ptr<ViewModels::Collections::SceneCollection> scenes = engine.GetScenes();
+    if (!scenes) {
+        return;
+    }
+    std::vector<Ptr<ViewModels::Scene>> marked;
+    for (const Ptr<ViewModels::Scene>& scene : *scenes) {
+        if (scene->IsStartupScene()) {
+            marked.push_back(scene);
+        }
+    }
+    if (marked.size() > 1) {
+        throw InvalidOperationException("Sequence contains more than one matching element");
+    }
+    if (marked.size() == 1) {
+        return;
+    }
+    Ptr<ViewModels::Scene> picked = scenes->GetCurrentScene();
+    if (!picked) {
+        const std::string id = scenes->GetCurrentSceneId();
+        if (id.empty()) {
+            if (scenes->GetCount() == 0) {
+                return;
+            }
+            picked = scenes->GetItem(0);
+        } else {
+            std::vector<Ptr<ViewModels::Scene>> named;
+            for (const Ptr<ViewModels::Scene>& scene : *scenes) {
+                if (scene->GetId() == id) {
+                    named.push_back(scene);
+                }
+            }
+            if (named.empty()) {
+                throw Core::Exceptions::BuilderException("Cannot initialize IsStartupScene. Scene [" + id +
+                                                         "] was not found.");
+            }
+            if (named.size() > 1) {
+                throw InvalidOperationException("Sequence contains more than one matching element");
+            }
+            picked = named.front();
+        }
+    }
+    picked->SetIsStartupScene(true);
+}
+
+} // namespace PostLoadProcessors
+
+namespace SceneActivityNotificationHelper {
+
+void SendNotification(const std::string& sceneActivityType, std::vector<Kit::Value> sceneActivityParams) {
+    Services::SendSceneActivity(sceneActivityType, std::move(sceneActivityParams));
+}
+
+void SendSelectNotification(Ptr<Object> viewable) {
+    SendNotification("Select", {Kit::Value(viewable)});
+}
+
+void SendFocusNotification(Ptr<Object> viewable) {
+    SendNotification("Focus", {Kit::Value(viewable)});
+}
+
+void SendStartMovingNotification() {
+    SendNotification("StartMoving", {});
+}
+
+void SendStartRotatingNotification() {
+    SendNotification("StartRotating", {});
+}
+
+void SendDragNotification(Kit::Value delta) {
+    SendNotification("Drag", {std::move(delta)});
+}
+
+void SendMoveNotification(Kit::Value movement) {
+    SendNotification("Move", {std::move(movement)});
+}
+
+void SendRotateNotification(float rotation) {
+    SendNotification("Rotate", {Kit::Value(rotation)});
+}
+
+void SendDeleteNotification() {
+    SendNotification("Delete", {});
+}
+
+void SendErrorNotification(const std::string& message) {
+    SendNotification("Error", {Kit::Value(message)});
+}
+
+} // namespace SceneActivityNotificationHelper
+
+} // namespace Zemra::Zarar::Builder::Helpers

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "authoring/protocol/Service.h"
+#include "core/properties/PropertyCallbacks.h"
+
+namespace Zemra::Zarar::Builder::Services {
+
+/// Keeps two properties consistent while the author edits: at most one default state per state group, and at
+/// most one startup scene.
+class ConsistentPropertyService : public Service {
+    OBJECT(ConsistentPropertyService, Service)
+
+public:
+    void Init(Interfaces::IBuilder& builder);
+
+    void Initialize() override;
+    void Destroy() override;
+
+private:
+    void OnAnyPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+
+    bool _isRegistered = false;
+};
+
+} // namespace Zemra::Zarar::Builder::Services
