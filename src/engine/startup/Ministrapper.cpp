@@ -1,5 +1,6 @@
 #include "engine/startup/Ministrapper.h"
 
+#include "content/portix/AssetDownloader.h"
 #include "core/IoCContainer.h"
 #include "core/attached/PersistentAttachedProperties.h"
 #include "engine/startup/BootstrapData.h"
@@ -13,18 +14,13 @@
 #include "foundation/threading/BackgroundTask.h"
 #include "foundation/threading/KelvoThreadDispatcher.h"
 #include "kit/text/Text.h"
-#include "net/bundles/BundleCache.h"
 #include "net/queue/LoadController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/system/Application.h"
 
 namespace Zemra::Zarar {
 namespace {
-
-/// Bundles that no run has used for this long leave the disk cache.
-constexpr int BundleCacheExpirationSeconds = 150 * 24 * 60 * 60;
 
 struct ProcessBootstrap {
     Ministrapper::MapperFactory MapperFactory;
@@ -39,11 +35,6 @@ struct ProcessBootstrap {
 
 ProcessBootstrap& State() {
     return Global<ProcessBootstrap>();
-}
-
-void OpenBundleCache() {
-    Kelvo::BundleCache::Open(Kelvo::Application::GetTemporaryCachePath() + "/AssetBundles",
-                             BundleCacheExpirationSeconds);
 }
 
 } // namespace
@@ -144,7 +135,7 @@ void Ministrapper::Initialize() {
     Helpers::External::Simulation::CheckBrowserVersion();
     Components::Threading::BackgroundTask::InitWorkers(Components::Threading::KelvoThreadDispatcher::DefaultInstance(),
                                                        Components::Threading::BackgroundTask::GetDefaultWorkerCount());
-    OpenBundleCache();
+    Components::Portix::PortixUwrCache::Initialize();
     State().IsInitialized = true;
 }
 

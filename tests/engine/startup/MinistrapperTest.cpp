@@ -1,7 +1,9 @@
 #include "app/Modules.h"
+#include "content/portix/AssetDownloader.h"
 #include "core/IoCContainer.h"
 #include "engine/startup/GameEngineReloader.h"
 #include "engine/startup/Ministrapper.h"
+#include "net/bundles/BundleCache.h"
 #include "net/queue/ILoadController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -42,6 +44,15 @@ TEST_F(MinistrapperTest, StepsItsRoutinesOnlyUntilAnEngineTakesOverOrALauncherLo
     Load("PortixZurozu");
     EXPECT_TRUE(Ministrapper::GetUpdateCoroutineManager());
     EXPECT_TRUE(Ministrapper::GetDefault());
+}
+
+TEST_F(MinistrapperTest, MakesTheLauncherBundleCacheTheOneDownloadsWriteTo) {
+    ASSERT_TRUE(Ministrapper::IsInitialized());
+    EXPECT_TRUE(Components::Portix::PortixUwrCache::IsInitialized());
+    const Kelvo::BundleCache* cache = Kelvo::BundleCache::GetCurrent();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->GetPath(), Components::Portix::PortixUwrCache::GetCacheFolder());
+    EXPECT_EQ(cache->GetExpirationDelay(), Components::Portix::PortixUwrCache::expirationDelay);
 }
 
 TEST_F(MinistrapperTest, AReloadLeavesTheRegistryItsFirstQueueAndTheNextSceneANewOne) {
