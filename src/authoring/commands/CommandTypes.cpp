@@ -6,6 +6,7 @@
 #include "authoring/commands/MoveCommands.h"
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/helpers/ConsistentPropertyService.h"
+#include "authoring/helpers/MarkupExtensionHelper.h"
 
 namespace Zemra::Zarar::Builder::Commands {
 
@@ -17,7 +18,9 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                  DeleteCommand, ViewableDeleteCommand, ElementDeleteCommand, CurrentElementDeleteCommand,
                  DeleteCommandCommunicationService, MoveCommand, MoveMissionCommand, MoveTaskCommand, MoveActionCommand,
                  MoveConditionCommand, ChangeElementParentCommand, MoveCommandCommunicationService,
-                 Models::Enums::MovementDirection, Services::ConsistentPropertyService>();
+                 Models::Enums::MovementDirection, Services::ConsistentPropertyService,
+                 MarkupExtensionCommunicationService, DataContracts::MarkupExtension::ParsedMarkupExtension,
+                 DataContracts::MarkupExtension::ParsedParameter>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)
@@ -39,6 +42,15 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
         .Method("IsDeleted", &DeleteCommandCommunicationService::IsDeleted, {"viewModel"});
     table.Add<MoveCommandCommunicationService, Optional<Interfaces::IBuilder>>("MoveCommand")
         .Method("Move", &MoveCommandCommunicationService::Move, {"viewModel", "direction"});
+    table.Add<MarkupExtensionCommunicationService>("MarkupExtension")
+        .Method("IsBound", &MarkupExtensionCommunicationService::IsBound, {"dependencyObject", "propertyName"})
+        .Method("GetMarkupExtensionString", &MarkupExtensionCommunicationService::GetMarkupExtensionString,
+                {"dependencyObject", "propertyName"})
+        .Method("IsExtension", &MarkupExtensionCommunicationService::IsExtension, {"text"})
+        .Method("GetMarkupExtensionTypes", &MarkupExtensionCommunicationService::GetMarkupExtensionTypes)
+        .Method("GetMarkupExtensionParameterTypes",
+                &MarkupExtensionCommunicationService::GetMarkupExtensionParameterTypes)
+        .Method("ParseMarkupExtension", &MarkupExtensionCommunicationService::ParseMarkupExtension, {"dirtyText"});
 }
 
 } // namespace Zemra::Zarar::Builder::Commands
