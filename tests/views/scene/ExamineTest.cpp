@@ -46,6 +46,14 @@ TEST_F(ExamineTest, ANearFocusCameraKeepsItsOwnDistance) {
     EXPECT_NEAR(Vector3::Distance(pose->Position, {0, 1.6f, 0}), 0.6f, 1e-3);
 }
 
+TEST_F(ExamineTest, AnElementThatCarriesThePlayersEyeStaysWhereItIs) {
+    StartWithVial(3);
+    const Ptr<Kelvo::Camera> eye = Kelvo::GameObject::Find("PlayerCamera")->GetComponent<Kelvo::Camera>();
+    eye->GetTransform().SetParent(&ObjectOf("Vial").GetTransform(), true);
+    EXPECT_FALSE(ViewOf("Vial").GetExaminer().GetExaminePositionAndAngles());
+    EXPECT_THAT(ObjectOf("Vial").GetTransform().GetPosition(), IsNear({0, 1, 2}));
+}
+
 TEST_F(ExamineTest, AClickArmsTheMoveAndTheFocusFliesTheElementToTheEyeAndBack) {
     StartWithVial(3);
     GetEngine().GetPlayer()->SetIsFreeLook(true);

@@ -124,8 +124,9 @@ std::optional<ElementExaminer::Pose> ElementExaminer::GetExaminePositionAndAngle
         playerView ? playerView->GetCamera() : GetView().GetEngine().GetPlayerCamera();
     const Ptr<Kelvo::GameObject> focusCamera = GetView().GetCamera();
     const Ptr<Kelvo::Transform> element = GetView().GetTransform();
-    // Without either camera there is no pose to go to, and the element stays where it is.
-    if (!playerCamera || !focusCamera || !element) {
+    // Without either camera there is no pose to go to, and the element stays where it is; so does an element that
+    // carries the player's eye, as the scene's root does, since it cannot be held up before that eye.
+    if (!playerCamera || !focusCamera || !element || playerCamera->GetTransform().IsChildOf(*element)) {
         return std::nullopt;
     }
     Kelvo::Transform& camera = playerCamera->GetTransform();
