@@ -187,6 +187,20 @@ TEST_F(TitrationFaultTest, AFullDiskKeepsTheLastGoodSave) {
     EXPECT_TRUE(Resumes(good));
 }
 
+/// A lab saved while the learner looked around freely and an element was emphasized opens again: the emphasis's
+/// arrow waits for the player's camera, which is shown after the scene.
+TEST_F(TitrationFaultTest, ALabSavedWithAnElementEmphasizedInFreeLookResumes) {
+    ASSERT_TRUE(KillAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions",
+                          std::chrono::microseconds(0)));
+    std::string saved = File::ReadAllText(Checkpoint.string());
+    ASSERT_THAT(saved, HasSubstr(R"(IsFreeLook="true")"));
+    const std::string bin = R"(<Placeholder Id="Bin" WasShown="true")";
+    ASSERT_THAT(saved, HasSubstr(bin));
+    saved = Text::Replace(saved, bin, bin + R"( EmphasisDuration="-1")");
+    File::Write(Checkpoint.string(), saved);
+    EXPECT_TRUE(Resumes(saved));
+}
+
 /// Nothing that the runs above write holds a sign-in token of the test server, nor a bearer header.
 TEST_F(TitrationFaultTest, NoTokenReachesTheLogsOrTheDataFolder) {
     KillAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", std::chrono::microseconds(500));

@@ -21,8 +21,10 @@
 #include "views/gui/bindings/properties/VisibilityBinding.h"
 #include "views/player/effects/Emphasis.h"
 #include "views/player/effects/ExplosionTrigger.h"
+#include "views/player/settings/IPlayerSetting.h"
 #include "views/scene/components/ElementComponents.h"
 #include "views/scene/elements/ElementView.h"
+#include "views/scene/player/PlayerView.h"
 
 namespace Zemra::Zarar::Views {
 
@@ -278,9 +280,12 @@ void ElementBindings::IsEmphasizedChangedHandler() {
     const Ptr<Interfaces::ISetup> setup = engine.GetSetup();
     const Ptr<ViewModels::Player> player = engine.GetPlayer();
     const bool isHeadset = setup && setup->IsOVRMode();
+    // A lab resumed with an element emphasized shows it before the player: the arrow waits for no camera.
+    const Ptr<PlayerView> playerView = player ? Cast<PlayerView>(player->GetView()) : nullptr;
+    const bool isCameraReady = !playerView || playerView->GetCameraSetting().IsMainCameraInitialized();
     if (!isHeadset && !(player && player->IsFreeLook())) {
         _emphasis->Enable();
-    } else if (const Ptr<Kelvo::Camera> camera = engine.GetPlayerCamera()) {
+    } else if (const Ptr<Kelvo::Camera> camera = isCameraReady ? engine.GetPlayerCamera() : nullptr) {
         _emphasis->EnableWithArrow(camera->GetGameObject());
     }
 }
