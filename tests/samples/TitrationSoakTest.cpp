@@ -70,8 +70,9 @@ std::vector<std::pair<std::string, std::string>> AttributesOf(const std::string&
 /// The first lines in which two saves of the lab differ, or nothing when they say the same. Some things a resumed lab
 /// works out anew rather than takes from the save, and they do not count: the clock, which runs on while the lab
 /// opens; where the learner looks, which the camera takes back only when the focus lets it look around; the
-/// highlights, which the rules and the tablet's reminder set again; and the mixture that a reaction under way works
-/// on at that moment.
+/// highlights, which the rules and the tablet's reminder set again; the mixture that a reaction under way works on at
+/// that moment; and the values a data point recorded, which a loaded data point starts anew without (its set keeps
+/// them).
 std::string DifferenceOf(const std::string& first, const std::string& second) {
     static const std::set<std::string> workedOutAnew = {"CurrentTime", "TotalMinutesPlayed", "SecondsSpent",
                                                         "CurrentLookAngle", "EmphasisDuration"};
@@ -84,10 +85,12 @@ std::string DifferenceOf(const std::string& first, const std::string& second) {
         const std::string& right = line < b.size() ? b[line] : "";
         const bool isReaction = line > 0 && Text::Contains(left, "<Action ") && Text::Contains(left, "DataContext=") &&
                                 Text::Contains(a[line - 1], "</Products>");
+        const bool isDataPoint = Text::Contains(left, "<DataPoint ");
         const auto compared = [&](const std::string& text) {
             auto attributes = AttributesOf(text);
             std::erase_if(attributes, [&](const auto& attribute) {
-                return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext");
+                return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext") ||
+                       (isDataPoint && attribute.first == "History");
             });
             return attributes;
         };
@@ -148,7 +151,7 @@ protected:
         Kelvo::Debug::LogMessageReceived() +=
             {Testing::Owner(), [this](const std::string& message, const std::string&, Kelvo::LogType type) {
                  if (type != Kelvo::LogType::Log && type != Kelvo::LogType::Warning) {
-                     _errors.push_back(message + " (at event " + _event + ")");
+                     _errors.push_back(message + " (at event " + (_trail.empty() ? "none" : _trail.back()) + ")");
                  }
              }};
         Modules::RegisterTypes();
@@ -233,7 +236,6 @@ protected:
     }
 
     void Step(uint64_t index) {
-        _event = std::to_string(index);
         const double kind = std::uniform_real_distribution<>(0, 1)(_random);
         if (kind < 0.40) {
             const Vector2 point = AnyPoint();
@@ -338,7 +340,6 @@ protected:
     /// What stays alive while the lab is closed, at each opening.
     std::vector<std::size_t> _leftOver;
     std::vector<std::string> _errors;
-    std::string _event = "none";
     uint64_t _firstSerial = 0;
     bool _isOpen = false;
     int _saves = 0;
