@@ -126,7 +126,7 @@ def titration_bench():
         burette_stand(0.1, -0.02),
         burette_node,
         meter("Meter", 0.31, 0.06),
-        monitor(0.55, 1.2),
+        monitor(0.5, 1.16),
     ]), drip
 
 
