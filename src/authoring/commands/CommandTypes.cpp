@@ -4,6 +4,7 @@
 #include "authoring/commands/CommandService.h"
 #include "authoring/commands/DeleteCommands.h"
 #include "authoring/commands/MoveCommands.h"
+#include "authoring/commands/RotationOperator.h"
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/helpers/ConsistentPropertyService.h"
 #include "authoring/helpers/MarkupExtensionHelper.h"
@@ -20,7 +21,7 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                  MoveConditionCommand, ChangeElementParentCommand, MoveCommandCommunicationService,
                  Models::Enums::MovementDirection, Services::ConsistentPropertyService,
                  MarkupExtensionCommunicationService, DataContracts::MarkupExtension::ParsedMarkupExtension,
-                 DataContracts::MarkupExtension::ParsedParameter>();
+                 DataContracts::MarkupExtension::ParsedParameter, Operators::RotationOperator>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)
