@@ -5,11 +5,19 @@
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/SimulationObject.h"
+#include "localization/LocalizationHelper.h"
 #include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/PlayerPrefs.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
+#include "settings/apis/Interfaces.h"
+#include "settings/server/IServer.h"
 #include "support/LogCapture.h"
 #include "support/SceneTest.h"
+
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -224,3 +232,81 @@ TEST_F(LanguageTest, AFailedTranslationRequestCompletesBothPendingRequestsOnce) 
 }
 
 } // namespace
+
+/// Sets the system locale for one test and puts the old one back.
+class SystemLocale {
+public:
+    explicit SystemLocale(const char* value) {
+        if (const char* old = std::getenv("LANG")) {
+            _old = old;
+        }
+        value ? setenv("LANG", value, 1) : unsetenv("LANG");
+    }
+    ~SystemLocale() { _old ? setenv("LANG", _old->c_str(), 1) : unsetenv("LANG"); }
+    SystemLocale(const SystemLocale&) = delete;
+    SystemLocale& operator=(const SystemLocale&) = delete;
+
+private:
+    std::optional<std::string> _old;
+};
+
+TEST_F(LanguageTest, TheDefaultLanguageIsTheSystemsWhenOfferedAndElseIndianEnglish) {
+    struct Case {
+        const char* Locale;
+        bool HasTable;
+        const char* Name;
+        const char* Code;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", true, "German", "de_DE"},         {"ja_JP", true, "Japanese", "ja_JP"},
+        {"en_GB.UTF-8", true, "English", "en_US"},        {"de_DE.UTF-8", false, "English Indian", "en_IN"},
+        {"fr_FR.UTF-8", true, "English Indian", "en_IN"}, {"C.UTF-8", true, "English Indian", "en_IN"},
+        {nullptr, true, "English Indian", "en_IN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Locale ? c.Locale : "no locale");
+        const SystemLocale locale(c.Locale);
+        Languages.AllSupportedLanguages.reset();
+        if (c.HasTable) {
+            Languages.OnReceivedAllLanguages(
+                {{"English India", "en_IN"}, {"English", "en_US"}, {"Japanese", "ja_JP"}, {"German", "de_DE"}});
+        }
+        Languages.SetLocalizationHelperLanguage("ko_KR");
+        Languages.SetDefaultLanguage();
+        EXPECT_TRUE(Languages.IsLanguageSet());
+        EXPECT_EQ(Languages.GetCurrentLanguage(), c.Name);
+        EXPECT_EQ(Languages.GetCurrentLanguageCode(), c.Code);
+        EXPECT_EQ(Zemra::Zarar::Helpers::LocalizationHelper::GetDefault()->GetLanguageCode(), "ko_KR");
+    }
+}
+
+TEST_F(LanguageTest, TheMenuVoiceRunsInTheLaunchersLanguageAgainstTheSpeechServer) {
+    Quintor::Portix::LauncherSettings settings;
+    settings.SetupUrl = "https://api.example.org";
+    settings.TtsUrl = "https://speech.example.org/api/convert/";
+    settings.SetupToken = std::string(40, 'a');
+    Quintor::Portix::LauncherSettings::Set(settings);
+    Languages.OnReceivedAllLanguages(LanguageManager::GetAllLanguages());
+    Languages.ChangeLanguage("Japanese");
+
+    Zemra::Zarar::Settings::Setup& setup = Zemra::Zarar::Settings::Setup::Default();
+    setup.GetModel().Language = "da_DK";
+    setup.GetModel().CameraMode = Zemra::Zarar::Model::Enums::CameraModes::OculusRift;
+    Languages.UpdateSetupLanguage(setup);
+
+    EXPECT_EQ(setup.GetLanguage(), "ja_JP");
+    EXPECT_EQ(setup.GetModel().CameraMode, Zemra::Zarar::Model::Enums::CameraModes::Standard);
+    const Ptr<Zemra::Zarar::Interfaces::IServer> server = setup.GetServer();
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->GetTokenFromModel(), settings.SetupToken);
+    const Ptr<Zemra::Zarar::Settings::ServerAPIModel> tts = server->GetServerAPI(Zemra::Zarar::Model::Enums::Api::Tts);
+    ASSERT_TRUE(tts);
+    EXPECT_TRUE(tts->CatchError);
+    EXPECT_EQ(tts->Path, settings.TtsUrl);
+    EXPECT_EQ(server->GetTts().GetTtsServerUrl(), settings.TtsUrl);
+
+    // A later change of language reaches the next request's settings.
+    Languages.ChangeLanguage("Spanish");
+    Languages.UpdateSetupLanguage(setup);
+    EXPECT_EQ(setup.GetLanguage(), "es_ES");
+}
