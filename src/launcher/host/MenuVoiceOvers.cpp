@@ -4,8 +4,10 @@
 #include "foundation/files/FileIoHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "launcher/api/LanguageManager.h"
+#include "launcher/api/LauncherSettings.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/ILoadRequest.h"
+#include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/system/Application.h"
@@ -82,12 +84,30 @@ std::string PortixVoiceDownloader::GetCacheFolder() const {
 void PortixVoiceDownloader::Init(Ptr<Zemra::Zarar::Interfaces::ISetup> setup,
                                  DataAndAPI::LanguageManager& languageManager,
                                  Zemra::Zarar::Interfaces::ILoadController& loadController,
-                                 Zemra::Zarar::Core::VoiceOvers::Interfaces::IRequestProcessor& requestProcessor) {
-    Super::Init(setup, nullptr, requestProcessor, loadController, GetCacheFolder());
+                                 Zemra::Zarar::Core::VoiceOvers::Interfaces::IRequestProcessor& requestProcessor,
+                                 bool preloadDefaults) {
+    // The engine downloader reads and writes its files by their location, which must name the file scheme: a bare
+    // path would be fetched as an address, and no cached line could ever be read back.
+    Super::Init(setup, nullptr, requestProcessor, loadController, "file://" + GetCacheFolder());
     DefaultMaxDownloadThreads = MaxParallelAudioDownloads;
     _languageManager = languageManager;
     _cachedFiles =
         Zemra::Zarar::Helpers::FileIoHelper::Default().GetAllFilenamesWithSpecificExtensions(GetCacheFolder(), ".mp3");
+    if (preloadDefaults) {
+        PreloadDefaultPhrases();
+    }
+}
+
+void PortixVoiceDownloader::PreloadDefaultPhrases() {
+    Kelvo::AssetBundle& bundle = Kelvo::Resources::GetBundle();
+    for (const std::string& path : bundle.GetAssetNames()) {
+        if (!path.starts_with(DefaultPhrasesLocation)) {
+            continue;
+        }
+        if (const Ptr<Kelvo::AudioClip> clip = bundle.LoadAsset<Kelvo::AudioClip>(path)) {
+            AddPhraseAudioClip(std::filesystem::path(path).stem().string(), clip);
+        }
+    }
 }
 
 Ptr<Kelvo::AudioClip> PortixVoiceDownloader::GetPhraseAudioClip(const std::string& phraseId) const {
@@ -234,14 +254,19 @@ void VoiceOverManager::OnStart() {
     auto& languages = DataAndAPI::LanguageManager::Instance();
     const bool isLanguageChosen = languages.IsLanguageSet();
     auto& settings = Zemra::Zarar::Settings::Setup::Default();
-    languages.UpdateSetupLanguage(settings);
+    if (IsSpeechServiceConfigured()) {
+        languages.UpdateSetupLanguage(settings);
+    } else {
+        DebugHelper::LogWarning(LogCategory::General,
+                                "No text-to-speech service is configured: the menu speaks only its packaged lines.");
+    }
     const Ptr<Zemra::Zarar::Interfaces::ILoadController> queue = Zemra::Zarar::Ministrapper::GetLoadController();
     if (!queue) {
         DebugHelper::LogWarning(LogCategory::General, "The menu's voice-overs have no download queue.");
         return;
     }
-    _portixVoiceDownloader = Make<PortixVoiceDownloader>(&settings, languages, *queue,
-                                                         *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>());
+    _portixVoiceDownloader = Make<PortixVoiceDownloader>(
+        &settings, languages, *queue, *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>(), !isLanguageChosen);
     if (isLanguageChosen) {
         _portixVoiceDownloader->LoadSavedPhrases(GetLocalizedPhrases());
     }
@@ -276,8 +301,13 @@ void VoiceOverManager::PlayPhrase(PhrasesName phrase, Kelvo::AudioSource& audioS
     audioSource.Play();
 }
 
+bool VoiceOverManager::IsSpeechServiceConfigured() {
+    const Quintor::Portix::LauncherSettings& settings = Quintor::Portix::LauncherSettings::Current();
+    return !settings.TtsUrl.empty() && !settings.SetupToken.empty();
+}
+
 void VoiceOverManager::RefreshAllPhrases() {
-    if (_portixVoiceDownloader) {
+    if (_portixVoiceDownloader && IsSpeechServiceConfigured()) {
         _portixVoiceDownloader->EnsurePhrasesCached(GetLocalizedPhrases());
     }
 }

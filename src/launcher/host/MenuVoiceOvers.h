@@ -31,7 +31,8 @@ public:
 
     void Init(Ptr<Zemra::Zarar::Interfaces::ISetup> setup, DataAndAPI::LanguageManager& languageManager,
               Zemra::Zarar::Interfaces::ILoadController& loadController,
-              Zemra::Zarar::Core::VoiceOvers::Interfaces::IRequestProcessor& requestProcessor);
+              Zemra::Zarar::Core::VoiceOvers::Interfaces::IRequestProcessor& requestProcessor,
+              bool preloadDefaults = false);
 
     /// A line of the menu as the service speaks it.
     static Ref<VoicedPhrase> MakePhrase(const std::string& id, const std::string& text);
@@ -51,6 +52,8 @@ public:
 
 private:
     std::string GetCacheFolder() const;
+    /// The clips that ship with the player, for a first start before any line is spoken by the service.
+    void PreloadDefaultPhrases();
     bool HasClipFor(const VoicedPhrase& phrase) const;
     void DeleteCachedFile(const std::string& fileName);
 
@@ -82,6 +85,9 @@ protected:
     void OnStart() override;
 
 private:
+    /// Without the service's address and token the lines cannot be asked for; the packaged ones still play.
+    static bool IsSpeechServiceConfigured();
+
     OrderedMap<PhrasesName, std::string> _phrases;
     Ref<PortixVoiceDownloader> _portixVoiceDownloader;
 };

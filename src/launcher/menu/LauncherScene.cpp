@@ -4,6 +4,7 @@
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
+#include "launcher/host/MenuVoiceOvers.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -352,6 +353,8 @@ void AddServices(GameObject& root) {
     store.defaultThumbnailTexture = MakeDefaultThumbnail();
     store.simObjectsContainer = GameObject::Create("Simulations", root.GetTransform()).GetTransform();
     root.AddComponent<::Portix::Menu::Scripts::DataAndAPI::LanguageManager>();
+    // The spoken lines of the menu, in the language just set up.
+    root.AddComponent<::Portix::Menu::Scripts::Translations::VoiceOverManager>();
     root.AddComponent<AsyncImageLoader>();
     root.AddComponent<MenuEventsDispatcher>();
 }

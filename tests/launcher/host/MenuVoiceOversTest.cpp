@@ -7,6 +7,7 @@
 #include "launcher/api/LanguageManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundTypes.h"
 #include "platform/system/Application.h"
 #include "platform/system/PlayerPrefs.h"
 #include "settings/Setup.h"
@@ -27,10 +28,10 @@ class MenuVoiceOversTest : public Testing::SceneTest {
 protected:
     MenuVoiceOversTest() { Kelvo::Application::SetPersistentDataPath((Testing::TempFolder() / "data").string()); }
 
-    Ref<PortixVoiceDownloader> MakeDownloader() {
+    Ref<PortixVoiceDownloader> MakeDownloader(bool preloadDefaults = false) {
         return Make<PortixVoiceDownloader>(
             &Zemra::Zarar::Settings::Setup::Default(), ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance(),
-            Testing::DownloadQueue(), *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>());
+            Testing::DownloadQueue(), *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>(), preloadDefaults);
     }
 
     std::filesystem::path CacheFolder() const { return Testing::TempFolder() / "data/Cache/Portix/Tts"; }
@@ -82,6 +83,21 @@ TEST_F(MenuVoiceOversTest, AClipIsFoundByItsLineAndClearingForgetsEveryCachedFil
     EXPECT_FALSE(Kelvo::PlayerPrefs::HasKey("again.mp3"));
     EXPECT_FALSE(downloader->GetPhraseAudioClip("Hi"));
     EXPECT_THAT(Log.Warnings(), Contains("Phrase not downloaded : Hi"));
+}
+
+TEST_F(MenuVoiceOversTest, AFirstStartHasThePackagedClipOfEveryLineAtOnce) {
+    Kelvo::RegisterSoundTypes();
+    const Ref<PortixVoiceDownloader> downloader = MakeDownloader(true);
+    GameObject& holder = GameObject::Create("VoiceOvers");
+    auto& manager = holder.AddComponent<VoiceOverManager>();
+    for (const auto& [id, sentence] : manager.GetLocalizedPhrases()) {
+        const Ptr<Kelvo::AudioClip> clip = downloader->GetPhraseAudioClip(id);
+        ASSERT_TRUE(clip) << id;
+        EXPECT_GT(clip->GetLength(), 0.1f) << id;
+    }
+    // The packaged clips stand in for no text, so the service is still asked for every line.
+    EXPECT_TRUE(downloader->ShouldCache(PortixVoiceDownloader::MakePhrase("Hi", "Hi")));
+    EXPECT_FALSE(MakeDownloader()->GetPhraseAudioClip("Hi"));
 }
 
 namespace {
