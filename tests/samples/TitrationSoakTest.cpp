@@ -36,7 +36,7 @@ using Kelvo::Vector3;
 namespace InputFeed = Kelvo::InputFeed;
 
 /// Whether two values of an attribute say the same: numbers as far as their last printed digits, which a
-/// resumed lab works out anew.
+/// resumed lab works out anew, and traces at all.
 bool IsSameValue(const std::string& first, const std::string& second) {
     if (first == second) {
         return true;
@@ -45,8 +45,9 @@ bool IsSameValue(const std::string& first, const std::string& second) {
     char* secondEnd = nullptr;
     const double a = std::strtod(first.c_str(), &firstEnd);
     const double b = std::strtod(second.c_str(), &secondEnd);
+    // Below a picomole, an amount is a trace that a reaction under way settles anew.
     return !first.empty() && !second.empty() && *firstEnd == 0 && *secondEnd == 0 &&
-           std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+           (std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) || std::max(std::abs(a), std::abs(b)) < 1e-12);
 }
 
 const std::regex Attribute{R"re(([\w:]+)="([^"]*)")re"};
