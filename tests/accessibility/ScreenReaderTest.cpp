@@ -59,16 +59,19 @@ TEST_F(ScreenReaderTest, SpeaksTheSelectionAndTheTabletInItsOwnVoice) {
     RunFor(0.5);
     Press(KeyCode::RightArrow, 0.1);
     EXPECT_THAT(Selected, ElementsAre("Ahead"));
-    EXPECT_EQ(Playing(), "Flask");
+    // The clip may still be on its way from the speech service.
+    EXPECT_TRUE(RunUntil([&] { return Playing() == "Flask"; }, 3));
 
+    // Both tablet phrases are fetched before the keys are pressed, so that each can play at once.
+    ASSERT_TRUE(AwaitAudio("Kivtab Up"));
     ASSERT_TRUE(AwaitAudio("Kivtab Down"));
     Press(KeyCode::Space, 0.1);
     EXPECT_TRUE(Find<ViewModels::Hand>("LeftHand").IsKivtabEnlarged());
-    EXPECT_EQ(Playing(), "Kivtab Up");
+    EXPECT_TRUE(RunUntil([&] { return Playing() == "Kivtab Up"; }, 3));
     RunFor(2);
     Press(KeyCode::Space, 0.1);
     EXPECT_FALSE(Find<ViewModels::Hand>("LeftHand").IsKivtabEnlarged());
-    EXPECT_EQ(Playing(), "Kivtab Down");
+    EXPECT_TRUE(RunUntil([&] { return Playing() == "Kivtab Down"; }, 3));
 }
 
 TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
