@@ -7,6 +7,7 @@
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
 #include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/DisplayCommitHash.h"
 #include "launcher/menu/MenuComponents.h"
 #include "launcher/menu/MenuController.h"
 #include "launcher/menu/MenuEvents.h"
@@ -27,7 +28,7 @@ void RegisterMenuTypes() {
                  PosFixer, TempButton, UniversalPlayerSwitcher>();
     RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
                  ::Portix::Menu::Scripts::Translations::VoiceOverManager,
-                 ::Portix::Components::Stepvisor::AudioStopAndPlay>();
+                 ::Portix::Components::Stepvisor::AudioStopAndPlay, ::Zemra::Zarar::Components::DisplayCommitHash>();
 }
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -80,35 +80,49 @@ TEST_F(MenuVoiceDownloadTest, EmptyRepliesFreeTheirDownloadSlotsSoTheLinesAfterT
     EXPECT_EQ(Kelvo::PlayerPrefs::GetString(fileName, ""), "Spoken");
 }
 
-TEST_F(MenuVoiceDownloadTest, ALineThatAlreadyHasItsClipKeepsTheFirstAndTheQueueGoesOn) {
-    // The line is on disk from an earlier run and is also asked of the service before the file has been read.
-    ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().UpdateSetupLanguage(*_setup);
-    const auto hello = PortixVoiceDownloader::MakePhrase("Hi", "Hi");
-    const std::string fileName =
-        Zemra::Zarar::Core::VoiceOvers::VoiceOverExtensions::GetHashedFilename(*hello, *_setup);
-    std::filesystem::create_directories(Testing::TempFolder() / "data/Cache/Portix/Tts");
-    std::ofstream(Testing::TempFolder() / "data/Cache/Portix/Tts" / fileName, std::ios::binary)
-        << Testing::SpokenClip();
-    Kelvo::PlayerPrefs::SetString(fileName, "Hi");
-    _downloader =
-        Make<PortixVoiceDownloader>(&*_setup, ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance(), Queue,
-                                    *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>());
+TEST_F(MenuVoiceDownloadTest, DownloadsOfLinesThatAlreadyHaveAClipKeepTheFirstAndStillFreeTheirSlots) {
+    // More lines than downloads may run at once are on disk from an earlier run, and are also asked of the service
+    // before their files have been read; one more line is only on the service.
+    constexpr size_t CachedCount = PortixVoiceDownloader::MaxParallelAudioDownloads + 1;
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    languages.UpdateSetupLanguage(*_setup);
+    const auto folder = Testing::TempFolder() / "data/Cache/Portix/Tts";
+    std::filesystem::create_directories(folder);
+    PortixVoiceDownloader::PhraseTexts lines;
+    for (size_t i = 0; i < CachedCount; ++i) {
+        const std::string id = Format("Cached{0}", i);
+        lines[id] = Format("Cached line {0}.", i);
+        const auto phrase = PortixVoiceDownloader::MakePhrase(id, lines.At(id));
+        const std::string fileName =
+            Zemra::Zarar::Core::VoiceOvers::VoiceOverExtensions::GetHashedFilename(*phrase, *_setup);
+        std::ofstream(folder / fileName, std::ios::binary) << Testing::SpokenClip();
+        Kelvo::PlayerPrefs::SetString(fileName, id);
+    }
+    lines["Spoken"] = "A spoken line.";
+    for (size_t i = 0; i <= CachedCount; ++i) {
+        Server.On(Format("/audio/{0}.mp3", i), {{.Body = Testing::SpokenClip(), .IsHeld = true}});
+    }
+    _downloader = Make<PortixVoiceDownloader>(&*_setup, languages, Queue,
+                                              *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>());
 
-    Server.On("/audio/0.mp3", {{.Body = Testing::SpokenClip(), .IsHeld = true}});
-    Server.Serve("/audio/1.mp3", Testing::SpokenClip());
-    _downloader->EnsurePhrasesCached({{"Hi", "Hi"}});
-    _downloader->LoadSavedPhrases({{"Hi", "Hi"}});
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return _downloader->GetPhraseAudioClip("Hi") != nullptr; }));
-    const Ref<Kelvo::AudioClip> first = _downloader->GetPhraseAudioClip("Hi");
+    _downloader->EnsurePhrasesCached(lines);
+    _downloader->LoadSavedPhrases(lines);
+    std::vector<Ref<Kelvo::AudioClip>> fromDisk;
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return AudioRequests(CachedCount + 1) == PortixVoiceDownloader::MaxParallelAudioDownloads &&
+               _downloader->GetPhraseAudioClip(Format("Cached{0}", CachedCount - 1)) != nullptr;
+    }));
+    for (size_t i = 0; i < CachedCount; ++i) {
+        fromDisk.emplace_back(_downloader->GetPhraseAudioClip(Format("Cached{0}", i)));
+        ASSERT_TRUE(fromDisk.back()) << i;
+    }
 
     Server.Release();
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/audio/0.mp3").size() == 1; }));
-    RunSeconds(1);
-    EXPECT_EQ(_downloader->GetPhraseAudioClip("Hi"), first.Get());
-
-    // Its download has finished all the same: the next line is fetched.
-    _downloader->EnsurePhrasesCached({{"Welcome", "Welcome to the Quintor universe!"}});
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return _downloader->GetPhraseAudioClip("Welcome") != nullptr; }));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return _downloader->GetPhraseAudioClip("Spoken") != nullptr; }));
+    EXPECT_EQ(AudioRequests(CachedCount + 1), CachedCount + 1);
+    for (size_t i = 0; i < CachedCount; ++i) {
+        EXPECT_EQ(_downloader->GetPhraseAudioClip(Format("Cached{0}", i)), fromDisk[i].Get()) << i;
+    }
 }
 
 } // namespace
