@@ -21,7 +21,7 @@ const Type& FindOwnType(const std::string& fullName) {
 }
 
 bool IsDependencyObjectType(const Type& type) {
-    return type.IsA(TypeOf<Interfaces::IDependencyObject>());
+    return type.IsA(TypeOf<Zarar::Interfaces::IDependencyObject>());
 }
 
 const DependencyProperty& FindPropertyOn(const Type& type, const std::string& name) {

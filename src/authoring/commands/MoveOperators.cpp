@@ -1,0 +1,1 @@
+#include "authoring/commands/MoveOperators.h"

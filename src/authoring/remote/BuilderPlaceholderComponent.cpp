@@ -1,0 +1,1 @@
+#include "authoring/remote/BuilderPlaceholderComponent.h"
