@@ -40,7 +40,10 @@ void Builder::Init(Zarar::Interfaces::IEngine& engine) {
 }
 
 void Builder::Initialize() {
-    _pathHelper = Make<BuilderPathHelper>(GetEngine().GetLoaderHelper()->GenerateRootPath(""));
+    // The prefix is the simulation's own folder, where the engine document lies, not the loader's root.
+    const Ptr<Helpers::PathHelper> paths = GetEngine().GetPathHelper();
+    _pathHelper = Make<BuilderPathHelper>(
+        GetEngine().GetLoaderHelper()->GenerateRootPath(paths ? paths->GetSimulationPath("") : ""));
     CreateServices();
     CreateAssetManager();
     _isInputEnabled = true;

@@ -109,7 +109,8 @@ private:
     Communication::DependencyResolver _dependencyResolver;
     std::unique_ptr<Communication::ServiceFactory> _serviceFactory;
     Communication::CancellationManager _cancellationManager;
-    Weak<Interfaces::IBuilder> _builder;
+    // The link keeps the builder of the edited simulation alive until it is cleared for a reload or mode switch.
+    Ref<Interfaces::IBuilder> _builder;
     Ref<Interfaces::IObjectExposer> _objectExposer;
     uint32_t _currentFrame = CleanupFrame;
     Helpers::Logging::LoggingEvent::Subscription _logSubscription;

@@ -1,6 +1,8 @@
 #include "authoring/protocol/Builder.h"
 #include "authoring/protocol/CommunicationManager.h"
+#include "foundation/files/ILoaderHelper.h"
 #include "kit/json/Json.h"
+#include "settings/ISetup.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -117,14 +119,14 @@ TEST_F(BuilderModeTest, ADestroyedBuilderStaysDestroyedAndFindsItsTemplates) {
     StartBuilder();
     auto& builder = dynamic_cast<Zemra::Zarar::Builder::Core::Builder&>(*Manager().GetBuilder());
     using Zemra::Zarar::Builder::Core::BuilderPathType;
-    const std::string prefix = builder.GetPathHelper()->GetPrefix();
-    const std::string settings = builder.GetPathHelper()->GetPath(BuilderPathType::Settings, "Blacklist.json");
-    EXPECT_TRUE(settings.starts_with(prefix));
-    EXPECT_TRUE(settings.ends_with("quintor/Templates/Builder/Blacklist.json")) << settings;
-    EXPECT_TRUE(builder.GetPathHelper()
-                    ->GetPath(BuilderPathType::Templates, "Lamp.xml")
-                    .ends_with("quintor/Templates/Lamp.xml"));
-    EXPECT_TRUE(builder.GetPathHelper()->GetPath(BuilderPathType::Simulations, "Lab.xml").ends_with("quintor/Lab.xml"));
+    // The paths lie in the simulation's own folder, where the engine document was read from.
+    const std::string document = GetEngine().GetSetup()->GetEngineXML();
+    EXPECT_EQ(GetEngine().GetLoaderHelper()->GeneratePath(document),
+              builder.GetPathHelper()->GetPath(BuilderPathType::Simulations, document));
+    EXPECT_EQ(GetEngine().GetLoaderHelper()->GeneratePath("Templates/Builder/Blacklist.json"),
+              builder.GetPathHelper()->GetPath(BuilderPathType::Settings, "Blacklist.json"));
+    EXPECT_EQ(GetEngine().GetLoaderHelper()->GeneratePath("Templates/Lamp.xml"),
+              builder.GetPathHelper()->GetPath(BuilderPathType::Templates, "Lamp.xml"));
 
     Manager().Clear();
     builder.Destroy();
