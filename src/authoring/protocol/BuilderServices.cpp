@@ -4,6 +4,9 @@
 #include "authoring/helpers/ConsistentPropertyService.h"
 #include "authoring/protocol/Service.h"
 #include "authoring/save/SaveService.h"
+#include "authoring/services/AssetManager.h"
+#include "authoring/services/CommunicationTaskService.h"
+#include "authoring/services/GUIScreenServices.h"
 #include "authoring/services/InputServices.h"
 #include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
@@ -24,9 +27,14 @@ void Builder::CreateServices() {
     Add(_saveService);
     SetProtected(SaveServiceProperty, _saveService);
     Add(_workFlowService);
+    Add(_guiScreenService);
+    Add(_guiPageVisibilityService);
     Add(_tagService);
+    Add(_communicationTaskService);
 }
 
-void Builder::CreateAssetManager() {}
+void Builder::CreateAssetManager() {
+    _assetManager = Make<Managers::AssetManager>(GetEngine());
+}
 
 } // namespace Zemra::Zarar::Builder::Core

@@ -7,6 +7,7 @@
 #include "authoring/protocol/IBuilder.h"
 #include "authoring/protocol/Messages.h"
 #include "authoring/protocol/ObjectExposer.h"
+#include "authoring/services/GUIScreenServices.h"
 #include "engine/IEngine.h"
 #include "engine/managers/ConversationManager.h"
 #include "foundation/helpers/ReflectionHelper.h"
@@ -391,6 +392,9 @@ void CommunicationManager::CreateObjectExposer() {
     add("Rules", engine.GetRules());
     add("Images", engine.GetImages());
     add("Scenes", engine.GetScenes());
+    if (const Ptr<Services::GUIScreenService> screens = builder.GetGUIScreenService()) {
+        add("GUIScreens", screens->GetShownGUIScreens());
+    }
     const Ref<Communication::ObjectExposer> exposer = Make<Communication::ObjectExposer>(&engine, std::move(known));
     exposer->AddAttachedPropertyInfo<ViewModels::Base>(Core::AttachedProperties::IsDeleted);
     exposer->AddAttachedPropertyInfo<ViewModels::GUI::GUIPage>(

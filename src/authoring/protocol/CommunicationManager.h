@@ -113,7 +113,7 @@ private:
     Ref<Interfaces::IBuilder> _builder;
     Ref<Interfaces::IObjectExposer> _objectExposer;
     uint32_t _currentFrame = CleanupFrame;
-    Helpers::Logging::LoggingEvent::Subscription _logSubscription;
+    Zarar::Helpers::Logging::LoggingEvent::Subscription _logSubscription;
     std::thread::id _mainThread;
     bool _isForwardingLog = false;
 };

@@ -18,7 +18,7 @@ namespace Zemra::Zarar::Builder::Interfaces {
 
 /// Names live objects to the authoring tool by expose ids, holding them only weakly, and reports the changes of
 /// those that the tool asked to expose.
-class IObjectExposer : public virtual Helpers::JsonHelper::IObjectExposer {
+class IObjectExposer : public virtual Zarar::Helpers::JsonHelper::IObjectExposer {
 public:
     /// Expose id, property name, old value, new value.
     Event<std::string, std::string, Value, Value> PropertyChanged;

@@ -1,5 +1,7 @@
 #include "authoring/services/PlaceholderService.h"
 
+#include "authoring/helpers/GlobalChangeDetector.h"
+#include "authoring/save/SaveService.h"
 #include "core/attached/AttachedProperties.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
@@ -7,10 +9,13 @@
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/scenes/Assistant.h"
 #include "viewmodels/scene/screens/GUIBase.h"
 
 namespace Zemra::Zarar::Builder::Services {
 
+using Helpers::GlobalChangeDetectors::GlobalChangeDetector::ActiveViewModelPersistentChanges;
+using Helpers::GlobalChangeDetectors::GlobalChangeDetector::Deactivation;
 using ViewModels::Base;
 using ViewModels::Element;
 using ViewModels::Placeholder;
@@ -18,9 +23,9 @@ using Zarar::Core::Exceptions::PlatformException;
 
 namespace {
 
-bool IsLocationProperty(const DependencyProperty& property) {
-    return &property == &Element::PositionProperty || &property == &Element::RotationProperty ||
-           &property == &Element::SurfaceOffsetProperty;
+bool IsLocationProperty(const DependencyProperty* property) {
+    return property == &Element::PositionProperty || property == &Element::RotationProperty ||
+           property == &Element::SurfaceOffsetProperty || property == &ViewModels::Assistant::MoveDestinationProperty;
 }
 
 bool Contains(const std::vector<Weak<Placeholder>>& list, const Placeholder& placeholder) {
@@ -64,9 +69,16 @@ void PlaceholderService::Initialize() {
         }
         lookup->ItemRemovedFromSelfOrChild += {this, &PlaceholderService::LookupOnItemRemove};
     }
-    // Persistent edits of active view models, and placeholders that are deactivated.
-    DependencyObject::AddGlobalHandler({this, &PlaceholderService::PropertyChangedHandler});
+    ActiveViewModelPersistentChanges().Add({this, &PlaceholderService::PersistentChangeHandler});
+    Deactivation().Add({this, &PlaceholderService::DeactivationHandler});
     _isSubscribed = true;
+    if (const Ptr<SaveService> save = GetBuilder().GetSaveService()) {
+        save->PlaceholderDirectives = [service = Weak<PlaceholderService>(this)](const std::string& id) {
+            const Ptr<PlaceholderService> alive = service;
+            return static_cast<Models::Enums::PlaceholderCleanupDirectives>(
+                alive ? static_cast<int>(alive->GetPlaceholderCleanupDirectives(id)) : 0);
+        };
+    }
 }
 
 void PlaceholderService::Destroy() {
@@ -74,7 +86,11 @@ void PlaceholderService::Destroy() {
         return;
     }
     _isSubscribed = false;
-    DependencyObject::RemoveGlobalHandler({this, &PlaceholderService::PropertyChangedHandler});
+    if (const Ptr<SaveService> save = GetBuilder().GetSaveService()) {
+        save->PlaceholderDirectives = nullptr;
+    }
+    ActiveViewModelPersistentChanges().Remove({this, &PlaceholderService::PersistentChangeHandler});
+    Deactivation().Remove({this, &PlaceholderService::DeactivationHandler});
     if (const Ptr<Zarar::Core::HierarchicalDictionary> lookup = GetEngine().GetLookup()) {
         lookup->ItemAddedToSelfOrChild -= {this, &PlaceholderService::LookupOnItemAdd};
         lookup->ItemRemovedFromSelfOrChild -= {this, &PlaceholderService::LookupOnItemRemove};
@@ -214,26 +230,11 @@ void PlaceholderService::LookupOnItemRemove(const std::string& /*key*/, Dependen
     Remove(_allPlaceholders, *placeholder);
 }
 
-void PlaceholderService::PropertyChangedHandler(DependencyObject& sender,
-                                                const DependencyPropertyChangedEventArgs& change) {
-    const Ptr<Base> viewModel = Cast<Base>(&sender);
-    if (!viewModel) {
-        return;
-    }
-    if (&change.Property == &Base::IsActiveProperty && !change.NewValue.As<bool>()) {
-        DeactivationHandler(*viewModel);
-        return;
-    }
-    if (change.Property.IsPersistent() && viewModel->IsActive()) {
-        PersistentChangeHandler(*viewModel, change.Property);
-    }
-}
-
-void PlaceholderService::PersistentChangeHandler(Base& viewModel, const DependencyProperty& property) {
+void PlaceholderService::PersistentChangeHandler(Base& viewModel, const DependencyProperty* property) {
     if (Is<ViewModels::GUIBase>(viewModel) || viewModel.GetParent<ViewModels::GUIBase>()) {
         return;
     }
-    if (&property == &Placeholder::HasOwnChangesProperty || &property == &Placeholder::ItemIdWasUsedProperty) {
+    if (property == &Placeholder::HasOwnChangesProperty || property == &Placeholder::ItemIdWasUsedProperty) {
         return;
     }
     if (IsLocationProperty(property)) {

@@ -47,8 +47,8 @@ private:
                                                const DependencyPropertyChangedEventArgs& change);
     void LookupOnItemAdd(const std::string& key, DependencyObject& value);
     void LookupOnItemRemove(const std::string& key, DependencyObject& value);
-    void PropertyChangedHandler(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
-    void PersistentChangeHandler(ViewModels::Base& viewModel, const DependencyProperty& property);
+    /// A persistent change of an active view model; a null property stands for a change of its collections.
+    void PersistentChangeHandler(ViewModels::Base& viewModel, const DependencyProperty* property);
     void DeactivationHandler(ViewModels::Base& viewModel);
     void MarkItemBased(ViewModels::Placeholder& placeholder);
     void ResetPlaceholder(ViewModels::Placeholder& placeholder, bool destroyViewOnly);

@@ -1,7 +1,10 @@
 #include "authoring/services/ServiceTypes.h"
 
 #include "authoring/protocol/RemoteServiceTable.h"
+#include "authoring/services/AssetManager.h"
+#include "authoring/services/CommunicationTaskService.h"
 #include "authoring/services/GUIManager.h"
+#include "authoring/services/GUIScreenServices.h"
 #include "authoring/services/InputServices.h"
 #include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
@@ -13,6 +16,9 @@ void RegisterBuilderServiceTypes(Managers::Communication::RemoteServiceTable& /*
     using namespace Core::Recording;
     RegisterType<Core::BuilderMode, RecordingSession, PreparationSession, TaskRecordingSession, RecorderService,
                  WorkFlowService, TagService, Managers::StateManager, InputService, PlayerService>();
+    RegisterType<CommunicationTaskService, CommunicationTaskService::CommunicationInteractivityItem, GUIScreenService,
+                 GUIPageVisibilityService, Managers::AssetManager, Managers::Descriptors::AssetDescriptor,
+                 Managers::Descriptors::FontDescriptor, Managers::Descriptors::ImageDescriptor>();
 }
 
 } // namespace Zemra::Zarar::Builder::Services

@@ -9,7 +9,7 @@ using Core::BuilderMode;
 using Core::Recording::PreparationSession;
 using Core::Recording::RecordingSession;
 using Core::Recording::TaskRecordingSession;
-using Helpers::PauseState;
+using Zarar::Helpers::PauseState;
 
 const Property<bool> RecorderService::IsRecordingProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
@@ -83,7 +83,7 @@ void WorkFlowService::Describe(TypeBuilder<WorkFlowService>& type) {
 void WorkFlowService::Init(Interfaces::IBuilder& builder) {
     Super::Init(builder);
     if (const Ptr<Zarar::Interfaces::IPauseManager> pauseManager = GetEngine().GetPauseManager()) {
-        pauseManager->AddCoerceCallback(Helpers::PauseManager::StateProperty,
+        pauseManager->AddCoerceCallback(Zarar::Helpers::PauseManager::StateProperty,
                                         {this, &WorkFlowService::PauseManagerStateCoerceCallback});
     }
 }

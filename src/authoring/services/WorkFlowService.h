@@ -65,7 +65,7 @@ public:
 private:
     void SetBuilderMode(Core::BuilderMode value) { SetProtected(BuilderModeProperty, value); }
     void BuilderModeChangedHandler(Core::BuilderMode newValue);
-    Helpers::PauseState PauseManagerStateCoerceCallback(Helpers::PauseState newValue);
+    Zarar::Helpers::PauseState PauseManagerStateCoerceCallback(Zarar::Helpers::PauseState newValue);
 
     Weak<RecorderService> _recorder;
 };

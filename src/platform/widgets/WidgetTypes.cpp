@@ -26,7 +26,7 @@ namespace Kelvo {
 
 void RegisterWidgetTypes() {
     RegisterType<UIRoot, UIPanel, UIWidget>();
-    RegisterType<UIAtlas, UISprite, UITexture, UIShapes, UIFont, UILabel, TextMesh>();
+    RegisterType<UIAtlas, UISprite, UITexture, UIShapes, UIFont, GUIText, UILabel, TextMesh>();
     RegisterType<UICamera, UIEventListener, UIDragObject, UIDragDropItem, UIDragScrollView>();
     RegisterType<UIButtonColor, UIButton, UIInput, UIPopupList, UITooltip, UIPlaySound>();
     RegisterType<UIProgressBar, UISlider, UIScrollBar, TweenColor, TweenAlpha, TweenPosition>();

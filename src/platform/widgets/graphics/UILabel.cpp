@@ -204,4 +204,8 @@ void UIFont::Describe(TypeBuilder<UIFont>& type) {
     type.Field("Font", &UIFont::DynamicFont).Field("Material", &UIFont::FontMaterial);
 }
 
+void GUIText::Describe(TypeBuilder<GUIText>& type) {
+    type.Field("Font", &GUIText::TextFont).Field("Text", &GUIText::Text);
+}
+
 } // namespace Kelvo

@@ -141,4 +141,14 @@ public:
     Ref<Material> FontMaterial;
 };
 
+/// A line of text laid over the screen without a widget root, as older bundles carry it. It only holds its
+/// font and text; nothing draws it.
+class GUIText : public Component {
+    OBJECT(GUIText, Component)
+
+public:
+    Ref<Font> TextFont;
+    std::string Text;
+};
+
 } // namespace Kelvo
