@@ -20,6 +20,7 @@ void RegisterBaseTypes() {
 void RegisterBaseMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Model::FieldModel>().TypeOf<Field>().To<Field>();
     registry.RegisterFor<Model::LocalFieldModel>().TypeOf<Field>().To<LocalField>();
+    registry.RegisterFor<Model::MessageHandlerModel>().TypeOf<MessageHandler>().To<MessageHandler>();
     registry.RegisterFor<Model::Actions::ShowMessageDialogModel>().TypeOf<Action>().To<ShowMessageDialog>();
 }
 

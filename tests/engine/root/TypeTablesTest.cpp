@@ -1,0 +1,224 @@
+#include "support/EngineFixture.h"
+
+#include "core/IoCContainer.h"
+#include "model/BaseModel.h"
+#include "viewmodels/base/IView.h"
+#include "viewmodels/base/Viewable.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+
+/// One family of the registry: each class with the type it yields. A class written alone yields by the naming rule:
+/// `Model.X.YModel` gives `ViewModels.X.Y`.
+struct Family {
+    std::string_view Key;
+    std::vector<std::string_view> Rows;
+};
+
+// Classes and keys relative to "Zemra.Zarar.", except where a row spells another root.
+const std::vector<Family> ModelFamilies = {
+    {"ViewModels.Element",
+     {"ElementModel", "PlaceholderModel", "ConfigurationModel", "SlotModel", "SurfaceModel", "ContainerModel",
+      "AssistantModel", "FlatContainerModel"}},
+    {"ViewModels.Player", {"PlayerModel"}},
+    {"ViewModels.AudioCenter", {"AudioCenterModel"}},
+    {"ViewModels.MessageHandler", {"MessageHandlerModel"}},
+    {"ViewModels.Field", {"FieldModel", "LocalFieldModel"}},
+    {"ViewModels.Rules.Rule",
+     {"Rules.ElementRuleModel", "Rules.ReactionRuleModel", "Rules.MixtureTransferRuleModel",
+      "Rules.PhaseSeparation.PhaseMergeRuleModel", "Rules.PhaseSeparation.PhaseOrderRuleModel",
+      "Rules.PhaseSeparation.PhaseSeparationRuleModel", "Rules.SolutionRuleModel"}},
+    {"ViewModels.Rules.RuleCondition", {"Rules.RuleConditionModel"}},
+    {"ViewModels.Task", {"TaskModel"}},
+    {"ViewModels.Mission", {"MissionModel"}},
+    {"ViewModels.Assignment", {"TaskModel=Task", "MissionModel=Mission"}},
+    {"ViewModels.Quest", {"QuestModel"}},
+    {"ViewModels.GUI.Dialogue.Conversation", {"QuizModel=GUI.Dialogue.MultipleChoiceQuiz"}},
+    {"ViewModels.DataSet", {"DataSetModel"}},
+    {"ViewModels.DataPoint", {"DataPointModel"}},
+    {"ViewModels.Base",
+     {"TooltipFormatters.RegularTooltipFormatterModel", "TooltipFormatters.NoNumbersTooltipFormatterModel",
+      "TooltipFormatters.DetailedTooltipFormatterModel", "Substances.MixtureModel", "VoiceManagerDataModel",
+      "ExplorationModeModel"}},
+    {"ViewModels.Screen", {"ScreenModel", "FloatingScreenModel"}},
+    {"ViewModels.Action",
+     {"Actions.OpenPopupModel=Actions.OpenPopupAction", "Actions.EndConversationModel", "Actions.EndQuizModel",
+      "Actions.ClosePopupModel=Actions.ClosePopupAction", "Actions.ZoomOutModel",
+      "Actions.CancelEventModel=Actions.CancelEventAction", "Actions.CompleteTaskModel", "Actions.SetterModel",
+      "Actions.StartConversationModel", "Actions.OpenConversationModel", "Actions.WaitModel=Actions.WaitAction",
+      "Actions.WaitForNotificationModel", "Actions.WaitForConditionModel", "Actions.ControlMediaModel",
+      "Actions.GotoStateModel", "Actions.CreateItemModel", "Actions.DestroyItemModel",
+      "Actions.DestroyPlaceholderItemModel", "Actions.ModifyContentModel=Actions.ModifyContentAction",
+      "Actions.CopyContentModel=Actions.CopyContentAction", "Actions.ShowMediaModel", "Actions.ShowSceneModel",
+      "Actions.ShowExplorationSceneModel", "Actions.HideExplorationSceneModel", "Actions.DiscardItemInHandModel",
+      "Actions.OpenURLModel", "Actions.EndGameModel", "Actions.ExitGameModel",
+      "Simulator.SetVariableModel=Simulators.SetVariableAction", "Simulator.SetDataModel=Simulators.SetDataAction",
+      "Simulator.ClearDataModel=Simulators.ClearDataAction", "Simulator.RemoveDataModel=Simulators.RemoveDataAction",
+      "Actions.SaveActionModel", "Actions.PlaySoundModel", "Actions.StopSoundModel",
+      "Actions.ShowLastConversationModel", "Actions.ResetChartModel", "Actions.ExplodeModel=Actions.ExplodeAction",
+      "Actions.MoveToModel", "Actions.AnimateHandToModel", "Actions.CancelHandAnimationModel",
+      "Actions.StartQuizBlockModel", "Actions.DebugModel", "Actions.ResetMissionModel",
+      "Actions.ShowMessageDialogModel=ShowMessageDialog", "LapseTimeModel=Actions.LapseTime",
+      "Actions.StreakElementModel", "Actions.ClickStepvisorObjectModel", "Actions.ControlMusicModel",
+      "Actions.SendMessageModel", "Actions.SetFieldModel", "Actions.CompositeActionModel",
+      "Actions.StartTimeLapseModel", "Actions.StopTimeLapseModel", "Actions.Rules.AddImpactModel",
+      "Actions.Rules.RemoveImpactModel", "Actions.Substances.CopyMixtureModel", "Actions.Substances.ModifyMixtureModel",
+      "Actions.StartRecordDataModel", "Actions.StopRecordDataModel", "Actions.ResetDataSetModel",
+      "Actions.ReadOutTextModel", "Actions.AddNavigatableModel", "Actions.RemoveNavigatableModel",
+      // Those that a replay plays in place of the learner.
+      "Actions.SkipMissionModel", "Actions.ClickModel", "Actions.ChooseOptionModel", "Actions.AnswerQuizModel",
+      "Actions.IterateSimulationModel=Actions.WaitForSimulationIteration", "Actions.ExtendFrameModel",
+      "Actions.BroadcastNotificationModel", "Actions.StopAnimationModel"}},
+    {"ViewModels.Triggers.Trigger",
+     {"Triggers.TriggerModel=Triggers.AutoTrigger", "Triggers.ContentTriggerModel", "Triggers.DialogTriggerModel",
+      "Triggers.EventTriggerModel", "Triggers.NotificationTriggerModel"}},
+    {"ViewModels.Conditions.Condition",
+     {"Conditions.DataConditionModel", "Conditions.TimerConditionModel", "Conditions.TaskCompletedModel",
+      "Conditions.TaskNotCompletedModel", "Conditions.TaskSkippedModel", "Conditions.CompositeConditionModel",
+      "Conditions.TrueConditionModel", "Conditions.FalseConditionModel", "Conditions.NotificationConditionModel",
+      "Conditions.QuizBlockCompletedModel", "Conditions.ConversationShownModel",
+      "Conditions.CurrentExplorationSceneModel", "Conditions.PreviousExplorationSceneModel"}},
+    {"ViewModels.GUI.GUIPanel",
+     {"GUI.GUIPanelModel", "GUI.GUIScreenModel", "GUI.GUIPopupModel", "GUI.GUIDialogueModel", "GUI.GUITooltip3DModel",
+      "GUI.GUITooltip2DModel", "GUI.GUIHelpPanelModel"}},
+    {"ViewModels.GUIBase",
+     {"GUI.GUIPanelModel",
+      "GUI.GUITableModel",
+      "GUI.GUITabControlModel",
+      "GUI.GUIChartModel",
+      "GUI.GUIImageModel",
+      "GUI.GUIRelativeImageModel",
+      "GUI.GUILabelModel",
+      "GUI.GUIButtonModel",
+      "GUI.GUIDialogueModel",
+      "GUI.GUIImageViewerModel",
+      "GUI.GUIMarkdownModel",
+      "GUI.GUIPopupModel",
+      "GUI.GUIDropDownListModel",
+      "GUI.GUISliderModel",
+      "GUI.GUIScrollBarModel",
+      "GUI.GUIVideoModel",
+      "GUI.GUIMessageDialogModel=GUIMessageDialog",
+      "GUI.GUICheckboxModel",
+      "GUI.GUIInputModel",
+      "GUI.GUIHelpPanelModel",
+      "GUI.GUIScreenModel",
+      "GUI.GUITooltip3DModel",
+      "GUI.GUITooltip2DModel",
+      "GUI.GUIGraphModel"}},
+};
+
+// Classes relative to "Zemra.Zarar.ViewModels.", views to "Zemra.Zarar.Views.".
+const std::vector<std::string_view> Views = {
+    "Element=ElementView",
+    "Slot=ElementView",
+    "Configuration=ElementView",
+    "Placeholder=PlaceholderView",
+    "LoaderScene=LoaderSceneView",
+    "Scene=SceneView",
+    "AlwaysOnTopScene=AlwaysOnTopSceneView",
+    "ExplorationScene=ExplorationSceneView",
+    "Surface=ElementView",
+    "Container=ContainerView",
+    "Assistant=AssistantView",
+    "FlatContainer=FlatContainerView",
+    "Decal=DecalView",
+    "Screen=ScreenView",
+    "FloatingScreen=FloatingScreenView",
+    "Hand=HandView",
+    "StateGroup=StateGroupView",
+    "State=StateView",
+    "GUIBase=GUI.GUIViewBase",
+    "GUI.GUIData=GUI.GUIDataView",
+    "GUI.GUIPanel=GUIPanelView",
+    "GUI.GUIPopup=GUIPopupView",
+    "GUI.GUIDialogue=GUIDialogueView",
+    "GUI.GUIImageViewer=GUIPopupView",
+    "GUI.GUITable=GUITableView",
+    "GUI.GUIPage=GUIPageView",
+    "GUI.GUIItemTemplate=GUIItemTemplateView",
+    "GUI.GUIScreen=GUIScreenView",
+    "GUI.GUITooltip3D=GUITooltip3DView",
+    "GUI.GUITooltip2D=GUI.GUITooltip2DView",
+    "GUIMessageDialog=GUIPopupView",
+    "GUI.GUIHelpPanel=GUIPopupView",
+    "GUI.GUIImage=GUI.GUIImageView",
+    "GUI.GUIVideo=GUI.GUIVideoView",
+    "GUI.GUIRelativeImage=GUI.GUIRelativeImageView",
+    "GUI.GUILabel=GUI.GUILabelView",
+    "GUI.GUIButton=GUI.GUIButtonView",
+    "GUI.GUIViewport=GUI.GUIViewportView",
+    "GUI.GUITabControl=GUIPanelView",
+    "GUI.GUIMarkdown=GUI.GUIMarkdownView",
+    "GUI.GUIDropDownList=GUI.GUIDropDownListView",
+    "GUI.GUISlider=GUI.GUISliderView",
+    "GUI.GUIScrollBar=GUI.GUIScrollBarView",
+    "GUI.GUIAxis=GUI.GUIAxisView",
+    "GUI.GUIAxes=GUI.GUIAxesView",
+    "GUI.GUIChart=GUI.GUIChartView",
+    "GUI.GUISeries=GUI.GUISeriesView",
+    "GUI.GUICheckbox=GUI.GUICheckboxView",
+    "GUI.GUIInput=GUI.GUIInputView",
+    "Player=PlayerView",
+    "GUI.GUIGraph=GUI.GUIGraphView",
+};
+
+/// What the registry yields for the class under the key, as a full name, or "none".
+std::string Yields(Core::IoCContainer& registry, const std::string& className, const Type& family) {
+    const Ptr<const Type> type = Type::Find(className);
+    if (!type) {
+        return "no type " + className;
+    }
+    const auto families = registry.GetContainerFor(*type);
+    const Ptr<const Type> yielded = families ? families->GetInstanceType(family) : nullptr;
+    return yielded ? yielded->GetFullName() : "none";
+}
+
+std::string Yields(Core::IoCContainer& registry, const std::string& className, const std::string& key) {
+    const Ptr<const Type> family = Type::Find(key);
+    return family ? Yields(registry, className, *family) : "no type " + key;
+}
+
+/// "Placeholder=PlaceholderView" as its two halves; alone, the second follows the naming rule.
+std::pair<std::string, std::string> Split(std::string_view row) {
+    const size_t equals = row.find('=');
+    if (equals != std::string_view::npos) {
+        return {std::string(row.substr(0, equals)), std::string(row.substr(equals + 1))};
+    }
+    std::string yielded(row.substr(0, row.size() - std::string_view("Model").size()));
+    return {std::string(row), yielded};
+}
+
+using TypeTablesTest = Testing::EngineFixture;
+
+TEST_F(TypeTablesTest, EachModelYieldsItsViewModelUnderEachFamily) {
+    Core::IoCContainer& registry = GetRegistry();
+    for (const Family& family : ModelFamilies) {
+        for (std::string_view row : family.Rows) {
+            const auto [model, viewModel] = Split(row);
+            EXPECT_EQ(Yields(registry, "Zemra.Zarar.Model." + model, "Zemra.Zarar." + std::string(family.Key)),
+                      "Zemra.Zarar.ViewModels." + viewModel)
+                << model << " as " << family.Key;
+        }
+    }
+}
+
+TEST_F(TypeTablesTest, EachViewModelYieldsItsView) {
+    HasViews = true;
+    Core::IoCContainer& registry = GetRegistry();
+    for (std::string_view row : Views) {
+        const auto [viewModel, view] = Split(row);
+        EXPECT_EQ(Yields(registry, "Zemra.Zarar.ViewModels." + viewModel, TypeOf<Views::IView>()),
+                  "Zemra.Zarar.Views." + view)
+            << viewModel;
+    }
+}
+
+TEST_F(TypeTablesTest, TypesOutsideTheTablesYieldNothing) {
+    Core::IoCContainer& registry = GetRegistry();
+    EXPECT_EQ(Yields(registry, "Zemra.Zarar.Model.SceneModel", "Zemra.Zarar.ViewModels.Element"), "none");
+    EXPECT_EQ(Yields(registry, "Zemra.Zarar.Model.ElementModel", "Zemra.Zarar.ViewModels.Screen"), "none");
+}
+
+} // namespace
