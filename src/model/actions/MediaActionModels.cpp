@@ -1,5 +1,7 @@
 #include "model/actions/MediaActionModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::Actions {
 
 void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
@@ -13,7 +15,10 @@ void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
 
 void ControlMediaModel::Describe(TypeBuilder<ControlMediaModel>& type) {
     type.Attribute("Action", &ControlMediaModel::Action).OmittedAt(Enums::MediaControl::Resume);
-    type.Attribute("Speed", &ControlMediaModel::Speed).OmittedAt(-1);
+    type.Attribute("Speed", &ControlMediaModel::Speed)
+        .OmittedAt(-1)
+        .With(DescriptionAttribute{"Setting the speed to 0 will stop the animation. Setting it above 0 will adjust the "
+                                   "animation speed. Below 0 will have no effect (reverse mode not supported)."});
     type.Attribute("HasFrames", &ControlMediaModel::HasFrames).OmittedAt(true);
     type.Attribute("ObjectName", &ControlMediaModel::ObjectName).OmittedAt("AnimRoot");
     type.Attribute("EventName", &ControlMediaModel::EventName);

@@ -40,8 +40,7 @@ class ControlMedia : public Action {
 
 public:
     static const Property<Model::Enums::MediaControl> ActionProperty;
-    /// What authors are told of it: "Setting the speed to 0 will stop the animation. Setting it above 0 will adjust
-    /// the animation speed. Below 0 will have no effect (reverse mode not supported)."
+    /// 0 stops the animation, above 0 sets its speed, and below 0 leaves it as it is.
     static const Property<double> SpeedProperty;
     /// Without frames an animation is resumed by an event for its state machines.
     static const Property<bool> HasFramesProperty;
