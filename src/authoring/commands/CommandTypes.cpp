@@ -4,6 +4,7 @@
 #include "authoring/commands/CommandService.h"
 #include "authoring/commands/DeleteCommands.h"
 #include "authoring/commands/MoveCommands.h"
+#include "authoring/commands/MoveOperators.h"
 #include "authoring/commands/RotationOperator.h"
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/helpers/ConsistentPropertyService.h"
@@ -21,7 +22,9 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                  MoveConditionCommand, ChangeElementParentCommand, MoveCommandCommunicationService,
                  Models::Enums::MovementDirection, Services::ConsistentPropertyService,
                  MarkupExtensionCommunicationService, DataContracts::MarkupExtension::ParsedMarkupExtension,
-                 DataContracts::MarkupExtension::ParsedParameter, Operators::RotationOperator>();
+                 DataContracts::MarkupExtension::ParsedParameter, Operators::RotationOperator,
+                 Operators::KelvoMousePositionProvider, Operators::CustomMousePositionProvider, Operators::MoveOperator,
+                 Operators::ElementMoveOperator, Operators::GUIMoveOperator>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)
