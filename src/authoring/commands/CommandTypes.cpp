@@ -2,6 +2,7 @@
 
 #include "authoring/commands/Command.h"
 #include "authoring/commands/CommandService.h"
+#include "authoring/commands/CreateCommands.h"
 #include "authoring/commands/DeleteCommands.h"
 #include "authoring/commands/MoveCommands.h"
 #include "authoring/commands/MoveOperators.h"
@@ -15,16 +16,16 @@ namespace Zemra::Zarar::Builder::Commands {
 void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
     using namespace CommunicationServices;
     using Managers::Communication::Optional;
-    RegisterType<Command, CompositeCommand, InvertCommand, SetterCommand, BindingSetterCommand,
-                 Services::CommandService, UndoRedoCommunicationService, SetterCommandCommunicationService,
-                 DeleteCommand, ViewableDeleteCommand, ElementDeleteCommand, CurrentElementDeleteCommand,
-                 DeleteCommandCommunicationService, MoveCommand, MoveMissionCommand, MoveTaskCommand, MoveActionCommand,
-                 MoveConditionCommand, ChangeElementParentCommand, MoveCommandCommunicationService,
-                 Models::Enums::MovementDirection, Services::ConsistentPropertyService,
-                 MarkupExtensionCommunicationService, DataContracts::MarkupExtension::ParsedMarkupExtension,
-                 DataContracts::MarkupExtension::ParsedParameter, Operators::RotationOperator,
-                 Operators::KelvoMousePositionProvider, Operators::CustomMousePositionProvider, Operators::MoveOperator,
-                 Operators::ElementMoveOperator, Operators::GUIMoveOperator>();
+    RegisterType<
+        Command, CompositeCommand, InvertCommand, SetterCommand, BindingSetterCommand, Services::CommandService,
+        UndoRedoCommunicationService, SetterCommandCommunicationService, DeleteCommand, ViewableDeleteCommand,
+        ElementDeleteCommand, CurrentElementDeleteCommand, DeleteCommandCommunicationService, MoveCommand,
+        MoveMissionCommand, MoveTaskCommand, MoveActionCommand, MoveConditionCommand, ChangeElementParentCommand,
+        MoveCommandCommunicationService, Models::Enums::MovementDirection, Services::ConsistentPropertyService,
+        MarkupExtensionCommunicationService, DataContracts::MarkupExtension::ParsedMarkupExtension,
+        DataContracts::MarkupExtension::ParsedParameter, Operators::RotationOperator,
+        Operators::KelvoMousePositionProvider, Operators::CustomMousePositionProvider, Operators::MoveOperator,
+        Operators::ElementMoveOperator, Operators::GUIMoveOperator, CreateCommand, CreateCommandCommunicationService>();
 
     table.Add<UndoRedoCommunicationService, Optional<Interfaces::IBuilder>>("UndoRedo")
         .Method("Undo", &UndoRedoCommunicationService::Undo)
@@ -38,6 +39,16 @@ void RegisterCommandTypes(Managers::Communication::RemoteServiceTable& table) {
                 {"dependencyObject", "propertyName", "bindingString"})
         .Method("RemoveMarkupExtension", &SetterCommandCommunicationService::RemoveMarkupExtension,
                 {"dependencyObject", "propertyName"});
+    table.Add<CreateCommandCommunicationService, Optional<Interfaces::IBuilder>>("CreateCommand")
+        .Method("Create", &CreateCommandCommunicationService::Create, {"xml", "filePath", "variables", "target"})
+        .Method("CreateChildFor", &CreateCommandCommunicationService::CreateChildFor, {"viewModel", "parameters"})
+        .Method("CreateRoot", &CreateCommandCommunicationService::CreateRoot, {"viewModel", "propertyName"})
+        .Method("IsChildOfType", &CreateCommandCommunicationService::IsChildOfType,
+                {"T", "dependencyObject", "isStrict"})
+        .Method("IsPropertyChildOfType", &CreateCommandCommunicationService::IsPropertyChildOfType,
+                {"T", "dependencyObject", "propertyName", "isStrict"})
+        .Method("IsRootOfType", &CreateCommandCommunicationService::IsRootOfType,
+                {"T", "viewModel", "propertyName", "isStrict"});
     table.Add<DeleteCommandCommunicationService, Optional<Interfaces::IBuilder>>("DeleteCommand")
         .Method("Delete", &DeleteCommandCommunicationService::Delete, {"dependencyObject"})
         .Method("ContainsNonEmptySurface", &DeleteCommandCommunicationService::ContainsNonEmptySurface,

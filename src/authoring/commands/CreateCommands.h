@@ -71,7 +71,7 @@ public:
         Function Create;
     };
     using ChildFunction =
-        std::function<Ref<ViewModels::Base>(ViewModels::Base& container, const std::vector<Kit::Value>& parameters)>;
+        std::function<Ref<ViewModels::Base>(IViewModel& container, const std::vector<Kit::Value>& parameters)>;
     using RootFunction = std::function<Ref<ViewModels::Base>(ViewModels::Base& owner, const DependencyProperty&)>;
 
     void Init(Ptr<Interfaces::IBuilder> builder);
@@ -81,7 +81,7 @@ public:
                                             Ptr<Zarar::Core::Dictionary<std::string>> variables,
                                             Ptr<IViewModel> target);
     /// Not undoable. A quiz block answers with itself, holding one more quiz.
-    Kit::Task<Ptr<ViewModels::Base>> CreateChildFor(Ptr<ViewModels::Base> viewModel, Ptr<Array<Kit::Value>> parameters);
+    Kit::Task<Ptr<ViewModels::Base>> CreateChildFor(Ptr<IViewModel> viewModel, Ptr<Array<Kit::Value>> parameters);
     /// Not undoable.
     Ptr<ViewModels::Base> CreateRoot(Ptr<ViewModels::Base> viewModel, const std::string& propertyName);
 
