@@ -2,6 +2,7 @@
 
 #include "addons/animviewer/MainGUI.h"
 #include "addons/effects/EffectScripts.h"
+#include "addons/effects/TweenFade.h"
 #include "addons/minigames/PetridishMinigameController.h"
 #include "addons/rendering/ShadowBatching.h"
 #include "addons/splines/SplineComponents.h"
@@ -13,7 +14,7 @@ namespace Zemra::Zarar::Components {
 void RegisterAddonTypes() {
     RegisterType<SwapMaterialByTime, SwapMaterialByTime::TextureFrame, SwapMaterialByTime::LerpValue, SpriteSequencer,
                  BlendShapeTool, SpawnDebris, SpawnDebris::DebrisInfo, AcidVision, RandomizeAnimation,
-                 ActualizationWindow>();
+                 ActualizationWindow, TweenFade>();
     RegisterType<QuintorStandardBatchingShadows, FloatingText, FloatingTextOptimized, PetridishMinigameController>();
     RegisterType<PositionalMode, DuplicateOnSpline, SplineDeform, SplineConstraint, DrawHelperGizmo>();
 

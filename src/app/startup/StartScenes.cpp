@@ -114,6 +114,11 @@ void RegisterStartScenes(const ProgramOptions& options) {
     Kelvo::SceneManager::RegisterScene("MainScene", simulation);
     Kelvo::SceneManager::RegisterScene("PortixZurozu",
                                        {State().Owner, [](Kelvo::Scene& scene) { BuildLauncherScene(scene); }});
+    Kelvo::SceneManager::RegisterScene(
+        "MainMenu", {State().Owner, [](Kelvo::Scene&) { Quintor::Portix::Menu::Scripts::BuildMainMenuScene(); }});
+    Kelvo::SceneManager::RegisterScene(
+        "MainMenuIpad",
+        {State().Owner, [](Kelvo::Scene&) { Quintor::Portix::Menu::Scripts::BuildMainMenuIpadScene(); }});
 }
 
 } // namespace Zemra::Zarar::Program

@@ -52,32 +52,6 @@ constexpr int Windows = 40;
 constexpr int Warning = 50;
 } // namespace Depth
 
-GameObject& MakeCamera(GameObject& root) {
-    GameObject& cameraObject = GameObject::Create("MenuCamera", root.GetTransform());
-    cameraObject.SetLayer(Kelvo::Layers::GUI);
-    auto& camera = cameraObject.AddComponent<Kelvo::Camera>();
-    camera.IsOrthographic = true;
-    camera.OrthographicSize = 1;
-    camera.NearClipPlane = -100;
-    camera.FarClipPlane = 500;
-    camera.Depth = 30;
-    camera.ClearFlags = Kelvo::CameraClearFlags::SolidColor;
-    camera.BackgroundColor = Palette::Backdrop;
-    camera.CullingMask = Kelvo::Layers::MaskOf(Kelvo::Layers::GUI);
-    cameraObject.AddComponent<Kelvo::UICamera>();
-    return cameraObject;
-}
-
-GameObject& MakeCanvas(GameObject& cameraObject) {
-    GameObject& canvas = GameObject::Create("Canvas", cameraObject.GetTransform());
-    canvas.SetLayer(Kelvo::Layers::GUI);
-    auto& root = canvas.AddComponent<Kelvo::UIRoot>();
-    root.Scaling = Kelvo::RootScaling::Constrained;
-    root.ManualHeight = 720;
-    canvas.AddComponent<Kelvo::UIPanel>();
-    return canvas;
-}
-
 /// A page with its six card places, to be copied for each page of cards.
 Ref<GameObject> MakePageTemplate() {
     Ref<GameObject> page = GameObject::CreateTemplate("Page");
@@ -375,6 +349,36 @@ Ref<Kelvo::Texture> MakeDefaultThumbnail() {
     return Make<Kelvo::Texture2D>(std::move(image));
 }
 
+static GameObject& MakeCamera(GameObject& root) {
+    GameObject& cameraObject = GameObject::Create("MenuCamera", root.GetTransform());
+    cameraObject.SetLayer(Kelvo::Layers::GUI);
+    auto& camera = cameraObject.AddComponent<Kelvo::Camera>();
+    camera.IsOrthographic = true;
+    camera.OrthographicSize = 1;
+    camera.NearClipPlane = -100;
+    camera.FarClipPlane = 500;
+    camera.Depth = 30;
+    camera.ClearFlags = Kelvo::CameraClearFlags::SolidColor;
+    camera.BackgroundColor = Palette::Backdrop;
+    camera.CullingMask = Kelvo::Layers::MaskOf(Kelvo::Layers::GUI);
+    cameraObject.AddComponent<Kelvo::UICamera>();
+    return cameraObject;
+}
+
+static GameObject& MakeCanvas(GameObject& cameraObject) {
+    GameObject& canvas = GameObject::Create("Canvas", cameraObject.GetTransform());
+    canvas.SetLayer(Kelvo::Layers::GUI);
+    auto& root = canvas.AddComponent<Kelvo::UIRoot>();
+    root.Scaling = Kelvo::RootScaling::Constrained;
+    root.ManualHeight = 720;
+    canvas.AddComponent<Kelvo::UIPanel>();
+    return canvas;
+}
+
+GameObject& BuildMenuCanvas(GameObject& root) {
+    return MakeCanvas(MakeCamera(root));
+}
+
 GameObject& BuildLauncherScene() {
     if (const Ptr<PortixScene> registered = PortixScene::Instance()) {
         // Back from a simulation: the new copy of the root gives way, and the menu that survived shows again.
@@ -385,8 +389,7 @@ GameObject& BuildLauncherScene() {
     root.SetActive(false);
     root.AddComponent<PortixScene>();
     AddServices(root);
-    GameObject& cameraObject = MakeCamera(root);
-    GameObject& canvas = MakeCanvas(cameraObject);
+    GameObject& canvas = BuildMenuCanvas(root);
     auto& controller = canvas.AddComponent<MenuController>();
     MakeSignIn(canvas, controller);
     MakeCataloguePages(canvas, controller);

@@ -8,6 +8,8 @@
 #include "launcher/menu/DescWindowView.h"
 #include "launcher/menu/DialogWindows.h"
 #include "launcher/menu/DisplayCommitHash.h"
+#include "launcher/menu/MainMenu.h"
+#include "launcher/menu/MainMenuIpad.h"
 #include "launcher/menu/MenuComponents.h"
 #include "launcher/menu/MenuController.h"
 #include "launcher/menu/MenuEvents.h"
@@ -29,6 +31,8 @@ void RegisterMenuTypes() {
     RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
                  ::Portix::Menu::Scripts::Translations::VoiceOverManager,
                  ::Portix::Components::Stepvisor::AudioStopAndPlay, ::Zemra::Zarar::Components::DisplayCommitHash>();
+    RegisterType<::Zemra::Zarar::Components::MainMenu, ::Zemra::Zarar::Components::MainMenuIpad,
+                 ::Zemra::Zarar::Components::MainMenuIpad::PanelTweener>();
 }
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -70,6 +70,11 @@ void UIInput::SetCursorPosition(int position) {
     MoveCaret(static_cast<std::size_t>(std::max(position, 0)), false);
 }
 
+void UIInput::SetSelection(int anchor, int caret) {
+    _anchor = std::min(static_cast<std::size_t>(std::max(anchor, 0)), _value.size());
+    MoveCaret(static_cast<std::size_t>(std::max(caret, 0)), true);
+}
+
 void UIInput::SetSelected(bool isSelected) {
     if (isSelected) {
         UICamera::SetSelectedObject(GetGameObject());

@@ -49,6 +49,9 @@ public:
     /// In characters.
     int GetCursorPosition() const { return static_cast<int>(_caret); }
     void SetCursorPosition(int position);
+    /// Selects from `anchor` to `caret`, in characters; the caret stays at `caret`.
+    void SetSelection(int anchor, int caret);
+    int GetSelectionAnchor() const { return static_cast<int>(_anchor); }
     bool IsSelected() const { return _isSelected; }
     void SetSelected(bool isSelected);
     /// Replaces the selection, as typing does.
