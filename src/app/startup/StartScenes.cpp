@@ -116,9 +116,9 @@ void RegisterStartScenes(const ProgramOptions& options) {
                                        {State().Owner, [](Kelvo::Scene& scene) { BuildLauncherScene(scene); }});
     Kelvo::SceneManager::RegisterScene(
         "MainMenu", {State().Owner, [](Kelvo::Scene&) { Quintor::Portix::Menu::Scripts::BuildMainMenuScene(); }});
-    Kelvo::SceneManager::RegisterScene(
-        "MainMenuIpad",
-        {State().Owner, [](Kelvo::Scene&) { Quintor::Portix::Menu::Scripts::BuildMainMenuIpadScene(); }});
+    Kelvo::SceneManager::RegisterScene("MainMenuIpad", {State().Owner, [](Kelvo::Scene&) {
+                                                            Quintor::Portix::Menu::Scripts::BuildMainMenuIpadScene();
+                                                        }});
 }
 
 } // namespace Zemra::Zarar::Program

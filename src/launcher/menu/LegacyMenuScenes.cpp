@@ -114,8 +114,7 @@ public:
         AddText(main, "Title", {{0, 140}, 460, 60}, "QUINTOR", 48);
         Go(AddButton(main, "SignInButton", {{0, 40}, 400, 62}, "SIGN IN"), signIn);
         Go(AddButton(main, "SignUpButton", {{0, -40}, 400, 62}, "CREATE AN ACCOUNT", Palette::Secondary), signUp);
-        Go(AddButton(main, "ForgotButton", {{0, -130}, 400, 44}, "Forgot your password?", Palette::Window, 20),
-           reset);
+        Go(AddButton(main, "ForgotButton", {{0, -130}, 400, 44}, "Forgot your password?", Palette::Window, 20), reset);
 
         AddText(signIn, "Title", {{0, 180}, 460, 50}, "SIGN IN", 36);
         Kelvo::UIInput& signInEmail = Field(signIn, "Email", 100, "E-mail", false);
@@ -208,9 +207,8 @@ private:
         const Weak<Kelvo::UIInput> field = *input;
         const Weak<Kelvo::UILabel> hintLabel = *label;
         input->Changed += {menu, [&menu, field, hintLabel] { menu.ShowOrHideDefaultInputLabel(*field, *hintLabel); }};
-        input->SelectionChanged += {menu, [&menu](bool isSelected) {
-                                        isSelected ? menu.SlidePanelsUpward() : menu.SlidePanelsDownward();
-                                    }};
+        input->SelectionChanged +=
+            {menu, [&menu](bool isSelected) { isSelected ? menu.SlidePanelsUpward() : menu.SlidePanelsDownward(); }};
         return *input;
     }
 

@@ -89,9 +89,9 @@ Routine LegacyMenus::LoadSettings(Weak<Kelvo::Component> owner, std::string pref
     }
     if (owner) {
         const Ptr<Ministrapper> bootstrap = Ministrapper::GetDefault();
-        (void)owner->StartRoutine(Settings::Setup::Default().LoadSettings(
-            owner, bootstrap ? bootstrap->EngineXmlName : std::string(), Ministrapper::GetLoadController(),
-            std::move(prefix)));
+        (void)owner->StartRoutine(
+            Settings::Setup::Default().LoadSettings(owner, bootstrap ? bootstrap->EngineXmlName : std::string(),
+                                                    Ministrapper::GetLoadController(), std::move(prefix)));
     }
     while (!Settings::Setup::Default().IsLoaded() && !FatalError::HasDefault()) {
         co_yield NextFrame;

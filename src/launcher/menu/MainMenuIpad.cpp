@@ -196,8 +196,8 @@ Routine MainMenuIpad::SignIn(std::string email, Weak<Kelvo::GameObject> loadingS
     }
 }
 
-void MainMenuIpad::Welcome(const std::string& email, Kelvo::UILabel& signedInUserLabel,
-                           Kelvo::UIButton& continueButton, Kelvo::GameObject& welcomePanel) {
+void MainMenuIpad::Welcome(const std::string& email, Kelvo::UILabel& signedInUserLabel, Kelvo::UIButton& continueButton,
+                           Kelvo::GameObject& welcomePanel) {
     _saveFilePath = LegacyMenus::GetSaveFilePath();
     const bool exists = LegacyMenus::LogWhetherSaveFileExists(_saveFilePath);
     FadeOutPanelsAndHide();

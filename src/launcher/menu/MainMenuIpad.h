@@ -49,8 +49,8 @@ public:
                            Kelvo::GameObject& loadingSprite);
     void SignUpAndValidateEmail(Kelvo::UIInput& emailInput, Kelvo::UILabel& errorLabel,
                                 Kelvo::GameObject& loadingSprite);
-    void SignUpAndValidatePassword(Kelvo::UIInput& nameInput, Kelvo::UIInput& passwordInput,
-                                   Kelvo::UILabel& errorLabel, Kelvo::GameObject& loadingSprite);
+    void SignUpAndValidatePassword(Kelvo::UIInput& nameInput, Kelvo::UIInput& passwordInput, Kelvo::UILabel& errorLabel,
+                                   Kelvo::GameObject& loadingSprite);
     void ResetPasswordAndValidate(Kelvo::UIInput& emailInput, Kelvo::UILabel& errorLabel,
                                   Kelvo::GameObject& loadingSprite, Kelvo::GameObject& resetPasswordSentPanel);
 
