@@ -10,8 +10,10 @@
 #include "authoring/protocol/TaskCommunicationItemReferences.h"
 #include "authoring/protocol/Transports.h"
 #include "authoring/remote/RemoteTypes.h"
+#include "authoring/save/EngineCommentMover.h"
 #include "authoring/save/SaveTypes.h"
 #include "authoring/services/ServiceTypes.h"
+#include "core/IoCContainer.h"
 #include "kit/text/Text.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Application.h"
@@ -59,6 +61,13 @@ void RegisterAuthoringTypes() {
 
 Ref<Core::EngineLoading::IEngineLoader> CreateEngineLoader(Zarar::Interfaces::ISetup& setup,
                                                            Core::EngineLoading::IBootstrapper& bootstrapper) {
+    // The engine reads its document through the registry; in builder mode it packs the comments for the save to
+    // write back, which only this link knows how to do.
+    if (const Ptr<Zarar::Core::IoCContainer> registry = Zarar::Core::IoCContainer::GetGlobalInstance();
+        registry && !registry->GetInstance<Zarar::Interfaces::ICommentMover>()) {
+        registry->RegisterInstanceFor<Zarar::Interfaces::ICommentMover>().To(
+            Kit::Value(Make<Helpers::EngineCommentMover>()));
+    }
     return Make<Core::EngineLoading::DefaultBuilderEngineLoader>(setup, bootstrapper);
 }
 

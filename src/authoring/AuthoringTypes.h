@@ -7,7 +7,7 @@ namespace Zemra::Zarar::Builder {
 /// Makes the classes of the authoring link known by name, and fills the table of remote services.
 void RegisterAuthoringTypes();
 
-/// The loader that starts a simulation in builder mode.
+/// The loader that starts a simulation in builder mode. The engine then keeps the comments of its document.
 Ref<Core::EngineLoading::IEngineLoader> CreateEngineLoader(Zarar::Interfaces::ISetup& setup,
                                                            Core::EngineLoading::IBootstrapper& bootstrapper);
 

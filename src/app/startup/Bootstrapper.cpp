@@ -20,6 +20,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/measurement/LogTime.h"
 #include "foundation/measurement/MeasurementExtensions.h"
+#include "foundation/scene/ReloadSurvivors.h"
 #include "foundation/scheduling/EnumeratorExtensions.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/scheduling/KelvoTimeProvider.h"
@@ -528,9 +529,12 @@ void Bootstrapper::ReloadEngine(const std::vector<Ptr<GameObject>>& exclusions) 
     GameObject::Create("Reloader").AddComponent<GameEngineReloader>();
 }
 
+// The bootstrap's own object carries the authoring link's transports, and the process-wide objects serve every
+// engine; the call that asked for the clean-up must still be answered over them.
 void Bootstrapper::CleanupScene() {
     for (const Ptr<GameObject> root : Kelvo::SceneManager::GetAllRoots()) {
-        if (root->IsActiveSelf() && root->GetName() != "Engine") {
+        if (root->IsActiveSelf() && root->GetName() != "Engine" && root != &GetGameObject() &&
+            !ReloadSurvivors::Contains(*root)) {
             DebugHelper::Log(LogCategory::Platform, "Destroy root object [" + root->GetName() + "]");
             root->Destroy();
         }

@@ -21,11 +21,14 @@ void ConsistentPropertyService::Init(Interfaces::IBuilder& builder) {
     Super::Init(builder);
 }
 
-// The startup scene is settled before the rule starts to watch it.
+// The builder has settled the startup scene before any service starts, so the rule begins on a valid state.
 void ConsistentPropertyService::Initialize() {
-    Helpers::PostLoadProcessors::EnsureIsStartupSceneInitialized(GetEngine());
     Detectors::GlobalChangeDetector::AnyPropertyChanges().Add({this, &ConsistentPropertyService::OnAnyPropertyChanged});
     _isRegistered = true;
+}
+
+void ConsistentPropertyService::EnsureIsStartupSceneInitialized(Zarar::Interfaces::IEngine& engine) {
+    Helpers::PostLoadProcessors::EnsureIsStartupSceneInitialized(engine);
 }
 
 void ConsistentPropertyService::Destroy() {

@@ -2,6 +2,7 @@
 
 #include "authoring/protocol/Service.h"
 #include "core/properties/PropertyCallbacks.h"
+#include "engine/Forward.h"
 
 namespace Zemra::Zarar::Builder::Services {
 
@@ -15,6 +16,10 @@ public:
 
     void Initialize() override;
     void Destroy() override;
+
+    /// Marks one scene as the startup scene when the document marks none. The builder does this before it makes
+    /// any service, and a document that cannot be settled stops it there.
+    static void EnsureIsStartupSceneInitialized(Zarar::Interfaces::IEngine& engine);
 
 private:
     void OnAnyPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);

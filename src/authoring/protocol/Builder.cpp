@@ -1,5 +1,6 @@
 #include "authoring/protocol/Builder.h"
 
+#include "authoring/helpers/ConsistentPropertyService.h"
 #include "authoring/protocol/BuilderException.h"
 #include "authoring/protocol/Service.h"
 #include "engine/IEngine.h"
@@ -40,6 +41,7 @@ void Builder::Init(Zarar::Interfaces::IEngine& engine) {
 }
 
 void Builder::Initialize() {
+    Services::ConsistentPropertyService::EnsureIsStartupSceneInitialized(GetEngine());
     // The prefix is the simulation's own folder, where the engine document lies, not the loader's root.
     const Ptr<Helpers::PathHelper> paths = GetEngine().GetPathHelper();
     _pathHelper = Make<BuilderPathHelper>(

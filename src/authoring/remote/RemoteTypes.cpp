@@ -2,6 +2,7 @@
 
 #include "authoring/remote/InteractivityCommunicationService.h"
 #include "authoring/remote/MetadataCommunicationService.h"
+#include "authoring/remote/PlayModeCommunicationService.h"
 #include "authoring/remote/QueryCommunicationServices.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "engine/IEngine.h"
@@ -18,10 +19,15 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
                  TagCommunicationService, InteractivityCommunicationService, InputCommunicationService,
-                 MetadataCommunicationService, PlaceholderCommunicationService>();
+                 MetadataCommunicationService, PlaceholderCommunicationService, PlayModeCommunicationService>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
+    table.Add<PlayModeCommunicationService, Optional<IBuilder>>("PlayMode")
+        .Method("Reload", &PlayModeCommunicationService::Reload, {"engineXml", "quizBlockXml"})
+        .Method("SwitchToPlayMode", &PlayModeCommunicationService::SwitchToPlayMode, {"engineXml", "quizBlockXml"})
+        .Method("SwitchToBuilderMode", &PlayModeCommunicationService::SwitchToBuilderMode,
+                {"engineXml", "quizBlockXml"});
     table.Add<ScopeCommunicationService>("Scope")
         .Method("GetStates", &ScopeCommunicationService::GetStates, {"element"})
         .Method("GetParameters", &ScopeCommunicationService::GetParameters, {"element"})

@@ -44,6 +44,15 @@ TEST_F(ConsistentPropertyServiceTest, OneStartupSceneAtATimeAndTheCurrentOneWhen
     EXPECT_TRUE(Find<Scene>("Store").IsStartupScene());
 }
 
+TEST_F(ConsistentPropertyServiceTest, AStartupSceneThatCannotBeSettledStopsTheBuilderBeforeAnyServiceIsMade) {
+    Start(R"(<Scenes><Scene Id="Lab" IsStartupScene="true"/><Scene Id="Store" IsStartupScene="true"/></Scenes>)");
+    const Ref<Builder::Core::Builder> twoMarked = Make<Builder::Core::Builder>(GetEngine());
+    EXPECT_EQ("InvalidOperationException: Sequence contains more than one matching element",
+              Testing::FailureOf([&] { twoMarked->Initialize(); }));
+    EXPECT_TRUE(twoMarked->GetServices().empty());
+    EXPECT_FALSE(twoMarked->GetCommandService());
+}
+
 TEST_F(ConsistentPropertyServiceTest, AHandlerIsRegisteredOnceAndAFailingOneDoesNotStopTheOthers) {
     StartBuilder(R"(<Element Id="Cup" SourceId="cup"/>)");
     Testing::LogCapture& log = Log;

@@ -64,6 +64,9 @@ protected:
                   0);
         std::filesystem::copy(Fixture, Folder, std::filesystem::copy_options::recursive);
         std::filesystem::remove_all(Folder / "bundles");
+        if (const std::string document = EngineDocument(); !document.empty()) {
+            File::Write((Folder / "Engine_ABC_Title.xml").string(), document);
+        }
         std::filesystem::create_directories(Folder / "Android");
         std::filesystem::copy(packed, Folder / "Android/AssetBundles", std::filesystem::copy_options::recursive);
         File::Write((Folder / "Settings.xml").string(),
@@ -81,6 +84,9 @@ protected:
             _exit(127);
         }
     }
+
+    /// In place of the fixture's engine document, when not empty.
+    virtual std::string EngineDocument() const { return {}; }
 
     void TearDown() override {
         if (_player > 0) {
@@ -110,6 +116,19 @@ protected:
                                               (origin.empty() ? "" : Quote(origin)) + " < " + Quote(input.string()));
         return Text::Split(Text::Trim(output), '\n');
     }
+
+    /// The callbacks among the answers, by call id.
+    std::map<std::string, Json> Callbacks(const std::string& messages) {
+        std::map<std::string, Json> callbacks;
+        for (const std::string& answer : Talk(messages)) {
+            if (const std::optional<Json> parsed = TryParseJson(answer); parsed && (*parsed)["Type"] == "callback") {
+                callbacks[(*parsed)["CallId"].get<std::string>()] = *parsed;
+            }
+        }
+        return callbacks;
+    }
+
+    std::string EngineText() const { return File::ReadAllText((Folder / "Engine_ABC_Title.xml").string()); }
 
     int Port = FreePort();
     std::filesystem::path Folder = Testing::TempFolder() / "least";
@@ -159,6 +178,75 @@ TEST_F(BuilderProgramTest, ASecondToolTakesThePlaceOfTheFirst) {
     const std::string script = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/two_tools.py";
     const std::string output = RunCommand(Python + " " + Quote(script) + " " + std::to_string(Port));
     EXPECT_EQ("FIRST CLOSED\n{\"Type\":\"callback\",\"CallId\":\"two\"}\n", output);
+}
+
+TEST_F(BuilderProgramTest, PlayModeLoadsTheEngineAgainWithoutABuilderAndBackWithANewOne) {
+    const std::string document = WriteJson(Json(EngineText()));
+    const auto call = [&](const std::string& id, const std::string& method) {
+        return R"({"Type":"execute-method","CallId":")" + id + R"(","ClassName":"PlayMode","MethodName":")" + method +
+               R"(","MethodArguments":[)" + document + ",null]}\n";
+    };
+    const std::string expose = R"({"Type":"execute-method","CallId":"e","ClassName":"ObjectExposer",)"
+                               R"("MethodName":"RequestExposableObject","MethodArguments":[")";
+    const std::string lab = Callbacks(R"({"Type":"execute-method","CallId":"l","ClassName":"Lookup",)"
+                                      R"("MethodName":"GetOne","MethodArguments":["Lab"]})"
+                                      "\n")["l"]["ReturnedValue"]["$value"]
+                                .get<std::string>();
+    ASSERT_TRUE(lab.starts_with("expid_")) << lab;
+
+    EXPECT_EQ("Builder must be null when switching to Builder mode.",
+              Callbacks(call("b", "SwitchToBuilderMode"))["b"]["ErrorMessage"]);
+    std::map<std::string, Json> answers = Callbacks(call("p", "SwitchToPlayMode"));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"p"})", WriteJson(answers["p"]));
+    EXPECT_EQ("Builder must not be null when reloading.", Callbacks(call("r", "Reload"))["r"]["ErrorMessage"]);
+
+    answers = Callbacks(call("b", "SwitchToBuilderMode"));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"b"})", WriteJson(answers["b"]));
+    EXPECT_EQ("Cannot find object by ExposeId: " + lab,
+              Callbacks(expose + lab + "\"]}\n")["e"]["ErrorMessage"].get<std::string>());
+    EXPECT_EQ("SceneCollection", Callbacks(expose + "Scenes\"]}\n")["e"]["ReturnedValue"]["Type"]);
+    answers = Callbacks(call("again", "Reload"));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"again"})", WriteJson(answers["again"]));
+
+    const std::string log = File::ReadAllText((Testing::TempFolder() / "player.log").string());
+    EXPECT_THAT(log, HasSubstr("SwitchToPlayMode"));
+    EXPECT_THAT(log, HasSubstr("SwitchToBuilderMode"));
+}
+
+/// A document as an author keeps it, with comments.
+class CommentedBuilderProgramTest : public BuilderProgramTest {
+protected:
+    std::string EngineDocument() const override {
+        return R"(<?xml version="1.0" encoding="utf-8"?>
+<Engine XmlVersion="85">
+  <Assets>
+    <Asset AssetPath="Hands"/>
+  </Assets>
+  <!-- The one room of the lab. -->
+  <Scenes>
+    <Scene Id="Lab" AssetPath="Lab"/>
+  </Scenes>
+</Engine>
+)";
+    }
+};
+
+// The engine packs what lies around each element into an attribute of its own while the builder runs.
+TEST_F(CommentedBuilderProgramTest, TheDocumentIsReadWithItsCommentsPacked) {
+    std::map<std::string, Json> answers = Callbacks(R"({"Type":"execute-method","CallId":"l","ClassName":"Lookup",)"
+                                                    R"("MethodName":"GetOne","MethodArguments":["Lab"]})"
+                                                    "\n");
+    const std::string lab = answers["l"]["ReturnedValue"]["$value"].get<std::string>();
+    answers = Callbacks(R"({"Type":"execute-method","CallId":"e","ClassName":"ObjectExposer",)"
+                        R"("MethodName":"RequestExposableObject","MethodArguments":[")" +
+                        lab + "\"]}\n");
+    std::string packed;
+    for (const Json& property : answers["e"]["ReturnedValue"]["Properties"]) {
+        if (property["Name"] == "XmlComments" && property.contains("Value")) {
+            packed = property["Value"].get<std::string>();
+        }
+    }
+    EXPECT_FALSE(packed.empty()) << WriteJson(answers["e"]).substr(0, 400);
 }
 
 } // namespace
