@@ -7,6 +7,7 @@
 #include "authoring/services/AssetManager.h"
 #include "authoring/services/CommunicationTaskService.h"
 #include "authoring/services/GUIScreenServices.h"
+#include "authoring/services/HandVisibilityService.h"
 #include "authoring/services/InputServices.h"
 #include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
@@ -20,8 +21,11 @@ namespace Zemra::Zarar::Builder::Core {
 void Builder::CreateServices() {
     Add(_placeholderService);
     Add(_inputService);
+    Add<Services::ViewableInputService>();
     Add<Services::PlayerService>();
+    Add<Services::BuilderFocusService>();
     Add<Services::ConsistentPropertyService>();
+    Add(_handVisibilityService);
     Add(_commandService);
     Add(_recorderService);
     Add(_saveService);

@@ -13,8 +13,8 @@ namespace Zemra::Zarar::Builder::Components {
 /// Takes the place of an element's play-mode visibility binding while the simulation is edited. A hidden element
 /// is switched off as in play; while the global switch for hidden elements is on, it stays drawn with
 /// half-transparent copies of its materials and stays clickable, so that the author can still select it.
-class BuilderElementVisibilityBinding : public Helpers::Ploma::VisibilityBinding {
-    PLAIN_OBJECT(BuilderElementVisibilityBinding, Helpers::Ploma::VisibilityBinding)
+class BuilderElementVisibilityBinding : public Zarar::Helpers::Ploma::VisibilityBinding {
+    PLAIN_OBJECT(BuilderElementVisibilityBinding, Zarar::Helpers::Ploma::VisibilityBinding)
 
 public:
     static constexpr std::string_view TransparentShader = "Oculus/Unlit Transparent Color";

@@ -10,8 +10,8 @@ namespace Zemra::Zarar::Builder::Components {
 
 /// Listens to a button of the conversation shown on the tablet while it is edited, and tells which conversation
 /// follows when the author presses the button that leads on.
-class ConversationButtonClickListener : public Helpers::Ploma::GUIButtonClickListener {
-    PLAIN_OBJECT(ConversationButtonClickListener, Helpers::Ploma::GUIButtonClickListener)
+class ConversationButtonClickListener : public Zarar::Helpers::Ploma::GUIButtonClickListener {
+    PLAIN_OBJECT(ConversationButtonClickListener, Zarar::Helpers::Ploma::GUIButtonClickListener)
 
 public:
     static constexpr std::string_view NextConversationCommandName = "NextConversationCommand";

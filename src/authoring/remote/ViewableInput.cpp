@@ -10,6 +10,22 @@
 
 namespace Zemra::Zarar::Builder::Components {
 
+namespace {
+
+struct ViewableInputState {
+    bool Enable = true;
+};
+
+} // namespace
+
+bool ViewableInput::GetEnable() {
+    return Global<ViewableInputState>().Enable;
+}
+
+void ViewableInput::SetEnable(bool value) {
+    Global<ViewableInputState>().Enable = value;
+}
+
 void ViewableInput::Initialize(Interfaces::IBuilder& builder) {
     _builder = &builder;
 }
@@ -18,6 +34,11 @@ void ViewableInput::SetIsClickable(std::string_view voteSource, bool value) {
     _isClickableVotes[std::string(voteSource)] = value;
     _isClickable = ComputeIsClickable();
     ApplyIsClickable();
+}
+
+std::optional<bool> ViewableInput::GetVote(std::string_view voteSource) const {
+    const bool* vote = _isClickableVotes.Find(std::string(voteSource));
+    return vote ? std::optional<bool>(*vote) : std::nullopt;
 }
 
 bool ViewableInput::ComputeIsClickable() const {

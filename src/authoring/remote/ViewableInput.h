@@ -28,6 +28,10 @@ public:
     static constexpr std::string_view VoteSourceViewableFactoryStrategy = "ViewableFactoryStrategy";
     static constexpr std::string_view VoteSourcePlaceholderFactoryStrategy = "PlaceholderFactoryStrategy";
 
+    /// The process-wide switch: while it is off, no object in the canvas is editable.
+    static bool GetEnable();
+    static void SetEnable(bool value);
+
     Ptr<ViewModels::Viewable> GetViewable() const { return _viewable; }
     void SetViewable(Ptr<ViewModels::Viewable> viewable) { _viewable = viewable; }
 
@@ -35,6 +39,8 @@ public:
 
     /// Records the vote of one source, replacing its last, and applies the outcome.
     void SetIsClickable(std::string_view voteSource, bool value);
+    /// The last vote of a source, if it voted.
+    std::optional<bool> GetVote(std::string_view voteSource) const;
     /// The last outcome of the votes.
     bool IsClickable() const { return _isClickable; }
 

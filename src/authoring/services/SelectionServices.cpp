@@ -1,13 +1,27 @@
 #include "authoring/services/SelectionServices.h"
 
+#include "authoring/remote/ViewableInput.h"
+#include "authoring/remote/ViewableInputFactory.h"
+#include "authoring/remote/ViewableInputHelper.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
+#include "platform/scene/GameObject.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/screens/GUIBase.h"
+#include "viewmodels/scene/screens/Screen.h"
 #include "viewmodels/scene/states/State.h"
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
+#include "viewmodels/scene/surfaces/Surface.h"
+#include "views/scene/base/ViewableView.h"
 
 namespace Zemra::Zarar::Builder::Managers {
 
@@ -132,6 +146,226 @@ void TagService::DependencyObjectGlobalPropertyChangedHandler(DependencyObject& 
         return;
     }
     AddTags(change.NewValue.As<std::vector<std::string>>());
+}
+
+using Managers::ViewableInputCreation::ViewableInputFactory;
+using ViewModels::Viewable;
+
+namespace {
+
+bool IsNeverSelected(Zarar::Interfaces::IEngine& engine, const Viewable& viewable) {
+    if (Is<ViewModels::State>(viewable) || Is<ViewModels::StateGroup>(viewable) || Is<ViewModels::Player>(viewable) ||
+        Is<ViewModels::GUI::GUITooltip3D>(viewable) || viewable.GetForceTreatAsNonPersistent()) {
+        return true;
+    }
+    const Ptr<ViewModels::Element> itemsRoot = engine.GetItemsRoot();
+    if (!itemsRoot) {
+        return false;
+    }
+    for (Ptr<const IViewModel> current = &viewable; current; current = current->GetParent()) {
+        if (&current->AsDependencyObject() == itemsRoot.Get()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Ptr<Views::ViewableView> ViewOf(const Viewable& viewable) {
+    return Cast<Views::ViewableView>(viewable.GetView());
+}
+
+} // namespace
+
+void ViewableInputService::Describe(TypeBuilder<ViewableInputService>& /*type*/) {}
+
+void ViewableInputService::Init(Interfaces::IBuilder& builder) {
+    Super::Init(builder);
+    _factory = Make<ViewableInputFactory>(builder);
+}
+
+void ViewableInputService::ReleaseReferences() {
+    _factory = nullptr;
+    Super::ReleaseReferences();
+}
+
+void ViewableInputService::Initialize() {
+    const Ptr<Zarar::Core::HierarchicalDictionary> lookup = GetEngine().GetLookup();
+    if (!lookup) {
+        return;
+    }
+    for (const Ptr<DependencyObject>& value : lookup->GetValuesInSelfAndChildren()) {
+        if (const Ptr<Viewable> viewable = Cast<Viewable>(value)) {
+            AddViewableInputComponent(*viewable);
+        }
+    }
+    lookup->ItemAddedToSelfOrChild += {this, &ViewableInputService::OnItemAddHandler};
+    lookup->ItemRemovedFromSelfOrChild += {this, &ViewableInputService::OnItemRemovedHandler};
+    _isSubscribed = true;
+}
+
+void ViewableInputService::Destroy() {
+    _factory->RemoveViewableInputComponents();
+    if (!_isSubscribed) {
+        return;
+    }
+    _isSubscribed = false;
+    if (const Ptr<Zarar::Core::HierarchicalDictionary> lookup = GetEngine().GetLookup()) {
+        lookup->ItemAddedToSelfOrChild -= {this, &ViewableInputService::OnItemAddHandler};
+        lookup->ItemRemovedFromSelfOrChild -= {this, &ViewableInputService::OnItemRemovedHandler};
+    }
+}
+
+void ViewableInputService::OnItemAddHandler(const std::string& /*key*/, DependencyObject& value) {
+    if (const Ptr<Viewable> viewable = Cast<Viewable>(&value)) {
+        AddViewableInputComponent(*viewable);
+    }
+}
+
+void ViewableInputService::OnItemRemovedHandler(const std::string& /*key*/, DependencyObject& value) {
+    if (const Ptr<Viewable> viewable = Cast<Viewable>(&value)) {
+        _factory->RemoveViewableInputComponent(*viewable);
+    }
+}
+
+void ViewableInputService::AddViewableInputComponent(Viewable& viewable) {
+    if (IsNeverSelected(GetEngine(), viewable) || _factory->IsKnown(viewable)) {
+        return;
+    }
+    if (_factory->AddViewableInputComponent(viewable)) {
+        return;
+    }
+    WaitForGameObject(viewable);
+}
+
+// One one-shot handler per attempt, for the first event that can bring the scene object.
+void ViewableInputService::WaitForGameObject(Viewable& viewable) {
+    if (const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(&viewable);
+        element && !element->IsCreated()) {
+        element->Shown += {this, &ViewableInputService::OnElementShown};
+        return;
+    }
+    if (const Ptr<ViewModels::Scene> scene = Cast<ViewModels::Scene>(&viewable);
+        scene && !Is<ViewModels::LoaderScene>(scene)) {
+        scene->OnSceneStartsShowing += {this, &ViewableInputService::OnSceneStartsShowing};
+        return;
+    }
+    if ((Is<ViewModels::Screen>(viewable) || Is<ViewModels::GUIBase>(viewable)) && !viewable.IsShown()) {
+        viewable.AddHandler(Viewable::IsShownProperty, {this, &ViewableInputService::OnIsShownChanged});
+        return;
+    }
+    if (const Ptr<Views::ViewableView> view = ViewOf(viewable)) {
+        view->AddHandler(Views::ViewableView::GameObjectProperty, {this, &ViewableInputService::OnGameObjectChanged});
+    }
+}
+
+void ViewableInputService::OnElementShown(ViewModels::Element& element) {
+    element.Shown -= {this, &ViewableInputService::OnElementShown};
+    AddViewableInputComponent(element);
+}
+
+void ViewableInputService::OnSceneStartsShowing(ViewModels::Scene& scene) {
+    scene.OnSceneStartsShowing -= {this, &ViewableInputService::OnSceneStartsShowing};
+    AddViewableInputComponent(scene);
+}
+
+void ViewableInputService::OnIsShownChanged(DependencyObject& sender,
+                                            const DependencyPropertyChangedEventArgs& /*change*/) {
+    sender.RemoveHandler(Viewable::IsShownProperty, {this, &ViewableInputService::OnIsShownChanged});
+    AddViewableInputComponent(CastOrThrow<Viewable>(sender));
+}
+
+void ViewableInputService::OnGameObjectChanged(DependencyObject& sender,
+                                               const DependencyPropertyChangedEventArgs& /*change*/) {
+    Views::ViewableView& view = CastOrThrow<Views::ViewableView>(sender);
+    view.RemoveHandler(Views::ViewableView::GameObjectProperty, {this, &ViewableInputService::OnGameObjectChanged});
+    const Ptr<Kelvo::GameObject> object = view.GetGameObject();
+    if (object && !object->GetComponent<Components::ViewableInput>()) {
+        AddViewableInputComponent(view.GetViewable());
+    }
+}
+
+void BuilderFocusService::Describe(TypeBuilder<BuilderFocusService>& /*type*/) {}
+
+void BuilderFocusService::Init(Interfaces::IBuilder& builder) {
+    Super::Init(builder);
+}
+
+void BuilderFocusService::Initialize() {
+    const Ptr<Zarar::Interfaces::IFocusManager> focusManager = GetEngine().GetFocusManager();
+    if (!focusManager) {
+        return;
+    }
+    _focusManager = &focusManager->AsDependencyObject();
+    _focusManager->AddHandlerAndInvokeOnce(Zarar::Core::FocusManager::FocusedObjectProperty,
+                                           {this, &BuilderFocusService::FocusedElementChangedHandler});
+}
+
+void BuilderFocusService::Destroy() {
+    if (const Ptr<DependencyObject> focusManager = _focusManager) {
+        focusManager->RemoveHandler(Zarar::Core::FocusManager::FocusedObjectProperty,
+                                    {this, &BuilderFocusService::FocusedElementChangedHandler});
+    }
+    _focusManager = nullptr;
+}
+
+void BuilderFocusService::FocusedElementChangedHandler(DependencyObject& /*sender*/,
+                                                       const DependencyPropertyChangedEventArgs& change) {
+    Reevaluate(change.OldValue);
+    Reevaluate(change.NewValue);
+}
+
+void BuilderFocusService::Reevaluate(const Kit::Value& focusedObject) {
+    const Ptr<Viewable> viewable = focusedObject.Is<Viewable>() ? focusedObject.As<Ptr<Viewable>>() : nullptr;
+    if (!viewable) {
+        return;
+    }
+    if (const Ptr<Components::ViewableInput> input = GetViewableInput(*viewable)) {
+        input->SetIsClickable(Components::ViewableInput::VoteSourceBuilderFocusService, IsClickable(*viewable));
+    }
+}
+
+bool BuilderFocusService::IsClickable(Viewable& viewable) const {
+    const Ptr<Zarar::Interfaces::IFocusManager> focusManager = GetEngine().GetFocusManager();
+    const Ptr<ViewModels::Focusable> focused = focusManager ? focusManager->GetFocusedObject() : nullptr;
+    if (const Ptr<ViewModels::Focusable> focusable = Cast<ViewModels::Focusable>(&viewable);
+        focusable && (focusable == focused || IsChildOfFocusable(focused, *focusable))) {
+        return false;
+    }
+    if (const Ptr<ViewModels::Placeholder> placeholder = Cast<ViewModels::Placeholder>(&viewable);
+        placeholder && !Components::ViewableInputHelper::CanBeSelected(*placeholder)) {
+        return false;
+    }
+    return viewable.IsVisibleInHierarchy() || IsTransparent(viewable);
+}
+
+bool BuilderFocusService::IsChildOfFocusable(Ptr<ViewModels::Focusable> child, const ViewModels::Focusable& focusable) {
+    if (!child) {
+        return false;
+    }
+    for (Ptr<ViewModels::Focusable> parent = child->GetParent<ViewModels::Focusable>(); parent;
+         parent = parent->GetParent<ViewModels::Focusable>()) {
+        if (Is<ViewModels::Surface>(parent)) {
+            return false;
+        }
+        if (parent == &focusable) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The visibility binding votes "visible in the hierarchy, or else see-through"; for a hidden view model its vote
+// is whether it is drawn see-through.
+bool BuilderFocusService::IsTransparent(const Viewable& viewable) {
+    const Ptr<Components::ViewableInput> input = GetViewableInput(viewable);
+    return input && !viewable.IsVisibleInHierarchy() &&
+           input->GetVote(Components::ViewableInput::VoteSourceBuilderElementVisibilityBinding).value_or(false);
+}
+
+Ptr<Components::ViewableInput> BuilderFocusService::GetViewableInput(const Viewable& viewable) {
+    const Ptr<Views::ViewableView> view = ViewOf(viewable);
+    const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+    return object ? object->GetComponent<Components::ViewableInput>() : nullptr;
 }
 
 } // namespace Zemra::Zarar::Builder::Services

@@ -3,7 +3,17 @@
 #include "authoring/protocol/Service.h"
 
 namespace Zemra::Zarar::ViewModels {
+class Focusable;
 class StateGroup;
+class Viewable;
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::Builder::Components {
+class ViewableInput;
+}
+
+namespace Zemra::Zarar::Builder::Managers::ViewableInputCreation {
+class ViewableInputFactory;
 }
 
 namespace Zemra::Zarar::Builder::Managers {
@@ -50,6 +60,60 @@ private:
 
     OrderedSet<std::string> _tags;
     bool _isSubscribed = false;
+};
+
+/// Gives every selectable view model its viewable-input component as soon as its scene object exists, and
+/// takes the components away when the builder stops.
+class ViewableInputService : public Service {
+    OBJECT(ViewableInputService, Service)
+
+public:
+    void Init(Interfaces::IBuilder& builder);
+
+    void Initialize() override;
+    void Destroy() override;
+
+    /// Skips for good what is never selected: states, the player, 3D tooltips, what is treated as not
+    /// persistent and whatever lies below the items.
+    void AddViewableInputComponent(ViewModels::Viewable& viewable);
+    Managers::ViewableInputCreation::ViewableInputFactory& GetFactory() const { return *_factory; }
+
+    void ReleaseReferences() override;
+
+private:
+    void OnItemAddHandler(const std::string& key, DependencyObject& value);
+    void OnItemRemovedHandler(const std::string& key, DependencyObject& value);
+    void WaitForGameObject(ViewModels::Viewable& viewable);
+    void OnElementShown(ViewModels::Element& element);
+    void OnSceneStartsShowing(ViewModels::Scene& scene);
+    void OnIsShownChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+    void OnGameObjectChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+
+    Ref<Managers::ViewableInputCreation::ViewableInputFactory> _factory;
+    bool _isSubscribed = false;
+};
+
+/// Keeps the object the camera is focused on unclickable, so that clicks reach the objects inside it, and
+/// makes it clickable again once the focus moves on.
+class BuilderFocusService : public Service {
+    OBJECT(BuilderFocusService, Service)
+
+public:
+    void Init(Interfaces::IBuilder& builder);
+
+    void Initialize() override;
+    void Destroy() override;
+
+    bool IsClickable(ViewModels::Viewable& viewable) const;
+    static bool IsChildOfFocusable(Ptr<ViewModels::Focusable> child, const ViewModels::Focusable& focusable);
+    static bool IsTransparent(const ViewModels::Viewable& viewable);
+    static Ptr<Components::ViewableInput> GetViewableInput(const ViewModels::Viewable& viewable);
+
+private:
+    void FocusedElementChangedHandler(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+    void Reevaluate(const Kit::Value& focusedObject);
+
+    Weak<DependencyObject> _focusManager;
 };
 
 } // namespace Zemra::Zarar::Builder::Services

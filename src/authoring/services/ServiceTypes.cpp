@@ -1,10 +1,14 @@
 #include "authoring/services/ServiceTypes.h"
 
 #include "authoring/protocol/RemoteServiceTable.h"
+#include "authoring/remote/ViewableInputFactory.h"
 #include "authoring/services/AssetManager.h"
 #include "authoring/services/CommunicationTaskService.h"
+#include "authoring/services/ConversationManager.h"
 #include "authoring/services/GUIManager.h"
 #include "authoring/services/GUIScreenServices.h"
+#include "authoring/services/HandVisibilityService.h"
+#include "authoring/services/HighlightManager.h"
 #include "authoring/services/InputServices.h"
 #include "authoring/services/PlaceholderService.h"
 #include "authoring/services/SelectionServices.h"
@@ -18,7 +22,9 @@ void RegisterBuilderServiceTypes(Managers::Communication::RemoteServiceTable& /*
                  WorkFlowService, TagService, Managers::StateManager, InputService, PlayerService>();
     RegisterType<CommunicationTaskService, CommunicationTaskService::CommunicationInteractivityItem, GUIScreenService,
                  GUIPageVisibilityService, Managers::AssetManager, Managers::Descriptors::AssetDescriptor,
-                 Managers::Descriptors::FontDescriptor, Managers::Descriptors::ImageDescriptor>();
+                 Managers::Descriptors::FontDescriptor, Managers::Descriptors::ImageDescriptor, HandVisibilityService,
+                 Managers::ConversationManager, ViewableInputService, BuilderFocusService, Managers::HighlightManager,
+                 Managers::ViewableInputCreation::ViewableInputFactory>();
 }
 
 } // namespace Zemra::Zarar::Builder::Services
