@@ -2,8 +2,11 @@
 
 #include "core/IoCContainer.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/WidgetTools.h"
+#include "support/PlayerCamera.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -21,25 +24,28 @@ namespace {
 using Kelvo::GameObject;
 using Testing::IsNear;
 
-/// A flask whose body is a box 0.2 wide and 0.4 high about (1, 2, 3), and the tooltip it lends when hovered.
+/// A flask whose body is a box 0.2 wide and 0.4 high about (1, 2, 3), and the tooltip it lends when hovered, seen
+/// by a player 1.6 m above the origin who looks along z.
 class GUITooltip3DViewTest : public GUI::GUIViewFixture {
 protected:
     GUITooltip3DViewTest() {
         RegisterSceneViewMappings(GetRegistry());
         GetRegistry().RegisterFor<ViewModels::Screen>().TypeOf<IView>().To<ScreenView>();
         Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
+        Testing::UseCameraOnlyPlayerView(GetRegistry());
     }
 
-    GUITooltip3DView& HoverFlask() {
+    GUITooltip3DView& HoverFlask(Kelvo::Vector3 position = {1, 2, 3}, int labelWidth = 300) {
         GameObject& flask = GameObject::Create("Flask");
-        flask.GetTransform().SetPosition({1, 2, 3});
+        flask.GetTransform().SetPosition(position);
         flask.AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.4f, 0.2f});
         GameObject& ignored = GameObject::Create("Shadow", flask.GetTransform());
         ignored.SetLayer(31);
         ignored.AddComponent<Kelvo::BoxCollider>().SetSize({5, 5, 5});
         StartScene(R"(<Element Id="Flask" GameObjectId="Flask" Tooltip="Conical flask"/>)",
                    R"(<GUI><GUITooltip3D Id="HoverTooltip" Align="BottomRight" Offset="0.1,0">
-                   <GUILabel Id="Text" Text="{Binding Tooltip}" Size="300,40"/></GUITooltip3D></GUI>)");
+                   <GUILabel Id="Text" Text="{Binding Tooltip}" Size=")" +
+                       std::to_string(labelWidth) + R"(,40"/></GUITooltip3D></GUI>)");
         Find<ViewModels::Element>("Flask").OnGameObjectTooltip(true);
         Testing::SceneTest::RunFrames(2);
         const Ptr<Components::TooltipVisibilityBinding> binding =
@@ -48,6 +54,23 @@ protected:
             throw InvalidOperationException("The flask lent no tooltip.");
         }
         return CastOrThrow<GUITooltip3DView>(binding->TooltipScreen->GetGUIScreen()->GetView());
+    }
+
+    /// The pixels, from the left of the screen, between which the tooltip is drawn.
+    std::pair<float, float> DrawnSpan(const GUITooltip3DView& tooltip) const {
+        const Kelvo::Transform& panel = tooltip.GetUIPanel()->GetTransform();
+        const Kelvo::Bounds bounds = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(panel);
+        const Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (const float x : {bounds.Min().x, bounds.Max().x}) {
+            for (const float y : {bounds.Min().y, bounds.Max().y}) {
+                const float pixel = camera.WorldToScreenPoint(panel.TransformPoint({x, y, 0})).x;
+                left = std::min(left, pixel);
+                right = std::max(right, pixel);
+            }
+        }
+        return {left, right};
     }
 };
 
@@ -59,6 +82,45 @@ TEST_F(GUITooltip3DViewTest, TheTooltipStandsAtThePivotsCornerOfTheElementAndFad
     EXPECT_FLOAT_EQ(panel.GetAlpha(), 1);
     EXPECT_THAT(panel.GetTransform().GetLocalScale(), IsNear(Kelvo::Vector3::One));
 }
+
+struct PlacementCase {
+    const char* Where;
+    Kelvo::Vector3 Flask;
+    int LabelWidth;
+
+    friend void PrintTo(const PlacementCase& each, std::ostream* out) { *out << each.Where; }
+};
+
+class GUITooltip3DPlacementTest : public GUITooltip3DViewTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(GUITooltip3DPlacementTest, TheTooltipIsDrawnInsideThePictureAndMovesOnlyAsFarAsItMust) {
+    GUITooltip3DView& tooltip = HoverFlask(GetParam().Flask, GetParam().LabelWidth);
+    Testing::SceneTest::RunSeconds(0.3);
+    const auto [left, right] = DrawnSpan(tooltip);
+    const float anchor = GetEngine().GetPlayerCamera()->WorldToScreenPoint(tooltip.GetDefaultTooltipPosition()).x;
+    // It is at least as wide as its label makes it at that distance: nothing squeezed it to fit.
+    EXPECT_GT(right - left, static_cast<float>(GetParam().LabelWidth) * 1.1f);
+    if (right - left > 1280) {
+        // Too wide for the picture, it is read from its start.
+        EXPECT_NEAR(left, 0, 3);
+        return;
+    }
+    EXPECT_GE(left, -3);
+    EXPECT_LE(right, 1283);
+    // It stays beside its element where it fits there, and otherwise comes to rest against an edge.
+    const float placed =
+        GetEngine().GetPlayerCamera()->WorldToScreenPoint(tooltip.GetUIPanel()->GetTransform().GetPosition()).x;
+    if (std::abs(placed - anchor) > 1) {
+        EXPECT_LT(std::min(left, 1280 - right), 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, GUITooltip3DPlacementTest,
+                         testing::Values(PlacementCase{"InTheMiddle", {1, 2, 3}, 300},
+                                         PlacementCase{"NearTheRightEdge", {2.8f, 2, 3}, 300},
+                                         PlacementCase{"NearTheLeftEdge", {-3.2f, 2, 3}, 300},
+                                         PlacementCase{"WiderThanThePicture", {1, 2, 3}, 1100}),
+                         [](const auto& info) { return std::string(info.param.Where); });
 
 TEST_F(GUITooltip3DViewTest, AFadedOutTooltipLeavesItsScreenForTheAnchor) {
     GUITooltip3DView& tooltip = HoverFlask();

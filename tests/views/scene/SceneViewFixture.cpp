@@ -1,42 +1,17 @@
 #include "SceneViewFixture.h"
 
 #include "core/IoCContainer.h"
-#include "engine/services/IPlayerView.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/components/Camera.h"
 #include "support/Downloads.h"
+#include "support/PlayerCamera.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/progression/library/Asset.h"
-#include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/SceneViewTypes.h"
 
 namespace Testing {
 
 using namespace Zemra::Zarar;
-
-namespace {
-
-/// The player's camera, 1.6 m above the origin and looking along z with a field of view of 60 degrees.
-class CameraOnlyPlayerView : public Views::ViewableView, public Views::IPlayerView {
-    PLAIN_OBJECT(CameraOnlyPlayerView, Views::ViewableView)
-
-public:
-    void Init(ViewModels::Player& player, Ptr<Views::IView> parent) {
-        Super::Init(player, parent);
-        Kelvo::GameObject& eye = Kelvo::GameObject::Create("PlayerCamera");
-        eye.GetTransform().SetPosition({0, 1.6f, 0});
-        _camera = eye.AddComponent<Kelvo::Camera>();
-        _camera->FieldOfView = 60;
-    }
-    Ptr<Kelvo::Camera> GetCamera() const override { return _camera; }
-    Kelvo::Vector3 GetEyeWorldPosition() const override { return _camera->GetTransform().GetPosition(); }
-
-private:
-    Weak<Kelvo::Camera> _camera;
-};
-
-} // namespace
 
 SceneViewFixture::SceneViewFixture() {
     Views::RegisterSceneViewMappings(GetRegistry());
@@ -45,8 +20,7 @@ SceneViewFixture::SceneViewFixture() {
 }
 
 void SceneViewFixture::UseCameraOnlyPlayerView() {
-    RegisterType<CameraOnlyPlayerView>();
-    GetRegistry().RegisterFor<ViewModels::Player>().TypeOf<Views::IView>().To<CameraOnlyPlayerView>();
+    Testing::UseCameraOnlyPlayerView(GetRegistry());
 }
 
 Views::ElementView& SceneViewFixture::ViewOf(const std::string& id) const {

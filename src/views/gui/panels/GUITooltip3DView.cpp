@@ -33,6 +33,8 @@ namespace {
 constexpr int IgnoredLayer = 31;
 /// The field of view at which a tooltip has its authored size.
 constexpr float ReferenceFieldOfView = 65;
+/// The world size of a widget pixel of a tooltip one metre away, at the reference field of view.
+constexpr float PixelSize = 0.002f;
 
 bool IsHeadset(const IEngine& engine) {
     const Ptr<Interfaces::ISetup> setup = engine.GetSetup();
@@ -249,18 +251,64 @@ void GUITooltip3DView::AdjustTooltipPosition() {
 Kelvo::Vector3 GUITooltip3DView::KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen) {
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     Kelvo::Vector3 onScreen = camera.WorldToScreenPoint(point);
-    Kelvo::Vector3 extents = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(screen).Extents();
-    if (extents == Kelvo::Vector3::Zero) {
-        extents.y = _cachedScreenExtents.y;
-    } else {
-        _cachedScreenExtents = extents;
+    // The tooltip's box in its own widget pixels about the point it hangs from, whatever the fade scales it by or
+    // the scaler holds just now.
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    const Kelvo::Bounds bounds =
+        Kelvo::WidgetTools::CalculateRelativeWidgetBounds(panel ? panel->GetTransform() : screen);
+    // An empty box, before the label is laid out, keeps the last one known.
+    if (bounds.Extents() != Kelvo::Vector3::Zero) {
+        _cachedScreenExtents = bounds.Extents();
+        _cachedScreenCentre = bounds.Center;
     }
     const auto width = static_cast<float>(GetEngineRoot().GetScreenWidth());
     const auto height = static_cast<float>(GetEngineRoot().GetScreenHeight());
-    const float marginX = extents.y * width * 0.8f;
+    const float viewWidth = camera.ViewportRect.width * width;
+    const float viewHeight = camera.ViewportRect.height * height;
     const float marginY = height * 0.1f;
-    onScreen.x = std::clamp(onScreen.x, marginX, std::max(marginX, camera.ViewportRect.width * width - marginX));
-    onScreen.y = std::clamp(onScreen.y, marginY, std::max(marginY, camera.ViewportRect.height * height - marginY));
+    onScreen.y = std::clamp(onScreen.y, marginY, std::max(marginY, viewHeight - marginY));
+
+    // Where its left and right edges are drawn when it hangs from the point at pixel x. It glides there from `point`,
+    // facing the eye as seen from `point` and sized by the distance from there: a widget pixel spans PixelSize per
+    // metre, scaled by the field of view.
+    const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
+    const Kelvo::Vector3 cameraRight = camera.GetTransform().GetRight();
+    const Kelvo::Vector3 toPoint = (point - eye).Normalized();
+    const Kelvo::Vector3 across =
+        (cameraRight - toPoint * Kelvo::Vector3::Dot(cameraRight, toPoint)).Normalized() *
+        (PixelSize * Kelvo::Vector3::Distance(point, eye) * camera.FieldOfView / ReferenceFieldOfView);
+    const Kelvo::Vector3 toLeft = across * (_cachedScreenCentre.x - _cachedScreenExtents.x);
+    const Kelvo::Vector3 toRight = across * (_cachedScreenCentre.x + _cachedScreenExtents.x);
+    // An edge that comes round behind the eye reaches without end to its side.
+    const auto pixelOf = [&](Kelvo::Vector3 corner, float beyond) {
+        const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(corner);
+        return pixel.z > camera.NearClipPlane ? pixel.x : beyond;
+    };
+    const auto edgesAt = [&](float x) {
+        const Kelvo::Vector3 anchor = camera.ScreenToWorldPoint({x, onScreen.y, onScreen.z});
+        return std::pair{pixelOf(anchor + toLeft, -std::numeric_limits<float>::infinity()),
+                         pixelOf(anchor + toRight, std::numeric_limits<float>::infinity())};
+    };
+    // The edges do not move in step with the point, so the place is found by halving: the pixel x in [low, high]
+    // at which `measure` reaches `goal`, `measure` growing with x.
+    const auto solve = [](float low, float high, float goal, const auto& measure) {
+        for (int pass = 0; pass < 24; ++pass) {
+            const float middle = (low + high) / 2;
+            (measure(middle) < goal ? low : high) = middle;
+        }
+        return (low + high) / 2;
+    };
+    const auto [from, to] = edgesAt(onScreen.x);
+    if (from >= 0 && to <= viewWidth) {
+        return camera.ScreenToWorldPoint(onScreen);
+    }
+    // Against the left edge; there it also stays when it is wider than the view, so that it is read from its start.
+    const float leftmost = solve(-viewWidth, 2 * viewWidth, 0, [&](float x) { return edgesAt(x).first; });
+    if (from < 0 || edgesAt(leftmost).second >= viewWidth) {
+        onScreen.x = leftmost;
+    } else {
+        onScreen.x = solve(leftmost, onScreen.x, viewWidth, [&](float x) { return edgesAt(x).second; });
+    }
     return camera.ScreenToWorldPoint(onScreen);
 }
 
@@ -285,7 +333,7 @@ void GUITooltip3DView::AdjustTooltipScreenTranform() {
     if (const Ptr<Kelvo::GameObject> scaler = GetScreenScaler()) {
         scaler->GetTransform().LookAt(eye);
         scaler->GetTransform().Rotate({0, 180, 0});
-        scaler->GetTransform().SetLocalScale(Kelvo::Vector3::One * 0.002f);
+        scaler->GetTransform().SetLocalScale(Kelvo::Vector3::One * PixelSize);
     }
 }
 

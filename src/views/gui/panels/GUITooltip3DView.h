@@ -47,6 +47,7 @@ private:
 
     Weak<ElementView> _parentElementView;
     Kelvo::Vector3 _cachedScreenExtents;
+    Kelvo::Vector3 _cachedScreenCentre;
 };
 
 } // namespace Zemra::Zarar::Views
