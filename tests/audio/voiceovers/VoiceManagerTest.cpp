@@ -20,6 +20,7 @@
 #include "views/scene/base/ViewableView.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -280,8 +281,12 @@ TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
     StartLab();
     EXPECT_FALSE(Voices().IsFirstConversationCached());
     EXPECT_FALSE(Voices().GetWaitForFirstPhraseToBeCached());
-    // The first batch was sent four times, each tried three times.
-    EXPECT_EQ(Server.RequestsTo("/tts").size(), 12u);
+    // The first batch was sent four times, each tried three times. The batches after it may already be on their
+    // way by now, each given up after its first failure.
+    const auto requests = Server.RequestsTo("/tts");
+    ASSERT_FALSE(requests.empty());
+    const std::string first = requests.front().Body;
+    EXPECT_EQ(std::ranges::count_if(requests, [&](const auto& request) { return request.Body == first; }), 12);
     EXPECT_EQ(LastPlayed(), "");
 }
 
