@@ -2,30 +2,16 @@
 #include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
 #include "support/FullDisk.h"
-#include "support/Testing.h"
+#include "support/SampleLabRun.h"
 #include "support/WebApiStandIn.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <array>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
-const std::filesystem::path Sample = QUINTOR_BUILD_DIR "/samples/titration";
-const std::string Walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
 
 /// A number from the environment, or `fallback`.
 int Setting(const char* name, int fallback) {
@@ -33,74 +19,10 @@ int Setting(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 
-/// The sample lab in a folder of the test's own, played by the real program, which is killed or runs out of disk
-/// while it saves. QUINTOR_KILLS sets how many times it is killed.
-class TitrationFaultTest : public ::testing::Test {
+/// The sample lab played by the real program, which is killed or runs out of disk while it saves. QUINTOR_KILLS sets
+/// how many times it is killed.
+class TitrationFaultTest : public Testing::SampleLabRun {
 protected:
-    void SetUp() override {
-        std::filesystem::copy(Sample, Lab, std::filesystem::copy_options::recursive);
-        std::filesystem::remove(Checkpoint);
-    }
-
-    std::vector<std::string> Arguments(const std::vector<std::string>& more) const {
-        std::vector<std::string> arguments = {Program, Lab.string(), "--headless", "--data-dir", Data.string()};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return arguments;
-    }
-
-    /// Starts the program with its output in `Log`, and kills it `delay` after its output first holds `awaited`
-    /// (at once when that is empty). Returns whether it was still running when killed.
-    bool KillAfter(const std::vector<std::string>& more, const std::string& awaited,
-                   std::chrono::microseconds delay) const {
-        std::vector<std::string> arguments = Arguments(more);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        if (spawned != 0) {
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        int status = 0;
-        while (!awaited.empty() && std::chrono::steady_clock::now() < deadline &&
-               !Text::Contains(File::ReadAllText(Log.string()), awaited)) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return WIFSIGNALED(status);
-    }
-
-    /// Runs the program to its end; one that hangs is stopped after two minutes.
-    std::string Run(const std::vector<std::string>& more) const {
-        std::string command = "timeout 120";
-        for (const std::string& argument : Arguments(more)) {
-            command += " '" + Text::Replace(argument, "'", "'\\''") + "'";
-        }
-        command += " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-            output.append(buffer.data(), read);
-        }
-        pclose(pipe);
-        return output;
-    }
-
     /// The score that a checkpoint holds.
     static std::string ScoreIn(const std::string& checkpoint) {
         const auto managers = XmlDocument::Parse(checkpoint).GetRoot().GetDescendants("ScoreManager");
@@ -110,11 +32,11 @@ protected:
 
     /// Resumes the checkpoint that is there, and tells whether the lab went on from it with the score it holds.
     bool Resumes(const std::string& checkpoint) const {
-        const std::string check = (Testing::TempFolder() / "check.xml").string();
-        File::Write(check, Text::Replace(R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+        const std::string check =
+            Write("check.xml", Text::Replace(R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
           <Assert Target="{Binding ScoreManager.Score, ElementId=Engine}" Value="SCORE"/>
         </Asserts></PlayHistoryModel>)",
-                                         "SCORE", ScoreIn(checkpoint)));
+                                             "SCORE", ScoreIn(checkpoint)));
         const std::string output = Run({"--resume", "--replay", check});
         const bool isResumed = Text::Contains(output, "\nPassed: ") && !Text::Contains(output, "TaskId: Greet;");
         EXPECT_TRUE(isResumed) << output;
@@ -131,11 +53,6 @@ protected:
         }
         return files;
     }
-
-    std::filesystem::path Lab = Testing::TempFolder() / "titration";
-    std::filesystem::path Data = Testing::TempFolder() / "data";
-    std::filesystem::path Log = Testing::TempFolder() / "killed.log";
-    std::filesystem::path Checkpoint = Lab / "autosave.xml";
 };
 
 /// Each kill falls just after the program starts a save, or at any moment of the walkthrough. Whatever checkpoint

@@ -1,0 +1,86 @@
+#include "support/SampleLabRun.h"
+
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+extern char** environ;
+
+namespace Testing {
+
+void SampleLabRun::SetUp() {
+    std::filesystem::remove_all(Lab);
+    std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(Checkpoint);
+}
+
+std::vector<std::string> SampleLabRun::Arguments(const std::vector<std::string>& more) const {
+    std::vector<std::string> arguments = {Program, Lab.string(), "--headless", "--data-dir", Data.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::string& awaited,
+                             std::chrono::microseconds delay) const {
+    std::vector<std::string> arguments = Arguments(more);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    if (spawned != 0) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int status = 0;
+    while (!awaited.empty() && std::chrono::steady_clock::now() < deadline &&
+           !Text::Contains(File::ReadAllText(Log.string()), awaited)) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+std::string SampleLabRun::Run(const std::vector<std::string>& more) const {
+    std::string command = "timeout 120";
+    for (const std::string& argument : Arguments(more)) {
+        command += " '" + Text::Replace(argument, "'", "'\\''") + "'";
+    }
+    command += " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        output.append(buffer.data(), read);
+    }
+    pclose(pipe);
+    return output;
+}
+
+std::string SampleLabRun::Write(const std::string& name, const std::string& content) {
+    const std::string path = (TempFolder() / name).string();
+    File::Write(path, content);
+    return path;
+}
+
+} // namespace Testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/Testing.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+/// The sample lab in a folder of the test's own, as its checkpoint is saved next to its document, played by the real
+/// program: run to its end, or killed at a chosen moment.
+class SampleLabRun : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    /// The program's command line for the lab, headless and with a data folder of its own, then `more`.
+    std::vector<std::string> Arguments(const std::vector<std::string>& more) const;
+
+    /// Starts the program with its output in `Log`, and kills it `delay` after its output first holds `awaited` (at
+    /// once when that is empty, and after two minutes at the latest). Returns whether it was still running when
+    /// killed.
+    bool KillAfter(const std::vector<std::string>& more, const std::string& awaited,
+                   std::chrono::microseconds delay = {}) const;
+
+    /// Runs the program to its end and returns what it printed; one that hangs is stopped after two minutes.
+    std::string Run(const std::vector<std::string>& more) const;
+
+    /// Writes a file of the test's own and returns its path.
+    static std::string Write(const std::string& name, const std::string& content);
+
+    const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
+    const std::string Walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
+    const std::filesystem::path Lab = TempFolder() / "titration";
+    const std::filesystem::path Data = TempFolder() / "data";
+    const std::filesystem::path Log = TempFolder() / "killed.log";
+    const std::filesystem::path Checkpoint = Lab / "autosave.xml";
+};
+
+} // namespace Testing
