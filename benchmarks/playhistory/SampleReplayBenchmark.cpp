@@ -1,11 +1,10 @@
 #include "kit/io/File.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "support/Command.h"
 #include "support/Ratio.h"
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -25,30 +24,24 @@ std::string WriteTimedWalkthrough(const std::filesystem::path& folder) {
     return path;
 }
 
-std::string Run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), read);
-    }
-    pclose(pipe);
-    return output;
-}
-
 } // namespace
 
 /// The seconds of the machine that the headless replay of the sample lab takes for each second of the lab's time.
 RATIO(ReplayingTheSampleAgainstItsOwnClock, 1.0 / 50) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quintor-sample-replay";
     std::filesystem::create_directories(folder);
-    const std::string command = Format("{0} {1} --headless --data-dir {2} --replay {3} 2>&1", Program, Sample,
-                                       (folder / "data").string(), WriteTimedWalkthrough(folder));
+    const std::vector<std::string> command = {Program,
+                                              Sample,
+                                              "--headless",
+                                              "--data-dir",
+                                              (folder / "data").string(),
+                                              "--replay",
+                                              WriteTimedWalkthrough(folder)};
     double best = std::numeric_limits<double>::infinity();
     double simulated = 0;
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string output = Run(command);
+        const std::string output = Testing::RunCommand(command).Output;
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const std::string marker = "but was: ";
         const std::size_t at = output.rfind(marker);

@@ -1,9 +1,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "support/Command.h"
 #include "support/Testing.h"
-
-#include <sys/wait.h>
-#include <cstdio>
 
 namespace {
 
@@ -13,41 +11,23 @@ using testing::Not;
 const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
 const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
 
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output;
-};
-
-std::string Quote(const std::string& text) {
-    return "'" + Text::Replace(text, "'", "'\\''") + "'";
-}
+using Outcome = Testing::CommandOutcome;
 
 /// Starts the real program and waits for its end; a run that hangs is stopped after a minute, or `seconds`.
 Outcome RunProgram(const std::vector<std::string>& arguments, int seconds = 60) {
-    std::string command = Format("timeout {0} ", seconds) + Quote(Program);
-    for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
-    }
-    command += " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        outcome.Output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    std::vector<std::string> command = {Program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Testing::RunCommand(command, seconds);
 }
 
 /// The least simulation in a folder of the test's own: settings, a document, and its bundles packed.
 class ProgramTest : public ::testing::Test {
 public:
     void SetUp() override {
-        const std::string pack = Quote(QUINTOR_BUILD_DIR "/bin/quintor-pack") + " " +
-                                 Quote((Fixture / "bundles").string()) + " " + Quote(Packed.string()) +
-                                 " > /dev/null 2>&1";
-        EXPECT_EQ(std::system(pack.c_str()), 0);
+        EXPECT_EQ(Testing::RunCommand(
+                      {QUINTOR_BUILD_DIR "/bin/quintor-pack", (Fixture / "bundles").string(), Packed.string()})
+                      .ExitCode,
+                  0);
         Prepare();
     }
 

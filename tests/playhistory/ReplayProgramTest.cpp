@@ -1,10 +1,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "support/Command.h"
 #include "support/Testing.h"
-
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 
 namespace {
 
@@ -14,29 +11,12 @@ const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
 const std::string Sample = QUINTOR_BUILD_DIR "/samples/titration";
 const std::string Walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
 
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output;
-};
-
-std::string Quote(const std::string& text) {
-    return "'" + Text::Replace(text, "'", "'\\''") + "'";
-}
+using Outcome = Testing::CommandOutcome;
 
 /// The real program replaying `history` in the sample lab, as a test host starts it. One that hangs is stopped.
 Outcome Replay(const std::string& history) {
-    const std::string command =
-        Format("timeout 120 {0} {1} --headless --data-dir {2} --replay {3} 2>&1", Quote(Program), Quote(Sample),
-               Quote((Testing::TempFolder() / "data").string()), Quote(history));
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        outcome.Output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return Testing::RunCommand(
+        {Program, Sample, "--headless", "--data-dir", (Testing::TempFolder() / "data").string(), "--replay", history});
 }
 
 std::string Write(const std::string& name, const std::string& content) {

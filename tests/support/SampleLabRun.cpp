@@ -1,14 +1,14 @@
 #include "support/SampleLabRun.h"
 
+#include "support/Command.h"
+
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <array>
 #include <csignal>
-#include <cstdio>
 #include <thread>
 
 extern char** environ;
@@ -62,19 +62,7 @@ bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::st
 }
 
 std::string SampleLabRun::Run(const std::vector<std::string>& more) const {
-    std::string command = "timeout 120";
-    for (const std::string& argument : Arguments(more)) {
-        command += " '" + Text::Replace(argument, "'", "'\\''") + "'";
-    }
-    command += " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), read);
-    }
-    pclose(pipe);
-    return output;
+    return RunCommand(Arguments(more)).Output;
 }
 
 std::string SampleLabRun::Write(const std::string& name, const std::string& content) {

@@ -1,0 +1,31 @@
+#include "support/Command.h"
+
+#include "kit/text/Text.h"
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+
+namespace Testing {
+
+CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds) {
+    std::string command = "timeout " + std::to_string(seconds);
+    for (const std::string& argument : arguments) {
+        command += " '" + Kit::Text::Replace(argument, "'", "'\\''") + "'";
+    }
+    command += " 2>&1";
+    CommandOutcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return outcome;
+    }
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        outcome.Output.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+} // namespace Testing

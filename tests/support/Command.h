@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+/// How a program that a test ran ended, and all that it printed, its errors included.
+struct CommandOutcome {
+    /// -1 when it did not exit by itself.
+    int ExitCode = -1;
+    std::string Output;
+};
+
+/// Runs a program with these arguments, each passed as it is, and waits for its end; one that hangs is stopped after
+/// `seconds`.
+CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds = 120);
+
+} // namespace Testing
