@@ -4,7 +4,10 @@
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "authoring/remote/ViewableInputHelper.h"
+#include "authoring/services/ConversationManager.h"
 #include "authoring/services/GUIManager.h"
+#include "authoring/services/GUIScreenServices.h"
+#include "authoring/services/HighlightManager.h"
 #include "authoring/services/SelectionServices.h"
 #include "kit/text/Format.h"
 #include "platform/render/components/Camera.h"
@@ -106,6 +109,8 @@ void InteractivityCommunicationService::Init(Ptr<Interfaces::IBuilder> builder) 
     _builder = builder;
     _stateManager = Make<Managers::StateManager>();
     if (builder) {
+        _highlightManager = Make<Managers::HighlightManager>();
+        _conversationManager = Make<Managers::ConversationManager>(*builder);
         _guiManager = Make<Managers::GUIManager>(*builder);
     }
 }
@@ -157,9 +162,15 @@ Ptr<DependencyObject> InteractivityCommunicationService::GetViewableToSelect(
 
 void InteractivityCommunicationService::ApplySelectionTo3dScene(Ptr<DependencyObject> viewModel,
                                                                 bool isGUIEditingMode) {
-    GetBuilder();
-    _stateManager->UpdateStatesFor(Cast<IViewModel>(viewModel));
-    _guiManager->UpdateGUIFocus(Cast<IViewModel>(viewModel), isGUIEditingMode);
+    Interfaces::IBuilder& builder = GetBuilder();
+    const Ptr<IViewModel> selection = Cast<IViewModel>(viewModel);
+    _highlightManager->HighlightFor(selection);
+    _conversationManager->ShowConversationFor(selection);
+    _stateManager->UpdateStatesFor(selection);
+    _guiManager->UpdateGUIFocus(selection, isGUIEditingMode);
+    if (const Ptr<Services::GUIPageVisibilityService> pages = builder.GetGUIPageVisibilityService()) {
+        pages->UpdateVisibilityFor(selection, isGUIEditingMode);
+    }
 }
 
 Ptr<DependencyObject> InteractivityCommunicationService::GetViewableToFocus(

@@ -6,7 +6,9 @@
 #include "model/values/Vector2.h"
 
 namespace Zemra::Zarar::Builder::Managers {
+class ConversationManager;
 class GUIManager;
+class HighlightManager;
 class StateManager;
 } // namespace Zemra::Zarar::Builder::Managers
 
@@ -65,6 +67,8 @@ private:
     void SetProperty(DependencyObject& target, const DependencyProperty& property, Kit::Value value);
 
     Weak<Interfaces::IBuilder> _builder;
+    Ref<Managers::HighlightManager> _highlightManager;
+    Ref<Managers::ConversationManager> _conversationManager;
     Ref<Managers::StateManager> _stateManager;
     Ref<Managers::GUIManager> _guiManager;
 };
