@@ -1,9 +1,12 @@
 #include "support/EngineFixture.h"
 
+#include "content/templates/ITemplate.h"
 #include "core/IoCContainer.h"
-#include "model/BaseModel.h"
+#include "foundation/scheduling/ICoroutineManager.h"
+#include "net/pipeline/Interfaces.h"
 #include "viewmodels/base/IView.h"
-#include "viewmodels/base/Viewable.h"
+#include "viewmodels/progression/media/IAudioManager.h"
+#include "viewmodels/progression/media/IMediaManager.h"
 
 namespace {
 
@@ -42,6 +45,13 @@ const std::vector<Family> ModelFamilies = {
       "TooltipFormatters.DetailedTooltipFormatterModel", "Substances.MixtureModel", "VoiceManagerDataModel",
       "ExplorationModeModel"}},
     {"ViewModels.Screen", {"ScreenModel", "FloatingScreenModel"}},
+    {"Interfaces.ITemplate",
+     {"Templates.PlayerTemplateModel", "Templates.AudioCenterTemplateModel", "Templates.TemplateModel",
+      "Templates.ElementTemplateModel", "Templates.GUITemplateModel", "Templates.TaskTemplateModel",
+      "Templates.MissionTemplateModel", "Templates.MultipleChoiceQuizTemplateModel", "Templates.ConditionTemplateModel",
+      "Templates.ActionTemplateModel", "Templates.SceneTemplateModel", "Templates.MixtureTemplateModel",
+      "Templates.SubstanceTemplateModel", "Templates.StateGroupTemplateModel", "Templates.StateTemplateModel",
+      "Templates.TriggerTemplateModel", "Templates.FieldTemplateModel"}},
     {"ViewModels.Action",
      {"Actions.OpenPopupModel=Actions.OpenPopupAction", "Actions.EndConversationModel", "Actions.EndQuizModel",
       "Actions.ClosePopupModel=Actions.ClosePopupAction", "Actions.ZoomOutModel",
@@ -175,8 +185,16 @@ std::string Yields(Core::IoCContainer& registry, const std::string& className, c
     return yielded ? yielded->GetFullName() : "none";
 }
 
+/// Interfaces are keys without being registered by name.
+Ptr<const Type> FindKey(const std::string& key) {
+    if (key == "Zemra.Zarar.Interfaces.ITemplate") {
+        return TypeOf<Interfaces::ITemplate>();
+    }
+    return Type::Find(key);
+}
+
 std::string Yields(Core::IoCContainer& registry, const std::string& className, const std::string& key) {
-    const Ptr<const Type> family = Type::Find(key);
+    const Ptr<const Type> family = FindKey(key);
     return family ? Yields(registry, className, *family) : "no type " + key;
 }
 
@@ -213,6 +231,21 @@ TEST_F(TypeTablesTest, EachViewModelYieldsItsView) {
                   "Zemra.Zarar.Views." + view)
             << viewModel;
     }
+}
+
+TEST_F(TypeTablesTest, TheCentersYieldTheirManagersAndTheServicesAreShared) {
+    HasViews = true;
+    Core::IoCContainer& registry = GetRegistry();
+    EXPECT_EQ(Yields(registry, "Zemra.Zarar.ViewModels.AudioCenter", TypeOf<Interfaces::IAudioManager>()),
+              "Zemra.Zarar.HAL.AudioManager");
+    EXPECT_EQ(Yields(registry, "Zemra.Zarar.ViewModels.MediaCenter", TypeOf<Interfaces::IMediaManager>()),
+              "Zemra.Zarar.HAL.MediaManager");
+
+    using TextRequests = Core::DataLoading::Web::IHttpRequestBuilder<std::string>;
+    const Ref<TextRequests> requests = registry.GetInstance<TextRequests>();
+    ASSERT_TRUE(requests);
+    EXPECT_EQ(requests, registry.GetInstance<TextRequests>());
+    EXPECT_TRUE(registry.GetInstance<Interfaces::ICoroutineManager>());
 }
 
 TEST_F(TypeTablesTest, TypesOutsideTheTablesYieldNothing) {
