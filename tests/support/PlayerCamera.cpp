@@ -27,6 +27,9 @@ public:
     }
     Ptr<Kelvo::Camera> GetCamera() const override { return _camera; }
     Kelvo::Vector3 GetEyeWorldPosition() const override { return _camera->GetTransform().GetPosition(); }
+    Kelvo::Vector3 GetDefaultCameraAngle() const override { return DefaultCameraAngle; }
+
+    Kelvo::Vector3 DefaultCameraAngle;
 
 private:
     Weak<Kelvo::Camera> _camera;
@@ -37,6 +40,10 @@ private:
 void UseCameraOnlyPlayerView(Core::IoCContainer& registry) {
     RegisterType<CameraOnlyPlayerView>();
     registry.RegisterFor<ViewModels::Player>().TypeOf<Views::IView>().To<CameraOnlyPlayerView>();
+}
+
+void SetDefaultCameraAngle(ViewModels::Player& player, Kelvo::Vector3 angles) {
+    CastOrThrow<CameraOnlyPlayerView>(player.GetView()).DefaultCameraAngle = angles;
 }
 
 } // namespace Testing

@@ -13,6 +13,8 @@ public:
 
     virtual Ptr<Kelvo::Camera> GetCamera() const = 0;
     virtual Kelvo::Vector3 GetEyeWorldPosition() const = 0;
+    /// The angles that the camera rests at, or zero where none are set.
+    virtual Kelvo::Vector3 GetDefaultCameraAngle() const = 0;
 };
 
 } // namespace Zemra::Zarar::Views

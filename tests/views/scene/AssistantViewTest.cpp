@@ -92,6 +92,15 @@ TEST_F(AssistantPlacesTest, OnAnOpenFloorItStandsRightBeforeThePlayer) {
     EXPECT_NEAR(place->y, 0, 0.1f);
 }
 
+TEST_F(AssistantPlacesTest, ItStandsWhereThePlayerRestsTheEyesRatherThanWhereTheyGlance) {
+    StartOnFloor();
+    SetDefaultCameraAngle({0, 90, 0});
+    const std::optional<Vector3> place = View().FindVisiblePosition();
+    ASSERT_TRUE(place);
+    EXPECT_NEAR(place->x, 2, 0.1f);
+    EXPECT_NEAR(place->z, 0, 0.1f);
+}
+
 TEST_F(AssistantPlacesTest, AWallBeforeThePlayerSendsItToTheSide) {
     Kelvo::GameObject& wall = MakeBox("Wall", {2.4f, 3, 0.2f});
     wall.GetTransform().SetPosition({0, 0, 1});

@@ -23,6 +23,10 @@ void SceneViewFixture::UseCameraOnlyPlayerView() {
     Testing::UseCameraOnlyPlayerView(GetRegistry());
 }
 
+void SceneViewFixture::SetDefaultCameraAngle(Kelvo::Vector3 angles) const {
+    Testing::SetDefaultCameraAngle(*GetEngine().GetPlayer(), angles);
+}
+
 Views::ElementView& SceneViewFixture::ViewOf(const std::string& id) const {
     return CastOrThrow<Views::ElementView>(Find<ViewModels::Element>(id).GetView());
 }

@@ -19,6 +19,8 @@ protected:
     /// Gives the player a view that is no more than its camera, 1.6 m above the origin and looking along z with a
     /// field of view of 60 degrees.
     void UseCameraOnlyPlayerView();
+    /// Where that camera rests; zero, as at first, stands for none.
+    void SetDefaultCameraAngle(Kelvo::Vector3 angles) const;
 
     Zemra::Zarar::Views::ElementView& ViewOf(const std::string& id) const;
     Kelvo::GameObject& ObjectOf(const std::string& id) const;

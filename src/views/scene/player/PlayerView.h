@@ -56,7 +56,7 @@ public:
     Ptr<Kelvo::Camera> GetCamera() const override;
     Interfaces::ICameraSetting& GetCameraSetting() const;
     Ptr<Helpers::OVR::CameraControl::BaseCameraController> GetCameraController() const;
-    Kelvo::Vector3 GetDefaultCameraAngle() const;
+    Kelvo::Vector3 GetDefaultCameraAngle() const override;
     /// The camera controller's, so only once the player has been shown.
     Event<Kelvo::Camera&>& GetOnCameraAnimating() const;
     Kelvo::GameObject& GetSceneMainCamera() const;

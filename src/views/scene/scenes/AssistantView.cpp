@@ -156,7 +156,10 @@ std::optional<Vector3> AssistantView::FindVisiblePosition() {
         return std::nullopt;
     }
     const Vector3 eye = camera->GetTransform().GetPosition();
-    const float start = camera->GetTransform().GetEulerAngles().y;
+    const Ptr<IPlayerView> playerRig = Cast<IPlayerView>(player->GetView());
+    const Vector3 rest = playerRig ? playerRig->GetDefaultCameraAngle() : Vector3::Zero;
+    // The learner's resting direction, so that the assistant does not follow every glance.
+    const float start = rest == Vector3::Zero ? camera->GetTransform().GetEulerAngles().y : rest.y;
     const float step = GetAngularStep();
 
     std::vector<float> angles;
