@@ -1,22 +1,34 @@
 #include "save/DependencyObjectSerializer.h"
 
 #include "core/bindings/OneTimeBindingHelper.h"
+#include "core/collections/IObservableCollection.h"
 #include "core/markup/MarkupExtension.h"
 #include "core/properties/PropertyText.h"
 #include "engine/IEngine.h"
+#include "foundation/files/PathHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/values/ComparisonHelper.h"
 #include "kit/text/Regex.h"
+#include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
+#include "model/scene/SurfacePoint.h"
 #include "viewmodels/actions/lab/MoveTo.h"
+#include "viewmodels/base/Base.h"
 #include "viewmodels/base/IViewModel.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/progression/quizzes/TextCollections.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace Zemra::Zarar::Helpers::Serialization {
 
 namespace {
+
+using Edits = std::vector<MirrorEdit>;
+using EditKind = MirrorEditKind;
 
 bool HasFlag(const DependencyProperty& property, DependencyPropertyFlags flag) {
     return (static_cast<int>(property.GetFlags()) & static_cast<int>(flag)) != 0;
@@ -26,12 +38,73 @@ bool IsDependencyObjectType(const Type& type) {
     return type.IsA(TypeOf<DependencyObject>()) || type.IsA(TypeOf<Interfaces::IDependencyObject>());
 }
 
+/// Written as elements of their own; any other property is an attribute.
+bool IsElementProperty(const DependencyProperty& property) {
+    return IsDependencyObjectType(property.GetValueType()) && !property.IsReference();
+}
+
+bool IsKept(const DependencyProperty& property) {
+    if (property.IsIgnoreOnSerializing()) {
+        return false;
+    }
+    return !HasFlag(property, DependencyPropertyFlags::NonPersistent) ||
+           HasFlag(property, DependencyPropertyFlags::NonPersistentOnPurpose);
+}
+
+std::string AttributeNameOf(const DependencyProperty& property) {
+    return property.GetAlias().empty() ? property.GetName() : std::string(property.GetAlias());
+}
+
 /// The expressions whose property is written as though it had no value.
 std::optional<std::string> SpecificPatternOf(const DependencyProperty& property) {
     if (&property == &ViewModels::Actions::MoveTo::TargetCharacterProperty) {
         return Regex::Escape("{Binding Player, ElementId=Engine}");
     }
     return std::nullopt;
+}
+
+/// The element name of the items of a list of plain values that is written as elements, if it is one.
+std::optional<std::string> ItemAliasOf(const Value& value) {
+    const Ptr<Object> object = Cast<Object>(value);
+    const auto* aliased = dynamic_cast<const Interfaces::IHaveItemSerializationAlias*>(object.Get());
+    if (!aliased || aliased->GetItemName().empty()) {
+        return std::nullopt;
+    }
+    return aliased->GetItemName();
+}
+
+std::vector<std::string> ItemTextsOf(const Value& value) {
+    std::vector<std::string> texts;
+    if (const auto items = Core::TryGetItems(value)) {
+        for (const Value& item : *items) {
+            texts.push_back(ToText(item));
+        }
+    }
+    return texts;
+}
+
+/// The text of a value as the mirror writes it; none stands for no attribute.
+std::optional<std::string> ValueText(const DependencyProperty& property, const Value& value) {
+    if (const Ptr<Model::PointAmountMap> amounts = Cast<Model::PointAmountMap>(value)) {
+        std::string text;
+        for (const Ptr<Model::SurfacePoint>& point : amounts->GetKeys()) {
+            text += Format("{0}:{1};", point->ToString(), amounts->Find(*point).value_or(0));
+        }
+        return text.empty() ? std::nullopt : std::optional(text);
+    }
+    if (value.Is<DateTime>()) {
+        return value.As<DateTime>().ToString("s");
+    }
+    const Value text = Core::PropertyText::ToModelText(property, value);
+    if (text.IsNull()) {
+        return std::nullopt;
+    }
+    std::string written = ToText(text);
+    // An empty list of surface points is no value either.
+    if (written.empty() && Core::TryGetItems(value)) {
+        return std::nullopt;
+    }
+    return written;
 }
 
 /// A save of the mirror, in place of the model's document.
@@ -51,35 +124,234 @@ private:
     std::string _mirror;
 };
 
+void SaveMirrorText(const std::string& simulationPath, std::string text, const std::string& missionId) {
+    const Ref<SerializerSavingInfo> savingInfo = Make<SerializerSavingInfo>(simulationPath, std::move(text));
+    savingInfo->IsCompressed = true;
+    savingInfo->ServerApi = Model::Enums::Api::SaveGame;
+    savingInfo->AdditionalInfos.Add("missionId", missionId);
+    ViewModels::Engine& engine = ViewModels::Engine::GetDefault();
+    engine.SaveGame(*savingInfo, {&engine, [&engine](bool isSaving) { engine.SetIsSaving(isSaving); }});
+}
+
+/// Holds the handler of one value collection, so that the handler goes with it.
+class ValueCollectionListener : public Object {
+    PLAIN_OBJECT(ValueCollectionListener, Object)
+
+public:
+    void Init() {}
+};
+
+/// A change of properties or items, worked out already.
+class ChangeSerializationEvent : public ISerializationEvent {
+public:
+    explicit ChangeSerializationEvent(Edits edits) : _edits(std::move(edits)) {}
+
+    void Consume(SerializerMirror& mirror, MainThreadQueue*) override {
+        for (const MirrorEdit& edit : _edits) {
+            mirror.Apply(edit);
+        }
+    }
+
+private:
+    Edits _edits;
+};
+
+/// Writes the mirror of one object and passes it to the engine's save, on the main thread.
+class SaveSerializationEvent : public ISerializationEvent {
+public:
+    SaveSerializationEvent(uint64_t node, std::string simulationPath, std::string missionId)
+        : _node(node), _simulationPath(std::move(simulationPath)), _missionId(std::move(missionId)) {}
+
+    void Consume(SerializerMirror& mirror, MainThreadQueue* mainThreadQueue) override {
+        std::string text = mirror.GetText(_node);
+        if (!mainThreadQueue) {
+            SaveMirrorText(_simulationPath, std::move(text), _missionId);
+            return;
+        }
+        mainThreadQueue->Enqueue([path = _simulationPath, text = std::move(text), missionId = _missionId]() mutable {
+            DebugHelper::Log(LogCategory::Platform, "MainThread : SaveSerializationEvent.Consume");
+            SaveMirrorText(path, std::move(text), missionId);
+        });
+    }
+
+private:
+    uint64_t _node;
+    std::string _simulationPath;
+    std::string _missionId;
+};
+
 } // namespace
 
-/// The node of one object: its element, the attribute of each simple property and the node of each child.
+void SerializerMirror::Apply(const MirrorEdit& edit) {
+    switch (edit.Kind) {
+    case EditKind::Create:
+        _nodes[edit.Node] = Node{XmlElement::Create(edit.Name), {}};
+        break;
+    case EditKind::SetAttribute:
+        At(edit.Node).Element->SetAttribute(edit.Name, edit.Text);
+        break;
+    case EditKind::RemoveAttribute:
+        At(edit.Node).Element->RemoveAttribute(edit.Name);
+        break;
+    case EditKind::Attach:
+        Attach(At(edit.Node), At(edit.Other));
+        break;
+    case EditKind::Detach:
+        if (At(edit.Node).Element->GetParent()) {
+            At(edit.Node).Element->Remove();
+        }
+        break;
+    case EditKind::InsertItem: {
+        Node& owner = At(edit.Node);
+        const XmlElementPtr item = At(edit.Other).Element;
+        if (item->GetParent()) {
+            item->Remove();
+        }
+        if (edit.Position >= 0 && edit.Position < static_cast<int>(owner.Items.size())) {
+            At(owner.Items[static_cast<size_t>(edit.Position)]).Element->AddBeforeSelf(item);
+            owner.Items.insert(owner.Items.begin() + edit.Position, edit.Other);
+        } else {
+            owner.Element->Append(item);
+            owner.Items.push_back(edit.Other);
+        }
+        break;
+    }
+    case EditKind::RemoveItem: {
+        Node& owner = At(edit.Node);
+        if (edit.Position < 0 || edit.Position >= static_cast<int>(owner.Items.size())) {
+            break;
+        }
+        const XmlElementPtr item = At(owner.Items[static_cast<size_t>(edit.Position)]).Element;
+        if (item->GetParent()) {
+            item->Remove();
+        }
+        owner.Items.erase(owner.Items.begin() + edit.Position);
+        if (edit.Flag) {
+            RemoveIfEmpty(owner);
+        }
+        break;
+    }
+    case EditKind::ClearItems: {
+        Node& owner = At(edit.Node);
+        for (const uint64_t item : owner.Items) {
+            if (const XmlElementPtr element = At(item).Element; element->GetParent()) {
+                element->Remove();
+            }
+        }
+        owner.Items.clear();
+        if (edit.Flag) {
+            RemoveIfEmpty(owner);
+        }
+        break;
+    }
+    case EditKind::SetValueItems: {
+        XmlElement& element = *At(edit.Node).Element;
+        element.RemoveNodes();
+        for (const std::string& text : edit.Texts) {
+            element.AppendElement(edit.Name).SetText(text);
+        }
+        break;
+    }
+    }
+}
+
+std::string SerializerMirror::GetText(uint64_t node) const {
+    return At(node).Element->ToString();
+}
+
+SerializerMirror::Node& SerializerMirror::At(uint64_t node) {
+    return const_cast<Node&>(std::as_const(*this).At(node));
+}
+
+const SerializerMirror::Node& SerializerMirror::At(uint64_t node) const {
+    const auto found = _nodes.find(node);
+    if (found == _nodes.end()) {
+        throw KeyNotFoundException("The mirror has no node {0}.", node);
+    }
+    return found->second;
+}
+
+/// A child element joins only where no sibling of the same name (and id) stands already.
+void SerializerMirror::Attach(Node& parent, Node& child) {
+    XmlElement& element = *child.Element;
+    if (element.GetParent()) {
+        return;
+    }
+    const std::string* id = element.FindAttribute("Id");
+    for (XmlElement* sibling = parent.Element->GetFirstElement(); sibling; sibling = sibling->GetNextElement()) {
+        if (sibling->GetName() == element.GetName()) {
+            const std::string* siblingId = sibling->FindAttribute("Id");
+            if (!id || (siblingId && *siblingId == *id)) {
+                return;
+            }
+        }
+    }
+    parent.Element->Append(child.Element);
+}
+
+void SerializerMirror::RemoveIfEmpty(Node& node) {
+    if (!node.Element->HasElements() && node.Element->GetParent()) {
+        node.Element->Remove();
+    }
+}
+
+void MainThreadQueue::Enqueue(std::function<void()> action) {
+    const std::lock_guard guard(_lock);
+    _actions.push_back(std::move(action));
+}
+
+void MainThreadQueue::RunOne() {
+    std::function<void()> action;
+    {
+        const std::unique_lock guard(_lock, std::try_to_lock);
+        if (!guard.owns_lock() || _actions.empty()) {
+            return;
+        }
+        action = std::move(_actions.front());
+        _actions.pop_front();
+    }
+    action();
+}
+
+void MainThreadQueue::Clear() {
+    const std::lock_guard guard(_lock);
+    _actions.clear();
+}
+
+bool MainThreadQueue::IsEmpty() const {
+    const std::lock_guard guard(_lock);
+    return _actions.empty();
+}
+
+/// The main thread's side of one mirrored object: it listens to the object and turns each change into edits of
+/// the node `_element`, which a compact collection shares with its parent.
 class DependencyObjectSerializer::SerializerData : public Object {
     PLAIN_OBJECT(SerializerData, Object)
 
 public:
-    void Init(DependencyObjectSerializer& serializer, DependencyObject& object, std::string elementName,
-              SerializerData* parent) {
+    void Init(DependencyObjectSerializer& serializer, DependencyObject& object, SerializerData* parent,
+              uint64_t element) {
         _serializer = &serializer;
         _object = &object;
         _parent = parent;
-        Element = XmlElement::Create(elementName);
+        _element = element;
     }
 
-    DependencyObject& GetObject() const { return *_object; }
+    uint64_t GetElement() const { return _element; }
+    bool SharesElement() const { return _parent && _parent->_element == _element; }
 
-    void Populate(const Type* expectedType) {
+    void Populate(const Type* expectedType, Edits& edits) {
         DependencyObject& object = *_object;
-        if (expectedType && expectedType != &object.RuntimeType()) {
-            Element->SetAttribute("xsi:type", object.RuntimeType().GetName() + "Model");
+        if (expectedType && expectedType != &object.RuntimeType() && !SharesElement()) {
+            edits.push_back(Set("xsi:type", object.RuntimeType().GetName() + "Model"));
         }
         if (const Ptr<Tirnel::CollectionBase> collection = Cast<Tirnel::CollectionBase>(&object)) {
             _collection = collection;
             for (const Ptr<DependencyObject>& item : collection->GetBaseItems()) {
                 if (item) {
-                    SerializerData& itemNode = _serializer->Register(*item, this, "", nullptr);
-                    _items.push_back(&itemNode);
-                    Attach(itemNode);
+                    const SerializerData& node = _serializer->Register(*item, this, "", nullptr, edits);
+                    edits.push_back(
+                        {.Kind = EditKind::InsertItem, .Node = _element, .Other = node._element, .Position = -1});
                 }
             }
             collection->OnItemInsert += {this, &SerializerData::OnItemInsert};
@@ -90,11 +362,15 @@ public:
             if (!IsKept(*property)) {
                 continue;
             }
-            const Type& type = property->GetValueType();
-            if (!IsDependencyObjectType(type) || property->IsReference()) {
-                UpdateAttribute(*property, object.GetValueAnyType(*property));
-            } else if (const Ptr<DependencyObject> value = Cast<DependencyObject>(object.GetValueAnyType(*property))) {
-                AddChild(*property, *value);
+            const Value value = object.GetValueAnyType(*property);
+            if (IsElementProperty(*property)) {
+                if (const Ptr<DependencyObject> child = Cast<DependencyObject>(value)) {
+                    AddChild(*property, *child, edits);
+                }
+            } else if (ItemAliasOf(value)) {
+                AddValueCollection(*property, value, edits);
+            } else {
+                UpdateAttribute(*property, value, edits);
             }
             object.AddHandler(*property, {this, &SerializerData::OnPropertyChanged});
             _kept.push_back(property);
@@ -112,108 +388,120 @@ public:
             collection->OnItemRemove -= {this, &SerializerData::OnItemRemove};
             collection->OnItemsClear -= {this, &SerializerData::OnItemsClear};
         }
+        for (ValueCollection& values : _valueCollections) {
+            values.Unsubscribe();
+        }
+        _valueCollections.clear();
     }
 
-    /// Applies a property change to the mirror; called at once or when its event is consumed.
-    void UpdatePropertyValue(const DependencyProperty& property, const Value& oldValue, const Value& newValue) {
-        const Type& type = property.GetValueType();
-        if (!IsDependencyObjectType(type) || property.IsReference()) {
-            UpdateAttribute(property, newValue);
-            return;
-        }
-        if (SerializerData** old = FindChild(property)) {
-            (*old)->Element->Remove();
-            std::erase(_children, *old);
-            std::erase_if(_childByProperty, [&](const auto& entry) { return entry.first == &property; });
-        }
-        static_cast<void>(oldValue);
-        if (const Ptr<DependencyObject> value = Cast<DependencyObject>(newValue)) {
-            AddChild(property, *value);
-        }
+    void ReleaseReferences() override {
+        Unsubscribe();
+        Super::ReleaseReferences();
     }
-
-    void InsertItem(int position, DependencyObject& item) {
-        SerializerData& itemNode = _serializer->Register(item, this, "", nullptr);
-        if (position >= 0 && position < static_cast<int>(_items.size())) {
-            _items[static_cast<size_t>(position)]->Element->AddBeforeSelf(itemNode.Element);
-            _items.insert(_items.begin() + position, &itemNode);
-        } else {
-            _items.push_back(&itemNode);
-            Attach(itemNode);
-        }
-    }
-
-    void RemoveItem(int position) {
-        if (position < 0 || position >= static_cast<int>(_items.size())) {
-            return;
-        }
-        _items[static_cast<size_t>(position)]->Element->Remove();
-        _items.erase(_items.begin() + position);
-        RemoveIfEmpty();
-    }
-
-    void ClearItems() {
-        for (SerializerData* item : _items) {
-            item->Element->Remove();
-        }
-        _items.clear();
-        RemoveIfEmpty();
-    }
-
-    XmlElementPtr Element;
 
 private:
-    static bool IsKept(const DependencyProperty& property) {
-        if (property.IsIgnoreOnSerializing()) {
-            return false;
-        }
-        return !HasFlag(property, DependencyPropertyFlags::NonPersistent) ||
-               HasFlag(property, DependencyPropertyFlags::NonPersistentOnPurpose);
-    }
+    /// A list of plain values written as one element per item; it is rewritten whole on every change.
+    class ValueCollection {
+    public:
+        const DependencyProperty* Property = nullptr;
+        std::string ItemName;
+        uint64_t Node = 0;
+        Weak<Object> Source;
+        Ref<Object> Listener;
 
-    SerializerData** FindChild(const DependencyProperty& property) {
-        for (auto& [owner, child] : _childByProperty) {
-            if (owner == &property) {
-                return &child;
+        void Unsubscribe() {
+            if (const Ptr<Interfaces::IObservableCollection> collection =
+                    Cast<Interfaces::IObservableCollection>(Source);
+                collection && Listener) {
+                collection->Changed.RemoveAllOf(*Listener);
             }
+            Listener = nullptr;
         }
-        return nullptr;
+    };
+
+    MirrorEdit Set(std::string name, std::string text) const {
+        return {.Kind = EditKind::SetAttribute, .Node = _element, .Name = std::move(name), .Text = std::move(text)};
     }
 
-    void AddChild(const DependencyProperty& property, DependencyObject& value) {
+    bool HasValueCollection(const DependencyProperty& property) const {
+        return std::ranges::any_of(_valueCollections,
+                                   [&](const ValueCollection& values) { return values.Property == &property; });
+    }
+
+    void AddChild(const DependencyProperty& property, DependencyObject& value, Edits& edits) {
         const std::string name = property.IsCompactCollection() ? "" : property.GetName();
-        SerializerData& child = _serializer->Register(value, this, name, &property.GetValueType());
-        if (&child == this) {
+        const SerializerData& child = _serializer->Register(value, this, name, &property.GetValueType(), edits);
+        if (child._element == _element) {
             return;
         }
-        _children.push_back(&child);
-        _childByProperty.emplace_back(&property, &child);
-        if (!child._collection || !child._items.empty()) {
-            Attach(child);
+        _childByProperty.emplace_back(&property, child._element);
+        // An empty sequence joins once it holds an item.
+        if (!child._collection || !Cast<Tirnel::CollectionBase>(child._collection)->GetBaseItems().empty()) {
+            edits.push_back({.Kind = EditKind::Attach, .Node = _element, .Other = child._element});
         }
     }
 
-    /// A child element joins only where no sibling of the same name (and id) stands already.
-    void Attach(SerializerData& child) {
-        if (child.Element->GetParent()) {
-            return;
-        }
-        const std::string* id = child.Element->FindAttribute("Id");
-        for (XmlElement* sibling = Element->GetFirstElement(); sibling; sibling = sibling->GetNextElement()) {
-            if (sibling->GetName() == child.Element->GetName() && !_collection) {
-                const std::string* siblingId = sibling->FindAttribute("Id");
-                if (!id || (siblingId && *siblingId == *id)) {
-                    return;
-                }
+    void RemoveChild(const DependencyProperty& property, Edits& edits) {
+        for (auto entry = _childByProperty.begin(); entry != _childByProperty.end(); ++entry) {
+            if (entry->first == &property) {
+                edits.push_back({.Kind = EditKind::Detach, .Node = entry->second});
+                _childByProperty.erase(entry);
+                return;
             }
         }
-        Element->Append(child.Element);
     }
 
-    void RemoveIfEmpty() {
-        if (!Element->HasElements() && _parent && Element->GetParent()) {
-            Element->Remove();
+    void AddValueCollection(const DependencyProperty& property, const Value& value, Edits& edits) {
+        std::optional<std::string> itemName = ItemAliasOf(value);
+        if (!itemName) {
+            return;
         }
+        ValueCollection& values = _valueCollections.emplace_back();
+        values.Property = &property;
+        values.ItemName = std::move(*itemName);
+        values.Node = _serializer->NewValueNode();
+        edits.push_back({.Kind = EditKind::Create, .Node = values.Node, .Name = property.GetName()});
+        AppendValueItems(values, value, edits);
+        if (const Ptr<Interfaces::IObservableCollection> collection = Cast<Interfaces::IObservableCollection>(value)) {
+            values.Source = &dynamic_cast<Object&>(*collection);
+            values.Listener = Make<ValueCollectionListener>();
+            collection->Changed += {values.Listener.Get(), [this, &property] { OnValueCollectionChanged(property); }};
+        }
+    }
+
+    void AppendValueItems(const ValueCollection& values, const Value& value, Edits& edits) const {
+        std::vector<std::string> texts = ItemTextsOf(value);
+        const bool isEmpty = texts.empty();
+        edits.push_back(
+            {.Kind = EditKind::SetValueItems, .Node = values.Node, .Name = values.ItemName, .Texts = std::move(texts)});
+        edits.push_back({.Kind = isEmpty ? EditKind::Detach : EditKind::Attach,
+                         .Node = isEmpty ? values.Node : _element,
+                         .Other = values.Node});
+    }
+
+    void RemoveValueCollection(const DependencyProperty& property, Edits& edits) {
+        for (auto values = _valueCollections.begin(); values != _valueCollections.end(); ++values) {
+            if (values->Property == &property) {
+                edits.push_back({.Kind = EditKind::Detach, .Node = values->Node});
+                values->Unsubscribe();
+                _valueCollections.erase(values);
+                return;
+            }
+        }
+    }
+
+    void OnValueCollectionChanged(const DependencyProperty& property) {
+        const Ptr<DependencyObject> object = _object;
+        if (!object) {
+            return;
+        }
+        Edits edits;
+        for (const ValueCollection& values : _valueCollections) {
+            if (values.Property == &property) {
+                AppendValueItems(values, object->GetValueAnyType(property), edits);
+            }
+        }
+        _serializer->Commit(std::move(edits));
     }
 
     /// The text of the property, and whether the attribute is written at all.
@@ -236,173 +524,134 @@ private:
             }
             return expression;
         }
-        if (value.IsNull()) {
-            return std::nullopt;
-        }
-        if (object.IsPropertyValueInherited(property) ||
+        if (value.IsNull() || object.IsPropertyValueInherited(property) ||
             ComparisonHelper::CompareBoxedValues(property.GetValueType(), value, property.GetDefaultValue())) {
             return std::nullopt;
         }
-        const Value text = Core::PropertyText::ToModelText(property, value);
-        return text.IsNull() ? std::nullopt : std::optional<std::string>(ToText(text));
+        return ValueText(property, value);
     }
 
-    void UpdateAttribute(const DependencyProperty& property, const Value& value) {
-        const std::string name = property.GetAlias().empty() ? property.GetName() : std::string(property.GetAlias());
-        if (const std::optional<std::string> text = TextOf(property, value)) {
-            Element->SetAttribute(name, *text);
+    void UpdateAttribute(const DependencyProperty& property, const Value& value, Edits& edits) const {
+        std::string name = AttributeNameOf(property);
+        if (std::optional<std::string> text = TextOf(property, value)) {
+            edits.push_back(Set(std::move(name), std::move(*text)));
         } else {
-            Element->RemoveAttribute(name);
+            edits.push_back({.Kind = EditKind::RemoveAttribute, .Node = _element, .Name = std::move(name)});
         }
     }
 
-    void OnPropertyChanged(DependencyObject&, const DependencyPropertyChangedEventArgs& change);
-    void OnItemInsert(Tirnel::CollectionBase&, int position, Ptr<DependencyObject> item);
-    void OnItemRemove(Tirnel::CollectionBase&, int position);
-    void OnItemsClear(Tirnel::CollectionBase&);
+    void UpdatePropertyValue(const DependencyProperty& property, const Value& newValue, Edits& edits) {
+        if (IsElementProperty(property)) {
+            RemoveChild(property, edits);
+            if (const Ptr<DependencyObject> value = Cast<DependencyObject>(newValue)) {
+                AddChild(property, *value, edits);
+            }
+        } else if (HasValueCollection(property) || ItemAliasOf(newValue)) {
+            RemoveValueCollection(property, edits);
+            AddValueCollection(property, newValue, edits);
+        } else if (!newValue.IsNull() || !_object->HasMarkupExtensionForProperty(property)) {
+            UpdateAttribute(property, newValue, edits);
+        }
+    }
+
+    void OnPropertyChanged(DependencyObject&, const DependencyPropertyChangedEventArgs& change) {
+        Edits edits;
+        UpdatePropertyValue(change.Property, change.NewValue, edits);
+        _serializer->Commit(std::move(edits));
+    }
+
+    void OnItemInsert(Tirnel::CollectionBase&, int position, Ptr<DependencyObject> item) {
+        if (!item) {
+            return;
+        }
+        Edits edits;
+        const SerializerData& node = _serializer->Register(*item, this, "", nullptr, edits);
+        edits.push_back({.Kind = EditKind::InsertItem, .Node = _element, .Other = node._element, .Position = position});
+        if (_parent && !SharesElement()) {
+            edits.push_back({.Kind = EditKind::Attach, .Node = _parent->_element, .Other = _element});
+        }
+        _serializer->Commit(std::move(edits));
+    }
+
+    void OnItemRemove(Tirnel::CollectionBase&, int position) {
+        _serializer->Commit(
+            {{.Kind = EditKind::RemoveItem, .Node = _element, .Position = position, .Flag = !SharesElement()}});
+    }
+
+    void OnItemsClear(Tirnel::CollectionBase&) {
+        _serializer->Commit({{.Kind = EditKind::ClearItems, .Node = _element, .Flag = !SharesElement()}});
+    }
 
     DependencyObjectSerializer* _serializer = nullptr;
     Weak<DependencyObject> _object;
     Weak<Tirnel::CollectionBase> _collection;
     SerializerData* _parent = nullptr;
-    std::vector<SerializerData*> _children;
-    std::vector<std::pair<const DependencyProperty*, SerializerData*>> _childByProperty;
-    std::vector<SerializerData*> _items;
+    uint64_t _element = 0;
+    std::vector<std::pair<const DependencyProperty*, uint64_t>> _childByProperty;
+    std::vector<ValueCollection> _valueCollections;
     std::vector<const DependencyProperty*> _kept;
 };
 
-namespace {
-
-using SerializerData = DependencyObjectSerializer::SerializerData;
-
-class PropertySerializationEvent : public ISerializationEvent {
-public:
-    PropertySerializationEvent(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change)
-        : _eventSender(&sender), _property(&change.Property), _oldValue(change.OldValue), _newValue(change.NewValue) {}
-
-    void Consume(DependencyObjectSerializer& serializer) override {
-        if (const Ptr<DependencyObject> sender = _eventSender) {
-            serializer.GetSerializerData(*sender).UpdatePropertyValue(*_property, _oldValue, _newValue);
-        }
-    }
-
-private:
-    Weak<DependencyObject> _eventSender;
-    const DependencyProperty* _property;
-    Value _oldValue;
-    Value _newValue;
-};
-
-class CollectionSerializationEvent : public ISerializationEvent {
-public:
-    enum class Kind { Insert, Remove, Clear };
-
-    CollectionSerializationEvent(Kind kind, DependencyObject& sender, int position, Ptr<DependencyObject> item)
-        : _kind(kind), _sender(&sender), _position(position), _item(item) {}
-
-    void Consume(DependencyObjectSerializer& serializer) override {
-        const Ptr<DependencyObject> sender = _sender;
-        if (!sender) {
-            return;
-        }
-        SerializerData& node = serializer.GetSerializerData(*sender);
-        switch (_kind) {
-        case Kind::Insert:
-            if (_item) {
-                node.InsertItem(_position, *_item);
-            }
-            break;
-        case Kind::Remove:
-            node.RemoveItem(_position);
-            break;
-        case Kind::Clear:
-            node.ClearItems();
-            break;
-        }
-    }
-
-private:
-    Kind _kind;
-    Weak<DependencyObject> _sender;
-    int _position;
-    Ref<DependencyObject> _item;
-};
-
-} // namespace
-
-void SerializerData::OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
-    if (_serializer->IsEventQueued()) {
-        _serializer->EnqueueEvent(std::make_unique<PropertySerializationEvent>(sender, change));
-    } else {
-        UpdatePropertyValue(change.Property, change.OldValue, change.NewValue);
-    }
-}
-
-void SerializerData::OnItemInsert(Tirnel::CollectionBase& collection, int position, Ptr<DependencyObject> item) {
-    if (_serializer->IsEventQueued()) {
-        _serializer->EnqueueEvent(std::make_unique<CollectionSerializationEvent>(
-            CollectionSerializationEvent::Kind::Insert, collection, position, item));
-    } else if (item) {
-        InsertItem(position, *item);
-    }
-}
-
-void SerializerData::OnItemRemove(Tirnel::CollectionBase& collection, int position) {
-    if (_serializer->IsEventQueued()) {
-        _serializer->EnqueueEvent(std::make_unique<CollectionSerializationEvent>(
-            CollectionSerializationEvent::Kind::Remove, collection, position, nullptr));
-    } else {
-        RemoveItem(position);
-    }
-}
-
-void SerializerData::OnItemsClear(Tirnel::CollectionBase& collection) {
-    if (_serializer->IsEventQueued()) {
-        _serializer->EnqueueEvent(std::make_unique<CollectionSerializationEvent>(
-            CollectionSerializationEvent::Kind::Clear, collection, 0, nullptr));
-    } else {
-        ClearItems();
-    }
-}
-
-void DependencyObjectSerializer::Init(DependencyObject& root) {
-    SerializerData& node = Register(root, nullptr, root.RuntimeType().GetXmlRootName(), nullptr);
-    node.Element->SetAttribute("xmlns:xsi", std::string(XmlSchemaInstanceNamespace));
-    node.Element->SetAttribute("xmlns:xsd", std::string(XmlSchemaNamespace));
-    _rootElement = node.Element;
+void DependencyObjectSerializer::Init(DependencyObject& root, EventSink enqueue) {
+    _enqueueEvent = std::move(enqueue);
+    Edits edits;
+    const SerializerData& node = Register(root, nullptr, root.RuntimeType().GetXmlRootName(), nullptr, edits);
+    _rootNode = node.GetElement();
+    edits.push_back({.Kind = EditKind::SetAttribute,
+                     .Node = _rootNode,
+                     .Name = "xmlns:xsi",
+                     .Text = std::string(XmlSchemaInstanceNamespace)});
+    edits.push_back({.Kind = EditKind::SetAttribute,
+                     .Node = _rootNode,
+                     .Name = "xmlns:xsd",
+                     .Text = std::string(XmlSchemaNamespace)});
+    Commit(std::move(edits));
 }
 
 DependencyObjectSerializer::~DependencyObjectSerializer() = default;
 
-DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::Register(DependencyObject& object,
-                                                                                 SerializerData* parent,
-                                                                                 std::string rootName,
-                                                                                 const Type* expectedType) {
+DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::Register(
+    DependencyObject& object, SerializerData* parent, std::string rootName, const Type* expectedType, Edits& edits) {
     if (const auto found = _index.find(object.GetSerial()); found != _index.end()) {
         return *found->second;
     }
-    // A view model registered without a name writes its properties into its parent's element: this is how a
-    // compact collection is written.
-    if (rootName.empty() && parent && expectedType && Is<IViewModel>(object)) {
-        return *parent;
+    // A view model registered without a name writes its properties and items into its parent's element: this is
+    // how a compact collection is written.
+    const bool isCompact = rootName.empty() && parent && expectedType && Is<Interfaces::IViewModel>(object);
+    const uint64_t element = isCompact ? parent->GetElement() : object.GetSerial();
+    if (!isCompact) {
+        edits.push_back({.Kind = EditKind::Create,
+                         .Node = element,
+                         .Name = rootName.empty() ? object.RuntimeType().GetXmlRootName() : rootName});
     }
-    if (rootName.empty()) {
-        rootName = object.RuntimeType().GetXmlRootName();
-    }
-    const Ref<SerializerData> node = Make<SerializerData>(*this, object, rootName, parent);
-    SerializerData& made = *node;
+    const Ref<SerializerData> node = Make<SerializerData>(*this, object, parent, element);
     _nodes.push_back(node);
-    _index[object.GetSerial()] = &made;
-    made.Populate(expectedType);
-    return made;
+    _index[object.GetSerial()] = node.Get();
+    node->Populate(expectedType, edits);
+    return *node;
 }
 
-const XmlElement& DependencyObjectSerializer::GetXml(const DependencyObject& object) const {
-    return *GetSerializerData(object).Element;
+void DependencyObjectSerializer::Commit(Edits edits) {
+    if (edits.empty()) {
+        return;
+    }
+    ChangeSerializationEvent event(std::move(edits));
+    if (IsEventQueued()) {
+        EnqueueEvent(std::make_unique<ChangeSerializationEvent>(std::move(event)));
+    } else {
+        Consume(event, nullptr);
+    }
+}
+
+void DependencyObjectSerializer::Consume(ISerializationEvent& event, MainThreadQueue* mainThreadQueue) {
+    const std::lock_guard guard(_mirrorLock);
+    event.Consume(_mirror, mainThreadQueue);
 }
 
 std::string DependencyObjectSerializer::GetXmlText(const DependencyObject& object) const {
-    return GetXml(object).ToString();
+    const uint64_t node = GetNodeOf(object);
+    const std::lock_guard guard(_mirrorLock);
+    return _mirror.GetText(node);
 }
 
 DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::GetSerializerData(
@@ -414,9 +663,8 @@ DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::GetSeria
     return *found->second;
 }
 
-void DependencyObjectSerializer::SetQueueEventFunctions(
-    std::function<void(std::unique_ptr<ISerializationEvent>)> enqueue) {
-    _enqueueEvent = std::move(enqueue);
+uint64_t DependencyObjectSerializer::GetNodeOf(const DependencyObject& object) const {
+    return GetSerializerData(object).GetElement();
 }
 
 void DependencyObjectSerializer::EnqueueEvent(std::unique_ptr<ISerializationEvent> event) {
@@ -438,46 +686,98 @@ void DependencyObjectSerializer::ReleaseReferences() {
     Super::ReleaseReferences();
 }
 
+DependencyObjectSerializationStrategy::~DependencyObjectSerializationStrategy() {
+    StopWorker();
+}
+
 void DependencyObjectSerializationStrategy::Initialize(Ptr<IDependencyObject> dependencyObject) {
     DependencyObject& root = dependencyObject->AsDependencyObject();
+    StopWorker();
     _dependencyObject = &root;
-    _serializer = Make<DependencyObjectSerializer>(root);
-    _serializer->SetQueueEventFunctions(
-        [this](std::unique_ptr<ISerializationEvent> event) { _queue.push_back(std::move(event)); });
+    _isInitialized = false;
+    _isEventQueueLoopRunning = true;
+    // The objects are read here, on the main thread; the worker builds the mirror from what they gave.
+    _serializer = Make<DependencyObjectSerializer>(
+        root, [this](std::unique_ptr<ISerializationEvent> event) { Enqueue(std::move(event)); });
+    DebugHelper::PrepareForOtherThreads();
+    _worker = std::thread([this] { ConsumeEvents(); });
+}
+
+void DependencyObjectSerializationStrategy::Enqueue(std::unique_ptr<ISerializationEvent> event) {
+    {
+        const std::lock_guard guard(_serializationEventQueueLock);
+        _queue.push_back(std::move(event));
+    }
+    _eventQueued.notify_one();
+}
+
+void DependencyObjectSerializationStrategy::ConsumeEvents() {
+    // The mirror is background work: it gives way to the frames.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+    std::unique_lock lock(_serializationEventQueueLock);
+    while (true) {
+        _eventQueued.wait(lock, [this] { return !_isEventQueueLoopRunning || !_queue.empty(); });
+        if (!_isEventQueueLoopRunning) {
+            break;
+        }
+        const std::unique_ptr<ISerializationEvent> event = std::move(_queue.front());
+        _queue.pop_front();
+        ++_eventsInProgress;
+        lock.unlock();
+        try {
+            _serializer->Consume(*event, &_mainThreadQueue);
+        } catch (const std::exception& failure) {
+            DebugHelper::LogError(LogCategory::Platform, "", failure);
+        }
+        _isInitialized = true;
+        lock.lock();
+        if (--_eventsInProgress == 0 && _queue.empty()) {
+            _idle.notify_all();
+        }
+    }
+    _idle.notify_all();
 }
 
 void DependencyObjectSerializationStrategy::Save(IEngine& engine, Ptr<IDependencyObject> dependencyObject,
                                                  const std::string& missionId) {
-    // Whatever waits in the queue belongs to the save.
-    Update(0);
     const Ptr<DependencyObject> object = dependencyObject ? &dependencyObject->AsDependencyObject() : nullptr;
     if (!_serializer || !object) {
         return;
     }
-    const Ref<SerializerSavingInfo> savingInfo =
-        Make<SerializerSavingInfo>(engine.GetPathHelper()->GetSimulationPath(""), _serializer->GetXmlText(*object));
-    savingInfo->IsCompressed = true;
-    savingInfo->ServerApi = Model::Enums::Api::SaveGame;
-    savingInfo->AdditionalInfos.Add("missionId", missionId);
-    ViewModels::Engine& running = ViewModels::Engine::GetDefault();
-    running.SaveGame(*savingInfo, {&running, [&running](bool isSaving) { running.SetIsSaving(isSaving); }});
+    const Ptr<PathHelper> paths = engine.GetPathHelper();
+    Enqueue(std::make_unique<SaveSerializationEvent>(_serializer->GetNodeOf(*object),
+                                                     paths ? paths->GetSimulationPath("") : "", missionId));
 }
 
 void DependencyObjectSerializationStrategy::Update(double) {
-    while (!_queue.empty() && _serializer) {
-        const std::unique_ptr<ISerializationEvent> event = std::move(_queue.front());
-        _queue.pop_front();
-        try {
-            event->Consume(*_serializer);
-        } catch (const std::exception& failure) {
-            DebugHelper::LogError(LogCategory::Platform, "", failure);
-            throw;
-        }
+    _mainThreadQueue.RunOne();
+}
+
+void DependencyObjectSerializationStrategy::WaitUntilIdle() {
+    std::unique_lock lock(_serializationEventQueueLock);
+    _idle.wait(lock, [this] { return !_isEventQueueLoopRunning || (_queue.empty() && _eventsInProgress == 0); });
+}
+
+std::size_t DependencyObjectSerializationStrategy::GetQueuedCount() const {
+    const std::lock_guard guard(_serializationEventQueueLock);
+    return _queue.size();
+}
+
+void DependencyObjectSerializationStrategy::StopWorker() {
+    {
+        const std::lock_guard guard(_serializationEventQueueLock);
+        _isEventQueueLoopRunning = false;
+        _queue.clear();
+    }
+    _eventQueued.notify_all();
+    if (_worker.joinable()) {
+        _worker.join();
     }
 }
 
 void DependencyObjectSerializationStrategy::Cleanup() {
-    _queue.clear();
+    StopWorker();
+    _mainThreadQueue.Clear();
     if (_serializer) {
         _serializer->Destroy();
     }

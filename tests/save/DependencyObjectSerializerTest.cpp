@@ -1,7 +1,12 @@
 #include "save/DependencyObjectSerializer.h"
 
+#include "kit/io/File.h"
+#include "kit/xml/XmlDocument.h"
+#include "support/EngineFixture.h"
 #include "support/Testing.h"
 #include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/progression/quizzes/TextCollections.h"
+#include "viewmodels/scene/elements/Element.h"
 
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Helpers::Serialization;
@@ -47,6 +52,19 @@ const Property<int> Rack::SlotsProperty{{.Default = 4, .Flags = Flag::NonPersist
 
 void Rack::Describe(TypeBuilder<Rack>& type) {
     type.Property("Vials", VialsProperty).Property("Slots", SlotsProperty);
+}
+
+/// The text with the attributes of each element in the order of their names.
+std::string Canonical(const std::string& text) {
+    XmlDocument document = XmlDocument::Parse(text);
+    document.GetRoot().ForEachElement([](XmlElement& element) {
+        std::vector<XmlAttribute> attributes = element.RemoveAttributes();
+        std::ranges::sort(attributes, {}, &XmlAttribute::Name);
+        for (XmlAttribute& attribute : attributes) {
+            element.AddAttribute(attribute.Name, std::move(attribute.Value));
+        }
+    });
+    return document.GetRoot().ToString();
 }
 
 class DependencyObjectSerializerTest : public testing::Test {
@@ -97,19 +115,65 @@ TEST_F(DependencyObjectSerializerTest, TheMirrorFollowsTheItemsOfACollection) {
     EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("<Vials")));
 }
 
-TEST_F(DependencyObjectSerializerTest, AStrategyTakesChangesInOnlyWhenItIsStepped) {
-    const Ref<Rack> rack = RackOf(1);
+TEST_F(DependencyObjectSerializerTest, TheWorkerBuildsTheSameMirrorWhileTheObjectsKeepChanging) {
+    const Ref<Rack> rack = RackOf(3);
     const Ref<DependencyObjectSerializationStrategy> strategy = Make<DependencyObjectSerializationStrategy>();
     strategy->Initialize(rack);
-    ASSERT_TRUE(strategy->IsInitialized());
-    rack->SetSlots(9);
-    rack->GetVials().Clear();
-    EXPECT_EQ(2u, strategy->GetQueuedCount());
-    EXPECT_THAT(strategy->GetSerializer()->GetXmlText(*rack), Not(HasSubstr("Slots=")));
-    strategy->Update(0.02);
+    // The main thread goes on changing the objects while the worker takes in what it was given.
+    for (int i = 0; i < 200; ++i) {
+        rack->SetSlots(i % 7);
+        const Ref<Vial> vial = Make<Vial>();
+        vial->SetLabel(Format("N{0}", i));
+        rack->GetVials().Insert(i % 3, vial);
+        vial->SetVolume(i);
+        if (i % 4 == 0) {
+            rack->GetVials().RemoveAt(0);
+        }
+    }
+    rack->SetSlots(5);
+    strategy->WaitUntilIdle();
+    EXPECT_TRUE(strategy->IsInitialized());
     EXPECT_EQ(0u, strategy->GetQueuedCount());
-    EXPECT_THAT(strategy->GetSerializer()->GetXmlText(*rack), HasSubstr(R"(Slots="9")"));
-    EXPECT_THAT(strategy->GetSerializer()->GetXmlText(*rack), Not(HasSubstr("V0")));
+    // Attributes join in the order in which their values first differ from the default.
+    EXPECT_EQ(Canonical(Make<DependencyObjectSerializer>(*rack)->GetXmlText(*rack)),
+              Canonical(strategy->GetSerializer()->GetXmlText(*rack)));
+    strategy->Cleanup();
+    EXPECT_NO_THROW(rack->SetSlots(9));
+}
+
+TEST_F(DependencyObjectSerializerTest, ASequenceLeftEmptyComesBackWithItsNextItem) {
+    const Ref<Rack> rack = RackOf(1);
+    const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(*rack);
+    rack->GetVials().RemoveAt(0);
+    EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("<Vials")));
+    const Ref<Vial> vial = Make<Vial>();
+    vial->SetLabel("Again");
+    rack->GetVials().Add(vial);
+    EXPECT_THAT(serializer->GetXmlText(*rack), HasSubstr(R"(<Vials><Vial Label="Again" /></Vials>)"));
+}
+
+using LiveSerializerTest = Testing::EngineFixture;
+
+TEST_F(LiveSerializerTest, ASaveWritesTheMirrorOnceTheMainThreadStepsTheStrategy) {
+    IsKelvoAvailable = true;
+    StartScene(R"(<Element Id="Cup" Mass="1"/>)");
+    const Ref<DependencyObjectSerializationStrategy> strategy = Make<DependencyObjectSerializationStrategy>();
+    strategy->Initialize(&GetEngine());
+    Find<ViewModels::Element>("Cup").SetMass(2.5);
+    GetEngine().GetShownConversations()->Add("Welcome");
+    GetEngine().GetShownConversations()->Add("Goodbye");
+
+    strategy->Save(GetEngine(), &GetEngine(), "m1");
+    strategy->WaitUntilIdle();
+    const std::filesystem::path saved = Testing::TempFolder() / "autosave.xml";
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "the engine is reached on the main thread only";
+    strategy->Update(0.02);
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(saved); }, 5));
+
+    const std::string text = File::ReadAllText(saved.string());
+    EXPECT_THAT(text, HasSubstr(R"(Mass="2.5")"));
+    EXPECT_THAT(text, HasSubstr("<ShownConversations><Id>Welcome</Id><Id>Goodbye</Id></ShownConversations>"));
+    EXPECT_THAT(Log.Messages(), testing::Contains(HasSubstr("MainThread : SaveSerializationEvent.Consume")));
     strategy->Cleanup();
 }
 
