@@ -6,6 +6,14 @@
 #include "support/LogCapture.h"
 #include "support/SceneTest.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Builder::Components;
 using namespace Zemra::Zarar::Builder::Managers;
@@ -25,6 +33,105 @@ public:
     void Now() {}
 
     TaskSource<> Gate;
+};
+
+/// A WebSocket client of the fewest lines: the opening handshake, masked text frames out, plain frames in. It
+/// touches no object, so that it can run on a thread of its own.
+class SocketClient {
+public:
+    explicit SocketClient(unsigned short port, const std::string& origin = "") {
+        _socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval timeout{.tv_sec = 10, .tv_usec = 0};
+        setsockopt(_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        if (connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            return;
+        }
+        std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+        if (!origin.empty()) {
+            request += "Origin: " + origin + "\r\n";
+        }
+        Write(request + "\r\n");
+        while (!_response.ends_with("\r\n\r\n")) {
+            char next = 0;
+            if (recv(_socket, &next, 1, 0) != 1) {
+                break;
+            }
+            _response += next;
+        }
+    }
+    ~SocketClient() { close(_socket); }
+    SocketClient(const SocketClient&) = delete;
+
+    bool IsOpen() const { return _response.starts_with("HTTP/1.1 101"); }
+    const std::string& GetResponse() const { return _response; }
+
+    void Send(const std::string& text) {
+        std::string frame{'\x81'};
+        if (text.size() < 126) {
+            frame += static_cast<char>(0x80 | text.size());
+        } else {
+            frame += static_cast<char>(0x80 | 126);
+            frame += static_cast<char>(text.size() >> 8);
+            frame += static_cast<char>(text.size() & 0xff);
+        }
+        const std::array<char, 4> mask{'\x12', '\x34', '\x56', '\x78'};
+        frame.append(mask.begin(), mask.end());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            frame += static_cast<char>(text[i] ^ mask[i % 4]);
+        }
+        Write(frame);
+    }
+
+    /// The next text, or none once the server closes or says nothing for a while.
+    std::optional<std::string> Receive() {
+        std::string header = Read(2);
+        if (header.size() < 2 || (header[0] & 0x0f) == 8) {
+            return std::nullopt;
+        }
+        std::size_t length = static_cast<unsigned char>(header[1]) & 0x7f;
+        if (length == 126) {
+            const std::string extended = Read(2);
+            length = (static_cast<unsigned char>(extended[0]) << 8) | static_cast<unsigned char>(extended[1]);
+        } else if (length == 127) {
+            const std::string extended = Read(8);
+            length = 0;
+            for (const char byte : extended) {
+                length = (length << 8) | static_cast<unsigned char>(byte);
+            }
+        }
+        return Read(length);
+    }
+
+private:
+    void Write(const std::string& bytes) const {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t count = send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(count);
+        }
+    }
+
+    std::string Read(std::size_t count) const {
+        std::string bytes(count, '\0');
+        for (std::size_t read = 0; read < count;) {
+            const ssize_t got = recv(_socket, bytes.data() + read, count - read, 0);
+            if (got <= 0) {
+                return bytes.substr(0, read);
+            }
+            read += static_cast<std::size_t>(got);
+        }
+        return bytes;
+    }
+
+    int _socket = -1;
+    std::string _response;
 };
 
 class TransportsTest : public Testing::SceneTest {
@@ -72,6 +179,50 @@ TEST_F(TransportsTest, AMalformedTextIsLoggedAndTheTextsBehindItAreStillHandled)
     RunFrames(2);
     EXPECT_THAT(Sent, ElementsAre("2"));
     EXPECT_EQ(1u, log.Errors().size());
+}
+
+TEST_F(TransportsTest, TheSocketAnswersCallsThatAClientThreadSendsAndLetsTheClientGo) {
+    WebSocketJavaScriptDispatcher& socket =
+        WebSocketJavaScriptDispatcher::Create(&Kelvo::GameObject::Create("Root"), {.Address = "127.0.0.1", .Port = 0});
+    RunFrames(1);
+    const unsigned short port = socket.GetIntermediator().GetPort();
+    ASSERT_NE(0, port);
+
+    constexpr int CallCount = 20;
+    std::atomic<bool> isDone = false;
+    std::vector<std::string> answers;
+    std::thread tool([&] {
+        {
+            SocketClient client(port);
+            if (client.IsOpen()) {
+                for (int i = 0; i < CallCount; ++i) {
+                    client.Send(Call(std::to_string(i), "Now"));
+                }
+                for (int i = 0; i < CallCount; ++i) {
+                    if (const std::optional<std::string> answer = client.Receive()) {
+                        answers.push_back(*answer);
+                    }
+                }
+            }
+        }
+        isDone = true;
+    });
+    for (int frame = 0; frame < 1000 && !isDone; ++frame) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    tool.join();
+    ASSERT_EQ(static_cast<std::size_t>(CallCount), answers.size());
+    EXPECT_EQ(R"({"Type":"callback","CallId":"0"})", answers.front());
+    EXPECT_EQ(R"({"Type":"callback","CallId":"19"})", answers.back());
+
+    // Once the client has gone, a new one is served, and a page of an unlisted origin is refused.
+    EXPECT_FALSE(SocketClient(port, "https://elsewhere.example").IsOpen());
+    SocketClient next(port);
+    EXPECT_TRUE(next.IsOpen()) << next.GetResponse();
+    socket.GetGameObject().Destroy();
+    RunFrames(1);
+    EXPECT_FALSE(SocketClient(port).IsOpen()) << "the server stops with its component";
 }
 
 TEST_F(TransportsTest, ADispatcherNeedsAParent) {
