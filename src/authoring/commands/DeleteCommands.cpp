@@ -8,6 +8,9 @@
 #include "core/scopes/LookupHelper.h"
 #include "engine/IEngine.h"
 #include "engine/managers/ConversationManager.h"
+#include "engine/services/IVoiceManager.h"
+#include "model/EngineModel.h"
+#include "model/media/AudioModels.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/conditions/Condition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -27,6 +30,7 @@
 #include "viewmodels/gui/panels/GUIPanel.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/progression/library/Image.h"
+#include "viewmodels/progression/media/Voice.h"
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
@@ -419,6 +423,50 @@ public:
     }
 };
 
+/// A voice lives in the engine's model alone: the voice manager is told to read the voices again.
+class VoiceDeleteCommand : public Command {
+    PLAIN_OBJECT(VoiceDeleteCommand, Command)
+
+public:
+    void Init(Zarar::Interfaces::IEngine& engine, Model::VoiceModel& voiceModel) {
+        _engine = &engine;
+        _voiceModel = &voiceModel;
+        _voiceModelIndex = Voices() ? Voices()->IndexOf(&voiceModel) : -1;
+    }
+
+    bool CanExecute() override { return _voiceModelIndex >= 0; }
+    bool CanReverse() override { return _voiceModelIndex >= 0; }
+    void Execute() override {
+        Voices()->Remove(_voiceModel);
+        Refresh();
+    }
+    void Reverse() override {
+        const auto voices = Voices();
+        voices->Insert(std::min(_voiceModelIndex, voices->GetCount()), _voiceModel);
+        Refresh();
+    }
+    void FinalExecute() override {}
+    void FinalReverse() override {}
+
+private:
+    Ptr<List<Model::VoiceModel>> Voices() const {
+        const Ptr<Zarar::Interfaces::IEngine> engine = _engine;
+        const Ptr<Model::EngineModel> model = engine ? engine->GetModel() : nullptr;
+        return model && model->VoiceManagerData ? Ptr<List<Model::VoiceModel>>(model->VoiceManagerData->Voices)
+                                                : nullptr;
+    }
+    void Refresh() const {
+        const Ptr<Zarar::Interfaces::IEngine> engine = _engine;
+        if (const auto manager = engine->GetVoiceManager()) {
+            manager->RefreshVoices(*engine->GetModel()->VoiceManagerData);
+        }
+    }
+
+    Weak<Zarar::Interfaces::IEngine> _engine;
+    Ref<Model::VoiceModel> _voiceModel;
+    int _voiceModelIndex = -1;
+};
+
 namespace {
 
 Ptr<CollectionBase> ParentCollection(const Base& viewModel) {
@@ -601,6 +649,9 @@ Ref<Interfaces::ICommand> Create(Ptr<DependencyObject> dependencyObject) {
     }
     if (const auto block = Cast<QuizBlock>(object)) {
         return CreateQuizBlockDelete(*block);
+    }
+    if (const auto voice = Cast<Voice>(object)) {
+        return Make<VoiceDeleteCommand>(EngineOf(*voice), voice->GetModel<Model::VoiceModel>());
     }
     if (const auto field = Cast<Field>(object)) {
         return WithParentCollection<FieldDeleteCommand>(*field);

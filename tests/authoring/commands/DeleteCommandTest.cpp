@@ -4,9 +4,14 @@
 #include "authoring/commands/Command.h"
 #include "authoring/protocol/BuilderAttachedProperties.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/IEngine.h"
+#include "model/EngineModel.h"
+#include "model/media/AudioModels.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/progression/media/Voice.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
 
 using namespace Zemra::Zarar;
@@ -122,6 +127,56 @@ TEST_F(DeleteCommandTest, WhatCannotBeDeletedIsRefusedByName) {
     EXPECT_EQ("PlatformException: Cannot execute command of type ElementDeleteCommand",
               Testing::FailureOf([&] { Commands().Execute(*Create(&Find<Element>("Bare"))); }));
     EXPECT_EQ(0, Commands().GetUndoCount());
+}
+
+TEST_F(DeleteCommandTest, AVoiceLeavesTheEngineModelAndComesBackAtItsIndex) {
+    StartBuilder({}, R"(<VoiceManagerData IsEnabled="true" DefaultVoiceId="A"><Voice Id="A" Gender="Male"/>
+                        <Voice Id="B" Gender="Female"/><Voice Id="C" Gender="Female"/></VoiceManagerData>)");
+    const auto voiceIds = [&] {
+        std::vector<std::string> ids;
+        for (const Ptr<Model::VoiceModel>& voice : *GetEngine().GetModel()->VoiceManagerData->Voices) {
+            ids.push_back(voice->Id.value_or(""));
+        }
+        return ids;
+    };
+    const Ptr<ViewModels::VoiceManagerData> data = GetEngine().GetVoiceManagerData();
+    const Ptr<ViewModels::Voice> voice = data->GetVoices()->GetItem(1);
+    ASSERT_EQ(voice->GetId(), "B");
+    const Ref<Builder::Interfaces::ICommand> command = Create(voice);
+    Commands().Execute(*command);
+    EXPECT_EQ(voiceIds(), (std::vector<std::string>{"A", "C"}));
+    Commands().Undo();
+    EXPECT_EQ(voiceIds(), (std::vector<std::string>{"A", "B", "C"}));
+    Commands().Redo();
+    EXPECT_EQ(voiceIds(), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST_F(DeleteCommandTest, DeletingWhatAPlaceholderHoldsEmptiesItAndUndoFillsIt) {
+    StartBuilder(R"(<Placeholder Id="Shelf" ItemId="jar" HasOwnChanges="true"><CurrentElement Id="Jar" SourceId="jar"/>
+                    </Placeholder>)");
+    auto& shelf = Find<ViewModels::Placeholder>("Shelf");
+    const Ref<Element> jar = &Find<Element>("Jar");
+    Commands().Execute(*Create(jar));
+    EXPECT_EQ(shelf.GetCurrentElement(), nullptr);
+    EXPECT_EQ(shelf.GetItemId(), "");
+    EXPECT_FALSE(shelf.HasOwnChanges());
+    Commands().Undo();
+    EXPECT_EQ(shelf.GetCurrentElement(), jar);
+    EXPECT_EQ(shelf.GetItemId(), "jar");
+    EXPECT_TRUE(shelf.HasOwnChanges());
+}
+
+TEST_F(DeleteCommandTest, AQuizInNoBlockStopsAndRestartsItsConversationThroughItsEngine) {
+    StartBuilder({}, R"(<GUI><GUIDialogue Id="Conversation_Kivtab" IsNotificationPopup="false"/></GUI>
+                        <Conversations><Quiz Id="Loose" Sentence="Why?"><Options><Option Sentence="Yes" IsCorrectAnswer="true"/></Options>
+                        </Quiz></Conversations>)");
+    const Ref<ViewModels::Base> quiz = &Find<ViewModels::Base>("Loose");
+    const Ref<Builder::Interfaces::ICommand> command = Create(quiz);
+    Commands().Execute(*command);
+    EXPECT_FALSE(quiz->IsActive());
+    Commands().Undo();
+    EXPECT_TRUE(quiz->IsActive());
+    EXPECT_TRUE(Log.Errors().empty());
 }
 
 } // namespace
