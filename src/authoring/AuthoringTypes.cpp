@@ -1,6 +1,7 @@
 #include "authoring/AuthoringTypes.h"
 
 #include "authoring/commands/CommandTypes.h"
+#include "authoring/helpers/CleanupCommunicationService.h"
 #include "authoring/protocol/Builder.h"
 #include "authoring/protocol/BuilderEngineLoader.h"
 #include "authoring/protocol/CommunicationManager.h"
@@ -43,6 +44,7 @@ void RegisterRemoteServices(RemoteServiceTable& table) {
     Helpers::RegisterSaveTypes(table);
     Services::RegisterBuilderServiceTypes(table);
     CommunicationServices::RegisterRemoteQueryTypes(table);
+    CommunicationServices::RegisterCleanupTypes(table);
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+#include "authoring/helpers/CleanupCommunicationService.h"
+
+#include "authoring/commands/BuilderTest.h"
+#include "authoring/remote/DependencyChecker.h"
+#include "engine/IEngine.h"
+#include "support/LogCapture.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
+
+using namespace Zemra::Zarar;
+using Builder::CommunicationServices::CleanupCommunicationService;
+using Builder::Components::DependencyChecker;
+using testing::HasSubstr;
+
+namespace {
+
+using Category = CleanupCommunicationService::CleanupCategory;
+
+class CleanupServiceTest : public Testing::BuilderTest {
+protected:
+    void StartLab(std::string_view document) {
+        Start(document);
+        StartBuilderOnEngine();
+    }
+
+    void StartBuilderOnEngine() {
+        _builder = Make<Builder::Core::Builder>(GetEngine());
+        _builder->Initialize();
+        _service = Make<CleanupCommunicationService>(_builder);
+    }
+
+    void TearDown() override {
+        if (_builder) {
+            _builder->Destroy();
+            _builder = nullptr;
+        }
+        Testing::BuilderTest::TearDown();
+    }
+
+    /// "Scenes: Store, Spare(true)" for each category, names as the tool shows them.
+    static std::vector<std::string> Describe(const std::vector<Category>& categories) {
+        std::vector<std::string> lines;
+        for (const Category& category : categories) {
+            std::string line = category.Name + ":";
+            for (const auto& child : category.Children) {
+                line += " " + Cast<ViewModels::Base>(child.Item)->GetId() + (child.ToBeRemoved ? "" : "(kept)");
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    static std::vector<std::string> IdsIn(Ptr<Tirnel::CollectionBase> collection) {
+        std::vector<std::string> ids;
+        for (const Ptr<DependencyObject>& item : collection->GetBaseItems()) {
+            ids.push_back(Cast<ViewModels::Base>(item)->GetId());
+        }
+        return ids;
+    }
+
+    Ref<Builder::Core::Builder> _builder;
+    Ref<CleanupCommunicationService> _service;
+};
+
+constexpr std::string_view Lab = R"(<Engine><Scenes CurrentSceneId="Lab">
+    <Scene Id="Lab"><Elements><Placeholder Id="Shelf" ItemId="Jar"/></Elements></Scene>
+    <Scene Id="Store"><Elements><Placeholder Id="Rack" ItemId="Spare"/></Elements></Scene>
+    <Scene Id="Kept" Comments="no-auto-remove"/></Scenes>
+    <Items><Element Id="Jar" SourceId="jar"/><Element Id="Spare" SourceId="spare"/>
+      <Element Id="Lone" SourceId="lone"/><Element Id="Keep" SourceId="keep" Comments="old; no-auto-remove"/></Items>
+    <SubstanceTypes><SubstanceType Id="Water"/></SubstanceTypes></Engine>)";
+
+TEST_F(CleanupServiceTest, ListsWhatNothingUsesCategoryByCategoryLastItemFirst) {
+    StartLab(Lab);
+    const std::vector<Category> categories = _service->GetCleanupCandidates();
+    // Spare is referred to only from Store, which is listed before it; Jar from the scene that is shown.
+    EXPECT_EQ(Describe(categories),
+              (std::vector<std::string>{"Scenes: Store", "Items: Lone Spare", "Substance Types: Water(kept)"}));
+    EXPECT_THAT(categories[0].Id,
+                testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    EXPECT_NE(categories[0].Children[0].Id, categories[1].Children[0].Id);
+}
+
+TEST_F(CleanupServiceTest, AnEmptySimulationListsNoCategory) {
+    StartLab(R"(<Engine><Scenes CurrentSceneId="Lab"><Scene Id="Lab"/></Scenes></Engine>)");
+    EXPECT_TRUE(_service->GetCleanupCandidates().empty());
+}
+
+TEST_F(CleanupServiceTest, RemovesOnlyTheChosenAndKeepsWhatHasComeToBeReferenced) {
+    StartLab(Lab);
+    std::vector<Category> categories = _service->GetCleanupCandidates();
+    const Ptr<Tirnel::CollectionBase> items = GetEngine().GetItems();
+
+    // The decisions sent with the categories do not count.
+    _service->PerformCleanup(categories, {});
+    EXPECT_EQ(IdsIn(items), (std::vector<std::string>{"Jar", "Spare", "Lone", "Keep"}));
+
+    // Spare is chosen, but Store, which refers to it, stays.
+    Testing::LogCapture log;
+    _service->PerformCleanup(categories, {categories[1].Children[0], categories[1].Children[1]});
+    EXPECT_EQ(IdsIn(items), (std::vector<std::string>{"Jar", "Spare", "Keep"}));
+    EXPECT_TRUE(log.Contains("Removing item [Lone] in category [Items]."));
+    EXPECT_TRUE(log.Contains("Cannot remove item [Spare] in category [Items] because it is referenced."));
+
+    // With Store gone, Spare goes in the same run.
+    categories = _service->GetCleanupCandidates();
+    std::vector<CleanupCommunicationService::ItemForCleanup> chosen;
+    for (const Category& category : categories) {
+        chosen.insert(chosen.end(), category.Children.begin(), category.Children.end());
+    }
+    _service->PerformCleanup(categories, chosen);
+    EXPECT_EQ(IdsIn(items), (std::vector<std::string>{"Jar", "Keep"}));
+    EXPECT_EQ(IdsIn(GetEngine().GetScenes()), (std::vector<std::string>{"Lab", "Kept"}));
+}
+
+TEST_F(CleanupServiceTest, TheCheckerLooksPastReferencesFromInsideAndFromWhatIsExcluded) {
+    StartLab(Lab);
+    DependencyChecker checker(false);
+    auto& store = Find<ViewModels::Scene>("Store");
+    auto& spare = CastOrThrow<ViewModels::Element>(GetEngine().GetItems()->FindBaseItem("Spare"));
+    EXPECT_FALSE(checker.IsReferenced(&GetEngine(), &store, nullptr)) << "only its own children refer to it";
+    EXPECT_TRUE(checker.IsReferenced(&GetEngine(), &spare, nullptr));
+    const OrderedSet<const IViewModel*> exclude{&store};
+    EXPECT_FALSE(checker.IsReferenced(&GetEngine(), &spare, &exclude));
+    EXPECT_EQ(Testing::FailureOf([&] { checker.IsReferenced(nullptr, &spare, nullptr); }),
+              "ArgumentNullException: Value cannot be null.\nParameter name: engine");
+    EXPECT_EQ(Testing::FailureOf([&] { checker.IsReferenced(&GetEngine(), nullptr, nullptr); }),
+              "ArgumentNullException: Value cannot be null.\nParameter name: viewModelToCheck");
+}
+
+} // namespace
