@@ -229,7 +229,8 @@ void CurrentElementDeleteCommand::Execute() {
         throw Core::Exceptions::BuilderException("Cannot find parent placeholder.");
     }
     _placeholder = placeholder;
-    _itemId = placeholder->GetItemId();
+    // The raw value: an id that was never set must stay unset, not become an empty text.
+    _itemId = placeholder->GetValueAnyType(ViewModels::Placeholder::ItemIdProperty);
     _hasOwnChanges = placeholder->HasOwnChanges();
     Super::Execute();
     placeholder->SetValueAnyType(ViewModels::Placeholder::ItemIdProperty, Kit::Value());
@@ -238,8 +239,7 @@ void CurrentElementDeleteCommand::Execute() {
 
 void CurrentElementDeleteCommand::Reverse() {
     if (const Ptr<ViewModels::Placeholder> placeholder = Cast<ViewModels::Placeholder>(_placeholder.Get())) {
-        placeholder->SetValueAnyType(ViewModels::Placeholder::ItemIdProperty,
-                                     _itemId ? Kit::Value(*_itemId) : Kit::Value());
+        placeholder->SetValueAnyType(ViewModels::Placeholder::ItemIdProperty, _itemId);
         placeholder->Set(ViewModels::Placeholder::HasOwnChangesProperty, _hasOwnChanges);
     }
     ViewableDeleteCommand::Reverse();

@@ -103,7 +103,7 @@ public:
 
 private:
     Weak<DependencyObject> _placeholder;
-    std::optional<std::string> _itemId;
+    Kit::Value _itemId;
     bool _hasOwnChanges = false;
 };
 
