@@ -3,6 +3,7 @@
 #include "accessibility/ScreenReader.h"
 #include "engine/IEngine.h"
 #include "kit/text/Text.h"
+#include "net/http/WebRequest.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -32,15 +33,20 @@ protected:
         const auto source = ReaderSource();
         return source && source->IsPlaying() && source->GetClip() ? source->GetClip()->GetName() : "";
     }
-    /// Until the reader's audio of the text has been downloaded.
+    /// Until the reader's audio of the text has been downloaded: the service was asked for it, and no transfer is
+    /// still under way, so that the clip has reached the reader once the frames after it have run.
     bool AwaitAudio(const std::string& text) {
         const std::string target = "/audio.mp3?" + Kit::Text::Replace(text, " ", "_");
-        return RunUntil(
+        const bool isAsked = RunUntil(
             [&] {
                 const auto requests = Server.RequestsTo("/audio.mp3");
                 return std::ranges::any_of(requests, [&](const auto& request) { return request.Target == target; });
             },
             10);
+        const bool isReceived =
+            RunUntil([] { return !Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0)); }, 10);
+        RunFor(0.1);
+        return isAsked && isReceived;
     }
     bool AwaitAsked(const std::string& text) {
         return RunUntil([&] { return std::ranges::count(AskedTexts(), text + " / 1F1") > 0; }, 5);

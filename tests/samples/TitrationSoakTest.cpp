@@ -350,6 +350,7 @@ protected:
 TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
     Open(false);
+    ASSERT_FALSE(HasFailure());
     for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
         Step(index);
         if (index % 500 == 499) {
