@@ -4,6 +4,7 @@
 #include "engine/services/IdleServices.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/environment/KelvoHelper.h"
+#include "model/playhistory/PlayHistoryModel.h"
 #include "save/DefaultSerializationStrategy.h"
 #include "support/CatalogueTest.h"
 #include "support/RecordingHost.h"
@@ -233,6 +234,44 @@ TEST_F(QuestTest, PointsAStuckLearnerToTheTabletOnce) {
     EXPECT_TRUE(Find<Hand>("Left").IsKivtabHintActive());
     RunFor(50);
     EXPECT_THAT(voice->Messages, ElementsAre("Click on the Kivtab for more information."));
+}
+
+TEST_F(QuestTest, AReplayLogsEachUnlockedTaskAndTheProgressInWholePercents) {
+    struct Case {
+        bool IsReplay;
+        std::vector<int> Weights;
+        std::string Percent;
+    };
+    // The first task is done: 12.5 % rounds to 12 and 37.5 % to 38, halves going to the even number.
+    const std::vector<Case> cases = {
+        {true, {1, 5, 2}, "Percent Completed: 12"}, {true, {3, 5}, "Percent Completed: 38"}, {false, {1, 5, 2}, ""}};
+    for (const Case& test : cases) {
+        SettingsAttributes = test.IsReplay ? R"(IsPlayHistoryReplayMode="true")" : "";
+        ReplayedHistory = test.IsReplay ? Make<Model::PlayHistoryModel>() : nullptr;
+        IsLegacyPhMode = test.IsReplay;
+        std::string tasks;
+        for (size_t task = 0; task < test.Weights.size(); ++task) {
+            tasks += TaskOf(Format("T{0}", task + 1), "", test.Weights[task]);
+        }
+        Log.Clear();
+        Start(Document(MissionOf("M1", tasks)));
+        Run(R"(<CompleteTask TargetTask="T1"/>)");
+        Step();
+
+        std::vector<std::string> statistics;
+        for (const std::string& message : Log.Messages()) {
+            for (const std::string_view start : {"Task Unlocked:", "Percent Completed:"}) {
+                if (const size_t found = message.find(start); found != std::string::npos) {
+                    statistics.push_back(message.substr(found));
+                }
+            }
+        }
+        const std::vector<std::string> expected =
+            test.IsReplay ? std::vector<std::string>{"Task Unlocked: TaskId: T1; MissionId: M1", test.Percent,
+                                                     "Task Unlocked: TaskId: T2; MissionId: M1"}
+                          : std::vector<std::string>{};
+        EXPECT_EQ(statistics, expected) << test.Percent << (test.IsReplay ? " replayed" : " played");
+    }
 }
 
 } // namespace
