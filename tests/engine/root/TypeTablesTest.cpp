@@ -3,6 +3,9 @@
 #include "content/templates/ITemplate.h"
 #include "core/IoCContainer.h"
 #include "foundation/scheduling/ICoroutineManager.h"
+#include "model/ElementNames.h"
+#include "model/EngineModel.h"
+#include "model/scene/ElementModel.h"
 #include "net/pipeline/Interfaces.h"
 #include "viewmodels/base/IView.h"
 #include "viewmodels/progression/media/IAudioManager.h"
@@ -230,6 +233,33 @@ TEST_F(TypeTablesTest, EachViewModelYieldsItsView) {
         EXPECT_EQ(Yields(registry, "Zemra.Zarar.ViewModels." + viewModel, TypeOf<Views::IView>()),
                   "Zemra.Zarar.Views." + view)
             << viewModel;
+    }
+}
+
+/// The element names that a list of the document accepts.
+Kit::XmlItems ItemsOf(const Type& owner, std::string_view member) {
+    const Ptr<const Member> found = owner.FindMember(member);
+    return found ? Kit::XmlItems(found->Xml.Items) : Kit::XmlItems();
+}
+
+TEST_F(TypeTablesTest, EveryElementThatADocumentCanHoldYieldsItsViewModel) {
+    Core::IoCContainer& registry = GetRegistry();
+    const std::vector<std::pair<std::string, Kit::XmlItems>> lists = {
+        {"Zemra.Zarar.ViewModels.Action", Model::ActionElements()},
+        {"Zemra.Zarar.ViewModels.Conditions.Condition", Model::ConditionElements()},
+        {"Zemra.Zarar.ViewModels.Triggers.Trigger", Model::TriggerElements()},
+        {"Zemra.Zarar.ViewModels.GUIBase", Model::PanelChildElements()},
+        {"Zemra.Zarar.ViewModels.Element", ItemsOf(TypeOf<Model::ElementsModel>(), "List")},
+        {"Zemra.Zarar.ViewModels.Screen", ItemsOf(TypeOf<Model::ElementModel>(), "Screens")},
+        {"Zemra.Zarar.ViewModels.Rules.Rule", ItemsOf(TypeOf<Model::EngineModel>(), "Rules")},
+        {"Zemra.Zarar.ViewModels.Field", ItemsOf(TypeOf<Model::EngineModel>(), "Fields")},
+    };
+    for (const auto& [family, items] : lists) {
+        EXPECT_GT(items.size(), 0u) << family;
+        for (const Kit::XmlMapping::Item& item : items) {
+            EXPECT_THAT(Yields(registry, item.ItemType->GetFullName(), family), testing::StartsWith("Zemra.Zarar."))
+                << "<" << item.Name << "> as " << family;
+        }
     }
 }
 
