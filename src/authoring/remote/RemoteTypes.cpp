@@ -5,6 +5,7 @@
 #include "authoring/remote/PlayModeCommunicationService.h"
 #include "authoring/remote/QueryCommunicationServices.h"
 #include "authoring/remote/SmallCommunicationServices.h"
+#include "authoring/remote/ViewableInput.h"
 #include "engine/IEngine.h"
 #include "settings/ISetup.h"
 
@@ -19,7 +20,7 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
                  TagCommunicationService, InteractivityCommunicationService, InputCommunicationService,
-                 MetadataCommunicationService, PlaceholderCommunicationService, PlayModeCommunicationService>();
+                 MetadataCommunicationService, PlaceholderCommunicationService, PlayModeCommunicationService, Components::ViewableInput>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});
