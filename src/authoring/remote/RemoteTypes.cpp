@@ -20,7 +20,8 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
                  LookupCommunicationService, FiltrationCommunicationService, EngineVisitorCommunicationService,
                  EmphasisCommunicationService, ImageInTextCommunicationService, SimulationInfoCommunicationService,
                  TagCommunicationService, InteractivityCommunicationService, InputCommunicationService,
-                 MetadataCommunicationService, PlaceholderCommunicationService, PlayModeCommunicationService, Components::ViewableInput>();
+                 MetadataCommunicationService, PlaceholderCommunicationService, PlayModeCommunicationService,
+                 Components::ViewableInput>();
 
     table.Add<SceneCommunicationService, Optional<IEngine>>("Scene").Method(
         "ShowScene", &SceneCommunicationService::ShowScene, {"scene"});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
 
 namespace Kelvo {
@@ -67,7 +68,6 @@ public:
     Event<Kelvo::Vector2> Dragged;
 
 protected:
-    void OnStart() override;
     void OnDestroy() override;
 
 private:

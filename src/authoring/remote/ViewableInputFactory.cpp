@@ -1,7 +1,6 @@
 #include "authoring/remote/ViewableInputFactory.h"
 
 #include "authoring/helpers/PostLoadProcessors.h"
-#include "authoring/remote/BuilderElementVisibilityBinding.h"
 #include "authoring/remote/ViewableInput.h"
 #include "authoring/remote/ViewableInputHelper.h"
 #include "engine/IEngine.h"
@@ -77,7 +76,8 @@ namespace {
 
 bool IsCommandHeld() {
     using Kelvo::KeyCode;
-    for (const KeyCode key : {KeyCode::LeftControl, KeyCode::RightControl, KeyCode::LeftCommand, KeyCode::RightCommand}) {
+    for (const KeyCode key :
+         {KeyCode::LeftControl, KeyCode::RightControl, KeyCode::LeftCommand, KeyCode::RightCommand}) {
         if (Kelvo::Input::GetKey(key)) {
             return true;
         }
@@ -113,13 +113,7 @@ bool ViewableFactoryStrategy::IsClickable(Viewable& viewable) {
         placeholder && !Components::ViewableInputHelper::CanBeSelected(*placeholder)) {
         return false;
     }
-    if (viewable.IsVisibleInHierarchy()) {
-        return true;
-    }
-    const Ptr<Kelvo::GameObject> gameObject = GetGameObjectByViewable(&viewable);
-    const Ptr<Components::BuilderElementVisibilityBinding> binding =
-        gameObject ? gameObject->GetComponent<Components::BuilderElementVisibilityBinding>() : nullptr;
-    return binding && binding->IsInTransparentState();
+    return viewable.IsVisibleInHierarchy();
 }
 
 Ptr<ViewableInput> ViewableFactoryStrategy::AddViewableInputComponent(Viewable& viewable) {
@@ -141,8 +135,7 @@ void ViewableFactoryStrategy::RemoveViewableInputComponent(Viewable& viewable, P
     }
 }
 
-ViewableInput& ViewableFactoryStrategy::CreateAndSetupViewableInput(Kelvo::GameObject& gameObject,
-                                                                     Viewable& viewable) {
+ViewableInput& ViewableFactoryStrategy::CreateAndSetupViewableInput(Kelvo::GameObject& gameObject, Viewable& viewable) {
     UpdateGameObjectCollider(viewable, gameObject);
     ViewableInput& input = gameObject.GetOrAddComponent<ViewableInput>();
     input.Initialize(GetBuilder());
@@ -163,7 +156,8 @@ ViewableInput& ViewableFactoryStrategy::CreateAndSetupViewableInput(Viewable& vi
 void ViewableFactoryStrategy::DestroyViewableInput(ViewableInput& input, Viewable& viewable) {
     DetachHandlers(viewable);
     Unsubscribe(input);
-    input.Destroy();
+    // At once: a view model shown again in the same frame must get a new component, not the one on its way out.
+    input.DestroyImmediate();
 }
 
 void ViewableFactoryStrategy::DestroyViewableInput(Viewable& viewable) {
@@ -406,6 +400,10 @@ bool ViewableInputFactory::AddViewableInputComponent(Viewable& viewable) {
     const Ptr<FactoryStrategies::ViewableFactoryStrategy> strategy = GetStrategy(viewable);
     if (!strategy) {
         return false;
+    }
+    // Refused before the strategy subscribes anything, so that a second add leaves the first as it was.
+    if (_viewableInputs->Contains(viewable)) {
+        throw ArgumentException("An item with the same key has already been added. Key: {0}", viewable.GetId());
     }
     const Ptr<ViewableInput> input = strategy->AddViewableInputComponent(viewable);
     if (!input) {

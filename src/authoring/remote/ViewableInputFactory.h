@@ -63,7 +63,7 @@ public:
     void RemoveViewableInputComponent(ViewModels::Viewable& viewable, Ptr<Components::ViewableInput> input);
 
     Components::ViewableInput& CreateAndSetupViewableInput(Kelvo::GameObject& gameObject,
-                                                            ViewModels::Viewable& viewable);
+                                                           ViewModels::Viewable& viewable);
     /// Throws when the view model has no scene object.
     Components::ViewableInput& CreateAndSetupViewableInput(ViewModels::Viewable& viewable);
     void DestroyViewableInput(Components::ViewableInput& input, ViewModels::Viewable& viewable);
