@@ -7,6 +7,7 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/UIEventListener.h"
+#include "platform/widgets/graphics/UIBasicSprite.h"
 #include "platform/widgets/graphics/UILabel.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -54,7 +55,7 @@ void KeyboardCanvasOnHover::Describe(TypeBuilder<KeyboardCanvasOnHover>& type) {
 }
 
 void KeyboardCanvasOnHover::OnStart() {
-    _background = GetComponentInChildren<Kelvo::UIWidget>(true);
+    _background = GetComponentInChildren<Kelvo::UIBasicSprite>(true);
     Kelvo::UIEventListener::Get(GetGameObject()).Hovered += {*this, &KeyboardCanvasOnHover::OnHover};
 }
 
