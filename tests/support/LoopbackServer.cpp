@@ -28,6 +28,17 @@ struct LoopbackServer::State {
         for (const auto& [name, value] : reply.Headers) {
             response.set_header(name, value);
         }
+        if (reply.BytesPerSecond > 0 && !reply.IsCutOff) {
+            const auto body = std::make_shared<std::string>(reply.Body);
+            const std::size_t step = std::max<std::size_t>(reply.BytesPerSecond / 20, 1);
+            response.set_content_provider(body->size(), "application/octet-stream",
+                                          [body, step](size_t offset, size_t, httplib::DataSink& sink) {
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                              const std::size_t length = std::min(step, body->size() - offset);
+                                              return sink.write(body->data() + offset, length);
+                                          });
+            return;
+        }
         if (!reply.IsCutOff) {
             response.body = reply.Body;
             return;

@@ -39,6 +39,8 @@ public:
         bool IsHeld = false;
         /// The connection closes halfway through the body.
         bool IsCutOff = false;
+        /// The body goes out at about this pace, in twentieths of a second; 0 sends it at once.
+        int BytesPerSecond = 0;
     };
 
     /// Runs on a thread of the server.

@@ -109,17 +109,38 @@ void WebApiStandIn::ServeContent(const Lab& lab) {
     }
     content.Add("Settings.xml", SettingsOf(lab));
     _server.Serve(base + "Settings.xml", SettingsOf(lab));
-    _server.Serve(base + "Simulations.obb", content.ToBytes());
-    _server.Serve(base + "assets/Android.obb", assets.ToBytes());
+    _server.On(base + "Simulations.obb", {{.Body = content.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
+    _server.On(base + "assets/Android.obb", {{.Body = assets.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
+}
+
+void WebApiStandIn::WatchSaves(std::filesystem::path dataFolder) {
+    _dataFolder = std::move(dataFolder);
+    ServeCatalogue();
 }
 
 void WebApiStandIn::ServeCatalogue() {
+    static constexpr int AttemptId = 1;
     Json catalogue = Json::array();
     for (const Lab& lab : _labs) {
         catalogue.push_back(RecordOf(*this, lab));
-        Json details = RecordOf(*this, lab);
-        details["attempts"] = Json::array();
-        _server.Serve("/api/vr/simulations/" + lab.Id + "/", WriteJson(details));
+        const std::filesystem::path autosave =
+            _dataFolder.empty() ? std::filesystem::path() : _dataFolder / CodeOf(lab.EngineXml) / "autosave.xml";
+        _server.Respond("/api/vr/simulations/" + lab.Id + "/",
+                        [details = RecordOf(*this, lab), autosave](const LoopbackServer::Request&) mutable {
+                            details["attempts"] = Json::array();
+                            if (!autosave.empty() && std::filesystem::exists(autosave)) {
+                                details["attempts"].push_back({{"id", AttemptId},
+                                                               {"score", 0},
+                                                               {"completion", 10},
+                                                               {"is_current", true},
+                                                               {"is_completed", false},
+                                                               {"is_savepoint", true},
+                                                               {"created_at", "2026-01-05T09:30:00Z"}});
+                            }
+                            return LoopbackServer::Reply{.Body = WriteJson(details)};
+                        });
+        _server.Serve("/api/simulation/" + lab.Id + "/attempt/" + std::to_string(AttemptId) + "/save/",
+                      WriteJson(Json::array({{{"id", 1}, {"mission_id", ""}, {"date", "2026-01-05T09:45:00Z"}}})));
     }
     _server.Serve("/api/vr/simulations/", WriteJson(catalogue));
 }

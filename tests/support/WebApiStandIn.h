@@ -29,6 +29,9 @@ public:
 
     explicit WebApiStandIn(LoopbackServer& server);
 
+    /// How fast the content archives of simulations added later go out; 0 for as fast as the machine allows.
+    int ContentBytesPerSecond = 0;
+
     /// The base address of the API, ending in "/".
     std::string BaseUrl() const { return _server.UrlOf("/"); }
     /// Where a simulation's content lies.
@@ -37,6 +40,10 @@ public:
 
     void AddAccount(const std::string& email, const std::string& password);
     void AddSimulation(Lab lab);
+    /// The learner's save points, which the platform keeps, follow the autosaves in the launcher's data folder: a
+    /// simulation whose folder there holds one has a current attempt with a save point.
+    void WatchSaves(std::filesystem::path dataFolder);
+
     /// The settings document as served; its prefixes point at this server.
     std::string SettingsOf(const Lab& lab) const;
 
@@ -46,11 +53,14 @@ public:
     static Lab SmallLab(std::string code);
     static Lab FromFolder(const std::filesystem::path& folder, std::string id, std::string name);
 
-private:
-    void ServeCatalogue();
+    /// Serves the simulation's files again, in place of whatever a test put there.
     void ServeContent(const Lab& lab);
 
+private:
+    void ServeCatalogue();
+
     LoopbackServer& _server;
+    std::filesystem::path _dataFolder;
     std::map<std::string, std::string> _passwords;
     std::vector<Lab> _labs;
 };

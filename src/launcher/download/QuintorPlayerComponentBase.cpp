@@ -72,6 +72,23 @@ void QuintorPlayerComponentBase::UseStandardCamera(const std::string& engineXmlN
 }
 
 void QuintorPlayerComponentBase::Play() {
+    HandOver(false);
+}
+
+void QuintorPlayerComponentBase::PlayFromAutosave() {
+    HandOver(true);
+}
+
+bool QuintorPlayerComponentBase::HasAutosave() const {
+    try {
+        return File::Exists(Kelvo::Application::GetPersistentDataPath() + "/" +
+                            Context::CheckedSimulationCode(EngineXmlName) + "/autosave.xml");
+    } catch (const ArgumentException&) {
+        return false;
+    }
+}
+
+void QuintorPlayerComponentBase::HandOver(bool isResume) {
     if (const Ptr<Quintor::Portix::Menu::Scripts::PortixScene> root =
             Quintor::Portix::Menu::Scripts::PortixScene::Instance()) {
         root->TurnOff();
@@ -84,7 +101,7 @@ void QuintorPlayerComponentBase::Play() {
                                                     "The camera of the simulation could not be set.", failure);
         }
     }
-    BootstrapData::Create(Helpers::Extensions::StringExtensions::EnsureEndsWith(EngineXmlName, ".xml"), false);
+    BootstrapData::Create(Helpers::Extensions::StringExtensions::EnsureEndsWith(EngineXmlName, ".xml"), isResume);
 }
 
 void QuintorPlayerComponentBase::PlayFromSaveGame(int savePointId, const std::string& authentication,

@@ -28,6 +28,10 @@ public:
     virtual void Play();
     virtual void PlayFromSaveGame(int savePointId, const std::string& authentication,
                                   std::function<void()> onCheckingResumeVersionCompleted);
+    /// As `Play`, but the simulation goes on from the autosave in its folder.
+    void PlayFromAutosave();
+    /// Whether the simulation's folder holds an autosave on this device.
+    bool HasAutosave() const;
 
     /// Gives the object fresh events without listeners.
     void ResetEvents();
@@ -47,6 +51,7 @@ public:
     std::string EngineXmlName;
 
 private:
+    void HandOver(bool isResume);
     Weak<DataDownloaderComponent> _dataDownloader;
     std::string _settingsXmlPath;
     std::string _authentication;

@@ -387,7 +387,8 @@ GameObject& BuildLauncherScene() {
     }
     GameObject& root = GameObject::Create("PortixScene");
     root.SetActive(false);
-    root.AddComponent<PortixScene>();
+    // The player keeps an autosave of each simulation on this device, so the menu offers to resume it.
+    root.AddComponent<PortixScene>().IsSavingEnabled = true;
     AddServices(root);
     GameObject& canvas = BuildMenuCanvas(root);
     auto& controller = canvas.AddComponent<MenuController>();

@@ -366,12 +366,16 @@ void MenuController::OnStartClicked(const std::string& /*simulationId*/) {
     }
 }
 
-void MenuController::StartSimulation(SimulationObject& simulation) {
+void MenuController::StartSimulation(SimulationObject& simulation, bool isResume) {
     const std::string name = simulation.GetSimulationData() ? simulation.GetSimulationData()->name : "";
     MenuEventsDispatcher::Instance().OnSimulationStarted(name);
     _stage = Stage::Playing;
     snackbar->DeactivateSnackbar();
-    simulation.Play();
+    if (isResume) {
+        simulation.PlayFromAutosave();
+    } else {
+        simulation.Play();
+    }
     Kelvo::SceneManager::LoadSceneAsync(SimulationSceneName);
 }
 
@@ -381,12 +385,14 @@ void MenuController::OnResumeClicked(const std::string& /*simulationId*/) {
     if (!shown || !simulation || shown->SavePoints.empty()) {
         return;
     }
+    // The save point's settings replace the local ones; the learner's progress itself lies in the simulation's
+    // folder, where the player keeps its autosave on this device. Without one the simulation starts anew.
     const Weak<SimulationObject> target = simulation;
+    const Weak<MenuController> self = this;
     simulation->PlayFromSaveGame(shown->SavePoints.back().id, DataController::Instance().AccessToken.access_token,
-                                 [this, target] {
-                                     if (target) {
-                                         _stage = Stage::Playing;
-                                         Kelvo::SceneManager::LoadSceneAsync(SimulationSceneName);
+                                 [self, target] {
+                                     if (self && target) {
+                                         self->StartSimulation(*target, target->HasAutosave());
                                      }
                                  });
 }
@@ -421,7 +427,9 @@ void MenuController::OnSceneLoaded(Kelvo::Scene& /*scene*/, Kelvo::LoadSceneMode
     store.SimulationToTextureDictionary = {};
     AsyncImageLoader::Instance().PopulateWithDefaultImgs();
     if (const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation()) {
+        // What the learner did meanwhile changed the attempts and save points of the simulation.
         description->DeactivateDescPage();
+        APIHandler::Instance().IssueGetSimulationDetailsRequest(shown->id);
         description->InitializeDescPage(*shown);
     }
 }

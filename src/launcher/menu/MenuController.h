@@ -109,7 +109,7 @@ private:
     void OnSimulationDownloadFailed(const std::string& engineXmlName, const std::string& message);
     void OnSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode mode);
     Ptr<SimulationObject> FindShownSimulationObject() const;
-    void StartSimulation(SimulationObject& simulation);
+    void StartSimulation(SimulationObject& simulation, bool isResume = false);
     void ShowCategories();
 
     Stage _stage = Stage::SigningIn;

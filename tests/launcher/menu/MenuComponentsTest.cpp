@@ -9,12 +9,12 @@
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/materials/ShaderValues.h"
 #include "platform/scene/Time.h"
-#include "platform/widgets/core/WidgetTools.h"
-#include "support/WidgetTest.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "support/WidgetTest.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
 using namespace Quintor::Portix::Menu::Scripts::MenuLayout;
@@ -204,7 +204,8 @@ TEST_F(MenuFeedbackTest, ButtonsAndCardsPlayTheirOwnSoundsAndAnUntypedOneStaysSi
     GameObject& library = GameObject::Create("Sounds");
     auto& sounds = library.AddComponent<MenuAudioLibrary>();
     std::map<std::string, Weak<Kelvo::AudioSource>> sources;
-    for (const auto& [name, field] : std::initializer_list<std::pair<const char*, Weak<Kelvo::AudioSource> MenuAudioLibrary::*>>{
+    for (const auto& [name, field] :
+         std::initializer_list<std::pair<const char*, Weak<Kelvo::AudioSource> MenuAudioLibrary::*>>{
              {"BtnOnHover", &MenuAudioLibrary::BtnOnHover},
              {"BtnOnClick", &MenuAudioLibrary::BtnOnClick},
              {"CardOnHover", &MenuAudioLibrary::CardOnHover},
@@ -229,9 +230,10 @@ TEST_F(MenuFeedbackTest, ButtonsAndCardsPlayTheirOwnSoundsAndAnUntypedOneStaysSi
         std::vector<std::string> OnHover;
         std::vector<std::string> OnClick;
     };
-    for (const Case& test : std::vector<Case>{{ButtonSoundsTrigger::ElementType::Btn, {"BtnOnHover"}, {"BtnOnClick"}},
-                                              {ButtonSoundsTrigger::ElementType::Card, {"CardOnHover"}, {"CardOnClick"}},
-                                              {ButtonSoundsTrigger::ElementType::Default, {}, {}}}) {
+    for (const Case& test :
+         std::vector<Case>{{ButtonSoundsTrigger::ElementType::Btn, {"BtnOnHover"}, {"BtnOnClick"}},
+                           {ButtonSoundsTrigger::ElementType::Card, {"CardOnHover"}, {"CardOnClick"}},
+                           {ButtonSoundsTrigger::ElementType::Default, {}, {}}}) {
         GameObject& button = Target();
         button.AddComponent<Kelvo::UIButton>();
         button.AddComponent<ButtonSoundsTrigger>().Type = test.Type;

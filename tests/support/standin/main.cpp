@@ -35,12 +35,15 @@ int main(int argc, char** argv) {
     Testing::LoopbackServer server;
     Testing::WebApiStandIn api(server);
     api.AddAccount(Email, Password);
+    // Slow enough to watch the bar of the download move.
+    api.ContentBytesPerSecond = 400000;
     Testing::WebApiStandIn::Lab lab = Testing::WebApiStandIn::SampleLab();
     if (lab.EngineXml.empty()) {
         std::cerr << "The sample lab has not been built: run \"make run-launcher\", which builds it first.\n";
         return 1;
     }
     api.AddSimulation(std::move(lab));
+    api.WatchSaves(folder);
 
     const std::string settings = WriteJson(Json{{"DefaultBaseUrl", api.BaseUrl()}});
     Kit::File::WriteAtomically((folder / "launcher.json").string(), settings);

@@ -1,0 +1,196 @@
+#include "app/Modules.h"
+#include "app/startup/Bootstrapper.h"
+#include "app/startup/StartScenes.h"
+#include "engine/startup/Ministrapper.h"
+#include "kit/io/Digest.h"
+#include "kit/text/Text.h"
+#include "launcher/api/LauncherSettings.h"
+#include "launcher/menu/CataloguePages.h"
+#include "launcher/menu/DescWindowView.h"
+#include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/MenuController.h"
+#include "launcher/menu/PortixScene.h"
+#include "launcher/menu/Snackbar.h"
+#include "net/errors/FatalError.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/graphics/UIBasicSprite.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
+#include "support/Downloads.h"
+#include "support/DrawingTest.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "support/WebApiStandIn.h"
+#include "support/WidgetTest.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using namespace Quintor::Portix::Menu::Scripts;
+using Kelvo::GameObject;
+
+constexpr const char* Email = "learner@example.org";
+constexpr const char* Password = "quintor";
+
+/// The whole program in an offscreen window, started without a simulation, against the stand-in of the web API that
+/// serves the sample lab; the learner uses the pointer and the keyboard only.
+class LauncherPointerTest : public Testing::DrawingTest {
+protected:
+    LauncherPointerTest() : DrawingTest(1280, 720) {}
+
+    void SetUp() override {
+        Kelvo::Application::SetPersistentDataPath(Data.string());
+        Kelvo::Application::SetInternetReachable(true);
+        Quintor::Portix::LauncherSettings settings;
+        settings.DefaultBaseUrl = Api.BaseUrl();
+        Quintor::Portix::LauncherSettings::Set(settings);
+        Api.AddAccount(Email, Password);
+        Api.ContentBytesPerSecond = 300000;
+        Api.AddSimulation(Lab);
+        Api.WatchSaves(Data);
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        const Program::ProgramOptions options;
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        Kelvo::Application::SetHeadless(false);
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        Controller = Kelvo::FindObjectOfType<MenuController>();
+    }
+
+    void TearDown() override {
+        Kelvo::Application::SetInternetReachable(std::nullopt);
+        Kelvo::SceneManager::DestroyAll();
+        TakeErrors();
+        TakeWarnings();
+    }
+
+    /// Runs frames until the condition holds; false after two simulated minutes.
+    static bool RunUntil(const std::function<bool()>& condition) { return Testing::AwaitNetwork(condition); }
+
+    static void ClickOn(const Kelvo::Component& widget) {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        const auto corners = widget.GetGameObject().GetComponent<Kelvo::UIWidget>()->GetWorldCorners();
+        const Kelvo::Vector3 point = camera.WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+        Testing::Pointer::Click({point.x, point.y});
+    }
+
+    void SignIn(const std::string& password) {
+        ClickOn(*Controller->signIn->emailInput);
+        Controller->signIn->emailInput->SetValue("");
+        Testing::Pointer::Type(Email);
+        Testing::Pointer::PressKey(Kelvo::KeyCode::Tab);
+        Controller->signIn->passwordInput->SetValue("");
+        Testing::Pointer::Type(password);
+        Testing::Pointer::PressKey(Kelvo::KeyCode::Return);
+    }
+
+    /// Waits for the warning window, reads its title and closes it with its button.
+    std::string DismissWarning() {
+        if (!RunUntil([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); })) {
+            return "";
+        }
+        const std::string title = Controller->warningWindow->windowLabel->GetText();
+        ClickOn(*Controller->warningWindow->mainButton);
+        return title;
+    }
+
+    ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
+        for (const Weak<ContentItem>& card : view.ContentItems) {
+            if (card && card->Label == label) {
+                return *card;
+            }
+        }
+        throw InvalidOperationException(Format("No card is named {0}.", label));
+    }
+
+    std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
+
+    static bool IsPlaying() {
+        return Components::FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
+    }
+
+    std::filesystem::path Data = Testing::TempFolder() / "data";
+    const Testing::WebApiStandIn::Lab Lab = Testing::WebApiStandIn::SampleLab();
+    Testing::LogCapture Log;
+    Testing::LoopbackServer Server;
+    Testing::WebApiStandIn Api{Server};
+    Weak<MenuController> Controller;
+};
+
+TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
+    ASSERT_TRUE(Controller);
+    // The platform is down at first, and then the password is wrong: each says so, and the sign-in stays.
+    Server.On("/api/regions/email/" + Text::ToLower(Digest::Sha512(Email)) + "/", {{.Status = 503}});
+    SignIn(Password);
+    EXPECT_EQ(DismissWarning(), "LOGIN ERROR");
+    EXPECT_THAT(Controller->warningWindow->warningText->GetText(), testing::HasSubstr("503"));
+    EXPECT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    Api.AddAccount(Email, Password);
+    SignIn("wrong");
+    EXPECT_EQ(DismissWarning(), "LOGIN ERROR");
+    SignIn(Password);
+    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+
+    ClickOn(*Controller->courseWindow->buttons.at(0));
+    ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    ClickOn(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+    RunFrames(3);
+    ClickOn(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+
+    // A download cut half way says so, and can be tried again.
+    Server.On("/content/titration/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsCutOff = true}});
+    ClickOn(*Controller->description->mainButton);
+    EXPECT_EQ(DismissWarning(), "DOWNLOAD UNSUCCESSFUL");
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    Api.ServeContent(Lab);
+
+    // The bar of the download moves on while the content arrives.
+    ClickOn(*Controller->description->mainButton);
+    std::vector<float> shown;
+    ASSERT_TRUE(RunUntil([&] {
+        const float fill = Controller->snackbar->progressBar->GetFillAmount();
+        if (fill > 0 && fill < 1 && (shown.empty() || fill != shown.back())) {
+            shown.push_back(fill);
+        }
+        return MainButtonText() == "START";
+    }));
+    EXPECT_GE(shown.size(), 3);
+    EXPECT_TRUE(std::ranges::is_sorted(shown));
+
+    ClickOn(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil(IsPlaying));
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    RunSeconds(1);
+    ViewModels::Engine::GetDefault().SaveGame();
+    const std::filesystem::path autosave = Data / "titration" / "autosave.xml";
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(autosave); }));
+
+    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+    ASSERT_TRUE(RunUntil([&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
+    EXPECT_THAT(Controller->description->secondaryBtnText->GetText(), testing::StartsWith("RESUME"));
+
+    ClickOn(*Controller->description->secondaryButton);
+    ASSERT_TRUE(RunUntil(IsPlaying));
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    EXPECT_TRUE(Settings::Setup::Default().GetModel().IsResume);
+    EXPECT_EQ(Settings::Setup::Default().GetModel().EngineXML, "autosave.xml");
+    EXPECT_THAT(Server.RequestsTo("/content/titration/Settings.xml").back().Target,
+                testing::HasSubstr("resumepoint=1"));
+}
+
+} // namespace
