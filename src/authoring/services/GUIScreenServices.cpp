@@ -197,8 +197,13 @@ void GUIScreenService::UpdateGUIScreenItem(GUIScreen& guiScreen) {
     const Ref<GUIScreen> newItem = Make<GUIScreen>(*clone, Cast<IViewModel>(itemsRoot));
     items.Add(newItem);
 
+    // A screen that rebuilds drops its old GUI screen, which then is no longer there to edit.
     for (const Ptr<Screen>& screen : users) {
+        const Ref<GUIScreen> before = screen->GetGUIScreen();
         screen->ResetGUIScreenItem(newItem, screen != &editedScreen);
+        if (before && screen->GetGUIScreen() != before) {
+            Remove(*before);
+        }
     }
 }
 
