@@ -73,8 +73,7 @@ protected:
 
     void LoadBlock() {
         Find<ViewModels::QuizBlockReference>("Block").LoadFromXml(
-            Kit::XmlDocument::Parse(R"(<QuizBlock Id="Quizzes"><Quiz Id="Q" Sentence="Why?"/></QuizBlock>)")
-                .GetRoot());
+            Kit::XmlDocument::Parse(R"(<QuizBlock Id="Quizzes"><Quiz Id="Q" Sentence="Why?"/></QuizBlock>)").GetRoot());
     }
 };
 

@@ -1,14 +1,14 @@
 #include "authoring/services/GUIScreenServices.h"
 
+#include <iostream>
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/helpers/GlobalChangeDetector.h"
 #include "authoring/protocol/BuilderAttachedProperties.h"
 #include "authoring/save/SaveService.h"
 #include "core/attached/AttachedProperties.h"
-#include "core/scopes/HierarchicalDictionary.h"
-#include <iostream>
-#include "model/gui/GUIWidgetModels.h"
-#include "authoring/helpers/GlobalChangeDetector.h"
 #include "core/markup/MarkupExtension.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "model/gui/GUIWidgetModels.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/gui/panels/GUIPage.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
@@ -44,9 +44,7 @@ protected:
 
     GUIScreenService& Screens() { return *GetBuilder().GetGUIScreenService(); }
     GUIPageVisibilityService& Pages() { return *GetBuilder().GetGUIPageVisibilityService(); }
-    GUIScreen& ShownOn(const std::string& screenId) const {
-        return *Find<ViewModels::Screen>(screenId).GetGUIScreen();
-    }
+    GUIScreen& ShownOn(const std::string& screenId) const { return *Find<ViewModels::Screen>(screenId).GetGUIScreen(); }
     static GUIPage& Page(GUIScreen& screen, int index) { return *screen.GetGUIPages()->GetItem(index); }
 
     std::vector<std::string> ListedScreens() {
@@ -60,9 +58,9 @@ protected:
     static std::string PageStates(GUIScreen& screen) {
         std::string states;
         for (const Ptr<GUIPage>& page : *screen.GetGUIPages()) {
-            states += Format("{0}{1}{2} ", page->IsVisible() ? "V" : "-", page->IsDefault() ? "D" : "-",
-                             Builder::Core::AttachedProperties::IsPermanentlyVisibleOrInvisible.GetValue(*page) ? "P"
-                                                                                                               : "-");
+            states +=
+                Format("{0}{1}{2} ", page->IsVisible() ? "V" : "-", page->IsDefault() ? "D" : "-",
+                       Builder::Core::AttachedProperties::IsPermanentlyVisibleOrInvisible.GetValue(*page) ? "P" : "-");
         }
         return states;
     }
@@ -118,7 +116,8 @@ TEST_F(GUIScreenServicesTest, AnEditReachesEveryScreenOfTheItemAndLeavesTheEdite
     EXPECT_EQ(&ShownOn("Left"), &left) << "the edited screen keeps its GUI screen";
     GUIScreen& right = ShownOn("Right");
     EXPECT_NE(&right, oldRight.Get());
-    EXPECT_EQ(CastOrThrow<ViewModels::GUI::GUILabel>(Page(right, 0).GetGUIChildren()->GetBaseItem(0)).GetTextSize(), 40);
+    EXPECT_EQ(CastOrThrow<ViewModels::GUI::GUILabel>(Page(right, 0).GetGUIChildren()->GetBaseItem(0)).GetTextSize(),
+              40);
     EXPECT_EQ(PageStates(right), "VD- --- V-- ") << "the new item has the pages as they were before GUI editing";
     EXPECT_EQ(ListedScreens(), (std::vector<std::string>{"Left", "Right"})) << "the rebuilt screen is listed in place";
 }
