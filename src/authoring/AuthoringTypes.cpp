@@ -10,7 +10,11 @@
 #include "authoring/protocol/Service.h"
 #include "authoring/protocol/TaskCommunicationItemReferences.h"
 #include "authoring/protocol/Transports.h"
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
+#include "authoring/remote/BuilderPlaceholderComponent.h"
+#include "authoring/remote/ConversationButtonClickListener.h"
 #include "authoring/remote/RemoteTypes.h"
+#include "authoring/remote/ViewableInput.h"
 #include "authoring/save/EngineCommentMover.h"
 #include "authoring/save/SaveTypes.h"
 #include "authoring/services/ServiceTypes.h"
@@ -54,7 +58,9 @@ void RegisterAuthoringTypes() {
     RegisterType<Core::Builder, Services::Service, References::TaskCommunicationItemReference,
                  References::TaskConversationReference, References::TaskQuizBlockReference,
                  Components::BuilderJavaScriptDispatcher, Components::BuilderUpdateDispatcher,
-                 Components::WebSocketJavaScriptDispatcher>();
+                 Components::WebSocketJavaScriptDispatcher, Components::ViewableInput,
+                 Components::BuilderElementVisibilityBinding, Components::BuilderPlaceholderComponent,
+                 Components::ConversationButtonClickListener>();
     RemoteServiceTable& table = RemoteServiceTable::Default();
     if (table.GetServices().empty()) {
         RegisterRemoteServices(table);

@@ -7,24 +7,24 @@
 
 namespace Zemra::Zarar::Builder::Components {
 
-// The context is read before the click, which may move the dialogue on to other options.
+// The data context is read before the click, which may rebuild the dialogue's buttons.
 void ConversationButtonClickListener::OnClick(Model::HandType handType) {
-    const Ptr<ViewModels::GUI::GUIButton> button = ViewModel;
-    const Ref<DependencyObject> dataContext = button ? button->GetDataContext() : nullptr;
+    const Ptr<ViewModels::GUI::GUIButton> button = ViewModel.Get();
+    const Ptr<DependencyObject> context = button ? button->GetDataContext() : nullptr;
     Super::OnClick(handType);
     if (!button || button->GetCommand() != NextConversationCommandName) {
         return;
     }
-    std::string nextConversationId;
-    if (Is<ViewModels::GUI::GUIDialogue>(dataContext)) {
-        if (const Ptr<ViewModels::GUI::Dialogue::Conversation> conversation = CurrentConversation) {
-            nextConversationId = conversation->GetNextConvId();
+    std::string nextId;
+    if (Is<ViewModels::GUI::GUIDialogue>(context)) {
+        if (const Ptr<ViewModels::GUI::Dialogue::Conversation> conversation = CurrentConversation.Get()) {
+            nextId = conversation->GetNextConvId();
         }
-    } else if (const Ptr<ViewModels::ConversationOption> option = Cast<ViewModels::ConversationOption>(dataContext)) {
-        nextConversationId = option->GetNextConvId();
+    } else if (const auto option = Cast<ViewModels::ConversationOption>(context)) {
+        nextId = option->GetNextConvId();
     }
-    if (!nextConversationId.empty()) {
-        SelectConversationById(nextConversationId);
+    if (!nextId.empty()) {
+        SelectConversationById(nextId);
     }
 }
 

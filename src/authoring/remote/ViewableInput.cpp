@@ -34,6 +34,14 @@ void ViewableInput::SetEnable(bool value) {
     Global<ViewableInputState>().Enable = value;
 }
 
+Ptr<ViewModels::Viewable> ViewableInput::GetViewable() const {
+    return _viewable;
+}
+
+void ViewableInput::SetViewable(Ptr<ViewModels::Viewable> viewable) {
+    _viewable = viewable;
+}
+
 void ViewableInput::Initialize(Interfaces::IBuilder& builder) {
     _builder = &builder;
     if (!_isSubscribed) {

@@ -35,8 +35,8 @@ public:
     static bool GetEnable();
     static void SetEnable(bool value);
 
-    Ptr<ViewModels::Viewable> GetViewable() const { return _viewable; }
-    void SetViewable(Ptr<ViewModels::Viewable> viewable) { _viewable = viewable; }
+    Ptr<ViewModels::Viewable> GetViewable() const;
+    void SetViewable(Ptr<ViewModels::Viewable> viewable);
 
     /// Follows the builder's work-flow mode and the simulation's switching of the object's colliders.
     void Initialize(Interfaces::IBuilder& builder);
