@@ -1,6 +1,8 @@
 #include "authoring/remote/InteractivityCommunicationService.h"
 
 #include "authoring/commands/CommandService.h"
+#include "authoring/commands/MoveOperators.h"
+#include "authoring/commands/RotationOperator.h"
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "authoring/remote/ViewableInputHelper.h"
@@ -10,6 +12,7 @@
 #include "authoring/services/HighlightManager.h"
 #include "authoring/services/SelectionServices.h"
 #include "kit/text/Format.h"
+#include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -243,6 +246,63 @@ InteractivityCommunicationService::InteractivityResult InteractivityCommunicatio
     const float current = object ? object->GetTransform().GetLocalEulerAngles().y : element->GetRotation();
     SetProperty(*element, Element::RotationProperty, static_cast<float>(degrees * RotationMultiplier) + current);
     return InteractivityResult::Success();
+}
+
+InteractivityCommunicationService::InteractivityResult InteractivityCommunicationService::StartMoving(
+    Ptr<DependencyObject> viewModel) {
+    using Commands::Operators::ElementMoveOperator;
+    const Ptr<ViewModels::Viewable> viewable = Cast<ViewModels::Viewable>(viewModel);
+    if (!viewable) {
+        return InteractivityResult::Fail("There is nothing to move");
+    }
+    const Ptr<Kelvo::GameObject> object = GetGameObjectByViewable(viewable);
+    if (!object) {
+        return InteractivityResult::Fail("Cannot find target GameObject");
+    }
+    Services::CommandService& commands = Require(GetBuilder().GetCommandService(), "commandService");
+    if (const Ptr<GUIBase> widget = Cast<GUIBase>(viewable)) {
+        if (!Components::ViewableInputHelper::CanMove(*widget)) {
+            return InteractivityResult::Fail("Cannot move GUI Element");
+        }
+        commands.StartOperator(*Make<Commands::Operators::GUIMoveOperator>(*widget, *object));
+    } else if (const Ptr<Element> element = Cast<Element>(viewable)) {
+        if (!CanMoveOrRotate(*element)) {
+            return InteractivityResult::Fail("Cannot move Element");
+        }
+        const Ptr<Kelvo::GameObject> surface = ElementMoveOperator::GetTargetSurfaceGameObject(element);
+        if (!surface) {
+            return InteractivityResult::Fail("Cannot find Surface to move in");
+        }
+        commands.StartOperator(*Make<ElementMoveOperator>(*element, *object, *surface));
+    } else {
+        return InteractivityResult::Fail("Unexpected moving target type");
+    }
+    return InteractivityResult::Success();
+}
+
+InteractivityCommunicationService::InteractivityResult InteractivityCommunicationService::StartRotating(
+    Ptr<DependencyObject> viewModel) {
+    if (!Is<ViewModels::Viewable>(viewModel)) {
+        return InteractivityResult::Fail("There is nothing to rotate");
+    }
+    const Ptr<Element> element = Cast<Element>(viewModel);
+    if (!element) {
+        return InteractivityResult::Fail("Unexpected rotation target type");
+    }
+    if (!CanMoveOrRotate(*element)) {
+        return InteractivityResult::Fail("Cannot rotate Element");
+    }
+    Require(GetBuilder().GetCommandService(), "commandService")
+        .StartOperator(*Make<Commands::Operators::RotationOperator>(element));
+    return InteractivityResult::Success();
+}
+
+void InteractivityCommunicationService::Drag(Model::Vector2 delta) {
+    const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
+    Core::DragOperatorUpdateArguments arguments;
+    arguments.Delta = delta;
+    arguments.TargetPosition = Model::Vector3{pointer.x, pointer.y, 0};
+    Require(GetBuilder().GetCommandService(), "commandService").UpdateCurrentOperator(arguments);
 }
 
 void InteractivityCommunicationService::SetProperty(DependencyObject& target, const DependencyProperty& property,

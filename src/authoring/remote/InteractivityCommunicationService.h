@@ -55,6 +55,11 @@ public:
     void Focus(Ptr<DependencyObject> viewable);
     InteractivityResult Move(Ptr<DependencyObject> viewModel, Model::Vector2 movement);
     InteractivityResult Rotate(Ptr<DependencyObject> viewModel, double degrees);
+    /// Starts a move gesture: a GUI widget over its panel, an element over the surface it stands on.
+    InteractivityResult StartMoving(Ptr<DependencyObject> viewModel);
+    InteractivityResult StartRotating(Ptr<DependencyObject> viewModel);
+    /// Continues the gesture under way toward the pointer; nothing happens without one.
+    void Drag(Model::Vector2 delta);
 
     /// The movement turned from the camera's heading into the frame of the element's parents.
     static Model::Vector2 TurnMovement(Model::Vector2 movement, float cameraHeading, float parentsRotation);

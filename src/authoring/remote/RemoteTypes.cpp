@@ -77,7 +77,10 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
         .Method("GetViewableToFocus", &Self::GetViewableToFocus, {"viewableSelectedByUser"})
         .Method("Focus", &Self::Focus, {"viewable"})
         .Method("Move", &Self::Move, {"viewModel", "movement"})
-        .Method("Rotate", &Self::Rotate, {"viewModel", "degrees"});
+        .Method("Rotate", &Self::Rotate, {"viewModel", "degrees"})
+        .Method("StartMoving", &Self::StartMoving, {"viewModel"})
+        .Method("StartRotating", &Self::StartRotating, {"viewModel"})
+        .Method("Drag", &Self::Drag, {"delta"});
     table.Add<InputCommunicationService, Optional<IBuilder>>("Input").Method(
         "ToggleFreeMovement", &InputCommunicationService::ToggleFreeMovement, {"value"});
     table.Add<PlaceholderCommunicationService, Optional<IBuilder>>("Placeholder")

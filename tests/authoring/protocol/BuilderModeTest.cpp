@@ -113,6 +113,7 @@ TEST_F(BuilderModeTest, AfterAResetOnlyTheFixedIdsResolve) {
     EXPECT_EQ("Cannot find object by ExposeId: " + cup,
               Send(expose + cup + R"("]})")["ErrorMessage"].get<std::string>());
     EXPECT_EQ("SceneCollection", Send(expose + R"(Scenes"]})")["ReturnedValue"]["Type"]);
+    EXPECT_EQ("GUIScreens", Send(expose + R"(GUIScreens"]})")["ReturnedValue"]["ExposeId"]);
 }
 
 TEST_F(BuilderModeTest, ADestroyedBuilderStaysDestroyedAndFindsItsTemplates) {

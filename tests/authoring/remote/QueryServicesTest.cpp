@@ -27,6 +27,7 @@ protected:
                         <StateGroups><StateGroup Id="Mode"><States><State Id="Off"/><State Id="On"/></States></StateGroup>
                           <StateGroup Id="Light"><States><State Id="Dim"/></States></StateGroup></StateGroups>
                         <Parameters><Parameter Id="Speed" Value="3"/></Parameters>
+                        <Fields><Field Id="Count"/><LocalField Id="Seen"/><LocalField Id="Left"/></Fields>
                       </Element>)" +
                    flasks);
     }
@@ -143,13 +144,17 @@ TEST_F(QueryServicesTest, LooksUpPagesAndCountsObjects) {
     EXPECT_EQ(visitor->GetCount({"[Zemra.Zarar.ViewModels.Element].Id"}, "stand"), 1);
 }
 
-TEST_F(QueryServicesTest, ListsStatesAndParametersOfAScope) {
+TEST_F(QueryServicesTest, ListsStatesParametersAndLocalFieldsOfAScope) {
     auto scope = Make<ScopeCommunicationService>();
     EXPECT_EQ(Ids(scope->GetStates(&Find<ViewModels::Element>("Bench"))),
               (std::vector<std::string>{"Off", "On", "Dim"}));
     EXPECT_TRUE(scope->GetStates(&Find<ViewModels::Element>("Cup")).empty());
     EXPECT_TRUE(scope->GetStates(nullptr).empty());
     EXPECT_EQ(Ids(scope->GetParameters(&Find<ViewModels::Element>("Bench"))), std::vector<std::string>{"Speed"});
+    EXPECT_EQ(Ids(scope->GetLocalFields(&Find<ViewModels::Element>("Bench"))),
+              (std::vector<std::string>{"Seen", "Left"}));
+    EXPECT_TRUE(scope->GetLocalFields(&Find<ViewModels::Element>("Cup")).empty());
+    EXPECT_TRUE(scope->GetLocalFields(nullptr).empty());
 }
 
 TEST_F(QueryServicesTest, ShowingTheSceneThatShowsAnswersAtOnce) {

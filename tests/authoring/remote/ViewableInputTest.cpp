@@ -2,6 +2,7 @@
 
 #include "authoring/commands/BuilderTest.h"
 #include "authoring/protocol/CommunicationManager.h"
+#include "authoring/remote/InteractivityCommunicationService.h"
 #include "authoring/remote/ViewableInputFactory.h"
 #include "authoring/services/SelectionServices.h"
 #include "authoring/services/WorkFlowService.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
@@ -45,8 +47,9 @@ protected:
         GameObject& bench = Box("Bench", nullptr);
         Box("Cup", &bench);
         Box("Rack", nullptr);
-        StartBuilder(R"(<Surface Id="Bench" GameObjectId="Bench"><Elements><Element Id="Cup" GameObjectId="Cup"/>
-                          </Elements></Surface><Placeholder Id="Slot" GameObjectId="Rack"/>)");
+        StartBuilder(R"(<Surface Id="Bench" GameObjectId="Bench"><Elements><Element Id="Cup" GameObjectId="Cup">
+                          <Fields><Field Id="Count"/></Fields></Element></Elements></Surface>
+                        <Placeholder Id="Slot" GameObjectId="Rack"/>)");
         CommunicationManager::GetInstance().SetupForBuilderMode(GetBuilder());
         CommunicationManager::GetInstance().OutputMessage +=
             {Testing::Owner(), [this](std::string text) { Activities.push_back(ActivityOf(text)); }};
@@ -232,6 +235,52 @@ TEST_F(ViewableInputTest, OnlyKindsThatCanBeSelectedAndHaveAnObjectGetAComponent
     EXPECT_FALSE(factory->AddViewableInputComponent(cup));
     view->SetGameObject(object);
     EXPECT_FALSE(factory->IsKnown(cup)) << "nothing was subscribed that would take it in now";
+}
+
+// The gestures that the tool starts once the canvas has reported a grab.
+TEST_F(ViewableInputTest, TheToolStartsAGestureOnlyOnWhatMayMoveAndDragsItAsOneUndoStep) {
+    StartLab();
+    const auto interactivity = Make<Builder::CommunicationServices::InteractivityCommunicationService>(&GetBuilder());
+    const auto get = [&](const std::string& id) { return Cast<DependencyObject>(FindOrNull(id)); };
+    struct Refusal {
+        std::string Id;
+        std::string Moving;
+        std::string Rotating;
+    };
+    for (const Refusal& refusal : {Refusal{"", "There is nothing to move", "There is nothing to rotate"},
+                                   Refusal{"Bench", "Cannot move Element", "Cannot rotate Element"},
+                                   Refusal{"Count", "There is nothing to move", "There is nothing to rotate"}}) {
+        const Ptr<DependencyObject> target = refusal.Id.empty() ? nullptr : get(refusal.Id);
+        EXPECT_EQ(interactivity->StartMoving(target).ErrorMessage, refusal.Moving) << refusal.Id;
+        EXPECT_EQ(interactivity->StartRotating(target).ErrorMessage, refusal.Rotating) << refusal.Id;
+    }
+    EXPECT_EQ(interactivity->StartRotating(GetEngine().GetScenes()->GetCurrentScene()).ErrorMessage,
+              "Cannot rotate Element");
+    EXPECT_FALSE(Commands().GetCurrentOperator());
+    interactivity->Drag({1, 1});
+    EXPECT_EQ(Commands().GetUndoCount(), 0) << "a drag without a gesture changes nothing";
+
+    auto& cup = Find<ViewModels::Element>("Cup");
+    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+    Kelvo::InputFeed::MoveMouse({width / 2, 10});
+    Step();
+    ASSERT_TRUE(interactivity->StartRotating(get("Cup")).IsSuccess);
+    ASSERT_TRUE(Commands().GetCurrentOperator());
+    for (const float x : {width * 0.4f, width * 0.25f}) {
+        Kelvo::InputFeed::MoveMouse({x, 10});
+        Step();
+        interactivity->Drag({-1, 0});
+    }
+    Commands().FinishCurrentOperator();
+    EXPECT_NEAR(cup.GetRotation(), 75, 1e-3) << "a quarter of the screen to the left turns by 75 degrees";
+    EXPECT_EQ(Commands().GetUndoCount(), 1);
+    Commands().Undo();
+    EXPECT_TRUE(std::isnan(cup.GetRotation()) || cup.GetRotation() == 0) << cup.GetRotation();
+
+    EXPECT_EQ(interactivity->StartMoving(get("Slot")).ErrorMessage, "Cannot find Surface to move in");
+    ASSERT_TRUE(interactivity->StartMoving(get("Cup")).IsSuccess);
+    EXPECT_TRUE(Commands().GetCurrentOperator());
+    Commands().AbortCurrentOperator();
 }
 
 } // namespace
