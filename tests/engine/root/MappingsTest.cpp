@@ -3,6 +3,7 @@
 #include "core/IoCContainer.h"
 #include "engine/visiting/EngineVisitor.h"
 #include "model/BaseModel.h"
+#include "model/ElementNames.h"
 #include "viewmodels/actions/conditions/Condition.h"
 #include "viewmodels/actions/triggers/Trigger.h"
 #include "viewmodels/base/Action.h"
@@ -88,7 +89,14 @@ TEST_F(MappingsTest, EveryViewableMadeFromAModelHasItsView) {
 
 TEST_F(MappingsTest, EveryViewableInADocumentHasItsView) {
     HasViews = true;
-    Load(R"(<Scenes>
+    std::string widgets;
+    std::set<std::string> widgetClasses;
+    for (const Kit::XmlMapping::Item& item : Model::PanelChildElements()) {
+        widgets += Format(R"(<{0} Id="{0}1"/>)", item.Name);
+        widgetClasses.insert(item.Name);
+    }
+    // Views are made with their view models, before any activation.
+    Construct(R"(<Scenes>
               <Scene Id="Lab"><Elements>
                 <Element Id="Box"><Decals><Decal Id="Label"/></Decals>
                   <StateGroups><StateGroup Id="Lid"><States><State Id="Open"/></States></StateGroup></StateGroups>
@@ -100,7 +108,8 @@ TEST_F(MappingsTest, EveryViewableInADocumentHasItsView) {
               <ExplorationScene Id="Cell"/>
             </Scenes>
             <Player><Hands><Hand Id="Right" HandType="Primary"/></Hands></Player>
-            <GUI><GUIPanel Id="Tablet"><GUILabel Id="Caption"/><GUIButton Id="Next"/></GUIPanel></GUI>)");
+            <GUI><GUIPanel Id="Tablet">)" +
+              widgets + "</GUIPanel><GUIScreen Id=\"Monitor\"><GUIPage Id=\"Front\"/></GUIScreen></GUI>");
 
     std::set<std::string> seen;
     for (const auto& node : Core::EngineVisiting::EngineVisitor::GetEngineNodes(GetEngine(), {true, false, false})) {
@@ -112,7 +121,10 @@ TEST_F(MappingsTest, EveryViewableInADocumentHasItsView) {
     EXPECT_THAT(seen,
                 testing::IsSupersetOf({"Scene", "ExplorationScene", "Element", "Decal", "StateGroup", "State",
                                        "Placeholder", "Container", "FlatContainer", "Surface", "Assistant", "Screen",
-                                       "FloatingScreen", "Hand", "Player", "GUIPanel", "GUILabel", "GUIButton"}));
+                                       "FloatingScreen", "Hand", "Player", "GUIPanel", "GUIScreen", "GUIPage"}));
+    std::vector<std::string> unseen;
+    std::ranges::set_difference(widgetClasses, seen, std::back_inserter(unseen));
+    EXPECT_THAT(unseen, testing::IsEmpty());
 }
 
 } // namespace
