@@ -109,7 +109,17 @@ TEST_F(MappingsTest, EveryViewableInADocumentHasItsView) {
             </Scenes>
             <Player><Hands><Hand Id="Right" HandType="Primary"/></Hands></Player>
             <GUI><GUIPanel Id="Tablet">)" +
-              widgets + "</GUIPanel><GUIScreen Id=\"Monitor\"><GUIPage Id=\"Front\"/></GUIScreen></GUI>");
+              widgets + R"(</GUIPanel>
+              <GUIPanel Id="Parts">
+                <GUIChart Id="Plot"><GUIAxes><GUIAxis Id="X"/></GUIAxes><GUIData><GUISeries Id="Curve"/></GUIData>
+                </GUIChart>
+                <GUITable Id="Rows"><GUIItemTemplate Id="Row"/></GUITable>
+                <GUIImage Id="Slide"><GUIViewport Id="Lens"/></GUIImage>
+              </GUIPanel>
+              <GUIScreen Id="Monitor"><GUIPage Id="Front"/></GUIScreen>
+              <GUIPopup Id="Note"/><GUIDialogue Id="Talk"/><GUIMessageDialog Id="Ask"/><GUIHelpPanel Id="Help"/>
+              <GUITooltip3D Id="Hint"/><GUITooltip2D Id="Tip"/>
+            </GUI>)");
 
     std::set<std::string> seen;
     for (const auto& node : Core::EngineVisiting::EngineVisitor::GetEngineNodes(GetEngine(), {true, false, false})) {
@@ -118,10 +128,13 @@ TEST_F(MappingsTest, EveryViewableInADocumentHasItsView) {
             ExpectItsView(*viewable);
         }
     }
-    EXPECT_THAT(seen,
-                testing::IsSupersetOf({"Scene", "ExplorationScene", "Element", "Decal", "StateGroup", "State",
-                                       "Placeholder", "Container", "FlatContainer", "Surface", "Assistant", "Screen",
-                                       "FloatingScreen", "Hand", "Player", "GUIPanel", "GUIScreen", "GUIPage"}));
+    EXPECT_THAT(seen, testing::IsSupersetOf(
+                          {"Scene",       "ExplorationScene", "Element",         "Decal",         "StateGroup",
+                           "State",       "Placeholder",      "Container",       "FlatContainer", "Surface",
+                           "Assistant",   "Screen",           "FloatingScreen",  "Hand",          "Player",
+                           "GUIPanel",    "GUIScreen",        "GUIPage",         "GUIAxes",       "GUIAxis",
+                           "GUIData",     "GUISeries",        "GUIItemTemplate", "GUIViewport",   "GUIPopup",
+                           "GUIDialogue", "GUIMessageDialog", "GUIHelpPanel",    "GUITooltip3D",  "GUITooltip2D"}));
     std::vector<std::string> unseen;
     std::ranges::set_difference(widgetClasses, seen, std::back_inserter(unseen));
     EXPECT_THAT(unseen, testing::IsEmpty());
