@@ -2,6 +2,7 @@
 
 #include "authoring/protocol/Builder.h"
 #include "authoring/remote/SmallCommunicationServices.h"
+#include "settings/SetupBase.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/containers/Container.h"
 
@@ -82,6 +83,19 @@ TEST_F(MetadataServiceTest, TheSimulationIdIsNullWithoutReleaseInformationOrSett
     using Builder::CommunicationServices::SimulationInfoCommunicationService;
     EXPECT_EQ(Make<SimulationInfoCommunicationService>(nullptr)->GetSimulationId(), std::nullopt);
     EXPECT_EQ(Make<SimulationInfoCommunicationService>(GetEngine().GetSetup())->GetSimulationId(), std::nullopt);
+
+    // A document address of the release shape names the simulation; one whose ids are empty fails to read.
+    const auto setup = Make<Settings::SetupBase>();
+    const auto model = Make<Settings::SetupModel>();
+    setup->SetModel(*model);
+    const auto service = Make<SimulationInfoCommunicationService>(setup);
+    for (const auto& [address, id] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"https://labs.example/simulation/42/r7/Engine_42.xml", "42"},
+             {"https://labs.example/simulation//r/Engine_42.xml", std::nullopt}}) {
+        model->EngineXML = address;
+        setup->SetModel(*model);
+        EXPECT_EQ(service->GetSimulationId(), id) << address;
+    }
 }
 
 } // namespace

@@ -164,4 +164,17 @@ TEST_F(QueryServicesTest, ShowingTheSceneThatShowsAnswersAtOnce) {
     EXPECT_THROW(scenes->ShowScene(nullptr), ArgumentNullException);
 }
 
+using SceneServiceTest = Testing::EngineFixture;
+
+TEST_F(SceneServiceTest, AnotherSceneIsAnsweredOnceItShows) {
+    Start(R"(<Scenes><Scene Id="Lab"/><Scene Id="Store"/></Scenes>)");
+    auto scenes = Make<SceneCommunicationService>(&GetEngine());
+    auto& store = Find<ViewModels::Scene>("Store");
+    const Task<> shown = scenes->ShowScene(&store);
+    ASSERT_TRUE(RunUntil([&] { return shown.IsCompleted(); }));
+    EXPECT_TRUE(shown.IsCompletedSuccessfully());
+    EXPECT_EQ(&store, GetEngine().GetScenes()->GetCurrentScene());
+    EXPECT_TRUE(Log.Contains("ShowScene.complete"));
+}
+
 } // namespace
