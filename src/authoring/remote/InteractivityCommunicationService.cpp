@@ -4,6 +4,7 @@
 #include "authoring/commands/MoveOperators.h"
 #include "authoring/commands/RotationOperator.h"
 #include "authoring/commands/SetterCommand.h"
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
 #include "authoring/remote/SmallCommunicationServices.h"
 #include "authoring/remote/ViewableInputHelper.h"
 #include "authoring/services/ConversationManager.h"
@@ -303,6 +304,10 @@ void InteractivityCommunicationService::Drag(Model::Vector2 delta) {
     arguments.Delta = delta;
     arguments.TargetPosition = Model::Vector3{pointer.x, pointer.y, 0};
     Require(GetBuilder().GetCommandService(), "commandService").UpdateCurrentOperator(arguments);
+}
+
+void InteractivityCommunicationService::ToggleHiddenElementVisibility(bool isEnabled) {
+    Components::BuilderElementVisibilityBinding::SetIsHiddenVisibilityEnabledGlobal(isEnabled);
 }
 
 void InteractivityCommunicationService::SetProperty(DependencyObject& target, const DependencyProperty& property,

@@ -60,6 +60,8 @@ public:
     InteractivityResult StartRotating(Ptr<DependencyObject> viewModel);
     /// Continues the gesture under way toward the pointer; nothing happens without one.
     void Drag(Model::Vector2 delta);
+    /// Shows hidden elements half transparent and clickable, or hides them again.
+    void ToggleHiddenElementVisibility(bool isEnabled);
 
     /// The movement turned from the camera's heading into the frame of the element's parents.
     static Model::Vector2 TurnMovement(Model::Vector2 movement, float cameraHeading, float parentsRotation);

@@ -80,7 +80,8 @@ void RegisterRemoteQueryTypes(Managers::Communication::RemoteServiceTable& table
         .Method("Rotate", &Self::Rotate, {"viewModel", "degrees"})
         .Method("StartMoving", &Self::StartMoving, {"viewModel"})
         .Method("StartRotating", &Self::StartRotating, {"viewModel"})
-        .Method("Drag", &Self::Drag, {"delta"});
+        .Method("Drag", &Self::Drag, {"delta"})
+        .Method("ToggleHiddenElementVisibility", &Self::ToggleHiddenElementVisibility, {"isEnabled"});
     table.Add<InputCommunicationService, Optional<IBuilder>>("Input").Method(
         "ToggleFreeMovement", &InputCommunicationService::ToggleFreeMovement, {"value"});
     table.Add<PlaceholderCommunicationService, Optional<IBuilder>>("Placeholder")

@@ -1,10 +1,14 @@
 #include "authoring/remote/ViewableInput.h"
 
 #include "authoring/protocol/IBuilder.h"
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
+#include "authoring/remote/BuilderPlaceholderComponent.h"
 #include "authoring/services/WorkFlowService.h"
+#include "engine/IEngine.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/surfaces/Surface.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/components/QuintorElement.h"
@@ -169,6 +173,20 @@ void ViewableInput::OnDrag(Kelvo::Vector2 delta) {
     }
 }
 
+void ViewableInput::OnStart() {
+    const Ptr<ViewModels::Viewable> viewable = _viewable;
+    const Ptr<Interfaces::IBuilder> builder = _builder;
+    if (Is<ViewModels::Element>(viewable) && !GetComponent<BuilderElementVisibilityBinding>()) {
+        auto& binding = GetGameObject().AddComponent<BuilderElementVisibilityBinding>();
+        binding.SetEngineRoot(builder ? &builder->GetEngine() : nullptr);
+        binding.Path = "IsVisibleInHierarchy";
+    }
+    if (const Ptr<ViewModels::Placeholder> placeholder = Cast<ViewModels::Placeholder>(viewable);
+        placeholder && !GetComponent<BuilderPlaceholderComponent>()) {
+        GetGameObject().AddComponent<BuilderPlaceholderComponent>().Initialize(*placeholder);
+    }
+}
+
 void ViewableInput::OnDestroy() {
     if (std::exchange(_isSubscribed, false)) {
         if (const Ptr<Zarar::Components::ColliderEnabler> enabler =
@@ -180,6 +198,13 @@ void ViewableInput::OnDestroy() {
             workFlow->RemoveHandler(Services::WorkFlowService::BuilderModeProperty,
                                     {this, &ViewableInput::OnBuilderModeChanged});
         }
+    }
+    // The binding stays on the object, unbound; the marker goes with the component.
+    if (const Ptr<BuilderElementVisibilityBinding> binding = GetComponent<BuilderElementVisibilityBinding>()) {
+        binding->Destroy();
+    }
+    if (const Ptr<BuilderPlaceholderComponent> marker = GetComponent<BuilderPlaceholderComponent>()) {
+        marker->DestroyImmediate();
     }
 }
 

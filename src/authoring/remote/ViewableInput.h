@@ -68,6 +68,8 @@ public:
     Event<Kelvo::Vector2> Dragged;
 
 protected:
+    /// Gives an element's object the builder's visibility binding, and a placeholder's its marker.
+    void OnStart() override;
     void OnDestroy() override;
 
 private:

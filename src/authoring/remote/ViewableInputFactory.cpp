@@ -1,6 +1,7 @@
 #include "authoring/remote/ViewableInputFactory.h"
 
 #include "authoring/helpers/PostLoadProcessors.h"
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
 #include "authoring/remote/ViewableInput.h"
 #include "authoring/remote/ViewableInputHelper.h"
 #include "engine/IEngine.h"
@@ -113,7 +114,13 @@ bool ViewableFactoryStrategy::IsClickable(Viewable& viewable) {
         placeholder && !Components::ViewableInputHelper::CanBeSelected(*placeholder)) {
         return false;
     }
-    return viewable.IsVisibleInHierarchy();
+    if (viewable.IsVisibleInHierarchy()) {
+        return true;
+    }
+    const Ptr<Kelvo::GameObject> gameObject = GetGameObjectByViewable(&viewable);
+    const Ptr<Components::BuilderElementVisibilityBinding> binding =
+        gameObject ? gameObject->GetComponent<Components::BuilderElementVisibilityBinding>() : nullptr;
+    return binding && binding->IsInTransparentState();
 }
 
 Ptr<ViewableInput> ViewableFactoryStrategy::AddViewableInputComponent(Viewable& viewable) {

@@ -2,6 +2,8 @@
 
 #include "authoring/commands/BuilderTest.h"
 #include "authoring/protocol/CommunicationManager.h"
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
+#include "authoring/remote/BuilderPlaceholderComponent.h"
 #include "authoring/remote/InteractivityCommunicationService.h"
 #include "authoring/remote/ViewableInputFactory.h"
 #include "authoring/services/SelectionServices.h"
@@ -281,6 +283,31 @@ TEST_F(ViewableInputTest, TheToolStartsAGestureOnlyOnWhatMayMoveAndDragsItAsOneU
     ASSERT_TRUE(interactivity->StartMoving(get("Cup")).IsSuccess);
     EXPECT_TRUE(Commands().GetCurrentOperator());
     Commands().AbortCurrentOperator();
+}
+
+TEST_F(ViewableInputTest, AHiddenElementCanBeClickedWhileTheAuthorAsksToSeeHiddenElements) {
+    StartLab();
+    Step();
+    GameObject& cup = *ObjectOf("Cup");
+    ASSERT_TRUE(cup.GetComponent<Builder::Components::BuilderElementVisibilityBinding>());
+    EXPECT_TRUE(ObjectOf("Slot")->GetComponent<Builder::Components::BuilderPlaceholderComponent>());
+    const auto interactivity = Make<Builder::CommunicationServices::InteractivityCommunicationService>(&GetBuilder());
+
+    Find<ViewModels::Element>("Cup").SetIsVisible(false);
+    Step();
+    EXPECT_FALSE(cup.GetComponent<Kelvo::Collider>()->IsEnabled());
+    interactivity->ToggleHiddenElementVisibility(true);
+    EXPECT_TRUE(cup.GetComponent<ViewableInput>()->IsClickable());
+    EXPECT_TRUE(cup.GetComponent<Kelvo::Collider>()->IsEnabled());
+    interactivity->ToggleHiddenElementVisibility(false);
+    EXPECT_FALSE(cup.GetComponent<Kelvo::Collider>()->IsEnabled());
+
+    // Hidden and shown again in one frame, the object keeps its binding and gets a fresh component.
+    Find<ViewModels::Element>("Cup").Hide();
+    Find<ViewModels::Element>("Cup").Show();
+    Step();
+    EXPECT_TRUE(cup.GetComponent<ViewableInput>());
+    EXPECT_TRUE(cup.GetComponent<Builder::Components::BuilderElementVisibilityBinding>());
 }
 
 } // namespace
