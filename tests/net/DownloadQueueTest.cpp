@@ -3,6 +3,8 @@
 #include "net/queue/LoadController.h"
 #include "net/queue/LoadRequest.h"
 #include "net/queue/LoadRequestInterceptor.h"
+#include "net/queue/PreloadHelper.h"
+#include "settings/Setup.h"
 #include "support/NetworkTest.h"
 
 using namespace Zemra::Zarar;
@@ -106,6 +108,36 @@ TEST_F(DownloadQueueTest, ProgressIsTheMeanOfTheTrackedRequests) {
     Queue.ProgressUpdated += {Owner(), [&](ILoadController&, auto arguments) { reported = arguments.Progress; }};
     Queue.Add(url);
     EXPECT_FLOAT_EQ(reported, 1.0f / 2);
+}
+
+TEST_F(DownloadQueueTest, ClearingTheKeptRequestsForgetsOnlyThoseThatEndedAndThatNothingUses) {
+    Server.On("/held", {{.IsHeld = true}});
+    const Ref<ILoadRequest> ended = Queue.Add(WriteTempFile("ended", "A"));
+    const Ref<ILoadRequest> used = Queue.Add(WriteTempFile("used", "B"));
+    const Ref<ILoadRequest> running = Queue.Add(Server.UrlOf("/held"));
+    Await(ended);
+    Await(used);
+    used->SetIsAssetUsed(true);
+    Helpers::PreloadHelper kept;
+    for (const Ref<ILoadRequest>& request : {ended, used, running}) {
+        kept.Add(*request);
+    }
+
+    Settings::Setup::Default().GetModel().IsDebugMode = true;
+    kept.ClearCompletedRequests();
+    EXPECT_FALSE(kept.TryGetLoadRequest(ended->GetUrl()));
+    EXPECT_EQ(kept.TryGetLoadRequest(used->GetUrl()), used);
+    EXPECT_EQ(kept.TryGetLoadRequest(running->GetUrl()), running);
+    EXPECT_THAT(Log.Messages(), testing::Contains(HasSubstr("Clearing " + ended->GetUrl() + " from Preloader")));
+    EXPECT_THAT(Log.Messages(), testing::Contains(HasSubstr("Preloader still has:\n" + used->GetUrl() + "\n" +
+                                                            running->GetUrl() + "\n")));
+
+    Server.Release();
+    Await(running);
+    used->SetIsAssetUsed(false);
+    kept.ClearCompletedRequests();
+    EXPECT_FALSE(kept.TryGetLoadRequest(used->GetUrl()));
+    EXPECT_THAT(Log.Messages(), testing::Contains(HasSubstr("Preloader done.")));
 }
 
 TEST_F(DownloadQueueTest, AlternateUrlsAreTriedInTurn) {

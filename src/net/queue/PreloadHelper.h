@@ -11,6 +11,9 @@ public:
     Ptr<ILoadRequest> Add(ILoadRequest& loadRequest);
     void Remove(const ILoadRequest& loadRequest);
     Ptr<ILoadRequest> TryGetLoadRequest(std::string_view url) const;
+    /// Forgets each request that is complete and whose asset nothing uses. In debug mode it logs what it forgets and
+    /// what it keeps.
+    void ClearCompletedRequests();
 
 private:
     OrderedMap<std::string, Ref<ILoadRequest>> _requests;
