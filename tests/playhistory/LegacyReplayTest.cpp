@@ -80,6 +80,9 @@ TEST_F(ReplayControlTest, PausingRunsTheClockAtItsOwnPaceAndSpeedsStayWithinThei
         control.ResumeReplay();
         EXPECT_FALSE(replayer.IsReplayPaused());
         EXPECT_FLOAT_EQ(Helpers::KelvoHelper::GetTimeScale(), Number::ParseFloat(speed)) << "the configured speed";
+        control.UpdateTimeScaleForEditor(0.25f);
+        EXPECT_FLOAT_EQ(Helpers::KelvoHelper::GetTimeScale(), 0.25f);
+        EXPECT_FLOAT_EQ(control.GetCurrentReplaySpeed(), expected.back());
         Stop();
     }
 }

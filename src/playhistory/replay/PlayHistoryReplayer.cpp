@@ -91,6 +91,10 @@ void PlayHistoryController::SlowDownReplay() {
     }
 }
 
+void PlayHistoryController::UpdateTimeScaleForEditor(float timeScale) {
+    Helpers::KelvoHelper::SetTimeScale(timeScale);
+}
+
 void PlayHistoryController::SetPaused(bool isPaused) {
     if (!_runner || _runner->IsCompleted()) {
         return;

@@ -29,6 +29,8 @@ public:
     void ResumeReplay();
     void SpeedUpReplay();
     void SlowDownReplay();
+    /// Sets the time scale itself, as an editor's speed control does; the replay's own speed stays.
+    void UpdateTimeScaleForEditor(float timeScale);
 
 private:
     void SetPaused(bool isPaused);
