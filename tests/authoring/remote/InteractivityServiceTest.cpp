@@ -4,6 +4,7 @@
 #include "authoring/protocol/Builder.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/screens/GUIBase.h"
 
 using namespace Zemra::Zarar;
 using Builder::CommunicationServices::InteractivityCommunicationService;
@@ -92,6 +93,30 @@ TEST_F(InteractivityServiceTest, AClickSelectsTheOutermostObjectAndThenOneLevelD
     EXPECT_EQ(_service->GetViewableToSelect(top, nullptr), bench) << "the owner of a sole surface";
     EXPECT_EQ(_service->GetViewableToSelect(nullptr, nullptr), nullptr);
     EXPECT_EQ(_service->GetViewableToFocus(cup), cup);
+}
+
+TEST_F(InteractivityServiceTest, WidgetsMoveByTextAndAClickInsideAWidgetWalksOutToTheSelection) {
+    StartScene(R"(<Surface Id="Floor"><Elements><Element Id="Bench"><Elements><Surface Id="Top"/><Surface Id="Shelf"/>
+                    </Elements></Element></Elements></Surface>)",
+               R"(<GUI><GUIPanel Id="Tablet"><GUIPanel Id="Page"><GUIButton Id="Next" Position="100,50"/></GUIPanel>
+                  </GUIPanel></GUI>)");
+    _builder = Make<Builder::Core::Builder>(GetEngine());
+    _builder->Initialize();
+    _service = Make<InteractivityCommunicationService>(_builder);
+
+    auto& next = Find<ViewModels::GUIBase>("Next");
+    ASSERT_EQ(next.GetActualPosition(), (Vector2{100, 50}));
+    ASSERT_TRUE(_service->Move(Get("Next"), {10, 10}).IsSuccess);
+    EXPECT_EQ(next.GetPosition(), "101,49");
+    EXPECT_EQ(UndoCount(), 1);
+
+    const Ptr<DependencyObject> root = _service->GetViewableToSelect(Get("Next"), nullptr);
+    ASSERT_TRUE(Is<ViewModels::GUIBase>(root)) << "the outermost widget above it, the GUI's own root";
+    EXPECT_EQ(_service->GetViewableToSelect(Get("Next"), root), Get("Tablet"));
+    EXPECT_EQ(_service->GetViewableToSelect(Get("Next"), Get("Tablet")), Get("Page"));
+    EXPECT_EQ(_service->GetViewableToSelect(Get("Next"), Get("Page")), Get("Next"));
+    EXPECT_EQ(_service->GetViewableToSelect(Get("Next"), Get("Next")), Get("Next")) << "the selected widget stays";
+    EXPECT_EQ(_service->GetViewableToSelect(Get("Top"), nullptr), Get("Top")) << "one of two surfaces";
 }
 
 } // namespace

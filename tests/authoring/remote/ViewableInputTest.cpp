@@ -1,6 +1,7 @@
 #include "authoring/remote/ViewableInput.h"
 
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/commands/MoveCommands.h"
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/remote/BuilderElementVisibilityBinding.h"
 #include "authoring/remote/BuilderPlaceholderComponent.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
+#include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
@@ -47,10 +49,11 @@ protected:
 
     void StartLab() {
         GameObject& bench = Box("Bench", nullptr);
-        Box("Cup", &bench);
+        Box("Cup", &bench).GetTransform().SetLocalPosition({1, 0, 2});
+        Box("Tray", &bench).GetTransform().SetPosition({5, 1, 0});
         Box("Rack", nullptr);
         StartBuilder(R"(<Surface Id="Bench" GameObjectId="Bench"><Elements><Element Id="Cup" GameObjectId="Cup">
-                          <Fields><Field Id="Count"/></Fields></Element></Elements></Surface>
+                          <Fields><Field Id="Count"/></Fields></Element><Surface Id="Tray" GameObjectId="Tray"/></Elements></Surface>
                         <Placeholder Id="Slot" GameObjectId="Rack"/>)");
         CommunicationManager::GetInstance().SetupForBuilderMode(GetBuilder());
         CommunicationManager::GetInstance().OutputMessage +=
@@ -308,6 +311,15 @@ TEST_F(ViewableInputTest, AHiddenElementCanBeClickedWhileTheAuthorAsksToSeeHidde
     Step();
     EXPECT_TRUE(cup.GetComponent<ViewableInput>());
     EXPECT_TRUE(cup.GetComponent<Builder::Components::BuilderElementVisibilityBinding>());
+}
+
+TEST_F(ViewableInputTest, AnElementMovedToAnotherElementTakesItsObjectAlongAtTheSameLocalPose) {
+    StartLab();
+    auto& cup = Find<ViewModels::Element>("Cup");
+    Commands().Execute(*Make<Builder::Commands::ChangeElementParentCommand>(cup, Find<ViewModels::Element>("Tray")));
+    ASSERT_EQ(&cup.GetParent()->AsDependencyObject(), &Find<ViewModels::Element>("Tray"));
+    EXPECT_EQ(ObjectOf("Cup")->GetTransform().GetParent(), &ObjectOf("Tray")->GetTransform());
+    EXPECT_THAT(ObjectOf("Cup")->GetTransform().GetLocalPosition(), Testing::IsNear({1, 0, 2}));
 }
 
 } // namespace
