@@ -231,6 +231,10 @@ void PlaceholderService::LookupOnItemRemove(const std::string& /*key*/, Dependen
 }
 
 void PlaceholderService::PersistentChangeHandler(Base& viewModel, const DependencyProperty* property) {
+    // A fresh instance that shows inside an edited one inherits its mark; what it does while it is made is no edit.
+    if (_isInstantiating) {
+        return;
+    }
     if (Is<ViewModels::GUIBase>(viewModel) || viewModel.GetParent<ViewModels::GUIBase>()) {
         return;
     }
@@ -277,9 +281,15 @@ void PlaceholderService::ResetPlaceholder(Placeholder& placeholder, bool destroy
     placeholder.SetHasOwnChanges(false);
 }
 
+void PlaceholderService::Instantiate(Placeholder& placeholder) {
+    const bool wasInstantiating = std::exchange(_isInstantiating, true);
+    const Finally restore([&] { _isInstantiating = wasInstantiating; });
+    placeholder.InstantiateCurrentElementUsingItemId();
+}
+
 void PlaceholderService::ReinitializePlaceholderCurrentElement(Placeholder& placeholder) {
     AddToList(placeholder);
-    placeholder.InstantiateCurrentElementUsingItemId();
+    Instantiate(placeholder);
     for (Ptr<Placeholder> inner = &placeholder; inner->IsItemBased();) {
         Placeholder& outer = GetAndValidatePlaceholderFor(*inner);
         if (outer.HasOwnChanges()) {
@@ -353,7 +363,7 @@ Ptr<Base> PlaceholderService::ApplyChangesToItem(Ptr<DependencyObject> viewModel
             continue;
         }
         ResetPlaceholder(*other, false);
-        other->InstantiateCurrentElementUsingItemId();
+        Instantiate(*other);
     }
     ReinitializePlaceholderCurrentElement(placeholder);
     return placeholder.GetCurrentElement();

@@ -53,12 +53,14 @@ private:
     void MarkItemBased(ViewModels::Placeholder& placeholder);
     void ResetPlaceholder(ViewModels::Placeholder& placeholder, bool destroyViewOnly);
     void ReinitializePlaceholderCurrentElement(ViewModels::Placeholder& placeholder);
+    void Instantiate(ViewModels::Placeholder& placeholder);
     void AddToList(ViewModels::Placeholder& placeholder);
     void ThrowIfNestedChanged(const ViewModels::Placeholder& placeholder) const;
 
     std::vector<Weak<ViewModels::Placeholder>> _allPlaceholders;
     std::vector<Weak<ViewModels::Placeholder>> _nonInitializedPlaceholders;
     bool _isSubscribed = false;
+    bool _isInstantiating = false;
 };
 
 } // namespace Zemra::Zarar::Builder::Services

@@ -1,10 +1,13 @@
 #include "authoring/services/ConversationManager.h"
 
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/remote/ConversationButtonClickListener.h"
 #include "authoring/remote/ViewableInput.h"
 #include "authoring/services/HandVisibilityService.h"
 #include "authoring/services/WorkFlowService.h"
+#include "platform/scene/GameObject.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
@@ -26,8 +29,10 @@ protected:
         StartBuilder(R"(<Element Id="Cup"/>)", R"(
             <GUIScreenItems><GUIScreen Id="Home">
                 <GUIPage Id="Menu" IsDefault="true"/><GUIPage Id="Start"/><GUIPage Id="Later" IsVisible="false"/>
-                <GUIDialogue Id="Conversation_Kivtab" IsVisible="false"/></GUIScreen></GUIScreenItems>
-            <Conversations><Conversation Id="Hello" Sentence="Good morning."/>
+                <GUIDialogue Id="Conversation_Kivtab" DataContext="Conversation_Kivtab" IsVisible="false">
+                    <GUIButton Id="Next" Command="NextConversationCommand"/>
+                    <GUIButton Id="Close" Command="CloseCommand"/></GUIDialogue></GUIScreen></GUIScreenItems>
+            <Conversations><Conversation Id="Hello" Sentence="Good morning." NextConvId="Q"/>
                 <Quiz Id="Q" Sentence="Which?"><Options><Option Id="Wrong" Sentence="Wrong"/>
                     <Option Id="Right" Sentence="Right" IsCorrectAnswer="true"/></Options></Quiz></Conversations>
             <Player KivtabTag="Tablet"><Hands><Hand Id="RightHand" HandType="Primary"/>
@@ -110,6 +115,23 @@ TEST_F(ConversationPreviewTest, HandsFollowTheWorkFlowMode) {
     EXPECT_TRUE(AreHandsVisible());
     workFlow.SwitchToEditMode();
     EXPECT_FALSE(AreHandsVisible());
+}
+
+TEST_F(ConversationPreviewTest, TheButtonThatLeadsOnAsksForTheNextConversation) {
+    StartWithTablet();
+    Select("Hello");
+    std::vector<std::string> asked;
+    Kelvo::GameObject& object = Kelvo::GameObject::Create("NextButton");
+    for (const char* id : {"Next", "Close"}) {
+        auto listener = Make<Builder::Components::ConversationButtonClickListener>();
+        listener->ViewModel = &Find<ViewModels::GUI::GUIButton>(id);
+        listener->CurrentConversation = &Find<Conversation>("Hello");
+        listener->SelectConversationById += {Testing::Owner(), [&](std::string next) { asked.push_back(next); }};
+        object.Attach(*listener);
+        Step();
+        listener->OnClick(Model::HandType::Primary);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Q"})) << "only the button whose command leads on";
 }
 
 } // namespace

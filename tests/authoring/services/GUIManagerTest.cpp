@@ -2,7 +2,9 @@
 
 #include "authoring/protocol/Builder.h"
 #include "authoring/services/InputServices.h"
+#include "engine/managers/FocusManager.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/base/Focusable.h"
 
 using namespace Zemra::Zarar;
 using Builder::Managers::GUIManager;
@@ -44,6 +46,24 @@ TEST_F(GUIManagerTest, GUIEditingSwitchesCameraMovementOffAndBackAndRefusesOther
     EXPECT_FALSE(gui->IsGUIEditingMode());
     EXPECT_TRUE(input.IsFreeMovementEnabled());
     EXPECT_FALSE(input.IsZoomOutEnabled()) << "each switch returns to what it was";
+}
+
+TEST_F(GUIManagerTest, LeavingGUIEditingGivesTheFocusBackToWhatHadIt) {
+    StartScene(R"(<Element Id="Bench" IsFocusable="true"/><Element Id="Cup" IsFocusable="true"/>)");
+    _builder = Make<Builder::Core::Builder>(GetEngine());
+    _builder->Initialize();
+    auto gui = Make<GUIManager>(*_builder);
+    const auto focused = [&] { return Ptr<ViewModels::Focusable>(GetEngine().GetFocusManager()->GetFocusedObject()); };
+    Find<ViewModels::Focusable>("Bench").Focus(true);
+    Step();
+    ASSERT_EQ(focused(), FindOrNull("Bench"));
+
+    gui->UpdateGUIFocus(nullptr, true);
+    Find<ViewModels::Focusable>("Cup").Focus(true);
+    Step();
+    ASSERT_EQ(focused(), FindOrNull("Cup"));
+    gui->UpdateGUIFocus(nullptr, false);
+    EXPECT_TRUE(RunUntil([&] { return focused() == FindOrNull("Bench"); }, 5));
 }
 
 } // namespace

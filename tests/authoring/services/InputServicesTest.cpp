@@ -3,6 +3,7 @@
 #include "authoring/protocol/Builder.h"
 #include "authoring/protocol/CommunicationManager.h"
 #include "platform/input/Input.h"
+#include "platform/system/Screen.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
@@ -90,6 +91,33 @@ TEST_F(InputServicesTest, DoesNothingWhileInputIsOffOrFreeMovementIsSwitchedOff)
     _builder->GetInputService()->SetIsFreeMovementEnabled(true);
     Press({KeyCode::W});
     EXPECT_NE(player->GetCurrentPosition(), start);
+}
+
+TEST_F(InputServicesTest, DraggingWithTheLeftButtonTurnsTheCameraWithinItsPitchLimits) {
+    StartBuilder();
+    ViewModels::Player& player = *GetEngine().GetPlayer();
+    player.SetCurrentLookAngle({10, 30});
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    const auto frame = [&](Kelvo::Vector2 mouse) {
+        InputFeed::MoveMouse(mouse);
+        InputFeed::BeginFrame();
+        _builder->OnUpdate();
+    };
+    frame({100, 100});
+    InputFeed::SetMouseButton(0, true);
+    frame({100, 100});
+    EXPECT_EQ(player.GetCurrentLookAngle(), (Model::Vector2{10, 30})) << "the frame of the press does not turn";
+
+    frame({100 + height / 10, 100 + height / 20});
+    const Model::Vector2 turned = player.GetCurrentLookAngle();
+    EXPECT_NEAR(turned.X, 10 + 5.0f, 1e-3f) << "a twentieth of the screen's height up is five degrees of pitch";
+    EXPECT_NEAR(turned.Y, 30 - 6.5f, 1e-3f) << "a tenth across is 6.5 degrees of yaw";
+
+    frame({100 + height / 10, 100 + height / 20 + height / 2});
+    EXPECT_NEAR(player.GetCurrentLookAngle().X, 50, 1e-3f) << "fifty degrees more would pass the limit";
+    InputFeed::SetMouseButton(0, false);
+    frame({100, 100});
+    EXPECT_NEAR(player.GetCurrentLookAngle().X, 50, 1e-3f) << "without the button the mouse turns nothing";
 }
 
 } // namespace

@@ -118,3 +118,51 @@ TEST_F(PlaceholderServiceTest, ApplyingPassesOverAPlaceholderOfTheItemThatHoldsN
 }
 
 } // namespace
+
+namespace {
+
+class NestedPlaceholderTest : public PlaceholderServiceTest {
+protected:
+    void StartRack() {
+        StartScene(R"(<Placeholder Id="Stand" ItemId="Rack"/>)",
+                   R"(<Items><Element Id="Flask" Title="Flask"/>
+                      <Element Id="Rack" Title="Rack"><Elements><Placeholder Id="Hook" ItemId="Flask"/></Elements></Element>
+                      </Items>)");
+        _builder = Make<Builder::Core::Builder>(GetEngine());
+        _builder->Initialize();
+    }
+
+    /// The placeholder inside the rack that "Stand" holds.
+    Placeholder& InnerHook() const {
+        for (const Ptr<Placeholder>& placeholder : Service().GetAllPlaceholders()) {
+            if (placeholder != &Slot("Stand")) {
+                return *placeholder;
+            }
+        }
+        throw KeyNotFoundException("No hook in the stand's rack.");
+    }
+};
+
+TEST_F(NestedPlaceholderTest, AnEditInsideANestedInstanceMarksOnlyItsPlaceholderAndBlocksTheOuterApply) {
+    StartRack();
+    ASSERT_EQ(Service().GetAllPlaceholders().size(), 2U) << "the hook of the item itself is never listed";
+    Placeholder& hook = InnerHook();
+    EXPECT_EQ(static_cast<int>(Service().GetPlaceholderCleanupDirectives("Hook")), hook.GetId() == "Hook" ? 5 : 0);
+    ASSERT_EQ(Service().GetNestedPlaceholders(&Held("Stand")).size(), 1U);
+
+    hook.GetCurrentElement()->SetTitle("Beaker");
+    EXPECT_TRUE(hook.HasOwnChanges());
+    EXPECT_FALSE(Slot("Stand").HasOwnChanges()) << "only the placeholder whose element was edited";
+    EXPECT_TRUE(Held("Stand").IsItemBased()) << "the enclosing instance contains an edit";
+    EXPECT_EQ(FailureOf([&] { Service().ApplyChangesToItem(&Held("Stand")); }),
+              "There are nested Placeholder with changed CurrentElement");
+    EXPECT_EQ(FailureOf([&] { Service().RevertChanges(&Held("Stand")); }),
+              "There are nested Placeholder with changed CurrentElement");
+
+    Service().RevertChanges(hook.GetCurrentElement());
+    EXPECT_FALSE(hook.HasOwnChanges());
+    EXPECT_TRUE(Held("Stand").IsCreatedByPlaceholder()) << "re-instantiating the inner one restores the outer";
+    EXPECT_FALSE(Held("Stand").IsItemBased());
+}
+
+} // namespace
