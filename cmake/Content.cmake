@@ -23,7 +23,7 @@ function(quintor_sample name)
     set(work ${CMAKE_BINARY_DIR}/sample-sources/${name})
     set(bundles ${target}/Android/AssetBundles)
     file(GLOB art CONFIGURE_DEPENDS ${source}/art/*.py)
-    file(GLOB_RECURSE documents CONFIGURE_DEPENDS ${source}/*.xml ${source}/*.html ${source}/*.txt)
+    file(GLOB_RECURSE documents CONFIGURE_DEPENDS ${source}/*.xml ${source}/*.html ${source}/*.txt ${source}/*.json)
     add_custom_command(OUTPUT ${work}/Lab/index.json
         COMMAND Python3::Interpreter ${source}/build.py art ${target} ${work}
         DEPENDS ${source}/build.py ${art}

@@ -52,7 +52,7 @@ def build_documents(target):
     ElementTree.indent(document)
     write(target / ENGINE_DOCUMENT, ElementTree.tostring(document.getroot(), "utf-8", xml_declaration=True))
     shutil.copy(HERE / "Settings.xml", target)
-    for folder in ("Localizations", "QuizBlocks"):
+    for folder in ("Localizations", "QuizBlocks", "Templates"):
         shutil.copytree(HERE / folder, target / folder, dirs_exist_ok=True)
 
 
