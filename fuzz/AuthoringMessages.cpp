@@ -2,6 +2,7 @@
 #include "authoring/protocol/Builder.h"
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/protocol/IObjectExposer.h"
+#include "authoring/protocol/Messages.h"
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
 #include "support/EngineFixture.h"
@@ -60,22 +61,21 @@ public:
         }
     }
 
-    /// The call id and kind of a text that the link takes in, or none for one that it drops.
+    /// The call id and kind of a text that the link takes in, or none for one that it drops: one that is no
+    /// envelope, or has no id, or a kind of its own.
     static std::optional<std::pair<std::string, std::string>> Accepted(const std::string& text) {
-        const std::optional<Json> message = TryParseJson(text);
-        if (!message || !message->is_object()) {
+        std::optional<Builder::DataContracts::Api::MessageFromUi> message;
+        try {
+            message = Builder::DataContracts::Api::MessageFromUi::Parse(text);
+        } catch (const Exception&) {
             return std::nullopt;
         }
-        const Json* callId = FindJsonMember(*message, "CallId");
-        const Json* type = FindJsonMember(*message, "Type");
-        if (!callId || !callId->is_string() || callId->get<std::string>().empty() || !type || !type->is_string()) {
+        const std::string kind = message->Type.value_or("");
+        if (message->CallId.value_or("").empty() ||
+            (kind != "execute-method" && kind != "cancel-execution" && kind != "reset-kelvo")) {
             return std::nullopt;
         }
-        const std::string kind = type->get<std::string>();
-        if (kind != "execute-method" && kind != "cancel-execution" && kind != "reset-kelvo") {
-            return std::nullopt;
-        }
-        return std::pair(callId->get<std::string>(), kind);
+        return std::pair(*message->CallId, kind);
     }
 
     std::vector<std::string> Sent;

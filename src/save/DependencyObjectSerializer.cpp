@@ -156,6 +156,23 @@ private:
     Edits _edits;
 };
 
+/// A property's new value; also the first build of the mirror.
+class PropertySerializationEvent : public ChangeSerializationEvent {
+    using ChangeSerializationEvent::ChangeSerializationEvent;
+};
+
+class CollectionInsertSerializationEvent : public ChangeSerializationEvent {
+    using ChangeSerializationEvent::ChangeSerializationEvent;
+};
+
+class CollectionRemoveSerializationEvent : public ChangeSerializationEvent {
+    using ChangeSerializationEvent::ChangeSerializationEvent;
+};
+
+class CollectionClearSerializationEvent : public ChangeSerializationEvent {
+    using ChangeSerializationEvent::ChangeSerializationEvent;
+};
+
 /// Writes the mirror of one object and passes it to the engine's save, on the main thread.
 class SaveSerializationEvent : public ISerializationEvent {
 public:
@@ -259,6 +276,10 @@ std::string SerializerMirror::GetText(uint64_t node) const {
     return At(node).Element->ToString();
 }
 
+XmlElementPtr SerializerMirror::GetCopy(uint64_t node) const {
+    return At(node).Element->Clone();
+}
+
 SerializerMirror::Node& SerializerMirror::At(uint64_t node) {
     return const_cast<Node&>(std::as_const(*this).At(node));
 }
@@ -349,7 +370,8 @@ public:
             _collection = collection;
             for (const Ptr<DependencyObject>& item : collection->GetBaseItems()) {
                 if (item) {
-                    const SerializerData& node = _serializer->Register(*item, this, "", nullptr, edits);
+                    const SerializerData& node =
+                        _serializer->RegisterDependencyProperty(*item, this, "", nullptr, edits);
                     edits.push_back(
                         {.Kind = EditKind::InsertItem, .Node = _element, .Other = node._element, .Position = -1});
                 }
@@ -430,7 +452,8 @@ private:
 
     void AddChild(const DependencyProperty& property, DependencyObject& value, Edits& edits) {
         const std::string name = property.IsCompactCollection() ? "" : property.GetName();
-        const SerializerData& child = _serializer->Register(value, this, name, &property.GetValueType(), edits);
+        const SerializerData& child =
+            _serializer->RegisterDependencyProperty(value, this, name, &property.GetValueType(), edits);
         if (child._element == _element) {
             return;
         }
@@ -501,7 +524,7 @@ private:
                 AppendValueItems(values, object->GetValueAnyType(property), edits);
             }
         }
-        _serializer->Commit(std::move(edits));
+        _serializer->Commit<PropertySerializationEvent>(std::move(edits));
     }
 
     /// The text of the property, and whether the attribute is written at all.
@@ -557,7 +580,7 @@ private:
     void OnPropertyChanged(DependencyObject&, const DependencyPropertyChangedEventArgs& change) {
         Edits edits;
         UpdatePropertyValue(change.Property, change.NewValue, edits);
-        _serializer->Commit(std::move(edits));
+        _serializer->Commit<PropertySerializationEvent>(std::move(edits));
     }
 
     void OnItemInsert(Tirnel::CollectionBase&, int position, Ptr<DependencyObject> item) {
@@ -565,21 +588,22 @@ private:
             return;
         }
         Edits edits;
-        const SerializerData& node = _serializer->Register(*item, this, "", nullptr, edits);
+        const SerializerData& node = _serializer->RegisterDependencyProperty(*item, this, "", nullptr, edits);
         edits.push_back({.Kind = EditKind::InsertItem, .Node = _element, .Other = node._element, .Position = position});
         if (_parent && !SharesElement()) {
             edits.push_back({.Kind = EditKind::Attach, .Node = _parent->_element, .Other = _element});
         }
-        _serializer->Commit(std::move(edits));
+        _serializer->Commit<CollectionInsertSerializationEvent>(std::move(edits));
     }
 
     void OnItemRemove(Tirnel::CollectionBase&, int position) {
-        _serializer->Commit(
+        _serializer->Commit<CollectionRemoveSerializationEvent>(
             {{.Kind = EditKind::RemoveItem, .Node = _element, .Position = position, .Flag = !SharesElement()}});
     }
 
     void OnItemsClear(Tirnel::CollectionBase&) {
-        _serializer->Commit({{.Kind = EditKind::ClearItems, .Node = _element, .Flag = !SharesElement()}});
+        _serializer->Commit<CollectionClearSerializationEvent>(
+            {{.Kind = EditKind::ClearItems, .Node = _element, .Flag = !SharesElement()}});
     }
 
     DependencyObjectSerializer* _serializer = nullptr;
@@ -595,7 +619,7 @@ private:
 void DependencyObjectSerializer::Init(DependencyObject& root, EventSink enqueue) {
     _enqueueEvent = std::move(enqueue);
     Edits edits;
-    const SerializerData& node = Register(root, nullptr, root.RuntimeType().GetXmlRootName(), nullptr, edits);
+    const SerializerData& node = RegisterDependencyObject(root, edits);
     _rootNode = node.GetElement();
     edits.push_back({.Kind = EditKind::SetAttribute,
                      .Node = _rootNode,
@@ -605,12 +629,17 @@ void DependencyObjectSerializer::Init(DependencyObject& root, EventSink enqueue)
                      .Node = _rootNode,
                      .Name = "xmlns:xsd",
                      .Text = std::string(XmlSchemaNamespace)});
-    Commit(std::move(edits));
+    Commit<PropertySerializationEvent>(std::move(edits));
 }
 
 DependencyObjectSerializer::~DependencyObjectSerializer() = default;
 
-DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::Register(
+DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::RegisterDependencyObject(
+    DependencyObject& object, Edits& edits) {
+    return RegisterDependencyProperty(object, nullptr, object.RuntimeType().GetXmlRootName(), nullptr, edits);
+}
+
+DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::RegisterDependencyProperty(
     DependencyObject& object, SerializerData* parent, std::string rootName, const Type* expectedType, Edits& edits) {
     if (const auto found = _index.find(object.GetSerial()); found != _index.end()) {
         return *found->second;
@@ -631,21 +660,28 @@ DependencyObjectSerializer::SerializerData& DependencyObjectSerializer::Register
     return *node;
 }
 
+template <class Event>
 void DependencyObjectSerializer::Commit(Edits edits) {
     if (edits.empty()) {
         return;
     }
-    ChangeSerializationEvent event(std::move(edits));
+    auto event = std::make_unique<Event>(std::move(edits));
     if (IsEventQueued()) {
-        EnqueueEvent(std::make_unique<ChangeSerializationEvent>(std::move(event)));
+        EnqueueEvent(std::move(event));
     } else {
-        Consume(event, nullptr);
+        Consume(*event, nullptr);
     }
 }
 
 void DependencyObjectSerializer::Consume(ISerializationEvent& event, MainThreadQueue* mainThreadQueue) {
     const std::lock_guard guard(_mirrorLock);
     event.Consume(_mirror, mainThreadQueue);
+}
+
+XmlElementPtr DependencyObjectSerializer::GetXml(const DependencyObject& object) const {
+    const uint64_t node = GetNodeOf(object);
+    const std::lock_guard guard(_mirrorLock);
+    return _mirror.GetCopy(node);
 }
 
 std::string DependencyObjectSerializer::GetXmlText(const DependencyObject& object) const {

@@ -55,6 +55,7 @@ public:
     void Apply(const MirrorEdit& edit);
     /// Throws for a node that it does not hold.
     std::string GetText(uint64_t node) const;
+    XmlElementPtr GetCopy(uint64_t node) const;
     bool Contains(uint64_t node) const { return _nodes.contains(node); }
 
 private:
@@ -110,7 +111,9 @@ public:
     void Init(DependencyObject& root, EventSink enqueue = {});
     ~DependencyObjectSerializer() override;
 
-    /// The mirror of a registered object as text, as far as the mirror has taken the changes in.
+    /// The mirror of a registered object, as far as it has taken the changes in: a copy, which the worker does
+    /// not change under its reader.
+    XmlElementPtr GetXml(const DependencyObject& object) const;
     std::string GetXmlText(const DependencyObject& object) const;
     /// Throws for an object that is not registered.
     SerializerData& GetSerializerData(const DependencyObject& object) const;
@@ -130,9 +133,12 @@ public:
 private:
     friend class SerializerData;
 
-    SerializerData& Register(DependencyObject& object, SerializerData* parent, std::string rootName,
-                             const Type* expectedType, std::vector<MirrorEdit>& edits);
-    /// Applies the edits of one change, or queues them.
+    /// Under the element name of the object's class.
+    SerializerData& RegisterDependencyObject(DependencyObject& object, std::vector<MirrorEdit>& edits);
+    SerializerData& RegisterDependencyProperty(DependencyObject& object, SerializerData* parent, std::string rootName,
+                                               const Type* expectedType, std::vector<MirrorEdit>& edits);
+    /// Applies the edits of one change, or queues them as an event of that kind.
+    template <class Event>
     void Commit(std::vector<MirrorEdit> edits);
     uint64_t NewValueNode() { return ++_lastValueNode; }
 

@@ -1,0 +1,147 @@
+#include "support/Downloads.h"
+#include "support/Ratio.h"
+#include "support/ViewlessDrivers.h"
+
+#include "app/Modules.h"
+#include "authoring/protocol/Builder.h"
+#include "authoring/protocol/CommunicationManager.h"
+#include "authoring/protocol/IObjectExposer.h"
+#include "authoring/save/SaveService.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/document/EngineDocument.h"
+#include "foundation/files/WWWLoaderHelper.h"
+#include "foundation/scheduling/CoroutineManager.h"
+#include "foundation/scheduling/KelvoTimeProvider.h"
+#include "kit/text/Text.h"
+#include "model/EngineModel.h"
+#include "platform/system/Debug.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Builder::Managers::CommunicationManager;
+using ViewModels::Engine;
+
+constexpr int SmallSize = 1000;
+
+constexpr const char* AuthoredElement = R"(
+    <!-- flask # -->
+    <Element Id="E#" Title="Flask #" SourceId="Flask" IsClickable="{Binding IsVisible, ElementId=E0}">
+      <StateGroups><StateGroup Id="Lid#"><States>
+        <State Id="Closed#" IsDefault="true"/><State Id="Open#" AnimationId="Open"/>
+      </States></StateGroup></StateGroups>
+    </Element>)";
+
+std::string MakeDocument(int count) {
+    std::string text = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- A lab of many flasks -->
+<Engine XmlVersion="85"><Scenes><Scene Id="Lab" IsStartupScene="true"><Elements>)";
+    for (int index = 0; index < count; ++index) {
+        text += Text::Replace(AuthoredElement, "#", std::to_string(index));
+    }
+    return text + "</Elements></Scene></Scenes></Engine>";
+}
+
+/// A process that edits one engine at a time in builder mode, without views.
+class BuilderProcess {
+public:
+    BuilderProcess() {
+        Modules::RegisterTypes();
+        Kelvo::Debug::SetConsoleEnabled(false);
+        Testing::LoadSetup(R"(IsBuilderMode="true")");
+        _registry = Core::IoCContainer::GetGlobalInstance();
+        Core::EngineIoCMapper(*_registry).RegisterCoroutineManager(*Make<Core::CoroutineManager>(false));
+        Modules::RegisterEngineMappings(*_registry);
+        Testing::RegisterViewlessDrivers(*_registry, _playback);
+    }
+
+    ~BuilderProcess() {
+        Stop();
+        _registry = nullptr;
+        ResetGlobals();
+    }
+
+    /// What the builder's loader does with a document: read it as the builder reads it, activate the engine
+    /// and give it its builder, which reads its own copy of the document for saving.
+    Builder::Core::Builder& Load(const std::string& document) {
+        const Engine::Collaborators collaborators{.IoCContainer = _registry,
+                                                  .Setup = Settings::Setup::Default(),
+                                                  .LoaderHelper = Helpers::WWWLoaderHelper::Default()};
+        const auto model = Core::EngineDocument::DeserializeEngineModel(document, true);
+        _engine = Make<Engine>(*model, collaborators, Engine::FileMetaData(), *Make<Core::KelvoTimeProvider>());
+        Engine::SetDefault(*_engine);
+        _engine->PreInitialize();
+        _engine->Activate();
+        _builder = Make<Builder::Core::Builder>(*_engine);
+        _builder->Initialize();
+        CommunicationManager::GetInstance().SetupForBuilderMode(*_builder);
+        _builder->GetSaveService()->OnEngineDocumentRead(document);
+        _builder->GetSaveService()->OnBlacklistRead("", "Blacklist.json");
+        return *_builder;
+    }
+
+    void Stop() {
+        if (_builder) {
+            CommunicationManager::GetInstance().Clear();
+            _builder->Destroy();
+            _builder = nullptr;
+        }
+        if (_engine) {
+            _engine->Destroy();
+            _engine = nullptr;
+        }
+        FreeUnreferencedObjects();
+    }
+
+    Engine& GetEngine() const { return *_engine; }
+
+private:
+    Ref<Core::IoCContainer> _registry;
+    std::vector<std::string> _playback;
+    Ref<Engine> _engine;
+    Ref<Builder::Core::Builder> _builder;
+};
+
+double SecondsToLoad(int count) {
+    const std::string document = MakeDocument(count);
+    BuilderProcess process;
+    return Bench::SecondsOfPrepared([&] {
+        process.Stop();
+        return [&] { process.Load(document); };
+    });
+}
+
+double SecondsToSave(int count) {
+    BuilderProcess process;
+    Builder::Core::Builder& builder = process.Load(MakeDocument(count));
+    return Bench::SecondsOf([&] { builder.GetSaveService()->SaveToString(); });
+}
+
+/// One edit as the tool makes it: a call that renames an element, undone by the next one.
+double SecondsOfOneEdit(int count) {
+    BuilderProcess process;
+    process.Load(MakeDocument(count));
+    CommunicationManager& manager = CommunicationManager::GetInstance();
+    const std::string id = manager.GetObjectExposer()->GetObjectExposeId(*process.GetEngine().GetLookup()->Find("E50"));
+    int edit = 0;
+    return Bench::SecondsOf([&] {
+        manager.HandleMessage(Format(R"({{"Type":"execute-method","CallId":"{0}","ClassName":"SetterCommand",)"
+                                     R"("MethodName":"SetValue","MethodArguments":["{1}","Title","Flask {0}"]}})",
+                                     ++edit, id));
+    });
+}
+
+} // namespace
+
+RATIO(BuilderLoadGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(SmallSize, SecondsToLoad);
+}
+
+RATIO(BuilderSaveGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(SmallSize, SecondsToSave);
+}
+
+RATIO(BuilderEditLargeToSmall, 3) {
+    return SecondsOfOneEdit(10000) / SecondsOfOneEdit(100);
+}
