@@ -35,15 +35,19 @@ std::string FieldOf(const std::string& body, const std::string& name) {
     return {};
 }
 
+std::string ScreenshotPath(const WebApiStandIn::Lab& lab, std::size_t index) {
+    return "/content/" + CodeOf(lab.EngineXml) + "/screenshots/" + std::to_string(index) + ".png";
+}
+
 Json RecordOf(const WebApiStandIn& api, const WebApiStandIn::Lab& lab) {
     return {{"id", lab.Id},
             {"name", lab.Name},
             {"engine_xml", lab.EngineXml},
             {"category", lab.Category},
-            {"short_description", "A lab of " + lab.Name + "."},
-            {"description", "Everything about " + lab.Name + "."},
+            {"short_description", lab.ShortDescription.empty() ? "A lab of " + lab.Name + "." : lab.ShortDescription},
+            {"description", lab.Description.empty() ? "Everything about " + lab.Name + "." : lab.Description},
             {"settings_xml", api.SettingsUrl(lab)},
-            {"screenshots", Json::array()},
+            {"screenshots", api.ScreenshotUrls(lab)},
             {"translation_whitelist", Json::array({{{"name", "English"}, {"code", "en_US"}}})}};
 }
 
@@ -52,6 +56,14 @@ Json RecordOf(const WebApiStandIn& api, const WebApiStandIn::Lab& lab) {
 WebApiStandIn::WebApiStandIn(LoopbackServer& server) : _server(server) {
     _server.Serve("/api/user/me/courses/", R"([{"id":"7","name":"Chemistry 101","institution":"Example School"}])");
     ServeCatalogue();
+}
+
+Json WebApiStandIn::ScreenshotUrls(const Lab& lab) const {
+    Json urls = Json::array();
+    for (std::size_t index = 0; index < lab.Screenshots.size(); ++index) {
+        urls.push_back(_server.UrlOf(ScreenshotPath(lab, index)));
+    }
+    return urls;
 }
 
 std::string WebApiStandIn::ContentUrl(const Lab& lab) const {
@@ -109,6 +121,9 @@ void WebApiStandIn::ServeContent(const Lab& lab) {
     }
     content.Add("Settings.xml", SettingsOf(lab));
     _server.Serve(base + "Settings.xml", SettingsOf(lab));
+    for (std::size_t index = 0; index < lab.Screenshots.size(); ++index) {
+        _server.Serve(ScreenshotPath(lab, index), lab.Screenshots[index]);
+    }
     _server.On(base + "Simulations.obb", {{.Body = content.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
     _server.On(base + "assets/Android.obb", {{.Body = assets.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
 }
@@ -164,7 +179,22 @@ WebApiStandIn::Lab WebApiStandIn::FromFolder(const std::filesystem::path& folder
 
 WebApiStandIn::Lab WebApiStandIn::SampleLab() {
 #ifdef QUINTOR_BUILD_DIR
-    return FromFolder(QUINTOR_BUILD_DIR "/samples/titration", "sim-titration-01", "Titration");
+    Lab lab = FromFolder(QUINTOR_BUILD_DIR "/samples/titration", "sim-titration-01", "Titration");
+    lab.ShortDescription = "Somebody left a bottle of hydrochloric acid without writing down its strength. Find it "
+                           "out by titration with sodium hydroxide.";
+    lab.Description =
+        lab.ShortDescription +
+        "\n\nFill the burette, pour the acid into a flask with a few drops of indicator, and let the base "
+        "run in until the colour turns. The pH meter draws the curve as you go.";
+    // The lab as a learner sees it: the picture of the README, and two more of the stand-in's own.
+    for (const char* picture :
+         {QUINTOR_SOURCE_DIR "/docs/lab.png", QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/titration-bench.png",
+          QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/titration-welcome.png"}) {
+        if (std::filesystem::exists(picture)) {
+            lab.Screenshots.push_back(File::ReadAllBytes(picture));
+        }
+    }
+    return lab;
 #else
     return {};
 #endif

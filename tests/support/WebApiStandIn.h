@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/json/JsonFwd.h"
 #include "support/LoopbackServer.h"
 
 #include <filesystem>
@@ -22,6 +23,11 @@ public:
         std::string EngineXml;
         std::string Category;
         std::map<std::string, std::string> Files;
+        /// Pictures of the lab for its page in the catalogue, as PNG files.
+        std::vector<std::string> Screenshots = {};
+        /// Its page's texts; empty for a sentence made from the name.
+        std::string ShortDescription = {};
+        std::string Description = {};
     };
 
     static constexpr const char* Token = "access-3f9c1e7a";
@@ -37,6 +43,8 @@ public:
     /// Where a simulation's content lies.
     std::string ContentUrl(const Lab& lab) const;
     std::string SettingsUrl(const Lab& lab) const { return ContentUrl(lab) + "Settings.xml"; }
+    /// Where the pictures of a simulation's page lie, as a JSON array.
+    Json ScreenshotUrls(const Lab& lab) const;
 
     void AddAccount(const std::string& email, const std::string& password);
     void AddSimulation(Lab lab);

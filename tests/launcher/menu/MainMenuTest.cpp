@@ -147,6 +147,7 @@ TEST_F(MainMenuTest, APlaceholderShowsOnlyWhileItsFieldIsEmptyAndNotSelected) {
 
 TEST_F(MainMenuTest, AWrongPasswordOrAServerThatIsDownSaysSoAndCanBeTriedAgain) {
     SignIn("learner@example.org", "wrong");
+    (void)Testing::CapturePicture("start-menu-wrong-password");
     EXPECT_EQ(Message(), "Wrong e-mail or password. Please try again.");
     EXPECT_EQ(MessageColor(), MainMenu::ERROR_LOG_COLOR);
     EXPECT_TRUE(IsShown(Menu->LoginPanel));
@@ -191,6 +192,7 @@ TEST_F(MainMenuTest, ASignInWelcomesTheLearnerOffersContinueOnlyForASaveAndNewGa
     EXPECT_EQ(server.GetAuthentication().GetToken(), ModelToken);
 
     SignIn("learner@example.org", "secret");
+    (void)Testing::CapturePicture("start-menu-welcome");
     ASSERT_TRUE(IsShown(Menu->ContinueButton->GetGameObject()));
     ClickOn(*Menu->StartLabPanel->GetComponentInChildren<Kelvo::UIButton>());
     EXPECT_FALSE(File::Exists(save));
@@ -317,6 +319,7 @@ TEST_F(MainMenuIpadTest, AnyPasswordSignsInAndThePanelsFadeOverHalfASecond) {
     EXPECT_EQ(ShownError("SignInPanel"), "* Invalid email address");
     TypeInto(In<Kelvo::UIInput>(Panel("SignInPanel"), "Email"), ".org");
     Press("SignInPanel", "SignInButton");
+    (void)Testing::CapturePicture("tablet-menu-no-password");
     EXPECT_EQ(ShownError("SignInPanel"), "* Please fill in the password");
 
     TypeInto(In<Kelvo::UIInput>(Panel("SignInPanel"), "Password"), "anything at all");
@@ -324,6 +327,7 @@ TEST_F(MainMenuIpadTest, AnyPasswordSignsInAndThePanelsFadeOverHalfASecond) {
     EXPECT_EQ(ShownError("SignInPanel"), "");
     EXPECT_FALSE(Panel("SignInPanel").IsActiveSelf());
     ASSERT_TRUE(Panel("WelcomePanel").IsActiveSelf());
+    (void)Testing::CapturePicture("tablet-menu-welcome");
     EXPECT_EQ(In<Kelvo::UILabel>(Panel("WelcomePanel"), "SignedInUser").GetText(), "learner@example.org");
     EXPECT_EQ(MainMenuIpad::GetUserEmail(), "learner@example.org");
     EXPECT_FALSE(In<Kelvo::UIButton>(Panel("WelcomePanel"), "ContinueButton").IsEnabled()) << "no saved game";
