@@ -213,6 +213,34 @@ TEST_F(BuilderProgramTest, PlayModeLoadsTheEngineAgainWithoutABuilderAndBackWith
     EXPECT_THAT(log, HasSubstr("SwitchToBuilderMode"));
 }
 
+// The road of an author: an edit and its undo, a save, and the saved document played and edited again.
+TEST_F(BuilderProgramTest, AnEditThatIsUndoneIsSavedAsBeforeAndTheSavedDocumentPlays) {
+    const auto call = [](const std::string& id, const std::string& service, const std::string& method,
+                         const std::string& arguments) {
+        return R"({"Type":"execute-method","CallId":")" + id + R"(","ClassName":")" + service + R"(","MethodName":")" +
+               method + R"(","MethodArguments":[)" + arguments + "]}\n";
+    };
+    std::map<std::string, Json> answers = Callbacks(call("l", "Lookup", "GetOne", R"("Lab")"));
+    const std::string lab = answers["l"]["ReturnedValue"]["$value"].get<std::string>();
+    const std::string before =
+        Callbacks(call("s", "Save", "SaveToString", ""))["s"]["ReturnedValue"]["engine"].get<std::string>();
+
+    answers = Callbacks(call("t", "SetterCommand", "SetValue", "\"" + lab + R"(","Title","Bench room")") +
+                        call("u", "UndoRedo", "Undo", ""));
+    EXPECT_FALSE(answers["t"].contains("ErrorMessage")) << WriteJson(answers["t"]);
+    EXPECT_FALSE(answers["u"].contains("ErrorMessage")) << WriteJson(answers["u"]);
+    const std::string after =
+        Callbacks(call("s", "Save", "SaveToString", ""))["s"]["ReturnedValue"]["engine"].get<std::string>();
+    EXPECT_EQ(before, after);
+
+    const std::string saved = WriteJson(Json(after));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"p"})",
+              WriteJson(Callbacks(call("p", "PlayMode", "SwitchToPlayMode", saved + ",null"))["p"]));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"b"})",
+              WriteJson(Callbacks(call("b", "PlayMode", "SwitchToBuilderMode", saved + ",null"))["b"]));
+    EXPECT_TRUE(Callbacks(call("l", "Lookup", "GetOne", R"("Lab")"))["l"]["ReturnedValue"].contains("$value"));
+}
+
 /// A document as an author keeps it, with comments.
 class CommentedBuilderProgramTest : public BuilderProgramTest {
 protected:
