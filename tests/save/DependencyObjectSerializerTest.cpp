@@ -154,6 +154,29 @@ TEST_F(DependencyObjectSerializerTest, ASequenceLeftEmptyComesBackWithItsNextIte
 
 using LiveSerializerTest = Testing::EngineFixture;
 
+TEST_F(LiveSerializerTest, AnExpressionIsWrittenAsItsTextUnlessItOnlyNamesItsSource) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(TargetElement="{Binding}")", nullptr},
+        {R"(TargetElement="{Binding Mode=OneTime, ElementId=Cup}")", R"(TargetElement="Cup")"},
+        {R"(TargetElement="{Binding ElementId=Cup}")", R"(TargetElement="{Binding ElementId=Cup}")"},
+    };
+    for (const auto& [attribute, written] : cases) {
+        StartScene(Format(R"(<Element Id="Cup"><StateGroups><StateGroup Id="Lid"><States><State Id="Shut"/>
+                            </States></StateGroup></StateGroups><Triggers><EventTrigger Event="Click"><Actions>
+                            <GotoState Id="Close" StateId="Shut" {0}/></Actions></EventTrigger></Triggers></Element>)",
+                          attribute));
+        const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(GetEngine());
+        const std::string mirror = serializer->GetXmlText(Find<DependencyObject>("Close"));
+        if (written) {
+            EXPECT_THAT(mirror, HasSubstr(written)) << attribute;
+        } else {
+            EXPECT_THAT(mirror, Not(HasSubstr("TargetElement="))) << attribute;
+        }
+        serializer->Destroy();
+        Stop();
+    }
+}
+
 TEST_F(LiveSerializerTest, ASaveWritesTheMirrorOnceTheMainThreadStepsTheStrategy) {
     IsKelvoAvailable = true;
     StartScene(R"(<Element Id="Cup" Mass="1"/>)");
