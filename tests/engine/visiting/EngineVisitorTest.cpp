@@ -3,6 +3,8 @@
 #include "support/EngineFixture.h"
 #include "viewmodels/actions/conditions/DataCondition.h"
 #include "viewmodels/base/Focusable.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
@@ -132,6 +134,26 @@ TEST_F(EngineVisitorTest, AStringReferenceThatIsNoTextIsRefused) {
         ViewModels::Focusable::IsFocusableProperty);
     EXPECT_THAT(Testing::FailureOf([&] { wrong.GetViewModel(&GetEngine(), nullptr, shelf); }),
                 testing::HasSubstr("Cannot get reference to view model of property [IsFocusable] with value ["));
+}
+
+TEST_F(EngineVisitorTest, AnAssetIsFoundByItsPathInAnyCaseAndAnAmbiguousNameIsRefused) {
+    StartScene(
+        R"(<Element Id="Cup" SourceId="GLASS/FLASK"/>)",
+        R"(<Assets><Asset AssetPath="Glass/Flask"/><Asset AssetPath="glass/flask"/><Asset AssetPath="Tap"/></Assets>)");
+    auto& cup = Find<ViewModels::Element>("Cup");
+    const ReferenceCalculation::AssetPathPropertyReferenceCalculator byPath(ViewModels::Element::SourceIdProperty);
+    const Ptr<IViewModel> first = byPath.GetViewModel(&GetEngine(), nullptr, cup);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(GetEngine().GetAssets()->ToVector().front(), first);
+
+    const ReferenceCalculation::AssetMainRootNamePropertyReferenceCalculator byName(
+        ViewModels::Element::SourceIdProperty);
+    EXPECT_THAT(Testing::FailureOf([&] { byName.GetViewModel(&GetEngine(), nullptr, cup); }),
+                testing::HasSubstr("more than one"));
+    cup.SetSourceId("tap");
+    EXPECT_EQ(GetEngine().GetAssets()->ToVector().back(), byName.GetViewModel(&GetEngine(), nullptr, cup));
+    cup.SetSourceId("Nothing");
+    EXPECT_EQ(nullptr, byPath.GetViewModel(&GetEngine(), nullptr, cup));
 }
 
 } // namespace
