@@ -14,7 +14,7 @@
 #include "model/progression/QuizModels.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/ILoadRequest.h"
-#include "save/SaveEntry.h"
+#include "save/SaveHelper.h"
 #include "settings/ISetup.h"
 #include "viewmodels/progression/engine/GameState.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
@@ -94,19 +94,6 @@ std::string WriteHeader(const XmlDocument& document) {
         }
     }
     return header;
-}
-
-Task<SaveService::Documents> WriteRecords(Ref<SaveService> service, std::vector<Ref<ViewModels::SavingInfo>> records,
-                                          Ref<Zarar::Interfaces::IGameState> gameState) {
-    for (const Ref<ViewModels::SavingInfo>& record : records) {
-        const std::optional<Zarar::Helpers::Serialization::SaveEntry> entry = co_await gameState->Save(
-            record,
-            {service.Get(), [service = service.Get()](bool isSaving) { service->GetEngine().SetIsSaving(isSaving); }});
-        if (!entry) {
-            throw PlatformException("The document {0} was not written.", record->GetFileFullPath());
-        }
-    }
-    co_return SaveService::Documents{records[0]->GetModelSerialized(), records[1]->GetModelSerialized()};
 }
 
 } // namespace
@@ -228,54 +215,22 @@ std::string SaveService::PrepareXmlForSaving(const std::string& xmlString) {
     return _documentHeader + document->GetRoot().ToString();
 }
 
-std::vector<Ref<ViewModels::SavingInfo>> SaveService::CreateSavingInfos() {
-    Zarar::Interfaces::IEngine& engine = GetEngine();
-    const std::string folder = Require(engine.GetPathHelper(), "pathHelper").GetSimulationPath("");
-    const std::string engineFile = Require(engine.GetSetup(), "setup").GetEngineXML();
-
-    const auto engineRecord = Make<ViewModels::ModelSavingInfo>(folder, Require(engine.GetModel(), "engineModel"));
-    engineRecord->FileName = engineFile;
-    engineRecord->ServerApi = Model::Enums::Api::SaveEngine;
-    engineRecord->PreSaveConverter = [this](std::string text) { return PrepareXmlForSaving(text); };
-
-    const auto quizBlocks = Make<Model::QuizBlockCollectionModel>();
-    if (const auto references = engine.GetQuizBlockReferences()) {
-        for (const Ptr<ViewModels::QuizBlockReference>& reference : *references) {
-            const Ptr<ViewModels::QuizBlock> block = reference->GetQuizBlock();
-            if (block && reference->GetExternalQuizBlockPath().empty()) {
-                quizBlocks->List->Add(&block->GetModel<Model::QuizBlockModel>());
-            }
-        }
-    }
-    const auto quizBlockRecord = Make<ViewModels::ModelSavingInfo>(folder, *quizBlocks);
-    quizBlockRecord->FileName = Zarar::Helpers::SimulationFilesHelper::GetQuizBlockName(
-        Zarar::Helpers::SimulationFilesHelper::GetLabId(engineFile), true);
-    quizBlockRecord->ServerApi = Model::Enums::Api::SaveQuizBlock;
-    return {engineRecord, quizBlockRecord};
-}
-
 void SaveService::SetIsSaving(bool isSaving) {
     GetEngine().SetIsSaving(isSaving);
 }
 
+std::function<std::string(std::string)> SaveService::GetPreSaveConverter() {
+    return [service = Ref<SaveService>(this)](std::string text) { return service->PrepareXmlForSaving(text); };
+}
+
 Task<SaveService::Documents> SaveService::Save() {
-    const Ptr<Zarar::Interfaces::IGameState> gameState = GetEngine().GetGameState();
-    return WriteRecords(this, CreateSavingInfos(), Require(gameState, "gameState"));
+    return Zarar::Helpers::SaveHelper::SaveEngineAndQuizBlocks(&GetEngine(), "", GetPreSaveConverter(),
+                                                               {this, &SaveService::SetIsSaving});
 }
 
 SaveService::Documents SaveService::SaveToString() {
-    std::vector<Ref<ViewModels::SavingInfo>> records = CreateSavingInfos();
-    SetIsSaving(true);
-    try {
-        for (const Ref<ViewModels::SavingInfo>& record : records) {
-            record->Serialize();
-        }
-    } catch (...) {
-        SetIsSaving(false);
-        throw;
-    }
-    SetIsSaving(false);
-    return {records[0]->GetModelSerialized(), records[1]->GetModelSerialized()};
+    return Zarar::Helpers::SaveHelper::SaveEngineAndQuizBlocksToString(GetEngine(), "", GetPreSaveConverter(),
+                                                                       {this, &SaveService::SetIsSaving});
 }
 
 } // namespace Zemra::Zarar::Builder::Services

@@ -73,7 +73,7 @@ public:
     std::function<Services::GUIPageVisibilityBackups()> GUIPageVisibilityBackups;
 
 private:
-    std::vector<Ref<ViewModels::SavingInfo>> CreateSavingInfos();
+    std::function<std::string(std::string)> GetPreSaveConverter();
     void SetIsSaving(bool isSaving);
     void CompleteLoading();
 
