@@ -11,8 +11,10 @@
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/screens/Screen.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/elements/ElementView.h"
+#include "views/scene/screens/ScreenView.h"
 
 using namespace Zemra::Zarar;
 using Builder::Components::ViewableInput;
@@ -27,6 +29,7 @@ class CanvasSelectionTest : public Testing::BuilderTest {
 protected:
     CanvasSelectionTest() {
         Views::RegisterSceneViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<ViewModels::Screen>().TypeOf<Views::IView>().To<Views::ScreenView>();
         Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
     }
 
@@ -47,6 +50,10 @@ protected:
         MakeBox("Slot", {0.2f, 0.2f, 0.2f});
         GameObject& holder = MakeBox("Holder", {0.2f, 0.2f, 0.2f});
         MakeBox("Flask", {0.1f, 0.3f, 0.1f}, &holder);
+        GameObject& monitor = MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
+        GameObject& display = GameObject::Create("Display", monitor.GetTransform());
+        MakeBox("ScreenScaling", {1.6f, 0.9f, 0.01f}, &display);
+
         StartBuilder(R"(
             <Element Id="Table" GameObjectId="Table" IsFocusable="true"><Elements>
                 <Surface Id="Top" GameObjectId="Top"><Elements>
@@ -54,7 +61,10 @@ protected:
             <Element Id="Rack" GameObjectId="Rack"/>
             <Placeholder Id="Slot" GameObjectId="Slot"/>
             <Placeholder Id="Holder" GameObjectId="Holder"><CurrentElement xsi:type="ElementModel" Id="Flask"
-                GameObjectId="Flask"/></Placeholder>)");
+                GameObjectId="Flask"/></Placeholder>
+            <Element Id="Monitor" GameObjectId="Monitor"><Screens>
+                <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
+                     R"(<GUIScreenItems><GUIScreen Id="Home"/></GUIScreenItems>)");
     }
 
     static Ptr<ViewableInput> InputOn(const std::string& objectName) {
@@ -73,6 +83,7 @@ TEST_F(CanvasSelectionTest, EverySelectableObjectGetsItsInputAndLosesItWhenTheBu
         EXPECT_TRUE(InputOn(name)) << name;
     }
     EXPECT_EQ(InputOn("Cup")->GetViewable(), FindOrNull("Cup"));
+
     GetBuilder().Destroy();
     Step();
     for (const char* name : {"Table", "Cup", "Flask"}) {
@@ -127,6 +138,14 @@ TEST_F(CanvasSelectionTest, TheHighlightSurroundsTheSelectionAndOnlyOneAtATime) 
             throw;
         },
         NotSupportedException);
+    highlights->HighlightFor(ViewModel("Panel"));
+    ASSERT_TRUE(highlights->GetHighlight());
+    EXPECT_EQ(highlights->GetHighlight()->GetTransform().GetParent()->GetName(), "ScreenScaling");
+    EXPECT_TRUE(highlights->GetHighlight()->GetTransform().Find("GUI")->GetGameObject().IsActiveInHierarchy());
+    EXPECT_FALSE(highlights->GetHighlight()->GetTransform().Find("Area")->GetGameObject().IsActiveInHierarchy());
+
+    highlights->HighlightFor(ViewModel("Slot"));
+    EXPECT_FALSE(highlights->GetHighlight()) << "a view model without a view gets no frame, and loses the old one";
     highlights->HighlightFor(nullptr);
     EXPECT_FALSE(highlights->GetHighlight());
     EXPECT_THROW(
