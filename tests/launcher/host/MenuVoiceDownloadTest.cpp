@@ -125,4 +125,45 @@ TEST_F(MenuVoiceDownloadTest, DownloadsOfLinesThatAlreadyHaveAClipKeepTheFirstAn
     }
 }
 
+TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAndThenEverythingAgain) {
+    PortixVoiceDownloader::PhraseTexts lines;
+    for (const char* id : {"Hi", "Welcome", "HoldOn"}) {
+        lines[id] = Format("The line {0}.", id);
+    }
+    for (int i = 0; i < 6; ++i) {
+        Server.Serve(Format("/audio/{0}.mp3", i), Testing::SpokenClip());
+    }
+    const auto allCached = [&] {
+        return std::ranges::all_of(lines, [&](const auto& line) {
+            return _downloader->GetPhraseAudioClip(line.first) != nullptr;
+        });
+    };
+    _downloader->EnsurePhrasesCached(lines);
+    ASSERT_TRUE(Testing::AwaitNetwork(allCached));
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 1) << "all lines go in one request";
+
+    _downloader->EnsurePhrasesCached(lines);
+    RunFrames(5);
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 1);
+    EXPECT_EQ(AudioRequests(6), 3);
+
+    const auto folder = Testing::TempFolder() / "data/Cache/Portix/Tts";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(files.size(), 3);
+    _downloader->ClearAllPhrases();
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    for (const std::string& file : files) {
+        EXPECT_FALSE(Kelvo::PlayerPrefs::HasKey(file)) << file;
+    }
+    EXPECT_FALSE(_downloader->GetPhraseAudioClip("Hi"));
+    TakeWarnings();
+    _downloader->EnsurePhrasesCached(lines);
+    ASSERT_TRUE(Testing::AwaitNetwork(allCached));
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), 2);
+    EXPECT_EQ(AudioRequests(6), 6);
+}
+
 } // namespace

@@ -321,3 +321,45 @@ TEST_F(MenuFeedbackTest, TheMaterialWritersChangeOnlyTheirOwnValuesAndOnlyWhenTh
     EXPECT_EQ(renderer.GetPropertyBlock().GetColor("_Color"), Kelvo::Color::Red);
     EXPECT_EQ(renderer.GetPropertyBlock().GetColor("_EmissionColor"), Kelvo::Color::White);
 }
+
+TEST_F(MenuComponentsTest, TheLoadingSymbolShowsOnlyIfTheAnimationStillRunsWhenTheWindowHasCollapsed) {
+    GameObject& holder = GameObject::Create("Loading");
+    auto& loading = holder.AddComponent<LoadingAnimController>();
+    loading.mainWindow = AddGroup(holder, "Window");
+    loading.loadingSymbol = AddGroup(holder, "Symbol");
+    loading.loadingSymbol->SetActive(false);
+    loading.windowOutTime = 0.3f;
+    loading.windowInTime = 0.3f;
+
+    loading.InitiateAnimation();
+    EXPECT_TRUE(loading.IsAnimationActive());
+    RunSeconds(0.45);
+    EXPECT_FLOAT_EQ(loading.mainWindow->GetTransform().GetLocalScale().x, 0);
+    EXPECT_TRUE(loading.loadingSymbol->IsActiveSelf());
+    loading.StopAnimation();
+    EXPECT_FALSE(loading.loadingSymbol->IsActiveSelf());
+    RunSeconds(0.45);
+    EXPECT_FLOAT_EQ(loading.mainWindow->GetTransform().GetLocalScale().x, 1);
+
+    // Stopped before the window has collapsed, the symbol stays hidden.
+    loading.InitiateAnimation();
+    RunSeconds(0.1);
+    loading.StopAnimation();
+    RunSeconds(0.6);
+    EXPECT_FALSE(loading.loadingSymbol->IsActiveSelf());
+    EXPECT_TRUE(Log.Contains("Started anim"));
+    EXPECT_TRUE(Log.Contains("Finished anim"));
+}
+
+TEST_F(MenuComponentsTest, TheRigSwitcherHidesTheRigsTheSceneGaveIt) {
+    GameObject& holder = GameObject::Create("Rigs");
+    holder.SetActive(false);
+    auto& switcher = holder.AddComponent<UniversalPlayerSwitcher>();
+    switcher.DaydreamPlayer = AddGroup(holder, "Daydream");
+    switcher.ZurozuPlayer = AddGroup(holder, "Zurozu");
+    switcher.PicoPlayer = AddGroup(holder, "Pico");
+    holder.SetActive(true);
+    EXPECT_FALSE(switcher.DaydreamPlayer->IsActiveSelf());
+    EXPECT_FALSE(switcher.ZurozuPlayer->IsActiveSelf());
+    EXPECT_FALSE(switcher.PicoPlayer->IsActiveSelf());
+}
