@@ -134,9 +134,8 @@ TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAnd
         Server.Serve(Format("/audio/{0}.mp3", i), Testing::SpokenClip());
     }
     const auto allCached = [&] {
-        return std::ranges::all_of(lines, [&](const auto& line) {
-            return _downloader->GetPhraseAudioClip(line.first) != nullptr;
-        });
+        return std::ranges::all_of(
+            lines, [&](const auto& line) { return _downloader->GetPhraseAudioClip(line.first) != nullptr; });
     };
     _downloader->EnsurePhrasesCached(lines);
     ASSERT_TRUE(Testing::AwaitNetwork(allCached));

@@ -1,4 +1,5 @@
 #include "engine/startup/BootstrapData.h"
+#include "kit/io/File.h"
 #include "launcher/LauncherTypes.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
@@ -172,4 +173,50 @@ TEST_F(LauncherRoadTest, SignsInDownloadsAndStartsASimulationAndShowsTheSameMenu
     EXPECT_EQ(Kelvo::FindObjectsOfType<PortixScene>().size(), 1);
     EXPECT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
     ASSERT_TRUE(AwaitMainButton("START"));
+}
+
+TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
+    const std::string autosave = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    RunFrames(3);
+    const auto openPage = [&] {
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        return Testing::AwaitNetwork([&] { return MainButtonText() == "DOWNLOAD" || MainButtonText() == "START"; });
+    };
+    ASSERT_TRUE(openPage());
+    EXPECT_FALSE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) << "no save point yet";
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+
+    const auto leaveAndResume = [&](bool hasAutosave) {
+        File::Write(autosave, "<Engine/>");
+        ClickOn(Controller->description->backButton->GetGameObject());
+        EXPECT_TRUE(openPage());
+        EXPECT_TRUE(Testing::AwaitNetwork(
+            [&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
+        if (!hasAutosave) {
+            File::Delete(autosave);
+        }
+        const int before = SimulationScenes;
+        ClickOn(Controller->description->secondaryButton->GetGameObject());
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == before + 1; }));
+        EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume, hasAutosave);
+        EXPECT_FALSE(PortixScene::Instance()->IsTurnedOn());
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        EXPECT_TRUE(AwaitMainButton("START"));
+    };
+    leaveAndResume(true);
+    leaveAndResume(false);
+    const auto settings = Server.RequestsTo("/content/abc/Settings.xml");
+    EXPECT_EQ(
+        std::ranges::count_if(
+            settings, [](const auto& request) { return request.Target.find("resumepoint=1") != std::string::npos; }),
+        2);
 }
