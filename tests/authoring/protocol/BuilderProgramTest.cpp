@@ -213,6 +213,18 @@ TEST_F(BuilderProgramTest, PlayModeLoadsTheEngineAgainWithoutABuilderAndBackWith
     EXPECT_THAT(log, HasSubstr("SwitchToBuilderMode"));
 }
 
+TEST_F(BuilderProgramTest, AReloadThatFailsLeavesOnlyTheSwitchBackToBuilderMode) {
+    const auto reload = [&](const std::string& id, const std::string& method, const std::string& document) {
+        return R"({"Type":"execute-method","CallId":")" + id + R"(","ClassName":"PlayMode","MethodName":")" + method +
+               R"(","MethodArguments":[)" + WriteJson(Json(document)) + ",null]}\n";
+    };
+    std::map<std::string, Json> answers = Callbacks(reload("r", "Reload", "<Engine><Oops"));
+    EXPECT_THAT(answers["r"].value("ErrorMessage", ""), HasSubstr("Oops"));
+    answers = Callbacks(reload("x", "Reload", EngineText()) + reload("b", "SwitchToBuilderMode", EngineText()));
+    EXPECT_EQ("Builder must not be null when reloading.", answers["x"].value("ErrorMessage", ""));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"b"})", WriteJson(answers["b"]));
+}
+
 // The road of an author: an edit and its undo, a save, and the saved document played and edited again.
 TEST_F(BuilderProgramTest, AnEditThatIsUndoneIsSavedAsBeforeAndTheSavedDocumentPlays) {
     const auto call = [](const std::string& id, const std::string& service, const std::string& method,
