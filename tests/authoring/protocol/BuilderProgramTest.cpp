@@ -225,6 +225,25 @@ TEST_F(BuilderProgramTest, AReloadThatFailsLeavesOnlyTheSwitchBackToBuilderMode)
     EXPECT_EQ(R"({"Type":"callback","CallId":"b"})", WriteJson(answers["b"]));
 }
 
+TEST_F(BuilderProgramTest, AReloadTakesTheQuizBlocksFromTheTextTheToolSends) {
+    std::string document = EngineText();
+    document.replace(document.find("<Scenes>"), 8,
+                     R"(<QuizBlockReferences><QuizBlockReference Id="First" ExternalQuizBlockPath="Quizzes/One.xml"/>)"
+                     "</QuizBlockReferences><Scenes>");
+    const std::string quizBlocks = R"(<QuizBlocks><QuizBlock Id="First"><Quiz Id="Why" Sentence="Why?"><Options>)"
+                                   R"(<Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz></QuizBlock>)"
+                                   "</QuizBlocks>";
+    std::map<std::string, Json> answers =
+        Callbacks(R"({"Type":"execute-method","CallId":"r","ClassName":"PlayMode","MethodName":"Reload",)"
+                  R"("MethodArguments":[)" +
+                  WriteJson(Json(document)) + "," + WriteJson(Json(quizBlocks)) + "]}\n");
+    EXPECT_EQ(R"({"Type":"callback","CallId":"r"})", WriteJson(answers["r"]));
+    answers = Callbacks(R"({"Type":"execute-method","CallId":"l","ClassName":"Lookup","MethodName":"GetOne",)"
+                        R"("MethodArguments":["Why"]})"
+                        "\n");
+    EXPECT_TRUE(answers["l"]["ReturnedValue"].contains("$value")) << WriteJson(answers["l"]);
+}
+
 // The road of an author: an edit and its undo, a save, and the saved document played and edited again.
 TEST_F(BuilderProgramTest, AnEditThatIsUndoneIsSavedAsBeforeAndTheSavedDocumentPlays) {
     const auto call = [](const std::string& id, const std::string& service, const std::string& method,
