@@ -1,17 +1,30 @@
 #include "accessibility/KeyboardNavigationController.h"
+#include "accessibility/ScreenReader.h"
+#include "accessibility/ScreenReaderVoiceManager.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
+#include "audio/voiceovers/SpokenClip.h"
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
+#include "settings/Setup.h"
+#include "settings/SetupModel.h"
 #include "support/DrawingTest.h"
+#include "support/LoopbackServer.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 
 #include <gmock/gmock.h>
@@ -20,15 +33,28 @@ namespace {
 
 using namespace Zemra::Zarar;
 using Accessibility::KeyboardNavigationController;
+using Accessibility::ScreenReaderVoiceManager;
 using Kelvo::KeyCode;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
-/// The sample lab with the screen reader and keyboard navigation on, played by keys alone.
+/// The sample lab with the screen reader and keyboard navigation on, played by keys alone. A speech service on this
+/// machine answers every text with the same real clip, named by the reader after the text it speaks.
 class TitrationKeyboardTest : public Testing::DrawingTest {
 protected:
     TitrationKeyboardTest() : DrawingTest(960, 540) {}
 
     void SetUp() override {
+        Server.Serve("/audio.mp3", Testing::SpokenClip());
+        Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) {
+            std::vector<std::string> urls;
+            const Json body = ParseJson(request.Body);
+            for (const auto& text : body["text"]) {
+                const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
+                urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
+            }
+            return Testing::LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+        });
         Modules::RegisterTypes();
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
@@ -37,95 +63,278 @@ protected:
         options.DataDirectory = (Testing::TempFolder() / "titration-keyboard").string();
         options.IsAccessibility = true;
         Program::ApplyOptionsToSettings(options);
+        // The lab plays offline; only the screen reader asks the speech service here for its words.
+        Settings::Setup::Default().OnLoadSettings += {Testing::Owner(), [this](Settings::SetupModel& model) {
+                                                          model.Server->Url = Server.UrlOf();
+                                                          auto tts = Make<Settings::ServerAPIModel>();
+                                                          tts->Id = Model::Enums::Api::Tts;
+                                                          tts->Path = "tts";
+                                                          tts->CatchError = false;
+                                                          model.Server->ServerAPI->Add(tts);
+                                                      }};
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+    static KeyboardNavigationController& Navigation() { return *KeyboardNavigationController::GetInstance(); }
 
-    static void Press(KeyCode key) {
+    void StartLab() {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        ASSERT_NE(KeyboardNavigationController::GetInstance(), nullptr);
+        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                                              Selected.push_back(viewable.GetId());
+                                              const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
+                                                  ScreenReaderVoiceManager::ExtractText(viewable));
+                                              ToBeSpoken.push_back(phrase.value_or(""));
+                                              IsKnown.push_back(WasAsked(phrase.value_or("")));
+                                          }});
+        Navigation().SubscribeToClicked(
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
+        Run(3);
+    }
+
+    /// Runs the lab, noting each clip that the screen reader's source starts to play.
+    void Run(double seconds) {
+        RunUntil(
+            [this] {
+                NoteSpeech();
+                return false;
+            },
+            seconds);
+    }
+    void NoteSpeech() {
+        const Ptr<Kelvo::GameObject> object = Kelvo::GameObject::Find("ScreenReaderAudioSource");
+        const Ptr<Kelvo::AudioSource> source = object ? object->GetComponent<Kelvo::AudioSource>() : nullptr;
+        const Ptr<Kelvo::AudioClip> clip = source && source->IsPlaying() ? source->GetClip() : nullptr;
+        if (clip && (clip != _lastClip || source->GetTime() < _lastTime)) {
+            Spoken.push_back(clip->GetName());
+        }
+        _lastClip = clip;
+        _lastTime = source ? source->GetTime() : 0;
+    }
+
+    /// A key pressed for one frame; the lab runs on until what it selected has been spoken and the camera stands.
+    void Press(KeyCode key) {
+        const size_t selections = Selected.size();
+        const size_t spoken = Spoken.size();
         Kelvo::InputFeed::SetKey(key, true);
         RunFrames(1);
+        NoteSpeech();
         Kelvo::InputFeed::SetKey(key, false);
-        RunSeconds(0.3);
+        Run(0.1);
+        if (Selected.size() > selections) {
+            const std::string phrase = ToBeSpoken.back();
+            const bool isSpoken = RunUntil(
+                [&] {
+                    NoteSpeech();
+                    return std::find(Spoken.begin() + static_cast<std::ptrdiff_t>(spoken), Spoken.end(), phrase) !=
+                           Spoken.end();
+                },
+                3);
+            if (!isSpoken) {
+                if (IsKnown.back()) {
+                    Unspoken.push_back(Selected.back() + ": " + phrase);
+                } else {
+                    NewWords.push_back(phrase);
+                }
+            }
+        }
+        RunUntil([] { return !KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
+        Run(0.2);
+    }
+
+    /// Steps with the arrow key through the lab room until the element or button is selected, and clicks it.
+    void SelectAndClick(const std::string& id, KeyCode key = KeyCode::RightArrow) {
+        const size_t clicks = Clicked.size();
+        for (int step = 0; step < 16; ++step) {
+            Press(key);
+            if (Selected.back() == id) {
+                break;
+            }
+        }
+        ASSERT_EQ(Selected.back(), id) << "Listed: " << Listed();
+        Press(KeyCode::Return);
+        ASSERT_EQ(Clicked.size(), clicks + 1);
+        ASSERT_EQ(Clicked.back(), id);
+        Run(1);
+    }
+
+    /// The same on the raised tablet, with Tab.
+    void TabAndClick(const std::string& id) {
+        const size_t clicks = Clicked.size();
+        for (int step = 0; step < 12; ++step) {
+            Press(KeyCode::Tab);
+            if (Selected.back() == id) {
+                break;
+            }
+        }
+        ASSERT_EQ(Selected.back(), id) << "Listed on the tablet: " << ListedOnTheTablet();
+        Press(KeyCode::Return);
+        ASSERT_EQ(Clicked.size(), clicks + 1);
+        ASSERT_EQ(Clicked.back(), id);
+        Run(1);
+    }
+
+    /// Answers the question on the tablet with the option of that text, and goes on.
+    void Answer(const std::string& option) {
+        const std::string task = OpenTask();
+        if (!LeftHand().IsKivtabEnlarged()) {
+            Press(KeyCode::Space);
+        }
+        Run(3);
+        for (int step = 0; step < 12; ++step) {
+            Press(KeyCode::Tab);
+            const auto current = Navigation().GetCurrentKivtabButton();
+            if (current && current->GetName().ends_with(" " + option)) {
+                break;
+            }
+        }
+        ASSERT_THAT(Navigation().GetCurrentKivtabButton()->GetName(), testing::EndsWith(" " + option));
+        Press(KeyCode::Return);
+        Run(2);
+        TabAndClick("NextButton");
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 10)) << OpenTask();
+    }
+
+    /// Selects and clicks until the open task is another one.
+    void Do(const std::string& id) {
+        const std::string task = OpenTask();
+        SelectAndClick(id);
+        RunUntil([&] { return OpenTask() != task; }, 20);
+        EXPECT_NE(OpenTask(), task) << id;
+    }
+
+    static std::string Listed() {
+        std::string ids;
+        for (const auto& element : Navigation().GetNavigatableElements()) {
+            ids += (element ? element->GetId() : "(gone)") + " ";
+        }
+        ids += "| buttons: ";
+        for (const auto& button : Navigation().GetNavigatableGUIButtons()) {
+            ids += (button ? button->GetId() : "(gone)") + " ";
+        }
+        return ids;
+    }
+    static std::string ListedOnTheTablet() {
+        std::string ids;
+        for (const auto& button : Navigation().GetNavigatableKivtabButtons()) {
+            ids += (button ? button->GetId() : "(gone)") + " ";
+        }
+        return ids;
     }
 
     static ViewModels::Hand& LeftHand() {
         return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));
     }
-    static std::string OpenTask() {
+    static std::string Read(const std::string& path) {
         return GetEngine()
             .GetMarkupExtensionFactory()
-            ->CreateBindingFromPath(&GetEngine(), "ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id")
+            ->CreateBindingFromPath(&GetEngine(), path)
             ->GetValue()
             .As<std::string>();
     }
-
-    /// The ids of the tablet buttons that keyboard navigation lists.
-    static std::vector<std::string> ListedTabletButtons() {
-        std::vector<std::string> ids;
-        for (const auto& button : KeyboardNavigationController::GetInstance()->GetNavigatableKivtabButtons()) {
-            ids.push_back(button ? button->GetId() : "");
-        }
-        return ids;
+    static Value ReadValue(const std::string& path) {
+        return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue();
     }
+    /// Whether the screen reader asked the speech service for the words.
+    bool WasAsked(const std::string& phrase) const {
+        for (const auto& request : Server.RequestsTo("/tts")) {
+            const Json body = ParseJson(request.Body);
+            for (const auto& text : body["text"]) {
+                if (text.get<std::string>() == phrase) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
+
+    Testing::LoopbackServer Server;
+    std::vector<std::string> Selected;
+    std::vector<std::string> ToBeSpoken;
+    std::vector<std::string> Clicked;
+    std::vector<std::string> Spoken;
+    std::vector<bool> IsKnown;
+    /// Selections that were not spoken although their words had been asked for before.
+    std::vector<std::string> Unspoken;
+    std::vector<std::string> NewWords;
+
+private:
+    Ptr<Kelvo::AudioClip> _lastClip;
+    float _lastTime = 0;
 };
 
-TEST_F(TitrationKeyboardTest, TabWalksTheTabletByNameAndReturnClicksTheSelectedButton) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    const auto navigation = KeyboardNavigationController::GetInstance();
-    ASSERT_NE(navigation, nullptr);
-    std::vector<std::string> selected;
-    std::vector<std::string> clicked;
-    navigation->SubscribeToSelected(
-        {Testing::Owner(), [&](ViewModels::Viewable& viewable) { selected.push_back(viewable.GetId()); }});
-    navigation->SubscribeToClicked(
-        {Testing::Owner(), [&](ViewModels::Viewable& viewable) { clicked.push_back(viewable.GetId()); }});
-    RunSeconds(3);
+TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoken) {
+    StartLab();
 
     // The greeting is on the raised tablet; the put-away button is hidden while it is asked.
     Press(KeyCode::Tab);
     Press(KeyCode::Tab);
     Press(KeyCode::Tab);
-    EXPECT_THAT(selected, ElementsAre("LabTab", "TheoryTab", "NextButton"));
+    EXPECT_THAT(Selected, ElementsAre("LabTab", "TheoryTab", "NextButton"));
     Press(KeyCode::Return);
-    RunSeconds(1);
-    EXPECT_THAT(clicked, ElementsAre("NextButton"));
-    for (int tab = 0; tab < 3 && clicked.size() < 2; ++tab) {
-        Press(KeyCode::Tab);
-        if (selected.back() == "NextButton") {
-            Press(KeyCode::Return);
-        }
-    }
-    ASSERT_THAT(clicked, ElementsAre("NextButton", "NextButton"));
+    Run(1);
+    EXPECT_THAT(Clicked, ElementsAre("NextButton"));
+    TabAndClick("NextButton");
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5)) << "The greeting's end lowers the tablet";
 
     // Raised again, the tablet lists its buttons after it settled; the theory tab opens the theory page.
-    const std::string openTask = OpenTask();
     Press(KeyCode::Space);
     ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    RunSeconds(3);
-    selected.clear();
-    Press(KeyCode::Tab);
-    Press(KeyCode::Tab);
-    EXPECT_THAT(selected, ElementsAre("LabTab", "TheoryTab"));
-    Press(KeyCode::Return);
-    RunSeconds(1);
-    EXPECT_EQ(clicked.back(), "TheoryTab");
-    EXPECT_NE(OpenTask(), openTask);
-
+    Run(3);
+    TabAndClick("TheoryTab");
+    EXPECT_EQ(OpenTask(), "ReadTheory");
     // The theory page in front changes nothing of what the keys reach: the put-away button comes next.
-    RunSeconds(2);
-    selected.clear();
-    Press(KeyCode::Tab);
-    Press(KeyCode::Tab);
-    Press(KeyCode::Tab);
-    EXPECT_THAT(selected, ElementsAre("LabTab", "TheoryTab", "PutAwayButton"));
-    Press(KeyCode::Return);
-    EXPECT_EQ(clicked.back(), "PutAwayButton");
-    EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    Run(2);
+    TabAndClick("PutAwayButton");
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    Run(2);
+
+    // The arrows walk the lab room and Return clicks; a click on the flask with the beaker pours it out.
+    for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot",
+                           "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot"}) {
+        Do(id);
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
+    for (int tap = 0; tap < 20 && OpenTask() != "AnswerConcentration"; ++tap) {
+        SelectAndClick("Tap");
+        ASSERT_FALSE(HasFailure());
+    }
+    Answer("0.100 M");
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+        Do(id);
+        ASSERT_FALSE(HasFailure());
+    }
+    Answer("It does not mix with water and is less dense.");
+    ASSERT_FALSE(HasFailure());
+
+    // The film plays to its end by itself; then the last question and the result on the raised tablet.
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 120)) << OpenTask();
+    Answer("Water with dissolved table salt");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(RunUntil([] { return ReadValue("ActiveQuest.Missions.2.IsCompleted").As<bool>(); }, 10));
+    EXPECT_EQ(ReadValue("ScoreManager.Score").As<int>(), 30) << "Each question answered rightly at once";
+    EXPECT_TRUE(LeftHand().IsKivtabEnlarged());
+    Run(3);
+    for (int step = 0; step < 12 && Selected.back() != "LeaveButton"; ++step) {
+        Press(KeyCode::Tab);
+    }
+    EXPECT_EQ(Selected.back(), "LeaveButton");
+
+    EXPECT_THAT(Unspoken, IsEmpty());
+    // A text that changed since the list was last told, such as a vessel's contents, is silent at its selection
+    // and asked for then.
+    for (const std::string& phrase : NewWords) {
+        EXPECT_TRUE(WasAsked(phrase)) << phrase;
+    }
 }
 
 } // namespace
