@@ -390,7 +390,9 @@ void KeyboardNavigationController::HandleLabRoomInput(KeyboardNavigationInputEve
         }
         break;
     case LabRoomClick:
-        if (_selectedIndex == NothingSelected || ClickCurrentGUIButton()) {
+        // A button of the focused machine is a selection of its own: the click that focused the machine left no
+        // element selected, and Return must still reach the button that was announced.
+        if (ClickCurrentGUIButton() || _selectedIndex == NothingSelected) {
             break;
         }
         if (_selectedIndex >= 0 && _selectedIndex < static_cast<int>(_navigatableElements.size())) {

@@ -79,16 +79,20 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
             <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary">{1}</Hand></Hands></Player>{2})",
                 elements, inLeftHand, rest));
     std::string nodes;
+    std::string displays;
     std::string children;
-    // glTF counts z towards the viewer; the lab counts it away.
+    // glTF counts z towards the viewer; the lab counts it away. Each element has a "Display" for a screen.
     int index = 2;
+    int display = index + static_cast<int>(placed.size());
     for (const Placed& each : placed) {
-        nodes += Format(R"(,{{"name":"{0}","translation":[{1},1.6,{2}],"extras":{{"components":[
+        nodes += Format(R"(,{{"name":"{0}","translation":[{1},1.6,{2}],"children":[{5}],"extras":{{"components":[
             {{"type":"QuintorElement","Type":"Element"}},{{"type":"BoxCollider","Size":[{3},{3},{4}]}}]}}}})",
                         each.Id, each.X, -each.Z, each.Id == "Wall" ? 1.6f : each.Size,
-                        each.Id == "Wall" ? 0.1f : each.Size);
+                        each.Id == "Wall" ? 0.1f : each.Size, display++);
+        displays += R"(,{"name":"Display"})";
         children += Format(",{0}", index++);
     }
+    nodes += displays;
     WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
     WriteTempFile("lab/Lab.gltf", Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
         {{"name":"SceneRoot","children":[1{0}]}},

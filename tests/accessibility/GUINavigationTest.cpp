@@ -1,0 +1,144 @@
+#include "accessibility/AccessibleLabTest.h"
+#include "accessibility/KeyboardNavigationController.h"
+#include "engine/managers/FocusManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/popups/GUIPopup.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "views/common/SceneRoots.h"
+#include "views/gui/GUIViewTypes.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Accessibility::KeyboardNavigationController;
+using Kelvo::KeyCode;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The GUI buttons of machines in the lab room and of a popup in front of it, walked by keys.
+class GUINavigationTest : public Testing::AccessibleLabTest {
+protected:
+    GUINavigationTest() {
+        // The buttons need objects of their own for a click to reach them.
+        SceneRoots::Current().Prepare(false);
+        Views::GUI::RegisterGUIViewMappings(GetRegistry());
+    }
+
+    /// An element with one screen that holds the given buttons.
+    static std::string Machine(const std::string& id, const std::string& buttons, const std::string& extra = "") {
+        return Format(R"(<Element Id="{0}" GameObjectId="{0}" Tooltip="{0}" {2}><Screens><Screen Id="{0}Screen"
+            GameObjectId="Display"><GUIScreen Id="{0}GUI"><GUIPage Id="{0}Page" IsDefault="true">{1}</GUIPage>
+            </GUIScreen></Screen></Screens></Element>)",
+                      id, buttons, extra);
+    }
+
+    void PressShortcut(KeyCode digit) {
+        Kelvo::InputFeed::SetKey(KeyCode::LeftControl, true);
+        Kelvo::InputFeed::SetKey(KeyCode::LeftShift, true);
+        Step();
+        Press(digit, 0);
+        Kelvo::InputFeed::SetKey(KeyCode::LeftControl, false);
+        Kelvo::InputFeed::SetKey(KeyCode::LeftShift, false);
+        Step();
+    }
+};
+
+TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastButton) {
+    // From the left: a scale out of reach, a balance within reach, and a beaker.
+    StartLab({{"FarScale", -2, 7}, {"Balance", -0.3f, 2}, {"Beaker", 0.6f, 2}},
+             Machine("FarScale", R"(<GUIButton Id="Zero" Text="Zero" Command="Nothing"/>
+                                    <GUIButton Id="Print" Text="Print" Command="Nothing"/>)") +
+                 Machine("Balance", R"(<GUIButton Id="Tare" Text="Tare" Command="Nothing" ClickTriggerNumberKey="4"/>
+                                   <GUIButton Id="Weigh" Text="Weigh" Command="Nothing"/>
+                                   <GUIButton Id="Broken" Text="Broken" Command="Nothing" IsClickable="false"/>
+                                   <GUIButton Id="Idle" Text="Idle"/>)") +
+                 R"(<Element Id="Beaker" GameObjectId="Beaker" Tooltip="Beaker"/>)");
+    ASSERT_THAT(ListedIds(), ElementsAre("FarScale", "Balance", "Beaker"));
+
+    // The first move starts at the balance in the middle of the view. The scale out of reach is passed, and leaving
+    // either machine keeps none of its buttons for the next move.
+    for (int i = 0; i < 7; ++i) {
+        Press(KeyCode::RightArrow, 2);
+    }
+    EXPECT_THAT(Selected, ElementsAre("Beaker", "FarScale", "Balance", "Tare", "Weigh", "Beaker", "FarScale"));
+    Selected.clear();
+    for (int i = 0; i < 4; ++i) {
+        Press(KeyCode::LeftArrow, 2);
+    }
+    EXPECT_THAT(Selected, ElementsAre("Beaker", "Balance", "Weigh", "Tare")) << "Coming back, the last button first";
+
+    Press(KeyCode::Return);
+    EXPECT_THAT(Clicked, ElementsAre("Tare"));
+    EXPECT_EQ(Selected.back(), "Tare") << "A click leaves the machine's buttons selected";
+    PressShortcut(KeyCode::Alpha4);
+    EXPECT_THAT(Clicked, ElementsAre("Tare", "Tare"));
+
+    // Left behind, its shortcut is gone with its buttons.
+    Press(KeyCode::LeftArrow, 2);
+    ASSERT_EQ(Selected.back(), "FarScale");
+    PressShortcut(KeyCode::Alpha4);
+    EXPECT_THAT(Clicked, ElementsAre("Tare", "Tare"));
+}
+
+TEST_F(GUINavigationTest, TheFirstMoveInAFocusedMachineSelectsItsOnlyButton) {
+    StartLab({{"Stirrer", 0, 1.5f}},
+             Machine("Stirrer", R"(<GUIButton Id="Start" Text="Start" Command="Nothing"/>)", R"(IsFocusable="true")"));
+    Press(KeyCode::RightArrow, 2);
+    ASSERT_THAT(Selected, ElementsAre("Stirrer"));
+    Press(KeyCode::Return, 3);
+    ASSERT_THAT(Clicked, ElementsAre("Stirrer"));
+    EXPECT_EQ(GetEngine().GetFocusManager()->GetFocusedObject(), &Find<ViewModels::Element>("Stirrer"));
+    ASSERT_EQ(KeyboardNavigationController::GetInstance()->GetNavigatableGUIButtons().size(), 1u);
+
+    Press(KeyCode::RightArrow, 1);
+    EXPECT_THAT(Selected, ElementsAre("Stirrer", "Start"));
+    Press(KeyCode::Return, 1);
+    EXPECT_THAT(Clicked, ElementsAre("Stirrer", "Start")) << "Return clicks the button although no element is selected";
+}
+
+TEST_F(GUINavigationTest, APopupInFrontOfTheLabTakesTheKeysUntilItCloses) {
+    StartLab({{"Beaker", 0, 2}}, R"(<Element Id="Beaker" GameObjectId="Beaker" Tooltip="Beaker"/>)", {},
+             R"(<GUI><GUIPopup Id="Warning" IsVisible="false">
+                  <GUIButton Id="Ok" Text="OK" Position="0,0" Size="100,40"/>
+                  <GUIButton Id="Cancel" Name="Cancel" Text="Cancel" Position="0,60" Size="100,40"/>
+                  <GUIButton Id="Later" Name="Later" IsVisible="false" Position="0,120" Size="100,40"/>
+                </GUIPopup></GUI>)");
+    auto& navigation = *KeyboardNavigationController::GetInstance();
+    auto& popup = Find<ViewModels::GUI::GUIPopup>("Warning");
+    popup.SetIsVisible(true);
+    Step();
+    ASSERT_TRUE(navigation.IsUIPopupNavigationMode());
+
+    // Its buttons need neither a name nor a command while the tablet is down; the arrows are not the popup's.
+    Press(KeyCode::RightArrow);
+    EXPECT_THAT(Selected, IsEmpty());
+    Press(KeyCode::Tab);
+    Press(KeyCode::Tab);
+    Press(KeyCode::Tab);
+    EXPECT_THAT(Selected, ElementsAre("Ok", "Cancel", "Ok"));
+    Press(KeyCode::UpArrow);
+    Press(KeyCode::Return);
+    EXPECT_THAT(Clicked, ElementsAre("Ok"));
+
+    // A button that shows later joins the walk once the popup is looked at again.
+    Find<ViewModels::GUI::GUIButton>("Later").SetIsVisible(true);
+    RunFor(0.5);
+    Selected.clear();
+    for (int i = 0; i < 3; ++i) {
+        Press(KeyCode::Tab);
+    }
+    EXPECT_THAT(Selected, ElementsAre("Ok", "Cancel", "Later"));
+
+    popup.SetIsVisible(false);
+    Step();
+    EXPECT_FALSE(navigation.IsUIPopupNavigationMode());
+    Selected.clear();
+    Press(KeyCode::RightArrow, 2);
+    EXPECT_THAT(Selected, ElementsAre("Beaker"));
+}
+
+} // namespace
