@@ -223,6 +223,8 @@ private:
     void RaiseNavigatablesChanged();
     void CheckIfElementsAreBlocked();
     void SortNavigateablesLeftToRight();
+    /// The listed element nearest the middle of the view, or none without a player camera.
+    Ptr<Element> GetCameraFacingElement() const;
     int GetCenterElementIndex() const;
     void UpdateSelectedElement();
     void SelectCurrentElement();

@@ -620,26 +620,34 @@ void KeyboardNavigationController::SortNavigateablesLeftToRight() {
     }
 }
 
-int KeyboardNavigationController::GetCenterElementIndex() const {
+Ptr<KeyboardNavigationController::Element> KeyboardNavigationController::GetCameraFacingElement() const {
     const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
     if (!camera) {
-        return 0;
+        return nullptr;
     }
-    int best = -1;
+    Ptr<Element> best;
     float bestKey = 0;
-    for (size_t i = 0; i < _navigatableElements.size(); ++i) {
-        const Ptr<Element> element = _navigatableElements[i];
+    for (const Ptr<Element> element : _navigatableElements) {
         const std::optional<Vector3> centre = element ? CentreOf(*element) : std::nullopt;
         if (!centre) {
             continue;
         }
         const float key = std::ceil(std::abs(SignedAngle(*camera, *centre)));
-        if (best < 0 || key < bestKey) {
-            best = static_cast<int>(i);
+        if (!best || key < bestKey) {
+            best = element;
             bestKey = key;
         }
     }
-    return std::max(best, 0);
+    return best;
+}
+
+int KeyboardNavigationController::GetCenterElementIndex() const {
+    const Ptr<Element> centre = GetCameraFacingElement();
+    const auto found = std::ranges::find_if(
+        _navigatableElements, [&centre](const Weak<Element>& entry) { return Ptr<Element>(entry) == centre; });
+    return centre && found != _navigatableElements.end()
+               ? static_cast<int>(std::distance(_navigatableElements.begin(), found))
+               : 0;
 }
 
 void KeyboardNavigationController::UpdateSelectedElement() {

@@ -281,7 +281,7 @@ void ScreenReaderVoiceManager::ProcessOtherButtons(const std::vector<std::string
 
 void ScreenReaderVoiceManager::ProcessTheorySelected(const std::string& theoryName) {
     if (!theoryName.empty()) {
-        ProcessPhrases({CleanedOrNone(Format(Phrase::SelectedTheory, theoryName))});
+        ProcessPhrase(CleanedOrNone(Format(Phrase::SelectedTheory, theoryName)));
     }
 }
 
@@ -338,7 +338,7 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetPhraseA
     }
     const Ref<VoicedPhrase>* phrase = _textMap.Find(text);
     if (!phrase) {
-        ProcessPhrases({text});
+        ProcessPhrase(text);
         return nullptr;
     }
     const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader;

@@ -139,6 +139,7 @@ public:
 
 private:
     void ProcessPhrases(const std::vector<std::optional<std::string>>& texts);
+    void ProcessPhrase(const std::optional<std::string>& text) { ProcessPhrases({text}); }
     void OnVoiceDownloadCompleted(VoicedPhrase& phrase);
     static std::optional<std::string> CleanedOrNone(const std::string& text);
 

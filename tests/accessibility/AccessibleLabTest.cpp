@@ -14,6 +14,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/graphics/UIAtlas.h"
 #include "support/Downloads.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/base/Viewable.h"
@@ -103,13 +104,14 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
     scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
                                     return DownloadQueue().Add(url, onCompleted);
                                 }};
+    // Beside the hands, the atlases that GUI documents draw with.
     WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-        "nodes":[{"name":"Hands","children":[1,2]},
+        "nodes":[{"name":"Hands","children":[1,2,7,8]},
         {"name":"RightHand","translation":[0.2,-0.3,0.4],"children":[3,4,5,6]},
         {"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
         {"name":"Hand"},{"name":"PickupCollider","extras":{"components":[{"type":"BoxCollider"}]}},
         {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
-        {"name":"Container","translation":[0,0,0.05]}]})");
+        {"name":"Container","translation":[0,0,0.05]},{"name":"_Atlas"},{"name":"MachineUIAtlas"}]})");
     WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
         "nodes":[{"name":"Flask","children":[1],"extras":{"components":[
             {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
@@ -129,6 +131,9 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
         if (!RunUntil([&] { return asset.IsReady(); })) {
             throw InvalidOperationException("The asset {0} did not load", folder);
         }
+    }
+    for (const char* atlas : {"_Atlas", "MachineUIAtlas"}) {
+        GetEngine().FindAsset(atlas)->AddComponent<Kelvo::UIAtlas>();
     }
     for (const char* name : {"RightHand", "LeftHand"}) {
         Kelvo::GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();

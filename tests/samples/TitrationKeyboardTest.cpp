@@ -29,6 +29,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 using namespace Zemra::Zarar;
@@ -89,7 +91,7 @@ protected:
                                               const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
                                                   ScreenReaderVoiceManager::ExtractText(viewable));
                                               ToBeSpoken.push_back(phrase.value_or(""));
-                                              IsKnown.push_back(WasAsked(phrase.value_or("")));
+                                              IsKnown.push_back(WasFetched(phrase.value_or("")));
                                           }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
@@ -118,6 +120,7 @@ protected:
 
     /// A key pressed for one frame; the lab runs on until what it selected has been spoken and the camera stands.
     void Press(KeyCode key) {
+        AwaitFetches();
         const size_t selections = Selected.size();
         const size_t spoken = Spoken.size();
         Kelvo::InputFeed::SetKey(key, true);
@@ -239,6 +242,33 @@ protected:
     static Value ReadValue(const std::string& path) {
         return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue();
     }
+    /// Whether the audio of the words has been downloaded from the speech service.
+    bool WasFetched(const std::string& phrase) const {
+        const std::string target = "/audio.mp3?" + Kit::Text::Replace(phrase, " ", "_");
+        return std::ranges::any_of(Server.RequestsTo("/audio.mp3"),
+                                   [&](const auto& request) { return request.Target == target; });
+    }
+    /// Lets the speech service deliver what the screen reader asked for, as a learner waits for the voice.
+    void AwaitFetches() {
+        RunUntil(
+            [this] {
+                NoteSpeech();
+                std::set<std::string> fetched;
+                for (const auto& request : Server.RequestsTo("/audio.mp3")) {
+                    fetched.insert(request.Target);
+                }
+                for (const auto& request : Server.RequestsTo("/tts")) {
+                    const Json body = ParseJson(request.Body);
+                    for (const auto& text : body["text"]) {
+                        if (!fetched.contains("/audio.mp3?" + Kit::Text::Replace(text.get<std::string>(), " ", "_"))) {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            },
+            3);
+    }
     /// Whether the screen reader asked the speech service for the words.
     bool WasAsked(const std::string& phrase) const {
         for (const auto& request : Server.RequestsTo("/tts")) {
@@ -259,7 +289,7 @@ protected:
     std::vector<std::string> Clicked;
     std::vector<std::string> Spoken;
     std::vector<bool> IsKnown;
-    /// Selections that were not spoken although their words had been asked for before.
+    /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
 
@@ -330,8 +360,8 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_EQ(Selected.back(), "LeaveButton");
 
     EXPECT_THAT(Unspoken, IsEmpty());
-    // A text that changed since the list was last told, such as a vessel's contents, is silent at its selection
-    // and asked for then.
+    // A text whose audio had not arrived, such as a vessel's contents that changed since the list was last told, is
+    // silent at its selection and asked for then.
     for (const std::string& phrase : NewWords) {
         EXPECT_TRUE(WasAsked(phrase)) << phrase;
     }

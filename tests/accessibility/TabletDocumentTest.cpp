@@ -1,0 +1,251 @@
+#include "accessibility/AccessibleLabTest.h"
+#include "accessibility/KeyboardNavigationController.h"
+#include "accessibility/ScreenReader.h"
+#include "kit/text/Text.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/KeyCode.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "settings/ISetup.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/gui/widgets/GUIMarkdown.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "views/common/SceneRoots.h"
+#include "views/gui/GUIViewTypes.h"
+#include "views/gui/helpers/UIScrollWheelView.h"
+#include "views/player/hands/IHandController.h"
+#include "views/scene/base/ViewableView.h"
+#include "views/scene/player/HandView.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Accessibility::KeyboardNavigationController;
+using Accessibility::ScreenReader;
+using Kelvo::KeyCode;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+/// A tablet with a question that shows a picture and a theory page with a document on it, walked by keys and
+/// spoken by the screen reader.
+class TabletDocumentTest : public Testing::AccessibleLabTest {
+protected:
+    TabletDocumentTest() {
+        SettingsDocument = Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
+            <ServerAPI Id="Tts" Path="tts" CatchError="false"/><ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/>
+            </Server></Settings>)",
+                                  Server.UrlOf());
+        // The buttons need objects of their own for a click to reach them.
+        SceneRoots::Current().Prepare(false);
+        Views::GUI::RegisterGUIViewMappings(GetRegistry());
+    }
+
+    static constexpr std::string_view Tablet = R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
+        <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI" Resolution="400,600">
+          <GUIPage Id="Home" IsDefault="true" Position="-200,-300" Size="400,600">
+            <GUIButton Id="HomeTab" Name="Home" Text="Home" Command="Nothing" Position="50,20" Size="100,30"/>
+            <GUIDialogue Id="Question" Position="0,50" Size="400,100">
+              <GUIButton Id="Zoom" Name="View image" Text="View image" Command="ViewImageCommand" Position="50,20"
+                         Size="100,30"/>
+            </GUIDialogue>
+          </GUIPage>
+          <GUIPage Id="TheoryPage" TrackViewAs="Theory" IsVisible="false" Position="-200,-300" Size="400,600">
+            <GUIMarkdown Id="Theory" Position="0,200" Size="400,200"><![CDATA[<p>Read about <a href="acids.html">acids</a> and <a href="bases.html">bases</a>.</p>]]></GUIMarkdown>
+            <GUIButton Id="LinksButton" Name="Related links" Text="Related links" Command="{Binding IterateLinksCommand}"
+                       DataContext="{Binding ElementId=Theory}" Position="250,20" Size="100,30"/>
+          </GUIPage>
+        </GUIScreen></Screen></Screens></CurrentElement>)";
+
+    void StartTabletLab(std::string_view rest = {}) {
+        StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)", Tablet,
+                 std::string(R"(<Images><Image Id="Curve" Title="Titration curve" AltText="It leaps at 25 mL"/></Images>
+                                <Wikis><Wiki Id="AcidsWiki" Slug="acids" Title="Acids"/></Wikis>)") +
+                     std::string(rest));
+        Find<ViewModels::GUI::GUIDialogue>("Question").SetImageId("Curve");
+        auto& navigation = *KeyboardNavigationController::GetInstance();
+        navigation.SubscribeToOtherButtonSelected(
+            {Testing::Owner(), [this](const std::string& name) { OtherSelected.push_back(name); }});
+        navigation.SubscribeToEndOfHyperlinksIteration({Testing::Owner(), [this] { ++EndsOfLinks; }});
+        navigation.SubscribeToTheoryPageVisibilityChanged(
+            {Testing::Owner(), [this](bool isVisible) { TheoryPageShown.push_back(isVisible); }});
+    }
+
+    /// Raises the tablet and waits for its list, 50 updates after it settled.
+    void RaiseTablet() {
+        auto& view = CastOrThrow<Views::HandView>(Find<ViewModels::Hand>("LeftHand").GetView());
+        view.EnlargingKivtabMovementFinished += {Testing::Owner(), [this] { HasSettled = true; }};
+        Press(KeyCode::Space, 0);
+        ASSERT_TRUE(RunUntil([this] { return HasSettled; }, 5));
+        Step(60);
+    }
+
+    /// The name of the clip that the reader plays, "" when it plays none.
+    std::string Playing() const {
+        const auto source = ReaderSource();
+        return source && source->IsPlaying() && source->GetClip() ? source->GetClip()->GetName() : "";
+    }
+    bool AwaitPlaying(const std::string& text, double seconds = 3) {
+        return RunUntil([&] { return Playing() == text; }, seconds);
+    }
+    bool AwaitAudio(const std::string& text) {
+        const std::string target = "/audio.mp3?" + Kit::Text::Replace(text, " ", "_");
+        return RunUntil(
+            [&] {
+                return std::ranges::any_of(Server.RequestsTo("/audio.mp3"),
+                                           [&](const auto& request) { return request.Target == target; });
+            },
+            10);
+    }
+
+    std::vector<std::string> OtherSelected;
+    std::vector<bool> TheoryPageShown;
+    int EndsOfLinks = 0;
+    bool HasSettled = false;
+};
+
+TEST_F(TabletDocumentTest, TheLinksOfADocumentAreWalkedOnRequestAndReturnClicksWhatWasLastAnnounced) {
+    StartTabletLab();
+    Find<ViewModels::GUI::GUIPage>("TheoryPage").SetIsVisible(true);
+    ASSERT_TRUE(AwaitAudio("End of Related Links."));
+    RunFor(0.5);
+    RaiseTablet();
+    // The links as the document lays them out on the tablet's screen: a row named "Hyperlink" with a widget button.
+    std::vector<std::string> linkClicks;
+    Kelvo::GameObject& screen =
+        *CastOrThrow<Views::ViewableView>(Find<ViewModels::GUI::GUIScreen>("PadGUI").GetView()).GetGameObject();
+    for (const char* text : {"acids", "bases"}) {
+        Kelvo::GameObject& link = Kelvo::GameObject::Create("Hyperlink", screen.GetTransform());
+        link.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.01f, 0});
+        link.AddComponent<Kelvo::UILabel>().SetText(text);
+        link.AddComponent<Components::UIScrollWheelView>();
+        link.AddComponent<Kelvo::UIButton>().Clicked +=
+            {Testing::Owner(), [&linkClicks, text] { linkClicks.emplace_back(text); }};
+    }
+    Press(KeyCode::Tab, 0.1);
+    Press(KeyCode::Tab, 0.1);
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_EQ(Selected.back(), "LinksButton");
+    Press(KeyCode::Return, 0.1);
+    ASSERT_TRUE(Find<ViewModels::GUI::GUIMarkdown>("Theory").IsIteratingHyperlinks());
+    ASSERT_EQ(KeyboardNavigationController::GetInstance()->GetNavigatableHyperlinks().size(), 2u);
+
+    // Tab and Backspace walk the links while the document asks for it; Return clicks the link and ends the walk.
+    Press(KeyCode::Tab, 0.1);
+    Press(KeyCode::Tab, 0.1);
+    Press(KeyCode::Backspace, 0.1);
+    EXPECT_THAT(OtherSelected, ElementsAre("acids", "bases", "acids"));
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(linkClicks, ElementsAre("acids"));
+
+    // Once the selection is on a button again, Return clicks that button and not the link chosen before.
+    const size_t clicks = Clicked.size();
+    const size_t selections = Selected.size();
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_EQ(Selected.size(), selections + 1);
+    const std::string announced = Selected.back();
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(linkClicks, ElementsAre("acids"));
+    EXPECT_THAT(std::vector(Clicked.begin() + static_cast<std::ptrdiff_t>(clicks), Clicked.end()),
+                ElementsAre(announced));
+
+    // A walk past the last link hands the keys back to the tablet and says so.
+    for (int i = 0; i < 3 && Selected.back() != "LinksButton"; ++i) {
+        Press(KeyCode::Tab, 0.1);
+    }
+    ASSERT_EQ(Selected.back(), "LinksButton");
+    // The document still counts the walk that the click ended as going on: its button switches it off, then on.
+    auto& document = Find<ViewModels::GUI::GUIMarkdown>("Theory");
+    Press(KeyCode::Return, 0.1);
+    if (!document.IsIteratingHyperlinks()) {
+        Press(KeyCode::Return, 0.1);
+    }
+    ASSERT_TRUE(document.IsIteratingHyperlinks());
+    for (int i = 0; i < 3 && EndsOfLinks == 0; ++i) {
+        Press(KeyCode::Tab, 0.1);
+    }
+    EXPECT_EQ(EndsOfLinks, 1);
+    EXPECT_FALSE(document.IsIteratingHyperlinks());
+    EXPECT_TRUE(AwaitPlaying("End of Related Links."));
+}
+
+TEST_F(TabletDocumentTest, TheTheoryPageTellsWhenItShowsAndItsArticleIsReadParagraphByParagraph) {
+    Server.Serve("/wiki/acids", R"(<Article title="Acids"><Content><HTML><![CDATA[<p>Acids give protons.</p>
+        <p>Bases take them.</p>]]></HTML></Content></Article>)");
+    StartTabletLab();
+    RaiseTablet();
+    auto& page = Find<ViewModels::GUI::GUIPage>("TheoryPage");
+    auto& document = Find<ViewModels::GUI::GUIMarkdown>("Theory");
+    page.SetIsVisible(true);
+    page.SetIsVisible(false);
+    page.SetIsVisible(true);
+    EXPECT_THAT(TheoryPageShown, ElementsAre(true, false, true));
+
+    // The article that the page shows is read out a second after its first paragraph could be fetched.
+    document.SetText("Slug.acids");
+    ASSERT_TRUE(AwaitPlaying("Acids give protons.", 10));
+    EXPECT_TRUE(AwaitPlaying("Bases take them.", 5));
+
+    // A key's selection cuts the reading off.
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_FALSE(Selected.empty());
+    EXPECT_NE(Playing(), "Bases take them.");
+
+    // Gone with accessibility mode, the navigation leaves nothing attached to the document.
+    GetEngine().GetSetup()->SetIsAccessibilityMode(false);
+    Step();
+    EXPECT_FALSE(KeyboardNavigationController::GetInstance());
+    EXPECT_FALSE(document.OnWikiDownloaded.HasHandlers());
+    EXPECT_FALSE(document.OnReadWiki.HasHandlers());
+}
+
+TEST_F(TabletDocumentTest, APictureOpenedFullSizeIsSpokenByItsTitleAndThenItsAlternativeText) {
+    StartTabletLab();
+    RaiseTablet();
+    auto& question = Find<ViewModels::GUI::GUIDialogue>("Question");
+    // The first look asks for the words; closed, the picture is let go until the tablet's list is built anew.
+    question.SetIsViewingImage(true);
+    ASSERT_TRUE(AwaitAudio("Titration curve"));
+    ASSERT_TRUE(AwaitAudio("It leaps at 25 mL"));
+    question.SetIsViewingImage(false);
+    RunFor(1);
+    question.SetIsViewingImage(true);
+    RunFor(0.5);
+    EXPECT_EQ(Playing(), "");
+    question.SetIsViewingImage(false);
+
+    // A button that changes makes the tablet build its list anew.
+    Find<ViewModels::GUI::GUIButton>("HomeTab").SetIsClickable(false);
+    Step(25);
+    question.SetIsViewingImage(true);
+    EXPECT_TRUE(AwaitPlaying("Titration curve"));
+    EXPECT_TRUE(AwaitPlaying("It leaps at 25 mL"));
+}
+
+TEST_F(TabletDocumentTest, ATextToReadOutIsSpokenInTheWordsItWasFetchedIn) {
+    // The click's own announcement stops the reader, so the text waits a moment.
+    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"><Triggers>
+        <EventTrigger Event="Click"><Actions><Wait Duration="0.2"/><ReadOutText Text="Add [b]water[/b]&#10;slowly" VoiceId="1F1"/>
+        </Actions></EventTrigger></Triggers></Element>)",
+             {}, R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks><Task Id="Task"><CompletedWhen>
+                 <DataCondition Target="{Binding ClickCount, ElementId=Ahead}" Comparison="GreaterThan" Value="9"/>
+                 </CompletedWhen></Task></Tasks></Mission></Missions></Quest></Quests>)");
+    ASSERT_TRUE(AwaitAudio("Add water slowly"));
+    RunFor(0.5);
+    Press(KeyCode::RightArrow, 0.1);
+    Press(KeyCode::Return, 0.1);
+    ASSERT_THAT(Clicked, ElementsAre("Ahead"));
+    EXPECT_TRUE(AwaitPlaying("Add water slowly"));
+    EXPECT_THAT(AskedTexts(), Not(Contains("Add [b]water[/b]\nslowly / 1F1")));
+}
+
+} // namespace
