@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UITexture.h"
 #include "settings/ISetup.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -18,6 +19,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
+#include "views/gui/bindings/media/ExternalVideoBinding.h"
 #include "views/gui/helpers/UIScrollWheelView.h"
 #include "views/player/hands/IHandController.h"
 #include "views/scene/base/ViewableView.h"
@@ -63,13 +65,14 @@ protected:
             <GUIMarkdown Id="Theory" Position="0,200" Size="400,200"><![CDATA[<p>Read about <a href="acids.html">acids</a> and <a href="bases.html">bases</a>.</p>]]></GUIMarkdown>
             <GUIButton Id="LinksButton" Name="Related links" Text="Related links" Command="{Binding IterateLinksCommand}"
                        DataContext="{Binding ElementId=Theory}" Position="250,20" Size="100,30"/>
+            <GUIButton Id="AcidsTab" Name="Acids" Text="Acids" Command="Nothing" Position="250,80" Size="100,30"/>
           </GUIPage>
         </GUIScreen></Screen></Screens></CurrentElement>)";
 
     void StartTabletLab(std::string_view rest = {}) {
         StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)", Tablet,
                  std::string(R"(<Images><Image Id="Curve" Title="Titration curve" AltText="It leaps at 25 mL"/></Images>
-                                <Wikis><Wiki Id="AcidsWiki" Slug="acids" Title="Acids"/></Wikis>)") +
+                                <Wikis><Wiki Id="Wiki-acids" Slug="acids" Title="Acids"/></Wikis>)") +
                      std::string(rest));
         Find<ViewModels::GUI::GUIDialogue>("Question").SetImageId("Curve");
         auto& navigation = *KeyboardNavigationController::GetInstance();
@@ -178,8 +181,48 @@ TEST_F(TabletDocumentTest, TheLinksOfADocumentAreWalkedOnRequestAndReturnClicksW
     EXPECT_TRUE(AwaitPlaying("End of Related Links."));
 }
 
+TEST_F(TabletDocumentTest, VideosOnThePageJoinTheWalkAfterTheLastButton) {
+    StartTabletLab();
+    RaiseTablet();
+    // Two videos as the document lays them out: a row named "Video" with its binding, picture and widget button.
+    std::vector<int> videoClicks;
+    Kelvo::GameObject& screen =
+        *CastOrThrow<Views::ViewableView>(Find<ViewModels::GUI::GUIScreen>("PadGUI").GetView()).GetGameObject();
+    for (int index = 0; index < 2; ++index) {
+        Kelvo::GameObject& video = Kelvo::GameObject::Create("Video", screen.GetTransform());
+        video.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.01f, 0});
+        video.AddComponent<Helpers::Ploma::ExternalVideoBinding>();
+        video.AddComponent<Kelvo::UITexture>();
+        video.AddComponent<Components::UIScrollWheelView>();
+        video.AddComponent<Kelvo::UIButton>().Clicked +=
+            {Testing::Owner(), [&videoClicks, index] { videoClicks.push_back(index); }};
+    }
+    Step(25);
+
+    // After the last visible button come the videos, and after them the first button again.
+    for (int i = 0; i < 5; ++i) {
+        Press(KeyCode::Tab, 0.1);
+    }
+    EXPECT_THAT(Selected, ElementsAre("HomeTab", "Zoom", "HomeTab"));
+    EXPECT_THAT(OtherSelected, ElementsAre("Video", "Video"));
+    // Backspace on the first button goes to the videos too, which are walked forward.
+    Press(KeyCode::Backspace, 0.1);
+    EXPECT_THAT(OtherSelected, ElementsAre("Video", "Video", "Video"));
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(videoClicks, ElementsAre(0));
+
+    // Back on a button, Return clicks the button and not the video chosen before.
+    Press(KeyCode::Tab, 0.1);
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_EQ(Selected.back(), "HomeTab");
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(videoClicks, ElementsAre(0));
+    EXPECT_EQ(Clicked.back(), "HomeTab");
+}
+
 TEST_F(TabletDocumentTest, TheTheoryPageTellsWhenItShowsAndItsArticleIsReadParagraphByParagraph) {
     Server.Serve("/wiki/acids", R"(<Article title="Acids"><Content><HTML><![CDATA[<p>Acids give protons.</p>
+        <p>Water stays.</p>
         <p>Bases take them.</p>]]></HTML></Content></Article>)");
     StartTabletLab();
     RaiseTablet();
@@ -190,15 +233,24 @@ TEST_F(TabletDocumentTest, TheTheoryPageTellsWhenItShowsAndItsArticleIsReadParag
     page.SetIsVisible(true);
     EXPECT_THAT(TheoryPageShown, ElementsAre(true, false, true));
 
-    // The article that the page shows is read out a second after its first paragraph could be fetched.
+    // The article that the page shows is read out a second after its first paragraph could be fetched; a key's
+    // selection cuts the reading off.
+    // A button without a picture of its own is spoken by its text, even beside engine images without an address.
+    ASSERT_TRUE(AwaitAudio("Home"));
     document.SetText("Slug.acids");
     ASSERT_TRUE(AwaitPlaying("Acids give protons.", 10));
-    EXPECT_TRUE(AwaitPlaying("Bases take them.", 5));
-
-    // A key's selection cuts the reading off.
     Press(KeyCode::Tab, 0.1);
-    ASSERT_FALSE(Selected.empty());
-    EXPECT_NE(Playing(), "Bases take them.");
+    ASSERT_THAT(Selected, ElementsAre("HomeTab"));
+    EXPECT_TRUE(AwaitPlaying("Home"));
+    EXPECT_FALSE(AwaitPlaying("Bases take them."));
+
+    // A button named after the article that is open tells first that it is the current page.
+    for (int i = 0; i < 4 && Selected.back() != "AcidsTab"; ++i) {
+        Press(KeyCode::Tab, 0.1);
+    }
+    ASSERT_EQ(Selected.back(), "AcidsTab");
+    EXPECT_TRUE(AwaitPlaying("Current Theory Page"));
+    EXPECT_TRUE(AwaitPlaying("Acids"));
 
     // Gone with accessibility mode, the navigation leaves nothing attached to the document.
     GetEngine().GetSetup()->SetIsAccessibilityMode(false);

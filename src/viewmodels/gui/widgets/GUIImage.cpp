@@ -72,6 +72,10 @@ void GUIImage::Init(Model::GUI::GUIImageModel& model, Ptr<IViewModel> parent) {
 }
 
 Ptr<Image> GUIImage::FindEngineImage(const std::string& url) const {
+    // No address shows no picture; else a widget without one would take any engine image that has none.
+    if (url.empty()) {
+        return nullptr;
+    }
     for (const Ptr<Image> image : *GetEngineRoot()->GetImages()) {
         if (image->GetURL() == url) {
             return image;
