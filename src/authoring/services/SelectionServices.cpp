@@ -1,5 +1,6 @@
 #include "authoring/services/SelectionServices.h"
 
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
 #include "authoring/remote/ViewableInput.h"
 #include "authoring/remote/ViewableInputFactory.h"
 #include "authoring/remote/ViewableInputHelper.h"
@@ -354,12 +355,11 @@ bool BuilderFocusService::IsChildOfFocusable(Ptr<ViewModels::Focusable> child, c
     return false;
 }
 
-// The visibility binding votes "visible in the hierarchy, or else see-through"; for a hidden view model its vote
-// is whether it is drawn see-through.
 bool BuilderFocusService::IsTransparent(const Viewable& viewable) {
     const Ptr<Components::ViewableInput> input = GetViewableInput(viewable);
-    return input && !viewable.IsVisibleInHierarchy() &&
-           input->GetVote(Components::ViewableInput::VoteSourceBuilderElementVisibilityBinding).value_or(false);
+    const Ptr<Components::BuilderElementVisibilityBinding> binding =
+        input ? input->GetGameObject().GetComponent<Components::BuilderElementVisibilityBinding>() : nullptr;
+    return binding && binding->IsInTransparentState();
 }
 
 Ptr<Components::ViewableInput> BuilderFocusService::GetViewableInput(const Viewable& viewable) {

@@ -1,6 +1,7 @@
 #include "authoring/services/HighlightManager.h"
 
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/remote/BuilderElementVisibilityBinding.h"
 #include "authoring/remote/ViewableInput.h"
 #include "authoring/services/SelectionServices.h"
 #include "core/IoCContainer.h"
@@ -75,6 +76,9 @@ protected:
         return InputOn(objectName)->GetVote(ViewableInput::VoteSourceBuilderFocusService);
     }
     Ptr<IViewModel> ViewModel(const std::string& id) const { return Cast<IViewModel>(FindOrNull(id)); }
+    static bool BuilderFocusServiceIsTransparent(const ViewModels::Viewable& viewable) {
+        return Builder::Services::BuilderFocusService::IsTransparent(viewable);
+    }
 };
 
 TEST_F(CanvasSelectionTest, EverySelectableObjectGetsItsInputAndLosesItWhenTheBuilderStops) {
@@ -108,6 +112,20 @@ TEST_F(CanvasSelectionTest, TheFocusedObjectCannotBeClickedButWhatLiesInItCan) {
     EXPECT_FALSE(service.IsClickable(Find<ViewModels::Placeholder>("Holder")))
         << "a placeholder that holds an element is not clickable";
     EXPECT_TRUE(service.IsClickable(Find<ViewModels::Placeholder>("Slot")));
+}
+
+TEST_F(CanvasSelectionTest, AHiddenElementIsClickableOnlyWhileHiddenElementsAreDrawnSeeThrough) {
+    StartTable();
+    auto& service = *GetBuilder().GetService<Builder::Services::BuilderFocusService>();
+    Element& rack = Find<Element>("Rack");
+    rack.SetIsVisible(false);
+    Step();
+    EXPECT_FALSE(service.IsClickable(rack));
+    Builder::Components::BuilderElementVisibilityBinding::SetIsHiddenVisibilityEnabledGlobal(true);
+    EXPECT_TRUE(BuilderFocusServiceIsTransparent(rack));
+    EXPECT_TRUE(service.IsClickable(rack));
+    Builder::Components::BuilderElementVisibilityBinding::SetIsHiddenVisibilityEnabledGlobal(false);
+    EXPECT_FALSE(service.IsClickable(rack));
 }
 
 TEST_F(CanvasSelectionTest, TheHighlightSurroundsTheSelectionAndOnlyOneAtATime) {
