@@ -200,6 +200,7 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
         EXPECT_TRUE(openPage());
         EXPECT_TRUE(Testing::AwaitNetwork(
             [&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
+        (void)Testing::CapturePicture("road-resume");
         if (!hasAutosave) {
             File::Delete(autosave);
         }
