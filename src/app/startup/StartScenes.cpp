@@ -6,6 +6,8 @@
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "launcher/menu/LauncherScene.h"
+#include "launcher/menu/MainMenu.h"
+#include "launcher/menu/MainMenuIpad.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "playhistory/PlayHistoryLoader.h"
@@ -68,6 +70,20 @@ void BuildLauncherScene(Kelvo::Scene& /*scene*/) {
     Quintor::Portix::Menu::Scripts::BuildLauncherScene();
 }
 
+/// A simulation's own start menu reads the simulation's settings where the simulation will.
+void BuildStartMenuScene(bool isTablet) {
+    const std::string& folder = State().Options.SimulationFolder;
+    const std::string prefix = folder.empty() ? std::string() : ToFolderUrl(folder);
+    if (isTablet) {
+        Quintor::Portix::Menu::Scripts::BuildMainMenuIpadScene()
+            .GetComponent<Components::MainMenuIpad>()
+            ->SettingsPrefix = prefix;
+    } else {
+        Quintor::Portix::Menu::Scripts::BuildMainMenuScene().GetComponent<Components::MainMenu>()->SettingsPrefix =
+            prefix;
+    }
+}
+
 std::string Resolve(const std::string& prefix, const std::string& folderUrl) {
     return IsAbsolutePath(prefix) ? prefix : folderUrl + prefix;
 }
@@ -114,11 +130,9 @@ void RegisterStartScenes(const ProgramOptions& options) {
     Kelvo::SceneManager::RegisterScene("MainScene", simulation);
     Kelvo::SceneManager::RegisterScene("PortixZurozu",
                                        {State().Owner, [](Kelvo::Scene& scene) { BuildLauncherScene(scene); }});
-    Kelvo::SceneManager::RegisterScene(
-        "MainMenu", {State().Owner, [](Kelvo::Scene&) { Quintor::Portix::Menu::Scripts::BuildMainMenuScene(); }});
-    Kelvo::SceneManager::RegisterScene("MainMenuIpad", {State().Owner, [](Kelvo::Scene&) {
-                                                            Quintor::Portix::Menu::Scripts::BuildMainMenuIpadScene();
-                                                        }});
+    Kelvo::SceneManager::RegisterScene("MainMenu", {State().Owner, [](Kelvo::Scene&) { BuildStartMenuScene(false); }});
+    Kelvo::SceneManager::RegisterScene("MainMenuIpad",
+                                       {State().Owner, [](Kelvo::Scene&) { BuildStartMenuScene(true); }});
 }
 
 } // namespace Zemra::Zarar::Program

@@ -1,5 +1,6 @@
 #include "launcher/menu/LauncherScene.h"
 
+#include "engine/startup/Ministrapper.h"
 #include "launcher/menu/MainMenu.h"
 #include "launcher/menu/MainMenuIpad.h"
 #include "launcher/menu/MenuLayout.h"
@@ -41,6 +42,13 @@ std::pair<Kelvo::UIInput*, Kelvo::UILabel*> AddField(GameObject& panel, std::str
     return {&input, &label};
 }
 
+/// The menus wait for the process to be initialized, which its bootstrap does.
+void EnsureProcessBootstrap() {
+    if (!Zemra::Zarar::Ministrapper::GetDefault()) {
+        GameObject::Create("Ministrapper").AddComponent<Zemra::Zarar::Ministrapper>();
+    }
+}
+
 Kelvo::UILabel& AddStatus(GameObject& panel, float y) {
     return AddText(panel, "Status", {{0, y}, 500, 56}, "", 18, Palette::MutedText);
 }
@@ -48,6 +56,7 @@ Kelvo::UILabel& AddStatus(GameObject& panel, float y) {
 } // namespace
 
 GameObject& BuildMainMenuScene() {
+    EnsureProcessBootstrap();
     GameObject& root = GameObject::Create("MainMenu");
     root.SetActive(false);
     auto& menu = root.AddComponent<MainMenu>();
@@ -241,6 +250,7 @@ private:
 } // namespace
 
 GameObject& BuildMainMenuIpadScene() {
+    EnsureProcessBootstrap();
     GameObject& root = GameObject::Create("MainMenuIpad");
     root.SetActive(false);
     auto& menu = root.AddComponent<MainMenuIpad>();

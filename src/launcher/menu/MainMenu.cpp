@@ -192,19 +192,21 @@ Routine MainMenu::SignIn(std::string username, std::string password, bool isGues
     SetSignInEnabled(false);
     ShowMessage("Processing, please wait...", NORMAL_LOG_COLOR);
     MenuState().Username = username;
+    // A simulation without a server sends nothing: a guest plays all the same, a learner cannot sign in.
     const Ref<ILoadRequest> request = GetServer().GetAuthentication().SendLogin(username, password);
-    while (!request->IsCompleted()) {
+    while (request && !request->IsCompleted()) {
         co_yield NextFrame;
     }
     SetSignInEnabled(true);
-    if (request->HasError()) {
-        ShowMessage("Unable to login. Please check your internet connection and try again.\n" +
-                        request->GetError().value_or(""),
-                    ERROR_LOG_COLOR);
+    const std::string error = request   ? request->GetError().value_or("")
+                              : isGuest ? ""
+                                        : "The simulation has no server to sign in with.";
+    if (!error.empty()) {
+        ShowMessage("Unable to login. Please check your internet connection and try again.\n" + error, ERROR_LOG_COLOR);
         co_return;
     }
     IServer& server = GetServer();
-    std::string token = request->GetResultAsText();
+    std::string token = request ? request->GetResultAsText() : std::string();
     if (isGuest) {
         token = server.GetTokenFromModel();
     } else if (Text::ToLower(token) == "none") {
