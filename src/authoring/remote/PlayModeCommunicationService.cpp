@@ -67,12 +67,12 @@ Task<> PlayModeCommunicationService::LoadAgain(std::string engineXml, std::optio
     const Ref<PlayModeCommunicationService> self = this;
     Settings::Setup& setup = GetSetup();
     IBootstrapper& bootstrapper = GetDefaultBootstrapper();
-    TearDown();
+    TearDown(bootstrapper);
     const Ref<DefaultBuilderEngineLoader> loader = Make<DefaultBuilderEngineLoader>(setup, bootstrapper);
     co_await loader->LoadEngineFromXml(std::move(engineXml), std::move(quizBlockXml), builderMode);
 }
 
-void PlayModeCommunicationService::TearDown() {
+void PlayModeCommunicationService::TearDown(IBootstrapper& bootstrapper) {
     const Ref<Interfaces::IBuilder> builder = _builder.Get();
     Managers::CommunicationManager::GetInstance().Clear();
     if (builder) {
@@ -89,7 +89,7 @@ void PlayModeCommunicationService::TearDown() {
         }
         engine->Destroy();
     }
-    GetDefaultBootstrapper().CleanupScene();
+    bootstrapper.CleanupScene();
 }
 
 } // namespace Zemra::Zarar::Builder::CommunicationServices

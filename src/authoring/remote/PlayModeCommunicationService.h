@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/protocol/EngineLoading.h"
 #include "authoring/protocol/IBuilder.h"
 #include "authoring/protocol/RemoteServiceTable.h"
 
@@ -23,7 +24,7 @@ private:
     /// Tears the engine and the builder down and loads the document in the given mode. The tests of the mode and
     /// of the settings come first, so that a refused call leaves everything running.
     Task<> LoadAgain(std::string engineXml, std::optional<std::string> quizBlockXml, bool builderMode);
-    void TearDown();
+    void TearDown(Core::EngineLoading::IBootstrapper& bootstrapper);
 
     Weak<Interfaces::IBuilder> _builder;
 };
