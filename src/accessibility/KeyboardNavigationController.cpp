@@ -6,6 +6,7 @@
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/Command.h"
+#include "kit/text/Number.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -487,9 +488,9 @@ void KeyboardNavigationController::RegisterShortcuts(const std::vector<Weak<GUIB
         if (!button) {
             continue;
         }
-        const std::string key = button->GetClickTriggerNumberKey();
-        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-            _buttonsWithGlobalShortcut[static_cast<size_t>(key[0] - '0')].emplace_back(button);
+        const std::optional<int> key = Kit::Number::TryParseInt(button->GetClickTriggerNumberKey());
+        if (key && *key >= 0 && *key <= 9) {
+            _buttonsWithGlobalShortcut[static_cast<size_t>(*key)].emplace_back(button);
         }
     }
 }

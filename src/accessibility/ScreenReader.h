@@ -44,6 +44,8 @@ public:
               Interfaces::IScreenReaderVoiceManager& voiceManager, Interfaces::IAudioSource& audioSource);
 
     bool IsPlaying() const;
+    /// Where the words and their audio come from.
+    Ptr<Interfaces::IScreenReaderVoiceManager> GetVoiceManager() const { return _voiceManager; }
     bool PlayReadOutText(ViewModels::Actions::ReadOutText& readOutText, const Callback& onFinish) override;
 
     /// Raised with each clip that the reader starts.

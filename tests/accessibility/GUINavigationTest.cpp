@@ -52,7 +52,7 @@ TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastBu
     StartLab({{"FarScale", -2, 7}, {"Balance", -0.3f, 2}, {"Beaker", 0.6f, 2}},
              Machine("FarScale", R"(<GUIButton Id="Zero" Text="Zero" Command="Nothing"/>
                                     <GUIButton Id="Print" Text="Print" Command="Nothing"/>)") +
-                 Machine("Balance", R"(<GUIButton Id="Tare" Text="Tare" Command="Nothing" ClickTriggerNumberKey="4"/>
+                 Machine("Balance", R"(<GUIButton Id="Tare" Text="Tare" Command="Nothing" ClickTriggerNumberKey="04"/>
                                    <GUIButton Id="Weigh" Text="Weigh" Command="Nothing"/>
                                    <GUIButton Id="Broken" Text="Broken" Command="Nothing" IsClickable="false"/>
                                    <GUIButton Id="Idle" Text="Idle"/>)") +

@@ -16,6 +16,7 @@
 #include "viewmodels/gui/panels/GUIPage.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUIMarkdown.h"
+#include "viewmodels/progression/library/Wiki.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
@@ -258,6 +259,22 @@ TEST_F(TabletDocumentTest, TheTheoryPageTellsWhenItShowsAndItsArticleIsReadParag
     EXPECT_FALSE(KeyboardNavigationController::GetInstance());
     EXPECT_FALSE(document.OnWikiDownloaded.HasHandlers());
     EXPECT_FALSE(document.OnReadWiki.HasHandlers());
+}
+
+TEST_F(TabletDocumentTest, AnArticleArrivingAfterAccessibilityModeEndedIsNotSpokenOrFetched) {
+    Server.On("/wiki/acids", {{.Body = R"(<Article title="Acids"><Content><HTML><![CDATA[<p>Acids give protons.</p>]]>
+        </HTML></Content></Article>)",
+                               .IsHeld = true}});
+    StartTabletLab();
+    ASSERT_TRUE(RunUntil([&] { return !Server.RequestsTo("/wiki/acids").empty(); }, 10));
+    GetEngine().GetSetup()->SetIsAccessibilityMode(false);
+    Step();
+    ASSERT_FALSE(ScreenReader::GetInstance());
+    Server.Release();
+    ASSERT_TRUE(RunUntil([&] { return Find<ViewModels::Wiki>("Wiki-acids").GetSavedDocument().has_value(); }, 10));
+    RunFor(2);
+    EXPECT_THAT(AskedTexts(), Not(Contains("Acids selected. / 1F1")));
+    EXPECT_THAT(AskedTexts(), Not(Contains("Acids give protons. / 1F1")));
 }
 
 TEST_F(TabletDocumentTest, APictureOpenedFullSizeIsSpokenByItsTitleAndThenItsAlternativeText) {

@@ -9,6 +9,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
+#include "foundation/environment/KelvoAudioSource.h"
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
 #include "platform/audio/AudioClip.h"
@@ -20,8 +21,8 @@
 #include "platform/system/Application.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
-#include "support/DrawingTest.h"
 #include "support/LoopbackServer.h"
+#include "support/SceneTest.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -29,7 +30,7 @@
 
 #include <gmock/gmock.h>
 
-#include <set>
+#include <thread>
 
 namespace {
 
@@ -40,12 +41,11 @@ using Kelvo::KeyCode;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// The sample lab with the screen reader and keyboard navigation on, played by keys alone. A speech service on this
-/// machine answers every text with the same real clip, named by the reader after the text it speaks.
-class TitrationKeyboardTest : public Testing::DrawingTest {
+/// The sample lab with the screen reader and keyboard navigation on, played by keys alone, headless: ray casts,
+/// bounds and the length of each spoken clip are real. A speech service on this machine answers every text with the
+/// same real clip, named by the reader after the text it speaks.
+class TitrationKeyboardTest : public Testing::SceneTest {
 protected:
-    TitrationKeyboardTest() : DrawingTest(960, 540) {}
-
     void SetUp() override {
         Server.Serve("/audio.mp3", Testing::SpokenClip());
         Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) {
@@ -75,7 +75,7 @@ protected:
                                                           model.Server->ServerAPI->Add(tts);
                                                       }};
         Program::RegisterStartScenes(options);
-        Kelvo::Application::SetHeadless(false);
+        Kelvo::Application::SetHeadless(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
@@ -91,7 +91,7 @@ protected:
                                               const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
                                                   ScreenReaderVoiceManager::ExtractText(viewable));
                                               ToBeSpoken.push_back(phrase.value_or(""));
-                                              IsKnown.push_back(WasFetched(phrase.value_or("")));
+                                              IsKnown.push_back(HasAudio(phrase.value_or("")));
                                           }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
@@ -242,32 +242,30 @@ protected:
     static Value ReadValue(const std::string& path) {
         return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue();
     }
-    /// Whether the audio of the words has been downloaded from the speech service.
-    bool WasFetched(const std::string& phrase) const {
-        const std::string target = "/audio.mp3?" + Kit::Text::Replace(phrase, " ", "_");
-        return std::ranges::any_of(Server.RequestsTo("/audio.mp3"),
-                                   [&](const auto& request) { return request.Target == target; });
+    static ScreenReaderVoiceManager& Voice() {
+        return CastOrThrow<ScreenReaderVoiceManager>(*Accessibility::ScreenReader::GetInstance()->GetVoiceManager());
+    }
+    /// Whether the audio of the words has arrived from the speech service.
+    static bool HasAudio(const std::string& phrase) {
+        if (phrase.empty() || std::ranges::count(Voice().GetKnownTexts(), phrase) == 0) {
+            return false;
+        }
+        const auto clip = Cast<Helpers::KelvoAudioClip>(Voice().GetPhraseAudioClip(phrase, ""));
+        return clip && clip->GetClip();
     }
     /// Lets the speech service deliver what the screen reader asked for, as a learner waits for the voice.
     void AwaitFetches() {
         RunUntil(
             [this] {
                 NoteSpeech();
-                std::set<std::string> fetched;
-                for (const auto& request : Server.RequestsTo("/audio.mp3")) {
-                    fetched.insert(request.Target);
+                const bool isDone = std::ranges::all_of(Voice().GetKnownTexts(), &HasAudio);
+                if (!isDone) {
+                    // The service answers in real time, however fast the lab's clock runs.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
-                for (const auto& request : Server.RequestsTo("/tts")) {
-                    const Json body = ParseJson(request.Body);
-                    for (const auto& text : body["text"]) {
-                        if (!fetched.contains("/audio.mp3?" + Kit::Text::Replace(text.get<std::string>(), " ", "_"))) {
-                            return false;
-                        }
-                    }
-                }
-                return true;
+                return isDone;
             },
-            3);
+            10);
     }
     /// Whether the screen reader asked the speech service for the words.
     bool WasAsked(const std::string& phrase) const {
@@ -361,7 +359,9 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
 
     EXPECT_THAT(Unspoken, IsEmpty());
     // A text whose audio had not arrived, such as a vessel's contents that changed since the list was last told, is
-    // silent at its selection and asked for then.
+    // silent at its selection and asked for then. That is rare: well over a hundred selections are spoken.
+    EXPECT_GT(Selected.size(), 100u);
+    EXPECT_LE(NewWords.size(), 2u) << testing::PrintToString(NewWords);
     for (const std::string& phrase : NewWords) {
         EXPECT_TRUE(WasAsked(phrase)) << phrase;
     }
