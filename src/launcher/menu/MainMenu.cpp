@@ -55,21 +55,45 @@ void ShowOnly(const std::vector<Weak<Kelvo::GameObject>>& panels, Ptr<Kelvo::Gam
 
 } // namespace
 
-std::string LegacyMenus::GetSaveFilePath() {
+bool LegacyMenus::SavedGame::Find() {
     // The location comes as "file://" and a path.
     const std::string location = Helpers::WWWLoaderHelper::GetSaveGamePathAndFilename();
-    return location.size() > 7 ? location.substr(7) : std::string();
-}
-
-bool LegacyMenus::LogWhetherSaveFileExists(const std::string& path) {
-    const bool exists = !path.empty() && File::Exists(path);
-    DebugHelper::Log(LogCategory::Platform, Format("isSaveFileExist {0} {1}", path, exists));
+    _saveFilePath = location.size() > 7 ? location.substr(7) : std::string();
+    const bool exists = !_saveFilePath.empty() && File::Exists(_saveFilePath);
+    DebugHelper::Log(LogCategory::Platform, Format("isSaveFileExist {0} {1}", _saveFilePath, exists));
+    if (exists && !_isWaitingForSettings) {
+        Settings::Setup::Default().OnLoadSettings += {*this, &SavedGame::OnSettingsLoaded};
+        _isWaitingForSettings = true;
+    }
     return exists;
 }
 
-void LegacyMenus::ResumeFromSaveFile(Settings::SetupModel& model, const std::string& saveFilePath) {
-    model.EngineXML = "file://" + saveFilePath;
+void LegacyMenus::SavedGame::OnSettingsLoaded(Settings::SetupModel& model) {
+    StopWaitingForSettings();
+    model.EngineXML = "file://" + _saveFilePath;
     model.IsResume = true;
+}
+
+void LegacyMenus::SavedGame::StopWaitingForSettings() {
+    Settings::Setup::Default().OnLoadSettings -= {*this, &SavedGame::OnSettingsLoaded};
+    _isWaitingForSettings = false;
+}
+
+void LegacyMenus::SavedGame::StartNewGame() {
+    StopWaitingForSettings();
+    if (!_saveFilePath.empty() && File::Exists(_saveFilePath)) {
+        File::Delete(_saveFilePath);
+    }
+    ChangeScene(SimulationSceneName);
+}
+
+void LegacyMenus::SavedGame::Continue() {
+    // Settings that are already loaded are not read again by the next scene: the resume applies to them now.
+    Settings::Setup& settings = Settings::Setup::Default();
+    if (_isWaitingForSettings && settings.IsLoaded()) {
+        OnSettingsLoaded(settings.GetModel());
+    }
+    ChangeScene(SimulationSceneName);
 }
 
 void LegacyMenus::ChangeScene(const std::string& sceneName) {
@@ -226,25 +250,10 @@ void MainMenu::AfterLogin() {
     if (WelcomeLabel) {
         WelcomeLabel->SetText(Format("Welcome, {0}!", MenuState().Username));
     }
-    _saveFilePath = LegacyMenus::GetSaveFilePath();
-    const bool exists = LegacyMenus::LogWhetherSaveFileExists(_saveFilePath);
+    const bool exists = _savedGame->Find();
     if (ContinueButton) {
         ContinueButton->GetGameObject().SetActive(exists);
     }
-    if (exists && !_isWaitingForSettings) {
-        Settings::Setup::Default().OnLoadSettings += {*this, &MainMenu::OnSettingsLoaded};
-        _isWaitingForSettings = true;
-    }
-}
-
-void MainMenu::OnSettingsLoaded(Settings::SetupModel& model) {
-    StopWaitingForSettings();
-    LegacyMenus::ResumeFromSaveFile(model, _saveFilePath);
-}
-
-void MainMenu::StopWaitingForSettings() {
-    Settings::Setup::Default().OnLoadSettings -= {*this, &MainMenu::OnSettingsLoaded};
-    _isWaitingForSettings = false;
 }
 
 void MainMenu::Logout() {
@@ -267,11 +276,7 @@ void MainMenu::ShowLoginPanel() {
 }
 
 void MainMenu::StartNewGame() {
-    StopWaitingForSettings();
-    if (!_saveFilePath.empty() && File::Exists(_saveFilePath)) {
-        File::Delete(_saveFilePath);
-    }
-    ChangeScene();
+    _savedGame->StartNewGame();
 }
 
 void MainMenu::ContinueGame() {
@@ -279,11 +284,7 @@ void MainMenu::ContinueGame() {
 }
 
 void MainMenu::ChangeScene() {
-    Settings::Setup& settings = Settings::Setup::Default();
-    if (_isWaitingForSettings && settings.IsLoaded()) {
-        OnSettingsLoaded(settings.GetModel());
-    }
-    LegacyMenus::ChangeScene(LegacyMenus::SimulationSceneName);
+    _savedGame->Continue();
 }
 
 void MainMenu::SelectPasswordInput() {

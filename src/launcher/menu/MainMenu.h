@@ -15,6 +15,39 @@ class SetupModel;
 
 namespace Zemra::Zarar::Components {
 
+namespace LegacyMenus {
+
+inline constexpr const char* SimulationSceneName = "MainScene";
+
+/// The saved game of the process's simulation as a menu offers it: deleted for a new game, or resumed by the
+/// simulation that the menu hands over to.
+class SavedGame : public Object {
+    PLAIN_OBJECT(SavedGame, Object)
+
+public:
+    /// Looks for the learner's saved game, logs whether it exists, and tells; a found one is resumed unless a new
+    /// game is started.
+    bool Find();
+    void StartNewGame();
+    void Continue();
+
+private:
+    void OnSettingsLoaded(Settings::SetupModel& model);
+    void StopWaitingForSettings();
+
+    /// A plain path.
+    std::string _saveFilePath;
+    bool _isWaitingForSettings = false;
+};
+
+/// Destroys every object of the scene and the assets they own, lets go of the assets that nothing uses any more, and
+/// loads the named scene.
+void ChangeScene(const std::string& sceneName);
+/// Starts loading the settings of the process's simulation once the process is initialized, and waits for them.
+Routine LoadSettings(Weak<Kelvo::Component> owner, std::string prefix);
+
+} // namespace LegacyMenus
+
 /// The flat start menu of a single simulation: it signs the learner in through the simulation's own server, or as
 /// a guest, then offers a new game or, when there is a saved one, to continue it, and hands over to the simulation.
 class MainMenu : public Kelvo::Component {
@@ -69,30 +102,8 @@ private:
     void SetSignInEnabled(bool isEnabled);
     void WatchPlaceholder(Kelvo::UIInput& input);
     void OnInputSelected(Kelvo::GameObject& input, bool isSelected);
-    void OnSettingsLoaded(Settings::SetupModel& model);
-    void StopWaitingForSettings();
 
-    std::string _saveFilePath;
-    bool _isWaitingForSettings = false;
+    Ref<LegacyMenus::SavedGame> _savedGame = Make<LegacyMenus::SavedGame>();
 };
-
-namespace LegacyMenus {
-
-/// The saved game of the process's simulation, as a plain path.
-std::string GetSaveFilePath();
-/// Logs whether the saved game exists, and tells.
-bool LogWhetherSaveFileExists(const std::string& path);
-/// Settings that are already loaded are not read again by the next scene: a resume chosen in the menu applies to them
-/// at once.
-void ResumeFromSaveFile(Settings::SetupModel& model, const std::string& saveFilePath);
-/// Destroys every object of the scene and the assets they own, lets go of the assets that nothing uses any more, and
-/// loads the named scene.
-void ChangeScene(const std::string& sceneName);
-/// Starts loading the settings of the process's simulation once the process is initialized, and waits for them.
-Routine LoadSettings(Weak<Kelvo::Component> owner, std::string prefix);
-
-inline constexpr const char* SimulationSceneName = "MainScene";
-
-} // namespace LegacyMenus
 
 } // namespace Zemra::Zarar::Components

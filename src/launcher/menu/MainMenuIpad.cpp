@@ -1,11 +1,8 @@
 #include "launcher/menu/MainMenuIpad.h"
 
 #include "addons/effects/TweenFade.h"
-#include "foundation/logging/DebugHelper.h"
-#include "kit/io/File.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
-#include "launcher/menu/MainMenu.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/controls/Tweeners.h"
@@ -14,7 +11,6 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "settings/Setup.h"
-#include "settings/SetupModel.h"
 #include "settings/apis/Interfaces.h"
 #include "settings/server/IServer.h"
 
@@ -198,17 +194,12 @@ Routine MainMenuIpad::SignIn(std::string email, Weak<Kelvo::GameObject> loadingS
 
 void MainMenuIpad::Welcome(const std::string& email, Kelvo::UILabel& signedInUserLabel, Kelvo::UIButton& continueButton,
                            Kelvo::GameObject& welcomePanel) {
-    _saveFilePath = LegacyMenus::GetSaveFilePath();
-    const bool exists = LegacyMenus::LogWhetherSaveFileExists(_saveFilePath);
+    const bool exists = _savedGame->Find();
     FadeOutPanelsAndHide();
     FadeInPanelAndShow(welcomePanel);
     Global<TabletMenuState>().UserEmail = email;
     signedInUserLabel.SetText(email);
     continueButton.SetInteractable(exists);
-    if (exists && !_isWaitingForSettings) {
-        Settings::Setup::Default().OnLoadSettings += {*this, &MainMenuIpad::OnSettingsLoaded};
-        _isWaitingForSettings = true;
-    }
 }
 
 Routine MainMenuIpad::SignUpByEmail(Weak<Kelvo::GameObject> loadingSprite) {
@@ -299,34 +290,12 @@ void MainMenuIpad::OpenTermsAndConditionsURL() {
     Kelvo::Application::OpenUrl(TermAndConditionURL);
 }
 
-void MainMenuIpad::OnSettingsLoaded(Settings::SetupModel& model) {
-    StopWaitingForSettings();
-    LegacyMenus::ResumeFromSaveFile(model, _saveFilePath);
-}
-
-void MainMenuIpad::StopWaitingForSettings() {
-    Settings::Setup::Default().OnLoadSettings -= {*this, &MainMenuIpad::OnSettingsLoaded};
-    _isWaitingForSettings = false;
-}
-
 void MainMenuIpad::StartNewGame() {
-    StopWaitingForSettings();
-    if (!_saveFilePath.empty() && File::Exists(_saveFilePath)) {
-        File::Delete(_saveFilePath);
-    }
-    ChangeScene();
+    _savedGame->StartNewGame();
 }
 
 void MainMenuIpad::ContinueGame() {
-    ChangeScene();
-}
-
-void MainMenuIpad::ChangeScene() {
-    Settings::Setup& settings = Settings::Setup::Default();
-    if (_isWaitingForSettings && settings.IsLoaded()) {
-        OnSettingsLoaded(settings.GetModel());
-    }
-    LegacyMenus::ChangeScene(LegacyMenus::SimulationSceneName);
+    _savedGame->Continue();
 }
 
 } // namespace Zemra::Zarar::Components

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/menu/MainMenu.h"
 #include "platform/scene/Component.h"
 
 namespace Kelvo {
@@ -8,10 +9,6 @@ class UIInput;
 class UILabel;
 class UITweener;
 } // namespace Kelvo
-
-namespace Zemra::Zarar::Settings {
-class SetupModel;
-}
 
 namespace Zemra::Zarar::Components {
 
@@ -98,12 +95,8 @@ private:
                  Kelvo::GameObject& welcomePanel);
     void FadeOutPanelsAndHide();
     void FadeInPanelAndShow(Kelvo::GameObject& panel);
-    void OnSettingsLoaded(Settings::SetupModel& model);
-    void StopWaitingForSettings();
-    void ChangeScene();
 
-    std::string _saveFilePath;
-    bool _isWaitingForSettings = false;
+    Ref<LegacyMenus::SavedGame> _savedGame = Make<LegacyMenus::SavedGame>();
 };
 
 } // namespace Zemra::Zarar::Components

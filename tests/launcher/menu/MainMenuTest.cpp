@@ -2,6 +2,7 @@
 
 #include "app/Modules.h"
 #include "engine/startup/Ministrapper.h"
+#include "foundation/files/WWWLoaderHelper.h"
 #include "kit/io/File.h"
 #include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MainMenuIpad.h"
@@ -81,6 +82,9 @@ protected:
         ClickOn(input);
         Testing::Pointer::Type(text);
     }
+
+    /// Where the learner's saved game lies, without the "file://" of its location.
+    static std::string SaveFilePath() { return Helpers::WWWLoaderHelper::GetSaveGamePathAndFilename().substr(7); }
 
     static bool IsShown(const Weak<GameObject>& object) { return object && object->IsActiveInHierarchy(); }
 
@@ -183,7 +187,7 @@ TEST_F(MainMenuTest, ASignInWelcomesTheLearnerOffersContinueOnlyForASaveAndNewGa
     EXPECT_FALSE(IsShown(Menu->ContinueButton->GetGameObject()));
     EXPECT_TRUE(Log.Contains("Login successful"));
 
-    const std::string save = Components::LegacyMenus::GetSaveFilePath();
+    const std::string save = SaveFilePath();
     EXPECT_TRUE(Log.Contains("isSaveFileExist " + save + " False"));
     File::Write(save, "<Engine/>");
     ClickOn(*Menu->LogoutButton);
@@ -204,7 +208,7 @@ TEST_F(MainMenuTest, ASignInWelcomesTheLearnerOffersContinueOnlyForASaveAndNewGa
 
 TEST_F(MainMenuTest, ContinueResumesTheSavedGame) {
     SignIn("learner@example.org", "secret");
-    const std::string save = Components::LegacyMenus::GetSaveFilePath();
+    const std::string save = SaveFilePath();
     File::Write(save, "<Engine/>");
     ClickOn(*Menu->LogoutButton);
     SignIn("learner@example.org", "secret");
@@ -343,7 +347,7 @@ TEST_F(MainMenuIpadTest, AnyPasswordSignsInAndThePanelsFadeOverHalfASecond) {
 
 TEST_F(MainMenuIpadTest, ASavedGameEnablesContinueWhichResumesIt) {
     Settings::Setup::Default().GetServer()->SetLabId(Menu->LabId);
-    const std::string save = Components::LegacyMenus::GetSaveFilePath();
+    const std::string save = SaveFilePath();
     File::Write(save, "<Engine/>");
     Press("MainPanel", "SignInButton");
     TypeInto(In<Kelvo::UIInput>(Panel("SignInPanel"), "Email"), "learner@example.org");
