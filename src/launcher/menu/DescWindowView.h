@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/api/ApiRecords.h"
+#include "launcher/menu/CheckNewAssetsResult.h"
 #include "launcher/menu/SimulationObject.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
@@ -14,16 +15,6 @@ class UITexture;
 } // namespace Kelvo
 
 namespace Quintor::Portix::Menu::Scripts {
-
-/// The state of the content check of one description page.
-class CheckNewAssetsResult : public Object {
-    OBJECT(CheckNewAssetsResult, Object)
-
-public:
-    bool IsCheckingAsset = false;
-    bool IsNewAssetsAvailable = false;
-    bool IsDoneChecking = false;
-};
 
 /// The read-more popup of the description page: the title and both descriptions in a scroll view.
 class DescPopUpController : public Kelvo::Component {

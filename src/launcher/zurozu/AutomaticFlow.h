@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/host/ZurozuAppMessageManager.h"
+#include "launcher/menu/CheckNewAssetsResult.h"
 #include "platform/scene/Component.h"
 
 namespace Kelvo {
@@ -13,17 +14,6 @@ class SimulationObject;
 namespace DataAndAPI {
 class Simulation;
 }
-} // namespace Quintor::Portix::Menu::Scripts
-
-namespace Quintor::Portix::Menu::Scripts {
-
-/// The flags of one content check.
-struct CheckNewAssetsResult {
-    bool IsCheckingAsset = false;
-    bool IsNewAssetsAvailable = false;
-    bool IsDoneChecking = false;
-};
-
 } // namespace Quintor::Portix::Menu::Scripts
 
 namespace Quintor::Portix::Zurozu {
