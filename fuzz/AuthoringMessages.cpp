@@ -87,6 +87,8 @@ private:
 AuthoringLink& Link() {
     static AuthoringLink* const link = [] {
         std::cout.rdbuf(nullptr);
+        // A folder of its own for the engine's files, as a test has.
+        Testing::BeginTest();
         return new AuthoringLink();
     }();
     return *link;
