@@ -1,4 +1,5 @@
-"""The sprites and fonts of the GUI. Sprites are white, so that the document gives them their colours."""
+"""The sprites and fonts of the GUI. Sprites are white, so that the document gives them their colours, except the
+tooltip card."""
 
 from math import cos, pi, sin
 
@@ -7,6 +8,7 @@ from canvas import Canvas
 from gltf import Node, component, glb
 
 WHITE = "#ffffff"
+TOOLTIP = "#111e2be8"
 
 
 def files():
@@ -18,6 +20,8 @@ def files():
     # An open circle marks a mission that is still to do, where the tick will go.
     circle = lambda radius: [(228 + radius * cos(2 * pi * step / 64), 32 + radius * sin(2 * pi * step / 64)) for step in range(64)]
     canvas.fill([circle(26), circle(20)], WHITE)
+    # A tooltip's label tints its background as it tints its text, so the card under white letters is dark itself.
+    canvas.rectangle(2, 66, 36, 36, TOOLTIP, 12)
 
     def sprite(name, x, y, width, height, border=0):
         borders = {f"Border{side}": border for side in ("Left", "Right", "Top", "Bottom")}
@@ -30,6 +34,7 @@ def files():
         sprite("Tick", 72, 4, 56, 56),
         sprite("Flask", 126, 21, 72, 72),
         sprite("Ring", 200, 4, 56, 56),
+        sprite("TooltipCard", 1, 65, 38, 38, border=14),
     ]
     atlas = component("UIAtlas", Texture="Sprites.png", Sprites=sprites)
     fonts = {"OpenSansRegular": typeface.REGULAR, "OpenSansSemibold": typeface.SEMIBOLD}
