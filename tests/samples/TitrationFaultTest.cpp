@@ -60,10 +60,12 @@ protected:
 TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) {
     const int kills = Setting("QUINTOR_KILLS", 12);
     std::mt19937 random{29};
+    int killed = 0;
     int checkpoints = 0;
     int resumed = 0;
     std::string lastGood;
     for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
+        ++killed;
         const bool isDuringSave = kill % 2 == 0;
         const auto delay =
             std::chrono::microseconds(std::uniform_int_distribution<>(0, isDuringSave ? 3000 : 700'000)(random));
@@ -80,7 +82,8 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
         resumed += Resumes(checkpoint) ? 1 : 0;
         lastGood = File::ReadAllText(Checkpoint.string());
     }
-    std::cout << "Kills: " << kills << "; checkpoints left: " << checkpoints << "; resumed: " << resumed << "\n";
+    std::cout << "Kills: " << killed << " of " << kills << "; checkpoints left: " << checkpoints
+              << "; resumed: " << resumed << "\n";
     EXPECT_EQ(resumed, checkpoints);
 }
 
