@@ -67,6 +67,16 @@ bool EventCore::Remove(const DelegateCore& handler) {
         return false;
     }
     Handlers& handlers = Unshared();
+    // A stale entry would stay in the index until the next compaction, and a handler that is removed and added
+    // again and again would make every search walk all of them.
+    if (handlers.Index) {
+        for (auto [entry, end] = handlers.Index->equal_range(handler.GetHash()); entry != end; ++entry) {
+            if (entry->second == position) {
+                handlers.Index->erase(entry);
+                break;
+            }
+        }
+    }
     handlers.Items[position] = {};
     if (++handlers.RemovedCount * 2 > handlers.Items.size()) {
         Compact();

@@ -157,6 +157,29 @@ TEST(Event, ALongListKeepsItsOrderThroughRemovals) {
     EXPECT_THAT(called, testing::ElementsAre(7, 107, 207));
 }
 
+// Handlers that follow a property remove and add themselves at every change, on lists of thousands.
+TEST(Event, AHandlerRemovedAndAddedAgainOnALongListIsFoundOnceAndInItsPlace) {
+    const Ref<Node> listener = Make<Node>("listener");
+    Event<int> event;
+    for (int i = 0; i < 100; ++i) {
+        event += {Testing::Owner(), [] {}};
+    }
+    event += {listener, &Node::Add};
+    event += {listener, &Node::Add};
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE((event -= {listener, &Node::Add}));
+        event += {listener, &Node::Add};
+    }
+    event(1);
+    EXPECT_EQ(listener->Calls, 2);
+    EXPECT_TRUE((event -= {listener, &Node::Add}));
+    EXPECT_TRUE((event -= {listener, &Node::Add}));
+    EXPECT_FALSE((event -= {listener, &Node::Add}));
+    event(1);
+    EXPECT_EQ(listener->Calls, 2);
+    EXPECT_EQ(event.GetCount(), 100);
+}
+
 TEST(Query, GivesTheLastAnswerOrAll) {
     Query<int(int)> query;
     EXPECT_EQ(query.AskLast(-1, 2), -1);
