@@ -480,19 +480,6 @@ Ref<T> WithParentCollection(Base& viewModel) {
     return command;
 }
 
-// An action or condition sits in a composite of its kind, or in a property of its owner.
-template <class Composite, class Items>
-Ref<Interfaces::ICommand> CreateActionOrConditionDelete(Base& item, Items items) {
-    const Ref<ActionOrConditionDeleteCommand> command = Make<ActionOrConditionDeleteCommand>(item);
-    const Ptr<Composite> composite = Cast<Composite>(item.GetParent());
-    if (composite) {
-        command->SetCollection((composite.Get()->*items)());
-    } else if (const Ptr<DependencyObject> owner = Cast<DependencyObject>(item.GetParent())) {
-        command->SetParent(owner, DeleteCommand::FindDependencyProperty(*owner, item));
-    }
-    return command;
-}
-
 // Its owner holds the collection under a name; or the parent is the collection itself.
 template <class T, class Owner, class Getter>
 Ref<Interfaces::ICommand> WithOwnerCollection(Base& viewModel, Getter getter) {
@@ -586,6 +573,35 @@ Ref<Interfaces::ICommand> CreateReferenceDelete(
 
 } // namespace
 
+namespace ActionOrConditionDeleteCommandCreator {
+
+namespace {
+
+// An action or condition sits in a composite of its kind, or in a property of its owner.
+template <class Composite, class Items>
+Ref<Interfaces::ICommand> Create(Base& item, Items items) {
+    const Ref<ActionOrConditionDeleteCommand> command = Make<ActionOrConditionDeleteCommand>(item);
+    if (const Ptr<Composite> composite = Cast<Composite>(item.GetParent())) {
+        command->SetCollection((composite.Get()->*items)());
+    } else if (const Ptr<DependencyObject> owner = Cast<DependencyObject>(item.GetParent())) {
+        command->SetParent(owner, DeleteCommand::FindDependencyProperty(*owner, item));
+    }
+    return command;
+}
+
+} // namespace
+
+Ref<Interfaces::ICommand> CreateActionDeleteCommand(ViewModels::Action& action) {
+    return Create<ViewModels::Actions::CompositeAction>(action, &ViewModels::Actions::CompositeAction::GetActions);
+}
+
+Ref<Interfaces::ICommand> CreateConditionDeleteCommand(ViewModels::Conditions::Condition& condition) {
+    return Create<ViewModels::Conditions::CompositeCondition>(
+        condition, &ViewModels::Conditions::CompositeCondition::GetConditions);
+}
+
+} // namespace ActionOrConditionDeleteCommandCreator
+
 namespace DeleteCommandCreator {
 
 Ref<Interfaces::ICommand> Create(Ptr<DependencyObject> dependencyObject) {
@@ -624,11 +640,10 @@ Ref<Interfaces::ICommand> Create(Ptr<DependencyObject> dependencyObject) {
         return WithParentCollection<ContentDeleteCommand>(*content);
     }
     if (const auto condition = Cast<Conditions::Condition>(object)) {
-        return CreateActionOrConditionDelete<Conditions::CompositeCondition>(
-            *condition, &Conditions::CompositeCondition::GetConditions);
+        return ActionOrConditionDeleteCommandCreator::CreateConditionDeleteCommand(*condition);
     }
     if (const auto action = Cast<Action>(object)) {
-        return CreateActionOrConditionDelete<Actions::CompositeAction>(*action, &Actions::CompositeAction::GetActions);
+        return ActionOrConditionDeleteCommandCreator::CreateActionDeleteCommand(*action);
     }
     if (const auto ruleCondition = Cast<Rules::RuleCondition>(object)) {
         return WithParentCollection<RuleConditionDeleteCommand>(*ruleCondition);

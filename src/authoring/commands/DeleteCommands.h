@@ -13,7 +13,12 @@ namespace Tirnel {
 class CollectionBase;
 }
 
+namespace Zemra::Zarar::ViewModels::Conditions {
+class Condition;
+}
+
 namespace Zemra::Zarar::ViewModels {
+class Action;
 class Base;
 class Element;
 class Viewable;
@@ -106,6 +111,14 @@ private:
     Kit::Value _itemId;
     bool _hasOwnChanges = false;
 };
+
+/// Deletions of an action or a condition from the composite, or the owner's property, that holds it.
+namespace ActionOrConditionDeleteCommandCreator {
+
+Ref<Interfaces::ICommand> CreateActionDeleteCommand(ViewModels::Action& action);
+Ref<Interfaces::ICommand> CreateConditionDeleteCommand(ViewModels::Conditions::Condition& condition);
+
+} // namespace ActionOrConditionDeleteCommandCreator
 
 /// A command for every kind of object that the edited simulation can lose.
 namespace DeleteCommandCreator {

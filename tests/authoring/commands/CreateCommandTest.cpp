@@ -160,6 +160,7 @@ TEST_F(CreateCommandTest, AQuizBlockAnswersWithItselfHoldingOneMoreQuiz) {
     const auto reference = references->GetItem(references->GetCount() - 1);
     EXPECT_EQ(reference->GetQuizBlock(), block);
     EXPECT_EQ(reference->GetGUIDialogueId(), "Conversation_Kivtab");
+    EXPECT_TRUE(references->GetQuizBlockCollection()->Contains(block)) << "so that deleting it finds its place";
 
     EXPECT_EQ(ChildFor(block), block);
     EXPECT_EQ(block->GetQuizzes()->GetCount(), 1);
