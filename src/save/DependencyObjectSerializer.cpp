@@ -380,6 +380,11 @@ public:
             collection->OnItemRemove += {this, &SerializerData::OnItemRemove};
             collection->OnItemsClear += {this, &SerializerData::OnItemsClear};
         }
+        // A compact collection lends its owner's element only its items: its own id and settings would overwrite
+        // the owner's.
+        if (SharesElement()) {
+            return;
+        }
         for (const DependencyProperty* property : object.GetDependencyProperties()) {
             if (!IsKept(*property)) {
                 continue;

@@ -177,6 +177,15 @@ TEST_F(LiveSerializerTest, AnExpressionIsWrittenAsItsTextUnlessItOnlyNamesItsSou
     }
 }
 
+TEST_F(LiveSerializerTest, TheItemsOfACompactCollectionStandInTheirOwnersElement) {
+    StartScene("", R"(<GUI><GUIPanel Id="Card"><GUILabel Id="Title"/><GUILabel Id="Note"/></GUIPanel></GUI>)");
+    const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(GetEngine());
+    const std::string mirror = serializer->GetXmlText(Find<DependencyObject>("Card"));
+    EXPECT_THAT(mirror, testing::MatchesRegex(R"(<GUIPanel [^>]*Id="Card"[^>]*><GUILabel [^>]*Id="Title"[^>]*/>)"
+                                              R"(<GUILabel [^>]*Id="Note"[^>]*/></GUIPanel>)"));
+    serializer->Destroy();
+}
+
 TEST_F(LiveSerializerTest, ASaveWritesTheMirrorOnceTheMainThreadStepsTheStrategy) {
     IsKelvoAvailable = true;
     StartScene(R"(<Element Id="Cup" Mass="1"/>)");
