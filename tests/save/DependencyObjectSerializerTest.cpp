@@ -32,12 +32,19 @@ void Vial::Describe(TypeBuilder<Vial>& type) {
     type.Property("Volume", VolumeProperty).Property("Label", LabelProperty);
 }
 
+class BigVial : public Vial {
+    OBJECT(BigVial, Vial)
+};
+
+void BigVial::Describe(TypeBuilder<BigVial>&) {}
+
 class Rack : public DependencyObject {
     OBJECT(Rack, DependencyObject)
 
 public:
     static const Property<Ref<Tirnel::Collection<Vial>>> VialsProperty;
     static const Property<int> SlotsProperty;
+    static const Property<Ref<Vial>> SpareProperty;
 
     void Init() {
         Super::Init();
@@ -45,13 +52,15 @@ public:
     }
     Tirnel::Collection<Vial>& GetVials() const { return *Get(VialsProperty); }
     void SetSlots(int value) { Set(SlotsProperty, value); }
+    void SetSpare(Ptr<Vial> value) { Set(SpareProperty, value); }
 };
 
 const Property<Ref<Tirnel::Collection<Vial>>> Rack::VialsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
 const Property<int> Rack::SlotsProperty{{.Default = 4, .Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<Vial>> Rack::SpareProperty{{.Flags = Flag::NonPersistentOnPurpose}};
 
 void Rack::Describe(TypeBuilder<Rack>& type) {
-    type.Property("Vials", VialsProperty).Property("Slots", SlotsProperty);
+    type.Property("Vials", VialsProperty).Property("Slots", SlotsProperty).Property("Spare", SpareProperty);
 }
 
 /// The text with the attributes of each element in the order of their names.
@@ -69,7 +78,7 @@ std::string Canonical(const std::string& text) {
 
 class DependencyObjectSerializerTest : public testing::Test {
 protected:
-    DependencyObjectSerializerTest() { RegisterType<Vial, Rack>(); }
+    DependencyObjectSerializerTest() { RegisterType<Vial, BigVial, Rack>(); }
 
     Ref<Rack> RackOf(int vials) {
         const Ref<Rack> rack = Make<Rack>();
@@ -113,6 +122,17 @@ TEST_F(DependencyObjectSerializerTest, TheMirrorFollowsTheItemsOfACollection) {
     EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("V0")));
     rack->GetVials().Clear();
     EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("<Vials")));
+}
+
+TEST_F(DependencyObjectSerializerTest, AChildOfAnotherClassThanItsPropertySaysWhichModelItIs) {
+    const Ref<Rack> rack = RackOf(0);
+    const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(*rack);
+    rack->SetSpare(Make<Vial>());
+    EXPECT_THAT(serializer->GetXmlText(*rack), HasSubstr("<Spare />"));
+    rack->SetSpare(Make<BigVial>());
+    EXPECT_THAT(serializer->GetXmlText(*rack), HasSubstr(R"(<Spare xsi:type="BigVialModel" />)"));
+    rack->SetSpare(nullptr);
+    EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("<Spare")));
 }
 
 TEST_F(DependencyObjectSerializerTest, TheWorkerBuildsTheSameMirrorWhileTheObjectsKeepChanging) {
