@@ -136,30 +136,58 @@ void MoveCommand::Move(const MovementInfo& from, const MovementInfo& to) {
     to.Collection->InsertBaseItem(to.Index, _viewModel);
 }
 
+std::optional<MovementInfo> MoveMissionCommand::CreateFrom(const Base& mission) {
+    return PlaceInParentCollection(mission);
+}
+
+std::optional<MovementInfo> MoveMissionCommand::CreateTo(const Base& mission, MovementDirection direction) {
+    const std::optional<MovementInfo> from = CreateFrom(mission);
+    return from ? StepWithin(*from, direction) : std::nullopt;
+}
+
 void MoveMissionCommand::Init(Base& mission, MovementDirection direction) {
-    std::optional<MovementInfo> from = PlaceInParentCollection(mission);
-    std::optional<MovementInfo> to = from ? StepWithin(*from, direction) : std::nullopt;
-    Super::Init(mission, std::move(from), std::move(to));
+    Super::Init(mission, CreateFrom(mission), CreateTo(mission, direction));
+}
+
+std::optional<MovementInfo> MoveTaskCommand::CreateFrom(const Base& task) {
+    return PlaceInParentCollection(task);
+}
+
+std::optional<MovementInfo> MoveTaskCommand::CreateTo(const Base& task, MovementDirection direction) {
+    const std::optional<MovementInfo> from = CreateFrom(task);
+    return from ? TaskTarget(task, *from, direction) : std::nullopt;
 }
 
 void MoveTaskCommand::Init(Base& task, MovementDirection direction) {
-    std::optional<MovementInfo> from = PlaceInParentCollection(task);
-    std::optional<MovementInfo> to = from ? TaskTarget(task, *from, direction) : std::nullopt;
-    Super::Init(task, std::move(from), std::move(to));
+    Super::Init(task, CreateFrom(task), CreateTo(task, direction));
+}
+
+std::optional<MovementInfo> MoveActionCommand::CreateFrom(const Base& action) {
+    using Composite = ViewModels::Actions::CompositeAction;
+    return ItemPlace<Composite>(action, &Composite::GetActions);
+}
+
+std::optional<MovementInfo> MoveActionCommand::CreateTo(const Base& action, MovementDirection direction) {
+    using Composite = ViewModels::Actions::CompositeAction;
+    return ItemTarget<Composite>(CreateFrom(action), direction, &Composite::GetActions);
 }
 
 void MoveActionCommand::Init(Base& action, MovementDirection direction) {
-    using Composite = ViewModels::Actions::CompositeAction;
-    std::optional<MovementInfo> from = ItemPlace<Composite>(action, &Composite::GetActions);
-    std::optional<MovementInfo> to = ItemTarget<Composite>(from, direction, &Composite::GetActions);
-    Super::Init(action, std::move(from), std::move(to));
+    Super::Init(action, CreateFrom(action), CreateTo(action, direction));
+}
+
+std::optional<MovementInfo> MoveConditionCommand::CreateFrom(const Base& condition) {
+    using Composite = ViewModels::Conditions::CompositeCondition;
+    return ItemPlace<Composite>(condition, &Composite::GetConditions);
+}
+
+std::optional<MovementInfo> MoveConditionCommand::CreateTo(const Base& condition, MovementDirection direction) {
+    using Composite = ViewModels::Conditions::CompositeCondition;
+    return ItemTarget<Composite>(CreateFrom(condition), direction, &Composite::GetConditions);
 }
 
 void MoveConditionCommand::Init(Base& condition, MovementDirection direction) {
-    using Composite = ViewModels::Conditions::CompositeCondition;
-    std::optional<MovementInfo> from = ItemPlace<Composite>(condition, &Composite::GetConditions);
-    std::optional<MovementInfo> to = ItemTarget<Composite>(from, direction, &Composite::GetConditions);
-    Super::Init(condition, std::move(from), std::move(to));
+    Super::Init(condition, CreateFrom(condition), CreateTo(condition, direction));
 }
 
 void ChangeElementParentCommand::Init(ViewModels::Element& element, ViewModels::Element& newParent) {

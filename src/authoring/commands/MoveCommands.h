@@ -63,6 +63,12 @@ class MoveMissionCommand : public MoveCommand {
 
 public:
     void Init(ViewModels::Base& mission, Models::Enums::MovementDirection direction);
+
+    /// The item's present place, or none when this kind cannot move it.
+    static std::optional<MovementInfo> CreateFrom(const ViewModels::Base& mission);
+    /// The place a step up or down leads to, or none.
+    static std::optional<MovementInfo> CreateTo(const ViewModels::Base& mission,
+                                                Models::Enums::MovementDirection direction);
 };
 
 class MoveTaskCommand : public MoveCommand {
@@ -70,6 +76,12 @@ class MoveTaskCommand : public MoveCommand {
 
 public:
     void Init(ViewModels::Base& task, Models::Enums::MovementDirection direction);
+
+    /// The item's present place, or none when this kind cannot move it.
+    static std::optional<MovementInfo> CreateFrom(const ViewModels::Base& task);
+    /// The place a step up or down leads to, or none.
+    static std::optional<MovementInfo> CreateTo(const ViewModels::Base& task,
+                                                Models::Enums::MovementDirection direction);
 };
 
 class MoveActionCommand : public MoveCommand {
@@ -77,6 +89,12 @@ class MoveActionCommand : public MoveCommand {
 
 public:
     void Init(ViewModels::Base& action, Models::Enums::MovementDirection direction);
+
+    /// The item's present place, or none when this kind cannot move it.
+    static std::optional<MovementInfo> CreateFrom(const ViewModels::Base& action);
+    /// The place a step up or down leads to, or none.
+    static std::optional<MovementInfo> CreateTo(const ViewModels::Base& action,
+                                                Models::Enums::MovementDirection direction);
 };
 
 class MoveConditionCommand : public MoveCommand {
@@ -84,6 +102,12 @@ class MoveConditionCommand : public MoveCommand {
 
 public:
     void Init(ViewModels::Base& condition, Models::Enums::MovementDirection direction);
+
+    /// The item's present place, or none when this kind cannot move it.
+    static std::optional<MovementInfo> CreateFrom(const ViewModels::Base& condition);
+    /// The place a step up or down leads to, or none.
+    static std::optional<MovementInfo> CreateTo(const ViewModels::Base& condition,
+                                                Models::Enums::MovementDirection direction);
 };
 
 /// Gives an element another parent element, and turns it to the camera of a new surface. Undo appends it to
