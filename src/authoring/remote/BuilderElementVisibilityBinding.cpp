@@ -181,6 +181,8 @@ void BuilderElementVisibilityBinding::SetMaterials(Kelvo::Renderer& renderer, bo
             transparent->SetName(std::string(TransparentMaterialName));
             transparent->SetColor("_Color", TransparentColor);
             transparent->SetRenderQueue(3000);
+            // Drawn in its place, behind whatever stands in front of it, and never hiding what lies behind it.
+            transparent->SetState({.Blend = Kelvo::BlendMode::Alpha, .WritesDepth = false});
             materials[slot] = transparent;
         }
         if (taken && IsTransparentMaterial(*taken)) {
