@@ -1,7 +1,9 @@
 #include "save/DependencyObjectSerializer.h"
 
+#include "core/collections/ObservableCollection.h"
 #include "kit/io/File.h"
 #include "kit/xml/XmlDocument.h"
+#include "model/scene/SurfacePoint.h"
 #include "support/EngineFixture.h"
 #include "support/Testing.h"
 #include "viewmodels/base/collections/Collection.h"
@@ -76,9 +78,29 @@ std::string Canonical(const std::string& text) {
     return document.GetRoot().ToString();
 }
 
+/// A surface and what lies on its points.
+class Plate : public DependencyObject {
+    OBJECT(Plate, DependencyObject)
+
+public:
+    using Points = ViewModels::Collections::ObservableCollection<Model::SurfacePoint>;
+    static const Property<Ref<Points>> PointsProperty;
+    static const Property<Ref<Model::PointAmountMap>> AmountsProperty;
+
+    void SetPoints(Ptr<Points> value) { Set(PointsProperty, value); }
+    void SetAmounts(Ptr<Model::PointAmountMap> value) { Set(AmountsProperty, value); }
+};
+
+const Property<Ref<Plate::Points>> Plate::PointsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+const Property<Ref<Model::PointAmountMap>> Plate::AmountsProperty{{.Flags = Flag::NonPersistentOnPurpose}};
+
+void Plate::Describe(TypeBuilder<Plate>& type) {
+    type.Property("Points", PointsProperty).Property("Amounts", AmountsProperty);
+}
+
 class DependencyObjectSerializerTest : public testing::Test {
 protected:
-    DependencyObjectSerializerTest() { RegisterType<Vial, BigVial, Rack>(); }
+    DependencyObjectSerializerTest() { RegisterType<Vial, BigVial, Rack, Plate>(); }
 
     Ref<Rack> RackOf(int vials) {
         const Ref<Rack> rack = Make<Rack>();
@@ -133,6 +155,29 @@ TEST_F(DependencyObjectSerializerTest, AChildOfAnotherClassThanItsPropertySaysWh
     EXPECT_THAT(serializer->GetXmlText(*rack), HasSubstr(R"(<Spare xsi:type="BigVialModel" />)"));
     rack->SetSpare(nullptr);
     EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("<Spare")));
+}
+
+TEST_F(DependencyObjectSerializerTest, SurfacePointsAreWrittenAsTheirCoordinatesAndAnEmptySurfaceNotAtAll) {
+    const Ref<Plate> plate = Make<Plate>();
+    const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(*plate);
+    const Ref<Model::SurfacePoint> middle = Make<Model::SurfacePoint>(Model::Vector2{0.5f, 0.25f});
+    const Ref<Model::SurfacePoint> edge = Make<Model::SurfacePoint>(Model::Vector2{0, 1});
+
+    plate->SetPoints(Make<Plate::Points>());
+    plate->SetAmounts(Make<Model::PointAmountMap>());
+    EXPECT_THAT(serializer->GetXmlText(*plate), Not(HasSubstr("Points=")));
+    EXPECT_THAT(serializer->GetXmlText(*plate), Not(HasSubstr("Amounts=")));
+
+    const Ref<Plate::Points> points = Make<Plate::Points>();
+    points->Add(middle);
+    points->Add(edge);
+    const Ref<Model::PointAmountMap> amounts = Make<Model::PointAmountMap>();
+    amounts->Set(*middle, 2);
+    amounts->Set(*edge, 0.5);
+    plate->SetPoints(points);
+    plate->SetAmounts(amounts);
+    EXPECT_THAT(serializer->GetXmlText(*plate), HasSubstr(R"(Points="0.5,0.25;0,1")"));
+    EXPECT_THAT(serializer->GetXmlText(*plate), HasSubstr(R"(Amounts="0.5,0.25:2;0,1:0.5;")"));
 }
 
 TEST_F(DependencyObjectSerializerTest, TheWorkerBuildsTheSameMirrorWhileTheObjectsKeepChanging) {
