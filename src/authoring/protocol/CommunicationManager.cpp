@@ -184,6 +184,19 @@ Task<> CommunicationManager::ExecuteMethod(std::string callId, std::optional<std
     }
 }
 
+CommunicationManager::MethodArguments::MethodArguments(const Communication::RemoteMethod& method,
+                                                       const std::optional<std::vector<std::string>>& rawArguments) {
+    const std::vector<std::string> raw = rawArguments.value_or(std::vector<std::string>());
+    for (int i = 0; i < method.TypeParameterCount; ++i) {
+        if (static_cast<size_t>(i) >= raw.size()) {
+            throw ArgumentException("Cannot find parameter for 'T{0}'", i);
+        }
+        TypeArguments.push_back(ReadText(raw[static_cast<size_t>(i)]));
+    }
+    ExecutionArguments.assign(raw.begin() + std::min<std::ptrdiff_t>(method.TypeParameterCount, std::ssize(raw)),
+                              raw.end());
+}
+
 Task<Value> CommunicationManager::StartCall(const std::string& callId, const std::string& className,
                                             std::span<const std::string> classTypeArguments,
                                             const std::string& methodName,
@@ -192,16 +205,10 @@ Task<Value> CommunicationManager::StartCall(const std::string& callId, const std
     Object& service = _serviceFactory->GetService(type);
     const Communication::RemoteMethod& method = GetSingleMethod(type, methodName);
 
-    const std::vector<std::string> raw = rawArguments.value_or(std::vector<std::string>());
+    const MethodArguments arguments(method, rawArguments);
+    const std::vector<std::string>& raw = arguments.ExecutionArguments;
     size_t cursor = 0;
-    std::vector<std::string> typeNames;
-    for (int i = 0; i < method.TypeParameterCount; ++i, ++cursor) {
-        if (cursor >= raw.size()) {
-            throw ArgumentException("Cannot find parameter for 'T{0}'", i);
-        }
-        typeNames.push_back(ReadText(raw[cursor]));
-    }
-    const std::vector<const Type*> typeArguments = Helpers::ReflectionHelper::FindTypes(typeNames);
+    const std::vector<const Type*> typeArguments = Helpers::ReflectionHelper::FindTypes(arguments.TypeArguments);
 
     std::vector<Communication::RemoteArgument> values;
     for (const Communication::RemoteParameter& parameter : method.Parameters) {

@@ -77,6 +77,16 @@ public:
     /// Steps the countdown to the next clean-up of objects that are gone.
     void UpdateHandler();
 
+    /// The raw arguments of a call: the leading type names of a generic method, and the rest, each still its
+    /// JSON text.
+    struct MethodArguments {
+        MethodArguments(const Communication::RemoteMethod& method,
+                        const std::optional<std::vector<std::string>>& rawArguments);
+
+        std::vector<std::string> TypeArguments;
+        std::vector<std::string> ExecutionArguments;
+    };
+
 private:
     Task<> ExecuteMethod(std::string callId, std::optional<std::string> className,
                          std::vector<std::string> classTypeArguments, std::optional<std::string> methodName,
