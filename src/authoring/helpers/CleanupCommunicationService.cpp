@@ -165,7 +165,7 @@ std::vector<CleanupCategory> CleanupCommunicationService::GetCleanupCandidates()
     std::vector<CleanupCategory> categories;
     for (const CleanupKind& kind : CleanupKinds()) {
         CleanupCategory category{Kit::Guid::NewGuid().ToString(), std::string(kind.Name), {}, nullptr};
-        category.Collection = kind.Collection(engine);
+        category.Collection = Cast<DependencyObject>(kind.Collection(engine));
         if (!category.Collection) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "authoring/protocol/IBuilder.h"
 #include "authoring/protocol/RemoteServiceTable.h"
+#include "core/properties/DependencyObject.h"
 #include "viewmodels/base/IViewModel.h"
 
 namespace Zemra::Zarar::Builder::DataContracts::Cleanup {
@@ -20,7 +21,7 @@ struct ItemForCleanup {
     std::string Id;
     std::string Name;
     bool ToBeRemoved = false;
-    Ref<Object> Item;
+    Ref<DependencyObject> Item;
 };
 
 /// The candidates of one engine collection.
@@ -37,7 +38,7 @@ struct CleanupCategory {
     std::string Id;
     std::string Name;
     std::vector<ItemForCleanup> Children;
-    Ref<Object> Collection;
+    Ref<DependencyObject> Collection;
 };
 
 } // namespace Zemra::Zarar::Builder::DataContracts::Cleanup

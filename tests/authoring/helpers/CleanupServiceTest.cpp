@@ -1,8 +1,10 @@
 #include "authoring/helpers/CleanupCommunicationService.h"
 
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/protocol/CommunicationManager.h"
 #include "authoring/remote/DependencyChecker.h"
 #include "engine/IEngine.h"
+#include "kit/json/Json.h"
 #include "support/LogCapture.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -128,6 +130,44 @@ TEST_F(CleanupServiceTest, TheCheckerLooksPastReferencesFromInsideAndFromWhatIsE
               "ArgumentNullException: Value cannot be null.\nParameter name: engine");
     EXPECT_EQ(Testing::FailureOf([&] { checker.IsReferenced(&GetEngine(), nullptr, nullptr); }),
               "ArgumentNullException: Value cannot be null.\nParameter name: viewModelToCheck");
+}
+
+} // namespace
+
+namespace {
+
+using Builder::Managers::CommunicationManager;
+
+/// The tool's side: it lists, picks, and sends the categories back with bare ids where objects were written.
+TEST_F(CleanupServiceTest, TheToolGetsTheListingAndSendsItBackThroughTheLink) {
+    StartLab(Lab);
+    CommunicationManager& manager = CommunicationManager::GetInstance();
+    manager.SetupForBuilderMode(*_builder);
+    std::vector<std::string> sent;
+    manager.OutputMessage += {Testing::Owner(), [&](std::string text) { sent.push_back(std::move(text)); }};
+    const auto call = [&](const std::string& method, const std::string& arguments) {
+        sent.clear();
+        manager.HandleMessage(R"({"Type":"execute-method","CallId":"1","ClassName":"Cleanup","MethodName":")" + method +
+                              R"(","MethodArguments":[)" + arguments + "]}");
+        return sent.empty() ? Json() : ParseJson(sent.back());
+    };
+    Json categories = call("GetCleanupCandidates", "")["ReturnedValue"];
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[1]["name"], "Items");
+    ASSERT_EQ(categories[1]["children"].size(), 2u);
+    EXPECT_EQ(categories[1]["children"][0]["name"], "Lone");
+    EXPECT_EQ(categories[1]["children"][0]["toBeRemoved"], true);
+    for (Json& category : categories) {
+        category["Collection"] = category["Collection"]["$value"];
+        for (Json& child : category["children"]) {
+            child["Item"] = child["Item"]["$value"];
+        }
+    }
+    const Json chosen = Json::array({categories[1]["children"][0]});
+    const Json answer = call("PerformCleanup", WriteJson(categories) + "," + WriteJson(chosen));
+    EXPECT_FALSE(answer.contains("ErrorMessage")) << WriteJson(answer);
+    EXPECT_EQ(IdsIn(GetEngine().GetItems()), (std::vector<std::string>{"Jar", "Spare", "Keep"}));
+    manager.Clear();
 }
 
 } // namespace
