@@ -2,7 +2,10 @@
 
 #include "authoring/commands/BuilderTest.h"
 #include "authoring/commands/SetterCommand.h"
+#include "authoring/protocol/CommunicationManager.h"
+#include "authoring/protocol/IObjectExposer.h"
 #include "engine/IEngine.h"
+#include "kit/json/Json.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/collections/BaseCollection.h"
@@ -202,6 +205,50 @@ TEST_F(CreateCommandTest, ATaskGetsEmptyRootsForItsActionsAndConditions) {
     const auto conditions = Cast<ViewModels::Conditions::CompositeCondition>(_service->CreateRoot(&task, "FailedWhen"));
     ASSERT_TRUE(conditions);
     EXPECT_EQ(task.GetFailedWhen(), conditions);
+}
+
+} // namespace
+
+namespace {
+
+using Builder::Managers::CommunicationManager;
+
+TEST_F(CreateCommandTest, TheToolCreatesThroughTheLinkWithVariablesParametersAndTypeArguments) {
+    StartLab(R"(<Surface Id="Bench"/>)", R"(<Rules><ReactionRule Id="Existing"/></Rules>
+        <Conversations><Conversation Id="Ask" Sentence="Which?"/></Conversations>)");
+    CommunicationManager& manager = CommunicationManager::GetInstance();
+    manager.SetupForBuilderMode(GetBuilder());
+    std::vector<std::string> sent;
+    manager.OutputMessage += {Testing::Owner(), [&](std::string text) { sent.push_back(std::move(text)); }};
+    const auto idOf = [&](Object& object) {
+        return "\"" + manager.GetObjectExposer()->GetObjectExposeId(object) + "\"";
+    };
+    const auto call = [&](const std::string& method, const std::string& arguments) {
+        sent.clear();
+        manager.HandleMessage(R"({"Type":"execute-method","CallId":"7","ClassName":"CreateCommand","MethodName":")" +
+                              method + R"(","MethodArguments":[)" + arguments + "]}");
+        EXPECT_TRUE(RunUntil([&] { return !sent.empty(); }, 5));
+        return sent.empty() ? Json() : ParseJson(sent.back());
+    };
+
+    const Json created =
+        call("Create", R"("<ElementTemplate XmlVersion=\"85\" RootObjectId=\"${name}\"><Elements>)"
+                       R"(<Element Id=\"${name}\" SourceId=\"bottle\"/></Elements></ElementTemplate>",)"
+                       R"("Bottle.xml",{"name":"Jug"},null)");
+    EXPECT_FALSE(created.contains("ErrorMessage")) << WriteJson(created);
+    EXPECT_EQ(IdsOf(Find<Element>("Bench")), std::vector<std::string>{"Jug"});
+
+    const Json rule = call("CreateChildFor", idOf(*GetEngine().GetRules()) + R"(,["SolutionRule"])");
+    EXPECT_FALSE(rule.contains("ErrorMessage")) << WriteJson(rule);
+    EXPECT_EQ(GetEngine().GetRules()->GetCount(), 2);
+
+    const std::string option = "\"" + TypeOf<ViewModels::ConversationOption>().GetFullName() + "\"";
+    const auto& conversation = Find<ViewModels::GUI::Dialogue::Conversation>("Ask");
+    EXPECT_EQ(
+        call("IsChildOfType", option + "," + idOf(const_cast<ViewModels::GUI::Dialogue::Conversation&>(conversation)) +
+                                  ",true")["ReturnedValue"],
+        true);
+    manager.Clear();
 }
 
 } // namespace
