@@ -11,6 +11,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
 #include "support/DrawingTest.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -159,6 +161,42 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     }
     EXPECT_GT(PinkPixelsAtTheFlask(), 300);
     EXPECT_EQ(OpenTask(), "FinishCurve");
+}
+
+TEST_F(TitrationPointerTest, ALongTooltipShownForTheFirstTimeLiesWhollyInThePicture) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+        Click(id);
+    }
+    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    // The acid bottle stands near the left edge, and its name is the longest on the bench.
+    Kelvo::InputFeed::MoveMouse(ScreenPointOf("Acid"));
+    RunSeconds(1.5);
+    Ptr<Kelvo::UILabel> label;
+    for (const Ptr<Kelvo::UILabel>& each : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        label = each->GetText().find("Hydrochloric acid") != std::string::npos ? each : label;
+    }
+    ASSERT_TRUE(label);
+    // The label, and the card under it where it has one.
+    std::vector<Ptr<const Kelvo::UIWidget>> widgets{label};
+    if (const Ptr<Kelvo::UISprite> card =
+            label->GetTransform().GetParent()->GetGameObject().GetComponentInChildren<Kelvo::UISprite>()) {
+        widgets.emplace_back(card);
+    }
+    const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+    for (const Ptr<const Kelvo::UIWidget>& widget : widgets) {
+        for (const Vector3 corner : widget->GetWorldCorners()) {
+            const Vector3 pixel = camera.WorldToScreenPoint(corner);
+            EXPECT_GE(pixel.x, 0);
+            EXPECT_LE(pixel.x, 960);
+            EXPECT_GE(pixel.y, 0);
+            EXPECT_LE(pixel.y, 540);
+        }
+    }
 }
 
 } // namespace
