@@ -80,7 +80,9 @@ TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
 TEST_F(ProgramTest, AWindowShowsTheErrorOfAFailedStart) {
     Write("Settings.xml",
           R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
-    const Outcome outcome = RunProgram({"--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, 5);
+    // The window stays up with the error, so the run ends only when it is stopped; it has time to start on a busy
+    // machine.
+    const Outcome outcome = RunProgram({"--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, 15);
     EXPECT_EQ(outcome.ExitCode, 124) << outcome.Output;
     EXPECT_THAT(outcome.Output, HasSubstr("Case Not Found!"));
     EXPECT_THAT(outcome.Output, Not(HasSubstr("window")));
