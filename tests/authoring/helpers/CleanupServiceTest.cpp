@@ -171,3 +171,29 @@ TEST_F(CleanupServiceTest, TheToolGetsTheListingAndSendsItBackThroughTheLink) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CleanupServiceTest, BundlesAndPanelsFollowTheirOwnRules) {
+    StartLab(R"(<Engine><Scenes CurrentSceneId="Lab"><Scene Id="Lab"><Elements>
+        <Element Id="Jar" SourceId="Glassware"/></Elements></Scene></Scenes>
+      <Assets><Asset AssetPath="Glassware"/><Asset AssetPath="Lab/HUD_Icons"/><Asset AssetPath="Unused"/>
+        <Asset AssetPath="Kept" Comments="no-auto-remove"/></Assets>
+      <GUI><GUIPanel Id="Spare"/><GUITooltip3D Id="Tip"/></GUI></Engine>)");
+    Testing::LogCapture log;
+    const std::vector<Category> categories = _service->GetCleanupCandidates();
+    std::vector<std::string> lines;
+    for (const Category& category : categories) {
+        std::string line = category.Name + ":";
+        for (const auto& child : category.Children) {
+            line += " " + child.Name + (child.ToBeRemoved ? "" : "(kept)");
+        }
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"GUIs: Spare(kept)", "Assets: Unused"}));
+    EXPECT_TRUE(log.Contains("Skip asset [HUD_Icons]"));
+    EXPECT_TRUE(log.Contains("Skip asset [Kept]"));
+    EXPECT_TRUE(log.Contains("Asset to remove [Unused]"));
+}
+
+} // namespace
