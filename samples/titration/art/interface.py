@@ -38,8 +38,14 @@ def files():
     ]
     atlas = component("UIAtlas", Texture="Sprites.png", Sprites=sprites)
     fonts = {"OpenSansRegular": typeface.REGULAR, "OpenSansSemibold": typeface.SEMIBOLD}
+    # Tooltips draw with these, over whatever stands between the eye and the thing they name.
+    on_top = {
+        "TooltipAtlas": component("UIAtlas", Texture="Sprites.png", Material={"shader": "Unlit/Transparent HUD"}, Sprites=sprites),
+        "OpenSansTooltip": component("UIFont", Font=typeface.REGULAR.name, Material={"shader": "Unlit/Dynamic Font Front"}),
+    }
     root = Node("Interface", children=[
         *(Node(name, components=[atlas]) for name in ("_Atlas", "MachineUIAtlas")),
         *(Node(name, components=[component("UIFont", Font=path.name)]) for name, path in fonts.items()),
+        *(Node(name, components=[each]) for name, each in on_top.items()),
     ])
     return {"Interface.glb": glb(root), "Sprites.png": canvas.png()} | {path.name: path.read_bytes() for path in fonts.values()}
