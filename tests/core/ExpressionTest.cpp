@@ -270,6 +270,17 @@ TEST_F(ExpressionTest, AFieldIsFoundOnceItIsInScope) {
     EXPECT_EQ(value->GetValue(), Value("Ada"));
 }
 
+TEST_F(ExpressionTest, ARefusedExpressionLeavesNothingThatFollowsItsSources) {
+    Thing& source = Add("Source");
+    Thing& thing = Add("Thing");
+    thing.SetDataContext(source);
+    // The nested expression is made before the unknown parameter is found.
+    EXPECT_THROW(thing.SetValueFromString(Thing::AnyProperty, "{Binding Mode={FieldValue}, Nowhere=1}"), Exception);
+    EXPECT_NO_THROW(thing.MoveTo(nullptr));
+    EXPECT_NO_THROW(thing.SetDataContext(source));
+    EXPECT_EQ(thing.Get(Thing::AnyProperty), Value());
+}
+
 class Group : public Thing, public Interfaces::IBaseCollection {};
 
 TEST_F(ExpressionTest, AncestorsAreCountedWithoutCollectionsAndFollowAMove) {

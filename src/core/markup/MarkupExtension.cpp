@@ -52,7 +52,24 @@ void MarkupExtension::Init(const MarkupExtensionContext& context, std::string_vi
     if (parentDebugNode) {
         _debugNode = parentDebugNode->RegisterChildNode(*this);
     }
-    Setup();
+    try {
+        Setup();
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+}
+
+void MarkupExtension::Abandon() {
+    // An expression that could not be made is handed to no one: what it made of its nested texts must stop
+    // following their sources, or a later change would call back into the half-made expression.
+    TearDown();
+    for (Parameter& parameter : _parameters) {
+        if (const Ref<MarkupExtension> nested = std::exchange(parameter.Nested, nullptr)) {
+            nested->Changed.RemoveAllOf(*this);
+            nested->Abandon();
+        }
+    }
 }
 
 std::shared_ptr<const MarkupExtension::ParsedText> MarkupExtension::ParseOnce(const ExtensionType& type,

@@ -107,6 +107,8 @@ private:
 
     void Setup();
     void Reset();
+    /// Tears down this expression and every nested one, for an expression whose making failed.
+    void Abandon();
     void LoadParameter(const ParameterDeclaration& declaration, const std::string& text);
     void LoadNestedParameter(const ParameterDeclaration& declaration, const std::string& text);
     void ParameterMarkupExtensionChangedHandler(MarkupExtension& nested);
