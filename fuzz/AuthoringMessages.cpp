@@ -36,6 +36,7 @@ public:
 
     void TestBody() override {}
 
+    using EngineFixture::Log;
     using EngineFixture::Save;
 
     static CommunicationManager& Manager() { return CommunicationManager::GetInstance(); }
@@ -101,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No time passes within one input, so that two saves of the same document are the same text.
     const std::string before = link.Save();
     link.Sent.clear();
+    link.Log.Clear();
     std::map<std::string, int> expected;
     std::set<std::string> calls;
     std::vector<Task<>> handlings;

@@ -30,6 +30,8 @@ std::string QualifiedName(std::string_view prefix, std::string_view localName) {
     return std::string(prefix).append(":").append(localName);
 }
 
+void IgnoreMessage(void* /*context*/, const char* /*message*/, ...) {}
+
 std::string_view DeclarationOf(std::string_view text) {
     constexpr std::string_view Opening = "<?xml";
     const bool isDeclared = text.starts_with(Opening) && text.find_first_of(" \t\r\n") == Opening.size();
@@ -43,7 +45,12 @@ class XmlTreeBuilder {
 public:
     XmlDocument Build(std::string_view text) {
         static std::once_flag initialized;
-        std::call_once(initialized, xmlInitParser);
+        std::call_once(initialized, [] {
+            xmlInitParser();
+            // Every fault reaches OnError; the library would also print some, such as a bad encoding, itself.
+            xmlThrDefSetGenericErrorFunc(nullptr, IgnoreMessage);
+            xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
+        });
 
         const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(
             xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())), xmlFreeParserCtxt);
