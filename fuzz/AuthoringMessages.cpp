@@ -8,6 +8,8 @@
 #include "support/EngineFixture.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -88,6 +90,9 @@ private:
 AuthoringLink& Link() {
     static AuthoringLink* const link = [] {
         std::cout.rdbuf(nullptr);
+        // The engine's files, and what it keeps for the learner, go to a folder of their own.
+        Testing::BeginTest();
+        std::atexit([] { std::filesystem::remove_all(Testing::TempFolder()); });
         // A folder of its own for the engine's files, as a test has.
         Testing::BeginTest();
         return new AuthoringLink();

@@ -1,6 +1,8 @@
 #include "support/EngineFixture.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 // Any text, as a lab's engine document, goes through the migration into a running engine, which then plays a few
@@ -28,6 +30,9 @@ EngineRun& Runner() {
     static EngineRun* const runner = [] {
         // What the log says of refused input would only slow the search.
         std::cout.rdbuf(nullptr);
+        // The engine's files, and what it keeps for the learner, go to a folder of their own.
+        Testing::BeginTest();
+        std::atexit([] { std::filesystem::remove_all(Testing::TempFolder()); });
         return new EngineRun();
     }();
     return *runner;
