@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
+#include "core/scopes/HierarchicalDictionary.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/Digest.h"
 #include "kit/text/Text.h"
@@ -12,6 +13,7 @@
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/Snackbar.h"
 #include "net/errors/FatalError.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
@@ -28,7 +30,9 @@
 #include "support/LoopbackServer.h"
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
+#include "viewmodels/base/Viewable.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "views/scene/base/ViewableView.h"
 
 #include <filesystem>
 
@@ -84,6 +88,28 @@ protected:
         const auto corners = widget.GetGameObject().GetComponent<Kelvo::UIWidget>()->GetWorldCorners();
         const Kelvo::Vector3 point = camera.WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
         Testing::Pointer::Click({point.x, point.y});
+    }
+
+    /// Clicks what the lab shows of the element with this id, at the middle of its colliders.
+    static void ClickInLab(const std::string& id) {
+        const auto& element = CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find(id));
+        const auto view = Cast<Views::ViewableView>(element.GetView());
+        const Ptr<GameObject> object = view ? view->GetGameObject() : nullptr;
+        std::optional<Kelvo::Bounds> bounds;
+        for (const Ptr<Kelvo::Collider> collider :
+             object ? object->GetComponentsInChildren<Kelvo::Collider>() : std::vector<Ptr<Kelvo::Collider>>{}) {
+            if (!bounds) {
+                bounds = collider->GetBounds();
+            } else {
+                bounds->Encapsulate(collider->GetBounds());
+            }
+        }
+        if (!bounds) {
+            throw InvalidOperationException("{0} shows nothing to click", id);
+        }
+        const Kelvo::Vector3 point = Kelvo::Camera::GetMain()->WorldToScreenPoint(bounds->Center);
+        Testing::Pointer::Click({point.x, point.y});
+        RunSeconds(1.5);
     }
 
     void SignIn(const std::string& password) {
@@ -179,7 +205,14 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
     const std::filesystem::path autosave = Data / "titration" / "autosave.xml";
     ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(autosave); }));
 
-    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    // The greeting read, the learner raises the tablet from its corner and leaves by its button.
+    ClickInLab("NextButton");
+    ClickInLab("NextButton");
+    Testing::Pointer::Click({100, 60});
+    RunSeconds(1.5);
+    ASSERT_TRUE(ViewModels::Engine::HasDefault());
+    Draw();
+    ClickInLab("LeaveLabButton");
     ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
     ASSERT_TRUE(RunUntil([&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
     EXPECT_THAT(Controller->description->secondaryBtnText->GetText(), testing::StartsWith("RESUME"));

@@ -345,6 +345,7 @@ protected:
     bool _isOpen = false;
     int _saves = 0;
     int _resumes = 0;
+    int _returns = 0;
 };
 
 TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
@@ -353,6 +354,14 @@ TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     ASSERT_FALSE(HasFailure());
     for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
         Step(index);
+        // The tablet's button leaves the lab; the learner comes back to it from its checkpoint, when there is one.
+        if (!ViewModels::Engine::HasDefault()) {
+            Note(index, "left the lab");
+            InputFeed::ReleaseAll();
+            Open(std::filesystem::exists(Checkpoint));
+            ASSERT_FALSE(HasFailure());
+            ++_returns;
+        }
         if (index % 500 == 499) {
             ExpectHandsAtRest(index);
         }
@@ -361,7 +370,7 @@ TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         }
     }
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
-              << "; objects alive with the lab closed, at each opening:";
+              << "; returns after leaving: " << _returns << "; objects alive with the lab closed, at each opening:";
     for (const std::size_t count : _leftOver) {
         std::cout << " " << count;
     }
