@@ -223,6 +223,38 @@ TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtensionAndTheStandar
     EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
 }
 
+TEST_F(DownloadTest, AResumeCheckFetchesItsOwnSettingsWithTheAuthorizationItIsGiven) {
+    Check();
+    Download();
+    // The object that the store hands out after the download learns its address from the check of its page.
+    Check();
+    // Another simulation's check then leaves the shared server pointed at that one's settings and token.
+    const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
+    Api.AddSimulation(other);
+    const Ref<DataAndAPI::Simulation> record = Make<DataAndAPI::Simulation>();
+    record->id = other.Id;
+    record->name = other.Name;
+    record->engine_xml = other.EngineXml;
+    DataAndAPI::DataController::Instance().AddSimulation(record);
+    SimulationObject& second = DataAndAPI::DataController::Instance().GetSimulationObject("DEF");
+    bool checked = false;
+    second.CheckNewAssets(Api.SettingsUrl(other), std::nullopt, "Bearer other-token",
+                          [&](bool, bool, const std::string&) { checked = true; });
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return checked; }));
+    const std::string otherSettings =
+        File::ReadAllText(Kelvo::Application::GetPersistentDataPath() + "/def/Settings.xml");
+
+    bool resumed = false;
+    Object->PlayFromSaveGame(7, "Bearer resume-token", [&] { resumed = true; });
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return resumed; }));
+    const Testing::LoopbackServer::Request asked = Server.RequestsTo("/content/abc/Settings.xml").back();
+    EXPECT_THAT(asked.Target, HasSubstr("resumepoint=7"));
+    EXPECT_THAT(asked.Headers.Get("Authorization"), HasSubstr("resume-token"));
+    EXPECT_THAT(Server.RequestsTo("/content/def/Settings.xml"), SizeIs(1));
+    EXPECT_EQ(File::ReadAllText(Kelvo::Application::GetPersistentDataPath() + "/def/Settings.xml"), otherSettings);
+    EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr("SimulationUrlPrefix=\"file://"));
+}
+
 TEST(DownloadContextTest, AnEngineDocumentNameMustNameAFolderOfItsOwn) {
     EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").BaseSimulationFolder, "file:///data/abc/");
     EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").SavedSettingsPath,

@@ -6,6 +6,7 @@
 #include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/PortixScene.h"
+#include "launcher/menu/SimulationObject.h"
 #include "launcher/zurozu/AutomaticFlow.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
@@ -65,6 +66,21 @@ protected:
 
     std::string Folder() const { return Kelvo::Application::GetPersistentDataPath() + "/abc/"; }
 
+    /// The record of a lab as the host sends it in full.
+    Json RecordOf(const Testing::WebApiStandIn::Lab& lab) const {
+        return {
+            {"id", lab.Id}, {"name", lab.Name}, {"engine_xml", lab.EngineXml}, {"settings_xml", Api.SettingsUrl(lab)}};
+    }
+
+    /// A second lab under the first one's name, as rows of the built-in catalogue may share one.
+    Testing::WebApiStandIn::Lab SameName() const {
+        Testing::WebApiStandIn::Lab lab = Testing::WebApiStandIn::SmallLab("DEF");
+        lab.Name = Lab.Name;
+        return lab;
+    }
+
+    std::string StartedEngineXml() const { return Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName; }
+
     Testing::WebApiStandIn Api{Server};
     Testing::WebApiStandIn::Lab Lab = Testing::WebApiStandIn::SmallLab("ABC");
     std::shared_ptr<HostPlugin> Plugin = std::make_shared<HostPlugin>();
@@ -101,6 +117,84 @@ TEST_F(AutomaticFlowTest, AResumeDownloadsWritesTheStandardCameraAndStartsTheSim
     EXPECT_EQ(handOver.EngineXmlName, Lab.EngineXml);
     EXPECT_TRUE(handOver.IsResume);
     EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::Completed);
+}
+
+TEST_F(AutomaticFlowTest, ARowThatSharesItsNameStartsItsOwnEngineDocument) {
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    const Testing::WebApiStandIn::Lab other = SameName();
+    Api.AddSimulation(other);
+    Send("Zarar.Simulation.Start", RecordOf(other));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; }));
+    EXPECT_EQ(StartedEngineXml(), other.EngineXml);
+    EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
+    EXPECT_TRUE(File::Exists(Kelvo::Application::GetPersistentDataPath() + "/def/Settings.xml"));
+    EXPECT_FALSE(File::Exists(Folder()));
+    EXPECT_THAT(Server.RequestsTo("/content/abc/Settings.xml"), IsEmpty());
+}
+
+TEST_F(AutomaticFlowTest, AfterAnOfflineCheckOrAFailedDownloadTheNextSimulationGoesAhead) {
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    Kelvo::Application::SetInternetReachable(false);
+    Send("Zarar.Simulation.Start", Lab.Id);
+    RunFrames(3);
+    EXPECT_EQ(Flow->GetStatusText(), "No Internet. Please go back and try again.");
+    EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::CheckingAssets);
+
+    Kelvo::Application::SetInternetReachable(true);
+    const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
+    Api.AddSimulation(other);
+    Server.On("/content/def/Simulations.obb", {{.Status = 500, .Body = "broken"}});
+    Send("Zarar.Simulation.Start", RecordOf(other));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Flow->GetStatusText().starts_with("Download error:"); }));
+    EXPECT_THAT(Flow->GetStatusText(), HasSubstr("500"));
+    EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::NotStarted);
+    TakeErrors();
+
+    Send("Zarar.Simulation.Resume", Lab.Id);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; }));
+    EXPECT_EQ(StartedEngineXml(), Lab.EngineXml);
+    EXPECT_TRUE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
+}
+
+TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDeletedItsFolder) {
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
+    Send("Zarar.Simulation.Start", Lab.Id);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Simulations.obb").empty(); }));
+    EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::Downloading);
+    EXPECT_TRUE(File::Exists(Folder() + "TempSettings.xml"));
+
+    const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
+    Api.AddSimulation(other);
+    Send("Zarar.Simulation.Start", RecordOf(other));
+    RunFrames(2);
+    EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::Cancelled);
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; }));
+    EXPECT_FALSE(File::Exists(Folder()));
+    EXPECT_EQ(StartedEngineXml(), other.EngineXml);
+    TakeErrors();
+}
+
+TEST_F(AutomaticFlowTest, ASecondLaunchOfTheSameSimulationHearsEachEventOnceAndADestroyedFlowNothing) {
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    Kelvo::Application::SetInternetReachable(false);
+    Send("Zarar.Simulation.Start", Lab.Id);
+    Send("Zarar.Simulation.Start", Lab.Id);
+    RunFrames(3);
+    Menu::Scripts::SimulationObject& object =
+        Menu::Scripts::DataAndAPI::DataController::Instance().GetSimulationObject(Lab.Name);
+    Log.Clear();
+    object.OnDownloadError->Invoke(Lab.EngineXml, "boom");
+    EXPECT_EQ(std::ranges::count(Log.Messages(), std::string("OnDownloadError")), 1);
+
+    Flow->GetGameObject().Destroy();
+    RunFrames(1);
+    Log.Clear();
+    Send("Zarar.Simulation.Fly", "away");
+    object.OnDownloadError->Invoke(Lab.EngineXml, "boom");
+    EXPECT_THAT(Log.Warnings(), IsEmpty());
+    EXPECT_FALSE(Log.Contains("OnDownloadError"));
 }
 
 TEST_F(AutomaticFlowTest, ProgressIsShownInWholePercentRoundedToEven) {
