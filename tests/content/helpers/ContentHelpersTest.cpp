@@ -1,8 +1,10 @@
 #include "content/helpers/IntentExtractor.h"
 #include "content/helpers/SimulationHashInfoHelper.h"
 #include "content/helpers/SpecificBundleHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
 #include "kit/io/File.h"
 #include "net/queue/ILoadController.h"
+#include "support/NetworkTest.h"
 #include "support/Testing.h"
 
 namespace {
@@ -45,6 +47,29 @@ TEST(SpecificBundleTest, AManifestNamesItsAssetsUntilItsDependencies) {
     EXPECT_THAT(names, ElementsAre("Beaker", "Flask"));
     SpecificBundleHelper::PopulateAssetsIncludedInSpecificBundle("Assets:\nDependencies: []", names);
     EXPECT_EQ(names.size(), 2u);
+}
+
+class SpecificBundleDownloadTest : public Testing::NetworkTest {};
+
+TEST_F(SpecificBundleDownloadTest, AManifestThatFailsCountsAsHandledWithNoNames) {
+    Testing::LoadSetup(R"(EngineXML="Engine_ABC_Lab.xml" AssetBundleManifests="main;extra" AssetUrlPrefix=")" +
+                       Server.UrlOf("/assets/") + "\"");
+    Zemra::Zarar::Helpers::WWWLoaderHelper& loader = Zemra::Zarar::Helpers::WWWLoaderHelper::Default();
+    const auto serve = [&](const std::string& relative, Testing::LoopbackServer::Reply reply) {
+        const std::string url = loader.GenerateAssetPath(relative);
+        Server.On(url.substr(Server.UrlOf("").size()), {std::move(reply)});
+    };
+    serve("Specific/Specific_Assets.txt", {.Body = "engine_abc_lab_main\n\nengine_abc_lab_extra\nengine_xyz_main\n"});
+    serve("Specific/engine_abc_lab_main.manifest",
+          {.Body = "Assets:\n- Assets/Lab/Beaker.prefab\nDependencies:\n- other"});
+    serve("Specific/engine_abc_lab_extra.manifest", {.Status = 404});
+
+    const Ref<SpecificBundleHelper> helper = Make<SpecificBundleHelper>(&Queue, &loader);
+    EXPECT_FALSE(helper->IsInitialized());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return helper->IsInitialized(); }));
+    EXPECT_TRUE(helper->IsLoadedAsSpecific(Server.UrlOf("/assets/lab/beaker.kelvo3d")));
+    EXPECT_FALSE(helper->IsLoadedAsSpecific(Server.UrlOf("/assets/scenes/beaker.kelvo3d")));
+    EXPECT_FALSE(helper->IsLoadedAsSpecific(Server.UrlOf("/assets/lab/flask.kelvo3d")));
 }
 
 TEST(IntentTest, ALinkGivesItsThreeValuesOrSaysWhyNot) {

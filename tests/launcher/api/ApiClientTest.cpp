@@ -158,6 +158,7 @@ TEST_F(ApiClientTest, TheLastRequestIsRepeatedAndAContextActivationFetchesTheCat
     Client.IssuePostContextActivationRequest("7");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Store.AllSimulationsArr.empty(); }));
     EXPECT_EQ(Store.AccessToken.access_token, "context-token");
+    EXPECT_FALSE(Log.Contains("context-token"));
     EXPECT_THAT(Server.RequestsTo("/api/user/me/context/activate/").at(0).Body, HasSubstr("context_id=7"));
     EXPECT_EQ(Server.RequestsTo("/api/vr/simulations/").at(0).Target, "/api/vr/simulations/?platform=");
 
