@@ -5,6 +5,7 @@
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/protocol/IObjectExposer.h"
 #include "engine/IEngine.h"
+#include "kit/io/File.h"
 #include "kit/json/Json.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -94,6 +95,29 @@ TEST_F(CreateCommandTest, WhatAnUndoneTemplateMadeIsDestroyedByTheNextCommand) {
     Commands().Execute(
         *Make<Builder::Commands::SetterCommand>(Find<Element>("Stool"), Element::RotationProperty, Kit::Value(10.0f)));
     EXPECT_TRUE(made->IsDestroyed());
+}
+
+TEST_F(CreateCommandTest, AnUndoWhileTheTemplateStillLoadsFailsAndDropsTheCommand) {
+    IsKelvoAvailable = true;
+    const std::filesystem::path quiz = Testing::TempFolder() / "Quizzes/Late.xml";
+    std::filesystem::create_directories(quiz.parent_path());
+    Kit::File::Write(quiz.string(), R"(<QuizBlock Id="Late"><Quiz Id="Q" Sentence="Why?"><Options>)"
+                                    R"(<Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz></QuizBlock>)");
+    StartLab();
+    // The template waits for its quiz block, which arrives on a later frame.
+    const auto command = Make<Builder::Commands::CreateCommand>(
+        R"(<ElementTemplate XmlVersion="85" RootObjectId="Bottle"><QuizBlockReferences>)"
+        R"(<QuizBlockReference Id="Late" ExternalQuizBlockPath="Quizzes/Late.xml"/></QuizBlockReferences>)"
+        R"(<Elements><Element Id="Bottle" SourceId="bottle"/></Elements></ElementTemplate>)",
+        "Bottle.xml", std::nullopt, &Find<Element>("Bench"));
+    Commands().Execute(*command);
+    ASSERT_FALSE(command->CanReverse());
+    EXPECT_THAT([&] { Commands().Undo(); },
+                testing::ThrowsMessage<Exception>(HasSubstr("Cannot reverse command of type CreateCommand")));
+    EXPECT_EQ(Commands().GetUndoCount(), 0);
+    EXPECT_EQ(Commands().GetRedoCount(), 0);
+    ASSERT_TRUE(RunUntil([&] { return command->CanReverse(); }, 5));
+    EXPECT_EQ(IdsOf(Find<Element>("Bench")), std::vector<std::string>{"Bottle"});
 }
 
 TEST_F(CreateCommandTest, AnEmptyTemplateOrAMissingTargetIsRefused) {
