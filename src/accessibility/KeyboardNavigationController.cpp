@@ -7,6 +7,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/Command.h"
 #include "kit/text/Number.h"
+#include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -82,7 +83,7 @@ void KeyboardNavigationController::SetWebGLKeyboard(bool enabled) {
         !Helpers::KelvoHelper::IsKelvoAvailable()) {
         return;
     }
-    // The desktop build has no page to take the keyboard from; the line still tells a test host what was asked.
+    Kelvo::Input::SetKeyboardCaptured(enabled);
     Log(LogCategory::Platform, Format("Kelvo WebGL keyboard capture set to {0}", enabled));
 }
 

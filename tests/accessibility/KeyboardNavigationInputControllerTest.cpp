@@ -1,7 +1,10 @@
 #include "accessibility/KeyboardNavigationInputController.h"
 
+#include "accessibility/KeyboardNavigationController.h"
+#include "foundation/environment/KelvoHelper.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/Application.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/events/UICamera.h"
 #include "support/EngineFixture.h"
@@ -122,6 +125,21 @@ TEST_F(KeyboardNavigationInputControllerTest, TypingIntoATextFieldNavigatesNowhe
 TEST_F(KeyboardNavigationInputControllerTest, NothingIsRaisedAfterDestroy) {
     _input->Destroy();
     EXPECT_THAT(Press({KeyCode::Space}), IsEmpty());
+}
+
+TEST_F(KeyboardNavigationInputControllerTest, OnlyABrowserBuildTakesTheKeyboardFromItsPage) {
+    Helpers::KelvoHelper::SetIsKelvoAvailable(true);
+    Accessibility::KeyboardNavigationController::SetWebGLKeyboard(false);
+    EXPECT_TRUE(Kelvo::Input::IsKeyboardCaptured());
+    EXPECT_FALSE(Log.Contains("keyboard capture"));
+
+    Kelvo::Application::SetPlatform(Kelvo::RuntimePlatform::WebGLPlayer);
+    Accessibility::KeyboardNavigationController::SetWebGLKeyboard(false);
+    EXPECT_FALSE(Kelvo::Input::IsKeyboardCaptured());
+    EXPECT_TRUE(Log.Contains("Kelvo WebGL keyboard capture set to False"));
+    Accessibility::KeyboardNavigationController::SetWebGLKeyboard(true);
+    EXPECT_TRUE(Kelvo::Input::IsKeyboardCaptured());
+    EXPECT_TRUE(Log.Contains("Kelvo WebGL keyboard capture set to True"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "accessibility/AccessibleLabTest.h"
 #include "accessibility/KeyboardNavigationController.h"
+#include "engine/IEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/KeyCode.h"
@@ -82,6 +83,42 @@ TEST_F(LabRoomNavigationTest, ReturnClicksTheSelectionAndLeavesNothingSelected) 
     EXPECT_TRUE(Clicked.empty()) << "After a click nothing is selected";
     Press(KeyCode::RightArrow);
     EXPECT_THAT(Selected, ElementsAre("Ahead", "Ahead")) << "The next move starts at the element in the middle";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabRoomNavigationTest, ATaskThatNamesItsElementsListsOnlyThoseItsLookupKnows) {
+    // The wall hides "Hidden" from the learner, but a list that the task names is not filtered by sight.
+    StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}, {"Wall", 0, 4}, {"Hidden", 0, 5}}, R"(
+        <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
+        <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>
+        <Element Id="Hidden" GameObjectId="Hidden" Tooltip="Pipette"/>)",
+             {}, R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+                  <Task Id="Task" Navigatables="Hidden;Missing"><CompletedWhen><DataCondition
+                    Target="{Binding ClickCount, ElementId=Hidden}" Comparison="GreaterThan" Value="9"/></CompletedWhen>
+                  </Task></Tasks></Mission></Missions></Quest></Quests>)");
+    EXPECT_THAT(ListedIds(), ElementsAre("Hidden"));
+}
+
+TEST_F(LabRoomNavigationTest, APlaceholderJoinsTheListWhenItCanTakeWhatIsHeldAndSaysWhatGoesThere) {
+    StartLab({{"Spot", -0.5f, 2}, {"Bench", 0, 2}, {"Bin", 0.5f, 2}}, R"(
+        <Placeholder Id="Spot" GameObjectId="Spot" AcceptsTags="Flask;Beaker"/>
+        <Placeholder Id="Bench" GameObjectId="Bench">
+          <CurrentElement Id="Flask" GameObjectId="Flask" Tags="Flask" Tooltip="Conical flask"/>
+        </Placeholder>
+        <Placeholder Id="Bin" GameObjectId="Bin" PlaceholderBehaviour="Trash" Tooltip="Bin"/>)");
+    // A bin is always a place to go; an empty spot only once it shows where the held thing would go.
+    EXPECT_THAT(ListedIds(), ElementsAre("Flask", "Bin"));
+    EXPECT_EQ(Find<ViewModels::Element>("Bin").GetAccessibilityTooltip(), "");
+    Press(KeyCode::RightArrow, 2);
+    Press(KeyCode::RightArrow, 2);
+    ASSERT_EQ(Selected.back(), "Flask");
+    Press(KeyCode::Return, 2);
+    ASSERT_EQ(GetEngine().GetPlayerHoldingElement(Model::HandType::Primary), &Find<ViewModels::Element>("Flask"));
+    EXPECT_THAT(ListedIds(), Contains("Spot"));
+    EXPECT_EQ(Find<ViewModels::Element>("Spot").GetAccessibilityTooltip(), "Place Conical flask here");
 }
 
 } // namespace

@@ -57,6 +57,7 @@ struct InputState {
     std::vector<Touch> Touches;
     bool IsCursorVisible = true;
     CursorLockMode LockMode = CursorLockMode::None;
+    bool IsKeyboardCaptured = true;
 };
 
 InputState& State() {
@@ -190,6 +191,14 @@ CursorLockMode GetCursorLockMode() {
 
 void SetCursorLockMode(CursorLockMode mode) {
     State().LockMode = mode;
+}
+
+bool IsKeyboardCaptured() {
+    return State().IsKeyboardCaptured;
+}
+
+void SetKeyboardCaptured(bool isCaptured) {
+    State().IsKeyboardCaptured = isCaptured;
 }
 
 } // namespace Input

@@ -52,6 +52,9 @@ bool IsCursorVisible();
 void SetCursorVisible(bool isVisible);
 CursorLockMode GetCursorLockMode();
 void SetCursorLockMode(CursorLockMode mode);
+/// Whether the page that embeds a browser build hands every key to the player; a desktop window has all of them.
+bool IsKeyboardCaptured();
+void SetKeyboardCaptured(bool isCaptured);
 
 } // namespace Input
 
