@@ -253,6 +253,19 @@ TEST_F(TabletDocumentTest, TheTheoryPageTellsWhenItShowsAndItsArticleIsReadParag
     EXPECT_TRUE(AwaitPlaying("Current Theory Page"));
     EXPECT_TRUE(AwaitPlaying("Acids"));
 
+    // Shown again, the page names the wiki that is selected, half a second later.
+    std::vector<std::string> selectedWikis;
+    KeyboardNavigationController::GetInstance()->SubscribeToSelectedWikiChanged(
+        {Testing::Owner(), [&](ViewModels::Wiki& wiki) { selectedWikis.push_back(wiki.GetTitle()); }});
+    Find<ViewModels::Wiki>("Wiki-acids").SetIsSelected(true);
+    RunFor(1);
+    page.SetIsVisible(false);
+    page.SetIsVisible(true);
+    EXPECT_THAT(selectedWikis, ElementsAre("Acids"));
+    RunFor(0.3);
+    EXPECT_NE(Playing(), "Acids selected.");
+    EXPECT_TRUE(AwaitPlaying("Acids selected."));
+
     // Gone with accessibility mode, the navigation leaves nothing attached to the document.
     GetEngine().GetSetup()->SetIsAccessibilityMode(false);
     Step();
