@@ -3,6 +3,9 @@
 #include "engine/managers/FocusManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -34,6 +37,14 @@ protected:
             GameObjectId="Display"><GUIScreen Id="{0}GUI"><GUIPage Id="{0}Page" IsDefault="true">{1}</GUIPage>
             </GUIScreen></Screen></Screens></Element>)",
                       id, buttons, extra);
+    }
+
+    /// What the diagnostic overlay shows.
+    static std::string DebugText() {
+        const Ptr<Kelvo::GameObject> overlay = Kelvo::GameObject::Find("AccessibilityModeDebug");
+        const Ptr<Kelvo::Transform> text = overlay ? overlay->GetTransform().Find("DebugText") : nullptr;
+        const Ptr<Kelvo::UILabel> label = text ? text->GetGameObject().GetComponent<Kelvo::UILabel>() : nullptr;
+        return label ? label->GetText() : "(no overlay)";
     }
 
     void PressShortcut(KeyCode digit) {
@@ -70,6 +81,10 @@ TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastBu
         Press(KeyCode::LeftArrow, 2);
     }
     EXPECT_THAT(Selected, ElementsAre("Beaker", "Balance", "Weigh", "Tare")) << "Coming back, the last button first";
+    KeyboardNavigationController::ToggleDebugMode();
+    Step();
+    EXPECT_EQ(DebugText(), "Tare\nWeigh\n\nSelected Button Text : Tare and Id : Tare; ");
+    KeyboardNavigationController::ToggleDebugMode();
 
     Press(KeyCode::Return);
     EXPECT_THAT(Clicked, ElementsAre("Tare"));
@@ -120,6 +135,9 @@ TEST_F(GUINavigationTest, APopupInFrontOfTheLabTakesTheKeysUntilItCloses) {
     Press(KeyCode::Tab);
     Press(KeyCode::Tab);
     EXPECT_THAT(Selected, ElementsAre("Ok", "Cancel", "Ok"));
+    KeyboardNavigationController::ToggleDebugMode();
+    Step();
+    EXPECT_EQ(DebugText(), "UI Popup Active Selected Button Text OK and Id Ok");
     Press(KeyCode::UpArrow);
     Press(KeyCode::Return);
     EXPECT_THAT(Clicked, ElementsAre("Ok"));
