@@ -437,6 +437,9 @@ void CommunicationManager::ClearState() {
 
 void CommunicationManager::RegisterDependencies(Ptr<Interfaces::IBuilder> builder,
                                                 Ptr<Zarar::Interfaces::IEngine> engine) {
+    // Services are made with what the registry holds when they are first called. A tool may call while the lab
+    // is still loading: a service made then would go on without the builder and the engine for good.
+    _serviceFactory->ClearCache();
     _dependencyResolver.Register<Zarar::Interfaces::IEngine>(engine);
     _dependencyResolver.Register<Interfaces::IBuilder>(builder);
     _dependencyResolver.Register<Interfaces::IObjectExposer>(_objectExposer);

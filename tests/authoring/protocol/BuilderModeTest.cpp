@@ -23,7 +23,14 @@ protected:
         _builder = Make<Zemra::Zarar::Builder::Core::Builder>(GetEngine());
         _builder->Initialize();
         Manager().SetupForBuilderMode(*_builder);
-        Manager().OutputMessage += {Testing::Owner(), [this](std::string text) { Sent.push_back(text); }};
+        Listen();
+    }
+
+    void Listen() {
+        if (!_isListening) {
+            Manager().OutputMessage += {Testing::Owner(), [this](std::string text) { Sent.push_back(text); }};
+            _isListening = true;
+        }
     }
 
     void TearDown() override {
@@ -48,6 +55,7 @@ protected:
 
 private:
     Ref<Zemra::Zarar::Builder::Core::Builder> _builder;
+    bool _isListening = false;
 };
 
 TEST_F(BuilderModeTest, ACallIsAnsweredByOneCallbackAndAnUnknownServiceNamed) {
@@ -56,6 +64,19 @@ TEST_F(BuilderModeTest, ACallIsAnsweredByOneCallbackAndAnUnknownServiceNamed) {
     EXPECT_THAT(Sent, ElementsAre(R"({"Type":"callback","CallId":"1"})"));
     EXPECT_EQ("Cannot find type: Nope",
               Send(R"({"Type":"execute-method","CallId":"2","ClassName":"Nope","MethodName":"X"})")["ErrorMessage"]);
+}
+
+// A tool that connects while the lab loads is answered by the services of the builder that comes.
+TEST_F(BuilderModeTest, ACallBeforeTheBuilderExistsLeavesNoServiceWithoutIt) {
+    Listen();
+    const std::string lookup = R"({"Type":"execute-method","CallId":"1","ClassName":"Lookup","MethodName":"GetOne",)"
+                               R"("MethodArguments":["Cup"]})";
+    const std::string undo = R"({"Type":"execute-method","CallId":"2","ClassName":"UndoRedo","MethodName":"Undo"})";
+    EXPECT_EQ("There is no engine to query", Send(lookup)["ErrorMessage"]);
+    EXPECT_TRUE(Send(undo).contains("ErrorMessage"));
+    StartBuilder();
+    EXPECT_TRUE(Send(lookup)["ReturnedValue"].contains("$value")) << Sent.back();
+    EXPECT_EQ(R"({"Type":"callback","CallId":"2"})", WriteJson(Send(undo)));
 }
 
 TEST_F(BuilderModeTest, AnExposedViewModelReportsAnEditAndItsUndo) {
