@@ -210,6 +210,22 @@ void UpdateHands(XmlDocument& document, const XmlDocument& lastSavedDocument) {
     RemoveFirstChild(*player, "Hands");
 }
 
+void RestoreAudioCenterSwitches(XmlDocument& document, const XmlDocument& lastSavedDocument) {
+    XmlElement* audio = document.GetRoot().FindElement("AudioCenter");
+    if (!audio) {
+        return;
+    }
+    const XmlElement* lastAudio = lastSavedDocument.GetRoot().FindElement("AudioCenter");
+    for (const std::string_view name : {"IsSoundEnabled", "IsMusicEnabled"}) {
+        // A switch that is on is not written at all.
+        if (!audio->HasAttribute(name)) {
+            continue;
+        }
+        const std::string* last = lastAudio ? lastAudio->FindAttribute(name) : nullptr;
+        UpdateOrRemoveAttribute(*audio, name, last ? std::optional<std::string>(*last) : std::nullopt);
+    }
+}
+
 void UpdatePlaceholders(XmlDocument& document, const PlaceholderDirectivesSource& placeholderService) {
     std::vector<XmlElementPtr> placeholders;
     document.GetRoot().ForEachElement([&](XmlElement& element) {

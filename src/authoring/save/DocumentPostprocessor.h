@@ -27,6 +27,9 @@ inline constexpr std::string_view Guid =
     "[0-9A-Fa-f]{8}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{12}";
 
 void UpdateHands(Kit::XmlDocument& document, const Kit::XmlDocument& lastSavedDocument);
+/// The builder silences sound and music while the lab is edited: a switch that is off now is written as the last
+/// saved document had it. One the author switched on stays on.
+void RestoreAudioCenterSwitches(Kit::XmlDocument& document, const Kit::XmlDocument& lastSavedDocument);
 void UpdatePlaceholders(Kit::XmlDocument& document, const PlaceholderDirectivesSource& placeholderService);
 void RemoveClonedGUIScreens(Kit::XmlDocument& document);
 void RemoveAttributes(Kit::XmlDocument& document, const AttributesToRemove& attributesToRemove);

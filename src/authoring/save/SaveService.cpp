@@ -194,6 +194,7 @@ std::string SaveService::PrepareXmlForSaving(const std::string& xmlString) {
     DropWhiteSpace(document->GetRoot());
 
     Postprocessor::UpdateHands(*document, *_lastSavedEngineDocument);
+    Postprocessor::RestoreAudioCenterSwitches(*document, *_lastSavedEngineDocument);
     Postprocessor::UpdatePlaceholders(*document, PlaceholderDirectives);
     Postprocessor::RemoveClonedGUIScreens(*document);
     Postprocessor::RemoveAttributes(*document, _blacklist->AttributesToRemove);

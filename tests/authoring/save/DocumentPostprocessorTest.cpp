@@ -30,4 +30,34 @@ TEST(DocumentPostprocessorTest, EmptyElementsGoAndTheirParentsWithThemUnlessKept
               Rewritten("<Engine><Note A=\"1\">text</Note><Time/></Engine>", removeEmpty({"Note", "Time"})));
 }
 
+TEST(DocumentPostprocessorTest, TheSoundThatTheBuilderSwitchedOffIsSavedAsTheDocumentHadIt) {
+    struct Case {
+        std::string_view LastSaved;
+        std::string_view Serialized;
+        std::string_view Saved;
+    };
+    const std::vector<Case> cases{
+        // Silenced for editing only.
+        {"<Engine/>", R"(<Engine><AudioCenter IsSoundEnabled="false" IsMusicEnabled="false" /></Engine>)",
+         "<Engine><AudioCenter /></Engine>"},
+        // The author's own silence stays.
+        {R"(<Engine><AudioCenter IsMusicEnabled="false"/></Engine>)",
+         R"(<Engine><AudioCenter IsSoundEnabled="false" IsMusicEnabled="false" /></Engine>)",
+         R"(<Engine><AudioCenter IsMusicEnabled="false" /></Engine>)"},
+        // Switched on in the tool.
+        {R"(<Engine><AudioCenter IsSoundEnabled="false" IsMusicEnabled="false"/></Engine>)",
+         R"(<Engine><AudioCenter IsMusicEnabled="false" /></Engine>)",
+         R"(<Engine><AudioCenter IsMusicEnabled="false" /></Engine>)"},
+        {"<Engine><AudioCenter/></Engine>", "<Engine />", "<Engine />"},
+    };
+    for (const Case& entry : cases) {
+        const XmlDocument lastSaved = XmlDocument::Parse(entry.LastSaved);
+        EXPECT_EQ(entry.Saved, Rewritten(entry.Serialized,
+                                         [&](XmlDocument& document) {
+                                             Postprocessor::RestoreAudioCenterSwitches(document, lastSaved);
+                                         }))
+            << entry.LastSaved;
+    }
+}
+
 } // namespace
