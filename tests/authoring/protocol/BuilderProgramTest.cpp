@@ -10,11 +10,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <regex>
 #include <thread>
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
 const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
@@ -67,6 +69,10 @@ protected:
         if (const std::string document = EngineDocument(); !document.empty()) {
             File::Write((Folder / "Engine_ABC_Title.xml").string(), document);
         }
+        if (const std::string rules = SaveRules(); !rules.empty()) {
+            std::filesystem::create_directories(Folder / "Templates/Builder");
+            File::Write((Folder / "Templates/Builder/Blacklist.json").string(), rules);
+        }
         std::filesystem::create_directories(Folder / "Android");
         std::filesystem::copy(packed, Folder / "Android/AssetBundles", std::filesystem::copy_options::recursive);
         File::Write((Folder / "Settings.xml").string(),
@@ -87,6 +93,8 @@ protected:
 
     /// In place of the fixture's engine document, when not empty.
     virtual std::string EngineDocument() const { return {}; }
+    /// What the deployment strips of a saved document, when not empty.
+    virtual std::string SaveRules() const { return {}; }
 
     void TearDown() override {
         if (_player > 0) {
@@ -107,20 +115,22 @@ protected:
         FAIL() << "The player did not finish loading.";
     }
 
-    /// Sends the messages, one per line, and gives what came back, one text per line.
-    std::vector<std::string> Talk(const std::string& messages, const std::string& origin = "") {
+    /// Sends the messages, one per line, and gives what came back, one text per line. A patient tool sends them
+    /// one by one, each again while the player is not ready for it.
+    std::vector<std::string> Talk(const std::string& messages, const std::string& origin = "", bool patient = false) {
         WaitUntilLoaded();
         const std::filesystem::path input = Testing::TempFolder() / "messages.txt";
         File::Write(input.string(), messages);
-        const std::string output = RunCommand(Python + " " + Quote(Tool) + " " + std::to_string(Port) + " " +
-                                              (origin.empty() ? "" : Quote(origin)) + " < " + Quote(input.string()));
+        const std::string output =
+            RunCommand(Python + " " + Quote(Tool) + (patient ? " --patient " : " ") + std::to_string(Port) + " " +
+                       (origin.empty() ? "" : Quote(origin)) + " < " + Quote(input.string()));
         return Text::Split(Text::Trim(output), '\n');
     }
 
     /// The callbacks among the answers, by call id.
-    std::map<std::string, Json> Callbacks(const std::string& messages) {
+    std::map<std::string, Json> Callbacks(const std::string& messages, bool patient = false) {
         std::map<std::string, Json> callbacks;
-        for (const std::string& answer : Talk(messages)) {
+        for (const std::string& answer : Talk(messages, "", patient)) {
             if (const std::optional<Json> parsed = TryParseJson(answer); parsed && (*parsed)["Type"] == "callback") {
                 callbacks[(*parsed)["CallId"].get<std::string>()] = *parsed;
             }
@@ -272,23 +282,112 @@ TEST_F(BuilderProgramTest, AnEditThatIsUndoneIsSavedAsBeforeAndTheSavedDocumentP
     EXPECT_TRUE(Callbacks(call("l", "Lookup", "GetOne", R"("Lab")"))["l"]["ReturnedValue"].contains("$value"));
 }
 
-/// A document as an author keeps it, with comments.
+/// A document as an author keeps it, with comments, and the sample lab's save rules.
 class CommentedBuilderProgramTest : public BuilderProgramTest {
 protected:
     std::string EngineDocument() const override {
         return R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- The least lab, as its author keeps it. -->
 <Engine XmlVersion="85">
   <Assets>
+    <!-- The hands come first. -->
     <Asset AssetPath="Hands"/>
   </Assets>
-  <!-- The one room of the lab. -->
-  <Scenes>
-    <Scene Id="Lab" AssetPath="Lab"/>
+  <Wikis>
+    <Wiki Slug="Titration" Title="Titration"/>
+  </Wikis>
+  <Scenes CurrentSceneId="Lab">
+    <!-- The room the lab starts in. -->
+    <Scene AssetPath="Lab" Id="Lab">
+      <Elements>
+
+        <!-- Looks on, and can be switched off. -->
+        <Element Tooltip="Camera" GameObjectId="MainCamera" Id="Camera">
+          <StateGroups>
+            <StateGroup Id="Power" TransitionDuration="0">
+              <States>
+                <State Id="On" IsDefault="true"/>
+                <State Id="Off"/>
+              </States>
+            </StateGroup>
+          </StateGroups>
+        </Element>
+      </Elements>
+    </Scene>
+    <Scene AssetPath="Lab" Id="Store" IsStartupScene="true"/>
   </Scenes>
 </Engine>
 )";
     }
+
+    std::string SaveRules() const override {
+        return File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/Templates/Builder/Blacklist.json");
+    }
 };
+
+std::string Call(const std::string& id, const std::string& service, const std::string& method,
+                 const std::string& arguments = "") {
+    return R"({"Type":"execute-method","CallId":")" + id + R"(","ClassName":")" + service + R"(","MethodName":")" +
+           method + R"(","MethodArguments":[)" + arguments + "]}\n";
+}
+
+TEST_F(CommentedBuilderProgramTest, AnEditedDocumentIsSavedInItsAuthorsShapeAndLoadsAgain) {
+    const std::string camera =
+        Callbacks(Call("l", "Lookup", "GetOne", R"("Camera")"))["l"]["ReturnedValue"]["$value"].get<std::string>();
+    std::map<std::string, Json> answers =
+        Callbacks(Call("t", "SetterCommand", "SetValue", "\"" + camera + R"(","DefaultTooltip","Camera on a stand")") +
+                      Call("s", "Save", "SaveToString"),
+                  true);
+    EXPECT_FALSE(answers["t"].contains("ErrorMessage")) << WriteJson(answers["t"]);
+    ASSERT_TRUE(answers["s"]["ReturnedValue"].contains("engine")) << WriteJson(answers["s"]);
+    const std::string saved = answers["s"]["ReturnedValue"]["engine"].get<std::string>();
+
+    // The header as it was, and each comment above its element with the blank line before it.
+    EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                  "<!-- The least lab, as its author keeps it. -->\n"
+                                  "<Engine XmlVersion=\"85\""))
+        << saved;
+    EXPECT_THAT(saved, HasSubstr("  <Assets>\n"
+                                 "    <!-- The hands come first. -->\n"
+                                 "    <Asset AssetPath=\"Hands\" />\n"
+                                 "  </Assets>\n"));
+    EXPECT_THAT(saved, HasSubstr("    <!-- The room the lab starts in. -->\n"
+                                 "    <Scene AssetPath=\"Lab\" Id=\"Lab\""));
+    EXPECT_THAT(saved,
+                HasSubstr("      <Elements>\n"
+                          "\n"
+                          "        <!-- Looks on, and can be switched off. -->\n"
+                          "        <Element Tooltip=\"Camera on a stand\" GameObjectId=\"MainCamera\" Id=\"Camera\">\n"
+                          "          <StateGroups>\n"
+                          "            <StateGroup Id=\"Power\" TransitionDuration=\"0\">\n"));
+    EXPECT_THAT(saved, HasSubstr(R"(<Scenes CurrentSceneId="Store">)"));
+    for (const std::string& line : Text::Split(saved, '\n')) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        EXPECT_TRUE(indent == std::string::npos || (indent % 2 == 0 && line[indent] != '\t')) << line;
+    }
+    // Nor what the engine keeps for itself, nor what the builder changed for editing.
+    for (const std::string_view gone : {"XmlComments", "Wikis", "CurrentStateId", "IsScope", "xmlns:xsd",
+                                        "IsSoundEnabled", "IsMusicEnabled", "BackgroundFocusedElementId"}) {
+        EXPECT_THAT(saved, Not(HasSubstr(gone))) << saved;
+    }
+    EXPECT_FALSE(std::regex_search(saved, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-")))
+        << "a generated id that nothing refers to: " << saved;
+
+    EXPECT_EQ(R"({"Type":"callback","CallId":"p"})",
+              WriteJson(Callbacks(Call("p", "PlayMode", "SwitchToPlayMode", WriteJson(Json(saved)) + ",null"))["p"]));
+}
+
+/// Save rules that cannot be read leave the save service waiting for them.
+class UnreadableRulesBuilderProgramTest : public CommentedBuilderProgramTest {
+protected:
+    std::string SaveRules() const override { return "{\"attributes\": ["; }
+};
+
+TEST_F(UnreadableRulesBuilderProgramTest, ASaveBeforeTheRulesAreReadIsRefused) {
+    EXPECT_EQ("SaveCommunicationService isn't ready\n",
+              Callbacks(Call("s", "Save", "SaveToString"))["s"].value("ErrorMessage", ""));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"u"})", WriteJson(Callbacks(Call("u", "UndoRedo", "Undo"))["u"]));
+}
 
 // The engine packs what lies around each element into an attribute of its own while the builder runs.
 TEST_F(CommentedBuilderProgramTest, TheDocumentIsReadWithItsCommentsPacked) {

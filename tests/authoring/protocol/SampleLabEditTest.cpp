@@ -1,4 +1,5 @@
 #include "kit/io/File.h"
+#include "kit/json/Json.h"
 #include "kit/text/Text.h"
 #include "support/Command.h"
 #include "support/SampleLabRun.h"
@@ -7,15 +8,29 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <regex>
+#include <set>
 #include <thread>
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 // The client is Debian's, which the system interpreter has; another interpreter on the path may lack it.
 const std::string Python = "/usr/bin/python3";
 const std::string Tool = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/edit_lab.py";
+const std::string PlainTool = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/tool.py";
+
+std::set<std::string> IdsIn(const std::string& document) {
+    static const std::regex id(R"re( Id="([^"]*)")re");
+    std::set<std::string> ids;
+    for (auto match = std::sregex_iterator(document.begin(), document.end(), id); match != std::sregex_iterator();
+         ++match) {
+        ids.insert((*match)[1]);
+    }
+    return ids;
+}
 
 /// A port that nothing listens on now, so that runs side by side do not meet.
 int FreePort() {
@@ -58,6 +73,42 @@ TEST_F(SampleLabEditTest, AnEditUndoneRedoneAndSavedPlaysToTheEndOfTheWalkthroug
     EXPECT_THAT(saved, testing::Not(HasSubstr("Visit=")))
         << "what the deployment's rules strip of the serializer's additions";
     EXPECT_THAT(Run({"--replay", Walkthrough}), HasSubstr("Passed: Simulation: Engine_Titration.xml test passed"));
+}
+
+TEST_F(SampleLabEditTest, TheLabSavedUnchangedKeepsWhatItsAuthorWrote) {
+    const std::string source = File::ReadAllText((Lab / "Engine_Titration.xml").string());
+    const std::string messages = Write("save.txt", R"({"Type":"execute-method","CallId":"1","ClassName":"Save",)"
+                                                   R"("MethodName":"SaveToString"})"
+                                                   "\n"
+                                                   R"({"Type":"execute-method","CallId":"2","ClassName":"Save",)"
+                                                   R"("MethodName":"SaveToString"})"
+                                                   "\n");
+    std::thread player([this] { KillAfter({"--builder"}, "Close!", std::chrono::milliseconds(200)); });
+    const Testing::CommandOutcome tool =
+        Testing::RunCommand({"/bin/sh", "-c", "exec \"$0\" \"$1\" --patient \"$2\" < \"$3\"", Python, PlainTool,
+                             std::to_string(Port), messages},
+                            60);
+    player.join();
+    const std::vector<std::string> answers = Text::Split(Text::Trim(tool.Output), '\n');
+    ASSERT_EQ(2u, answers.size()) << tool.Output.substr(0, 2000) << File::ReadAllText(Log.string());
+    std::vector<std::string> texts;
+    for (const std::string& answer : answers) {
+        const Json parsed = ParseJson(answer);
+        ASSERT_TRUE(parsed.contains("ReturnedValue")) << answer.substr(0, 400);
+        texts.push_back(parsed["ReturnedValue"]["engine"].get<std::string>());
+    }
+    const std::string& saved = texts[0];
+    EXPECT_EQ(saved, texts[1]);
+
+    // The header and the root as they were, every element that has an id, and the scope of the tooltip.
+    const std::string head = source.substr(0, source.find('>', source.find("<Engine")) + 1);
+    EXPECT_TRUE(saved.starts_with(head)) << saved.substr(0, 400);
+    EXPECT_EQ(IdsIn(source), IdsIn(saved));
+    EXPECT_THAT(saved, HasSubstr(R"(<GUITooltip3D Id="HoverTooltip" IsScope="true" AtlasPath="_Atlas")"));
+    // The lab is silenced only while it is edited.
+    for (const std::string_view gone : {"IsSoundEnabled", "IsMusicEnabled", "XmlComments", "Visit="}) {
+        EXPECT_THAT(saved, Not(HasSubstr(gone)));
+    }
 }
 
 } // namespace
