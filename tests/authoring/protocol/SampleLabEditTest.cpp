@@ -100,11 +100,13 @@ TEST_F(SampleLabEditTest, TheLabSavedUnchangedKeepsWhatItsAuthorWrote) {
     const std::string& saved = texts[0];
     EXPECT_EQ(saved, texts[1]);
 
-    // The header and the root as they were, every element that has an id, and the scope of the tooltip.
+    // The header and the root as they were, every element that has an id, and the author's scopes.
     const std::string head = source.substr(0, source.find('>', source.find("<Engine")) + 1);
     EXPECT_TRUE(saved.starts_with(head)) << saved.substr(0, 400);
     EXPECT_EQ(IdsIn(source), IdsIn(saved));
-    EXPECT_THAT(saved, HasSubstr(R"(<GUITooltip3D Id="HoverTooltip" IsScope="true" AtlasPath="_Atlas")"));
+    const auto scopes = [](const std::string& document) { return Text::Split(document, "IsScope=").size(); };
+    EXPECT_LT(1u, scopes(source));
+    EXPECT_EQ(scopes(source), scopes(saved));
     // The lab is silenced only while it is edited.
     for (const std::string_view gone : {"IsSoundEnabled", "IsMusicEnabled", "XmlComments", "Visit="}) {
         EXPECT_THAT(saved, Not(HasSubstr(gone)));
