@@ -264,7 +264,7 @@ TEST_F(BuilderProgramTest, AnEditThatIsUndoneIsSavedAsBeforeAndTheSavedDocumentP
     std::map<std::string, Json> answers = Callbacks(call("l", "Lookup", "GetOne", R"("Lab")"));
     const std::string lab = answers["l"]["ReturnedValue"]["$value"].get<std::string>();
     const std::string before =
-        Callbacks(call("s", "Save", "SaveToString", ""))["s"]["ReturnedValue"]["engine"].get<std::string>();
+        Callbacks(call("s", "Save", "SaveToString", ""), true)["s"]["ReturnedValue"]["engine"].get<std::string>();
 
     answers = Callbacks(call("t", "SetterCommand", "SetValue", "\"" + lab + R"(","Title","Bench room")") +
                         call("u", "UndoRedo", "Undo", ""));
