@@ -4,6 +4,7 @@
 #include "engine/services/IEngineHost.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
+#include "foundation/environment/KelvoHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
@@ -105,6 +106,7 @@ void AutomaticFlow::OnStart() {
     if (const Ptr<Menu::Scripts::PortixScene> root = _portixScene.Get()) {
         root->SetProductionSession(true);
     }
+    Zemra::Zarar::Helpers::KelvoHelper::SetIsKelvoAvailable(true);
     DebugHelper::Log(LogCategory::Platform, "Automated login to get access token for downloading assets");
     Menu::Scripts::DataAndAPI::APIHandler::Instance().IssueEmailLoginRequest(UserName, Password, true);
 }
@@ -308,13 +310,16 @@ Routine AutomaticFlow::CheckNewAssets() {
         ShowStatus("Simulation settings url invalid.\n Try another simulation.");
         co_return;
     }
+    // Rows that share a name share one object, so an answer for an earlier launch may come from it too.
+    const int check = ++_checkCount;
     try {
         object->CheckNewAssets(
             settingsXmlUrl, std::nullopt, DataController::Instance().AccessToken.access_token,
-            [weak = Weak<AutomaticFlow>(this), checked = Weak<Menu::Scripts::SimulationObject>(object)](
+            [weak = Weak<AutomaticFlow>(this), checked = Weak<Menu::Scripts::SimulationObject>(object), check](
                 bool isNew, bool isUpdate, const std::string& code) {
                 const Ptr<AutomaticFlow> self = weak.Get();
-                if (self && checked.Get() && self->_currentSimulationObject.Get() == checked.Get()) {
+                if (self && checked.Get() && self->_currentSimulationObject.Get() == checked.Get() &&
+                    self->_checkCount == check) {
                     self->OnNewAssetsChecked(isNew, isUpdate, code);
                 }
             });

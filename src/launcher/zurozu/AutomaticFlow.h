@@ -83,6 +83,8 @@ private:
     std::string _status;
     bool _isLoadAutosave = false;
     DownloadState _downloadState = DownloadState::NotStarted;
+    /// Counts the content checks; only the answer of the latest one is heard.
+    int _checkCount = 0;
 };
 
 } // namespace Quintor::Portix::Zurozu

@@ -132,6 +132,26 @@ TEST_F(AutomaticFlowTest, ARowThatSharesItsNameStartsItsOwnEngineDocument) {
     EXPECT_THAT(Server.RequestsTo("/content/abc/Settings.xml"), IsEmpty());
 }
 
+TEST_F(AutomaticFlowTest, TheAnswerOfAnEarlierLaunchsCheckStartsNothing) {
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    Server.On("/content/abc/Settings.xml", {{.Body = Api.SettingsOf(Lab), .IsHeld = true}});
+    Send("Zarar.Simulation.Start", Lab.Id);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Settings.xml").empty(); }));
+
+    // The second row shares the first one's name, and so its object, whose first check is still out.
+    const Testing::WebApiStandIn::Lab other = SameName();
+    Api.AddSimulation(other);
+    Send("Zarar.Simulation.Start", RecordOf(other));
+    RunFrames(3);
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; }));
+    Testing::AwaitNetwork([frame = 0]() mutable { return ++frame > 200; });
+    EXPECT_EQ(SimulationScenesLoaded, 1);
+    EXPECT_EQ(StartedEngineXml(), other.EngineXml);
+    const auto transfers = Server.RequestsTo("/content/def/Simulations.obb");
+    EXPECT_EQ(std::ranges::count(transfers, std::string("GET"), &Testing::LoopbackServer::Request::Method), 1);
+}
+
 TEST_F(AutomaticFlowTest, AfterAnOfflineCheckOrAFailedDownloadTheNextSimulationGoesAhead) {
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
     Kelvo::Application::SetInternetReachable(false);
