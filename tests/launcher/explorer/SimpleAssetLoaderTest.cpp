@@ -1,4 +1,8 @@
+#include "app/Modules.h"
+#include "kit/io/File.h"
 #include "launcher/explorer/SimpleAssetLoader.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
 #include "support/NetworkTest.h"
 
@@ -26,6 +30,30 @@ TEST_F(SimpleAssetLoaderTest, AnUnreachableBundleIsLoggedAndTheNextIsStillFetche
     EXPECT_THAT(lines, ElementsAre("Url: ", "Done", "Url: ", "Done"));
     EXPECT_EQ(Server.RequestsTo("/content/assets/release/v5/Android/bbb.kelvo3d").size(), 1u);
     EXPECT_EQ(holder.GetTransform().GetChildCount(), 0);
+}
+
+TEST_F(SimpleAssetLoaderTest, TheLastBundlesFirstElementIsShownThreeTimesItsSizeWhereverItsHashStands) {
+    Zemra::Zarar::Modules::RegisterTypes();
+    const std::string folder = (Testing::TempFolder() / "shelf").string();
+    File::Write(folder + "/Plain.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "Plain"}]})");
+    File::Write(folder + "/Jar.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "Jar", "extras": )"
+                                      R"({"components": [{"type": "QuintorElement"}]}}]})");
+    Server.Serve("/content/assets/release/v5/Android/ccc.kelvo3d", Kelvo::BundlePacker::Pack(folder));
+    Kelvo::GameObject& holder = Kelvo::GameObject::Create("Explorer");
+    SimpleAssetLoader& loader = holder.AddComponent<SimpleAssetLoader>();
+    loader.ContentServerUrl = Server.UrlOf("");
+    loader.AssetHashes = {"ccc", "ddd", "ccc"};
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return Server.RequestsTo("/content/assets/release/v5/Android/ccc.kelvo3d").size() == 2 &&
+               holder.GetTransform().GetChildCount() == 2;
+    }));
+    for (int index = 0; index < 2; ++index) {
+        const Kelvo::Transform& shown = holder.GetTransform().GetChild(index);
+        EXPECT_THAT(shown.GetGameObject().GetName(), HasSubstr("Jar"));
+        EXPECT_EQ(shown.GetLocalScale().x, 3);
+        EXPECT_EQ(shown.GetLocalScale().z, 3);
+    }
+    TakeWarnings();
 }
 
 } // namespace
