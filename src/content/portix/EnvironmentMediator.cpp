@@ -199,7 +199,8 @@ void EnvironmentMediator::SaveManifestToLocal(const Context& context, const Setu
     const std::string simulationFolder = WithoutFileScheme(context.BaseSimulationFolder);
     switch (manifestHelper.GetStrategy()) {
     case BundlingStrategy::HashedStorage: {
-        const std::string root = _loaderHelper->GenerateRootPath(simulationFolder);
+        // With its scheme the folder reads as absolute, and so comes back unchanged.
+        const std::string root = WithoutFileScheme(_loaderHelper->GenerateRootPath(context.BaseSimulationFolder));
         const std::string folder = StringExtensions::EnsureEndsWith(root, "/") + "ConnectedAssets/Android";
         _fileIoHelper->EnsureDirectoryPathExists(folder, simulationFolder);
         manifestHelper.SaveManifestToLocal(folder + "/Assets.manifest");

@@ -1,3 +1,4 @@
+#include "content/portix/AssetDownloader.h"
 #include "content/portix/Context.h"
 #include "content/portix/DataDownloader.h"
 #include "content/portix/VersionChecker.h"
@@ -8,6 +9,8 @@
 #include "launcher/api/DataController.h"
 #include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/menu/SimulationObject.h"
+#include "net/bundles/BundleCache.h"
+#include "platform/assets/BundlePacker.h"
 #include "platform/system/Application.h"
 #include "settings/SetupModel.h"
 #include "support/NetworkTest.h"
@@ -211,6 +214,39 @@ TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
     const auto asked = Server.RequestsTo("/content/abc/assets/Android/0a1b2c3d.kelvo3d");
     EXPECT_EQ(std::ranges::count(asked, std::string("GET"), &Testing::LoopbackServer::Request::Method), 1);
     EXPECT_FALSE(File::Exists(Folder()));
+}
+
+TEST_F(DownloadTest, OnlyUncachedBundlesAreMeasuredAndFetchedAndThenNothingIsNeeded) {
+    Server.Serve("/content/abc/Engine_ABC_Lab.xml",
+                 R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Lab/bench.kelvo3d"/>)"
+                 R"(<Asset AssetPath="Lab/flask.kelvo3d"/></Assets></Engine>)");
+    Server.Serve("/content/abc/ConnectedAssets/Android/Assets.manifest",
+                 R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets>)"
+                 R"(<Asset Name="Lab/bench.kelvo3d" Path="bench.kelvo3d" Hash="0a1b2c3d"/>)"
+                 R"(<Asset Name="Lab/flask.kelvo3d" Path="flask.kelvo3d" Hash="0e0f0a0b"/></Assets></Assets>)");
+    const std::string folder = (Testing::TempFolder() / "bundle").string();
+    File::Write(folder + "/Jar.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "Jar"}]})");
+    const Bytes bundle = Kelvo::BundlePacker::Pack(folder);
+    const std::string bench = "/content/abc/assets/Android/0a1b2c3d.kelvo3d";
+    const std::string flask = "/content/abc/assets/Android/0e0f0a0b.kelvo3d";
+    Server.Serve(bench, bundle);
+    Server.Serve(flask, bundle);
+    PortixUwrCache::Initialize();
+    Kelvo::BundleCache::GetCurrent()->Store({Server.UrlOf(bench), Kelvo::Hash128::Parse("0a1b2c3d")}, bundle);
+
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    Download();
+    const auto methods = [&](const std::string& path, const std::string& method) {
+        const auto asked = Server.RequestsTo(path);
+        return std::ranges::count(asked, method, &Testing::LoopbackServer::Request::Method);
+    };
+    EXPECT_EQ(methods(flask, "HEAD"), 1);
+    EXPECT_EQ(methods(bench, "HEAD"), 0) << "the size counts only what the cache lacks";
+    EXPECT_EQ(methods(flask, "GET"), 1);
+    EXPECT_EQ(methods(bench, "GET"), 0) << "a cached bundle comes from the cache";
+    EXPECT_TRUE(File::Exists(Folder() + "ConnectedAssets/Android/Assets.manifest"));
+    EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
+    EXPECT_EQ(methods(flask, "GET"), 1);
 }
 
 TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtensionAndTheStandardCameraOnADesktop) {
