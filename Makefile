@@ -1,4 +1,5 @@
-# A thin front for the CMake presets. ONLY=folder narrows `test`, `sanitize` and `bench`;
+# A thin front for the CMake presets. ONLY=folder narrows `test`, `sanitize` and `bench`, SKIP=folder|folder leaves
+# those folders' tests out;
 # MATCH=regex narrows tests by name; PRESET=quick builds without optimization.
 PRESET ?= default
 BUILD = $(if $(filter default,$(PRESET)),build,build/$(PRESET))
@@ -34,7 +35,8 @@ run-launcher: configure
 test: configure
 	cmake --build $(BUILD) --target $(if $(ONLY),,all) tests$(GROUP) -- -k 0
 	ctest --test-dir $(BUILD) --parallel $(shell nproc) --output-on-failure --no-tests=error \
-		$(if $(ONLY),--label-regex '^$(ONLY)(/|$$)') $(if $(MATCH),--tests-regex '$(MATCH)')
+		$(if $(ONLY),--label-regex '^$(ONLY)(/|$$)') $(if $(SKIP),--label-exclude '^($(SKIP))(/|$$)') \
+		$(if $(MATCH),--tests-regex '$(MATCH)')
 
 check: deps
 	@scripts/check-layers

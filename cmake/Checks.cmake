@@ -36,6 +36,9 @@ function(quintor_layer_for folder result)
     endif()
 endfunction()
 
+# A sanitized build runs several times slower, so its presets may allow a test longer.
+set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
+
 function(quintor_check_programs kind)
     add_custom_target(${kind}s)
     quintor_sources(sources ${kind}s)
@@ -75,7 +78,7 @@ function(quintor_check_programs kind)
 
         if(kind STREQUAL test)
             gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-                PROPERTIES LABELS ${folder} TIMEOUT 300)
+                PROPERTIES LABELS ${folder} TIMEOUT ${QUINTOR_TEST_TIMEOUT})
         endif()
     endforeach()
 endfunction()

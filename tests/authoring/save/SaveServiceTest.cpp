@@ -154,11 +154,12 @@ TEST_F(SaveServiceTest, AMergedDocumentOrABlacklistThatIsNoJsonNeverLoads) {
 
 TEST_F(SaveServiceTest, AFailureNamesTheMessagesOfItsChainAndTheDetailsOfADownload) {
     using Components::LoadRequestExtendedException;
+    // The text is copied while the enhanced exception is still held.
     const auto textOf = [](std::exception_ptr failure) {
-        return Kit::ExceptionOf(SaveCommunicationService::EnhanceException(failure)).what();
+        return std::string(Kit::ExceptionOf(SaveCommunicationService::EnhanceException(failure)).what());
     };
-    EXPECT_EQ("inner\n", std::string(textOf(std::make_exception_ptr(LoadRequestExtendedException(
-                             "download", "details", std::make_exception_ptr(Exception("inner")))))));
+    EXPECT_EQ("inner\n", textOf(std::make_exception_ptr(LoadRequestExtendedException(
+                             "download", "details", std::make_exception_ptr(Exception("inner"))))));
     EXPECT_EQ("outer\ndetails\n",
               std::string(textOf(std::make_exception_ptr(
                   Exception("outer", std::make_exception_ptr(LoadRequestExtendedException("download", "details")))))));
