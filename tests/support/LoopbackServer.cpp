@@ -80,7 +80,12 @@ LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
     }
 }
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+void LoopbackServer::Stop() {
+    if (!_state->Listener.joinable()) {
+        return;
+    }
     Release();
     _state->Server.stop();
     _state->Listener.join();

@@ -60,6 +60,9 @@ public:
     void Respond(const std::string& path, Responder responder);
     /// Lets every held reply go, now and later.
     void Release();
+    /// Stops listening once the requests being answered are done, so that nothing a responder uses is asked
+    /// afterwards. The destructor stops a server that still runs.
+    void Stop();
 
     std::vector<Request> RequestsTo(std::string_view path) const;
 

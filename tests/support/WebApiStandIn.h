@@ -34,6 +34,10 @@ public:
     static constexpr const char* RefreshToken = "refresh-5d20b8c4";
 
     explicit WebApiStandIn(LoopbackServer& server);
+    /// Its answers read what it holds, so the server stops before it goes.
+    ~WebApiStandIn() { _server.Stop(); }
+    WebApiStandIn(const WebApiStandIn&) = delete;
+    WebApiStandIn& operator=(const WebApiStandIn&) = delete;
 
     /// How fast the content archives of simulations added later go out; 0 for as fast as the machine allows.
     int ContentBytesPerSecond = 0;

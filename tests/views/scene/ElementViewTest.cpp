@@ -80,7 +80,7 @@ TEST_F(ElementViewTest, RefusesBrokenObjectIds) {
 
 TEST_F(ElementViewTest, KeepsItsObjectAcrossHideAndShowAndDestroysItWithTheElement) {
     // Held, so that the test may still ask it once it is destroyed.
-    const Ptr<GameObject> cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
+    const Ref<GameObject> cup = MakeBox("Cup", {0.1f, 0.1f, 0.1f});
     StartScene(R"(<Element Id="Cup" GameObjectId="Cup"/>)");
     auto& model = Find<Element>("Cup");
     ElementView& view = ViewOf("Cup");
