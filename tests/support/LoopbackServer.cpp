@@ -80,7 +80,9 @@ LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
     }
 }
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+    Stop();
+}
 
 void LoopbackServer::Stop() {
     if (!_state->Listener.joinable()) {
