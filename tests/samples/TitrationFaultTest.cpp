@@ -5,6 +5,7 @@
 #include "support/SampleLabRun.h"
 #include "support/WebApiStandIn.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -55,36 +56,43 @@ protected:
     }
 };
 
-/// Each kill falls just after the program starts a save, or at any moment of the walkthrough. Whatever checkpoint
-/// is left afterwards is whole and resumes, and what cut writes leave behind does not pile up.
+/// Each kill falls at a random moment of one of the walkthrough's two saves, or just after it: the first run is
+/// killed in its second save, once its first has left a checkpoint on disk, and every later run in either save, with
+/// the checkpoint of an earlier run on disk. Whatever checkpoint is left afterwards is whole and resumes, no kill
+/// loses it, and what cut writes leave behind does not pile up. A kill that finds the program already ended proves
+/// nothing, so too many of those fail the test.
 TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) {
     const int kills = Setting("QUINTOR_KILLS", 12);
+    // A save writes and syncs its file in a few milliseconds, so most kills cut it and some come just after.
+    constexpr int longestDelay = 12'000;
     std::mt19937 random{29};
-    int killed = 0;
-    int checkpoints = 0;
+    int landed = 0;
+    int cutWrites = 0;
     int resumed = 0;
     std::string lastGood;
     for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
-        ++killed;
-        const bool isDuringSave = kill % 2 == 0;
-        const auto delay =
-            std::chrono::microseconds(std::uniform_int_distribution<>(0, isDuringSave ? 3000 : 700'000)(random));
-        KillAfter({"--replay", Walkthrough}, isDuringSave ? "SaveAsync In Progress..." : "", delay);
+        const int save = lastGood.empty() ? 2 : std::uniform_int_distribution<>(1, 2)(random);
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<>(0, longestDelay)(random));
+        const auto started = std::filesystem::file_time_type::clock::now();
+        const bool wasRunning = KillAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", delay, save);
+        landed += wasRunning ? 1 : 0;
         // A cut write leaves its file until the next save clears it, so they never pile up.
-        EXPECT_LE(LeftOverFiles().size(), 1u) << "kill " << kill;
-        if (!std::filesystem::exists(Checkpoint)) {
-            EXPECT_EQ(lastGood, "") << "A kill lost the checkpoint (kill " << kill << ")";
-            continue;
-        }
+        const std::vector<std::string> leftOver = LeftOverFiles();
+        EXPECT_LE(leftOver.size(), 1u) << "kill " << kill;
+        cutWrites += std::ranges::count_if(
+            leftOver, [&](const std::string& name) { return std::filesystem::last_write_time(Lab / name) >= started; });
+        ASSERT_TRUE(std::filesystem::exists(Checkpoint))
+            << "A kill in save " << save << " lost the checkpoint (kill " << kill << ")\n"
+            << File::ReadAllText(Log.string());
         const std::string checkpoint = File::ReadAllText(Checkpoint.string());
         ASSERT_NO_THROW(XmlDocument::Parse(checkpoint)) << "kill " << kill;
-        ++checkpoints;
         resumed += Resumes(checkpoint) ? 1 : 0;
-        lastGood = File::ReadAllText(Checkpoint.string());
+        lastGood = checkpoint;
     }
-    std::cout << "Kills: " << killed << " of " << kills << "; checkpoints left: " << checkpoints
-              << "; resumed: " << resumed << "\n";
-    EXPECT_EQ(resumed, checkpoints);
+    std::cout << "Kills during or just after a save: " << landed << " of " << kills << "; writes cut: " << cutWrites
+              << "; checkpoints resumed: " << resumed << "\n";
+    EXPECT_EQ(resumed, kills);
+    EXPECT_GE(landed * 4, kills * 3) << "Too many runs ended before their kill, which then proved nothing.";
 }
 
 /// With the disk full, a save fails and says so; the checkpoint before it stays as it was, and still resumes.

@@ -3,7 +3,6 @@
 #include "support/Command.h"
 
 #include "kit/io/File.h"
-#include "kit/text/Text.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,7 +27,7 @@ std::vector<std::string> SampleLabRun::Arguments(const std::vector<std::string>&
 }
 
 bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::string& awaited,
-                             std::chrono::microseconds delay) const {
+                             std::chrono::microseconds delay, int times) const {
     std::vector<std::string> arguments = Arguments(more);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -48,8 +47,16 @@ bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::st
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     int status = 0;
-    while (!awaited.empty() && std::chrono::steady_clock::now() < deadline &&
-           !Text::Contains(File::ReadAllText(Log.string()), awaited)) {
+    const auto isAwaitedOften = [&] {
+        const std::string output = File::ReadAllText(Log.string());
+        int found = 0;
+        for (std::size_t at = output.find(awaited); at != std::string::npos && found < times;
+             at = output.find(awaited, at + awaited.size())) {
+            ++found;
+        }
+        return found >= times;
+    };
+    while (!awaited.empty() && std::chrono::steady_clock::now() < deadline && !isAwaitedOften()) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             return false;
         }

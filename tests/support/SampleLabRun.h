@@ -19,11 +19,11 @@ protected:
     /// The program's command line for the lab, headless and with a data folder of its own, then `more`.
     std::vector<std::string> Arguments(const std::vector<std::string>& more) const;
 
-    /// Starts the program with its output in `Log`, and kills it `delay` after its output first holds `awaited` (at
-    /// once when that is empty, and after two minutes at the latest). Returns whether it was still running when
-    /// killed.
+    /// Starts the program with its output in `Log`, and kills it `delay` after its output holds `awaited` for the
+    /// `times`th time (at once when that is empty, and after two minutes at the latest). Returns whether it was still
+    /// running when killed.
     bool KillAfter(const std::vector<std::string>& more, const std::string& awaited,
-                   std::chrono::microseconds delay = {}) const;
+                   std::chrono::microseconds delay = {}, int times = 1) const;
 
     /// Runs the program to its end and returns what it printed; one that hangs is stopped after two minutes.
     std::string Run(const std::vector<std::string>& more) const;
