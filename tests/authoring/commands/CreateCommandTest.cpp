@@ -5,13 +5,21 @@
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/protocol/IObjectExposer.h"
 #include "engine/IEngine.h"
+#include "engine/managers/ConversationManager.h"
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/chemistry/phases/PhaseSeparationRule.h"
+#include "viewmodels/chemistry/rules/ReactionRule.h"
 #include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/rules/RuleParts.h"
+#include "viewmodels/chemistry/substances/Substance.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/progression/library/Image.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
@@ -273,6 +281,79 @@ TEST_F(CreateCommandTest, TheToolCreatesThroughTheLinkWithVariablesParametersAnd
                                   ",true")["ReturnedValue"],
         true);
     manager.Clear();
+}
+
+} // namespace
+
+namespace {
+
+/// The plain model items: each row names a collection of the lab and what the tool asks to add to it.
+TEST_F(CreateCommandTest, PlainItemsJoinTheirCollectionWithTheRightParent) {
+    StartLab(R"(<Surface Id="Bench"/>)",
+             R"(<SubstanceTypes><SubstanceType Id="Water"/><SubstanceType Id="Salt"/></SubstanceTypes>
+                <Images><Image Id="Curve"/></Images>
+                <GUI><GUIScreen Id="Home"><GUIPage Id="Lab"/></GUIScreen></GUI>
+                <Rules><ReactionRule Id="Reaction"><Reactants><Reagent SubstanceType="Salt"/></Reactants>
+                  <Conditions><Condition RequiredImpact="stirring"/></Conditions></ReactionRule>
+                  <PhaseSeparationRule Id="Split"><Phase1 Type="Water"><AssociatedSubstances>
+                    <AssociatedSubstance Type="Salt"/></AssociatedSubstances></Phase1><Phase2 Type="Water"/>
+                  </PhaseSeparationRule></Rules>)");
+    auto& engine = GetEngine();
+    auto& reaction = Find<ViewModels::Rules::ReactionRule>("Reaction");
+    auto& split = Find<ViewModels::Rules::PhaseSeparation::PhaseSeparationRule>("Split");
+    auto& screen = Find<ViewModels::GUI::GUIScreen>("Home");
+    struct Row {
+        const char* what;
+        Ptr<Object> collection;
+        const Kit::Type& made;
+        Ptr<IViewModel> parent; // null: the collection itself
+    };
+    const Row rows[] = {
+        {"image", engine.GetImages(), TypeOf<ViewModels::Image>(), &engine},
+        {"page", screen.GetGUIPages(), TypeOf<ViewModels::GUI::GUIPage>(), &screen},
+        {"reagent", reaction.GetReactants(), TypeOf<ViewModels::Rules::Reagent>(), nullptr},
+        {"substance type", engine.GetSubstanceTypes(), TypeOf<ViewModels::Substances::SubstanceType>(), nullptr},
+        {"rule condition", reaction.GetConditions(), TypeOf<ViewModels::Rules::RuleCondition>(), nullptr},
+        {"associated substance", split.GetPhase1()->GetAssociatedSubstances(),
+         TypeOf<ViewModels::Rules::PhaseSeparation::AssociatedSubstance>(), nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(row.collection);
+        auto& items = CastOrThrow<Kit::ISequence>(*row.collection);
+        const int before = items.GetCount();
+        const Ptr<ViewModels::Base> item = ChildFor(row.collection);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(&item->RuntimeType(), &row.made);
+        EXPECT_EQ(items.GetCount(), before + 1);
+        EXPECT_EQ(items.GetValueAt(before).As<Ptr<Object>>(), Ptr<Object>(item)) << "appended last";
+        EXPECT_EQ(item->GetParent(), row.parent ? row.parent : Cast<IViewModel>(row.collection));
+    }
+    EXPECT_EQ(Commands().GetUndoCount(), 0) << "none of these is undoable";
+}
+
+TEST_F(CreateCommandTest, ANewReagentTakesTheFirstSubstanceTypeOrNone) {
+    StartLab({}, R"(<SubstanceTypes><SubstanceType Id="Water"/><SubstanceType Id="Salt"/></SubstanceTypes>
+                    <Rules><ReactionRule Id="Reaction"><Reactants><Reagent SubstanceType="Salt"/></Reactants>
+                    </ReactionRule></Rules>)");
+    const auto reactants = Find<ViewModels::Rules::ReactionRule>("Reaction").GetReactants();
+    const auto types = GetEngine().GetSubstanceTypes();
+    EXPECT_EQ(Cast<ViewModels::Rules::Reagent>(ChildFor(reactants))->GetSubstanceType(), types->GetItem(0));
+    EXPECT_EQ(types->GetItem(0)->GetId(), "Water");
+    types->Clear();
+    EXPECT_EQ(Cast<ViewModels::Rules::Reagent>(ChildFor(reactants))->GetSubstanceType(), nullptr);
+}
+
+TEST_F(CreateCommandTest, ANewConversationGoesToTheConversationManagerUnderItsOwnDialogue) {
+    StartLab({}, R"(<Conversations><Conversation Id="Ask"/></Conversations>)");
+    auto& engine = GetEngine();
+    const auto conversation = Cast<ViewModels::GUI::Dialogue::Conversation>(ChildFor(engine.GetConversations()));
+    ASSERT_TRUE(conversation);
+    EXPECT_THAT(conversation->GetId(), MatchesRegex("Conversation_[0-9]+"));
+    const auto dialogue = Cast<ViewModels::GUI::GUIDialogue>(conversation->GetParent());
+    ASSERT_TRUE(dialogue) << "the conversation hangs under a new dialogue";
+    EXPECT_EQ(dialogue->GetParent(), &engine);
+    EXPECT_EQ(engine.GetConversationManager()->GetConversation(conversation->GetId()), conversation);
 }
 
 } // namespace
