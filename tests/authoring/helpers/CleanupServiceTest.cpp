@@ -6,7 +6,10 @@
 #include "engine/IEngine.h"
 #include "kit/json/Json.h"
 #include "support/LogCapture.h"
+#include "model/scene/ElementModel.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
@@ -130,6 +133,47 @@ TEST_F(CleanupServiceTest, TheCheckerLooksPastReferencesFromInsideAndFromWhatIsE
               "ArgumentNullException: Value cannot be null.\nParameter name: engine");
     EXPECT_EQ(Testing::FailureOf([&] { checker.IsReferenced(&GetEngine(), nullptr, nullptr); }),
               "ArgumentNullException: Value cannot be null.\nParameter name: viewModelToCheck");
+}
+
+/// Buries the shelf that refers to Spare under `depth` nested elements of its scene; gives the innermost.
+ViewModels::Element& BuryShelf(ViewModels::Scene& scene, ViewModels::Placeholder& shelf, int depth) {
+    Ptr<ViewModels::Element> parent;
+    for (int level = 0; level < depth; ++level) {
+        IViewModel& owner = parent ? static_cast<IViewModel&>(*parent) : scene;
+        const auto element =
+            ModelRemoval::CreateViewModel<ViewModels::Element>(*Make<Model::ElementModel>(), owner);
+        (parent ? parent->GetElements() : scene.GetElements())->Add(element);
+        parent = element;
+    }
+    scene.GetElements()->Remove(&shelf);
+    parent->GetElements()->Add(&shelf);
+    return *parent;
+}
+
+TEST_F(CleanupServiceTest, TheCheckerGivesUpOnATreeTooDeepToWalkButNotOnANearMatch) {
+    StartLab(Lab);
+    auto& store = Find<ViewModels::Scene>("Store");
+    auto& spare = CastOrThrow<ViewModels::Element>(GetEngine().GetItems()->FindBaseItem("Spare"));
+    auto& shelf = Find<ViewModels::Placeholder>("Rack");
+    ViewModels::Element& innermost = BuryShelf(store, shelf, 1100);
+    DependencyChecker checker(false);
+    EXPECT_EQ(Testing::FailureOf([&] { checker.IsReferenced(&GetEngine(), &spare, nullptr); }),
+              "PlatformException: DependencyChecker detected too deep tree! Abort to avoid a crash.");
+    const OrderedSet<const IViewModel*> nearby{&innermost};
+    EXPECT_FALSE(checker.IsReferenced(&GetEngine(), &spare, &nearby)) << "found before the limit";
+    const OrderedSet<const IViewModel*> far{&store};
+    EXPECT_THROW(checker.IsReferenced(&GetEngine(), &spare, &far), PlatformException) << "beyond the limit";
+}
+
+TEST_F(CleanupServiceTest, TheCheckerWalksAnOrdinarilyDeepTreeToTheEnd) {
+    StartLab(Lab);
+    auto& store = Find<ViewModels::Scene>("Store");
+    auto& spare = CastOrThrow<ViewModels::Element>(GetEngine().GetItems()->FindBaseItem("Spare"));
+    BuryShelf(store, Find<ViewModels::Placeholder>("Rack"), 400);
+    DependencyChecker checker(false);
+    const OrderedSet<const IViewModel*> exclude{&store};
+    EXPECT_FALSE(checker.IsReferenced(&GetEngine(), &spare, &exclude));
+    EXPECT_TRUE(checker.IsReferenced(&GetEngine(), &spare, nullptr));
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "authoring/remote/ConversationButtonClickListener.h"
 #include "authoring/remote/ViewableInput.h"
 #include "engine/IEngine.h"
+#include "platform/assets/Resources.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "support/LogCapture.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -121,6 +123,35 @@ TEST_F(BuilderSceneComponentsTest, AnEmptySlotOnASurfaceShowsItsMarkerAndAFullOn
     auto& handMarker = hand.AddComponent<BuilderPlaceholderComponent>();
     handMarker.Initialize(Find<ViewModels::Placeholder>("RightHand"));
     EXPECT_FALSE(handMarker.GetVisualization());
+}
+
+TEST_F(BuilderSceneComponentsTest, AMarkerThatCannotAlignTheColliderSaysWhichOneIsMissing) {
+    StartBuilder(R"(<Surface Id="Bench"><Elements><Placeholder Id="Spot"/><Placeholder Id="Other"/></Elements>
+                    </Surface>)");
+    Testing::LogCapture log;
+    GameObject& bare = GameObject::Create("Spot");
+    auto& marker = bare.AddComponent<BuilderPlaceholderComponent>();
+    marker.Initialize(Find<ViewModels::Placeholder>("Spot"));
+    ASSERT_TRUE(marker.GetVisualization()) << "the marker shows all the same";
+    EXPECT_FALSE(bare.GetComponent<Kelvo::BoxCollider>()) << "no collider is made up";
+    EXPECT_TRUE(log.Contains("Cannot AlignCollider: parent collider is not found."));
+    EXPECT_FALSE(log.Contains("Cannot AlignCollider: child collider is not found."));
+
+    // A marker template without a collider leaves the slot's own collider as it was.
+    const auto source = Kelvo::Resources::Load<GameObject>(BuilderPlaceholderComponent::EmptyPlaceholderLocation);
+    ASSERT_TRUE(source);
+    source->GetComponent<Kelvo::BoxCollider>()->DestroyImmediate();
+    log.Clear();
+    GameObject& other = GameObject::Create("Other");
+    auto& collider = other.AddComponent<Kelvo::BoxCollider>();
+    collider.SetSize({2, 3, 4});
+    other.AddComponent<BuilderPlaceholderComponent>().Initialize(Find<ViewModels::Placeholder>("Other"));
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Cannot AlignCollider: child collider is not found."});
+    EXPECT_EQ(collider.GetSize(), (Kelvo::Vector3{2, 3, 4}));
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].Category, LogCategory::PlatformBuilder);
+    EXPECT_EQ(records[0].Level, Kelvo::LogType::Log);
 }
 
 TEST_F(BuilderSceneComponentsTest, OnlyTheButtonThatLeadsOnReportsTheNextConversation) {
