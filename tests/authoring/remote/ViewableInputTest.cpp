@@ -1,6 +1,7 @@
 #include "authoring/remote/ViewableInput.h"
 
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/commands/CreateCommands.h"
 #include "authoring/commands/MoveCommands.h"
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/remote/BuilderElementVisibilityBinding.h"
@@ -212,6 +213,42 @@ TEST_F(ViewableInputTest, AComponentLivesWhileItsViewModelShowsAndGoesWithIt) {
     Factory().RemoveViewableInputComponent(cup);
     EXPECT_FALSE(Factory().IsKnown(cup));
     EXPECT_FALSE(ObjectOf("Cup")->GetComponent<ViewableInput>());
+}
+
+TEST_F(ViewableInputTest, WhatHasNoObjectYetGetsItsComponentOnceItShows) {
+    Box("Jug", &Box("Shelf", nullptr));
+    StartBuilder(R"(<Surface Id="Bench" GameObjectId="Shelf"/>)");
+
+    // An element that a template brings later.
+    const auto creator = Make<Builder::CommunicationServices::CreateCommandCommunicationService>(&GetBuilder());
+    const auto created = creator->Create(
+        R"(<ElementTemplate XmlVersion="85" RootObjectId="Jug"><Elements><Element Id="Jug" GameObjectId="Jug"/>)"
+        R"(</Elements></ElementTemplate>)",
+        "Jug.xml", nullptr, &Find<ViewModels::Element>("Bench"));
+    ASSERT_TRUE(RunUntil([&] { return created.IsCompleted(); }, 5));
+    auto& jug = Find<ViewModels::Element>("Jug");
+    ASSERT_TRUE(Factory().GetViewableInput(jug));
+    EXPECT_EQ(ObjectOf("Jug")->GetComponent<ViewableInput>(), Factory().GetViewableInput(jug));
+
+    // An element of the document that has no object when asked waits for its next showing, once.
+    auto& bench = Find<ViewModels::Element>("Bench");
+    const auto view = Cast<Views::ViewableView>(bench.GetView());
+    const Ref<GameObject> object = view->GetGameObject().Get();
+    ASSERT_TRUE(Factory().GetViewableInput(bench));
+    Factory().RemoveViewableInputComponent(bench);
+    view->SetGameObject(nullptr);
+    auto& service = *GetBuilder().GetService<Builder::Services::ViewableInputService>();
+    service.AddViewableInputComponent(bench);
+    EXPECT_FALSE(Factory().IsKnown(bench));
+    view->SetGameObject(object);
+    bench.Hide();
+    bench.Show();
+    ASSERT_TRUE(Factory().GetViewableInput(bench));
+    EXPECT_TRUE(ObjectOf("Bench")->GetComponent<ViewableInput>());
+    Factory().RemoveViewableInputComponent(bench);
+    bench.Hide();
+    bench.Show();
+    EXPECT_FALSE(Factory().IsKnown(bench)) << "the handler went with its first call";
 }
 
 TEST_F(ViewableInputTest, APlaceholderThatHoldsAnElementCannotBeClickedAndAnEmptyOneCan) {
