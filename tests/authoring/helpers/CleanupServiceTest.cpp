@@ -5,12 +5,12 @@
 #include "authoring/remote/DependencyChecker.h"
 #include "engine/IEngine.h"
 #include "kit/json/Json.h"
-#include "support/LogCapture.h"
 #include "model/scene/ElementModel.h"
+#include "support/LogCapture.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/base/sync/Synchronize.h"
-#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
@@ -140,8 +140,7 @@ ViewModels::Element& BuryShelf(ViewModels::Scene& scene, ViewModels::Placeholder
     Ptr<ViewModels::Element> parent;
     for (int level = 0; level < depth; ++level) {
         IViewModel& owner = parent ? static_cast<IViewModel&>(*parent) : scene;
-        const auto element =
-            ModelRemoval::CreateViewModel<ViewModels::Element>(*Make<Model::ElementModel>(), owner);
+        const auto element = ModelRemoval::CreateViewModel<ViewModels::Element>(*Make<Model::ElementModel>(), owner);
         (parent ? parent->GetElements() : scene.GetElements())->Add(element);
         parent = element;
     }
