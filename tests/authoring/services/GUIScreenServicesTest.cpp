@@ -74,6 +74,34 @@ TEST_F(GUIScreenServicesTest, ListsTheEditableScreensButNeitherTheTabletsNorTheD
     EXPECT_EQ(ListedScreens(), (std::vector<std::string>{}));
 }
 
+TEST_F(GUIScreenServicesTest, TheShowingListFollowsTheListedScreensAsTheyShowAndHide) {
+    StartBoards();
+    const auto shown = Screens().GetShownGUIScreens();
+    const auto owners = [&] {
+        std::vector<std::string> ids;
+        for (const Ptr<GUIScreen>& screen : *shown) {
+            ids.push_back(CastOrThrow<ViewModels::Screen>(screen->GetParent()).GetId());
+        }
+        return ids;
+    };
+    // What a view sets once it has drawn the screen, and takes back when it hides it.
+    ShownOn("Right").SetIsShowing(true);
+    ShownOn("Left").SetIsShowing(true);
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Right", "Left"}));
+    ShownOn("Display").SetIsShowing(true);
+    ShownOn("Flying").SetIsShowing(true);
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Right", "Left"})) << "the tablet and the drone stay out";
+    ShownOn("Right").SetIsShowing(false);
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Left"}));
+    GetBuilder().Destroy();
+    ShownOn("Right").SetIsShowing(true);
+    EXPECT_TRUE(shown->IsEmpty()) << "nothing is followed once the builder has gone";
+    // As no view drew them, no view may be asked to take them down.
+    for (const char* screen : {"Left", "Right", "Display", "Flying"}) {
+        ShownOn(screen).SetIsShowing(false);
+    }
+}
+
 TEST_F(GUIScreenServicesTest, GUIEditingShowsOnlyTheSelectedPageAndTheNextSelectionRestoresThemAll) {
     StartBoards();
     GUIScreen& left = ShownOn("Left");
