@@ -13,6 +13,8 @@
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "viewmodels/scene/screens/GUIBase.h"
 
+#include <unordered_set>
+
 namespace Zemra::Zarar::Builder::Helpers::Serialization {
 
 using Kit::XmlDocument;
@@ -25,11 +27,35 @@ namespace {
 
 using ViewModelsById = OrderedMap<std::string, Ref<ViewModels::Base>>;
 
-void CollectPostOrder(XmlElement& element, std::vector<XmlElementPtr>& result) {
-    for (const XmlElementPtr& child : element.GetElements()) {
-        CollectPostOrder(*child, result);
+// The walk of the rules: each element after everything under it. The next sibling is taken before an element
+// is entered, so `visit` may remove the element it is given or put new siblings after it; those are not visited.
+// Nothing is copied or counted on the way, which keeps the walks of a large document cheap.
+template <class Visitor>
+void VisitPostOrder(XmlElement& element, Visitor& visit) {
+    for (XmlElement* child = element.GetFirstElement(); child;) {
+        XmlElement* next = child->GetNextElement();
+        VisitPostOrder(*child, visit);
+        child = next;
     }
-    result.push_back(element.Share());
+    visit(element);
+}
+
+// The walk under a root, the root last; the named direct children are skipped with all they hold.
+template <class Visitor>
+void VisitElements(XmlElement& root, std::initializer_list<const XmlElement*> elementsToExclude, Visitor&& visit) {
+    for (XmlElement* child = root.GetFirstElement(); child;) {
+        XmlElement* next = child->GetNextElement();
+        if (std::ranges::find(elementsToExclude, child) == elementsToExclude.end()) {
+            VisitPostOrder(*child, visit);
+        }
+        child = next;
+    }
+    visit(root);
+}
+
+template <class Visitor>
+void VisitElements(XmlElement& root, Visitor&& visit) {
+    VisitElements(root, {}, visit);
 }
 
 void RemoveFirstChild(XmlElement& element, std::string_view name) {
@@ -58,6 +84,30 @@ void UpdateOrRemoveAttribute(XmlElement& element, std::string_view name, const s
     } else {
         element.SetAttribute(name, *value);
     }
+}
+
+bool IsKeptWhenEmpty(const KeepWhenEmptyElements& keepWhenEmpty, const XmlElement& element) {
+    return !keepWhenEmpty.empty() && keepWhenEmpty.contains(std::string(element.GetLocalName()));
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// What any GUID-shaped run needs: 32 hex digits in all, eight of them in a row. Most values have neither, and
+// telling so is far cheaper than asking the pattern.
+bool MayHoldGuid(std::string_view value) {
+    if (value.size() < 32) {
+        return false;
+    }
+    int run = 0;
+    for (const char c : value) {
+        run = IsHexDigit(c) ? run + 1 : 0;
+        if (run == 8) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ContainsElementsOrAttributes(const XmlElement& element) {
@@ -104,7 +154,7 @@ ViewModelsById ExternalsOf(Ptr<Zarar::Core::HierarchicalDictionary> lookup) {
 std::vector<Ptr<DependencyObject>> GetViewModels(Zarar::Interfaces::IEngine& engine,
                                                  std::initializer_list<std::string_view> forbiddenIds) {
     std::vector<Ptr<DependencyObject>> result;
-    std::vector<const Object*> handled{&dynamic_cast<const Object&>(engine)};
+    std::unordered_set<const Object*> handled{&dynamic_cast<const Object&>(engine)};
     std::vector<Ptr<DependencyObject>> level;
     if (const Ptr<Zarar::Core::HierarchicalDictionary> lookup = engine.GetLookup()) {
         for (const Ptr<DependencyObject>& object : lookup->GetValues()) {
@@ -118,10 +168,9 @@ std::vector<Ptr<DependencyObject>> GetViewModels(Zarar::Interfaces::IEngine& eng
         std::vector<Ptr<DependencyObject>> next;
         for (const Ptr<DependencyObject>& object : level) {
             const Ptr<ViewModels::Scopeable> scope = Cast<ViewModels::Scopeable>(object);
-            if (!scope || !scope->IsScope() || std::ranges::find(handled, scope.Get()) != handled.end()) {
+            if (!scope || !scope->IsScope() || !handled.insert(scope.Get()).second) {
                 continue;
             }
-            handled.push_back(scope.Get());
             if (const Ptr<Zarar::Core::HierarchicalDictionary> lookup = scope->GetLookup()) {
                 for (const Ptr<DependencyObject>& inner : lookup->GetValues()) {
                     if (inner != object) {
@@ -135,15 +184,17 @@ std::vector<Ptr<DependencyObject>> GetViewModels(Zarar::Interfaces::IEngine& eng
     return result;
 }
 
-void ApplyExternals(ViewModelsById& map, const std::vector<XmlElementPtr>& walk) {
-    for (const XmlElementPtr& element : walk) {
+void ApplyExternals(ViewModelsById& map, XmlElement& root,
+                    std::initializer_list<const XmlElement*> elementsToExclude = {}) {
+    VisitElements(root, elementsToExclude, [&](XmlElement& visited) {
         if (map.IsEmpty()) {
             return;
         }
+        XmlElement* element = &visited;
         const std::string* id = element->FindAttribute("Id");
         const Ref<ViewModels::Base>* found = id ? map.Find(*id) : nullptr;
         if (!found) {
-            continue;
+            return;
         }
         const Ref<ViewModels::Base> viewModel = *found;
         const std::string path = viewModel->GetExternalXmlPath();
@@ -163,7 +214,7 @@ void ApplyExternals(ViewModelsById& map, const std::vector<XmlElementPtr>& walk)
         const std::string key = *id;
         element->Remove();
         map.Remove(key);
-    }
+    });
 }
 
 } // namespace
@@ -172,12 +223,7 @@ namespace DocumentPostprocessor {
 
 std::vector<XmlElementPtr> GetElements(XmlElement& root, std::initializer_list<const XmlElement*> elementsToExclude) {
     std::vector<XmlElementPtr> result;
-    for (const XmlElementPtr& child : root.GetElements()) {
-        if (std::ranges::find(elementsToExclude, child.get()) == elementsToExclude.end()) {
-            CollectPostOrder(*child, result);
-        }
-    }
-    result.push_back(root.Share());
+    VisitElements(root, elementsToExclude, [&](XmlElement& element) { result.push_back(element.Share()); });
     return result;
 }
 
@@ -261,38 +307,39 @@ void RemoveClonedGUIScreens(XmlDocument& document) {
 
 void RemoveAttributes(XmlDocument& document, const AttributesToRemove& attributesToRemove) {
     if (const std::set<std::string>* everywhere = attributesToRemove.Find(""); everywhere && !everywhere->empty()) {
-        for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-            RemoveAttributesNamed(*element, *everywhere);
-        }
+        VisitElements(document.GetRoot(), [&](XmlElement& element) { RemoveAttributesNamed(element, *everywhere); });
     }
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        const std::set<std::string>* names = attributesToRemove.Find(std::string(element->GetLocalName()));
+    const bool hasElementNames = std::ranges::any_of(
+        attributesToRemove, [](const auto& entry) { return !entry.first.empty() && !entry.second.empty(); });
+    if (!hasElementNames) {
+        return;
+    }
+    std::string name;
+    VisitElements(document.GetRoot(), [&](XmlElement& element) {
+        name.assign(element.GetLocalName());
+        const std::set<std::string>* names = attributesToRemove.Find(name);
         if (names && !names->empty()) {
-            RemoveAttributesNamed(*element, *names);
+            RemoveAttributesNamed(element, *names);
         }
-    }
+    });
 }
 
 void RemoveEmptyElements(XmlDocument& document, const KeepWhenEmptyElements& keepWhenEmpty) {
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        if (!ContainsElementsOrAttributes(*element) && !keepWhenEmpty.contains(std::string(element->GetLocalName())) &&
-            element->GetParent()) {
-            RemoveElementAndPrecedingWhitespace(*element);
+    VisitElements(document.GetRoot(), [&](XmlElement& element) {
+        if (!ContainsElementsOrAttributes(element) && !IsKeptWhenEmpty(keepWhenEmpty, element) && element.GetParent()) {
+            RemoveElementAndPrecedingWhitespace(element);
         }
-    }
+    });
 }
 
 void ConvertEmptyElementsToSelfClosing(XmlDocument& document, const KeepWhenEmptyElements& keepWhenEmpty) {
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        if (element->HasElements() || keepWhenEmpty.contains(std::string(element->GetLocalName()))) {
-            continue;
+    VisitElements(document.GetRoot(), [&](XmlElement& element) {
+        // Taking the attributes off and putting them back in their order leaves them as they were: only the
+        // content goes, and the element is written closed.
+        if (!element.HasElements() && !IsKeptWhenEmpty(keepWhenEmpty, element)) {
+            element.RemoveNodes();
         }
-        std::vector<Kit::XmlAttribute> attributes = element->RemoveAttributes();
-        element->RemoveNodes();
-        for (Kit::XmlAttribute& attribute : attributes) {
-            element->AddAttribute(attribute.Name, std::move(attribute.Value));
-        }
-    }
+    });
 }
 
 void RestoreExternalXmlReferences(XmlDocument& document, Zarar::Interfaces::IEngine& engine) {
@@ -310,13 +357,13 @@ void RestoreExternalXmlReferences(XmlDocument& document, Zarar::Interfaces::IEng
     ViewModelsById groupC = ExternalsOf(guiScreenItemsRoot ? guiScreenItemsRoot->GetLookup() : nullptr);
 
     if (!groupA.IsEmpty()) {
-        ApplyExternals(groupA, GetElements(root, {items, guiScreenItems}));
+        ApplyExternals(groupA, root, {items, guiScreenItems});
     }
     if (!groupB.IsEmpty()) {
-        ApplyExternals(groupB, GetElements(Require(Ptr<XmlElement>(items), "Items")));
+        ApplyExternals(groupB, Require(Ptr<XmlElement>(items), "Items"));
     }
     if (!groupC.IsEmpty()) {
-        ApplyExternals(groupC, GetElements(Require(Ptr<XmlElement>(guiScreenItems), "GUIScreenItems")));
+        ApplyExternals(groupC, Require(Ptr<XmlElement>(guiScreenItems), "GUIScreenItems"));
     }
 }
 
@@ -325,22 +372,19 @@ void RestoreGUIPageIsVisibleAndIsDefault(XmlDocument& document, const GUIPageVis
         return;
     }
     GUIPageVisibilityBackups remaining = backups;
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        if (element->GetLocalName() != "GUIPage") {
-            continue;
-        }
-        const std::string id = element->GetAttribute("Id");
-        const GUIPageVisibilityBackup* backup = id.empty() ? nullptr : remaining.Find(id);
-        if (!backup) {
-            continue;
-        }
-        UpdateOrRemoveAttribute(*element, "IsVisible", backup->IsVisible);
-        UpdateOrRemoveAttribute(*element, "IsDefault", backup->IsDefault);
-        remaining.Remove(id);
-        if (remaining.IsEmpty()) {
+    VisitElements(document.GetRoot(), [&](XmlElement& element) {
+        if (remaining.IsEmpty() || element.GetLocalName() != "GUIPage") {
             return;
         }
-    }
+        const std::string id = element.GetAttribute("Id");
+        const GUIPageVisibilityBackup* backup = id.empty() ? nullptr : remaining.Find(id);
+        if (!backup) {
+            return;
+        }
+        UpdateOrRemoveAttribute(element, "IsVisible", backup->IsVisible);
+        UpdateOrRemoveAttribute(element, "IsDefault", backup->IsDefault);
+        remaining.Remove(id);
+    });
 }
 
 void RestoreScenesInitialIsFocusable(XmlDocument& document, Zarar::Interfaces::IEngine& engine) {
@@ -350,30 +394,33 @@ void RestoreScenesInitialIsFocusable(XmlDocument& document, Zarar::Interfaces::I
             focusable.Add(scene->GetId(), scene->IsInitiallyFocusable());
         }
     }
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        const std::string& id = element->GetAttribute("Id");
-        if (element->GetLocalName() != "Scene" || id.empty()) {
-            continue;
-        }
-        if (const bool* value = focusable.Find(id)) {
-            element->SetAttribute("IsFocusable", *value ? "true" : "false");
-        }
+    if (focusable.IsEmpty()) {
+        return;
     }
+    VisitElements(document.GetRoot(), [&](XmlElement& element) {
+        if (element.GetLocalName() != "Scene") {
+            return;
+        }
+        const std::string& id = element.GetAttribute("Id");
+        if (const bool* value = id.empty() ? nullptr : focusable.Find(id)) {
+            element.SetAttribute("IsFocusable", *value ? "true" : "false");
+        }
+    });
 }
 
 void RemoveAutogeneratedIds(XmlDocument& document) {
     static const Regex guidRegex(Format("^{0}$", Guid));
     static const Regex guidRun{std::string(Guid)};
-    std::vector<std::pair<XmlElementPtr, std::string>> candidates;
+    std::vector<std::pair<XmlElement*, std::string>> candidates;
     std::set<std::string> referenced;
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        for (const Kit::XmlAttribute& attribute : element->GetAttributes()) {
-            if (attribute.Value.empty()) {
+    VisitElements(document.GetRoot(), [&](XmlElement& element) {
+        for (const Kit::XmlAttribute& attribute : element.GetAttributes()) {
+            if (!MayHoldGuid(attribute.Value)) {
                 continue;
             }
             if (attribute.Name == "Id") {
                 if (guidRegex.IsMatch(attribute.Value)) {
-                    candidates.emplace_back(element, attribute.Value);
+                    candidates.emplace_back(&element, attribute.Value);
                 }
                 continue;
             }
@@ -382,7 +429,8 @@ void RemoveAutogeneratedIds(XmlDocument& document) {
                 referenced.insert(match.Value);
             }
         }
-    }
+    });
+    // The walk removed nothing, so every candidate is still in the document.
     for (const auto& [element, id] : candidates) {
         if (!referenced.contains(id)) {
             element->RemoveAttribute("Id");
@@ -391,19 +439,19 @@ void RemoveAutogeneratedIds(XmlDocument& document) {
 }
 
 void RemoveStateGroupCurrentStateIds(XmlDocument& document) {
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        if (element->GetLocalName() == "StateGroup") {
-            element->RemoveAttribute("CurrentStateId");
+    VisitElements(document.GetRoot(), [](XmlElement& element) {
+        if (element.GetLocalName() == "StateGroup") {
+            element.RemoveAttribute("CurrentStateId");
         }
-    }
+    });
 }
 
 void RemoveWikiSection(XmlDocument& document) {
-    for (const XmlElementPtr& element : GetElements(document.GetRoot())) {
-        if (element->GetLocalName() == "Wikis" && element->GetParent()) {
-            element->Remove();
+    VisitElements(document.GetRoot(), [](XmlElement& element) {
+        if (element.GetLocalName() == "Wikis" && element.GetParent()) {
+            element.Remove();
         }
-    }
+    });
 }
 
 void SyncStartupSceneAndCurrentScene(XmlDocument& document) {

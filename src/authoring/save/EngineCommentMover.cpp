@@ -182,8 +182,11 @@ void EngineCommentMover::ExtractCommentsFromAttributes(XmlElement& element) {
             }
         }
     }
-    for (const Kit::XmlElementPtr& child : element.GetElements()) {
+    // Unpacking a child puts nodes beside it, which are not unpacked in turn: its next element is taken first.
+    for (XmlElement* child = element.GetFirstElement(); child;) {
+        XmlElement* next = child->GetNextElement();
         ExtractCommentsFromAttributes(*child);
+        child = next;
     }
 }
 
@@ -229,16 +232,24 @@ void OffsetStandartizer::Offset(XmlElement& element) {
     Offset(element, DepthOf(element));
 }
 
+const std::string& OffsetStandartizer::IndentationOf(int level) {
+    while (static_cast<int>(_indentations.size()) <= level) {
+        _indentations.push_back(_indentations.empty() ? std::string() : _indentations.back() + _offsetUnit);
+    }
+    return _indentations[level];
+}
+
 void OffsetStandartizer::Offset(XmlNode& targetNode, int level) {
-    std::vector<XmlNode*> texts;
-    for (XmlNode* node = targetNode.GetPrevious(); node && node->IsText(); node = node->GetPrevious()) {
-        texts.push_back(node);
-    }
-    for (XmlNode* node = targetNode.GetNext(); node && node->IsText(); node = node->GetNext()) {
-        texts.push_back(node);
-    }
-    for (XmlNode* node : texts) {
+    // Each neighbour is cleaned before the next is looked at; cleaning removes at most the node itself.
+    for (XmlNode* node = targetNode.GetPrevious(); node && node->IsText();) {
+        XmlNode* previous = node->GetPrevious();
         CleanText(*node);
+        node = previous;
+    }
+    for (XmlNode* node = targetNode.GetNext(); node && node->IsText();) {
+        XmlNode* next = node->GetNext();
+        CleanText(*node);
+        node = next;
     }
 
     if (targetNode.GetParent()) {
@@ -248,8 +259,9 @@ void OffsetStandartizer::Offset(XmlNode& targetNode, int level) {
         if (!targetNode.GetNext() || IsCommentOrElement(targetNode.GetNext())) {
             targetNode.AddAfterSelf(Kit::XmlText::Create(std::string(LineSeparator)));
         }
-        for (int i = 0; i < level; ++i) {
-            targetNode.AddBeforeSelf(Kit::XmlText::Create(_offsetUnit));
+        // One node holds the whole indentation; it writes as the units one after another would.
+        if (level > 0 && !_offsetUnit.empty()) {
+            targetNode.AddBeforeSelf(Kit::XmlText::Create(IndentationOf(level)));
         }
     }
 
@@ -257,17 +269,17 @@ void OffsetStandartizer::Offset(XmlNode& targetNode, int level) {
     if (!element || !element->GetFirstNode()) {
         return;
     }
+    // Re-indenting a child only cleans and adds text around it, so the next comment or element is found after
+    // it, and the nodes it added are passed over.
     bool hasIndentedChild = false;
-    for (const XmlNodePtr& child : element->GetNodes()) {
-        if (IsCommentOrElement(child.get())) {
+    for (XmlNode* child = element->GetFirstNode(); child; child = child->GetNext()) {
+        if (IsCommentOrElement(child)) {
             Offset(*child, level + 1);
             hasIndentedChild = true;
         }
     }
-    if (hasIndentedChild) {
-        for (int i = 0; i < level; ++i) {
-            element->Append(Kit::XmlText::Create(_offsetUnit));
-        }
+    if (hasIndentedChild && level > 0 && !_offsetUnit.empty()) {
+        element->Append(Kit::XmlText::Create(IndentationOf(level)));
     }
 }
 

@@ -58,7 +58,11 @@ public:
     const std::string& GetOffsetUnit() const { return _offsetUnit; }
 
 private:
+    /// The unit repeated `level` times, made once per level.
+    const std::string& IndentationOf(int level);
+
     std::string _offsetUnit;
+    std::vector<std::string> _indentations;
 };
 
 } // namespace Zemra::Zarar::Builder::Helpers

@@ -44,7 +44,8 @@ constexpr std::string_view OffsetUnit = "  ";
 
 // The serializer's line breaks and indentation carry nothing: the re-indentation writes them anew.
 void DropWhiteSpace(Kit::XmlElement& element) {
-    for (const Kit::XmlNodePtr& node : element.GetNodes()) {
+    for (Kit::XmlNode* node = element.GetFirstNode(); node;) {
+        Kit::XmlNode* next = node->GetNext();
         if (const Kit::XmlText* text = node->AsText();
             text && node->GetKind() == Kit::XmlNodeKind::Text &&
             std::ranges::all_of(text->Value, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
@@ -52,6 +53,7 @@ void DropWhiteSpace(Kit::XmlElement& element) {
         } else if (Kit::XmlElement* child = node->AsElement()) {
             DropWhiteSpace(*child);
         }
+        node = next;
     }
 }
 
