@@ -205,7 +205,8 @@ private:
     Value ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const;
     PropertyReference GetForwardedProperty(const DependencyProperty& property, Slot& slot) const;
     void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
-    void SetValueFromMarkupExtension(const DependencyProperty& property);
+    /// A value of the wrong type fails; when it comes with a change of the expression, it is logged instead.
+    void SetValueFromMarkupExtension(const DependencyProperty& property, bool isChange = false);
     void OnPropertiesWithMarkupExtensionsChanged();
 
     void Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue);
