@@ -104,6 +104,20 @@ TEST_F(PictureTest, TransparentThingsBlendFromFarToNearUnlessOrdered) {
     EXPECT_THAT(ColorAt(128, 128), Looks(Color::Blue));
 }
 
+/// A fader laid on a screen in its own plane, as over a film: the screen and whatever stands before it darken alike.
+TEST_F(PictureTest, AVeilOnTopDarkensAllItCoversEvenly) {
+    AddCard({0, 0, 0}, Color::White);
+    AddShape(PrimitiveType::Quad, {0, 0, -1}, Vector3::One * 0.2f, Color::Red)
+        .GetComponent<Renderer>()
+        ->GetMaterial()
+        .SetShader(Shader::Get(ShaderNames::UnlitTexture));
+    AddCard({0, 0, 0}, Color::Black.WithAlpha(0.5f), ShaderNames::TransparentColorOnTop);
+    Draw();
+    EXPECT_THAT(ColorAt({0.4f, 0.4f, 0}), Looks({0.5f, 0.5f, 0.5f}));
+    EXPECT_THAT(ColorAt({0, 0, -1}), Looks({0.5f, 0, 0}));
+    EXPECT_THAT(ColorAt(2, 2), Looks(Color::Black));
+}
+
 TEST_F(PictureTest, APropertyBlockTintsFadesAndClipsOneRenderer) {
     Renderer& left = AddCard({-1, 0, 0}, Color::White);
     Renderer& right = AddCard({1, 0, 0}, Color::White);

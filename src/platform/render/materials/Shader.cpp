@@ -93,7 +93,7 @@ std::vector<Shader::Definition> Definitions() {
         {ShaderNames::Text, {Glyph}, Sprite, Transparent, DeclareUnlit},
         {ShaderNames::Hud, {Unlit}, OnTop, Overlay, DeclareUnlit},
         {"Unlit/Dynamic Font Front", {Glyph}, OnTop, Overlay, DeclareUnlit},
-        {"Oculus/Unlit Transparent Color", {Unlit}, OnTop, Overlay, DeclareUnlit},
+        {ShaderNames::TransparentColorOnTop, {Unlit}, OnTop, Overlay, DeclareUnlit},
         {ShaderNames::Particles, {Particle}, Smoke, Transparent, DeclareUnlit},
         {"Particles/Additive", {Particle}, Glow, Transparent, DeclareUnlit},
         {"Plumvexor/Special/HologramSimple", {Hologram}, Glass, Transparent, DeclareHologram},

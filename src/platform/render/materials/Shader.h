@@ -39,6 +39,8 @@ constexpr std::string_view UnlitTransparent = "Unlit/Transparent Colored";
 /// As the last, but takes only alpha from the texture.
 constexpr std::string_view Text = "Unlit/Text";
 constexpr std::string_view Hud = "Unlit/Transparent HUD";
+/// "_Color" blended over everything drawn before it, near or far: the shader of fades and veils.
+constexpr std::string_view TransparentColorOnTop = "Oculus/Unlit Transparent Color";
 constexpr std::string_view Particles = "Particles/Alpha Blended";
 constexpr std::string_view Liquid = "Hidden/Liquid";
 constexpr std::string_view Copy = "Hidden/Copy";

@@ -75,7 +75,7 @@ void OVRScreenFade::OnPostRender() {
         return;
     }
     if (!_fadeMaterial) {
-        _fadeMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTransparent);
+        _fadeMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::TransparentColorOnTop);
     }
     _fadeMaterial->SetColor(*_cover);
     Kelvo::Graphics::DrawViewportQuad(*_fadeMaterial);

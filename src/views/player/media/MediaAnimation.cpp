@@ -350,7 +350,8 @@ void CinemaAnimation::InitiliazeCinemaMode() {
     fader.SetName("CinemaScreenFader");
     fader.SetLayer(CinemaLayer);
     fader.GetTransform().SetParent(&screen.GetTransform(), false);
-    _faderMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::UnlitTransparent);
+    // Over the whole screen, in its plane as well as before it, so that the picture darkens evenly.
+    _faderMaterial = Make<Kelvo::Material>(Kelvo::ShaderNames::TransparentColorOnTop);
     _faderMaterial->SetColor(Kelvo::Color::Clear);
     fader.GetComponent<Kelvo::Renderer>()->SetMaterial(*_faderMaterial);
 
