@@ -1,6 +1,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "support/Command.h"
+#include "support/SampleLabRun.h"
 #include "support/Testing.h"
 
 namespace {
@@ -8,15 +9,14 @@ namespace {
 using testing::HasSubstr;
 
 const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
-const std::string Sample = QUINTOR_BUILD_DIR "/samples/titration";
 const std::string Walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
 
 using Outcome = Testing::CommandOutcome;
 
 /// The real program replaying `history` in the sample lab, as a test host starts it. One that hangs is stopped.
 Outcome Replay(const std::string& history) {
-    return Testing::RunCommand(
-        {Program, Sample, "--headless", "--data-dir", (Testing::TempFolder() / "data").string(), "--replay", history});
+    return Testing::RunCommand({Program, Testing::CopySampleLab().string(), "--headless", "--data-dir",
+                                (Testing::TempFolder() / "data").string(), "--replay", history});
 }
 
 std::string Write(const std::string& name, const std::string& content) {

@@ -3,6 +3,7 @@
 #include "kit/xml/XmlDocument.h"
 #include "model/values/Color.h"
 #include "support/EngineFixture.h"
+#include "support/SampleLabRun.h"
 #include "viewmodels/gui/charts/GUIGraph.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -20,7 +21,9 @@ class TitrationDocumentTest : public Testing::EngineFixture {
 protected:
     void WalkToTheBench() {
         IsKelvoAvailable = true;
-        SettingsAttributes = Format(R"(SimulationUrlPrefix="file://{0}" AssetUrlPrefix="file://{0}")", Folder);
+        // A copy, as the lab's checkpoint is saved next to its document.
+        SettingsAttributes = Format(R"(SimulationUrlPrefix="file://{0}/" AssetUrlPrefix="file://{0}/")",
+                                    Testing::CopySampleLab().string());
         Start(File::ReadAllText(Document));
         Find<ViewModels::Container>("Beaker").SetIsPouringMode(false);
         for (const char* id : {"NextButton", "NextButton", "Tablet"}) {

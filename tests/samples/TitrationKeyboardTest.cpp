@@ -22,6 +22,7 @@
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "support/LoopbackServer.h"
+#include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -61,7 +62,7 @@ protected:
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
         Program::ProgramOptions options;
-        options.SimulationFolder = QUINTOR_BUILD_DIR "/samples/titration";
+        options.SimulationFolder = Testing::CopySampleLab().string();
         options.DataDirectory = (Testing::TempFolder() / "titration-keyboard").string();
         options.IsAccessibility = true;
         Program::ApplyOptionsToSettings(options);

@@ -14,6 +14,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "support/DrawingTest.h"
+#include "support/SampleLabRun.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "views/scene/base/ViewableView.h"
@@ -35,7 +36,7 @@ protected:
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
         Program::ProgramOptions options;
-        options.SimulationFolder = QUINTOR_BUILD_DIR "/samples/titration";
+        options.SimulationFolder = Testing::CopySampleLab().string();
         options.DataDirectory = (Testing::TempFolder() / "titration-pointer").string();
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);

@@ -14,10 +14,16 @@ extern char** environ;
 
 namespace Testing {
 
+std::filesystem::path CopySampleLab() {
+    const std::filesystem::path lab = TempFolder() / "titration";
+    std::filesystem::remove_all(lab);
+    std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", lab, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(lab / "autosave.xml");
+    return lab;
+}
+
 void SampleLabRun::SetUp() {
-    std::filesystem::remove_all(Lab);
-    std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(Checkpoint);
+    CopySampleLab();
 }
 
 std::vector<std::string> SampleLabRun::Arguments(const std::vector<std::string>& more) const {

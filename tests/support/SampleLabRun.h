@@ -10,6 +10,11 @@
 
 namespace Testing {
 
+/// A fresh copy of the built sample lab in the running test's own folder, without a checkpoint. The program saves the
+/// lab's checkpoint next to its document, so a test that plays the lab must not play the build's copy, which later
+/// runs and `make run` start from.
+std::filesystem::path CopySampleLab();
+
 /// The sample lab in a folder of the test's own, as its checkpoint is saved next to its document, played by the real
 /// program: run to its end, or killed at a chosen moment.
 class SampleLabRun : public ::testing::Test {
