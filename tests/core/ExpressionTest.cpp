@@ -14,7 +14,6 @@ namespace {
 
 using Bindings::Binding;
 using Model::Enums::StateOfMatter;
-using testing::Contains;
 namespace Parser = MarkupExtensionParser;
 
 using ParserTest = CoreTest;
@@ -133,11 +132,8 @@ TEST_F(BindingTest, AChainFromAPropertyOfAnyValueReadsWhatItsBindingsWouldGive) 
     engine->Set(Thing::AnyProperty, 2.5);
     engine->Set(Thing::AnyProperty, Value());
     EXPECT_THAT(changes, ElementsAre("0>2.5", "2.5>0"));
-    // A value that does not fit is reported, not thrown at whoever set the source; the chain keeps what it had.
-    engine->Set(Thing::AnyProperty, "many");
-    EXPECT_EQ(engine->Get(Thing::AnyProperty), Value("many"));
-    EXPECT_EQ(second.GetValueAnyType(Thing::VolumeProperty), Value(0.0));
-    EXPECT_THAT(log.Errors(), Contains(HasSubstr("Setting value of Volume property with incompatible type")));
+    EXPECT_THROW(engine->Set(Thing::AnyProperty, "many"), Exception);
+    EXPECT_EQ(second.GetValueAnyType(Thing::VolumeProperty), Value("many"));
 }
 
 TEST_F(BindingTest, AMiddleStepMayGoAndComeBack) {

@@ -125,12 +125,7 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
         return ApplyConverter(property, property.GetDefaultValue());
     }
     if (slot->Expression) {
-        Value value = ReadMarkupExtension(property, *slot);
-        // A value that does not fit was refused when it came: the property holds what it stored before.
-        if (!value.IsNull() && !property.Accepts(value)) [[unlikely]] {
-            value = slot->GetStoredValue(property);
-        }
-        return ApplyConverter(property, std::move(value));
+        return ApplyConverter(property, ReadMarkupExtension(property, *slot));
     }
     if (property._behaviour.Converter) {
         return ApplyConverter(property, slot->GetStoredValue(property));

@@ -205,8 +205,7 @@ private:
     Value ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const;
     PropertyReference GetForwardedProperty(const DependencyProperty& property, Slot& slot) const;
     void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
-    /// A value of the wrong type fails; when it comes with a change of the expression, it is logged instead.
-    void SetValueFromMarkupExtension(const DependencyProperty& property, bool isChange = false);
+    void SetValueFromMarkupExtension(const DependencyProperty& property);
     void OnPropertiesWithMarkupExtensionsChanged();
 
     void Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue);

@@ -1,5 +1,4 @@
 #include "core/properties/DependencyObjectState.h"
-#include "foundation/logging/DebugHelper.h"
 
 #include <algorithm>
 
@@ -74,7 +73,7 @@ void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
 void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
     if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) [[likely]] {
         if (_slots[only->GetIndex()]->Expression.Get() == &markupExtension) {
-            SetValueFromMarkupExtension(*only, true);
+            SetValueFromMarkupExtension(*only);
         }
         return;
     }
@@ -85,32 +84,20 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
         }
         const DependencyProperty& property = *_propertiesWithMarkupExtensions[index];
         if (_slots[property.GetIndex()]->Expression.Get() == &markupExtension) {
-            SetValueFromMarkupExtension(property, true);
+            SetValueFromMarkupExtension(property);
         }
     }
 }
 
-void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, bool isChange) {
+void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property) {
     Slot& slot = *_slots[property.GetIndex()];
     const MarkupExtension& markupExtension = *slot.Expression;
     Value value = ReadMarkupExtension(property, slot);
     if (!value.IsNull() && !property.Accepts(value)) {
-        const DependencyPropertyException failure(
+        throw DependencyPropertyException(
             "Setting value of {0} property with incompatible type. Trying to set with type "
             "{1} when the property's type is {2}.",
             property.GetName(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
-        if (!isChange) {
-            throw failure;
-        }
-        // A value that arrives later has nobody to fail to but the change that brought it, which may be the
-        // building of the whole engine: the expression is reported as any that cannot be resolved, and the
-        // property keeps what it had.
-        DebugHelper::LogError(
-            LogCategory::ContentOrArt,
-            Format("An error occurred while resolving markup extension for DependencyObject with Id [{0}], Type [{1}]",
-                   ToText(GetValueAnyType(IdProperty)), RuntimeType().GetName()),
-            failure);
-        return;
     }
     SetValueInternal(property, std::move(value), false);
     if (markupExtension.IsOneTime() && slot.Expression.Get() == &markupExtension && markupExtension.HasValue() &&

@@ -32,7 +32,6 @@ namespace {
 using namespace Zemra::Zarar;
 using Helpers::PauseState;
 using Model::Enums::Notification;
-using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using Testing::FailureOf;
@@ -440,18 +439,3 @@ TEST_F(ClockTest, RaisesThePitchDuringALapseAndLowersItInTime) {
 }
 
 } // namespace
-
-TEST_F(EngineTest, AnExpressionThatGivesAnElementToATextIsReportedAndTheLabGoesOn) {
-    StartScene(R"(<Element Id="Cup" Title="Cup"/>
-                  <Element Id="Box" Title="{Binding Mode=OneTime, ElementId=Cup}"/>
-                  <Element Id="Jar" Title="{Binding Title, Mode=OneTime, ElementId=Cup}"/>)");
-
-    EXPECT_TRUE(Find<Element>("Box").IsShowing());
-    EXPECT_EQ(Find<Element>("Box").GetTitle(), "");
-    EXPECT_EQ(Find<Element>("Jar").GetTitle(), "Cup");
-    EXPECT_THAT(Log.Errors(),
-                ElementsAre(AllOf(HasSubstr("resolving markup extension for DependencyObject with Id [Box]"),
-                                  HasSubstr("Setting value of Title property with incompatible type"))));
-    // The author's expression is kept for the next save.
-    EXPECT_THAT(Save(), HasSubstr(R"(Title="{Binding Mode=OneTime, ElementId=Cup}")"));
-}

@@ -111,7 +111,7 @@ TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
         {R"(<ModifyContent TargetElement="Cup" Mode="Add" Type="Water" Amount="1+"/>)", "'1+' is invalid"},
         {R"(<AnimateHandTo TargetElement="Ghost"/>)", "Cannot find a TargetElement"},
         {R"(<CompleteTask TargetTask="Ghost"/>)", "Ghost"},
-        {R"(<CompleteTask TargetTask="Box"/>)", "the target task could not be found"},
+        {R"(<CompleteTask TargetTask="Box"/>)", "TargetTask"},
         {R"(<SkipMission TargetMission="Ghost"/>)", "Ghost"},
         {R"(<ResetMission TargetMission=""/>)", "needs to be called from a task"},
         {R"(<StartQuizBlock TargetQuizBlock="Ghost"/>)", "Ghost"},
