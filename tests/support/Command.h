@@ -16,4 +16,7 @@ struct CommandOutcome {
 /// `seconds`.
 CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds = 120);
 
+/// A loopback port that nothing listens on now, so that programs run side by side do not meet.
+int FreePort();
+
 } // namespace Testing

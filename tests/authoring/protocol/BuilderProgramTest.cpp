@@ -1,10 +1,9 @@
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
+#include "support/Command.h"
 #include "support/Testing.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,19 +36,6 @@ std::string RunCommand(const std::string& command) {
     }
     pclose(pipe);
     return output;
-}
-
-/// A port that nothing listens on now, so that runs side by side do not meet.
-int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
 }
 
 /// The real program in builder mode, headless, with the least simulation; the tool speaks to it over the socket.
@@ -140,7 +126,7 @@ protected:
 
     std::string EngineText() const { return File::ReadAllText((Folder / "Engine_ABC_Title.xml").string()); }
 
-    int Port = FreePort();
+    int Port = Testing::FreePort();
     std::filesystem::path Folder = Testing::TempFolder() / "least";
 
 private:

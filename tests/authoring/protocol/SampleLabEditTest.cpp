@@ -4,8 +4,6 @@
 #include "support/Command.h"
 #include "support/SampleLabRun.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <regex>
@@ -32,19 +30,6 @@ std::set<std::string> IdsIn(const std::string& document) {
     return ids;
 }
 
-/// A port that nothing listens on now, so that runs side by side do not meet.
-int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
 /// The real program edits the sample lab in builder mode for a tool that nobody here wrote, and then plays it.
 class SampleLabEditTest : public Testing::SampleLabRun {
 protected:
@@ -58,7 +43,7 @@ protected:
                                             Format(R"(<Settings BuilderWebSocketPort="{0}" )", Port)));
     }
 
-    int Port = FreePort();
+    int Port = Testing::FreePort();
 };
 
 TEST_F(SampleLabEditTest, AnEditUndoneRedoneAndSavedPlaysToTheEndOfTheWalkthrough) {
