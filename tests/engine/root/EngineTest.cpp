@@ -439,3 +439,22 @@ TEST_F(ClockTest, RaisesThePitchDuringALapseAndLowersItInTime) {
 }
 
 } // namespace
+
+// A hand whose tablet cannot bind fails the start halfway through the player: what was activated by then is
+// deactivated again, and the rest is destroyed without a word.
+TEST_F(EngineTest, AStartThatFailsPartwayStillTearsDownCleanly) {
+    const char* document = R"(<Player><Hands>
+        <Hand Id="LeftHand" HandType="Secondary"><CurrentElement Id="Tablet"><Screens><Screen Id="TabletScreen">
+          <GUIScreen Id="TabletDisplay"><GUIPage Id="Frame" IsDefault="true">
+            <GUILabel Text="{Binding Id, E,ementId=Engine}"/>
+          </GUIPage></GUIScreen>
+        </Screen></Screens></CurrentElement></Hand>
+        <Hand Id="RightHand" HandType="Primary"/>
+      </Hands></Player><Scenes><Scene Id="Lab"/></Scenes>)";
+
+    EXPECT_THAT(FailureOf([&] { Load(document); }), HasSubstr("Cannot find binding source!"));
+    EXPECT_EQ(FailureOf([&] { Stop(); }), "no exception");
+
+    // The next lab starts clean.
+    EXPECT_NO_THROW(Start(R"(<Scenes><Scene Id="Lab"/></Scenes>)"));
+}

@@ -354,8 +354,11 @@ void Element::Deactivate() {
     OnDeactivate(*this);
 }
 
+// After an activation that failed partway, only the children activated by then are deactivated.
 void Element::DeactivateChildren() {
-    GetElements()->Deactivate();
+    if (GetElements()->IsActive()) {
+        GetElements()->Deactivate();
+    }
     for (const Ptr<Screen> screen : GetUIScreens()) {
         if (const Ptr<GUI::GUIScreen> gui = screen->GetGUIScreen()) {
             gui->RemoveHandler(GUI::GUIScreen::IsClickableProperty, {this, &Element::OnGUIScreenIsClickableChanged});
@@ -364,7 +367,9 @@ void Element::DeactivateChildren() {
             screen->Deactivate();
         }
     }
-    GetStateGroups()->Deactivate();
+    if (GetStateGroups()->IsActive()) {
+        GetStateGroups()->Deactivate();
+    }
     _areChildrenActive = false;
     if (const auto parameters = GetIfMade(ParametersProperty); parameters && parameters->IsActive()) {
         parameters->Deactivate();

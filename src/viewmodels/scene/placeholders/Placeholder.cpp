@@ -150,7 +150,10 @@ void Placeholder::ActivateCurrentElement() {
 
 void Placeholder::Deactivate() {
     Super::Deactivate();
-    GetEngineRoot()->GetPlaceholders()->Remove(this);
+    // An activation that failed before its end never listed the placeholder.
+    if (const auto placeholders = GetEngineRoot()->GetPlaceholders(); placeholders->Contains(this)) {
+        placeholders->Remove(this);
+    }
     if (const Ptr<Player> player = GetEngineRoot()->GetPlayer()) {
         player->GetHoldingElements()->OnChanged -= {this, &Placeholder::UpdateHologramState};
         player->OnDraggingItemChanged -= {this, &Placeholder::UpdateHologramState};
