@@ -43,7 +43,8 @@ class BuilderProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!RunCommand(Python + " -c 'import websockets'").empty()) {
-            GTEST_SKIP() << "Debian's python3-websockets is not installed.";
+            FAIL() << "These tests speak to the program through Debian's python3-websockets; scripts/install-deps "
+                      "installs it.";
         }
         const std::filesystem::path packed = Testing::TempFolder() / "packed";
         ASSERT_EQ(std::system((Quote(QUINTOR_BUILD_DIR "/bin/quintor-pack") + " " +

@@ -35,7 +35,8 @@ class SampleLabEditTest : public Testing::SampleLabRun {
 protected:
     void SetUp() override {
         if (Testing::RunCommand({Python, "-c", "import websockets"}).ExitCode != 0) {
-            GTEST_SKIP() << "Debian's python3-websockets is not installed.";
+            FAIL() << "These tests speak to the program through Debian's python3-websockets; scripts/install-deps "
+                      "installs it.";
         }
         SampleLabRun::SetUp();
         const std::string settings = (Lab / "Settings.xml").string();
