@@ -1,3 +1,4 @@
+#include "support/BuilderProcess.h"
 #include "support/Downloads.h"
 #include "support/Ratio.h"
 #include "support/ViewlessDrivers.h"
@@ -46,15 +47,7 @@ std::string MakeDocument(int count) {
 /// A process that edits one engine at a time in builder mode, without views.
 class BuilderProcess {
 public:
-    BuilderProcess() {
-        Modules::RegisterTypes();
-        Kelvo::Debug::SetConsoleEnabled(false);
-        Testing::LoadSetup(R"(IsBuilderMode="true")");
-        _registry = Core::IoCContainer::GetGlobalInstance();
-        Core::EngineIoCMapper(*_registry).RegisterCoroutineManager(*Make<Core::CoroutineManager>(false));
-        Modules::RegisterEngineMappings(*_registry);
-        Testing::RegisterViewlessDrivers(*_registry, _playback);
-    }
+    BuilderProcess() { _registry = Benchmarks::PrepareBuilderProcess(_playback); }
 
     ~BuilderProcess() {
         Stop();

@@ -1,3 +1,4 @@
+#include "support/BuilderProcess.h"
 #include "support/Downloads.h"
 #include "support/Ratio.h"
 #include "support/ViewlessDrivers.h"
@@ -51,13 +52,7 @@ std::string MakeEditedLab(int count) {
 class EditedLab {
 public:
     explicit EditedLab(int count) {
-        Modules::RegisterTypes();
-        Kelvo::Debug::SetConsoleEnabled(false);
-        Testing::LoadSetup(R"(IsBuilderMode="true")");
-        _registry = Core::IoCContainer::GetGlobalInstance();
-        Core::EngineIoCMapper(*_registry).RegisterCoroutineManager(*Make<Core::CoroutineManager>(false));
-        Modules::RegisterEngineMappings(*_registry);
-        Testing::RegisterViewlessDrivers(*_registry, _playback);
+        _registry = Benchmarks::PrepareBuilderProcess(_playback);
         const Engine::Collaborators collaborators{.IoCContainer = _registry,
                                                   .Setup = Settings::Setup::Default(),
                                                   .LoaderHelper = Helpers::WWWLoaderHelper::Default()};

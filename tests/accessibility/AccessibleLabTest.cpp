@@ -16,6 +16,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/widgets/graphics/UIAtlas.h"
 #include "support/Downloads.h"
+#include "support/HandStates.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/progression/library/Asset.h"
@@ -29,25 +30,6 @@ namespace Testing {
 
 using namespace Zemra::Zarar;
 using Accessibility::KeyboardNavigationController;
-
-namespace {
-
-/// The gestures that the hands' animators know.
-Ref<Kelvo::AnimatorController> HandStates() {
-    const Ref<Kelvo::AnimatorController> controller = Make<Kelvo::AnimatorController>();
-    controller->Parameters = {{"BlendValue"},
-                              {"StateSpeed", Kelvo::AnimatorParameterType::Float, 1},
-                              {"Point", Kelvo::AnimatorParameterType::Bool}};
-    auto& states = controller->Layers.emplace_back().States;
-    for (const char* name : {"Idle", "Fist", "Fist_PickUp", "Fist_PickUpFromTop", "TabletGrip"}) {
-        const Ref<Kelvo::AnimationClip> clip = Make<Kelvo::AnimationClip>();
-        clip->ExtendTo(1);
-        states.push_back({.Name = name, .Clip = clip});
-    }
-    return controller;
-}
-
-} // namespace
 
 AccessibleLabTest::AccessibleLabTest() {
     IsKelvoAvailable = true;
@@ -137,7 +119,7 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
     }
     for (const char* name : {"RightHand", "LeftHand"}) {
         Kelvo::GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();
-        hand.AddComponent<Kelvo::Animator>().SetController(HandStates());
+        hand.AddComponent<Kelvo::Animator>().SetController(Testing::HandGripStates());
         hand.AddComponent<::SixenseHandController>();
     }
     Initialize();

@@ -1,6 +1,7 @@
 #include "views/player/HandRig.h"
 
 #include "platform/animation/AnimatorController.h"
+#include "support/HandStates.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/components/QuintorElement.h"
 
@@ -17,13 +18,8 @@ Ref<AnimationClip> Still(float length) {
 }
 
 Ref<AnimatorController> HandStates(bool hasPourState) {
-    const Ref<AnimatorController> controller = Make<AnimatorController>();
-    controller->Parameters = {
-        {"BlendValue"}, {"StateSpeed", AnimatorParameterType::Float, 1}, {"Point", AnimatorParameterType::Bool}};
-    std::vector<AnimatorState>& states = controller->Layers.emplace_back().States;
-    for (const char* name : {"Idle", "Fist", "Fist_PickUp", "Fist_PickUpFromTop", "TabletGrip"}) {
-        states.push_back({.Name = name, .Clip = Still(1)});
-    }
+    const Ref<AnimatorController> controller = HandGripStates();
+    std::vector<AnimatorState>& states = controller->Layers.front().States;
     states.push_back({.Name = "Press", .Clip = Still(HandRigTest::PressLength), .SpeedParameter = "StateSpeed"});
     if (hasPourState) {
         states.push_back({.Name = "Fist_Pour", .Clip = Still(HandRigTest::PourLength), .SpeedParameter = "StateSpeed"});

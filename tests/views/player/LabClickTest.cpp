@@ -10,6 +10,7 @@
 #include "support/ChemistryDocument.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
+#include "support/HandStates.h"
 #include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/progression/library/Asset.h"
@@ -73,20 +74,6 @@ void ClickedMessages::Describe(TypeBuilder<ClickedMessages>& type) {
         .Method("OnHover_Hand", &ClickedMessages::OnHoverHand)
         .Method("OnPress", &ClickedMessages::OnPress)
         .Method("OnPress_Hand", &ClickedMessages::OnPressHand);
-}
-
-Ref<Kelvo::AnimatorController> HandStates() {
-    const Ref<Kelvo::AnimatorController> controller = Make<Kelvo::AnimatorController>();
-    controller->Parameters = {{"BlendValue"},
-                              {"StateSpeed", Kelvo::AnimatorParameterType::Float, 1},
-                              {"Point", Kelvo::AnimatorParameterType::Bool}};
-    auto& states = controller->Layers.emplace_back().States;
-    for (const char* name : {"Idle", "Fist", "Fist_PickUp", "Fist_PickUpFromTop", "TabletGrip"}) {
-        const Ref<Kelvo::AnimationClip> clip = Make<Kelvo::AnimationClip>();
-        clip->ExtendTo(1);
-        states.push_back({.Name = name, .Clip = clip});
-    }
-    return controller;
 }
 
 /// A walking learner in a lab whose scene comes from a bundle, with hands rigged as the artists rig them, and a
@@ -160,7 +147,7 @@ protected:
         }
         for (const char* name : {"RightHand", "LeftHand"}) {
             GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();
-            hand.AddComponent<Kelvo::Animator>().SetController(HandStates());
+            hand.AddComponent<Kelvo::Animator>().SetController(Testing::HandGripStates());
             hand.AddComponent<SixenseHandController>();
         }
         Initialize();
