@@ -25,24 +25,13 @@ void ShowScene::DoInvoke() {
         throw Exception("Scene \"{0}\" is \"{1}\". ShowScene can only be used to show a Scene.", scene.GetId(),
                         scene.RuntimeType().GetName());
     }
-    _scene = nullptr;
-    scenes.ShowScene(scene, {this, &ShowScene::OnShown});
-}
-
-void ShowScene::OnShown(Ptr<Scene> shownScene) {
-    _scene = shownScene;
-    shownScene->OnSceneLoadCompleted -= {this, &ShowScene::CheckAndSetFocusedElement};
-    shownScene->OnSceneLoadCompleted += {this, &ShowScene::CheckAndSetFocusedElement};
-    Complete();
+    scenes.ShowScene(scene, {this, &ShowScene::Complete}, nullptr, {this, &ShowScene::CheckAndSetFocusedElement});
 }
 
 void ShowScene::CheckAndSetFocusedElement() {
     Helpers::TOLVStatistics::LogSceneChange(*GetEngineRoot(), GetSceneId());
     if (const Ptr<Element> element = Cast<Element>(GetLookup()->Find(GetFocusedElementId()))) {
         element->Focus(true);
-    }
-    if (_scene) {
-        _scene->OnSceneLoadCompleted -= {this, &ShowScene::CheckAndSetFocusedElement};
     }
 }
 

@@ -22,10 +22,7 @@ protected:
     void DoInvoke() override;
 
 private:
-    void OnShown(Ptr<Scene> shownScene);
     void CheckAndSetFocusedElement();
-
-    Weak<Scene> _scene;
 };
 
 /// Shows an exploration scene in front of the current one.

@@ -29,18 +29,19 @@ void StopAllTweens() {
 
 } // namespace
 
-/// Tells one caller, once, that its scene is shown.
+/// Tells one caller, once each, that its scene is shown and that the end of its loading has been reported.
+/// The second comes after every handler that the loading itself subscribed, as for a caller that subscribed when shown.
 class SceneCollection::ShownWaiter : public Object {
 public:
-    void Init(Ptr<Scene> scene, const SceneHandler& onShown) {
+    void Init(Ptr<Scene> scene, const SceneHandler& onShown, const SceneHandler& onLoaded) {
         _scene = scene;
         _onShown = onShown;
+        _onLoaded = onLoaded;
     }
 
-    /// A scene that was saved while shown does not raise `Shown` again, so the end of its loading counts too.
     void Start() {
-        _scene->Shown += {this, &ShownWaiter::Finish};
-        _scene->OnSceneLoadCompleted += {this, &ShownWaiter::Finish};
+        _scene->Shown += {this, &ShownWaiter::ReportShown};
+        _scene->OnSceneLoadCompleted += {this, &ShownWaiter::ReportLoaded};
     }
 
     void Cancel() {
@@ -51,18 +52,45 @@ public:
     }
 
     bool IsDone() const { return !_scene; }
+    bool IsFor(const SceneHandler& onShown) const { return onShown && _onShown == onShown; }
+
+    /// The scene that is current has loaded and will raise neither.
+    static void ReportAtOnce(Ptr<Scene> scene, const SceneHandler& onShown, const SceneHandler& onLoaded) {
+        if (onShown) {
+            onShown(scene);
+        }
+        if (onLoaded) {
+            onLoaded(scene);
+        }
+    }
 
 private:
-    void Finish() {
+    void ReportShown() {
+        _scene->Shown.RemoveAllOf(*this);
+        _scene->OnSceneLoadCompleted.RemoveAllOf(*this);
+        _scene->OnSceneLoadCompleted += {this, &ShownWaiter::ReportLoaded};
+        _isShownReported = true;
+        if (_onShown) {
+            _onShown(_scene);
+        }
+    }
+
+    /// A scene that was saved while shown does not raise `Shown` again, so the end of its loading counts for both.
+    void ReportLoaded() {
         const Ptr<Scene> scene = _scene;
         Cancel();
-        if (scene && _onShown) {
+        if (!std::exchange(_isShownReported, true) && _onShown) {
             _onShown(scene);
+        }
+        if (_onLoaded) {
+            _onLoaded(scene);
         }
     }
 
     Weak<Scene> _scene;
     SceneHandler _onShown;
+    SceneHandler _onLoaded;
+    bool _isShownReported = false;
 };
 
 const Property<Ref<Scene>> SceneCollection::CurrentSceneProperty{
@@ -101,23 +129,30 @@ Scene& SceneCollection::FindScene(std::string_view sceneId) const {
     return *scene;
 }
 
-Scene& SceneCollection::ShowScene(const std::string& sceneId, const SceneHandler& onShown,
-                                  const FailureHandler& onFail) {
+Scene& SceneCollection::ShowScene(const std::string& sceneId, const SceneHandler& onShown, const FailureHandler& onFail,
+                                  const SceneHandler& onLoaded) {
     Scene& scene = FindScene(sceneId);
-    ShowScene(scene, onShown, onFail);
+    ShowScene(scene, onShown, onFail, onLoaded);
     return scene;
 }
 
-void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail) {
+void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
+                                const SceneHandler& onLoaded) {
     if (scene == GetCurrentScene()) {
-        if (scene && onShown) {
-            onShown(scene);
+        if (scene) {
+            ShownWaiter::ReportAtOnce(scene, onShown, onLoaded);
         }
         return;
     }
 
-    const auto waiter = Make<ShownWaiter>(scene, onShown);
+    // A caller that asks again is told of its latest request only.
+    for (const Ref<ShownWaiter>& other : _waiters) {
+        if (other->IsFor(onShown)) {
+            other->Cancel();
+        }
+    }
     std::erase_if(_waiters, [](const Ref<ShownWaiter>& other) { return other->IsDone(); });
+    const auto waiter = Make<ShownWaiter>(scene, onShown, onLoaded);
     _waiters.push_back(waiter);
     const auto fail = [scene = Weak<Scene>(scene), waiter, onFail](std::exception_ptr failure) {
         waiter->Cancel();

@@ -50,9 +50,11 @@ public:
     /// Fails when there is none.
     Scene& FindScene(std::string_view sceneId) const;
     Scene& ShowScene(const std::string& sceneId, const SceneHandler& onShown = nullptr,
-                     const FailureHandler& onFail = nullptr);
-    /// Null only takes the current scene away. Without `onFail` a failure is logged.
-    void ShowScene(Ptr<Scene> scene, const SceneHandler& onShown = nullptr, const FailureHandler& onFail = nullptr);
+                     const FailureHandler& onFail = nullptr, const SceneHandler& onLoaded = nullptr);
+    /// Null only takes the current scene away. Without `onFail` a failure is logged. `onShown` comes once the scene
+    /// is shown, `onLoaded` once the end of its loading has been reported; both at once for the current scene.
+    void ShowScene(Ptr<Scene> scene, const SceneHandler& onShown = nullptr, const FailureHandler& onFail = nullptr,
+                   const SceneHandler& onLoaded = nullptr);
     /// Takes the current scene away and waits until its content is gone. The caller runs it.
     Routine UnloadScene(SceneHandler onUnloaded);
     static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }

@@ -267,6 +267,25 @@ TEST_F(ActionTest, ShowsScenesAndReturnsFromAnExploration) {
     EXPECT_THAT(FailureOfRunning(R"(<ShowScene SceneId="Cell"/>)"), HasSubstr("can only be used to show a Scene"));
 }
 
+TEST_F(ActionTest, FocusesInTheSceneAlreadyShownAndOnlyThen) {
+    Start(Fields() + R"(<Scenes CurrentSceneId="Lab">
+        <Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/></Elements></Scene>
+        <Scene Id="Office"/></Scenes>)");
+    Collections::SceneCollection& scenes = *GetEngine().GetScenes();
+    const Action& list = Run(R"(<ShowScene SceneId="Lab" FocusedElementId="Bench"/>)");
+    EXPECT_FALSE(list.IsRunning());
+    EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+
+    // Coming back by another road focuses the scene itself, as any arrival does.
+    for (const char* id : {"Office", "Lab"}) {
+        scenes.ShowScene(id);
+        Step(3);
+        EXPECT_EQ(scenes.GetCurrentSceneId(), id);
+    }
+    EXPECT_TRUE(Find<Scene>("Lab").IsFocused());
+    EXPECT_FALSE(Find<Element>("Bench").IsFocused());
+}
+
 TEST_F(ActionTest, WaitsForASoundUnderTheKeyThatItIsPlayedWith) {
     StartLab();
     Run(R"(<PlaySound Id="Ring" SoundId="Bell" Wait="true"/>)" + Note("on"));
