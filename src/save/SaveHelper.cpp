@@ -61,19 +61,20 @@ std::pair<Ref<ViewModels::ModelSavingInfo>, Ref<ViewModels::ModelSavingInfo>> Cr
     return {engineInfo, quizInfo};
 }
 
-Task<EngineAndQuizBlocks> SaveEngineAndQuizBlocks(Ref<Interfaces::IEngine> engine, std::string customLocation,
-                                                  PreSaveConverter preSaveConverter,
-                                                  SavingStatusHandler onSavingStatusUpdated) {
+Task<SavedEngineAndQuizBlocks> SaveEngineAndQuizBlocks(Ref<Interfaces::IEngine> engine, std::string customLocation,
+                                                       PreSaveConverter preSaveConverter,
+                                                       SavingStatusHandler onSavingStatusUpdated) {
     const auto [engineInfo, quizInfo] = CreateSavingInfos(*engine, customLocation, std::move(preSaveConverter));
     Interfaces::IGameState& gameState = *engine->GetGameState();
+    SavedEngineAndQuizBlocks saved;
     for (const Ref<ViewModels::ModelSavingInfo>& info : {engineInfo, quizInfo}) {
-        const auto entry = co_await gameState.Save(info, onSavingStatusUpdated);
-        // A declined save must not read as a stored document.
-        if (!entry) {
-            throw IOException("The save controller did not write {0}.", info->GetFileFullPath());
+        // A declined document is no failure, but the caller must not take it for a stored one.
+        if (!co_await gameState.Save(info, onSavingStatusUpdated)) {
+            saved.Unwritten.push_back(info->FileName);
         }
     }
-    co_return EngineAndQuizBlocks{engineInfo->GetModelSerialized(), quizInfo->GetModelSerialized()};
+    saved.Texts = {engineInfo->GetModelSerialized(), quizInfo->GetModelSerialized()};
+    co_return saved;
 }
 
 EngineAndQuizBlocks SaveEngineAndQuizBlocksToString(Interfaces::IEngine& engine, const std::string& customLocation,

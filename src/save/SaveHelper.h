@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/Kit.h"
 #include "kit/async/Task.h"
@@ -25,17 +26,24 @@ using PreSaveConverter = std::function<std::string(std::string)>;
 /// Hears true before serializing and false after.
 using SavingStatusHandler = Delegate<void(bool isSaving)>;
 
+/// Both texts, and the names of the documents that the save controller declined to write.
+struct SavedEngineAndQuizBlocks {
+    EngineAndQuizBlocks Texts;
+    std::vector<std::string> Unwritten;
+};
+
 /// The quiz-block document holds the blocks of the engine's references in their order, except those that come
 /// from files of their own. Without a custom location both go to the simulation's folder and its save APIs;
 /// with one, there and under its "QuizBlocks" folder, without the converter.
 std::pair<Ref<ViewModels::ModelSavingInfo>, Ref<ViewModels::ModelSavingInfo>> CreateSavingInfos(
     Interfaces::IEngine& engine, const std::string& customLocation, PreSaveConverter preSaveConverter);
 
-/// Stores both through the engine's game state, the engine document first. A document that the save controller
-/// declines fails the task with its name, and the quiz blocks are not stored after the engine document failed.
-Task<EngineAndQuizBlocks> SaveEngineAndQuizBlocks(Ref<Interfaces::IEngine> engine, std::string customLocation,
-                                                  PreSaveConverter preSaveConverter,
-                                                  SavingStatusHandler onSavingStatusUpdated);
+/// Stores both through the engine's game state, the engine document first, each awaited before the next. A
+/// document that the save controller declines stays unwritten and is named in the result; the other is still
+/// stored. A failed write fails the task.
+Task<SavedEngineAndQuizBlocks> SaveEngineAndQuizBlocks(Ref<Interfaces::IEngine> engine, std::string customLocation,
+                                                       PreSaveConverter preSaveConverter,
+                                                       SavingStatusHandler onSavingStatusUpdated);
 
 /// Both texts, stored nowhere. The handler is told false also when serializing fails.
 EngineAndQuizBlocks SaveEngineAndQuizBlocksToString(Interfaces::IEngine& engine, const std::string& customLocation,

@@ -72,10 +72,11 @@ TEST_F(SaveHelperTest, TheQuizBlockFileIsNamedAfterTheBareLabIdAndACustomPlaceSk
 TEST_F(SaveHelperTest, BothDocumentsAreStoredThroughTheGameState) {
     IsKelvoAvailable = true;
     StartWithQuizBlocks("Engine_ABC_Title.xml");
-    const Task<Helpers::SaveHelper::EngineAndQuizBlocks> saving =
+    const Task<Helpers::SaveHelper::SavedEngineAndQuizBlocks> saving =
         Helpers::SaveHelper::SaveEngineAndQuizBlocks(&GetEngine(), Testing::TempFolder().string(), nullptr, Handler);
     ASSERT_TRUE(RunUntil([&] { return saving.IsCompleted(); }, 5));
-    const auto [engineText, quizText] = saving.GetResult();
+    const auto [engineText, quizText] = saving.GetResult().Texts;
+    EXPECT_THAT(saving.GetResult().Unwritten, testing::IsEmpty());
     // The local controller keeps saves in the player's data folder, under the path they were given.
     const auto stored = [](const std::string& ending) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::TempFolder())) {
@@ -89,16 +90,17 @@ TEST_F(SaveHelperTest, BothDocumentsAreStoredThroughTheGameState) {
     EXPECT_EQ(quizText, stored("/QuizBlocks/QuizBlocks_ABC_Title.xml"));
 }
 
-TEST_F(SaveHelperTest, ADocumentThatTheSaveControllerDeclinesFailsTheSaveWithItsName) {
+TEST_F(SaveHelperTest, ADocumentThatTheSaveControllerDeclinesIsNamedAndTheSaveGoesOn) {
     IsKelvoAvailable = true;
     // On a stereo display the player keeps nothing on the local disk.
     StartWithQuizBlocks("Engine_ABC_Title.xml", R"(CameraMode="ZSpace")");
-    const Task<Helpers::SaveHelper::EngineAndQuizBlocks> saving =
+    const Task<Helpers::SaveHelper::SavedEngineAndQuizBlocks> saving =
         Helpers::SaveHelper::SaveEngineAndQuizBlocks(&GetEngine(), Testing::TempFolder().string(), nullptr, Handler);
     ASSERT_TRUE(RunUntil([&] { return saving.IsCompleted(); }, 5));
-    ASSERT_TRUE(saving.IsFaulted());
-    EXPECT_THAT(ExceptionOf(saving.GetException()).what(), HasSubstr("did not write"));
-    EXPECT_THAT(ExceptionOf(saving.GetException()).what(), HasSubstr("Engine_ABC_Title.xml"));
+    ASSERT_FALSE(saving.IsFaulted());
+    EXPECT_THAT(saving.GetResult().Unwritten, ElementsAre("Engine_ABC_Title.xml", "QuizBlocks_ABC_Title.xml"));
+    EXPECT_THAT(saving.GetResult().Texts.first, HasSubstr("<Engine"));
+    EXPECT_THAT(Statuses, ElementsAre(true, false, true, false));
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "model/progression/QuizModels.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/ILoadRequest.h"
-#include "save/SaveHelper.h"
 #include "settings/ISetup.h"
 #include "viewmodels/progression/engine/GameState.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
@@ -25,7 +24,9 @@
 namespace Zemra::Zarar::Builder::DataContracts::Save {
 
 void EngineAndQuizBlocks::Describe(TypeBuilder<EngineAndQuizBlocks>& type) {
-    type.Member("engine", &EngineAndQuizBlocks::Engine).Member("quizBlocks", &EngineAndQuizBlocks::QuizBlocks);
+    type.Member("engine", &EngineAndQuizBlocks::Engine)
+        .Member("quizBlocks", &EngineAndQuizBlocks::QuizBlocks)
+        .Member("unwritten", &EngineAndQuizBlocks::Unwritten);
 }
 
 } // namespace Zemra::Zarar::Builder::DataContracts::Save
@@ -84,18 +85,27 @@ std::set<std::string> ReadNames(const Kit::Json* list) {
     return names;
 }
 
-std::string WriteHeader(const XmlDocument& document) {
-    std::string header = document.Declaration;
-    if (!header.empty()) {
-        header += "\n";
+// Everything above the root as the file has it: the declaration, and the comments and blank lines with their
+// line breaks. A processing instruction there stays too rather than be lost on the first save.
+std::string ReadHeader(std::string_view text) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
     }
-    for (const Kit::XmlNodePtr& node : document.Prolog) {
-        if (node->GetKind() == Kit::XmlNodeKind::Comment || node->IsText()) {
-            header += node->ToString();
-            header += "\n";
+    // The text was parsed already, so each comment and instruction before the root is closed.
+    size_t end = 0;
+    while (end < text.size()) {
+        if (const char c = text[end]; c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++end;
+        } else if (text.substr(end).starts_with("<!--")) {
+            end = text.find("-->", end + 4) + 3;
+        } else if (text.substr(end).starts_with("<?")) {
+            end = text.find("?>", end + 2) + 2;
+        } else {
+            break;
         }
     }
-    return header;
+    return std::string(text.substr(0, end));
 }
 
 } // namespace
@@ -144,7 +154,7 @@ void SaveService::OnEngineDocumentRead(const std::string& text) {
         merged && Kit::XmlConvert::ToBool(*merged)) {
         throw PlatformException("Builder does not support merged XML format!");
     }
-    _documentHeader = WriteHeader(*document);
+    _documentHeader = ReadHeader(text);
     _lastSavedEngineDocument = std::move(document);
     _isEngineRead = true;
     CompleteLoading();
@@ -226,7 +236,7 @@ std::function<std::string(std::string)> SaveService::GetPreSaveConverter() {
     return [service = Ref<SaveService>(this)](std::string text) { return service->PrepareXmlForSaving(text); };
 }
 
-Task<SaveService::Documents> SaveService::Save() {
+Task<Zarar::Helpers::SaveHelper::SavedEngineAndQuizBlocks> SaveService::Save() {
     return Zarar::Helpers::SaveHelper::SaveEngineAndQuizBlocks(&GetEngine(), "", GetPreSaveConverter(),
                                                                {this, &SaveService::SetIsSaving});
 }
@@ -247,7 +257,8 @@ namespace {
 Task<EngineAndQuizBlocks> SaveAndConvertFailure(Ref<Services::SaveService> service) {
     std::exception_ptr failure;
     try {
-        co_return EngineAndQuizBlocks::Create(co_await service->Save());
+        Zarar::Helpers::SaveHelper::SavedEngineAndQuizBlocks saved = co_await service->Save();
+        co_return EngineAndQuizBlocks::Create(std::move(saved.Texts), std::move(saved.Unwritten));
     } catch (...) {
         failure = SaveCommunicationService::EnhanceException(std::current_exception());
     }

@@ -4,6 +4,7 @@
 #include "authoring/protocol/Service.h"
 #include "authoring/save/SaveCollaborators.h"
 #include "kit/async/Task.h"
+#include "save/SaveHelper.h"
 
 #include <memory>
 
@@ -17,15 +18,18 @@ class SavingInfo;
 
 namespace Zemra::Zarar::Builder::DataContracts::Save {
 
-/// What a save gives the tool: the engine document and the quiz-block document, as written.
+/// What a save gives the tool: the engine document and the quiz-block document, as written, and the names of
+/// those that the save controller declined to write.
 struct EngineAndQuizBlocks {
     VALUE_TYPE(EngineAndQuizBlocks)
 
     std::string Engine;
     std::string QuizBlocks;
+    std::vector<std::string> Unwritten;
 
-    static EngineAndQuizBlocks Create(std::pair<std::string, std::string> engineAndQuizBlocks) {
-        return {std::move(engineAndQuizBlocks.first), std::move(engineAndQuizBlocks.second)};
+    static EngineAndQuizBlocks Create(std::pair<std::string, std::string> engineAndQuizBlocks,
+                                      std::vector<std::string> unwritten = {}) {
+        return {std::move(engineAndQuizBlocks.first), std::move(engineAndQuizBlocks.second), std::move(unwritten)};
     }
 
     static void Describe(TypeBuilder<EngineAndQuizBlocks>& type);
@@ -53,8 +57,8 @@ public:
 
     bool IsLoaded() const { return Get(IsLoadedProperty); }
 
-    /// Writes both documents through the engine's game state; fails naming a document that was not written.
-    Task<Documents> Save();
+    /// Writes both documents through the engine's game state, naming those that the save controller declined.
+    Task<Zarar::Helpers::SaveHelper::SavedEngineAndQuizBlocks> Save();
     /// Serializes both documents without writing them.
     Documents SaveToString();
     /// The serializer's engine document, rewritten.

@@ -73,8 +73,9 @@ class SaveServiceTest : public Testing::EngineFixture {
 protected:
     /// Starts the engine on the document, and the builder, which reads the document and the blacklist from the
     /// simulation's folder.
-    void StartBuilder(std::string_view document, std::optional<std::string_view> blacklist = LabBlacklist) {
-        SettingsAttributes = R"(IsBuilderMode="true" EngineXML="Engine_Lab.xml")";
+    void StartBuilder(std::string_view document, std::optional<std::string_view> blacklist = LabBlacklist,
+                      std::string_view moreSettings = {}) {
+        SettingsAttributes = std::string(R"(IsBuilderMode="true" EngineXML="Engine_Lab.xml" )").append(moreSettings);
         GetRegistry().RegisterInstanceFor<Interfaces::ICommentMover>().To(
             Kit::Value(Make<Builder::Helpers::EngineCommentMover>()));
         Start(document);
@@ -135,6 +136,36 @@ TEST_F(SaveServiceTest, SaveWritesBothDocumentsAndGivesTheirTexts) {
     EXPECT_EQ(SavedLab,
               Kit::File::ReadAllText(LocalPath(GetEngine().GetPathHelper()->GetSimulationPath("") + "Engine_Lab.xml")));
     EXPECT_NE(std::string::npos, saving.GetResult().QuizBlocks.find("<QuizBlocks"));
+}
+
+TEST_F(SaveServiceTest, ADocumentThatTheSaveControllerDeclinesStaysUnwrittenAndTheAnswerNamesIt) {
+    // On a stereo display the player keeps nothing on the local disk.
+    StartBuilder(CommentedLab, LabBlacklist, R"(CameraMode="ZSpace")");
+    ASSERT_TRUE(RunUntil([&] { return GetSave().IsLoaded(); }));
+    Find<Element>("Cup").Set(Element::MassProperty, 2.0);
+    const Task<Builder::DataContracts::Save::EngineAndQuizBlocks> saving = Remote().Save();
+    ASSERT_TRUE(RunUntil([&] { return saving.IsCompleted(); }));
+    ASSERT_FALSE(saving.IsFaulted()) << Testing::FailureOf([&] { saving.GetResult(); });
+    EXPECT_EQ(SavedLab, saving.GetResult().Engine);
+    EXPECT_NE(std::string::npos, saving.GetResult().QuizBlocks.find("<QuizBlocks"));
+    EXPECT_EQ(saving.GetResult().Unwritten, (std::vector<std::string>{"Engine_Lab.xml", "QuizBlocks_Lab.xml"}));
+    EXPECT_EQ(CommentedLab,
+              Kit::File::ReadAllText(LocalPath(GetEngine().GetPathHelper()->GetSimulationPath("") + "Engine_Lab.xml")));
+}
+
+TEST_F(SaveServiceTest, TheLinesAboveTheRootComeBackAsTheFileHasThem) {
+    StartBuilder(CommentedLab);
+    ASSERT_TRUE(RunUntil([&] { return GetSave().IsLoaded(); }));
+    const std::string root = R"(<Engine><Scenes><Scene Id="Lab" IsStartupScene="true"/></Scenes></Engine>)";
+    for (const std::string header : {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n\n<!-- c -->\n\n",
+                                     "<?xml version='1.0' standalone='yes'?>\r\n<!--a--><!--b-->\n", "",
+                                     "<?xml version=\"1.0\"?>\n<?stylesheet href=\"lab.css\"?>\n<!-- c -->\n"}) {
+        GetSave().OnEngineDocumentRead("\xEF\xBB\xBF" + header + root);
+        for (int save = 0; save < 2; ++save) {
+            const std::string saved = Remote().SaveToString().Engine;
+            EXPECT_EQ(header, saved.substr(0, saved.find("<Engine"))) << "save " << save;
+        }
+    }
 }
 
 TEST_F(SaveServiceTest, AMergedDocumentOrABlacklistThatIsNoJsonNeverLoads) {
