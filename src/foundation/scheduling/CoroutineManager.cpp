@@ -178,6 +178,8 @@ bool CoroutineManager::UpdateTimeWait(const Routine& routine, double deltaTime) 
     return true;
 }
 
+/// The outer routine waits for the whole of the nested one, its time waits included: holding it for good
+/// on a time wait, or leaving the nested one unfinished, would lose work that content asked for.
 bool CoroutineManager::UpdateNested(const Routine& outer, double deltaTime) {
     const Routine nested = outer.GetCurrent().GetRoutine();
     if (_coroutines.Contains(nested.GetSerial())) {
@@ -185,6 +187,12 @@ bool CoroutineManager::UpdateNested(const Routine& outer, double deltaTime) {
     }
     try {
         Step(nested, deltaTime);
+        // The outer routine goes on in the pass in which the nested one reaches a finished operation; the
+        // nested one runs past it first, so that what it does with the result is not lost.
+        if (!nested.IsFinished() && nested.GetCurrent().Kind == YieldKind::Operation &&
+            _strategy->IsAsyncOperationDone(nested.GetCurrent().GetOperation())) {
+            Step(nested, deltaTime);
+        }
     } catch (...) {
         // The outer routine must not go on as if the nested one had done its work.
         if (nested.IsFinished()) {

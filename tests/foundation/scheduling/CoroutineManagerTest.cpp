@@ -100,6 +100,13 @@ TEST_F(CoroutineManagerTest, ANestedRoutineRunsOnAfterItsOperation) {
     EXPECT_EQ(_order, "nested nested outer");
 }
 
+TEST_F(CoroutineManagerTest, TheOuterRoutineGoesOnInThePassInWhichTheNestedOneReachesAFinishedOperation) {
+    const TaskSource<> download;
+    download.SetResult();
+    const Routine afterIdling = Waiting({NextFrame, NextFrame, NextFrame, download.GetTask()});
+    EXPECT_THAT(PassesEnding({Waiting({download.GetTask()}), afterIdling}), ElementsAre(1, 5));
+}
+
 TEST_F(CoroutineManagerTest, AFailureEndsThePassAndTheRoutinesWaitingOnIt) {
     StartNamed("outer ", Failing());
     StartNamed("other ", WaitForSeconds{0.05f});
