@@ -124,19 +124,32 @@ TEST_F(ViewModelTest, ChangesOfACollectionReachTheSaveInOrder) {
     EXPECT_EQ(order, "CAD");
 }
 
-TEST_F(ViewModelTest, ACollectionRefusesAnIdOnlyWhileTwoItemsShareIt) {
-    Start("");
+TEST_F(ViewModelTest, ACollectionRefusesForGoodAnIdThatTwoItemsShared) {
+    StartScene(R"(<Element Id="Left" IsScope="true"/><Element Id="Right" IsScope="true"/>)");
     const auto items = Make<Tirnel::Collection<Field>>();
-    const Ref<Field> first = MakeField("Twin", GetEngine());
-    const Ref<Field> second = MakeField("Twin", GetEngine());
+    const auto lookUp = [&](const std::string& id) { return items->GetValue(id); };
+    const Ref<Field> first = MakeField("Twin", Find<Element>("Left"));
+    const Ref<Field> second = MakeField("Twin", Find<Element>("Right"));
     items->Add(first);
     items->Add(first);
-    EXPECT_EQ(items->GetValue(std::string("Twin")), Value(first));
+    items->Remove(first);
+    EXPECT_EQ(lookUp("Twin"), Value(first));
     items->Add(second);
-    EXPECT_THROW(items->GetValue(std::string("Twin")), PlatformException);
+    EXPECT_EQ(Testing::FailureOf([&] { lookUp("Twin"); }),
+              "PlatformException: Multiple items were added for key: Twin");
     items->Remove(first);
-    items->Remove(first);
-    EXPECT_EQ(items->GetValue(std::string("Twin")), Value(second));
+    items->Remove(second);
+    EXPECT_THROW(lookUp("Twin"), PlatformException);
+    items->Clear();
+    EXPECT_THROW(lookUp("Twin"), PlatformException);
+
+    const Ref<Field> renamed = MakeField("Old", GetEngine());
+    items->Add(renamed);
+    renamed->SetId("New");
+    EXPECT_EQ(lookUp("Old"), Value(renamed));
+    EXPECT_EQ(lookUp("New"), Value());
+    items->Remove(renamed);
+    EXPECT_EQ(lookUp("Old"), Value());
 }
 
 TEST_F(ViewModelTest, ACollectionTellsTheRightPositionsAndKeepsItsSelection) {
@@ -157,6 +170,77 @@ TEST_F(ViewModelTest, ACollectionTellsTheRightPositionsAndKeepsItsSelection) {
     items->ResumeChangedEvent();
     EXPECT_THAT(Notes, ElementsAre("1", "2", "0", "1", "changed"));
     EXPECT_EQ(items->GetSelectedItem()->GetId(), "C");
+}
+
+TEST_F(ViewModelTest, ARemovalKeepsTheSelectionOnItsNumber) {
+    struct Case {
+        bool AutoSelect;
+        int Selected;
+        std::string Removal; // "at N" by position, else the id of the item removed
+        std::string SelectedAfter;
+        int SelectionChanges;
+    };
+    const std::vector<Case> cases{
+        {false, 2, "A", "", 1},    {false, 0, "at 1", "A", 0}, {false, 1, "at 1", "C", 1}, {false, 1, "B", "", 1},
+        {true, 2, "at 2", "B", 1}, {true, 1, "B", "A", 2},     {true, 0, "at 9", "A", 0},
+    };
+    Start("");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Removal + " with " + std::to_string(test.Selected) + " selected");
+        const auto items = Make<Tirnel::Collection<Field>>(test.AutoSelect);
+        for (const char* id : {"A", "B", "C"}) {
+            items->Add(MakeField(id, GetEngine()));
+        }
+        items->SelectItem(test.Selected);
+        int changes = 0;
+        items->OnSelectionChange += {Testing::Owner(), [&] { ++changes; }};
+        items->SelectItem(test.Selected);
+        if (test.Removal.starts_with("at ")) {
+            items->RemoveAt(std::stoi(test.Removal.substr(3)));
+        } else {
+            items->Remove(items->GetItem(test.Removal));
+        }
+        const Ptr<Field> selected = items->GetSelectedItem();
+        EXPECT_EQ(selected ? selected->GetId() : "", test.SelectedAfter);
+        EXPECT_EQ(items->HasSelection(), !test.SelectedAfter.empty());
+        EXPECT_EQ(changes, test.SelectionChanges);
+        for (const Ptr<Field> item : *items) {
+            item->Destroy();
+        }
+    }
+
+    const auto only = Make<Tirnel::Collection<Field>>(true);
+    only->Add(MakeField("Only", GetEngine()));
+    only->RemoveAt(0);
+    EXPECT_FALSE(only->HasSelection());
+    EXPECT_EQ(only->GetSelectedIndex(), -1);
+}
+
+TEST_F(ViewModelTest, ClearingACollectionAnnouncesEachItemItHeld) {
+    Start("");
+    const auto items = Make<Tirnel::Collection<Field>>(true);
+    const Ref<Field> first = MakeField("A", GetEngine());
+    items->Add(first);
+    items->Add(MakeField("B", GetEngine()));
+    items->Subscribe(0, Note("key 0"));
+    items->Subscribe(1, Note("key 1"));
+    items->Subscribe(std::string("A"), Note("id A"));
+    items->OnItemsClear += {Testing::Owner(), [this](Tirnel::CollectionBase& sender) {
+                                Notes.push_back("clearing " + std::to_string(sender.GetCount()));
+                            }};
+    items->OnChanged += {Testing::Owner(), [this](auto&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
+                             Notes.push_back(added.empty() ? "removed " + removed[0]->GetId() : "added");
+                         }};
+    items->OnSelectionChange += Note("deselected");
+    items->Changed += Note("changed");
+    items->Clear();
+    EXPECT_THAT(Notes, ElementsAre("clearing 2", "deselected", "removed A", "changed", "key 0", "key 1", "id A",
+                                   "removed B", "changed", "key 1"));
+    EXPECT_EQ(items->GetValue(std::string("A")), Value());
+    first->Destroy();
+    const Ref<Field> again = MakeField("A", GetEngine());
+    items->Add(again);
+    EXPECT_EQ(items->GetValue(std::string("A")), Value(again));
 }
 
 class Flaky : public Action {

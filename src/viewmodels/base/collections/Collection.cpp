@@ -171,11 +171,11 @@ bool CollectionBase::ContainsValue(const Value& item) const {
 }
 
 Value CollectionBase::GetValue(const std::string& key) const {
-    const auto [first, end] = _itemsById.equal_range(key);
-    if (first != end && std::next(first) != end) {
+    if (_duplicatedIds.contains(key)) {
         throw PlatformException("Multiple items were added for key: {0}", key);
     }
-    return first == end ? nullptr : first->second;
+    const auto entry = _itemsById.find(key);
+    return entry == _itemsById.end() ? nullptr : entry->second;
 }
 
 void CollectionBase::Unsubscribe(const int& key, const Callback& subscriber) {
@@ -230,8 +230,11 @@ void CollectionBase::AddToIndex(DependencyObject& item) {
         return;
     }
     occurrences.Id = item.GetId();
-    if (!occurrences.Id.empty()) {
-        _itemsById.emplace(occurrences.Id, &item);
+    if (occurrences.Id.empty()) {
+        return;
+    }
+    if (const auto [entry, isNew] = _itemsById.try_emplace(occurrences.Id, &item); !isNew && entry->second != &item) {
+        _duplicatedIds.insert(occurrences.Id);
     }
 }
 
@@ -240,9 +243,9 @@ void CollectionBase::RemoveFromIndex(DependencyObject& item) {
     if (--occurrences.Count > 0) {
         return;
     }
-    const auto [first, end] = _itemsById.equal_range(occurrences.Id);
-    if (const auto entry = std::find_if(first, end, [&](const auto& pair) { return pair.second == &item; });
-        entry != end) {
+    // By the id it came in with, not the one it has now: a renamed item would otherwise leave its old
+    // entry pointing at an item that is no longer here, or drop another item's.
+    if (const auto entry = _itemsById.find(occurrences.Id); entry != _itemsById.end() && entry->second == &item) {
         _itemsById.erase(entry);
     }
     _occurrences.erase(&item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/collections/IObservableByKey.h"
 #include "core/collections/IObservableCollection.h"
@@ -123,7 +124,10 @@ private:
 
     std::vector<Ref<DependencyObject>> _items;
     std::unordered_map<const DependencyObject*, Occurrences> _occurrences;
-    std::unordered_multimap<std::string, DependencyObject*> _itemsById;
+    /// The first item that came in with each id.
+    std::unordered_map<std::string, DependencyObject*> _itemsById;
+    /// Ids met on two different items, for the collection's life.
+    std::unordered_set<std::string> _duplicatedIds;
     OrderedMap<int, Event<>> _indexSubscribers;
     std::unordered_map<std::string, Event<>> _idSubscribers;
     bool _autoSelect = false;
