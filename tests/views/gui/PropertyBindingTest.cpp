@@ -32,7 +32,7 @@ TEST_F(PropertyBindingTest, ABackgroundFitsItsLabelUpToTheMostWidth) {
     binding.MaxWidth = 300;
     binding.Offset = {20, 10};
     int resizes = 0;
-    binding.OnUpdateSize = {Testing::Owner(), [&] { ++resizes; }};
+    binding.OnUpdateSize += {Testing::Owner(), [&] { ++resizes; }};
     RunFrames();
     EXPECT_EQ(label.GetWidth(), 300);
     EXPECT_EQ(label.GetOverflow(), Kelvo::TextOverflow::ResizeHeight);

@@ -40,7 +40,7 @@ TEST_F(UIWidgetBillboardArrangerTest, OnlyTheOverlappingPairMovesUntilItIsApart)
     GameObject& first = AddBillboard({200, 0});
     GameObject& second = AddBillboard({230, 10});
     int arranged = 0;
-    Arranger->WidgetBillboardArranged = {Testing::Owner(), [&] { ++arranged; }};
+    Arranger->WidgetBillboardArranged += {Testing::Owner(), [&] { ++arranged; }};
     for (GameObject* billboard : {&alone, &first, &second, &first}) {
         Arranger->AddGameObject(*billboard);
     }

@@ -383,18 +383,7 @@ using namespace Zemra::Zarar;
 
 class PouringContainerTest : public Testing::LabRigFixture {
 protected:
-    PouringContainerTest() {
-        IsKelvoAvailable = true;
-        GameObject& root = Testing::CreateOverlay();
-        GameObject& anchor = GameObject::Create("Anchor", root.GetTransform().GetChild(0));
-        anchor.SetLayer(root.GetLayer());
-        SceneRoots& roots = SceneRoots::Current();
-        roots.GUIRoot = root;
-        roots.GUICamera = root.GetTransform().GetChild(0).GetGameObject();
-        roots.GuiAnchor = anchor;
-        Views::GUI::RegisterGUIViewMappings(GetRegistry());
-        GetRegistry().RegisterFor<ViewModels::GUIBase>().TypeOf<Views::IView>().To<Views::GUI::BuiltInAtlasRootView>();
-    }
+    PouringContainerTest() { UseGUIViews(); }
 };
 
 TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJugStillTellsItsFacing) {

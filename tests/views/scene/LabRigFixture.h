@@ -12,6 +12,9 @@
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "views/common/SceneRoots.h"
+#include "views/gui/GUIViewFixture.h"
+#include "views/gui/GUIViewTypes.h"
 #include "views/player/hands/IHandController.h"
 #include "views/player/settings/IPlayerSetting.h"
 #include "views/scene/base/SceneViewTypes.h"
@@ -41,6 +44,21 @@ protected:
     static constexpr std::string_view Hands = R"(<Player><Hands>
         <Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
         <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)";
+
+    /// Gives the GUI its real views, on the overlay of a headless screen, with the platform on; call it in the
+    /// constructor.
+    void UseGUIViews() {
+        IsKelvoAvailable = true;
+        GameObject& root = Testing::CreateOverlay();
+        GameObject& anchor = GameObject::Create("Anchor", root.GetTransform().GetChild(0));
+        anchor.SetLayer(root.GetLayer());
+        Zemra::Zarar::SceneRoots& roots = Zemra::Zarar::SceneRoots::Current();
+        roots.GUIRoot = root;
+        roots.GUICamera = root.GetTransform().GetChild(0).GetGameObject();
+        roots.GuiAnchor = anchor;
+        Views::GUI::RegisterGUIViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<ViewModels::GUIBase>().TypeOf<Views::IView>().To<Views::GUI::BuiltInAtlasRootView>();
+    }
 
     /// A scene beside "Lab": its document, and the glTF nodes under the root of its bundle, numbered from 1.
     struct ExtraScene {

@@ -89,9 +89,7 @@ Routine UIWidgetBillboardArranger::Arrange() {
         co_yield WaitForEndOfFrame{};
     }
     _isArranging = false;
-    if (WidgetBillboardArranged) {
-        WidgetBillboardArranged();
-    }
+    WidgetBillboardArranged();
 }
 
 std::optional<std::pair<Ptr<Kelvo::GameObject>, Ptr<Kelvo::GameObject>>> UIWidgetBillboardArranger::FindOverlapping()

@@ -16,8 +16,8 @@ class UIWidgetBillboardArranger : public Kelvo::Component {
 
 public:
     Weak<Kelvo::Camera> MainCamera;
-    /// A pass has ended with nothing overlapping.
-    Callback WidgetBillboardArranged;
+    /// A pass has ended with nothing overlapping. Every floating screen on the arranger listens.
+    Event<> WidgetBillboardArranged;
 
     /// Each billboard follows its target at an offset, and carries widgets.
     void AddGameObject(Kelvo::GameObject& object);

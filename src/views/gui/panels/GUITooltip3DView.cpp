@@ -161,7 +161,7 @@ void GUITooltip3DView::OnTweenComplete() {
     if (!screen) {
         return;
     }
-    SetLabelResizeCallbacks({});
+    HookLabelResizeBindings(false);
     RemoveFromParent();
     OnFinishHide(GetViewModel(), screen->GetParent<ViewModels::Element>());
 }
@@ -171,20 +171,17 @@ Ptr<Kelvo::GameObject> GUITooltip3DView::GetScreenObject() const {
     return screenView ? screenView->GetGameObject() : nullptr;
 }
 
-void GUITooltip3DView::SetLabelResizeCallbacks(const Callback& callback) const {
-    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
-    if (!screen) {
-        return;
-    }
-    for (const Ptr<Helpers::Ploma::LabelResizeBinding>& binding :
-         screen->GetComponentsInChildren<Helpers::Ploma::LabelResizeBinding>()) {
-        binding->OnUpdateSize = callback;
+void GUITooltip3DView::HookLabelResizeBindings(bool isHooking) {
+    // Its own handler only: a floating screen that carries the tooltip listens to the same bindings.
+    if (const Ptr<Kelvo::GameObject> screen = GetScreenObject()) {
+        Helpers::Ploma::LabelResizeBinding::Hook(*screen, {this, &GUITooltip3DView::AdjustTooltipPosition}, isHooking,
+                                                 false);
     }
 }
 
 void GUITooltip3DView::ScreenViewGameObjectChangedHandler() {
     UpdateScreenView();
-    SetLabelResizeCallbacks({this, &GUITooltip3DView::AdjustTooltipPosition});
+    HookLabelResizeBindings(true);
     AdjustTooltipScreenTranform();
 }
 

@@ -38,7 +38,7 @@ private:
     Ptr<Kelvo::GameObject> GetScreenObject() const;
     float GetAlpha() const;
     Kelvo::Vector3 KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen);
-    void SetLabelResizeCallbacks(const Callback& callback) const;
+    void HookLabelResizeBindings(bool isHooking);
     void LogMissingObject() const;
 
     void UIScreenChangedHandler();

@@ -75,6 +75,9 @@ Model::Vector2 GUILabelView::GetTextOffset() const {
 }
 
 void GUILabelView::UpdateTextOffset(Model::Vector2 offset) {
+    if (!GetGameObject()) {
+        return;
+    }
     GetLabelObject().GetTransform().SetLocalPosition({offset.X, -offset.Y, 0});
 }
 

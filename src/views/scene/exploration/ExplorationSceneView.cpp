@@ -26,6 +26,7 @@
 #include "views/gui/bindings/input/WexaOnClickActionBinding.h"
 #include "views/player/relative/ChildFinder.h"
 #include "views/scene/exploration/ExplorationObjectTransform.h"
+#include "views/scene/player/PlayerShownWait.h"
 #include "views/scene/player/PlayerView.h"
 #include "views/shared/SceneBehaviours.h"
 
@@ -69,6 +70,7 @@ GameObject& CreateUnder(std::string_view name, Ptr<GameObject> parent) {
 
 void ExplorationSceneView::Init(ViewModels::ExplorationScene& viewModel, Ptr<IView> parent) {
     Super::Init(viewModel, parent);
+    _playerShown = Make<PlayerShownWait>();
 }
 
 ExplorationScene& ExplorationSceneView::GetExplorationScene() const {
@@ -80,21 +82,10 @@ void ExplorationSceneView::Show() {
     ExplorationScene& scene = GetExplorationScene();
     scene.AddHandler(ExplorationScene::BackgroundProperty, {this, &ExplorationSceneView::BackgroundChangedHandler});
     BackgroundChangedHandler();
-    if (const Ptr<ViewModels::Player> player = GetEngine().GetPlayer(); player && !_isWaitingForPlayer) {
-        player->AddHandler(ViewModels::Viewable::IsShowingProperty,
-                           {this, &ExplorationSceneView::OnPlayerIsShowingChanged});
-        _isWaitingForPlayer = true;
-    }
+    _playerShown->Start(GetEngine(), {this, &ExplorationSceneView::SetupWithPlayer});
 }
 
-void ExplorationSceneView::OnPlayerIsShowingChanged() {
-    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
-    if (!player || !player->IsShowing()) {
-        return;
-    }
-    player->RemoveHandler(ViewModels::Viewable::IsShowingProperty,
-                          {this, &ExplorationSceneView::OnPlayerIsShowingChanged});
-    _isWaitingForPlayer = false;
+void ExplorationSceneView::SetupWithPlayer() {
     SetupRootGameObject();
     GetEngine().StartCoroutine(InitObjectScale());
 }
@@ -537,6 +528,7 @@ void ExplorationSceneView::BackgroundChangedHandler() {
 }
 
 void ExplorationSceneView::Hide() {
+    _playerShown->Cancel();
     GetExplorationScene().RemoveHandler(ExplorationScene::BackgroundProperty,
                                         {this, &ExplorationSceneView::BackgroundChangedHandler});
     RestoreAll();

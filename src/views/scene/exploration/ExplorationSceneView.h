@@ -16,6 +16,8 @@ class ExplorationScene;
 
 namespace Zemra::Zarar::Views {
 
+class PlayerShownWait;
+
 /// A scene in which the learner turns, moves and scales elements close up. It gathers their objects under a root in
 /// front of the camera, keeps them inside a box that fills the view, and puts each back where it was when it hides.
 class ExplorationSceneView : public AlwaysOnTopSceneView {
@@ -62,7 +64,7 @@ private:
         Kelvo::Vector3 Scale;
     };
 
-    void OnPlayerIsShowingChanged();
+    void SetupWithPlayer();
     void SetupRootGameObject();
     Routine InitObjectScale();
     Ptr<Kelvo::Camera> GetBaseCamera() const;
@@ -101,7 +103,7 @@ private:
     std::vector<Weak<Kelvo::BoxCollider>> _objectBoxColliders;
     Weak<Kelvo::Camera> _baseCamera;
     bool _isSliderThumbPressed = false;
-    bool _isWaitingForPlayer = false;
+    Ref<PlayerShownWait> _playerShown;
     float _initialRootScale = 1;
 };
 

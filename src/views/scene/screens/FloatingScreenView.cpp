@@ -24,6 +24,7 @@
 #include "views/gui/helpers/UIWidgetBillboardArranger.h"
 #include "views/player/relative/Billboard.h"
 #include "views/player/relative/FollowTransform.h"
+#include "views/scene/player/PlayerShownWait.h"
 #include "views/scene/player/PlayerView.h"
 
 namespace Zemra::Zarar::Views {
@@ -64,6 +65,7 @@ Kelvo::Bounds FloatingScreenView::GetBounds(GameObject& object) {
 
 void FloatingScreenView::Init(ViewModels::FloatingScreen& viewModel, Ptr<IView> parent) {
     Super::Init(viewModel, parent);
+    _playerShown = Make<PlayerShownWait>();
 }
 
 FloatingScreen& FloatingScreenView::GetFloatingScreen() const {
@@ -124,13 +126,9 @@ void FloatingScreenView::Setup() {
     FloatingScreen& screen = GetFloatingScreen();
     screen.AddHandler(ViewModels::Viewable::IsVisibleProperty, {this, &FloatingScreenView::IsVisibleChangedHandler});
     screen.AddHandler(FloatingScreen::IsGUIVisibleProperty, {this, &FloatingScreenView::IsGUIVisibleChangedHandler});
-    if (const Ptr<ViewModels::Player> player = GetEngine().GetPlayer(); player && !_isWaitingForPlayer) {
-        player->AddHandler(ViewModels::Viewable::IsShowingProperty,
-                           {this, &FloatingScreenView::PlayerIsShowingChangedHandler});
-        _isWaitingForPlayer = true;
-    }
     _isSetUp = true;
     IsGUIVisibleChangedHandler();
+    _playerShown->Start(GetEngine(), {this, &FloatingScreenView::SetupBasedOnPlayerCamera});
 }
 
 void FloatingScreenView::SetupLabelBase() {
@@ -148,7 +146,7 @@ void FloatingScreenView::SetupFloatingScreen() {
         return;
     }
     auto& arranger = root->GetOrAddComponent<Components::UIWidgetBillboardArranger>();
-    arranger.WidgetBillboardArranged = {this, &FloatingScreenView::UpdateLinePointPosition};
+    arranger.WidgetBillboardArranged += {this, &FloatingScreenView::UpdateLinePointPosition};
     _billboardArranger = arranger;
 
     GameObject& floating = KelvoExtensions::CreateEmptyChild(*root, std::string(FloatingScreenGameObject));
@@ -193,10 +191,8 @@ void FloatingScreenView::HookLabelResizeBindings(bool isHooking) {
     if (!_screenScalingGameObject) {
         return;
     }
-    for (const auto binding :
-         _screenScalingGameObject->GetComponentsInChildren<Helpers::Ploma::LabelResizeBinding>(true)) {
-        binding->OnUpdateSize = isHooking ? Callback{this, &FloatingScreenView::UpdateLinePointPosition} : Callback{};
-    }
+    Helpers::Ploma::LabelResizeBinding::Hook(*_screenScalingGameObject,
+                                             {this, &FloatingScreenView::UpdateLinePointPosition}, isHooking, true);
 }
 
 void FloatingScreenView::PlaceLinePoint(bool atRight) {
@@ -235,17 +231,6 @@ void FloatingScreenView::IsVisibleChangedHandler() {
     } else if (screen.IsGUIVisible()) {
         _floatingScreenGameObject->SetActive(true);
     }
-}
-
-void FloatingScreenView::PlayerIsShowingChangedHandler() {
-    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
-    if (!player || !player->IsShowing()) {
-        return;
-    }
-    player->RemoveHandler(ViewModels::Viewable::IsShowingProperty,
-                          {this, &FloatingScreenView::PlayerIsShowingChangedHandler});
-    _isWaitingForPlayer = false;
-    SetupBasedOnPlayerCamera();
 }
 
 void FloatingScreenView::SetupBasedOnPlayerCamera() {
@@ -296,6 +281,7 @@ void FloatingScreenView::UpdateLinePointPosition() {
 
 void FloatingScreenView::Hide() {
     FloatingScreen& screen = GetFloatingScreen();
+    _playerShown->Cancel();
     screen.CheckClickHit -= {this, &FloatingScreenView::ViewModelOnCheckClickHit};
     if (_isWaitingForLabelBase) {
         if (const Ptr<ViewModels::GUI::GUIPanel> labelBase = screen.GetLabelBase()) {
@@ -312,7 +298,7 @@ void FloatingScreenView::Hide() {
         _isSetUp = false;
     }
     if (_billboardArranger) {
-        _billboardArranger->WidgetBillboardArranged = nullptr;
+        _billboardArranger->WidgetBillboardArranged -= {this, &FloatingScreenView::UpdateLinePointPosition};
     }
     HookLabelResizeBindings(false);
     if (_screenScalingGameObject) {

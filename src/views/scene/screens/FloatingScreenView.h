@@ -55,7 +55,6 @@ private:
     void LabelBaseIsShowingChangedHandler();
     void IsGUIVisibleChangedHandler();
     void IsVisibleChangedHandler();
-    void PlayerIsShowingChangedHandler();
     void HookLabelResizeBindings(bool isHooking);
     Ptr<Components::FollowTransform> GetFollower() const;
 
@@ -67,8 +66,8 @@ private:
     Weak<Kelvo::Transform> _initialScreenScalingParent;
     Kelvo::Vector3 _initialScreenOffset;
     Ref<Kelvo::Material> _dashLineMaterial;
+    Ref<PlayerShownWait> _playerShown;
     bool _isWaitingForLabelBase = false;
-    bool _isWaitingForPlayer = false;
     bool _isSetUp = false;
 };
 

@@ -14,6 +14,7 @@
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/elements/ElementView.h"
+#include "views/scene/player/PlayerShownWait.h"
 #include "views/scene/player/PlayerView.h"
 
 #include <cmath>
@@ -49,6 +50,7 @@ float ScreenView::GetHorizontalFov(const Kelvo::Camera& camera) {
 
 void ScreenView::Init(ViewModels::Screen& viewModel, Ptr<IView> parent) {
     Super::Init(viewModel, parent);
+    _playerShown = Make<PlayerShownWait>();
 }
 
 ViewModels::Screen& ScreenView::GetScreen() const {
@@ -85,31 +87,16 @@ void ScreenView::Show() {
 }
 
 void ScreenView::SetupScreenWithPlayer() {
-    const Ptr<PlayerView> playerView = PlayerView::Of(GetEngine());
-    if (!playerView) {
+    if (!PlayerView::Of(GetEngine())) {
         return;
     }
     // The player is shown after the scene's elements, and its camera is needed; a screen shown first waits for it.
-    if (playerView->IsPlayerShown()) {
-        playerView->SetupScreen(*this);
-    } else if (!_isWaitingForPlayer) {
-        playerView->GetPlayerViewModel().AddHandler(ViewModels::Viewable::IsShowingProperty,
-                                                    {this, &ScreenView::OnPlayerIsShowingChanged});
-        _isWaitingForPlayer = true;
-    }
-}
-
-void ScreenView::OnPlayerIsShowingChanged() {
-    const Ptr<PlayerView> playerView = PlayerView::Of(GetEngine());
-    if (!playerView || !playerView->IsPlayerShown()) {
-        return;
-    }
-    playerView->GetPlayerViewModel().RemoveHandler(ViewModels::Viewable::IsShowingProperty,
-                                                   {this, &ScreenView::OnPlayerIsShowingChanged});
-    _isWaitingForPlayer = false;
-    if (GetScreen().IsShowing()) {
-        playerView->SetupScreen(*this);
-    }
+    _playerShown->Start(GetEngine(), {this, [this] {
+                                          const Ptr<PlayerView> playerView = PlayerView::Of(GetEngine());
+                                          if (playerView && GetScreen().IsShowing()) {
+                                              playerView->SetupScreen(*this);
+                                          }
+                                      }});
 }
 
 void ScreenView::CreateGameObject() {

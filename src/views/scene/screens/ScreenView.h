@@ -8,6 +8,8 @@ class Screen;
 
 namespace Zemra::Zarar::Views {
 
+class PlayerShownWait;
+
 /// The place on an element where a GUI screen is shown. A display is a child of the element's object whose box
 /// collider gives its size, x being its normal; a tooltip gets an object of its own.
 class ScreenView : public FocusableView {
@@ -35,10 +37,9 @@ protected:
 
 private:
     void SetupScreenWithPlayer();
-    void OnPlayerIsShowingChanged();
 
     float _screenHeightScale = 0;
-    bool _isWaitingForPlayer = false;
+    Ref<PlayerShownWait> _playerShown;
 };
 
 } // namespace Zemra::Zarar::Views

@@ -14,6 +14,16 @@ void LabelResizeBinding::Describe(TypeBuilder<LabelResizeBinding>& type) {
         .Field("Sprite", &LabelResizeBinding::Sprite);
 }
 
+void LabelResizeBinding::Hook(Kelvo::GameObject& object, const Callback& handler, bool isHooking,
+                              bool includeInactive) {
+    for (const Ptr<LabelResizeBinding> binding : object.GetComponentsInChildren<LabelResizeBinding>(includeInactive)) {
+        binding->OnUpdateSize -= handler;
+        if (isHooking) {
+            binding->OnUpdateSize += handler;
+        }
+    }
+}
+
 void LabelResizeBinding::OnStart() {
     if (!Label) {
         throw Exception("You need to provide a UILabel for LabelResizeBinding on GameObject: '{0}'", GetName());
@@ -59,14 +69,12 @@ void LabelResizeBinding::UpdateSize() {
     sprite->SetPivot(label->GetPivot());
     const Kelvo::Vector2 direction = Extensions::WexaEnumExtensions::ToVector2(label->GetPivot());
     sprite->GetTransform().SetLocalPosition({direction.x * Offset.x * 0.5f, direction.y * Offset.y * 0.5f, 0});
-    if (OnUpdateSize) {
-        OnUpdateSize();
-    }
+    OnUpdateSize();
 }
 
 void LabelResizeBinding::OnDestroy() {
     Unbind();
-    OnUpdateSize = {};
+    OnUpdateSize.Clear();
 }
 
 } // namespace Zemra::Zarar::Helpers::Ploma

@@ -21,7 +21,11 @@ public:
     int MaxWidth = 0;
     /// How much wider and higher than the text the sprite is.
     Kelvo::Vector2 Offset;
-    Callback OnUpdateSize;
+    /// Raised after each resize; a floating screen and a 3D tooltip on the same screen both listen.
+    Event<> OnUpdateSize;
+
+    /// Subscribes the handler once to each label resize binding under the object, or unsubscribes it.
+    static void Hook(Kelvo::GameObject& object, const Callback& handler, bool isHooking, bool includeInactive);
 
     void UpdateSize();
 
