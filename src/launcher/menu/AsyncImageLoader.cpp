@@ -5,6 +5,7 @@
 #include "launcher/menu/MenuStore.h"
 #include "net/http/WebRequest.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/system/Debug.h"
 
 namespace Quintor::Portix::Menu::Scripts {
 namespace {
@@ -31,8 +32,13 @@ Routine FetchPicture(Kelvo::Component& /*owner*/, std::string url, Ref<Object> r
     const auto request = Make<Kelvo::WebRequest>(url);
     request->Send();
     co_yield request;
-    if (request->GetError().empty() && !request->GetData().empty()) {
+    if (!request->GetError().empty() || request->GetData().empty()) {
+        co_return;
+    }
+    try {
         static_cast<PictureSlot&>(*result).Picture = Kelvo::Texture2D::Decode(request->GetData());
+    } catch (const FormatException& failure) {
+        Kelvo::Debug::LogWarning(Format("'{0}': {1}", url, failure.GetMessage()));
     }
 }
 

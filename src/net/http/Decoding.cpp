@@ -32,9 +32,13 @@ bool IsLoaded(const Ref<AssetBundle>& bundle) {
     return bundle && !bundle->IsUnloaded();
 }
 
-Ref<Texture2D> ToTexture(ByteView data) {
+Ref<Texture2D> ToTexture(ByteView data, std::string_view origin) {
     auto texture = Make<Texture2D>(2, 2);
-    texture->LoadImage(data);
+    try {
+        texture->LoadImage(data);
+    } catch (const FormatException& failure) {
+        Debug::LogWarning(Format("'{0}': {1}", origin, failure.GetMessage()));
+    }
     return texture;
 }
 

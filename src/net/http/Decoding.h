@@ -18,8 +18,8 @@ Ref<AssetBundle> ReadBundle(std::string_view path);
 /// False for null too.
 bool IsLoaded(const Ref<AssetBundle>& bundle);
 
-/// A body that is no picture gives a blank texture of 2 by 2.
-Ref<Texture2D> ToTexture(ByteView data);
+/// A body that is no picture, or one too large to show, gives a blank texture of 2 by 2; the second also a warning.
+Ref<Texture2D> ToTexture(ByteView data, std::string_view origin);
 Ref<AudioClip> ToAudioClip(Bytes data, std::string_view origin);
 
 } // namespace Kelvo::Decoding

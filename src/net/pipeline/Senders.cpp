@@ -20,7 +20,7 @@ ByteArray Buffer(WebRequest& request) {
 }
 
 Ref<Kelvo::Texture2D> Texture(WebRequest& request) {
-    return Kelvo::Decoding::ToTexture(request.GetData());
+    return Kelvo::Decoding::ToTexture(request.GetData(), request.GetUrl());
 }
 
 Ref<Kelvo::AudioClip> AudioClip(WebRequest& request) {

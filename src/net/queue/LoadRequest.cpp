@@ -242,7 +242,7 @@ Ref<Kelvo::AssetBundle> LoadRequest::GetResultAsAsset() {
 
 Ref<Kelvo::Texture2D> LoadRequest::GetResultAsTexture() {
     if (!_resultTexture && _transfer) {
-        _resultTexture = Decoding::ToTexture(_transfer->GetData());
+        _resultTexture = Decoding::ToTexture(_transfer->GetData(), MaskSecrets(GetUrl()));
         SetIsDisposable(true);
         ReleaseIfDisposable();
     }

@@ -14,7 +14,9 @@
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/widgets/WidgetTypes.h"
+#include "platform/widgets/graphics/UIAtlas.h"
 #include "platform/widgets/text/Font.h"
+#include "support/Pictures.h"
 #include "support/SceneTest.h"
 
 using namespace Kelvo;
@@ -140,6 +142,53 @@ TEST_F(BundleTest, FaultyContentIsRefusedWithItsPlace) {
         EXPECT_THAT(FailureOf([] { Load("bad")->LoadAsset("Thing"); }),
                     AllOf(HasSubstr("Thing.gltf"), HasSubstr(complaint)));
     }
+}
+
+/// A picture is measured by its header before any decoder allocates for it, whether a file of the bundle names it
+/// or a glTF image is it.
+TEST_F(BundleTest, APictureThatClaimsTooManyPixelsIsRefusedWithItsName) {
+    RegisterWidgetTypes();
+    using namespace Testing::Pictures;
+    const std::pair<std::string, Bytes> pictures[] = {
+        {"huge.png", PngClaiming(60000, 60000)},
+        {"wide.png", PngClaiming(60000, 12000)},
+        {"tall.jpg", JpegClaiming(4, 60000)},
+        {"wide.bmp", BmpClaiming(60000, 2)},
+    };
+    const auto atlas = [](const std::string& texture) {
+        return R"({"type": "UIAtlas", "Texture": ")" + texture + "\"}";
+    };
+    for (const auto& [name, file] : pictures) {
+        std::filesystem::remove_all(PathOf(""));
+        Write("sheet/art/" + name, file);
+        Write("sheet/Sheet.gltf", Holding(atlas("art/" + name)));
+        EXPECT_THAT(FailureOf([] { Load("sheet")->LoadAsset("Sheet"); }),
+                    AllOf(HasSubstr("art/" + name), HasSubstr("pixels"), HasSubstr("16384")));
+
+        Write("model/art/" + name, file);
+        Write("model/Thing.gltf", Gltf(R"("images": [{"uri": "art/)" + name + R"("}],
+            "textures": [{"source": 0, "name": "Label"}],
+            "nodes": [{"name": "Root", "extras": {"components": [)" +
+                                       atlas("#Label") + "]}}]"));
+        EXPECT_THAT(FailureOf([] { Load("model")->LoadAsset("Thing"); }),
+                    AllOf(HasSubstr("Thing.gltf"), HasSubstr("art/" + name), HasSubstr("16384")));
+    }
+    // The fuzzers keep such pictures among their cases, behind a material's map.
+    for (const std::string kept : {"Bundle/widepicture.kelvo3d", "Gltf/hugepicture.gltf"}) {
+        Bytes content = File::ReadAllBytes(QUINTOR_SOURCE_DIR "/fuzz/cases/" + kept);
+        if (kept.ends_with(".gltf")) {
+            content = ZipWriter()
+                          .Add("Sheet.gltf", content)
+                          .Add(std::string(BundleIndex::FileName), R"({"assets": ["Sheet.gltf"]})")
+                          .ToBytes();
+        }
+        EXPECT_THAT(FailureOf([&] { AssetBundle::LoadFromMemory(content, kept)->LoadAsset("Sheet"); }),
+                    AllOf(HasSubstr("Sheet.gltf"), HasSubstr("60000 by"), HasSubstr("16384")));
+    }
+    Write("fine/art/small.png", PngClaiming(64, 1));
+    Write("fine/Sheet.gltf", Holding(atlas("art/small.png")));
+    const Ptr<UIAtlas> loaded = Load("fine")->LoadAsset<GameObject>("Sheet")->GetComponent<UIAtlas>();
+    EXPECT_EQ(loaded->GetTexture()->GetWidth(), 64);
 }
 
 TEST_F(BundleTest, AFontFileBecomesAFont) {

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/textures/Image.h"
 #include "support/LoopbackServer.h"
+#include "support/Pictures.h"
 #include "viewmodels/gui/widgets/GUIVideo.h"
 #include "views/gui/bindings/media/ExternalImageBinding.h"
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Debug.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -179,6 +181,33 @@ TEST_F(GUIImageViewTest, ARemotePictureLoadsThroughItsOwnSourceAndTheBackgroundF
     Kelvo::UISprite& background = SpriteOf("Photo", "_background_img");
     EXPECT_EQ(background.GetWidth(), 240);
     EXPECT_EQ(background.GetHeight(), 140);
+}
+
+/// A picture whose header claims more pixels than can be shown is refused before it is decoded, with its address.
+TEST_F(GUIImageViewTest, ARemotePictureThatClaimsTooManyPixelsIsRefusedWithItsAddress) {
+    std::vector<std::string> warnings;
+    Kelvo::Debug::LogMessageReceived() +=
+        {Testing::Owner(), [&](const std::string& message, const std::string&, Kelvo::LogType type) {
+             if (type == Kelvo::LogType::Warning) {
+                 warnings.push_back(message);
+             }
+         }};
+    Testing::LoopbackServer server;
+    server.Serve("/huge.png", Testing::Pictures::PngClaiming(60000, 60000));
+    server.Serve("/wide.png", Testing::Pictures::PngClaiming(60000, 12000));
+    StartGUI(R"(<GUIPanel><GUIImage Id="Huge" Size="200,100"/><GUIImage Id="Wide" Size="200,100"/></GUIPanel>)",
+             PicturesAsset);
+    LoadPictures();
+    GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
+    Find<GUIImage>("Huge").SetImageSource(server.UrlOf("/huge.png"));
+    Find<GUIImage>("Wide").SetImageSource(server.UrlOf("/wide.png"));
+    const auto refusalOf = [&](const std::string& path, const std::string& size) {
+        return testing::AllOf(testing::HasSubstr(server.UrlOf(path)), testing::HasSubstr(size),
+                              testing::HasSubstr("16384"));
+    };
+    ASSERT_TRUE(RunUntil([&] { return warnings.size() >= 2; }, 10));
+    EXPECT_THAT(warnings, testing::UnorderedElementsAre(refusalOf("/huge.png", "60000 by 60000"),
+                                                        refusalOf("/wide.png", "60000 by 12000")));
 }
 
 TEST_F(GUIImageViewTest, AVideoPlaysItsOwnAddressInATextureWithItsVolume) {

@@ -110,9 +110,16 @@ Ref<Texture2D> ReadGltfTexture(const GltfFile& file, int texture) {
     const tinygltf::Model& model = file.GetModel();
     const tinygltf::Texture& source = GltfFile::At(model.textures, texture, "texture");
     const tinygltf::Image& image = GltfFile::At(model.images, source.source, "image");
-    Ref<Texture2D> result = Texture2D::Decode({reinterpret_cast<const char*>(image.image.data()), image.image.size()});
+    const bool isNamedByFile = !image.uri.empty() && !image.uri.starts_with("data:");
+    const std::string imageName = Format("Image {0} (\"{1}\")", source.source, isNamedByFile ? image.uri : image.name);
+    Ref<Texture2D> result;
+    try {
+        result = Texture2D::Decode({reinterpret_cast<const char*>(image.image.data()), image.image.size()});
+    } catch (const FormatException& failure) {
+        throw FormatException("{0}: {1}", imageName, failure.GetMessage());
+    }
     if (!result) {
-        throw FormatException("Image {0} is no PNG, JPEG or BMP picture.", source.source);
+        throw FormatException("{0} is no PNG, JPEG or BMP picture.", imageName);
     }
     result->SetName(source.name.empty() ? image.name : source.name);
     if (source.sampler >= 0) {

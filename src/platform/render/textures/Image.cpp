@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +31,79 @@ void* RowFromBottom(SDL_Surface& surface, int y) {
     return static_cast<char*>(surface.pixels) + static_cast<ptrdiff_t>(surface.h - 1 - y) * surface.pitch;
 }
 
+std::uint32_t BigEndianAt(ByteView file, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int index = 0; index < size; index++) {
+        value = (value << 8) | static_cast<std::uint8_t>(file[at + index]);
+    }
+    return value;
+}
+
+std::uint32_t LittleEndianAt(ByteView file, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int index = size - 1; index >= 0; index--) {
+        value = (value << 8) | static_cast<std::uint8_t>(file[at + index]);
+    }
+    return value;
+}
+
+/// The header chunk must come first.
+std::optional<Image::Size> ReadPngSize(ByteView file) {
+    if (file.size() < 24 || !file.starts_with("\x89PNG\r\n\x1a\n") || file.substr(12, 4) != "IHDR") {
+        return std::nullopt;
+    }
+    return Image::Size{BigEndianAt(file, 16, 4), BigEndianAt(file, 20, 4)};
+}
+
+/// The first frame header, found by walking the segments before it as the decoder does, stray bytes between them
+/// skipped; a scan before any frame tells nothing.
+std::optional<Image::Size> ReadJpegSize(ByteView file) {
+    if (!file.starts_with("\xFF\xD8")) {
+        return std::nullopt;
+    }
+    std::size_t at = 2;
+    while (at < file.size()) {
+        while (at < file.size() && file[at] != '\xFF') {
+            at++;
+        }
+        while (at < file.size() && file[at] == '\xFF') {
+            at++;
+        }
+        if (at + 2 >= file.size()) {
+            return std::nullopt;
+        }
+        const auto marker = static_cast<std::uint8_t>(file[at++]);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) {
+            return std::nullopt;
+        }
+        const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (isFrame && at + 7 <= file.size()) {
+            return Image::Size{BigEndianAt(file, at + 5, 2), BigEndianAt(file, at + 3, 2)};
+        }
+        const std::uint32_t length = BigEndianAt(file, at, 2);
+        if (isFrame || length < 2) {
+            return std::nullopt;
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
+/// The old core header holds 16-bit sizes, every later one 32-bit; a negative height runs from the top.
+std::optional<Image::Size> ReadBmpSize(ByteView file) {
+    if (file.size() < 26 || !file.starts_with("BM")) {
+        return std::nullopt;
+    }
+    if (LittleEndianAt(file, 14, 4) == 12) {
+        return Image::Size{LittleEndianAt(file, 18, 2), LittleEndianAt(file, 20, 2)};
+    }
+    const auto height = static_cast<std::int32_t>(LittleEndianAt(file, 22, 4));
+    return Image::Size{static_cast<std::int32_t>(LittleEndianAt(file, 18, 4)), std::abs(std::int64_t{height})};
+}
+
 size_t AppendToBytes(SDL_RWops* stream, const void* data, size_t size, size_t count) {
     static_cast<Bytes*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
     return count;
@@ -45,8 +119,13 @@ Image::Image(int width, int height, Color32 fill) : Width(width), Height(height)
 }
 
 std::optional<Image> Image::Decode(ByteView file) {
-    if (file.empty() || file.size() > INT_MAX) {
+    const std::optional<Size> claimed = ReadSize(file);
+    if (!claimed || claimed->Width < 1 || claimed->Height < 1 || file.size() > INT_MAX) {
         return std::nullopt;
+    }
+    if (claimed->Width > MaxSize || claimed->Height > MaxSize) {
+        throw FormatException("A picture of {0} by {1} pixels is larger than the {2} by {2} that can be shown.",
+                              claimed->Width, claimed->Height, MaxSize);
     }
     const Stream stream(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), SDL_RWclose);
     const Surface loaded(LoadKnownFormat(stream.get()), SDL_FreeSurface);
@@ -62,6 +141,15 @@ std::optional<Image> Image::Decode(ByteView file) {
         std::memcpy(&image.At(0, y), RowFromBottom(*converted, y), image.Width * sizeof(Color32));
     }
     return image;
+}
+
+std::optional<Image::Size> Image::ReadSize(ByteView file) {
+    for (const auto reader : {ReadPngSize, ReadJpegSize, ReadBmpSize}) {
+        if (const std::optional<Size> size = reader(file)) {
+            return size;
+        }
+    }
+    return std::nullopt;
 }
 
 Bytes Image::EncodePng() const {

@@ -16,8 +16,16 @@ struct Image {
     Image() = default;
     Image(int width, int height, Color32 fill = {0, 0, 0, 0});
 
-    /// Reads a PNG, JPEG or BMP file; none for anything else.
+    struct Size {
+        std::int64_t Width = 0;
+        std::int64_t Height = 0;
+    };
+
+    /// Reads a PNG, JPEG or BMP file; none for anything else. Throws for a picture wider or taller than `MaxSize`,
+    /// which its header tells before any decoder allocates for it.
     static std::optional<Image> Decode(ByteView file);
+    /// The size that the header of a PNG, JPEG or BMP file claims; none where it tells none.
+    static std::optional<Size> ReadSize(ByteView file);
     Bytes EncodePng() const;
 
     /// Both throw for a place outside the image.
