@@ -16,27 +16,37 @@ std::string VerdictOf(const std::string& output) {
     return start == std::string::npos ? output : output.substr(start + 1);
 }
 
-using TitrationResumeTest = Testing::SampleLabRun;
+/// The sample lab resumed from the checkpoint of its first mission.
+class TitrationResumeTest : public Testing::SampleLabRun {
+protected:
+    static constexpr const char* Opened = "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions";
 
-/// A learner who closes the program hard after the titration goes on from its checkpoint with the flask, the score
-/// and the task they had, and can finish the lab.
-TEST_F(TitrationResumeTest, AKilledRunResumesAtTheSecondMissionAndCanBeFinished) {
-    // The walkthrough's first mission, then a step that never comes true, so the program is still running after it.
-    const std::string walkthrough = File::ReadAllText(Walkthrough);
-    const std::size_t second = walkthrough.find(R"(    <Replay Task="ReturnSalt">)");
-    ASSERT_NE(second, std::string::npos);
-    const std::string firstMission =
-        Write("first.xml", walkthrough.substr(0, second) + R"(    <Replay Task="ReturnSalt">
+    /// Plays the walkthrough's first mission, then a step that never comes true, and kills the program once the second
+    /// mission opens; gives the checkpoint that this left.
+    std::string PlayFirstMission() const {
+        const std::string walkthrough = File::ReadAllText(Walkthrough);
+        const std::size_t second = walkthrough.find(R"(    <Replay Task="ReturnSalt">)");
+        EXPECT_NE(second, std::string::npos);
+        const std::string firstMission =
+            Write("first.xml", walkthrough.substr(0, second) + R"(    <Replay Task="ReturnSalt">
       <WaitForCondition Id="Never"><Conditions><DataCondition Target="{FieldValue AddedBase}" Value="-1"/></Conditions>
       </WaitForCondition>
     </Replay>
   </Replays>
 </PlayHistoryModel>
 )");
-    const std::string opened = "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions";
-    ASSERT_TRUE(KillAfter({"--replay", firstMission}, opened)) << File::ReadAllText(Log.string());
-    ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
-    const std::string saved = File::ReadAllText(Checkpoint.string());
+        EXPECT_TRUE(KillAfter({"--replay", firstMission}, Opened)) << File::ReadAllText(Log.string());
+        EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
+        return std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : "";
+    }
+};
+
+/// A learner who closes the program hard after the titration goes on from its checkpoint with the flask, the score
+/// and the task they had, and can finish the lab.
+TEST_F(TitrationResumeTest, AKilledRunResumesAtTheSecondMissionAndCanBeFinished) {
+    const std::string opened = Opened;
+    const std::string saved = PlayFirstMission();
+    ASSERT_FALSE(HasFailure());
     const auto managers = XmlDocument::Parse(saved).GetRoot().GetDescendants("ScoreManager");
     ASSERT_EQ(managers.size(), 1u);
     const std::string score = managers.front()->GetAttribute("Score");
@@ -64,6 +74,29 @@ TEST_F(TitrationResumeTest, AKilledRunResumesAtTheSecondMissionAndCanBeFinished)
     const std::string finished = Run({"--resume", "--replay", Walkthrough});
     EXPECT_THAT(VerdictOf(finished), StartsWith("Passed: "));
     EXPECT_THAT(finished, Not(HasSubstr("Clicking {Binding ElementId=Pipette}")));
+}
+
+/// The pH curve that the learner plotted in the titration is there again after the resume: every sample of the
+/// data set that the monitor's graph draws, from the first reading to the last.
+TEST_F(TitrationResumeTest, AResumedLabShowsTheCurvePlottedBeforeTheSave) {
+    const std::string saved = PlayFirstMission();
+    ASSERT_FALSE(HasFailure());
+    const auto points = XmlDocument::Parse(saved).GetRoot().GetDescendants("DataPoint");
+    ASSERT_EQ(points.size(), 2u);
+    const std::size_t samples = Text::Split(points.front()->GetAttribute("History"), ';').size();
+    ASSERT_GE(samples, 10u);
+
+    const std::string asserts = R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+      <Assert Target="{Binding History.Count, ElementId=Curve}" Value="SAMPLES"/>
+      <Assert Target="{Binding History.0.Volume, ElementId=Curve}" Comparison="Between" Value="0..0.001"/>
+      <Assert Target="{Binding History.LAST.Volume, ElementId=Curve}" Comparison="Between" Value="28.04..28.06"/>
+      <Assert Target="{Binding History.LAST.Ph, ElementId=Curve}" Comparison="Between" Value="11.7..11.8"/>
+    </Asserts></PlayHistoryModel>)";
+    const std::string check = Write(
+        "curve.xml",
+        Text::Replace(Text::Replace(asserts, "SAMPLES", std::to_string(samples)), "LAST", std::to_string(samples - 1)));
+    const std::string resumed = Run({"--resume", "--replay", check});
+    EXPECT_THAT(VerdictOf(resumed), StartsWith("Passed: ")) << resumed;
 }
 
 } // namespace

@@ -71,9 +71,8 @@ std::vector<std::pair<std::string, std::string>> AttributesOf(const std::string&
 /// The first lines in which two saves of the lab differ, or nothing when they say the same. Some things a resumed lab
 /// works out anew rather than takes from the save, and they do not count: the clock, which runs on while the lab
 /// opens; where the learner looks, which the camera takes back only when the focus lets it look around; the
-/// highlights, which the rules and the tablet's reminder set again; the mixture that a reaction under way works on at
-/// that moment; and the values a data point recorded, which a loaded data point starts anew without (its set keeps
-/// them).
+/// highlights, which the rules and the tablet's reminder set again; and the mixture that a reaction under way works on
+/// at that moment.
 std::string DifferenceOf(const std::string& first, const std::string& second) {
     static const std::set<std::string> workedOutAnew = {"CurrentTime", "TotalMinutesPlayed", "SecondsSpent",
                                                         "CurrentLookAngle", "EmphasisDuration"};
@@ -86,12 +85,10 @@ std::string DifferenceOf(const std::string& first, const std::string& second) {
         const std::string& right = line < b.size() ? b[line] : "";
         const bool isReaction = line > 0 && Text::Contains(left, "<Action ") && Text::Contains(left, "DataContext=") &&
                                 Text::Contains(a[line - 1], "</Products>");
-        const bool isDataPoint = Text::Contains(left, "<DataPoint ");
         const auto compared = [&](const std::string& text) {
             auto attributes = AttributesOf(text);
             std::erase_if(attributes, [&](const auto& attribute) {
-                return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext") ||
-                       (isDataPoint && attribute.first == "History");
+                return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext");
             });
             return attributes;
         };

@@ -15,9 +15,16 @@ void DataPoint::Describe(TypeBuilder<DataPoint>& type) {
     type.Property("Name", NameProperty).Property("Value", ValueProperty).Property("History", HistoryProperty);
 }
 
+// A resumed game shows what the learner recorded before the save, so the history comes back from the model.
 void DataPoint::Init(Model::DataPointModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    SetProtected(HistoryProperty, Make<ObservableCollection<double>>());
+    const auto history = Make<ObservableCollection<double>>();
+    if (model.History) {
+        for (const double value : *model.History) {
+            history->Add(value);
+        }
+    }
+    SetProtected(HistoryProperty, history);
     GetHistory()->Changed += {this, &DataPoint::WriteHistoryIntoModel};
     WriteHistoryIntoModel();
 }

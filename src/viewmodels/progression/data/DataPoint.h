@@ -16,7 +16,7 @@ class DataPoint : public Base {
 public:
     static const Property<std::string> NameProperty;
     static const Property<Value> ValueProperty;
-    /// Written into a saved game, but never read back from one.
+    /// Kept in the model, so that a saved game holds it and a resumed one starts from it.
     static const Property<Ref<ObservableCollection<double>>> HistoryProperty;
 
     void Init(Model::DataPointModel& model, Ptr<IViewModel> parent);

@@ -59,16 +59,20 @@ TEST_F(DataSetTest, SamplesOnlyWhileItsConditionHoldsAndForgetsItOnStopping) {
     EXPECT_EQ(CountRows(), 4);
 }
 
-TEST_F(DataSetTest, ComesBackFromASaveIdleAndEmpty) {
+/// What was recorded before a save is there after the resume, and a new recording goes on after it.
+TEST_F(DataSetTest, ComesBackFromASaveIdleWithWhatItRecorded) {
     Run(StartRecording);
-    RunFor(1.2);
+    RunFor(0.6);
+    Find<Field>("Level").SetValue(2.5);
+    RunFor(0.6);
     Resume();
     EXPECT_FALSE(GetData().IsRecording());
-    EXPECT_EQ(CountRows(), 0);
+    ASSERT_EQ(CountRows(), 2);
+    EXPECT_EQ(GetData().GetHistory()->At(1)->At("Height"), 2.5);
 
     Run(StartRecording);
     RunFor(0.6);
-    EXPECT_EQ(CountRows(), 1);
+    EXPECT_EQ(CountRows(), 3);
 }
 
 TEST_F(DataSetTest, RefusesTwoPointsOfOneName) {
