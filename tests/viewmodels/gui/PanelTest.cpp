@@ -194,6 +194,45 @@ TEST_F(PanelTest, AScreenShowsOnePageBesideItsDefaultPages) {
                 ElementsAre(&Find<GUIButton>("Own"), &Find<GUIButton>("OnPage")));
 }
 
+TEST_F(PanelTest, AScreenShowsEveryPageOfTheIdAndTellsOfEachShowingEvenOfNoPage) {
+    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Bar" IsDefault="true"/><GUIPage Id="Bench"/>
+        <GUIPage Id="Twin" IsVisible="false"/><GUIPage Id="Twin" IsVisible="false"/></GUIScreen>)");
+    GUIScreen& home = Find<GUIScreen>("Home");
+    std::vector<std::string> shown;
+    home.ScreenPageShown += {Owner(), [&](const std::string& id) { shown.push_back(id); }};
+    const auto visible = [&] {
+        std::vector<bool> pages;
+        for (const Ptr<GUIPage> page : *home.GetGUIPages()) {
+            pages.push_back(page->IsVisible());
+        }
+        return pages;
+    };
+    struct Case {
+        std::string Page;
+        std::vector<bool> Visible;
+    };
+    for (const Case& c : {Case{"Twin", {true, false, true, true}}, Case{"Nowhere", {true, false, true, true}},
+                          Case{"Bench", {true, true, false, false}}}) {
+        home.ShowPage(c.Page);
+        EXPECT_EQ(visible(), c.Visible) << c.Page;
+    }
+    EXPECT_THAT(shown, ElementsAre("Twin", "Nowhere", "Bench"));
+}
+
+TEST_F(PanelTest, ASearchBelowAScreenFindsItsPagesAndBelowATableItsRows) {
+    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Bench"><GUIPage Id="Inner"/></GUIPage><GUIPage Id="Theory"/>
+        </GUIScreen><GUIPanel><GUITable Id="Table" ItemSource="{Binding Images, ElementId=Engine}">
+            <GUIItemTemplate Id="Row"><GUIPanel Id="Cell"/></GUIItemTemplate></GUITable></GUIPanel>)",
+             R"(<Images><Image Id="A" URL="a.png"/><Image Id="B" URL="b.png"/></Images>)");
+    const std::vector<Ptr<GUIPage>> pages = Find<GUIScreen>("Home").FindChildrenRecursively<GUIPage>();
+    ASSERT_EQ(pages.size(), 2) << "it does not look inside a page that it found";
+    EXPECT_EQ(pages[0]->GetId(), "Bench");
+    EXPECT_EQ(pages[1]->GetId(), "Theory");
+    GUITable& table = Find<GUITable>("Table");
+    EXPECT_THAT(table.FindChildrenRecursively<GUIPanel>(),
+                ElementsAre(table.GetItems()->GetItem(0), table.GetItems()->GetItem(1)));
+}
+
 class TableTest : public GUIFixture {
 protected:
     GUITable& StartTable(const std::string& text) {

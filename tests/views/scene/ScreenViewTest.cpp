@@ -4,6 +4,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/scene/screens/ScreenView.h"
 
@@ -64,6 +65,34 @@ TEST_F(ScreenViewTest, ItsOwnCameraFramesItWithAMargin) {
         1.2f * std::max(0.45f / std::tan(30 * Kelvo::Mathf::Deg2Rad), 0.8f / std::tan(horizontal / 2));
     EXPECT_THAT(cameraObject->GetTransform().GetLocalPosition(), IsNear({expected, 0, 0}));
     EXPECT_THAT(cameraObject->GetTransform().GetForward(), IsNear({-1, 0, 0}));
+}
+
+TEST_F(ScreenViewTest, ItsGUIScreenIsAttachedWhileItShowsAndADetachOnTheWayOutCanBeTakenBack) {
+    GameObject& monitor = MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
+    GameObject::Create("Display", monitor.GetTransform()).AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 1, 1});
+    StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
+        <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
+               Templates);
+    Screen& panel = Find<Screen>("Panel");
+    ViewModels::GUI::GUIScreen& gui = *panel.GetGUIScreen();
+    EXPECT_TRUE(gui.IsShown());
+    EXPECT_EQ(gui.GetScreen(), &panel);
+    EXPECT_EQ(gui.GetParent(), &panel);
+    std::vector<std::string> told;
+    gui.AttachedToScreen += {Testing::Owner(), [&](Screen& screen) { told.push_back("attached " + screen.GetId()); }};
+    gui.DetachedFromScreen += {Testing::Owner(), [&] { told.push_back("detached"); }};
+
+    panel.StartHide();
+    EXPECT_TRUE(gui.IsShown()) << "a hiding animation detaches without hiding";
+    panel.CancelHidingProcess();
+    panel.StartHide();
+    panel.FinishHide();
+    EXPECT_FALSE(gui.IsShown());
+    panel.Show();
+    EXPECT_TRUE(gui.IsShown());
+    panel.Hide();
+    EXPECT_FALSE(gui.IsShown());
+    EXPECT_THAT(told, testing::ElementsAre("detached", "attached Panel", "detached", "attached Panel", "detached"));
 }
 
 } // namespace

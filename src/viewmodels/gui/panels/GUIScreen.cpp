@@ -89,7 +89,9 @@ void GUIScreen::HideOtherPagesExcept(const std::string& pageId) {
 void GUIScreen::VisitChildren(const ChildVisitor& visit) const {
     Super::VisitChildren(visit);
     for (const Ptr<GUIPage> page : ListPages()) {
-        page->VisitChildren(visit);
+        if (visit(*page)) {
+            page->VisitChildren(visit);
+        }
     }
 }
 

@@ -63,7 +63,9 @@ void GUITable::RemoveIdsFromLookup(const GUIPanel& guiPanel) {
 void GUITable::VisitChildren(const ChildVisitor& visit) const {
     Super::VisitChildren(visit);
     for (const Ptr<GUIPanel> row : *GetItems()) {
-        row->VisitChildren(visit);
+        if (visit(*row)) {
+            row->VisitChildren(visit);
+        }
     }
 }
 
