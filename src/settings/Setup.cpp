@@ -54,6 +54,8 @@ struct DefaultSetup {
 };
 
 /// With its final "/", or empty. The name comes from the catalogue or a host, so it must not lead elsewhere.
+/// Both settings files lie in the folder of the simulation code, where the launcher writes them, even when the
+/// code is the name's last part and so comes with ".xml".
 std::string GetSettingsFolder(std::string_view engineXmlName) {
     const std::string code = Text::ToLower(GetSimulationCode(engineXmlName));
     if (code == ".." || code.find_first_of("/\\") != std::string::npos) {
@@ -120,7 +122,8 @@ Routine Setup::LoadSettings(Weak<Kelvo::Component> monoObject, std::string engin
         }
         SetModel(*ReadSettings(text, Helpers::PathHelper::SettingsFileName));
 
-        // Only the launcher writes this file.
+        // Only the launcher writes this file: a simulation started from its own folder has none, and waiting for
+        // it would end on the connection-error screen.
         const std::string savedPath =
             EnsureEndsWith(Kelvo::Application::GetPersistentDataPath(), "/") + folder + SavedSettingsFileName;
         if (File::Exists(savedPath)) {
@@ -147,7 +150,7 @@ Routine Setup::LoadSettings(Weak<Kelvo::Component> monoObject, std::string engin
 }
 
 void Setup::OverwriteAssetUrlPrefixFromPortixSetupModel(const SetupModel& savedModel) {
-    // A local location is where the launcher has unpacked the assets.
+    // A local location is where the launcher has unpacked the assets; the saved web one would fetch them again.
     if (!GetModel().AssetUrlPrefix.starts_with("file://")) {
         GetModel().AssetUrlPrefix = savedModel.AssetUrlPrefix;
     }
@@ -157,6 +160,7 @@ void Setup::Apply(Ptr<Kelvo::Component> monoObject) {
     if (!GetModel().Server) {
         throw PlatformException("Settings.xml has no Server element.");
     }
+    // The server comes first, so that settings whose server part is refused do not count as loaded.
     LoadServer(monoObject, GetModel().Server);
     SetDeviceUniqueIdentifier(Kelvo::SystemInfo::Current().DeviceUniqueIdentifier);
     SetDPIScaling(Kelvo::Screen::GetHeight() >= HighDensityScreenHeight ? 2 : 1);

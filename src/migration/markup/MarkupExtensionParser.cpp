@@ -69,8 +69,8 @@ ParameterMap ExtractParameters(std::string_view extensionText, const std::option
     }
     const std::string text = WithoutBrackets(extensionText).substr(extensionText.find(' '));
 
-    // Stored content relies on commas splitting inside braces too, so braces count only where
-    // ignoring them makes the parameters of a nested extension collide with the outer ones.
+    // Stored content relies on commas splitting inside braces too; where that makes a nested extension's
+    // parameters collide with the outer ones, braces count, since the author wrote no duplicate there.
     Reading reading = Read(text, Braces::Ignored, defaultParameterName);
     if (reading.Duplicate) {
         reading = Read(text, Braces::Unquoted, defaultParameterName);
