@@ -3,8 +3,11 @@
 #include "kit/io/File.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
 #include "net/pipeline/HttpRequestProduct.h"
+#include "net/pipeline/RequestRegistries.h"
 #include "net/pipeline/Requesters.h"
 #include "support/NetworkTest.h"
+
+#include <thread>
 
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Core::DataLoading;
@@ -134,6 +137,58 @@ TEST_F(PipelineTest, TheCacheKeepsTheFirstResponseUnlessOverwritten) {
         Await(builder->Begin(Get("/a"))->FromNew().SaveToCache(handling).AsTask());
         EXPECT_EQ(builder->Begin(Get("/a"))->FromCache().Or().FromNew().AsLoadRequest()->GetResultAsText(), cached);
     }
+}
+
+TEST_F(PipelineTest, TheTrackerKnowsARequestUntilItsTaskEnds) {
+    using Response = HttpResponse<std::string>;
+    const auto tracker = Make<Internal::RequestLifetimeTracker<std::string>>();
+    const auto progress = Make<WebProgress>();
+    const TaskSource<Response> first, second, failing, cancelled, ended;
+    ended.SetResult(Response::FromSuccess("done", 200, std::nullopt));
+    tracker->Add("u", {}, ended.GetTask(), nullptr);
+    EXPECT_FALSE(tracker->GetFirst("u", {}));
+    EXPECT_THAT(tracker->Get("u", {}), Optional(SizeIs(0)));
+    EXPECT_EQ(tracker->Get("U", {}), std::nullopt);
+
+    tracker->Add("u", {}, first.GetTask(), nullptr);
+    tracker->Add("u", {}, second.GetTask(), progress);
+    EXPECT_TRUE(tracker->GetFirst("u", {}) == first.GetTask());
+    EXPECT_TRUE(tracker->GetProgress(second.GetTask()) == progress);
+    first.SetResult(Response::FromSuccess("1", 200, std::nullopt));
+    RunFrames();
+    EXPECT_TRUE(tracker->GetFirst("u", {}) == second.GetTask());
+    EXPECT_TRUE(tracker->Remove("u", {}, second.GetTask()));
+    EXPECT_FALSE(tracker->GetProgress(second.GetTask()));
+    EXPECT_FALSE(tracker->Remove("never", {}, second.GetTask()));
+
+    tracker->Add("f", {}, failing.GetTask(), nullptr);
+    tracker->Add("c", {}, cancelled.GetTask(), nullptr);
+    failing.SetException(std::make_exception_ptr(IOException("disk")));
+    cancelled.SetCanceled();
+    RunFrames();
+    EXPECT_THAT(Log.Warnings(), ElementsAre("Task for downloading [f] was removed from RequestLifetimeTracker due to "
+                                            "exception [IOException: disk]"));
+    EXPECT_THAT(tracker->Get("f", {}), Optional(SizeIs(0)));
+    EXPECT_THAT(tracker->Get("c", {}), Optional(SizeIs(0)));
+    EXPECT_THAT(FailureOf([&] { tracker->Add("", {}, first.GetTask(), nullptr); }),
+                HasSubstr("The string argument [url] cannot be empty."));
+    EXPECT_THROW(tracker->Get("", {}), ArgumentException);
+}
+
+TEST_F(PipelineTest, TheRegistriesRefuseAnotherThreadAtOnce) {
+    const auto cache = Make<Internal::RequestCache<std::string>>();
+    const auto tracker = Make<Internal::RequestLifetimeTracker<std::string>>();
+    const auto response = HttpResponse<std::string>::FromSuccess("A", 200, std::nullopt);
+    EXPECT_TRUE(cache->TryAdd("u", {}, response));
+    std::string cacheFailure, trackerFailure;
+    std::thread([&] {
+        cacheFailure = FailureOf([&] { cache->Overwrite("u", {}, {}); });
+        trackerFailure = FailureOf([&] { tracker->Get("u", {}); });
+    }).join();
+    EXPECT_EQ(cacheFailure, "InvalidOperationException: The request cache is used from the main thread only.");
+    EXPECT_EQ(trackerFailure,
+              "InvalidOperationException: The request lifetime tracker is used from the main thread only.");
+    EXPECT_THAT(cache->Get("u", {}), Optional(response));
 }
 
 TEST_F(PipelineTest, ARequestIsTriedAgainOnlyWhenRetriesAreAsked) {

@@ -4,6 +4,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "net/pipeline/Interfaces.h"
 
+#include <thread>
 #include <unordered_map>
 
 namespace Zemra::Zarar::Core::DataLoading::Web::Internal {
@@ -24,6 +25,20 @@ struct RequestTuple {
     Value CustomData;
 };
 
+/// The registries hold tasks and responses, which are counted objects of the main thread: a lock would not make
+/// their use from another thread safe, so such a use fails at once.
+class MainThreadRegistry {
+protected:
+    void RequireMainThread(std::string_view registry) const {
+        if (std::this_thread::get_id() != _mainThread) {
+            throw InvalidOperationException("The {0} is used from the main thread only.", registry);
+        }
+    }
+
+private:
+    std::thread::id _mainThread = std::this_thread::get_id();
+};
+
 template <class Registry>
 Registry& DefaultInstanceOf() {
     struct Instance {
@@ -34,31 +49,37 @@ Registry& DefaultInstanceOf() {
 
 /// Keeps responses until they are replaced or removed.
 template <class T>
-class RequestCache : public Object, public IRequestCache<T> {
+class RequestCache : public Object, public IRequestCache<T>, private MainThreadRegistry {
 public:
     static RequestCache& Default() { return DefaultInstanceOf<RequestCache>(); }
 
     std::optional<HttpResponse<T>> Get(const std::string& url, const Value& customData) override {
+        RequireMainThread(Name);
         const auto found = _cache.find({url, customData});
         return found == _cache.end() ? std::nullopt : std::optional(found->second);
     }
     bool TryAdd(const std::string& url, const Value& customData, const HttpResponse<T>& response) override {
+        RequireMainThread(Name);
         return _cache.try_emplace({url, customData}, response).second;
     }
     bool TryRemove(const std::string& url, const Value& customData) override {
+        RequireMainThread(Name);
         return _cache.erase({url, customData}) > 0;
     }
     void Overwrite(const std::string& url, const Value& customData, const HttpResponse<T>& response) override {
+        RequireMainThread(Name);
         _cache.insert_or_assign({url, customData}, response);
     }
 
 private:
+    static constexpr std::string_view Name = "request cache";
+
     std::unordered_map<RequestTuple, HttpResponse<T>, RequestTuple::Hash> _cache;
 };
 
 /// Knows the requests that are under way, so that another for the same URL can join the first.
 template <class T>
-class RequestLifetimeTracker : public Object, public IRequestLifetimeTracker<T> {
+class RequestLifetimeTracker : public Object, public IRequestLifetimeTracker<T>, private MainThreadRegistry {
 public:
     static RequestLifetimeTracker& Default() { return DefaultInstanceOf<RequestLifetimeTracker>(); }
 
@@ -68,6 +89,7 @@ public:
     }
 
     std::optional<std::vector<ResponseTask<T>>> Get(const std::string& url, const Value& customData) override {
+        RequireMainThread(Name);
         const auto found = _entries.find({url, customData});
         if (found == _entries.end()) {
             return std::nullopt;
@@ -82,6 +104,7 @@ public:
     }
 
     Ptr<IUpdatableWebProgress> GetProgress(const ResponseTask<T>& task) override {
+        RequireMainThread(Name);
         Helpers::ThrowHelper::ThrowIfNull(task, "task");
         for (const auto& [key, entries] : _entries) {
             if (const auto found = std::ranges::find(entries, task, &Entry::Task); found != entries.end()) {
@@ -93,6 +116,7 @@ public:
 
     void Add(const std::string& url, const Value& customData, const ResponseTask<T>& task,
              Ptr<IUpdatableWebProgress> progress) override {
+        RequireMainThread(Name);
         const RequestTuple key(url, customData);
         Helpers::ThrowHelper::ThrowIfNull(task, "task");
         _entries[key].push_back({task, progress});
@@ -100,6 +124,7 @@ public:
     }
 
     bool Remove(const std::string& url, const Value& customData, const ResponseTask<T>& task) override {
+        RequireMainThread(Name);
         const auto found = _entries.find({url, customData});
         Helpers::ThrowHelper::ThrowIfNull(task, "task");
         return found != _entries.end() &&
@@ -107,6 +132,8 @@ public:
     }
 
 private:
+    static constexpr std::string_view Name = "request lifetime tracker";
+
     struct Entry {
         ResponseTask<T> Task;
         Ref<IUpdatableWebProgress> Progress;
