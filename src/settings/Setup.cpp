@@ -135,6 +135,7 @@ Routine Setup::LoadSettings(Weak<Kelvo::Component> monoObject, std::string engin
 
         SettingsCredentials::Restore(GetModel(), GetSimulationCode(engineXmlName));
         CheckUrlParameters();
+        FallBackFromUnknownLanguage();
         OnLoadSettings(GetModel());
         if (Text::IsNullOrEmpty(GetModel().Error)) {
             Apply(monoObject);

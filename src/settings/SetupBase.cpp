@@ -1,5 +1,6 @@
 #include "settings/SetupBase.h"
 
+#include "foundation/logging/DebugHelper.h"
 #include "kit/text/Culture.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
@@ -53,6 +54,18 @@ void SetupBase::SetIsAccessibilityMode(bool value) {
 
 const Culture& SetupBase::GetCulture() const {
     return Global<Cultures>().Resolve(_model->Language);
+}
+
+void SetupBase::FallBackFromUnknownLanguage() {
+    try {
+        Global<Cultures>().Resolve(_model->Language);
+    } catch (const std::exception&) {
+        DebugHelper::LogWarning(
+            Helpers::Logging::LogCategory::Translation,
+            Format("The language [{0}] of the settings is not known; the simulation is shown in {1}.", _model->Language,
+                   SetupModel::DefaultLanguage));
+        _model->Language = SetupModel::DefaultLanguage;
+    }
 }
 
 Ptr<const Type> SetupBase::GetHighlightableObjectToUse() const {

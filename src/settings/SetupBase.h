@@ -70,6 +70,10 @@ public:
 protected:
     static constexpr int EventIndexNotSet = -1;
 
+    /// A language that has no culture (a typing slip such as "de-DE") would stop every text that formats a number, so
+    /// the run is played in the default language instead, with one warning that names what was written.
+    void FallBackFromUnknownLanguage();
+
     int _nextEventIndex = EventIndexNotSet;
 
 private:
