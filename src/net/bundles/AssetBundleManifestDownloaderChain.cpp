@@ -1,16 +1,35 @@
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
 
 #include "kit/AggregateException.h"
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
 #include "net/bundles/ManifestPathHelpers.h"
+#include "net/http/WebRequest.h"
 #include "settings/SetupModel.h"
 
 namespace Zemra::Zarar::Core::DataLoading {
 namespace {
 
+/// A local simulation folder holds the bundles of one layout only, so a manifest that is not there is not a fault
+/// worth a warning: that layout is passed over without a request, whose failure would log one.
+std::exception_ptr MissingLocalFile(std::string_view url) {
+    if (!Text::StartsWithIgnoreCase(url, "file://")) {
+        return nullptr;
+    }
+    const std::string path = Kelvo::WebRequest::ToLocalPath(url);
+    return File::Exists(path) ? nullptr : std::make_exception_ptr(PlatformException("Could not find '{0}'.", path));
+}
+
 Task<DownloadedManifest> Download(Ref<Web::IHttpTextRequester> requester, std::vector<BundlingStrategy> strategyOrder,
                                   OrderedMap<BundlingStrategy, std::string> strategyToUrl) {
     std::vector<std::exception_ptr> errors;
-    for (const BundlingStrategy strategy : strategyOrder) {
+    for (std::size_t index = 0; index < strategyOrder.size(); ++index) {
+        const BundlingStrategy strategy = strategyOrder[index];
+        const bool isLast = index + 1 == strategyOrder.size();
+        if (const std::exception_ptr missing = MissingLocalFile(strategyToUrl.At(strategy)); missing && !isLast) {
+            errors.push_back(missing);
+            continue;
+        }
         const Web::ResponseTask<std::string> request = requester->RequestTask({strategyToUrl.At(strategy), "GET"});
         try {
             Web::HttpResponse<std::string> response = co_await request;
