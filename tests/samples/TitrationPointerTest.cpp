@@ -13,6 +13,11 @@
 #include "platform/system/Application.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
+#include "platform/render/textures/Texture.h"
+#include "platform/widgets/graphics/UITexture.h"
+#include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/base/Viewable.h"
@@ -37,7 +42,7 @@ protected:
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
         Program::ProgramOptions options;
         options.SimulationFolder = Testing::CopySampleLab().string();
-        options.DataDirectory = (Testing::TempFolder() / "titration-pointer").string();
+        options.DataDirectory = DataFolder().string();
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
@@ -45,6 +50,58 @@ protected:
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+
+    static std::filesystem::path LabFolder() { return Testing::TempFolder() / "titration"; }
+    static std::filesystem::path DataFolder() { return Testing::TempFolder() / "titration-pointer"; }
+    /// Where this process keeps what it caches, as the program's data folder.
+    static std::filesystem::path CacheFolder() { return Kelvo::Application::GetPersistentDataPath(); }
+
+    /// Plays the lab in the language given, before this test does, as a learner's earlier run of the program.
+    static void SetLanguage(const std::string& language) {
+        const std::string settings = (LabFolder() / "Settings.xml").string();
+        File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(Language="en_US")",
+                                            "Language=\"" + language + "\""));
+    }
+
+    /// Opens the tablet's theory page, as the first cards ask.
+    static void OpenTheTheoryPage() {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        RunSeconds(1);
+        for (const char* id : {"NextButton", "NextButton", "Tablet", "TheoryTab"}) {
+            Click(id);
+        }
+        ASSERT_EQ(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"), "ReadTheory");
+    }
+
+    /// Runs the program once, which caches the theory page's picture, and then opens the theory page again.
+    void ExpectTheTheoryPictureFromTheCache(const std::string& language) {
+        SetLanguage(language);
+        const Testing::CommandOutcome first = Testing::RunCommand(
+            {QUINTOR_BUILD_DIR "/bin/quintor", LabFolder().string(), "--headless", "--data-dir", CacheFolder().string(),
+             "--replay", QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml"});
+        ASSERT_THAT(first.Output, testing::HasSubstr("\nPassed: "));
+        ASSERT_FALSE(std::filesystem::is_empty(CacheFolder() / "Cache" / "Images"));
+        std::filesystem::remove(LabFolder() / "autosave.xml");
+
+        OpenTheTheoryPage();
+        RunSeconds(1);
+        Draw();
+        const Ptr<Kelvo::Texture> picture = TheoryPicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->GetWidth(), 760);
+        EXPECT_EQ(picture->GetHeight(), 190);
+    }
+
+    /// The picture that the theory page shows, or null while it shows none.
+    static Ptr<Kelvo::Texture> TheoryPicture() {
+        for (const Ptr<Kelvo::UITexture>& widget : Kelvo::FindObjectsOfType<Kelvo::UITexture>()) {
+            if (widget->GetGameObject().IsActiveInHierarchy() && widget->GetMainTexture()) {
+                return widget->GetMainTexture();
+            }
+        }
+        return nullptr;
+    }
 
     /// The middle of what the learner clicks on: the bounds of the object's colliders, or its origin.
     static Vector3 MiddleOf(const std::string& id) {
@@ -162,6 +219,16 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     }
     EXPECT_GT(PinkPixelsAtTheFlask(), 300);
     EXPECT_EQ(OpenTask(), "FinishCurve");
+}
+
+/// The theory page's picture is downloaded into the data folder's image cache on the first run; a later run shows it
+/// from there, in each language.
+TEST_F(TitrationPointerTest, TheTheoryPagesPictureShowsAgainFromTheCache) {
+    ExpectTheTheoryPictureFromTheCache("en_US");
+}
+
+TEST_F(TitrationPointerTest, TheTheoryPagesPictureShowsAgainFromTheCacheInGerman) {
+    ExpectTheTheoryPictureFromTheCache("de_DE");
 }
 
 TEST_F(TitrationPointerTest, ALongTooltipShownForTheFirstTimeLiesWhollyInThePicture) {

@@ -12,7 +12,14 @@ public:
     explicit CacheableDownload(Interfaces::ILoadRequest& request) : _request(request) {}
 
     bool HasError() const override { return _request.HasError() || !_request.IsCompleted(); }
-    Bytes GetResultAsBytes() override { return _request.GetResultAsText(); }
+    /// The picture's bytes as they came, which a text would spoil; the request keeps them for the binding to show.
+    Bytes GetResultAsBytes() override {
+        const bool isDisposable = _request.IsDisposable();
+        _request.SetIsDisposable(false);
+        Bytes bytes = _request.GetResultAsBytes();
+        _request.SetIsDisposable(isDisposable);
+        return bytes;
+    }
     void SetIsDisposable(bool /*isDisposable*/) override {}
 
 private:
