@@ -26,8 +26,7 @@ using TitrationLanguageTest = Testing::SampleLabRun;
 TEST_F(TitrationLanguageTest, AMistypedLanguageIsPlayedInEnglishWithOneWarning) {
     const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
     ASSERT_THAT(settings, HasSubstr(R"(Language="en_US")"));
-    const std::string english =
-        Write("english.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+    const std::string english = Write("english.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
           <Assert Target="{Binding ScoreManager.Score, ElementId=Engine}" Value="0"/>
           <Assert Target="{Binding Setup.Language, ElementId=Engine}" Value="en_US"/>
         </Asserts></PlayHistoryModel>)");
@@ -47,8 +46,7 @@ TEST_F(TitrationLanguageTest, AMistypedLanguageIsPlayedInEnglishWithOneWarning) 
 TEST_F(TitrationLanguageTest, AKnownLanguageWithoutTranslationsKeepsItsCode) {
     const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
     File::Write((Lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="fr_FR")"));
-    const std::string french =
-        Write("french.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+    const std::string french = Write("french.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
           <Assert Target="{Binding Setup.Language, ElementId=Engine}" Value="fr_FR"/>
         </Asserts></PlayHistoryModel>)");
     const std::string output = Run({"--replay", french});

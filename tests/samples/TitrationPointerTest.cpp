@@ -5,17 +5,17 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
-#include "kit/io/File.h"
-#include "kit/text/Text.h"
-#include "platform/render/textures/Texture.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
@@ -59,8 +59,8 @@ protected:
     /// Plays the lab in the language given, before this test does, as a learner's earlier run of the program.
     static void SetLanguage(const std::string& language) {
         const std::string settings = (LabFolder() / "Settings.xml").string();
-        File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(Language="en_US")",
-                                            "Language=\"" + language + "\""));
+        File::Write(settings,
+                    Text::Replace(File::ReadAllText(settings), R"(Language="en_US")", "Language=\"" + language + "\""));
     }
 
     /// Opens the tablet's theory page, as the first cards ask.
