@@ -297,6 +297,62 @@ TEST_F(ScriptedEffects, CopiesLieAtEachSpacingUpToTheSplinesEnd) {
     EXPECT_EQ(generated.GetChildCount(), 0);
 }
 
+TEST_F(ScriptedEffects, CopiesStepAsideByTheirOffsetAndOneSeedAlwaysGivesOneLayout) {
+    Kelvo::Spline& spline = StraightSpline(2, 10);
+    GameObject& layout = GameObject::Create("Fence", spline.GetTransform());
+    layout.SetActive(false);
+    auto& duplicate = layout.AddComponent<DuplicateOnSpline>();
+    duplicate.m_Spline = spline;
+    duplicate.m_Prefab = GameObject::CreateTemplate("Post");
+    duplicate.m_Spacing = 2;
+    layout.SetActive(true);
+    RunFrames(1);
+    const auto places = [&] {
+        std::vector<Vector3> found;
+        Kelvo::Transform& generated = duplicate.m_Generated->GetTransform();
+        for (int index = 0; index < generated.GetChildCount(); ++index) {
+            found.push_back(generated.GetChild(index).GetPosition());
+            found.push_back(generated.GetChild(index).GetLocalScale());
+            found.push_back(generated.GetChild(index).GetLocalEulerAngles());
+        }
+        return found;
+    };
+
+    // The spline runs along x with its up along y, so its side points along -z.
+    struct Case {
+        DuplicateOnSpline::OffsetAxis Axis;
+        float Offset;
+        float Range;
+        Vector3 Aside;
+    };
+    for (const Case& c : {Case{DuplicateOnSpline::OffsetAxis::X, 0.5f, 0, {0, 0, -0.5f}},
+                          Case{DuplicateOnSpline::OffsetAxis::Y, -0.5f, 0, {0, -0.5f, 0}},
+                          Case{DuplicateOnSpline::OffsetAxis::X, 0, 3, {0, 0, 0}}}) {
+        SCOPED_TRACE(c.Offset);
+        duplicate.m_OffsetAxiz = c.Axis;
+        duplicate.m_Offset = c.Offset;
+        duplicate.m_OffsetRange = c.Range;
+        duplicate.Regenerate();
+        const std::vector<Vector3> found = places();
+        ASSERT_EQ(found.size(), 6 * 3);
+        EXPECT_THAT(found[3], Testing::IsNear(Vector3{2, 0, 0} + c.Aside, 1e-2f));
+    }
+
+    duplicate.m_ScaleRange = 0.5f;
+    duplicate.m_SpacingRange = 1;
+    duplicate.m_Offset = 0.2f;
+    duplicate.m_OffsetRange = 0.3f;
+    duplicate.m_RandomizeRotation = true;
+    duplicate.m_RandomSeed = 7;
+    duplicate.Regenerate();
+    const std::vector<Vector3> first = places();
+    duplicate.Regenerate();
+    EXPECT_EQ(places(), first);
+    duplicate.m_RandomSeed = 8;
+    duplicate.Regenerate();
+    EXPECT_NE(places(), first);
+}
+
 TEST_F(ScriptedEffects, ConstrainedObjectWrapsIntoTheSplineInBothDirections) {
     Kelvo::Spline& spline = StraightSpline(3, 4);
     auto& rider = GameObject::Create("Rider", spline.GetTransform()).AddComponent<SplineConstraint>();

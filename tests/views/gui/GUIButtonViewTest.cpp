@@ -6,6 +6,7 @@
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/common/JvdModelExtensions.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/controls/GUIViewportView.h"
 
@@ -14,6 +15,7 @@ namespace Zemra::Zarar::Views::GUI {
 namespace {
 
 using GUIButtonViewTest = GUIViewFixture;
+using Helpers::Extensions::JvdModelExtensions::ToKelvoColor;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 using Testing::Pointer::Click;
@@ -42,6 +44,52 @@ TEST_F(GUIButtonViewTest, TheHoveredButtonIsTheOneUnderThePointer) {
     EXPECT_EQ(hovered(), &Find<ViewModels::GUI::GUIButton>("A"));
     Testing::Pointer::MoveTo(PixelOf(250, 300));
     EXPECT_EQ(hovered(), nullptr);
+}
+
+TEST_F(GUIButtonViewTest, AButtonTintsItsTextByItsStateColoursAndDisablesWhileNotClickable) {
+    StartGUI(R"(<GUIPanel>
+        <GUIButton Id="Plain" Size="200,60" Normal="200,0,0" Hover="0,200,0" Pressed="0,0,200" Disabled="50,50,50"/>
+        <GUIButton Id="SamePressed" Position="300,0" Size="200,60" Normal="200,0,0" Hover="0,200,0" Pressed="200,0,0"/>
+        <GUIButton Id="Text" Position="600,0" Size="200,60" Normal="200,0,0" Hover="0,200,0" TextColor="9,9,9"/>
+        </GUIPanel>)");
+    const auto color = [](int r, int g, int b) { return ToKelvoColor(Model::Color::FromBytes(r, g, b, 255)); };
+    struct Case {
+        const char* Button;
+        Kelvo::Color Normal, Hover, Pressed, Disabled;
+    };
+    for (const Case& c :
+         {Case{"Plain", color(200, 0, 0), color(0, 200, 0), color(0, 0, 200), color(50, 50, 50)},
+          Case{"SamePressed", color(200, 0, 0), color(0, 200, 0), color(0, 200, 0), color(255, 255, 255)},
+          Case{"Text", color(9, 9, 9), color(0, 200, 0), color(255, 255, 255), color(9, 9, 9)}}) {
+        SCOPED_TRACE(c.Button);
+        const std::vector<Ptr<Kelvo::UIButton>> buttons = ObjectOf(c.Button).GetComponents<Kelvo::UIButton>();
+        ASSERT_EQ(buttons.size(), 1) << "a button without an image tints only its text";
+        Kelvo::UIButton& button = *buttons[0];
+        EXPECT_EQ(button.GetDefaultColor(), c.Normal);
+        EXPECT_EQ(button.HoverColor, c.Hover);
+        EXPECT_EQ(button.PressedColor, c.Pressed);
+        EXPECT_EQ(button.DisabledColor, c.Disabled);
+    }
+
+    const Kelvo::UILabel& text =
+        *ObjectOf("Plain").GetTransform().Find("_label")->GetGameObject().GetComponent<Kelvo::UILabel>();
+    Kelvo::UIButton& plain = *ObjectOf("Plain").GetComponent<Kelvo::UIButton>();
+    Testing::Pointer::MoveTo(PixelOf(100, 30));
+    RunFor(0.5);
+    EXPECT_EQ(plain.GetState(), Kelvo::ButtonState::Hover);
+    EXPECT_EQ(text.GetColor(), color(0, 200, 0));
+    EXPECT_EQ(GetEngine().GetPlayer()->GetHoveredItem(), &Find<ViewModels::GUI::GUIButton>("Plain"));
+    Testing::Pointer::MoveTo(PixelOf(250, 300));
+    RunFor(0.5);
+    EXPECT_EQ(text.GetColor(), color(200, 0, 0));
+    EXPECT_EQ(GetEngine().GetPlayer()->GetHoveredItem(), nullptr);
+
+    Find<ViewModels::GUI::GUIButton>("Plain").SetIsClickable(false);
+    EXPECT_EQ(plain.GetState(), Kelvo::ButtonState::Disabled);
+    EXPECT_EQ(text.GetColor(), color(50, 50, 50)) << "at once";
+    Find<ViewModels::GUI::GUIButton>("Plain").SetIsClickable(true);
+    EXPECT_EQ(plain.GetState(), Kelvo::ButtonState::Normal);
+    EXPECT_EQ(text.GetColor(), color(200, 0, 0));
 }
 
 TEST_F(GUIButtonViewTest, AButtonOnAHiddenPageTakesNoClick) {

@@ -2,6 +2,7 @@
 
 #include "net/queue/ILoadRequest.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/materials/Material.h"
@@ -86,6 +87,24 @@ TEST_F(ExplorationSceneViewTest, ScalesOnlyWithinTheViewAndNotBelowATenth) {
     EXPECT_THAT(root.GetLocalScale(), IsNear({0.5f, 0.5f, 0.5f}));
     EXPECT_GT(Cell().GetMaxRootScale(), 1);
     EXPECT_LT(Cell().GetMaxRootScale(), 200);
+}
+
+TEST_F(ExplorationSceneViewTest, TheScrollWheelScalesByWhatItTurnedUpToOneNotchAFrame) {
+    StartCell();
+    RunFor(0.1);
+    struct Case {
+        float Notches;
+        float Change;
+    };
+    // The default rate is 3 a second, and a frame lasts a fixed step.
+    for (const Case& c :
+         {Case{0.5f, 0.5f * 0.02f * 3}, Case{-0.5f, -0.5f * 0.02f * 3}, Case{1.5f, 0}, Case{-1.5f, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.Notches);
+        const float before = Cell().GetRootScale();
+        Kelvo::InputFeed::Scroll({0, c.Notches});
+        Step();
+        EXPECT_NEAR(Cell().GetRootScale() - before, c.Change, 1e-5f);
+    }
 }
 
 TEST_F(ExplorationSceneViewTest, MovesInTheCamerasPlaneButNotOutOfSight) {
