@@ -273,8 +273,8 @@ Kelvo::Spline& StraightSpline(int nodes, float length) {
     return spline;
 }
 
-TEST_F(ScriptedEffects, CopiesLieAtEachSpacingUpToTheSplinesEnd) {
-    Kelvo::Spline& spline = StraightSpline(2, 10);
+/// Lays its copies out once it is enabled, at the next frame.
+DuplicateOnSpline& PostsEveryTwoMetres(Kelvo::Spline& spline) {
     GameObject& layout = GameObject::Create("Fence", spline.GetTransform());
     layout.SetActive(false);
     auto& duplicate = layout.AddComponent<DuplicateOnSpline>();
@@ -282,6 +282,11 @@ TEST_F(ScriptedEffects, CopiesLieAtEachSpacingUpToTheSplinesEnd) {
     duplicate.m_Prefab = GameObject::CreateTemplate("Post");
     duplicate.m_Spacing = 2;
     layout.SetActive(true);
+    return duplicate;
+}
+
+TEST_F(ScriptedEffects, CopiesLieAtEachSpacingUpToTheSplinesEnd) {
+    DuplicateOnSpline& duplicate = PostsEveryTwoMetres(StraightSpline(2, 10));
     RunFrames(1);
     Kelvo::Transform& generated = duplicate.m_Generated->GetTransform();
     std::vector<float> places;
@@ -298,14 +303,7 @@ TEST_F(ScriptedEffects, CopiesLieAtEachSpacingUpToTheSplinesEnd) {
 }
 
 TEST_F(ScriptedEffects, CopiesStepAsideByTheirOffsetAndOneSeedAlwaysGivesOneLayout) {
-    Kelvo::Spline& spline = StraightSpline(2, 10);
-    GameObject& layout = GameObject::Create("Fence", spline.GetTransform());
-    layout.SetActive(false);
-    auto& duplicate = layout.AddComponent<DuplicateOnSpline>();
-    duplicate.m_Spline = spline;
-    duplicate.m_Prefab = GameObject::CreateTemplate("Post");
-    duplicate.m_Spacing = 2;
-    layout.SetActive(true);
+    DuplicateOnSpline& duplicate = PostsEveryTwoMetres(StraightSpline(2, 10));
     RunFrames(1);
     const auto places = [&] {
         std::vector<Vector3> found;
