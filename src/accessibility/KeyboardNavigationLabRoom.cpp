@@ -834,9 +834,11 @@ std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::ExtractEleme
     if (const auto setter = Cast<Actions::Setter>(action)) {
         return {ElementOfSetter(*setter)};
     }
+    // An item made in a placeholder names what the placeholder holds; made elsewhere, it names its target.
     if (const auto create = Cast<Actions::CreateItem>(action)) {
-        const auto placeholder = Cast<Placeholder>(create->GetTargetElement());
-        return placeholder ? std::vector<Ptr<Element>>{placeholder->GetCurrentElement()} : std::vector<Ptr<Element>>{};
+        if (const auto placeholder = Cast<Placeholder>(create->GetTargetElement())) {
+            return {placeholder->GetCurrentElement()};
+        }
     }
     if (const auto elementAction = Cast<Actions::ElementAction>(action)) {
         return {elementAction->GetTargetElement()};

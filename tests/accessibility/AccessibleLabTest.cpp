@@ -65,15 +65,32 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
     std::string displays;
     std::string children;
     // glTF counts z towards the viewer; the lab counts it away. Each element has a "Display" for a screen.
-    int index = 2;
-    int display = index + static_cast<int>(placed.size());
-    for (const Placed& each : placed) {
-        nodes += Format(R"(,{{"name":"{0}","translation":[{1},1.6,{2}],"children":[{5}],"extras":{{"components":[
+    const int first = 2;
+    const int firstDisplay = first + static_cast<int>(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& each = placed[i];
+        std::string own = Format("{0}", firstDisplay + static_cast<int>(i));
+        float x = each.X;
+        float y = 1.6f;
+        float z = each.Z;
+        for (size_t j = 0; j < placed.size(); ++j) {
+            if (placed[j].Parent == each.Id) {
+                own += Format(",{0}", first + static_cast<int>(j));
+            }
+            if (placed[j].Id == each.Parent) {
+                x -= placed[j].X;
+                y = 0;
+                z -= placed[j].Z;
+            }
+        }
+        nodes +=
+            Format(R"(,{{"name":"{0}","translation":[{1},{6},{2}],"children":[{5}],"extras":{{"components":[
             {{"type":"QuintorElement","Type":"Element"}},{{"type":"BoxCollider","Size":[{3},{3},{4}]}}]}}}})",
-                        each.Id, each.X, -each.Z, each.Id == "Wall" ? 1.6f : each.Size,
-                        each.Id == "Wall" ? 0.1f : each.Size, display++);
+                   each.Id, x, -z, each.Id == "Wall" ? 1.6f : each.Size, each.Id == "Wall" ? 0.1f : each.Size, own, y);
         displays += R"(,{"name":"Display"})";
-        children += Format(",{0}", index++);
+        if (each.Parent.empty()) {
+            children += Format(",{0}", first + static_cast<int>(i));
+        }
     }
     nodes += displays;
     WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");

@@ -22,6 +22,8 @@ protected:
         float X = 0;
         float Z = 0;
         float Size = 0.2f;
+        /// The id of the placed element that holds this one; its place stays in the lab's coordinates.
+        std::string Parent;
     };
 
     AccessibleLabTest();

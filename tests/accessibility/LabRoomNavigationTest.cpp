@@ -122,3 +122,29 @@ TEST_F(LabRoomNavigationTest, APlaceholderJoinsTheListWhenItCanTakeWhatIsHeldAnd
 }
 
 } // namespace
+
+namespace {
+
+/// A task whose start actions name the shelf; the cupboard can be focused but says nothing, so the shelf
+/// inside it is listed only for the task.
+class TaskElementTest : public Testing::AccessibleLabTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TaskElementTest, TheElementThatATasksActionsNameJoinsTheList) {
+    StartLab({{"Cupboard", 1, 1.732f}, {"Ahead", 0, 2}, {.Id = "Shelf", .X = -1, .Z = 1.732f, .Parent = "Cupboard"}},
+             R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>
+        <Element Id="Cupboard" GameObjectId="Cupboard" IsFocusable="true"><Elements>
+            <Element Id="Shelf" GameObjectId="Shelf" Tooltip="Shelf"/></Elements></Element>)",
+             {},
+             Format(R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks><Task Id="Task">
+            <CompletedWhen><DataCondition Target="{{Binding ClickCount, ElementId=Ahead}}" Comparison="GreaterThan"
+            Value="9"/></CompletedWhen><StartActions>{0}</StartActions></Task></Tasks></Mission></Missions>
+            </Quest></Quests>)",
+                    GetParam()));
+    EXPECT_THAT(ListedIds(), ElementsAre("Shelf", "Ahead"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, TaskElementTest,
+                         testing::Values(R"(<CreateItem TargetElement="Shelf" IncludeChildren="true" ItemId="Flask"/>)",
+                                         R"(<GotoState TargetElement="Shelf" StateId="On"/>)"));
+
+} // namespace
