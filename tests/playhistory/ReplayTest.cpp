@@ -203,6 +203,26 @@ TEST_F(ReplayTest, AnActionThatFailsDuringAnActionBasedReplayEndsIt) {
     EXPECT_TRUE(GetEngine().GetPlayHistoryReplayer()->IsCompleted());
 }
 
+TEST_F(ReplayTest, AFinishedReplayNoLongerHearsTheActions) {
+    const auto listeners = [] {
+        using ViewModels::Action;
+        return std::vector<int>{Action::WhenInvoked().GetCount(), Action::WhenCompleted().GetCount(),
+                                Action::WhenDeactivated().GetCount(), Action::WhenFailed().GetCount(),
+                                Action::WhenInvocationIgnored().GetCount()};
+    };
+    StartReplay(Record([this] {
+        Click("Jug");
+        Click("Cup");
+    }));
+    std::vector<int> withoutReplayer = listeners();
+    for (int& count : withoutReplayer) {
+        --count;
+    }
+    ASSERT_TRUE(RunUntil([this] { return Verdict.has_value(); }, 400));
+    EXPECT_EQ(Verdict->ExitCode, 0);
+    EXPECT_EQ(listeners(), withoutReplayer);
+}
+
 TEST_F(ReplayTest, AHistoryWithoutInteractionsEnds) {
     EXPECT_EQ(Replay(Record([] {})).ExitCode, 1);
 }

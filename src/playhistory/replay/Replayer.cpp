@@ -67,6 +67,12 @@ void Replayer::Stop() {
     _isCompleted = true;
     _hasVerdict = true;
     _waitingFor.clear();
+    using ViewModels::Action;
+    Action::WhenInvoked().RemoveAllOf(*this);
+    Action::WhenCompleted().RemoveAllOf(*this);
+    Action::WhenDeactivated().RemoveAllOf(*this);
+    Action::WhenFailed().RemoveAllOf(*this);
+    Action::WhenInvocationIgnored().RemoveAllOf(*this);
 }
 
 void Replayer::OnActionEvent(ActionEventType type, ViewModels::Action& action) {
