@@ -1,6 +1,7 @@
 #include "authoring/services/InputServices.h"
 
 #include "authoring/commands/CommandService.h"
+#include "authoring/commands/MoveOperators.h"
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/protocol/Messages.h"
 #include "core/debugging/ExpressionDebugger.h"
@@ -102,10 +103,7 @@ bool InputService::IsElementManupulationActive() const {
     }
     const Ptr<CommandService> commands = GetBuilder().GetCommandService();
     const Ptr<Interfaces::ICommandOperator> current = commands ? commands->GetCurrentOperator() : nullptr;
-    // Named rather than included: the element move operator lives with the other gesture operators.
-    const Ptr<Object> gesture = Cast<Object>(current);
-    return gesture &&
-           gesture->RuntimeType().GetFullName() == "Zemra.Zarar.Builder.Commands.Operators.ElementMoveOperator";
+    return Is<Commands::Operators::ElementMoveOperator>(current);
 }
 
 void InputService::UpdateLastMouseData(Model::Vector2 mouseData) {

@@ -1,10 +1,14 @@
 #include "authoring/services/InputServices.h"
 
+#include "authoring/commands/CommandService.h"
+#include "authoring/commands/MoveOperators.h"
 #include "authoring/protocol/Builder.h"
 #include "authoring/protocol/CommunicationManager.h"
 #include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
 #include "platform/system/Screen.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
 using namespace Zemra::Zarar;
@@ -118,6 +122,23 @@ TEST_F(InputServicesTest, DraggingWithTheLeftButtonTurnsTheCameraWithinItsPitchL
     InputFeed::SetMouseButton(0, false);
     frame({100, 100});
     EXPECT_NEAR(player.GetCurrentLookAngle().X, 50, 1e-3f) << "without the button the mouse turns nothing";
+}
+
+TEST_F(InputServicesTest, TheCameraStaysStillWhileAnElementIsDragged) {
+    StartBuilder();
+    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+    ASSERT_TRUE(player);
+    const Model::Vector3 start = player->GetCurrentPosition();
+    Builder::Services::CommandService& commands = *_builder->GetCommandService();
+    Kelvo::GameObject& surface = Kelvo::GameObject::Create("Bench");
+    commands.StartOperator(*Make<Builder::Commands::Operators::ElementMoveOperator>(
+        Find<ViewModels::Element>("Cup"), Kelvo::GameObject::Create("CupObject", surface.GetTransform()), surface));
+    Press({KeyCode::W});
+    EXPECT_EQ(player->GetCurrentPosition(), start);
+
+    commands.AbortCurrentOperator();
+    Press({KeyCode::W});
+    EXPECT_NE(player->GetCurrentPosition(), start);
 }
 
 } // namespace
