@@ -64,6 +64,7 @@ void FatalError::Raise(const std::string& title, const std::string& desc, const 
         screen.ErrorDesc = desc;
         SetDefault(screen);
     }
+    // Kept also while a screen is shown: downloads fail side by side, and each must start again on Retry.
     if (retryAction) {
         RetryAction() += retryAction;
     }
