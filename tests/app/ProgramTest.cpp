@@ -1,5 +1,9 @@
+#include "kit/io/Digest.h"
 #include "kit/io/File.h"
+#include "kit/io/Zip.h"
 #include "kit/text/Text.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlWriter.h"
 #include "support/Command.h"
 #include "support/Testing.h"
 
@@ -48,6 +52,29 @@ public:
 
     void Write(const std::string& name, const std::string& content) const {
         File::Write((Folder / name).string(), content);
+    }
+
+    /// A bundle made by hand, as the packer would refuse to, and listed in the manifest as it stands.
+    void ReplaceBundle(const std::string& name, const std::map<std::string, std::string>& files) const {
+        const std::string fileName = name + ".kelvo3d";
+        ZipWriter bundle;
+        std::string assets;
+        for (const auto& [name, content] : files) {
+            bundle.Add(name, content);
+            assets += (assets.empty() ? "\"" : ", \"") + name + "\"";
+        }
+        const Bytes packed =
+            bundle.Add("index.json", R"({"name": ")" + name + R"(", "assets": [)" + assets + "]}").ToBytes();
+        const std::filesystem::path folder = Folder / "Android/AssetBundles";
+        File::Write((folder / fileName).string(), packed);
+        XmlDocument manifest = XmlDocument::Parse(File::ReadAllText((folder / "Assets.manifest").string()));
+        for (const XmlElementPtr& entry : manifest.GetRoot().GetDescendants("Asset")) {
+            if (entry->GetAttribute("Path") == fileName) {
+                entry->SetAttribute("Hash", Digest::Md5(packed));
+                entry->SetAttribute("Size", std::to_string(packed.size()));
+            }
+        }
+        File::Write((folder / "Assets.manifest").string(), WriteIndentedXml(manifest));
     }
 
     std::filesystem::path Folder = Testing::TempFolder() / "least";
@@ -133,6 +160,12 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
         {"a corrupt scene bundle",
          [](ProgramTest& test) { test.Write("Android/AssetBundles/Lab.kelvo3d", "not a bundle"); },
          "The simulation could not be started"},
+        {"a template that names a node it lacks",
+         [](ProgramTest& test) {
+             test.ReplaceBundle("Hands", {{"Hands.gltf", R"({"asset": {"version": "2.0"},
+                 "nodes": [{"name": "HandsRoot", "children": [7]}]})"}});
+         },
+         R"(Could not initialize Engine [Cannot load "Hands.gltf" of the bundle "Hands": There is no node 7.])"},
         {"no manifest",
          [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Assets.manifest"); },
          "Could not initialize Asset Loader."},

@@ -83,6 +83,15 @@ bool AssetLoader::AreAllAssetsLoaded() const {
     return _allAssetsLoadingStarted && std::ranges::all_of(_assets, IsAssetReady);
 }
 
+std::exception_ptr AssetLoader::GetLoadingException() const {
+    for (const Ref<Asset>& asset : _assets) {
+        if (asset->GetLoadingFailure()) {
+            return asset->GetLoadingFailure();
+        }
+    }
+    return nullptr;
+}
+
 Task<> AssetLoader::LoadAssetsAsync(Ref<IEngine> engine) {
     _allAssetsLoadingStarted = false;
     engine->GetAssets()->OnItemInsert += {this, [this](Tirnel::CollectionBase&, int, Ptr<DependencyObject> item) {

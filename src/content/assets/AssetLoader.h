@@ -26,6 +26,7 @@ public:
     /// Every bundle counts the same, and those of the background count from the start.
     float GetProgress() const override;
     bool AreAllAssetsLoaded() const override;
+    std::exception_ptr GetLoadingException() const override;
     Task<> LoadAssetsAsync(Ref<IEngine> engine) override;
     void LoadBackgroundAssets() override;
     void LoadAsset(ViewModels::Asset& asset) override { HandOver(asset, true); }

@@ -12,6 +12,8 @@ public:
 
     virtual float GetProgress() const = 0;
     virtual bool AreAllAssetsLoaded() const = 0;
+    /// The first failure of an asset that is loaded without what it should hold; null while there is none.
+    virtual std::exception_ptr GetLoadingException() const = 0;
     virtual Task<> LoadAssetsAsync(Ref<IEngine> engine) = 0;
     virtual void LoadBackgroundAssets() = 0;
     virtual void LoadAsset(ViewModels::Asset& asset) = 0;

@@ -229,8 +229,11 @@ bool Engine::IsContentLoaded() const {
 }
 
 void Engine::DetectInitializeFailure() const {
-    if (const std::exception_ptr failure =
-            _downloadFailure ? _downloadFailure : GetQuizBlockLoader()->GetLoadingException()) {
+    std::exception_ptr failure = _downloadFailure ? _downloadFailure : GetQuizBlockLoader()->GetLoadingException();
+    if (!failure && _assetLoader) {
+        failure = _assetLoader->GetLoadingException();
+    }
+    if (failure) {
         throw PlatformException(Format("Could not initialize Engine [{0}]", MessageOfFailure(failure)), failure);
     }
 }

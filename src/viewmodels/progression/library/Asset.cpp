@@ -99,7 +99,17 @@ Routine Asset::LoadBundle(Ref<ILoadRequest> loadRequest) {
         _scenes = _assetBundle->GetScenePaths();
     } else if (_assetBundle) {
         co_yield NextFrame;
-        TakeTemplate();
+        // A template that cannot be loaded must still let the asset be ready, or the start would wait for ever;
+        // the failure stays for the start to report.
+        try {
+            TakeTemplate();
+        } catch (const Exception&) {
+            _loadingFailure = std::current_exception();
+            DebugHelper::LogError(LogCategory::ContentOrArt,
+                                  Format("The template of the asset \"{0}\" could not be loaded", GetAssetPath()),
+                                  _loadingFailure);
+            UnloadBundle(false);
+        }
     }
     IdentifyMainRootName();
     _loadRequest = nullptr;

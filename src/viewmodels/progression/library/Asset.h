@@ -51,6 +51,8 @@ public:
     const std::optional<std::string>& GetMainAssetRootName() const { return _mainAssetRootName; }
     /// The scene paths of a scene bundle.
     const std::vector<std::string>& GetScenes() const { return _scenes; }
+    /// Why its bundle's template could not be loaded; the asset is ready all the same, without it.
+    const std::exception_ptr& GetLoadingFailure() const { return _loadingFailure; }
 
     void Activate() override;
     void Destroy() override;
@@ -89,6 +91,7 @@ private:
     std::vector<Ref<Kelvo::GameObject>> _searchedObjects;
     std::optional<std::string> _mainAssetRootName;
     std::vector<std::string> _scenes;
+    std::exception_ptr _loadingFailure;
     bool _isInstantiatedInAssetRoot = false;
 };
 
