@@ -21,8 +21,14 @@ list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(test-support STATIC ${sources})
 quintor_check_settings(test-support)
 
-add_library(test-main OBJECT tests/support/main.cpp)
-quintor_check_settings(test-main)
+# A test program hears the logs of the layers it links: none in the kit, the platform's, and the engine's as well.
+set(reaches kit platform foundation)
+foreach(reach IN LISTS reaches)
+    add_library(test-main-${reach} OBJECT tests/support/main.cpp)
+    quintor_check_settings(test-main-${reach})
+    list(FIND reaches ${reach} level)
+    target_compile_definitions(test-main-${reach} PRIVATE QUINTOR_TEST_LOG_REACH=${level})
+endforeach()
 add_library(benchmark-main OBJECT benchmarks/support/main.cpp)
 quintor_check_settings(benchmark-main)
 
@@ -35,6 +41,16 @@ function(quintor_layer_for folder result)
         set(${result} layer-app PARENT_SCOPE)
     endif()
 endfunction()
+
+# The folders whose tests still log errors that they do not declare. There the rule on logs only reports what it
+# would fail, until each folder is mended and leaves this list.
+set(QUINTOR_LOG_RULE_LENIENT
+    accessibility addons app audio audio/voiceovers authoring/helpers authoring/protocol authoring/save
+    authoring/services content content/helpers content/portix core engine/root foundation/formula foundation/scene
+    foundation/scheduling foundation/threading foundation/values launcher/api launcher/download launcher/host
+    launcher/menu launcher/zurozu net platform/render platform/scene platform/statemachine platform/widgets
+    playhistory samples save settings viewmodels/actions viewmodels/base viewmodels/chemistry viewmodels/gui
+    viewmodels/progression viewmodels/scene views/gui views/player views/scene views/shared)
 
 # A sanitized build runs several times slower, so its presets may allow a test longer.
 set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
@@ -60,7 +76,13 @@ function(quintor_check_programs kind)
         add_executable(${program} EXCLUDE_FROM_ALL ${sources_of_${folder}})
         quintor_check_settings(${program})
         quintor_layer_for(${folder} layer)
-        target_link_libraries(${program} PRIVATE ${kind}-main test-support ${layer} ${TESTING_LIBRARIES})
+        set(main ${kind}-main)
+        if(kind STREQUAL test AND layer MATCHES "^layer-(kit|platform)$")
+            set(main test-main-${CMAKE_MATCH_1})
+        elseif(kind STREQUAL test)
+            set(main test-main-foundation)
+        endif()
+        target_link_libraries(${program} PRIVATE ${main} test-support ${layer} ${TESTING_LIBRARIES})
         if(NOT layer STREQUAL layer-kit)
             add_dependencies(${program} resources)
         endif()
@@ -77,8 +99,12 @@ function(quintor_check_programs kind)
         endforeach()
 
         if(kind STREQUAL test)
+            set(strictness strict)
+            if(folder IN_LIST QUINTOR_LOG_RULE_LENIENT)
+                set(strictness lenient)
+            endif()
             gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-                PROPERTIES LABELS ${folder} TIMEOUT ${QUINTOR_TEST_TIMEOUT})
+                PROPERTIES LABELS ${folder} TIMEOUT ${QUINTOR_TEST_TIMEOUT} ENVIRONMENT QUINTOR_LOG_RULE=${strictness})
         endif()
     endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 #include "support/Command.h"
 
 #include "kit/text/Text.h"
+#include "support/LogRule.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -28,6 +29,7 @@ CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds
     }
     const int status = pclose(pipe);
     outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    LogRule::JudgeOutput(outcome.Output);
     return outcome;
 }
 

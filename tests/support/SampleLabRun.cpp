@@ -1,6 +1,7 @@
 #include "support/SampleLabRun.h"
 
 #include "support/Command.h"
+#include "support/LogRule.h"
 
 #include "kit/io/File.h"
 
@@ -64,6 +65,7 @@ bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::st
     };
     while (!awaited.empty() && std::chrono::steady_clock::now() < deadline && !isAwaitedOften()) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
+            LogRule::JudgeOutput(File::ReadAllText(Log.string()));
             return false;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -71,6 +73,7 @@ bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::st
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    LogRule::JudgeOutput(File::ReadAllText(Log.string()));
     return WIFSIGNALED(status);
 }
 

@@ -26,7 +26,7 @@ protected:
 
     /// Starts the program with its output in `Log`, and kills it `delay` after its output holds `awaited` for the
     /// `times`th time (at once when that is empty, and after two minutes at the latest). Returns whether it was still
-    /// running when killed.
+    /// running when killed. What it logged is held to the running test's rule on logs.
     bool KillAfter(const std::vector<std::string>& more, const std::string& awaited,
                    std::chrono::microseconds delay = {}, int times = 1) const;
 

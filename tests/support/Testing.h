@@ -22,6 +22,16 @@ void BeginTest();
 /// Drops globals and the folder, and tells the classes of the objects that the test left alive.
 std::string EndTest();
 
+/// Declares a message that the running test is to log, at any level: a record that holds the text, or that the
+/// pattern matches (`testing::ContainsRegex("...")`), does not fail the test, and the test fails if no such record
+/// comes. A declaration lasts to the end of the test, or to `VerifyLogged()`.
+void ExpectLogged(const std::string& text);
+void ExpectLogged(const char* text);
+void ExpectLogged(const testing::Matcher<const std::string&>& pattern);
+/// Fails the test for each declared message that has not come yet, and forgets all declarations, so that each case
+/// of a table declares its own.
+void VerifyLogged();
+
 /// The full text of the exception that `action` throws, or "no exception".
 template <class Action>
 std::string FailureOf(Action action) {

@@ -1,4 +1,12 @@
+#include "support/LogRule.h"
 #include "support/Testing.h"
+
+#if QUINTOR_TEST_LOG_REACH >= 1
+#include "platform/system/Debug.h"
+#endif
+#if QUINTOR_TEST_LOG_REACH >= 2
+#include "foundation/logging/DebugHelper.h"
+#endif
 
 #include <dlfcn.h>
 
@@ -36,14 +44,71 @@ extern "C" const char* __tsan_default_suppressions() {
 
 namespace {
 
-/// Starts each test in a clean process and fails it when it leaves objects alive.
+using Testing::LogWeight;
+
+// Each test program links the layers that its folder tests, and hears the logs that those layers have: none in the
+// kit, the platform's from the platform up, and the engine's from the foundation up.
+#if QUINTOR_TEST_LOG_REACH >= 1
+/// The engine's records reach the platform's log too, as "Category : message"; the rule has weighed them already.
+thread_local std::string forwardedRecord;
+
+LogWeight WeightOf(Kelvo::LogType type) {
+    switch (type) {
+    case Kelvo::LogType::Log:
+        return LogWeight::Note;
+    case Kelvo::LogType::Warning:
+        return LogWeight::Warning;
+    default:
+        return LogWeight::Error;
+    }
+}
+
+void WitnessPlatformLine(Kelvo::LogType type, std::string_view message, std::string_view details) {
+    if (message == forwardedRecord) {
+        forwardedRecord.clear();
+        return;
+    }
+    const std::string text = details.empty() ? std::string(message) : Format("{0} ---> {1}", message, details);
+    const bool isContent = type == Kelvo::LogType::Warning && message.starts_with("ContentOrArt : ");
+    Testing::LogRule::Judge(isContent ? LogWeight::ContentWarning : WeightOf(type), text);
+}
+#endif
+
+#if QUINTOR_TEST_LOG_REACH >= 2
+using Zemra::Zarar::LogCategory;
+
+Zemra::Zarar::Helpers::Logging::LoggingEvent::Subscription engineLog;
+
+void WitnessEngineRecord(Kelvo::LogType type, LogCategory category, std::string_view message) {
+    forwardedRecord = Format("{0} : {1}", category, message);
+    const bool isContent = type == Kelvo::LogType::Warning && category == LogCategory::ContentOrArt;
+    Testing::LogRule::Judge(isContent ? LogWeight::ContentWarning : WeightOf(type), message);
+}
+#endif
+
+void WatchLogs() {
+#if QUINTOR_TEST_LOG_REACH >= 1
+    Kelvo::Debug::SetWitness(&WitnessPlatformLine);
+#endif
+#if QUINTOR_TEST_LOG_REACH >= 2
+    // The engine's log is a global of its own, which each test makes anew.
+    engineLog = Zemra::Zarar::DebugHelper::Logging().Subscribe(&WitnessEngineRecord);
+#endif
+}
+
+/// Starts each test in a clean process, and fails it when it leaves objects alive or logs what it did not expect.
 class Isolation : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { Testing::BeginTest(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        Testing::BeginTest();
+        WatchLogs();
+        Testing::LogRule::Begin();
+    }
 
     void OnTestEnd(const testing::TestInfo&) override {
         if (const std::string survivors = Testing::EndTest(); !survivors.empty()) {
             ADD_FAILURE() << "A cycle of owners or a static keeps objects alive: " << survivors;
         }
+        Testing::LogRule::End();
     }
 };
 

@@ -23,6 +23,7 @@ struct Listeners {
 // Any thread touches these, so they cannot be a Global.
 const std::thread::id mainThread = std::this_thread::get_id();
 std::atomic<bool> isConsoleEnabled = true;
+std::atomic<Witness> witness = nullptr;
 std::mutex queueMutex;
 std::vector<Message> queue;
 
@@ -62,6 +63,9 @@ void LogException(const std::exception& exception) {
 }
 
 void Write(LogType type, std::string_view message, std::string_view details) {
+    if (const Witness seer = witness) {
+        seer(type, message, details);
+    }
     if (isConsoleEnabled) {
         const std::string line =
             fmt::format("{}{}{}{}\n", PrefixOf(type), message, details.empty() ? "" : " ---> ", details);
@@ -82,6 +86,10 @@ Event<const std::string&, const std::string&, LogType>& LogMessageReceived() {
 
 void SetConsoleEnabled(bool isEnabled) {
     isConsoleEnabled = isEnabled;
+}
+
+void SetWitness(Witness seer) {
+    witness = seer;
 }
 
 void DeliverQueuedMessages() {

@@ -21,6 +21,11 @@ Event<const std::string&, const std::string&, LogType>& LogMessageReceived();
 void SetConsoleEnabled(bool isEnabled);
 void DeliverQueuedMessages();
 
+/// Sees each line as it is written, on the thread that writes it, whether or not the console or any listener takes
+/// it: for a test run that must not miss one. There is one for the process; null removes it.
+using Witness = void (*)(LogType type, std::string_view message, std::string_view details);
+void SetWitness(Witness witness);
+
 /// Runs `action` and logs what it throws. Tells whether it ran to its end.
 template <class Action>
 bool Guard(Action&& action) {

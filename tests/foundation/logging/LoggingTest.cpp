@@ -69,6 +69,7 @@ TEST(Logging, TheWebBuildHandsJsonToThePageAndSurvivesItsFailure) {
     Logging::WebLogHandler::SetHostChannel([&](const std::string& json) { page.push_back(json); });
 
     DebugHelper::Log(LogCategory::Platform, "a \"b\"");
+    ExpectLogged("boom");
     Kelvo::Debug::LogException(Exception("boom"));
     EXPECT_THAT(page,
                 ElementsAre(R"({"Category":"Platform","Type":"Log","Message":"a \"b\"","IsException":false})",
@@ -83,6 +84,9 @@ TEST(Logging, TheWebBuildHandsJsonToThePageAndSurvivesItsFailure) {
 }
 
 TEST(Logging, AnErrorShowsTheLearnerOnlyWhatIsMeantForThem) {
+    for (const char* error : {"Sorry.", "Handler error detected in [Click].", "Plain"}) {
+        ExpectLogged(error);
+    }
     LogCapture log;
     const auto failure =
         Wrap<UserFriendlyException>("Sorry.", Wrap<IOException>("disk", Wrap<UserFriendlyException>("Retry.")));
@@ -102,6 +106,7 @@ TEST(Logging, WrappingKeepsTheCauseAndSummarizesEngineMessages) {
     EXPECT_STREQ(ExceptionOf(DebugHelper::WrapWithUserFriendlySummary(chain)).what(), "outer\ninner");
 
     LogCapture log;
+    ExpectLogged("There is an issue with activation of [<null>]: [disk]");
     const PlatformException wrapped = DebugHelper::LogAndWrapActivationIssue(LogCategory::General, nullptr, plain);
     EXPECT_EQ(wrapped.GetMessage(), "There is an issue with activation of [<null>]: [disk]");
     EXPECT_EQ(wrapped.GetInnerException(), plain);
