@@ -10,16 +10,31 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/gltf/GltfFile.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Kelvo::BundlePacker {
 namespace {
 
 using Files = std::map<std::string, Bytes>;
+
+/// A link may lead anywhere inside the folder, and nowhere out of it: what an author links to would otherwise go
+/// out with the bundle.
+void RequireInside(std::string_view folder, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::path(folder), error);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (error || std::ranges::mismatch(root, target).in1 != root.end()) {
+        throw IOException("\"{0}\" leads outside the folder \"{1}\", to \"{2}\".", path, folder, target.string());
+    }
+}
 
 Files ReadFolder(const std::string& folder) {
     Files files;
     for (const std::string& path : Directory::GetFiles(folder, "*", Directory::Search::Recursive)) {
         const std::string relative = path.substr(folder.size() + 1);
         if (!Text::Contains("/" + relative, "/.") && relative != BundleIndex::FileName) {
+            RequireInside(folder, path);
             files[relative] = File::ReadAllBytes(path);
         }
     }
@@ -28,6 +43,9 @@ Files ReadFolder(const std::string& folder) {
 
 BundleIndex ReadAuthoredIndex(std::string_view folder) {
     const std::string path = Path::Combine(folder, BundleIndex::FileName);
+    if (File::Exists(path)) {
+        RequireInside(folder, path);
+    }
     try {
         return File::Exists(path) ? BundleIndex::Parse(File::ReadAllText(path)) : BundleIndex{};
     } catch (const std::exception& failure) {
@@ -103,6 +121,7 @@ void PackAll(std::string_view source, std::string_view target) {
     manifest.Declaration = XmlDocument::Utf8Declaration;
     XmlElement& list = manifest.GetRoot().AppendElement("Assets");
     for (const std::string& folder : Directory::GetDirectories(source)) {
+        RequireInside(source, folder);
         const std::string name = Path::GetFileName(folder);
         const std::vector<std::string> dependencies = ReadAuthoredIndex(folder).Dependencies;
         for (const std::string& dependency : dependencies) {

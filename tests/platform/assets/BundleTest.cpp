@@ -2,6 +2,7 @@
 #include "kit/io/File.h"
 #include "kit/xml/XmlDocument.h"
 #include "platform/animation/Animation.h"
+#include "platform/assets/AssetImporters.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/RenderSettings.h"
@@ -189,6 +190,30 @@ TEST_F(BundleTest, APictureThatClaimsTooManyPixelsIsRefusedWithItsName) {
     Write("fine/Sheet.gltf", Holding(atlas("art/small.png")));
     const Ptr<UIAtlas> loaded = Load("fine")->LoadAsset<GameObject>("Sheet")->GetComponent<UIAtlas>();
     EXPECT_EQ(loaded->GetTexture()->GetWidth(), 64);
+}
+
+/// What lies outside the folder never comes into a bundle, however a link inside it leads there.
+TEST_F(BundleTest, ThePackerRefusesLinksThatLeadOutOfTheFolder) {
+    Write("secret.txt", "password");
+    Write("Jar/note.txt", "text");
+    std::filesystem::create_symlink("note.txt", PathOf("Jar/same.txt"));
+    const Ref<AssetBundle> inside = Load("Jar");
+    EXPECT_EQ(inside->LoadAsset<DataAsset>("same")->GetText(), "text");
+
+    std::filesystem::create_symlink(PathOf("secret.txt"), PathOf("Jar/stolen.txt"));
+    EXPECT_THAT(FailureOf([] { Load("Jar"); }), AllOf(HasSubstr("stolen.txt"), HasSubstr("outside")));
+    std::filesystem::remove(PathOf("Jar/stolen.txt"));
+    std::filesystem::create_directories(PathOf("Jar/art"));
+    std::filesystem::create_symlink("../../secret.txt", PathOf("Jar/art/stolen.txt"));
+    EXPECT_THAT(FailureOf([] { Load("Jar"); }), AllOf(HasSubstr("art/stolen.txt"), HasSubstr("outside")));
+    std::filesystem::remove(PathOf("Jar/art/stolen.txt"));
+
+    Write("elsewhere/Secrets/key.txt", "password");
+    std::filesystem::create_directories(PathOf("all"));
+    std::filesystem::create_directory_symlink(PathOf("elsewhere/Secrets"), PathOf("all/Secrets"));
+    const std::string target = Testing::TempFolder() / "out";
+    EXPECT_THAT(FailureOf([&] { BundlePacker::PackAll(PathOf("all"), target); }),
+                AllOf(HasSubstr("Secrets"), HasSubstr("outside")));
 }
 
 TEST_F(BundleTest, AFontFileBecomesAFont) {
