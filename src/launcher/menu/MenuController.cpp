@@ -77,6 +77,13 @@ void SignInWindow::SetBusy(bool isBusy) {
     }
 }
 
+void SignInWindow::ForgetPassword() {
+    if (passwordInput) {
+        passwordInput->SetValue("");
+        passwordInput->SetSelected(true);
+    }
+}
+
 void SignInWindow::Submit() {
     if (signInButton && !signInButton->IsEnabled()) {
         return;
@@ -307,19 +314,26 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
         break;
     default:
         // A failed sign-in is tried again from the form; the description page shows its own state.
-        if (_stage == Stage::SigningIn) {
-            signIn->Show("");
-        }
+        ReturnToSignIn(type);
         break;
     }
 }
 
 void MenuController::OnWarningSecond(WarningType /*type*/, const std::string& /*message*/) {}
 
-void MenuController::OnWarningBack(WarningType /*type*/, const std::string& /*message*/) {
+void MenuController::OnWarningBack(WarningType type, const std::string& /*message*/) {
     warningWindow->DeactivateWindow();
-    if (_stage == Stage::SigningIn) {
-        signIn->Show("");
+    ReturnToSignIn(type);
+}
+
+void MenuController::ReturnToSignIn(WarningType type) {
+    if (_stage != Stage::SigningIn) {
+        return;
+    }
+    signIn->Show("");
+    // As sign-in forms do, a refused password is typed anew.
+    if (type == WarningType::LoginError_WrongEmailOrPassword) {
+        signIn->ForgetPassword();
     }
 }
 

@@ -43,6 +43,8 @@ public:
     void Show(const std::string& status);
     void Hide();
     void SetBusy(bool isBusy);
+    /// Empties the password field and gives it the keyboard, for a password that was refused; the e-mail stays.
+    void ForgetPassword();
 
 protected:
     void OnStart() override;
@@ -99,6 +101,8 @@ private:
     void OnWarningContinue(WarningType type, const std::string& message);
     void OnWarningSecond(WarningType type, const std::string& message);
     void OnWarningBack(WarningType type, const std::string& message);
+    /// Back on the sign-in form after a warning about signing in.
+    void ReturnToSignIn(WarningType type);
     void OnDownloadClicked(const std::string& simulationId);
     void OnCancelClicked(const std::string& simulationId);
     void OnStartClicked(const std::string& simulationId);

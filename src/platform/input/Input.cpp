@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -62,6 +63,19 @@ struct InputState {
 
 InputState& State() {
     return Global<InputState>();
+}
+
+constexpr KeyCode Modifiers[] = {KeyCode::LeftShift, KeyCode::RightShift, KeyCode::LeftControl, KeyCode::RightControl,
+                                 KeyCode::LeftAlt,   KeyCode::RightAlt,   KeyCode::LeftCommand, KeyCode::RightCommand};
+
+bool IsModifier(KeyCode key) {
+    return std::ranges::find(Modifiers, key) != std::end(Modifiers);
+}
+
+/// A quick Ctrl+A lets Ctrl go in the frame in which A goes down; a reader of that frame must still see Ctrl held.
+bool IsModifierUnderAKeyJustPressed(const Buttons<KeyCode>& keys, KeyCode key) {
+    return IsModifier(key) && keys.Held.contains(key) &&
+           std::ranges::any_of(keys.Down, [](KeyCode down) { return !IsModifier(down); });
 }
 
 bool HasEnded(const Touch& touch) {
@@ -206,7 +220,9 @@ void SetKeyboardCaptured(bool isCaptured) {
 namespace InputFeed {
 
 void SetKey(KeyCode key, bool isPressed) {
-    State().Pending.emplace_back([=](InputState& state) { return state.Keys.TrySet(key, isPressed); });
+    State().Pending.emplace_back([=](InputState& state) {
+        return !(!isPressed && IsModifierUnderAKeyJustPressed(state.Keys, key)) && state.Keys.TrySet(key, isPressed);
+    });
 }
 
 void TypeText(std::string text) {

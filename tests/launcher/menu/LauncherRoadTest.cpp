@@ -11,6 +11,7 @@
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/SceneManager.h"
@@ -173,6 +174,37 @@ TEST_F(LauncherRoadTest, SignsInDownloadsAndStartsASimulationAndShowsTheSameMenu
     EXPECT_EQ(Kelvo::FindObjectsOfType<PortixScene>().size(), 1);
     EXPECT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
     ASSERT_TRUE(AwaitMainButton("START"));
+}
+
+/// After a refused password the learner types the password anew, into an empty field that has the keyboard, and the
+/// e-mail address stays. Ctrl+A selects a field's text, also when Ctrl comes up in the frame in which A goes down, as
+/// the desktop delivers a quick press.
+TEST_F(LauncherRoadTest, ARefusedPasswordIsTypedAnewAndCtrlASelectsAllOfAField) {
+    SignIn("wrong");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->buttonLabel->GetText(), "TRY AGAIN");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    Kelvo::UIInput& email = *Controller->signIn->emailInput;
+    Kelvo::UIInput& password = *Controller->signIn->passwordInput;
+    EXPECT_EQ(email.GetValue(), Email);
+    EXPECT_EQ(password.GetValue(), "");
+    EXPECT_TRUE(password.IsSelected());
+    (void)Testing::CapturePicture("road-try-again");
+
+    ClickOn(email.GetGameObject());
+    Testing::Pointer::PressKey(Kelvo::KeyCode::End);
+    ASSERT_EQ(email.GetSelectionAnchor(), email.GetCursorPosition());
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftControl, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::A, true);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftControl, false);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::A, false);
+    RunFrames(3);
+    EXPECT_EQ(email.GetSelectionAnchor(), 0);
+    EXPECT_EQ(email.GetCursorPosition(), std::string_view(Email).size());
+    (void)Testing::CapturePicture("road-select-all");
+    Testing::Pointer::Type("teacher@example.org");
+    EXPECT_EQ(email.GetValue(), "teacher@example.org");
 }
 
 TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew) {
