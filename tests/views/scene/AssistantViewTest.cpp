@@ -1,5 +1,6 @@
 #include "SceneViewFixture.h"
 
+#include "platform/math/Mathf.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -52,11 +53,10 @@ TEST_F(AssistantViewTest, TurnsToLookAtAPlaceAndThenRunsItsAction) {
 }
 
 TEST(AssistantViewPoints, APointIsClearlyVisibleWhenItsNeighboursTwoStepsAwayAreVisibleAndApart) {
-    const std::map<float, Vector3> visible = {
-        {-9, {-0.3f, 0, 2}}, {0, {0, 0, 2}}, {9, {0.3f, 0, 2}}, {18, {0.3f, 0, 2}}};
-    EXPECT_THAT(AssistantView::FindClearlyVisiblePosition(9, 9, visible), testing::Optional(IsNear({0, 0, 2})));
-    EXPECT_EQ(AssistantView::FindClearlyVisiblePosition(18, 9, visible), std::nullopt)
-        << "the point at 9 has a neighbour at 18 in the same place, and 27 is not recorded";
+    const std::map<int, Vector3> visible = {{-2, {-0.3f, 0, 2}}, {0, {0, 0, 2}}, {2, {0.3f, 0, 2}}, {4, {0.3f, 0, 2}}};
+    EXPECT_THAT(AssistantView::FindClearlyVisiblePosition(2, 2, visible), testing::Optional(IsNear({0, 0, 2})));
+    EXPECT_EQ(AssistantView::FindClearlyVisiblePosition(4, 2, visible), std::nullopt)
+        << "the point at 2 has a neighbour at 4 in the same place, and 6 is not recorded";
     EXPECT_TRUE(AssistantView::IsValidPositionToLookAt({1001, 1001, 999}));
     EXPECT_FALSE(AssistantView::IsValidPositionToLookAt({1001, 1001, 1001}));
 }
@@ -110,6 +110,24 @@ TEST_F(AssistantPlacesTest, AWallBeforeThePlayerSendsItToTheSide) {
     ASSERT_TRUE(place);
     EXPECT_GT(std::abs(place->x), 1.2f);
     EXPECT_FALSE(Kelvo::Physics::Linecast({place->x, 1.6f, place->z}, {0, 1.6f, 0}));
+}
+
+TEST_F(AssistantPlacesTest, ItStandsWhereThePlacesBesideAreInSightTooAtAnyRestingYaw) {
+    // A wall before the player with a chink that only the straight look passes; beyond its ends the floor is open.
+    for (const float x : {-0.57f, 0.57f}) {
+        Kelvo::GameObject& wall = MakeBox("Wall", {1.06f, 3, 0.2f});
+        wall.GetTransform().SetPosition({x, 0, 1});
+        wall.GetComponent<Kelvo::BoxCollider>()->SetCenter({0, 1.5f, 0});
+    }
+    StartOnFloor();
+    // A yaw whose angles, stepped either way, do not land on the same floats as when counted from the rest.
+    SetDefaultCameraAngle({0, 0.3f, 0});
+    const std::optional<Vector3> place = View().FindVisiblePosition();
+    ASSERT_TRUE(place);
+    // The first place, 63 degrees to the left, whose neighbours 9 degrees either way are in sight as well.
+    const float angle = (0.3f - 63) * Kelvo::Mathf::Deg2Rad;
+    EXPECT_NEAR(place->x, 2 * std::sin(angle), 0.05f);
+    EXPECT_NEAR(place->z, 2 * std::cos(angle), 0.05f);
 }
 
 } // namespace

@@ -162,11 +162,13 @@ std::optional<Vector3> AssistantView::FindVisiblePosition() {
     const float start = rest == Vector3::Zero ? camera->GetTransform().GetEulerAngles().y : rest.y;
     const float step = GetAngularStep();
 
-    std::vector<float> angles;
-    for (float swing = 0; swing <= 180; swing += step) {
-        for (const float angle : {start - swing, start + swing}) {
-            if (std::ranges::find(angles, angle) == angles.end()) {
-                angles.push_back(angle);
+    // Each angle is counted in steps from the rest: the same angle reached from two sides is one float only when
+    // it is computed once.
+    std::vector<int> angles;
+    for (int swing = 0; static_cast<float>(swing) * step <= 180; ++swing) {
+        for (const int steps : {-swing, swing}) {
+            if (std::ranges::find(angles, steps) == angles.end()) {
+                angles.push_back(steps);
             }
         }
     }
@@ -175,11 +177,11 @@ std::optional<Vector3> AssistantView::FindVisiblePosition() {
     const Ptr<ViewModels::Focusable> focused =
         GetEngine().GetFocusManager() ? GetEngine().GetFocusManager()->GetFocusedObject() : nullptr;
     const Ptr<ViewableView> focusedView = focused ? Cast<FocusableView>(focused->GetView()) : nullptr;
-    std::map<float, Vector3> visible;
+    std::map<int, Vector3> visible;
     std::vector<Vector3> visibleInOrder;
     std::optional<Vector3> fallback;
-    for (const float angle : angles) {
-        const float radians = angle * Kelvo::Mathf::Deg2Rad;
+    for (const int steps : angles) {
+        const float radians = (start + static_cast<float>(steps) * step) * Kelvo::Mathf::Deg2Rad;
         const Vector3 candidate = eye + Vector3{std::sin(radians), 0, std::cos(radians)} * DistanceFromPlayer;
         const std::optional<Vector3> snapped =
             Kelvo::NavMesh::SamplePosition(candidate, NavMeshSampleDistance, GetAreaMask());
@@ -195,9 +197,9 @@ std::optional<Vector3> AssistantView::FindVisiblePosition() {
             hit && hit->Collider ? &hit->Collider->GetTransform() : Ptr<Kelvo::Transform>();
         const Vector3 standing{level.x, snapped->y, level.z};
         if (!hit || IsHittingViewable(hitTransform, playerView)) {
-            visible[angle] = standing;
+            visible[steps] = standing;
             visibleInOrder.push_back(standing);
-            if (const std::optional<Vector3> clear = FindClearlyVisiblePosition(angle, 2 * step, visible)) {
+            if (const std::optional<Vector3> clear = FindClearlyVisiblePosition(steps, 2, visible)) {
                 return clear;
             }
         } else if (!fallback && IsHittingViewable(hitTransform, focusedView)) {
@@ -210,9 +212,9 @@ std::optional<Vector3> AssistantView::FindVisiblePosition() {
     return fallback;
 }
 
-std::optional<Vector3> AssistantView::FindClearlyVisiblePosition(float angle, float delta,
-                                                                 const std::map<float, Vector3>& visible) {
-    for (const float middle : {angle - delta, angle + delta, angle}) {
+std::optional<Vector3> AssistantView::FindClearlyVisiblePosition(int steps, int delta,
+                                                                 const std::map<int, Vector3>& visible) {
+    for (const int middle : {steps - delta, steps + delta, steps}) {
         const auto at = visible.find(middle);
         const auto before = visible.find(middle - delta);
         const auto after = visible.find(middle + delta);

@@ -40,9 +40,10 @@ public:
 
     /// A standing point from which the assistant and the player's camera see each other, if there is one.
     std::optional<Kelvo::Vector3> FindVisiblePosition();
-    /// The point at `angle` if its neighbours `delta` away on both sides are recorded, visible and apart.
-    static std::optional<Kelvo::Vector3> FindClearlyVisiblePosition(float angle, float delta,
-                                                                    const std::map<float, Kelvo::Vector3>& visible);
+    /// The point `steps` angular steps from the resting direction if its neighbours `delta` steps away on both sides
+    /// are recorded, visible and apart.
+    static std::optional<Kelvo::Vector3> FindClearlyVisiblePosition(int steps, int delta,
+                                                                    const std::map<int, Kelvo::Vector3>& visible);
     static bool IsValidPositionToLookAt(Kelvo::Vector3 position);
     void FollowPlayer(bool forceMoving);
     void LookToPlayer();
