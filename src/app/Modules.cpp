@@ -94,30 +94,60 @@ void RegisterTypes() {
         {.CreateEngineLoader = &Builder::CreateEngineLoader, .CreateDispatchers = &Builder::CreateDispatchers});
 }
 
-void RegisterEngineMappings(Core::IoCContainer& registry) {
-    ViewModels::RegisterBaseMappings(registry);
-    ViewModels::RegisterScriptingMappings(registry);
-    ViewModels::RegisterMediaMappings(registry);
-    ViewModels::GUI::RegisterGUIMappings(registry);
-    ViewModels::GUI::RegisterChartMappings(registry);
-    ViewModels::RegisterElementMappings(registry);
-    ViewModels::RegisterContainerMappings(registry);
-    ViewModels::RegisterSceneMappings(registry);
-    ViewModels::RegisterQuestMappings(registry);
-    ViewModels::RegisterChemistryMappings(registry);
-    ViewModels::Actions::RegisterCatalogueMappings(registry);
-    ViewModels::Templates::RegisterTemplateMappings(registry);
-    Core::RegisterEnvironmentMappings(registry);
-    Core::PlayHistory::RegisterPlayHistoryMappings(registry);
-    Accessibility::RegisterAccessibilityMappings(registry);
+void RegisterMappings(Core::IoCContainer& registry, Core::MappingTable table) {
+    using Core::MappingTable;
+    // The modules whose rows lie in several tables.
+    ViewModels::RegisterBaseMappings(registry, table);
+    ViewModels::RegisterScriptingMappings(registry, table);
+    ViewModels::GUI::RegisterGUIMappings(registry, table);
+    ViewModels::RegisterChemistryMappings(registry, table);
+    ViewModels::Actions::RegisterCatalogueMappings(registry, table);
+    Core::PlayHistory::RegisterPlayHistoryMappings(registry, table);
+
+    switch (table) {
+    case MappingTable::ModelsToViewModels:
+        ViewModels::RegisterMediaMappings(registry);
+        ViewModels::RegisterElementMappings(registry);
+        ViewModels::RegisterContainerMappings(registry);
+        ViewModels::RegisterSceneMappings(registry);
+        ViewModels::RegisterQuestMappings(registry);
+        ViewModels::Templates::RegisterTemplateMappings(registry);
+        break;
+    case MappingTable::GuiViewBaseModelToGuiBase:
+        ViewModels::GUI::RegisterChartMappings(registry);
+        break;
+    case MappingTable::ViewModelsToViews:
+        Views::RegisterSceneViewMappings(registry);
+        Views::RegisterLabViewMappings(registry);
+        break;
+    case MappingTable::GuiToGuiViews:
+        Views::GUI::RegisterGUIViewMappings(registry);
+        Views::GUI::RegisterChartViewMappings(registry);
+        break;
+    case MappingTable::HostAdaptationLayer:
+        HAL::RegisterAudioMappings(registry);
+        break;
+    case MappingTable::Environment:
+        Core::RegisterEnvironmentMappings(registry);
+        Accessibility::RegisterAccessibilityMappings(registry);
+        break;
+    default:
+        break;
+    }
 }
 
-void RegisterPresentationMappings(Core::IoCContainer& registry) {
-    Views::GUI::RegisterGUIViewMappings(registry);
-    Views::GUI::RegisterChartViewMappings(registry);
-    HAL::RegisterAudioMappings(registry);
-    Views::RegisterSceneViewMappings(registry);
-    Views::RegisterLabViewMappings(registry);
+void RegisterEngineMappings(Core::IoCContainer& registry) {
+    /// Nothing is seen or heard.
+    class EngineOnly : public Core::EngineIoCMapper {
+    public:
+        using EngineIoCMapper::EngineIoCMapper;
+
+    protected:
+        void ViewModelsToViewsMapInjections() override {}
+        void GuiToGuiViewsMapInjections() override {}
+        void HostAdaptationLayerMapInjections() override {}
+    };
+    EngineOnly(registry).MapInjections();
 }
 
 } // namespace Zemra::Zarar::Modules
@@ -129,8 +159,17 @@ void EngineIoCMapper::RegisterCoroutineManager(Interfaces::ICoroutineManager& co
 }
 
 void EngineIoCMapper::MapInjections() {
-    Modules::RegisterEngineMappings(*_iocContainer);
-    Modules::RegisterPresentationMappings(*_iocContainer);
+    ModelsToViewModelsMapInjections();
+    ActionModelsToActionsMapInjections();
+    AutoPlayActionsToActionsMapInjections();
+    TriggerModelsToTriggersMapInjections();
+    ConditionModelsToConditionsMapInjections();
+    GuiModelToGuiMapInjections();
+    GuiViewBaseModelToGuiBaseMapInjections();
+    ViewModelsToViewsMapInjections();
+    GuiToGuiViewsMapInjections();
+    HostAdaptationLayerMapInjections();
+    EnvironmentRelatedInjections();
 }
 
 } // namespace Zemra::Zarar::Core

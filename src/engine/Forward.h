@@ -24,6 +24,7 @@ class IQuizBlockLoader;
 namespace Zemra::Zarar::Core {
 class IoCContainer;
 class TaskManager;
+enum class MappingTable : int;
 } // namespace Zemra::Zarar::Core
 
 namespace Zemra::Zarar::Core::LocalizationLoading {

@@ -3,6 +3,7 @@
 #include "core/IoCContainer.h"
 #include "engine/IEngine.h"
 #include "engine/services/ServiceFactories.h"
+#include "engine/startup/MappingTable.h"
 #include "model/actions/InteractionActionModels.h"
 #include "playhistory/PlayHistorySaver.h"
 #include "playhistory/actions/Click.h"
@@ -52,15 +53,19 @@ void RegisterPlayHistoryTypes() {
     RegisterType<AutomatedInteraction, Click, ShowKivtabClick, HideKivtabClick, StreakElement, ClickStepvisorObject>();
 }
 
-void RegisterPlayHistoryMappings(IoCContainer& registry) {
+void RegisterPlayHistoryMappings(IoCContainer& registry, MappingTable table) {
     using ViewModels::Action;
     namespace Actions = ViewModels::Actions;
-    registry.RegisterFor<Model::Actions::ClickModel>().TypeOf<Action>().To<Actions::Click>();
-    registry.RegisterFor<Model::Actions::StreakElementModel>().TypeOf<Action>().To<Actions::StreakElement>();
-    registry.RegisterFor<Model::Actions::ClickStepvisorObjectModel>()
-        .TypeOf<Action>()
-        .To<Actions::ClickStepvisorObject>();
-    registry.RegisterInstanceFor<Interfaces::IPlayHistoryFactory>().To(Make<PlayHistoryFactory>());
+    if (table == MappingTable::AutoPlayActionsToActions) {
+        registry.RegisterFor<Model::Actions::ClickModel>().TypeOf<Action>().To<Actions::Click>();
+    } else if (table == MappingTable::ActionModelsToActions) {
+        registry.RegisterFor<Model::Actions::StreakElementModel>().TypeOf<Action>().To<Actions::StreakElement>();
+        registry.RegisterFor<Model::Actions::ClickStepvisorObjectModel>()
+            .TypeOf<Action>()
+            .To<Actions::ClickStepvisorObject>();
+    } else if (table == MappingTable::Environment) {
+        registry.RegisterInstanceFor<Interfaces::IPlayHistoryFactory>().To(Make<PlayHistoryFactory>());
+    }
 }
 
 } // namespace Zemra::Zarar::Core::PlayHistory

@@ -115,10 +115,10 @@ void EngineFixture::PrepareProcess() {
     Builder::Components::SetTimeoutDispatcher::Create(RoutineHost().GetGameObject());
     Core::DeferredCallManagement::DeferredCallDispatcher::Create(RoutineHost().GetGameObject());
 
-    Modules::RegisterEngineMappings(*_registry);
     if (HasViews) {
-        Modules::RegisterPresentationMappings(*_registry);
+        Core::EngineIoCMapper(*_registry).MapInjections();
     } else {
+        Modules::RegisterEngineMappings(*_registry);
         RegisterViewlessDrivers(*_registry, Playback);
     }
 

@@ -1,6 +1,7 @@
 #include "viewmodels/actions/CatalogueTypes.h"
 
 #include "core/IoCContainer.h"
+#include "engine/startup/MappingTable.h"
 #include "model/actions/DialogueActionModels.h"
 #include "model/actions/FlowActionModels.h"
 #include "model/actions/InteractionActionModels.h"
@@ -32,17 +33,25 @@ namespace {
 
 namespace Models = Model::Actions;
 
-/// An action and the model that it is made from.
+/// An action, the model that it is made from, and the table of the registry that holds the pair.
 struct Row {
     void (*Register)();
     void (*Map)(Core::IoCContainer& registry);
+    Core::MappingTable Table;
 
     template <class OwnModel, class OwnAction>
-    static constexpr Row Of() {
+    static constexpr Row Of(Core::MappingTable table = Core::MappingTable::ActionModelsToActions) {
         return {[] { RegisterType<OwnAction>(); },
                 [](Core::IoCContainer& registry) {
                     registry.RegisterFor<OwnModel>().template TypeOf<Action>().template To<OwnAction>();
-                }};
+                },
+                table};
+    }
+
+    /// One that a replay plays in place of the learner.
+    template <class OwnModel, class OwnAction>
+    static constexpr Row AutoPlay() {
+        return Of<OwnModel, OwnAction>(Core::MappingTable::AutoPlayActionsToActions);
     }
 };
 
@@ -75,19 +84,19 @@ constexpr Row Catalogue[] = {
     Row::Of<Models::ShowLastConversationModel, ShowLastConversation>(),
     Row::Of<Models::OpenPopupModel, OpenPopupAction>(),
     Row::Of<Models::ClosePopupModel, ClosePopupAction>(),
-    Row::Of<Models::ChooseOptionModel, ChooseOption>(),
-    Row::Of<Models::AnswerQuizModel, AnswerQuiz>(),
+    Row::AutoPlay<Models::ChooseOptionModel, ChooseOption>(),
+    Row::AutoPlay<Models::AnswerQuizModel, AnswerQuiz>(),
     Row::Of<Models::EndQuizModel, EndQuiz>(),
 
     Row::Of<Models::CompleteTaskModel, CompleteTask>(),
     Row::Of<Models::ResetMissionModel, ResetMission>(),
-    Row::Of<Models::SkipMissionModel, SkipMission>(),
+    Row::AutoPlay<Models::SkipMissionModel, SkipMission>(),
     Row::Of<Models::SaveActionModel, SaveAction>(),
     Row::Of<Models::EndGameModel, EndGame>(),
     Row::Of<Models::ExitGameModel, ExitGame>(),
-    Row::Of<Models::ExtendFrameModel, ExtendFrame>(),
+    Row::AutoPlay<Models::ExtendFrameModel, ExtendFrame>(),
     Row::Of<Models::SendMessageModel, SendMessage>(),
-    Row::Of<Models::BroadcastNotificationModel, BroadcastNotification>(),
+    Row::AutoPlay<Models::BroadcastNotificationModel, BroadcastNotification>(),
     Row::Of<Models::CancelEventModel, CancelEventAction>(),
     Row::Of<Models::OpenURLModel, OpenURL>(),
     Row::Of<Models::DebugModel, Debug>(),
@@ -97,7 +106,7 @@ constexpr Row Catalogue[] = {
     Row::Of<Models::StopSoundModel, StopSound>(),
     Row::Of<Models::ShowMediaModel, ShowMedia>(),
     Row::Of<Models::ControlMediaModel, ControlMedia>(),
-    Row::Of<Models::StopAnimationModel, StopAnimation>(),
+    Row::AutoPlay<Models::StopAnimationModel, StopAnimation>(),
     Row::Of<Models::ReadOutTextModel, ReadOutText>(),
 
     Row::Of<Models::StartTimeLapseModel, StartTimeLapse>(),
@@ -119,9 +128,11 @@ void RegisterCatalogueTypes() {
     }
 }
 
-void RegisterCatalogueMappings(Core::IoCContainer& registry) {
+void RegisterCatalogueMappings(Core::IoCContainer& registry, Core::MappingTable table) {
     for (const Row& row : Catalogue) {
-        row.Map(registry);
+        if (row.Table == table) {
+            row.Map(registry);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "viewmodels/actions/ScriptingTypes.h"
 
 #include "core/IoCContainer.h"
+#include "engine/startup/MappingTable.h"
 #include "model/actions/FlowActionModels.h"
 #include "model/conditions/ConditionModels.h"
 #include "model/conditions/TriggerModels.h"
@@ -87,10 +88,14 @@ void RegisterScriptingTypes() {
     RegisterType<TriggerCollection>();
 }
 
-void RegisterScriptingMappings(Core::IoCContainer& registry) {
-    MapFlowActions(registry);
-    MapConditions(registry);
-    MapTriggers(registry);
+void RegisterScriptingMappings(Core::IoCContainer& registry, Core::MappingTable table) {
+    if (table == Core::MappingTable::ActionModelsToActions) {
+        MapFlowActions(registry);
+    } else if (table == Core::MappingTable::ConditionModelsToConditions) {
+        MapConditions(registry);
+    } else if (table == Core::MappingTable::TriggerModelsToTriggers) {
+        MapTriggers(registry);
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels

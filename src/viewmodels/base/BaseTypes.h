@@ -5,6 +5,6 @@
 namespace Zemra::Zarar::ViewModels {
 
 void RegisterBaseTypes();
-void RegisterBaseMappings(Core::IoCContainer& registry);
+void RegisterBaseMappings(Core::IoCContainer& registry, Core::MappingTable table);
 
 } // namespace Zemra::Zarar::ViewModels

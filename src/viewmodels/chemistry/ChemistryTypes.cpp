@@ -1,6 +1,7 @@
 #include "viewmodels/chemistry/ChemistryTypes.h"
 
 #include "core/IoCContainer.h"
+#include "engine/startup/MappingTable.h"
 #include "model/Models.h"
 #include "viewmodels/chemistry/actions/ImpactActions.h"
 #include "viewmodels/chemistry/actions/MixtureActions.h"
@@ -34,7 +35,9 @@ void RegisterChemistryTypes() {
     RegisterType<Actions::Rules::ImpactAction, Actions::Rules::AddImpact, Actions::Rules::RemoveImpact>();
 }
 
-void RegisterChemistryMappings(Core::IoCContainer& registry) {
+namespace {
+
+void MapChemistryViewModels(Core::IoCContainer& registry) {
     registry.RegisterFor<Model::Rules::ElementRuleModel>().TypeOf<Rules::Rule>().To<Rules::ElementRule>();
     registry.RegisterFor<Model::Rules::ReactionRuleModel>().TypeOf<Rules::Rule>().To<Rules::ReactionRule>();
     registry.RegisterFor<Model::Rules::MixtureTransferRuleModel>()
@@ -61,6 +64,9 @@ void RegisterChemistryMappings(Core::IoCContainer& registry) {
         .TypeOf<Base>()
         .To<TooltipFormatters::DetailedTooltipFormatter>();
     registry.RegisterFor<Model::Substances::MixtureModel>().TypeOf<Base>().To<Substances::Mixture>();
+}
+
+void MapChemistryActions(Core::IoCContainer& registry) {
     registry.RegisterFor<Model::Actions::Substances::CopyMixtureModel>()
         .TypeOf<Action>()
         .To<Actions::Substances::CopyMixture>();
@@ -75,9 +81,20 @@ void RegisterChemistryMappings(Core::IoCContainer& registry) {
     registry.RegisterFor<Model::Simulator::SetDataModel>().TypeOf<Action>().To<Simulators::SetDataAction>();
     registry.RegisterFor<Model::Simulator::ClearDataModel>().TypeOf<Action>().To<Simulators::ClearDataAction>();
     registry.RegisterFor<Model::Simulator::RemoveDataModel>().TypeOf<Action>().To<Simulators::RemoveDataAction>();
-    registry.RegisterFor<Model::Actions::IterateSimulationModel>()
-        .TypeOf<Action>()
-        .To<Actions::WaitForSimulationIteration>();
+}
+
+} // namespace
+
+void RegisterChemistryMappings(Core::IoCContainer& registry, Core::MappingTable table) {
+    if (table == Core::MappingTable::AutoPlayActionsToActions) {
+        registry.RegisterFor<Model::Actions::IterateSimulationModel>()
+            .TypeOf<Action>()
+            .To<Actions::WaitForSimulationIteration>();
+    } else if (table == Core::MappingTable::ActionModelsToActions) {
+        MapChemistryActions(registry);
+    } else if (table == Core::MappingTable::ModelsToViewModels) {
+        MapChemistryViewModels(registry);
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels

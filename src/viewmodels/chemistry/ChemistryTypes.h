@@ -5,6 +5,6 @@
 namespace Zemra::Zarar::ViewModels {
 
 void RegisterChemistryTypes();
-void RegisterChemistryMappings(Core::IoCContainer& registry);
+void RegisterChemistryMappings(Core::IoCContainer& registry, Core::MappingTable table);
 
 } // namespace Zemra::Zarar::ViewModels

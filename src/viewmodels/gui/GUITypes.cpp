@@ -1,6 +1,7 @@
 #include "viewmodels/gui/GUITypes.h"
 
 #include "core/IoCContainer.h"
+#include "engine/startup/MappingTable.h"
 #include "model/gui/GUIControlModels.h"
 #include "model/gui/GUIPopupModels.h"
 #include "model/progression/QuizModels.h"
@@ -31,15 +32,19 @@ namespace Zemra::Zarar::ViewModels::GUI {
 namespace {
 
 template <class ElementModel, class ViewModel>
-void MapElement(Core::IoCContainer& registry) {
-    registry.RegisterFor<ElementModel>().template TypeOf<GUIBase>().template To<ViewModel>();
+void MapElement(Core::IoCContainer& registry, Core::MappingTable table) {
+    if (table == Core::MappingTable::GuiViewBaseModelToGuiBase) {
+        registry.RegisterFor<ElementModel>().template TypeOf<GUIBase>().template To<ViewModel>();
+    }
 }
 
 /// For the panels that may also stand at the top of the GUI.
 template <class PanelModel, class ViewModel>
-void MapTopLevelPanel(Core::IoCContainer& registry) {
-    MapElement<PanelModel, ViewModel>(registry);
-    registry.RegisterFor<PanelModel>().template TypeOf<GUIPanel>().template To<ViewModel>();
+void MapTopLevelPanel(Core::IoCContainer& registry, Core::MappingTable table) {
+    MapElement<PanelModel, ViewModel>(registry, table);
+    if (table == Core::MappingTable::GuiModelToGui) {
+        registry.RegisterFor<PanelModel>().template TypeOf<GUIPanel>().template To<ViewModel>();
+    }
 }
 
 } // namespace
@@ -52,34 +57,36 @@ void RegisterGUITypes() {
     RegisterType<GUIDialogue, Dialogue::Conversation, Dialogue::MultipleChoiceQuiz>();
 }
 
-void RegisterGUIMappings(Core::IoCContainer& registry) {
+void RegisterGUIMappings(Core::IoCContainer& registry, Core::MappingTable table) {
     using namespace Model::GUI;
 
-    MapTopLevelPanel<GUIPanelModel, GUIPanel>(registry);
-    MapTopLevelPanel<GUIScreenModel, GUIScreen>(registry);
-    MapTopLevelPanel<GUIPopupModel, GUIPopup>(registry);
-    MapTopLevelPanel<GUIDialogueModel, GUIDialogue>(registry);
-    MapTopLevelPanel<GUITooltip3DModel, GUITooltip3D>(registry);
-    MapTopLevelPanel<GUITooltip2DModel, GUITooltip2D>(registry);
-    MapTopLevelPanel<GUIHelpPanelModel, GUIHelpPanel>(registry);
-    MapTopLevelPanel<GUIMessageDialogModel, GUIMessageDialog>(registry);
+    MapTopLevelPanel<GUIPanelModel, GUIPanel>(registry, table);
+    MapTopLevelPanel<GUIScreenModel, GUIScreen>(registry, table);
+    MapTopLevelPanel<GUIPopupModel, GUIPopup>(registry, table);
+    MapTopLevelPanel<GUIDialogueModel, GUIDialogue>(registry, table);
+    MapTopLevelPanel<GUITooltip3DModel, GUITooltip3D>(registry, table);
+    MapTopLevelPanel<GUITooltip2DModel, GUITooltip2D>(registry, table);
+    MapTopLevelPanel<GUIHelpPanelModel, GUIHelpPanel>(registry, table);
+    MapTopLevelPanel<GUIMessageDialogModel, GUIMessageDialog>(registry, table);
 
-    MapElement<GUITableModel, GUITable>(registry);
-    MapElement<GUITabControlModel, GUITabControl>(registry);
-    MapElement<GUIImageModel, GUIImage>(registry);
-    MapElement<GUIRelativeImageModel, GUIRelativeImage>(registry);
-    MapElement<GUILabelModel, GUILabel>(registry);
-    MapElement<GUIButtonModel, GUIButton>(registry);
-    MapElement<GUIImageViewerModel, GUIImageViewer>(registry);
-    MapElement<GUIMarkdownModel, GUIMarkdown>(registry);
-    MapElement<GUIDropDownListModel, GUIDropDownList>(registry);
-    MapElement<GUISliderModel, GUISlider>(registry);
-    MapElement<GUIScrollBarModel, GUIScrollBar>(registry);
-    MapElement<GUIVideoModel, GUIVideo>(registry);
-    MapElement<GUICheckboxModel, GUICheckbox>(registry);
-    MapElement<GUIInputModel, GUIInput>(registry);
+    MapElement<GUITableModel, GUITable>(registry, table);
+    MapElement<GUITabControlModel, GUITabControl>(registry, table);
+    MapElement<GUIImageModel, GUIImage>(registry, table);
+    MapElement<GUIRelativeImageModel, GUIRelativeImage>(registry, table);
+    MapElement<GUILabelModel, GUILabel>(registry, table);
+    MapElement<GUIButtonModel, GUIButton>(registry, table);
+    MapElement<GUIImageViewerModel, GUIImageViewer>(registry, table);
+    MapElement<GUIMarkdownModel, GUIMarkdown>(registry, table);
+    MapElement<GUIDropDownListModel, GUIDropDownList>(registry, table);
+    MapElement<GUISliderModel, GUISlider>(registry, table);
+    MapElement<GUIScrollBarModel, GUIScrollBar>(registry, table);
+    MapElement<GUIVideoModel, GUIVideo>(registry, table);
+    MapElement<GUICheckboxModel, GUICheckbox>(registry, table);
+    MapElement<GUIInputModel, GUIInput>(registry, table);
 
-    registry.RegisterFor<Model::QuizModel>().TypeOf<Dialogue::Conversation>().To<Dialogue::MultipleChoiceQuiz>();
+    if (table == Core::MappingTable::ModelsToViewModels) {
+        registry.RegisterFor<Model::QuizModel>().TypeOf<Dialogue::Conversation>().To<Dialogue::MultipleChoiceQuiz>();
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels::GUI

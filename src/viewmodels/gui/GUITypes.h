@@ -5,6 +5,6 @@
 namespace Zemra::Zarar::ViewModels::GUI {
 
 void RegisterGUITypes();
-void RegisterGUIMappings(Core::IoCContainer& registry);
+void RegisterGUIMappings(Core::IoCContainer& registry, Core::MappingTable table);
 
 } // namespace Zemra::Zarar::ViewModels::GUI

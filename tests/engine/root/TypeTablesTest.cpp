@@ -1,8 +1,10 @@
 #include "support/EngineFixture.h"
 
+#include "app/Modules.h"
+
 #include "content/templates/ITemplate.h"
 #include "core/IoCContainer.h"
-#include "foundation/scheduling/ICoroutineManager.h"
+#include "foundation/scheduling/CoroutineManager.h"
 #include "model/ElementNames.h"
 #include "model/EngineModel.h"
 #include "model/scene/ElementModel.h"
@@ -10,6 +12,9 @@
 #include "viewmodels/base/IView.h"
 #include "viewmodels/progression/media/IAudioManager.h"
 #include "viewmodels/progression/media/IMediaManager.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/states/State.h"
+#include "views/scene/elements/StateViews.h"
 
 namespace {
 
@@ -282,6 +287,39 @@ TEST_F(TypeTablesTest, TypesOutsideTheTablesYieldNothing) {
     Core::IoCContainer& registry = GetRegistry();
     EXPECT_EQ(Yields(registry, "Zemra.Zarar.Model.SceneModel", "Zemra.Zarar.ViewModels.Element"), "none");
     EXPECT_EQ(Yields(registry, "Zemra.Zarar.Model.ElementModel", "Zemra.Zarar.ViewModels.Screen"), "none");
+}
+
+/// A program that shows its elements otherwise, and is like the others in every other table.
+class OwnViewsMapper : public Core::EngineIoCMapper {
+public:
+    using EngineIoCMapper::EngineIoCMapper;
+
+protected:
+    void ViewModelsToViewsMapInjections() override {
+        GetIoCContainer().RegisterFor<ViewModels::Element>().TypeOf<Views::IView>().To<Views::StateView>();
+    }
+};
+
+TEST_F(TypeTablesTest, AProgramReplacesOneTableAndKeepsTheOthers) {
+    const Ref<Core::IoCContainer> registry = Make<Core::IoCContainer>();
+    OwnViewsMapper mapper(*registry);
+    const Ref<Core::CoroutineManager> routines = Make<Core::CoroutineManager>(true);
+    mapper.RegisterCoroutineManager(*routines);
+    mapper.MapInjections();
+
+    EXPECT_EQ(Yields(*registry, "Zemra.Zarar.ViewModels.Element", TypeOf<Views::IView>()),
+              "Zemra.Zarar.Views.StateView");
+    EXPECT_EQ(Yields(*registry, "Zemra.Zarar.ViewModels.Placeholder", TypeOf<Views::IView>()), "none");
+    EXPECT_EQ(Yields(*registry, "Zemra.Zarar.ViewModels.GUI.GUIPanel", TypeOf<Views::IView>()),
+              "Zemra.Zarar.Views.GUIPanelView");
+    EXPECT_EQ(Yields(*registry, "Zemra.Zarar.Model.PlaceholderModel", "Zemra.Zarar.ViewModels.Element"),
+              "Zemra.Zarar.ViewModels.Placeholder");
+    EXPECT_EQ(Yields(*registry, "Zemra.Zarar.ViewModels.AudioCenter", TypeOf<Interfaces::IAudioManager>()),
+              "Zemra.Zarar.HAL.AudioManager");
+    EXPECT_EQ(registry->GetInstance<Interfaces::ICoroutineManager>(), routines);
+
+    EXPECT_EQ(Testing::FailureOf([&] { mapper.RegisterInterfaceInstance<Interfaces::ICoroutineManager>(*routines); }),
+              "InterfaceInjectionException: Attempt to register type [ICoroutineManager] instance twice.");
 }
 
 } // namespace
