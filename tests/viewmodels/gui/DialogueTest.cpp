@@ -10,6 +10,7 @@
 #include "viewmodels/progression/library/Image.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 #include "viewmodels/progression/quests/IScoreManager.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
@@ -117,6 +118,28 @@ TEST_F(DialogueTest, AResumedDialogueShowsItsConversationAgain) {
     Resume();
     EXPECT_EQ(Popup().GetSentence(), "B.");
     EXPECT_TRUE(Popup().IsVisible() && Popup().GetNextButton());
+}
+
+/// The task that opened a conversation does not open it again when the game resumes: the dialogue is as the learner
+/// left it, at the conversation they had reached, or closed.
+TEST_F(DialogueTest, AResumedTaskLeavesItsDialogueAsTheLearnerLeftIt) {
+    const std::string quest = R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+        <Task Id="Read"><StartActions><StartConversation Conversation="A" GUIDialogueId="Dialogue"/></StartActions>
+            <CompletedWhen><DataCondition Target="{Binding IsVisible, ElementId=Aside}" Value="true"/></CompletedWhen>
+        </Task></Tasks></Mission></Missions></Quest></Quests>)";
+    for (const int clicks : {1, 2}) {
+        StartDialogue(R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B" Sentence="B."/>)", quest);
+        RunFor(0.1);
+        ASSERT_EQ(Popup().GetConversationId(), "A");
+        for (int click = 0; click < clicks; ++click) {
+            Click("Next");
+        }
+        Resume();
+        RunFor(0.1);
+        EXPECT_TRUE(Find<Task>("Read").IsUnlocked());
+        EXPECT_EQ(Popup().IsVisible(), clicks == 1) << clicks;
+        EXPECT_EQ(Popup().GetConversationId(), clicks == 1 ? "B" : "") << clicks;
+    }
 }
 
 TEST_F(DialogueTest, ABareSentenceFadesAfterItsReadingTimeAndLetsTheLearnerExplore) {

@@ -7,11 +7,13 @@
 #include "model/actions/DialogueActionModels.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/dialogue/DialogueActions.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/ConditionTriggers.h"
 #include "viewmodels/actions/triggers/EventTrigger.h"
 #include "viewmodels/actions/values/ActionTargets.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/QuizBlockReference.h"
 #include "viewmodels/scene/elements/Element.h"
 
@@ -63,6 +65,20 @@ bool OpenConversation::IsLastConversationShown(const GUI::Dialogue::Conversation
                               conversation.GetId()) > 0;
 }
 
+// The start actions of a task that a resumed game opens again ran before the save, and the dialogue comes back as the
+// learner left it: showing the conversation they had reached, or closed.
+bool OpenConversation::WasOpenedBeforeTheSave() const {
+    const Ptr<Task> task = GetParent<Task>();
+    const Ptr<CompositeAction> startActions = task && task->IsReopenedFromSave() ? task->GetStartActions() : nullptr;
+    for (Ptr<IViewModel> ancestor = GetParent(); startActions && ancestor && ancestor != task;
+         ancestor = ancestor->GetParent()) {
+        if (ancestor == startActions) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OpenConversation::DoInvoke() {
     Action::DoInvoke();
     Listen();
@@ -70,6 +86,10 @@ void OpenConversation::DoInvoke() {
 }
 
 void OpenConversation::InvokeStart() {
+    if (WasOpenedBeforeTheSave()) {
+        Finish();
+        return;
+    }
     const IEngine& engine = *GetEngineRoot();
     Interfaces::IConversationManager& conversations = *engine.GetConversationManager();
     const std::string conversationId = GetConversation() ? GetConversation()->GetId() : "";
@@ -143,7 +163,7 @@ bool StartConversation::TryResume() {
 
 void StartConversation::DoInvoke() {
     Super::DoInvoke();
-    if (!GetWait()) {
+    if (!GetWait() || WasOpenedBeforeTheSave()) {
         Finish();
     }
 }

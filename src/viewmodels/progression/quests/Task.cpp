@@ -224,6 +224,7 @@ void Task::Start() {
         GetEngineRoot()->GetAnalyticsManager()->GetSimState()->SendTaskStateSignal(mission->GetId(), GetId());
     }
     _hasFailed = false;
+    _isReopenedFromSave = _isLoading && GetEngineRoot()->GetSetup()->IsResume();
     if (GetStartTime() == DateTime::MinValue()) {
         SetProtected(StartTimeProperty, GetEngineRoot()->GetTime()->GetCurrentTime());
     }

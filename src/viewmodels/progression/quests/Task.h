@@ -115,6 +115,8 @@ public:
     void Unlock() override;
     void Reset() override;
     void Start();
+    /// Whether a resumed game opened the task again as the save left it, after its start actions had run.
+    bool IsReopenedFromSave() const { return _isReopenedFromSave; }
     /// Acts on the flags; true when it did.
     bool Update();
     void Complete(bool force, bool invokeCompletedActions);
@@ -163,6 +165,7 @@ private:
     std::optional<Routine> _guideAlert;
     bool _hasFailed = false;
     bool _isLoading = false;
+    bool _isReopenedFromSave = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels
