@@ -8,7 +8,10 @@ SOURCES = $(shell find $(wildcard src tests benchmarks fuzz) -name '*.cpp' -o -n
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 100000
 SOAK_KILLS ?= 200
-SOAK_SEED ?= 29
+# The seed that once found faults, and one that this run chooses; both are printed, so that a failure can be repeated.
+ifndef SOAK_SEEDS
+SOAK_SEEDS := 29,$(shell od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+endif
 
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 MAKEFLAGS += --no-print-directory
@@ -55,8 +58,9 @@ sanitize:
 soak: PRESET = sanitize
 soak: configure
 	cmake --build $(BUILD) --target tests-samples
-	QUINTOR_SOAK_EVENTS=$(SOAK_EVENTS) QUINTOR_SOAK_SEED=$(SOAK_SEED) QUINTOR_KILLS=$(SOAK_KILLS) \
-		$(BUILD)/bin/test-samples --gtest_filter='TitrationSoakTest.*:TitrationFaultTest.*'
+	@echo "Soak seeds: $(SOAK_SEEDS) (make soak SOAK_SEEDS=$(SOAK_SEEDS) repeats them)"
+	QUINTOR_SOAK_EVENTS=$(SOAK_EVENTS) QUINTOR_SOAK_SEEDS=$(SOAK_SEEDS) QUINTOR_KILLS=$(SOAK_KILLS) \
+		$(BUILD)/bin/test-samples --gtest_filter='*TitrationSoakTest.*:TitrationFaultTest.*'
 
 fuzz: PRESET = fuzz
 fuzz: configure

@@ -50,6 +50,19 @@ bool IsSameValue(const std::string& first, const std::string& second) {
            (std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) || std::max(std::abs(a), std::abs(b)) < 1e-12);
 }
 
+/// Whether a number lies on the way from `start` to `end`, both ends included, as a mixture that settles moves.
+bool IsOnTheWay(const std::string& value, const std::string& start, const std::string& end) {
+    char* valueEnd = nullptr;
+    char* startEnd = nullptr;
+    char* endEnd = nullptr;
+    const double x = std::strtod(value.c_str(), &valueEnd);
+    const double a = std::strtod(start.c_str(), &startEnd);
+    const double b = std::strtod(end.c_str(), &endEnd);
+    const double slack = 1e-9 * std::max(std::abs(a), std::abs(b));
+    return !value.empty() && !start.empty() && !end.empty() && *valueEnd == 0 && *startEnd == 0 && *endEnd == 0 &&
+           x >= std::min(a, b) - slack && x <= std::max(a, b) + slack;
+}
+
 const std::regex Attribute{R"re(([\w:]+)="([^"]*)")re"};
 
 /// A line of a saved document without its attributes: its indentation and its tags.
@@ -68,16 +81,18 @@ std::vector<std::pair<std::string, std::string>> AttributesOf(const std::string&
     return attributes;
 }
 
-/// The first lines in which two saves of the lab differ, or nothing when they say the same. Some things a resumed lab
-/// works out anew rather than takes from the save, and they do not count: the clock, which runs on while the lab
-/// opens; where the learner looks, which the camera takes back only when the focus lets it look around; the
-/// highlights, which the rules and the tablet's reminder set again; and the mixture that a reaction under way works on
-/// at that moment.
-std::string DifferenceOf(const std::string& first, const std::string& second) {
+/// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
+/// say the same. A number may also have moved on towards where the lab left alone took it in the same time, as a
+/// mixture that is still settling does. Some things a resumed lab works out anew rather than takes from the save, and
+/// they do not count: the clock, which runs on while the lab opens; where the learner looks, which the camera takes
+/// back only when the focus lets it look around; the highlights, which the rules and the tablet's reminder set again;
+/// and the mixture that a reaction under way works on at that moment.
+std::string DifferenceOf(const std::string& first, const std::string& second, const std::string& alone = {}) {
     static const std::set<std::string> workedOutAnew = {"CurrentTime", "TotalMinutesPlayed", "SecondsSpent",
                                                         "CurrentLookAngle", "EmphasisDuration"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
+    const std::vector<std::string> c = Text::Split(alone, '\n');
     std::string text;
     int shown = 0;
     for (std::size_t line = 0; line < std::max(a.size(), b.size()) && shown < 6; ++line) {
@@ -94,14 +109,30 @@ std::string DifferenceOf(const std::string& first, const std::string& second) {
         };
         const auto leftAttributes = compared(left);
         const auto rightAttributes = compared(right);
-        bool isSame = SkeletonOf(left) == SkeletonOf(right) && leftAttributes.size() == rightAttributes.size();
-        for (std::size_t index = 0; isSame && index < leftAttributes.size(); ++index) {
-            isSame = leftAttributes[index].first == rightAttributes[index].first &&
-                     IsSameValue(leftAttributes[index].second, rightAttributes[index].second);
+        const auto namesOf = [](const auto& attributes) {
+            std::vector<std::string> names;
+            for (const auto& attribute : attributes) {
+                names.push_back(attribute.first);
+            }
+            return names;
+        };
+        auto laterAttributes = compared(line < c.size() ? c[line] : "");
+        if (namesOf(laterAttributes) != namesOf(leftAttributes)) {
+            laterAttributes = leftAttributes;
         }
-        if (!isSame) {
-            text += "line " + std::to_string(line + 1) + ":\n- " + left.substr(0, 400) + "\n+ " + right.substr(0, 400) +
-                    "\n";
+        std::string differing;
+        if (SkeletonOf(left) != SkeletonOf(right) || namesOf(leftAttributes) != namesOf(rightAttributes)) {
+            differing = "\n- " + left.substr(0, 400) + "\n+ " + right.substr(0, 400);
+        }
+        for (std::size_t index = 0; differing.empty() && index < leftAttributes.size(); ++index) {
+            const auto& [name, saved] = leftAttributes[index];
+            const std::string& resumed = rightAttributes[index].second;
+            if (!IsSameValue(saved, resumed) && !IsOnTheWay(resumed, saved, laterAttributes[index].second)) {
+                differing = " " + name + "=\"" + saved + "\" became \"" + resumed + "\" in " + SkeletonOf(left);
+            }
+        }
+        if (!differing.empty()) {
+            text += "line " + std::to_string(line + 1) + ":" + differing + "\n";
             ++shown;
         }
     }
@@ -114,6 +145,19 @@ uint64_t Setting(const char* name, uint64_t fallback) {
     return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
+/// The seeds the learner plays with: those of QUINTOR_SOAK_SEEDS, separated by commas, or a few that once found faults.
+std::vector<uint64_t> Seeds() {
+    const char* text = std::getenv("QUINTOR_SOAK_SEEDS");
+    if (!text || !*text) {
+        return {29, 1, 2, 3, 4, 5, 4242, 4243};
+    }
+    std::vector<uint64_t> seeds;
+    for (const std::string& seed : Text::Split(text, ',')) {
+        seeds.push_back(std::strtoull(seed.c_str(), nullptr, 10));
+    }
+    return seeds;
+}
+
 constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::Escape,      KeyCode::Space,
                              KeyCode::Backspace,  KeyCode::UpArrow,   KeyCode::DownArrow,   KeyCode::LeftArrow,
                              KeyCode::RightArrow, KeyCode::LeftShift, KeyCode::LeftControl, KeyCode::A,
@@ -122,11 +166,13 @@ constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::E
 
 /// The sample lab played by a restless learner: seeded random clicks, drags, keys, scrolls, pauses and saves through
 /// the player's own input, with now and then a save, a resume from it and a second save that must say the same.
-/// QUINTOR_SOAK_EVENTS and QUINTOR_SOAK_SEED make it longer or different; a failure names the seed and the events
+/// QUINTOR_SOAK_EVENTS and QUINTOR_SOAK_SEEDS make it longer or different; a failure names the seed and the events
 /// that led to it.
-class TitrationSoakTest : public testing::Test {
+class TitrationSoakTest : public testing::TestWithParam<uint64_t> {
 protected:
     static constexpr double FrameLength = 0.02;
+    /// How long a lab runs from its start before the learner acts: long enough for any opening.
+    static constexpr int OpeningFrames = 150;
 
     void SetUp() override {
         std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
@@ -187,7 +233,8 @@ protected:
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
 
-    /// Opens the lab, from its checkpoint when `isResume`, in a process as fresh as a new one.
+    /// Opens the lab, from its checkpoint when `isResume`, in a process as fresh as a new one, and lets it run for
+    /// `OpeningFrames` in all.
     void Open(bool isResume) {
         if (_isOpen) {
             Close();
@@ -196,10 +243,13 @@ protected:
         _options.IsResume = isResume;
         PrepareProcess();
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        const bool isOpen =
-            RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60);
-        ASSERT_TRUE(isOpen) << Trail();
-        RunSeconds(1);
+        int frames = 0;
+        while (frames < OpeningFrames && !(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized())) {
+            RunFrames();
+            ++frames;
+        }
+        ASSERT_LT(frames, OpeningFrames) << "The lab did not open in " << OpeningFrames << " frames." << Trail();
+        RunFrames(OpeningFrames - frames);
     }
 
     /// Saves the lab as the player does, and gives the document.
@@ -288,13 +338,18 @@ protected:
         }
     }
 
+    /// A resumed lab is the saved one: saved again once it has opened, it says the same, but for what the lab would
+    /// have done by itself in that time, which the lab left alone for as long shows.
     void SaveResumeAndSaveAgain() {
-        const std::string before = Save();
+        const std::string saved = Save();
         InputFeed::ReleaseAll();
+        RunFrames(OpeningFrames);
+        const std::string alone = Save();
+        File::Write(Checkpoint.string(), saved);
         Open(true);
-        const std::string after = Save();
+        const std::string resumed = Save();
         ++_resumes;
-        EXPECT_EQ(DifferenceOf(before, after), "") << Trail();
+        EXPECT_EQ(DifferenceOf(saved, resumed, alone), "") << Trail();
     }
 
     /// Left alone, the hands come to rest, unless the learner is in the middle of a pour that waits for them.
@@ -331,7 +386,7 @@ protected:
 
     std::filesystem::path Lab = Testing::TempFolder() / "titration";
     std::filesystem::path Checkpoint = Lab / "autosave.xml";
-    const uint64_t _seed = Setting("QUINTOR_SOAK_SEED", 29);
+    const uint64_t _seed = GetParam();
     std::mt19937_64 _random{_seed};
     Program::ProgramOptions _options;
     std::deque<std::string> _trail;
@@ -345,8 +400,9 @@ protected:
     int _returns = 0;
 };
 
-TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
+TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
+    std::cout << "Seed " << _seed << "; repeat it with QUINTOR_SOAK_SEEDS=" << _seed << "\n";
     Open(false);
     ASSERT_FALSE(HasFailure());
     for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
@@ -374,5 +430,8 @@ TEST_F(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     std::cout << "\n";
     EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TitrationSoakTest, testing::ValuesIn(Seeds()),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 } // namespace
