@@ -202,6 +202,40 @@ TEST_F(PropertyTest, AValueIsInheritedUntilAnotherOneIsSet) {
     EXPECT_EQ(level(), 0);
 }
 
+TEST_F(PropertyTest, APausedSourceTellsItsInheritorsOnResumeAndADroppedValueReachesTheModel) {
+    Thing& child = Add();
+    Thing& grandchild = Add("", child);
+    engine->PauseChangePublishing();
+    engine->Set(Thing::LevelProperty, 5);
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 0);
+    engine->ResumeChangePublishing();
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 5);
+
+    Thing& context = Add("Context");
+    engine->Set(Thing::DataContextProperty, context);
+    EXPECT_TRUE(child.Get(Thing::DataContextProperty) == &context);
+    EXPECT_TRUE(child.IsPropertyValueInherited(Thing::DataContextProperty));
+    std::vector<std::string> changes;
+    child.AddHandler(Thing::DataContextProperty, {Owner(), [&](const Value& oldValue, const Value& newValue) {
+                                                      changes.push_back(oldValue.As<Ptr<Thing>>()->GetId() + ">" +
+                                                                        (newValue.IsNull() ? "null" : "object"));
+                                                  }});
+    std::vector<const DependencyObject*> writers;
+    DependencyObject::AddPersistentPropertyGlobalHandler(
+        {Owner(), [&](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+             if (&change.Property == &Thing::DataContextProperty) {
+                 writers.push_back(&sender);
+             }
+         }});
+    child.MoveTo(nullptr);
+    EXPECT_FALSE(child.Get(Thing::DataContextProperty));
+    EXPECT_FALSE(child.IsPropertyValueInherited(Thing::DataContextProperty));
+    EXPECT_THAT(changes, ElementsAre("Context>null"));
+    EXPECT_THAT(writers, ElementsAre(&child));
+    EXPECT_EQ(grandchild.Get(Thing::DataContextProperty), nullptr);
+    EXPECT_EQ(grandchild.Model->DataContext, std::nullopt);
+}
+
 TEST_F(PropertyTest, AnExpressionEndsInheritanceEvenWithTheSameValue) {
     Thing& child = Add();
     engine->Set(Thing::LevelProperty, 4);

@@ -1,11 +1,14 @@
 #include "core/collections/ObservableDictionary.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/PopupManager.h"
 #include "model/Models.h"
+#include "platform/input/Input.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/sync/Synchronize.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Player.h"
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -86,6 +89,81 @@ TEST_F(ViewModelTest, VisibilityTagsAndFocusabilityFollowTheTree) {
     jar.Destroy();
     EXPECT_EQ(tagged("b"), 0);
     EXPECT_FALSE(GetEngine().GetFocusables()->Contains(jar));
+}
+
+TEST_F(ViewModelTest, DraggingIsAllowedOnlyWhereTheLearnerCanReachTheObject) {
+    const struct {
+        std::string Navigation, Scene, Then;
+        bool IsDragEnabled;
+    } cases[] = {
+        {"Pointing", R"(<Element Id="Cup" IsDraggable="true"/>)", "", true},
+        {"Pointing", R"(<Element Id="Cup"/>)", "", false},
+        {"Pointing", R"(<Element Id="Shelf" IsVisible="false"><Elements><Element Id="Cup" IsDraggable="true"/>
+                        </Elements></Element>)",
+         "", false},
+        {"Walking", R"(<Element Id="Cup" IsDraggable="true" IsFocusable="true"/>)", "", false},
+        {"Walking", R"(<Element Id="Cup" IsDraggable="true"/>)", "", true},
+        {"Classic", R"(<Element Id="Shelf" IsFocusable="true"><Elements><Element Id="Cup" IsDraggable="true"/>
+                       </Elements></Element>)",
+         "", false},
+        {"Classic", R"(<Element Id="Shelf" IsFocusable="true"><Elements><Element Id="Cup" IsDraggable="true"/>
+                       </Elements></Element>)",
+         "focus the shelf", true},
+        {"Pointing", R"(<Surface Id="Bench" IsClickable="false"><Elements><Element Id="Cup" IsDraggable="true"/>
+                        </Elements></Surface>)",
+         "", false},
+        {"Pointing", R"(<Element Id="Cup" IsDraggable="true"/>)", "open a full-screen popup", false},
+        {"Pointing", R"(<Element Id="Cup" IsDraggable="true"/>)", "deactivate", false},
+    };
+    for (const auto& [navigation, scene, then, isDragEnabled] : cases) {
+        SCOPED_TRACE(navigation + " " + scene + " " + then);
+        SettingsAttributes = "NavigationMode=\"" + navigation + "\"";
+        StartScene(scene);
+        Element& cup = Find<Element>("Cup");
+        if (then == "focus the shelf") {
+            Find<Element>("Shelf").Focus(true);
+            Step();
+        } else if (then == "open a full-screen popup") {
+            GetEngine().GetPopupManager()->SetFullScreenPopupVisible("Map", true);
+        } else if (then == "deactivate") {
+            cup.Deactivate();
+        }
+        EXPECT_EQ(cup.IsDragEnabled(), isDragEnabled);
+        EXPECT_EQ(cup.CalculateDragEnabledState(), isDragEnabled);
+        Stop();
+    }
+}
+
+TEST_F(ViewModelTest, ADragMovesThePlayersItemAndTheCursorOnlyWhileActive) {
+    StartScene(R"(<Element Id="Cup" IsDraggable="true"/><Element Id="Jar" IsFocusable="true"/>)");
+    Element& cup = Find<Element>("Cup");
+    Player& player = *GetEngine().GetPlayer();
+    cup.SetIsOnDragging(true);
+    EXPECT_TRUE(player.GetDraggingItem() == &cup);
+    EXPECT_FALSE(player.IsCursorVisible());
+    EXPECT_FALSE(Kelvo::Input::IsCursorVisible());
+    cup.SetIsOnDragging(false);
+    EXPECT_FALSE(player.GetDraggingItem());
+    EXPECT_TRUE(player.GetLastDraggedItem() == &cup);
+    EXPECT_TRUE(player.IsCursorVisible());
+    EXPECT_TRUE(Kelvo::Input::IsCursorVisible());
+
+    Element& jar = Find<Element>("Jar");
+    jar.Focused += {Testing::Owner(), [this] { Notes.push_back("focused"); }};
+    jar.Defocused += {Testing::Owner(), [this] { Notes.push_back("defocused"); }};
+    jar.SetIsExaminable(true);
+    jar.SetIsFocused(true);
+    jar.SetIsFocused(false);
+    EXPECT_FALSE(jar.IsExaminable());
+    EXPECT_THAT(Notes, ElementsAre("focused", "defocused"));
+
+    cup.Deactivate();
+    jar.Deactivate();
+    cup.SetIsOnDragging(true);
+    jar.SetIsFocused(true);
+    EXPECT_FALSE(player.GetDraggingItem());
+    EXPECT_TRUE(player.IsCursorVisible());
+    EXPECT_THAT(Notes, ElementsAre("focused", "defocused"));
 }
 
 TEST_F(ViewModelTest, AFieldConvertsItsValueAndRunsItsHandler) {
@@ -188,8 +266,10 @@ TEST_F(ViewModelTest, ARemovalKeepsTheSelectionOnItsNumber) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Removal + " with " + std::to_string(test.Selected) + " selected");
         const auto items = Make<Tirnel::Collection<Field>>(test.AutoSelect);
-        for (const char* id : {"A", "B", "C"}) {
-            items->Add(MakeField(id, GetEngine()));
+        const std::vector<Ref<Field>> fields{MakeField("A", GetEngine()), MakeField("B", GetEngine()),
+                                             MakeField("C", GetEngine())};
+        for (const Ref<Field>& field : fields) {
+            items->Add(field);
         }
         items->SelectItem(test.Selected);
         int changes = 0;
@@ -204,8 +284,8 @@ TEST_F(ViewModelTest, ARemovalKeepsTheSelectionOnItsNumber) {
         EXPECT_EQ(selected ? selected->GetId() : "", test.SelectedAfter);
         EXPECT_EQ(items->HasSelection(), !test.SelectedAfter.empty());
         EXPECT_EQ(changes, test.SelectionChanges);
-        for (const Ptr<Field> item : *items) {
-            item->Destroy();
+        for (const Ref<Field>& field : fields) {
+            field->Destroy();
         }
     }
 
