@@ -9,6 +9,10 @@
 #include "engine/startup/Ministrapper.h"
 #include "foundation/host/External.h"
 #include "kit/io/File.h"
+#include "kit/json/Json.h"
+#include "kit/text/Text.h"
+#include "localization/LocalizationHelper.h"
+#include "net/errors/FatalError.h"
 #include "net/http/WebRequest.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Texture.h"
@@ -249,6 +253,56 @@ TEST_F(ReloadTest, KeepsWhatTheServerSaysOfTheDocument) {
     EXPECT_EQ(metaData.Date, "Mon, 28 Dec 2026 12:00:00 GMT");
     EXPECT_EQ(metaData.Etag, "\"v7\"");
     EXPECT_EQ(metaData.Size, std::ssize(document));
+}
+
+/// The lab asks the server's translation service for the texts it shows, when the settings name one.
+TEST_F(ReloadTest, TheServersTranslationsComeInBeforeTheLabStarts) {
+    const std::filesystem::path folder = Testing::TempFolder() / "least";
+    const std::string document = Text::Replace(File::ReadAllText((folder / "Engine_ABC_Title.xml").string()),
+                                               R"(<Scene Id="Lab")", R"(<Scene Id="Lab" Title="Titration")");
+    File::Write(
+        (folder / "Engine_ABC_Title.xml").string(),
+        Text::Replace(document, R"(<Engine XmlVersion="85">)", R"(<Engine XmlVersion="85" TransifexProject="lab">)"));
+    const struct {
+        const char* Answer;
+        const char* Translated;
+        const char* Failure;
+    } cases[] = {
+        {R"({"translations": [{"source": "Titration", "target": "Titrierung", "language": "en_US"}]})", "Titrierung",
+         ""},
+        {R"({"translations": [{"source": "Never sent", "target": "Nie", "language": "en_US"}]})", "",
+         "Failed loading localizations."},
+    };
+    for (const auto& row : cases) {
+        Testing::LoopbackServer server;
+        server.Serve("/translate", row.Answer);
+        File::Write((folder / "Settings.xml").string(),
+                    Format(R"(<Settings EngineXML="Engine_ABC_Title.xml" Language="en_US"><Server Url="{0}" Token="t">)"
+                           R"(<ServerAPI Id="TranslationService" Path="translate"/></Server></Settings>)",
+                           server.UrlOf("/")));
+        Components::BootstrapData::Create("", false);
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] {
+            return Components::FatalError::HasDefault() || (Engine::HasDefault() && Engine::GetDefault().IsActive());
+        }));
+        EXPECT_TRUE(Log.Contains("Select translation service localization strategy.")) << row.Answer;
+        const auto requests = server.RequestsTo("/translate");
+        ASSERT_EQ(requests.size(), 1u) << row.Answer;
+        const Json request = ParseJson(requests[0].Body);
+        EXPECT_EQ(request["slug"], "lab");
+        EXPECT_EQ(request["target_language"], Json::array({"en_US"}));
+        EXPECT_THAT(request["text"].get<std::vector<std::string>>(), Contains("Titration"));
+        if (*row.Failure) {
+            ASSERT_TRUE(Components::FatalError::HasDefault());
+            EXPECT_THAT(Components::FatalError::GetDefault()->ErrorDesc, HasSubstr(row.Failure));
+            Components::FatalError::GetDefault()->OnErrorButtonClicked();
+        } else {
+            EXPECT_EQ(Engine::GetDefault().GetLocalizationHelper()->GetLocalizedString("Titration"), row.Translated);
+        }
+        Bootstrapper::GetDefault()->ReturnToMainMenu();
+        ASSERT_TRUE(RunUntil([] { return !Engine::HasDefault() && !Bootstrapper::GetDefault(); }));
+        Log.Clear();
+    }
 }
 
 } // namespace

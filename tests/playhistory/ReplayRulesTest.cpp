@@ -16,13 +16,13 @@ using Type = ActionEventType;
 class ReplayRulesTest : public Testing::EngineFixture {
 protected:
     std::vector<ManualInteraction> InteractionsOf(const std::string& between) {
-        const Ref<Model::IPlayHistoryModel> history = PlayHistoryLoader::Read(
-            Format(R"(<{0} RandomSeed="1"><Actions>
+        const Ref<Model::IPlayHistoryModel> history =
+            PlayHistoryLoader::Read(Format(R"(<{0} RandomSeed="1"><Actions>
                 <UserActionStart Time="1"><Click Id="a" Target="{{Binding ElementId=Cup}}"/></UserActionStart>
                 {1}
                 <UserActionStart Time="4"><Click Id="b" Target="{{Binding ElementId=Cup}}"/></UserActionStart>
                 </Actions></{0}>)",
-                   TypeOf<Model::ActionBasedPlayHistoryModel>().GetXmlRootName(), between));
+                                           TypeOf<Model::ActionBasedPlayHistoryModel>().GetXmlRootName(), between));
         return GetManualInteractions(*CastOrThrow<Model::ActionBasedPlayHistoryModel>(history).Actions,
                                      CastOrThrow<ViewModels::Base>(GetEngine()).GetModel<Model::EngineModel>());
     }
