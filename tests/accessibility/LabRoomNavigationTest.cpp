@@ -133,7 +133,9 @@ TEST_P(TaskElementTest, TheElementThatATasksActionsNameJoinsTheList) {
     StartLab({{"Cupboard", 1, 1.732f}, {"Ahead", 0, 2}, {.Id = "Shelf", .X = -1, .Z = 1.732f, .Parent = "Cupboard"}},
              R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>
         <Element Id="Cupboard" GameObjectId="Cupboard" IsFocusable="true"><Elements>
-            <Element Id="Shelf" GameObjectId="Shelf" Tooltip="Shelf"/></Elements></Element>)",
+            <Element Id="Shelf" GameObjectId="Shelf" Tooltip="Shelf"><StateGroups><StateGroup Id="Light"><States>
+                <State Id="Off" IsDefault="true"/><State Id="On"/></States></StateGroup></StateGroups></Element>
+        </Elements></Element>)",
              {},
              Format(R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks><Task Id="Task">
             <CompletedWhen><DataCondition Target="{{Binding ClickCount, ElementId=Ahead}}" Comparison="GreaterThan"

@@ -280,6 +280,10 @@ TEST_F(ReloadTest, TheServersTranslationsComeInBeforeTheLabStarts) {
                     Format(R"(<Settings EngineXML="Engine_ABC_Title.xml" Language="en_US"><Server Url="{0}" Token="t">)"
                            R"(<ServerAPI Id="TranslationService" Path="translate"/></Server></Settings>)",
                            server.UrlOf("/")));
+        if (*row.Failure) {
+            Testing::ExpectLogged("The text [Never sent] was not sent for translation.");
+            Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
+        }
         Components::BootstrapData::Create("", false);
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] {
@@ -301,6 +305,7 @@ TEST_F(ReloadTest, TheServersTranslationsComeInBeforeTheLabStarts) {
         }
         Bootstrapper::GetDefault()->ReturnToMainMenu();
         ASSERT_TRUE(RunUntil([] { return !Engine::HasDefault() && !Bootstrapper::GetDefault(); }));
+        Testing::VerifyLogged();
         Log.Clear();
     }
 }
