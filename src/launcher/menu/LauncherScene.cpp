@@ -140,6 +140,7 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
                                .GetGameObject();
     Kelvo::WidgetTools::AddWidgetCollider(language);
     auto& dropdown = language.AddComponent<Kelvo::UIPopupList>();
+    dropdown.OpensUpward = true;
     dropdown.Caption = AddText(language, "Caption", {{0, 0}, 150, 36}, "", 18);
     categories.languageDropdown = dropdown;
     categories.GetGameObject().SetActive(false);

@@ -3,6 +3,7 @@
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
+#include "launcher/api/LanguageManager.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -109,6 +110,8 @@ void MenuController::OnStart() {
         HookScreens();
         HookWebClient();
         Kelvo::SceneManager::SceneLoaded() += {*this, &MenuController::OnSceneLoaded};
+        // The category page offers these languages.
+        APIHandler::Instance().IssueAllLanguagesRequest();
     }
     ShowSignIn();
 }
@@ -135,6 +138,7 @@ void MenuController::HookScreens() {
     warningWindow->SecondButtonClicked += {*this, &MenuController::OnWarningSecond};
     warningWindow->BackButtonClicked += {*this, &MenuController::OnWarningBack};
     categories->CategoryClicked += {*this, &MenuController::OnCategoryClicked};
+    categories->OnLanguageChosen += {*this, &MenuController::OnLanguageChosen};
     categories->ReturnClicked += {*this, &MenuController::OnCategoriesReturn};
     simulations->SimulationButtonClicked += {*this, &MenuController::OnSimulationClicked};
     simulations->ReturnButtonClicked += {*this, &MenuController::OnSimulationsReturn};
@@ -317,6 +321,10 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
         ReturnToSignIn(type);
         break;
     }
+}
+
+void MenuController::OnLanguageChosen(const std::string& name) {
+    ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().ChangeLanguage(name);
 }
 
 void MenuController::OnWarningSecond(WarningType /*type*/, const std::string& /*message*/) {}

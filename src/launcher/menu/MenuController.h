@@ -100,6 +100,7 @@ private:
     void OnDescriptionBack();
     void OnWarningContinue(WarningType type, const std::string& message);
     void OnWarningSecond(WarningType type, const std::string& message);
+    void OnLanguageChosen(const std::string& name);
     void OnWarningBack(WarningType type, const std::string& message);
     /// Back on the sign-in form after a warning about signing in.
     void ReturnToSignIn(WarningType type);

@@ -2,6 +2,7 @@
 #include "kit/io/File.h"
 #include "launcher/LauncherTypes.h"
 #include "launcher/api/DataController.h"
+#include "launcher/api/LanguageManager.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -11,6 +12,7 @@
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
+#include "localization/LocalizationHelper.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
@@ -20,6 +22,7 @@
 #include "platform/widgets/WidgetTypes.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -205,6 +208,34 @@ TEST_F(LauncherRoadTest, ARefusedPasswordIsTypedAnewAndCtrlASelectsAllOfAField) 
     (void)Testing::CapturePicture("road-select-all");
     Testing::Pointer::Type("teacher@example.org");
     EXPECT_EQ(email.GetValue(), "teacher@example.org");
+}
+
+/// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
+/// the launcher's language.
+TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    RunFrames(3);
+    Kelvo::UIPopupList& button = *Controller->categories->languageDropdown;
+    ClickOn(button.GetGameObject());
+    ASSERT_TRUE(button.IsOpen());
+    (void)Testing::CapturePicture("road-languages");
+    Ptr<Kelvo::UILabel> spanish;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        spanish = label->GetText() == "Spanish" && label->GetGameObject().IsActiveInHierarchy() ? label : spanish;
+    }
+    ASSERT_TRUE(spanish);
+    ClickOn(spanish->GetGameObject());
+    EXPECT_FALSE(button.IsOpen());
+    EXPECT_EQ(button.Caption->GetText(), "Spanish");
+    const auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    EXPECT_EQ(languages.GetCurrentLanguage(), "Spanish");
+    EXPECT_EQ(languages.GetCurrentLanguageCode(), "es_ES");
+    EXPECT_EQ(Zemra::Zarar::Helpers::LocalizationHelper::GetDefault()->GetLanguageCode(), "es_ES");
+    (void)Testing::CapturePicture("road-spanish");
 }
 
 TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew) {

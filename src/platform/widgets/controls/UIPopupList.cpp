@@ -124,6 +124,9 @@ void UIPopupList::Open() {
     const Vector2 size{std::max(control.width, AddLabels(rows) + barWidth),
                        GetRowHeight() * static_cast<float>(scrolls ? MaxVisibleItems : count)};
     Place(AddSprite(*_list, "Background", BackgroundSprite, BackgroundColor, 0), Vector2::Zero, size);
+    if (OpensUpward) {
+        panel.GetTransform().SetLocalPosition(Vector3::FromXY({control.Min().x, control.Max().y + size.y}, -Lift));
+    }
 
     UIPanel& window = scrollView.GetPanel();
     window.SetDepth(panel.GetDepth() + 1);

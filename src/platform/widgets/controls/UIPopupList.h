@@ -41,6 +41,8 @@ public:
     /// With more items the list scrolls; 0 for no limit.
     int MaxVisibleItems = 0;
     int ScrollBarWidth = 8;
+    /// For a control near the bottom of the screen, whose list would run off it below.
+    bool OpensUpward = false;
 
     /// Raised inside whatever changes the value, `SetValue` included.
     Event<> Changed;
