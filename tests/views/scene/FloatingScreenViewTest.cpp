@@ -39,6 +39,7 @@ TEST_F(FloatingScreenLineTest, TheDashedLineRunsEvenlyFromTheScreenToItsLabelAnd
 } // namespace
 
 #include "LabRigFixture.h"
+#include "platform/system/Debug.h"
 #include "viewmodels/scene/screens/FloatingScreen.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/player/relative/Billboard.h"
@@ -53,7 +54,18 @@ using Testing::IsNear;
 /// Elements with a floating screen each, and the picture of the label base that content brings.
 class FloatingScreenViewTest : public Testing::LabRigFixture {
 protected:
-    FloatingScreenViewTest() { UseGUIViews(); }
+    FloatingScreenViewTest() {
+        UseGUIViews();
+        Kelvo::Debug::LogMessageReceived() +=
+            {Testing::Owner(), [this](const std::string& message, const std::string&, Kelvo::LogType type) {
+                 if (type == Kelvo::LogType::Error || type == Kelvo::LogType::Exception) {
+                     Failures.push_back(message);
+                 }
+             }};
+    }
+
+    /// What the platform's loop caught and logged.
+    std::vector<std::string> Failures;
 
     /// Each element is a box at that place with a screen spot "Spot" under it. Without a spawn point the player stands
     /// at (-3, 0, 3) and looks along z.
@@ -110,6 +122,9 @@ TEST_F(FloatingScreenViewTest, FloatsBesideItsLabelJoinedByALineAndHidesWithIt) 
     EXPECT_FALSE(floating.IsActiveSelf());
     Find<ViewModels::FloatingScreen>("OvenScreen").SetIsGUIVisible(true);
     EXPECT_TRUE(floating.IsActiveSelf());
+
+    RunFor(1);
+    EXPECT_THAT(Failures, testing::IsEmpty()) << "the player stands farther off than a screen is shown from";
 
     Find<ViewModels::Element>("Oven").Hide();
     Step();

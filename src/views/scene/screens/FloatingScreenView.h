@@ -44,6 +44,11 @@ public:
     void Show() override;
     void Hide() override;
 
+protected:
+    // Its content moves into the floating part, which keeps its size for the camera at any distance; the first
+    // child of its own object is the label base, which has no panel to fade.
+    bool IsFadedByDistance() const override { return false; }
+
 private:
     void Setup();
     void SetupLabelBase();

@@ -81,9 +81,13 @@ void ScreenView::Show() {
             enabler->SetCollidersEnabled(false);
         }
     }
-    if (screen.GetType() == Model::ScreenType::Screen) {
+    if (IsFadedByDistance()) {
         SetupScreenWithPlayer();
     }
+}
+
+bool ScreenView::IsFadedByDistance() const {
+    return GetScreen().GetType() == Model::ScreenType::Screen;
 }
 
 void ScreenView::SetupScreenWithPlayer() {

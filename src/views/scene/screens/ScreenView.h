@@ -34,6 +34,8 @@ public:
 
 protected:
     Ptr<Kelvo::GameObject> AutoCreateSceneCamera(const std::string& name) override;
+    /// Whether the player's navigation fades the screen with the player's distance.
+    virtual bool IsFadedByDistance() const;
 
 private:
     void SetupScreenWithPlayer();
