@@ -88,6 +88,7 @@ void GUIScreen::HideOtherPagesExcept(const std::string& pageId) {
 
 void GUIScreen::VisitChildren(const ChildVisitor& visit) const {
     Super::VisitChildren(visit);
+    // A page lies below its screen like any child, so a search for pages finds it and does not look inside.
     for (const Ptr<GUIPage> page : ListPages()) {
         if (visit(*page)) {
             page->VisitChildren(visit);

@@ -62,6 +62,7 @@ void GUITable::RemoveIdsFromLookup(const GUIPanel& guiPanel) {
 
 void GUITable::VisitChildren(const ChildVisitor& visit) const {
     Super::VisitChildren(visit);
+    // A row lies below its table like any child, so a search for panels finds the rows themselves.
     for (const Ptr<GUIPanel> row : *GetItems()) {
         if (visit(*row)) {
             row->VisitChildren(visit);
