@@ -135,6 +135,25 @@ TEST_F(ProgramTest, AnAutomatedRunThatCannotStartFails) {
     }
 }
 
+/// A bundle that would unfold far beyond its size is refused before it is unpacked, and the log says why, not only
+/// that an asset is missing.
+TEST_F(ProgramTest, ABundleThatUnpacksFarBeyondItsSizeIsRefusedWithItsReason) {
+    ReplaceBundle("Hands", {{"Hands.gltf", File::ReadAllText((Fixture / "bundles/Hands/Hands.gltf").string())},
+                            {"filler.bin", Bytes(std::size_t{128} << 20, '\0')}});
+    const std::string refusal = "more than 100 times its size";
+    for (const char* consequence : {"_assetBundle is null, Asset: Hands", "Could not find Asset 'Hands'",
+                                    "Please include the 'Hand' asset", "Could not find Asset 'OpenSansRegular'"}) {
+        Testing::ExpectLogged(consequence);
+    }
+    Testing::ExpectLogged(refusal);
+    // The run goes on without the asset, and would not end by itself; an empty replay ends it.
+    const std::string history = (Testing::TempFolder() / "history.xml").string();
+    File::Write(history, R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions/></ActionBasedPlayHistoryModel>)");
+    const Outcome outcome = Play({"--replay", history});
+    EXPECT_THAT(outcome.Output, HasSubstr("Hands.kelvo3d\" cannot be read: The ZIP archive of"));
+    EXPECT_THAT(outcome.Output, HasSubstr(refusal));
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {
@@ -162,6 +181,8 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
          "The simulation could not be started"},
         {"a template that names a node it lacks",
          [](ProgramTest& test) {
+             Testing::ExpectLogged("There is no node 7.");
+             Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
              test.ReplaceBundle("Hands", {{"Hands.gltf", R"({"asset": {"version": "2.0"},
                  "nodes": [{"name": "HandsRoot", "children": [7]}]})"}});
          },

@@ -83,6 +83,9 @@ Bytes ReadSource(const SourceHandle& source) {
 struct ZipReader::Archive {
     Bytes Data;
     ArchiveHandle Handle{nullptr, zip_discard};
+    std::uint64_t PackedSize = 0;
+    /// What extraction has really written, which no entry's declaration can make smaller.
+    std::uint64_t Extracted = 0;
 
     zip_int64_t Locate(std::string_view name) const {
         return zip_name_locate(Handle.get(), std::string{name}.c_str(), 0);
@@ -122,6 +125,7 @@ ZipReader ZipReader::FromBytes(Bytes data) {
     }
     auto archive = std::make_unique<Archive>();
     archive->Data = std::move(data);
+    archive->PackedSize = archive->Data.size();
     archive->Handle =
         Open(Own(zip_source_buffer_create(archive->Data.data(), archive->Data.size(), 0, nullptr)), ZIP_RDONLY);
     return ZipReader{std::move(archive)};
@@ -132,6 +136,7 @@ ZipReader ZipReader::FromFile(std::string_view path) {
         throw IOException("The ZIP archive '{0}' is empty.", path);
     }
     auto archive = std::make_unique<Archive>();
+    archive->PackedSize = static_cast<std::uint64_t>(File::GetSize(path));
     archive->Handle = Open(Own(zip_source_file_create(std::string{path}.c_str(), 0, -1, nullptr)), ZIP_RDONLY);
     return ZipReader{std::move(archive)};
 }
@@ -145,6 +150,22 @@ ZipReader::ZipReader(std::unique_ptr<Archive> archive) : _archive(std::move(arch
     for (zip_int64_t index = 0; index < count; ++index) {
         const zip_stat_t entry = Examine(_archive->Handle, index);
         _entries.push_back({entry.name, entry.size});
+    }
+    RequireBounds();
+}
+
+void ZipReader::RequireBounds() const {
+    std::uint64_t total = 0;
+    for (const ZipEntry& entry : _entries) {
+        total += std::min(entry.Size, MostUnpackedSize + 1);
+    }
+    if (total > MostUnpackedSize) {
+        throw IOException("The ZIP archive would unpack to {0} bytes, more than the {1} that an archive may hold.",
+                          total, MostUnpackedSize);
+    }
+    if (total > FreelyUnpackedSize && total / MostUnpackRatio > _archive->PackedSize) {
+        throw IOException("The ZIP archive of {0} bytes would unpack to {1} bytes, more than {2} times its size.",
+                          _archive->PackedSize, total, MostUnpackRatio);
     }
 }
 
@@ -188,7 +209,13 @@ void ZipReader::Extract(const ZipEntry& entry, std::string_view folder) const {
         return;
     }
     FileWriter writer{path, FileWriter::Mode::Atomic};
-    _archive->ReadInPieces(_archive->Find(entry.Name), [&writer](ByteView piece) { writer.Write(piece); });
+    _archive->ReadInPieces(_archive->Find(entry.Name), [&](ByteView piece) {
+        _archive->Extracted += piece.size();
+        if (_archive->Extracted > MostUnpackedSize) {
+            throw IOException("Extracting the ZIP archive would write more than {0} bytes.", MostUnpackedSize);
+        }
+        writer.Write(piece);
+    });
     writer.Commit();
 }
 

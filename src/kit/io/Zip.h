@@ -16,9 +16,16 @@ struct ZipEntry {
 };
 
 /// Reads a ZIP archive from memory or from a file, on one thread at a time. Anything malformed throws
-/// `IOException`.
+/// `IOException`, and so does an archive that would unpack beyond the bounds below: a few hundred kilobytes may not
+/// become gigabytes on disk or in memory.
 class ZipReader {
 public:
+    /// All entries together.
+    static constexpr std::uint64_t MostUnpackedSize = std::uint64_t{4} << 30;
+    /// Beyond this, the entries together may be at most `MostUnpackRatio` times the archive's own size.
+    static constexpr std::uint64_t FreelyUnpackedSize = std::uint64_t{64} << 20;
+    static constexpr std::uint64_t MostUnpackRatio = 100;
+
     static ZipReader FromBytes(Bytes data);
     static ZipReader FromFile(std::string_view path);
 
@@ -46,6 +53,7 @@ private:
     struct Archive;
 
     explicit ZipReader(std::unique_ptr<Archive> archive);
+    void RequireBounds() const;
 
     std::unique_ptr<Archive> _archive;
     std::vector<ZipEntry> _entries;

@@ -73,4 +73,20 @@ TEST_F(ObbDownloaderTest, AnArchiveAnsweredWithAnErrorFailsInsteadOfBeingExtract
     EXPECT_THAT(Server.RequestsTo("/content/abc/Simulations.obb"), testing::SizeIs(1));
 }
 
+/// A small download may not unfold into more than the disk holds: it is refused before anything is written.
+TEST_F(ObbDownloaderTest, AnArchiveThatUnpacksFarBeyondItsSizeIsRefusedBeforeItIsWritten) {
+    const Bytes bomb = ZipWriter()
+                           .Add("Localizations/readme.txt", "new texts")
+                           .Add("filler.bin", Bytes(std::size_t{128} << 20, '\0'))
+                           .ToBytes();
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+    Server.Serve("/content/abc/Simulations.obb", bomb);
+    const Task<> content = Fetch(true);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return content.IsCompleted(); }));
+    EXPECT_THAT(Testing::FailureOf([&] { content.GetResult(); }),
+                testing::AllOf(testing::HasSubstr("134217737 bytes"), testing::HasSubstr("100 times")));
+    EXPECT_FALSE(File::Exists(Folder() + "Localizations/readme.txt"));
+    EXPECT_FALSE(File::Exists(Folder() + "filler.bin"));
+}
+
 } // namespace

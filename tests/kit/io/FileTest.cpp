@@ -5,7 +5,7 @@
 #include "kit/io/FileWriter.h"
 #include "kit/io/Zip.h"
 
-#include <gtest/gtest.h>
+#include "support/Testing.h"
 
 #include <sys/resource.h>
 
@@ -92,6 +92,26 @@ TEST_F(Files, AnArchiveThatLeadsOutOfItsFolderWritesNothing) {
         EXPECT_THROW(archive.ExtractAll(Folder + "/out"), IOException) << name;
         EXPECT_EQ(ListAll(), Paths{}) << name;
     }
+}
+
+/// Refused before anything is written: more than the archive may hold, or far more than its size; and an entry that
+/// unpacks beyond what it declares stops where it passes that.
+TEST_F(Files, AnArchiveThatWouldUnpackBeyondItsBoundsWritesNothing) {
+    const Bytes bomb = ZipWriter{}.Add("fine", "1").Add("zeros", Bytes(ZipReader::FreelyUnpackedSize, '\0')).ToBytes();
+    EXPECT_THAT(Testing::FailureOf([&] { ZipReader::FromBytes(bomb); }), testing::HasSubstr("100 times its size"));
+    File::Write(Folder + "/bomb.zip", bomb);
+    EXPECT_THAT(Testing::FailureOf([&] { ZipReader::FromFile(Folder + "/bomb.zip"); }),
+                testing::HasSubstr("100 times its size"));
+    std::filesystem::remove(Folder + "/bomb.zip");
+
+    // Both the entry's own header and the archive's directory say 16 bytes for a megabyte.
+    Bytes liar = ZipWriter{}.Add("fine", "1").Add("zeros", Bytes(std::size_t{1} << 20, '\0')).ToBytes();
+    const auto secondOf = [&](std::string_view signature) { return liar.find(signature, liar.find(signature) + 1); };
+    liar.replace(secondOf(Bytes("PK\x03\x04", 4)) + 22, 4, Bytes("\x10\x00\x00\x00", 4));
+    liar.replace(secondOf(Bytes("PK\x01\x02", 4)) + 24, 4, Bytes("\x10\x00\x00\x00", 4));
+    ASSERT_EQ(ZipReader::FromBytes(liar).GetEntries().at(1).Size, 16u);
+    EXPECT_THROW(ZipReader::FromBytes(liar).ExtractAll(Folder + "/out"), IOException);
+    EXPECT_FALSE(File::Exists(Folder + "/out/zeros"));
 }
 
 } // namespace
