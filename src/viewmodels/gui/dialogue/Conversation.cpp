@@ -208,6 +208,7 @@ Ptr<BaseCollection<ConversationOption>> Conversation::CoerceOptions(Ptr<BaseColl
 }
 
 void Conversation::RefreshDialogue() {
+    // Only while the popup shows it: a conversation shown earlier would otherwise overwrite the one shown now.
     const Ptr<GUIDialogue> dialogue = GetCurrentGUIDialogue();
     if (dialogue && dialogue->GetDialogueBody() == this) {
         dialogue->SetConversationProperties(*this);
