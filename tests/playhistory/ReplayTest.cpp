@@ -1,4 +1,5 @@
 #include "core/Deserializer.h"
+#include "engine/services/IPlayHistoryRecorder.h"
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "foundation/random/RandomFactory.h"
 #include "kit/Guid.h"
@@ -13,6 +14,7 @@
 #include "viewmodels/actions/flow/ActionHelper.h"
 #include "viewmodels/base/Action.h"
 #include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/controls/GUIDropDownList.h"
 #include "viewmodels/gui/controls/GUISlider.h"
 #include "viewmodels/gui/panels/GUITable.h"
 #include "viewmodels/progression/quests/IScoreManager.h"
@@ -221,6 +223,43 @@ TEST_F(ReplayTest, AFinishedReplayNoLongerHearsTheActions) {
     ASSERT_TRUE(RunUntil([this] { return Verdict.has_value(); }, 400));
     EXPECT_EQ(Verdict->ExitCode, 0);
     EXPECT_EQ(listeners(), withoutReplayer);
+}
+
+TEST_F(ReplayTest, WhatAnOpenDropDownListSetsOffIsNotRecorded) {
+    SettingsAttributes = R"(IsPlayHistoryRecordMode="true")";
+    Start(Text::Replace(Lab, R"(<GUISlider Id="Heat">)",
+                        R"(<GUIDropDownList Id="Menu" Size="200,40" Items="Acid;Base"/><GUISlider Id="Heat">)"));
+    const auto run = [this](const std::string& id, double seconds) {
+        const Ref<ViewModels::Action> action = Helpers::ActionHelper::CreateAction(
+            Deserializer<Model::Actions::CompositeActionModel>::GetObjectFromXML(
+                Format(R"(<Actions><Wait Id="{0}" IsTransientInstance="true" Duration="{1}"/></Actions>)", id, seconds),
+                "Actions"),
+            GetEngine(), GetEngine());
+        action->Activate();
+        action->Invoke();
+        return action;
+    };
+    Interfaces::IPlayHistoryRecorder& recorder = *GetEngine().GetPlayHistoryRecorder();
+    const auto before = run("Before", 0.2);
+    recorder.RecordClick(Find<ViewModels::GUI::GUIDropDownList>("Menu"));
+    const auto during = run("During", 0.5);
+    RunFor(0.3);
+    recorder.RecordClick(Find<ViewModels::Element>("Cup"));
+    RunFor(0.5);
+    const auto after = run("After", 0.1);
+    RunFor(0.3);
+
+    std::vector<std::string> records;
+    for (const auto record : *GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel()->Actions) {
+        if (const auto user = Cast<Model::UserActionStartModel>(record)) {
+            records.push_back("click " + user->Action->Comments.value_or(""));
+        } else if (record->ElementName == "WaitAction") {
+            records.push_back(Is<Model::AutoActionStartModel>(record) ? "start" : "end");
+        }
+    }
+    // The wait that began before the list opened ends in the record; the one that began while it was open leaves
+    // neither its start nor its end, though it ends after the next click closed the list.
+    EXPECT_THAT(records, testing::ElementsAre("start", "end", testing::EndsWith(" - Cup"), "start", "end"));
 }
 
 TEST_F(ReplayTest, AHistoryWithoutInteractionsEnds) {
