@@ -1,6 +1,7 @@
 #include "accessibility/AccessibleLabTest.h"
 #include "accessibility/KeyboardNavigationController.h"
 #include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/KeyCode.h"
@@ -148,5 +149,27 @@ TEST_P(TaskElementTest, TheElementThatATasksActionsNameJoinsTheList) {
 INSTANTIATE_TEST_SUITE_P(Actions, TaskElementTest,
                          testing::Values(R"(<CreateItem TargetElement="Shelf" IncludeChildren="true" ItemId="Flask"/>)",
                                          R"(<GotoState TargetElement="Shelf" StateId="On"/>)"));
+
+} // namespace
+
+namespace {
+
+TEST_F(LabRoomNavigationTest, InsideAFocusedElementItsTwoNearestNeighboursAreListedBesideItsChildren) {
+    StartLab({{"Bench", 0, 3, 0.05f},
+              {.Id = "Stand", .X = 0, .Z = 3, .Parent = "Bench"},
+              {.Id = "Clamp", .X = 0.1f, .Z = 3, .Size = 0.05f, .Parent = "Stand"},
+              {.Id = "Beaker", .X = -0.3f, .Z = 3, .Parent = "Bench"},
+              {.Id = "Flask", .X = 0.4f, .Z = 3, .Parent = "Bench"},
+              {.Id = "Burner", .X = -1.5f, .Z = 3, .Parent = "Bench"}},
+             R"(<Element Id="Bench" GameObjectId="Bench" IsFocusable="true"><Elements>
+                 <Element Id="Stand" GameObjectId="Stand" IsFocusable="true" Tooltip="Stand"><Elements>
+                     <Element Id="Clamp" GameObjectId="Clamp" Tooltip="Clamp"/></Elements></Element>
+                 <Element Id="Burner" GameObjectId="Burner" Tooltip="Burner"/>
+                 <Element Id="Beaker" GameObjectId="Beaker" Tooltip="Beaker"/>
+                 <Element Id="Flask" GameObjectId="Flask" Tooltip="Flask"/></Elements></Element>)");
+    GetEngine().GetFocusManager()->Focus(&Find<ViewModels::Element>("Stand"), true);
+    RunFor(1);
+    EXPECT_THAT(ListedIds(), ElementsAre("Beaker", "Clamp", "Flask"));
+}
 
 } // namespace
