@@ -36,9 +36,11 @@ AccessibleLabTest::AccessibleLabTest() {
     // The hands move as they do for a learner, so that a pick-up ends after the click that asked for it.
     AreHandsInstant = false;
     SettingsDocument = Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
-        <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
+        <ServerAPI Id="Tts" Path="tts" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/></Server>
+        </Settings>)",
                               Server.UrlOf());
     Server.Serve("/audio.mp3", SpokenClip());
+    Server.Serve("/progress", "{}");
     Server.Respond("/tts", [this](const LoopbackServer::Request& request) -> LoopbackServer::Reply {
         std::vector<std::string> urls;
         const Json body = ParseJson(request.Body);
@@ -105,12 +107,13 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
                                 }};
     // Beside the hands, the atlases that GUI documents draw with.
     WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-        "nodes":[{"name":"Hands","children":[1,2,7,8]},
+        "nodes":[{"name":"Hands","children":[1,2,7,8,9]},
         {"name":"RightHand","translation":[0.2,-0.3,0.4],"children":[3,4,5,6]},
         {"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
         {"name":"Hand"},{"name":"PickupCollider","extras":{"components":[{"type":"BoxCollider"}]}},
         {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
-        {"name":"Container","translation":[0,0,0.05]},{"name":"_Atlas"},{"name":"MachineUIAtlas"}]})");
+        {"name":"Container","translation":[0,0,0.05]},{"name":"_Atlas"},{"name":"MachineUIAtlas"},
+        {"name":"OpenSansRegular"}]})");
     WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
         "nodes":[{"name":"Flask","children":[1],"extras":{"components":[
             {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},

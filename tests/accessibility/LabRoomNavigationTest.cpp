@@ -59,6 +59,8 @@ TEST_F(LabRoomNavigationTest, ContentTakesAnElementOutAndPutsItBack) {
         <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>)");
     auto& navigation = *KeyboardNavigationController::GetInstance();
     auto& ahead = Find<ViewModels::Element>("Ahead");
+    Testing::ExpectLogged("Remove navigatable -> Ahead has already being added for removal");
+    Testing::ExpectLogged("Adding navigatable that is null");
     navigation.RemoveNavigatable(&ahead);
     navigation.RemoveNavigatable(&ahead);
     EXPECT_TRUE(Log.Contains("Remove navigatable -> Ahead has already being added for removal"));
