@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Core::DataLoading::Web {
 
 void HttpResponseBase::EnsureSuccessful(const std::string& message) const {
+    // A failure without any status, such as a host that cannot be reached, is no success either.
     if (!IsError() && !HasErrorResponse()) {
         return;
     }

@@ -113,6 +113,7 @@ Routine LoadRequest::DownloadFromWWW() {
     if (_isDownloading) {
         throw Exception("Cannot start download for LoadRequest. Download already in progress");
     }
+    // A cancelled request makes no transfer, and must not report itself as downloading for good.
     _isDownloading = !_isCancelled;
 
     while (NeedsAnotherTry()) {

@@ -99,6 +99,7 @@ void Action::Invoke(int iterations, bool force) {
     }
 
     _globalOrderIndex = Global<AllActions>().OrderCounter++;
+    // Each run starts clean: a failure kept from an earlier run would report this one as failed though it succeeds.
     _exception = nullptr;
     SetIsRunning(true);
     if (_invocationRefCount++ == 0) {

@@ -117,6 +117,7 @@ void Focusable::Deactivate() {
 }
 
 void Focusable::Destroy() {
+    // Whether or not it is focusable now: one listed while examinable stays listed once that has passed.
     if (!IsActive()) {
         SetListedAsFocusable(false);
     }

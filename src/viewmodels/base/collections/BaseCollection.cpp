@@ -59,6 +59,7 @@ void CollectionViewModel::Deactivate(bool deactivateChildren) {
     }
     if (deactivateChildren) {
         for (const Ptr<Base> item : GetViewModels()) {
+            // Asked item by item: an earlier item's deactivation may already have deactivated a later one.
             if (item->IsActive()) {
                 item->Deactivate();
             }
