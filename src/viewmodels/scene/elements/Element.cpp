@@ -23,6 +23,7 @@
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/scene/elements/Decal.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "viewmodels/scene/screens/Screen.h"
@@ -419,10 +420,12 @@ void Element::OnHide() {
 void Element::Destroy() {
     // The base refuses an active element and passes over a destroyed one; neither may lose anything first.
     if (!IsActive() && !IsDestroyed()) {
+        _isBeingDestroyed = true;
         LeavePlaceholder();
         RemoveHandler(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
         OnDestroy();
         DestroyChildren();
+        LeaveParentList();
     }
     Super::Destroy();
 }
@@ -432,6 +435,31 @@ void Element::LeavePlaceholder() {
     if (const auto placeholder = Cast<Placeholder>(GetParent());
         placeholder && placeholder->GetCurrentElement() == this) {
         placeholder->SetCurrentElement(nullptr);
+    }
+}
+
+/// Left in its parent's list, a destroyed element would still be weighed and saved, and come back in a resumed
+/// game. What goes with a destroyed ancestor stays in that ancestor's list, which leaves with it.
+void Element::LeaveParentList() {
+    for (Ptr<IViewModel> ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (const auto element = Cast<Element>(ancestor); element && element->_isBeingDestroyed) {
+            return;
+        }
+    }
+    const Ptr<IViewModel> parent = GetParent();
+    std::vector<Ptr<BaseCollection<Element>>> lists;
+    if (const auto element = Cast<Element>(parent)) {
+        lists.push_back(element->GetElements());
+        if (const auto exploration = Cast<ExplorationScene>(element)) {
+            lists.push_back(exploration->GetExploredElements());
+        }
+    } else if (const auto state = Cast<State>(parent)) {
+        lists.push_back(state->GetElements());
+    }
+    for (const Ptr<BaseCollection<Element>> list : lists) {
+        if (list && list->Contains(this)) {
+            list->Remove(this);
+        }
     }
 }
 

@@ -308,6 +308,7 @@ private:
     void DeactivateChildren();
     void DestroyChildren();
     void LeavePlaceholder();
+    void LeaveParentList();
     void FollowEngine(bool isFollowing);
     void FollowParentElement(bool isFollowing);
     void FollowPlaceholder(bool isFollowing);
@@ -347,6 +348,7 @@ private:
     /// A trigger can be here more than once.
     std::vector<Weak<Triggers::Trigger>> _invokingTriggers;
     bool _areChildrenActive = false;
+    bool _isBeingDestroyed = false;
     bool _isTriggerActionInvoking = false;
     bool _isCreated = false;
     bool _isNotificationTooltip = false;

@@ -165,6 +165,22 @@ TEST_F(ActionTest, DestroysAHiddenInactiveElement) {
     EXPECT_TRUE(box->IsDestroyed());
 }
 
+TEST_F(ActionTest, ADestroyedElementLeavesItsParentAndTheSavedGame) {
+    StartLab(R"(<Element Id="Bench" Mass="1"><Elements><Element Id="Box" Mass="2"/><Element Id="Cup" Mass="4"/>
+        <Element Id="Jar" Mass="8"/></Elements></Element>)");
+    Run(R"(<DestroyItem TargetElement="{Binding ElementId=Cup}"/>)");
+    const auto children = [this] {
+        return Text::Join(" ", *Find<Element>("Bench").GetElements(),
+                          [](Ptr<Element> child) { return child->GetId(); });
+    };
+    EXPECT_EQ(children(), "Box Jar");
+    EXPECT_EQ(Find<Element>("Bench").GetTotalMass(), 11);
+
+    Resume();
+    EXPECT_EQ(children(), "Box Jar");
+    EXPECT_FALSE(FindOrNull("Cup"));
+}
+
 TEST_F(ActionTest, CopiesAndModifiesContents) {
     StartLab(
         R"(<Container Id="Jar" MaxAmount="99" MaxContentType="5"><Contents><Content Type="Water" Amount="3"/><Content Type="Salt" Amount="1"/></Contents></Container>
