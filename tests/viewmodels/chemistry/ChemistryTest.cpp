@@ -80,7 +80,7 @@ TEST_F(ChemistryTest, AcidsAndBasesReachTheTextbookPh) {
         {Titrated("V", "H", 24.9), 3.698}, {Titrated("V", "H", 25), 7.0},
         {Titrated("V", "H", 25.1), 10.3},  {Titrated("V", "H", 50), 12.523},
         {Titrated("V", "HA", 0), 2.875},   {Titrated("V", "HA", 12.5), 4.745},
-        {Titrated("V", "HA", 25), 8.722},
+        {Titrated("V", "HA", 24), 6.125},  {Titrated("V", "HA", 25), 8.722},
     };
     for (const auto& [vessel, ph] : cases) {
         StartLab(vessel, AceticRules);
