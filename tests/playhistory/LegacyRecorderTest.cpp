@@ -4,6 +4,7 @@
 #include "playhistory/recording/PlayHistoryRecorder.h"
 #include "playhistory/recording/RecordingHelper.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/gui/controls/GUISlider.h"
 #include "viewmodels/progression/library/PlayHistory.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -21,6 +22,7 @@ constexpr char Lab[] = R"(<Scenes><Scene Id="Lab"><Elements>
         <Element Id="Bench"><Screens><Screen Id="Lid"><GUIScreen Id="Blank"><GUIPage Id="Plain"/></GUIScreen></Screen><Screen Id="Face"><GUIScreen Id="Display">
             <GUIPage Id="Front"><GUIImage/><GUIImage/><GUIButton Id="Start"/></GUIPage>
         </GUIScreen></Screen></Screens></Element>
+        <Element/><Element Id="EventConversation"/><Placeholder Id="Shelf"><CurrentElement Id="Jar"/></Placeholder>
     </Elements></Scene></Scenes>
     <GUI><GUIPanel><GUISlider Id="Heat"><Foreground/><Thumb/></GUISlider></GUIPanel></GUI>
     <Player><Hands><Hand Id="RightHand" HandType="Primary"/><Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>
@@ -119,6 +121,21 @@ TEST_F(LegacyRecorderTest, AClickWaitsForWhatWasSeenBeforeItAndUsesItUp) {
     const std::string second = history.substr(cupboard);
     EXPECT_THAT(second, Not(HasSubstr("ElementId=Lamp"))) << "the facts went with the first click";
     EXPECT_THAT(second, HasSubstr("RelativeSource=PrimaryHand"));
+}
+
+TEST_F(LegacyRecorderTest, AChangeThatAnotherRunCouldNotNameIsNotWaitedFor) {
+    // An element without an id gets a generated one.
+    const std::vector<Ptr<ViewModels::Base>> unnamed = {Find<ViewModels::Element>("Lab").GetElements()->GetItem(4),
+                                                        &Find<ViewModels::Base>("EventConversation"),
+                                                        &Find<ViewModels::Base>("Jar")};
+    for (const Ptr<ViewModels::Base> viewModel : unnamed) {
+        Recorder->RecordPropertyValueChange(*viewModel, ViewModels::Viewable::IsVisibleProperty);
+    }
+    Click("Bell");
+    const std::string history = History();
+    for (const Ptr<ViewModels::Base> viewModel : unnamed) {
+        EXPECT_THAT(history, Not(HasSubstr("ElementId=" + viewModel->GetId()))) << viewModel->GetId();
+    }
 }
 
 TEST_F(LegacyRecorderTest, SliderMovesInARowMakeOneSetterRoundedUp) {
