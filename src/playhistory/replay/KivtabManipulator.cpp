@@ -23,6 +23,7 @@ bool KivtabManipulator::IsManipulationDone(double deltaTime) {
 
 bool KivtabManipulator::TryManipulate(double deltaTime) {
     const auto hand = _engine->GetPlayer() ? _engine->GetPlayer()->GetLeftHand() : nullptr;
+    // Without a tablet in the left hand there is nothing to raise or lower, so the stalled action is forced at once.
     if (_manipulationCount >= _manipulationLimit || !hand || !hand->IsHoldingKivtab()) {
         return false;
     }
