@@ -13,6 +13,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/window/Window.h"
+#include "viewmodels/progression/engine/Engine.h"
 
 #include <filesystem>
 #include <iostream>
@@ -78,6 +79,11 @@ int RunHeadless(const ProgramOptions& options) {
             std::cerr << *error << "\n";
             return 1;
         }
+    }
+    // A run whose progress was lost has not done its work, whatever else it achieved.
+    if (const auto failure = ViewModels::Engine::GetFailedSave(); failure && Application::GetExitCode() == 0) {
+        std::cerr << "The lab's progress was not saved: " << *failure << "\n";
+        return 1;
     }
     return Application::GetExitCode();
 }

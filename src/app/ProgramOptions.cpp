@@ -11,13 +11,16 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     ProgramOptions& options = parsed.Options;
     CLI::App app("Plays a simulation of the virtual laboratory.", "quintor");
     app.add_option("FOLDER", options.SimulationFolder, "the folder whose Settings.xml describes the simulation");
-    app.add_flag("--resume", options.IsResume, "continue from the simulation's autosave");
+    app.add_flag("--resume", options.IsResume, "continue from the autosave in the simulation's folder");
     app.add_option("--replay", options.ReplayFile, "play a history as an automated test; exit 0 if it passes, 1 if not")
         ->check(CLI::ExistingFile);
     app.add_flag("--accessibility", options.IsAccessibility, "play with the screen reader and keyboard navigation");
     app.add_flag("--builder", options.IsBuilder, "start in builder mode, for the authoring tool");
-    app.add_flag("--headless", options.IsHeadless, "run without a window or a sound device");
-    app.add_option("--data-dir", options.DataDirectory, "where saves, downloads and preferences go");
+    app.add_flag("--headless", options.IsHeadless,
+                 "run without a window or a sound device; exit 1 on a fatal error or a failed save");
+    app.add_option(
+        "--data-dir", options.DataDirectory,
+        "where downloads, caches and the launcher's settings go; a simulation keeps its autosave in its own folder");
     app.set_version_flag("--version", Kelvo::Application::GetVersion());
     try {
         app.parse(argc, argv);

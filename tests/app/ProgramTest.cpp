@@ -86,6 +86,8 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
     const Outcome help = RunProgram({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_THAT(help.Output, HasSubstr("--replay"));
+    // The autosave lies beside the simulation's document, wherever the data folder is.
+    EXPECT_THAT(help.Output, HasSubstr("a simulation keeps its autosave in its own folder"));
     EXPECT_EQ(RunProgram({"--no-such-option"}).ExitCode, 2);
     EXPECT_EQ(RunProgram({"--replay", "/no/such/history.xml", Folder.string()}).ExitCode, 2);
 

@@ -1,6 +1,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
+#include "support/Command.h"
 #include "support/FullDisk.h"
 #include "support/SampleLabRun.h"
 #include "support/WebApiStandIn.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +45,13 @@ protected:
         const bool isResumed = Text::Contains(output, "\nPassed: ") && !Text::Contains(output, "TaskId: Greet;");
         EXPECT_TRUE(isResumed) << output;
         return isResumed;
+    }
+
+    /// Runs the program to its end, with `prefix` in front of its command line.
+    Testing::CommandOutcome Play(const std::vector<std::string>& more, std::vector<std::string> prefix = {}) const {
+        const std::vector<std::string> arguments = Arguments(more);
+        prefix.insert(prefix.end(), arguments.begin(), arguments.end());
+        return Testing::RunCommand(prefix);
     }
 
     /// Files that a cut write left behind in the lab's folder.
@@ -102,17 +112,65 @@ TEST_F(TitrationFaultTest, AFullDiskKeepsTheLastGoodSave) {
     ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
     const std::string good = File::ReadAllText(Checkpoint.string());
 
-    std::string output;
+    Testing::ExpectLogged("An exception occured during SaveGame");
+    Testing::CommandOutcome outcome;
     {
         // Room for the small files the program writes as it starts, none for a checkpoint.
         const Testing::FullDisk full(16 * 1024);
-        output = Run({"--resume", "--replay", Walkthrough});
+        outcome = Play({"--resume", "--replay", Walkthrough});
     }
-    EXPECT_THAT(output, HasSubstr("An exception occured during SaveGame"));
-    EXPECT_THAT(output, Not(HasSubstr("AddressSanitizer")));
+    EXPECT_THAT(outcome.Output, HasSubstr("An exception occured during SaveGame"));
+    EXPECT_THAT(outcome.Output, HasSubstr("The lab's progress was not saved: Could not write"));
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_THAT(outcome.Output, Not(HasSubstr("AddressSanitizer")));
     EXPECT_EQ(File::ReadAllText(Checkpoint.string()), good);
     EXPECT_THAT(LeftOverFiles(), testing::IsEmpty());
     EXPECT_TRUE(Resumes(good));
+}
+
+/// A full data folder costs the lab only the copy of the theory page's picture that it would keep for later: the
+/// learner plays on to the end. The saves that fail on the same disk are said, and the run ends with an error.
+TEST_F(TitrationFaultTest, AFullDataFolderCostsOnlyTheCachedPictureAndFailedSavesAreSaid) {
+    Testing::ExpectLogged("An exception occured during SaveGame");
+    Testing::CommandOutcome outcome;
+    {
+        const Testing::FullDisk full(4 * 1024);
+        outcome = Play({"--replay", Walkthrough});
+    }
+    EXPECT_THAT(outcome.Output, HasSubstr("The picture cannot be kept for later: Could not write"));
+    EXPECT_THAT(outcome.Output, HasSubstr("\nPassed: "));
+    EXPECT_THAT(outcome.Output, HasSubstr("The lab's progress was not saved: Could not write"));
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(Checkpoint));
+}
+
+/// In a lab folder that cannot be written, every save fails: the learner is told on the screen, as the message
+/// dialog of the walkthrough's end shows, and the headless run ends with an error that names the file.
+TEST_F(TitrationFaultTest, AReadOnlyLabFolderTellsTheLearnerThatNothingWasSaved) {
+    const std::string walkthrough = Text::Replace(File::ReadAllText(Walkthrough), "  </Asserts>", R"(
+    <Assert Target="{Binding MessageDialog.IsVisible, ElementId=Engine}" Value="true"/>
+    <Assert Target="{Binding MessageDialog.Title, ElementId=Engine}" Value="Your progress was not saved"/>
+  </Asserts>)");
+    const std::string told = Write("told.xml", walkthrough);
+    constexpr auto Writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                              std::filesystem::perms::others_write;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Lab)) {
+        std::filesystem::permissions(entry.path(), Writable, std::filesystem::perm_options::remove);
+    }
+    std::filesystem::permissions(Lab, Writable, std::filesystem::perm_options::remove);
+    // Permissions bind a superuser only without its power to override them.
+    const std::vector<std::string> unprivileged =
+        geteuid() == 0 ? std::vector<std::string>{"setpriv", "--bounding-set", "-dac_override", "--"}
+                       : std::vector<std::string>{};
+    Testing::ExpectLogged("An exception occured during SaveGame");
+    const Testing::CommandOutcome outcome = Play({"--replay", told}, unprivileged);
+    std::filesystem::permissions(Lab, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    EXPECT_THAT(outcome.Output, HasSubstr("\nPassed: "));
+    EXPECT_THAT(outcome.Output,
+                HasSubstr("The lab's progress was not saved: Could not write '" + Checkpoint.string() + "'"));
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(Checkpoint));
 }
 
 /// A lab saved while the learner looked around freely and an element was emphasized opens again: the emphasis's

@@ -3,6 +3,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
@@ -14,13 +15,16 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
+#include "support/FullDisk.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -265,6 +269,53 @@ TEST_F(TitrationPointerTest, ALongTooltipShownForTheFirstTimeLiesWhollyInThePict
             EXPECT_LE(pixel.y, 540);
         }
     }
+}
+
+/// A save that fails on a full disk is told on the screen, where the learner sees it, and goes away with its button.
+TEST_F(TitrationPointerTest, AFailedSaveIsToldOnTheScreen) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    Testing::ExpectLogged("An exception occured during SaveGame");
+    {
+        const Testing::FullDisk full(4 * 1024);
+        GetEngine().SaveGame("");
+        RunSeconds(1);
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("An exception occured during SaveGame")));
+    const auto shown = [](std::string_view text) {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            if (label->GetText().find(text) != std::string::npos && label->GetGameObject().IsActiveInHierarchy()) {
+                return label;
+            }
+        }
+        return Ptr<Kelvo::UILabel>();
+    };
+    EXPECT_TRUE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Message")).IsVisible());
+    const Ptr<Kelvo::UILabel> title = shown("Your progress was not saved");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(shown("autosave.xml"));
+    // Drawn over the scene, in the middle of the screen.
+    const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(title->GetGameObject().GetLayer())
+                                       ->GetGameObject()
+                                       .GetComponent<Kelvo::Camera>();
+    for (const Vector3 corner : title->GetWorldCorners()) {
+        const Vector3 pixel = camera.WorldToScreenPoint(corner);
+        EXPECT_TRUE(pixel.x >= 0 && pixel.x <= 960 && pixel.y >= 0 && pixel.y <= 540) << pixel.x << ", " << pixel.y;
+    }
+    Draw();
+    const auto& dialog = CastOrThrow<Core::MessageDialog>(*GetEngine().GetMessageDialog());
+    const Ptr<Kelvo::UILabel> ok = shown(dialog.GetButtons()->GetItem(0)->GetText());
+    ASSERT_TRUE(ok);
+    const Vector3 middle = camera.WorldToScreenPoint(ok->GetTransform().GetPosition());
+    Kelvo::InputFeed::MoveMouse({middle.x, middle.y});
+    RunFrames(2);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    RunSeconds(1);
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_FALSE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Message")).IsVisible());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/files/FileIoHelper.h"
 #include "foundation/files/WWWLoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
 #include "kit/io/Digest.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
@@ -36,13 +37,24 @@ void CachedImageHelper::SaveFileToLocal(IDownload& request, std::string_view loc
     request.SetIsDisposable(false);
     const Bytes picture = request.GetResultAsBytes();
     request.SetIsDisposable(true);
-    FileIoHelper::Default().SaveBinaryData(picture, localPath);
+    // The cache only spares a later download: a full or read-only data folder costs that, not the picture.
+    try {
+        FileIoHelper::Default().SaveBinaryData(picture, localPath);
+    } catch (const IOException& failure) {
+        DebugHelper::LogWarning(LogCategory::Platform,
+                                Format("The picture cannot be kept for later: {0}", failure.what()));
+    }
 }
 
 const std::string& CachedImageHelper::GetBaseCachePath() {
     if (_baseCachePath.empty()) {
         const std::string path = WWWLoaderHelper::Default().GenerateRootPath("Cache/Images/");
-        FileIoHelper::Default().EnsureDirectoryExists(path);
+        try {
+            FileIoHelper::Default().EnsureDirectoryExists(path);
+        } catch (const IOException& failure) {
+            DebugHelper::LogWarning(LogCategory::Platform,
+                                    Format("Pictures cannot be kept for later: {0}", failure.what()));
+        }
         _baseCachePath = path;
     }
     return _baseCachePath;

@@ -2,6 +2,7 @@
 
 #include "core/IoCContainer.h"
 #include "engine/managers/ConversationManager.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/managers/TaskManager.h"
 #include "engine/services/IEngineHost.h"
 #include "engine/services/IPlayerView.h"
@@ -10,6 +11,7 @@
 #include "foundation/files/PathHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/Command.h"
+#include "foundation/text/StringExtensions.h"
 #include "localization/LocalizationHelper.h"
 #include "model/EngineModel.h"
 #include "net/queue/ILoadController.h"
@@ -31,6 +33,10 @@ namespace {
 
 struct DefaultEngine {
     Ref<Engine> Instance;
+};
+
+struct FailedSave {
+    std::optional<std::string> Message;
 };
 
 void Retire(Base& viewModel) {
@@ -184,9 +190,27 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
         } else if (!GetSetup()->IsPlayHistoryRecordMode() && !GetReplayMode()) {
             throw PlatformException("saveEntry ended up null, the game state could not be saved.");
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         DebugHelper::LogError(LogCategory::General, "An exception occured during SaveGame", std::current_exception());
+        TellOfFailedSave(failure.what());
     }
+}
+
+// A learner who goes on after a failed save would lose what they do from here on when the lab closes.
+void Engine::TellOfFailedSave(const std::string& reason) {
+    using Helpers::Extensions::StringExtensions::Localize;
+    Global<FailedSave>().Message = reason;
+    if (const auto dialog = GetMessageDialog()) {
+        dialog->Show(
+            Localize("Your progress was not saved"),
+            Format(Localize("The lab goes on, but if you close it now, it cannot start again from here.\n\n{0}"),
+                   reason),
+            Model::Enums::MessageDialogButtons::Ok, {this, [] {}});
+    }
+}
+
+std::optional<std::string> Engine::GetFailedSave() {
+    return Global<FailedSave>().Message;
 }
 
 Interfaces::ISaveController::SaveTask Engine::SavePlayHistory() {

@@ -32,6 +32,8 @@ public:
     static Engine& GetDefault();
     /// Keeps the engine until it is destroyed.
     static void SetDefault(Engine& engine);
+    /// Why the latest save of this process failed, if one did; a headless run exits with an error for it.
+    static std::optional<std::string> GetFailedSave();
 
     const FileMetaData& GetMetaData() const { return _metaData; }
     bool IsAssetsLoadingStarted() const { return _isAssetsLoadingStarted; }
@@ -71,7 +73,7 @@ public:
     void SaveGame() override;
     void SaveGame(const std::string& missionId) override;
     void SaveGame(SavingInfo& savingInfo, const Interfaces::IGameState::SavingStatusHandler& onSavingStatusUpdated);
-    /// A failure is logged, and does not fault the task.
+    /// A failure is logged and told to the learner, and does not fault the task.
     Kit::Task<> SaveGameRoutine(Ref<SavingInfo> savingInfo,
                                 Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated);
     Interfaces::ISaveController::SaveTask SavePlayHistory() override;
@@ -104,6 +106,7 @@ private:
     void InitializeFailed(const std::exception_ptr& failure);
     void DownloadFailed(const std::exception_ptr& failure);
     static void Failed(std::string_view method, const std::exception_ptr& failure);
+    void TellOfFailedSave(const std::string& reason);
 
     void DestroyContent();
     void ReleaseViewModels();
