@@ -22,6 +22,7 @@
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/elements/Decal.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
+#include "views/gui/widgets/GUILabelView.h"
 
 namespace Zemra::Zarar::Accessibility {
 
@@ -54,6 +55,12 @@ std::string FirstNonEmpty(std::initializer_list<std::string> texts) {
 std::string ElementPhrase(const char* format, const Element& element) {
     const std::string name = element.GetDefaultTooltip();
     return name.empty() ? std::string() : Format(format, name);
+}
+
+/// The text of a row's button comes from the view, which resolves the binding that the button keeps.
+std::string DisplayedTextOf(const GUIButton& button) {
+    const Ptr<Views::GUI::GUILabelView> view = Cast<Views::GUI::GUILabelView>(button.GetView());
+    return view ? view->GetText() : std::string();
 }
 
 } // namespace
@@ -155,7 +162,7 @@ std::string ScreenReaderVoiceManager::GetGuiButtonTextOf(const GUIButton& button
                Helpers::Ploma::BindingHelper::IsBindingExpression(button.GetText())) {
         text = GetConversationOptionText(button).value_or("");
         if (text.empty()) {
-            text = button.GetText();
+            text = DisplayedTextOf(button);
         }
     } else {
         if (Helpers::Ploma::BindingHelper::IsBindingExpression(button.GetInitialText())) {

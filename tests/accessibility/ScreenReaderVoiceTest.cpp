@@ -10,6 +10,10 @@
 #include "settings/Setup.h"
 #include "support/Downloads.h"
 #include "support/NetworkTest.h"
+#include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/panels/GUITable.h"
+#include "views/gui/GUIViewFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -113,6 +117,19 @@ TEST_F(ScreenReaderVoiceTest, EveryPhraseGetsItsClipAlsoWhenTheServiceGivesThemO
 TEST_F(ScreenReaderVoiceTest, AServiceAddressThatIsNoWebAddressIsStillAsked) {
     MakeManager("tts-on-this-machine");
     EXPECT_FALSE(_downloader->IsOffline());
+}
+
+using ScreenReaderTextTest = Views::GUI::GUIViewFixture;
+
+TEST_F(ScreenReaderTextTest, AButtonInATableRowSpeaksWhatItsLabelShows) {
+    StartGUI(R"(<GUIPanel><GUITable Id="Table" Columns="1" ItemSource="{Binding Scenes, ElementId=Engine}">
+        <GUIItemTemplate Size="100,10"><GUIButton Size="100,10" Command="NextConversationCommand" Text="{Binding Id}"
+        AccessibilityText="room"/></GUIItemTemplate></GUITable></GUIPanel>)");
+    RunFor(0.1);
+    const auto rows = Find<ViewModels::GUI::GUITable>("Table").GetItems();
+    ASSERT_TRUE(rows && rows->GetCount() == 1);
+    const auto& button = CastOrThrow<ViewModels::GUI::GUIButton>(*rows->GetItem(0)->GetGUIChildren()->GetItem(0));
+    EXPECT_EQ(ScreenReaderVoiceManager::ExtractText(button), "Lab room");
 }
 
 } // namespace
