@@ -137,23 +137,49 @@ TEST_F(ProgramTest, AnAutomatedRunThatCannotStartFails) {
     }
 }
 
-/// A bundle that would unfold far beyond its size is refused before it is unpacked, and the log says why, not only
-/// that an asset is missing.
-TEST_F(ProgramTest, ABundleThatUnpacksFarBeyondItsSizeIsRefusedWithItsReason) {
-    ReplaceBundle("Hands", {{"Hands.gltf", File::ReadAllText((Fixture / "bundles/Hands/Hands.gltf").string())},
-                            {"filler.bin", Bytes(std::size_t{128} << 20, '\0')}});
-    const std::string refusal = "more than 100 times its size";
-    for (const char* consequence : {"_assetBundle is null, Asset: Hands", "Could not find Asset 'Hands'",
-                                    "Please include the 'Hand' asset", "Could not find Asset 'OpenSansRegular'"}) {
-        Testing::ExpectLogged(consequence);
-    }
-    Testing::ExpectLogged(refusal);
+/// A bundle that would unfold far beyond its size, or that is not the one the manifest lists, is refused, and the log
+/// says why, not only that an asset is missing.
+TEST_F(ProgramTest, ARefusedBundleIsNamedWithItsReason) {
+    const std::string hands = File::ReadAllText((Fixture / "bundles/Hands/Hands.gltf").string());
+    const struct {
+        const char* Fault;
+        std::function<void(ProgramTest&)> Cause;
+        const char* Reason;
+    } cases[] = {
+        {"a bundle that unpacks far beyond its size",
+         [&](ProgramTest& test) {
+             test.ReplaceBundle("Hands", {{"Hands.gltf", hands}, {"filler.bin", Bytes(std::size_t{128} << 20, '\0')}});
+         },
+         "more than 100 times its size"},
+        {"a bundle that the manifest lists with another checksum",
+         [](ProgramTest& test) {
+             const std::string manifest = (test.Folder / "Android/AssetBundles/Assets.manifest").string();
+             XmlDocument document = XmlDocument::Parse(File::ReadAllText(manifest));
+             for (const XmlElementPtr& entry : document.GetRoot().GetDescendants("Asset")) {
+                 if (entry->GetAttribute("Path") == "Hands.kelvo3d") {
+                     entry->SetAttribute("Hash", "0123456789abcdef0123456789abcdef");
+                 }
+             }
+             File::Write(manifest, WriteIndentedXml(document));
+         },
+         "does not match the manifest"},
+    };
     // The run goes on without the asset, and would not end by itself; an empty replay ends it.
     const std::string history = (Testing::TempFolder() / "history.xml").string();
     File::Write(history, R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions/></ActionBasedPlayHistoryModel>)");
-    const Outcome outcome = Play({"--replay", history});
-    EXPECT_THAT(outcome.Output, HasSubstr("Hands.kelvo3d\" cannot be read: The ZIP archive of"));
-    EXPECT_THAT(outcome.Output, HasSubstr(refusal));
+    for (const auto& [fault, cause, reason] : cases) {
+        Prepare();
+        cause(*this);
+        for (const char* consequence : {"_assetBundle is null, Asset: Hands", "Could not find Asset 'Hands'",
+                                        "Please include the 'Hand' asset", "Could not find Asset 'OpenSansRegular'"}) {
+            Testing::ExpectLogged(consequence);
+        }
+        Testing::ExpectLogged(reason);
+        const Outcome outcome = Play({"--replay", history});
+        EXPECT_THAT(outcome.Output, HasSubstr("Hands.kelvo3d")) << fault;
+        EXPECT_THAT(outcome.Output, HasSubstr(reason)) << fault;
+        Testing::VerifyLogged();
+    }
 }
 
 /// Each fault of the content ends a headless run with the title and text of the error screen.

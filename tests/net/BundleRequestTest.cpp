@@ -1,3 +1,4 @@
+#include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "kit/time/Clock.h"
 #include "net/bundles/UwrAssetBundleRequester.h"
@@ -19,19 +20,23 @@ namespace {
 
 constexpr int CacheLifetime = 604800;
 
-/// Only "/hashed" has a hash.
+/// Only "/hashed" has a hash, the digest of its file.
 class BundleCatalog : public Object, public IBundleCatalog {
 public:
-    void Init(std::string root) { _root = std::move(root); }
+    void Init(std::string root, std::string hash) {
+        _root = std::move(root);
+        _hash = std::move(hash);
+    }
 
     std::vector<std::string> GetAllAssetPaths() const override { return {"hashed", "plain"}; }
     std::optional<std::string> GetUrl(const std::string& path) const override { return _root + path; }
     std::optional<std::string> GetHashForUrl(const std::string& url) const override {
-        return url.ends_with("hashed") ? "00ff" : "no hash";
+        return url.ends_with("hashed") ? _hash : "no hash";
     }
 
 private:
     std::string _root;
+    std::string _hash;
 };
 
 class BundleRequestTest : public Testing::NetworkTest {
@@ -44,7 +49,9 @@ protected:
         BundleCache::Open(CacheFolder, CacheLifetime);
     }
 
-    void ReadCacheStatus() { Await(CacheHelper->ReadCacheStatus(Make<BundleCatalog>(Server.UrlOf()))); }
+    void ReadCacheStatus(const std::optional<std::string>& hash = std::nullopt) {
+        Await(CacheHelper->ReadCacheStatus(Make<BundleCatalog>(Server.UrlOf(), hash.value_or(Digest::Md5(Content)))));
+    }
     BundleTask Fetch(std::string_view path) { return Facade->RequestTask({Server.UrlOf(path), "GET"}, true); }
 
     Bytes Content;
@@ -88,6 +95,18 @@ TEST_F(BundleRequestTest, TheDiskCacheKeepsBundlesByHashOrVersionUntilTheyExpire
     EXPECT_TRUE(BundleCache::Open(CacheFolder, CacheLifetime).Contains({plain, 0}));
     const ManualClock later(DateTime::UtcNow().AddDays(8));
     EXPECT_FALSE(BundleCache::Open(CacheFolder, CacheLifetime).Contains({plain, 0}));
+}
+
+/// A bundle that is not the one the manifest lists, stale or changed on its way, is neither loaded nor kept.
+TEST_F(BundleRequestTest, ABundleThatDiffersFromTheManifestsHashIsRefused) {
+    const std::string stale = Digest::Md5("an older bundle");
+    ReadCacheStatus(stale);
+    Testing::ExpectLogged("'" + Server.UrlOf("/hashed") + "' does not match the manifest: its checksum is " +
+                          Digest::Md5(Content) + ", where the manifest gives " + stale);
+    EXPECT_FALSE(Await(Fetch("/hashed")).Value);
+    EXPECT_FALSE(BundleCache::Open(CacheFolder, CacheLifetime)
+                     .Contains({Server.UrlOf("/hashed"), Kelvo::Hash128::Parse(stale)}));
+    EXPECT_TRUE(Await(Fetch("/plain")).Value) << "a bundle without a hash is taken as it comes";
 }
 
 TEST_F(BundleRequestTest, ACacheKeepsTheExpirationDelayItWasMadeWith) {

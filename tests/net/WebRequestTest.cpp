@@ -1,6 +1,7 @@
 #include "net/http/WebRequest.h"
 
 #include "kit/io/File.h"
+#include "kit/text/Text.h"
 #include "support/NetworkTest.h"
 
 using namespace Kelvo;
@@ -65,6 +66,18 @@ TEST_F(WebRequestTest, FailuresEndInAnErrorText) {
     limited->Timeout = 1;
     EXPECT_THAT(Finish(limited)->GetError(), HasSubstr("Timeout"));
     EXPECT_EQ(limited->GetResponseCode(), 0);
+}
+
+/// The client speaks HTTP and HTTPS alone: any other scheme is refused before it connects, whether asked for or
+/// redirected to.
+TEST_F(WebRequestTest, OnlyHttpAndHttpsAreSpoken) {
+    const std::string port = Text::Split(Server.UrlOf(), ':').back();
+    Server.On("/to-ftp", {{.Status = 302, .Headers = {{"Location", "ftp://127.0.0.1:" + port}}}});
+    for (const std::string& url : {"ftp://127.0.0.1:" + port, "dict://127.0.0.1:" + port, Server.UrlOf("/to-ftp")}) {
+        const auto request = Make<WebRequest>(url);
+        request->Timeout = 5;
+        EXPECT_THAT(Finish(request)->GetError(), HasSubstr("rotocol")) << url;
+    }
 }
 
 TEST_F(WebRequestTest, FileUrlsAreReadAsTheyAreWritten) {

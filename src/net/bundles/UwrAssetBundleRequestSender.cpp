@@ -13,8 +13,9 @@ using Kelvo::WebRequest;
 
 class BundleHandler : public DownloadHandler<BundleRef> {
 public:
-    void Init(std::optional<BundleCache::Key> key, std::uint32_t crc) {
+    void Init(std::optional<BundleCache::Key> key, std::optional<Kelvo::Hash128> hash, std::uint32_t crc) {
         _key = std::move(key);
+        _hash = hash;
         _crc = crc;
     }
 
@@ -30,7 +31,7 @@ public:
 
     BundleRef GetResult(WebRequest& request) override {
         Bytes data = request.TakeData();
-        const bool isIntact = _crc == 0 || Digest::Crc32(data) == _crc;
+        const bool isIntact = (_crc == 0 || Digest::Crc32(data) == _crc) && MatchesManifest(data, request.GetUrl());
         if (_key && !_isFromCache && isIntact) {
             BundleCache::GetCurrent()->Store(*_key, data);
         }
@@ -42,6 +43,26 @@ public:
     }
 
 private:
+    /// The manifest's hash of a bundle is the digest of its file. A copy from the cache that differs is damaged,
+    /// and fetched again; a download that differs is not the bundle that the manifest lists.
+    bool MatchesManifest(ByteView data, const std::string& url) const {
+        if (!_hash || !_hash->IsValid()) {
+            return true;
+        }
+        const std::string digest = Digest::Md5(data);
+        if (Kelvo::Hash128::Parse(digest) == *_hash) {
+            return true;
+        }
+        if (!_isFromCache) {
+            DebugHelper::LogError(
+                LogCategory::ContentOrArt,
+                Format(
+                    "The bundle '{0}' does not match the manifest: its checksum is {1}, where the manifest gives {2}.",
+                    url, digest, _hash->ToString()));
+        }
+        return false;
+    }
+
     void RejectData() const {
         if (_key) {
             BundleCache::GetCurrent()->Remove(*_key);
@@ -54,6 +75,7 @@ private:
     }
 
     std::optional<BundleCache::Key> _key;
+    std::optional<Kelvo::Hash128> _hash;
     std::uint32_t _crc = 0;
     bool _isFromCache = false;
 };
@@ -61,12 +83,12 @@ private:
 } // namespace
 
 HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateSendFunc(const HttpData& httpData, std::uint32_t crc) {
-    return CreateCachedSendFunc(httpData, std::nullopt, crc);
+    return CreateCachedSendFunc(httpData, std::nullopt, std::nullopt, crc);
 }
 
 HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateSendFunc(const HttpData& httpData, std::uint32_t version,
                                                                 std::uint32_t crc) {
-    return CreateCachedSendFunc(httpData, BundleCache::Key(httpData.Url, version), crc);
+    return CreateCachedSendFunc(httpData, BundleCache::Key(httpData.Url, version), std::nullopt, crc);
 }
 
 HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateSendFunc(const HttpData& httpData, Kelvo::Hash128 hash,
@@ -76,13 +98,14 @@ HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateSendFunc(const HttpData& 
 
 HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateSendFunc(const HttpData& httpData, const std::string& name,
                                                                 Kelvo::Hash128 hash, std::uint32_t crc) {
-    return CreateCachedSendFunc(httpData, BundleCache::Key(name, hash), crc);
+    return CreateCachedSendFunc(httpData, BundleCache::Key(name, hash), hash, crc);
 }
 
 HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateCachedSendFunc(const HttpData& httpData,
                                                                       const std::optional<BundleCache::Key>& key,
+                                                                      std::optional<Kelvo::Hash128> hash,
                                                                       std::uint32_t crc) {
-    return UwrSenderHelper::CreateSendFunc<BundleRef, BundleHandler>(httpData, _coroutineManager, key, crc);
+    return UwrSenderHelper::CreateSendFunc<BundleRef, BundleHandler>(httpData, _coroutineManager, key, hash, crc);
 }
 
 } // namespace Zemra::Zarar::Core::DataLoading::Web

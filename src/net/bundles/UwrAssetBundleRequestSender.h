@@ -16,8 +16,10 @@ public:
                                        std::uint32_t crc) override;
 
 private:
+    /// A bundle that does not match `hash` or `crc`, where they are given, is refused.
     HttpSend<BundleRef> CreateCachedSendFunc(const HttpData& httpData,
-                                             const std::optional<Kelvo::BundleCache::Key>& key, std::uint32_t crc);
+                                             const std::optional<Kelvo::BundleCache::Key>& key,
+                                             std::optional<Kelvo::Hash128> hash, std::uint32_t crc);
 };
 
 } // namespace Zemra::Zarar::Core::DataLoading::Web

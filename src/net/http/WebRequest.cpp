@@ -261,8 +261,9 @@ void WebRequest::Connect() {
     _connection = std::make_unique<Connection>();
     Connection& connection = *_connection;
     connection.Set(CURLOPT_URL, EscapeForRequestLine(_url).c_str());
-    connection.Set(CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    connection.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Nothing else is spoken, and what began encrypted is never redirected to the clear.
+    connection.Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    connection.Set(CURLOPT_REDIR_PROTOCOLS_STR, Text::StartsWithIgnoreCase(_url, "https:") ? "https" : "http,https");
     connection.Set(CURLOPT_FOLLOWLOCATION, 1L);
     connection.Set(CURLOPT_MAXREDIRS, 32L);
     connection.Set(CURLOPT_SSL_VERIFYPEER, 1L);

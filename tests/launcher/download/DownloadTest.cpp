@@ -5,6 +5,7 @@
 #include "core/IoCContainer.h"
 #include "engine/startup/BootstrapData.h"
 #include "foundation/scheduling/ICoroutineManager.h"
+#include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "launcher/api/DataController.h"
 #include "launcher/download/DataDownloaderComponent.h"
@@ -217,22 +218,29 @@ TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
 }
 
 TEST_F(DownloadTest, OnlyUncachedBundlesAreMeasuredAndFetchedAndThenNothingIsNeeded) {
+    // Hashed storage names each bundle by the digest of its file.
+    const auto pack = [](const std::string& name) {
+        const std::string folder = (Testing::TempFolder() / "bundles" / name).string();
+        File::Write(folder + "/" + name + ".gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "Jar"}]})");
+        return Kelvo::BundlePacker::Pack(folder);
+    };
+    const Bytes benchBundle = pack("Bench");
+    const Bytes flaskBundle = pack("Flask");
+    const std::string benchHash = Digest::Md5(benchBundle);
     Server.Serve("/content/abc/Engine_ABC_Lab.xml",
                  R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Lab/bench.kelvo3d"/>)"
                  R"(<Asset AssetPath="Lab/flask.kelvo3d"/></Assets></Engine>)");
     Server.Serve("/content/abc/ConnectedAssets/Android/Assets.manifest",
                  R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets>)"
-                 R"(<Asset Name="Lab/bench.kelvo3d" Path="bench.kelvo3d" Hash="0a1b2c3d"/>)"
-                 R"(<Asset Name="Lab/flask.kelvo3d" Path="flask.kelvo3d" Hash="0e0f0a0b"/></Assets></Assets>)");
-    const std::string folder = (Testing::TempFolder() / "bundle").string();
-    File::Write(folder + "/Jar.gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"name": "Jar"}]})");
-    const Bytes bundle = Kelvo::BundlePacker::Pack(folder);
-    const std::string bench = "/content/abc/assets/Android/0a1b2c3d.kelvo3d";
-    const std::string flask = "/content/abc/assets/Android/0e0f0a0b.kelvo3d";
-    Server.Serve(bench, bundle);
-    Server.Serve(flask, bundle);
+                 R"(<Asset Name="Lab/bench.kelvo3d" Path="bench.kelvo3d" Hash=")" +
+                     benchHash + R"("/><Asset Name="Lab/flask.kelvo3d" Path="flask.kelvo3d" Hash=")" +
+                     Digest::Md5(flaskBundle) + R"("/></Assets></Assets>)");
+    const std::string bench = "/content/abc/assets/Android/" + benchHash + ".kelvo3d";
+    const std::string flask = "/content/abc/assets/Android/" + Digest::Md5(flaskBundle) + ".kelvo3d";
+    Server.Serve(bench, benchBundle);
+    Server.Serve(flask, flaskBundle);
     PortixUwrCache::Initialize();
-    Kelvo::BundleCache::GetCurrent()->Store({Server.UrlOf(bench), Kelvo::Hash128::Parse("0a1b2c3d")}, bundle);
+    Kelvo::BundleCache::GetCurrent()->Store({Server.UrlOf(bench), Kelvo::Hash128::Parse(benchHash)}, benchBundle);
 
     EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
     Download();
