@@ -53,12 +53,16 @@ void WexaBinding::Describe(TypeBuilder<WexaBinding>& type) {
     type.Field("Path", &WexaBinding::Path);
 }
 
-IEngine& WexaBinding::GetEngineRoot() const {
+Ptr<IEngine> WexaBinding::FindEngineRoot() const {
     if (const Ptr<IEngine> engine = _engineRoot) {
-        return *engine;
+        return engine;
     }
-    if (ViewModels::Engine::HasDefault()) {
-        return ViewModels::Engine::GetDefault();
+    return ViewModels::Engine::HasDefault() ? &ViewModels::Engine::GetDefault() : nullptr;
+}
+
+IEngine& WexaBinding::GetEngineRoot() const {
+    if (const Ptr<IEngine> engine = FindEngineRoot()) {
+        return *engine;
     }
     throw Exception("Failed to access Engine's default from {0}.{1}, because it's not instantiated yet",
                     Extensions::KelvoExtensions::GetFullName(GetGameObject()), RuntimeType().GetName());

@@ -55,6 +55,8 @@ public:
 
     /// The default engine, unless one was set. Throws when there is neither.
     IEngine& GetEngineRoot() const;
+    /// The same, or null once the engine is gone, as it may be when the page's objects are destroyed.
+    Ptr<IEngine> FindEngineRoot() const;
     void SetEngineRoot(Ptr<IEngine> engine);
 
     /// Has the nearest table layout at or above the object make room for a new size.

@@ -137,7 +137,9 @@ void ExternalVideoBinding::StopListening() {
 void ExternalVideoBinding::OnDestroy() {
     _preparationStart = -1;
     StopListening();
-    if (const auto audioCenter = Cast<ViewModels::AudioCenter>(GetEngineRoot().GetAudioCenter())) {
+    // An engine that has gone took its audio centre, and this binding's handler, with it.
+    const Ptr<IEngine> engine = FindEngineRoot();
+    if (const auto audioCenter = engine ? Cast<ViewModels::AudioCenter>(engine->GetAudioCenter()) : nullptr) {
         audioCenter->RemoveHandler(ViewModels::AudioCenter::IsSoundEnabledProperty,
                                    {this, &ExternalVideoBinding::SoundEnabledChanged});
     }
