@@ -45,12 +45,11 @@ endfunction()
 # The folders whose tests still log errors that they do not declare. There the rule on logs only reports what it
 # would fail, until each folder is mended and leaves this list.
 set(QUINTOR_LOG_RULE_LENIENT
-    accessibility addons app audio audio/voiceovers authoring/helpers authoring/protocol authoring/save
-    authoring/services content content/helpers content/portix core engine/root foundation/formula foundation/scene
-    foundation/scheduling foundation/threading foundation/values launcher/api launcher/download launcher/host
-    launcher/menu launcher/zurozu net platform/render platform/scene platform/statemachine platform/widgets
-    playhistory samples save settings viewmodels/actions viewmodels/base viewmodels/chemistry viewmodels/gui
-    viewmodels/progression viewmodels/scene views/gui views/player views/scene views/shared)
+    addons app audio/voiceovers authoring/helpers authoring/protocol authoring/save
+    authoring/services content content/helpers content/portix engine/root launcher/api launcher/download
+    launcher/host launcher/menu launcher/zurozu net playhistory samples views/gui views/player views/scene
+    views/shared
+)
 
 # A sanitized build runs several times slower, so its presets may allow a test longer.
 set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")

@@ -12,9 +12,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/meshes/Primitives.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/graphics/UIAtlas.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/Font.h"
 #include "support/Downloads.h"
 #include "support/HandStates.h"
 #include "support/ViewlessDrivers.h"
@@ -35,10 +39,7 @@ AccessibleLabTest::AccessibleLabTest() {
     IsKelvoAvailable = true;
     // The hands move as they do for a learner, so that a pick-up ends after the click that asked for it.
     AreHandsInstant = false;
-    SettingsDocument = Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
-        <ServerAPI Id="Tts" Path="tts" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/></Server>
-        </Settings>)",
-                              Server.UrlOf());
+    SettingsDocument = ServerSettings();
     Server.Serve("/audio.mp3", SpokenClip());
     Server.Serve("/progress", "{}");
     Server.Respond("/tts", [this](const LoopbackServer::Request& request) -> LoopbackServer::Reply {
@@ -53,6 +54,13 @@ AccessibleLabTest::AccessibleLabTest() {
     RegisterViewlessDrivers(GetRegistry(), Playback);
     Views::RegisterSceneViewMappings(GetRegistry());
     Views::RegisterLabViewMappings(GetRegistry());
+}
+
+std::string AccessibleLabTest::ServerSettings(std::string_view moreApis) const {
+    return Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
+        <ServerAPI Id="Tts" Path="tts" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/>{1}
+        </Server></Settings>)",
+                  Server.UrlOf(), moreApis);
 }
 
 void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_view elements,
@@ -89,7 +97,7 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
             Format(R"(,{{"name":"{0}","translation":[{1},{6},{2}],"children":[{5}],"extras":{{"components":[
             {{"type":"QuintorElement","Type":"Element"}},{{"type":"BoxCollider","Size":[{3},{3},{4}]}}]}}}})",
                    each.Id, x, -z, each.Id == "Wall" ? 1.6f : each.Size, each.Id == "Wall" ? 0.1f : each.Size, own, y);
-        displays += R"(,{"name":"Display"})";
+        displays += R"(,{"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.15,0.01]}]}})";
         if (each.Parent.empty()) {
             children += Format(",{0}", first + static_cast<int>(i));
         }
@@ -114,13 +122,19 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
         {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
         {"name":"Container","translation":[0,0,0.05]},{"name":"_Atlas"},{"name":"MachineUIAtlas"},
         {"name":"OpenSansRegular"}]})");
+    // As the artists make them: the element's collider, and a "Mesh" that is seen and has a collider of its own.
     WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-        "nodes":[{"name":"Flask","children":[1],"extras":{"components":[
+        "nodes":[{"name":"Flask","children":[1,2],"extras":{"components":[
             {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
-        {"name":"Grip","translation":[0,0.1,0]}]})");
-    WriteTempFile("tablets/Pad.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-        "nodes":[{"name":"Pad","children":[1,2],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
-            {"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}},{"name":"Grip"},{"name":"Display"}]})");
+        {"name":"Grip","translation":[0,0.1,0]},
+        {"name":"Mesh","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}}]})");
+    WriteTempFile(
+        "tablets/Pad.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        "nodes":[{"name":"Pad","children":[1,2,3],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
+            {"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}},{"name":"Grip"},
+            {"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.18,0.26,0.01]}]}},
+            {"name":")" + std::string(TabletMesh) +
+                                R"(","extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}}]})");
     for (const auto& [id, folder] :
          {std::pair{"Templates", "templates"}, std::pair{"Glassware", "glassware"}, std::pair{"Tablets", "tablets"}}) {
         auto& asset = Find<ViewModels::Asset>(id);
@@ -137,6 +151,9 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
     for (const char* atlas : {"_Atlas", "MachineUIAtlas"}) {
         GetEngine().FindAsset(atlas)->AddComponent<Kelvo::UIAtlas>();
     }
+    GetEngine().FindAsset("OpenSansRegular")->AddComponent<Kelvo::UIFont>().DynamicFont = &Kelvo::Font::GetDefault();
+    Kelvo::GameObject& flaskMesh = GetEngine().FindAsset("Flask")->GetTransform().Find("Mesh")->GetGameObject();
+    flaskMesh.AddComponent<Kelvo::MeshFilter>().SetSharedMesh(Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
     for (const char* name : {"RightHand", "LeftHand"}) {
         Kelvo::GameObject& hand = GetEngine().FindAsset("Hands")->GetTransform().Find(name)->GetGameObject();
         hand.AddComponent<Kelvo::Animator>().SetController(Testing::HandGripStates());

@@ -28,6 +28,12 @@ protected:
 
     AccessibleLabTest();
 
+    /// The seen part of the tablet, with its collider; a test that breaks the tablet renames it.
+    std::string_view TabletMesh = "Mesh";
+
+    /// The settings of a server on this machine with the speech service, the learner's progress and `moreApis`.
+    std::string ServerSettings(std::string_view moreApis = {}) const;
+
     /// `elements` holds the document's elements, `inLeftHand` what that hand holds, `rest` more children of the
     /// engine.
     void StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view inLeftHand = {},

@@ -60,14 +60,19 @@ protected:
 
 TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastButton) {
     // From the left: a scale out of reach, a balance within reach, and a beaker.
-    StartLab({{"FarScale", -2, 7}, {"Balance", -0.3f, 2}, {"Beaker", 0.6f, 2}},
-             Machine("FarScale", R"(<GUIButton Id="Zero" Text="Zero" Command="Nothing"/>
-                                    <GUIButton Id="Print" Text="Print" Command="Nothing"/>)") +
-                 Machine("Balance", R"(<GUIButton Id="Tare" Text="Tare" Command="Nothing" ClickTriggerNumberKey="04"/>
-                                   <GUIButton Id="Weigh" Text="Weigh" Command="Nothing"/>
-                                   <GUIButton Id="Broken" Text="Broken" Command="Nothing" IsClickable="false"/>
+    StartLab(
+        {{"FarScale", -2, 7}, {"Balance", -0.3f, 2}, {"Beaker", 0.6f, 2}},
+        Machine(
+            "FarScale",
+            R"(<GUIButton Id="Zero" Text="Zero"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Zero"/></Actions></EventTrigger></Triggers></GUIButton>
+                                    <GUIButton Id="Print" Text="Print"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Print"/></Actions></EventTrigger></Triggers></GUIButton>)") +
+            Machine(
+                "Balance",
+                R"(<GUIButton Id="Tare" Text="Tare" ClickTriggerNumberKey="04"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Tare"/></Actions></EventTrigger></Triggers></GUIButton>
+                                   <GUIButton Id="Weigh" Text="Weigh"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Weigh"/></Actions></EventTrigger></Triggers></GUIButton>
+                                   <GUIButton Id="Broken" Text="Broken" IsClickable="false"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Broken"/></Actions></EventTrigger></Triggers></GUIButton>
                                    <GUIButton Id="Idle" Text="Idle"/>)") +
-                 R"(<Element Id="Beaker" GameObjectId="Beaker" Tooltip="Beaker"/>)");
+            R"(<Element Id="Beaker" GameObjectId="Beaker" Tooltip="Beaker"/>)");
     ASSERT_THAT(ListedIds(), ElementsAre("FarScale", "Balance", "Beaker"));
 
     // The first move starts at the balance in the middle of the view. The scale out of reach is passed, and leaving
@@ -100,8 +105,12 @@ TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastBu
 }
 
 TEST_F(GUINavigationTest, TheFirstMoveInAFocusedMachineSelectsItsOnlyButton) {
-    StartLab({{"Stirrer", 0, 1.5f}},
-             Machine("Stirrer", R"(<GUIButton Id="Start" Text="Start" Command="Nothing"/>)", R"(IsFocusable="true")"));
+    StartLab(
+        {{"Stirrer", 0, 1.5f}},
+        Machine(
+            "Stirrer",
+            R"(<GUIButton Id="Start" Text="Start"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Start"/></Actions></EventTrigger></Triggers></GUIButton>)",
+            R"(IsFocusable="true")"));
     Press(KeyCode::RightArrow, 2);
     ASSERT_THAT(Selected, ElementsAre("Stirrer"));
     Press(KeyCode::Return, 3);

@@ -17,14 +17,17 @@
 #include "views/scene/player/HandView.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
 using namespace Zemra::Zarar;
 using Accessibility::KeyboardNavigationController;
 using Kelvo::KeyCode;
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class ScreenReaderTest : public Testing::AccessibleLabTest {
 protected:
@@ -80,6 +83,26 @@ TEST_F(ScreenReaderTest, SpeaksTheSelectionAndTheTabletInItsOwnVoice) {
     EXPECT_TRUE(RunUntil([&] { return Playing() == "Kivtab Down"; }, 3));
 }
 
+/// The fixture's tablet is whole: with its seen part unnamed, the tablet has no collider, and the test that plays it
+/// fails with what the engine logged.
+TEST_F(ScreenReaderTest, ATestWhoseTabletLacksItsColliderFailsWithTheLoggedMessage) {
+    TabletMesh = "Body";
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
+                 R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"/>)");
+        Press(KeyCode::Space, 1);
+    }
+    std::vector<std::string> texts;
+    for (int index = 0; index < failures.size(); ++index) {
+        texts.emplace_back(failures.GetTestPartResult(index).message());
+    }
+    EXPECT_THAT(texts, Contains(AllOf(HasSubstr("logged an error that it did not declare with ExpectLogged"),
+                                      HasSubstr("No Mesh GameObject with a Collider found on Element 'Pad'"))));
+}
+
 TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
     StartLab({{"Bench", 0, 1.5f}},
              R"(<Placeholder Id="Bench" GameObjectId="Bench" DefaultTooltip="Bench">
@@ -102,9 +125,11 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutCl
              R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask" DefaultTooltip="Flask"/>)",
              R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
                   <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">
-                    <GUIButton Id="Theory" Name="Theory" Text="Theory" Command="Nothing"/>
-                    <GUIButton Id="Blank"/>
-                    <GUIButton Id="Media" Name="Media" Text="Media" Command="Nothing" ClickTriggerNumberKey="3"/>
+                    <GUIButton Id="Theory" Name="Theory" Text="Theory" Position="20,20" Size="100,30"><Triggers>
+                      <EventTrigger Event="Click"><Actions><Debug Message="Theory"/></Actions></EventTrigger></Triggers></GUIButton>
+                    <GUIButton Id="Blank" Position="20,60" Size="100,30"/>
+                    <GUIButton Id="Media" Name="Media" Text="Media" ClickTriggerNumberKey="3" Position="20,100" Size="100,30"><Triggers>
+                      <EventTrigger Event="Click"><Actions><Debug Message="Media"/></Actions></EventTrigger></Triggers></GUIButton>
                     <GUIDialogue Id="Question" IsVisible="false"/>
                   </GUIPage></GUIScreen></Screen></Screens></CurrentElement>)");
     auto& hand = Find<ViewModels::Hand>("LeftHand");

@@ -1,6 +1,7 @@
 #include "accessibility/AccessibleLabTest.h"
 #include "accessibility/KeyboardNavigationController.h"
 #include "accessibility/ScreenReader.h"
+#include "addons/ShortVideo.h"
 #include "kit/text/Text.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -44,10 +45,7 @@ using testing::Not;
 class TabletDocumentTest : public Testing::AccessibleLabTest {
 protected:
     TabletDocumentTest() {
-        SettingsDocument = Format(R"(<Settings Language="en_US" IsAccessibilityMode="true"><Server Url="{0}" Token="t">
-            <ServerAPI Id="Tts" Path="tts" CatchError="false"/><ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/>
-            </Server></Settings>)",
-                                  Server.UrlOf());
+        SettingsDocument = ServerSettings(R"(<ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/>)");
         // The buttons need objects of their own for a click to reach them.
         SceneRoots::Current().Prepare(false);
         Views::GUI::RegisterGUIViewMappings(GetRegistry());
@@ -56,7 +54,7 @@ protected:
     static constexpr std::string_view Tablet = R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
         <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI" Resolution="400,600">
           <GUIPage Id="Home" IsDefault="true" Position="-200,-300" Size="400,600">
-            <GUIButton Id="HomeTab" Name="Home" Text="Home" Command="Nothing" Position="50,20" Size="100,30"/>
+            <GUIButton Id="HomeTab" Name="Home" Text="Home" Position="50,20" Size="100,30"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="HomeTab"/></Actions></EventTrigger></Triggers></GUIButton>
             <GUIDialogue Id="Question" Position="0,50" Size="400,100">
               <GUIButton Id="Zoom" Name="View image" Text="View image" Command="ViewImageCommand" Position="50,20"
                          Size="100,30"/>
@@ -66,7 +64,7 @@ protected:
             <GUIMarkdown Id="Theory" Position="0,200" Size="400,200"><![CDATA[<p>Read about <a href="acids.html">acids</a> and <a href="bases.html">bases</a>.</p>]]></GUIMarkdown>
             <GUIButton Id="LinksButton" Name="Related links" Text="Related links" Command="{Binding IterateLinksCommand}"
                        DataContext="{Binding ElementId=Theory}" Position="250,20" Size="100,30"/>
-            <GUIButton Id="AcidsTab" Name="Acids" Text="Acids" Command="Nothing" Position="250,80" Size="100,30"/>
+            <GUIButton Id="AcidsTab" Name="Acids" Text="Acids" Position="250,80" Size="100,30"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="AcidsTab"/></Actions></EventTrigger></Triggers></GUIButton>
           </GUIPage>
         </GUIScreen></Screen></Screens></CurrentElement>)";
 
@@ -192,8 +190,12 @@ TEST_F(TabletDocumentTest, VideosOnThePageJoinTheWalkAfterTheLastButton) {
     for (int index = 0; index < 2; ++index) {
         Kelvo::GameObject& video = Kelvo::GameObject::Create("Video", screen.GetTransform());
         video.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.01f, 0});
-        video.AddComponent<Helpers::Ploma::ExternalVideoBinding>();
+        auto& binding = video.AddComponent<Helpers::Ploma::ExternalVideoBinding>();
         video.AddComponent<Kelvo::UITexture>();
+        const std::string clip = Format("/clip{0}.mp4", index);
+        Server.Serve(clip, Testing::ShortVideo());
+        // As a document gives a video its address.
+        binding.DirectURL = Server.UrlOf(clip);
         video.AddComponent<Components::UIScrollWheelView>();
         video.AddComponent<Kelvo::UIButton>().Clicked +=
             {Testing::Owner(), [&videoClicks, index] { videoClicks.push_back(index); }};

@@ -100,6 +100,8 @@ TEST_F(AudioManagerTest, AWaitingSoundCompletesAFifthOfASecondAfterItsClipEndsAl
 }
 
 TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotification) {
+    Testing::ExpectLogged("Can't find audio with ID: 'Missing'");
+    Testing::ExpectLogged("Could not find sound effect with name 'Missing'.");
     StartLab(On("missing", R"(<PlaySound Id="Ring" SoundId="Missing" Wait="true"/>)") +
              On("first", R"(<PlaySound Id="First" SoundId="Theme" Wait="true" TargetElement="Box"/>)") +
              On("refused", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true" TargetElement="Box"

@@ -42,6 +42,7 @@ protected:
 };
 
 TEST_F(MediaManagerTest, AnEventReachesEveryStateMachineUnderTheObjectOrResumesItsGame) {
+    Testing::ExpectLogged("ResumeAnimation: Cannot find ObjectName \"Nowhere\" for event \"Go\"");
     GameObject& scene = GameObject::Create("Cutscene");
     std::vector<Ptr<Kelvo::StateMachine>> machines{&Waiting(scene)};
     for (const char* name : {"Door", "Lamp"}) {

@@ -40,6 +40,8 @@ TEST_F(ParserTest, SplitsParameters) {
 }
 
 TEST_F(ParserTest, FaultyExpressionsSayWhatIsWrong) {
+    Testing::ExpectLogged("Cannot create instance for type [");
+    Testing::ExpectLogged("There is an error while extrating parameter [");
     const std::vector<std::pair<std::string, std::string>> cases{
         {"{Binding X, }", "Duplicate parameter: Path"},
         {"{Binding Path='abc}", "Apostrophes aren't matching in markup extension expression."},
@@ -183,6 +185,7 @@ TEST_F(BindingTest, PlainStepsAreCheckedOnRequest) {
 }
 
 TEST_F(BindingTest, WritingBackConvertsToTheBoundType) {
+    Testing::ExpectLogged("Binding path 'Next.Count' is not found.");
     Bind(engine, "Count")->SetValue("3");
     Bind(engine, "Any")->SetValue("3");
     Bind(engine, "IsOpen, Converter=Invert")->SetValue(false);
@@ -230,6 +233,8 @@ TEST_F(BindingTest, TheCacheSharesBindingsWithoutKeepingTheirSources) {
 using ExpressionTest = CoreTest;
 
 TEST_F(ExpressionTest, EachKindComputesItsValue) {
+    Testing::ExpectLogged(
+        "Divide by zero error has occurred in expression: '{Calc Arg1=7, Arg2=0, Operation=Divide}'.");
     engine->Language = &Culture::Get("de");
     engine->Set(Thing::VolumeProperty, 1.5);
     engine->Set(Thing::TagsProperty, {"a", "b"});
@@ -271,6 +276,7 @@ TEST_F(ExpressionTest, AFieldIsFoundOnceItIsInScope) {
 }
 
 TEST_F(ExpressionTest, ARefusedExpressionLeavesNothingThatFollowsItsSources) {
+    Testing::ExpectLogged("Binding does not support parameter: Nowhere");
     Thing& source = Add("Source");
     Thing& thing = Add("Thing");
     thing.SetDataContext(source);

@@ -268,6 +268,7 @@ TEST_F(PropertyTest, TextsOfTheModelAreParsedAndWrittenBack) {
 }
 
 TEST_F(PropertyTest, AnExpressionStaysInTheModelWhileItFeedsTheProperty) {
+    Testing::ExpectLogged("An error occurred while resolving markup extension for DependencyObject");
     const auto model = Make<ThingModel>();
     model->Count = "{Binding Count, ElementId=Engine}";
     Thing& thing = engine->Add("", nullptr, model);

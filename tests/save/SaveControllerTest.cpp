@@ -100,6 +100,9 @@ TEST_F(ServerSaveTest, UploadsTheArchiveAndReadsTheEntry) {
 }
 
 TEST_F(ServerSaveTest, FailsAfterThreeAttemptsOrOnAReplyThatIsNoJson) {
+    Testing::ExpectLogged(
+        "ServerSaveController: an error occured while saving. FormatException: The text is not valid JSON");
+    Testing::ExpectLogged("Cannot save game. Error message: HTTP/1.1 500 Internal Server Error");
     Server.On("/saves", {{.Status = 500}});
     EXPECT_THAT(Testing::FailureOf([this] { SaveOnServer(); }),
                 HasSubstr("Cannot save game. Error message: HTTP/1.1 500"));
@@ -113,6 +116,8 @@ TEST_F(ServerSaveTest, FailsAfterThreeAttemptsOrOnAReplyThatIsNoJson) {
 }
 
 TEST_F(ServerSaveTest, AListThatCannotBeHadIsEmpty) {
+    Testing::ExpectLogged("Cannot get savegame list: HTTP/1.1 404 Not Found");
+    Testing::ExpectLogged("Savegame list is not in JSON format");
     Server.On("/saves", {{.Body = R"([{"id":"a"},{"id":"b"}])"}, {.Body = "<html/>"}, {.Status = 404}});
     for (const std::size_t expected : {2, 0, 0}) {
         std::optional<std::size_t> count;

@@ -36,6 +36,8 @@ protected:
 };
 
 TEST_F(ServerTest, AnExpiredTokenIsRefreshedOnceAndShownNowhere) {
+    Testing::ExpectLogged("FATAL ERROR: HTTP/1.1 401 Unauthorized");
+    Testing::ExpectLogged("HTTP/1.1 401 Unauthorized. Error: Could not access");
     Server.Respond("/wiki/t-secret/acids", [](const auto& request) {
         const bool isFresh = request.Headers.Get("Authorization") == "Bearer new-secret";
         return isFresh ? Reply{.Body = "Acids"} : Testing::LoopbackServer::ExpiredToken();
@@ -60,6 +62,8 @@ TEST_F(ServerTest, AnExpiredTokenIsRefreshedOnceAndShownNowhere) {
 }
 
 TEST_F(ServerTest, WithoutARefreshEntryTheRequestEndsByItsOwnTries) {
+    Testing::ExpectLogged("Trying to call API with Id 'RefreshToken' which is null");
+    Testing::ExpectLogged("FATAL ERROR: Unknown server error");
     Server.On("/w/a", {Testing::LoopbackServer::ExpiredToken()});
     Server.On("/w/b", {{.Status = 403, .Body = R"({"detail":"Not yours"})"}});
     IServer& server = Online("<ServerAPI Id='Wiki' Path='w/' CatchError='false'/>", "AccessToken='a'");

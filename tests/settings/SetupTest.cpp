@@ -87,10 +87,14 @@ TEST_F(SetupTest, SettingsThatCannotBeUsedEndOnTheErrorScreen) {
         {"Engine_a/b.xml", Offline(""), "not valid"},
     };
     for (const auto& [name, document, shown] : cases) {
+        SCOPED_TRACE(shown);
+        Testing::ExpectLogged(shown);
+        Testing::ExpectLogged("FATAL ERROR: ");
         Settings.SetOverriddenSettings(document);
         EXPECT_FALSE(Load(name)) << shown;
         EXPECT_THAT(AwaitErrorScreen().ErrorDesc, HasSubstr(shown));
         EXPECT_FALSE(FatalError::RetryAction().HasHandlers());
+        Testing::VerifyLogged();
     }
 }
 

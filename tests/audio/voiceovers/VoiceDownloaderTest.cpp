@@ -169,6 +169,9 @@ TEST_F(VoiceDownloaderTest, EscapesTextsAndSendsEachClipOnce) {
 }
 
 TEST_F(VoiceDownloaderTest, GivesUpAFailingBatchAfterThreeRetriesAndLaterOnesAtOnce) {
+    Testing::ExpectLogged("Adding phrases to the queue again.");
+    Testing::ExpectLogged("Phrase with error: First");
+    Testing::ExpectLogged("Phrase with error: Fourth");
     Server.On("/tts", {{.Status = 500}});
     const auto downloader = MakeCached();
     downloader->EnsurePhrasesCached({Phrase("First", "1M1"), Phrase("Second", "1F1")});
@@ -188,6 +191,10 @@ TEST_F(VoiceDownloaderTest, GivesUpAFailingBatchAfterThreeRetriesAndLaterOnesAtO
 }
 
 TEST_F(VoiceDownloaderTest, CountsAnUnreadableReplyAsAFailureAndIgnoresSurplusAddresses) {
+    Testing::ExpectLogged("Adding phrases to the queue again.");
+    Testing::ExpectLogged("Error while getting voice-over url:  FormatException: The text is not valid JSON");
+    Testing::ExpectLogged("Phrase with error: First");
+    Testing::ExpectLogged("Received 2 urls for 1 phrases.");
     Server.On("/tts", {{.Body = "not json"}});
     const auto downloader = MakeCached();
     downloader->EnsurePhrasesCached({Phrase("First", "1M1")});

@@ -36,9 +36,12 @@ protected:
     VoiceManagerTest() {
         IsKelvoAvailable = true;
         SettingsDocument = Format(R"(<Settings Language="en_US"><Server Url="{0}" Token="t">
-            <ServerAPI Id="Tts" Path="tts" CatchError="false"/></Server></Settings>)",
+            <ServerAPI Id="Tts" Path="tts" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/>
+            <ServerAPI Id="QuizBlock" Path="quizblocks"/></Server></Settings>)",
                                   Server.UrlOf());
         Server.Serve("/audio.mp3", Testing::SpokenClip());
+        Server.Serve("/progress", "{}");
+        Server.Serve("/quizblocks", "<QuizBlocks/>");
         Server.Respond("/tts",
                        [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
                            if (IsServiceDown) {
@@ -147,6 +150,7 @@ TEST_F(VoiceManagerTest, TheNextTaskSpeaksInItsOwnVoiceAndARepeatDoesNotRestart)
 }
 
 TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsTheNext) {
+    Testing::ExpectLogged("Voice \"Nobody\" is not defined, falling back to \"A\"");
     StartLab();
     ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
     RunFor(1);
@@ -277,6 +281,8 @@ TEST_F(VoiceManagerTest, AQuizQuestionIsNotReadAgainRightAfterItsWrongAnswerMess
 }
 
 TEST_F(VoiceManagerTest, StopsWaitingForAServiceThatFails) {
+    Testing::ExpectLogged("Adding phrases to the queue again.");
+    Testing::ExpectLogged("Phrase with error: ");
     IsServiceDown = true;
     StartLab();
     EXPECT_FALSE(Voices().IsFirstConversationCached());

@@ -47,6 +47,7 @@ TEST_F(BindingExpressionTest, ReadsBindingsAsZeroUntilTheyHaveAValue) {
 }
 
 TEST_F(BindingExpressionTest, ReadsAMissingVariableAsZeroWithAWarning) {
+    Testing::ExpectLogged("Could not find variable 'Temperature' in Tormic expression.");
     EXPECT_EQ(Evaluate("[Temperature] + 1"), Value(1.0));
     Parent->Variables["Temperature"] = 20;
     EXPECT_EQ(Evaluate("[Temperature] + 1"), Value(21.0));
@@ -89,6 +90,8 @@ TEST_F(BindingExpressionTest, ReportsFailuresForTheParent) {
 }
 
 TEST_F(BindingExpressionTest, WarnsOfBadTextsOnlyInsideAnEngine) {
+    Testing::ExpectLogged("Empty Tormic expression is used in Binding notation.");
+    Testing::ExpectLogged("Invalid Tormic expression is used in Binding notation.");
     EXPECT_TRUE(Make<BindingExpression>("", Parent)->HasErrors());
     EXPECT_TRUE(Make<BindingExpression>("[A],0,2", Parent)->HasErrors());
     Parent->IsInEngine = false;

@@ -30,6 +30,7 @@ protected:
 };
 
 TEST_F(BoundsExtensionsTest, ABoxFitsWhatIsShownWhateverThePose) {
+    Testing::ExpectLogged("Failed to setup collider for Stand");
     AddBlock(*_stand, "Top", {0, 2, 0});
     GameObject& smoke = CreateEmptyChild(*_stand, "Smoke");
     smoke.AddComponent<ParticleSystem>();
@@ -94,6 +95,7 @@ TEST_F(BoundsExtensionsTest, TheFieldOfViewIsTheMiddleOfTheViewport) {
 }
 
 TEST_F(BoundsExtensionsTest, CentringThePivotLeavesAnEnlargedMeshWhereItIs) {
+    Testing::ExpectLogged("Trying to set pivot for object without MeshFilter with name Stand");
     GameObject& block = AddBlock(*_stand, "Block", {1, 0, 0});
     block.GetTransform().SetLocalScale({4, 4, 4});
     SetPivotPointInCenter(block);

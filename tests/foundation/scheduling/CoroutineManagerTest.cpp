@@ -135,6 +135,7 @@ TEST_F(CoroutineManagerTest, RefusesWhatItCannotWaitFor) {
 }
 
 TEST_F(CoroutineManagerTest, AWrappedRoutineEndsItsTask) {
+    Testing::ExpectLogged("the state is [Faulted], exception [IOException: disk]");
     EXPECT_TRUE(TaskHelper::WrapCoroutine(*_manager, Waiting({})).IsCompletedSuccessfully());
 
     const Task<> failing = TaskHelper::WrapCoroutine(*_manager, Failing());

@@ -45,6 +45,7 @@ TEST_F(DelayedCalls, ABurstOfRequestsRunsOnceAfterTheFirstDelayHasPassed) {
 }
 
 TEST_F(DelayedCalls, ADeferredCallMayFailOrPlanItselfAgain) {
+    Testing::ExpectLogged("An error occured while executing deferred call. Exception: boom");
     DeferredCallDispatcher::Create(GameObject::Create());
     LogCapture log;
     const auto counter = Make<Counter>();
@@ -56,6 +57,7 @@ TEST_F(DelayedCalls, ADeferredCallMayFailOrPlanItselfAgain) {
 }
 
 TEST_F(DelayedCalls, TimeoutsFireInLaterStepsLatestFirst) {
+    Testing::ExpectLogged("An error occurred during firing a timer. Exception: boom");
     SetTimeoutDispatcher::Create(GameObject::Create());
     EXPECT_TRUE(ReloadSurvivors::Contains(*GameObject::Find("SetTimeoutDispatcher")));
     LogCapture log;

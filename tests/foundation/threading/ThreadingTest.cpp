@@ -96,6 +96,7 @@ TEST_F(ThreadingTest, AFailedTaskReportsItsFailureAndThenItsEnd) {
 }
 
 TEST_F(ThreadingTest, ACallbackThatThrowsOnTheWorkerIsLogged) {
+    Testing::ExpectLogged("Handler error detected in [BackgroundTask]. Exception: boom");
     BackgroundTask::InitWorkers(_dispatcher);
     LogCapture log;
     const auto task = MakeTask([] {});
@@ -142,6 +143,7 @@ Routine WaitFor(ThreadedCoroutine::Completion other) {
 }
 
 TEST_F(ThreadingTest, AThreadedRoutineKeepsItsFailureAndReleasesThoseWaitingOnIt) {
+    Testing::ExpectLogged("Exception in thread: outer inner");
     LogCapture log;
     std::vector<std::thread::id> threads;
     ThreadedCoroutine failing(NoteThreads(&threads), true);

@@ -39,6 +39,7 @@ TEST(ParsingHelper, ReadsListsWithoutTrimmingOrDroppingPieces) {
 }
 
 TEST(ParsingHelper, LogsAFailureOnceAndNamesTextAndType) {
+    Testing::ExpectLogged("Could not parse value [");
     const Testing::LogCapture log;
     EXPECT_THAT(Testing::FailureOf([] { Parse("{3.5}", TypeOf<int>()); }),
                 testing::HasSubstr("Could not parse value [{3.5}] as type [System.Int32]."));

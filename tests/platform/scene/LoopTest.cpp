@@ -88,6 +88,7 @@ TEST_F(FrameLoop, HooksRunInOrder) {
 }
 
 TEST_F(FrameLoop, AHookMayThrowOrDestroyItsOwnObject) {
+    Testing::ExpectLogged("InvalidOperationException: spilt");
     const Ref<Recorder> first = Host.AddComponent<Recorder>();
     const Ref<Recorder> second = GameObject::Create("Other").AddComponent<Recorder>();
     first->EachFrame = [this] {
@@ -141,6 +142,7 @@ TEST_F(FrameLoop, RoutinesOutliveDisablingButNotDeactivationOrTheirHandle) {
 }
 
 TEST_F(FrameLoop, ARoutineDoesNotGoOnAfterANestedFailure) {
+    Testing::ExpectLogged("InvalidOperationException: spilt");
     Counter& counter = Host.AddComponent<Counter>();
     counter.StartRoutine(counter.NestFailure());
     RunFrames(3);

@@ -151,6 +151,7 @@ TEST_F(SceneGraph, FindingFollowsNamesTagsAndActivity) {
 }
 
 TEST_F(SceneGraph, MessagesReachDescribedMethodsAndDoNotEchoForever) {
+    Testing::ExpectLogged("InvalidCastException: Cannot cast System.String to float.");
     Wiring& wiring = Leaf.AddComponent<Wiring>();
     EXPECT_FALSE(Root.SendMessage("SetLevel", 2));
     EXPECT_TRUE(Root.BroadcastMessage("SetLevel", 2.5));
@@ -197,6 +198,7 @@ TEST_F(SceneGraph, ASingleLoadSparesOnlyKeptObjects) {
 }
 
 TEST_F(SceneGraph, AFailedLoadSaysSoAndLeavesNothingBehind) {
+    Testing::ExpectLogged("IOException: cut short");
     EXPECT_THROW(SceneManager::LoadSceneAsync("Nowhere"), ArgumentException);
     SceneManager::RegisterScene("Broken", [] {
         GameObject::Create("Half");

@@ -70,6 +70,7 @@ TEST_F(StateMachines, RunActionsAndTransitionsFromData) {
 }
 
 TEST_F(StateMachines, StopWhenTheyGoRoundInCirclesOrSwitchThemselvesOff) {
+    Testing::ExpectLogged("goes round in circles and was stopped.");
     const StateMachine& circle =
         Load(R"({"States": [{"Name": "A", "Transitions": [{"Event": "FINISHED", "To": "A"}]}]})");
     const StateMachine& quitter = Load(

@@ -167,6 +167,7 @@ TEST_F(ViewModelTest, ADragMovesThePlayersItemAndTheCursorOnlyWhileActive) {
 }
 
 TEST_F(ViewModelTest, AFieldConvertsItsValueAndRunsItsHandler) {
+    Testing::ExpectLogged("Could not parse value [many] as type [System.Int32].");
     Start(R"(<Fields><Field Id="Copy" Type="string"/>
                <Field Id="Count" Type="int" Value="7"><ChangedHandler>
                  <Setter Target="{Binding Value, ElementId=Copy}" Value="{Binding Value, ElementId=Count}"/>

@@ -405,6 +405,7 @@ TEST(RuleFrequencyControl, ActsOncePerPeriodWithAllTheTimeGatheredAndNeverWithou
 }
 
 TEST_F(ChemistryTest, ARuleConditionMustSayExactlyOneThing) {
+    Testing::ExpectLogged("Exactly one property is required to be defined.");
     for (const char* condition :
          {R"(<Condition/>)", R"(<Condition Expression="{Binding IsEmpty}" RequiredImpact="x"/>)"}) {
         EXPECT_THAT(Testing::FailureOf([&] {
@@ -432,6 +433,8 @@ TEST(ReactionCalculators, AreNotThrownOffByRoundingAtTheBounds) {
 }
 
 TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
+    // The count starts from nothing: its first iteration reads the variable before anything set it.
+    Testing::ExpectLogged("Could not find variable 'n' in Tormic expression. Returning 0 instead.");
     const auto dish = [](const char* id) {
         return Format(
             R"(<Container Id="{0}"><Contents><Content Id="{0}Cells" Type="Cells" Amount="1"/></Contents></Container>)",
@@ -468,6 +471,8 @@ TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
 }
 
 TEST_F(ChemistryTest, AWaitForIterationsRunsTheClockAheadAndThenHoldsTheSimulationAtItsTarget) {
+    // The count starts from nothing: its first iteration reads the variable before anything set it.
+    Testing::ExpectLogged("Could not find variable 'n' in Tormic expression. Returning 0 instead.");
     const auto dish = [](const char* id) {
         return Format(
             R"(<Container Id="{0}"><Contents><Content Id="{0}Cells" Type="Cells" Amount="1"/></Contents></Container>)",
@@ -498,6 +503,8 @@ TEST_F(ChemistryTest, AWaitForIterationsRunsTheClockAheadAndThenHoldsTheSimulati
 }
 
 TEST_F(ChemistryTest, AContentThatSkipsIterationsIsToldHowLongItsTurnTook) {
+    // The count starts from nothing: its first iteration reads the variable before anything set it.
+    Testing::ExpectLogged("Could not find variable 'n' in Tormic expression. Returning 0 instead.");
     StartScene(R"(<Container Id="A"><Contents><Content Id="Colony" Type="Cells" Amount="1"/></Contents></Container>)",
                R"(<ContentTypes><ContentType Id="Cells" Simulation="Growth"/></ContentTypes>
         <Simulations><Simulation Id="Growth" MinutesBetweenIterations="2" MaxIterationSkip="3"><Actions>

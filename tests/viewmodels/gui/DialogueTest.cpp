@@ -375,8 +375,10 @@ TEST_F(QuizTest, AnAuthorsPreviewDoesNotCount) {
 TEST_F(QuizTest, EachAnswerIsPostedUntilTheQuizIsAnswered) {
     Testing::LoopbackServer server;
     server.Serve("/answers", "{}");
+    server.Serve("/progress", "{}");
     SettingsDocument = Format(
-        R"(<Settings EngineXML="Engine_A.xml" PlayCount="3"><Server Url="{0}" Token="t"><ServerAPI Id="QuizStatistic" Path="answers"/></Server></Settings>)",
+        R"(<Settings EngineXML="Engine_A.xml" PlayCount="3"><Server Url="{0}" Token="t"><ServerAPI Id="QuizStatistic" Path="answers"/>
+            <ServerAPI Id="GameProgress" Path="progress"/></Server></Settings>)",
         server.UrlOf());
     StartQuiz(R"(MaxPoint="10" PointReduction="3" WrongMessage="No." NextConvId="Second")", "",
               Quiz("Second", R"(MaxPoint="5")"));

@@ -55,6 +55,7 @@ TEST(Markup, ASingleElementIsNotWrapped) {
 }
 
 TEST(Markup, WhatCannotBeConvertedIsLoggedAndThrown) {
+    Testing::ExpectLogged("MarkupHelper could not prepare text for display: [");
     const std::tuple<std::string, PlatformMode, const char*> cases[] = {
         {"a&nbsp;b", PlatformMode::WebGL, "[a&nbsp;b], [WebGL]"},
         {"</p><p>", PlatformMode::WebGL, ""},

@@ -44,6 +44,10 @@ TEST_F(WidgetTest, SizesAndPositionsFollowPivotParentAndScreen) {
 }
 
 TEST_F(WidgetTest, AuthoringMistakesAreNamed) {
+    Testing::ExpectLogged("There is an issue with activation of [");
+    Testing::ExpectLogged("Engine.Initialize failed with error [GUIDropDownList 'D' error: Target provided is not a "
+                          "valid Binding path: 'Plain']");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     const std::pair<const char*, const char*> cases[] = {
         {R"(<GUIImage Size="1,2,3"/>)", "Could not parse Vector2 from string '1,2,3'"},
         {R"(<GUIImage ViewportId="V"><GUIViewport Id="V"/></GUIImage>)", "Cyclic dependency error"},
@@ -69,6 +73,7 @@ TEST_F(WidgetTest, AuthoringMistakesAreNamed) {
 }
 
 TEST_F(WidgetTest, ALabelFollowsItsBindingAndItsContext) {
+    Testing::ExpectLogged("TextSize='51' is too big and takes too much memory.");
     StartGUI(R"(<GUIPanel Id="Panel" DataContext="A"><GUILabel Id="Bound" Text="{Binding Value}"/>
         <GUILabel Id="Plain" Text="one\ntwo" TextSize="51"/></GUIPanel>)",
              R"(<Attributes><Attribute Id="A" Value="1"/><Attribute Id="B" Value="7"/></Attributes>)");
@@ -333,11 +338,14 @@ TEST_F(PopupTest, AModalPopupHidesItsOwnerUntilItCloses) {
 }
 
 TEST_F(PopupTest, TheHelpFormChecksTheAddressAndShowsTheServersAnswer) {
+    Testing::ExpectLogged("HTTP/1.1 500 Internal Server Error");
     using State = Model::GUI::GUIHelpPanelState;
     Testing::LoopbackServer server;
     server.On("/help", {{.Body = "{}"}, {.Status = 500}});
+    server.Serve("/progress", "{}");
     SettingsDocument = Format(
-        R"(<Settings EngineXML="Engine_A.xml"><Server Url="{0}" Token="t"><ServerAPI Id="Help" Path="help" CatchError="false"/></Server></Settings>)",
+        R"(<Settings EngineXML="Engine_A.xml"><Server Url="{0}" Token="t"><ServerAPI Id="Help" Path="help" CatchError="false"/>
+            <ServerAPI Id="GameProgress" Path="progress"/></Server></Settings>)",
         server.UrlOf());
     StartGUI(R"(<GUIHelpPanel Id="Help"><GUIInput Id="Mail" Text="ann@example"/><GUIInput Id="Question" Text="Why?"/>
         <GUIButton Id="Send" DataContext="Help" Command="SendHelpQuery" CommandParameter="Mail;Question"/>

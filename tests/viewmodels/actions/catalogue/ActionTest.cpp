@@ -90,6 +90,7 @@ TEST_F(ActionTest, AnAdjustedNumberMatchesItsDecimalText) {
 }
 
 TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
+    Testing::ExpectLogged("Invalid Tormic expression is used in Binding notation. Tormic expression: 1+");
     StartLab(R"(<Element Id="Box"/><Container Id="Cup"/><Placeholder Id="Rack" ItemId="Tube"/>)");
     const std::pair<std::string, std::string> cases[] = {
         {R"(<Setter Value="1"/>)", "could not find a target. Value: '1'"},
@@ -182,6 +183,7 @@ TEST_F(ActionTest, ADestroyedElementLeavesItsParentAndTheSavedGame) {
 }
 
 TEST_F(ActionTest, CopiesAndModifiesContents) {
+    Testing::ExpectLogged("The specified Amount is more than the amount of Content");
     StartLab(
         R"(<Container Id="Jar" MaxAmount="99" MaxContentType="5"><Contents><Content Type="Water" Amount="3"/><Content Type="Salt" Amount="1"/></Contents></Container>
         <Container Id="Cup" MaxAmount="99" MaxContentType="5"/>)");
@@ -222,6 +224,7 @@ TEST_F(ActionTest, OpensAConversationInADialogueThatIsOpenAlready) {
 }
 
 TEST_F(ActionTest, FailsToAnswerAQuizWhoseButtonNeverAppears) {
+    Testing::ExpectLogged("Failed to click Option 1 in conversation Dialogue, retrying");
     StartLab();
     Cast<GUI::GUITable>(GetDialogue().GetGUIChildren()->GetItem(0))->SetItemSource(nullptr);
     Run(R"(<OpenConversation Conversation="Quiz"/><AnswerQuiz Id="Answer" GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)");
@@ -321,6 +324,7 @@ TEST_F(ActionTest, DoesNotWaitForASoundThatNeverStarted) {
 }
 
 TEST_F(ActionTest, GivesUpReadingOutATextThatGetsNoAudio) {
+    Testing::ExpectLogged("ReadOutText got no audio for 'Hello', and goes on without it.");
     // Without a screen reader nothing ever answers with audio.
     GetRegistry().UnregisterFor<Interfaces::IAccessibilitySwitch>();
     StartLab();

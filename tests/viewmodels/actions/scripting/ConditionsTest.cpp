@@ -137,6 +137,7 @@ TEST_F(ConditionsTest, TaskConditionsFollowTheirTask) {
 }
 
 TEST_F(ConditionsTest, ConversationShownFollowsTheShownListAndReportsAMissingConversation) {
+    Testing::ExpectLogged("ConversationShow [Lost]: can't find Conversation[{Binding ElementId=Gone}]");
     const auto& root = Watch(R"(<ConversationShown Conversation="{Binding ElementId=Hello}"/>
                                 <ConversationShown Id="Lost" Conversation="{Binding ElementId=Gone}" Invert="true"/>)",
                              "All", R"(<Conversations><Conversation Id="Hello" Sentence="Hi"/></Conversations>)");

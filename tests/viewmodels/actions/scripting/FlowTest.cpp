@@ -141,6 +141,7 @@ TEST_F(FlowTest, AListInvokedWhileFrozenRunsAfterTheThaw) {
 }
 
 TEST_F(FlowTest, AListStopsWhenAChildDeactivatesIt) {
+    Testing::ExpectLogged("CompositeAction becomes inactive after invoking 'Setter'.");
     StartTriggers(R"(<NotificationTrigger Id="Doomed" Notification="PhaseCompleted"><Actions>
         <Setter Target="{Binding IsActive, ElementId=Doomed}" Value="false"/><Debug Id="After" Message="-"/>
         </Actions></NotificationTrigger>)");
@@ -229,6 +230,7 @@ protected:
 };
 
 TEST_F(ReplayWaitingTest, AStuckActionFailsTheReplayAndNothingIsSteppedAfterwards) {
+    Testing::ExpectLogged("Replay failed at");
     StartReplay(On("go", R"(<WaitForNotification Notification="PopupClosed"/>)"));
     Fire("go");
     Manager().Update(299);
@@ -241,6 +243,7 @@ TEST_F(ReplayWaitingTest, AStuckActionFailsTheReplayAndNothingIsSteppedAfterward
 }
 
 TEST_F(ReplayWaitingTest, WaitingForAStateIsForgiven) {
+    Testing::ExpectLogged("C1. DataCondition: ");
     const std::string conditions = R"(<Conditions><DataCondition Target="{Binding ActiveStates, ElementId=Box}"
                                                                  Comparison="Contains" Value="Open"/></Conditions>)";
     StartReplay(On("go", R"(<WaitForCondition Id="Replayed">)" + conditions + "</WaitForCondition><WaitForCondition>" +

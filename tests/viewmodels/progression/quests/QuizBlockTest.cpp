@@ -82,6 +82,7 @@ TEST_F(QuizBlockTest, HandsOverToABlockThatStartsMeanwhile) {
 }
 
 TEST_F(QuizBlockTest, OnlyWarnsWhenACompletedBlockIsStartedAgain) {
+    Testing::ExpectLogged("Trying to activate a completed quizblock First, please check XML");
     Run(R"(<StartQuizBlock TargetQuizBlock="First" Wait="true"/><StartQuizBlock TargetQuizBlock="First" Wait="true"/>)" +
         Note("next"));
     EXPECT_EQ(GetTrace(), ";done;done;next");

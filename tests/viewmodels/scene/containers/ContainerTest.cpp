@@ -218,6 +218,8 @@ TEST_F(TransferTest, ARefusalSaysWhyAndMovesNothing) {
 }
 
 TEST_F(TransferTest, FaultsOfTheDocumentAreReported) {
+    Testing::ExpectLogged("MinAmount of Container Cup has to be between 0 and MaxAmount.");
+    Testing::ExpectLogged("Container [Cup] contains mixture and contents at the same time!");
     for (const auto& [cup, failure] : {
              std::pair{Cup("", R"(MinAmount="150")"), "MinAmount of Container Cup has to be between 0 and MaxAmount."},
              {Cup(Holding({{"A", 1}}) + Water(5)), "Container [Cup] contains mixture and contents at the same time!"},

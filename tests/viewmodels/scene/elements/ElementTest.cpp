@@ -226,6 +226,7 @@ constexpr std::string_view Box = R"(<Element Id="Box"><StateGroups><StateGroup I
     </States></StateGroup></StateGroups></Element>)";
 
 TEST_F(StateTest, TheOldStateEndsBeforeTheNewOneBeginsAndASaveRemembersIt) {
+    Testing::ExpectLogged("Can't find state with Id 'Ajar' in Box");
     StartLab(Box);
     EXPECT_TRUE(Find<Element>("Box").GetState("Closed")->IsSkipAnimation());
     EXPECT_FALSE(Find<Element>("Gift").IsActive());

@@ -119,6 +119,8 @@ TEST_F(PlaceholderRulesTest, ADropThatTheElementHandlesIsNotAnnouncedButStillHea
 }
 
 TEST_F(PlaceholderRulesTest, AReplacerNeedsAnItemThatExists) {
+    Testing::ExpectLogged("Invalid ReplacementItemId for: Swap");
+    Testing::ExpectLogged("No ReplacementItemId for: Swap");
     for (const std::string attributes : {"", R"(ReplacementItemId="Cap")"}) {
         StartLab(Format(R"(<Placeholder Id="Swap" PlaceholderBehaviour="Replace" {0}/>)", attributes));
         EXPECT_TRUE(Log.Contains(Format("{0} ReplacementItemId for: Swap, We need to provide a valid ReplacementItemId",

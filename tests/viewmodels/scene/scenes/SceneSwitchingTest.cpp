@@ -109,6 +109,7 @@ TEST_F(SceneSwitchingTest, NoCallerIsLeftWaiting) {
 }
 
 TEST_F(SceneSwitchingTest, FailuresReachTheCallerOrTheLog) {
+    Testing::ExpectLogged("DoShowScene failed with error [No disk]");
     EXPECT_THAT(FailureOf([&] { Show("Attic"); }), HasSubstr("No scene with id 'Attic' could be found."));
     Find<Scene>("Hall").OnSceneLoad = {Owner(),
                                        [](const std::string&, const Callback&) { throw Exception("No disk"); }};

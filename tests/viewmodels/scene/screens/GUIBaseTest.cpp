@@ -11,11 +11,14 @@ using testing::HasSubstr;
 
 class GUIBaseTest : public Testing::LabTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(""); }
+
+    void Start(std::string_view freeAttributes) {
         SettingsAttributes = R"(IsDebugMode="true")";
         StartLab(R"(<Element Id="Monitor"><Screens><Screen Id="Display" GUIScreenItem="Home"/></Screens></Element>)",
-                 R"(<GUIScreenItems><GUIScreen Id="Home"><GUILabel Id="Title"/></GUIScreen></GUIScreenItems>
-                    <GUI><GUIPanel Id="Free" Name="Caption"/></GUI>)");
+                 Format(R"(<GUIScreenItems><GUIScreen Id="Home"><GUILabel Id="Title"/></GUIScreen></GUIScreenItems>
+                    <GUI><GUIPanel Id="Free"{0}/></GUI>)",
+                        freeAttributes));
         CastOrThrow<Settings::SetupBase>(GetEngine().GetSetup()).SetDPIScaling(2);
     }
 
@@ -41,7 +44,16 @@ TEST_F(GUIBaseTest, OnlyWidgetsOutsideAScreenAreScaledForTheDisplay) {
                 HasSubstr("Could not parse Vector2 from string '5'"));
 }
 
-TEST_F(GUIBaseTest, ANameIsAnObsoleteIdInDebugMode) {
+/// A widget that still carries a name.
+class NamedGUITest : public GUIBaseTest {
+protected:
+    void SetUp() override {
+        Testing::ExpectLogged("Please stop using names for GUIs, they are obsolete, use Id instead.");
+        Start(R"( Name="Caption")");
+    }
+};
+
+TEST_F(NamedGUITest, ANameIsAnObsoleteIdInDebugMode) {
     EXPECT_TRUE(Log.Contains("Please stop using names for GUIs, they are obsolete, use Id instead. current name is: "
                              "Caption"));
 }

@@ -50,6 +50,7 @@ TEST_F(StateGroupTest, StartsInTheSavedStateOrTheDefaultOne) {
 }
 
 TEST_F(StateGroupTest, TogglesRoundTheStatesInOrder) {
+    Testing::ExpectLogged("Can't find state group with Id 'Fuse'");
     StartLamp(ThreeStates);
     std::vector<std::string> visited;
     for (int toggle = 0; toggle < 4; ++toggle) {
@@ -66,6 +67,7 @@ TEST_F(StateGroupTest, TogglesRoundTheStatesInOrder) {
 }
 
 TEST_F(StateGroupTest, RefusesDuplicatesAndCannotToggleNothing) {
+    Testing::ExpectLogged("StateGroup: Power in Lamp is empty");
     EXPECT_THAT(FailureOf([&] { StartLamp(R"(<State Id="Off"/><State Id="Off"/>)"); }),
                 HasSubstr("Cannot insert State 'Off', the State already exists in StateGroup 'Power'."));
 
