@@ -45,10 +45,9 @@ endfunction()
 # The folders whose tests still log errors that they do not declare. There the rule on logs only reports what it
 # would fail, until each folder is mended and leaves this list.
 set(QUINTOR_LOG_RULE_LENIENT
-    addons app audio/voiceovers authoring/helpers authoring/protocol authoring/save
-    authoring/services content content/helpers content/portix engine/root launcher/api launcher/download
-    launcher/host launcher/menu launcher/zurozu net playhistory samples views/gui views/player views/scene
-    views/shared
+    app audio/voiceovers authoring/helpers authoring/protocol authoring/save
+    authoring/services content content/helpers content/portix launcher/api launcher/download
+    launcher/host launcher/menu launcher/zurozu playhistory samples views/gui views/player views/scene
 )
 
 # A sanitized build runs several times slower, so its presets may allow a test longer.

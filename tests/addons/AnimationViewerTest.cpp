@@ -220,6 +220,7 @@ TEST_F(AnimationViewer, FailedDownloadsLeaveTheViewerUsable) {
 }
 
 TEST_F(AnimationViewer, SceneWithoutARootShowsNothingAndResumingItOnlyLogs) {
+    Testing::ExpectLogged("ResumeAnimation: Cannot find ObjectName \"\" for event \"resume\"");
     Server.Serve("/Assets/AssetList.txt", "Bare\n");
     Server.Serve("/Assets/Required/AssetList.txt", "");
     Server.Serve("/Assets/Bare.kelvo3d", PackScene("Bare", R"({"name":"Bench"})"));

@@ -17,6 +17,7 @@
 #include "platform/scene/SceneTypes.h"
 #include "platform/splines/MeshBender.h"
 #include "platform/splines/Spline.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "support/BareEngineHost.h"
 #include "support/Downloads.h"
 #include "support/LogCapture.h"
@@ -57,11 +58,10 @@ TEST_F(PlacedComponents, FloatingTextStaysOverItsTargetInTheGuiCamerasView) {
     GameObject& text = GameObject::Create("FlaskLabel");
     text.SetLayer(Kelvo::Layers::UI);
     text.SetActive(false);
+    text.AddComponent<Kelvo::UILabel>();
     auto& floating = text.AddComponent<FloatingText>();
     floating.target = target;
-    Testing::LogCapture log;
     text.SetActive(true);
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Label not found")));
 
     RunFrames(1);
     EXPECT_NEAR(gui.WorldToViewportPoint(text.GetTransform().GetPosition()).x, 0.5f, 1e-3f);
@@ -79,11 +79,11 @@ TEST_F(PlacedComponents, OptimizedFloatingTextKeepsItsFirstCameras) {
     GameObject& target = GameObject::Create("Flask");
     GameObject& text = GameObject::Create("FlaskLabel");
     text.SetLayer(Kelvo::Layers::UI);
-    Testing::LogCapture log;
+    text.AddComponent<Kelvo::UILabel>();
     auto& kept = text.AddComponent<FloatingTextOptimized>();
-    auto& followed = GameObject::Create("Second").AddComponent<FloatingText>();
-    EXPECT_THAT(log.Errors(),
-                ElementsAre(HasSubstr("Target for FlaskLabel Label is not found"), HasSubstr("Label not found")));
+    GameObject& second = GameObject::Create("Second");
+    second.AddComponent<Kelvo::UILabel>();
+    auto& followed = second.AddComponent<FloatingText>();
     kept.target = target;
     followed.target = target;
     RunFrames(1);
@@ -91,6 +91,13 @@ TEST_F(PlacedComponents, OptimizedFloatingTextKeepsItsFirstCameras) {
     RunFrames(1);
     EXPECT_NE(kept.worldCamera.Get(), &other);
     EXPECT_EQ(followed.worldCamera.Get(), &other);
+}
+
+TEST_F(PlacedComponents, AFloatingTextWithoutItsLabelSaysSo) {
+    Testing::ExpectLogged("Label not found");
+    Testing::ExpectLogged("Target for FlaskLabel Label is not found");
+    GameObject::Create("Bare").AddComponent<FloatingText>();
+    GameObject::Create("FlaskLabel").AddComponent<FloatingTextOptimized>();
 }
 
 TEST_F(PlacedComponents, DebrisFliesOutAndShrinksAwayAfterItsTimeout) {

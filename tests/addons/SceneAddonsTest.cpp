@@ -59,6 +59,7 @@ TEST_F(SceneAddonsTest, ClipEventsReachTheActiveMediaOnlyFromInsideItsRoot) {
 }
 
 TEST_F(SceneAddonsTest, ClipEventsSwitchCamerasObjectsAndRenderers) {
+    Testing::ExpectLogged("Failed to find Camera named Nowhere");
     auto& from = GameObject::Create("CamA").AddComponent<Kelvo::Camera>();
     auto& to = GameObject::Create("CamB").AddComponent<Kelvo::Camera>();
     to.SetEnabled(false);

@@ -130,6 +130,7 @@ TEST_F(BundleRequestTest, ACacheKeepsTheExpirationDelayItWasMadeWith) {
 }
 
 TEST_F(BundleRequestTest, ADamagedCopyIsDownloadedAgainAndABadDownloadIsNotKept) {
+    Testing::ExpectLogged("is damaged.");
     BundleCache::GetCurrent()->Store({Server.UrlOf("/plain"), 0}, "damaged");
     EXPECT_TRUE(Await(Fetch("/plain")).Value);
 
@@ -141,6 +142,7 @@ TEST_F(BundleRequestTest, ADamagedCopyIsDownloadedAgainAndABadDownloadIsNotKept)
 }
 
 TEST_F(BundleRequestTest, AFullDiskFailsTheRequestAndLeavesNoEntry) {
+    Testing::ExpectLogged("Could not write '");
     {
         const Testing::FullDisk fullDisk(16);
         EXPECT_THROW(Await(Fetch("/plain")), IOException);
@@ -155,6 +157,7 @@ TEST_F(BundleRequestTest, ADownloadWithoutATransferReadsItsBundleFromAnAbsoluteP
 }
 
 TEST_F(BundleRequestTest, SizesAreSummedFromHeadRequests) {
+    Testing::ExpectLogged("ended up with an error [HTTP/1.1 404 Not Found]");
     const auto sizes = Make<UwrDownloadSizeUtility>();
     std::vector urls = {Server.UrlOf("/hashed"), Server.UrlOf("/plain")};
     EXPECT_EQ(Await(sizes->GetDownloadSize(urls)), 2 * std::ssize(Content));

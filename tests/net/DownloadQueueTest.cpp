@@ -45,6 +45,8 @@ TEST_F(DownloadQueueTest, AnUncaughtFailureCompletesWithItsErrorAfterThreeTransf
 }
 
 TEST_F(DownloadQueueTest, OneRetryRestartsEveryCaughtFailure) {
+    Testing::ExpectLogged("FATAL ERROR: HTTP/1.1 404 Not Found");
+    Testing::ExpectLogged("HTTP/1.1 404 Not Found. Error: Could not access");
     int failures = 0;
     const Ref<ILoadRequest> requests[] = {Queue.Add(Server.UrlOf("/a")), Queue.Add(Server.UrlOf("/b"))};
     for (const auto& request : requests) {
@@ -149,6 +151,8 @@ TEST_F(DownloadQueueTest, AlternateUrlsAreTriedInTurn) {
 }
 
 TEST_F(DownloadQueueTest, AnHourWithoutProgressIsATimeoutAndRetryStartsAfresh) {
+    Testing::ExpectLogged("FATAL ERROR: Lost connection to server");
+    Testing::ExpectLogged("Lost connection to server. Error: Could not access");
     Server.On("/a", {{.Body = "A", .IsHeld = true}});
     const Ref<ILoadRequest> request = Queue.Add(Server.UrlOf("/a"));
     constexpr double frame = 0.0625;

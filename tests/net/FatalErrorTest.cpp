@@ -27,6 +27,9 @@ protected:
 };
 
 TEST_F(FatalErrorTest, CoversThePictureWithTheFirstErrorUntilRetryIsClicked) {
+    Testing::ExpectLogged("FATAL ERROR: Again");
+    Testing::ExpectLogged("FATAL ERROR: Lost connection to server");
+    Testing::ExpectLogged("FATAL ERROR: Second");
     AddCamera({0, 0, -2}, {}).BackgroundColor = Color::Blue;
     const Testing::LogCapture log;
     int retries = 0;
@@ -64,6 +67,7 @@ TEST_F(FatalErrorTest, FailsAnAutomatedTestAndIsSilentOnTheWayToTheLauncher) {
 }
 
 TEST_F(FatalErrorTest, TheHeadsetDialogRunsTheLatestActionAndHides) {
+    Testing::ExpectLogged("All FatalErrorVrDialog Properties needs to be filled.");
     auto& dialog = GameObject::Create().AddComponent<FatalErrorVrDialog>();
     RunFrames();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("All FatalErrorVrDialog Properties needs to be filled.")));

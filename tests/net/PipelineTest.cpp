@@ -90,6 +90,7 @@ TEST_F(PipelineTest, AFailureIsAResponseThatEnsureSuccessfulThrows) {
 }
 
 TEST_F(PipelineTest, AFailureOfTheSendingItselfSetsTheDownloadsError) {
+    Testing::ExpectLogged("A download into a file needs a destination.");
     const Ref<ILoadRequest> request = Make<UwrFileRequester>(*Routines)->Request(Get("/a"), "");
     Record(*request);
     EXPECT_THAT(Await(Queue.Add(*request, false)).GetError(), Optional(HasSubstr("needs a destination")));

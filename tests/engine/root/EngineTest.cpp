@@ -243,6 +243,7 @@ TEST_F(EngineTest, RemembersMessagesAndRecordsThoseOfMedia) {
 }
 
 TEST_F(EngineTest, OffersItsCommandsToTheGui) {
+    Testing::ExpectLogged("SetVisible: Cannot find property IsVisible in Photo");
     StartScene(R"(<Element Id="Bench" IsFocusable="true"/>)", R"(<Images><Image Id="Photo"/></Images>)");
     const auto command = [&](const char* name) -> Core::Command& { return Read("Engine", name).As<Core::Command&>(); };
 
@@ -351,6 +352,8 @@ TEST_F(EngineTest, GoesOnWithoutAFirstPhraseThatTakesTooLong) {
 }
 
 TEST_F(EngineTest, ShowsAFailedStartToTheLearner) {
+    Testing::ExpectLogged("Engine.Initialize failed with error [SceneCollection");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     Load(R"(<Scenes CurrentSceneId="Attic"><Scene Id="Lab"/></Scenes>)").StartInitialize();
 
     ASSERT_TRUE(RunUntil(Components::FatalError::HasDefault));
@@ -360,6 +363,11 @@ TEST_F(EngineTest, ShowsAFailedStartToTheLearner) {
 }
 
 TEST_F(EngineTest, AMissingManifestEndsTheDownloadAndTheInitialization) {
+    Testing::ExpectLogged("Engine.DownloadAssets failed with error [Could not initialize Asset Loader.]");
+    Testing::ExpectLogged(
+        "Engine.Initialize failed with error [Could not initialize Engine [Could not initialize Asset Loader.]]");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
+    Testing::ExpectLogged("No asset bundle man");
     IsKelvoAvailable = true;
     SettingsAttributes = R"(AssetUrlPrefix="file:///nowhere/")";
     Engine& engine = Construct("");
@@ -374,6 +382,9 @@ TEST_F(EngineTest, AMissingManifestEndsTheDownloadAndTheInitialization) {
 }
 
 TEST_F(EngineTest, AQuizBlockThatCannotBeFetchedEndsTheInitialization) {
+    Testing::ExpectLogged("Could not load QuizBlock [");
+    Testing::ExpectLogged("Engine.Initialize failed with error [Could not initialize Engine [Premature end of data");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     IsKelvoAvailable = true;
     Testing::WriteTempFile("Quiz.xml", "<Unclosed>");
     Load(R"(<QuizBlockReferences><QuizBlockReference Id="Q" ExternalQuizBlockPath="Quiz.xml"/></QuizBlockReferences>)")
@@ -443,6 +454,7 @@ TEST_F(ClockTest, RaisesThePitchDuringALapseAndLowersItInTime) {
 // A hand whose tablet cannot bind fails the start halfway through the player: what was activated by then is
 // deactivated again, and the rest is destroyed without a word.
 TEST_F(EngineTest, AStartThatFailsPartwayStillTearsDownCleanly) {
+    Testing::ExpectLogged("There is an issue with activation of [");
     const char* document = R"(<Player><Hands>
         <Hand Id="LeftHand" HandType="Secondary"><CurrentElement Id="Tablet"><Screens><Screen Id="TabletScreen">
           <GUIScreen Id="TabletDisplay"><GUIPage Id="Frame" IsDefault="true">

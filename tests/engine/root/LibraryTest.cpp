@@ -57,6 +57,8 @@ TEST_F(AssetTest, ItsUrlHasOneExtensionAndThePrefixUnlessItIsAbsolute) {
 }
 
 TEST_F(AssetTest, ObjectsAreFoundInAnyCaseAndAgainAfterAReload) {
+    Testing::ExpectLogged("Could not find Asset 'Saucer'");
+    Testing::ExpectLogged("Could not find scene object for Asset 'CupLid'");
     Engine& engine = Start(R"(<Assets><Asset Id="Two" AssetPath="two"/><Asset Id="One" AssetPath="one"/></Assets>)");
     EXPECT_FALSE(Download("Two", PackBundle("two", {"Pot", "Pan"})).GetMainAsset());
     const Bytes bundle = PackBundle("one", {"Cup"});
@@ -75,12 +77,15 @@ TEST_F(AssetTest, ObjectsAreFoundInAnyCaseAndAgainAfterAReload) {
 }
 
 TEST_F(AssetTest, ADownloadThatIsNoBundleIsReportedAndEndsTheWait) {
+    Testing::ExpectLogged("Asset Download Error PlatformException: _assetBundle is null, Asset: bad");
     Start(R"(<Assets><Asset Id="Bad" AssetPath="bad"/></Assets>)");
     EXPECT_FALSE(Download("Bad", "<html>").GetMainAsset());
     EXPECT_THAT(Log.Errors(), Contains(HasSubstr("_assetBundle is null, Asset: bad")));
 }
 
 TEST_F(AssetTest, SoundsThatArriveLateAreFoundAndTheFirstOfANameWins) {
+    Testing::ExpectLogged("Could not find any \"SoundEffects\" asset bundle or scene object.");
+    Testing::ExpectLogged("Could not find sound effect with name 'Dong'.");
     Engine& engine = Start("");
     EXPECT_FALSE(engine.FindSoundAsset("Ding"));
 
@@ -97,8 +102,10 @@ class WikiTest : public Testing::EngineFixture {
 protected:
     WikiTest() {
         SettingsDocument = Format(R"(<Settings Language="de_DE"><Server Url="{0}" Token="t">
-            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/></Server></Settings>)",
+            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/>
+            </Server></Settings>)",
                                   Server.UrlOf());
+        Server.Serve("/progress", "{}");
     }
 
     Testing::LoopbackServer Server;
@@ -125,6 +132,7 @@ TEST_F(WikiTest, FallsBackToMoreGeneralLanguagesAndTakesTheTitleOfTheArticle) {
 }
 
 TEST_F(WikiTest, AMalformedArticleCountsAsAFailedDownload) {
+    Testing::ExpectLogged("Error downloading Wiki `");
     Server.Serve("/wiki/salts-de_DE", "<Article>");
     Start("").UnlockWiki("salts");
     ASSERT_TRUE(RunUntil([&] { return Log.Contains("Error downloading Wiki `"); }));

@@ -111,6 +111,9 @@ TEST_F(SavingTest, ACheckpointResumesWhereTheLearnerWas) {
 }
 
 TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
+    Testing::ExpectLogged("An exception occured during SaveGame PlatformException: Cannot save game.");
+    Testing::ExpectLogged("Cannot get savegame list: HTTP/1.1 500 Internal Server Error");
+    Testing::ExpectLogged("ServerSaveController: an error occured while saving.");
     Server.On("/save", {{.Status = 500}});
     Engine& engine = Start("");
     GetClock().Advance(TimeSpan::FromMinutes(5));
@@ -124,6 +127,7 @@ TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
 }
 
 TEST_F(SavingTest, AFailureBeforeTheSerializationIsLoggedToo) {
+    Testing::ExpectLogged("An exception occured during SaveGame InvalidOperationException: The clock is broken.");
     Engine& engine = Start("");
     const auto fail = [] { throw InvalidOperationException("The clock is broken."); };
     Cast<DependencyObject>(engine.GetTime())

@@ -41,6 +41,7 @@ protected:
 };
 
 TEST_F(SceneComponentsTest, TheSkyTurnsAStripOfSlicesIntoItsTable) {
+    Testing::ExpectLogged("Couldn't load 3D LUT texture. Texture3D will be disabled.");
     Testing::LogCapture log;
     auto& sky = GameObject::Create("Sky").AddComponent<Components::Sky>();
     const Ref<Kelvo::Texture2D> strip = MakeStrip(256, 16);
@@ -85,6 +86,7 @@ TEST_F(SceneComponentsTest, ASceneLookIsPutOnAtStartAndTakenOffWithItsComponent)
 }
 
 TEST_F(SceneComponentsTest, StateBehavioursActOnTheirAnimator) {
+    Testing::ExpectLogged("Could not find sound effect 'Bang'.");
     Testing::LogCapture log;
     auto& animator = GameObject::Create("Flask").AddComponent<Kelvo::Animator>();
     const auto controller = Make<Kelvo::AnimatorController>();
