@@ -30,6 +30,7 @@ using Doc::Vessel;
 using Doc::Water;
 using Substances::Mixture;
 using Substances::SubstanceType;
+using Testing::FailureOf;
 
 const std::string WaterRule = Reaction("Water = H + OH", "1e-14");
 const std::string AceticRules =
@@ -40,6 +41,11 @@ const std::string OilAndWaterRule = R"(<PhaseSeparationRule><Phase1 Type="Water"
 const std::string SaltRule = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
     <UndissolvedSolute SubstanceType="NaCl"/>
     <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>)";
+/// The salt rule with more attributes.
+std::string SaltRuleWith(const std::string& attributes) {
+    const std::string opening = "<SolutionRule ";
+    return opening + attributes + " " + SaltRule.substr(opening.size());
+}
 
 class ChemistryTest : public Testing::EngineFixture {
 protected:
@@ -582,6 +588,43 @@ TEST_F(ChemistryTest, AReactionRuleLogsItsRunsByCommentsOnlyUntilTheLayerSettles
     Log.Clear();
     Step(20);
     EXPECT_FALSE(Log.Contains("Executing Rule"));
+}
+
+/// Salt in 0.1 L of water dissolves up to 0.359 kg/L (0.6143 mol) and, above an authored maximum, crystallizes down to
+/// that maximum; between the two the solution stays supersaturated.
+TEST_F(ChemistryTest, ASolutionApproachesItsSolubilityOrItsMaximumAtItsOwnSpeeds) {
+    const struct {
+        std::string Name, Attributes;
+        std::vector<Doc::Amount> Contents;
+        double Na, Solid;
+    } cases[] = {
+        {"supersaturated below the maximum",
+         R"(MaximumSolubilityExpression="0.45")",
+         {{"Na", 0.7}, {"Cl", 0.7}},
+         0.7,
+         0},
+        {"above the maximum", R"(MaximumSolubilityExpression="0.45")", {{"Na", 0.9}, {"Cl", 0.9}}, 0.77002, 0.12998},
+        {"no speed to dissolve", R"(DissolveSpeedExpression="0")", {{"NaCl", 0.5}}, 0, 0.5},
+        {"no speed to dissolve, but to crystallize",
+         R"(DissolveSpeedExpression="0")",
+         {{"Na", 0.9}, {"Cl", 0.9}},
+         0.61431,
+         0.28569},
+    };
+    for (const auto& [name, attributes, contents, na, solid] : cases) {
+        std::vector<Doc::Amount> amounts = {Water(0.1)};
+        amounts.insert(amounts.end(), contents.begin(), contents.end());
+        StartLab(Vessel("V", amounts), SaltRuleWith(attributes));
+        RunFor(20);
+        EXPECT_NEAR(Moles("V", "Na"), na, 1e-5) << name;
+        EXPECT_NEAR(Moles("V", "NaCl"), solid, 1e-5) << name;
+        Stop();
+    }
+
+    StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.5}}), SaltRuleWith(R"(MaximumSolubilityExpression="0.2")"));
+    EXPECT_EQ(FailureOf([&] { RunFor(1); }),
+              "ArgumentException: SolutionRule: MaximumSolubility [0.2] cannot be less than Solubility [0.359].");
+    EXPECT_EQ(Moles("V", "NaCl"), 0.5);
 }
 
 /// An impact that a rule asks for is looked up on the layer's container.
