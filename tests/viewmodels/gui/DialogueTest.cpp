@@ -1,5 +1,6 @@
 #include "viewmodels/gui/GUIFixture.h"
 
+#include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
 #include "engine/managers/MessageDialog.h"
 #include "support/LoopbackServer.h"
@@ -238,6 +239,42 @@ TEST_F(DialogueTest, InFreeLookAConversationGoesOnAfterItsVoice) {
     GetEngine().GetAudioCenter()->SetIsVoiceEnabled(true);
     Show("Ask");
     EXPECT_EQ(afterVoice(2), "Ask");
+}
+
+TEST_F(DialogueTest, TheQuestionLineAndQuizAnswersAreNoConversationChoices) {
+    SettingsAttributes = R"(SendEvents="Verbose")";
+    StartDialogue(R"(<Conversation Id="Ask" Sentence="Ready?"><Options><Option Sentence="Yes" NextConvId="Bye"/>
+            </Options></Conversation><Conversation Id="Bye" Sentence="Bye."/>
+        <Quiz Id="Q" Sentence="Which?"><Options><Option Sentence="Wrong"/><Option Sentence="Right" IsCorrectAnswer="true"/>
+            </Options></Quiz>
+        <Conversation Id="Unseen"><Options><Option Id="Stray" Sentence="Never offered"/></Options></Conversation>)");
+    std::vector<std::string> sent;
+    CastOrThrow<Core::AnalyticsEventManager>(GetEngine().GetAnalyticsManager()).Sent +=
+        {Owner(), [&](const Core::AnalyticsEventManager::Record& record) {
+             sent.push_back(Format("{0}/{1}", record.At("category"), record.At("type")));
+         }};
+    const auto choices = [&] { return std::count(sent.begin(), sent.end(), "500/550"); };
+
+    Show("Ask");
+    const int clicks = GetEngine().GetElementClicks();
+    Choose("Ready?");
+    EXPECT_EQ(Popup().GetConversationId(), "Ask");
+    // The button counts its click, and the option counts it as well.
+    EXPECT_EQ(GetEngine().GetElementClicks(), clicks + 2);
+    EXPECT_EQ(choices(), 1);
+    Choose("Yes");
+    EXPECT_EQ(Popup().GetConversationId(), "Bye");
+    EXPECT_EQ(choices(), 2);
+
+    Show("Q");
+    Choose("Wrong");
+    RunFor(0.6);
+    Choose("Right");
+    EXPECT_EQ(choices(), 2);
+    EXPECT_TRUE(Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered());
+
+    EXPECT_EQ(FailureOf([&] { Find<ConversationOption>("Stray").NextConversation(); }),
+              "PlatformException: Inaccesible property CurrentGUIDialogue. No GUIDialogue defined for option Stray.");
 }
 
 class QuizTest : public DialogueTest {
