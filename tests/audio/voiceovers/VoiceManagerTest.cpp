@@ -61,7 +61,7 @@ protected:
     }
     ~VoiceManagerTest() override { Interfaces::IEngineHost::SetDefault(nullptr); }
 
-    void StartLab(const std::string& boxTriggers = "") {
+    void StartLab(const std::string& boxTriggers = "", const std::string& firstStartActions = "") {
         if (!GetRegistry().GetInstance<Interfaces::IVoiceManagerFactory>()) {
             GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
                 Make<Core::VoiceOvers::VoiceManagerFactory>());
@@ -74,7 +74,8 @@ protected:
               <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female" ElementTag="Teacher" Pitch="1.25"/></VoiceManagerData>
             <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks>
               <Task Id="Task1" Instructions="Add water (10 mL)." VoiceId="B">)" +
-                       Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) + R"(</Task>
+                       Tag("StartActions", firstStartActions) + Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) +
+                       R"(</Task>
               <Task Id="Task2" Instructions="Heat it." Title="Heat" VoiceId="D">)" +
                        Tag("CompletedWhen", Visit("GreaterThanOrEqual", 2)) + R"(</Task>
               <Task Id="Task3" Instructions=" " Title="Cool it down">)" +
@@ -259,6 +260,22 @@ TEST_F(VoiceManagerTest, AReadOutTextSpeaksAtOnceAndOtherVoicesWaitForItsEnd) {
     ASSERT_TRUE(RunUntil([&] { return Completed() == "Read"; }, 2));
     Step();
     EXPECT_EQ(LastPlayed(), "Heat it.");
+}
+
+TEST_F(VoiceManagerTest, AReadOutTextAmongATasksStartActionsWaitsForItsSpokenInstructions) {
+    SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsAccessibilityMode="true" )");
+    StartLab("", R"(<ReadOutText Id="Read" Text="Read this." VoiceId="D"/>)");
+    std::vector<std::string> played;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (const std::string phrase = LastPlayed();
+                !phrase.empty() && (played.empty() || played.back() != phrase)) {
+                played.push_back(phrase);
+            }
+            return Completed() == "Read";
+        },
+        8));
+    EXPECT_THAT(played, ElementsAre("Add water .", "Read this."));
 }
 
 TEST_F(VoiceManagerTest, AQuizQuestionIsNotReadAgainRightAfterItsWrongAnswerMessage) {

@@ -10,6 +10,7 @@
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUITable.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -321,6 +322,40 @@ TEST_F(ActionTest, WaitsForASoundUnderTheKeyThatItIsPlayedWith) {
 TEST_F(ActionTest, DoesNotWaitForASoundThatNeverStarted) {
     Construct(Fields()); // The audio center drops requests until it is active.
     EXPECT_FALSE(Run(R"(<PlaySound SoundId="Bell" Wait="true"/>)").IsRunning());
+}
+
+TEST_F(ActionTest, ControlsTheMediaAndItsSpeedOneStepAtATime) {
+    StartLab();
+    auto& media = CastOrThrow<MediaCenter>(GetEngine().GetMediaCenter());
+    int fades = 0;
+    media.FadeOutStarted += {Testing::Owner(), [&] { ++fades; }};
+    media.SetAnimationSpeed(1);
+    const std::pair<std::string, std::string> steps[] = {
+        {R"(<ControlMedia Action="Pause" Speed="0.5"/>)", "paused, speed 0.5"},
+        {R"(<ControlMedia/>)", "speed 0.5"},
+        {R"(<ControlMedia Action="Pause"/><ControlMedia HasFrames="false" EventName="Go"/>)",
+         "paused, speed 0.5, RaiseEvent AnimRoot Go"},
+        {R"(<ControlMedia Action="AllowSkip" Speed="0"/>)", "paused, speed 0, skip"},
+        {R"(<ControlMedia Action="Stop" Speed="2"/>)", "paused, speed 2, skip, faded"},
+    };
+    for (const auto& [actions, expected] : steps) {
+        Playback.clear();
+        const int fadesBefore = fades;
+        EXPECT_FALSE(Run(actions).IsRunning()) << actions;
+        std::vector<std::string> state;
+        if (media.IsPaused()) {
+            state.push_back("paused");
+        }
+        state.push_back(Format("speed {0}", media.GetAnimationSpeed()));
+        if (media.IsSkipButtonVisible()) {
+            state.push_back("skip");
+        }
+        if (fades > fadesBefore) {
+            state.push_back("faded");
+        }
+        state.insert(state.end(), Playback.begin(), Playback.end());
+        EXPECT_EQ(Text::Join(", ", state), expected) << actions;
+    }
 }
 
 TEST_F(ActionTest, GivesUpReadingOutATextThatGetsNoAudio) {
