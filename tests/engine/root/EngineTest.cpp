@@ -18,6 +18,7 @@
 #include "support/BareEngineHost.h"
 #include "support/Downloads.h"
 #include "support/RecordingHost.h"
+#include "viewmodels/chemistry/simulations/SimulationNotFoundException.h"
 #include "viewmodels/progression/clock/Time.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 #include "viewmodels/progression/media/MediaCenter.h"
@@ -138,6 +139,24 @@ TEST_F(EngineTest, BringsTheLearnerFromTheLoaderIntoTheFirstScene) {
     EXPECT_TRUE(engine.GetAudioCenter()->IsSoundEnabled());
     EXPECT_EQ(Read("Engine", "Scenes.CurrentScene.Id"), Value("Lab"));
     EXPECT_THAT(Log.Errors(), IsEmpty());
+}
+
+TEST_F(EngineTest, ItsErrorsNameWhatTheyConcern) {
+    StartScene(R"(<Element Id="Cup"/>)");
+    Element& cup = Find<Element>("Cup");
+    using Core::Exceptions::SimulationNotFoundException;
+    const std::pair<std::string, std::string> cases[] = {
+        {ElementException(cup, "{0} mL spilt", 2).what(), "Element 'Cup' error: 2 mL spilt"},
+        {ElementException(cup.GetModel(), "cracked").what(), "ElementModel 'Cup' error: cracked"},
+        {ElementException(Value(), "lost").what(), "Unknown Element error: lost"},
+        {SimulationNotFoundException(cup, "{Decay}").what(),
+         "Element 'Cup' error: Failed to find Simulation with Id: {Decay}\nAvailable Simulations are: No simulations "
+         "are defined"},
+    };
+    for (const auto& [message, expected] : cases) {
+        EXPECT_EQ(message, expected);
+    }
+    EXPECT_EQ(BindingException("unbound").GetType(), Model::Enums::BindingExceptionType::Warning);
 }
 
 TEST_F(EngineTest, IsTheOnlyOneUntilItIsDestroyed) {
