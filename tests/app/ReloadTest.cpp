@@ -12,6 +12,7 @@
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
+#include "localization/loading/ILocalizationLoadingStrategy.h"
 #include "net/errors/FatalError.h"
 #include "net/http/WebRequest.h"
 #include "platform/render/components/Camera.h"
@@ -253,6 +254,19 @@ TEST_F(ReloadTest, KeepsWhatTheServerSaysOfTheDocument) {
     EXPECT_EQ(metaData.Date, "Mon, 28 Dec 2026 12:00:00 GMT");
     EXPECT_EQ(metaData.Etag, "\"v7\"");
     EXPECT_EQ(metaData.Size, std::ssize(document));
+}
+
+/// Without a translation service the lab reads its translation files, and no document that comes later is collected
+/// for translation.
+TEST_F(ReloadTest, ALabWithoutATranslationServiceReadsItsFilesOnce) {
+    Engine& engine = StartSimulation();
+    EXPECT_TRUE(Log.Contains("Select legacy localization strategy (no API)."));
+    EXPECT_THAT(Testing::FailureOf([&] {
+                    engine.GetLocalizationLoadingStrategy()->LoadLocalizations(engine, *engine.GetSetup(),
+                                                                               Kelvo::Application::GetPlatform());
+                }),
+                HasSubstr("LoadLocalizations should never be called on EmptyLocalizationLoadingStrategy. The "
+                          "translation process has been already finished."));
 }
 
 /// The lab asks the server's translation service for the texts it shows, when the settings name one.
