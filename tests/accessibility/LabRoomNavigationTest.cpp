@@ -175,3 +175,17 @@ TEST_F(LabRoomNavigationTest, InsideAFocusedElementItsTwoNearestNeighboursAreLis
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabRoomNavigationTest, TheElementsOfEachStateAreListedPastAGroupWithoutStates) {
+    Testing::ExpectLogged("StateGroup: Empty in Rack is empty");
+    StartLab({{"Rack", 0, 2}, {.Id = "Tube", .X = 0.3f, .Z = 2, .Parent = "Rack"}},
+             R"(<Element Id="Rack" GameObjectId="Rack"><StateGroups><StateGroup Id="Empty"/>
+                 <StateGroup Id="Lid"><States><State Id="Open" IsDefault="true"><Elements>
+                     <Element Id="Tube" GameObjectId="Tube" Tooltip="Test tube"/></Elements></State></States>
+                 </StateGroup></StateGroups></Element>)");
+    EXPECT_THAT(ListedIds(), ElementsAre("Tube"));
+}
+
+} // namespace
