@@ -27,6 +27,8 @@ public:
         : _mixture(mixture), _types(SubstanceHelper::TypesOf(reagents)) {
         for (const Ptr<Reagent> reagent : reagents) {
             const SubstanceHelper::SubstanceProbe substance(mixture, *reagent->GetSubstanceType());
+            // A solid or a solvent has its activity of 1 before the reaction makes any of it too, so that a first
+            // precipitation ends at the solubility product.
             const bool isPurePhase =
                 substance->IsSolvent() || substance->GetStateOfMatter() == Model::Enums::StateOfMatter::Solid;
             Records.push_back({SubstanceHelper::GetConcentration(mixture, *reagent->GetSubstanceType()),
@@ -150,6 +152,7 @@ void ReactionRule::Update(double) {
     }
     const std::vector<Ref<Mixture>> unsettled = _inProgress.GetKeys();
     for (const Ref<Mixture>& mixture : unsettled) {
+        // One that left the rule's items during this walk is no longer the rule's to watch or change.
         if (_inProgress.Contains(mixture)) {
             RunOn(*mixture);
         }
