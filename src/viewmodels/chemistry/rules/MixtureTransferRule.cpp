@@ -67,6 +67,8 @@ void MixtureTransferRule::Transfer(double seconds) {
         !AllTrue(*destination, *GetDestinationConditions())) {
         return;
     }
+    // What flows in ends a battle over the old contents, as a pour between containers does; a flask marked
+    // disbalanced would otherwise keep its equilibria still through a whole titration.
     destination->SetIsDisbalanced(false);
     SubstanceHelper::TransferMixture(*source, *destination, GetTransferSpeed(), seconds);
 }
