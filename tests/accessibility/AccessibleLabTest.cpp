@@ -97,7 +97,7 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
             Format(R"(,{{"name":"{0}","translation":[{1},{6},{2}],"children":[{5}],"extras":{{"components":[
             {{"type":"QuintorElement","Type":"Element"}},{{"type":"BoxCollider","Size":[{3},{3},{4}]}}]}}}})",
                    each.Id, x, -z, each.Id == "Wall" ? 1.6f : each.Size, each.Id == "Wall" ? 0.1f : each.Size, own, y);
-        displays += R"(,{"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.15,0.01]}]}})";
+        displays += R"(,{"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.001,0.15]}]}})";
         if (each.Parent.empty()) {
             children += Format(",{0}", first + static_cast<int>(i));
         }
@@ -132,7 +132,7 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
         "tablets/Pad.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
         "nodes":[{"name":"Pad","children":[1,2,3],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
             {"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}},{"name":"Grip"},
-            {"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.18,0.26,0.01]}]}},
+            {"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.18,0.001,0.26]}]}},
             {"name":")" + std::string(TabletMesh) +
                                 R"(","extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.3,0.02]}]}}]})");
     for (const auto& [id, folder] :

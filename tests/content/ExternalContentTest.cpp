@@ -55,6 +55,11 @@ TEST_F(ExternalContentTest, AFragmentTakesTheElementsPlaceAndItsOwnFragmentsLoad
 }
 
 TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
+    Testing::ExpectLogged("Can't load external instance Again (Fragments/Loop.xml)");
+    Testing::ExpectLogged("Can't load external instance Empty (Fragments/Empty.xml)");
+    Testing::ExpectLogged("Can't load external instance Nothing (Fragments/Nothing.xml)");
+    Testing::ExpectLogged("Can't load external instance Text (Fragments/Text.xml)");
+    Testing::ExpectLogged("Can't load external instance Unknown (Fragments/Unknown.xml)");
     Put("Fragments/Empty.xml", "");
     Put("Fragments/Text.xml", "not xml");
     Put("Fragments/Unknown.xml", R"(<WidgetTemplate XmlVersion="85"/>)");
@@ -78,6 +83,9 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
 
 // A download that fails offers the learner a retry, but the lab no longer waits for it.
 TEST_F(ExternalContentTest, AMissingFragmentEndsItsLoadingWithTheFileNamed) {
+    Testing::ExpectLogged("Can't load external instance Gone (Fragments/Gone.xml)");
+    Testing::ExpectLogged("FATAL ERROR: Lost connection to server");
+    Testing::ExpectLogged("Lost connection to server. Error: Could not access");
     Construct(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Gone" ExternalXmlPath="Fragments/Gone.xml"/>)"
               R"(</Elements></Scene></Scenes>)");
     GetEngine().StartDownloadAssets();
@@ -118,6 +126,8 @@ TEST_F(ExternalContentTest, QuizBlockFilesAreFetchedOncePerFile) {
 }
 
 TEST_F(ExternalContentTest, AQuizBlockWithoutIdEndsTheStartWithItsError) {
+    Testing::ExpectLogged("No Id was defined in quiz");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     Put("Quizzes/One.xml", R"(<QuizBlocks><QuizBlock Title="anonymous"/></QuizBlocks>)");
     EXPECT_THAT(FailureOf([&] {
                     StartScene("", R"(<QuizBlockReferences>)"
@@ -128,6 +138,7 @@ TEST_F(ExternalContentTest, AQuizBlockWithoutIdEndsTheStartWithItsError) {
 }
 
 TEST_F(ExternalContentTest, ATemplateWaitingForQuizBlocksFailsWithTheirError) {
+    Testing::ExpectLogged("Could not load QuizBlock [");
     Put("Quizzes/Bad.xml", R"(<QuizBlock Title="anonymous"/>)");
     StartScene(R"(<Element Id="Holder"/>)");
     const auto settings = Make<Core::Templates::TemplateSettings>();
@@ -143,6 +154,7 @@ TEST_F(ExternalContentTest, ATemplateWaitingForQuizBlocksFailsWithTheirError) {
 
 // A request that the queue had finished before (a cached one) is handled at once, as is one that failed.
 TEST_F(ExternalContentTest, AFinishedQuizBlockRequestIsHandledAtOnce) {
+    Testing::ExpectLogged("Could not load QuizBlock [");
     StartScene("", R"(<QuizBlockReferences><QuizBlockReference Id="First"/></QuizBlockReferences>)");
     const Ref<ILoadRequest> done = GetEngine().GetLoadController()->Add(Testing::WriteTempFile(
         "Done.xml", R"(<QuizBlock Id="First"><Quiz Id="Q1" Sentence="Why?"><Options><Option Sentence="Yes" )"

@@ -54,6 +54,7 @@ TEST_F(ConsistentPropertyServiceTest, AStartupSceneThatCannotBeSettledStopsTheBu
 }
 
 TEST_F(ConsistentPropertyServiceTest, AHandlerIsRegisteredOnceAndAFailingOneDoesNotStopTheOthers) {
+    Testing::ExpectLogged("Handler error detected in [GlobalPropertyChangedHandlerManager.");
     StartBuilder(R"(<Element Id="Cup" SourceId="cup"/>)");
     Testing::LogCapture& log = Log;
     std::vector<std::string> heard;

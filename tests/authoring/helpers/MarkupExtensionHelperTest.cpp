@@ -46,6 +46,7 @@ TEST_F(MarkupExtensionHelperTest, NestedExpressionsAreRecordsAndANullStaysText) 
 }
 
 TEST_F(MarkupExtensionHelperTest, WhatIsNoExpressionOrUnknownIsRefusedByName) {
+    Testing::ExpectLogged("Duplicate parameter: ");
     EXPECT_EQ("BuilderException: Binding string is empty", FailureOf(""));
     for (const char* plain : {"{EngineRoot}", "{This}", "{Any}", "{null}", " {Binding A}"}) {
         EXPECT_EQ("BuilderException: Binding string is invalid", FailureOf(plain)) << plain;

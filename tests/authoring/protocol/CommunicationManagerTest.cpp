@@ -239,6 +239,7 @@ TEST_F(CommunicationManagerTest, AServiceRunsTheToolsActionByItsId) {
 }
 
 TEST_F(CommunicationManagerTest, AnErrorLoggedDuringACallReachesTheToolFirst) {
+    Testing::ExpectLogged("Something broke");
     Testing::LogCapture log;
     Call("1", "LogAnError");
     ASSERT_EQ(2u, Sent.size());

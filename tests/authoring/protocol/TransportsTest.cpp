@@ -172,6 +172,8 @@ TEST_F(TransportsTest, ATextQueuedBehindAWaitingCallStartsOnTheNextFrame) {
 }
 
 TEST_F(TransportsTest, AMalformedTextIsLoggedAndTheTextsBehindItAreStillHandled) {
+    Testing::ExpectLogged(
+        "Unhandled error while handling a builder message. FormatException: The text is not valid JSON");
     Testing::LogCapture log;
     BuilderJavaScriptDispatcher& page = BuilderJavaScriptDispatcher::Create(&Kelvo::GameObject::Create("Root"));
     page.HandleMessageFromUi("{not json");

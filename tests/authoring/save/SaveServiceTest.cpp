@@ -169,6 +169,8 @@ TEST_F(SaveServiceTest, TheLinesAboveTheRootComeBackAsTheFileHasThem) {
 }
 
 TEST_F(SaveServiceTest, AMergedDocumentOrABlacklistThatIsNoJsonNeverLoads) {
+    Testing::ExpectLogged("Blacklist.json is no valid JSON file");
+    Testing::ExpectLogged("Builder does not support merged XML format!");
     Testing::ExpectLogged("Builder does not support merged XML format!");
     Testing::ExpectLogged("Blacklist.json is no valid JSON file");
     StartBuilder(R"(<Engine XmlMerged="1"><Scenes><Scene Id="Lab"/></Scenes></Engine>)", "not json");

@@ -53,6 +53,8 @@ protected:
         MakeBox("Flask", {0.1f, 0.3f, 0.1f}, &holder);
         GameObject& monitor = MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
         GameObject& display = GameObject::Create("Display", monitor.GetTransform());
+        // A screen's own collider gives the height that its widgets are scaled to.
+        display.AddComponent<Kelvo::BoxCollider>().SetSize({1.6f, 0.01f, 0.9f});
         MakeBox("ScreenScaling", {1.6f, 0.9f, 0.01f}, &display);
 
         StartBuilder(R"(

@@ -52,6 +52,8 @@ TEST(SpecificBundleTest, AManifestNamesItsAssetsUntilItsDependencies) {
 class SpecificBundleDownloadTest : public Testing::NetworkTest {};
 
 TEST_F(SpecificBundleDownloadTest, AManifestThatFailsCountsAsHandledWithNoNames) {
+    Testing::ExpectLogged("FATAL ERROR: HTTP/1.1 404 Not Found");
+    Testing::ExpectLogged("HTTP/1.1 404 Not Found. Error: Could not access");
     Testing::LoadSetup(R"(EngineXML="Engine_ABC_Lab.xml" AssetBundleManifests="main;extra" AssetUrlPrefix=")" +
                        Server.UrlOf("/assets/") + "\"");
     Zemra::Zarar::Helpers::WWWLoaderHelper& loader = Zemra::Zarar::Helpers::WWWLoaderHelper::Default();

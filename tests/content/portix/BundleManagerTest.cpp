@@ -26,6 +26,7 @@ TEST_F(BundleManagerTest, TheCacheIsMadeWithASevenDayDelayAndAnExistingOneKeepsI
 }
 
 TEST_F(BundleManagerTest, ACacheThatCannotBeMadeIsLoggedAndStartUpGoesOn) {
+    Testing::ExpectLogged("Failed to initialize UWRCache at: ");
     const std::string folder = PortixUwrCache::GetCacheFolder();
     File::WriteAtomically(folder, "a file where the folder belongs");
     PortixUwrCache::Initialize();
@@ -35,6 +36,8 @@ TEST_F(BundleManagerTest, ACacheThatCannotBeMadeIsLoggedAndStartUpGoesOn) {
 }
 
 TEST_F(BundleManagerTest, AFailedFetchLeavesTheManagerReadyForTheNextBundle) {
+    Testing::ExpectLogged("missing.kelvo3d could not be fetched: HTTP/1.1 404 Not Found");
+    Testing::ExpectLogged("other.kelvo3d could not be fetched: HTTP/1.1 404 Not Found");
     PortixUwrCache::Initialize();
     EXPECT_TRUE(PortixUwrCache::IsInitialized());
     EXPECT_TRUE(File::Exists(PortixUwrCache::GetCacheFolder()) || Directory::Exists(PortixUwrCache::GetCacheFolder()));

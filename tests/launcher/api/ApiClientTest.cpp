@@ -85,6 +85,8 @@ TEST_F(ApiClientTest, SignsInThroughTheRegionServerAndSendsTheBearerTokenWithout
 }
 
 TEST_F(ApiClientTest, AWrongPasswordIsReportedByTheRegionsItWasTypedFor) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
     ASSERT_TRUE(SignIn("wrong"));
     ASSERT_THAT(Warnings, SizeIs(1));
     EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_WrongEmailOrPassword);
@@ -100,6 +102,7 @@ TEST_F(ApiClientTest, AWrongPasswordIsReportedByTheRegionsItWasTypedFor) {
 }
 
 TEST_F(ApiClientTest, AnEmptyPasswordAsksNothingAndWarnsAFrameLater) {
+    Testing::ExpectLogged("ParsingError Invalid email or password");
     Client.IssueEmailLoginRequest(Email, "", false);
     EXPECT_THAT(Warnings, IsEmpty());
     RunFrames(2);
@@ -109,6 +112,8 @@ TEST_F(ApiClientTest, AnEmptyPasswordAsksNothingAndWarnsAFrameLater) {
 }
 
 TEST_F(ApiClientTest, AServerThatIsDownIsAnErrorWithTheTransportsText) {
+    Testing::ExpectLogged("ERROR on Email login request => Couldn't connect to server.");
+    Testing::ExpectLogged("ParsingError");
     LauncherSettings settings = LauncherSettings::Current();
     settings.DefaultBaseUrl = "http://127.0.0.1:9/";
     LauncherSettings::Set(settings);

@@ -181,6 +181,7 @@ TEST_F(LanguageTest, ASimulationSupportsALanguageByItsFirstTwoLetters) {
 }
 
 TEST_F(LanguageTest, TheSettingsLanguageIsWrittenOnlyWhenItDiffers) {
+    Testing::ExpectLogged("The language of the simulation could not be set.");
     Receive({Record("abc", "Titration", "Chemistry", {"ja_JP"})});
     SimulationObject& object = Store.GetSimulationObject("Titration");
     Kelvo::PlayerPrefs::SetString("LanguageCode", "ja_JP");

@@ -35,6 +35,8 @@ protected:
 };
 
 TEST_F(ResponseHandlerTest, ErrorRepliesBecomeTheWarningsOfTheirKind) {
+    Testing::ExpectLogged("ParsingError <html>Bad gateway</html>");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
     struct Case {
         std::string Reply;
         std::string TransportError;
@@ -93,6 +95,7 @@ TEST_F(ResponseHandlerTest, RegionRepliesAreReadAsTheyCame) {
 }
 
 TEST_F(ResponseHandlerTest, OfflineEveryReplyOnlyWarnsOfTheNetwork) {
+    Testing::ExpectLogged("Request network error");
     Kelvo::Application::SetInternetReachable(false);
     int tokens = 0;
     Handler.AddListenerForAccessTokenResponseData({Testing::Owner(), [&] { ++tokens; }});
@@ -104,6 +107,7 @@ TEST_F(ResponseHandlerTest, OfflineEveryReplyOnlyWarnsOfTheNetwork) {
 }
 
 TEST_F(ResponseHandlerTest, ATokenReplyThatCannotBeReadIsNotLogged) {
+    Testing::ExpectLogged("ParsingError");
     int tokens = 0;
     Handler.AddListenerForAccessTokenResponseData({Testing::Owner(), [&] { ++tokens; }});
     Handler.HandleAuthRequest(R"({"access_token":"secret-token-1","expires_in":"soon")");

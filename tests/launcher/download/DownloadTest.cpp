@@ -133,6 +133,7 @@ TEST_F(DownloadTest, ASecondDownloadWithNothingToFetchKeepsTheBaselineAsDownload
 }
 
 TEST_F(DownloadTest, ACancelledDownloadReportsZeroThenCancelledThenTheDeletedFolder) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
     Check();
     Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
     std::vector<std::string> events;
@@ -153,6 +154,8 @@ TEST_F(DownloadTest, ACancelledDownloadReportsZeroThenCancelledThenTheDeletedFol
 }
 
 TEST_F(DownloadTest, AFailedDownloadRaisesItsErrorOnceAndLeavesNoFolder) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download PlatformException: UWR URL [");
+    Testing::ExpectLogged("ended up with an error [HTTP/1.1 500 Internal Server Error]");
     Check();
     Server.On("/content/abc/Simulations.obb", {{.Status = 500, .Body = "broken"}});
     std::vector<std::string> errors;
@@ -168,6 +171,7 @@ TEST_F(DownloadTest, AFailedDownloadRaisesItsErrorOnceAndLeavesNoFolder) {
 }
 
 TEST_F(DownloadTest, AFailedCheckRaisesItsErrorAndNeverAnswers) {
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
     Server.On("/content/abc/Settings.xml", {{.Status = 404}});
     std::vector<std::string> errors;
     Object->OnDownloadError->Listeners +=
@@ -181,6 +185,8 @@ TEST_F(DownloadTest, AFailedCheckRaisesItsErrorAndNeverAnswers) {
 }
 
 TEST_F(DownloadTest, AnEngineDocumentAnsweredWithAnErrorFailsTheCheckInsteadOfAnOldCopy) {
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version PlatformException: The "
+                          "engine document could not be");
     Check();
     Server.On("/content/abc/Engine_ABC_Lab.xml", {{.Status = 503, .Body = "<html>busy</html>"}});
     std::vector<std::string> errors;
@@ -195,6 +201,7 @@ TEST_F(DownloadTest, AnEngineDocumentAnsweredWithAnErrorFailsTheCheckInsteadOfAn
 }
 
 TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
+    Testing::ExpectLogged("An asset bundle could not be downloaded");
     Server.Serve("/content/abc/Engine_ABC_Lab.xml",
                  R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Lab/bench.kelvo3d"/></Assets></Engine>)");
     Server.Serve(
@@ -336,6 +343,7 @@ TEST(VersionCheckerTest, DecidesWhatToFetchFromTheTwoSettings) {
 /// The program is killed, or the connection drops, while the archive comes in. Started again, the launcher still
 /// finds the simulation new, and downloads it whole.
 TEST_F(DownloadTest, ADownloadCutByAKillOrADroppedConnectionIsNeverTakenAsComplete) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
     GTEST_FLAG_SET(death_test_style, "fast");
     // Killed as the download starts, while the first files come in, and while the archive's answer waits.

@@ -66,6 +66,7 @@ TEST_F(UpdateViewControllerTest, ANewerVersionInTheSecondLatestNodeShowsTheUpdat
 }
 
 TEST_F(UpdateViewControllerTest, TheLauncherGoesOnForTheSameOrAnOlderVersionAnUnreadableOneOrNoServer) {
+    Testing::ExpectLogged("The versions cannot be compared.");
     const std::vector<std::pair<std::string, std::string>> documents{
         {"/same.xml", Format(TwoLatest, Kelvo::Application::GetVersion())},
         {"/older.xml", Format(TwoLatest, "0.0.1")},

@@ -117,6 +117,10 @@ protected:
 } // namespace
 
 TEST_F(LauncherRoadTest, SignsInDownloadsAndStartsASimulationAndShowsTheSameMenuAfterwards) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
+    Testing::ExpectLogged(
+        "DataDownloader encountered an error while trying to download PlatformException: The archive");
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
     SignIn("wrong");
@@ -183,6 +187,8 @@ TEST_F(LauncherRoadTest, SignsInDownloadsAndStartsASimulationAndShowsTheSameMenu
 /// e-mail address stays. Ctrl+A selects a field's text, also when Ctrl comes up in the frame in which A goes down, as
 /// the desktop delivers a quick press.
 TEST_F(LauncherRoadTest, ARefusedPasswordIsTypedAnewAndCtrlASelectsAllOfAField) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
     SignIn("wrong");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
     EXPECT_EQ(Controller->warningWindow->buttonLabel->GetText(), "TRY AGAIN");

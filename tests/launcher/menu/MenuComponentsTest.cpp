@@ -201,6 +201,7 @@ TEST_F(MenuFeedbackTest, AButtonMovesTowardsTheUserOnHoverAndBackFromWhereverItI
 }
 
 TEST_F(MenuFeedbackTest, ButtonsAndCardsPlayTheirOwnSoundsAndAnUntypedOneStaysSilent) {
+    Testing::ExpectLogged("Cannot trigger sounds without specyfing element type first!");
     GameObject& library = GameObject::Create("Sounds");
     auto& sounds = library.AddComponent<MenuAudioLibrary>();
     std::map<std::string, Weak<Kelvo::AudioSource>> sources;

@@ -153,6 +153,8 @@ TEST_F(AutomaticFlowTest, TheAnswerOfAnEarlierLaunchsCheckStartsNothing) {
 }
 
 TEST_F(AutomaticFlowTest, AfterAnOfflineCheckOrAFailedDownloadTheNextSimulationGoesAhead) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download PlatformException: UWR URL [");
+    Testing::ExpectLogged("ended up with an error [HTTP/1.1 500 Internal Server Error]");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
     Kelvo::Application::SetInternetReachable(false);
     Send("Zarar.Simulation.Start", Lab.Id);
@@ -177,6 +179,7 @@ TEST_F(AutomaticFlowTest, AfterAnOfflineCheckOrAFailedDownloadTheNextSimulationG
 }
 
 TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDeletedItsFolder) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
     Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
     Send("Zarar.Simulation.Start", Lab.Id);
@@ -228,6 +231,7 @@ TEST_F(AutomaticFlowTest, ProgressIsShownInWholePercentRoundedToEven) {
 }
 
 TEST_F(AutomaticFlowTest, TheAutosaveQuestionIsAnsweredFromTheSimulationsFolder) {
+    Testing::ExpectLogged("Checking Autosave Error! Could not parse simulation JSON.");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
     const Json record = {{"id", Lab.Id}, {"engine_xml", "Engine_ABC.xml"}};
     Send("Zarar.Simulation.CheckAutosave", record);
