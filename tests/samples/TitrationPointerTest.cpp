@@ -3,6 +3,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/MessageDialog.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
@@ -23,9 +24,11 @@
 #include "support/DrawingTest.h"
 #include "support/FullDisk.h"
 #include "support/SampleLabRun.h"
+#include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "views/scene/base/ViewableView.h"
 
 namespace {
@@ -176,12 +179,12 @@ protected:
     }
 
     /// How many pixels around the flask are pink: much red and blue, less green.
-    int PinkPixelsAtTheFlask() {
+    int PinkPixelsAtTheFlask() { return PinkPixelsNear(ScreenPointOf("Flask"), 60); }
+    int PinkPixelsNear(Vector2 middle, int reach) {
         const Kelvo::Image& picture = Draw();
-        const Vector2 middle = ScreenPointOf("Flask");
         int pink = 0;
-        for (int y = std::max(0, int(middle.y) - 60); y < std::min(picture.Height, int(middle.y) + 60); ++y) {
-            for (int x = std::max(0, int(middle.x) - 60); x < std::min(picture.Width, int(middle.x) + 60); ++x) {
+        for (int y = std::max(0, int(middle.y) - reach); y < std::min(picture.Height, int(middle.y) + reach); ++y) {
+            for (int x = std::max(0, int(middle.x) - reach); x < std::min(picture.Width, int(middle.x) + reach); ++x) {
                 const Kelvo::Color32 p = picture.At(x, y);
                 pink += p.r > 180 && p.b > 120 && p.g < p.r - 60 ? 1 : 0;
             }
@@ -269,6 +272,34 @@ TEST_F(TitrationPointerTest, ALongTooltipShownForTheFirstTimeLiesWhollyInThePict
             EXPECT_LE(pixel.y, 540);
         }
     }
+}
+
+/// The pH curve that the learner plotted before the lab was closed is drawn on the monitor again after the resume.
+TEST_F(TitrationPointerTest, AResumedLabDrawsTheCurvePlottedBeforeTheSaveOnTheMonitor) {
+    // The walkthrough played to its end leaves the checkpoint of the last mission, the curve plotted.
+    const std::filesystem::path lab = Testing::TempFolder() / "titration";
+    const Testing::CommandOutcome played =
+        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", lab.string(), "--headless", "--data-dir",
+                             (Testing::TempFolder() / "played").string(), "--replay",
+                             QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml"});
+    ASSERT_EQ(played.ExitCode, 0) << played.Output;
+    Program::ProgramOptions options;
+    options.SimulationFolder = lab.string();
+    options.DataDirectory = (Testing::TempFolder() / "titration-pointer").string();
+    options.IsResume = true;
+    Program::ApplyOptionsToSettings(options);
+    Program::RegisterStartScenes(options);
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    // The checkpoint opens the last mission, whose film the learner skips.
+    ASSERT_TRUE(RunUntil([] { return GetEngine().GetMediaCenter()->IsShowMedia(); }, 10));
+    RunSeconds(1);
+    GetEngine().GetMediaCenter()->StopAnimation();
+    GetEngine().GetFocusManager()->Focus(
+        &CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench")), true);
+    RunSeconds(3);
+    // The thin pink line with its dots, where an empty plot has none.
+    EXPECT_GT(PinkPixelsNear(ScreenPointOf("Monitor"), 100), 25);
 }
 
 /// A save that fails on a full disk is told on the screen, where the learner sees it, and goes away with its button.
