@@ -8,7 +8,9 @@
 #include "kit/xml/XmlWriter.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/gltf/GltfContentCheck.h"
 #include "platform/assets/gltf/GltfFile.h"
+#include "platform/system/Debug.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -61,11 +63,16 @@ const Bytes& Require(const Files& files, const std::string& path) {
     return file->second;
 }
 
+/// Refuses what the player would refuse on loading, with the loader's message.
 void CheckGltf(const std::string& folder, const Files& files, const std::string& path) {
     try {
         const GltfFile file(Require(files, path), [&](const std::string& address) {
             return Require(files, AssetLoader::ResolvePath(path, address));
         });
+        CheckGltfContent(file);
+        if (const std::vector<std::string> dropped = ListDroppedGltfContent(file); !dropped.empty()) {
+            Debug::LogWarning(Format("{0}/{1}: the player leaves out {2}.", folder, path, Text::Join(", ", dropped)));
+        }
     } catch (const std::exception& failure) {
         throw FormatException("{0}/{1}: {2}", folder, path, failure.what());
     }

@@ -2,6 +2,7 @@
 #include "kit/io/Path.h"
 #include "platform/animation/Animation.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundlePacker.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "support/DrawingTest.h"
@@ -17,15 +18,21 @@ class ForeignModelsTest : public Testing::DrawingTest {
 protected:
     ForeignModelsTest() { RegisterRenderTypes(); }
 
-    /// Bundled by hand, because the packer would refuse the broken files before the player saw them.
-    static GameObject& Load(const std::string& path) {
-        ZipWriter archive;
+    /// Packed by the packer, as an author would, from a folder of the file and the plain files beside it.
+    static Ref<AssetBundle> Pack(const std::string& path) {
+        const std::string folder = (Testing::TempFolder() / "Models").string();
+        std::filesystem::remove_all(folder);
+        Directory::Create(folder);
         for (const std::string& file : Directory::GetFiles(Path::GetDirectoryName(Models + path))) {
-            archive.Add(Path::GetFileName(file), File::ReadAllBytes(file));
+            if (!BundleIndex::IsGltf(file) || Path::GetFileName(file) == Path::GetFileName(path)) {
+                File::Copy(file, Path::Combine(folder, Path::GetFileName(file)));
+            }
         }
-        const std::string name = Path::GetFileName(path);
-        archive.Add("index.json", BundleIndex{.Name = "models", .Assets = {name}}.Write());
-        return AssetBundle::LoadFromMemory(archive.ToBytes(), path)->LoadAsset<GameObject>(name)->Instantiate();
+        return AssetBundle::LoadFromMemory(BundlePacker::Pack(folder), path);
+    }
+
+    static GameObject& Load(const std::string& path) {
+        return Pack(path)->LoadAsset<GameObject>(Path::GetFileName(path))->Instantiate();
     }
 
     static Bounds BoundsOf(const GameObject& model) {
@@ -97,12 +104,14 @@ TEST_F(ForeignModelsTest, TheMorphCubeChangesShape) {
     EXPECT_LT(LitShareOf(Draw()), whole * 0.9);
 }
 
-TEST_F(ForeignModelsTest, BrokenFilesGiveAClearError) {
-    const std::pair<const char*, const char*> cases[] = {
+/// Every glTF file of the package: "" loads, anything else is what the packer says, beside the file's name.
+TEST_F(ForeignModelsTest, EveryFilePacksAndLoadsOrIsRefusedByName) {
+    const std::map<std::string, std::string> refusals = {
         {"IndexOutOfRange/IndexOutOfRange.gltf", "out of range"},
         {"IndexOutOfRange/AllIndicesOutOfRange.gltf", "out of range"},
         {"RecursiveNodes/RecursiveNodes.gltf", "contains itself"},
         {"MissingBin/BoxTextured.gltf", "BoxTextured0.bin"},
+        {"SchemaFailures/sceneWrongType.gltf", "must be"},
         {"wrongTypes/badArray.gltf", "must be"},
         {"wrongTypes/badExtension.gltf", "must be"},
         {"wrongTypes/badNumber.gltf", "must be"},
@@ -110,21 +119,54 @@ TEST_F(ForeignModelsTest, BrokenFilesGiveAClearError) {
         {"wrongTypes/badString.gltf", "must be"},
         {"wrongTypes/badUint.gltf", "must be"},
         {"BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", "not finite"},
-        {"draco/2CylinderEngine.gltf", "not supported"},
+        {"IncorrectVertexArrays/Cube.gltf", "outside its buffer"},
+        {"draco/2CylinderEngine.gltf", "The required extension KHR_draco_mesh_compression is not supported."},
+        {"BoxTextured-glTF-techniqueWebGL/BoxTextured.gltf",
+         "The required extension KHR_technique_webgl is not supported."},
     };
-    for (const auto& [path, complaint] : cases) {
-        EXPECT_THAT(Testing::FailureOf([&] { Load(path); }),
-                    testing::AllOf(testing::HasSubstr(Path::GetFileName(path)), testing::HasSubstr(complaint)));
+    for (const std::string& file : Directory::GetFiles(Models, "*.gl*", Directory::Search::Recursive)) {
+        if (!BundleIndex::IsGltf(file)) {
+            continue;
+        }
+        const std::string path = file.substr(Models.size());
+        const auto refusal = refusals.find(path);
+        const std::string failure = Testing::FailureOf([&] { Pack(path)->Unload(true); });
+        if (refusal == refusals.end()) {
+            EXPECT_EQ(failure, "no exception") << path;
+        } else {
+            EXPECT_THAT(failure, testing::AllOf(testing::HasSubstr(Path::GetFileName(path)),
+                                                testing::HasSubstr(refusal->second)))
+                << path;
+        }
     }
 }
 
-TEST_F(ForeignModelsTest, EveryOtherFileLoadsOrIsRefusedByName) {
-    for (const std::string& file : Directory::GetFiles(Models, "*.gl*", Directory::Search::Recursive)) {
-        if (BundleIndex::IsGltf(file) && file.find("Engine") == std::string::npos) {
-            EXPECT_THAT(Testing::FailureOf([&] { Load(file.substr(Models.size())); }),
-                        testing::AnyOf("no exception", testing::HasSubstr(Path::GetFileName(file))));
-        }
+TEST_F(ForeignModelsTest, WhatThePlayerLeavesOutIsNamedWhenPackedAndWhenLoaded) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_00.gltf", "points and lines"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_01.gltf", "points and lines"},
+        {"textureTransform/TextureTransformTest.gltf", "the rotation of textures"},
+        {"ClearCoat-glTF/ClearCoatTest.gltf", "the extension KHR_materials_clearcoat"},
+        {"BoxTextured-glTF-pbrSpecularGlossiness/BoxTextured.gltf",
+         "the extension KHR_materials_pbrSpecularGlossiness"},
+    };
+    for (const auto& [path, dropped] : cases) {
+        const std::string words = Format("{0}: the player leaves out {1}", Path::GetFileName(path), dropped);
+        // The packer names the file in its folder, the loader in its bundle.
+        Testing::ExpectLogged("Models/" + words);
+        Testing::ExpectLogged(testing::AllOf(testing::HasSubstr(words), testing::Not(testing::HasSubstr("Models/"))));
+        Load(path);
     }
+    RunFrames();
+}
+
+TEST_F(ForeignModelsTest, AFileOfTheFirstVersionIsRefusedAsSuch) {
+    const std::string truck = "/usr/share/assimp/models/glTF/CesiumMilkTruck/CesiumMilkTruck.gltf";
+    const std::string folder = (Testing::TempFolder() / "Truck").string();
+    Directory::Create(folder);
+    File::Copy(truck, Path::Combine(folder, "CesiumMilkTruck.gltf"));
+    EXPECT_THAT(Testing::FailureOf([&] { BundlePacker::Pack(folder); }),
+                testing::HasSubstr("CesiumMilkTruck.gltf: glTF 1.0 is not supported; export the model as glTF 2.0."));
 }
 
 } // namespace

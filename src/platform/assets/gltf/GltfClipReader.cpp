@@ -59,8 +59,8 @@ AnimationTrack ReadAuthoredTrack(const Json& json, const FieldReader& reader) {
 
 } // namespace
 
-void ReadGltfClip(AnimationClip& clip, const GltfFile& file, int animation,
-                  const std::function<std::string(int node)>& pathOf, const FieldReader& reader) {
+void ReadGltfChannels(AnimationClip& clip, const GltfFile& file, int animation,
+                      const std::function<std::string(int node)>& pathOf) {
     const tinygltf::Animation& source = GltfFile::At(file.GetModel().animations, animation, "animation");
     for (const tinygltf::AnimationChannel& channel : source.channels) {
         const auto* kind = std::ranges::find(ChannelKinds, channel.target_path, &ChannelKind::Path);
@@ -70,7 +70,11 @@ void ReadGltfClip(AnimationClip& clip, const GltfFile& file, int animation,
             clip.AddTrack(std::move(track));
         }
     }
+}
 
+void ReadGltfClip(AnimationClip& clip, const GltfFile& file, int animation,
+                  const std::function<std::string(int node)>& pathOf, const FieldReader& reader) {
+    ReadGltfChannels(clip, file, animation, pathOf);
     const Json& extras = file.GetExtras("animations", animation);
     clip.Wrap = reader.Read(extras, "wrap", WrapMode::Default);
     clip.ExtendTo(reader.Read(extras, "length", 0.0f));

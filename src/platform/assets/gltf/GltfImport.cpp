@@ -4,6 +4,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/gltf/GltfClipReader.h"
+#include "platform/assets/gltf/GltfContentCheck.h"
 #include "platform/assets/gltf/GltfMaterialReader.h"
 #include "platform/assets/gltf/GltfMeshReader.h"
 #include "platform/assets/gltf/GltfNodeReader.h"
@@ -71,6 +72,9 @@ void GltfImport::Init(AssetLoader& loader, std::string path) {
     _file.emplace(loader.ReadFile(_path), [this](const std::string& address) {
         return _loader->ReadFile(AssetLoader::ResolvePath(_path, address));
     });
+    if (const std::vector<std::string> dropped = ListDroppedGltfContent(*_file); !dropped.empty()) {
+        Debug::LogWarning(Format("{0}: the player leaves out {1}.", _path, Text::Join(", ", dropped)));
+    }
 }
 
 void GltfImport::BuildTemplate() {

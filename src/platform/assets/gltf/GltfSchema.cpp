@@ -137,22 +137,42 @@ void CheckAccessorLinks(const Json& document) {
     }
 }
 
+/// A file of the first version has maps where the second has lists; what it is matters more than its faults.
+void CheckVersion(const Json& document) {
+    const Json* asset = Kit::FindJsonMember(document, "asset");
+    const Json* version = asset && asset->is_object() ? Kit::FindJsonMember(*asset, "version") : nullptr;
+    const bool isFirst =
+        version && (version->is_number() || (version->is_string() && version->get<std::string>().starts_with("1")));
+    const Json* accessors = Kit::FindJsonMember(document, "accessors");
+    if (isFirst || (accessors && accessors->is_object())) {
+        throw Kit::FormatException("glTF 1.0 is not supported; export the model as glTF 2.0.");
+    }
+}
+
+/// Before the types, because an extension's data changes what the members hold.
 void CheckRequiredExtensions(const Json& document) {
     for (const Json& extension : document.value("extensionsRequired", Json::array())) {
         if (!extension.is_string() || std::ranges::count(KnownExtensions, extension.get<std::string>()) == 0) {
-            throw Kit::FormatException("The extension {0} is not supported.", Kit::WriteJson(extension));
+            throw Kit::FormatException(
+                "The required extension {0} is not supported.",
+                extension.is_string() ? extension.get<std::string>() : Kit::WriteJson(extension));
         }
     }
 }
 
 } // namespace
 
+bool IsSupportedGltfExtension(std::string_view name) {
+    return std::ranges::count(KnownExtensions, name) > 0;
+}
+
 void CheckGltfSchema(const Json& document) {
     if (!document.is_object()) {
         throw Kit::FormatException("The file is no glTF document.");
     }
-    CheckTypes("the document", document);
+    CheckVersion(document);
     CheckRequiredExtensions(document);
+    CheckTypes("the document", document);
     CheckViews(document);
     CheckAccessorLinks(document);
 }
