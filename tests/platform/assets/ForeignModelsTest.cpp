@@ -79,27 +79,48 @@ TEST_F(ForeignModelsTest, TheTexturedBoxIsTheRightWayRound) {
     }
 }
 
-TEST_F(ForeignModelsTest, TheEngineDraws) {
+TEST_F(ForeignModelsTest, TheEngineDrawsBeforeTheScenesCameraAndNotItsOwn) {
+    Testing::ExpectLogged("2CylinderEngine.glb: the camera of \"Node81\" stays off in a template");
     GameObject& engine = Load("2CylinderEngine-glTF-Binary/2CylinderEngine.glb");
-    engine.GetComponentInChildren<Camera>()->SetEnabled(false);
+    EXPECT_FALSE(engine.GetComponentInChildren<Camera>(true)->IsEnabled());
     Frame(engine);
     EXPECT_GT(LitShareOf(Draw()), 0.1);
 }
 
-TEST_F(ForeignModelsTest, TheSkinBendsToTheLeft) {
+TEST_F(ForeignModelsTest, ATemplatesCameraLooksWhenItsExtrasSwitchItOn) {
+    const std::string folder = (Testing::TempFolder() / "Lens").string();
+    Directory::Create(folder);
+    File::Write(Path::Combine(folder, "Lens.gltf"), R"({"asset": {"version": "2.0"},
+        "cameras": [{"type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1}}],
+        "nodes": [{"name": "Lens", "children": [1, 2]},
+                  {"name": "Asked", "camera": 0, "extras": {"components": [{"type": "Camera", "Enabled": true}]}},
+                  {"name": "Left", "camera": 0}],
+        "scenes": [{"nodes": [0]}]})");
+    Testing::ExpectLogged("Lens.gltf: the camera of \"Left\" stays off");
+    GameObject& lens =
+        AssetBundle::LoadFromMemory(BundlePacker::Pack(folder), folder)->LoadAsset<GameObject>("Lens")->Instantiate();
+    EXPECT_TRUE(lens.GetTransform().Find("Asked")->GetGameObject().GetComponent<Camera>()->IsEnabled());
+    EXPECT_FALSE(lens.GetTransform().Find("Left")->GetGameObject().GetComponent<Camera>()->IsEnabled());
+}
+
+// Their clips play by themselves, over and over, as a model viewer shows them.
+TEST_F(ForeignModelsTest, TheSkinBendsToTheLeftByItself) {
     GameObject& strip = Load("simple_skin/simple_skin.gltf");
     Frame(strip);
     EXPECT_GT(LitShareOf(Draw()), 0.1);
-    strip.GetComponent<Animation>()->GetDefaultClip()->SampleAnimation(strip, 1);
+    const float length = strip.GetComponent<Animation>()->GetDefaultClip()->GetLength();
+    RunSeconds(length * 2 + 1);
     Draw();
+    EXPECT_TRUE(strip.GetComponent<Animation>()->IsPlaying());
     EXPECT_LT(BoundsOf(strip).Min().x, -0.4f);
 }
 
-TEST_F(ForeignModelsTest, TheMorphCubeChangesShape) {
+TEST_F(ForeignModelsTest, TheMorphCubeChangesShapeByItself) {
     GameObject& cube = Load("glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf");
     Frame(cube);
     const double whole = LitShareOf(Draw());
-    cube.GetComponent<Animation>()->GetDefaultClip()->SampleAnimation(cube, 1.5f);
+    const float length = cube.GetComponent<Animation>()->GetDefaultClip()->GetLength();
+    RunSeconds(length * 2 + 1.5f);
     EXPECT_GT(cube.GetComponent<SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 30);
     EXPECT_LT(LitShareOf(Draw()), whole * 0.9);
 }

@@ -9,6 +9,7 @@
 #include "platform/assets/gltf/GltfMeshReader.h"
 #include "platform/assets/gltf/GltfNodeReader.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/materials/Material.h"
@@ -79,6 +80,7 @@ void GltfImport::Init(AssetLoader& loader, std::string path) {
 
 void GltfImport::BuildTemplate() {
     CreateObjects();
+    SwitchOffCameras();
     const std::string name = Path::GetFileNameWithoutExtension(_path);
     if (_roots.size() != 1) {
         const Ref<GameObject> common = GameObject::CreateTemplate(name);
@@ -89,6 +91,30 @@ void GltfImport::BuildTemplate() {
     Complete();
     _roots.front()->SetName(name);
     _loader->Track(*_roots.front());
+}
+
+/// A model's camera would take the screen from the scene it is placed in, as it would from the animation viewer's own
+/// camera, so a template's cameras only look when their node's `extras` enable them.
+void GltfImport::SwitchOffCameras() {
+    std::vector<std::string> names;
+    for (int node = 0; node < std::ssize(_objects); node++) {
+        const Ptr<Camera> camera = _objects[node] ? _objects[node]->GetComponent<Camera>() : nullptr;
+        if (camera && camera->IsEnabled()) {
+            camera->SetEnabled(false);
+            const Json components = ComponentsIn(_file->GetExtras("nodes", node));
+            const bool isAuthored = std::ranges::any_of(components, [](const Json& entry) {
+                return ReadJsonString(entry, "type").value_or("") == "Camera" && entry.contains("Enabled");
+            });
+            if (!isAuthored) {
+                names.push_back(Format("\"{0}\"", _objects[node]->GetName()));
+            }
+        }
+    }
+    if (!names.empty()) {
+        Debug::LogWarning(Format("{0}: the camera of {1} stays off in a template; "
+                                 "its node's extras can switch it on: {{\"type\": \"Camera\", \"Enabled\": true}}.",
+                                 _path, Text::Join(", ", names)));
+    }
 }
 
 void GltfImport::BuildScene(Scene& scene) {
@@ -226,7 +252,8 @@ void GltfImport::ReadClip(int animation) {
     ReadGltfClip(*_clips[animation], *_file, animation, pathOf, MakeReader(root));
 }
 
-/// A clip that no field names goes to a player on its root, which waits to be asked unless the author added it.
+/// A clip that no field names plays on its root as a model viewer shows it: the first from the start, in a loop unless
+/// its `extras` give a wrap mode. An `Animation` that the author added keeps its own settings.
 void GltfImport::AttachLooseClips() {
     for (int animation = 0; animation < std::ssize(_clips); animation++) {
         if (_isClipClaimed[animation]) {
@@ -234,12 +261,16 @@ void GltfImport::AttachLooseClips() {
         }
         GameObject& root = GetClipRoot(animation);
         if (!root.GetComponent<Animation>()) {
-            root.AddComponent<Animation>().PlayAutomatically = false;
+            root.AddComponent<Animation>();
+        }
+        AnimationClip& clip = *_clips[animation];
+        if (!_file->GetExtras("animations", animation).contains("wrap")) {
+            clip.Wrap = WrapMode::Loop;
         }
         Animation& player = *root.GetComponent<Animation>();
-        player.AddClip(*_clips[animation]);
+        player.AddClip(clip);
         if (!player.GetDefaultClip()) {
-            player.SetDefaultClip(_clips[animation]);
+            player.SetDefaultClip(clip);
         }
     }
 }

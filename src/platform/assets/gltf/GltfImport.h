@@ -35,6 +35,7 @@ private:
     };
 
     void CreateObjects();
+    void SwitchOffCameras();
     void CreateObject(int node, Ptr<Transform> parent);
     void Complete();
     void AddRenderer(int node);
