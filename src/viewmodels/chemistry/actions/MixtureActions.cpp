@@ -40,6 +40,7 @@ void CopyMixture::DoInvoke() {
         to.Clear();
     }
     if (volume > 0) {
+        // New contents end a battle over the old, as a pour between containers does.
         to.SetIsDisbalanced(false);
         to.Add(*copy);
     } else {
@@ -118,6 +119,7 @@ void ModifyMixture::ChangeSubstance(Mixture& target) const {
         target.Add(type, -moles);
         return;
     }
+    // New contents end a battle over the old, as a pour between containers does.
     target.SetIsDisbalanced(false);
     if (GetMode() == MixtureModifyMode::Add) {
         target.Add(type, moles);
