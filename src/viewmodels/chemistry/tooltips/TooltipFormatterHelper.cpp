@@ -79,6 +79,7 @@ std::string ImproveScientificFormat(const FormattedNumber& formattedNumber) {
     if (!formattedNumber.ItIsScientific || exponentAt == std::string::npos || text.find('.') == std::string::npos) {
         return text;
     }
+    // All that stands before the exponent, so that a negative number keeps its sign.
     const std::string mantissa = text.substr(0, exponentAt);
     const int power = Number::ParseInt(text.substr(exponentAt + 1));
     return power == 0 ? mantissa : Format("{0}×10[sup]{1}[/sup]", mantissa, power);
