@@ -19,6 +19,7 @@ float EvaluateToFloat(Helpers::BindingExpression& formula) {
     return Number::ParseFloat(ToText(formula.Evaluate()));
 }
 
+/// A number in exponent form, as JSON writes small ones, is a number and not the name of a variable that reads 0.
 bool NamesVariable(const std::string& text) {
     const auto isLetter = [](char character) { return (character | 0x20) >= 'a' && (character | 0x20) <= 'z'; };
     return std::ranges::any_of(text, isLetter) && !Number::TryParseDouble(text);
