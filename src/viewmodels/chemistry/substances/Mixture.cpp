@@ -262,6 +262,7 @@ void MixtureCollection::EnsureNoEmptyMixtures() {
 void MixtureCollection::Clear() {
     const std::vector<Ptr<Mixture>> layers = ToVector();
     Super::Clear();
+    // Left active, a layer taken out of its container would stay among the engine's mixtures, which rules change.
     for (const Ptr<Mixture> layer : layers) {
         Discard(*layer);
     }
