@@ -1,5 +1,7 @@
 #include "kit/Exception.h"
 
+#include <algorithm>
+
 namespace Kit {
 
 const std::exception& ExceptionOf(const std::exception_ptr& error) {
@@ -36,6 +38,23 @@ std::string FullTextOf(const std::exception& exception) {
     std::string text;
     for (const std::exception* link : ChainOf(exception)) {
         text += (text.empty() ? "" : " ---> ") + TypeNameOf(*link) + ": " + link->what();
+    }
+    return text;
+}
+
+std::string CauseFirstTextOf(const std::exception& exception) {
+    const std::vector<const std::exception*> chain = ChainOf(exception);
+    std::vector<std::string_view> given;
+    std::string text;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const std::string_view message = (*link)->what();
+        const bool repeats = std::ranges::any_of(
+            given, [&](std::string_view inner) { return message.find(inner) != std::string_view::npos; });
+        if (message.empty() || repeats) {
+            continue;
+        }
+        text += (text.empty() ? "" : "\n") + std::string(message);
+        given.push_back(message);
     }
     return text;
 }

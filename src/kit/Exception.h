@@ -40,6 +40,9 @@ std::string TypeNameOf(const std::exception& exception);
 std::vector<const std::exception*> ChainOf(const std::exception& exception);
 /// "Type: message", followed by " ---> " and the same for each inner exception.
 std::string FullTextOf(const std::exception& exception);
+/// For a reader rather than a log: the innermost message first, where the cause is, then each outer one on a line of
+/// its own, leaving out those that only repeat a message already given.
+std::string CauseFirstTextOf(const std::exception& exception);
 
 #define KIT_EXCEPTION(Name, Base) \
     class Name : public Base {    \

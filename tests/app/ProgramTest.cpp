@@ -215,6 +215,15 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
                  "nodes": [{"name": "HandsRoot", "children": [7]}]})"}});
          },
          R"(Could not initialize Engine [Cannot load "Hands.gltf" of the bundle "Hands": There is no node 7.])"},
+        {"an id that holds a dot",
+         [](ProgramTest& test) {
+             Testing::ExpectLogged("Invalid Id ('a.b')");
+             Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
+             test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets>
+                 <Scenes><Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="a.b"/></Elements></Scene></Scenes>
+                 </Engine>)");
+         },
+         "The simulation could not be started\nElement 'a.b' error: Invalid Id ('a.b')"},
         {"no manifest",
          [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Assets.manifest"); },
          "Could not initialize Asset Loader."},

@@ -444,15 +444,16 @@ Routine Bootstrapper::Initialize() {
 
 void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {
     _isStartUpOver = true;
-    const std::string message = MessageOf(failure);
-    DebugHelper::LogError(LogCategory::Platform, "Bootstrapper.Initialize failed with error [" + message + "]",
-                          failure);
+    DebugHelper::LogError(LogCategory::Platform,
+                          "Bootstrapper.Initialize failed with error [" + MessageOf(failure) + "]", failure);
+    // What the reader sees starts with the cause: an outer message may only say which service could not be made.
+    const std::string shown = CauseFirstTextOf(ExceptionOf(failure));
     if (IsRunningAutomatedTest()) {
-        FinishAutomatedTest(1, message);
+        FinishAutomatedTest(1, shown);
         return;
     }
     // Without the screen the learner would wait on the loading screen for ever.
-    FatalError::Raise("The simulation could not be started", message);
+    FatalError::Raise("The simulation could not be started", shown);
 }
 
 void Bootstrapper::DetectInitializeFailure(ILoadRequest& request) const {

@@ -402,7 +402,7 @@ void Engine::UpdateAssetLoadingProgress(float progress) {
 
 void Engine::InitializeFailed(const std::exception_ptr& failure) {
     Failed("Engine.Initialize", failure);
-    Components::FatalError::Raise("The simulation could not be started", MessageOfFailure(failure));
+    Components::FatalError::Raise("The simulation could not be started", CauseFirstTextOf(ExceptionOf(failure)));
 }
 
 void Engine::DownloadFailed(const std::exception_ptr& failure) {
