@@ -124,12 +124,16 @@ TEST_F(DialogueTest, AResumedDialogueShowsItsConversationAgain) {
 /// The task that opened a conversation does not open it again when the game resumes: the dialogue is as the learner
 /// left it, at the conversation they had reached, or closed.
 TEST_F(DialogueTest, AResumedTaskLeavesItsDialogueAsTheLearnerLeftIt) {
-    const std::string quest = R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
-        <Task Id="Read"><StartActions><StartConversation Conversation="A" GUIDialogueId="Dialogue"/></StartActions>
-            <CompletedWhen><DataCondition Target="{Binding IsVisible, ElementId=Aside}" Value="true"/></CompletedWhen>
-        </Task></Tasks></Mission></Missions></Quest></Quests>)";
+    const auto quest = [](const std::string& before) {
+        return R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+            <Task Id="Read"><StartActions>)" +
+               before + R"(<StartConversation Conversation="A" GUIDialogueId="Dialogue"/></StartActions>
+                <CompletedWhen><DataCondition Target="{Binding IsVisible, ElementId=Aside}" Value="true"/></CompletedWhen>
+            </Task></Tasks></Mission></Missions></Quest></Quests>)";
+    };
+    const std::string conversations = R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B" Sentence="B."/>)";
     for (const int clicks : {1, 2}) {
-        StartDialogue(R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B" Sentence="B."/>)", quest);
+        StartDialogue(conversations, quest(""));
         RunFor(0.1);
         ASSERT_EQ(Popup().GetConversationId(), "A");
         for (int click = 0; click < clicks; ++click) {
@@ -141,6 +145,15 @@ TEST_F(DialogueTest, AResumedTaskLeavesItsDialogueAsTheLearnerLeftIt) {
         EXPECT_EQ(Popup().IsVisible(), clicks == 1) << clicks;
         EXPECT_EQ(Popup().GetConversationId(), clicks == 1 ? "B" : "") << clicks;
     }
+
+    // Start actions that the save cut short open the conversation when the resumed lab goes on with them.
+    StartDialogue(conversations, quest(R"(<Wait Duration="1"/>)"));
+    RunFor(0.3);
+    EXPECT_FALSE(Popup().IsVisible());
+    Resume();
+    RunFor(1.5);
+    EXPECT_TRUE(Popup().IsVisible());
+    EXPECT_EQ(Popup().GetConversationId(), "A");
 }
 
 TEST_F(DialogueTest, ABareSentenceFadesAfterItsReadingTimeAndLetsTheLearnerExplore) {

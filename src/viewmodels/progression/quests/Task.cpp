@@ -224,7 +224,10 @@ void Task::Start() {
         GetEngineRoot()->GetAnalyticsManager()->GetSimState()->SendTaskStateSignal(mission->GetId(), GetId());
     }
     _hasFailed = false;
-    _isReopenedFromSave = _isLoading && GetEngineRoot()->GetSetup()->IsResume();
+    // Start actions that were still running at the save go on from where they were, and have yet to do the rest.
+    const auto startActions = GetStartActions();
+    _isReopenedFromSave =
+        _isLoading && GetEngineRoot()->GetSetup()->IsResume() && !(startActions && startActions->IsRunning());
     if (GetStartTime() == DateTime::MinValue()) {
         SetProtected(StartTimeProperty, GetEngineRoot()->GetTime()->GetCurrentTime());
     }

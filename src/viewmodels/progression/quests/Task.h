@@ -115,7 +115,7 @@ public:
     void Unlock() override;
     void Reset() override;
     void Start();
-    /// Whether a resumed game opened the task again as the save left it, after its start actions had run.
+    /// Whether a resumed game opened the task again as the save left it, after its start actions had run to their end.
     bool IsReopenedFromSave() const { return _isReopenedFromSave; }
     /// Acts on the flags; true when it did.
     bool Update();
