@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/KeyCode.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 
 #include <gmock/gmock.h>
 
@@ -16,6 +17,7 @@ using Accessibility::KeyboardNavigationController;
 using Kelvo::KeyCode;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 class LabRoomNavigationTest : public Testing::AccessibleLabTest {};
 
@@ -186,6 +188,27 @@ TEST_F(LabRoomNavigationTest, TheElementsOfEachStateAreListedPastAGroupWithoutSt
                      <Element Id="Tube" GameObjectId="Tube" Tooltip="Test tube"/></Elements></State></States>
                  </StateGroup></StateGroups></Element>)");
     EXPECT_THAT(ListedIds(), ElementsAre("Tube"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabRoomNavigationTest, APlaceholderThatShowsWhereTheHeldThingGoesJoinsTheListASecondLater) {
+    StartLab({{"Spot", -0.5f, 2}, {"Bench", 0, 2}}, R"(
+        <Placeholder Id="Spot" GameObjectId="Spot" AcceptsTags="Flask"/>
+        <Placeholder Id="Bench" GameObjectId="Bench">
+          <CurrentElement Id="Flask" GameObjectId="Flask" Tags="Flask" Tooltip="Conical flask"/>
+        </Placeholder>)");
+    Press(KeyCode::RightArrow, 0.1);
+    ASSERT_EQ(Selected.back(), "Flask");
+    Press(KeyCode::Return, 0);
+    auto& spot = Find<ViewModels::Placeholder>("Spot");
+    ASSERT_TRUE(RunUntil([&] { return spot.IsHologramVisible(); }, 5));
+    RunFor(0.9);
+    EXPECT_THAT(ListedIds(), Not(Contains("Spot")));
+    RunFor(0.2);
+    EXPECT_THAT(ListedIds(), Contains("Spot"));
 }
 
 } // namespace
