@@ -4,6 +4,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/components/Light.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "support/DrawingTest.h"
 
@@ -179,6 +180,29 @@ TEST_F(ForeignModelsTest, WhatThePlayerLeavesOutIsNamedWhenPackedAndWhenLoaded) 
         Load(path);
     }
     RunFrames();
+}
+
+// Blender's sun of 1 W/m2 arrives as 683 lux and lights a surface as a sun of intensity 1 does; its lamps of 10 W
+// arrive as 543.5 cd and give at 1 m what glTF's candela give there.
+TEST_F(ForeignModelsTest, BlendersLightsLightAsTheyDoInBlender) {
+    const std::string folder = QUINTOR_SOURCE_DIR "/tests/platform/assets/fixtures/Lights";
+    GameObject& lights =
+        AssetBundle::LoadFromMemory(BundlePacker::Pack(folder), folder)->LoadAsset<GameObject>("Lights")->Instantiate();
+    const auto lightOf = [&](const char* name) -> Light& {
+        return *lights.GetTransform().Find(name)->GetGameObject().GetComponent<Light>();
+    };
+    EXPECT_NEAR(lightOf("Sun").Intensity, 1, 0.001);
+    EXPECT_EQ(lightOf("Sun").Kind, LightType::Directional);
+    EXPECT_NEAR(lightOf("Lamp").Intensity, 10 / (4 * Mathf::Pi), 0.001);
+    EXPECT_NEAR(lightOf("Spot").Intensity, 10 / (4 * Mathf::Pi), 0.001);
+    lightOf("Lamp").SetEnabled(false);
+    lightOf("Spot").SetEnabled(false);
+
+    AddCamera({0, 2, -0.01f}, Vector3::Zero);
+    AddShape(PrimitiveType::Cube, {0, -0.5f, 0}, Vector3::One * 1, Color::Gray);
+    Draw();
+    EXPECT_LT(ColorAt({0, 0, 0}).r, 0.75f);
+    EXPECT_GT(ColorAt({0, 0, 0}).r, 0.25f);
 }
 
 TEST_F(ForeignModelsTest, AFileOfTheFirstVersionIsRefusedAsSuch) {

@@ -47,12 +47,16 @@ void ReadCamera(Camera& camera, const tinygltf::Camera& source) {
     }
 }
 
+/// glTF gives a sun in lux and a lamp in candela. Without an exposure to set, they are shown as the exporters that
+/// write them show them: 683 lux, the light of a sun of 1 W/m2, light a surface as a sun of intensity 1 does, and a
+/// lamp gives at 1 m what its candela give there.
+constexpr float LumensPerWatt = 683;
+
 void ReadLight(Light& light, const tinygltf::Light& source) {
     const std::optional<int64_t> kind = TypeOf<LightType>().ParseEnum(source.type, true);
     light.Kind = kind ? static_cast<LightType>(*kind) : LightType::Point;
     light.Tint = FromNumbers(source.color, Color::White).Gamma();
-    // In glTF's units a white surface needs pi to show as white.
-    light.Intensity = static_cast<float>(source.intensity) / Mathf::Pi;
+    light.Intensity = static_cast<float>(source.intensity) / LumensPerWatt;
     light.Range = source.range > 0 ? static_cast<float>(source.range) : light.Range;
     light.SpotAngle = 2 * static_cast<float>(source.spot.outerConeAngle) * Mathf::Rad2Deg;
 }
