@@ -157,6 +157,11 @@ protected:
 };
 
 TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
+    Testing::ExpectLogged("ERROR on User's region server query => HTTP/1.1 503 Service Unavailable.");
+    Testing::ExpectLogged("ParsingError");
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged(
+        "DataDownloader encountered an error while trying to download PlatformException: The archive");
     ASSERT_TRUE(Controller);
     // The platform is down at first, and then the password is wrong: each says so, and the sign-in stays.
     Server.On("/api/regions/email/" + Text::ToLower(Digest::Sha512(Email)) + "/", {{.Status = 503}});

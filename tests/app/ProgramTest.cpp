@@ -98,6 +98,7 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
 }
 
 TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
+    Testing::ExpectLogged("FATAL ERROR: Simulation XML file migration is failed");
     // A save that the player cannot read shows that the run began from it rather than from the document.
     File::Write((Testing::TempFolder() / "data/saves/save__1.xml").string(), R"(<Engine XmlVersion="86"/>)");
     const Outcome resumed = Play({"--resume"});
@@ -107,6 +108,7 @@ TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
 
 /// A window stays open on the error screen until the learner closes it.
 TEST_F(ProgramTest, AWindowShowsTheErrorOfAFailedStart) {
+    Testing::ExpectLogged("FATAL ERROR: Case Not Found!");
     Write("Settings.xml",
           R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
     // The window stays up with the error, so the run ends only when it is stopped; it has time to start on a busy
@@ -121,19 +123,27 @@ TEST_F(ProgramTest, AWindowShowsTheErrorOfAFailedStart) {
 TEST_F(ProgramTest, AnAutomatedRunThatCannotStartFails) {
     const std::string history = (Testing::TempFolder() / "history.xml").string();
     File::Write(history, "<PlayHistory/>");
-    const std::function<void(ProgramTest&)> faults[] = {
-        [](ProgramTest& test) {
-            test.Write("Settings.xml",
-                       R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
-        },
-        [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Engine_ABC_Title.xml"); },
+    const std::pair<std::function<void(ProgramTest&)>, std::vector<const char*>> faults[] = {
+        {[](ProgramTest& test) {
+             test.Write(
+                 "Settings.xml",
+                 R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
+         },
+         {"It seems that we cannot find the case that you're looking for.",
+          "Bootstrapper.Initialize failed with error [The settings could not be loaded.]"}},
+        {[](ProgramTest& test) { std::filesystem::remove(test.Folder / "Engine_ABC_Title.xml"); },
+         {"Engine_ABC_Title.xml\"."}},
     };
-    for (const auto& cause : faults) {
+    for (const auto& [cause, logged] : faults) {
+        for (const char* text : logged) {
+            Testing::ExpectLogged(text);
+        }
         Prepare();
         cause(*this);
         const Outcome outcome = Play({"--replay", history});
         EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr("Failed: "));
+        Testing::VerifyLogged();
     }
 }
 
@@ -188,25 +198,37 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
         const char* Fault;
         std::function<void(ProgramTest&)> Cause;
         const char* Shown;
+        /// What the run logs besides the error screen's own line.
+        std::vector<const char*> Logged;
     } cases[] = {
-        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); }, "Could not find"},
-        {"unreadable settings", [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
-         "The settings could not be loaded"},
+        {"no such folder",
+         [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
+         "Could not find",
+         {"Lost connection to server"}},
+        {"unreadable settings",
+         [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
+         "The settings could not be loaded",
+         {"The settings could not be loaded"}},
         {"a case that is not found",
          [](ProgramTest& test) {
              test.Write(
                  "Settings.xml",
                  R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
          },
-         "Case Not Found!"},
-        {"a document that is not XML", [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", "not a document"); },
-         "Simulation XML file migration is failed"},
+         "Case Not Found!",
+         {}},
+        {"a document that is not XML",
+         [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", "not a document"); },
+         "Simulation XML file migration is failed",
+         {}},
         {"a document newer than the player",
          [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="86"/>)"); },
-         "Simulation XML file migration is failed"},
+         "Simulation XML file migration is failed",
+         {}},
         {"a corrupt scene bundle",
          [](ProgramTest& test) { test.Write("Android/AssetBundles/Lab.kelvo3d", "not a bundle"); },
-         "The simulation could not be started"},
+         "The simulation could not be started",
+         {"does not match the manifest", "Scene Lab AssetBundle is not loaded."}},
         {"a template that names a node it lacks",
          [](ProgramTest& test) {
              Testing::ExpectLogged("There is no node 7.");
@@ -214,7 +236,8 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
              test.ReplaceBundle("Hands", {{"Hands.gltf", R"({"asset": {"version": "2.0"},
                  "nodes": [{"name": "HandsRoot", "children": [7]}]})"}});
          },
-         R"(Could not initialize Engine [Cannot load "Hands.gltf" of the bundle "Hands": There is no node 7.])"},
+         R"(Could not initialize Engine [Cannot load "Hands.gltf" of the bundle "Hands": There is no node 7.])",
+         {}},
         {"an id that holds a dot",
          [](ProgramTest& test) {
              Testing::ExpectLogged("Invalid Id ('a.b')");
@@ -223,17 +246,25 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
                  <Scenes><Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="a.b"/></Elements></Scene></Scenes>
                  </Engine>)");
          },
-         "The simulation could not be started\nElement 'a.b' error: Invalid Id ('a.b')"},
+         "The simulation could not be started\nElement 'a.b' error: Invalid Id ('a.b')",
+         {}},
         {"no manifest",
          [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Assets.manifest"); },
-         "Could not initialize Asset Loader."},
+         "Could not initialize Asset Loader.",
+         {"Could not initialize Asset Loader.", "No asset bundle manifest strategy"}},
     };
-    for (const auto& [fault, cause, shown] : cases) {
+    for (const auto& [fault, cause, shown, logged] : cases) {
+        SCOPED_TRACE(fault);
+        Testing::ExpectLogged("FATAL ERROR: ");
+        for (const char* text : logged) {
+            Testing::ExpectLogged(text);
+        }
         Prepare();
         cause(*this);
         const Outcome outcome = Play();
         EXPECT_EQ(outcome.ExitCode, 1) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(shown)) << fault;
+        Testing::VerifyLogged();
     }
 }
 

@@ -193,6 +193,9 @@ TEST_F(ReloadTest, KeepsTheObjectsThatAReloadExcludes) {
 }
 
 TEST_F(ReloadTest, LeavingAfterAFailedStartStillTearsDown) {
+    Testing::ExpectLogged("No asset bundle manifest strategy could be successfully downloaded");
+    Testing::ExpectLogged("Could not initialize Asset Loader.");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     std::filesystem::remove(Testing::TempFolder() / "least/Android/AssetBundles/Assets.manifest");
     Components::BootstrapData::Create("", false);
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");

@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(WindowTest, AFailedStartShowsTheErrorScreen) {
+    Testing::ExpectLogged("FATAL ERROR: Case Not Found!");
     File::Write((Folder / "Settings.xml").string(),
                 R"(<Settings EngineXML="Engine_ABC_Title.xml" Error="x"><Server IsOffline="true"/></Settings>)");
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
