@@ -283,6 +283,7 @@ bool Task::Update() {
     if (IsCompleting() && !AreRunning(GetStartActions()) && !AreRunning(GetCompletedActions())) {
         Complete(false, true);
     } else if (IsFailing() && !_hasFailed) {
+        // The flag says the failure condition held; that it let go again before this pass must not stop every step.
         HandleFailure();
     } else if (IsSkipping() && !IsCompleting() && !AreRunning(GetSkippedActions())) {
         Skip();
