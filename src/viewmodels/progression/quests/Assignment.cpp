@@ -44,6 +44,7 @@ void Assignment::Unlock() {
     SetProtected(IsUnlockedProperty, true);
 }
 
+/// All the seconds since the start, not the seconds within the last minute, which would make 125 s read as 5.
 void Assignment::SaveTime(DateTime currentTime) {
     const bool hasStarted = GetStartTime() != DateTime::MinValue();
     const double seconds = hasStarted ? (currentTime - GetStartTime()).GetTotalSeconds() : 0;
