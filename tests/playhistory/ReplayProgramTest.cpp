@@ -57,29 +57,39 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
         const char* Case;
         std::function<std::string()> History;
         const char* Shown;
+        /// The errors that the run logs on the way.
+        std::vector<const char*> Logged;
     } cases[] = {
         {"an assert that does not hold",
          [] { return Changed(R"(ElementId=Engine}" Value="18")", R"(ElementId=Engine}" Value="19")"); },
-         "\nAssert Fail: Expected: Equals 19, but was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n"},
+         "\nAssert Fail: Expected: Equals 19, but was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n",
+         {}},
         {"tasks left undone",
          [] { return Write("greet.xml", Legacy(R"(<Click Target="{Binding ElementId=NextButton}"/>)")); },
-         "Simulation: Engine_Titration.xml test failed\nIncomplete Tasks are:\nGreet\nOpenTheory\n"},
-        {"a history that is not XML", [] { return Write("broken.xml", "<PlayHistoryModel"); },
-         "Failed to load play history from file://"},
-        {"a history of neither form", [] { return Write("other.xml", "<PlayHistory/>"); },
-         "Failed to load play history from file://"},
+         "Simulation: Engine_Titration.xml test failed\nIncomplete Tasks are:\nGreet\nOpenTheory\n",
+         {}},
+        {"a history that is not XML",
+         [] { return Write("broken.xml", "<PlayHistoryModel"); },
+         "Failed to load play history from file://",
+         {"Failed to load play history from file://"}},
+        {"a history of neither form",
+         [] { return Write("other.xml", "<PlayHistory/>"); },
+         "Failed to load play history from file://",
+         {"Failed to load play history from file://"}},
         {"an exception out of a step",
          [] {
              return Write("streak.xml", Legacy(R"(<StreakElement Target="{Binding ElementId=Flask}" FrameMoments="1;2"
                                                    StreakSequence="0,0" MousePositions="0,0,0"/>)"));
          },
-         "differ in length"},
+         "differ in length",
+         {"differ in length"}},
         {"an action that never ends",
          [] {
              return Write("stuck.xml", Legacy(R"(<WaitForCondition Id="Stuck" ConditionTimeout="8000"><Conditions>
                  <DataCondition Target="{FieldValue Next}" Value="Never"/></Conditions></WaitForCondition>)"));
          },
-         "Play history cannot proceed.\nFailed at Stuck"},
+         "Play history cannot proceed.\nFailed at Stuck",
+         {"Play history cannot proceed.", "C1. DataCondition: "}},
         {"a learner's action that fails",
          [] {
              return Write("failing.xml", R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions>
@@ -87,12 +97,18 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
                      GUIDialogueId="NoSuchDialogue" IsCorrectAnswer="true"/></UserActionStart>
                  </Actions></ActionBasedPlayHistoryModel>)");
          },
-         "NoSuchDialogue dialog. The dialog could not be found."},
+         "NoSuchDialogue dialog. The dialog could not be found.",
+         {"NoSuchDialogue dialog. The dialog could not be found."}},
     };
-    for (const auto& [name, history, shown] : cases) {
+    for (const auto& [name, history, shown, logged] : cases) {
+        SCOPED_TRACE(name);
+        for (const char* text : logged) {
+            Testing::ExpectLogged(text);
+        }
         const Outcome outcome = Replay(history());
         EXPECT_EQ(outcome.ExitCode, 1) << name << "\n" << outcome.Output;
         EXPECT_THAT(VerdictOf(outcome.Output), HasSubstr(shown)) << name << "\n" << outcome.Output;
+        Testing::VerifyLogged();
     }
 }
 

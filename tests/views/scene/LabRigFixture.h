@@ -104,8 +104,9 @@ protected:
                              more, moreIndices));
         Serve("Lab", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string()));
         WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
-            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
-            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2,3]},
+            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
+            {"name":"OpenSansRegular","extras":{"components":[{"type":"UIFont"}]}}]})");
         LoadAsset("Templates", "templates");
         for (const auto& [name, document] : templates) {
             WriteTempFile(name + "/" + name + ".gltf", document);
