@@ -158,6 +158,7 @@ void Wiki::Complete(ILoadRequest& request) {
     SetIsSelected(true);
 }
 
+/// A page that is no XML counts as one that could not be fetched: the wiki keeps its title from the slug.
 std::optional<std::string> Wiki::ReadArticle(ILoadRequest& request) {
     if (request.HasError()) {
         return request.GetError();
