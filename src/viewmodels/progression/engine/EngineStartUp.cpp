@@ -340,6 +340,7 @@ void Engine::StartDownloadAssets() {
     StartCoroutine(BreakOnException(DownloadAssets(), [this](const auto& failure) { DownloadFailed(failure); }));
 }
 
+/// A failed download faults the task, so that whoever awaits it does not go on as if the assets were there.
 Kit::Task<> Engine::StartDownloadingAssetsAsync() {
     try {
         co_await Helpers::TaskHelper::WrapCoroutineNative(*GetCoroutineManager(), DownloadAssets());
