@@ -143,6 +143,7 @@ Routine Engine::Initialize() {
     if (Helpers::KelvoHelper::IsKelvoAvailable()) {
         do {
             co_yield NextFrame;
+            // What failed to download never arrives; waiting for it would leave the learner at the loader for ever.
             DetectInitializeFailure();
         } while (!IsContentLoaded());
         _initializationSteps.Log("LoadAssets");
@@ -158,6 +159,7 @@ Routine Engine::Initialize() {
     auto firstPhrase = DebugHelper::WaitForCondition([this] { return IsFirstPhraseAwaited(); },
                                                      "Waiting for VoiceManager to cache the first phrase",
                                                      TimeSpan::FromSeconds(FirstPhraseTimeLimitSeconds));
+    // A voice service that is slow to answer must not keep the lab from starting: it starts without that phrase.
     while (GoesOn(firstPhrase)) {
         co_yield NextFrame;
     }
