@@ -46,9 +46,11 @@ bool HasNoElement(std::string_view text) {
     }
 }
 
-XmlDocument ParseDocument(const std::string& xml) {
+XmlDocument ParseDocument(const std::string& xml, const std::string& filePath) {
     try {
         return XmlDocument::Parse(xml);
+    } catch (const XmlSizeException& failure) {
+        throw PlatformException("{0}: {1}", Path::GetFileName(filePath), failure.GetMessage());
     } catch (const XmlException&) {
         if (HasNoElement(xml)) {
             throw PlatformException("Failed to load XML file.");
@@ -72,7 +74,7 @@ std::string XmlMigrationManager::Migrate(const std::string& xml, const std::stri
                                 "Please rebuild the converter solution and push the DLL changes.",
                                 _migrationMaxVersion, _engineRequiredVersion);
     }
-    XmlDocument document = ParseDocument(xml);
+    XmlDocument document = ParseDocument(xml, filePath);
     const std::string fileName = Path::GetFileName(filePath);
     RunPreMigrationScripts(document, fileName);
 

@@ -248,6 +248,21 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
          },
          "The simulation could not be started\nElement 'a.b' error: Invalid Id ('a.b')",
          {}},
+        {"a document beyond its limit",
+         [](ProgramTest& test) {
+             test.Write("Engine_ABC_Title.xml",
+                        R"(<Engine XmlVersion="85"><!--)" + std::string(std::size_t{64} << 20, '-') + "--></Engine>");
+         },
+         "Engine_ABC_Title.xml: The document is 67108904 bytes long, more than the 67108864 that a document may hold.",
+         {"more than the 67108864 that a document may hold"}},
+        {"a setting beyond its limit",
+         [](ProgramTest& test) {
+             test.Write("Settings.xml", R"(<Settings EngineXML="Engine_ABC_Title.xml" Language=")" +
+                                            std::string(std::size_t{5} << 20, 'x') +
+                                            R"("><Server IsOffline="true"/></Settings>)");
+         },
+         "The value of the attribute 'Language' is longer than the 4194304 bytes that a value may hold.",
+         {"longer than the 4194304 bytes that a value may hold"}},
         {"no manifest",
          [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Assets.manifest"); },
          "Could not initialize Asset Loader.",

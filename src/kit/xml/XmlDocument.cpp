@@ -6,7 +6,6 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
-#include <climits>
 #include <exception>
 #include <mutex>
 
@@ -123,6 +122,12 @@ private:
         }
         // The five fields are the local name, the prefix, the namespace and both ends of the value.
         for (const xmlChar** field = attributeFields; attributeCount-- > 0; field += 5) {
+            if (static_cast<std::size_t>(field[4] - field[3]) > XmlDocument::MaxValueSize) {
+                throw XmlSizeException(Format("The value of the attribute '{0}' is longer than the {1} bytes that a "
+                                              "value may hold.",
+                                              QualifiedName(View(field[1]), View(field[0])), XmlDocument::MaxValueSize),
+                                       Line());
+            }
             attributes.push_back(
                 {QualifiedName(View(field[1]), View(field[0])), std::string(View(field[3], field[4] - field[3]))});
         }
@@ -149,6 +154,7 @@ private:
         // One run of text arrives in pieces, split at references and line ends.
         XmlNode* last = _current ? _current->GetLastNode() : nullptr;
         if (last && last->GetKind() == XmlNodeKind::Text) {
+            RequireValueSize(last->AsText()->Value.size() + static_cast<std::size_t>(length));
             last->AsText()->Value += View(text, length);
         } else {
             Add(std::string(View(text, length)), XmlNodeKind::Text);
@@ -176,7 +182,16 @@ private:
         throw XmlException(message + ".", error->line);
     }
 
+    void RequireValueSize(std::size_t size) const {
+        if (size > XmlDocument::MaxValueSize) {
+            throw XmlSizeException(
+                Format("A text is longer than the {0} bytes that a value may hold.", XmlDocument::MaxValueSize),
+                Line());
+        }
+    }
+
     void Add(std::string value, XmlNodeKind kind) {
+        RequireValueSize(value.size());
         XmlNodePtr node = XmlText::Create(std::move(value), kind);
         if (_current) {
             _current->Link(std::move(node), nullptr);
@@ -203,8 +218,9 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
     if (text.empty()) {
         throw XmlException("The root element is missing.", 1);
     }
-    if (text.size() > INT_MAX) {
-        throw XmlException("The XML text is too long.");
+    if (text.size() > MaxDocumentSize) {
+        throw XmlSizeException(Format("The document is {0} bytes long, more than the {1} that a document may hold.",
+                                      text.size(), MaxDocumentSize));
     }
     XmlDocument document = XmlTreeBuilder().Build(text);
     document.Declaration = DeclarationOf(text);

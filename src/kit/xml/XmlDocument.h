@@ -9,10 +9,15 @@ class XmlDocument {
 public:
     /// Elements nested deeper than this are refused, which bounds every recursion over a parsed tree.
     static constexpr int MaxDepth = 256;
+    /// Longer documents are refused before they are parsed, and longer attribute values, texts, comments and CDATA
+    /// while they are: beyond these a document costs gigabytes and minutes.
+    static constexpr std::size_t MaxDocumentSize = std::size_t{64} << 20;
+    static constexpr std::size_t MaxValueSize = std::size_t{4} << 20;
     static constexpr std::string_view Utf8Declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
 
     /// Reads UTF-8 text, whatever encoding it declares, keeping white space, comments and CDATA.
-    /// Throws XmlException, with the line, for text that is not well-formed or has a DTD.
+    /// Throws XmlException, with the line, for text that is not well-formed or has a DTD, and XmlSizeException for
+    /// text beyond the limits above.
     static XmlDocument Parse(std::string_view text);
 
     explicit XmlDocument(XmlElementPtr root);

@@ -17,4 +17,10 @@ private:
     int _line;
 };
 
+/// A document, attribute or text longer than the limit that `XmlDocument` sets for it.
+class XmlSizeException : public XmlException {
+public:
+    using XmlException::XmlException;
+};
+
 } // namespace Kit

@@ -56,6 +56,31 @@ TEST(XmlTree, SurvivesHugeDocuments) {
     EXPECT_EQ(XmlDocument::Parse("<r>" + siblings + "</r>").GetRoot().GetElements().size(), 100'000u);
 }
 
+/// Content comes from the network: a document, an attribute or a text beyond its limit is refused, the document
+/// before it is parsed, and each with the limit that it passes.
+TEST(XmlTree, RefusesTextsBeyondTheirLimits) {
+    const std::string longValue(XmlDocument::MaxValueSize + 1, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"<a>" + std::string(XmlDocument::MaxDocumentSize, ' ') + "</a>", "67108864"},
+        {"<a Language=\"" + longValue + "\"/>", "'Language'"},
+        {"<a>" + longValue + "</a>", "4194304"},
+        {"<a>" + longValue.substr(10) + "&amp;" + longValue.substr(0, 10) + "</a>", "4194304"},
+        {"<a><![CDATA[" + longValue + "]]></a>", "4194304"},
+        {"<a><!--" + longValue + "--></a>", "4194304"},
+    };
+    for (const auto& [text, limit] : cases) {
+        try {
+            XmlDocument::Parse(text);
+            ADD_FAILURE() << "accepted " << text.size() << " bytes";
+        } catch (const XmlSizeException& failure) {
+            EXPECT_NE(std::string(failure.what()).find(limit), std::string::npos) << failure.what();
+        }
+    }
+    const std::string longest(XmlDocument::MaxValueSize, 'x');
+    EXPECT_EQ(XmlDocument::Parse("<a b=\"" + longest + "\">" + longest + "</a>").GetRoot().GetText().size(),
+              XmlDocument::MaxValueSize);
+}
+
 TEST(XmlTree, AttributesKeepTheirOrderAndStayUnique) {
     const XmlElementPtr element = XmlElement::Create("a", {{"x", "1"}, {"y", "2"}, {"z", "3"}});
     element->RenameAttribute("x", "w");
