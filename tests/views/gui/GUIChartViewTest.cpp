@@ -145,6 +145,7 @@ TEST_F(GUIChartTest, SkippedIterationsAddOneUnitEach) {
 }
 
 TEST_F(GUIChartTest, DegenerateSettingsDrawWithoutHarm) {
+    Testing::ExpectLogged("Chart Chart has 4 axes; only the first three are shown.");
     // A negative skip counts every iteration; a maximum of 0, a one-entry range and a fourth axis are borne.
     StartChart(R"(IterationSkip="-1")",
                R"(<GUIAxis Max="0" Numbers="5" Interval="1"/><GUIAxis Max="0" Interval="1"/>)"
@@ -209,6 +210,7 @@ TEST_F(GUIChartTest, AValueAboveTheMaximumStepsTheAxisAndRescalesTheLine) {
 }
 
 TEST_F(GUIChartTest, AFormulaIsDrawnOnceOverItsRange) {
+    Testing::ExpectLogged("You need to define a limit");
     const struct {
         std::string source;
         std::size_t points;
@@ -262,6 +264,8 @@ struct FaultyChart {
     std::string Series;
     std::string Data;
     std::string Message;
+    /// Some faults are thrown to the caller alone, others also logged by the engine.
+    bool IsLogged = true;
 };
 
 constexpr std::string_view BoundSeries = R"(<GUISeries Id="S" DataSource="{Binding Lookup.Heat.Value}"/>)";
@@ -271,6 +275,9 @@ class FaultyChartTest : public GUIChartTest, public ::testing::WithParamInterfac
 
 TEST_P(FaultyChartTest, IsRefusedWhenShown) {
     const FaultyChart& chart = GetParam();
+    if (chart.IsLogged) {
+        Testing::ExpectLogged(chart.Message);
+    }
     EXPECT_THAT(FailureOf([&] { StartChart("", chart.Axes, chart.Series, chart.Data); }), HasSubstr(chart.Message));
 }
 
@@ -280,9 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   R"(<GUISeries UseSecondaryAxis="true" DataSource="{Binding Lookup.Heat.Value}"/>)",
                                   "", "Secondary Y Axis is not defined in Chart: Chart"},
                       FaultyChart{R"(<GUIAxis Max="10" Interval="0"/><GUIAxis Max="10"/>)", std::string(BoundSeries),
-                                  "", "cannot be 0"},
+                                  "", "cannot be 0", false},
                       FaultyChart{R"(<GUIAxis Max="10" Interval="-2"/><GUIAxis Max="10"/>)", std::string(BoundSeries),
-                                  "", "cannot be 0"},
+                                  "", "cannot be 0", false},
                       FaultyChart{R"(<GUIAxis Max="10"/><GUIAxis Max="10,lots"/>)", std::string(BoundSeries), "",
                                   "Value provided does not follow normal floating point format"},
                       FaultyChart{std::string(PlainAxes), std::string(BoundSeries), R"(IsRunning="true")",
@@ -373,6 +380,7 @@ TEST_F(GUIChartTest, ABendGetsAFillerAndAStraightLineNone) {
 }
 
 TEST_F(GUIChartTest, NotANumberIsDrawnAsZeroWithOneWarning) {
+    Testing::ExpectLogged("Value provided from Lookup.Heat.Value is not a number (NaN)");
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     SetHeat(std::numeric_limits<double>::quiet_NaN());
     Iterate(2);

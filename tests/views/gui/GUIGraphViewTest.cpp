@@ -72,6 +72,7 @@ TEST_F(GUIGraphTest, LiteralSourcesBecomePointsAndEachListAnnouncesItself) {
 }
 
 TEST_F(GUIGraphTest, AFaultyGraphDocumentFailsAtItsLoad) {
+    Testing::ExpectLogged("There is an issue with activation of [");
     const struct {
         std::string_view children;
         std::string_view message;

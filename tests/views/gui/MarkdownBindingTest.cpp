@@ -288,6 +288,7 @@ TEST_F(MarkdownBindingTest, HeadingsGrowWithTheirLevelAndARightToLeftPageIsMirro
 }
 
 TEST_F(MarkdownBindingTest, AVideoTakesItsSizeAndSwitchesFromItsAttributes) {
+    Testing::ExpectLogged("VideoPlayer error: LoadFailed");
     Testing::LoopbackServer server;
     const std::string host = server.UrlOf("/").substr(std::string_view("http:").size());
     MarkdownBinding& page = StartPage();
@@ -377,8 +378,10 @@ class WikiPageTest : public MarkdownBindingTest {
 protected:
     WikiPageTest() {
         SettingsDocument = Format(R"(<Settings Language="de_DE"><Server Url="{0}" Token="t">
-            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/></Server></Settings>)",
+            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/>
+            </Server></Settings>)",
                                   Server.UrlOf());
+        Server.Serve("/progress", "{}");
     }
 
     static constexpr std::string_view Article =
@@ -443,8 +446,10 @@ class RightToLeftWikiTest : public MarkdownBindingTest {
 protected:
     RightToLeftWikiTest() {
         SettingsDocument = Format(R"(<Settings Language="ar"><Server Url="{0}" Token="t">
-            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/></Server></Settings>)",
+            <ServerAPI Id="Wiki" Path="wiki/" CatchError="false"/><ServerAPI Id="GameProgress" Path="progress"/>
+            </Server></Settings>)",
                                   Server.UrlOf());
+        Server.Serve("/progress", "{}");
     }
 
     Testing::LoopbackServer Server;
@@ -468,6 +473,7 @@ TEST_F(RightToLeftWikiTest, ALinkOfAnArabicArticleIsFoundInTheReorderedText) {
 }
 
 TEST_F(WikiPageTest, AnExpiredTokenOrABrokenArticleLeavesAMessageOrNothing) {
+    Testing::ExpectLogged("root XML is null NullReferenceException: The wiki article is incomplete.");
     for (const char* path : {"/wiki/acids-de_DE", "/wiki/acids-de", "/wiki/acids"}) {
         Server.On(path, {Testing::LoopbackServer::ExpiredToken()});
     }

@@ -56,6 +56,8 @@ private:
 };
 
 TEST_F(MediaBindingTest, ADecalShowsOnlyTheLatestAddressAndKeepsWhiteAfterAFailure) {
+    Testing::ExpectLogged("FATAL ERROR: HTTP/1.1 404 Not Found");
+    Testing::ExpectLogged("HTTP/1.1 404 Not Found. Error: Could not access");
     Server.On("/slow.png", {{.Body = Picture(2, 2, {255, 0, 0, 255}), .IsHeld = true}});
     Server.Serve("/fast.png", Picture(4, 4, {0, 0, 255, 255}));
     Kelvo::GameObject& decal = Keep(Kelvo::Primitives::Create(Kelvo::PrimitiveType::Quad));
@@ -74,7 +76,8 @@ TEST_F(MediaBindingTest, ADecalShowsOnlyTheLatestAddressAndKeepsWhiteAfterAFailu
     Server.On("/missing.png", {{.Status = 404}});
     binding.ApplyNewValue(Server.UrlOf("/missing.png"));
     ASSERT_TRUE(RunUntil([&] { return !Server.RequestsTo("/missing.png").empty(); }, 10));
-    RunFor(1);
+    // The failure comes back once the request has given up.
+    EXPECT_TRUE(RunUntil([&] { return Log.Contains("HTTP/1.1 404 Not Found. Error: Could not access"); }, 10));
     EXPECT_EQ(shown(), &ExternalTextureBinding::GetDefaultTexture());
     Log.Clear();
 }
@@ -95,6 +98,7 @@ TEST_F(MediaBindingTest, ATemplatesRemotePictureIsTheLatestDownload) {
 }
 
 TEST_F(MediaBindingTest, APictureReplacesItsPlaceholderAtTheDepthsAskedFor) {
+    Testing::ExpectLogged("size is too big: 2048x512. It should not exceed 1024x1024.");
     Server.Serve("/beaker.png", Picture(2048, 512, {10, 20, 30, 255}));
     Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
     auto& texture = object.AddComponent<Kelvo::UITexture>();

@@ -20,6 +20,7 @@ using Testing::IsNear;
 using PropertyBindingTest = Testing::WidgetTest;
 
 TEST_F(PropertyBindingTest, ABackgroundFitsItsLabelUpToTheMostWidth) {
+    Testing::ExpectLogged("You need to provide a UILabel for LabelResizeBinding on GameObject: 'UIRoot'");
     auto& label = Add<UILabel>(*Root, {}, 500, 30);
     label.SetPivot(Pivot::TopLeft);
     label.SetFontSize(20);

@@ -280,7 +280,7 @@ TEST_F(WidgetBindingTest, TintsAndVisibilityStopAtTreesThatHaveTheirOwn) {
     auto& own = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cube);
     own.GetTransform().SetParent(&body.GetTransform());
     own.AddComponent<WexaTintColorBinding>();
-    own.AddComponent<ElementVisibilityBinding>();
+    AddBinding<ElementVisibilityBinding>(own, "IsVisible");
     AddBinding<WexaTintColorBinding>(root, "TintColor");
     Step();
     const auto tintOf = [](Kelvo::GameObject& object) {
