@@ -157,3 +157,19 @@ TEST_F(ElementViewTest, ACopyTakesTheFirstNumberThatNoObjectUses) {
 }
 
 } // namespace
+
+namespace {
+
+// Each glTF file of a bundle is a template named after it, also where the bundle holds more than one.
+TEST_F(ElementViewTest, TwoTemplatesOfOneBundleAreFoundEachByItsName) {
+    MakeBox("Bench", {2, 1, 2});
+    StartSceneWithTemplates(R"(<Element Id="Bench" GameObjectId="Bench"><Elements>
+            <Element Id="Jug" SourceId="Jug"/><Element Id="Beaker" SourceId="Beaker"/></Elements></Element>)",
+                            {{"Jug", ElementTemplate("Jug", {0.1f, 0.2f, 0.1f})},
+                             {"Beaker", ElementTemplate("Beaker", {0.05f, 0.1f, 0.05f})}});
+    EXPECT_EQ(ObjectOf("Jug").GetName(), "Jug1");
+    EXPECT_EQ(ObjectOf("Beaker").GetName(), "Beaker1");
+    EXPECT_EQ(ObjectOf("Jug").GetTransform().GetParent(), &ObjectOf("Bench").GetTransform());
+}
+
+} // namespace

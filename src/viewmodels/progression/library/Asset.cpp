@@ -137,7 +137,14 @@ void Asset::TakeTemplate() {
         _mainAsset = _assetBundle->LoadAsset<Kelvo::GameObject>(
             *std::ranges::find_if(names, &Kelvo::AssetBundle::IsTemplateName));
     } else if (templateCount > 1) {
+        // The bundle goes below, and with it every way to its templates: they are loaded first, so that each is
+        // found by its name as the documents promise.
         _mainAsset = nullptr;
+        for (const std::string& name : names) {
+            if (Kelvo::AssetBundle::IsTemplateName(name)) {
+                _templates.emplace_back(_assetBundle->LoadAsset<Kelvo::GameObject>(name));
+            }
+        }
     }
     if (!IsDependency() || templateCount == std::ssize(names)) {
         UnloadBundle(false);
@@ -174,7 +181,15 @@ Ptr<Kelvo::Transform> Asset::FindAsset(const Helpers::StringFormatter& assetName
                                                                           false);
     }
     const auto object = IsAlive(_assetBundle) ? _assetBundle->LoadAsset<Kelvo::GameObject>(name) : nullptr;
-    return object ? &object->GetTransform() : nullptr;
+    if (object) {
+        return &object->GetTransform();
+    }
+    for (const Ref<Kelvo::GameObject>& candidate : _templates) {
+        if (IsAlive(candidate) && Text::ToLower(candidate->GetName()) == assetNameFormatter.GetLowerCaseString()) {
+            return candidate->GetTransform();
+        }
+    }
+    return nullptr;
 }
 
 std::optional<std::vector<Ptr<Kelvo::Component>>> Asset::PopulateComponentsByType(const Type& type) {
@@ -252,6 +267,11 @@ void Asset::Destroy() {
         main->DestroyImmediate();
     }
     _mainAsset = nullptr;
+    for (const Ref<Kelvo::GameObject>& object : std::exchange(_templates, {})) {
+        if (IsAlive(object)) {
+            object->DestroyImmediate();
+        }
+    }
     _searchedObjects.clear();
 }
 

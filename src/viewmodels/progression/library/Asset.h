@@ -87,6 +87,8 @@ private:
     Ref<ILoadRequest> _loadRequest;
     Ref<Kelvo::AssetBundle> _assetBundle;
     Ref<Kelvo::GameObject> _mainAsset;
+    /// Of a bundle with several, which has no main asset.
+    std::vector<Ref<Kelvo::GameObject>> _templates;
     /// Those whose components were handed out, which must outlive the bundle.
     std::vector<Ref<Kelvo::GameObject>> _searchedObjects;
     std::optional<std::string> _mainAssetRootName;
