@@ -396,8 +396,10 @@ TEST_F(EngineTest, AMissingManifestEndsTheDownloadAndTheInitialization) {
 
     ASSERT_TRUE(RunUntil(Components::FatalError::HasDefault));
     EXPECT_TRUE(download.IsFaulted());
-    EXPECT_EQ(Components::FatalError::GetDefault()->ErrorDesc,
-              "Could not initialize Engine [Could not initialize Asset Loader.]");
+    // The innermost cause comes first, and the service that could not be made around it last.
+    EXPECT_THAT(Components::FatalError::GetDefault()->ErrorDesc,
+                testing::AllOf(testing::StartsWith("Could not find '"), HasSubstr("Assets.manifest"),
+                               testing::EndsWith("\nCould not initialize Asset Loader.")));
 }
 
 TEST_F(EngineTest, AQuizBlockThatCannotBeFetchedEndsTheInitialization) {
