@@ -189,7 +189,9 @@ TEST_F(TitrationFaultTest, ALabSavedWithAnElementEmphasizedInFreeLookResumes) {
 
 /// Nothing that the runs above write holds a sign-in token of the test server, nor a bearer header.
 TEST_F(TitrationFaultTest, NoTokenReachesTheLogsOrTheDataFolder) {
-    KillAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", std::chrono::microseconds(500));
+    // Killed once the first checkpoint is written, which the mission it opens announces, however slow the build.
+    KillAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: GoToSolutions", std::chrono::microseconds(500));
+    ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
     const std::string resumed = Run({"--resume", "--replay", Walkthrough});
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::TempFolder())) {
         if (entry.is_regular_file() && entry.path().extension() != ".png" && entry.path().extension() != ".kelvo3d") {
