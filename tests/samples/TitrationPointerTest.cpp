@@ -25,10 +25,15 @@
 #include "support/FullDisk.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/base/Focusable.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/actions/triggers/Trigger.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/base/Action.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "views/scene/base/ViewableView.h"
 
 namespace {
@@ -79,6 +84,36 @@ protected:
             Click(id);
         }
         ASSERT_EQ(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"), "ReadTheory");
+    }
+
+    /// Plays the lab by mouse from its start until the flask stands under the burette, ready for the tap.
+    void BringTheFlaskUnderTheBurette() const {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        RunSeconds(1);
+        for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+            Click(id);
+        }
+        // Each of these ends the open task; a click during the hand's last move is tried again, as a learner would.
+        for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench", "Pipette", "Acid", "Flask", "Bin",
+                               "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
+            ClickUntilTheTaskEnds(id);
+        }
+        // While pouring, the camera looks into the flask.
+        const Kelvo::Transform& camera = Kelvo::Camera::GetMain()->GetTransform();
+        const Kelvo::Quaternion beforePouring = camera.GetRotation();
+        Click("Flask");
+        RunSeconds(1);
+        EXPECT_GT(Kelvo::Quaternion::Angle(beforePouring, camera.GetRotation()), 2);
+        for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
+            DragLeft(300);
+        }
+        // A plain click ends the pour.
+        Click("BeakerSpot");
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+        for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
+            ClickUntilTheTaskEnds(id);
+        }
     }
 
     /// Runs the program once, which caches the theory page's picture, and then opens the theory page again.
@@ -194,38 +229,38 @@ protected:
 };
 
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
-        Click(id);
-    }
-    // Each of these ends the open task; a click during the hand's last move is tried again, as a learner would.
-    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench", "Pipette", "Acid", "Flask", "Bin",
-                           "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
-        ClickUntilTheTaskEnds(id);
-    }
-    // While pouring, the camera looks into the flask.
-    const Kelvo::Transform& camera = Kelvo::Camera::GetMain()->GetTransform();
-    const Kelvo::Quaternion beforePouring = camera.GetRotation();
-    Click("Flask");
-    RunSeconds(1);
-    EXPECT_GT(Kelvo::Quaternion::Angle(beforePouring, camera.GetRotation()), 2);
-    for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
-        DragLeft(300);
-    }
-    // A plain click ends the pour.
-    Click("BeakerSpot");
-    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
-    for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
-        ClickUntilTheTaskEnds(id);
-    }
+    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
     EXPECT_LT(PinkPixelsAtTheFlask(), 50);
     for (int tap = 0; tap < 60 && PinkPixelsAtTheFlask() < 300; ++tap) {
         Click("Tap");
     }
     EXPECT_GT(PinkPixelsAtTheFlask(), 300);
     EXPECT_EQ(OpenTask(), "FinishCurve");
+}
+
+/// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
+/// while it still drips is refused, rather than counted and recorded for a replay that would then drip more.
+TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {
+    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+    auto& tap = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Tap"));
+    const Ptr<ViewModels::Triggers::Trigger> trigger = (*tap.GetTriggers())[0];
+    int drops = 0;
+    ViewModels::Action::WhenInvoked() += {Testing::Owner(), [&](const ViewModels::ActionEventArgs& event) {
+                                              drops += &event.Action == trigger->GetActions().Get() ? 1 : 0;
+                                          }};
+    const int clicksBefore = tap.GetClickCount();
+    Kelvo::InputFeed::MoveMouse(ScreenPointOf("Tap"));
+    RunFrames(2);
+    // Eight clicks in two seconds.
+    for (int click = 0; click < 8; ++click) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.25);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(drops, tap.GetClickCount() - clicksBefore);
+    EXPECT_GE(drops, 4);
 }
 
 /// The theory page's picture is downloaded into the data folder's image cache on the first run; a later run shows it

@@ -243,6 +243,8 @@ public:
     /// Fails when the element is in the list already, which only a loop among parents can cause.
     static void AddWithCheck(std::vector<Ptr<Element>>& list, Element& element);
     bool CanClick(const Element& target, bool ignoreClickEnabled) const;
+    /// True while every click trigger of the element still runs what an earlier click started.
+    bool IsStillAnsweringAClick() const;
     bool IsInteractionAllowed() const;
 
     // The triggers that a click has started and that have not finished

@@ -7,6 +7,7 @@
 #include "engine/services/IPauseManager.h"
 #include "engine/services/IPlayHistoryRecorder.h"
 #include "foundation/logging/DebugHelper.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/EventTrigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/progression/media/MediaCenter.h"
@@ -40,7 +41,10 @@ void Element::OnGameObjectClick(Model::HandType handType, bool saveInPlayHistory
     }
     GetEngineRoot()->GetClickCounter()->IncreaseElementClicks();
     Element& target = FindValidElementForClickEvent();
-    const bool isAllowed = CanClick(target, ignoreClickEnabled);
+    // Its click triggers would drop this click, so it is refused before it counts or is recorded: a replay of the
+    // record would otherwise run every click that the learner saw come to nothing.
+    const bool isDrop = static_cast<bool>(GetEngineRoot()->GetPlayerHoldingElement(handType));
+    const bool isAllowed = CanClick(target, ignoreClickEnabled) && (isDrop || !target.IsStillAnsweringAClick());
     if (saveInPlayHistory && (isAllowed || IsPositionMarkerClick())) {
         RecordClickOn(target);
     }
@@ -75,6 +79,23 @@ void Element::RecordClickOn(Element& target) const {
     }
     DebugHelper::LogFormat(LogCategory::PlayHistory, "Recording user action[{0}] on target [{1}].", ToString(),
                            target.GetFullId());
+}
+
+bool Element::IsStillAnsweringAClick() const {
+    bool hasClickTrigger = false;
+    if (const auto triggers = GetIfMade(TriggersProperty)) {
+        for (const Ptr<Triggers::Trigger> trigger : *triggers) {
+            const auto eventTrigger = Cast<Triggers::EventTrigger>(trigger);
+            if (!eventTrigger || eventTrigger->GetEvent() != Model::Enums::Event::Click) {
+                continue;
+            }
+            hasClickTrigger = true;
+            if (const Ptr<Actions::CompositeAction> list = eventTrigger->GetActions(); !list || !list->IsRunning()) {
+                return false;
+            }
+        }
+    }
+    return hasClickTrigger;
 }
 
 bool Element::CanClick(const Element& target, bool ignoreClickEnabled) const {
