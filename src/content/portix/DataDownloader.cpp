@@ -108,6 +108,15 @@ Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::
     } catch (...) {
         failure = std::current_exception();
     }
+    // Without the server, a simulation that was downloaded completely before plays as it is on the device.
+    if (failure && !IsCancellation(failure) &&
+        self->_environment->LoadOldSettingsXml(Context(engineXmlName, self->_baseDestinationFolder))) {
+        DebugHelper::LogWarning(LogCategory::General,
+                                Format("Could not check {0} for new content, so the copy on this device is played: {1}",
+                                       engineXmlName, MessageOf(failure)));
+        failure = nullptr;
+        result.Status = {};
+    }
     if (failure) {
         DebugHelper::LogError(LogCategory::General,
                               "DataDownloader encountered an error while checking for a new version", failure);

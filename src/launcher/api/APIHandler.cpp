@@ -31,6 +31,16 @@ bool HasFailed(const Kelvo::WebRequest& request) {
     return !request.GetError().empty();
 }
 
+/// A page's own fetch that found no server: the page goes on with what the device has, such as a downloaded
+/// simulation that plays without the server, so that a warning about signing in would only mislead and block it.
+bool IsUnansweredPageFetch(const Kelvo::WebRequest& request, std::string_view what) {
+    if (!HasFailed(request) || request.GetResponseCode() != 0) {
+        return false;
+    }
+    DebugHelper::LogWarning(LogCategory::Platform, Format("{0} found no server: {1}", what, request.GetError()));
+    return true;
+}
+
 /// The failure routing of the sign-in steps.
 void WWWErrorResponseFlowControl(const Kelvo::WebRequest& request, std::string_view operationName,
                                  const std::function<void()>& onError, const std::function<void()>& onSuccess) {
@@ -384,9 +394,11 @@ Routine APIHandler::GetSimulationDetails(std::string simId) {
         if (request->IsDone()) {
             const std::string reply = request->GetText();
             if (HasFailed(*request)) {
-                DebugHelper::LogError(LogCategory::Platform,
-                                      "Simulation details request failed: " + request->GetError());
-                Responses().HandleRequestError(reply, request->GetError(), false);
+                if (!IsUnansweredPageFetch(*request, "Simulation details request")) {
+                    DebugHelper::LogError(LogCategory::Platform,
+                                          "Simulation details request failed: " + request->GetError());
+                    Responses().HandleRequestError(reply, request->GetError(), false);
+                }
             } else {
                 Responses().HandleSimulationDetailsRequest(reply);
             }
@@ -412,8 +424,10 @@ Routine APIHandler::GetSavePointsRequest(std::string simId, int attemptId) {
     co_yield WaitFor(request);
     const std::string reply = request->GetText();
     if (HasFailed(*request)) {
-        DebugHelper::LogError(LogCategory::Platform, "Save points request failed: " + request->GetError());
-        Responses().HandleRequestError(reply, request->GetError(), false);
+        if (!IsUnansweredPageFetch(*request, "Save points request")) {
+            DebugHelper::LogError(LogCategory::Platform, "Save points request failed: " + request->GetError());
+            Responses().HandleRequestError(reply, request->GetError(), false);
+        }
     } else {
         Responses().HandleSavePointsRequest(reply, simId);
     }

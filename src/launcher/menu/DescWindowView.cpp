@@ -522,6 +522,13 @@ void DescWindowView::OnDownloadCancelled(const std::string& /*name*/) {
 }
 
 void DescWindowView::OnDownloadFailed(const std::string& /*name*/, const std::string& message) {
+    // A content check that failed downloaded nothing: the page goes on retrieving, and tries again.
+    if (_state != DisplayState::ThisDownloading) {
+        _isCheckOwed = true;
+        _secondsSinceLastCheck = 0;
+        LogPage("OnCheckFailed");
+        return;
+    }
     DownloadError(WarningType::SimDownloadError_Default, message, false);
     _state = DisplayState::NotDownloaded;
     SetProgress(0);

@@ -244,6 +244,43 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     (void)Testing::CapturePicture("road-spanish");
 }
 
+/// A simulation downloaded while the server was there starts when the server has gone, with its screenshots, and
+/// leaving it says nothing of a download nor of signing in.
+TEST_F(LauncherRoadTest, ADownloadedSimulationStartsWhenTheServerIsGone) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    RunFrames(3);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+
+    // The server goes down while the simulation plays; the learner leaves it.
+    Server.Stop();
+    Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+    RunFrames(3);
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return MainButtonText() == "START"; })) << MainButtonText();
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_TRUE(Controller->description->pictures[0]->GetMainTexture());
+    (void)Testing::CapturePicture("road-offline");
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
+
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 2; }));
+    EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
+}
+
 TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
