@@ -8,6 +8,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/system/Application.h"
+#include "platform/widgets/text/ScreenText.h"
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
 #include "support/LogCapture.h"
@@ -296,6 +297,15 @@ TEST_F(AnimationViewerPicture, DrawsItsControlsDownTheLeftOfTheScreen) {
     const auto bright = [](Kelvo::Color32 pixel) { return pixel.r > 200 && pixel.g > 200 && pixel.b > 200; };
     EXPECT_GT(Testing::CountPixels(picture, bright), 500);
     TakeWarnings();
+}
+
+// Each label keeps to its own row, so that no help text runs into the control below it.
+TEST_F(AnimationViewerPicture, EveryLabelFitsItsRow) {
+    WebGLAnimViewer::MainGUI& gui = WebGLAnimViewer::BuildViewerScene();
+    for (const Ptr<ViewerLabel>& label : gui.GetGameObject().GetComponentsInChildren<ViewerLabel>(true)) {
+        const Kelvo::Vector2 size = Kelvo::ScreenText::Measure(label->Area, label->Text, {.FontSize = label->FontSize});
+        EXPECT_LE(size.y, label->Area.height) << label->Text;
+    }
 }
 
 } // namespace

@@ -85,8 +85,12 @@ MainGUI& BuildViewerScene() {
 
     PanelBuilder prefab("TemplatePanel", main.GetPanel().GetTransform(), top);
     gui.TemplatePanel = prefab.GetPanel();
-    prefab.AddHeading("Template: W A S D move, X resets the camera");
-    prefab.AddHeading("Alt drag turns, Ctrl drag orbits, middle drag pans");
+    prefab.AddHeading("Template");
+    // One short line a row: a longer one would wrap into the row below.
+    for (const char* help : {"W A S D move it", "X puts the camera back", "Alt drag turns, Ctrl drag orbits",
+                             "Middle drag pans, wheel nears"}) {
+        prefab.Add<ViewerLabel>(help).Text = help;
+    }
 
     float messageTop = 16;
     PanelBuilder message("MessagePanel", root.GetTransform(), messageTop);

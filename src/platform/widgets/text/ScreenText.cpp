@@ -18,10 +18,14 @@ struct GlyphMaterial {
     Ref<Material> Look = Make<Material>(ShaderNames::Hud);
 };
 
+TextLayout Lay(const Rect& rect, std::string_view text, const ScreenTextStyle& style, Font& font) {
+    const auto size = static_cast<float>(style.FontSize);
+    return {Markup::Parse(text, false), font, {size, {0, size * LineGap}, {rect.width, Mathf::Infinity}}};
+}
+
 /// With y up, so that the top of the screen is 0 and all else lies below.
 WidgetGeometry Paint(const Rect& rect, std::string_view text, const ScreenTextStyle& style, Font& font) {
-    const auto size = static_cast<float>(style.FontSize);
-    TextLayout layout(Markup::Parse(text, false), font, {size, {0, size * LineGap}, {rect.width, Mathf::Infinity}});
+    TextLayout layout = Lay(rect, text, style, font);
     layout.Align(GetAlignmentAt(style.Anchor), rect.width);
     const float top = rect.y + (rect.height - layout.GetSize().y) * (1 - GetPivotOffset(style.Anchor).y);
 
@@ -31,6 +35,10 @@ WidgetGeometry Paint(const Rect& rect, std::string_view text, const ScreenTextSt
 }
 
 } // namespace
+
+Vector2 Measure(const Rect& rect, std::string_view text, const ScreenTextStyle& style) {
+    return Lay(rect, text, style, style.TextFont ? *style.TextFont : Font::GetDefault()).GetSize();
+}
 
 void Label(const Rect& rect, std::string_view text, const ScreenTextStyle& style) {
     FrameRenderer* renderer = FrameRenderer::Find();

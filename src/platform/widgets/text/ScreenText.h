@@ -21,6 +21,8 @@ struct ScreenTextStyle {
 namespace ScreenText {
 
 void Label(const Rect& rect, std::string_view text, const ScreenTextStyle& style);
+/// The width and height that the text takes when it is wrapped to the rectangle's width.
+Vector2 Measure(const Rect& rect, std::string_view text, const ScreenTextStyle& style);
 /// The caption is centred. True in the frame in which the mouse button is let go over it.
 bool Button(const Rect& rect, std::string_view caption, ScreenTextStyle style);
 
