@@ -2,9 +2,12 @@
 #include "addons/animviewer/ViewerScene.h"
 #include "app/Modules.h"
 #include "kit/io/File.h"
+#include "kit/io/Zip.h"
+#include "platform/assets/BundleIndex.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Light.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/system/Application.h"
@@ -195,6 +198,72 @@ TEST_F(AnimationViewer, TemplateIsPlacedBeforeItsOwnCameraAndMovesWithTheKeys) {
     Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, false);
     RunFrames(2);
     EXPECT_THAT(gui.GetPrefabController().GetPrefab()->GetTransform().GetLocalPosition(), Testing::IsNear({0, 0, -1}));
+}
+
+/// A bundle of one cube of `size` metres, the unit standing on its root node as some exporters put it.
+std::string PackCube(const std::string& name, float size) {
+    const std::string folder = "bundles/" + name;
+    Testing::WriteTempFile(folder + "/" + name + ".gltf",
+                           Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],
+        "nodes":[{{"name":"{0}","scale":[{1},{1},{1}],"translation":[{1},0,0],"children":[1]}},
+                 {{"name":"Body","extras":{{"components":[{{"type":"MeshFilter","Mesh":"builtin:Cube"}},
+                                                       {{"type":"MeshRenderer"}}]}}}}]}})",
+                                  name, size));
+    const Bytes packed = Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string());
+    return {packed.begin(), packed.end()};
+}
+
+TEST_F(AnimationViewer, ATemplateIsFramedAndStepsByItsSizeAndLitWithoutABackground) {
+    Server.Serve("/Assets/AssetList.txt", "Grain\nHall\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Grain.kelvo3d", PackCube("Grain", 0.002f));
+    Server.Serve("/Assets/Hall.kelvo3d", PackCube("Hall", 20));
+    MainGUI& gui = Open();
+    for (const auto& [option, size] : {std::pair{0, 0.002f}, std::pair{1, 20.0f}}) {
+        gui.AssetListDropdown->SetValue(option);
+        gui.LoadButton->Click();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] {
+            return gui.GetPrefabController().IsLoaded() &&
+                   gui.GetPrefabController().GetPrefab()->GetTransform().GetLocalScale().x == size;
+        }));
+        Settle();
+        const Kelvo::Camera& camera = *gui.GetActiveCamera();
+        EXPECT_EQ(&camera, gui.GetMainCamera().Get());
+        // The template is placed at the origin.
+        const Kelvo::Vector3 centre = Kelvo::Vector3::Zero;
+        const float distance = Kelvo::Vector3::Distance(camera.GetTransform().GetPosition(), centre);
+        EXPECT_GT(distance, size) << size;
+        EXPECT_LT(distance, size * 5) << size;
+        EXPECT_THAT(camera.WorldToViewportPoint(centre), Testing::IsNear({0.5f, 0.5f, distance}, distance * 1e-3f));
+        EXPECT_LT(camera.NearClipPlane, distance - size);
+        EXPECT_NEAR(gui.GetCameraController().Step, size * std::sqrt(3.0f), size * 1e-3f);
+        const auto lights = gui.GetMainCamera()->GetGameObject().GetComponentsInChildren<Kelvo::Light>();
+        ASSERT_EQ(lights.size(), 1u);
+        EXPECT_TRUE(lights.front()->IsActiveAndEnabled());
+    }
+}
+
+TEST_F(AnimationViewer, ATemplateThatCannotBeLoadedIsShownAsAnError) {
+    Testing::ExpectLogged("An index is out of range");
+    // Zipped by hand: the packer would have refused the file.
+    Kit::ZipWriter archive;
+    for (const char* file : {"IndexOutOfRange.gltf", "IndexOutOfRange.bin"}) {
+        archive.Add(file,
+                    Kit::File::ReadAllBytes(std::string("/usr/share/assimp/models/glTF2/IndexOutOfRange/") + file));
+    }
+    archive.Add("index.json", Kelvo::BundleIndex{.Name = "Broken", .Assets = {"IndexOutOfRange.gltf"}}.Write());
+    const Bytes bundle = archive.ToBytes();
+    Server.Serve("/Assets/AssetList.txt", "Broken\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Broken.kelvo3d", std::string(bundle.begin(), bundle.end()));
+    MainGUI& gui = Open();
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.MessagePanel->IsActiveSelf(); }));
+    EXPECT_THAT(gui.MessageLabel->Text,
+                testing::AllOf(testing::HasSubstr("IndexOutOfRange.gltf"), testing::HasSubstr("out of range")));
+    EXPECT_FALSE(gui.GetPrefabController().IsLoaded());
+    TakeErrors();
 }
 
 TEST_F(AnimationViewer, FailedDownloadsLeaveTheViewerUsable) {

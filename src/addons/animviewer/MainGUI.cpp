@@ -5,6 +5,8 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Light.h"
+#include "platform/render/components/Renderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -18,6 +20,11 @@ using Zemra::Zarar::Interfaces::AnimationEvents;
 using Zemra::Zarar::Model::Enums::Notification;
 
 constexpr Kelvo::Vector3 MainCameraPosition{0, 0.25f, -0.5f};
+/// Of the camera's own: the main camera's clip planes until a template is framed.
+constexpr float MainNearPlane = 0.3f;
+constexpr float MainFarPlane = 1000;
+/// How much room a framed template leaves around itself.
+constexpr float FrameMargin = 1.2f;
 
 std::vector<std::string> WithoutBlankLines(std::vector<std::string> lines) {
     std::erase_if(lines, [](const std::string& line) { return Kit::Text::Trim(line).empty(); });
@@ -79,6 +86,13 @@ void MainGUI::OnCreate() {
     cameraObject.SetTag(std::string(Kelvo::Camera::MainTag));
     cameraObject.GetTransform().SetPosition(MainCameraPosition);
     _mainCamera = cameraObject.AddComponent<Kelvo::Camera>();
+    PlaceMainCamera(MainCameraPosition, Kelvo::Quaternion::Identity, MainNearPlane, MainFarPlane);
+    Kelvo::GameObject& lamp = Kelvo::GameObject::Create("ViewerLight", cameraObject.GetTransform());
+    lamp.GetTransform().SetLocalRotation(Kelvo::Quaternion::Euler(30, -20, 0));
+    Kelvo::Light& light = lamp.AddComponent<Kelvo::Light>();
+    light.Kind = Kelvo::LightType::Directional;
+    light.SetEnabled(false);
+    _viewerLight = light;
 
     _inputController = Make<InputController>();
     _inputController->NavigationKeyPressed += {this, [this](float x, float y) {
@@ -147,6 +161,13 @@ void MainGUI::OnUpdate() {
     }
     if (Kelvo::Input::GetKeyDown(Kelvo::KeyCode::G)) {
         HierarchyPanel->SetActive(!HierarchyPanel->IsActiveSelf());
+    }
+    if (_viewerLight) {
+        const bool isBackgroundShown = _backgroundRoot && _backgroundRoot->IsActiveInHierarchy();
+        const bool wantsLight = _prefabController->IsLoaded() && !isBackgroundShown;
+        if (_viewerLight->IsEnabled() != wantsLight) {
+            _viewerLight->SetEnabled(wantsLight);
+        }
     }
     _sceneController->Update();
     _inputController->Update();
@@ -243,7 +264,12 @@ Routine MainGUI::PlaceBackground(Ref<Kelvo::AssetBundle> bundle) {
 
 void MainGUI::OnAssetDownloaded(std::string name, Ptr<Kelvo::AssetBundle> bundle) {
     if (!bundle) {
-        Kelvo::Debug::LogWarning(Format("The bundle {0} could not be downloaded.", name));
+        const std::string message = Format("The bundle {0} could not be downloaded.", name);
+        Kelvo::Debug::LogWarning(message);
+        if (MessageLabel) {
+            MessageLabel->Text = message;
+        }
+        SetShown(MessagePanel, true);
         return;
     }
     StartRoutine(PlaceContent(bundle));
@@ -258,7 +284,11 @@ Routine MainGUI::PlaceContent(Ref<Kelvo::AssetBundle> bundle) {
         co_yield StartRoutine(
             _sceneController->Load(Kit::Path::GetFileNameWithoutExtension(bundle->GetScenePaths().front())));
     } else {
-        _prefabController->Load(*bundle);
+        try {
+            _prefabController->Load(*bundle);
+        } catch (const std::exception& failure) {
+            ShowError(failure.what());
+        }
         co_yield NextFrame;
     }
     _loadedAssetBundle = bundle;
@@ -325,6 +355,9 @@ void MainGUI::PrefabControllerOnPrefabLoaded(Ptr<Kelvo::GameObject> sceneCamera)
         SetCameraEnabled(_mainCamera, false);
     } else {
         SetCameraEnabled(_mainCamera, true);
+        if (const Ptr<Kelvo::GameObject> placed = _prefabController->GetPrefab()) {
+            FrameTemplate(*placed);
+        }
         SetActiveCamera(_mainCamera);
     }
     ShowPanels(false);
@@ -404,6 +437,49 @@ void MainGUI::Reset() {
     }
     _prefabController->Unload();
     _cameraController->OrbitTarget = nullptr;
+    _cameraController->Step = 1;
+    _prefabController->Step = 1;
+    PlaceMainCamera(MainCameraPosition, Kelvo::Quaternion::Identity, MainNearPlane, MainFarPlane);
+    if (_activeCamera == _mainCamera) {
+        SetActiveCamera(_mainCamera);
+    }
+}
+
+void MainGUI::ShowError(const std::string& message) {
+    Kelvo::Debug::LogError(message);
+    if (MessageLabel) {
+        MessageLabel->Text = message;
+    }
+    SetShown(MessagePanel, true);
+}
+
+/// From its bounds, so that a model in millimetres shows as well as one in metres, seen from where the main camera
+/// stands, and with the moves of the keys, the wheel and the drags in proportion to its size.
+void MainGUI::FrameTemplate(Kelvo::GameObject& placed) {
+    const std::vector<Ptr<Kelvo::Renderer>> renderers = placed.GetComponentsInChildren<Kelvo::Renderer>();
+    if (renderers.empty() || !_mainCamera) {
+        return;
+    }
+    Kelvo::Bounds bounds = renderers.front()->GetBounds();
+    for (const Ptr<Kelvo::Renderer>& renderer : renderers) {
+        bounds.Encapsulate(renderer->GetBounds());
+    }
+    const float size = std::max(bounds.Size.Magnitude(), 1e-4f);
+    const float halfView = _mainCamera->FieldOfView * Kelvo::Mathf::Deg2Rad / 2;
+    const float distance = size * FrameMargin / (2 * std::tan(halfView));
+    const Kelvo::Vector3 towardsCamera = MainCameraPosition.Normalized();
+    PlaceMainCamera(bounds.Center + towardsCamera * distance, Kelvo::Quaternion::LookRotation(-towardsCamera),
+                    distance / 100, distance * 100);
+    _cameraController->Step = size;
+    _prefabController->Step = size;
+}
+
+void MainGUI::PlaceMainCamera(Kelvo::Vector3 position, Kelvo::Quaternion rotation, float near, float far) {
+    if (_mainCamera) {
+        _mainCamera->GetTransform().SetPositionAndRotation(position, rotation);
+        _mainCamera->NearClipPlane = near;
+        _mainCamera->FarClipPlane = far;
+    }
 }
 
 void MainGUI::ShowPanels(bool show) {

@@ -5,6 +5,10 @@
 #include "addons/animviewer/ViewerControls.h"
 #include "model/Enums.h"
 
+namespace Kelvo {
+class Light;
+} // namespace Kelvo
+
 namespace WebGLAnimViewer {
 
 /// The animation viewer's root: it owns the downloader and the scene, template, camera and input controllers,
@@ -76,6 +80,8 @@ public:
 
     void Reset();
     void ShowPanels(bool show);
+    /// Shows a fault of the content on the screen, in the message panel, and logs it.
+    void ShowError(const std::string& message);
 
 protected:
     void OnCreate() override;
@@ -88,6 +94,8 @@ private:
     void SubscribeNotifications();
     void UnsubscribeNotifications();
     void RequestBackground(const std::string& shownName);
+    void FrameTemplate(Kelvo::GameObject& placed);
+    void PlaceMainCamera(Kelvo::Vector3 position, Kelvo::Quaternion rotation, float near, float far);
     Routine PlaceBackground(Ref<Kelvo::AssetBundle> bundle);
     Routine PlaceContent(Ref<Kelvo::AssetBundle> bundle);
 
@@ -98,6 +106,8 @@ private:
     Ref<InputController> _inputController;
     std::vector<Weak<Kelvo::GameObject>> _panels;
     Weak<Kelvo::Camera> _mainCamera;
+    /// Lights a placed template while no background scene does.
+    Weak<Kelvo::Light> _viewerLight;
     Weak<Kelvo::Camera> _activeCamera;
     std::vector<std::string> _assetRealPathList;
     std::vector<std::string> _backgroundSceneRealPathList;

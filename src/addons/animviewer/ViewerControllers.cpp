@@ -171,7 +171,7 @@ void PrefabController::MoveObject(float directionX, float directionY) {
         return;
     }
     Kelvo::Transform& transform = _prefab->GetTransform();
-    transform.SetLocalPosition(transform.GetLocalPosition() + Vector3{directionX, 0, directionY});
+    transform.SetLocalPosition(transform.GetLocalPosition() + Vector3{directionX, 0, directionY} * Step);
 }
 
 void CameraController::SetActiveCamera(Ptr<Kelvo::Camera> camera) {
@@ -207,19 +207,20 @@ void CameraController::Orbit(Vector3 delta) {
 
 void CameraController::Pan(Vector3 delta) {
     if (_activeCamera) {
-        _activeCamera->GetTransform().Translate({-PanningMultiplier * delta.x, -PanningMultiplier * delta.y, 0});
+        _activeCamera->GetTransform().Translate(Vector3{-PanningMultiplier * delta.x, -PanningMultiplier * delta.y, 0} *
+                                                Step);
     }
 }
 
 void CameraController::Scale(float scale) {
     if (_activeCamera) {
-        _activeCamera->GetTransform().Translate(Vector3::Forward * (ScaleMultiplier * scale));
+        _activeCamera->GetTransform().Translate(Vector3::Forward * (ScaleMultiplier * scale * Step));
     }
 }
 
 void CameraController::MoveInitialPosition(float directionX, float directionY) {
     if (_activeCamera) {
-        _initialCameraPosition = _initialCameraPosition + Vector3{directionX, 0, directionY};
+        _initialCameraPosition = _initialCameraPosition + Vector3{directionX, 0, directionY} * Step;
     }
 }
 

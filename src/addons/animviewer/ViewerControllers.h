@@ -64,9 +64,13 @@ public:
     /// The template's own camera object "SceneCamera", or none.
     Event<Ptr<Kelvo::GameObject>> OnPrefabLoaded;
 
+    /// Throws when the template cannot be loaded, naming the file and the fault.
     void Load(Kelvo::AssetBundle& bundle);
     void Unload();
+    /// By `Step` times the directions.
     void MoveObject(float directionX, float directionY);
+    /// A share of the placed model's size, so that the keys move a millimetre model and a room alike.
+    float Step = 1;
     bool IsLoaded() const { return static_cast<bool>(_prefab); }
     Ptr<Kelvo::GameObject> GetPrefab() const { return _prefab; }
 
@@ -87,6 +91,8 @@ public:
     /// Takes the camera's present pose as its home.
     void SetActiveCamera(Ptr<Kelvo::Camera> camera);
     Weak<Kelvo::Transform> OrbitTarget;
+    /// Scales the wheel's and the pan's moves: the size of what is looked at, 1 for what has no size of its own.
+    float Step = 1;
 
     void Reset();
     void Rotate(Kelvo::Vector3 delta);
