@@ -256,10 +256,25 @@ Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, in
     const Ref<DataDownloader> self = this;
     _engineXmlName = engineXmlName;
     const Context context(engineXmlName, _baseDestinationFolder);
-    const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, {}, savePointId);
-    co_await self->Prepare(context, downloaded);
-    self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
-    self->_environment->UpdateSaveGameToken(*downloaded);
+    std::exception_ptr failure;
+    try {
+        const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, {}, savePointId);
+        co_await self->Prepare(context, downloaded);
+        self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
+        self->_environment->UpdateSaveGameToken(*downloaded);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Without the server the settings of the last complete download stay, and the autosave on the device resumes.
+    if (failure && (IsCancellation(failure) || !self->_environment->LoadOldSettingsXml(context))) {
+        std::rethrow_exception(failure);
+    }
+    if (failure) {
+        DebugHelper::LogWarning(
+            LogCategory::General,
+            Format("Could not check {0} for its save point, so the copy on this device resumes: {1}", engineXmlName,
+                   MessageOf(failure)));
+    }
     if (onCompleted) {
         onCompleted();
     }

@@ -273,7 +273,10 @@ void DescWindowView::ApplyState() {
         break;
     case DisplayState::Loaded: {
         const Ptr<PortixScene> root = PortixScene::Instance();
-        if (root && root->IsSavingEnabled && _currentSimulation->GetLastAttemptWithSavePoint()) {
+        // The autosave on the device resumes also where the server's save points could not be had.
+        const Ptr<SimulationObject> object = _currentSimulationObject.Get();
+        if (root && root->IsSavingEnabled &&
+            (_currentSimulation->GetLastAttemptWithSavePoint() || (object && object->HasAutosave()))) {
             ShowButton(secondaryButton, true);
             if (secondaryBtnText) {
                 secondaryBtnText->SetText(Localize("RESUME "));

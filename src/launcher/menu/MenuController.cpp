@@ -404,7 +404,13 @@ void MenuController::StartSimulation(SimulationObject& simulation, bool isResume
 void MenuController::OnResumeClicked(const std::string& /*simulationId*/) {
     const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
     const Ptr<SimulationObject> simulation = FindShownSimulationObject();
-    if (!shown || !simulation || shown->SavePoints.empty()) {
+    if (!shown || !simulation) {
+        return;
+    }
+    if (shown->SavePoints.empty()) {
+        if (simulation->HasAutosave()) {
+            StartSimulation(*simulation, true);
+        }
         return;
     }
     // The save point's settings replace the local ones; the learner's progress itself lies in the simulation's

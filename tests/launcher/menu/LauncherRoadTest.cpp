@@ -244,10 +244,19 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     (void)Testing::CapturePicture("road-spanish");
 }
 
-/// A simulation downloaded while the server was there starts when the server has gone, with its screenshots, and
-/// leaving it says nothing of a download nor of signing in.
-TEST_F(LauncherRoadTest, ADownloadedSimulationStartsWhenTheServerIsGone) {
+/// A simulation downloaded while the server was there starts, and resumes from the autosave on the device, when the
+/// server has gone, with its screenshots; leaving it says nothing of a download nor of signing in.
+TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGone) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
+    const auto bootstrap = [] { return Zemra::Zarar::Components::BootstrapData::GetDefault(); };
+    const auto leaveTheSimulation = [&] {
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+            << Controller->warningWindow->windowLabel->GetText();
+    };
     SignIn(Password);
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
     ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
@@ -260,25 +269,31 @@ TEST_F(LauncherRoadTest, ADownloadedSimulationStartsWhenTheServerIsGone) {
     ASSERT_TRUE(AwaitMainButton("START"));
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    File::Write(Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml", "<Engine/>");
+    leaveTheSimulation();
+    ASSERT_TRUE(Testing::AwaitNetwork(
+        [&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
 
-    // The server goes down while the simulation plays; the learner leaves it.
+    // The server goes down after the page has learnt of the save point: the learner resumes all the same.
     Server.Stop();
-    Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
-    RunFrames(3);
-    EXPECT_TRUE(Testing::AwaitNetwork([&] { return MainButtonText() == "START"; })) << MainButtonText();
-    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
-        << Controller->warningWindow->windowLabel->GetText();
+    ClickOn(Controller->description->secondaryButton->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 2; }));
+    EXPECT_TRUE(bootstrap().IsResume);
+
+    // Leaving it says nothing of a download nor of signing in, and the page offers START and RESUME.
+    leaveTheSimulation();
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
     EXPECT_TRUE(Controller->description->pictures[0]->GetMainTexture());
+    EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
     (void)Testing::CapturePicture("road-offline");
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
         << Controller->warningWindow->windowLabel->GetText();
-
     ClickOn(Controller->description->mainButton->GetGameObject());
-    EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 2; }));
-    EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 3; }));
+    EXPECT_EQ(bootstrap().EngineXmlName, "Engine_ABC_Lab.xml");
+    EXPECT_FALSE(bootstrap().IsResume);
 }
 
 TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew) {
