@@ -4,6 +4,8 @@
 #include "kit/text/Text.h"
 #include "platform/system/Debug.h"
 
+#include <set>
+
 namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions {
 
 using Kelvo::GameObject;
@@ -91,6 +93,43 @@ GameObject& FindRelative(std::string_view path) {
     return *found;
 }
 
+namespace {
+
+/// The names that have been warned of, each once.
+struct SuffixWarnings {
+    std::set<std::pair<std::string, std::string>> Given;
+};
+
+/// "Mesh.001" for "Mesh": what an exporter writes when a name is taken, which no search by name finds.
+bool IsSuffixed(std::string_view candidate, std::string_view name) {
+    if (name.empty() || candidate.size() < name.size() + 2 || !candidate.starts_with(name) ||
+        candidate[name.size()] != '.') {
+        return false;
+    }
+    return std::ranges::all_of(candidate.substr(name.size() + 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Where a search by name meets the same name with an exporter's suffix, the author learns of both: one of them is
+/// surely meant for the other, and the click or the pose would otherwise go to the wrong object in silence.
+void WarnOfSuffixedNames(const Transform& transform, std::string_view name, Ptr<Transform> found) {
+    const Transform& scope = found && found->GetParent() ? *found->GetParent() : transform;
+    const Ptr<Transform> suffixed = FindChildRecursively(scope, [&](const Transform& node) {
+        return IsSuffixed(node.GetName(), name) && (!found || node.GetParent() == &scope);
+    });
+    if (!suffixed || !Global<SuffixWarnings>().Given.emplace(transform.GetName(), std::string(name)).second) {
+        return;
+    }
+    Kelvo::Debug::LogWarning(
+        found ? Format("'{0}' has both '{1}' and '{2}'; '{1}' is used. An exporter adds such a suffix when a name is "
+                       "taken: rename one of them.",
+                       transform.GetName(), GetPathFromChild(transform, *found), GetPathFromChild(transform, *suffixed))
+              : Format("'{0}' has no '{1}', but has '{2}'. An exporter adds such a suffix when a name is taken: "
+                       "rename it '{1}'.",
+                       transform.GetName(), name, GetPathFromChild(transform, *suffixed)));
+}
+
+} // namespace
+
 Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view name, bool includeInactive,
                                     bool returnLastMatch, bool isCaseSensitive) {
     if (const std::string ownPrefix = transform.GetName() + '/'; name.starts_with(ownPrefix)) {
@@ -108,6 +147,9 @@ Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view
     if (found && isPath) {
         Kelvo::Debug::LogWarning(Format("The path '{0}' is incorrect! \nThe correct path to parent '{1}' is '{2}'",
                                         name, transform.GetName(), GetPathFromChild(transform, *found)));
+    }
+    if (!isPath && !Text::Contains(name, '*')) {
+        WarnOfSuffixedNames(transform, name, found);
     }
     return found;
 }

@@ -60,6 +60,25 @@ TEST_F(SceneExtensionsTest, FindsByNameWildcardOrPath) {
                                             "'Bench/Labware/Tray'"));
 }
 
+// Two objects of one name in one file come out of an exporter as "Mesh" and "Mesh.001".
+TEST_F(SceneExtensionsTest, ANameWithAnExportersSuffixIsNamedBesideTheOneSearchedFor) {
+    At("Jug/Mesh");
+    At("Jug/Mesh.001");
+    At("Beaker/Mesh.001");
+    At("Flask/Mesh");
+    At("Flask/Meshes.2");
+    EXPECT_EQ(PathOf(FindChildRecursively(At("Jug"), "Mesh")), "Jug/Mesh");
+    EXPECT_EQ(PathOf(FindChildRecursively(At("Beaker"), "Mesh")), "none");
+    EXPECT_EQ(PathOf(FindChildRecursively(At("Beaker"), "Mesh")), "none");
+    EXPECT_EQ(PathOf(FindChildRecursively(At("Flask"), "Mesh")), "Flask/Mesh");
+    EXPECT_THAT(
+        TakeWarnings(),
+        ElementsAre("'Jug' has both 'Mesh' and 'Mesh.001'; 'Mesh' is used. An exporter adds such a suffix when a "
+                    "name is taken: rename one of them.",
+                    "'Beaker' has no 'Mesh', but has 'Mesh.001'. An exporter adds such a suffix when a name is "
+                    "taken: rename it 'Mesh'."));
+}
+
 TEST_F(SceneExtensionsTest, TheBreadthFirstSearchTakesTheShallowestMatchAndNeverTurnsBack) {
     At("Deep/Down/ItemX1");
     At("Rack/ItemX1");
