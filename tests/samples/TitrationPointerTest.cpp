@@ -31,6 +31,7 @@
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -46,7 +47,7 @@ using Kelvo::Vector3;
 /// learner sees the thing, and finds it there by the player's own ray.
 class TitrationPointerTest : public Testing::DrawingTest {
 protected:
-    TitrationPointerTest() : DrawingTest(960, 540) {}
+    explicit TitrationPointerTest(int width = 960, int height = 540) : DrawingTest(width, height) {}
 
     void SetUp() override {
         Modules::RegisterTypes();
@@ -262,6 +263,42 @@ TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {
     EXPECT_EQ(drops, tap.GetClickCount() - clicksBefore);
     EXPECT_GE(drops, 4);
 }
+
+/// The sample lab played by mouse in windows of other sizes.
+class TitrationPointerSizeTest : public TitrationPointerTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    TitrationPointerSizeTest() : TitrationPointerTest(GetParam().first, GetParam().second) {}
+};
+
+/// A learner who goes on clicking the tap after the last millilitre does not answer the question that then comes up.
+TEST_P(TitrationPointerSizeTest, ClicksOnTheTapAnswerNoQuestion) {
+    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+    for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
+        Click("Tap");
+    }
+    const Vector2 tap = ScreenPointOf("Tap");
+    for (int click = 0; click < 10 && OpenTask() == "FinishCurve"; ++click) {
+        Click("Tap");
+    }
+    // Three clicks a second at the same place, for as long as a learner might before seeing the question.
+    for (int click = 0; click < 9; ++click) {
+        Kelvo::InputFeed::MoveMouse(tap);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    }
+    Draw();
+    const auto& quiz =
+        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ConcentrationQuiz"));
+    EXPECT_EQ(quiz.GetAttemptCount(), 0);
+    EXPECT_EQ(OpenTask(), "AnswerConcentration");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(std::pair{1280, 720}, std::pair{640, 360}),
+                         [](const auto& size) {
+                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         });
 
 /// The theory page's picture is downloaded into the data folder's image cache on the first run; a later run shows it
 /// from there, in each language.
