@@ -117,6 +117,7 @@ TEST_F(ContainerViewTest, MeasuresItsOpeningAndTellsWhichWayItFaces) {
 
 TEST_F(ContainerViewTest, WithoutAClosureItSaysSoAndCannotTellWhichWayItFaces) {
     MakeFlask("Bottle", false);
+    Testing::ExpectLogged("Container with ID 'Bottle' and GameObject ID 'Bottle' does not have a Closure child");
     StartScene(R"(<Container Id="Bottle" GameObjectId="Bottle"/>)");
     EXPECT_THAT(Log.Errors(), testing::Contains(testing::HasSubstr("[Error code: 6]")));
     EXPECT_EQ(Find<Container>("Bottle").GetClosureFacing(), ClosureFacing::Irrelevant);
@@ -351,9 +352,10 @@ protected:
 TEST_F(ContainerContentsTest, ShowTheContentMeshOnlyWhileThereIsSomethingInside) {
     Kelvo::GameObject& cup = Kelvo::GameObject::Create("Cup");
     cup.AddComponent<Kelvo::BoxCollider>().SetSize({0.1f, 0.1f, 0.1f});
-    Kelvo::GameObject& content = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
-    content.SetName("Content");
-    content.GetTransform().SetParent(cup.GetTransform(), false);
+    Kelvo::GameObject& closure = Kelvo::GameObject::Create("Closure", cup.GetTransform());
+    closure.GetTransform().SetLocalPosition({0, 0.1f, 0});
+    closure.AddComponent<Kelvo::BoxCollider>().SetSize({0.04f, 0.01f, 0.04f});
+    Testing::MakeContent(cup, {0.1f, 0.1f, 0.1f});
     StartBench(Cup("", R"(GameObjectId="Cup" MaxAmount="10")"));
     const auto& view = CastOrThrow<Views::ContainerView>(Find<Container>("Cup").GetView());
     EXPECT_FALSE(view.GetContentRenderer()->IsEnabled());
@@ -390,12 +392,14 @@ TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJ
     StartLab(R"(<Container Id="Beaker" GameObjectId="Beaker"/>
         <Container Id="Jug" GameObjectId="Jug" IsPouringMode="true"/>)",
              std::string(Hands) + R"(<GUI><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",
-             R"(,{"name":"Beaker","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
-                {"name":"Jug","translation":[0.5,0,0],"children":[5],
+             std::string(Beaker) + R"(,{"name":"Jug","translation":[0.5,0,0],"children":[7,8],
                  "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
                 {"name":"Closure","translation":[0,0.2,0],
-                 "extras":{"components":[{"type":"BoxCollider","Size":[0.03,0.01,0.03]}]}})",
-             ",3,4");
+                 "extras":{"components":[{"type":"BoxCollider","Size":[0.03,0.01,0.03]}]}},{"name":"Content","mesh":0,"scale":[0.08,0.18,0.08]})",
+             ",3,6");
+    // The jug's glass, which its glTF node carries no data for.
+    ObjectOf("Jug").AddComponent<Kelvo::MeshFilter>().SetSharedMesh(
+        &Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
     auto& jug = Find<ViewModels::Container>("Jug");
     auto& beaker = Find<ViewModels::Container>("Beaker");
     GetPlayer().PickupElement(Model::HandType::Primary, &jug);

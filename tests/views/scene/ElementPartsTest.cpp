@@ -196,6 +196,8 @@ TEST_F(ElementPartsTest, AStateWithoutItsClipIsReportedAndTheRestPlays) {
     StartScene(R"(<Element Id="Box" GameObjectId="Box"><StateGroups><StateGroup Id="Lid"><States>
         <State Id="Closed" IsDefault="true"/><State Id="Open"/></States></StateGroup></StateGroups></Element>)");
     Find<Element>("Box").GetState("Open")->SetAnimationId("{Reset}");
+    Testing::ExpectLogged("GameObject 'Box' doesn't have an animation component, which contains an animation called "
+                          "'{Reset}'");
     Find<Element>("Box").GotoState("Open");
     Find<Element>("Box").GetState("Open")->SetAnimationSpeed(2);
     EXPECT_THAT(Log.Errors(), testing::ElementsAre(HasSubstr("GameObject 'Box' doesn't have an animation component, "

@@ -57,6 +57,7 @@ TEST_F(ElementViewTest, FindsAPathUnderItsParentAndElseAnyObjectOfThatName) {
     MakeBox("Lid", {0.2f, 0.02f, 0.2f}, &box);
     GameObject& spare = MakeBox("Spare", {0.2f, 0.2f, 0.2f});
     spare.SetActive(false);
+    Testing::ExpectLogged("Could not find the GameObject Id 'Spare' as a child of GameObject with Id 'Shelf'");
     StartScene(R"(<Element Id="Shelf" GameObjectId="Shelf"><Elements><Element Id="Lid" GameObjectId="Box/Lid"/>
         <Element Id="Spare" GameObjectId="Spare"/></Elements></Element>)");
     EXPECT_EQ(ObjectOf("Lid").GetTransform().GetParent(), &box.GetTransform());
@@ -72,9 +73,11 @@ TEST_F(ElementViewTest, RefusesBrokenObjectIds) {
           {R"(<Element Id="Cup" GameObjectId="Nowhere"/>)", "Could not find the GameObject Id 'Nowhere'."},
           {R"(<Element Id="Cup"/>)", "GameObject has not yet been found or instantiated. GameObject Id: ''"}}) {
         Log.Clear();
+        Testing::ExpectLogged(message);
         StartScene(element);
         EXPECT_THAT(Log.Errors(), Contains(HasSubstr(message))) << element;
         EXPECT_FALSE(ViewOf("Cup").GetGameObject());
+        Testing::VerifyLogged();
     }
 }
 

@@ -120,6 +120,7 @@ TEST_F(FlatContainerViewTest, PressesReachThePlateOnlyWhileItIsFocused) {
     Step(2);
     EXPECT_THAT(presses, testing::ElementsAre("Secondary True", "Secondary False"));
     actions.OnPressAction = nullptr;
+    Testing::ExpectLogged("FlatContainerActionBinding did not have a OnPressAction defined, GameObject: Surface");
     press(true);
     EXPECT_THAT(Log.Warnings(), testing::Contains(testing::HasSubstr("did not have a OnPressAction defined")));
 }

@@ -8,6 +8,8 @@
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/meshes/Primitives.h"
 #include "support/Downloads.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -44,6 +46,12 @@ protected:
     static constexpr std::string_view Hands = R"(<Player><Hands>
         <Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
         <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)";
+
+    /// A beaker as the lab's glTF node 3, its opening "Closure" and its "Content" as nodes 4 and 5.
+    static constexpr std::string_view Beaker = R"(,{"name":"Beaker","children":[4,5],
+            "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
+        {"name":"Closure","translation":[0,0.2,0],"extras":{"components":[{"type":"BoxCollider","Size":[0.03,0.01,0.03]}]}},
+        {"name":"Content","mesh":0,"scale":[0.08,0.18,0.08]})";
 
     /// Gives the GUI its real views, on the overlay of a headless screen, with the platform on; call it in the
     /// constructor.
@@ -96,12 +104,16 @@ protected:
             Serve(scene.Id, Kelvo::BundlePacker::Pack((TempFolder() / folder).string()));
         }
         WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
+        const bool hasContent = more.find(R"("mesh":0)") != std::string::npos;
+        if (hasContent) {
+            WriteContentMesh("lab");
+        }
         WriteTempFile("lab/Lab.gltf",
-                      Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],"nodes":[
+                      Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],{2}"nodes":[
                 {{"name":"SceneRoot","children":[1,2{1}]}},
                 {{"name":"MainCamera","translation":[0,1.6,0],"extras":{{"components":[{{"type":"Camera"}}]}}}},
                 {{"name":"SceneCamera","translation":[0,2,1]}}{0}]}})",
-                             more, moreIndices));
+                             more, moreIndices, hasContent ? std::string(ContentMesh) + "," : ""));
         Serve("Lab", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string()));
         WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2,3]},
@@ -110,7 +122,16 @@ protected:
         LoadAsset("Templates", "templates");
         for (const auto& [name, document] : templates) {
             WriteTempFile(name + "/" + name + ".gltf", document);
+            if (document.find("Content.bin") != std::string::npos) {
+                WriteContentMesh(name);
+            }
             LoadAsset(name + "Template", name);
+            // What artists call "Mesh" is what the learner sees; a glTF document of a test carries no mesh data.
+            const Ptr<GameObject> root = GetEngine().FindAsset(name);
+            if (const Ptr<Kelvo::Transform> mesh = root ? root->GetTransform().Find("Mesh") : nullptr) {
+                mesh->GetGameObject().AddComponent<Kelvo::MeshFilter>().SetSharedMesh(
+                    &Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
+            }
         }
         for (const char* hand : {"Hands/RightHand", "Hands/LeftHand"}) {
             GetEngine()
@@ -124,16 +145,6 @@ protected:
             PrepareHands(*GetEngine().FindAsset("Hands"));
         }
         Initialize();
-    }
-
-    void LoadAsset(const std::string& id, const std::string& folder) {
-        auto& asset = Find<ViewModels::Asset>(id);
-        asset.SetUrl(WriteTempFile(folder + ".kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / folder).string())));
-        asset.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
-                                        return DownloadQueue().Add(url, onCompleted);
-                                    }};
-        asset.Download(false);
-        ASSERT_TRUE(RunUntil([&] { return asset.IsReady(); }));
     }
 
     void Serve(const std::string& sceneId, ByteView bundle) {

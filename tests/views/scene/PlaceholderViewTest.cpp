@@ -165,6 +165,7 @@ TEST_F(PlaceholderViewTest, TheHologramIsAPaleGhostOfWhatWouldGoThere) {
 TEST_F(PlaceholderViewTest, AHeldObjectWithoutAMeshHasNoHalo) {
     MakeBox("Rack", {0.3f, 0.1f, 0.1f});
     MakeBox("Ghost", {0.1f, 0.1f, 0.1f});
+    Testing::ExpectLogged("Holding an object without any MeshFilter, so cannot show Halo effect.");
     StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack" IsUsingHologram="true"/>)",
                PlayerHolding(R"(<CurrentElement xsi:type="ElementModel" Id="Ghost" GameObjectId="Ghost"/>)"));
     Step(2);
@@ -178,6 +179,7 @@ TEST_F(PlaceholderViewTest, WithAClosurePivotAContainerHangsByItsOpening) {
     GameObject& closure = GameObject::Create("Closure", bottle.GetTransform());
     closure.GetTransform().SetLocalPosition({0, 0.2f, 0});
     closure.AddComponent<Kelvo::BoxCollider>().SetSize({0.02f, 0.01f, 0.02f});
+    Testing::MakeContent(bottle, {0.05f, 0.2f, 0.05f});
     StartScene(R"(<Placeholder Id="Stand" GameObjectId="Stand" IsUsingHologram="true"/>
         <Container Id="Bottle" GameObjectId="Bottle"/>)");
     const Vector3 centre = stand.GetComponent<Kelvo::BoxCollider>()->GetCenter();

@@ -82,8 +82,7 @@ TEST_F(PlayerViewTest, ClicksWaitWhileTheLearnerPours) {
              R"(<Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">
                  <CurrentElement xsi:type="ContainerModel" Id="Jug" SourceId="Jug" IsPouringMode="true"/></Hand>
                  <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)",
-             R"(,{"name":"Beaker","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}})", ",3",
-             {{"Jug", ElementTemplate("Jug", {0.1f, 0.2f, 0.1f})}});
+             std::string(Beaker), ",3", {{"Jug", ContainerTemplate("Jug", {0.1f, 0.2f, 0.1f})}});
     const Ptr<Components::ExtendedUICamera> clicks =
         GetPlayerView().GetCamera()->GetGameObject().GetComponent<Components::ExtendedUICamera>();
     ASSERT_TRUE(clicks);

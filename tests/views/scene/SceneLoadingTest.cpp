@@ -57,6 +57,12 @@ protected:
                                     }};
     }
 
+    /// Loads the document with the asset of the loading screen's font, which every scene shown from a bundle needs.
+    void LoadWithFonts(const std::string& scenes) {
+        Load(scenes + std::string(FontAsset));
+        LoadFonts();
+    }
+
     std::vector<std::string> Events;
 
     void RecordEventsOf(Scene& scene) {
@@ -69,7 +75,8 @@ protected:
 };
 
 TEST_F(SceneLoadingTest, LoadsTheBundlesSceneAndTakesItsRootAndCameras) {
-    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements><Element Id="Bench" GameObjectId="Bench"/></Elements>
+    LoadWithFonts(
+        R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements><Element Id="Bench" GameObjectId="Bench"/></Elements>
         </Scene></Scenes>)");
     ServeBundle("Lab", PackScene("Lab", std::string(Cameras) + R"(,{"name":"Bench"})", "1,4"));
     RecordEventsOf(Find<Scene>("Lab"));
@@ -89,9 +96,10 @@ TEST_F(SceneLoadingTest, LoadsTheBundlesSceneAndTakesItsRootAndCameras) {
 }
 
 TEST_F(SceneLoadingTest, ASceneWithoutAMainCameraIsReported) {
-    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
     ServeBundle("Lab", PackScene("Lab", R"({"name":"Bench"})", "1"));
     RecordEventsOf(Find<Scene>("Lab"));
+    Testing::ExpectLogged("[Error code: 10] No 'MainCamera' game object found in scene 'Lab'.");
     GetEngine().StartInitialize();
     RunFor(2);
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("[Error code: 10] No 'MainCamera' game object found in scene "
@@ -100,7 +108,7 @@ TEST_F(SceneLoadingTest, ASceneWithoutAMainCameraIsReported) {
 }
 
 TEST_F(SceneLoadingTest, SwitchingScenesUnloadsThePreviousOneBeforeTheNextLoads) {
-    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/></Scenes>)");
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/></Scenes>)");
     ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
     ServeBundle("Hall", PackScene("Hall", Cameras, "1"));
     Initialize();
@@ -124,7 +132,7 @@ TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheScen
     SettingsAttributes = R"(CameraMode="OculusRift")";
     const Weak<GameObject> loader = GameObject::Create("LoaderSceneRoot");
     GameObject& text = GameObject::Create("LoadingText", loader->GetTransform());
-    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
     ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
     GetEngine().StartInitialize();
     const auto binding = loader->GetComponent<Components::GameObjectActiveBinding>();
@@ -158,7 +166,7 @@ TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheScen
 TEST_F(SceneLoadingTest, AnAlwaysOnTopSceneLoadsInTheBackgroundAndShowsWithoutASecondLoad) {
     // Content authors exploration scenes, whose view builds on this one; here the plain one stands in.
     GetRegistry().RegisterFor<ViewModels::ExplorationScene>().TypeOf<Views::IView>().To<Views::AlwaysOnTopSceneView>();
-    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><ExplorationScene Id="Top" AssetPath="top"/></Scenes>)");
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><ExplorationScene Id="Top" AssetPath="top"/></Scenes>)");
     ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
     ServeBundle("Top", PackScene("Top", Cameras, "1"));
     Initialize();
@@ -182,7 +190,7 @@ TEST_F(SceneLoadingTest, AnAlwaysOnTopSceneLoadsInTheBackgroundAndShowsWithoutAS
 
 TEST_F(SceneLoadingTest, OnA3DDeskTheCursorCollidersOfTheSceneAreSwitchedOff) {
     SettingsAttributes = R"(CameraMode="ZSpace")";
-    Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
     ServeBundle("Lab", PackScene("Lab", std::string(Cameras) + R"(,
         {"name":"Knob","extras":{"layer":"3DCursorCollider","components":[{"type":"BoxCollider"}]}},
         {"name":"Table","extras":{"components":[{"type":"BoxCollider"}]}})",

@@ -1,8 +1,13 @@
 #include "SceneViewFixture.h"
 
+#include <algorithm>
+
 #include "core/IoCContainer.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/meshes/Mesh.h"
+#include "platform/render/meshes/Primitives.h"
 #include "support/Downloads.h"
 #include "support/PlayerCamera.h"
 #include "support/ViewlessDrivers.h"
@@ -46,18 +51,30 @@ void SceneViewFixture::StartSceneWithTemplates(std::string_view elements,
                 elements));
     for (const auto& [name, document] : templates) {
         WriteTempFile("templates/" + name + ".gltf", document);
+        if (document.find("Content.bin") != std::string::npos) {
+            WriteContentMesh("templates");
+        }
     }
-    const Bytes bundle = Kelvo::BundlePacker::Pack((TempFolder() / "templates").string());
-    auto& asset = Find<ViewModels::Asset>("Templates");
-    asset.SetUrl(WriteTempFile("templates.kelvo3d", bundle));
+    LoadAsset("Templates", "templates");
+    Initialize();
+}
+
+void SceneViewFixture::LoadAsset(const std::string& id, const std::string& folder) {
+    auto& asset = Find<ViewModels::Asset>(id);
+    asset.SetUrl(WriteTempFile(folder + ".kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / folder).string())));
     asset.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
                                     return DownloadQueue().Add(url, onCompleted);
                                 }};
     asset.Download(false);
     if (!RunUntil([&] { return asset.IsReady(); })) {
-        throw InvalidOperationException("The templates did not load.");
+        throw InvalidOperationException("The asset {0} did not load.", id);
     }
-    Initialize();
+}
+
+void SceneViewFixture::LoadFonts() {
+    WriteTempFile("fonts/Fonts.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        "nodes":[{"name":"Fonts","children":[1]},{"name":"OpenSansRegular","extras":{"components":[{"type":"UIFont"}]}}]})");
+    LoadAsset("Fonts", "fonts");
 }
 
 std::string SceneViewFixture::ElementTemplate(std::string_view name, Kelvo::Vector3 size, float below) {
@@ -66,6 +83,47 @@ std::string SceneViewFixture::ElementTemplate(std::string_view name, Kelvo::Vect
             {{"type":"BoxCollider","Size":[{1},{2},{3}],"Center":[0,{4},0]}}]}}}},
         {{"name":"Mesh","extras":{{"components":[{{"type":"BoxCollider","Size":[{1},{2},{3}],"Center":[0,{5},0]}}]}}}}]}})",
                   name, size.x, size.y, size.z, size.y / 2, size.y / 2 - below);
+}
+
+std::string SceneViewFixture::ContainerTemplate(std::string_view name, Kelvo::Vector3 size) {
+    return Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],{6},"nodes":[
+        {{"name":"{0}","children":[1,2,3],"extras":{{"components":[{{"type":"QuintorElement","Type":"Element"}},
+            {{"type":"BoxCollider","Size":[{1},{2},{3}],"Center":[0,{4},0]}}]}}}},
+        {{"name":"Mesh","extras":{{"components":[{{"type":"BoxCollider","Size":[{1},{2},{3}],"Center":[0,{4},0]}}]}}}},
+        {{"name":"Closure","translation":[0,{2},0],
+            "extras":{{"components":[{{"type":"BoxCollider","Size":[{5},0.01,{5}]}}]}}}},
+        {{"name":"Content","mesh":0,"scale":[{7},{8},{7}]}}]}})",
+                  name, size.x, size.y, size.z, size.y / 2, size.x / 3, ContentMesh, size.x * 0.8f, size.y * 0.9f);
+}
+
+void SceneViewFixture::WriteContentMesh(const std::string& folder) {
+    std::vector<float> positions;
+    for (int corner = 0; corner < 8; corner++) {
+        positions.insert(positions.end(),
+                         {corner & 1 ? 0.5f : -0.5f, corner & 2 ? 1.0f : 0.0f, corner & 4 ? 0.5f : -0.5f});
+    }
+    // Two triangles a face, turned outwards.
+    const std::vector<uint16_t> triangles{4, 6, 2, 4, 2, 0, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4,
+                                          6, 7, 3, 6, 3, 2, 2, 3, 1, 2, 1, 0, 4, 5, 7, 4, 7, 6};
+    std::string data(reinterpret_cast<const char*>(positions.data()), positions.size() * sizeof(float));
+    data.append(reinterpret_cast<const char*>(triangles.data()), triangles.size() * sizeof(uint16_t));
+    WriteTempFile(folder + "/Content.bin", data);
+}
+
+Kelvo::GameObject& MakeContent(Kelvo::GameObject& container, Kelvo::Vector3 size) {
+    const Ref<Kelvo::Mesh> mesh = Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cylinder).Copy();
+    std::vector<Kelvo::Vector3> vertices = mesh->GetVertices();
+    const float lowest = std::ranges::min(vertices, {}, &Kelvo::Vector3::y).y;
+    for (Kelvo::Vector3& vertex : vertices) {
+        vertex.y -= lowest;
+    }
+    mesh->SetVertices(std::move(vertices));
+    Kelvo::GameObject& content = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+    content.SetName("Content");
+    content.GetComponent<Kelvo::MeshFilter>()->SetSharedMesh(mesh);
+    content.GetTransform().SetParent(container.GetTransform(), false);
+    content.GetTransform().SetLocalScale(size);
+    return content;
 }
 
 Kelvo::GameObject& SceneViewFixture::MakeBox(std::string name, Kelvo::Vector3 size, Ptr<Kelvo::GameObject> parent) {

@@ -29,12 +29,34 @@ protected:
     /// its name.
     void StartSceneWithTemplates(std::string_view elements,
                                  const std::vector<std::pair<std::string, std::string>>& templates);
+    /// Packs the test's folder `folder` and downloads it as the asset `id`, as the asset loader would from the server.
+    void LoadAsset(const std::string& id, const std::string& folder);
+    /// The asset that carries the loading screen's font in a real lab; a test whose scenes come through the loading
+    /// screen adds it to its document and calls `LoadFonts()` before the lab starts.
+    static constexpr std::string_view FontAsset = R"(<Assets><Asset Id="Fonts" AssetPath="fonts"/></Assets>)";
+    void LoadFonts();
     /// A template whose root carries the element marker and a box collider of `size`, with a child "Mesh" whose
     /// collider reaches `below` under the root.
     static std::string ElementTemplate(std::string_view name, Kelvo::Vector3 size, float below = 0);
 
     /// A box of that size with a "Mesh" child that carries a box collider of its own, as artists make them.
     static Kelvo::GameObject& MakeBox(std::string name, Kelvo::Vector3 size, Ptr<Kelvo::GameObject> parent = nullptr);
+    /// A container's template as `ElementTemplate` makes it, with its opening "Closure" at the top and its "Content"
+    /// mesh, whose data `WriteContentMesh` writes beside it.
+    static std::string ContainerTemplate(std::string_view name, Kelvo::Vector3 size);
+    /// The members of a glTF document for its mesh 0: a box one unit wide and high whose pivot is at its bottom, as
+    /// a container's content is made.
+    static constexpr std::string_view ContentMesh =
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":8,"type":"VEC3","min":[-0.5,0,-0.5],"max":[0.5,1,0.5]},
+            {"bufferView":1,"componentType":5123,"count":36,"type":"SCALAR"}],
+        "bufferViews":[{"buffer":0,"byteLength":96},{"buffer":0,"byteOffset":96,"byteLength":72}],
+        "buffers":[{"uri":"Content.bin","byteLength":168}])";
+    /// Writes the data of `ContentMesh` into the test's folder `folder`.
+    static void WriteContentMesh(const std::string& folder);
 };
+
+/// Gives the container its "Content" as artists make it: a cylinder of `size` whose pivot is at the bottom of its mesh.
+Kelvo::GameObject& MakeContent(Kelvo::GameObject& container, Kelvo::Vector3 size);
 
 } // namespace Testing

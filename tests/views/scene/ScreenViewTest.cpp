@@ -32,6 +32,7 @@ TEST_F(ScreenViewTest, TakesTheLastObjectOfItsNameUnderItsElement) {
     GameObject::Create("Display", monitor.GetTransform());
     GameObject& stand = GameObject::Create("Stand", monitor.GetTransform());
     GameObject& last = GameObject::Create("Display", stand.GetTransform());
+    last.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.3f, 0.4f});
     StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
         <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
                Templates);
@@ -40,6 +41,7 @@ TEST_F(ScreenViewTest, TakesTheLastObjectOfItsNameUnderItsElement) {
 
 TEST_F(ScreenViewTest, AScreenThatIsNotThereIsAnError) {
     MakeBox("Monitor", {0.5f, 0.5f, 0.1f});
+    Testing::ExpectLogged("Could not find Screen GameObject with ID 'Nowhere' for Element with ID 'Panel'");
     StartScene(R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
         <Screen Id="Panel" GameObjectId="Nowhere" GUIScreenItem="Home"/></Screens></Element>)",
                Templates);
@@ -104,7 +106,10 @@ namespace {
 
 using namespace Zemra::Zarar;
 
-using ScreenWithPlayerTest = Testing::LabRigFixture;
+class ScreenWithPlayerTest : public Testing::LabRigFixture {
+protected:
+    ScreenWithPlayerTest() { UseGUIViews(); }
+};
 
 TEST_F(ScreenWithPlayerTest, AScreenShownBeforeThePlayerIsSetUpOnceThePlayerIsThere) {
     StartLab(
@@ -112,12 +117,13 @@ TEST_F(ScreenWithPlayerTest, AScreenShownBeforeThePlayerIsSetUpOnceThePlayerIsTh
         <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
         std::string(Hands) + Templates,
         R"(,{"name":"Monitor","children":[4],"extras":{"components":[{"type":"BoxCollider","Size":[0.5,0.5,0.1]}]}},
-                {"name":"Display","children":[5],"extras":{"components":[{"type":"BoxCollider","Size":[0.01,0.3,0.4]}]}},
-                {"name":"Panel"})",
+                {"name":"Display","extras":{"components":[{"type":"BoxCollider","Size":[0.01,0.3,0.4]}]}})",
         ",3");
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
-    const Ptr<Kelvo::Transform> panel = ObjectOf("Monitor").GetTransform().Find("Display/Panel");
-    ASSERT_TRUE(panel);
+    const Ptr<Kelvo::Transform> display = ObjectOf("Monitor").GetTransform().Find("Display");
+    ASSERT_TRUE(display);
+    ASSERT_GT(display->GetChildCount(), 0) << "the GUI screen's own panel";
+    const Ptr<Kelvo::Transform> panel = &display->GetChild(0);
     const Ptr<Components::DisableAtFarDistance> distance =
         panel->GetGameObject().GetComponent<Components::DisableAtFarDistance>();
     ASSERT_TRUE(distance);

@@ -89,6 +89,8 @@ TEST_F(StateViewTest, ParametersOfTheAnimatorTakeTheirValuesAndBadOnesAreReporte
     RunFor(0.5);
     EXPECT_EQ(animator.GetCurrentStateInfo().Name, "Run");
 
+    Testing::ExpectLogged("The animator parameter 'On' is of type boolean, and 'maybe' is not.");
+    Testing::ExpectLogged("The animator parameter 'Speed' does not exist. The animator has: Heat, Gear, On");
     model.GotoState("Wrong");
     model.GotoState("Unknown");
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("'On' is of type boolean, and 'maybe' is not"),
