@@ -265,6 +265,7 @@ TEST_F(CameraControllerTest, ATextureCameraDrawsIntoItsTextureOnlyWhileEnabled) 
 
     // Without its camera it goes, with a warning.
     Testing::LogCapture log;
+    Testing::ExpectLogged("No Camera found in ROOT/Bare/, destroying Texture Controller.");
     Kelvo::GameObject& bare = Kelvo::GameObject::Create("Bare");
     bare.AddComponent<Components::CameraTextureController>();
     RunFrames(2);

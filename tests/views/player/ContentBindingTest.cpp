@@ -87,6 +87,7 @@ TEST(ContentBindingVolumes, ShiftAMeshWhosePivotIsNotAtTheBottom) {
     Kelvo::GameObject& container = Kelvo::GameObject::Create("Flask");
     CrossSections sections{6};
     Testing::LogCapture log;
+    Testing::ExpectLogged("Pivot of content mesh of Container: ROOT/Flask/ is not at the bottom of the mesh.");
     const auto volumes = ContentBinding::GetSectionVolumes(*mesh, container, sections);
     container.DestroyImmediate();
 
@@ -206,6 +207,7 @@ TEST(ContentBindingCut, FindsWhatThePlainSearchesFindOnAnUnevenMesh) {
 TEST(ContentBindingCut, LogsAnEligibleVertexOutsideTheMesh) {
     Testing::LogCapture log;
     const std::vector<Vector3> points{{0, 1, 0}, {0, 0, 0}, {5, 0, 0}};
+    Testing::ExpectLogged("Vertex index 7 is not included in mesh's vertices");
     EXPECT_EQ(ContentBinding::FindClosestVertexInLowerCrossSection(0, {7, 2, 1}, points), 1);
     EXPECT_THAT(log.Errors(), testing::ElementsAre(HasSubstr("Vertex index 7 is not included in mesh's vertices")));
 }
@@ -336,6 +338,8 @@ TEST_F(ContentBindingTest, CutsAgainAfterBeingPutAwayInTheMiddleOfACut) {
 
 TEST_F(ContentBindingTest, ReportsAnOverflowWithoutAClosure) {
     Step();
+    Testing::ExpectLogged("Cannot create overflow, as no Closure GameObject was present at the 3D model for "
+                          "GameObject 'ROOT/Cup/'");
     Find<ViewModels::Container>("Cup").SetOverflowAmount(5);
     EXPECT_THAT(Log.Errors(), testing::Contains(HasSubstr("Cannot create overflow, as no Closure GameObject")));
     Log.Clear();

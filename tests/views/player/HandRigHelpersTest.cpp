@@ -28,6 +28,7 @@ TEST_F(HandRigHelpersTest, AMissingGripIsReportedOnceAndReplacedByADummy) {
     EXPECT_EQ(&Grips::TryGetObjectGrip(flask), &flask);
     EXPECT_TRUE(Log.Errors().empty());
 
+    Testing::ExpectLogged("The target object 'Flask' has no 'Grip' defined.");
     GameObject& grip = Grips::GetObjectGrip(flask);
     EXPECT_EQ(&Grips::GetObjectGrip(flask), &grip);
     EXPECT_EQ(grip.GetName(), "Grip");
@@ -38,6 +39,8 @@ TEST_F(HandRigHelpersTest, AMissingGripIsReportedOnceAndReplacedByADummy) {
 
 TEST_F(HandRigHelpersTest, AMissingClosureOrSurfaceGetsADummyCollider) {
     GameObject& flask = GameObject::Create("Flask");
+    Testing::ExpectLogged("The target object 'Flask' has no Closure collider defined.");
+    Testing::ExpectLogged("The target object 'Flask' has no Surface collider defined.");
     Kelvo::Collider& closure = Grips::GetObjectClosure(flask);
     EXPECT_EQ(&Grips::GetObjectClosure(flask), &closure);
     EXPECT_EQ(closure.GetGameObject().GetName(), "Closure");

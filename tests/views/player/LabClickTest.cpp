@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "support/ChemistryDocument.h"
+#include "support/ContentMesh.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/HandStates.h"
@@ -99,41 +100,52 @@ protected:
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{2})",
                     elements, inRightHand, rest));
         WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
-        WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[
+        // The glass of each flask and beaker is the one mesh that a test's document can carry.
+        for (const char* folder : {"lab", "glassware", "beakers"}) {
+            WriteContentMesh(folder);
+        }
+        WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" +
+                                          std::string(ContentMesh) + R"(,"nodes":[
             {"name":"SceneRoot","children":[1,2,3,4,6]},
             {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
             {"name":"SceneCamera","translation":[0,2,1]},
             {"name":"Bench","extras":{"components":[{"type":"QuintorElement","Type":"Placeholder"},
                 {"type":"BoxCollider","Size":[0.3,0.02,0.3]}]}},
-            {"name":"Flask","children":[5],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
+            {"name":"Flask","children":[5,8],"extras":{"components":[{"type":"QuintorElement","Type":"Element"},
                 {"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
             {"name":"Grip","translation":[0,0.1,0]},
             {"name":"Microscope","translation":[0.5,1,-1.5],"children":[7],"extras":{"components":[
                 {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.3,0.4,0.3]}]}},
-            {"name":"HandPlacement","translation":[0.1,0.1,0.2]}]})");
+            {"name":"HandPlacement","translation":[0.1,0.1,0.2]},{"name":"Mesh","mesh":0,"scale":[0.1,0.2,0.1]}]})");
         auto& scene = Find<ViewModels::Scene>("Lab");
         scene.SetUrl(WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string())));
         scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
                                         return DownloadQueue().Add(url, onCompleted);
                                     }};
-        WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        WriteTempFile("glassware/Flask.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" +
+                                                  std::string(ContentMesh) + R"(,
             "nodes":[{"name":"Flask","children":[1,2],"extras":{"components":[
                 {"type":"QuintorElement","Type":"Element"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
             {"name":"Grip","translation":[0,0.1,0]},
-            {"name":"Mesh","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}}]})");
-        WriteTempFile("beakers/Beaker.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-            "nodes":[{"name":"Beaker","children":[1,2,3],"extras":{"components":[
+            {"name":"Mesh","mesh":0,"scale":[0.1,0.2,0.1],
+                "extras":{"components":[{"type":"BoxCollider","Size":[1,1,1],"Center":[0,0.5,0]}]}}]})");
+        WriteTempFile("beakers/Beaker.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" +
+                                                 std::string(ContentMesh) + R"(,
+            "nodes":[{"name":"Beaker","children":[1,2,3,4],"extras":{"components":[
                 {"type":"QuintorElement","Type":"Container"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
             {"name":"Grip","translation":[0,0.1,0]},
             {"name":"Closure","translation":[0,0.2,0],"extras":{"components":[{"type":"BoxCollider","Size":[0.05,0.01,0.05]}]}},
-            {"name":"Mesh","extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}}]})");
+            {"name":"Mesh","mesh":0,"scale":[0.1,0.2,0.1],
+                "extras":{"components":[{"type":"BoxCollider","Size":[1,1,1],"Center":[0,0.5,0]}]}},
+            {"name":"Content","mesh":0,"scale":[0.08,0.18,0.08]}]})");
         WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-            "nodes":[{"name":"Hands","children":[1,2]},
+            "nodes":[{"name":"Hands","children":[1,2,7]},
             {"name":"RightHand","translation":[0.2,-0.3,0.4],"children":[3,4,5,6]},
             {"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
             {"name":"Hand"},{"name":"PickupCollider","extras":{"components":[{"type":"BoxCollider"}]}},
             {"name":"JNT_PointerTip","extras":{"components":[{"type":"SphereCollider"}]}},
-            {"name":"Container","translation":[0,0,0.05]}]})");
+            {"name":"Container","translation":[0,0,0.05]},
+            {"name":"OpenSansRegular","extras":{"components":[{"type":"UIFont"}]}}]})");
         for (const auto& [id, folder] : {std::pair{"Templates", "templates"}, std::pair{"Glassware", "glassware"},
                                          std::pair{"Beakers", "beakers"}}) {
             auto& asset = Find<ViewModels::Asset>(id);

@@ -86,13 +86,15 @@ protected:
                                         return Testing::DownloadQueue().Add(url, onCompleted);
                                     }};
         Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
-            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2]},
-            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]}]})");
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2,3]},
+            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
+            {"name":"OpenSansRegular","extras":{"components":[{"type":"UIFont"}]}}]})");
         Testing::WriteTempFile("effects/Explosion_Chemical.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Explosion_Chemical"}]})");
         Testing::WriteTempFile("intro/Intro.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Intro","children":[1]},
-            {"name":"Camera","translation":[0,3,-4],"extras":{"components":[{"type":"Camera"}]}}]})");
+            {"name":"Camera","translation":[0,3,-4],
+                "extras":{"components":[{"type":"Camera","StereoTargetEye":"None"}]}}]})");
         for (const char* name : {"Templates", "Intro", "Effects"}) {
             auto& asset = Find<ViewModels::Asset>(name);
             const std::string folder = asset.GetAssetPath();

@@ -75,6 +75,7 @@ TEST_F(SixenseHandControllerTest, AFarPickUpJumpsAtOnceButTakesHoldOnlyAfterHalf
 TEST_F(SixenseHandControllerTest, ATargetWithoutAParentIsSeatedInsideTheCall) {
     StartLab();
     GameObject& loose = GameObject::Create("Loose");
+    Testing::ExpectLogged("The target object 'Loose' has no 'Grip' defined.");
     Right->PickupObject(&loose, Note("contact"), Note("done"));
     EXPECT_THAT(Names(Heard), ElementsAre("contact", "done"));
     EXPECT_EQ(loose.GetTransform().GetParent(), &Right->GetHoldingContainer()->GetTransform());
@@ -118,9 +119,9 @@ TEST_F(SixenseHandControllerTest, DropsOntoABinThatThrowsWhenTheHandIsMostlyTher
 
 TEST_F(SixenseHandControllerTest, ADropWithoutATargetLetsGoInsideTheCall) {
     StartLab();
-    Right->PickupObject(&GameObject::Create("Loose"), nullptr, nullptr);
-    (void)Log.Errors();
-    Log.Clear();
+    GameObject& loose = GameObject::Create("Loose");
+    GameObject::Create("Grip", loose.GetTransform());
+    Right->PickupObject(&loose, nullptr, nullptr);
     Right->DropObject(nullptr, false, Note("contact"), Note("done"));
     EXPECT_THAT(Names(Heard), ElementsAre("contact", "done"));
     EXPECT_FALSE(Right->IsHoldingObject());
@@ -130,10 +131,14 @@ TEST_F(SixenseHandControllerTest, ADropWithoutATargetLetsGoInsideTheCall) {
 TEST_F(SixenseHandControllerTest, RefusedRequestsStillTellTheModelThatTheHandIsFree) {
     StartLab();
     GameObject& target = AddFlaskOnTable({0, 0, 1}, "Target");
+    Testing::ExpectLogged("Trying to drop object from Right hand, but it is not holding anything.");
     Right->DropObject(&target, false, Note("dropped"), Note("drop done"));
     Right->PourContent(&target, nullptr, Note("poured"), Note("pour done"));
-    Right->PickupObject(&GameObject::Create("Loose"), nullptr, nullptr);
+    GameObject& loose = GameObject::Create("Loose");
+    GameObject::Create("Grip", loose.GetTransform());
+    Right->PickupObject(&loose, nullptr, nullptr);
     Log.Clear();
+    Testing::ExpectLogged("Cannot hold any more objects. Already holding 'Loose'.");
     Right->PickupObject(&AddFlaskOnTable({0, 0, 1}), Note("picked"), Note("pick done"));
     Right->PourContent(nullptr, nullptr, Note("poured"), Note("pour done"));
     Run(0.1);
@@ -166,6 +171,8 @@ TEST_F(SixenseHandControllerTest, AGripWithAPourStatePoursByPlayingIt) {
 
 TEST_F(SixenseHandControllerTest, AnObjectThatTheArtistsDidNotDescribeIsPouredByTilting) {
     StartLab();
+    Testing::ExpectLogged("The target object 'Loose' has no 'Grip' defined.");
+    Testing::ExpectLogged("The target object 'Loose' has no Closure collider defined.");
     Right->PickupObject(&GameObject::Create("Loose"), nullptr, nullptr);
     Right->PourContent(&AddFlaskOnTable({0, -0.3f, 1.3f}, "Beaker"), nullptr, Note("poured"), Note("done"));
     Run(2);
@@ -369,6 +376,7 @@ TEST_F(SixenseHandControllerTest, StreakingHangsTheHandUpsideDownWithTheToolOnTh
     EXPECT_TRUE(Log.Errors().empty());
 
     GameObject& bare = AddFlaskOnTable({0, 0, 1}, "Bare");
+    Testing::ExpectLogged("The target object 'Bare' has no Surface collider defined.");
     Right->AnimateHandStreaking(&bare, point);
     Right->AnimateHandStreaking(&bare, point);
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("'Bare' has no Surface collider defined")));

@@ -96,20 +96,6 @@ std::string SceneViewFixture::ContainerTemplate(std::string_view name, Kelvo::Ve
                   name, size.x, size.y, size.z, size.y / 2, size.x / 3, ContentMesh, size.x * 0.8f, size.y * 0.9f);
 }
 
-void SceneViewFixture::WriteContentMesh(const std::string& folder) {
-    std::vector<float> positions;
-    for (int corner = 0; corner < 8; corner++) {
-        positions.insert(positions.end(),
-                         {corner & 1 ? 0.5f : -0.5f, corner & 2 ? 1.0f : 0.0f, corner & 4 ? 0.5f : -0.5f});
-    }
-    // Two triangles a face, turned outwards.
-    const std::vector<uint16_t> triangles{4, 6, 2, 4, 2, 0, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4,
-                                          6, 7, 3, 6, 3, 2, 2, 3, 1, 2, 1, 0, 4, 5, 7, 4, 7, 6};
-    std::string data(reinterpret_cast<const char*>(positions.data()), positions.size() * sizeof(float));
-    data.append(reinterpret_cast<const char*>(triangles.data()), triangles.size() * sizeof(uint16_t));
-    WriteTempFile(folder + "/Content.bin", data);
-}
-
 Kelvo::GameObject& MakeContent(Kelvo::GameObject& container, Kelvo::Vector3 size) {
     const Ref<Kelvo::Mesh> mesh = Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cylinder).Copy();
     std::vector<Kelvo::Vector3> vertices = mesh->GetVertices();

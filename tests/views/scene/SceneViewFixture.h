@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "support/ContentMesh.h"
 #include "support/EngineFixture.h"
 #include "support/SceneTest.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -44,16 +45,6 @@ protected:
     /// A container's template as `ElementTemplate` makes it, with its opening "Closure" at the top and its "Content"
     /// mesh, whose data `WriteContentMesh` writes beside it.
     static std::string ContainerTemplate(std::string_view name, Kelvo::Vector3 size);
-    /// The members of a glTF document for its mesh 0: a box one unit wide and high whose pivot is at its bottom, as
-    /// a container's content is made.
-    static constexpr std::string_view ContentMesh =
-        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],
-        "accessors":[{"bufferView":0,"componentType":5126,"count":8,"type":"VEC3","min":[-0.5,0,-0.5],"max":[0.5,1,0.5]},
-            {"bufferView":1,"componentType":5123,"count":36,"type":"SCALAR"}],
-        "bufferViews":[{"buffer":0,"byteLength":96},{"buffer":0,"byteOffset":96,"byteLength":72}],
-        "buffers":[{"uri":"Content.bin","byteLength":168}])";
-    /// Writes the data of `ContentMesh` into the test's folder `folder`.
-    static void WriteContentMesh(const std::string& folder);
 };
 
 /// Gives the container its "Content" as artists make it: a cylinder of `size` whose pivot is at the bottom of its mesh.
