@@ -237,6 +237,7 @@ TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
 
     // A speaker whose object cannot be found declines, and nobody waits for it.
     model.SetActive(false);
+    Testing::ExpectLogged("Trying to add audio clip to \"TeacherModel\", but GameObject doesn't exist.");
     bool heard = false;
     Voices().MessageShown("Heat it.", "D", {Testing::Owner(), [&] { heard = true; }});
     EXPECT_TRUE(Log.Contains("Trying to add audio clip to \"TeacherModel\", but GameObject doesn't exist."));
