@@ -3,6 +3,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Light.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
@@ -122,7 +123,7 @@ TEST_F(ForeignModelsTest, TheMorphCubeChangesShapeByItself) {
     const double whole = LitShareOf(Draw());
     const float length = cube.GetComponent<Animation>()->GetDefaultClip()->GetLength();
     RunSeconds(length * 2 + 1.5f);
-    EXPECT_GT(cube.GetComponent<SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 30);
+    EXPECT_GT(cube.GetComponentInChildren<SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 30);
     EXPECT_LT(LitShareOf(Draw()), whole * 0.9);
 }
 
@@ -203,6 +204,31 @@ TEST_F(ForeignModelsTest, BlendersLightsLightAsTheyDoInBlender) {
     Draw();
     EXPECT_LT(ColorAt({0, 0, 0}).r, 0.75f);
     EXPECT_GT(ColorAt({0, 0, 0}).r, 0.25f);
+}
+
+// Whoever places a template resets its root's pose and scale; a unit that an exporter put on the model's one root node
+// stays with the model, and a root that carries our components is the template's root as it stands.
+TEST_F(ForeignModelsTest, AUnitOnTheRootNodeStaysWithTheModelWhereverItIsPlaced) {
+    const std::string folder = (Testing::TempFolder() / "Glassware").string();
+    Directory::Create(folder);
+    const auto write = [&](const std::string& name, const std::string& rootExtras) {
+        File::Write(Path::Combine(folder, name + ".gltf"),
+                    Format(R"({{"asset": {{"version": "2.0"}}, "scenes": [{{"nodes": [0]}}],
+            "nodes": [{{"name": "{0}", "scale": [0.12, 0.12, 0.12], "children": [1]{1}}},
+                      {{"name": "Body", "extras": {{"components": [{{"type": "MeshFilter", "Mesh": "builtin:Cube"}},
+                                                                  {{"type": "MeshRenderer"}}]}}}}]}})",
+                           name, rootExtras));
+    };
+    write("Jug", "");
+    write("Marked", R"(, "extras": {"components": [{"type": "BoxCollider"}]})");
+    const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(BundlePacker::Pack(folder), folder);
+    GameObject& jug = bundle->LoadAsset<GameObject>("Jug")->Instantiate();
+    jug.GetTransform().ResetLocal();
+    EXPECT_NEAR(BoundsOf(jug).Size.x, 0.12f, 1e-4);
+    EXPECT_EQ(jug.GetTransform().GetChild(0).GetName(), "Jug");
+    GameObject& marked = bundle->LoadAsset<GameObject>("Marked")->Instantiate();
+    EXPECT_NEAR(marked.GetTransform().GetLocalScale().x, 0.12f, 1e-6);
+    EXPECT_TRUE(marked.GetComponent<BoxCollider>());
 }
 
 TEST_F(ForeignModelsTest, AFileOfTheFirstVersionIsRefusedAsSuch) {

@@ -82,7 +82,7 @@ void GltfImport::BuildTemplate() {
     CreateObjects();
     SwitchOffCameras();
     const std::string name = Path::GetFileNameWithoutExtension(_path);
-    if (_roots.size() != 1) {
+    if (_roots.size() != 1 || IsScaledModel(_file->GetRootNodes().front())) {
         const Ref<GameObject> common = GameObject::CreateTemplate(name);
         for (const Ref<GameObject>& root : std::exchange(_roots, {common})) {
             root->GetTransform().SetParent(common->GetTransform(), false);
@@ -91,6 +91,15 @@ void GltfImport::BuildTemplate() {
     Complete();
     _roots.front()->SetName(name);
     _loader->Track(*_roots.front());
+}
+
+/// A model whose exporter put its unit on its one root node, and nothing of ours, stands under a root of its own as
+/// in the common engines: whoever places the template sets that root's pose and scale, and the unit stays.
+bool GltfImport::IsScaledModel(int root) const {
+    const tinygltf::Node& node = _file->GetModel().nodes[root];
+    const bool isScaled =
+        !node.matrix.empty() || std::ranges::any_of(node.scale, [](double factor) { return factor != 1; });
+    return isScaled && ComponentsIn(_file->GetExtras("nodes", root)).empty();
 }
 
 /// A model's camera would take the screen from the scene it is placed in, as it would from the animation viewer's own

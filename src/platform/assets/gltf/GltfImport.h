@@ -36,6 +36,7 @@ private:
 
     void CreateObjects();
     void SwitchOffCameras();
+    bool IsScaledModel(int root) const;
     void CreateObject(int node, Ptr<Transform> parent);
     void Complete();
     void AddRenderer(int node);
