@@ -224,13 +224,13 @@ TEST_F(AnimationViewer, ATemplateIsFramedAndStepsByItsSizeAndLitWithoutABackgrou
         gui.LoadButton->Click();
         ASSERT_TRUE(Testing::AwaitNetwork([&] {
             return gui.GetPrefabController().IsLoaded() &&
-                   gui.GetPrefabController().GetPrefab()->GetTransform().GetLocalScale().x == size;
+                   gui.GetPrefabController().GetPrefab()->GetTransform().GetChild(0).GetLocalScale().x == size;
         }));
         Settle();
         const Kelvo::Camera& camera = *gui.GetActiveCamera();
         EXPECT_EQ(&camera, gui.GetMainCamera().Get());
-        // The template is placed at the origin.
-        const Kelvo::Vector3 centre = Kelvo::Vector3::Zero;
+        // The template is placed at the origin, and the model stands where its root node puts it.
+        const Kelvo::Vector3 centre{size, 0, 0};
         const float distance = Kelvo::Vector3::Distance(camera.GetTransform().GetPosition(), centre);
         EXPECT_GT(distance, size) << size;
         EXPECT_LT(distance, size * 5) << size;
