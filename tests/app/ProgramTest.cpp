@@ -192,6 +192,37 @@ TEST_F(ProgramTest, ARefusedBundleIsNamedWithItsReason) {
     }
 }
 
+/// Content names files of its own folder only: neither a climb out of it nor a file address elsewhere is read.
+TEST_F(ProgramTest, ContentThatNamesAFileOutsideItsFolderIsRefused) {
+    const std::string outside = (Testing::TempFolder() / "outside.xml").string();
+    File::Write(outside, R"(<Engine XmlVersion="85"/>)");
+    const std::string quizBlock = R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets>
+        <Scenes><Scene Id="Lab" AssetPath="Lab"/></Scenes>
+        <QuizBlockReferences><QuizBlockReference Id="Q" ExternalQuizBlockPath="{0}"/></QuizBlockReferences></Engine>)";
+    const struct {
+        std::string Settings;
+        std::string Document;
+        std::string Refused;
+    } cases[] = {
+        {"../outside.xml", "", "../outside.xml"},
+        {"Interface/../../outside.xml", "", "Interface/../../outside.xml"},
+        {"file://" + outside, "", "file://" + outside},
+        {"Engine_ABC_Title.xml", Format(quizBlock, "../outside.xml"), "../outside.xml"},
+        {"Engine_ABC_Title.xml", Format(quizBlock, "file://" + outside), "file://" + outside},
+    };
+    for (const auto& [engineXml, document, refused] : cases) {
+        Prepare();
+        Write("Settings.xml", Format(R"(<Settings EngineXML="{0}"><Server IsOffline="true"/></Settings>)", engineXml));
+        if (!document.empty()) {
+            Write("Engine_ABC_Title.xml", document);
+        }
+        Testing::ExpectLogged("\"" + refused + "\"");
+        const Outcome outcome = Play();
+        EXPECT_EQ(outcome.ExitCode, 1) << refused << "\n" << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr("The address \"" + refused + "\"")) << outcome.Output;
+    }
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {

@@ -3,6 +3,7 @@
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/TestRunner.h"
 #include "engine/startup/BootstrapData.h"
+#include "foundation/files/WWWLoaderHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "launcher/menu/LauncherScene.h"
@@ -103,8 +104,9 @@ void OnLoadSettings(Settings::SetupModel& model) {
     model.IsBuilderMode |= options.IsBuilder;
     if (!options.ReplayFile.empty()) {
         model.IsPlayHistoryReplayMode = true;
-        Settings::Setup::Default().SetPlayHistoryPath(
-            "file://" + std::filesystem::absolute(options.ReplayFile).lexically_normal().string());
+        const std::string history = std::filesystem::absolute(options.ReplayFile).lexically_normal().string();
+        Helpers::WWWLoaderHelper::AllowChosenFile(history);
+        Settings::Setup::Default().SetPlayHistoryPath("file://" + history);
     }
 }
 

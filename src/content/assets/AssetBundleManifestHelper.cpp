@@ -4,6 +4,7 @@
 
 #include "core/Deserializer.h"
 #include "foundation/files/FileIoHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
@@ -77,7 +78,7 @@ std::string AssetBundleManifestHelper::GetRealPath(Ptr<Entry> entry) const {
         return folder + hash + std::string(Kelvo::AssetBundle::Extension);
     }
     const std::string path = entry->Path.value_or("");
-    return Extensions::StringExtensions::IsAbsolutePath(path) ? path : folder + path;
+    return WWWLoaderHelper::Default().Join(folder, path);
 }
 
 std::string AssetBundleManifestHelper::GetRealAssetPath(std::string_view name) const {

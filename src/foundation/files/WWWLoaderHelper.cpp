@@ -8,16 +8,20 @@
 #include "kit/text/Text.h"
 #include "platform/system/Application.h"
 
+#include <filesystem>
+
 namespace Zemra::Zarar::Helpers {
 namespace {
 
 using Extensions::StringExtensions::IsAbsolutePath;
+using Extensions::StringExtensions::IsFileProtocol;
 namespace Application = Kelvo::Application;
 using Kelvo::RuntimePlatform;
 
 struct LoaderState {
     Ref<WWWLoaderHelper> Default;
     WWWLoaderHelper::SettingsSource Settings;
+    std::vector<std::string> ChosenFiles;
 };
 
 ContentLocationSettings GetSettings() {
@@ -28,6 +32,25 @@ ContentLocationSettings GetSettings() {
 /// Appends a relative path to a folder that may lack its final "/".
 std::string Inside(std::string_view folder, std::string_view relativePath) {
     return std::string(folder).append(folder.ends_with('/') ? "" : "/").append(relativePath);
+}
+
+/// The path of a local address, as the file reader will open it, with its links followed.
+std::filesystem::path LocalPathOf(std::string_view address) {
+    std::string_view path = Text::StartsWithIgnoreCase(address, "jar:") ? address.substr(4) : address;
+    path = path.substr(std::min(path.size(), std::string_view("file://").size()));
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto [mismatch, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return mismatch == folder.end() || (std::next(mismatch) == folder.end() && mismatch->empty());
+}
+
+/// Whether a relative path, once its "." and ".." are taken, still lies below the folder it is joined to.
+bool StaysBelow(std::string_view relativePath) {
+    const std::filesystem::path normal = std::filesystem::path(relativePath).lexically_normal();
+    return normal.is_relative() && (normal.empty() || *normal.begin() != "..");
 }
 
 [[noreturn]] void RefusePlatform() {
@@ -112,8 +135,50 @@ std::string WWWLoaderHelper::GenerateAssetPath(std::string_view relativeAssetPat
 
 std::string WWWLoaderHelper::GeneratePathWithDefaultUrlPrefix(std::string_view relativeUrl,
                                                               std::string_view defaultUrlPrefix) {
-    return IsAbsolutePath(relativeUrl) ? std::string(relativeUrl)
-                                       : GenerateRootPath(Inside(defaultUrlPrefix, relativeUrl));
+    std::string joined = Join(defaultUrlPrefix, relativeUrl);
+    return IsAbsolutePath(relativeUrl) ? joined : GenerateRootPath(joined);
+}
+
+std::string WWWLoaderHelper::Join(std::string_view folder, std::string_view path) const {
+    if (IsAbsolutePath(path)) {
+        RefuseOutsideFile(path);
+        return std::string(path);
+    }
+    if (!StaysBelow(path)) {
+        throw Exception("The address \"{0}\" leads out of the simulation's folder, so it is not read.", path);
+    }
+    return Inside(folder, path);
+}
+
+void WWWLoaderHelper::AllowChosenFile(std::string_view path) {
+    Global<LoaderState>().ChosenFiles.push_back(LocalPathOf(Format("file://{0}", path)).string());
+}
+
+std::vector<std::string> WWWLoaderHelper::GetReadableFolders() const {
+    const ContentLocationSettings settings = GetSettings();
+    std::vector<std::string> folders = {Format("file://{0}", _dataPath),
+                                        Format("file://{0}/Cache", _persistentDataPath), GenerateSaveGamePath("saves")};
+    for (const std::string& prefix :
+         {settings.URLPrefix, settings.SimulationUrlPrefix, settings.InterfaceUrlPrefix, settings.AssetUrlPrefix}) {
+        if (IsFileProtocol(prefix)) {
+            // A prefix ends in "/" or in the start of a file name: its folder is what it names.
+            folders.push_back(prefix.substr(0, prefix.rfind('/') + 1));
+        }
+    }
+    return folders;
+}
+
+void WWWLoaderHelper::RefuseOutsideFile(std::string_view address) const {
+    if (!IsFileProtocol(address)) {
+        return;
+    }
+    const std::filesystem::path path = LocalPathOf(address);
+    const auto& chosen = Global<LoaderState>().ChosenFiles;
+    const std::vector<std::string> folders = GetReadableFolders();
+    if (std::ranges::find(chosen, path.string()) == chosen.end() &&
+        std::ranges::none_of(folders, [&](const auto& folder) { return IsWithin(path, LocalPathOf(folder)); })) {
+        throw Exception("The address \"{0}\" lies outside the simulation's folder, so it is not read.", address);
+    }
 }
 
 std::string WWWLoaderHelper::GenerateSaveGamePath(std::string_view relativeRootUrl) const {

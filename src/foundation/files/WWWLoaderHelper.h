@@ -35,7 +35,13 @@ public:
     std::string GenerateRootPath(std::string_view relativeRootUrl) override;
     std::string GeneratePath(std::string_view relativeGameUrl) override;
     std::string GenerateAssetPath(std::string_view relativeAssetPath) override;
+    /// Content names local files only inside the simulation's folders, the player's saves and caches and its own
+    /// resources; a relative path never climbs above its prefix. Anything else is refused by an exception naming it.
     std::string GeneratePathWithDefaultUrlPrefix(std::string_view relativeUrl, std::string_view defaultUrlPrefix);
+    /// A path that content names, joined to a folder's address when it is relative, by the same rule.
+    std::string Join(std::string_view folder, std::string_view path) const;
+    /// A file that the user named on the command line may be read wherever it lies.
+    static void AllowChosenFile(std::string_view path);
     std::string GenerateSaveGamePath(std::string_view relativeRootUrl) const;
     std::string GeneratePortixDataPath() const;
 
@@ -50,6 +56,8 @@ public:
     static std::string GetPortixDataPath();
 
 private:
+    std::vector<std::string> GetReadableFolders() const;
+    void RefuseOutsideFile(std::string_view address) const;
     std::string GenerateBrowserRootPath(std::string_view relativeRootUrl) const;
 
     std::string _dataPath;

@@ -1,9 +1,11 @@
+#include "kit/io/File.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/system/Application.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "support/Downloads.h"
@@ -46,6 +48,18 @@ protected:
         const Ref<ILoadRequest> probe = Testing::DownloadQueue().Add(Server.UrlOf(std::string(SlowPath)));
         ASSERT_TRUE(RunUntil([&] { return probe->IsCompleted(); }, 10));
         RunFor(0.2);
+    }
+
+    /// A 3×3 picture that keeps what it downloads in the image cache, on an object of its own.
+    CachedExternalImageBinding& MakeCachedPicture() {
+        Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
+        auto& texture = object.AddComponent<Kelvo::UITexture>();
+        auto& binding = object.AddComponent<CachedExternalImageBinding>();
+        binding.SetEngineRoot(&GetEngine());
+        binding.UITexture = &texture;
+        binding.Size = {3, 3};
+        Step();
+        return binding;
     }
 
     static constexpr std::string_view SlowPath = "/slow.png";
@@ -133,18 +147,39 @@ TEST_F(MediaBindingTest, APictureReplacesItsPlaceholderAtTheDepthsAskedFor) {
 TEST_F(MediaBindingTest, ACachedPictureIsStoredAndShownFromTheCacheNextTime) {
     Server.Serve("/flask.png", Picture(3, 3, {0, 0, 0, 255}));
     for (int round = 0; round < 2; ++round) {
-        Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
-        auto& texture = object.AddComponent<Kelvo::UITexture>();
-        auto& binding = object.AddComponent<CachedExternalImageBinding>();
-        binding.SetEngineRoot(&GetEngine());
-        binding.UITexture = &texture;
-        binding.Size = {3, 3};
-        Step();
+        CachedExternalImageBinding& binding = MakeCachedPicture();
+        Kelvo::GameObject& object = binding.GetGameObject();
+        Kelvo::UITexture& texture = *Ptr<Kelvo::UITexture>(binding.UITexture);
         binding.ApplyNewValue(Server.UrlOf("/flask.png"));
         ASSERT_TRUE(RunUntil([&] { return texture.GetMainTexture() != nullptr; }, 10)) << round;
         object.Destroy();
     }
     EXPECT_THAT(Server.RequestsTo("/flask.png"), SizeIs(1));
+}
+
+/// A theory page's picture is content: one that lies outside the simulation's folder is neither shown nor cached.
+TEST_F(MediaBindingTest, APictureOutsideTheSimulationsFolderIsRefusedAndNotCached) {
+    // The test's folder is the simulation's, so the picture lies beside it.
+    const std::string name = Testing::TempFolder().filename().string() + "-secret.png";
+    const std::filesystem::path outside = Testing::TempFolder().parent_path() / name;
+    File::Write(outside.string(), Picture(3, 3, {0, 0, 0, 255}));
+    const Finally removed{[&] { std::filesystem::remove(outside); }};
+    for (const std::string& address : {"file://" + outside.string(), "../" + name, "Images/../../" + name}) {
+        CachedExternalImageBinding& binding = MakeCachedPicture();
+        Kelvo::GameObject& object = binding.GetGameObject();
+        Kelvo::UITexture& texture = *Ptr<Kelvo::UITexture>(binding.UITexture);
+        try {
+            binding.ApplyNewValue(address);
+            ADD_FAILURE() << address << " was accepted";
+        } catch (const std::exception& refusal) {
+            EXPECT_THAT(refusal.what(), HasSubstr("The address \"" + address + "\"")) << address;
+        }
+        RunFor(0.2);
+        EXPECT_EQ(texture.GetMainTexture(), nullptr) << address;
+        object.Destroy();
+    }
+    const std::filesystem::path cache = Kelvo::Application::GetPersistentDataPath() + "/Cache/Images";
+    EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache));
 }
 
 } // namespace

@@ -65,7 +65,8 @@ const std::string& Asset::GetUrl() {
     if (_url.empty()) {
         const std::string path = GetAssetPath();
         const std::string file = path.empty() ? path : Strings::EnsureEndsWith(path, Kelvo::AssetBundle::Extension);
-        _url = Strings::IsAbsolutePath(path) ? file : GetEngineRoot()->GetLoaderHelper()->GenerateAssetPath(file);
+        // An absolute path comes back as it stands, once the loader has seen that content may read it.
+        _url = GetEngineRoot()->GetLoaderHelper()->GenerateAssetPath(file);
     }
     return _url;
 }

@@ -108,9 +108,7 @@ void ExternalImageBinding::ApplyNewValue(const std::string& newValue) {
     }
     PrevValue = newValue;
     InitializeGameObject();
-    LoadAddress(Extensions::StringExtensions::IsFileProtocol(newValue)
-                    ? newValue
-                    : WWWLoaderHelper::Default().GeneratePath(newValue));
+    LoadAddress(WWWLoaderHelper::Default().GeneratePath(newValue));
 }
 
 void ExternalImageBinding::LoadAddress(const std::string& address) {
