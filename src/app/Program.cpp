@@ -75,9 +75,10 @@ int RunHeadless(const ProgramOptions& options) {
         // Transfers run on their own threads; a short wait keeps the clock from racing past them.
         Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
         Kelvo::Loop::RunFrame(HeadlessFrameSeconds);
+        // A start that asked for what is not there has set an exit code of its own.
         if (const auto error = GetFatalError()) {
             std::cerr << *error << "\n";
-            return 1;
+            return std::max(1, Application::GetExitCode());
         }
     }
     // A run whose progress was lost has not done its work, whatever else it achieved.

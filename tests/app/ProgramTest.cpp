@@ -223,6 +223,43 @@ TEST_F(ProgramTest, ContentThatNamesAFileOutsideItsFolderIsRefused) {
     }
 }
 
+/// A file of this machine that is missing is not a lost network: the error says which file and why.
+TEST_F(ProgramTest, AMissingLocalFileIsNamedAndNotTakenForALostNetwork) {
+    const struct {
+        const char* Fault;
+        std::function<void(ProgramTest&)> Cause;
+        std::string Missing;
+    } cases[] = {
+        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); }, "Settings.xml"},
+        {"no engine document", [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Engine_ABC_Title.xml"); },
+         "Engine_ABC_Title.xml"},
+    };
+    for (const auto& [fault, cause, missing] : cases) {
+        Prepare();
+        cause(*this);
+        const std::string path = (Folder / missing).string();
+        Testing::ExpectLogged("FATAL ERROR: A file could not be read");
+        const Outcome outcome = Play();
+        EXPECT_EQ(outcome.ExitCode, 1) << fault << "\n" << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr("A file could not be read\nCould not read \"" + path +
+                                              "\".\nCould not find '" + path + "'."))
+            << fault;
+        EXPECT_THAT(outcome.Output, Not(HasSubstr("internet"))) << fault;
+        EXPECT_THAT(outcome.Output, Not(HasSubstr("Lost connection"))) << fault;
+    }
+}
+
+/// Resuming needs an autosave; without one the command line asked for what is not there.
+TEST_F(ProgramTest, ResumingWithoutAnAutosaveSaysSoAndExitsAsAUsageError) {
+    Testing::ExpectLogged("There is no autosave to resume");
+    const Outcome outcome = Play({"--resume"});
+    EXPECT_EQ(outcome.ExitCode, 2) << outcome.Output;
+    EXPECT_THAT(outcome.Output, HasSubstr("There is no autosave to resume: neither " +
+                                          (Testing::TempFolder() / "data/saves/save__1.xml").string() + " nor " +
+                                          (Folder / "autosave.xml").string() + " exists."));
+    EXPECT_THAT(outcome.Output, Not(HasSubstr("internet")));
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {
@@ -235,7 +272,7 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
         {"no such folder",
          [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
          "Could not find",
-         {"Lost connection to server"}},
+         {"A file could not be read"}},
         {"unreadable settings",
          [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
          "The settings could not be loaded",

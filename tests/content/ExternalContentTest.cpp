@@ -84,8 +84,9 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
 // A download that fails offers the learner a retry, but the lab no longer waits for it.
 TEST_F(ExternalContentTest, AMissingFragmentEndsItsLoadingWithTheFileNamed) {
     Testing::ExpectLogged("Can't load external instance Gone (Fragments/Gone.xml)");
-    Testing::ExpectLogged("FATAL ERROR: Lost connection to server");
-    Testing::ExpectLogged("Lost connection to server. Error: Could not access");
+    // The fragment is a file of this machine, so the error names it rather than blaming the network.
+    Testing::ExpectLogged("FATAL ERROR: A file could not be read");
+    Testing::ExpectLogged(testing::ContainsRegex("A file could not be read. Error: Could not read .*Gone.xml"));
     Construct(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Gone" ExternalXmlPath="Fragments/Gone.xml"/>)"
               R"(</Elements></Scene></Scenes>)");
     GetEngine().StartDownloadAssets();

@@ -104,14 +104,25 @@ void SetTranslationsDisabled(bool isDisabled) {
 }
 
 /// On a desktop the autosave is the save that the player keeps on disk for this learner and lab.
+/// Without either, there is nothing to resume: the command line asked for what is not there.
 std::string GetEngineDocumentUrl(const Settings::Setup& setup) {
-    if (setup.GetModel().IsResume && !Kelvo::Application::IsWebBuild()) {
-        const std::string save = Helpers::WWWLoaderHelper::GetSaveGamePathAndFilename();
-        if (save.starts_with("file://") && File::Exists(save.substr(7))) {
-            return save;
-        }
+    const std::string document = Helpers::WWWLoaderHelper::Default().GeneratePath(setup.GetEngineXML());
+    if (!setup.GetModel().IsResume || Kelvo::Application::IsWebBuild()) {
+        return document;
     }
-    return Helpers::WWWLoaderHelper::Default().GeneratePath(setup.GetEngineXML());
+    const std::string save = Helpers::WWWLoaderHelper::GetSaveGamePathAndFilename();
+    if (save.starts_with("file://") && File::Exists(save.substr(7))) {
+        return save;
+    }
+    if (!document.starts_with("file://") || File::Exists(document.substr(7))) {
+        return document;
+    }
+    if (Kelvo::Application::IsHeadless()) {
+        Kelvo::Application::Quit(2);
+    }
+    throw PlatformException("There is no autosave to resume: neither {0} nor {1} exists. Start without --resume to "
+                            "begin afresh.",
+                            save.substr(7), document.substr(7));
 }
 
 void ReportMigrationFailure(const std::exception_ptr& failure) {

@@ -76,7 +76,8 @@ std::vector<std::string> PlatformStringExtractor::GetStringsToTranslate() {
     add({MarkdownLabel::LoadingText});
     add({MessageDialogButtonLabel::Cancel, MessageDialogButtonLabel::No, MessageDialogButtonLabel::Yes,
          MessageDialogButtonLabel::Ok});
-    add({LoadRequestLabel::ErrorTitle, LoadRequestLabel::ErrorMessage, LoadRequestLabel::GeneralErrorMessage});
+    add({LoadRequestLabel::ErrorTitle, LoadRequestLabel::ErrorMessage, LoadRequestLabel::GeneralErrorMessage,
+         LoadRequestLabel::LocalErrorTitle, LoadRequestLabel::LocalErrorMessage});
     add({CreateItemLabel::DropItemFirstMessage});
     add({GUIHelpPanelLabel::ProcessingMessage, GUIHelpPanelLabel::SuccessMessage,
          GUIHelpPanelLabel::ServerErrorMessage});

@@ -54,6 +54,11 @@ Failure DescribeFailure(const WebRequest& transfer, const std::string& url) {
         return {transfer.GetError(), Format(Localize(Helpers::LoadRequestLabel::GeneralErrorMessage), url,
                                             GetFirstJsonMemberValue(transfer.GetText()))};
     }
+    if (Helpers::Extensions::StringExtensions::IsFileProtocol(url) && !transfer.GetError().empty()) {
+        return {Localize(Helpers::LoadRequestLabel::LocalErrorTitle),
+                Format(Localize(Helpers::LoadRequestLabel::LocalErrorMessage), WebRequest::ToLocalPath(url),
+                       transfer.GetError())};
+    }
     std::string detail = LoadRequest::ConnectionTimeoutErrorMessage;
     if (!transfer.GetError().empty()) {
         const std::string* statusLine = transfer.GetResponseHeaders().Find(WebRequest::StatusHeader);
