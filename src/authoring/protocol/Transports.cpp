@@ -3,6 +3,8 @@
 #include "authoring/protocol/CommunicationManager.h"
 #include "authoring/protocol/socket/WebSocketServer.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/text/Text.h"
+#include "net/errors/FatalError.h"
 #include "platform/scene/GameObject.h"
 
 namespace Zemra::Zarar::Builder::Components {
@@ -167,7 +169,17 @@ WebSocketJavaScriptDispatcher& WebSocketJavaScriptDispatcher::Create(Ptr<Kelvo::
 }
 
 void WebSocketJavaScriptDispatcher::OnStart() {
-    _intermediator->Start();
+    try {
+        _intermediator->Start();
+    } catch (const std::exception& failure) {
+        // Without its link the player is of no use to the tool, so the start fails; Retry listens again.
+        Zarar::Components::FatalError::Raise(
+            "The authoring link could not start",
+            Format("{0}.\nAnother program may be using that port: end it, or give BuilderWebSocketPort in "
+                   "Settings.xml another one.",
+                   Text::TrimEnd(failure.what(), ".")),
+            {this, &WebSocketJavaScriptDispatcher::OnStart});
+    }
 }
 
 void WebSocketJavaScriptDispatcher::OnUpdate() {

@@ -170,6 +170,20 @@ TEST_F(BuilderProgramTest, APageOfAnotherOriginIsRefusedAndAListedOneLetIn) {
     EXPECT_EQ(std::vector<std::string>{R"({"Type":"callback","CallId":"r"})"}, Talk(reset, "https://tool.example"));
 }
 
+/// Without its link a builder is of no use: a port that another player holds fails the start and says so.
+TEST_F(BuilderProgramTest, APortThatIsTakenFailsTheStartWithItsReason) {
+    WaitUntilLoaded();
+    Testing::ExpectLogged("FATAL ERROR: The authoring link could not start");
+    const Testing::CommandOutcome second =
+        Testing::RunCommand({Program, "--headless", "--builder", "--data-dir",
+                             (Testing::TempFolder() / "second").string(), Folder.string()},
+                            60);
+    EXPECT_EQ(second.ExitCode, 1) << second.Output;
+    EXPECT_THAT(second.Output,
+                HasSubstr(Format("The authoring link could not start\nCannot listen on 127.0.0.1:{0}: ", Port)));
+    EXPECT_THAT(second.Output, HasSubstr("give BuilderWebSocketPort in Settings.xml another one."));
+}
+
 TEST_F(BuilderProgramTest, ASecondToolTakesThePlaceOfTheFirst) {
     WaitUntilLoaded();
     const std::string script = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/two_tools.py";
