@@ -260,6 +260,34 @@ TEST_F(ProgramTest, ResumingWithoutAnAutosaveSaysSoAndExitsAsAUsageError) {
     EXPECT_THAT(outcome.Output, Not(HasSubstr("internet")));
 }
 
+/// A learner who mends the folder while the error screen shows presses Retry, in a window and with the pointer, and
+/// the lab starts.
+TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
+    const std::filesystem::path mended = Testing::TempFolder() / "mended";
+    std::filesystem::copy(Folder, mended, std::filesystem::copy_options::recursive);
+    const struct {
+        const char* Fault;
+        std::function<void(ProgramTest&)> Cause;
+    } cases[] = {
+        {"unreadable settings", [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); }},
+        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); }},
+    };
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged("The settings could not be loaded");
+    Testing::ExpectLogged("A file could not be read");
+    for (const auto& [fault, cause] : cases) {
+        Prepare();
+        cause(*this);
+        const Outcome outcome =
+            Testing::RunCommand({"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1280x800x24",
+                                 QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh", Program,
+                                 (Testing::TempFolder() / "data").string(), Folder.string(), mended.string(),
+                                 (Testing::TempFolder() / "window.log").string()},
+                                120);
+        EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
+    }
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {

@@ -230,12 +230,19 @@ Routine Bootstrapper::Initialize() {
 
     const Ref<Settings::Setup> setup = Settings::Setup::Default();
     setup->SetOverrideSource({this, [this] { return OverrideSettings; }});
-    const Routine settings =
+    Routine settings =
         StartRoutine(setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
     while (!setup->IsLoaded()) {
-        // The settings loader has shown why it cannot go on; in an automated run it has thrown that instead.
+        // The settings loader has shown why it cannot go on (in an automated run it has thrown that instead). Once
+        // the learner presses Retry, the settings are read afresh, as the author may have mended them meanwhile.
         if (FatalError::HasDefault()) {
-            co_return;
+            StopRoutine(settings);
+            while (FatalError::HasDefault()) {
+                co_yield NextFrame;
+            }
+            settings = StartRoutine(
+                setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
+            continue;
         }
         if (settings.IsFinished()) {
             throw PlatformException("The settings could not be loaded.");
