@@ -88,7 +88,8 @@ void CreateDispatchers(Kelvo::GameObject& parent) {
     const Settings::SetupModel& settings = Settings::Setup::Default().GetModel();
     Components::WebSocketIntermediator::Settings socket{
         .Address = settings.BuilderWebSocketAddress,
-        .Port = static_cast<unsigned short>(std::clamp(settings.BuilderWebSocketPort, 0, 65535))};
+        .Port = static_cast<unsigned short>(std::clamp(settings.BuilderWebSocketPort, 0, 65535)),
+        .TokenFile = Kelvo::Application::GetPersistentDataPath() + "/" + std::string(BuilderTokenFileName)};
     for (const std::string& origin : Kit::Text::Split(settings.BuilderAllowedOrigins, ';')) {
         if (!origin.empty()) {
             socket.AllowedOrigins.push_back(origin);

@@ -11,8 +11,12 @@ void RegisterAuthoringTypes();
 Ref<Core::EngineLoading::IEngineLoader> CreateEngineLoader(Zarar::Interfaces::ISetup& setup,
                                                            Core::EngineLoading::IBootstrapper& bootstrapper);
 
+/// The file of the data folder that holds the WebSocket server's token for this run.
+inline constexpr std::string_view BuilderTokenFileName = "builder-token";
+
 /// The per-frame dispatcher and the page transport under the object. Where no page holds the player, the tool
-/// connects over a WebSocket server instead, which listens where the settings say.
+/// connects over a WebSocket server instead, which listens where the settings say and serves only a client that
+/// presents the run's token.
 void CreateDispatchers(Kelvo::GameObject& parent);
 
 } // namespace Zemra::Zarar::Builder

@@ -7,9 +7,46 @@
 #include "net/errors/FatalError.h"
 #include "platform/scene/GameObject.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
 namespace Zemra::Zarar::Builder::Components {
 
 namespace {
+
+/// 32 bytes from the system's source of randomness, as hexadecimal digits.
+std::string MakeToken() {
+    constexpr std::string_view Digits = "0123456789abcdef";
+    std::random_device source;
+    std::string token;
+    for (int i = 0; i < 32; ++i) {
+        const unsigned int byte = source() & 0xFFu;
+        token += Digits[byte >> 4];
+        token += Digits[byte & 0xFu];
+    }
+    return token;
+}
+
+/// Replaces the file with the text, readable and writable by its owner alone.
+void WritePrivately(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0 || ::fchmod(file, 0600) != 0 ||
+        ::write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        const std::string cause = std::strerror(errno);
+        if (file >= 0) {
+            ::close(file);
+        }
+        throw IOException("Cannot write the authoring link's token to {0}: {1}.", path, cause);
+    }
+    ::close(file);
+}
 
 Kelvo::GameObject& CreateUnder(Ptr<Kelvo::GameObject> parent, const char* name, const char* refusal) {
     if (!parent) {
@@ -100,20 +137,25 @@ WebSocketIntermediator::~WebSocketIntermediator() {
 
 void WebSocketIntermediator::Start() {
     DebugHelper::PrepareForOtherThreads();
+    _token = MakeToken();
     _server = std::make_unique<WebSocketServer>(WebSocketServer::Options{
         .Address = _settings.Address,
         .Port = _settings.Port,
         .AllowedOrigins = _settings.AllowedOrigins,
+        .Token = _token,
         .TextReceived = [this](std::string text) { ReceivedMessage(std::move(text)); },
         .Opened = [] { DebugHelper::Log(LogCategory::Platform, "Open!"); },
         .Closed = [] { DebugHelper::Log(LogCategory::Platform, "Close!"); },
         .Refused =
-            [](std::string origin) {
-                DebugHelper::LogWarning(LogCategory::Platform,
-                                        Format("Refused a builder connection from the origin {0}.", origin));
+            [](std::string reason) {
+                DebugHelper::LogWarning(LogCategory::Platform, Format("Refused a builder connection {0}.", reason));
             },
     });
     _server->Start();
+    // Only once the port is this run's: a second player that cannot listen leaves the first one's token alone.
+    if (!_settings.TokenFile.empty()) {
+        WritePrivately(_settings.TokenFile, _token);
+    }
 }
 
 unsigned short WebSocketIntermediator::GetPort() const {

@@ -62,6 +62,9 @@ public:
         std::string Address = "127.0.0.1";
         unsigned short Port = 8181;
         std::vector<std::string> AllowedOrigins;
+        /// Where the run's token is written, readable by the user alone, for the tool to present; none keeps it
+        /// within the process.
+        std::string TokenFile;
     };
 
     void Init(Settings settings);
@@ -72,6 +75,8 @@ public:
 
     void Start();
     unsigned short GetPort() const;
+    /// The secret that a client presents to be served, new for each start.
+    const std::string& GetToken() const { return _token; }
     /// Raises `MessageReceived` for every text queued so far; without a subscriber they stay queued.
     void ProcessMessages();
     void Send(const std::string& message);
@@ -81,6 +86,7 @@ private:
     void ReceivedMessage(std::string message);
 
     Settings _settings;
+    std::string _token;
     std::unique_ptr<WebSocketServer> _server;
     std::mutex _lock;
     std::deque<std::string> _queue;

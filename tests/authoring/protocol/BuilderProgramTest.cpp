@@ -68,6 +68,8 @@ protected:
                            Port));
         const std::string log = (Testing::TempFolder() / "player.log").string();
         const std::string data = (Testing::TempFolder() / "data").string();
+        // The stand-in tools present the run's token, as the tool does.
+        setenv("BUILDER_TOKEN_FILE", TokenFile.c_str(), 1);
         _player = fork();
         if (_player == 0) {
             std::freopen(log.c_str(), "w", stdout);
@@ -84,6 +86,7 @@ protected:
     virtual std::string SaveRules() const { return {}; }
 
     void TearDown() override {
+        unsetenv("BUILDER_TOKEN_FILE");
         if (_player > 0) {
             kill(_player, SIGTERM);
             waitpid(_player, nullptr, 0);
@@ -129,6 +132,7 @@ protected:
 
     int Port = Testing::FreePort();
     std::filesystem::path Folder = Testing::TempFolder() / "least";
+    std::string TokenFile = (Testing::TempFolder() / "data/builder-token").string();
 
 private:
     pid_t _player = 0;
@@ -168,6 +172,28 @@ TEST_F(BuilderProgramTest, APageOfAnotherOriginIsRefusedAndAListedOneLetIn) {
                               "\n";
     EXPECT_EQ(std::vector<std::string>{"REFUSED"}, Talk(reset, "https://elsewhere.example"));
     EXPECT_EQ(std::vector<std::string>{R"({"Type":"callback","CallId":"r"})"}, Talk(reset, "https://tool.example"));
+}
+
+/// Any local program can reach the port: only one that can read the token the player wrote for this run, which is
+/// the user's alone, is served.
+TEST_F(BuilderProgramTest, AClientWithoutThisRunsTokenIsRefused) {
+    const std::string reset = R"({"Type":"reset-kelvo","CallId":"r"})"
+                              "\n";
+    WaitUntilLoaded();
+    EXPECT_EQ(std::filesystem::status(TokenFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string token = File::ReadAllText(TokenFile);
+    EXPECT_EQ(token.size(), 64u);
+    const std::string guessed = (Testing::TempFolder() / "guessed-token").string();
+    for (const std::string& wrong : {std::string(), std::string(64, '0'), token.substr(0, 63)}) {
+        File::Write(guessed, wrong);
+        setenv("BUILDER_TOKEN_FILE", guessed.c_str(), 1);
+        EXPECT_EQ(std::vector<std::string>{"REFUSED"}, Talk(reset)) << wrong;
+    }
+    setenv("BUILDER_TOKEN_FILE", TokenFile.c_str(), 1);
+    EXPECT_EQ(std::vector<std::string>{R"({"Type":"callback","CallId":"r"})"}, Talk(reset));
+    EXPECT_THAT(File::ReadAllText((Testing::TempFolder() / "player.log").string()),
+                HasSubstr("Refused a builder connection without this run's token."));
 }
 
 /// Without its link a builder is of no use: a port that another player holds fails the start and says so.

@@ -42,7 +42,10 @@ protected:
         const std::string settings = (Lab / "Settings.xml").string();
         File::Write(settings, Text::Replace(File::ReadAllText(settings), "<Settings ",
                                             Format(R"(<Settings BuilderWebSocketPort="{0}" )", Port)));
+        // The stand-in tools present the run's token, as the tool does.
+        setenv("BUILDER_TOKEN_FILE", (Data / "builder-token").c_str(), 1);
     }
+    void TearDown() override { unsetenv("BUILDER_TOKEN_FILE"); }
 
     int Port = Testing::FreePort();
 };

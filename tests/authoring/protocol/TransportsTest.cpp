@@ -39,7 +39,8 @@ public:
 /// touches no object, so that it can run on a thread of its own.
 class SocketClient {
 public:
-    explicit SocketClient(unsigned short port, const std::string& origin = "") {
+    /// Presents the token in its address, and the origin when there is one.
+    SocketClient(unsigned short port, const std::string& token, const std::string& origin = "") {
         _socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -50,7 +51,8 @@ public:
         if (connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
             return;
         }
-        std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        std::string request = "GET /?token=" + token +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
         if (!origin.empty()) {
             request += "Origin: " + origin + "\r\n";
@@ -189,13 +191,14 @@ TEST_F(TransportsTest, TheSocketAnswersCallsThatAClientThreadSendsAndLetsTheClie
     RunFrames(1);
     const unsigned short port = socket.GetIntermediator().GetPort();
     ASSERT_NE(0, port);
+    const std::string token = socket.GetIntermediator().GetToken();
 
     constexpr int CallCount = 20;
     std::atomic<bool> isDone = false;
     std::vector<std::string> answers;
     std::thread tool([&] {
         {
-            SocketClient client(port);
+            SocketClient client(port, token);
             if (client.IsOpen()) {
                 for (int i = 0; i < CallCount; ++i) {
                     client.Send(Call(std::to_string(i), "Now"));
@@ -218,13 +221,18 @@ TEST_F(TransportsTest, TheSocketAnswersCallsThatAClientThreadSendsAndLetsTheClie
     EXPECT_EQ(R"({"Type":"callback","CallId":"0"})", answers.front());
     EXPECT_EQ(R"({"Type":"callback","CallId":"19"})", answers.back());
 
-    // Once the client has gone, a new one is served, and a page of an unlisted origin is refused.
-    EXPECT_FALSE(SocketClient(port, "https://elsewhere.example").IsOpen());
-    SocketClient next(port);
+    // Once the client has gone, a new one is served; a page of an unlisted origin is refused, and so is a client
+    // without the token or with another, which any local program could be.
+    EXPECT_FALSE(SocketClient(port, token, "https://elsewhere.example").IsOpen());
+    for (const std::string& wrong : {std::string(), token.substr(1), token + "0", std::string(token.size(), '0')}) {
+        const SocketClient stranger(port, wrong);
+        EXPECT_THAT(stranger.GetResponse(), testing::StartsWith("HTTP/1.1 403")) << wrong;
+    }
+    SocketClient next(port, token);
     EXPECT_TRUE(next.IsOpen()) << next.GetResponse();
     socket.GetGameObject().Destroy();
     RunFrames(1);
-    EXPECT_FALSE(SocketClient(port).IsOpen()) << "the server stops with its component";
+    EXPECT_FALSE(SocketClient(port, token).IsOpen()) << "the server stops with its component";
 }
 
 TEST_F(TransportsTest, ADispatcherNeedsAParent) {

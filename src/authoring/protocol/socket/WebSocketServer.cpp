@@ -61,21 +61,44 @@ private:
         if (origin != _request.end()) {
             const std::string named(origin->value());
             if (std::ranges::find(_options.AllowedOrigins, named) == _options.AllowedOrigins.end()) {
-                Refuse(named);
+                Refuse("from the origin " + named, "This origin may not connect.");
                 return;
             }
+        }
+        if (!PresentsToken(_request.target())) {
+            Refuse("without this run's token", "This run's token is missing or wrong.");
+            return;
         }
         _stream.async_accept(_request,
                              [self = shared_from_this()](beast::error_code accepted) { self->OnAccepted(accepted); });
     }
 
-    void Refuse(const std::string& origin) {
+    /// Compares in a time that does not depend on where the texts differ.
+    bool PresentsToken(std::string_view target) const {
+        const std::size_t query = target.find('?');
+        std::string_view presented;
+        for (std::string_view rest = query == std::string_view::npos ? "" : target.substr(query + 1); !rest.empty();) {
+            const std::size_t end = std::min(rest.find('&'), rest.size());
+            if (rest.substr(0, end).starts_with("token=")) {
+                presented = rest.substr(6, end - 6);
+            }
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        const std::string& expected = _options.Token;
+        unsigned char difference = presented.size() == expected.size() && !expected.empty() ? 0 : 1;
+        for (std::size_t i = 0; i < presented.size() && i < expected.size(); ++i) {
+            difference |= static_cast<unsigned char>(presented[i] ^ expected[i]);
+        }
+        return difference == 0;
+    }
+
+    void Refuse(const std::string& reason, const std::string& answer) {
         if (_options.Refused) {
-            _options.Refused(origin);
+            _options.Refused(reason);
         }
         auto response = std::make_shared<http::response<http::string_body>>(http::status::forbidden, 11);
         response->set(http::field::content_type, "text/plain");
-        response->body() = "This origin may not connect.";
+        response->body() = answer;
         response->prepare_payload();
         http::async_write(_stream.next_layer(), *response,
                           [self = shared_from_this(), response](beast::error_code, size_t) { self->Shutdown(); });

@@ -16,11 +16,15 @@ public:
         /// 0 takes any free port.
         unsigned short Port = 8181;
         /// A handshake that names an origin outside this list is refused. A client that names none, which no
-        /// browser page can be, is let in.
+        /// browser page can be, needs only the token.
         std::vector<std::string> AllowedOrigins;
+        /// The run's secret, which every handshake must present as the query "token=" of its address, so that only
+        /// a client of the user who can read it is served. Any local process could otherwise connect.
+        std::string Token;
         std::function<void(std::string)> TextReceived;
         std::function<void()> Opened;
         std::function<void()> Closed;
+        /// Called with why a handshake was refused.
         std::function<void(std::string)> Refused;
     };
 
