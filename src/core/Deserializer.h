@@ -39,6 +39,12 @@ public:
         return GetObjectFromXML(document.GetRoot(), rootName);
     }
 
+    /// Tells `ignored` of what the document holds that no member names, and `made` of each object read.
+    static Ref<T> GetObjectFromXML(const XmlDocument& document, const XmlSerializer::IgnoredListener& ignored,
+                                   const XmlSerializer::MadeListener& made = {}) {
+        return Value(GetSerializer().Deserialize(document.GetRoot(), ignored, made)).template As<Ref<T>>();
+    }
+
     static Ref<T> GetObjectFromXML(std::string_view xml, std::string_view rootName = {}) {
         return GetObjectFromXML(XmlDocument::Parse(xml), rootName);
     }

@@ -54,6 +54,11 @@ Ref<BaseModel> BaseModel::ShallowCopy() const {
     return Cast<BaseModel>(RuntimeType().Copy(*this));
 }
 
+std::string BaseModel::PlaceIn(std::string_view documentName) const {
+    const std::string_view document = documentName.empty() ? "the engine document" : documentName;
+    return SourceLine > 0 ? Format("{0}, line {1}", document, SourceLine) : std::string(document);
+}
+
 Ref<BaseModel> BaseModel::DeepCopy() const {
     RequireRegisteredTypes();
     return Cast<BaseModel>(Kit::DeepCopy(*this));

@@ -34,6 +34,8 @@ public:
     std::optional<std::string> DataContext;
     /// The file that the element was taken from, where that is not the engine document.
     std::optional<std::string> ExternalXmlPath;
+    /// The line of the engine document that the model was read from, for messages to the author; 0 where unknown.
+    int SourceLine = 0;
 
     /// True while a saved game or an edited document is written. Most empty lists are left out meanwhile.
     static bool IsSaving();
@@ -45,6 +47,8 @@ public:
     void SetId(std::string id) override { Id = std::move(id); }
     std::string GetIdText() const override { return GetId(); }
     std::string ToString() const override;
+    /// "Engine_Lab.xml, line 12" for a message that points the author at the element, or the document alone.
+    std::string PlaceIn(std::string_view documentName) const;
 
     /// A model of the same class that shares its lists and children with this one.
     Ref<BaseModel> ShallowCopy() const;

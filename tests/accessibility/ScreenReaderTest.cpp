@@ -57,8 +57,7 @@ protected:
 };
 
 TEST_F(ScreenReaderTest, SpeaksTheSelectionAndTheTabletInItsOwnVoice) {
-    StartLab({{"Ahead", 0, 1.5f}},
-             R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask" DefaultTooltip="Flask"/>)",
+    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
              R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"/>)");
     ASSERT_TRUE(ReaderSource());
     EXPECT_FLOAT_EQ(ReaderSource()->GetPitch(), 0.93f);
@@ -105,8 +104,8 @@ TEST_F(ScreenReaderTest, ATestWhoseTabletLacksItsColliderFailsWithTheLoggedMessa
 
 TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
     StartLab({{"Bench", 0, 1.5f}},
-             R"(<Placeholder Id="Bench" GameObjectId="Bench" DefaultTooltip="Bench">
-                  <CurrentElement Id="Flask" GameObjectId="Flask" Tooltip="Flask" DefaultTooltip="Flask"/></Placeholder>)");
+             R"(<Placeholder Id="Bench" GameObjectId="Bench">
+                  <CurrentElement Id="Flask" GameObjectId="Flask" Tooltip="Flask"/></Placeholder>)");
     ASSERT_TRUE(AwaitAudio("You have picked up the Flask."));
     RunFor(0.5);
     Press(KeyCode::RightArrow, 0.1);
@@ -121,8 +120,7 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutCl
     // The buttons need objects of their own for a click to reach them.
     SceneRoots::Current().Prepare(false);
     Views::GUI::RegisterGUIViewMappings(GetRegistry());
-    StartLab({{"Ahead", 0, 1.5f}},
-             R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask" DefaultTooltip="Flask"/>)",
+    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
              R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
                   <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">
                     <GUIButton Id="Theory" Name="Theory" Text="Theory" Position="20,20" Size="100,30"><Triggers>

@@ -288,6 +288,25 @@ TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
     }
 }
 
+/// A bundle that the manifest does not list is never loaded; the author learns which line names it.
+TEST_F(ProgramTest, AnAssetThatTheManifestLacksIsNamedWithItsLine) {
+    Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="85">
+  <Assets>
+    <Asset AssetPath="Hands"/>
+    <Asset AssetPath="Glasware"/>
+  </Assets>
+  <Scenes><Scene Id="Lab" AssetPath="Lab"/></Scenes>
+</Engine>)");
+    const std::string warning = R"(Engine_ABC_Title.xml, line 4: the bundle of AssetPath="Glasware" is not in )"
+                                "Assets.manifest, so it is never loaded.";
+    Testing::ExpectLogged(warning);
+    const std::string history = (Testing::TempFolder() / "history.xml").string();
+    File::Write(history, R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions/></ActionBasedPlayHistoryModel>)");
+    const Outcome outcome = Play({"--replay", history});
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_THAT(outcome.Output, HasSubstr(warning));
+}
+
 /// Each fault of the content ends a headless run with the title and text of the error screen.
 TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
     const struct {

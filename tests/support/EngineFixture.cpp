@@ -55,7 +55,7 @@ std::string ToWholeDocument(std::string_view document) {
 Ref<Model::EngineModel> ReadModel(std::string_view document, Core::XmlMigrationManager& migration,
                                   const ISetup& setup) {
     const std::string text = migration.Migrate(ToWholeDocument(document), setup.GetEngineXML());
-    const auto model = Core::EngineDocument::DeserializeEngineModel(text, setup.IsBuilderMode());
+    const auto model = Core::EngineDocument::DeserializeEngineModel(text, setup.IsBuilderMode(), setup.GetEngineXML());
     if (model->Scenes->List->IsEmpty()) {
         const auto lab = Make<Model::SceneModel>();
         lab->SetId("Lab");

@@ -342,7 +342,7 @@ Routine Bootstrapper::Initialize() {
     const Ref<Interfaces::ICoroutineManager> routines = Ministrapper::GetCoroutineManager();
     Core::EngineDocument::DeserializeEngineModelAsync(
         std::move(text), setup->IsBuilderMode(), [routines](Routine routine) { routines->StartCoroutine(routine); },
-        {this, &Bootstrapper::OnModelDeserialized});
+        {this, &Bootstrapper::OnModelDeserialized}, setup->GetEngineXML());
     while (!_engineModel) {
         co_yield NextFrame;
     }

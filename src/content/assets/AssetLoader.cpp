@@ -7,6 +7,7 @@
 #include "content/assets/BackgroundAssets.h"
 #include "engine/IEngine.h"
 #include "foundation/Exceptions.h"
+#include "foundation/logging/DebugHelper.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
 #include "model/media/MediaModels.h"
@@ -14,6 +15,7 @@
 #include "net/bundles/UwrCacheHelper.h"
 #include "net/queue/ILoadController.h"
 #include "settings/ISetup.h"
+#include "viewmodels/base/Base.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
@@ -149,6 +151,8 @@ void AssetLoader::SetSceneUrl(ViewModels::Scene& scene) {
     scene.OnDownloadFunction = {this, &AssetLoader::DownloadAsset};
     if (const std::string url = GetUrl(scene.GetAssetPath(), *scene.GetEngineRoot()); !url.empty()) {
         scene.SetUrl(url);
+    } else {
+        WarnUnlisted(scene, scene.GetAssetPath());
     }
 }
 
@@ -156,6 +160,21 @@ void AssetLoader::SetSceneUrls(ViewModels::Collections::SceneCollection& scenes)
     for (const auto scene : scenes) {
         SetSceneUrl(*scene);
     }
+}
+
+/// The loader skips a bundle that the manifest lacks, as it must; without a word, a misspelt path would only show as a
+/// missing model.
+void AssetLoader::WarnUnlisted(const ViewModels::Base& owner, const std::string& assetPath) {
+    // A scene without a path of its own is one that the player makes empty.
+    if (assetPath.empty()) {
+        return;
+    }
+    const Ptr<ISetup> setup = owner.GetEngineRoot() ? owner.GetEngineRoot()->GetSetup() : nullptr;
+    DebugHelper::LogWarning(
+        LogCategory::ContentOrArt,
+        Format("{0}: the bundle of AssetPath=\"{1}\" is not in Assets.manifest, so it is never loaded. Check the "
+               "path, and that its folder was packed.",
+               owner.GetModel().PlaceIn(setup ? setup->GetEngineXML() : ""), assetPath));
 }
 
 /// A path that the collector does not know yet brings its dependencies into the engine.
@@ -175,6 +194,7 @@ std::string AssetLoader::GetUrl(const std::string& assetPath, IEngine& engine) {
 void AssetLoader::HandOver(Asset& asset, bool loadImmediately) {
     std::string url = GetUrl(asset.GetAssetPath(), *asset.GetEngineRoot());
     if (url.empty()) {
+        WarnUnlisted(asset, asset.GetAssetPath());
         return;
     }
     asset.OnDownloadFunction = {this, &AssetLoader::DownloadAsset};

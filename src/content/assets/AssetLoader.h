@@ -52,6 +52,7 @@ private:
     std::string GetUrl(const std::string& assetPath, IEngine& engine);
     OrderedSet<std::uint64_t> AddDependencyAssets(IEngine& engine);
     void HandOver(ViewModels::Asset& asset, bool loadImmediately);
+    static void WarnUnlisted(const ViewModels::Base& owner, const std::string& assetPath);
     void List(ViewModels::Asset& asset);
     void ActivateLargestFirst();
     void ActivateInItsTurn(ViewModels::Asset& asset);

@@ -4,6 +4,7 @@
 #include "core/IoCContainer.h"
 #include "engine/document/UrlSecurity.h"
 #include "engine/services/ServiceFactories.h"
+#include "foundation/logging/DebugHelper.h"
 #include "model/EngineModel.h"
 
 namespace Zemra::Zarar::Core::EngineDocument {
@@ -60,8 +61,19 @@ void MoveComments(XmlDocument& document) {
     }
 }
 
-Routine DeserializeEngineModelCoroutine(std::string modelXml, bool builderMode, ModelReceiver callback) {
-    const Ref<Model::EngineModel> model = DeserializeEngineModel(modelXml, builderMode);
+std::string IgnoredMessage(std::string_view documentName, const XmlElement& element, const XmlAttribute* attribute) {
+    if (attribute) {
+        return Format("{0}, line {1}: the element '{2}' has no attribute '{3}', so {3}=\"{4}\" does nothing.",
+                      documentName, element.GetLine(), element.GetName(), attribute->Name, attribute->Value);
+    }
+    const std::string parent = element.GetParent() ? element.GetParent()->GetName() : "";
+    return Format("{0}, line {1}: '{2}' has no part called '{3}', so that element and all inside it do nothing.",
+                  documentName, element.GetLine(), parent, element.GetName());
+}
+
+Routine DeserializeEngineModelCoroutine(std::string modelXml, bool builderMode, ModelReceiver callback,
+                                        std::string documentName) {
+    const Ref<Model::EngineModel> model = DeserializeEngineModel(modelXml, builderMode, documentName);
     if (callback) {
         callback(model);
     }
@@ -110,13 +122,31 @@ void PrepareEngineXml(XmlDocument& document) {
     }
 }
 
-Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode) {
-    return Deserializer<Model::EngineModel>::GetObjectFromXML(PrepareEngineXmlDocument(modelXml, builderMode));
+Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode,
+                                               std::string_view documentName) {
+    return Deserializer<Model::EngineModel>::GetObjectFromXML(
+        PrepareEngineXmlDocument(modelXml, builderMode),
+        [documentName](const XmlElement& element, const XmlAttribute* attribute) {
+            // The authoring link reads this mark from the text itself; the model has no need of it.
+            if (attribute && attribute->Name == "XmlMerged" && !element.GetParent()) {
+                return;
+            }
+            DebugHelper::LogWarning(
+                LogCategory::ContentOrArt,
+                IgnoredMessage(documentName.empty() ? "the engine document" : documentName, element, attribute));
+        },
+        [](Object& object, const XmlElement& element) {
+            if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
+                model->SourceLine = element.GetLine();
+            }
+        });
 }
 
 void DeserializeEngineModelAsync(std::string modelXml, bool builderMode,
-                                 const std::function<void(Routine)>& startCoroutine, ModelReceiver callback) {
-    startCoroutine(DeserializeEngineModelCoroutine(std::move(modelXml), builderMode, std::move(callback)));
+                                 const std::function<void(Routine)>& startCoroutine, ModelReceiver callback,
+                                 std::string documentName) {
+    startCoroutine(DeserializeEngineModelCoroutine(std::move(modelXml), builderMode, std::move(callback),
+                                                   std::move(documentName)));
 }
 
 } // namespace Zemra::Zarar::Core::EngineDocument

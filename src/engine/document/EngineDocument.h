@@ -16,10 +16,13 @@ std::string PrepareEngineXml(std::string_view modelXml, bool moveCommentsIntoAtt
 /// Replaces each element that has a "BasedOn" by a copy of the element with that id, overlaid with its own values.
 void PrepareEngineXml(XmlDocument& document);
 
-/// In builder mode the comments are kept in attributes.
-Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode);
+/// In builder mode the comments are kept in attributes. Each attribute or element that no member names is a
+/// warning that names `documentName`, the line and the text: it is most often a typo, which would else do nothing.
+Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode,
+                                               std::string_view documentName = "the engine document");
 /// The same in the first step of a routine.
 void DeserializeEngineModelAsync(std::string modelXml, bool builderMode,
-                                 const std::function<void(Routine)>& startCoroutine, ModelReceiver callback);
+                                 const std::function<void(Routine)>& startCoroutine, ModelReceiver callback,
+                                 std::string documentName = "the engine document");
 
 } // namespace Zemra::Zarar::Core::EngineDocument

@@ -15,7 +15,9 @@ namespace {
 /// Builds objects from the elements of one document.
 class ObjectReader {
 public:
-    explicit ObjectReader(const Type& root) : _root(root) {}
+    ObjectReader(const Type& root, const XmlSerializer::IgnoredListener& ignored,
+                 const XmlSerializer::MadeListener& made)
+        : _root(root), _ignored(ignored), _made(made) {}
 
     Value Read(const XmlElement& element, const Type& declared) const {
         const Type* type = &declared;
@@ -35,6 +37,9 @@ public:
             ReadScalar(element, *object, *layout.Content->Field, element.GetText());
         }
         ReadChildren(element, *object, layout);
+        if (_made) {
+            _made(*object, element);
+        }
         return object;
     }
 
@@ -87,12 +92,20 @@ private:
         Converting(element, attribute, [&] { member.Set(object, FromXmlText(member, text)); });
     }
 
-    static void ReadAttributes(const XmlElement& element, Object& object, const XmlLayout& layout) {
+    void ReadAttributes(const XmlElement& element, Object& object, const XmlLayout& layout) const {
         for (const XmlAttribute& attribute : element.GetAttributes()) {
             const auto found = layout.AttributesByName.find(attribute.Name);
             if (found != layout.AttributesByName.end()) {
                 ReadScalar(element, object, *found->second, attribute.Value);
+            } else if (_ignored && attribute.Name.find(':') == std::string::npos && attribute.Name != "xmlns") {
+                _ignored(element, &attribute);
             }
+        }
+    }
+
+    void Ignore(const XmlElement& element) const {
+        if (_ignored) {
+            _ignored(element, nullptr);
         }
     }
 
@@ -100,6 +113,7 @@ private:
         for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
             const auto found = layout.ChildrenByName.find(child->GetLocalName());
             if (found == layout.ChildrenByName.end()) {
+                Ignore(*child);
                 continue;
             }
             const auto& [member, type] = found->second;
@@ -122,6 +136,8 @@ private:
                 const auto item = std::ranges::find(items, child->GetLocalName(), &XmlMapping::Item::Name);
                 if (item != items.end()) {
                     ReadItem(*child, *item->ItemType, list);
+                } else {
+                    Ignore(*child);
                 }
             }
         });
@@ -145,6 +161,8 @@ private:
     }
 
     const Type& _root;
+    const XmlSerializer::IgnoredListener& _ignored;
+    const XmlSerializer::MadeListener& _made;
 };
 
 /// Writes one document straight into a text: a save is taken during play, and a tree would double its cost.
@@ -326,11 +344,16 @@ XmlSerializer::XmlSerializer(const Type& type, std::string rootName)
     : _type(&type), _rootName(rootName.empty() ? type.GetXmlRootName() : std::move(rootName)) {}
 
 Ref<Object> XmlSerializer::Deserialize(const XmlElement& root) const {
+    return Deserialize(root, {}, {});
+}
+
+Ref<Object> XmlSerializer::Deserialize(const XmlElement& root, const IgnoredListener& ignored,
+                                       const MadeListener& made) const {
     if (root.GetLocalName() != _rootName) {
         throw XmlException(Format("The root element is '{0}', but '{1}' was expected.", root.GetName(), _rootName),
                            root.GetLine());
     }
-    return ObjectReader(*_type).Read(root, *_type).GetObject();
+    return ObjectReader(*_type, ignored, made).Read(root, *_type).GetObject();
 }
 
 Ref<Object> XmlSerializer::Deserialize(std::string_view text) const {

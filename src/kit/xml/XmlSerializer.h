@@ -2,9 +2,12 @@
 
 #include "kit/object/Type.h"
 
+#include <functional>
+
 namespace Kit {
 
 class XmlElement;
+struct XmlAttribute;
 
 /// Reads and writes objects as XML, by the mapping in their `Describe` tables.
 ///
@@ -28,6 +31,15 @@ public:
     /// another name or a value that cannot be read.
     Ref<Object> Deserialize(const XmlElement& root) const;
     Ref<Object> Deserialize(std::string_view text) const;
+
+    /// Told of what reading ignores: an attribute that no member names (with the element that bears it), or an
+    /// element that no member or list item names (with a null attribute). Namespaced attributes belong to other
+    /// vocabularies and are not told.
+    using IgnoredListener = std::function<void(const XmlElement& element, const XmlAttribute* attribute)>;
+    /// Told of each object made, with the element that it was read from.
+    using MadeListener = std::function<void(Object& object, const XmlElement& element)>;
+    Ref<Object> Deserialize(const XmlElement& root, const IgnoredListener& ignored,
+                            const MadeListener& made = {}) const;
 
     /// An indented UTF-8 document with its declaration. Throws InvalidOperationException rather than write what
     /// could not be read back.

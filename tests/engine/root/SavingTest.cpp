@@ -37,7 +37,7 @@ constexpr const char* Lab = R"(
       <Mission Id="First"><Tasks><Task Id="Open"><CompletedWhen>
         <DataCondition Target="{Binding CurrentState.Id, ElementId=Door}" Value="Opened"/>
       </CompletedWhen></Task></Tasks></Mission>
-      <Mission Id="Second"><Tasks><Task Id="Wait"><CompletedWhen><FalseCondition/></CompletedWhen></Task></Tasks></Mission>
+      <Mission Id="Second"><Tasks><Task Id="Wait"><CompletedWhen/></Task></Tasks></Mission>
     </Missions></Quest></Quests>
     <Scenes><Scene Id="Lab"><Elements>
       <Placeholder Id="Shelf" ItemId="Flask"/>

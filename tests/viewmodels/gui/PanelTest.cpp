@@ -225,12 +225,12 @@ TEST_F(PanelTest, AScreenShowsEveryPageOfTheIdAndTellsOfEachShowingEvenOfNoPage)
 }
 
 TEST_F(PanelTest, ASearchBelowAScreenFindsItsPagesAndBelowATableItsRows) {
-    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Bench"><GUIPage Id="Inner"/></GUIPage><GUIPage Id="Theory"/>
+    StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Bench"/><GUIPage Id="Theory"/>
         </GUIScreen><GUIPanel><GUITable Id="Table" ItemSource="{Binding Images, ElementId=Engine}">
             <GUIItemTemplate Id="Row"><GUIPanel Id="Cell"/></GUIItemTemplate></GUITable></GUIPanel>)",
              R"(<Images><Image Id="A" URL="a.png"/><Image Id="B" URL="b.png"/></Images>)");
     const std::vector<Ptr<GUIPage>> pages = Find<GUIScreen>("Home").FindChildrenRecursively<GUIPage>();
-    ASSERT_EQ(pages.size(), 2) << "it does not look inside a page that it found";
+    ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0]->GetId(), "Bench");
     EXPECT_EQ(pages[1]->GetId(), "Theory");
     GUITable& table = Find<GUITable>("Table");

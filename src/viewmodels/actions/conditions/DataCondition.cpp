@@ -10,6 +10,7 @@
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "model/conditions/ConditionModels.h"
+#include "settings/ISetup.h"
 #include "viewmodels/scene/containers/Content.h"
 
 namespace Zemra::Zarar::ViewModels::Conditions {
@@ -91,6 +92,35 @@ bool DataCondition::IsSkippableByPlayHistory() const {
 void DataCondition::Activate() {
     Super::Activate();
     CheckIfIsMatch();
+    WarnOfUnknownElement();
+}
+
+/// A misspelt id would leave the condition, and so its task, waiting for ever. Elements made later, from templates,
+/// are not in the document yet, so only an id that no model of the document has is told, once.
+void DataCondition::WarnOfUnknownElement() {
+    using Core::MarkupExtensions::Bindings::Binding;
+    const auto binding = Cast<Binding>(GetTargetMarkupExtension());
+    if (std::exchange(_isElementIdChecked, true) || !binding || !binding->HasParameter("ElementId")) {
+        return;
+    }
+    const Value named = binding->GetNonMarkupExtensionParameterValue("ElementId");
+    const std::string id = named.IsText() ? named.As<std::string>() : "";
+    const Ptr<Core::HierarchicalDictionary> lookup = GetLookup();
+    const Ptr<Base> engine = Cast<Base>(GetEngineRoot());
+    if (id == "Engine" || id.empty() || !engine || (lookup && lookup->ContainsKey(id))) {
+        return;
+    }
+    bool isInDocument = false;
+    engine->GetModel().UpdateModels(
+        [&](Model::BaseModel& model) { isInDocument = isInDocument || model.GetId() == id; });
+    if (isInDocument) {
+        return;
+    }
+    const Ptr<ISetup> setup = GetEngineRoot()->GetSetup();
+    DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                            Format("{0}: the condition's Target names ElementId={1}, which no element of the document "
+                                   "has, so it waits until one appears.",
+                                   GetModel().PlaceIn(setup ? setup->GetEngineXML() : ""), id));
 }
 
 void DataCondition::OnLoad() {

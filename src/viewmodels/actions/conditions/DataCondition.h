@@ -58,11 +58,13 @@ private:
     std::string ParseValue();
     bool IsFormula(std::string_view text) const;
     void OnTargetChanged();
+    void WarnOfUnknownElement();
 
     std::vector<SpecialComparison> _specialComparisons;
     std::optional<std::string> _expected;
     Weak<Interfaces::IObservableCollection> _observedCollection;
     bool _isBindingToActiveStates = false;
+    bool _isElementIdChecked = false;
 };
 
 /// What must hold when a play history has been replayed.

@@ -9,12 +9,14 @@
 #include "foundation/scene/SearchExtensions.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "model/BaseModel.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "settings/ISetup.h"
 #include "viewmodels/progression/media/AudioCenter.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/surfaces/Surface.h"
@@ -351,8 +353,10 @@ GameObject& ElementView::FindTemplate() const {
     const Element& element = GetElement();
     const Ptr<GameObject> found = GetEngine().FindAsset(element.GetSourceId());
     if (!found) {
+        const Ptr<ISetup> setup = element.GetEngineRoot() ? element.GetEngineRoot()->GetSetup() : nullptr;
         throw ElementException(&element, "Could not find Asset GameObject with Id '" + element.GetSourceId() +
-                                             "'. Element " + element.GetId() + " is trying to create it.");
+                                             "'. Element " + element.GetId() + " is trying to create it (" +
+                                             element.GetModel().PlaceIn(setup ? setup->GetEngineXML() : "") + ").");
     }
     return *found;
 }
