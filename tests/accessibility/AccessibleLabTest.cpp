@@ -65,6 +65,10 @@ std::string AccessibleLabTest::ServerSettings(std::string_view moreApis) const {
 
 void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_view elements,
                                  std::string_view inLeftHand, std::string_view rest) {
+    // The bundles are packed below and handed to their assets; no manifest lists them.
+    for (const char* path : {"lab", "templates", "glassware", "tablets"}) {
+        Testing::ExpectLogged(Format(R"(AssetPath="{0}" is not in Assets.manifest)", path));
+    }
     Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
         <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
             <Asset Id="Tablets" AssetPath="tablets"/></Assets>

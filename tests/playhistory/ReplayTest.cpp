@@ -34,7 +34,7 @@ using testing::HasSubstr;
 const std::string Lab = R"(<Engine XmlVersion="84" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
     <ContentTypes><ContentType Id="Acid"/></ContentTypes>
     <Scenes><Scene Id="Lab"><Elements>
-        <Placeholder Id="Shelf"><CurrentElement xsi:type="ContainerModel" Id="Jug" IsPickable="true">
+        <Placeholder Id="Shelf"><CurrentElement xsi:type="ContainerModel" Id="Jug">
             <Contents><Content Type="Acid" Amount="30"/></Contents></CurrentElement></Placeholder>
         <Container Id="Cup"/>
         <FlatContainer Id="Plate" Radius="2"/>

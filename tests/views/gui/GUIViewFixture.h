@@ -54,6 +54,10 @@ protected:
     }
 
     void StartGUI(std::string_view panels, std::string_view rest = {}) {
+        if (rest.find(PicturesAsset) != std::string_view::npos) {
+            // `LoadPictures` hands the bundle to its asset; no manifest lists it.
+            Testing::ExpectLogged(R"(AssetPath="pictures" is not in Assets.manifest)");
+        }
         Start(Format("<GUI>{0}</GUI>{1}", panels, rest));
         SceneRoots::Current().SetRootContext(GetEngine());
     }

@@ -262,8 +262,8 @@ TEST_F(LabClickTest, TheFirstTwoFingersPressForTheHandsAndAThirdOnlyPresses) {
 }
 
 TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
-    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"
-        IsPickable="true"/></Placeholder>)");
+    StartLab(
+        R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"/></Placeholder>)");
     const auto objectOf = [this](const std::string& id) -> GameObject& {
         return *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>(id).GetView()).GetGameObject();
     };
@@ -423,8 +423,8 @@ TEST_F(HeadsetClickTest, AReleaseWhileScrollingIsNoClick) {
 }
 
 TEST_F(HeadsetClickTest, AGazeClickPicksAFlaskUp) {
-    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"
-        IsPickable="true"/></Placeholder>)");
+    StartLab(
+        R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"/></Placeholder>)");
     GameObject& bench = *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject();
     PlaceAhead(bench, 1.5f);
     Step(3);

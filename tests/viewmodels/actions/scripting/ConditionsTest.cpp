@@ -80,6 +80,7 @@ TEST_F(ConditionsTest, DataConditionsReadEachFormOfValue) {
         {R"(Target="{Binding Position}" Value="X&gt;=0;Y!=1")", true},
         {R"(Target="{Binding Position}" Value="X&gt;0;Y&lt;0.5")", false},
     };
+    Testing::ExpectLogged("names ElementId=Nobody, which no element of the document has");
     for (const auto& [attributes, isMatch] : cases) {
         EXPECT_EQ(Watch(Format("<DataCondition {0}/>", attributes)).IsMatch(), isMatch) << attributes;
     }
