@@ -315,7 +315,7 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
              Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker" IsPouringMode="true"
                  MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
                     Chemistry::Mixture({Chemistry::Water(0.1)})),
-             "<SubstanceTypes>" + Chemistry::SubstanceTypes() + "</SubstanceTypes>");
+             Chemistry::SubstanceTypes());
     // Beyond the learner's reach, so that a click on it is only a click.
     PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 3.5f);
     Step(3);

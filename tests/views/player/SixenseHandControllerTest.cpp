@@ -391,7 +391,7 @@ TEST_P(PouringModeHandTest, FollowsTheTiltUntilTheModeEnds) {
              Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" IsPouringMode="true" MaxAmount="200">
                        <Mixtures>{0}</Mixtures></CurrentElement>)",
                     Chemistry::Mixture({Chemistry::Water(0.1)})),
-             "<SubstanceTypes>" + Chemistry::SubstanceTypes() + "</SubstanceTypes>");
+             Chemistry::SubstanceTypes());
     Right->SetHandAs(GetParam(), HandType::Primary);
     GameObject& jug = AddFlaskOnTable({0.3f, -0.2f, 1.2f}, "Jug");
     Right->PickupObject(&jug, nullptr, nullptr);

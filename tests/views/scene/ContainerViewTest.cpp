@@ -389,6 +389,7 @@ protected:
 };
 
 TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJugStillTellsItsFacing) {
+    ExpectUnlistedBundles({"lab", "templates"});
     StartLab(R"(<Container Id="Beaker" GameObjectId="Beaker"/>
         <Container Id="Jug" GameObjectId="Jug" IsPouringMode="true"/>)",
              std::string(Hands) + R"(<GUI><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",

@@ -85,6 +85,7 @@ protected:
             indices += Format(",{0}", index);
             index += 2;
         }
+        ExpectUnlistedBundles({"lab", "templates", "StickyBase"});
         StartLab(documents, std::string(Hands) + R"(<GUIScreenItems><GUIScreen Id="Home"/></GUIScreenItems>)", nodes,
                  indices, {{"StickyBase", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
                     "nodes":[{"name":"StickyBase"}]})"}});

@@ -147,6 +147,14 @@ protected:
         Initialize();
     }
 
+    /// A lab whose GUI loads its bundles through the engine hears that no manifest lists those that the fixture
+    /// packs and hands to their assets itself.
+    static void ExpectUnlistedBundles(std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            Testing::ExpectLogged(Format(R"(AssetPath="{0}" is not in Assets.manifest)", path));
+        }
+    }
+
     void Serve(const std::string& sceneId, ByteView bundle) {
         auto& scene = Find<ViewModels::Scene>(sceneId);
         scene.SetUrl(WriteTempFile(sceneId + ".kelvo3d", bundle));

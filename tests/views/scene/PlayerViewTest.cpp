@@ -96,7 +96,7 @@ TEST_F(PlayerViewTest, ClicksWaitWhileTheLearnerPours) {
 }
 
 TEST_F(PlayerViewTest, AClickOutsideTheExaminedElementLeavesTheExamination) {
-    StartLab(R"(<Element Id="Microscope" GameObjectId="Microscope" IsExaminable="true"><Elements>
+    StartLab(R"(<Element Id="Microscope" GameObjectId="Microscope"><Elements>
             <Element Id="Knob" GameObjectId="Knob"/></Elements></Element>
         <Element Id="Bench" GameObjectId="Bench"/>)",
              Hands,

@@ -112,6 +112,7 @@ protected:
 };
 
 TEST_F(ScreenWithPlayerTest, AScreenShownBeforeThePlayerIsSetUpOnceThePlayerIsThere) {
+    ExpectUnlistedBundles({"lab", "templates"});
     StartLab(
         R"(<Element Id="Monitor" GameObjectId="Monitor"><Screens>
         <Screen Id="Panel" GameObjectId="Display" GUIScreenItem="Home"/></Screens></Element>)",
