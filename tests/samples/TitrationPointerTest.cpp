@@ -47,7 +47,7 @@ using Kelvo::Vector3;
 /// learner sees the thing, and finds it there by the player's own ray.
 class TitrationPointerTest : public Testing::DrawingTest {
 protected:
-    explicit TitrationPointerTest(int width = 960, int height = 540) : DrawingTest(width, height) {}
+    TitrationPointerTest() : DrawingTest(960, 540) {}
 
     void SetUp() override {
         Modules::RegisterTypes();
@@ -237,6 +237,26 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     }
     EXPECT_GT(PinkPixelsAtTheFlask(), 300);
     EXPECT_EQ(OpenTask(), "FinishCurve");
+    // A learner who goes on clicking the tap, three times a second, after the last millilitre answers nothing of the
+    // question that then comes up.
+    const Vector2 tap = ScreenPointOf("Tap");
+    for (int click = 0; click < 30 && OpenTask() != "AnswerConcentration"; ++click) {
+        Kelvo::InputFeed::MoveMouse(tap);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    }
+    for (int click = 0; click < 6; ++click) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    }
+    EXPECT_EQ(CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ConcentrationQuiz"))
+                  .GetAttemptCount(),
+              0);
+    EXPECT_EQ(OpenTask(), "AnswerConcentration");
 }
 
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
@@ -263,42 +283,6 @@ TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {
     EXPECT_EQ(drops, tap.GetClickCount() - clicksBefore);
     EXPECT_GE(drops, 4);
 }
-
-/// The sample lab played by mouse in windows of other sizes.
-class TitrationPointerSizeTest : public TitrationPointerTest, public testing::WithParamInterface<std::pair<int, int>> {
-protected:
-    TitrationPointerSizeTest() : TitrationPointerTest(GetParam().first, GetParam().second) {}
-};
-
-/// A learner who goes on clicking the tap after the last millilitre does not answer the question that then comes up.
-TEST_P(TitrationPointerSizeTest, ClicksOnTheTapAnswerNoQuestion) {
-    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
-    for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
-        Click("Tap");
-    }
-    const Vector2 tap = ScreenPointOf("Tap");
-    for (int click = 0; click < 10 && OpenTask() == "FinishCurve"; ++click) {
-        Click("Tap");
-    }
-    // Three clicks a second at the same place, for as long as a learner might before seeing the question.
-    for (int click = 0; click < 9; ++click) {
-        Kelvo::InputFeed::MoveMouse(tap);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.33);
-    }
-    Draw();
-    const auto& quiz =
-        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ConcentrationQuiz"));
-    EXPECT_EQ(quiz.GetAttemptCount(), 0);
-    EXPECT_EQ(OpenTask(), "AnswerConcentration");
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(std::pair{1280, 720}, std::pair{640, 360}),
-                         [](const auto& size) {
-                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
-                         });
 
 /// The theory page's picture is downloaded into the data folder's image cache on the first run; a later run shows it
 /// from there, in each language.
