@@ -5,6 +5,7 @@
 #include "foundation/files/WWWLoaderHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/ValueExtensions.h"
+#include "foundation/text/StringExtensions.h"
 #include "foundation/text/VoiceOverExtensions.h"
 #include "kit/json/Json.h"
 #include "kit/json/JsonText.h"
@@ -347,7 +348,11 @@ Ref<ILoadRequest> VoiceDownloader::CreateLocalFileLoadRequest(const VoicedPhrase
                                               "\": its id does not name a file in the voice folder.");
         return nullptr;
     }
-    std::string folder = _loaderHelper->GeneratePath(GetServerUrl().value_or(""));
+    // The voice folder is the settings' own and may lie anywhere, as their prefixes may; the id was checked above.
+    const std::string server = GetServerUrl().value_or("");
+    std::string folder = Zarar::Helpers::Extensions::StringExtensions::IsAbsolutePath(server)
+                             ? server
+                             : _loaderHelper->GeneratePath(server);
     if (!folder.empty() && !folder.ends_with('/')) {
         folder += '/';
     }
