@@ -272,9 +272,9 @@ TEST_F(SixenseHandControllerTest, TiltsAHeldFlaskOverAnotherAndGoesHome) {
     EXPECT_FALSE(Right->IsAnimatingMovement());
 }
 
-/// Notes when a hand starts and stops touching its object.
+/// Notes when a hand starts and stops touching its object, and whether its tooltip is up.
 class TouchedHighlight : public BaseHighlightableObject {
-    PLAIN_OBJECT(TouchedHighlight, BaseHighlightableObject)
+    OBJECT(TouchedHighlight, BaseHighlightableObject)
 
 public:
     bool IsHighlighted() const override { return IsTouched; }
@@ -289,9 +289,15 @@ public:
     void Off() override {}
     void OnHandEnter(Ptr<Kelvo::Collider> /*handCollider*/) override { IsTouched = true; }
     void OnHandExit(Ptr<Kelvo::Collider> /*handCollider*/) override { IsTouched = false; }
+    void OnTooltip(bool isShown) { IsTooltipShown = isShown; }
 
     bool IsTouched = false;
+    bool IsTooltipShown = false;
 };
+
+void TouchedHighlight::Describe(TypeBuilder<TouchedHighlight>& type) {
+    type.Method("OnTooltip", &TouchedHighlight::OnTooltip);
+}
 
 TEST_F(SixenseHandControllerTest, TheGrabbingAreaLightsUpTheInnermostOfWhatItTouches) {
     StartLab();
@@ -327,6 +333,31 @@ TEST_F(SixenseHandControllerTest, TheGrabbingAreaLightsUpTheInnermostOfWhatItTou
     EXPECT_TRUE(Right->GetAnimator()->GetBool("Point"));
     Run(0.2);
     EXPECT_FALSE(Right->GetAnimator()->GetBool("Point"));
+}
+
+TEST_F(SixenseHandControllerTest, WhatTheGrabbingAreaNoLongerTouchesOrNowHoldsIsLetGo) {
+    StartLab();
+    GameObject& vial = GameObject::Create("Vial");
+    GameObject::Create("Grip", vial.GetTransform());
+    vial.GetTransform().SetPosition(HandPosition());
+    Kelvo::Collider& collider = vial.AddComponent<Kelvo::BoxCollider>();
+    const TouchedHighlight& highlight = vial.AddComponent<TouchedHighlight>();
+    Right->OnTriggerUpdate(collider, true);
+    EXPECT_TRUE(highlight.IsTouched);
+    EXPECT_TRUE(highlight.IsTooltipShown);
+
+    Right->OnTriggerUpdate(collider, false);
+    EXPECT_FALSE(Right->GetCurrentTargetObject());
+    EXPECT_FALSE(highlight.IsTouched);
+    EXPECT_FALSE(highlight.IsTooltipShown);
+
+    // What the hand takes is skipped from then on, so it is no longer lit either.
+    Right->OnTriggerUpdate(collider, true);
+    ASSERT_TRUE(highlight.IsTouched);
+    Right->PickupObject(&vial, nullptr, nullptr);
+    EXPECT_EQ(Right->GetHoldingObject(), &vial);
+    EXPECT_FALSE(highlight.IsTouched);
+    EXPECT_FALSE(highlight.IsTooltipShown);
 }
 
 TEST_F(SixenseHandControllerTest, TheLeftHandMirrorsWhatItHoldsButATablet) {

@@ -1256,9 +1256,21 @@ bool SixenseHandController::IsValidTarget(GameObject& object) const {
 
 void SixenseHandController::UpdateHandFocusedObject() {
     _banHighlight = nullptr;
-    if (_isAnimatingMovement) {
+    const Ptr<GameObject> chosen = _isAnimatingMovement ? nullptr : ChooseHandFocusedObject();
+    if (chosen == _currentTargetObject) {
         return;
     }
+    // Whatever is no longer chosen, the hand lets go of, also when nothing takes its place.
+    if (const Ptr<GameObject> current = _currentTargetObject) {
+        LeaveTarget(*current);
+    }
+    _currentTargetObject = chosen;
+    if (chosen) {
+        EnterTarget(*chosen);
+    }
+}
+
+Ptr<GameObject> SixenseHandController::ChooseHandFocusedObject() {
     const Ptr<Kelvo::BoxCollider> area = _grabbingAreaCollider;
     const Vector3 centre = area ? area->GetTransform().TransformPoint(area->GetCenter()) : GetTransform().GetPosition();
     Ptr<GameObject> best;
@@ -1300,14 +1312,7 @@ void SixenseHandController::UpdateHandFocusedObject() {
             bestDistance = distance;
         }
     }
-    if (!best || best == _currentTargetObject) {
-        return;
-    }
-    if (const Ptr<GameObject> current = _currentTargetObject) {
-        LeaveTarget(*current);
-    }
-    _currentTargetObject = best;
-    EnterTarget(*best);
+    return best;
 }
 
 void SixenseHandController::LeaveTarget(GameObject& target) {

@@ -196,6 +196,8 @@ private:
     void OnFocusedElementChanged(Ptr<Zemra::Zarar::ViewModels::Focusable> focused,
                                  Ptr<Zemra::Zarar::ViewModels::Focusable> prevFocused, bool isZoomingOut,
                                  bool instantTransition, Callback onTransitionComplete);
+    /// The candidate nearest the grabbing area, a screen before anything else, or none.
+    Ptr<Kelvo::GameObject> ChooseHandFocusedObject();
     void LeaveTarget(Kelvo::GameObject& target);
     void EnterTarget(Kelvo::GameObject& target);
 
