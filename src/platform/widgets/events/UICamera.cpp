@@ -238,6 +238,8 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
     ProcessPointer(Input::GetMouseButtonDown(0) || manualPressed || (controller && controller->IsClickDown()),
                    Input::GetMouseButtonUp(0) || manualRelease || (controller && controller->IsClickUp()));
 
+    // Only a step nearer counts: an object that rests at the edge of reach, or a reach of 0 without a player,
+    // would otherwise be entered anew in every pass.
     const bool hasComeIntoReach = previous >= reach && distance < previous;
     if (!isAnyHeld && distance <= reach && (isOnNewObject || hasComeIntoReach)) {
         RestartTooltipTimer();

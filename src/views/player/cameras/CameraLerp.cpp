@@ -117,7 +117,8 @@ void CameraLerpBase::Complete() {
 }
 
 void CameraLerpBase::OnUpdate() {
-    // A target camera that goes away mid-way leaves the camera where it is.
+    // A target camera that goes away mid-way leaves the camera where it is; the move still ends, so that its owner
+    // does not wait for it for ever.
     if (_isStartedWithTarget && !TargetCamera) {
         StopAllSlidexs();
         Complete();
@@ -148,6 +149,7 @@ void CameraLerp::StartLerping() {
         return;
     }
     if (!TargetCamera) {
+        // Nothing to move to: the move ends at once rather than never.
         EndLerping();
         return;
     }
