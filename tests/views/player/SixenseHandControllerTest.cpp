@@ -272,6 +272,40 @@ TEST_F(SixenseHandControllerTest, TiltsAHeldFlaskOverAnotherAndGoesHome) {
     EXPECT_FALSE(Right->IsAnimatingMovement());
 }
 
+TEST_F(SixenseHandControllerTest, AFlaskWhoseOpeningFacesDownIsDippedOverTheOtherInsteadOfRolled) {
+    StartLab();
+    GameObject& origin = GameObject::Create("RightHandOrigin", HandsRoot->GetTransform());
+    origin.GetTransform().SetPosition(HandPosition());
+    Right->SetOrigin(origin.GetTransform());
+    GameObject& held = AddFlaskOnTable({0.3f, -0.2f, 1.2f}, "Held");
+    Kelvo::Transform& heldClosure = *held.GetTransform().Find("Closure");
+    heldClosure.SetLocalEulerAngles({180, 0, 0});
+    Right->PickupObject(&held, nullptr, nullptr);
+    Run(1.2);
+    GameObject& beaker = AddFlaskOnTable({0, -0.3f, 1.3f}, "Beaker");
+    const Vector3 opening = beaker.GetTransform().Find("Closure")->GetPosition();
+
+    Elapsed = 0;
+    Right->PourContent(&beaker, nullptr, Note("poured"), Note("done"));
+    Run(0.5 + Frame);
+    const Kelvo::Quaternion approached = Right->GetTransform().GetRotation();
+    EXPECT_THAT(heldClosure.GetPosition(), IsNear(opening + Vector3{0, 0.1f, 0}, 0.005f)) << "held above the other";
+    float lowest = Kelvo::Mathf::Infinity;
+    for (int frame = 0; frame < 60 && !TimeOf("poured"); ++frame) {
+        Run(Frame);
+        lowest = std::min(lowest, heldClosure.GetPosition().y);
+        EXPECT_LT(Kelvo::Quaternion::Angle(Right->GetTransform().GetRotation(), approached), 0.1f) << "no roll";
+    }
+    // Down by 0.1 and back up, each in a quarter of a second.
+    EXPECT_NEAR(lowest, opening.y, 0.005f);
+    EXPECT_THAT(TimeOf("poured"), IsAbout(1.02));
+    EXPECT_THAT(heldClosure.GetPosition(), IsNear(opening + Vector3{0, 0.1f, 0}, 0.005f));
+    Run(0.7);
+    EXPECT_THAT(TimeOf("done"), IsAbout(1.52));
+    EXPECT_THAT(HandPosition(), IsNear(RestPosition()));
+    EXPECT_FALSE(Right->IsAnimatingMovement());
+}
+
 /// Notes when a hand starts and stops touching its object, and whether its tooltip is up.
 class TouchedHighlight : public BaseHighlightableObject {
     OBJECT(TouchedHighlight, BaseHighlightableObject)
