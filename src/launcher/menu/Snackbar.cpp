@@ -45,6 +45,8 @@ void Snackbar::FadeTo(float alpha, float seconds, Callback onComplete) {
 }
 
 void Snackbar::SetCurrentDisplayState(DisplayState state) {
+    // The finished message of an earlier download must not fade out the bar of the one that follows it.
+    _stay.Stop();
     switch (state) {
     case DisplayState::DownloadingVisible:
         if (canvasGroup) {
@@ -65,7 +67,7 @@ void Snackbar::SetCurrentDisplayState(DisplayState state) {
             label->SetText(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(DOWNLOADED_TEXT));
         }
         if (GetBar().IsActiveInHierarchy()) {
-            (void)StartRoutine(StayThenFadeOut());
+            _stay = StartRoutine(StayThenFadeOut());
         }
         break;
     case DisplayState::NotActive:

@@ -53,6 +53,7 @@ private:
 
     DisplayState _state = DisplayState::NotActive;
     bool _isGoToLive = false;
+    Routine _stay;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -88,6 +88,26 @@ TEST_F(MenuComponentsTest, ACompletedDownloadOfAHiddenSnackbarChangesItsTextButS
     EXPECT_EQ(snackbar.GetCurrentDisplayState(), Snackbar::DisplayState::NotActive);
 }
 
+TEST_F(MenuComponentsTest, ADownloadStartedWhileTheFinishedMessageStaysKeepsTheBarShown) {
+    Snackbar& snackbar = MakeSnackbar();
+    snackbar.ActivateSnackbarWhileDownloading();
+    RunSeconds(0.4);
+    snackbar.OnDownloadCompleted();
+    RunSeconds(0.5);
+    snackbar.ActivateSnackbarWhileDownloading();
+    RunSeconds(2);
+    EXPECT_TRUE(snackbar.canvasGroup->GetGameObject().IsActiveSelf());
+    EXPECT_FLOAT_EQ(snackbar.canvasGroup->GetAlpha(), 1);
+    EXPECT_EQ(snackbar.label->GetText(), "Download in progress...");
+
+    // The second download's own message stays for its full time.
+    snackbar.OnDownloadCompleted();
+    RunSeconds(0.8);
+    EXPECT_TRUE(snackbar.canvasGroup->GetGameObject().IsActiveSelf());
+    RunSeconds(0.6);
+    EXPECT_FALSE(snackbar.canvasGroup->GetGameObject().IsActiveSelf());
+}
+
 TEST_F(MenuComponentsTest, ATypedTextSwitchesToRightAlignedOncePastItsShortWidthAndBackOnce) {
     GameObject& label = GameObject::Create("Typed");
     auto& text = label.AddComponent<Kelvo::UILabel>();
