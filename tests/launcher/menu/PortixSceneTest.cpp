@@ -1,12 +1,16 @@
 #include "launcher/menu/PortixScene.h"
 
+#include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
 #include "launcher/menu/LauncherScene.h"
+#include "launcher/menu/MenuEvents.h"
 #include "launcher/menu/MenuTest.h"
 #include "platform/headset/Headset.h"
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "settings/Setup.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
 using Kelvo::GameObject;
@@ -104,4 +108,39 @@ TEST_F(PortixSceneTest, ALaterCopyOfTheRootGivesWayAndShowsTheMenuThatSurvived) 
     EXPECT_EQ(Kelvo::FindObjectsOfType<PortixScene>().size(), 1);
     EXPECT_EQ(PortixScene::Instance().Get(), &root);
     EXPECT_TRUE(root.IsTurnedOn());
+}
+
+TEST_F(PortixSceneTest, AServiceTheSceneLacksIsMadeOnceAndOutlivesSceneLoadsWhileOfTwoTheFirstServes) {
+    using DataAndAPI::DataController;
+    Kelvo::SceneManager::RegisterScene("Other", {Testing::Owner(), [](Kelvo::Scene&) {}});
+    MenuEventsDispatcher& made = MenuEventsDispatcher::Instance();
+    EXPECT_EQ(&MenuEventsDispatcher::Instance(), &made);
+    EXPECT_EQ(Kelvo::FindObjectsOfType<MenuEventsDispatcher>().size(), 1);
+    Kelvo::SceneManager::LoadSceneAsync("Other");
+    RunFrames(3);
+    ASSERT_TRUE(IsAlive(made));
+    EXPECT_EQ(&MenuEventsDispatcher::Instance(), &made);
+
+    Testing::ExpectLogged("There is more than one DataController in the scene.");
+    GameObject& first = GameObject::Create("First");
+    DataController& firstStore = first.AddComponent<DataController>();
+    DataController& secondStore = GameObject::Create("Second").AddComponent<DataController>();
+    EXPECT_EQ(&DataController::Instance(), &firstStore);
+    EXPECT_EQ(&DataController::Instance(), &firstStore);
+    EXPECT_THAT(Log.Errors(), ElementsAre(testing::StartsWith("There is more than one DataController in the scene.")));
+
+    // Once the one in use has gone, the next access finds the other.
+    first.DestroyImmediate();
+    EXPECT_EQ(&DataController::Instance(), &secondStore);
+}
+
+TEST_F(PortixSceneTest, ComingBackFromAPauseRefreshesTheHandednessAndPausingDoesNot) {
+    using Zemra::Zarar::Model::Enums::HandednessEnum;
+    MakeRoot();
+    auto& setup = Zemra::Zarar::Settings::Setup::Default();
+    setup.SetHandedness(HandednessEnum::Left);
+    Kelvo::Application::NotifyPause(true);
+    EXPECT_EQ(setup.GetHandedness(), HandednessEnum::Left);
+    Kelvo::Application::NotifyPause(false);
+    EXPECT_EQ(setup.GetHandedness(), HandednessEnum::Right);
 }
