@@ -202,7 +202,8 @@ void APIResponseHandler::HandleReceivedUserRegions(const std::string& reply, con
     const std::string trimmed = Text::Trim(reply);
     RegionServers regions;
     if (IsJsonText(trimmed)) {
-        // An object that already carries the list is read as it is; anything else becomes its value.
+        // An object that already carries the list is read as it is; anything else becomes its value. Blanks are
+        // kept, for they belong to region names such as "North America".
         const bool isWrapped = StringExtensions::IsJsonObject(trimmed) &&
                                Text::TrimStart(std::string_view(trimmed).substr(1)).starts_with("\"RegionServerList\"");
         try {

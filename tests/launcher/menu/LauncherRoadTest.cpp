@@ -342,3 +342,40 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
             settings, [](const auto& request) { return request.Target.find("resumepoint=1") != std::string::npos; }),
         2);
 }
+
+/// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
+/// back; the count of seconds starts again only with a check that reaches the simulation.
+TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnEveryFrame) {
+    Testing::ExpectLogged("Request network error");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    RunFrames(3);
+    const auto isChecking = [&] { return Controller->description->GetCheckResult().IsCheckingAsset; };
+
+    Kelvo::Application::SetInternetReachable(false);
+    CardNamed(*Controller->simulations, "ABC").GetComponentInChildren<Kelvo::UIButton>()->OnClick();
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    RunSeconds(5);
+    Kelvo::Application::SetInternetReachable(true);
+    RunSeconds(4.8);
+    EXPECT_FALSE(isChecking());
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    RunSeconds(0.4);
+    EXPECT_TRUE(isChecking());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+
+    // Past the ten seconds, the first frame with network checks.
+    Controller->description->backButton->OnClick();
+    Kelvo::Application::SetInternetReachable(false);
+    CardNamed(*Controller->simulations, "ABC").GetComponentInChildren<Kelvo::UIButton>()->OnClick();
+    RunSeconds(12);
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    Kelvo::Application::SetInternetReachable(true);
+    RunFrames(1);
+    EXPECT_TRUE(isChecking());
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD"));
+}
