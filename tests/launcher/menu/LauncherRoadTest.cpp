@@ -92,6 +92,21 @@ protected:
         ClickOn(Controller->signIn->signInButton->GetGameObject());
     }
 
+    /// Signs in, takes the first course and opens the simulations of a category; false when a screen does not come.
+    bool OpenCategory(std::string_view category) {
+        SignIn(Password);
+        if (!Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); })) {
+            return false;
+        }
+        ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+        if (!Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); })) {
+            return false;
+        }
+        ClickOn(CardNamed(*Controller->categories, category).GetGameObject());
+        RunFrames(3);
+        return true;
+    }
+
     std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
 
     bool AwaitMainButton(std::string_view text) {
@@ -257,12 +272,7 @@ TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGon
         EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
             << Controller->warningWindow->windowLabel->GetText();
     };
-    SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
-    RunFrames(3);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
     ClickOn(Controller->description->mainButton->GetGameObject());
@@ -300,12 +310,7 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
     const std::string autosave = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
-    SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
-    RunFrames(3);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
     const auto openPage = [&] {
         ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
         return Testing::AwaitNetwork([&] { return MainButtonText() == "DOWNLOAD" || MainButtonText() == "START"; });
@@ -348,12 +353,7 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
 TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnEveryFrame) {
     Testing::ExpectLogged("Request network error");
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
-    RunFrames(3);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
     const auto isChecking = [&] { return Controller->description->GetCheckResult().IsCheckingAsset; };
 
     Kelvo::Application::SetInternetReachable(false);
