@@ -321,6 +321,7 @@ std::string Container::GetContentTooltipText(const std::string& contentsTooltip)
     if (!Text::Contains(text, ContentTypesPlaceholder)) {
         return text;
     }
+    // Replaced rather than formatted, so that braces in an authored head text are shown as written.
     return Text::Replace(text, ContentTypesPlaceholder, "[ffffff]" + ListContents());
 }
 

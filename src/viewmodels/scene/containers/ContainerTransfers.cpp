@@ -170,6 +170,7 @@ void Container::AdvancedStartTranferringContentTo(Container& to, bool animate, T
     if (ContentKindHelper::ContainsNothing(*this)) {
         return;
     }
+    // Unchecked, the receiver would hold mixtures and simple contents at once, which no later reading survives.
     if (ContentKindHelper::ContainsAnything(to) && to.ContainsMixture() != ContainsMixture()) {
         refuse(GetNotificationFormat(ContainerNotification::CantTakeContent), *this, AudioId::CannotAddMore);
         return;

@@ -43,6 +43,7 @@ GUI::GUITooltip3D& TooltipController::GetUnusedTooltip(std::string tooltipId, Di
     if (tooltipId.empty()) {
         tooltipId = DefaultIdFor(displayMode);
     }
+    // By its template rather than by a piece of its id, which "BigTip_GUID_..." would give for "Tip" as well.
     const auto unused = std::ranges::find_if(
         _inactivePanels, [&](const Panel& panel) { return tooltipId.empty() || panel.TemplateId == tooltipId; });
     if (unused == _inactivePanels.end()) {

@@ -144,6 +144,7 @@ void Player::SetUpHand(Hand& hand) {
     } else if (hand.GetHandType() == HandType::Primary) {
         SetProtected(PrimaryHandProperty, hand);
     }
+    // At once too: what a hand holds when the lab starts is held before any hand has moved.
     hand.AddHandlerAndInvokeOnce(Hand::CurrentElementProperty, {this, &Player::UpdateHoldingElements});
 }
 
