@@ -4,6 +4,7 @@
 #include "engine/managers/ConversationManager.h"
 #include "engine/managers/MessageDialog.h"
 #include "support/LoopbackServer.h"
+#include "support/ScriptedVoice.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
 #include "viewmodels/gui/panels/GUITable.h"
@@ -204,27 +205,7 @@ TEST_F(DialogueTest, ReadingMoreHidesTheDialogueUntilTheTheoryCloses) {
     EXPECT_TRUE(Popup().IsVisible());
 }
 
-/// Speaks until the test says that the voice has ended.
-class ScriptedVoice : public Core::SilentVoiceManager, public Interfaces::IVoiceManagerFactory {
-    PLAIN_OBJECT(ScriptedVoice, Core::SilentVoiceManager)
-
-public:
-    Ref<IVoiceManager> CreateVoiceManager(IEngine&) override { return this; }
-    bool IsEnabled() const override { return true; }
-    bool ConversationStarted(Conversation&, const std::string&, bool, const Callback& onFinishPlaying) override {
-        _onFinishPlaying = onFinishPlaying;
-        return true;
-    }
-
-    void Finish() {
-        if (const Callback onFinishPlaying = std::exchange(_onFinishPlaying, nullptr)) {
-            onFinishPlaying();
-        }
-    }
-
-private:
-    Callback _onFinishPlaying;
-};
+using Testing::ScriptedVoice;
 
 TEST_F(DialogueTest, InFreeLookAConversationGoesOnAfterItsVoice) {
     const auto voice = Make<ScriptedVoice>();

@@ -1,10 +1,13 @@
 #include "LabTest.h"
+#include "engine/managers/ConversationManager.h"
 #include "engine/managers/MessageDialog.h"
 #include "engine/managers/PopupManager.h"
+#include "support/ScriptedVoice.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
+#include "viewmodels/progression/media/AudioCenter.h"
 #include "viewmodels/scene/elements/TooltipController.h"
 #include "viewmodels/scene/screens/FloatingScreen.h"
 
@@ -55,6 +58,37 @@ TEST_F(HandTest, AConversationRaisesTheTabletUntilItIsClosed) {
     EXPECT_TRUE(hand.IsKivtabEnlarged());
     dialogue.ClosePopup();
     EXPECT_FALSE(hand.IsKivtabEnlarged());
+}
+
+TEST_F(HandTest, ASpokenLineThatGoesOnByItselfPutsTheTabletDownUnlessTheLearnerRaisedIt) {
+    const auto voice = Make<Testing::ScriptedVoice>();
+    GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(voice);
+    StartLab("",
+             R"(<GUIScreenItems><GUIScreen Id="Home"><GUIDialogue Id="Talk" IsVisible="false"/></GUIScreen>
+        </GUIScreenItems><Conversations><Conversation Id="Hello" Sentence="Good morning."/>
+        <Conversation Id="Look" Sentence="See the flask.png here."/></Conversations>)",
+             R"(<CurrentElement Id="Pad" Tags="Tablet" IsPickUpAllowed="false"><Screens>
+        <Screen Id="Display" GUIScreenItem="Home"/></Screens></CurrentElement>)");
+    auto& hand = Find<Hand>("LeftHand");
+    const auto say = [&](const std::string& id) {
+        GetEngine().GetConversationManager()->StartConversation("Talk", id, "", false, nullptr, true);
+        return hand.IsKivtabEnlarged();
+    };
+    ASSERT_EQ(GetEngine().GetDialogueMode(), Model::Enums::DialogueMode::Listening);
+    hand.SetIsKivtabEnlarged(true);
+    EXPECT_FALSE(say("Hello"));
+    EXPECT_TRUE(say("Look"));
+
+    hand.SetIsKivtabEnlarged(false);
+    Click("Pad");
+    ASSERT_TRUE(hand.IsKivtabEnlarged());
+    EXPECT_TRUE(say("Hello"));
+    hand.ShrinkKivtabByUserInput();
+    EXPECT_FALSE(say("Hello"));
+
+    GetEngine().GetAudioCenter()->SetIsVoiceEnabled(false);
+    EXPECT_EQ(GetEngine().GetDialogueMode(), Model::Enums::DialogueMode::Reading);
+    EXPECT_TRUE(hand.IsKivtabEnlarged());
 }
 
 TEST_F(HandTest, MakesTheGestureOfTheStateThatItsElementEnters) {

@@ -118,6 +118,26 @@ TEST_F(PlaceholderRulesTest, ADropThatTheElementHandlesIsNotAnnouncedButStillHea
     EXPECT_THAT(Heard, ElementsAre("dropped into Bottle"));
 }
 
+TEST_F(PlaceholderRulesTest, TheAcceptConditionJudgesEachElementOnItsOwn) {
+    StartLab(R"(<Placeholder Id="Shelf"><CurrentElement Id="Bottle" Mass="1"/></Placeholder>
+        <Placeholder Id="Stand"><CurrentElement Id="Flask" Mass="5"/></Placeholder>
+        <Placeholder Id="Scale"><AcceptCondition><DataCondition Target="{Binding Mass}" Value="5"/>
+            </AcceptCondition></Placeholder>)");
+    auto& scale = Find<Placeholder>("Scale");
+    for (const auto& [id, isAccepted] : {std::pair{"Bottle", false}, {"Flask", true}}) {
+        SCOPED_TRACE(id);
+        Click(id);
+        ASSERT_EQ(HeldBy("RightHand"), id);
+        EXPECT_EQ(scale.IsHologramVisible(), isAccepted);
+        EXPECT_EQ(scale.IsClickEnabled(), isAccepted);
+        scale.RaiseClickEvent(*Make<Triggers::ElementClickEventArgs>(HandType::Primary, scale));
+        EXPECT_EQ(HeldBy("Scale"), isAccepted ? id : "");
+        if (!isAccepted) {
+            Click(id == std::string("Bottle") ? "Shelf" : "Stand");
+        }
+    }
+}
+
 TEST_F(PlaceholderRulesTest, AReplacerNeedsAnItemThatExists) {
     Testing::ExpectLogged("Invalid ReplacementItemId for: Swap");
     Testing::ExpectLogged("No ReplacementItemId for: Swap");
