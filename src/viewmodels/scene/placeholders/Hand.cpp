@@ -132,7 +132,9 @@ std::vector<Ptr<GUI::GUIDialogue>> Hand::GetCachedGUIDialogues() {
 }
 
 void Hand::PrepareKivtab() {
-    if (!IsHoldingKivtab()) {
+    // A tablet that the hand makes from its item while it activates arrives prepared already; a second set of
+    // handlers would outlive the tablet's leaving and raise a tablet that the hand no longer holds.
+    if (!IsHoldingKivtab() || _preparedKivtab) {
         return;
     }
     _preparedKivtab = GetCurrentElement();

@@ -45,5 +45,25 @@ TEST_F(TabletTest, IsATabletForAsLongAsItIsInTheHand) {
     }
 }
 
+TEST_F(TabletTest, ATabletThatAHandMakesFromAnItemLeavesThatHandForGood) {
+    StartScene(R"(<Placeholder Id="Stand"/><Element Id="Cup"/>)",
+               R"(<Items><Element Id="PadItem" Tags="Tablet"/></Items><Player KivtabTag="Tablet"><Hands>
+            <Hand Id="RightHand" HandType="Primary"/><Hand Id="LeftHand" HandType="Secondary" ItemId="PadItem"/>
+            </Hands></Player>)");
+    auto& pad = *Find<Hand>("LeftHand").GetCurrentElement();
+    GetPlayer().DropHoldingElement(pad, Find<Placeholder>("Stand"), false);
+    ASSERT_EQ(HeldBy("Stand"), pad.GetId());
+    Click(pad.GetId());
+    ASSERT_EQ(HeldBy("RightHand"), pad.GetId());
+    EXPECT_FALSE(Find<Hand>("LeftHand").IsKivtabEnlarged());
+    EXPECT_EQ(GetEngine().GetPopupManager()->GetFullScreenPopupIdString(), "");
+    EXPECT_TRUE(Find<Element>("Cup").IsClickEnabled());
+
+    Click(pad.GetId());
+    EXPECT_EQ(GetEngine().GetPopupManager()->GetFullScreenPopupIdString(), "RightHand");
+    Find<Hand>("RightHand").ShrinkKivtabByUserInput();
+    EXPECT_TRUE(Find<Element>("Cup").IsClickEnabled());
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
