@@ -386,9 +386,9 @@ Routine AutomaticFlow::CheckAgainAfterDownload() {
     CheckAssets();
 }
 
-void AutomaticFlow::OnDownloadError(const std::string&, const std::string& error) {
+void AutomaticFlow::OnDownloadError(const std::string& engineXmlName, const std::string&) {
     DebugHelper::Log(LogCategory::Platform, "OnDownloadError");
-    ShowStatus("Download error:\n" + error);
+    ShowStatus("Download error:\n" + engineXmlName);
     _downloadState = DownloadState::NotStarted;
 }
 

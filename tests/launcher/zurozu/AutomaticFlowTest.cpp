@@ -168,7 +168,8 @@ TEST_F(AutomaticFlowTest, AfterAnOfflineCheckOrAFailedDownloadTheNextSimulationG
     Server.On("/content/def/Simulations.obb", {{.Status = 500, .Body = "broken"}});
     Send("Zarar.Simulation.Start", RecordOf(other));
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Flow->GetStatusText().starts_with("Download error:"); }));
-    EXPECT_THAT(Flow->GetStatusText(), HasSubstr("500"));
+    // The status names the simulation whose download failed; the log holds the reason.
+    EXPECT_EQ(Flow->GetStatusText(), "Download error:\n" + other.EngineXml);
     EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::NotStarted);
     TakeErrors();
 
@@ -226,7 +227,7 @@ TEST_F(AutomaticFlowTest, ProgressIsShownInWholePercentRoundedToEven) {
     Flow->OnDownloadProgress("Engine_ABC_Lab.xml", 1);
     EXPECT_EQ(Flow->GetStatusText(), "Downloading updates: 100%");
     Flow->OnDownloadError("Engine_ABC_Lab.xml", "The archive could not be downloaded");
-    EXPECT_EQ(Flow->GetStatusText(), "Download error:\nThe archive could not be downloaded");
+    EXPECT_EQ(Flow->GetStatusText(), "Download error:\nEngine_ABC_Lab.xml");
     EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::NotStarted);
 }
 
