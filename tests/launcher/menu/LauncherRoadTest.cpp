@@ -379,3 +379,17 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     EXPECT_TRUE(isChecking());
     EXPECT_TRUE(AwaitMainButton("DOWNLOAD"));
 }
+
+/// A simulation for which the server gives no settings document, as it does for a version of the program that the
+/// content does not support, cannot be downloaded.
+TEST_F(LauncherRoadTest, ASimulationWhoseDetailsGiveNoSettingsDocumentIsNotAvailable) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Server.Serve("/api/vr/simulations/sim-abc/", R"({"id":"sim-abc","name":"ABC","description":"","settings_xml":""})");
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("NOT AVAILABLE"));
+    EXPECT_FALSE(Controller->description->mainButton->IsEnabled());
+    EXPECT_FALSE(Controller->description->cancelButton->GetGameObject().IsActiveSelf());
+    RunSeconds(1);
+    EXPECT_EQ(MainButtonText(), "NOT AVAILABLE");
+}
