@@ -237,7 +237,7 @@ void Placeholder::CurrentElementChangedHandler(Ptr<Element> oldElement, Ptr<Elem
 void Placeholder::Release(Element& element) {
     element.Click -= {this, &Placeholder::CurrentElementClickHandler};
     element.DetachParent();
-    element.RemoveHandler(IsDropAllowedProperty, {this, &Placeholder::UpdateHologramState});
+    element.RemoveHandler(IsDropAllowedProperty, {this, &Placeholder::OnCurrentElementIsDropAllowedChanged});
 }
 
 void Placeholder::Adopt(Element& element) {
@@ -253,7 +253,19 @@ void Placeholder::Adopt(Element& element) {
     }
     element.UpdateParent(this);
     element.Click += {this, &Placeholder::CurrentElementClickHandler};
-    element.AddHandler(IsDropAllowedProperty, {this, &Placeholder::UpdateHologramState});
+    element.AddHandler(IsDropAllowedProperty, {this, &Placeholder::OnCurrentElementIsDropAllowedChanged});
+}
+
+void Placeholder::OnCurrentElementIsDropAllowedChanged() {
+    // Whether what a hand holds may be put down decides the holograms of all the other placeholders, which follow
+    // only the hands' contents.
+    if (!Is<Hand>(this)) {
+        UpdateHologramState();
+        return;
+    }
+    for (const Ptr<Placeholder> placeholder : GetEngineRoot()->GetPlaceholders()->ToVector()) {
+        placeholder->UpdateHologramState();
+    }
 }
 
 bool Placeholder::AcceptsCurrentHoldingElement() const {

@@ -134,6 +134,7 @@ private:
     void Release(Element& element);
     void Adopt(Element& element);
     void UpdateHologramState();
+    void OnCurrentElementIsDropAllowedChanged();
 
     void CurrentElementClickHandler(Viewable& sender, Triggers::ClickEventArgs& args);
     bool CanBePickedUpFrom() const;

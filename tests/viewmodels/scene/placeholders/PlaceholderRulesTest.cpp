@@ -138,6 +138,22 @@ TEST_F(PlaceholderRulesTest, TheAcceptConditionJudgesEachElementOnItsOwn) {
     }
 }
 
+TEST_F(PlaceholderRulesTest, ARackTakesTheHeldElementOnlyWhileItMayBeDropped) {
+    Click("Bottle");
+    auto& rack = Find<Placeholder>("Rack");
+    auto& bottle = Find<Element>("Bottle");
+    ASSERT_TRUE(rack.IsHologramVisible());
+    bottle.SetIsDropAllowed(false);
+    EXPECT_FALSE(rack.IsHologramVisible() || rack.IsClickEnabled());
+    Click("Rack");
+    EXPECT_EQ(HeldBy("RightHand"), "Bottle");
+
+    bottle.SetIsDropAllowed(true);
+    EXPECT_TRUE(rack.IsHologramVisible() && rack.IsClickEnabled());
+    Click("Rack");
+    EXPECT_EQ(HeldBy("Rack"), "Bottle");
+}
+
 TEST_F(PlaceholderRulesTest, AReplacerNeedsAnItemThatExists) {
     Testing::ExpectLogged("Invalid ReplacementItemId for: Swap");
     Testing::ExpectLogged("No ReplacementItemId for: Swap");
