@@ -162,6 +162,10 @@ void Hand::UnprepareKivtab() {
 }
 
 void Hand::OnClickKivtab() {
+    // The same click may have taken the tablet into the other hand; this one must not keep it raised for later.
+    if (!_preparedKivtab) {
+        return;
+    }
     SetIsKivtabEnlarged(true);
     _isKivtabAlwaysEnlarged = true;
 }

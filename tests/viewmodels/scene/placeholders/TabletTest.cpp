@@ -65,5 +65,15 @@ TEST_F(TabletTest, ATabletThatAHandMakesFromAnItemLeavesThatHandForGood) {
     EXPECT_TRUE(Find<Element>("Cup").IsClickEnabled());
 }
 
+TEST_F(TabletTest, AClickThatTakesTheTabletIntoTheOtherHandRaisesItInNeither) {
+    StartWithTablet();
+    Click("Pad");
+    ASSERT_EQ(HeldBy("RightHand"), "Pad");
+    EXPECT_FALSE(Find<Hand>("LeftHand").IsKivtabEnlarged() || Find<Hand>("RightHand").IsKivtabEnlarged());
+    Find<Hand>("RightHand").SetCurrentElement(nullptr);
+    Find<Hand>("LeftHand").SetCurrentElement(Find<Element>("Pad"));
+    EXPECT_EQ(GetEngine().GetPopupManager()->GetFullScreenPopupIdString(), "");
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
