@@ -403,6 +403,8 @@ Routine APIHandler::GetSimulationDetails(std::string simId) {
                 Responses().HandleSimulationDetailsRequest(reply);
             }
             IsIssuingGetSimulationDetailRequest = false;
+            // A cancellation that came too late for this request must not end the next one.
+            _isCancellingGetSimulationDetail = false;
             co_return;
         }
         if (_isCancellingGetSimulationDetail) {

@@ -44,7 +44,8 @@ public:
     std::string GetRequestUrl(std::string_view endpointPath, bool regionQuery);
     static std::string Authenticate(std::string_view credentials);
     static std::string GetSettingsXmlUrl(const Simulation& sim);
-    /// Ends the details request in flight without a reply; with none in flight it does nothing.
+    /// Ends the details request in flight without a reply; with none in flight it does nothing, for a cancellation
+    /// kept for later would end a request that nobody cancelled.
     void CancelGetSimulationDetails() { _isCancellingGetSimulationDetail = IsIssuingGetSimulationDetailRequest; }
     bool ReissueLastRequest();
     const std::string& GetRegionalizedBaseUrl() const { return _regionalizedBaseUrl; }

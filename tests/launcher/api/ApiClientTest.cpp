@@ -7,6 +7,8 @@
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
 
+#include <thread>
+
 namespace {
 
 using namespace Quintor::Portix::Menu::Scripts::DataAndAPI;
@@ -16,6 +18,25 @@ using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::Not, 
 struct Warning {
     WarningType Type;
     std::optional<std::string> Message;
+};
+
+/// Asks, in its first update, to cancel the details request, as a button of the menu would.
+class CancelInTheNextUpdate : public Kelvo::Component {
+    PLAIN_OBJECT(CancelInTheNextUpdate, Kelvo::Component)
+
+protected:
+    void OnUpdate() override {
+        if (!std::exchange(_isDone, true)) {
+            WasInFlight = APIHandler::Instance().IsIssuingGetSimulationDetailRequest;
+            APIHandler::Instance().CancelGetSimulationDetails();
+        }
+    }
+
+public:
+    bool WasInFlight = false;
+
+private:
+    bool _isDone = false;
 };
 
 /// The launcher's client against the stand-in of the web API.
@@ -153,6 +174,30 @@ TEST_F(ApiClientTest, DetailsCarryTheNormalisedVersionAndACancellationEndsOnlyAR
     Server.Release();
     RunFrames(5);
     EXPECT_THAT(descriptions, SizeIs(1));
+}
+
+TEST_F(ApiClientTest, ACancellationAskedInTheFrameInWhichTheDetailsArriveLeavesTheNextRequestAlone) {
+    ASSERT_TRUE(SignIn(Password));
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    int descriptions = 0;
+    Responses.LongDescriptionObtained +=
+        {Testing::Owner(), [&](const std::string&, const std::string&, const std::string&) { ++descriptions; }};
+    const std::string details = R"({"id":"sim-abc","name":"ABC","description":"Everything about ABC."})";
+    Server.On("/api/vr/simulations/sim-abc/", {{.Body = details, .IsHeld = true}, {.Body = details}});
+    Client.IssueGetSimulationDetailsRequest("sim-abc");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/api/vr/simulations/sim-abc/").empty(); }));
+    // The reply has come before the frame in which the menu asks to cancel.
+    Server.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto& button = Kelvo::GameObject::Create("CancelButton").AddComponent<CancelInTheNextUpdate>();
+    RunFrames(1);
+    EXPECT_TRUE(button.WasInFlight);
+    EXPECT_FALSE(Client.IsIssuingGetSimulationDetailRequest);
+    EXPECT_EQ(descriptions, 1);
+
+    Client.IssueGetSimulationDetailsRequest("sim-abc");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Client.IsIssuingGetSimulationDetailRequest; }));
+    EXPECT_EQ(descriptions, 2);
 }
 
 TEST_F(ApiClientTest, TheLastRequestIsRepeatedAndAContextActivationFetchesTheCatalogue) {
