@@ -133,6 +133,8 @@ void AnswerQuiz::Activate() {
     Super::Activate();
 }
 
+// A button that has not appeared yet is tried again in each step, so that a quiz nobody answered never counts as
+// answered.
 void AnswerQuiz::DoInvoke() {
     _choice = CreateChoice();
     Super::DoInvoke();

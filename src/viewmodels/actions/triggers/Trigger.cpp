@@ -135,6 +135,7 @@ void Trigger::OnListIsRunningChanged(DependencyObject& list, const DependencyPro
     // First, because finishing may invoke the trigger again.
     list.RemoveHandler(Action::IsRunningProperty, {this, &Trigger::OnListIsRunningChanged});
     ActionCollection_ActivateFinished();
+    // Read as they stand: an event trigger evaluates its conditions afresh only for an event.
     if (Trigger::IsConditionsMatch()) {
         TriggerFinished();
     }

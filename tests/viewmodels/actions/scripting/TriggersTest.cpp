@@ -4,6 +4,8 @@
 #include "viewmodels/actions/triggers/ConditionTriggers.h"
 #include "viewmodels/actions/triggers/EventTrigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
@@ -117,6 +119,32 @@ TEST_F(TriggersTest, LifeCycleEventsFireExceptThoseRaisedBeforeTheBinding) {
     Find<Element>("Lab").Focus();
     Find<Element>("Box").Hide();
     EXPECT_EQ(Completed(), "Shown Focused Defocused Hidden");
+}
+
+TEST_F(TriggersTest, AContentChangedTriggerRunsForEachReportOfTheContents) {
+    const std::pair<const char*, const char*> changes[] = {
+        {"add", R"(Mode="Add" Type="Water" Amount="1")"},
+        {"set", R"(Mode="Set" Type="Water" Amount="2")"},
+        {"clear", R"(Mode="Clear")"},
+    };
+    std::string triggers = R"(<EventTrigger Id="OnChange" Event="ContentChanged">
+        <Actions><Debug Id="Changed" Message="-"/></Actions></EventTrigger>)";
+    for (const auto& [signal, change] : changes) {
+        triggers += On(signal, Format(R"(<ModifyContent TargetElement="Cup" {0}/>)", change));
+    }
+    StartScene(Format(R"(<Container Id="Cup" MaxAmount="9" MaxContentType="2"><Triggers>{0}</Triggers></Container>)",
+                      triggers),
+               R"(<ContentTypes><ContentType Id="Water"/></ContentTypes>)");
+    int reports = 0;
+    Find<Container>("Cup").GetContents()->ContentChanged += {Testing::Owner(), [&reports] { ++reports; }};
+    Completed();
+    for (const auto& [signal, change] : changes) {
+        reports = 0;
+        Fire(signal);
+        ASSERT_GT(reports, 0) << change;
+        const std::vector<std::string> runs(reports, "Changed");
+        EXPECT_EQ(Completed(), Text::Join(" ", runs)) << change;
+    }
 }
 
 TEST_F(TriggersTest, AnEventThatTheOwnerLacksFailsTheActivation) {
