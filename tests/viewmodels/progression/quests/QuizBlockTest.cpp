@@ -101,6 +101,37 @@ TEST_F(QuizBlockTest, CountsAGroupOfQuizzesAsOne) {
     EXPECT_EQ(score.GetMaxScore(), 25);
 }
 
+TEST_F(QuizBlockTest, ACompletionConditionFollowsItsBlock) {
+    LoadBlock("First", Quiz("Q1"));
+    const auto holds = [this](const char* attributes) {
+        Raise("A", false);
+        Run(Format(
+            R"(<SetField FieldId="A" Value="true"><Conditions><QuizBlockCompleted {0}/></Conditions></SetField>)",
+            attributes));
+        return Find<Field>("A").GetValue() == Value(true);
+    };
+    const struct {
+        const char* Attributes;
+        bool Before, After;
+    } cases[] = {
+        {R"(QuizBlock="First")", false, true},
+        {R"(QuizBlock="First" Invert="true")", true, false},
+        {R"(QuizBlock="Second" Invert="true")", true, true},
+        {R"(QuizBlock="Ghost" Invert="true")", false, false},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(holds(test.Attributes), test.Before) << test.Attributes;
+    }
+    Run(R"(<WaitForCondition><Conditions><QuizBlockCompleted QuizBlock="First"/></Conditions></WaitForCondition>)" +
+        Note("seen"));
+    Run(R"(<StartQuizBlock TargetQuizBlock="First"/>)");
+    AnswerAndGoOn();
+    EXPECT_EQ(GetTrace(), ";done;seen");
+    for (const auto& test : cases) {
+        EXPECT_EQ(holds(test.Attributes), test.After) << test.Attributes;
+    }
+}
+
 TEST_F(QuizBlockTest, MarksTheCorrectOptionWhileAnswersAreShown) {
     LoadBlock("First", Quiz("Q1")).Activate();
     const auto options = GetDialogue().GetOptions();
