@@ -72,7 +72,7 @@ std::optional<Vector3> CenterOfPointerCollider(const GameObject& object) {
 }
 
 std::optional<Vector3> CenterOfMeshChild(const GameObject& object) {
-    const Ptr<Transform> mesh = object.GetTransform().Find("Mesh");
+    const Ptr<Transform> mesh = FindChild(object.GetTransform(), "Mesh");
     const bool isShown = mesh && mesh->GetGameObject().IsActiveInHierarchy();
     return isShown ? CenterOfFirstRenderer(mesh->GetGameObject()) : std::nullopt;
 }

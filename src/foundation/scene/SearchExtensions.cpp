@@ -76,7 +76,28 @@ Ptr<GameObject> FindSibling(Ptr<GameObject> object, std::string_view name) {
 }
 
 Ptr<GameObject> FindChild(Ptr<GameObject> object, std::string_view name) {
-    return object ? ObjectOf(object->GetTransform().Find(name)) : nullptr;
+    return object ? ObjectOf(FindChild(object->GetTransform(), name)) : nullptr;
+}
+
+Ptr<Transform> FindChild(Transform& transform, std::string_view name) {
+    const Ptr<Transform> found = transform.Find(name);
+    WarnOfNameClashes(transform, name, found, NameReach::Children);
+    return found;
+}
+
+Ptr<Transform> FindDescendant(const Transform& transform, std::string_view name) {
+    const Ptr<Transform> found = transform.FindDescendant(name);
+    WarnOfNameClashes(transform, name, found, NameReach::Descendants);
+    return found;
+}
+
+Ptr<GameObject> FindDescendantBreadthFirst(const GameObject& object, std::string_view name,
+                                           const TransformPredicate& queueChildren) {
+    const Transform& transform = object.GetTransform();
+    const Ptr<Transform> found = FindChildRecursivelyBreadthFirst(
+        transform, [name](const Transform& node) { return node.GetName() == name; }, queueChildren);
+    WarnOfNameClashes(transform, name, found, NameReach::Descendants, queueChildren);
+    return ObjectOf(found);
 }
 
 GameObject& FindRelative(std::string_view path) {
@@ -96,7 +117,7 @@ GameObject& FindRelative(std::string_view path) {
 namespace {
 
 /// The names that have been warned of, each once.
-struct SuffixWarnings {
+struct NameClashWarnings {
     std::set<std::pair<std::string, std::string>> Given;
 };
 
@@ -109,26 +130,67 @@ bool IsSuffixed(std::string_view candidate, std::string_view name) {
     return std::ranges::all_of(candidate.substr(name.size() + 1), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-/// Where a search by name meets the same name with an exporter's suffix, the author learns of both: one of them is
-/// surely meant for the other, and the click or the pose would otherwise go to the wrong object in silence.
-void WarnOfSuffixedNames(const Transform& transform, std::string_view name, Ptr<Transform> found) {
-    const Transform& scope = found && found->GetParent() ? *found->GetParent() : transform;
-    const Ptr<Transform> suffixed = FindChildRecursively(scope, [&](const Transform& node) {
-        return IsSuffixed(node.GetName(), name) && (!found || node.GetParent() == &scope);
-    });
-    if (!suffixed || !Global<SuffixWarnings>().Given.emplace(transform.GetName(), std::string(name)).second) {
-        return;
+/// The first object in the search's reach, depth first, whose name is `name` with a suffix.
+Ptr<Transform> FindSuffixed(const Transform& owner, std::string_view name, NameReach reach,
+                            const TransformPredicate& enters) {
+    for (const Ptr<Transform> child : owner.GetChildren()) {
+        if (IsSuffixed(child->GetName(), name)) {
+            return child;
+        }
+        if (reach == NameReach::Descendants && (!enters || enters(*child))) {
+            if (const Ptr<Transform> found = FindSuffixed(*child, name, reach, enters)) {
+                return found;
+            }
+        }
     }
-    Kelvo::Debug::LogWarning(
-        found ? Format("'{0}' has both '{1}' and '{2}'; '{1}' is used. An exporter adds such a suffix when a name is "
-                       "taken: rename one of them.",
-                       transform.GetName(), GetPathFromChild(transform, *found), GetPathFromChild(transform, *suffixed))
-              : Format("'{0}' has no '{1}', but has '{2}'. An exporter adds such a suffix when a name is taken: "
-                       "rename it '{1}'.",
-                       transform.GetName(), name, GetPathFromChild(transform, *suffixed)));
+    return nullptr;
+}
+
+/// Beside the object found: one of the same name, or of that name with a suffix.
+Ptr<Transform> FindTwin(const Transform& owner, std::string_view name, const Transform& found) {
+    const Transform& parent = found.GetParent() ? *found.GetParent() : owner;
+    for (const Ptr<Transform> sibling : parent.GetChildren()) {
+        if (sibling != &found && (sibling->GetName() == found.GetName() || IsSuffixed(sibling->GetName(), name))) {
+            return sibling;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
+
+// Where a search by name meets the same name twice, or with an exporter's suffix, the author learns of both: one of
+// them is surely meant for the other, and the click or the pose would otherwise go to the wrong object in silence.
+void WarnOfNameClashes(const Transform& owner, std::string_view name, Ptr<const Transform> found, NameReach reach,
+                       const TransformPredicate& enters) {
+    if (name.empty() || Text::Contains(name, '/') || Text::Contains(name, '*')) {
+        return;
+    }
+    const Ptr<Transform> other = found ? FindTwin(owner, name, *found) : FindSuffixed(owner, name, reach, enters);
+    if (!other || !Global<NameClashWarnings>().Given.emplace(owner.GetName(), std::string(name)).second) {
+        return;
+    }
+    const std::string otherPath = GetPathFromChild(owner, *other);
+    if (!found) {
+        Kelvo::Debug::LogWarning(Format("'{0}' has no '{1}', but has '{2}'. An exporter adds such a suffix when a "
+                                        "name is taken: rename it '{1}'.",
+                                        owner.GetName(), name, otherPath));
+        return;
+    }
+    const std::string foundPath = GetPathFromChild(owner, *found);
+    if (other->GetName() == found->GetName()) {
+        Kelvo::Debug::LogWarning(Format("'{0}' has '{1}' twice, as children {2} and {3} of '{4}'; the first is used. "
+                                        "Give the other a name of its own.",
+                                        owner.GetName(), foundPath,
+                                        std::min(found->GetSiblingIndex(), other->GetSiblingIndex()) + 1,
+                                        std::max(found->GetSiblingIndex(), other->GetSiblingIndex()) + 1,
+                                        found->GetParent() ? found->GetParent()->GetName() : owner.GetName()));
+        return;
+    }
+    Kelvo::Debug::LogWarning(Format("'{0}' has both '{1}' and '{2}'; '{1}' is used. An exporter adds such a suffix "
+                                    "when a name is taken: rename one of them.",
+                                    owner.GetName(), foundPath, otherPath));
+}
 
 Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view name, bool includeInactive,
                                     bool returnLastMatch, bool isCaseSensitive) {
@@ -148,8 +210,8 @@ Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view
         Kelvo::Debug::LogWarning(Format("The path '{0}' is incorrect! \nThe correct path to parent '{1}' is '{2}'",
                                         name, transform.GetName(), GetPathFromChild(transform, *found)));
     }
-    if (!isPath && !Text::Contains(name, '*')) {
-        WarnOfSuffixedNames(transform, name, found);
+    if (!isPath) {
+        WarnOfNameClashes(transform, name, found, NameReach::Descendants);
     }
     return found;
 }

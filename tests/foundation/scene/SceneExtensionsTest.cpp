@@ -1,4 +1,5 @@
 #include "foundation/scene/KelvoExtensions.h"
+#include "platform/physics/Collider.h"
 #include "support/SceneTest.h"
 
 namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions {
@@ -77,6 +78,41 @@ TEST_F(SceneExtensionsTest, ANameWithAnExportersSuffixIsNamedBesideTheOneSearche
                     "name is taken: rename one of them.",
                     "'Beaker' has no 'Mesh', but has 'Mesh.001'. An exporter adds such a suffix when a name is "
                     "taken: rename it 'Mesh'."));
+}
+
+// Every search by a plain name tells of a twin, whether it looks among the children or below them.
+TEST_F(SceneExtensionsTest, EverySearchByNameTellsOfATwinBesideWhatItFound) {
+    GameObject& tray = At("Tray");
+    CreateEmptyChild(tray, "Grip");
+    CreateEmptyChild(tray, "Lid");
+    CreateEmptyChild(tray, "Grip");
+    At("Rack/Shelf/Closure.002");
+    At("Rack/Bottle/Cap").AddComponent<Kelvo::BoxCollider>();
+    At("Rack/Bottle/Cap/HandPlacement.001");
+    At("Bench/Legs/SceneCamera");
+    At("Bench/Legs/SceneCamera.001");
+
+    EXPECT_EQ(PathOf(FindChild(&tray, "Grip")), "Tray/Grip");
+    EXPECT_EQ(PathOf(FindChild(&At("Rack"), "Closure")), "none") << "a grandchild is out of reach";
+    EXPECT_FALSE(FindDescendant(At("Rack").GetTransform(), "Closure"));
+    // The search does not look below objects with a collider, and neither does the look for a twin.
+    const auto isOpen = [](Transform& node) { return !node.GetGameObject().GetComponent<Kelvo::Collider>(); };
+    EXPECT_EQ(PathOf(FindDescendantBreadthFirst(At("Rack/Bottle"), "HandPlacement", isOpen)), "none");
+    EXPECT_THAT(TakeWarnings(),
+                ElementsAre("'Tray' has 'Grip' twice, as children 1 and 3 of 'Tray'; the first is used. Give the "
+                            "other a name of its own.",
+                            "'Rack' has no 'Closure', but has 'Shelf/Closure.002'. An exporter adds such a suffix "
+                            "when a name is taken: rename it 'Closure'."));
+    EXPECT_FALSE(FindDescendant(At("Rack/Bottle").GetTransform(), "HandPlacement"));
+    EXPECT_EQ(PathOf(FindDescendantBreadthFirst(At("Bench"), "SceneCamera")), "Bench/Legs/SceneCamera");
+    EXPECT_EQ(PathOf(FindSibling(&At("Bench/Legs/SceneCamera"), "SceneCamera")), "Bench/Legs/SceneCamera");
+    EXPECT_THAT(TakeWarnings(),
+                ElementsAre("'Bottle' has no 'HandPlacement', but has 'Cap/HandPlacement.001'. An exporter adds such "
+                            "a suffix when a name is taken: rename it 'HandPlacement'.",
+                            "'Bench' has both 'Legs/SceneCamera' and 'Legs/SceneCamera.001'; 'Legs/SceneCamera' is "
+                            "used. An exporter adds such a suffix when a name is taken: rename one of them.",
+                            "'Legs' has both 'SceneCamera' and 'SceneCamera.001'; 'SceneCamera' is used. An exporter "
+                            "adds such a suffix when a name is taken: rename one of them."));
 }
 
 TEST_F(SceneExtensionsTest, TheBreadthFirstSearchTakesTheShallowestMatchAndNeverTurnsBack) {

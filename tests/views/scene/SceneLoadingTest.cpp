@@ -7,6 +7,7 @@
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/Debug.h"
 #include "support/Downloads.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
@@ -93,6 +94,64 @@ TEST_F(SceneLoadingTest, LoadsTheBundlesSceneAndTakesItsRootAndCameras) {
     EXPECT_EQ(view.GetMainCamera().GetName(), "MainCamera");
     EXPECT_EQ(view.GetCamera()->GetName(), "SceneCamera");
     EXPECT_EQ(ObjectOf("Bench").GetTransform().GetParent(), &root->GetTransform());
+}
+
+// Blender names objects uniquely in a file: the bench's "SceneCamera" beside the room's, and the jug's "Mesh" beside
+// the bench's, come out of its exporter as "SceneCamera.001" and "Mesh.001", children before their parents.
+TEST_F(SceneLoadingTest, ANameThatAnExporterGaveASuffixIsWarnedOfWithTheNameLookedFor) {
+    Testing::WriteTempFile("bundles/lab/index.json", R"({"scenes":["Lab.gltf"]})");
+    Testing::WriteTempFile("bundles/lab/Lab.gltf", R"({
+        "asset":{"generator":"Khronos glTF Blender I/O v3.4.50","version":"2.0"},
+        "extensionsUsed":["KHR_lights_punctual"],
+        "extensions":{"KHR_lights_punctual":{"lights":[{"color":[1,1,1],"intensity":683,"type":"directional","name":"Sun"}]}},
+        "scene":0,"scenes":[{"name":"Scene","nodes":[8]}],
+        "nodes":[
+          {"name":"Mesh"},
+          {"name":"SceneCamera.001","camera":0,"translation":[0,1.35,0.75],"rotation":[-0.2419219,0,0,0.9702957],
+           "extras":{"components":"[{\"type\": \"Camera\", \"Enabled\": false}]"}},
+          {"name":"Bench","children":[0,1],"translation":[0,0,-0.6],
+           "extras":{"components":"[{\"type\": \"QuintorElement\", \"Type\": \"Element\"}, {\"type\": \"BoxCollider\", \"Size\": [1.6, 0.9, 0.7]}]"}},
+          {"name":"Mesh.001","extras":{"components":"[{\"type\": \"BoxCollider\", \"Size\": [0.1, 0.16, 0.1]}]"}},
+          {"name":"Jug","children":[3],"translation":[-0.25,0.9,-0.6],
+           "extras":{"components":"[{\"type\": \"QuintorElement\", \"Type\": \"Element\"}, {\"type\": \"BoxCollider\", \"Size\": [0.1, 0.16, 0.1]}]"}},
+          {"name":"MainCamera","camera":1,"translation":[0,1.6,1.8],"rotation":[-0.1736481,0,0,0.9848078],
+           "extras":{"components":"[{\"type\": \"Camera\", \"Enabled\": true}]","tag":"MainCamera"}},
+          {"name":"SceneCamera","camera":2,"translation":[0,1.6,1.8],"rotation":[-0.1736481,0,0,0.9848078],
+           "extras":{"components":"[{\"type\": \"Camera\", \"Enabled\": false}]"}},
+          {"name":"Sun","translation":[0,3,0],"extensions":{"KHR_lights_punctual":{"light":0}}},
+          {"name":"SceneRoot","children":[2,4,5,6,7]}],
+        "cameras":[
+          {"name":"SceneCamera.001","type":"perspective","perspective":{"aspectRatio":1.7777778,"yfov":0.5130388,"zfar":30,"znear":0.05}},
+          {"name":"MainCamera","type":"perspective","perspective":{"aspectRatio":1.7777778,"yfov":0.6518607,"zfar":30,"znear":0.05}},
+          {"name":"SceneCamera","type":"perspective","perspective":{"aspectRatio":1.7777778,"yfov":0.6518607,"zfar":30,"znear":0.05}}]})");
+    std::vector<std::string> warnings;
+    Kelvo::Debug::LogMessageReceived() +=
+        {Testing::Owner(), [&](const std::string& message, const std::string&, Kelvo::LogType type) {
+             if (type == Kelvo::LogType::Warning && message.find(".001") != std::string::npos) {
+                 warnings.push_back(message);
+             }
+         }};
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>
+        <Element Id="Bench" GameObjectId="Bench" IsFocusable="true"/><Element Id="Jug" GameObjectId="Jug"/>
+        </Elements></Scene></Scenes>)");
+    ServeBundle("Lab", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "bundles/lab").string()));
+    Initialize();
+
+    const Ptr<GameObject> benchCamera = ViewOf("Bench").GetCamera();
+    ASSERT_TRUE(benchCamera);
+    EXPECT_NE(benchCamera, &ObjectOf("Bench").GetTransform().Find("SceneCamera.001")->GetGameObject())
+        << "a camera of the player's own: no search by name finds the exported one";
+    EXPECT_FALSE(ViewOf("Jug").GetMeshGameObject());
+    for (int again = 0; again < 2; ++again) {
+        ViewOf("Bench").GetCamera();
+        ViewOf("Jug").GetMeshGameObject();
+    }
+    EXPECT_THAT(warnings,
+                testing::UnorderedElementsAre(
+                    "'Bench' has no 'SceneCamera', but has 'SceneCamera.001'. An exporter adds such a suffix when a "
+                    "name is taken: rename it 'SceneCamera'.",
+                    "'Jug' has no 'Mesh', but has 'Mesh.001'. An exporter adds such a suffix when a name is taken: "
+                    "rename it 'Mesh'."));
 }
 
 TEST_F(SceneLoadingTest, ASceneWithoutAMainCameraIsReported) {

@@ -6,6 +6,7 @@
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "kit/text/Number.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "views/common/JvdModelExtensions.h"
@@ -33,7 +34,8 @@ void ContentBinding::Describe(TypeBuilder<ContentBinding>& type) {
 
 void ContentBinding::OnCreate() {
     Kelvo::GameObject& container = GetGameObject();
-    if (const Ptr<Kelvo::Transform> content = container.GetTransform().FindDescendant("Content")) {
+    if (const Ptr<Kelvo::Transform> content =
+            Extensions::KelvoExtensions::FindDescendant(container.GetTransform(), "Content")) {
         _contentObject = &content->GetGameObject();
         _contentRenderer = content->GetComponent<Kelvo::Renderer>();
         WexaTextBinding::OnCreate();
@@ -48,8 +50,8 @@ void ContentBinding::OnCreate() {
     } else {
         SetEnabled(false);
     }
-    _closureObject =
-        container.GetTransform().Find("Closure") ? &container.GetTransform().Find("Closure")->GetGameObject() : nullptr;
+    const Ptr<Kelvo::Transform> closure = Extensions::KelvoExtensions::FindChild(container.GetTransform(), "Closure");
+    _closureObject = closure ? &closure->GetGameObject() : nullptr;
 }
 
 Ref<Binding> ContentBinding::BindExtraPath(Interfaces::IContextElement& contextElement, const std::string& path,

@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "engine/services/IEngineHost.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -42,7 +43,8 @@ Blast Push(Kelvo::Vector3 centre, float force, float radius, float upwardsModifi
         if (HasStaticPart(object) || std::ranges::find(pushed, &object) != pushed.end()) {
             continue;
         }
-        const Ptr<Kelvo::Transform> physicCollider = object.GetTransform().FindDescendant("PhysicCollider");
+        const Ptr<Kelvo::Transform> physicCollider =
+            Extensions::KelvoExtensions::FindDescendant(object.GetTransform(), "PhysicCollider");
         if (!physicCollider) {
             continue;
         }

@@ -17,12 +17,7 @@ constexpr float FacingDownAngle = 145;
 constexpr float DummySurfaceSize = 0.01f;
 
 Ptr<Kelvo::GameObject> DirectChild(Kelvo::GameObject& target, std::string_view name) {
-    for (const Ptr<Kelvo::Transform> child : target.GetTransform().GetChildren()) {
-        if (child->GetName() == name) {
-            return child->GetGameObject();
-        }
-    }
-    return nullptr;
+    return Extensions::FindChild(&target, name);
 }
 
 void ReportMissing(const std::string& message) {

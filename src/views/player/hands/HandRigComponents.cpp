@@ -24,6 +24,9 @@ void AdjustHandJointRootPosition::OnStart() {
         Extensions::FindChildRecursivelyBreadthFirst(GetTransform(), [](Kelvo::Transform& node) {
             return node.GetName() == "JNT_Root" || node.GetGameObject().CompareTag("RootBone");
         });
+    if (!joint || joint->GetName() == "JNT_Root") {
+        Extensions::WarnOfNameClashes(GetTransform(), "JNT_Root", joint, Extensions::NameReach::Descendants);
+    }
     if (joint) {
         _jointRoot = joint->GetGameObject();
         _jointRootPos = joint->GetPosition();

@@ -64,13 +64,8 @@ HandTiming& Timing() {
     return Global<HandTiming>();
 }
 
-Ptr<GameObject> DirectChild(const GameObject& parent, std::string_view name) {
-    for (const Ptr<Kelvo::Transform> child : parent.GetTransform().GetChildren()) {
-        if (child->GetName() == name) {
-            return child->GetGameObject();
-        }
-    }
-    return nullptr;
+Ptr<GameObject> DirectChild(GameObject& parent, std::string_view name) {
+    return Zemra::Zarar::Helpers::Extensions::KelvoExtensions::FindChild(&parent, name);
 }
 
 std::string Lowered(std::string text) {

@@ -3,6 +3,7 @@
 #include "content/scenes/SimpleLoadingScreen.h"
 #include "engine/IEngine.h"
 #include "foundation/scene/RenderingExtensions.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/animation/Animation.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderSettings.h"
@@ -449,7 +450,8 @@ void StandardAnimation::Init(IEngine& engine, ViewModels::MediaCenter& mediaCent
 
 void StandardAnimation::SetupMediaCamera(Kelvo::GameObject& animRoot) {
     Ptr<Kelvo::Camera> mediaCamera;
-    if (const Ptr<Kelvo::Transform> named = animRoot.GetTransform().Find("Camera")) {
+    if (const Ptr<Kelvo::Transform> named =
+            Helpers::Extensions::KelvoExtensions::FindChild(animRoot.GetTransform(), "Camera")) {
         mediaCamera = named->GetComponent<Kelvo::Camera>();
     } else {
         for (const Ptr<Kelvo::Camera> camera : animRoot.GetComponentsInChildren<Kelvo::Camera>()) {

@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/PopupManager.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/components/Camera.h"
@@ -76,7 +77,7 @@ void MouseOrbit::OnStart() {
 
 void MouseOrbit::RecalculateDistance(Kelvo::Transform& transform) {
     const Ptr<Kelvo::Transform> parent = transform.GetParent();
-    Target = parent ? parent->Find("Target") : nullptr;
+    Target = parent ? Helpers::Extensions::KelvoExtensions::FindChild(*parent, "Target") : nullptr;
     if (const Ptr<Kelvo::Transform> target = Target) {
         Distance = Kelvo::Vector3::Distance(GetTransform().GetPosition(), target->GetPosition());
     }

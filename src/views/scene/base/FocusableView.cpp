@@ -13,7 +13,7 @@
 
 namespace Zemra::Zarar::Views {
 
-using Helpers::Extensions::KelvoExtensions::FindChildRecursivelyBreadthFirst;
+using Helpers::Extensions::KelvoExtensions::FindDescendantBreadthFirst;
 
 void FocusableView::Init(ViewModels::Focusable& viewModel, Ptr<IView> parent) {
     Super::Init(viewModel, parent);
@@ -29,12 +29,7 @@ Ptr<Kelvo::GameObject> FocusableView::GetCamera() {
     }
     const Ptr<Kelvo::GameObject> object = GetGameObject();
     const bool isFreeLook = GetFocusable().IsFreeLookInHierarchy();
-    Ptr<Kelvo::GameObject> found;
-    if (object) {
-        found =
-            FindChildRecursivelyBreadthFirst(*object, isFreeLook ? &Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera
-                                                                 : &Helpers::ChildFinder::FindSceneCamera);
-    }
+    const Ptr<Kelvo::GameObject> found = object ? Helpers::ChildFinder::FindFocusCamera(*object, isFreeLook) : nullptr;
     _camera = found ? found : AutoCreateSceneCamera(isFreeLook ? "SceneCameraVR" : "SceneCamera");
     return _camera;
 }
@@ -64,14 +59,11 @@ Ptr<Kelvo::GameObject> FocusableView::GetHandPlacement() {
     if (!object) {
         return nullptr;
     }
-    const auto isHandPlacement = [](Kelvo::Transform& transform) {
-        return transform.GetGameObject().GetName() == "HandPlacement";
-    };
     // Every element's object carries a root context, so the search stops where another element begins.
     const auto isOwnPart = [](Kelvo::Transform& transform) {
         return !transform.GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();
     };
-    _handPlacement = FindChildRecursivelyBreadthFirst(*object, isHandPlacement, isOwnPart);
+    _handPlacement = FindDescendantBreadthFirst(*object, "HandPlacement", isOwnPart);
     _isHandPlacementSearched = true;
     return _handPlacement;
 }

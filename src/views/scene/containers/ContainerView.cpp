@@ -4,6 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/MeshRenderer.h"
@@ -88,7 +89,14 @@ bool ContainerView::IsLayerMoving() const {
 
 Ptr<Kelvo::GameObject> ContainerView::FindContentObject() const {
     const Ptr<Kelvo::GameObject> object = GetGameObject();
-    return object ? FindActiveDescendant(object->GetTransform(), "Content") : nullptr;
+    if (!object) {
+        return nullptr;
+    }
+    const Ptr<Kelvo::GameObject> content = FindActiveDescendant(object->GetTransform(), "Content");
+    Helpers::Extensions::KelvoExtensions::WarnOfNameClashes(
+        object->GetTransform(), "Content", content ? &content->GetTransform() : nullptr,
+        Helpers::Extensions::KelvoExtensions::NameReach::Descendants);
+    return content;
 }
 
 bool ContainerView::IsMixtureMode() const {
@@ -129,7 +137,8 @@ void ContainerView::Show() {
 void ContainerView::MeasureClosure() {
     _closure = nullptr;
     const Ptr<Kelvo::GameObject> object = GetGameObject();
-    const Ptr<Kelvo::Transform> closure = object ? object->GetTransform().Find("Closure") : nullptr;
+    const Ptr<Kelvo::Transform> closure =
+        object ? Helpers::Extensions::KelvoExtensions::FindChild(object->GetTransform(), "Closure") : nullptr;
     const Ptr<Kelvo::BoxCollider> box = closure ? closure->GetGameObject().GetComponent<Kelvo::BoxCollider>() : nullptr;
     if (closure) {
         _closure = closure->GetGameObject();
@@ -151,7 +160,8 @@ void ContainerView::MeasureClosure() {
 void ContainerView::MeasureSurface() {
     _surface = nullptr;
     const Ptr<Kelvo::GameObject> object = GetGameObject();
-    const Ptr<Kelvo::Transform> surface = object ? object->GetTransform().Find("Surface") : nullptr;
+    const Ptr<Kelvo::Transform> surface =
+        object ? Helpers::Extensions::KelvoExtensions::FindChild(object->GetTransform(), "Surface") : nullptr;
     if (!surface) {
         return;
     }

@@ -27,11 +27,9 @@ void DecalView::Show() {
     Super::Show();
     const Ptr<ElementView> parent = _parentView;
     const Ptr<Kelvo::GameObject> element = parent ? parent->GetGameObject() : nullptr;
-    const Ptr<Kelvo::GameObject> object =
-        element ? Helpers::Extensions::KelvoExtensions::FindChildRecursivelyBreadthFirst(
-                      *element, [id = GetDecal().GetGameObjectId()](
-                                    Kelvo::Transform& transform) { return transform.GetGameObject().GetName() == id; })
-                : nullptr;
+    const Ptr<Kelvo::GameObject> object = element ? Helpers::Extensions::KelvoExtensions::FindDescendantBreadthFirst(
+                                                        *element, GetDecal().GetGameObjectId())
+                                                  : nullptr;
     // A decal that names no part of its element shows nothing, and the element plays on.
     if (!object) {
         DebugHelper::LogWarning(LogCategory::ContentOrArt, "The decal '" + GetDecal().GetId() + "' finds no object '" +

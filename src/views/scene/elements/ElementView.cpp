@@ -419,7 +419,8 @@ Ptr<Kelvo::Transform> ElementView::GetTransform() {
 Ptr<GameObject> ElementView::GetMeshGameObject() {
     if (!IsAlive(_meshGameObject)) {
         const Ptr<Kelvo::Transform> transform = GetTransform();
-        const Ptr<Kelvo::Transform> mesh = transform ? transform->Find("Mesh") : nullptr;
+        const Ptr<Kelvo::Transform> mesh =
+            transform ? Helpers::Extensions::KelvoExtensions::FindChild(*transform, "Mesh") : nullptr;
         _meshGameObject = mesh ? &mesh->GetGameObject() : nullptr;
     }
     return _meshGameObject;
@@ -436,7 +437,8 @@ Ptr<Kelvo::Collider> ElementView::GetMeshCollider() {
 Ptr<GameObject> ElementView::GetGripGameObject() {
     if (!IsAlive(_gripGameObject)) {
         const Ptr<Kelvo::Transform> transform = GetTransform();
-        const Ptr<Kelvo::Transform> grip = transform ? transform->Find("Grip") : nullptr;
+        const Ptr<Kelvo::Transform> grip =
+            transform ? Helpers::Extensions::KelvoExtensions::FindChild(*transform, "Grip") : nullptr;
         _gripGameObject = grip ? &grip->GetGameObject() : nullptr;
     }
     return _gripGameObject;

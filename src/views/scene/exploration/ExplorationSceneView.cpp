@@ -177,9 +177,7 @@ void ExplorationSceneView::Restore(GameObject& object) {
 Ptr<Kelvo::Camera> ExplorationSceneView::GetBaseCamera() const {
     if (const Ptr<GameObject> sceneObject = GetGameObject()) {
         const bool isVr = GetEngine().GetSetup()->IsOVRMode();
-        const Ptr<GameObject> found = Helpers::Extensions::KelvoExtensions::FindChildRecursivelyBreadthFirst(
-            *sceneObject,
-            isVr ? &Helpers::ChildFinder::FindSceneCameraVrOrSceneCamera : &Helpers::ChildFinder::FindSceneCamera);
+        const Ptr<GameObject> found = Helpers::ChildFinder::FindFocusCamera(*sceneObject, isVr);
         if (const Ptr<Kelvo::Camera> camera = found ? found->GetComponent<Kelvo::Camera>() : nullptr) {
             return camera;
         }

@@ -6,6 +6,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -64,7 +65,7 @@ Ptr<Kelvo::GameObject> PlaceholderView::GetContainerGameObject() {
     if (!transform) {
         return nullptr;
     }
-    if (const Ptr<Kelvo::Transform> anchor = transform->Find("Container")) {
+    if (const Ptr<Kelvo::Transform> anchor = KelvoExtensions::FindChild(*transform, "Container")) {
         _containerObject = anchor->GetGameObject();
     } else {
         _containerObject = KelvoExtensions::CreateEmptyChild(transform->GetGameObject(), "Container");
@@ -137,7 +138,7 @@ void PlaceholderView::UpdateHologramObject() {
         if (!object) {
             return;
         }
-        if (const Ptr<Kelvo::Transform> authored = object->GetTransform().Find("Hologram")) {
+        if (const Ptr<Kelvo::Transform> authored = KelvoExtensions::FindChild(object->GetTransform(), "Hologram")) {
             _hologramObject = authored->GetGameObject();
             return;
         }
@@ -206,7 +207,7 @@ Ptr<Kelvo::Collider> PlaceholderView::FindAcceptedTemplateCollider() const {
         return nullptr;
     }
     const Ptr<Kelvo::GameObject> asset = GetEngine().FindAsset(accepted->GetSourceId());
-    const Ptr<Kelvo::Transform> mesh = asset ? asset->GetTransform().Find("Mesh") : nullptr;
+    const Ptr<Kelvo::Transform> mesh = asset ? KelvoExtensions::FindChild(asset->GetTransform(), "Mesh") : nullptr;
     return mesh ? mesh->GetGameObject().GetComponent<Kelvo::Collider>() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "foundation/random/Random.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/animation/Animation.h"
 #include "platform/assets/Resources.h"
 #include "platform/math/Mathf.h"
@@ -44,7 +45,7 @@ float SignedDegrees(float degrees) {
 }
 
 Ptr<Components::FollowTransform> ContainerFollowerOf(const GameObject& hand) {
-    const Ptr<Transform> container = hand.GetTransform().Find("Container");
+    const Ptr<Transform> container = KelvoExtensions::FindChild(hand.GetTransform(), "Container");
     return container ? container->GetGameObject().GetComponent<Components::FollowTransform>() : nullptr;
 }
 
@@ -84,7 +85,7 @@ Ptr<GameObject> HandView::DoFindGameObject() {
     if (!player) {
         throw PlatformException("Cannot find parent PlayerView for HandView '{0}'", GetHand().GetId());
     }
-    const Ptr<Transform> found = player->GetTransform().FindDescendant(GetHand().GetGameObjectId());
+    const Ptr<Transform> found = KelvoExtensions::FindDescendant(player->GetTransform(), GetHand().GetGameObjectId());
     return found ? Ptr<GameObject>(found->GetGameObject()) : nullptr;
 }
 
@@ -190,7 +191,7 @@ void HandView::Show() {
 void HandView::ConnectController() {
     const Ptr<GameObject> handsRoot = _playerView->GetHandsRoot();
     const Ptr<Transform> handObject =
-        handsRoot ? handsRoot->GetTransform().FindDescendant(GetHand().GetGameObjectId()) : nullptr;
+        handsRoot ? KelvoExtensions::FindDescendant(handsRoot->GetTransform(), GetHand().GetGameObjectId()) : nullptr;
     if (!handObject) {
         throw ElementException(this, "Cannot find the hand '{0}' under the player's hands",
                                GetHand().GetGameObjectId());
@@ -255,7 +256,7 @@ void HandView::SetUpControllerFollower() {
     if (_controllerFollower || !player || player->GetPrimaryHand() != &GetHand() || !GetGameObject()) {
         return;
     }
-    const Ptr<Transform> hand = GetGameObject()->GetTransform().Find("Hand");
+    const Ptr<Transform> hand = KelvoExtensions::FindChild(GetGameObject()->GetTransform(), "Hand");
     const Ptr<GameObject> playerObject = _playerView ? _playerView->GetGameObject() : nullptr;
     if (!hand || !playerObject) {
         return;
@@ -263,7 +264,8 @@ void HandView::SetUpControllerFollower() {
     auto& follower = hand->GetGameObject().GetOrAddComponent<Components::HandFollowGvrController>();
     follower.OvrPlayerController = playerObject->GetTransform();
     const Ptr<Transform> playerParent = playerObject->GetTransform().GetParent();
-    follower.FollowForwardDirection = playerParent ? playerParent->Find("FollowForwardDirection") : nullptr;
+    follower.FollowForwardDirection =
+        playerParent ? KelvoExtensions::FindChild(*playerParent, "FollowForwardDirection") : nullptr;
     _controllerFollower = follower;
     GetHand().AddHandler(ViewModels::Placeholder::CurrentElementProperty, {this, &HandView::OnHeldElementChanged});
     OnHeldElementChanged(nullptr, GetHand().GetCurrentElement());
@@ -363,7 +365,7 @@ void HandView::UpdateVrKivtabPosition(GameObject& kivtab, bool isLookingCloser) 
     Transform& hand = GetGameObject()->GetTransform();
     hand.SetPosition(Vector3::Lerp(resting.Position, enlarged.Position, t));
     hand.SetLocalRotation(Quaternion::Lerp(Quaternion::Euler(resting.Angle), Quaternion::Euler(enlarged.Angle), t));
-    if (const Ptr<Transform> container = hand.Find("Container")) {
+    if (const Ptr<Transform> container = KelvoExtensions::FindChild(hand, "Container")) {
         container->SetLocalScale(Vector3::One * (0.9f + 0.3f * t));
     }
 }
@@ -381,7 +383,7 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
     // The raised angle is found in the camera's space and read back in the hand's own.
     const Ptr<Transform> parent = hand.GetParent();
     const Vector3 localAngles = hand.GetLocalEulerAngles();
-    const Ptr<Transform> container = hand.Find("Container");
+    const Ptr<Transform> container = KelvoExtensions::FindChild(hand, "Container");
     const float a = SignedDegrees(container ? container->GetLocalEulerAngles().z : 0);
     const float b = SignedDegrees(kivtab.GetTransform().GetLocalEulerAngles().x);
     hand.SetParent(camera.GetTransform(), true);
@@ -390,7 +392,7 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
     Vector3 enlargedAngles = hand.GetLocalEulerAngles();
     hand.SetLocalEulerAngles(localAngles);
 
-    const Ptr<Transform> cornerGuide = kivtab.GetTransform().FindDescendant("CornerGuide");
+    const Ptr<Transform> cornerGuide = KelvoExtensions::FindDescendant(kivtab.GetTransform(), "CornerGuide");
     const Transform& corner = cornerGuide ? *cornerGuide : kivtab.GetTransform();
     const Vector3 restingPosition = camera.ViewportToWorldPoint(setting.GetKivtabInActiveViewportCoordinates()) -
                                     (corner.GetPosition() - hand.GetPosition());
@@ -439,9 +441,9 @@ Transform& HandView::GetCenterEyeGuide() {
     }
     const Ptr<Kelvo::Camera> camera = _playerView->GetCamera();
     const Ptr<Transform> parent = camera ? camera->GetTransform().GetParent() : nullptr;
-    Ptr<Transform> guide = parent ? parent->Find("CenterEyeGuide") : nullptr;
+    Ptr<Transform> guide = parent ? KelvoExtensions::FindChild(*parent, "CenterEyeGuide") : nullptr;
     if (!guide && parent && parent->GetParent()) {
-        guide = parent->GetParent()->Find("CenterEyeGuide");
+        guide = KelvoExtensions::FindChild(*parent->GetParent(), "CenterEyeGuide");
     }
     if (!guide) {
         throw PlatformException("Cannot find CenterEyeGuide, which is needed for calculation in VR");

@@ -28,7 +28,7 @@
 
 namespace Zemra::Zarar::Views {
 
-using Helpers::Extensions::KelvoExtensions::FindChildRecursivelyBreadthFirst;
+using Helpers::Extensions::KelvoExtensions::FindDescendantBreadthFirst;
 using Kelvo::GameObject;
 using ViewModels::Scene;
 
@@ -314,12 +314,7 @@ Ptr<GameObject> SceneView::DoFindGameObject() {
 GameObject& SceneView::GetMainCamera() {
     if (!IsAlive(_mainCamera)) {
         const Ptr<GameObject> object = GetGameObject();
-        _mainCamera =
-            object ? FindChildRecursivelyBreadthFirst(*object,
-                                                      [](Kelvo::Transform& transform) {
-                                                          return transform.GetGameObject().GetName() == "MainCamera";
-                                                      })
-                   : nullptr;
+        _mainCamera = object ? FindDescendantBreadthFirst(*object, "MainCamera") : nullptr;
     }
     if (!_mainCamera || !_mainCamera->GetComponent<Kelvo::Camera>()) {
         throw ElementException(this,

@@ -3,6 +3,7 @@
 #include "addons/rendering/LineDrawer.h"
 #include "engine/IEngine.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/assets/Resources.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
@@ -78,7 +79,8 @@ Ptr<GameObject> FloatingScreenView::GetFloatingScreenRoot() {
     if (!sceneObject) {
         return nullptr;
     }
-    if (const Ptr<Transform> found = sceneObject->GetTransform().FindDescendant(FloatingScreensGameObject)) {
+    if (const Ptr<Transform> found =
+            KelvoExtensions::FindDescendant(sceneObject->GetTransform(), FloatingScreensGameObject)) {
         return found->GetGameObject();
     }
     return KelvoExtensions::CreateEmptyChild(*sceneObject, std::string(FloatingScreensGameObject));
@@ -172,7 +174,7 @@ void FloatingScreenView::SetupFloatingScreen() {
 
     const Ptr<GameObject> screenObject = GetGameObject();
     const Ptr<Transform> scaling =
-        screenObject ? screenObject->GetTransform().FindDescendant("ScreenScaling") : nullptr;
+        screenObject ? KelvoExtensions::FindDescendant(screenObject->GetTransform(), "ScreenScaling") : nullptr;
     if (!scaling) {
         return;
     }

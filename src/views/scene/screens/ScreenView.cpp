@@ -119,6 +119,10 @@ void ScreenView::CreateGameObject() {
         return;
     }
     const Ptr<Transform> found = parentObject ? FindLastDescendant(parentObject->GetTransform(), name) : nullptr;
+    if (parentObject) {
+        KelvoExtensions::WarnOfNameClashes(parentObject->GetTransform(), name, found,
+                                           KelvoExtensions::NameReach::Descendants);
+    }
     if (!found) {
         throw ElementException(this, "Could not find Screen GameObject with ID '{0}' for Element with ID '{1}'", name,
                                screen.GetId());

@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -23,7 +24,8 @@ ViewModels::FlatContainer& FlatContainerView::GetFlatContainer() const {
 void FlatContainerView::Show() {
     ElementView::Show();
     const Ptr<Kelvo::GameObject> object = GetGameObject();
-    const Ptr<Kelvo::Transform> surface = object ? object->GetTransform().FindDescendant("Surface") : nullptr;
+    const Ptr<Kelvo::Transform> surface =
+        object ? Helpers::Extensions::KelvoExtensions::FindDescendant(object->GetTransform(), "Surface") : nullptr;
     if (!surface) {
         DebugHelper::LogError(
             LogCategory::ContentOrArt,
