@@ -98,6 +98,18 @@ def export(path, roots):
                               export_cameras=True, export_lights=True, export_yup=True, export_apply=True)
 
 
+def rename_nodes(path, names):
+    """Blender keeps every name unique in its file: the bench's "SceneCamera" beside the room's is exported as
+    "SceneCamera.001", which the player does not take for a "SceneCamera" (it warns of it). The exported file may hold
+    a name twice, so the nodes get back the names they were meant to have, in the exporter's own layout."""
+    with open(path) as file:
+        document = json.load(file)
+    for node in document["nodes"]:
+        node["name"] = names.get(node["name"], node["name"])
+    with open(path, "w") as file:
+        file.write(json.dumps(document, indent=4, separators=(",", " : ")) + "\n")
+
+
 def lab():
     empty_scene()
     root = empty("SceneRoot")
@@ -118,6 +130,7 @@ def lab():
     components(bench, {"type": "QuintorElement", "Type": "Element", "ExaminableOption": "ForceDoNotExamine"},
                {"type": "BoxCollider", "Size": [1.6, BENCH_TOP, 0.7], "Center": [0, BENCH_TOP / 2, 0]})
     box("Mesh", (1.6, 0.7, BENCH_TOP), (0, 0, 0), (0.2, 0.45, 0.5), bench)
+    # Blender names this one "SceneCamera.001"; see rename_nodes.
     camera("SceneCamera", (0, -0.75, BENCH_TOP + 0.45), 28, 50, False, bench)
     for name, x in (("JugSpot", -0.25), ("BeakerSpot", 0.25)):
         spot = empty(name, (x, 0, BENCH_TOP), bench)
@@ -129,6 +142,7 @@ def lab():
     sun.data.energy = 1.0
     sun.parent = root
     export(os.path.join(OUT, "Lab", "Lab.gltf"), [root])
+    rename_nodes(os.path.join(OUT, "Lab", "Lab.gltf"), {"SceneCamera.001": "SceneCamera"})
     with open(os.path.join(OUT, "Lab", "index.json"), "w") as index:
         json.dump({"scenes": ["Lab.gltf"]}, index)
 

@@ -4,6 +4,8 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/materials/Material.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Light.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
@@ -183,8 +185,9 @@ TEST_F(ForeignModelsTest, WhatThePlayerLeavesOutIsNamedWhenPackedAndWhenLoaded) 
     RunFrames();
 }
 
-// Blender's sun of 1 W/m2 arrives as 683 lux and lights a surface as a sun of intensity 1 does; its lamps of 10 W
-// arrive as 543.5 cd and give at 1 m what glTF's candela give there.
+// Blender's sun of 1 W/m2 arrives as 683 lux, and its lamps of 10 W as 543.5 cd. Blender's own renderer (Cycles, no
+// world, the Standard view) shows a matte surface of linear albedo 0.5 that faces that sun at 0.159, which is 0.5 / pi,
+// and one 1 m below such a lamp at 0.127, which is 0.5 * 10 / (4 pi^2): the player shows them as Blender does.
 TEST_F(ForeignModelsTest, BlendersLightsLightAsTheyDoInBlender) {
     const std::string folder = QUINTOR_SOURCE_DIR "/tests/platform/assets/fixtures/Lights";
     GameObject& lights =
@@ -192,18 +195,20 @@ TEST_F(ForeignModelsTest, BlendersLightsLightAsTheyDoInBlender) {
     const auto lightOf = [&](const char* name) -> Light& {
         return *lights.GetTransform().Find(name)->GetGameObject().GetComponent<Light>();
     };
-    EXPECT_NEAR(lightOf("Sun").Intensity, 1, 0.001);
     EXPECT_EQ(lightOf("Sun").Kind, LightType::Directional);
-    EXPECT_NEAR(lightOf("Lamp").Intensity, 10 / (4 * Mathf::Pi), 0.001);
-    EXPECT_NEAR(lightOf("Spot").Intensity, 10 / (4 * Mathf::Pi), 0.001);
-    lightOf("Lamp").SetEnabled(false);
-    lightOf("Spot").SetEnabled(false);
+    EXPECT_NEAR(lightOf("Sun").Intensity, 1 / Mathf::Pi, 0.001);
+    for (const char* lamp : {"Lamp", "Spot"}) {
+        EXPECT_NEAR(lightOf(lamp).Intensity, 10 / (4 * Mathf::Pi * Mathf::Pi), 0.001) << lamp;
+        lightOf(lamp).SetEnabled(false);
+    }
 
+    RenderSettings::Current().AmbientLight = Color::Black;
     AddCamera({0, 2, -0.01f}, Vector3::Zero);
-    AddShape(PrimitiveType::Cube, {0, -0.5f, 0}, Vector3::One * 1, Color::Gray);
+    GameObject& surface = AddShape(PrimitiveType::Cube, {0, -0.5f, 0}, Vector3::One, Color{0.5f, 0.5f, 0.5f}.Gamma());
+    surface.GetComponent<Renderer>()->GetMaterial().SetFloat("_Roughness", 1);
     Draw();
-    EXPECT_LT(ColorAt({0, 0, 0}).r, 0.75f);
-    EXPECT_GT(ColorAt({0, 0, 0}).r, 0.25f);
+    const float blenders = 0.159f;
+    EXPECT_THAT(ColorAt({0, 0, 0}), Testing::Looks(Color{blenders, blenders, blenders}.Gamma(), 0.02f));
 }
 
 // Whoever places a template resets its root's pose and scale; a unit that an exporter put on the model's one root node

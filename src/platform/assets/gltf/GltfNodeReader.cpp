@@ -3,6 +3,7 @@
 #include "platform/assets/FieldReader.h"
 #include "platform/assets/gltf/GltfFile.h"
 #include "platform/assets/gltf/GltfSpace.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Light.h"
 #include "platform/scene/Transform.h"
@@ -47,16 +48,17 @@ void ReadCamera(Camera& camera, const tinygltf::Camera& source) {
     }
 }
 
-/// glTF gives a sun in lux and a lamp in candela. Without an exposure to set, they are shown as the exporters that
-/// write them show them: 683 lux, the light of a sun of 1 W/m2, light a surface as a sun of intensity 1 does, and a
-/// lamp gives at 1 m what its candela give there.
-constexpr float LumensPerWatt = 683;
+/// glTF gives a sun in lux and a lamp in candela. Without an exposure to set, they are shown as the exporter that
+/// writes them shows them: Blender writes a watt as 683 lumens and shows a matte surface that receives 1 W/m2 at 1 / pi
+/// of its colour, which a `Light` of intensity 1 lights to its full colour. So 683 pi lux from the sun, or 683 pi cd
+/// at 1 m from a lamp, light as an intensity of 1.
+constexpr float LuxForIntensity = 683 * Mathf::Pi;
 
 void ReadLight(Light& light, const tinygltf::Light& source) {
     const std::optional<int64_t> kind = TypeOf<LightType>().ParseEnum(source.type, true);
     light.Kind = kind ? static_cast<LightType>(*kind) : LightType::Point;
     light.Tint = FromNumbers(source.color, Color::White).Gamma();
-    light.Intensity = static_cast<float>(source.intensity) / LumensPerWatt;
+    light.Intensity = static_cast<float>(source.intensity) / LuxForIntensity;
     light.Range = source.range > 0 ? static_cast<float>(source.range) : light.Range;
     light.SpotAngle = 2 * static_cast<float>(source.spot.outerConeAngle) * Mathf::Rad2Deg;
 }
