@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/text/ScreenText.h"
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
@@ -130,6 +131,48 @@ TEST_F(AnimationViewer, ListsDownloadsAndPlaysAnAnimationAndShowsItsMessagesUnti
     EXPECT_FLOAT_EQ(Kelvo::Time::GetTimeScale(), 1);
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.GetSceneController().IsLoaded(); }));
     EXPECT_EQ(gui.GetSceneController().GetLoadedSceneName(), "Titration");
+}
+
+// An open list lies over the controls below it: the assets' first entry over "Load" and their third over the
+// background's list, whose second entry lies over the time scale.
+// A click on an entry chooses that entry alone: what lies under the list neither shows nor takes the pointer.
+TEST_F(AnimationViewer, AnOpenListCoversTheControlsBelowItAndTakesTheirClicks) {
+    Server.Serve("/Assets/AssetList.txt", "Titration\nLab\nBeaker\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "Room\nHall\n");
+    Server.Serve("/Assets/Required/Room.kelvo3d", PackScene("Room", R"({"name":"SceneRoot"})"));
+    MainGUI& gui = Open();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.BackgroundSceneDropDown->IsInteractable; }));
+    int loads = 0;
+    gui.LoadButton->Clicked += {Testing::Owner(), [&] { ++loads; }};
+    const auto clickAt = [&](const Kelvo::Rect& area, int row) {
+        const Kelvo::Vector2 centre = area.Center() + Kelvo::Vector2{0, area.height * static_cast<float>(row)};
+        Kelvo::InputFeed::MoveMouse({centre.x, static_cast<float>(Kelvo::Screen::GetHeight()) - centre.y});
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(1);
+    };
+    const Kelvo::Rect list = gui.AssetListDropdown->Area;
+    const Kelvo::Rect load = gui.LoadButton->Area;
+    ASSERT_TRUE(list.Contains(load.Center() - Kelvo::Vector2{0, list.height})) << "the first entry lies over Load";
+
+    clickAt(list, 0);
+    clickAt(list, 1);
+    EXPECT_EQ(gui.AssetListDropdown->GetSelectedText(), "Titration");
+    EXPECT_EQ(loads, 0) << "the click chose an entry and did not press Load";
+
+    clickAt(list, 0);
+    clickAt(list, 3);
+    EXPECT_EQ(gui.AssetListDropdown->GetSelectedText(), "Beaker");
+    EXPECT_FALSE(gui.BackgroundSceneDropDown->IsOpen()) << "the third entry lies over the background's list";
+    clickAt(load, 0);
+    EXPECT_EQ(loads, 1) << "with the list closed, Load is pressed";
+    const Kelvo::Rect background = gui.BackgroundSceneDropDown->Area;
+    clickAt(background, 0);
+    clickAt(background, 2);
+    EXPECT_EQ(gui.BackgroundSceneDropDown->GetSelectedText(), "Hall");
+    EXPECT_FLOAT_EQ(gui.TimeSlider->GetValue(), 1) << "its second entry lies over the time scale";
+    TakeWarnings();
 }
 
 TEST_F(AnimationViewer, InteractiveSceneShowsItsCamerasAndAutoResumesEveryTwoSeconds) {

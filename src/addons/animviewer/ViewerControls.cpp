@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/scene/Time.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/text/ScreenText.h"
 
@@ -25,7 +26,25 @@ bool Holds(const Kelvo::Rect& area, Kelvo::Vector2 point) {
     return point.x >= area.x && point.x <= area.x + area.width && point.y >= area.y && point.y <= area.y + area.height;
 }
 
+bool Overlap(const Kelvo::Rect& first, const Kelvo::Rect& second) {
+    return first.x < second.x + second.width && second.x < first.x + first.width &&
+           first.y < second.y + second.height && second.y < first.y + first.height;
+}
+
+/// The list that a drop-down drew in this frame. Controls are drawn in order, so the ones below a drop-down come after
+/// it, and would otherwise draw over its list and take the click that chooses an entry.
+struct OpenList {
+    Weak<const ViewerControl> Owner;
+    Kelvo::Rect Area;
+    int Frame = -1;
+};
+
 } // namespace
+
+bool ViewerControl::IsUnderOpenList() const {
+    const OpenList& open = Global<OpenList>();
+    return open.Frame == Kelvo::Time::GetFrameCount() && open.Owner != this && Overlap(open.Area, Area);
+}
 
 void ViewerControl::Describe(TypeBuilder<ViewerControl>& type) {
     type.Field("Area", &ViewerControl::Area).Field("IsInteractable", &ViewerControl::IsInteractable);
@@ -36,6 +55,9 @@ void ViewerLabel::Describe(TypeBuilder<ViewerLabel>& type) {
 }
 
 void ViewerLabel::OnOverlay() {
+    if (IsUnderOpenList()) {
+        return;
+    }
     Kelvo::ScreenText::Label(Area, Text, {.FontSize = FontSize, .TextColor = EnabledText});
 }
 
@@ -50,6 +72,9 @@ void ViewerButton::Click() {
 }
 
 void ViewerButton::OnOverlay() {
+    if (IsUnderOpenList()) {
+        return;
+    }
     if (Kelvo::ScreenText::Button(Area, Caption, StyleOf(*this))) {
         Click();
     }
@@ -66,6 +91,9 @@ void ViewerToggle::SetIsOn(bool isOn) {
 }
 
 void ViewerToggle::OnOverlay() {
+    if (IsUnderOpenList()) {
+        return;
+    }
     const std::string caption = (_isOn ? "[x] " : "[ ] ") + Caption;
     if (Kelvo::ScreenText::Button(Area, caption, StyleOf(*this)) && IsInteractable) {
         SetIsOn(!_isOn);
@@ -84,6 +112,9 @@ void ViewerSlider::SetValue(float value) {
 }
 
 void ViewerSlider::OnOverlay() {
+    if (IsUnderOpenList()) {
+        return;
+    }
     // The track is a row of dashes with a knob where the value lies; pressing on the track moves the knob there.
     constexpr int Steps = 20;
     const float share = MaxValue > MinValue ? (_value - MinValue) / (MaxValue - MinValue) : 0;
@@ -127,6 +158,9 @@ std::string ViewerDropdown::GetSelectedText() const {
 }
 
 void ViewerDropdown::OnOverlay() {
+    if (IsUnderOpenList()) {
+        return;
+    }
     const std::string caption = GetSelectedText() + (_isOpen ? "  ^" : "  v");
     if (Kelvo::ScreenText::Button(Area, caption, StyleOf(*this)) && IsInteractable) {
         _isOpen = !_isOpen && !_options.empty();
@@ -134,6 +168,9 @@ void ViewerDropdown::OnOverlay() {
     if (!_isOpen || !IsInteractable) {
         return;
     }
+    Global<OpenList>() = {this,
+                          {Area.x, Area.y + Area.height, Area.width, Area.height * static_cast<float>(_options.size())},
+                          Kelvo::Time::GetFrameCount()};
     for (size_t option = 0; option < _options.size(); ++option) {
         const float top = Area.y + Area.height * static_cast<float>(option + 1);
         if (Kelvo::ScreenText::Button({Area.x, top, Area.width, Area.height}, _options[option], StyleOf(*this))) {

@@ -15,6 +15,10 @@ public:
     Kelvo::Rect Area;
     /// A control that cannot be used is drawn greyed and ignores the pointer.
     bool IsInteractable = true;
+
+protected:
+    /// An open drop-down list lies over the controls below it, which then neither show nor take the pointer.
+    bool IsUnderOpenList() const;
 };
 
 class ViewerLabel : public ViewerControl {
@@ -93,6 +97,7 @@ public:
     void SetValue(int value);
     /// Empty while nothing is chosen.
     std::string GetSelectedText() const;
+    bool IsOpen() const { return _isOpen; }
 
 protected:
     void OnOverlay() override;

@@ -5,10 +5,10 @@
 #include "platform/assets/BundlePacker.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/materials/Material.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Light.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
+#include "platform/render/materials/Material.h"
 #include "support/DrawingTest.h"
 
 using namespace Kelvo;
