@@ -224,6 +224,21 @@ TEST_F(ActionTest, OpensAConversationInADialogueThatIsOpenAlready) {
     EXPECT_EQ(GetTrace(), ";on");
 }
 
+TEST_F(ActionTest, EndsAConversationAndBringsTheLastOneBackUnlessMediaIsShown) {
+    StartLab();
+    Run(R"(<OpenConversation Conversation="Three"/>)");
+    ASSERT_TRUE(GetDialogue().IsVisible());
+    Run("<EndConversation/>");
+    EXPECT_FALSE(GetDialogue().IsVisible());
+    EXPECT_EQ(GetDialogue().GetConversationId(), "");
+
+    GetEngine().GetMediaCenter()->SetIsShowMedia(true);
+    EXPECT_FALSE(Run(R"(<ShowLastConversation GUIDialogueId="Dialogue"/>)").IsRunning());
+    EXPECT_EQ(GetDialogue().GetConversationId(), "");
+    Run(R"(<ShowLastConversation GUIDialogueId="Dialogue" ShowInMedia="true"/>)");
+    EXPECT_EQ(GetDialogue().GetConversationId(), "Three");
+}
+
 TEST_F(ActionTest, FailsToAnswerAQuizWhoseButtonNeverAppears) {
     Testing::ExpectLogged("Failed to click Option 1 in conversation Dialogue, retrying");
     StartLab();
