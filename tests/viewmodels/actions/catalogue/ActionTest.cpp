@@ -90,6 +90,30 @@ TEST_F(ActionTest, AnAdjustedNumberMatchesItsDecimalText) {
     EXPECT_EQ(Find<Field>("A").GetValue(), Value(true));
 }
 
+TEST_F(ActionTest, SetFieldWritesTheNearestFieldOfThatIdOrThatOfTheScopeItNames) {
+    const auto on = [](const char* signal, const char* action) {
+        return Format(R"(<NotificationTrigger Notification="PhaseCompleted" Parameter="{0}"><Actions>{1}</Actions>
+            </NotificationTrigger>)",
+                      signal, action);
+    };
+    StartLab(Format(R"(<Element Id="Box" IsScope="true"><Fields><Field Id="Level" Type="double" Value="0"/></Fields>
+        <Triggers>{0}{1}</Triggers></Element>)",
+                    on("own", R"(<SetField FieldId="Level" Value="1"/>)"),
+                    on("outer", R"(<SetField FieldId="Trace" Value="x"/>)")));
+    const auto boxLevel = [this] { return Find<Element>("Box").GetFields()->GetItem("Level")->GetValue(); };
+
+    GetEngine().BroadcastNotification(Notification::PhaseCompleted, "own");
+    EXPECT_EQ(boxLevel(), Value(1.0));
+    EXPECT_EQ(Find<Field>("Level").GetValue(), Value(0.0));
+
+    GetEngine().BroadcastNotification(Notification::PhaseCompleted, "outer");
+    EXPECT_EQ(Find<Field>("Trace").GetValue(), Value("x"));
+
+    Run(R"(<SetField FieldId="Level" Value="2" Scope="{Binding ElementId=Box}"/>)");
+    EXPECT_EQ(boxLevel(), Value(2.0));
+    EXPECT_EQ(Find<Field>("Level").GetValue(), Value(0.0));
+}
+
 TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
     Testing::ExpectLogged("Invalid Tormic expression is used in Binding notation. Tormic expression: 1+");
     StartLab(R"(<Element Id="Box"/><Container Id="Cup"/><Placeholder Id="Rack" ItemId="Tube"/>)");
