@@ -173,6 +173,46 @@ TEST_F(ActionTest, CreatesReplacesAndDestroysItems) {
     EXPECT_EQ(held(), ",NewSpoon,");
 }
 
+TEST_F(ActionTest, ReplacesOnceOrAllAndDestroysOnlyTaggedItems) {
+    StartLab(R"(<Element Id="Rack"><Elements><Placeholder Id="P1" ItemId="Tube" NewId="T1"/>
+        <Placeholder Id="P2" ItemId="Tube" NewId="T2"/><Placeholder Id="P3" ItemId="Spoon" NewId="S3"/>
+        <Placeholder Id="P4"/></Elements></Element>)");
+    const auto held = [&] { return HeldBy("P1") + "," + HeldBy("P2") + "," + HeldBy("P3") + "," + HeldBy("P4"); };
+    const std::pair<std::string, std::string> steps[] = {
+        {R"(CreateItem ItemId="Spoon" NewId="N1" CanReplace="true" ReplaceFrom="Glass" ReplaceMode="Once")",
+         "N1,T2,S3,"},
+        {R"(CreateItem ItemId="Tube" NewId="N2" CanReplace="true" ReplaceFrom="Glass")", "N1,N2,S3,"},
+        {R"(CreateItem ItemId="Tube" NewId="N3")", "N1,N2,S3,N3"},
+        {R"(DestroyPlaceholderItem DestroyAll="true" TargetTag="Glass")", "N1,,S3,"},
+        {R"(DestroyPlaceholderItem)", ",,S3,"},
+    };
+    for (const auto& [action, expected] : steps) {
+        Run(Format(R"(<{0} TargetElement="Rack" IncludeChildren="true"/>)", action));
+        EXPECT_EQ(held(), expected) << action;
+    }
+}
+
+TEST_F(ActionTest, ReplacesAnItemOnlyOnceTheHandsHaveComeToRest) {
+    AreHandsInstant = false;
+    StartLab(R"(<Element Id="Box"/><Placeholder Id="Rack" ItemId="Tube" NewId="Old"/>)");
+    std::vector<Callback> moves;
+    Player& player = *GetEngine().GetPlayer();
+    player.OnMoveToObject += {Testing::Owner(), [&](Model::HandType, Ptr<Element>, std::string, float, Callback done) {
+                                  moves.push_back(done);
+                              }};
+    player.OnReverseHand += {Testing::Owner(), [&](Model::HandType, Callback done) { moves.push_back(done); }};
+
+    Run(R"(<AnimateHandTo TargetElement="Box" IsWaitUntilComplete="false"/>)");
+    EXPECT_FALSE(Run(R"(<CreateItem TargetElement="Rack" ItemId="Spoon" NewId="New" CanReplace="true"/>)").IsRunning());
+    Callback(moves.at(0))();
+    Run(R"(<AnimateHandTo IsReverse="true" IsWaitUntilComplete="false"/>)");
+    EXPECT_EQ(HeldBy("Rack"), "Old");
+
+    Callback(moves.at(1))();
+    EXPECT_EQ(HeldBy("Rack"), "New");
+    EXPECT_FALSE(FindOrNull("Old"));
+}
+
 TEST_F(ActionTest, DiscardsOnlyWhatMayBeThrownAway) {
     StartLab();
     Run(R"(<CreateItem TargetElement="Right" ItemId="Tube" NewId="Held"/><DiscardItemInHand/>)");
