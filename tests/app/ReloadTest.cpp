@@ -27,6 +27,8 @@
 #include "support/RecordingHost.h"
 #include "support/Testing.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/common/SceneRoots.h"
 
 namespace {
@@ -190,6 +192,35 @@ TEST_F(ReloadTest, KeepsTheObjectsThatAReloadExcludes) {
     EXPECT_FALSE(Kelvo::Texture2D::Black().IsDestroyed());
     EXPECT_TRUE(GameEngineReloader::RemoveFromDoNotDestroyList(kept));
     EXPECT_FALSE(GameEngineReloader::RemoveFromDoNotDestroyList(kept));
+}
+
+/// The learner may leave before the lab is there: whatever of it is on its way is called off, and the next start
+/// finds nothing of it.
+TEST_F(ReloadTest, LeavingWhileTheLabStillLoadsTearsDownWithoutAFault) {
+    using ViewModels::Scene;
+    const struct {
+        const char* Moment;
+        bool (*HasCome)(Scene& lab, Scene& current);
+    } cases[] = {
+        {"while the loader goes",
+         [](Scene& lab, Scene& current) { return &current != &lab && !current.IsShown() && !lab.IsFocused(); }},
+        {"while its content loads", [](Scene& lab, Scene&) { return lab.IsShowing() && !lab.IsAssetLoaded(); }},
+        {"once its content is there", [](Scene& lab, Scene&) { return lab.IsAssetLoaded() && !lab.IsShown(); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Moment);
+        StartSimulation();
+        ViewModels::Collections::SceneCollection& scenes = *Engine::GetDefault().GetScenes();
+        Scene& lab = scenes.FindScene("Lab");
+        ASSERT_TRUE(RunUntil([&] { return scenes.GetCurrentScene() && row.HasCome(lab, *scenes.GetCurrentScene()); }));
+        LeaveSimulation();
+        EXPECT_FALSE(Kelvo::SceneManager::GetSceneByName("Lab"));
+        EXPECT_FALSE(Components::FatalError::HasDefault());
+        StartSimulation();
+        ASSERT_TRUE(RunUntil([] { return Engine::GetDefault().IsInitialized(); }));
+        LeaveSimulation();
+    }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(ReloadTest, LeavingAfterAFailedStartStillTearsDown) {

@@ -129,6 +129,13 @@ Ref<SceneOperation> UnloadSceneAsync(Scene& scene) {
     return Enqueue([held = Ref<Scene>(scene)] { Unload(*held); });
 }
 
+void CancelOperation(SceneOperation& operation) {
+    const auto isThat = [&](const PendingOperation& pending) { return pending.Operation == &operation; };
+    if (std::erase_if(State().Pending, isThat) > 0) {
+        operation.Finish("The operation was cancelled.");
+    }
+}
+
 Ref<SceneOperation> UnloadUnusedAssets() {
     Debug::Guard(State().UnloadingUnusedAssets);
     return Enqueue([] {});

@@ -46,6 +46,8 @@ Ref<SceneOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = L
 /// Destroys the scene's objects. None when it is not loaded.
 Ref<SceneOperation> UnloadSceneAsync(std::string_view name);
 Ref<SceneOperation> UnloadSceneAsync(Scene& scene);
+/// Drops an operation that has not run yet; it is done at once, and a load gives no scene.
+void CancelOperation(SceneOperation& operation);
 /// Raises `UnloadingUnusedAssets`, and is done once what nothing refers to has been freed.
 Ref<SceneOperation> UnloadUnusedAssets();
 

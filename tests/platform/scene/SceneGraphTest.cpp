@@ -211,4 +211,21 @@ TEST_F(SceneGraph, AFailedLoadSaysSoAndLeavesNothingBehind) {
     EXPECT_EQ(TakeErrors().size(), 1U);
 }
 
+TEST_F(SceneGraph, ACancelledLoadNeverRuns) {
+    int builds = 0;
+    SceneManager::RegisterScene("Lab", {Owner(), [&] { ++builds; }});
+    const Ref<SceneOperation> load = SceneManager::LoadSceneAsync("Lab", LoadSceneMode::Additive);
+    const Ref<SceneOperation> other = SceneManager::LoadSceneAsync("Lab", LoadSceneMode::Additive);
+    int completions = 0;
+    load->Completed += {Owner(), [&] { ++completions; }};
+    SceneManager::CancelOperation(*load);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(completions, 1);
+    RunFrames();
+    EXPECT_EQ(builds, 1) << "only the other load ran";
+    EXPECT_TRUE(other->IsDone());
+    SceneManager::CancelOperation(*load);
+    EXPECT_EQ(completions, 1) << "an operation that is done is left alone";
+}
+
 } // namespace

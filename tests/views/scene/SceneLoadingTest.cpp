@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Debug.h"
 #include "support/Downloads.h"
+#include "support/LoopbackServer.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/Scene.h"
@@ -51,12 +52,26 @@ protected:
 
     /// Serves the scene's bundle from a file, as the asset loader would from the server.
     void ServeBundle(const std::string& sceneId, ByteView bundle) {
+        DownloadFrom(sceneId, Testing::WriteTempFile(sceneId + ".kelvo3d", bundle));
+    }
+
+    void DownloadFrom(const std::string& sceneId, const std::string& url) {
         Scene& scene = Find<Scene>(sceneId);
-        scene.SetUrl(Testing::WriteTempFile(sceneId + ".kelvo3d", bundle));
+        scene.SetUrl(url);
         scene.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
                                         return Testing::DownloadQueue().Add(url, onCompleted);
                                     }};
     }
+
+    /// Asks for the scene as a scene action does, and notes what the caller is told.
+    void Ask(const std::string& sceneId) {
+        GetEngine().GetScenes()->ShowScene(
+            sceneId, {Testing::Owner(), [this](Ptr<Scene> scene) { Told.push_back("shown " + scene->GetId()); }},
+            {Testing::Owner(),
+             [this](Ptr<Scene> scene, std::exception_ptr) { Told.push_back("failed " + scene->GetId()); }});
+    }
+
+    std::vector<std::string> Told;
 
     /// Loads the document with the asset of the loading screen's font, which every scene shown from a bundle needs.
     void LoadWithFonts(const std::string& scenes) {
@@ -185,6 +200,76 @@ TEST_F(SceneLoadingTest, SwitchingScenesUnloadsThePreviousOneBeforeTheNextLoads)
     const Ptr<GameObject> hallRoot = CastOrThrow<Views::SceneView>(Find<Scene>("Hall").GetView()).GetGameObject();
     ASSERT_TRUE(hallRoot);
     EXPECT_TRUE(hallRoot->IsActiveInHierarchy());
+}
+
+/// The learner may ask for another scene before the one on its way is there. The newer request wins: the older load
+/// is called off where it stands, its caller hears nothing more, and what it had fetched never comes on screen.
+TEST_F(SceneLoadingTest, ASceneAskedForWhileAnotherStillLoadsTakesItsPlace) {
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/>
+        <Scene Id="Attic" AssetPath="attic"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
+    ServeBundle("Attic", PackScene("Attic", Cameras, "1"));
+    const Bytes hallBundle = PackScene("Hall", Cameras, "1");
+    Initialize();
+    Scene& hall = Find<Scene>("Hall");
+
+    enum class Moment { WhileItsBundleDownloads, WhileItsContentLoads };
+    const struct {
+        Moment At;
+        const char* Instead;
+    } cases[] = {{Moment::WhileItsBundleDownloads, "Attic"}, {Moment::WhileItsContentLoads, "Lab"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Instead);
+        Testing::LoopbackServer server;
+        server.On("/hall.kelvo3d", {{.Body = hallBundle, .IsHeld = row.At == Moment::WhileItsBundleDownloads}});
+        DownloadFrom("Hall", server.UrlOf("/hall.kelvo3d"));
+        Told.clear();
+        Ask("Hall");
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return row.At == Moment::WhileItsBundleDownloads ? !server.RequestsTo("/hall.kelvo3d").empty()
+                                                                 : hall.IsShowing();
+            },
+            10));
+        ASSERT_FALSE(hall.IsAssetLoaded());
+
+        Ask(row.Instead);
+        ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == row.Instead; }, 10));
+        server.Release();
+        RunFor(1);
+        EXPECT_THAT(Told, ElementsAre(std::string("shown ") + row.Instead));
+        EXPECT_TRUE(Find<Scene>(row.Instead).IsShown());
+        EXPECT_FALSE(hall.IsShowing() || hall.IsActive() || hall.IsAssetLoaded());
+        EXPECT_FALSE(Kelvo::SceneManager::GetSceneByName("Hall"));
+        EXPECT_FALSE(GetEngine().IsLoadingScene());
+    }
+}
+
+/// Leaving the simulation takes away the scene that is on its way, although the one that it replaces still has the
+/// name of the current scene; nothing is started after that.
+TEST_F(SceneLoadingTest, TakingTheScenesAwayWhileOneStillLoadsLeavesNothingLoaded) {
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
+    Initialize();
+    Testing::LoopbackServer server;
+    server.On("/hall.kelvo3d", {{.Body = PackScene("Hall", Cameras, "1"), .IsHeld = true}});
+    DownloadFrom("Hall", server.UrlOf("/hall.kelvo3d"));
+    Ask("Hall");
+    ASSERT_TRUE(RunUntil([&] { return !server.RequestsTo("/hall.kelvo3d").empty(); }, 10));
+
+    std::vector<std::string> unloaded;
+    GetEngine().StartCoroutine(GetEngine().GetScenes()->UnloadScene(
+        {Testing::Owner(), [&](Ptr<Scene> scene) { unloaded.push_back(scene->GetId()); }}));
+    ASSERT_TRUE(RunUntil([&] { return !unloaded.empty(); }, 10));
+    Ask("Lab");
+    server.Release();
+    RunFor(1);
+    EXPECT_THAT(unloaded, ElementsAre("Hall"));
+    EXPECT_THAT(Told, testing::IsEmpty());
+    for (const char* id : {"Lab", "Hall"}) {
+        EXPECT_FALSE(Find<Scene>(id).IsShowing() || Find<Scene>(id).IsActive()) << id;
+        EXPECT_FALSE(Kelvo::SceneManager::GetSceneByName(id)) << id;
+    }
 }
 
 TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheSceneIsThere) {

@@ -65,7 +65,29 @@ void Scene::Activate() {
         _loadMeasurement = Utils::Counters::Memory::MemoryTrackerExtensions::StartAndDump(
             host->Measurements.MemoryTracker, Format("Scene {0}: loading", GetFullId()));
     }
-    OnSceneLoad(GetUrl(), Callback{this, &Scene::SceneDownloadCompleted});
+    const int load = ++_loadCount;
+    OnSceneLoad(GetUrl(), Callback{this, [this, load] {
+                                       if (load == _loadCount) {
+                                           SceneDownloadCompleted();
+                                       }
+                                   }});
+}
+
+void Scene::CancelLoading(bool keepWhatCame) {
+    ++_loadCount;
+    _loadMeasurement = nullptr;
+    OnSceneAssetDownloadCompleted -= {this, &Scene::LoadSceneElements};
+    if (IsShowing()) {
+        // Not yet shown, so there is nothing to hide: the view alone follows this, and stops loading.
+        _doNotDestroy = keepWhatCame;
+        SetIsShowing(false);
+    }
+    if (!IsActive()) {
+        _activateLater = false;
+        ForgetLoadingHandlers();
+    } else if (!keepWhatCame) {
+        Deactivate();
+    }
 }
 
 void Scene::SceneDownloadCompleted() {
@@ -117,9 +139,13 @@ void Scene::HideButDoNotDestroy() {
 }
 
 void Scene::Deactivate() {
+    ForgetLoadingHandlers();
+    Super::Deactivate();
+}
+
+void Scene::ForgetLoadingHandlers() {
     OnSceneStartsShowing -= {this, &Scene::InvokeIsVisibleInHieararchyOnceWhenSceneStartsShowing};
     OnSceneAssetDownloadCompleted.Clear();
-    Super::Deactivate();
 }
 
 void Scene::Destroy() {

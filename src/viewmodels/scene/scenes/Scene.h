@@ -57,6 +57,9 @@ public:
     void FocusDefaultElementAfterSceneLoad();
 
     void Activate() override;
+    /// Calls off a load that switching no longer wants: a download still under way comes to nothing, the view lets
+    /// go of what has come unless `keepWhatCame`, and the scene is left as it was before it was asked for.
+    void CancelLoading(bool keepWhatCame);
     /// Activates it as an element without loading anything.
     void ForceActivate() { Element::Activate(); }
     void Deactivate() override;
@@ -92,11 +95,14 @@ private:
     void LoadSceneElements();
     void InvokeIsVisibleInHieararchyOnceWhenSceneStartsShowing();
     bool StayFocusable(bool isAskedToBeFocusable);
+    void ForgetLoadingHandlers();
 
     std::string _url;
     Utils::Counters::Memory::MemoryMeasurement _loadMeasurement;
     std::optional<bool> _isInitiallyFocusable;
     bool _activateLater = false;
+    /// Counts the loads asked for, so that the download of one that was called off is recognised when it comes.
+    int _loadCount = 0;
     bool _doNotDestroy = false;
     bool _isAssetLoaded = false;
     bool _isAssetBundleLoaded = false;

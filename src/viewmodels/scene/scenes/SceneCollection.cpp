@@ -40,6 +40,9 @@ public:
     }
 
     void Start() {
+        if (std::exchange(_isStarted, true) || !_scene) {
+            return;
+        }
         _scene->Shown += {this, &ShownWaiter::ReportShown};
         _scene->OnSceneLoadCompleted += {this, &ShownWaiter::ReportLoaded};
     }
@@ -53,6 +56,7 @@ public:
 
     bool IsDone() const { return !_scene; }
     bool IsFor(const SceneHandler& onShown) const { return onShown && _onShown == onShown; }
+    bool IsForScene(Ptr<Scene> scene) const { return _scene == scene; }
 
     /// The scene that is current has loaded and will raise neither.
     static void ReportAtOnce(Ptr<Scene> scene, const SceneHandler& onShown, const SceneHandler& onLoaded) {
@@ -91,6 +95,7 @@ private:
     SceneHandler _onShown;
     SceneHandler _onLoaded;
     bool _isShownReported = false;
+    bool _isStarted = false;
 };
 
 const Property<Ref<Scene>> SceneCollection::CurrentSceneProperty{
@@ -138,24 +143,47 @@ Scene& SceneCollection::ShowScene(const std::string& sceneId, const SceneHandler
 
 void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
                                 const SceneHandler& onLoaded) {
-    if (scene == GetCurrentScene()) {
-        if (scene) {
+    if (_isUnloaded) {
+        DebugHelper::LogFormat(LogCategory::Platform, "The scenes are unloaded; {0} is not shown.",
+                               scene ? scene->GetId() : "no scene");
+        return;
+    }
+    // A caller that asks again is told of its latest request only, and one whose request is overtaken of nothing.
+    for (const Ref<ShownWaiter>& other : _waiters) {
+        if (other->IsFor(onShown) || !other->IsForScene(scene)) {
+            other->Cancel();
+        }
+    }
+    std::erase_if(_waiters, [](const Ref<ShownWaiter>& other) { return other->IsDone(); });
+
+    if (!_isSwitching && scene == GetSceneOnStage()) {
+        if (scene && scene == _loadingScene) {
+            // It is on its way already: the caller waits for that load.
+            const auto waiter = Make<ShownWaiter>(scene, onShown, onLoaded);
+            _waiters.push_back(waiter);
+            waiter->Start();
+        } else if (scene) {
             ShownWaiter::ReportAtOnce(scene, onShown, onLoaded);
         }
         return;
     }
 
-    // A caller that asks again is told of its latest request only.
-    for (const Ref<ShownWaiter>& other : _waiters) {
-        if (other->IsFor(onShown)) {
-            other->Cancel();
-        }
+    if (scene) {
+        _waiters.push_back(Make<ShownWaiter>(scene, onShown, onLoaded));
     }
-    std::erase_if(_waiters, [](const Ref<ShownWaiter>& other) { return other->IsDone(); });
-    const auto waiter = Make<ShownWaiter>(scene, onShown, onLoaded);
-    _waiters.push_back(waiter);
-    const auto fail = [scene = Weak<Scene>(scene), waiter, onFail](std::exception_ptr failure) {
-        waiter->Cancel();
+    const std::uint64_t request = ++_lastRequest;
+    const auto fail = [collection = Weak<SceneCollection>(this), scene = Weak<Scene>(scene), onFail,
+                       request](std::exception_ptr failure) {
+        if (const Ptr<SceneCollection> self = collection) {
+            for (const Ref<ShownWaiter>& waiter : self->_waiters) {
+                if (waiter->IsForScene(scene)) {
+                    waiter->Cancel();
+                }
+            }
+            if (!self->IsOvertaken(request)) {
+                self->_isSwitching = false;
+            }
+        }
         if (onFail) {
             onFail(scene, failure);
         } else {
@@ -164,11 +192,26 @@ void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, c
         }
     };
     GetEngineRoot()->StartCoroutine(
-        Helpers::Extensions::EnumeratorExtensions::BreakOnException(DoShowScene(scene, waiter), fail));
+        Helpers::Extensions::EnumeratorExtensions::BreakOnException(DoShowScene(scene, request), fail));
 }
 
-Routine SceneCollection::DoShowScene(Ref<Scene> scene, Ref<ShownWaiter> waiter) {
-    const Ref<Scene> previous = GetCurrentScene();
+Ptr<Scene> SceneCollection::GetSceneOnStage() const {
+    if (const Ptr<Scene> loading = _loadingScene) {
+        return loading;
+    }
+    return _isCurrentSceneTakenAway ? nullptr : GetCurrentScene();
+}
+
+// Each step that waits gives way when a newer request has come meanwhile; that one takes over from where this stands.
+Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request) {
+    _isSwitching = true;
+    CancelLoadingScene();
+    const Ref<Scene> previous = _isCurrentSceneTakenAway ? nullptr : GetCurrentScene();
+    if (scene == previous) {
+        _isSwitching = false;
+        co_return;
+    }
+
     const bool keepsPrevious = scene && (Is<AlwaysOnTopScene>(scene) || Is<AlwaysOnTopScene>(previous));
     // A headset must never show nothing, so the loader stays until the next scene is there.
     const bool outlastsLoading = scene && Is<LoaderScene>(previous) && IsStereoMode();
@@ -180,29 +223,65 @@ Routine SceneCollection::DoShowScene(Ref<Scene> scene, Ref<ShownWaiter> waiter) 
         previous->SetIsAssetLoaded(false);
     } else if (previous && keepsPrevious) {
         HidePreviousScene(*previous);
+        _isCurrentSceneTakenAway = true;
     } else if (previous) {
         StopAllTweens();
         DestroyPreviousScene(*previous);
-        while (previous->IsAssetLoaded()) {
-            co_yield NextFrame;
+        _isCurrentSceneTakenAway = true;
+        _leavingScenes.emplace_back(previous);
+    }
+    while (IsAnySceneLeaving()) {
+        co_yield NextFrame;
+        if (IsOvertaken(request)) {
+            co_return;
         }
     }
+    _isSwitching = false;
     if (!scene) {
         co_return;
     }
 
-    waiter->Start();
+    for (const Ref<ShownWaiter>& waiter : _waiters) {
+        if (waiter->IsForScene(scene)) {
+            waiter->Start();
+        }
+    }
     StartLoading(*scene);
     if (outlastsLoading) {
         while (!scene->IsShown()) {
             co_yield NextFrame;
+            // Once the scene is there the loader is this routine's to remove, whatever was asked meanwhile.
+            if (IsOvertaken(request) && !scene->IsShown()) {
+                co_return;
+            }
         }
         DestroyPreviousScene(*previous);
     }
 }
 
+/// The scene on its way is not wanted any more. An exploration scene stays loaded, as switching never destroys one.
+void SceneCollection::CancelLoadingScene() {
+    const Ptr<Scene> scene = std::exchange(_loadingScene, nullptr);
+    if (!scene) {
+        return;
+    }
+    scene->OnSceneAssetDownloadCompleted -= {this, &SceneCollection::OnSceneLoadCompleted};
+    GetEngineRoot()->SetIsLoadingScene(false);
+    const bool keepsIt = Is<AlwaysOnTopScene>(scene);
+    scene->CancelLoading(keepsIt);
+    if (!keepsIt) {
+        _leavingScenes.emplace_back(scene);
+    }
+}
+
+bool SceneCollection::IsAnySceneLeaving() {
+    std::erase_if(_leavingScenes, [](const Weak<Scene>& scene) { return !scene || !scene->IsAssetLoaded(); });
+    return !_leavingScenes.empty();
+}
+
 void SceneCollection::StartLoading(Scene& scene) {
     IEngine& engine = *GetEngineRoot();
+    _loadingScene = scene;
     scene.OnSceneAssetDownloadCompleted += {this, &SceneCollection::OnSceneLoadCompleted};
     if (!IsStereoMode()) {
         engine.SetIsLoadingScene(true);
@@ -223,18 +302,23 @@ bool SceneCollection::IsStereoMode() const {
 
 void SceneCollection::OnSceneLoadCompleted(Scene& scene) {
     scene.OnSceneAssetDownloadCompleted -= {this, &SceneCollection::OnSceneLoadCompleted};
+    if (_loadingScene == &scene) {
+        _loadingScene = nullptr;
+    }
     SetBackgroundScene(Is<AlwaysOnTopScene>(scene) ? GetCurrentScene() : nullptr);
     SetBackgroundFocusedElementId(GetBackgroundScene() ? _previousSceneFocusedElementId : "");
     SetCurrentScene(scene);
+    _isCurrentSceneTakenAway = false;
     GetEngineRoot()->SetIsLoadingScene(false);
 }
 
 Routine SceneCollection::UnloadScene(SceneHandler onUnloaded) {
-    const Ref<Scene> scene = GetCurrentScene();
+    const Ref<Scene> scene = GetSceneOnStage();
+    ShowScene(Ptr<Scene>());
+    _isUnloaded = true;
     if (!scene) {
         co_return;
     }
-    ShowScene(Ptr<Scene>());
     while (scene->IsAssetLoaded()) {
         co_yield NextFrame;
     }

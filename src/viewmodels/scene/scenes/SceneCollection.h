@@ -10,7 +10,8 @@ class SceneCollectionModel;
 namespace Zemra::Zarar::ViewModels::Collections {
 
 /// The scenes of a simulation, and the switching between them, which alone activates and deactivates them.
-/// The current scene changes only once the new one has loaded.
+/// The current scene changes only once the new one has loaded. A newer request overtakes one still on its way,
+/// whose load is then called off.
 class SceneCollection : public BaseCollection<Scene> {
     OBJECT(SceneCollection, BaseCollection<Scene>)
 
@@ -55,7 +56,8 @@ public:
     /// is shown, `onLoaded` once the end of its loading has been reported; both at once for the current scene.
     void ShowScene(Ptr<Scene> scene, const SceneHandler& onShown = nullptr, const FailureHandler& onFail = nullptr,
                    const SceneHandler& onLoaded = nullptr);
-    /// Takes the current scene away and waits until its content is gone. The caller runs it.
+    /// Takes the current scene away, or the one on its way, and waits until its content is gone. The caller runs
+    /// it, before the engine goes: no scene is shown after it.
     Routine UnloadScene(SceneHandler onUnloaded);
     static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }
     static void DestroyPreviousScene(Scene& scene);
@@ -70,7 +72,12 @@ public:
 private:
     class ShownWaiter;
 
-    Routine DoShowScene(Ref<Scene> scene, Ref<ShownWaiter> waiter);
+    Routine DoShowScene(Ref<Scene> scene, std::uint64_t request);
+    bool IsOvertaken(std::uint64_t request) const { return request != _lastRequest; }
+    /// The scene that is loaded or on its way, and not yet taken away.
+    Ptr<Scene> GetSceneOnStage() const;
+    void CancelLoadingScene();
+    bool IsAnySceneLeaving();
     void StartLoading(Scene& scene);
     bool IsStereoMode() const;
     void OnSceneLoadCompleted(Scene& scene);
@@ -78,6 +85,16 @@ private:
     void OnBackgroundSceneChanged(Ptr<Scene> scene);
 
     std::vector<Ref<ShownWaiter>> _waiters;
+    /// Activated by switching, and not yet current.
+    Weak<Scene> _loadingScene;
+    /// Destroyed by switching while their content may still be there; the next scene waits for them.
+    std::vector<Weak<Scene>> _leavingScenes;
+    /// `CurrentScene` still names the scene that switching has taken away.
+    bool _isCurrentSceneTakenAway = false;
+    /// A switch is waiting for the scenes before it to go, and has not started its load.
+    bool _isSwitching = false;
+    bool _isUnloaded = false;
+    std::uint64_t _lastRequest = 0;
     std::string _defaultSceneId;
     Weak<Scene> _defaultScene;
     std::string _previousSceneFocusedElementId;

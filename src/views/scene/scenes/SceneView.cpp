@@ -130,12 +130,20 @@ void SceneView::Show() {
     Scene& scene = GetScene();
     scene.OnSceneAssetDownloadCompleted -= {this, &SceneView::SetupRootContextOnLoad};
     scene.OnSceneAssetDownloadCompleted += {this, &SceneView::SetupRootContextOnLoad};
-    StartFrameRoutine(Helpers::Extensions::EnumeratorExtensions::BreakOnException(
+    StopLoading();
+    _loading = Helpers::Extensions::EnumeratorExtensions::BreakOnException(
         LoadScene(), [weakThis = Weak<SceneView>(this)](std::exception_ptr failure) {
             if (const Ptr<SceneView> view = weakThis) {
                 view->ReportLoadFailure(failure);
             }
-        }));
+        });
+    StartFrameRoutine(_loading);
+}
+
+void SceneView::StopLoading() {
+    if (const Routine loading = std::exchange(_loading, {})) {
+        loading.Stop();
+    }
 }
 
 void SceneView::SetupRootContextOnLoad() {
@@ -357,6 +365,7 @@ Ptr<GameObject> SceneView::AutoCreateSceneCamera(const std::string& name) {
 // Hiding and ending
 
 void SceneView::Hide() {
+    StopLoading();
     if (GetScene().GetDoNotDestroy()) {
         HideButDoNotDestroy();
     } else {
@@ -372,7 +381,10 @@ void SceneView::HideButDoNotDestroy() {
 }
 
 Routine SceneView::WaitAndDestroy() {
-    Helpers::SimpleLoadingScreen::CreateLoadingScreen(nullptr, GetScene().GetId());
+    // A scene hidden before its load ended has not yet taken down the screen that covers the switch.
+    if (!Helpers::SimpleLoadingScreen::IsLoadingShown()) {
+        Helpers::SimpleLoadingScreen::CreateLoadingScreen(nullptr, GetScene().GetId());
+    }
     Super::Hide();
     Destroy();
     co_yield UnloadUnusedAssets();
@@ -392,7 +404,11 @@ void SceneView::Destroy() {
         QuintorStandardBatchingShadows::DestroyObject();
     }
     DebugHelper::Log(LogCategory::Platform, "Releasing asset " + GetScene().GetId());
-    _asyncOp = nullptr;
+    StopLoading();
+    // A load that has not run yet would run without its bundle.
+    if (const Ref<Kelvo::SceneOperation> loading = std::exchange(_asyncOp, nullptr); loading && !loading->IsDone()) {
+        Kelvo::SceneManager::CancelOperation(*loading);
+    }
     _currentLightmaps.clear();
     _currentLightProbes = nullptr;
     Kelvo::SceneManager::SceneLoaded() -= {this, &SceneView::OnEngineSceneLoaded};

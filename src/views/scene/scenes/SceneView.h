@@ -69,6 +69,8 @@ private:
     void ActivateLoadedScene(bool wasLoadedBefore);
     void SwitchCursorColliders() const;
     void ReportLoadFailure(const std::exception_ptr& failure);
+    /// A hidden scene has nothing more to load, and nothing of the load may come after.
+    void StopLoading();
     void HideButDoNotDestroy();
     Routine WaitAndDestroy();
     void StartInterSceneAudio();
@@ -76,6 +78,8 @@ private:
     void SetupRootContextOnLoad();
     Routine UnloadUnusedAssets();
 
+    /// The load routine, while the scene is shown.
+    Routine _loading;
     Ref<Kelvo::SceneOperation> _asyncOp;
     Ref<Kelvo::AssetBundle> _sceneAssetBundle;
     Ref<Interfaces::ILoadRequest> _sceneAssetRequest;
