@@ -45,7 +45,6 @@ endfunction()
 # The folders whose tests still log errors that they do not declare. There the rule on logs only reports what it
 # would fail, until each folder is mended and leaves this list.
 set(QUINTOR_LOG_RULE_LENIENT
-    app
 )
 
 # A sanitized build runs several times slower, so its presets may allow a test longer.

@@ -217,6 +217,7 @@ TEST_F(ProgramTest, ContentThatNamesAFileOutsideItsFolderIsRefused) {
             Write("Engine_ABC_Title.xml", document);
         }
         Testing::ExpectLogged("\"" + refused + "\"");
+        Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
         const Outcome outcome = Play();
         EXPECT_EQ(outcome.ExitCode, 1) << refused << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr("The address \"" + refused + "\"")) << outcome.Output;
@@ -238,7 +239,9 @@ TEST_F(ProgramTest, AMissingLocalFileIsNamedAndNotTakenForALostNetwork) {
         Prepare();
         cause(*this);
         const std::string path = (Folder / missing).string();
+        // The download that failed says so beside the error screen.
         Testing::ExpectLogged("FATAL ERROR: A file could not be read");
+        Testing::ExpectLogged("A file could not be read. Error: Could not read \"" + path + "\".");
         const Outcome outcome = Play();
         EXPECT_EQ(outcome.ExitCode, 1) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr("A file could not be read\nCould not read \"" + path +
@@ -252,6 +255,7 @@ TEST_F(ProgramTest, AMissingLocalFileIsNamedAndNotTakenForALostNetwork) {
 /// Resuming needs an autosave; without one the command line asked for what is not there.
 TEST_F(ProgramTest, ResumingWithoutAnAutosaveSaysSoAndExitsAsAUsageError) {
     Testing::ExpectLogged("There is no autosave to resume");
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     const Outcome outcome = Play({"--resume"});
     EXPECT_EQ(outcome.ExitCode, 2) << outcome.Output;
     EXPECT_THAT(outcome.Output, HasSubstr("There is no autosave to resume: neither " +
