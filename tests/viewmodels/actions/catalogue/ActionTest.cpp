@@ -462,6 +462,38 @@ TEST_F(ActionTest, SendsMessagesLogsValuesAndLapsesTime) {
     EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 60);
 }
 
+TEST_F(ActionTest, ARecordedNotificationGoesAheadOnlyOnceTheRunHasReachedIt) {
+    StartLab(R"(<Element Id="Box"><Triggers>
+        <NotificationTrigger Notification="ShowMessage" Parameter="GameResultSuccess"><Actions>)" +
+             Note("won") + R"(</Actions></NotificationTrigger></Triggers></Element>)");
+    const auto goesAhead = [this](const std::string& id, const std::string& attributes) {
+        Run(Format(R"(<BroadcastNotification Id="{0}" {1}/>)", id, attributes));
+        return Find<Action>(id).IsInvoked();
+    };
+    const std::string gameResult = R"(Notification="ShowMessage" Parameter="GameResultSuccess")";
+    EXPECT_FALSE(goesAhead("Early", gameResult));
+    EXPECT_EQ(GetTrace(), "");
+
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "GameResultSuccess");
+    EXPECT_TRUE(goesAhead("Reached", gameResult));
+    EXPECT_EQ(GetTrace(), ";won;won");
+
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "Hello");
+    EXPECT_TRUE(goesAhead("Message", R"(Notification="ShowMessage" Parameter="Hello")"));
+    EXPECT_TRUE(goesAhead("AnimationEnded", R"(Notification="AnimationEnded")"));
+    EXPECT_FALSE(goesAhead("MediaStarted", R"(Notification="MediaAnimationStarted")"));
+    EXPECT_TRUE(goesAhead("Opened", R"(Notification="PopupOpened")"));
+    EXPECT_FALSE(goesAhead("Held", R"(Notification="PopupOpened" ConditionTimeout="3")"));
+    EXPECT_EQ(GetTrace(), ";won;won");
+
+    // A replay tries again in each step, counting its attempts.
+    Action& held = Find<Action>("Held");
+    held.Invoke(2);
+    EXPECT_FALSE(held.IsInvoked());
+    held.Invoke(3);
+    EXPECT_TRUE(held.IsInvoked());
+}
+
 TEST_F(ActionTest, OpensOnlyWebAddresses) {
     StartLab(R"(<Element Id="Box"/>)");
     std::vector<std::string> opened;
