@@ -27,6 +27,9 @@ TEST(FirstLabTest, PlaysToItsEndAsTheDocumentsMakeIt) {
                                                                 "--replay", (lab / "walkthrough.xml").string()});
     EXPECT_EQ(played.ExitCode, 0) << played.Output;
     EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
+    // Made as the documents say, it needs nothing that the player warns of: a bench camera that Blender exported as
+    // "SceneCamera.001" would be passed over for one of the player's own.
+    EXPECT_THAT(played.Output, testing::Not(HasSubstr("Warning")));
 }
 
 } // namespace
