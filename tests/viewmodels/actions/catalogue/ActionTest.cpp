@@ -337,6 +337,29 @@ TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
     EXPECT_EQ(GetTrace(), ";on");
 }
 
+TEST_F(ActionTest, ACancelledHandEndsTheAnimationAndTheCancelWaitsForTheHand) {
+    AreHandsInstant = false;
+    StartLab(R"(<Element Id="Box"/>)");
+    Player& player = *GetEngine().GetPlayer();
+    player.OnMoveToObject += {Testing::Owner(), [](Model::HandType, Ptr<Element>, std::string, float, Callback) {}};
+    std::vector<std::pair<Model::HandType, Callback>> cancels;
+    player.OnCancelHandAnimation +=
+        {Testing::Owner(), [&](Model::HandType hand, Callback done) { cancels.emplace_back(hand, done); }};
+
+    const CompositeAction& reach = Run(R"(<AnimateHandTo TargetElement="Box"/>)" + Note("reached"));
+    EXPECT_TRUE(reach.IsRunning());
+    const CompositeAction& cancel = Run(R"(<CancelHandAnimation Hand="Secondary"/>)" + Note("cancelled"));
+    Step();
+    EXPECT_EQ(GetTrace(), ";reached");
+    ASSERT_EQ(cancels.size(), 1U);
+    EXPECT_EQ(cancels[0].first, Model::HandType::Secondary);
+    EXPECT_TRUE(cancel.IsRunning());
+
+    Callback(cancels[0].second)();
+    Step();
+    EXPECT_EQ(GetTrace(), ";reached;cancelled");
+}
+
 TEST_F(ActionTest, MovesToAnElementAndZoomsOutAgain) {
     StartLab(
         R"(<Element Id="Bench" IsFocusable="true"><Elements><Element Id="Scale" IsFocusable="true"/></Elements></Element>)");
