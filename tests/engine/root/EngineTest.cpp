@@ -370,6 +370,19 @@ TEST_F(EngineTest, GoesOnWithoutAFirstPhraseThatTakesTooLong) {
     EXPECT_THAT(Log.Warnings(), Contains(HasSubstr("exceeded time limit")));
 }
 
+/// A resumed lab comes back to the element that had the focus when it was saved.
+TEST_F(EngineTest, AResumedLabComesBackToTheElementThatHadTheFocus) {
+    StartScene(R"(<Element Id="Bench" IsFocusable="true"><Elements>
+        <Element Id="Beaker" IsFocusable="true"/></Elements></Element>)");
+    Find<Element>("Bench").Focus();
+    Find<Element>("Beaker").Focus();
+    ASSERT_THAT(Save(), HasSubstr(R"(FocusedElementId="Beaker")"));
+
+    Resume();
+    EXPECT_TRUE(Find<Element>("Beaker").IsFocused());
+    EXPECT_EQ(GetEngine().GetFocusManager()->GetFocusedObject()->GetId(), "Beaker");
+}
+
 TEST_F(EngineTest, ShowsAFailedStartToTheLearner) {
     Testing::ExpectLogged("Engine.Initialize failed with error [SceneCollection");
     Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
