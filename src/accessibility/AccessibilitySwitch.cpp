@@ -12,6 +12,7 @@
 namespace Zemra::Zarar::Accessibility {
 
 void AccessibilitySwitch::Enable(Interfaces::IEngine& engine) {
+    // Switched on twice, the mode keeps what it has and leaves no second audio source under the player.
     if (KeyboardNavigationController::GetInstance()) {
         return;
     }
@@ -29,6 +30,7 @@ void AccessibilitySwitch::Enable(Interfaces::IEngine& engine) {
 }
 
 void AccessibilitySwitch::Disable() {
+    // Every start without the mode switches it off, which is no reason for a warning.
     if (ScreenReader::GetInstance()) {
         ScreenReader::Destroy();
     }

@@ -374,6 +374,7 @@ Routine Bootstrapper::Initialize() {
             std::rethrow_exception(loading.GetException());
         }
         playHistory = loading.GetResult();
+        // The loader reads either form, and the replay follows the form that the history turned out to have.
         IsLegacyPhMode = Core::PlayHistory::PlayHistoryLoader::IsLegacy(*playHistory);
     }
 

@@ -167,6 +167,7 @@ void CheckUrlsSecurity(std::string_view modelXml) {
     text.Cut(FindEnclosed(text.Get(), R"(xmlns:xsd="http://www.w3.org/2001/xmlschema")"));
 
     if (const size_t position = text.Get().find("http://"); position != None && position > 0) {
+        // The line is that of the author's own text, whatever its line ends and whatever the exemptions cut out.
         const auto before = std::string_view(lowerCase).substr(0, text.ToOriginalPosition(position));
         throw Exception("Unexpected usage of 'http://' in Engine xml file at line {0}",
                         static_cast<int>(std::ranges::count(before, '\n')) + 1);

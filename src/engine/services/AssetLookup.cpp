@@ -33,6 +33,7 @@ Ptr<Kelvo::GameObject> AssetLookup::FindAsset(const std::string& assetName) {
         return cached->second;
     }
 
+    // An object that went with its bundle is looked for again: a bundle that is loaded anew would else stay unseen.
     const bool wasDestroyed = _cachedAssets.erase(key) > 0;
     try {
         if (const Ptr<Kelvo::GameObject> found = SearchAssets(assetName)) {
@@ -68,6 +69,7 @@ Ptr<Kelvo::GameObject> AssetLookup::SearchAssets(const std::string& assetName) c
 Ptr<Kelvo::GameObject> AssetLookup::FindSoundAsset(const std::string& soundName) {
     const std::string key = Text::ToLower(soundName);
     auto entry = _audioSources.find(key);
+    // A miss looks again: sounds asked for before their bundle came would otherwise stay silent for the whole run.
     if (entry == _audioSources.end() || !entry->second) {
         CollectAudioSources();
         entry = _audioSources.find(key);

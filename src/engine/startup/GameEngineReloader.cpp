@@ -156,6 +156,7 @@ void GameEngineReloader::ForEachDoomedObject(const std::function<void(Kelvo::Gam
             }
             return;
         }
+        // A registered object below one that goes is taken out from under it first, or it would go with it.
         if (HasSurvivorBelow(object.GetTransform())) {
             RescueSurvivorsBelow(object.GetTransform());
         }
