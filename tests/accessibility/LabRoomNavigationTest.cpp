@@ -76,6 +76,35 @@ TEST_F(LabRoomNavigationTest, ContentTakesAnElementOutAndPutsItBack) {
     EXPECT_TRUE(Log.Contains("Adding navigatable that is null"));
 }
 
+TEST_F(LabRoomNavigationTest, ActionsTakeAnElementOutAndPutItBackAndOnlyReportWhatTheyCannotFind) {
+    Testing::ExpectLogged("AddNavigatable -> Cannot find Navigatable ID Ghost. Please make sure the ID is assigned");
+    Testing::ExpectLogged("RemoveNavigatable -> Navigatable Id not set");
+    const auto on = [](const char* signal, const char* actions) {
+        return Format(R"(<NotificationTrigger Notification="PhaseCompleted" Parameter="{0}"><Actions>{1}</Actions>
+            </NotificationTrigger>)",
+                      signal, actions);
+    };
+    StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}, {"Right", 1, 1.732f}},
+             Format(R"(<Element Id="Left" GameObjectId="Left" Tooltip="Burette"><Triggers>{0}{1}{2}</Triggers></Element>
+                <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>
+                <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>)",
+                    on("out", R"(<RemoveNavigatable NavigatableId="Ahead"/>)"),
+                    on("in", R"(<AddNavigatable NavigatableId="Ghost"/><AddNavigatable NavigatableId="Ahead"/>)"),
+                    on("none", R"(<RemoveNavigatable/><RemoveNavigatable NavigatableId="Right"/>)")));
+    const auto broadcast = [this](const char* signal) {
+        GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, signal);
+        RunFor(0.6);
+    };
+    broadcast("out");
+    EXPECT_THAT(ListedIds(), ElementsAre("Left", "Right"));
+    broadcast("in");
+    EXPECT_TRUE(Log.Contains("Cannot find Navigatable ID Ghost"));
+    EXPECT_THAT(ListedIds(), ElementsAre("Left", "Ahead", "Right"));
+    broadcast("none");
+    EXPECT_TRUE(Log.Contains("RemoveNavigatable -> Navigatable Id not set"));
+    EXPECT_THAT(ListedIds(), ElementsAre("Left", "Ahead"));
+}
+
 TEST_F(LabRoomNavigationTest, ReturnClicksTheSelectionAndLeavesNothingSelected) {
     StartLab({{"Ahead", 0, 2}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)");
     Press(KeyCode::RightArrow);
