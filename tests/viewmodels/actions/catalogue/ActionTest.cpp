@@ -483,6 +483,9 @@ TEST_F(ActionTest, SendsMessagesLogsValuesAndLapsesTime) {
         <StartTimeLapse Multiplier="6*10" Minutes="2"/>)");
     EXPECT_TRUE(Log.Contains("Heard ;hi"));
     EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 60);
+    // A binding by element id starts at its owner, which the line names.
+    Run(R"(<Debug Id="Log" Target="{Binding Comments, ElementId=Trace}"/>)");
+    EXPECT_TRUE(Log.Contains("Debug Action: Target is 'Log', Property is 'Comments', Value is ';hi'"));
 }
 
 TEST_F(ActionTest, ARecordedNotificationGoesAheadOnlyOnceTheRunHasReachedIt) {
