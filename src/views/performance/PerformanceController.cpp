@@ -10,6 +10,7 @@
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "foundation/logging/DebugHelper.h"
 #include "kit/text/Number.h"
+#include "kit/time/Clock.h"
 #include "kit/time/DateTime.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -93,13 +94,8 @@ float NextGameSpeed(float timeScale, float step) {
     return std::clamp(rounded, MinGameSpeed, MaxGameSpeed);
 }
 
-std::string GetLocalTimeZoneName();
-
 std::string GetLocalDateText() {
-    const DateTime now = DateTime::Now();
-    return Format("{0}/{1}/{2} {3:00}:{4:00}:{5:00}", now.GetMonth(), now.GetDay(), now.GetYear(), now.GetHour(),
-                  now.GetMinute(), now.GetSecond()) +
-           " " + GetLocalTimeZoneName();
+    return DateTime::Now().ToString("G") + " " + Clock::Current().GetStandardZoneName();
 }
 
 std::string InnerMessageOf(const Kit::Exception& failure) {
@@ -115,14 +111,6 @@ std::string InnerMessageOf(const Kit::Exception& failure) {
     }
 }
 
-/// The zone's abbreviation, as the C library knows it.
-std::string GetLocalTimeZoneName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_zone ? local.tm_zone : "";
-}
-
 bool IsSkippedByBatching(const Kelvo::GameObject& child) {
     return child.IsStatic() || child.GetComponent<Kelvo::Animation>() || child.GetComponent<Kelvo::Rigidbody>() ||
            child.CompareTag("DoNotMarkStatic");
@@ -135,7 +123,7 @@ void CollectScenery(const Kelvo::Transform& parent, std::vector<Ptr<Kelvo::GameO
             continue;
         }
         const auto element = child.GetComponent<QuintorElement>();
-        if (element && !element->IsStatic) {
+        if (element && (element->Type == QuintorElement::ElementTypes::Container || !element->IsStatic)) {
             continue;
         }
         taken.push_back(&child);

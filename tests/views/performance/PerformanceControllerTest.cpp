@@ -1,11 +1,15 @@
 #include "engine/managers/ConversationManager.h"
 #include "engine/services/IPauseManager.h"
+#include "kit/io/Url.h"
+#include "kit/text/Text.h"
+#include "kit/time/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Loop.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 #include "views/performance/FrameRateDisplay.h"
 #include "views/performance/PerformanceController.h"
 #include "views/scene/components/QuintorElement.h"
@@ -95,7 +99,8 @@ TEST_F(PerformanceControllerTest, FourFingersRevealTheAnswers) {
     Step();
 }
 
-/// Scenery is what neither moves by itself nor is an element that may move.
+/// Scenery is what neither moves by itself nor is an element that may move. A container never is: its contents
+/// change even where it stands still.
 TEST_F(PerformanceControllerTest, MarksOnlyTheSceneryAsStatic) {
     auto& root = Kelvo::GameObject::Create("SceneRoot");
     auto& wall = Kelvo::GameObject::Create("Wall", root.GetTransform());
@@ -107,6 +112,11 @@ TEST_F(PerformanceControllerTest, MarksOnlyTheSceneryAsStatic) {
     flask.AddComponent<::QuintorElement>();
     auto& bench = Kelvo::GameObject::Create("Bench", root.GetTransform());
     bench.AddComponent<::QuintorElement>().IsStatic = true;
+    auto& beaker = Kelvo::GameObject::Create("Beaker", root.GetTransform());
+    auto& beakerElement = beaker.AddComponent<::QuintorElement>();
+    beakerElement.Type = ::QuintorElement::ElementTypes::Container;
+    beakerElement.IsStatic = true;
+    auto& inBeaker = Kelvo::GameObject::Create("InBeaker", beaker.GetTransform());
     auto& marked = Kelvo::GameObject::Create("Marked", root.GetTransform());
     marked.SetTag("DoNotMarkStatic");
 
@@ -117,9 +127,34 @@ TEST_F(PerformanceControllerTest, MarksOnlyTheSceneryAsStatic) {
                                            {&inBall, false},
                                            {&flask, false},
                                            {&bench, true},
+                                           {&beaker, false},
+                                           {&inBeaker, false},
                                            {&marked, false}}) {
         EXPECT_EQ(object->IsStatic(), isStatic) << object->GetName();
     }
+}
+
+TEST_F(PerformanceControllerTest, TheDeviceReportDatesItselfInTheInvariantFormAndTheStandardZone) {
+    Testing::LoopbackServer server;
+    server.Serve("/device", "{}");
+    server.Serve("/progress", "{}");
+    SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
+        <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/>
+        <ServerAPI Id="DeviceInfo" Path="device" CatchError="false"/></Server></Settings>)",
+                              server.UrlOf());
+    StartScene("");
+    const Kit::ManualClock summer(DateTime(2024, 7, 4, 7, 5, 9, DateTimeKind::Utc), TimeSpan::FromHours(2), "CET");
+
+    PerformanceController::SendSystemData();
+    ASSERT_TRUE(RunUntil([&] { return !server.RequestsTo("/device").empty(); }, 5));
+    std::map<std::string, std::string> fields;
+    for (const std::string& pair : Text::Split(server.RequestsTo("/device").front().Body, '&')) {
+        const std::size_t equals = pair.find('=');
+        fields[Url::Unescape(pair.substr(0, equals))] = Url::Unescape(pair.substr(equals + 1));
+    }
+    EXPECT_EQ(fields["Date"], "07/04/2024 09:05:09 CET");
+    EXPECT_EQ(fields["UserId"], "t");
+    EXPECT_EQ(fields["Misc"], "N/A");
 }
 
 TEST_F(PerformanceControllerTest, TheFrameRateLabelAveragesAHundredFrames) {
