@@ -62,7 +62,7 @@ TEST_F(AssetLoaderTest, DependenciesFirstThenTheLargestAndLateMediaAfterTheStart
             asset->SetIsReady(true);
         }
     }
-    Step(2);
+    Step(1);
     EXPECT_THAT(loader->Requested, ElementsAre("lib.kelvo3d", "big.kelvo3d", "small.kelvo3d"));
     for (const auto asset : *engine.GetAssets()) {
         asset->SetIsReady(asset->GetAssetPath() != "Props/Clip");

@@ -268,6 +268,7 @@ Routine AssetLoader::ActivateAfterDependencies() {
 Routine AssetLoader::ActivateOneAtATime() {
     while (!std::ranges::all_of(_assets, IsAssetReady)) {
         if (std::ranges::none_of(_assets, [](const Ref<Asset>& asset) { return asset->IsLoading(); })) {
+            // Even one at a time, a bundle starts only after the bundles that it depends on are ready.
             const Assets& candidates = AreDependenciesReady() ? _assets : _awaitedDependencies;
             (*std::ranges::find_if_not(candidates, IsAssetReady))->Activate();
         }

@@ -42,6 +42,7 @@ public:
     std::optional<int> FindFirstUse(const std::string& assetPath) const {
         const std::string path = Text::ToLower(assetPath);
         std::optional<int> first;
+        // A media action without a source shows nothing, so it holds no bundle back.
         for (std::string_view suffix = path; !suffix.empty(); suffix.remove_prefix(1)) {
             if (const int* number = _numbers.Find(suffix)) {
                 first = std::min(*number, first.value_or(*number));

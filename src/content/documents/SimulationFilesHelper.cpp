@@ -165,6 +165,7 @@ std::vector<std::string> GetLabIds(std::string_view simulationsPath, bool exclud
 std::vector<std::string> GetSaveFiles(std::string_view simulationsPath, std::string_view labId) {
     const std::string folder = GetSavePointsPath(simulationsPath);
     Directory::Create(folder);
+    // A lab id such as "C++" is a name, not a pattern: taken as one it would match other labs' files or not parse.
     const Regex savePoint(Regex::Escape(labId) + R"(_\d{2}.xml)");
     std::vector<std::string> files = Directory::GetFiles(folder);
     std::erase_if(files, [&](const std::string& file) { return !savePoint.IsMatch(file); });
