@@ -22,12 +22,12 @@ std::string Bundle(std::string_view name, std::vector<std::string_view> dependen
 }
 
 const std::string Manifest =
-    R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets>)" + Bundle("Props/big", {"Props/lib", "Props/ring1"}, 300) +
-    Bundle("Props/small", {"Props/lib"}) + Bundle("Props/ring1", {"Props/ring2"}) +
-    Bundle("Props/ring2", {"Props/ring1"}) + Bundle("Props/lib") + Bundle("Props/extra", {"Props/lib", "Props/new"}) +
-    Bundle("Props/new") + Bundle("Props/solo", {"Props/lib"}) + Bundle("Fonts/Main.ja") + Bundle("Fonts/Label.ja") +
-    Bundle("Fonts/Head.ja", {"Fonts/Atlas"}) + Bundle("Fonts/Atlas") + Bundle("Fonts/Cell.ja") +
-    Bundle("Fonts/Page.ja") + "</Assets></Assets>";
+    R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets>)" +
+    Bundle("Props/big", {"Props/lib", "Props/ring1"}, 300) + Bundle("Props/small", {"Props/lib"}) +
+    Bundle("Props/ring1", {"Props/ring2"}) + Bundle("Props/ring2", {"Props/ring1"}) + Bundle("Props/lib") +
+    Bundle("Props/extra", {"Props/lib", "Props/new"}) + Bundle("Props/new") + Bundle("Props/solo", {"Props/lib"}) +
+    Bundle("Fonts/Main.ja") + Bundle("Fonts/Label.ja") + Bundle("Fonts/Head.ja", {"Fonts/Atlas"}) +
+    Bundle("Fonts/Atlas") + Bundle("Fonts/Cell.ja") + Bundle("Fonts/Page.ja") + "</Assets></Assets>";
 
 /// Fonts in each place that a lab can name one: the default, a widget, a header, a table's cells and a screen's page.
 constexpr std::string_view Lab =
@@ -62,8 +62,10 @@ TEST_F(AssetCollectorTest, TheLabAndTheManifestGiveEachBundleOnceAndTheFontsOfAL
         bool FromDocument;
         const std::vector<std::string>& Dependencies;
     } cases[] = {
-        {"ja_JP", false, withFonts}, {"ja_JP", true, withFonts},
-        {"en_US", false, bundleDependencies}, {"de_DE", true, bundleDependencies},
+        {"ja_JP", false, withFonts},
+        {"ja_JP", true, withFonts},
+        {"en_US", false, bundleDependencies},
+        {"de_DE", true, bundleDependencies},
     };
     for (const auto& [language, fromDocument, dependencies] : cases) {
         SCOPED_TRACE(Format("{0} from the {1}", language, fromDocument ? "document" : "model"));

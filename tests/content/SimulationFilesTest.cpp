@@ -42,12 +42,14 @@ TEST(SimulationFilesTest, AFolderListsItsSimulationsAndHistoriesWithTabletVarian
     }
     EXPECT_THAT(Testing::FailureOf([&] { Files::GetPlayHistories(simulations, {}); }),
                 HasSubstr("The PlayHistory path '" + histories + "' doesn't exist."));
-    for (const char* name : {"Engine_Lab1_PlayHistory.xml", "Engine_Lab2_iPad_PlayHistory.xml",
-                             "Engine_Lab2_PlayHistory.xml"}) {
+    for (const char* name :
+         {"Engine_Lab1_PlayHistory.xml", "Engine_Lab2_iPad_PlayHistory.xml", "Engine_Lab2_PlayHistory.xml"}) {
         File::Write((std::filesystem::path(histories) / name).string(), "<PlayHistory/>");
     }
 
-    const auto relative = [](bool excludeIpad) { return Files::Listing{.RelativeToRoot = true, .ExcludeIpad = excludeIpad}; };
+    const auto relative = [](bool excludeIpad) {
+        return Files::Listing{.RelativeToRoot = true, .ExcludeIpad = excludeIpad};
+    };
     EXPECT_THAT(Files::GetSimulations(simulations, relative(false)),
                 ElementsAre("Engine_Lab1", "Engine_Lab1_iPad", "Engine_Lab2_iPad"));
     EXPECT_THAT(Files::GetSimulations(simulations, relative(true)), ElementsAre("Engine_Lab1", "Engine_Lab2_iPad"));

@@ -19,9 +19,8 @@ protected:
     std::string Instantiate(const std::string& xml, const std::string& target = "Bench") {
         const auto settings = Make<Core::Templates::TemplateSettings>();
         bool hasOutcome = false;
-        settings->Callback += {Testing::Owner(), [&](bool, Ptr<ViewModels::Base>, std::exception_ptr) {
-                                   hasOutcome = true;
-                               }};
+        settings->Callback +=
+            {Testing::Owner(), [&](bool, Ptr<ViewModels::Base>, std::exception_ptr) { hasOutcome = true; }};
         settings->DependencyInstantiated +=
             {Testing::Owner(), [this](ViewModels::Base& made) { Instantiated.push_back(made.GetId()); }};
         Make<Services::TemplateLoader>(GetEngine(), Find<IViewModel>(target))
