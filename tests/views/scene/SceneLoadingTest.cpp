@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Debug.h"
+#include "support/BareEngineHost.h"
 #include "support/Downloads.h"
 #include "support/LoopbackServer.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
@@ -16,6 +17,7 @@
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaTextBinding.h"
+#include "views/player/comfort/OVRScreenFade.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/ElementComponents.h"
 #include "views/scene/scenes/LoaderSceneViews.h"
@@ -305,6 +307,49 @@ TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheScen
         },
         10));
     EXPECT_TRUE(wasThereBeforeTheScene);
+}
+
+// A headset fades its loading screen in and out, and keeps the camera of it, hidden, for the next switch.
+TEST_F(SceneLoadingTest, OnAHeadsetTheLoadingScreenFadesAndItsCameraServesTheNextSwitch) {
+    SettingsAttributes = R"(CameraMode="OculusRift")";
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/></Scenes>)");
+    ServeBundle("Lab", PackScene("Lab", Cameras, "1"));
+    ServeBundle("Hall", PackScene("Hall", Cameras, "1"));
+    // The loading screen lies under the UI root, which outlasts every scene.
+    const auto host = Make<Testing::BareEngineHost>();
+    GameObject& uiRoot = GameObject::Create("UIRoot");
+    uiRoot.KeepAcrossSceneLoads();
+    host->GUIRoot = uiRoot;
+    Interfaces::IEngineHost::SetDefault(host);
+    const Finally leave{[] { Interfaces::IEngineHost::SetDefault(nullptr); }};
+    Initialize();
+
+    Weak<GameObject> camera;
+    const auto switchTo = [&](const std::string& id) {
+        bool hasFaded = false;
+        GetEngine().GetScenes()->ShowScene(id, {});
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                if (const Ptr<GameObject> shown = GameObject::Find("SceneLoadingCamera")) {
+                    EXPECT_TRUE(!camera || camera == shown) << "a second camera was made";
+                    camera = shown;
+                    hasFaded |= static_cast<bool>(shown->GetComponent<OVRScreenFade>());
+                }
+                return Find<Scene>(id).IsShowing();
+            },
+            10));
+        RunFor(2);
+        return hasFaded;
+    };
+
+    EXPECT_TRUE(switchTo("Hall"));
+    ASSERT_TRUE(camera) << "the camera outlasts the fade-out";
+    EXPECT_FALSE(camera->IsActiveSelf());
+    EXPECT_FALSE(camera->GetComponent<OVRScreenFade>());
+    EXPECT_FALSE(GameObject::Find("SceneLoadingLabel"));
+    EXPECT_TRUE(switchTo("Lab"));
+    ASSERT_TRUE(camera);
+    EXPECT_FALSE(camera->IsActiveSelf());
 }
 
 TEST_F(SceneLoadingTest, AnAlwaysOnTopSceneLoadsInTheBackgroundAndShowsWithoutASecondLoad) {

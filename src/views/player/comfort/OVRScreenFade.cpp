@@ -65,6 +65,23 @@ Routine OVRScreenFade::FadeOut(bool keepFadingAfterFinished) {
     OnFadingFinished(*this);
 }
 
+void OVRScreenFade::FadeInOver(float seconds) {
+    fadeTime = seconds;
+    BeginFadeIn();
+}
+
+void OVRScreenFade::FadeOutOver(float seconds, const Callback& onFinished) {
+    fadeTime = seconds;
+    if (!_locked && GetGameObject().IsActiveInHierarchy()) {
+        StartRoutine(FadeOutAndTell(onFinished));
+    }
+}
+
+Routine OVRScreenFade::FadeOutAndTell(Callback onFinished) {
+    co_yield FadeOut(false);
+    onFinished();
+}
+
 Routine OVRScreenFade::FadeOutThenIn() {
     co_yield Darken();
     co_yield FadeIn();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/scenes/IScreenFade.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
@@ -11,7 +12,7 @@ class Material;
 }
 
 /// Covers what the camera of its object has drawn with a colour that comes and goes. It is how a headset fades.
-class OVRScreenFade : public Kelvo::Component {
+class OVRScreenFade : public Kelvo::Component, public Zemra::Zarar::Interfaces::IScreenFade {
     OBJECT(OVRScreenFade, Kelvo::Component)
 
 public:
@@ -33,6 +34,9 @@ public:
     Routine FadeOut(bool keepFadingAfterFinished);
     Routine FadeOutThenIn();
 
+    void FadeInOver(float seconds) override;
+    void FadeOutOver(float seconds, const Callback& onFinished) override;
+
     /// What covers the view at present.
     std::optional<Kelvo::Color> GetCover() const { return _cover; }
 
@@ -40,6 +44,7 @@ public:
 
 private:
     Routine Darken();
+    Routine FadeOutAndTell(Callback onFinished);
     float GetShare(float elapsed) const;
 
     Ref<Kelvo::Material> _fadeMaterial;

@@ -1,5 +1,6 @@
 #include "views/player/settings/PlayerRigTypes.h"
 
+#include "content/scenes/SimpleLoadingScreen.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
@@ -38,6 +39,7 @@ void RegisterPlayerRigTypes() {
     RegisterType<OVRCameraRig, PicoCameraRig, OVRCameraRigStub, RecenterOnce, OVRPlayerController,
                  OVRPlayerControllerStub, HeadMount>();
     RegisterType<OVRScreenFade, OVRFollowRotation, OVRLookAwayFade>();
+    Helpers::SimpleLoadingScreen::SetScreenFadeType(TypeOf<OVRScreenFade>());
     RegisterType<Helpers::VrPlatform, Helpers::VrPlatforms, Helpers::AndroidKey, Helpers::LabSettings,
                  Helpers::VrBuildSettings>();
 }
