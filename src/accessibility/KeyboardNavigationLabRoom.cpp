@@ -43,7 +43,6 @@
 #include "views/scene/elements/ElementView.h"
 
 #include <cmath>
-#include <iostream>
 #include <unordered_set>
 
 namespace Zemra::Zarar::Accessibility {
@@ -376,7 +375,7 @@ void KeyboardNavigationController::OnWatchedElementChanged() {
 // Content's additions and removals
 
 void KeyboardNavigationController::AddNavigatable(Ptr<Viewable> viewable) {
-    std::cout << "viewable : " << (viewable ? "True" : "False") << '\n';
+    Helpers::Logging::DebugHelper::Log(LogCategory::General, viewable ? "viewable : True" : "viewable : False");
     if (!viewable) {
         LogWarning(LogCategory::ContentOrArt, "Adding navigatable that is null");
         return;

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/KeyCode.h"
+#include "platform/system/Debug.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 
@@ -74,6 +75,12 @@ TEST_F(LabRoomNavigationTest, ContentTakesAnElementOutAndPutsItBack) {
     EXPECT_THAT(ListedIds(), ElementsAre("Left", "Ahead", "Right"));
     navigation.AddNavigatable(nullptr);
     EXPECT_TRUE(Log.Contains("Adding navigatable that is null"));
+    // Each request leaves a diagnostic line in the log, not beside it.
+    const auto lines = Log.Messages(Kelvo::LogType::Log);
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.ends_with("viewable : True"); }),
+              1);
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.ends_with("viewable : False"); }),
+              1);
 }
 
 TEST_F(LabRoomNavigationTest, ActionsTakeAnElementOutAndPutItBackAndOnlyReportWhatTheyCannotFind) {
