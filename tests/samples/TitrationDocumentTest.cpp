@@ -8,6 +8,8 @@
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/scene/containers/Container.h"
 
+#include <cstring>
+
 namespace {
 
 using namespace Zemra::Zarar;
@@ -77,6 +79,26 @@ TEST_F(TitrationDocumentTest, NoWrongClickSpoilsTheTitrationAndOneDropDecidesIts
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
+/// The texts that an attribute can show: itself, or both texts of a choice between two, or none for a binding.
+std::vector<std::string> ShownTexts(const std::string& attribute) {
+    if (attribute.empty()) {
+        return {};
+    }
+    if (!attribute.starts_with("{ConditionalSelector")) {
+        return attribute.starts_with('{') ? std::vector<std::string>{} : std::vector<std::string>{attribute};
+    }
+    std::vector<std::string> texts;
+    for (const char* choice : {"True='", "False='"}) {
+        const size_t start = attribute.find(choice);
+        const size_t end = start == std::string::npos ? start : attribute.find('\'', start + std::strlen(choice));
+        EXPECT_NE(end, std::string::npos) << attribute;
+        if (end != std::string::npos) {
+            texts.push_back(attribute.substr(start + std::strlen(choice), end - start - std::strlen(choice)));
+        }
+    }
+    return texts;
+}
+
 TEST(TitrationTranslationTest, EveryTextHasItsGermanLine) {
     const std::string german = "\n" + File::ReadAllText(Folder + "Localizations/Engine_Titration_de_DE.txt");
     std::vector<std::string> untranslated;
@@ -85,10 +107,11 @@ TEST(TitrationTranslationTest, EveryTextHasItsGermanLine) {
         for (const XmlElementPtr& element : document.GetRoot().GetDescendants()) {
             for (const char* name : {"Instructions", "Title", "Sentence", "Text", "Tooltip", "ContentsTooltip",
                                      "CorrectMessage", "WrongMessage"}) {
-                const std::string* text = element->FindAttribute(name);
-                if (text && !text->starts_with('{') &&
-                    !Text::Contains(german, "\n" + Text::Replace(*text, "=", "&#61;") + "=")) {
-                    untranslated.push_back(*text);
+                const std::string* attribute = element->FindAttribute(name);
+                for (const std::string& text : ShownTexts(attribute ? *attribute : "")) {
+                    if (!Text::Contains(german, "\n" + Text::Replace(text, "=", "&#61;") + "=")) {
+                        untranslated.push_back(text);
+                    }
                 }
             }
         }

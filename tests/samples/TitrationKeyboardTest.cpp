@@ -7,6 +7,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/environment/KelvoAudioSource.h"
@@ -25,9 +26,12 @@
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/scenes/Scene.h"
 
 #include <gmock/gmock.h>
 
@@ -122,6 +126,7 @@ protected:
     /// A key pressed for one frame; the lab runs on until what it selected has been spoken and the camera stands.
     void Press(KeyCode key) {
         AwaitFetches();
+        NoteWhatIsRead();
         const size_t selections = Selected.size();
         const size_t spoken = Spoken.size();
         Kelvo::InputFeed::SetKey(key, true);
@@ -148,6 +153,47 @@ protected:
         }
         RunUntil([] { return !KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
         Run(0.2);
+        const bool isArrow = key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
+        if (isArrow && Selected.size() > selections) {
+            const auto element = Cast<ViewModels::Element>(GetEngine().GetLookup()->Find(Selected.back()));
+            if (element && !IsAtTheFocusedElement(*element)) {
+                ElsewhereInTheRoom.push_back(Selected.back());
+            }
+            const auto placeholder = Cast<ViewModels::Placeholder>(element);
+            if (placeholder && placeholder->GetTooltip().empty()) {
+                Unlabelled.push_back(Selected.back());
+            }
+        }
+        NoteWhatIsRead();
+    }
+
+    /// Whether the element is part of the bench the learner stands at, or anything at all while none is.
+    static bool IsAtTheFocusedElement(const ViewModels::Element& element) {
+        const auto focused = Cast<ViewModels::Element>(GetEngine().GetFocusManager()->GetFocusedObject());
+        if (!focused || Is<ViewModels::Scene>(*focused)) {
+            return true;
+        }
+        for (Ptr<const ViewModels::Element> step = &element; step; step = step->GetParentElement()) {
+            if (step == focused) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The task card and the message on the tablet, as the learner reads them.
+    void NoteWhatIsRead() {
+        for (const std::string& text :
+             {Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+              Find<ViewModels::GUI::GUIDialogue>("Dialogue").GetSentence()}) {
+            if (!text.empty() && std::ranges::count(WhatIsRead, text) == 0) {
+                WhatIsRead.push_back(text);
+            }
+        }
+    }
+    template <class T>
+    static T& Find(const std::string& id) {
+        return CastOrThrow<T>(GetEngine().GetLookup()->Find(id));
     }
 
     /// Steps with the arrow key through the lab room until the element or button is selected, and clicks it.
@@ -288,6 +334,11 @@ protected:
     std::vector<std::string> Clicked;
     std::vector<std::string> Spoken;
     std::vector<bool> IsKnown;
+    /// What the arrows selected away from the bench in front of the learner, across the room.
+    std::vector<std::string> ElsewhereInTheRoom;
+    /// Outlines selected whose label says nothing.
+    std::vector<std::string> Unlabelled;
+    std::vector<std::string> WhatIsRead;
     /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
@@ -345,8 +396,15 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     Answer("It does not mix with water and is less dense.");
     ASSERT_FALSE(HasFailure());
 
-    // The film plays to its end by itself; then the last question and the result on the raised tablet.
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 120)) << OpenTask();
+    // The film can be skipped from the keyboard; then the last question and the result on the raised tablet.
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
+    Run(3);
+    for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
+        Press(KeyCode::Tab);
+    }
+    ASSERT_EQ(Selected.back(), "SkipButton");
+    Press(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
     Answer("Water with dissolved table salt");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(RunUntil([] { return ReadValue("ActiveQuest.Missions.2.IsCompleted").As<bool>(); }, 10));
@@ -358,6 +416,15 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     }
     EXPECT_EQ(Selected.back(), "LeaveButton");
 
+    // The arrows keep to the bench in front of the learner, and what they select says what it is.
+    EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
+    EXPECT_THAT(Unlabelled, IsEmpty());
+    // Nothing asks for a mouse.
+    for (const std::string& text : WhatIsRead) {
+        EXPECT_FALSE(Text::Contains(Text::ToLower(text), "click") || Text::Contains(Text::ToLower(text), "drag") ||
+                     Text::Contains(Text::ToLower(text), "mouse"))
+            << text;
+    }
     EXPECT_THAT(Unspoken, IsEmpty());
     // A text whose audio had not arrived, such as a vessel's contents that changed since the list was last told, is
     // silent at its selection and asked for then. That is rare: well over a hundred selections are spoken.
