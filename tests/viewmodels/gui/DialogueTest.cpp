@@ -329,13 +329,13 @@ TEST_F(QuizTest, PointsThatAreLeftOutComeFromTheScoreManager) {
 
 TEST_F(QuizTest, AnswersAreShuffledBelowTheQuestionAndLetteredAsShown) {
     StartQuiz("");
-    const auto showWith = [&](unsigned seed) {
+    const auto showWith = [&](int seed) {
         MultipleChoiceQuiz::SetShuffleSeed(seed);
         Show("Q");
         return Rows();
     };
     std::set<std::vector<std::string>> orders;
-    for (unsigned seed = 0; seed < 40; ++seed) {
+    for (int seed = 0; seed < 40; ++seed) {
         using ::testing::StartsWith;
         orders.insert(showWith(seed));
         EXPECT_THAT(Rows(), ElementsAre("Which?", StartsWith("a)  "), StartsWith("b)  "), StartsWith("c)  ")));

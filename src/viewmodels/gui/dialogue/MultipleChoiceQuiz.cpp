@@ -1,12 +1,11 @@
 #include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
 
-#include <random>
-
 #include "content/documents/IQuizBlockLoader.h"
 #include "engine/IEngine.h"
 #include "engine/analytics/IAnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
 #include "engine/services/IVoiceManager.h"
+#include "foundation/random/RandomFactory.h"
 #include "model/actions/ActionModel.h"
 #include "model/actions/ActionsModel.h"
 #include "model/progression/QuizModels.h"
@@ -19,15 +18,44 @@
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 
+#include <cstdint>
+#include <random>
+
 namespace Zemra::Zarar::ViewModels::GUI::Dialogue {
 
 namespace {
 
 constexpr float PauseBetweenQuizzes = 0.5f;
 
+/// One stream for the answers of all quizzes. It follows the run's seed, so that a replay, which restores the seed of
+/// the recorded run, shows the answers in the order the learner saw. The lab's own generator would not do: its low bits
+/// repeat, so that the draws for the second place would follow from the first and leave some orders out.
 struct AnswerShuffle {
-    std::mt19937 Generator{std::random_device()()};
+    std::optional<std::mt19937> Generator;
+    int Seed = 0;
 };
+
+std::mt19937& AnswerShuffleGenerator() {
+    AnswerShuffle& shuffle = Global<AnswerShuffle>();
+    const int seed = Helpers::RandomFactory::GetGlobalSeed();
+    if (!shuffle.Generator || shuffle.Seed != seed) {
+        shuffle.Generator = Helpers::RandomFactory::MakeSystemRandom("MultipleChoiceQuiz");
+        shuffle.Seed = seed;
+    }
+    return *shuffle.Generator;
+}
+
+/// Uniform over [0, count), the same on every standard library: the generator's words above the last whole multiple of
+/// `count` are drawn again.
+std::size_t DrawIndex(std::mt19937& generator, std::size_t count) {
+    const std::uint64_t words = std::uint64_t{1} << 32;
+    const std::uint64_t limit = words - words % count;
+    std::uint64_t word = generator();
+    while (word >= limit) {
+        word = generator();
+    }
+    return static_cast<std::size_t>(word % count);
+}
 
 } // namespace
 
@@ -71,8 +99,9 @@ void MultipleChoiceQuiz::Describe(TypeBuilder<MultipleChoiceQuiz>& type) {
         .Member("IsSurveyQuiz", &MultipleChoiceQuiz::IsSurveyQuiz);
 }
 
-void MultipleChoiceQuiz::SetShuffleSeed(unsigned seed) {
-    Global<AnswerShuffle>().Generator.seed(seed);
+void MultipleChoiceQuiz::SetShuffleSeed(int seed) {
+    Global<AnswerShuffle>() = {.Generator = std::mt19937(static_cast<std::uint32_t>(seed)),
+                               .Seed = Helpers::RandomFactory::GetGlobalSeed()};
 }
 
 void MultipleChoiceQuiz::Init(Model::QuizModel& model, Ptr<IViewModel> parent) {
@@ -188,7 +217,14 @@ bool MultipleChoiceQuiz::HasBeenAttempted() const {
 std::vector<Ptr<ConversationOption>> MultipleChoiceQuiz::GetOrderedOptions() const {
     std::vector<Ptr<ConversationOption>> options = Super::GetOrderedOptions();
     if (GetRandomizeOptionOrder() && !GetEngineRoot()->GetSetup()->IsBuilderMode()) {
-        std::ranges::shuffle(options, Global<AnswerShuffle>().Generator);
+        std::vector<Ptr<ConversationOption>> shuffled;
+        std::mt19937& generator = AnswerShuffleGenerator();
+        while (!options.empty()) {
+            const auto drawn = options.begin() + static_cast<std::ptrdiff_t>(DrawIndex(generator, options.size()));
+            shuffled.push_back(*drawn);
+            options.erase(drawn);
+        }
+        return shuffled;
     }
     return options;
 }

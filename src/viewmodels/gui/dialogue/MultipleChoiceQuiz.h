@@ -35,7 +35,7 @@ public:
     static const Property<std::string> ChosenAnswerProperty;
 
     /// Makes the shuffling of all quizzes repeatable.
-    static void SetShuffleSeed(unsigned seed);
+    static void SetShuffleSeed(int seed);
 
     void Init(Model::QuizModel& model, Ptr<IViewModel> parent);
 
