@@ -44,12 +44,16 @@ void Element::OnGameObjectClick(Model::HandType handType, bool saveInPlayHistory
     // Its click triggers would drop this click, so it is refused before it counts or is recorded: a replay of the
     // record would otherwise run every click that the learner saw come to nothing.
     const bool isDrop = static_cast<bool>(GetEngineRoot()->GetPlayerHoldingElement(handType));
-    const bool isAllowed = CanClick(target, ignoreClickEnabled) && (isDrop || !target.IsStillAnsweringAClick());
+    const bool canClick = CanClick(target, ignoreClickEnabled);
+    const bool isAnswering = canClick && !isDrop && target.IsStillAnsweringAClick();
+    const bool isAllowed = canClick && !isAnswering;
     if (saveInPlayHistory && (isAllowed || IsPositionMarkerClick())) {
         RecordClickOn(target);
     }
+    // A click that goes on waits for its triggers once: each trigger lets go of one wait when it has run, so a second
+    // wait would keep the element waiting for good. A refused click starts nothing to wait for.
     if (const Ptr<Player> player = GetEngineRoot()->GetPlayer();
-        !player || !player->GetEventClickAsyncActionIsRunning()) {
+        !canClick && (!player || !player->GetEventClickAsyncActionIsRunning())) {
         target.SubscribeToTriggerCompletion(Model::Enums::Event::Click);
     }
     if (isAllowed) {

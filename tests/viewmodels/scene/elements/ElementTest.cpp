@@ -108,6 +108,22 @@ TEST_F(ElementTest, AMarkerClickIsRecordedAndAwaitsItsTriggersEvenWhenTheElement
     EXPECT_EQ(GetEngine().GetElementClicks(), 2);
 }
 
+TEST_F(ElementTest, AnElementAwaitsItsClickTriggersOnlyUntilTheyHaveRun) {
+    StartLab(R"(<Element Id="Tap"><Triggers><EventTrigger Event="Click"><Actions><Wait Duration="0.3"/>
+        <Setter Target="{Binding Mass, ElementId=Flask}" Adjustment="1"/></Actions></EventTrigger></Triggers></Element>
+        <Element Id="Flask" Mass="0"/>)");
+    auto& tap = Find<Element>("Tap");
+    for (const int clicks : {1, 3}) {
+        for (int click = 0; click < clicks; ++click) {
+            Click("Tap");
+        }
+        EXPECT_TRUE(tap.IsTriggerActionInvoking());
+        RunFor(0.5);
+        EXPECT_FALSE(tap.IsTriggerActionInvoking()) << "after " << clicks << " click(s) at once";
+    }
+    EXPECT_EQ(Find<Element>("Flask").GetMass(), 2) << "The clicks that came while the drop fell were refused";
+}
+
 TEST_F(ElementTest, AClickWithAFullHandIsADropThatAPreviewCanCancel) {
     StartLab(R"(<Placeholder Id="Shelf"><CurrentElement Id="Key"/></Placeholder><Element Id="Lock"/>)");
     Click("Key");
