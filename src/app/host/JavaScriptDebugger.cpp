@@ -15,6 +15,7 @@ using namespace Logging;
 /// A later key replaces an earlier one.
 std::unordered_map<std::string, std::string> ParseArguments(std::string_view arguments) {
     std::unordered_map<std::string, std::string> values;
+    // An empty text asks for every change, as missing keys do, rather than failing as a part without "=".
     if (arguments.empty()) {
         return values;
     }

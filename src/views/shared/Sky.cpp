@@ -15,6 +15,9 @@ using namespace Helpers::Logging;
 using Kelvo::Vector4;
 
 constexpr int StripWidth = Sky::SliceSize * Sky::SliceSize;
+/// The Earth's Rayleigh scattering per kilometre. The constant parameters carry it per metre, whatever the
+/// sky's own `Rayleigh` that each frame hands over.
+const Kelvo::Vector3 EarthRayleigh{0.0058f, 0.0135f, 0.0331f};
 
 Vector4 WithoutW(Kelvo::Vector3 vector) {
     return {vector.x, vector.y, vector.z, 0};
@@ -143,7 +146,7 @@ void Sky::ApplyConstants() const {
     sky->SetFloat("SUN_INTENSITY", 100);
     sky->SetVector("EARTH_POS", {0, 6360010, 0, 0});
     sky->SetVector("SUN_DIR", GetSunDirection());
-    sky->SetVector("betaR", WithoutW(Rayleigh / 1000.0f));
+    sky->SetVector("betaR", WithoutW(EarthRayleigh / 1000.0f));
     sky->SetFloat("mieG", mieG);
 }
 

@@ -38,6 +38,7 @@ void ChangeRenderSettings::OnEnable() {
 }
 
 void ChangeRenderSettings::OnDestroy() {
+    // Only what this component pushed is taken back, never the settings that another one saved.
     if (_isApplied && !persistent) {
         RenderSettingsUtil::RevertToPrevSettings();
     }

@@ -74,6 +74,19 @@ TEST_F(SceneComponentsTest, TheSkyTurnsAStripOfSlicesIntoItsTable) {
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Couldn't load 3D LUT texture. Texture3D will be disabled.")));
 }
 
+TEST_F(SceneComponentsTest, AfterEachFrameTheSkyLeavesTheEarthsScatteringWhateverItsOwn) {
+    GameObject::Create("Eye").AddComponent<Kelvo::Camera>().GetGameObject().SetTag("MainCamera");
+    auto& sky = GameObject::Create("Sky").AddComponent<Components::Sky>();
+    Testing::ExpectLogged("Couldn't load 3D LUT texture. Texture3D will be disabled.");
+    const auto material = Make<Kelvo::Material>("Skybox");
+    sky.m_skyMaterial = material;
+    sky.Rayleigh = {1, 2, 3};
+    RunFrames();
+    const Kelvo::Vector4 afterFrame = material->GetVector("betaR");
+    EXPECT_NEAR(afterFrame.x, 0.0058f / 1000, 1e-9);
+    EXPECT_NEAR(afterFrame.z, 0.0331f / 1000, 1e-9);
+}
+
 TEST_F(SceneComponentsTest, ASceneLookIsPutOnAtStartAndTakenOffWithItsComponent) {
     Kelvo::RenderSettings::Current().HasFog = false;
     auto& look = GameObject::Create("Look").AddComponent<Components::ChangeRenderSettings>();
