@@ -111,6 +111,7 @@ Task<> AssetLoader::LoadAssetsAsync(Ref<IEngine> engine) {
     }
 
     OrderedSet<std::uint64_t> passedOver = AddDependencyAssets(*engine);
+    // An asset that a dependency has replaced is loaded as that dependency, and not again in the background.
     std::erase_if(_backgroundAssets, [&](const Ref<Asset>& asset) { return !passedOver.Add(asset->GetSerial()); });
     for (const Ref<Asset>& asset : authored) {
         if (!passedOver.Contains(asset->GetSerial())) {
