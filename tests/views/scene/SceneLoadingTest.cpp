@@ -309,6 +309,28 @@ TEST_F(SceneLoadingTest, OnAHeadsetTheLoaderTellsItsProgressAndStaysUntilTheScen
     EXPECT_TRUE(wasThereBeforeTheScene);
 }
 
+// The scene that the document names is preloaded first and shown; then the others are preloaded, each once. Without
+// the platform's content the start does not wait for the shown scene, whose own fetch therefore comes last.
+TEST_F(SceneLoadingTest, TheDefaultScenePreloadsFirstAndEveryOtherSceneOnceAfterIt) {
+    LoadWithFonts(
+        R"(<Scenes CurrentSceneId="Hall"><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/>)"
+        R"(<Scene Id="Yard" AssetPath="yard"/></Scenes>)");
+    std::vector<std::string> fetches;
+    for (const char* id : {"Lab", "Hall", "Yard"}) {
+        ServeBundle(id, PackScene(id, Cameras, "1"));
+        Scene& scene = Find<Scene>(id);
+        scene.OnDownloadFunction = {Testing::Owner(), [&fetches, id, serve = scene.OnDownloadFunction](
+                                                          const std::string& url, bool allowCache, const auto& done) {
+                                        fetches.push_back(Format("{0} {1}", allowCache ? "preload" : "show", id));
+                                        return serve(url, allowCache, done);
+                                    }};
+    }
+    Initialize();
+    RunFor(1);
+    EXPECT_EQ(GetEngine().GetScenes()->GetCurrentSceneId(), "Hall");
+    EXPECT_THAT(fetches, ElementsAre("preload Hall", "preload Lab", "preload Yard", "show Hall"));
+}
+
 // A headset fades its loading screen in and out, and keeps the camera of it, hidden, for the next switch.
 TEST_F(SceneLoadingTest, OnAHeadsetTheLoadingScreenFadesAndItsCameraServesTheNextSwitch) {
     SettingsAttributes = R"(CameraMode="OculusRift")";
