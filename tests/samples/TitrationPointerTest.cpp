@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -12,10 +14,12 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
@@ -47,7 +51,7 @@ using Kelvo::Vector3;
 /// learner sees the thing, and finds it there by the player's own ray.
 class TitrationPointerTest : public Testing::DrawingTest {
 protected:
-    TitrationPointerTest() : DrawingTest(960, 540) {}
+    TitrationPointerTest(int width = 960, int height = 540) : DrawingTest(width, height) {}
 
     void SetUp() override {
         Modules::RegisterTypes();
@@ -101,11 +105,10 @@ protected:
             ClickUntilTheTaskEnds(id);
         }
         // While pouring, the camera looks into the flask.
-        const Kelvo::Transform& camera = Kelvo::Camera::GetMain()->GetTransform();
-        const Kelvo::Quaternion beforePouring = camera.GetRotation();
         Click("Flask");
         RunSeconds(1);
-        EXPECT_GT(Kelvo::Quaternion::Angle(beforePouring, camera.GetRotation()), 2);
+        EXPECT_NEAR(ScreenPointOf("Flask").x, static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                    0.03f * static_cast<float>(Kelvo::Screen::GetWidth()));
         for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
             DragLeft(300);
         }
@@ -115,6 +118,19 @@ protected:
         for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
             ClickUntilTheTaskEnds(id);
         }
+    }
+
+    /// Plays the lab by mouse until the flask turns pink, with the pH in view while the tap is clicked.
+    void TitrateUntilTheFlaskTurnsPink() {
+        ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+        EXPECT_LT(PinkPixelsAtTheFlask(), 50);
+        // The card says to watch the pH while the tap is clicked.
+        ExpectThePhInView();
+        for (int tap = 0; tap < 60 && PinkPixelsAtTheFlask() < 300; ++tap) {
+            Click("Tap");
+        }
+        EXPECT_GT(PinkPixelsAtTheFlask(), 300);
+        EXPECT_EQ(OpenTask(), "FinishCurve");
     }
 
     /// Runs the program once, which caches the theory page's picture, and then opens the theory page again.
@@ -165,6 +181,48 @@ protected:
         return bounds ? bounds->Center : object->GetTransform().GetPosition();
     }
 
+    /// Where the main camera draws the object: the rectangle around its renderers' bounds, in pixels.
+    static Kelvo::Rect ScreenRectOf(const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        std::optional<Kelvo::Bounds> bounds;
+        for (const Ptr<Kelvo::Renderer> renderer : view->GetGameObject()->GetComponentsInChildren<Kelvo::Renderer>()) {
+            if (!bounds) {
+                bounds = renderer->GetBounds();
+            } else {
+                bounds->Encapsulate(renderer->GetBounds());
+            }
+        }
+        const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+        Vector2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 max = -min;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 extent = bounds.value().Extents();
+            const Vector3 point =
+                bounds->Center + Vector3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
+                                         corner & 4 ? extent.z : -extent.z};
+            const Vector3 pixel = camera.WorldToScreenPoint(point);
+            min = Vector2::Min(min, {pixel.x, pixel.y});
+            max = Vector2::Max(max, {pixel.x, pixel.y});
+        }
+        return Kelvo::Rect::FromMinMax(min, max);
+    }
+
+    /// The meter and the plot lie whole on the screen, and the resting right hand covers neither.
+    static void ExpectThePhInView() {
+        const Vector2 screen{static_cast<float>(Kelvo::Screen::GetWidth()),
+                             static_cast<float>(Kelvo::Screen::GetHeight())};
+        const Kelvo::Rect hand = ScreenRectOf("RightHand");
+        for (const char* id : {"Meter", "Monitor"}) {
+            const Kelvo::Rect shown = ScreenRectOf(id);
+            EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.Max().x <= screen.x && shown.Max().y <= screen.y)
+                << id << " is cut off at " << shown.ToString();
+            const bool isCovered =
+                hand.x < shown.Max().x && shown.x < hand.Max().x && hand.y < shown.Max().y && shown.y < hand.Max().y;
+            EXPECT_FALSE(isCovered) << "the hand at " << hand.ToString() << " covers the " << id;
+        }
+    }
+
     static Vector2 ScreenPointOf(const std::string& id) {
         // The lowered tablet shows only its corner, at the lower left of the screen.
         if (id == "Tablet") {
@@ -193,7 +251,8 @@ protected:
 
     /// Holds the button and moves the mouse to the left, as the learner pours.
     static void DragLeft(float distance) {
-        const Vector2 start{480, 270};
+        const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                            static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
         Kelvo::InputFeed::MoveMouse(start);
         RunFrames(2);
         Kelvo::InputFeed::SetMouseButton(0, true);
@@ -230,13 +289,7 @@ protected:
 };
 
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
-    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
-    EXPECT_LT(PinkPixelsAtTheFlask(), 50);
-    for (int tap = 0; tap < 60 && PinkPixelsAtTheFlask() < 300; ++tap) {
-        Click("Tap");
-    }
-    EXPECT_GT(PinkPixelsAtTheFlask(), 300);
-    EXPECT_EQ(OpenTask(), "FinishCurve");
+    ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
     // A learner who goes on clicking the tap, three times a second, after the last millilitre answers nothing of the
     // question that then comes up.
     const Vector2 tap = ScreenPointOf("Tap");
@@ -257,6 +310,21 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
                   .GetAttemptCount(),
               0);
     EXPECT_EQ(OpenTask(), "AnswerConcentration");
+}
+
+/// The same road in a window of another shape: a learner's screen may be narrower than the lab was drawn for.
+class TitrationPointerSizeTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
+protected:
+    TitrationPointerSizeTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(Vector2{800, 600}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
+    TitrateUntilTheFlaskTurnsPink();
 }
 
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes

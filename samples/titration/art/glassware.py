@@ -66,6 +66,9 @@ def vessel(name, parts, content, radius, height, grip, mouth=None):
     ])
 
 
+FLASK_HEIGHT = 0.137
+
+
 def flask():
     """With a cordless pH probe leaning in it."""
     def cone(y):
@@ -78,7 +81,7 @@ def flask():
         FLAT: graduation(cone, [0.03, 0.04, 0.05, 0.06, 0.07, 0.08]),
         PLASTIC: probe.turned(x=4, z=-9).moved(x=-0.011),
     }
-    return vessel("Flask", parts, inside(FLASK[:2], (0.0215, 0.09)), 0.048, 0.137, grip=(0.024, 0.095))
+    return vessel("Flask", parts, inside(FLASK[:2], (0.0215, 0.09)), 0.048, FLASK_HEIGHT, grip=(0.024, 0.095))
 
 
 def beaker(name, diameter, picture=None):

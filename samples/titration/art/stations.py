@@ -1,5 +1,7 @@
 """The two places on the bench where the learner works. The document finds their objects by name."""
 
+import math
+
 import glassware
 from geometry import block, cylinder, joined, lathe, sphere, tube
 from gltf import Clip, Node, box_collider, component
@@ -32,17 +34,28 @@ def meter(name, x, z):
     def on_panel(mesh):
         return mesh.turned(x=28).moved(y=0.062)
 
-    keys = joined(
-        cylinder(0.008, 0, 0.003, 14).turned(x=-90).moved(offset, -0.04, -0.014).painted(color)
-        for offset, color in ((-0.035, "#c4ced6"), (0, "#c4ced6"), (0.035, "#e5399b"))
-    )
-    case = block(0.15, 0.118, 0.028, 0.008).painted(WHITE) + block(0.134, 0.074, 0.004, 0.002).moved(0, 0.013, -0.013).painted(DARK)
     foot = block(0.13, 0.05, 0.08, 0.008).moved(0, 0.025, 0.03).painted(TEAL)
-    parts = {PLASTIC: on_panel(case + keys) + foot, SHADOW: shadow(0.24, 0.19).moved(z=0.015)}
+    parts = {PLASTIC: on_panel(meter_case()) + foot, SHADOW: shadow(0.24, 0.19).moved(z=0.015)}
     return Node(name, at=(x, BENCH_TOP, z), components=[element(), box_collider((0.15, 0.12, 0.1), (0, 0.06, 0.02))], children=[
         Node("Mesh", parts),
         screen("Display", 0.126, 0.066, at=(0, 0.0812, -0.0083), tilt=28),
     ])
+
+
+def wall_meter(name, x, y):
+    """A meter hung on the wall, above where an arm reaching over the bench passes."""
+    return Node(name, at=(x, y, WALL - 0.015), components=[element(), box_collider((0.15, 0.12, 0.03))], children=[
+        Node("Mesh", {PLASTIC: meter_case()}),
+        screen("Display", 0.126, 0.066, at=(0, 0.013, -0.0152)),
+    ])
+
+
+def meter_case():
+    keys = joined(
+        cylinder(0.008, 0, 0.003, 14).turned(x=-90).moved(offset, -0.04, -0.014).painted(color)
+        for offset, color in ((-0.035, "#c4ced6"), (0, "#c4ced6"), (0.035, "#e5399b"))
+    )
+    return block(0.15, 0.118, 0.028, 0.008).painted(WHITE) + block(0.134, 0.074, 0.004, 0.002).moved(0, 0.013, -0.013).painted(DARK) + keys
 
 
 def monitor(x, y):
@@ -112,21 +125,32 @@ def station(name, x, viewpoint, children):
     return Node(name, at=(x, 0, 1.8), components=[element(), *colliders], children=[viewpoint, *children])
 
 
+def aimed_past(target, eye, distance):
+    """The camera's downward turn that puts a point ten degrees below the middle of the view, where the player looks
+    while a vessel pours into it: a bench framed so holds still when a pour begins and ends."""
+    return math.degrees(math.atan((eye - target) / distance)) - 10
+
+
 def titration_bench():
     burette_node, drip = burette(0.1, -0.02)
-    return station("TitrationBench", -0.85, camera("SceneCamera", (0, 1.33, -0.93), (11.5, 0, 0), 42), [
-        waste_bin(-0.63, 0.16),
-        pipette_rack(-0.45, 0.04),
-        spot("PipetteSpot", -0.45, 0.04, lift=0.013),
-        spot("AcidSpot", -0.35, 0.06),
-        spot("IndicatorSpot", -0.25, 0.03),
-        spot("FlaskSpot", -0.135, -0.07),
-        spot("BeakerSpot", -0.04, 0.08),
+    # Everything on the bench fits a 4:3 screen, clear of the card in the upper right and of the resting right hand in
+    # the lower right; the meter hangs on the wall above the flask, clear of the arm that reaches over it to pour.
+    flask_spot, eye = (-0.04, -0.07), (1.36, -1.1)
+    viewpoint = camera("SceneCamera", (flask_spot[0], eye[0], eye[1]),
+                       (aimed_past(BENCH_TOP + glassware.FLASK_HEIGHT, eye[0], flask_spot[1] - eye[1]), 0, 0), 48)
+    return station("TitrationBench", -0.85, viewpoint, [
+        waste_bin(-0.56, 0.16),
+        pipette_rack(-0.43, 0.04),
+        spot("PipetteSpot", -0.43, 0.04, lift=0.013),
+        spot("AcidSpot", -0.33, 0.06),
+        spot("IndicatorSpot", -0.24, 0.03),
+        spot("BeakerSpot", -0.145, 0.08),
+        spot("FlaskSpot", *flask_spot),
         spot("TileSpot", 0.1, -0.02, lift=0.004),
         burette_stand(0.1, -0.02),
         burette_node,
-        meter("Meter", 0.31, 0.06),
-        monitor(0.5, 1.16),
+        wall_meter("Meter", 0.0, 1.23),
+        monitor(0.47, 1.31),
     ]), drip
 
 
