@@ -62,6 +62,27 @@ TEST_F(GUIImageViewTest, ASpriteOfTheAtlasTakesDepthColourAndItsOwnSizeWhenGiven
     EXPECT_EQ(binding->Path, "Icon");
 }
 
+TEST_F(GUIImageViewTest, ASpriteNameThatIsClearedAndSetInOneFrameStaysShown) {
+    StartGUI(R"(<GUIPanel><GUILabel Id="Caption" Text="Disc"/>
+        <GUIImage Id="Icon" Source="Caption" ImageSource="Solid" BackgroundImageSource="{Binding Text}"/></GUIPanel>)");
+    Step();
+    ASSERT_EQ(SpriteOf("Icon", "_background_img").GetSpriteName(), "Disc");
+    const Ptr<Kelvo::UIAtlas> atlas = SpriteOf("Icon", "_background_img").GetAtlas();
+    // An empty name takes the sprite away; a name given again in the same frame must bring one back.
+    auto& caption = Find<GUILabel>("Caption");
+    caption.SetText("");
+    caption.SetText("Card");
+    Step(2);
+    const Ptr<Kelvo::UISprite> sprite = ObjectOf("Icon")
+                                            .GetTransform()
+                                            .FindDescendant("_background_img")
+                                            ->GetGameObject()
+                                            .GetComponent<Kelvo::UISprite>();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->GetSpriteName(), "Card");
+    EXPECT_EQ(sprite->GetAtlas(), atlas);
+}
+
 TEST_F(GUIImageViewTest, ATileModeChangeRebuildsTheSpriteAndKeepsTheImage) {
     StartGUI(R"(<GUIPanel><GUIImage Id="Grid" ImageSource="Solid" Size="100,60" TileMode="TiledOffset"
         TileSize="2,3"/></GUIPanel>)");

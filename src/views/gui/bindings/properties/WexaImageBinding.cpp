@@ -37,7 +37,8 @@ void WexaImageBinding::ApplyNewValue(const std::string& newValue) {
     if (newValue.empty()) {
         Kelvo::UISprite& sprite = GetUISpriteReceiver();
         _previousAtlas = sprite.GetAtlas();
-        sprite.Destroy();
+        // At once, so that a name given in the same frame finds no sprite on its way out and makes a new one.
+        sprite.DestroyImmediate();
         _uiSpriteReceiver = nullptr;
         return;
     }
