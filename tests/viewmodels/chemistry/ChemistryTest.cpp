@@ -438,6 +438,31 @@ TEST(ReactionCalculators, AreNotThrownOffByRoundingAtTheBounds) {
     EXPECT_NEAR(-gases[0].CalculatedConcentrationDelta, 0.02274, 1e-5);
 }
 
+TEST(ReactionCalculators, LeaveAMixtureAtItsEquilibriumAsItIs) {
+    // Water with its own ions, and an indicator in balance with them: the quotients equal their constants to within
+    // the last digits, as after the numbers went through a saved game and back.
+    struct Case {
+        double Constant;
+        std::vector<Rules::CalculatorSubstance> Reactants;
+        std::vector<Rules::CalculatorSubstance> Products;
+    };
+    for (Case equilibrium :
+         {Case{1e-14, {{55.555555555555557, 1, true}}, {{1e-7, 1}, {1e-7, 1}}},
+          Case{1e-14, {{55.555555555555557, 1, true}}, {{8.9757851916333389e-07, 1}, {1.114108658628979e-08, 1}}},
+          Case{3.98e4,
+               {{0.0019991135629675691, 1}, {1.114108658628979e-08, 1}},
+               {{8.8643743257776619e-07, 1}, {55.555555555555557, 1, true}}}}) {
+        Rules::EquilibriumReactionDeltaCalculator(equilibrium.Constant)
+            .Calculate(equilibrium.Reactants, equilibrium.Products);
+        for (const auto& reagent : equilibrium.Reactants) {
+            EXPECT_EQ(reagent.CalculatedConcentrationDelta, 0) << equilibrium.Constant;
+        }
+        for (const auto& reagent : equilibrium.Products) {
+            EXPECT_EQ(reagent.CalculatedConcentrationDelta, 0) << equilibrium.Constant;
+        }
+    }
+}
+
 TEST_F(ChemistryTest, ASimulationIteratesOnLabTimeWithVariablesForEachContent) {
     // The count starts from nothing: its first iteration reads the variable before anything set it.
     Testing::ExpectLogged("Could not find variable 'n' in Tormic expression. Returning 0 instead.");

@@ -129,6 +129,10 @@ void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products
         extent = lowest;
     } else if (highest - extent < MinimumIncrement) {
         extent = highest;
+    } else if (std::abs(extent) < MinimumIncrement) {
+        // No reaction lies within the search's own resolution: a mixture at its equilibrium is left as it is, rather
+        // than moved by the search's last halving each time a rule looks at it again, as after every resume.
+        extent = 0;
     }
     SetDeltas(reactants, -extent);
     SetDeltas(products, extent);
