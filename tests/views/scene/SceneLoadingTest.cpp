@@ -2,6 +2,7 @@
 
 #include "core/IoCContainer.h"
 #include "kit/text/Text.h"
+#include "kit/time/Clock.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundlePacker.h"
@@ -37,13 +38,15 @@ protected:
     SceneLoadingTest() { Views::RegisterSceneViewMappings(GetRegistry()); }
 
     /// A bundle with one engine scene, whose root holds `children` (glTF nodes, indices from 1).
-    static Bytes PackScene(const std::string& name, std::string_view children, std::string_view childIndices) {
+    /// The artist may tag the root, as a lab room is.
+    static Bytes PackScene(const std::string& name, std::string_view children, std::string_view childIndices,
+                           std::string_view rootTag = "Untagged") {
         const std::string folder = "bundles/" + Text::ToLower(name);
         Testing::WriteTempFile(folder + "/index.json", Format(R"({{"scenes":["{0}.gltf"]}})", name));
         Testing::WriteTempFile(folder + "/" + name + ".gltf",
                                Format(R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],
-            "nodes":[{{"name":"SceneRoot","children":[{1}]}},{0}]}})",
-                                      children, childIndices));
+            "nodes":[{{"name":"SceneRoot","children":[{1}],"extras":{{"tag":"{2}"}}}},{0}]}})",
+                                      children, childIndices, rootTag));
         return Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string());
     }
 
@@ -111,6 +114,38 @@ TEST_F(SceneLoadingTest, LoadsTheBundlesSceneAndTakesItsRootAndCameras) {
     EXPECT_EQ(view.GetMainCamera().GetName(), "MainCamera");
     EXPECT_EQ(view.GetCamera()->GetName(), "SceneCamera");
     EXPECT_EQ(ObjectOf("Bench").GetTransform().GetParent(), &root->GetTransform());
+}
+
+/// A room that the artist tagged as the lab sends the server the device report, five seconds after it loaded and
+/// before it is shown; any other room is shown at once and sends none.
+TEST_F(SceneLoadingTest, ALabRoomSendsTheDeviceReportFiveSecondsAfterItLoaded) {
+    const struct {
+        const char* RootTag;
+        bool IsReported;
+    } cases[] = {{"LabRoom", true}, {"labroom", true}, {"Hallway", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.RootTag);
+        Testing::LoopbackServer server;
+        server.Serve("/device", "{}");
+        server.Serve("/progress", "{}");
+        SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
+            <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/>
+            <ServerAPI Id="DeviceInfo" Path="device" CatchError="false"/></Server></Settings>)",
+                                  server.UrlOf());
+        LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
+        ServeBundle("Lab", PackScene("Lab", Cameras, "1", row.RootTag));
+        RecordEventsOf(Find<Scene>("Lab"));
+        Events.clear();
+        GetEngine().StartInitialize();
+        ASSERT_TRUE(RunUntil([&] { return !Events.empty(); }, 10));
+        const double loadedAt = GetClock().GetMonotonicTime().GetTotalSeconds();
+
+        ASSERT_TRUE(RunUntil([&] { return Find<Scene>("Lab").IsShowing() && Events.back() == "showing"; }, 10));
+        const double shownAfter = GetClock().GetMonotonicTime().GetTotalSeconds() - loadedAt;
+        EXPECT_EQ(RunUntil([&] { return !server.RequestsTo("/device").empty(); }, 6), row.IsReported);
+        EXPECT_NEAR(shownAfter, row.IsReported ? 5 : 0, 0.05);
+        Stop();
+    }
 }
 
 // Blender names objects uniquely in a file: the bench's "SceneCamera" beside the room's, and the jug's "Mesh" beside

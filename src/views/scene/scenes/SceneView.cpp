@@ -193,9 +193,8 @@ Routine SceneView::LoadScene() {
     scene.OnSceneAssetDownloadCompleted(scene);
     scene.OnSceneLoadCompleted();
     SwitchCursorColliders();
-    const Ptr<GameObject> object = GetGameObject();
-    // The root was tagged "SceneRoot" when it was claimed, so this holds only for a root tagged otherwise later.
-    if (object && Text::ToLower(object->GetTag()) == "labroom") {
+    // Claiming the root retagged it, so the lab-room mark is read from the tag that the artist gave it.
+    if (GetGameObject() && Text::ToLower(_authoredRootTag) == "labroom") {
         co_yield WaitForSeconds{5};
         Components::PerformanceController::SendSystemData();
     }
@@ -290,6 +289,7 @@ void SceneView::OnEngineSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode /*
     _scene = scene;
     SetGameObject(FindGameObject());
     if (const Ptr<GameObject> object = GetGameObject()) {
+        _authoredRootTag = object->GetTag();
         object->SetTag(std::string(RootName));
         Kelvo::SceneManager::SceneLoaded() -= {this, &SceneView::OnEngineSceneLoaded};
         _awaitedSceneName.clear();

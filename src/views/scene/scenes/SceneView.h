@@ -87,6 +87,8 @@ private:
     Weak<Kelvo::GameObject> _mainCamera;
     std::vector<Ref<Kelvo::Texture2D>> _currentLightmaps;
     Ref<Kelvo::LightProbes> _currentLightProbes;
+    /// The tag that the root carried before this view claimed it; "LabRoom" marks the laboratory.
+    std::string _authoredRootTag;
     /// The scene name that the load waits for; empty while no load waits.
     std::string _awaitedSceneName;
 };
