@@ -30,6 +30,7 @@
 #include "platform/system/Debug.h"
 #include "settings/SetupModel.h"
 #include "support/Downloads.h"
+#include "support/LoopbackServer.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
@@ -98,6 +99,15 @@ EngineFixture::~EngineFixture() {
     if (HasFailure() && !Log.Errors().empty()) {
         std::cout << "Logged errors:\n" << Text::Join("\n", Log.Errors()) << "\n";
     }
+}
+
+void EngineFixture::UseServerForDeviceReports(LoopbackServer& server) {
+    server.Serve("/device", "{}");
+    server.Serve("/progress", "{}");
+    SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
+        <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/>
+        <ServerAPI Id="DeviceInfo" Path="device" CatchError="false"/></Server></Settings>)",
+                              server.UrlOf());
 }
 
 Core::IoCContainer& EngineFixture::GetRegistry() {

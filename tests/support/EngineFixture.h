@@ -14,6 +14,8 @@ class IoCContainer;
 
 namespace Testing {
 
+class LoopbackServer;
+
 /// A real engine over a few lines of document, on the headless platform and a manual clock.
 ///
 ///     using LampTest = Testing::EngineFixture;
@@ -81,6 +83,9 @@ protected:
     std::string SettingsAttributes;
     /// A whole settings document in place of the offline one, for a server.
     std::string SettingsDocument;
+    /// Makes the settings document one whose server is this one, with the token "t", and lets it take game progress
+    /// at "/progress" and device reports at "/device".
+    void UseServerForDeviceReports(LoopbackServer& server);
     /// Whether the engine uses the platform: for checkpoints, host events, assets, fragments and quiz blocks.
     /// Their files lie in `TempFolder()`.
     bool IsKelvoAvailable = false;

@@ -136,12 +136,7 @@ TEST_F(PerformanceControllerTest, MarksOnlyTheSceneryAsStatic) {
 
 TEST_F(PerformanceControllerTest, TheDeviceReportDatesItselfInTheInvariantFormAndTheStandardZone) {
     Testing::LoopbackServer server;
-    server.Serve("/device", "{}");
-    server.Serve("/progress", "{}");
-    SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
-        <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/>
-        <ServerAPI Id="DeviceInfo" Path="device" CatchError="false"/></Server></Settings>)",
-                              server.UrlOf());
+    UseServerForDeviceReports(server);
     StartScene("");
     const Kit::ManualClock summer(DateTime(2024, 7, 4, 7, 5, 9, DateTimeKind::Utc), TimeSpan::FromHours(2), "CET");
 

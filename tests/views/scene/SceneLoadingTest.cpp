@@ -126,12 +126,7 @@ TEST_F(SceneLoadingTest, ALabRoomSendsTheDeviceReportFiveSecondsAfterItLoaded) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.RootTag);
         Testing::LoopbackServer server;
-        server.Serve("/device", "{}");
-        server.Serve("/progress", "{}");
-        SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
-            <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/>
-            <ServerAPI Id="DeviceInfo" Path="device" CatchError="false"/></Server></Settings>)",
-                                  server.UrlOf());
+        UseServerForDeviceReports(server);
         LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");
         ServeBundle("Lab", PackScene("Lab", Cameras, "1", row.RootTag));
         RecordEventsOf(Find<Scene>("Lab"));
