@@ -64,6 +64,7 @@ Ptr<BaseCollection<Conversation>> ConversationManager::GetConversationsWithoutQu
 }
 
 void ConversationManager::AddConversation(Conversation& conversation, bool addModel) {
+    // Refused before the collections change, so that a refused conversation is neither listed nor saved.
     if (!_conversations.TryAdd(conversation.GetId(), conversation)) {
         throw Exception("Conversation Id {0} has already been added", conversation.GetId());
     }

@@ -170,6 +170,7 @@ void PouringManager::Update(double deltaTime) {
     }
     const Ptr<Container> source = GetSourceContainer();
     const Ptr<Container> target = GetTargetContainer();
+    // A script may destroy either container while the learner pours; there is then nothing left to pour.
     if (!source || !target || source->IsDestroyed() || target->IsDestroyed()) {
         ExitPouringMode();
         return;

@@ -89,6 +89,7 @@ ViewModels::State& StateManager::FindState(const std::string& elementId, const s
 
 void StateManager::AssignViewModelToState(Base& viewModel, State& state) {
     _stateByViewModel.Add(viewModel, state);
+    // What is destroyed leaves the tables, so that a later change of the state touches nothing that is gone.
     viewModel.AddHandler(Base::IsDestroyedProperty, {this, &StateManager::OnViewModelDestroyed});
     if (!_viewModelsByState.Contains(state)) {
         state.AddHandler(Base::IsActiveProperty, {this, &StateManager::OnStateIsActiveChanged});

@@ -29,6 +29,7 @@
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/panels/GUICollection.h"
 #include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/progression/quizzes/QuizBlockReference.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
@@ -130,6 +131,7 @@ const OrderedMap<const DependencyProperty*, CalculatorFactory>& ReferenceCalcula
         {&GUI::Dialogue::Conversation::PreviousQuizIdProperty, &Calculate<ToLookup>},
         {&Collections::SceneCollection::CurrentSceneIdProperty, &Calculate<ToLookup>},
         {&Actions::ShowScene::SceneIdProperty, &Calculate<ToLookup>},
+        {&ConversationOption::NextConvIdProperty, &Calculate<ToLookup>},
         {&Actions::Substances::ModifyMixture::TypeProperty, &Calculate<ToLookup>},
         {&GUI::GUICollection::DefaultConversationsGUIDialogueIdProperty, &Calculate<ToGui>},
         {&Actions::OpenConversation::GUIDialogueIdProperty, &Calculate<ToGui>},

@@ -93,6 +93,29 @@ TEST_F(EngineVisitorTest, FromTheRootReferencesAndExpressionsAreFound) {
     EXPECT_GT(extensionNodes, 0);
 }
 
+TEST_F(EngineVisitorTest, AnIdThatNamesAnotherViewModelIsFoundAsAReference) {
+    StartScene(R"(<Placeholder Id="Shelf" ItemId="Flask"/>)", R"(
+        <Items><Element Id="Flask"/></Items>
+        <GUI><GUIDialogue Id="Talk"/></GUI>
+        <Conversations>
+          <Conversation Id="Ask" Sentence="Which?" NextConvId="Thanks" CurrentGUIDialogueId="Talk"><Options>
+            <Option Id="Burette" Sentence="Burette" NextConvId="Right"/></Options></Conversation>
+          <Conversation Id="Right" Sentence="Yes."/>
+          <Conversation Id="Thanks" Sentence="Thanks."/>
+        </Conversations>)");
+    std::vector<std::string> references;
+    for (const Ref<EngineNode>& node : EngineVisitor::GetEngineNodes(GetEngine(), {false, true, false})) {
+        if (node->ViewModel && node->PropertyOfParent != &DependencyObject::DataContextProperty) {
+            references.push_back(
+                Format("{0}.{1}={2}", node->ParentNode->ViewModel->GetId(), node->NodeName, node->ViewModel->GetId()));
+        }
+    }
+    for (const char* reference :
+         {"Shelf.ItemId=Flask", "Ask.NextConvId=Thanks", "Ask.CurrentGUIDialogueId=Talk", "Burette.NextConvId=Right"}) {
+        EXPECT_THAT(references, Contains(reference));
+    }
+}
+
 TEST_F(EngineVisitorTest, ABindingReportsItselfItsParametersItsValueAndItsPath) {
     Start(Lab);
     std::vector<Ref<ExtensionVisiting::ExtensionNode>> found;
