@@ -54,6 +54,7 @@ void WexaTextBinding::OnChange() {
 void WexaTextBinding::ApplyNewValue(const std::string& newValue) {
     if (const Ptr<Kelvo::UIInput> input = _uiInputReceiver) {
         input->SetValue(StringExtensions::ReplaceLinebreaks(newValue));
+        // What the model shows is not typed text: echoed back, a formatted value such as "3 kg" would not parse.
         _prevFrameInputText = input->GetValue();
     }
     if (_uiLabelReceiver) {

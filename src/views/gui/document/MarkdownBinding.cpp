@@ -309,6 +309,7 @@ Kelvo::GameObject& MarkdownBinding::AddParagraph(XmlElement& element) {
         XmlElement& child = *node->AsElement();
         const std::string& name = child.GetName();
         if (name == "table") {
+            // The table stands below the text before it, which would otherwise share its top and gain what follows.
             CloseLabel(paragraph);
             AddTable(child);
         } else if (name == "ul" || name == "ol" || name == "p") {

@@ -16,7 +16,8 @@ void ScreenBinding::SetUIScreenContext(Ptr<ViewModels::Screen> screen) {
 }
 
 void ScreenBinding::Bind() {
-    // Without a screen there is nothing to follow, and the colliders stay as they are.
+    // Without a screen there is nothing to follow, and the colliders stay as they are. With one they take its
+    // visibility at once, as other bindings take their value when they start, rather than at its first change.
     if (const Ptr<ViewModels::Screen> screen = _screen) {
         screen->AddHandler(ViewModels::Screen::IsVisibleProperty, {this, &ScreenBinding::IsVisibleChangedHandler});
         ApplyNewValue(screen->IsVisible());
