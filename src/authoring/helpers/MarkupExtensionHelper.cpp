@@ -1,6 +1,7 @@
 #include "authoring/helpers/MarkupExtensionHelper.h"
 
 #include "authoring/protocol/BuilderException.h"
+#include "authoring/remote/MetadataCommunicationService.h"
 #include "core/markup/ExtensionType.h"
 #include "core/markup/MarkupExtension.h"
 #include "core/markup/MarkupExtensionFactory.h"
@@ -68,13 +69,9 @@ std::optional<std::string> GetDefaultParameter(std::string_view markupExtensionN
 
 namespace {
 
+// The tool names properties as the metadata service lists them, and hears the same failure for a wrong name.
 const DependencyProperty& RequireProperty(const DependencyObject& dependencyObject, const std::string& propertyName) {
-    const DependencyProperty* property = dependencyObject.FindProperty(propertyName);
-    if (!property) {
-        throw KeyNotFoundException("Property {0} was not found on {1}.", propertyName,
-                                   dependencyObject.RuntimeType().GetName());
-    }
-    return *property;
+    return MetadataCommunicationService::GetDependencyProperty(dependencyObject, propertyName);
 }
 
 } // namespace

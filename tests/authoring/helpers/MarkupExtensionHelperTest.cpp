@@ -65,6 +65,11 @@ TEST_F(MarkupExtensionHelperTest, TheToolLearnsWhetherAPropertyIsBoundAndTheName
     EXPECT_FALSE(service->IsBound(cup, "Mass"));
     EXPECT_EQ("{Binding Path=Id}", service->GetMarkupExtensionString(cup, "Comments"));
     EXPECT_EQ("", service->GetMarkupExtensionString(cup, "Mass"));
+    // A name the object lacks fails as the metadata service fails for it.
+    EXPECT_EQ("Exception: Can't find property Element.Nope",
+              Testing::FailureOf([&] { service->IsBound(cup, "Nope"); }));
+    EXPECT_EQ("Exception: Can't find property Element.Nope",
+              Testing::FailureOf([&] { service->GetMarkupExtensionString(cup, "Nope"); }));
     const std::vector<std::string> types = service->GetMarkupExtensionTypes();
     EXPECT_EQ("Binding", types.front());
     const std::vector<std::string> keys = service->GetMarkupExtensionParameterTypes();
