@@ -72,15 +72,19 @@ TEST_F(SetterCommandTest, AnExpressionTextGivenAsAValueBecomesAnExpression) {
 TEST_F(SetterCommandTest, AnIdMustBeABuilderIdThatItsScopeDoesNotHold) {
     StartBuilder(R"(<Element Id="Cup" SourceId="cup"/><Element Id="Lid" SourceId="lid"/>)");
     Element& cup = Find<Element>("Cup");
+    // Word characters are letters, combining marks, decimal digits and joining punctuation, as the tool counts
+    // them: a decomposed accent belongs to an id, a superscript or a Roman numeral does not.
     const struct {
         Kit::Value Id;
         bool Accepted;
-    } cases[] = {{"Mug-2_ü", true}, {"two words", false}, {"line\n", false}, {42, false}, {{}, false}, {"Lid", false}};
+    } cases[] = {{"Mug-2_ü", true},      {"Cafe\u0301", true}, {"a\u203Fb", true}, {"two words", false},
+                 {"line\n", false},      {"x\u00B2", false},   {"\u216B", false},  {42, false},
+                 {{}, false},            {"Lid", false}};
     for (const auto& each : cases) {
         EXPECT_EQ(each.Accepted, Make<SetterCommand>(cup, DependencyObject::IdProperty, each.Id)->CanExecute())
-            << Testing::FailureOf([] {});
+            << Kit::ToText(each.Id);
     }
-    EXPECT_EQ(&Find<Element>("Lid"), &Find<Element>("Lid"));
+    EXPECT_EQ("Cup", cup.GetId());
 }
 
 TEST_F(SetterCommandTest, AnIdWithABlankThatTheDocumentGaveCanBeRenamedAndRestored) {
