@@ -62,7 +62,10 @@ void ConsistentPropertyService::OnAnyPropertyChanged(DependencyObject& sender,
         if (!scene.IsStartupScene()) {
             return;
         }
-        const Ptr<ViewModels::Collections::SceneCollection> scenes = scene.GetEngineRoot()->GetScenes();
+        // The scene's parent must be the engine: one that the engine does not hold, a deleted one for instance,
+        // fails here and clears no scene of the engine.
+        auto& engine = CastOrThrow<Zarar::Interfaces::IEngine>(scene.GetParent());
+        const Ptr<ViewModels::Collections::SceneCollection> scenes = engine.GetScenes();
         for (const Ptr<ViewModels::Scene>& other : std::vector(scenes->begin(), scenes->end())) {
             if (other != &scene) {
                 other->SetIsStartupScene(false);

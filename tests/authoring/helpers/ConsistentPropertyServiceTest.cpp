@@ -1,6 +1,7 @@
 #include "authoring/helpers/ConsistentPropertyService.h"
 
 #include "authoring/commands/BuilderTest.h"
+#include "authoring/commands/DeleteCommands.h"
 #include "authoring/helpers/GlobalChangeDetector.h"
 #include "authoring/helpers/PostLoadProcessors.h"
 #include "content/templates/BuilderIdValidator.h"
@@ -42,6 +43,21 @@ TEST_F(ConsistentPropertyServiceTest, OneStartupSceneAtATimeAndTheCurrentOneWhen
     builder->Destroy();
     Find<Scene>("Lab").SetIsStartupScene(true);
     EXPECT_TRUE(Find<Scene>("Store").IsStartupScene());
+}
+
+TEST_F(ConsistentPropertyServiceTest, ADeletedSceneMarkedAsStartupSceneLeavesTheEnginesOneAlone) {
+    Testing::ExpectLogged("Handler error detected in [GlobalPropertyChangedHandlerManager.");
+    Start(R"(<Scenes><Scene Id="Lab"/><Scene Id="Store"/></Scenes>)");
+    const Ref<Builder::Core::Builder> builder = Make<Builder::Core::Builder>(GetEngine());
+    builder->Initialize();
+    ASSERT_TRUE(Find<Scene>("Lab").IsStartupScene());
+    const Ref<Scene> store = &Find<Scene>("Store");
+    builder->GetCommandService()->Execute(*Builder::Commands::DeleteCommandCreator::Create(store));
+    ASSERT_EQ(nullptr, store->GetParent());
+    store->SetIsStartupScene(true);
+    EXPECT_TRUE(store->IsStartupScene()) << "the flag stays set";
+    EXPECT_TRUE(Find<Scene>("Lab").IsStartupScene()) << "the engine keeps its startup scene";
+    builder->Destroy();
 }
 
 TEST_F(ConsistentPropertyServiceTest, AStartupSceneThatCannotBeSettledStopsTheBuilderBeforeAnyServiceIsMade) {
