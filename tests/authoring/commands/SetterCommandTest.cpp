@@ -77,9 +77,8 @@ TEST_F(SetterCommandTest, AnIdMustBeABuilderIdThatItsScopeDoesNotHold) {
     const struct {
         Kit::Value Id;
         bool Accepted;
-    } cases[] = {{"Mug-2_ü", true},      {"Cafe\u0301", true}, {"a\u203Fb", true}, {"two words", false},
-                 {"line\n", false},      {"x\u00B2", false},   {"\u216B", false},  {42, false},
-                 {{}, false},            {"Lid", false}};
+    } cases[] = {{"Mug-2_ü", true},  {"Cafe\u0301", true}, {"a\u203Fb", true}, {"two words", false}, {"line\n", false},
+                 {"x\u00B2", false}, {"\u216B", false},    {42, false},        {{}, false},          {"Lid", false}};
     for (const auto& each : cases) {
         EXPECT_EQ(each.Accepted, Make<SetterCommand>(cup, DependencyObject::IdProperty, each.Id)->CanExecute())
             << Kit::ToText(each.Id);
