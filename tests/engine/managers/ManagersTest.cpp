@@ -1,4 +1,5 @@
 #include "core/attached/AttachedProperties.h"
+#include "engine/managers/ClickCounter.h"
 #include "engine/managers/ConversationManager.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/MessageDialog.h"
@@ -19,6 +20,8 @@
 #include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/popups/GUIImageViewer.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/TextCollections.h"
@@ -110,6 +113,25 @@ TEST_F(BenchTest, AWatcherSeesEachTransitionButNeverHoldsItUp) {
     EXPECT_TRUE(Get("Cup").IsFocused() && !Focus().IsFocusInProgress());
     EXPECT_EQ(Get("Cup").GetVisit(), 1);
     EXPECT_THAT(seen, ElementsAre("Bench", "Cup"));
+}
+
+TEST_F(BenchTest, TheBackButtonShowsWhenThereIsSomethingToStepBackFrom) {
+    const Interfaces::INavigation& navigation = *GetEngine().GetNavigation();
+    EXPECT_FALSE(navigation.IsBackButtonVisible());
+    Get("Bench").Focus();
+    EXPECT_TRUE(navigation.IsBackButtonVisible());
+
+    AnimateTransitions();
+    Get("Cup").Focus();
+    EXPECT_FALSE(navigation.IsBackButtonVisible());
+    Callback{Moves[0]}();
+    EXPECT_TRUE(navigation.IsBackButtonVisible());
+
+    GetEngine().GetMediaCenter()->SetIsShowMedia(true);
+    EXPECT_FALSE(navigation.IsBackButtonVisible());
+    GetEngine().GetMediaCenter()->SetIsShowMedia(false);
+    EXPECT_TRUE(navigation.IsBackButtonVisible());
+    EXPECT_FALSE(navigation.IsThreeSixtyButtonVisible());
 }
 
 TEST_F(BenchTest, EmphasisLightsTheNextStepTowardsItsTarget) {
@@ -246,6 +268,33 @@ TEST_F(ManagersTest, TasksAreWalkedAcrossMissionsAndCheckpointsGoToUnlockedOnes)
     manager.AssignCheckpoint({.MissionId = "Three", .Id = "18"});
     EXPECT_EQ(Find<ViewModels::Mission>("One").GetSaveId(), "17");
     EXPECT_FALSE(Find<ViewModels::Mission>("Three").GetSaveId());
+}
+
+TEST_F(ManagersTest, ACompletedTaskKeepsTheClicksOfItsAttemptAndTheCountStartsAgain) {
+    StartTriggers("", Format(R"(<Images><Image Id="Cell" Title="A cell" URL="cell.png"/></Images>
+        <GUI><GUIPanel><GUIImageViewer Id="Viewer"/></GUIPanel></GUI>
+        <Quests><Quest><Missions><Mission Id="One"><Tasks>
+          <Task Id="Look"><CompletedWhen>{0}</CompletedWhen></Task>
+          <Task Id="Again"><CompletedWhen>{1}</CompletedWhen></Task></Tasks></Mission></Missions></Quest></Quests>)",
+                             Visit("GreaterThanOrEqual", 1), Visit("GreaterThanOrEqual", 2)));
+    const auto clickBox = [this] { Find<Element>("Box").OnGameObjectClick(Model::HandType::Primary, true); };
+    const auto viewCell = [this] { Find<ViewModels::GUI::GUIImageViewer>("Viewer").ViewSingleItem("Cell"); };
+    const Interfaces::IClickCounter& clicks = *GetEngine().GetClickCounter();
+    for (int click = 0; click < 3; ++click) {
+        clickBox();
+    }
+    viewCell();
+    viewCell();
+    EXPECT_EQ(clicks.GetClicks(), 5);
+    SetVisit(1);
+    Step();
+    EXPECT_EQ(Find<ViewModels::Task>("Look").GetClicksAttempt(), 5);
+    EXPECT_EQ(clicks.GetElementClicks() + clicks.GetTheoryClicks(), 0);
+
+    viewCell();
+    SetVisit(2);
+    Step();
+    EXPECT_EQ(Find<ViewModels::Task>("Again").GetClicksAttempt(), 1);
 }
 
 TEST_F(ManagersTest, ConversationsAreRegisteredOnceAndFollowARenaming) {

@@ -1,9 +1,11 @@
 #include "engine/managers/FocusManager.h"
+#include "engine/managers/Navigation.h"
 #include "engine/managers/PouringManager.h"
 #include "model/scene/ContainerModels.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/BenchTest.h"
+#include "viewmodels/scene/scenes/Scene.h"
 
 namespace {
 
@@ -449,9 +451,13 @@ TEST_F(PouringTest, LeavesTheResidueAndKeepsTheLearnerAtThePour) {
     desk.OnGameObjectClick(HandType::Primary, true);
     EXPECT_FALSE(desk.IsMouseOver() || desk.IsTooltipShown() || desk.IsFocused());
     EXPECT_EQ(desk.GetClickCount(), 0);
+    // From the room itself the back button only leads out of the pour.
+    ASSERT_TRUE(Is<Scene>(GetEngine().GetFocusManager()->GetFocusedObject()));
+    EXPECT_TRUE(GetEngine().GetNavigation()->IsBackButtonVisible());
 
     Pouring().ExitPouringMode();
     EXPECT_FALSE(Pouring().IsReadyToPour());
+    EXPECT_FALSE(GetEngine().GetNavigation()->IsBackButtonVisible());
     ClickCup();
     EXPECT_EQ(Pouring().GetTransferredMixtures()->GetTotalVolume(), 0);
 }
