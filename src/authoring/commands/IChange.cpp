@@ -31,18 +31,19 @@ void CollectionChange::Init(Tirnel::CollectionBase& collection, Tirnel::ChangedI
     }
     for (const Ptr<DependencyObject>& item : itemsRemoved) {
         if (item) {
-            _itemsRemoved.emplace_back(collection.IndexOfBaseItem(item), item);
+            _itemsRemoved.emplace_back(item);
         }
     }
 }
 
 void CollectionChange::Reset() {
-    for (auto added = _itemsAdded.rbegin(); added != _itemsAdded.rend(); ++added) {
-        _collection->RemoveBaseItem(*added);
+    for (const Ref<DependencyObject>& added : _itemsAdded) {
+        _collection->RemoveBaseItem(added);
     }
-    for (const auto& [index, item] : _itemsRemoved) {
-        if (!_collection->ContainsBaseItem(item)) {
-            _collection->InsertBaseItem(index < 0 ? _collection->GetCount() : index, item);
+    // An item that is back already, by another way, is not put in twice.
+    for (const Ref<DependencyObject>& removed : _itemsRemoved) {
+        if (!_collection->ContainsBaseItem(removed)) {
+            _collection->InsertBaseItem(_collection->GetCount(), removed);
         }
     }
 }

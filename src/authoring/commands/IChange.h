@@ -43,8 +43,8 @@ private:
     Kit::Value _newValue;
 };
 
-/// Items went into a collection or left it. The collection announces a change before it happens, so the
-/// positions of the leaving items are still known when the record is made.
+/// Items went into a collection or left it. The collection announces a change after it happened, when the
+/// leaving items no longer have a place, so a reset puts them back at the end.
 class CollectionChange : public Object, public virtual Interfaces::IChange {
     PLAIN_OBJECT(CollectionChange, Object)
 
@@ -54,13 +54,13 @@ public:
 
     void Init(Tirnel::CollectionBase& collection, Tirnel::ChangedItems itemsAdded, Tirnel::ChangedItems itemsRemoved);
 
-    /// Takes the added items out and puts the removed ones back where they were.
+    /// Takes the added items out and appends the removed ones.
     void Reset() override;
 
 private:
     Ref<Tirnel::CollectionBase> _collection;
     std::vector<Ref<DependencyObject>> _itemsAdded;
-    std::vector<std::pair<int, Ref<DependencyObject>>> _itemsRemoved;
+    std::vector<Ref<DependencyObject>> _itemsRemoved;
 };
 
 } // namespace Zemra::Zarar::Builder::Core

@@ -4,6 +4,7 @@
 #include "authoring/commands/SetterCommand.h"
 #include "authoring/protocol/Builder.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/scene/elements/Element.h"
 
 using namespace Zemra::Zarar;
@@ -88,6 +89,25 @@ TEST_F(WorkFlowServiceTest, RecordModeTakesBackEveryChangeIncludingThoseOfANeste
     Cup().SetTitle("Kept");
     WorkFlow().SwitchToEditMode();
     EXPECT_EQ(Cup().GetTitle(), "Kept") << "Edit mode records nothing";
+}
+
+TEST_F(WorkFlowServiceTest, RecordModeTakesOutWhatEnteredACollectionAndAppendsWhatLeftIt) {
+    StartBuilder(R"(<Element Id="Cup" Title="Cup"/><Element Id="Lid"/><Element Id="Tray"/>)");
+    auto& elements = *Find<ViewModels::Element>("Lab").GetElements();
+    const auto order = [&] {
+        std::string ids;
+        for (const Ptr<ViewModels::Element>& element : elements) {
+            ids += element->GetId() + " ";
+        }
+        return ids;
+    };
+    WorkFlow().SwitchToRecordMode();
+    const Ref<ViewModels::Element> lid = &Find<ViewModels::Element>("Lid");
+    elements.RemoveBaseItem(lid);
+    elements.InsertBaseItem(0, lid);
+    ASSERT_EQ("Lid Cup Tray ", order());
+    WorkFlow().SwitchToEditMode();
+    EXPECT_EQ("Cup Tray Lid ", order()) << "the insertion is taken out, and the removed item comes back last";
 }
 
 TEST_F(WorkFlowServiceTest, LeavesWriteProtectedPropertiesAndTheScriptingOutOfTheRecording) {
