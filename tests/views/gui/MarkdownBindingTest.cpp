@@ -197,6 +197,29 @@ TEST_F(MarkdownBindingTest, ATableBuiltOnAHiddenPageLaysOutItsCellsWhenThePageIs
     EXPECT_NEAR(below->GetTransform().GetLocalPosition().y, tableBottom - 20, 0.5);
 }
 
+TEST_F(MarkdownBindingTest, APageThatReplacesATableInTheSameFrameIsNotMovedByIt) {
+    MarkdownBinding& page = StartPage();
+    const std::string notes = "<p>Rinse the burette.</p><p>Fill it.</p><p>Read the meniscus.</p>";
+    const auto topsOf = [&] {
+        std::vector<float> tops;
+        for (const Weak<Kelvo::Component>& widget : page.GetWidgets()) {
+            tops.push_back(widget->GetTransform().GetLocalPosition().y);
+        }
+        return tops;
+    };
+    page.ApplyNewValue(notes);
+    Step(2);
+    const std::vector<float> laidOutAlone = topsOf();
+    ASSERT_THAT(laidOutAlone, SizeIs(3));
+
+    // The table goes before it has laid itself out; what it would have moved down belongs to the old page.
+    page.ApplyNewValue(R"(<table><tbody><tr><td>Acid</td><td>4.76</td></tr><tr><td>Base</td><td>9.25</td></tr>
+        </tbody></table><p>Below the table.</p>)");
+    page.ApplyNewValue(notes);
+    Step(2);
+    EXPECT_EQ(topsOf(), laidOutAlone);
+}
+
 TEST_F(MarkdownBindingTest, ALinkWrappedOverTwoLinesHasTwoCollidersAndLightsUpUnderThePointer) {
     MarkdownBinding& page = StartPage(240);
     page.ApplyNewValue(

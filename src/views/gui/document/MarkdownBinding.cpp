@@ -132,6 +132,7 @@ void MarkdownBinding::Reset() {
         child->GetGameObject().Destroy();
     }
     _widgets.clear();
+    ++_layoutCount;
     for (const Weak<Kelvo::UIInput>& input : _uiInputs) {
         if (const Ptr<Kelvo::UIInput> field = input) {
             field->Changed -= {this, &MarkdownBinding::OnInputUpdated};
@@ -519,9 +520,10 @@ void MarkdownBinding::AddTable(XmlElement& element) {
     const Weak<Kelvo::UITable> weakTable = &table;
     auto handler = std::make_shared<std::function<void()>>();
     // A table laid out again, as when a hidden page is shown, moves what follows by the change of its height.
-    *handler = [this, weakTable, idx, shifted = 0.0f]() mutable {
+    *handler = [this, weakTable, idx, layout = _layoutCount, shifted = 0.0f]() mutable {
         const Ptr<Kelvo::UITable> laidOut = weakTable;
-        if (!laidOut) {
+        // A table of a page that was replaced in this frame still lays itself out before it goes.
+        if (!laidOut || layout != _layoutCount) {
             return;
         }
         float bottom = 0;

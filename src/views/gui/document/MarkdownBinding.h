@@ -155,6 +155,8 @@ private:
     std::vector<Weak<Kelvo::UIInput>> _uiInputs;
     std::vector<std::function<void()>> _onDestroy;
     std::optional<bool> _isResetScroll;
+    /// Counts the layouts, so that a table of an earlier one moves nothing of a later one.
+    int _layoutCount = 0;
 
     std::string _wikiSlug;
     std::string _prevWikiSlug;
