@@ -76,9 +76,8 @@ std::optional<std::string> SimulationHashInfoHelper::GetHash(std::string_view fi
 }
 
 void SimulationHashInfoHelper::InsertHashInfo(HashInfo entry) {
-    const std::string key = Text::ToLower(entry.FileName);
-    _hashInfos.Remove(key);
-    _hashInfos.Add(key, std::move(entry));
+    // A file given again keeps its place, on which lookups by the end of a name and the written order depend.
+    _hashInfos[Text::ToLower(entry.FileName)] = std::move(entry);
 }
 
 std::string SimulationHashInfoHelper::ToText() const {

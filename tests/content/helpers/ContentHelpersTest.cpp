@@ -29,6 +29,15 @@ TEST(HashInfoTest, WhatTheWriterWritesTheReaderReadsBackWhole) {
     EXPECT_FALSE(reader->GetHash("missing.xml"));
 }
 
+TEST(HashInfoTest, AFileGivenAgainTakesTheNewHashInItsOwnPlace) {
+    const Ref<SimulationHashInfoHelper> helper = Make<SimulationHashInfoHelper>(nullptr);
+    EXPECT_TRUE(helper->ParseHashInfoFile("header\n\"a/lab.xml\"|\"1\"\n\"b/lab.xml\"|\"2\"\n\"a/lab.xml\"|\"3\""));
+    // The first entry whose name ends so is still the one first given.
+    EXPECT_THAT(helper->GetHash("lab.xml"), Optional(std::string("3")));
+    EXPECT_EQ(helper->ToText(),
+              std::string(SimulationHashInfoHelper::HeaderLine) + "\n\"a/lab.xml\"|\"3\"\n\"b/lab.xml\"|\"2\"");
+}
+
 TEST(HashInfoTest, TheFirstLineIsAHeaderAndLinesWithoutAPartAreSkipped) {
     const Ref<SimulationHashInfoHelper> helper = Make<SimulationHashInfoHelper>(nullptr);
     EXPECT_FALSE(helper->ParseHashInfoFile(""));
