@@ -42,9 +42,10 @@ Color Color::Parse(std::string_view text) {
             return color;
         }
     }
-    const std::vector<std::uint8_t> bytes = ParseBytes(lowerCase);
+    // The messages quote the text as the author wrote it.
+    const std::vector<std::uint8_t> bytes = ParseBytes(text);
     if (bytes.size() != 3 && bytes.size() != 4) {
-        throw Exception("Could not parse color from string '{0}'", lowerCase);
+        throw Exception("Could not parse color from string '{0}'", text);
     }
     return FromBytes(bytes[0], bytes[1], bytes[2], bytes.size() == 4 ? bytes[3] : 255);
 }

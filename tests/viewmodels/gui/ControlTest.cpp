@@ -41,6 +41,25 @@ TEST_F(ButtonTest, TheTabletsAnswerButtonsReadAFixedColourAndKeepTheStoredOne) {
     EXPECT_TRUE(Find<GUIButton>("Other").HasTextColor());
 }
 
+/// The author learns which colour text is wrong, quoted as it was written, and why.
+TEST_F(ButtonTest, AColourThatCannotBeReadIsQuotedAsWritten) {
+    const struct {
+        const char* Written;
+        const char* Message;
+    } cases[] = {
+        {"Rot,0,0", "Could not parse the Color with value 'Rot,0,0'. Please make sure the color is provided in RGB "
+                    "format, range 0 - 255."},
+        {"256,0,0", "Could not parse the Color with value '256,0,0'."},
+        {"1.5,0,0", "Could not parse the Color with value '1.5,0,0'."},
+        {"1,2", "Could not parse color from string '1,2'"},
+        {"1,2,3,4,5", "Could not parse color from string '1,2,3,4,5'"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_THAT(FailureOfGUI(Format(R"(<GUIPanel><GUIButton Id="B" Normal="{0}"/></GUIPanel>)", row.Written)),
+                    HasSubstr(row.Message));
+    }
+}
+
 TEST_F(ButtonTest, ARadioGroupAlwaysKeepsOneCheck) {
     StartGUI(R"(<GUIPanel><GUICheckbox Id="A" IsRadio="true" RadioGroup="G" IsChecked="true"/>
         <GUICheckbox Id="B" IsRadio="true" RadioGroup="G" IsChecked="true"/>
