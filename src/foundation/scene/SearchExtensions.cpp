@@ -194,6 +194,7 @@ void WarnOfNameClashes(const Transform& owner, std::string_view name, Ptr<const 
 
 Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view name, bool includeInactive,
                                     bool returnLastMatch, bool isCaseSensitive) {
+    // Only a whole first step names the object itself: "Obj/A" is searched as "A", "ObjA/B" as it stands.
     if (const std::string ownPrefix = transform.GetName() + '/'; name.starts_with(ownPrefix)) {
         name.remove_prefix(ownPrefix.size());
     }

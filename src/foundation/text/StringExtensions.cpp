@@ -381,6 +381,7 @@ std::string UnescapeJsonResult(std::string_view text) {
     if (!text.starts_with(R"("{\")")) {
         return std::string{text};
     }
+    // Decoded as JSON where it can be, so that escaped backslashes and quotes inside the object survive.
     if (auto decoded = JsonText::TryUnquote(text)) {
         return std::move(*decoded);
     }
@@ -391,6 +392,7 @@ std::string GetFirstJsonMemberValue(std::string_view text) {
     if (!IsValidJsonString(text) || !Contains(text, ':')) {
         return {};
     }
+    // A text member is read whole, so that a message holding ":" or an escaped quote is not cut short.
     if (auto value = TryReadFirstStringMember(text)) {
         return std::move(*value);
     }

@@ -132,6 +132,7 @@ std::string FormatType(const Type& type) {
 }
 
 std::vector<Model::Vector2> ParseListOfVector2(std::string_view text) {
+    // Signs and exponents belong to the numbers, or chart data below zero would lose its sign.
     // A minus directly after a digit separates two pairs, as in "1,2-3,4".
     static const std::string number = R"((?:(?<![0-9])-)?[0-9]+\.*[0-9]*(?:[eE][+-]?[0-9]+)?)";
     static const Regex Vec2Regex{number + "," + number};
