@@ -19,6 +19,7 @@ class PictureSlot : public Object {
 
 public:
     Ref<Kelvo::Texture2D> Picture;
+    std::string Bytes;
 };
 
 int FirstIndexOf(const std::vector<std::string>& list, const std::string& item) {
@@ -36,7 +37,9 @@ Routine FetchPicture(Kelvo::Component& /*owner*/, std::string url, Ref<Object> r
         co_return;
     }
     try {
-        static_cast<PictureSlot&>(*result).Picture = Kelvo::Texture2D::Decode(request->GetData());
+        auto& slot = static_cast<PictureSlot&>(*result);
+        slot.Picture = Kelvo::Texture2D::Decode(request->GetData());
+        slot.Bytes = request->GetData();
     } catch (const FormatException& failure) {
         Kelvo::Debug::LogWarning(Format("'{0}': {1}", url, failure.GetMessage()));
     }
@@ -56,21 +59,25 @@ TextureList AsyncImageLoader::GetDefaulImgList() const {
 }
 
 bool AsyncImageLoader::IsCached(const std::string& url) const {
-    return std::ranges::find(_urlCache, url, &std::pair<std::string, Ref<Kelvo::Texture2D>>::first) != _urlCache.end();
+    return std::ranges::find(_urlCache, url, &CachedPicture::Url) != _urlCache.end();
 }
 
-void AsyncImageLoader::ForgetDestroyedPictures() {
-    std::erase_if(_urlCache, [](const auto& entry) { return !entry.second || entry.second->IsDestroyed(); });
+void AsyncImageLoader::RestoreDestroyedPictures() {
+    for (CachedPicture& entry : _urlCache) {
+        if (!entry.Picture || entry.Picture->IsDestroyed()) {
+            entry.Picture = Kelvo::Texture2D::Decode(entry.Bytes);
+        }
+    }
 }
 
 void AsyncImageLoader::PopulateWithDefaultImgs() {
     for (const Ref<DataAndAPI::Simulation>& simulation : MenuStore::GetAllSimulations()) {
         MenuStore::AddTexturesIfMissing(simulation->name, GetDefaulImgList());
         TextureList textures = MenuStore::GetTextures(simulation->name);
-        for (const auto& [url, picture] : _urlCache) {
-            const int index = FirstIndexOf(simulation->screenshots, url);
+        for (const CachedPicture& entry : _urlCache) {
+            const int index = FirstIndexOf(simulation->screenshots, entry.Url);
             if (index >= 0 && index < static_cast<int>(textures.size())) {
-                textures[static_cast<std::size_t>(index)] = picture;
+                textures[static_cast<std::size_t>(index)] = entry.Picture;
             }
         }
         MenuStore::SetTextures(simulation->name, std::move(textures));
@@ -84,8 +91,8 @@ void AsyncImageLoader::DownloadBatch(std::vector<std::string> urls) {
 
 void AsyncImageLoader::RedownloadCachedImages() {
     std::vector<std::string> urls;
-    for (const auto& entry : _urlCache) {
-        urls.push_back(entry.first);
+    for (const CachedPicture& entry : _urlCache) {
+        urls.push_back(entry.Url);
     }
     DownloadBatch(std::move(urls));
 }
@@ -112,13 +119,13 @@ Routine AsyncImageLoader::RunBatch(std::vector<std::string> urls) {
         const auto result = Make<PictureSlot>();
         co_yield FetchPicture(*this, url, result);
         if (result->Picture) {
-            StorePicture(url, owner->name, slot, result->Picture);
+            StorePicture(url, owner->name, slot, result->Picture, std::move(result->Bytes));
         }
     }
 }
 
 void AsyncImageLoader::StorePicture(const std::string& url, const std::string& simulationName, int slot,
-                                    const Ref<Kelvo::Texture2D>& picture) {
+                                    const Ref<Kelvo::Texture2D>& picture, std::string bytes) {
     if (MenuStore::HasTextures(simulationName)) {
         TextureList textures = MenuStore::GetTextures(simulationName);
         if (slot < static_cast<int>(textures.size())) {
@@ -131,7 +138,7 @@ void AsyncImageLoader::StorePicture(const std::string& url, const std::string& s
         MenuStore::SetTextures(simulationName, std::move(textures));
     }
     if (!IsCached(url)) {
-        _urlCache.emplace_back(url, picture);
+        _urlCache.push_back({url, picture, std::move(bytes)});
     }
     SimulationPicDownloaded(simulationName, slot);
 }

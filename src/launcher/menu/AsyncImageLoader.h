@@ -26,8 +26,9 @@ public:
     void DownloadBatch(std::vector<std::string> urls);
     void RedownloadCachedImages();
     bool IsCached(const std::string& url) const;
-    /// Drops the cached pictures that have been destroyed, so that they are fetched again.
-    void ForgetDestroyedPictures();
+    /// Makes again, from the bytes that came, the cached pictures that a reload destroyed: they are not fetched again,
+    /// so that they show also when the server has gone meanwhile.
+    void RestoreDestroyedPictures();
 
 protected:
     void OnCreate() override;
@@ -35,9 +36,16 @@ protected:
 private:
     Routine RunBatch(std::vector<std::string> urls);
     void StorePicture(const std::string& url, const std::string& simulationName, int slot,
-                      const Ref<Kelvo::Texture2D>& picture);
+                      const Ref<Kelvo::Texture2D>& picture, std::string bytes);
 
-    std::vector<std::pair<std::string, Ref<Kelvo::Texture2D>>> _urlCache;
+    struct CachedPicture {
+        std::string Url;
+        Ref<Kelvo::Texture2D> Picture;
+        /// As they came, so that the picture can be made again.
+        std::string Bytes;
+    };
+
+    std::vector<CachedPicture> _urlCache;
     Routine _batch;
 };
 

@@ -444,14 +444,15 @@ void MenuController::OnSceneLoaded(Kelvo::Scene& /*scene*/, Kelvo::LoadSceneMode
         return;
     }
     // Back from a simulation: the menu shows again where the learner left it. The reload took every picture with
-    // it, so the catalogue's pictures are made again.
+    // it, so the catalogue's pictures are made again, from what came before rather than from the server, which may
+    // have gone.
     _stage = Stage::Browsing;
     MenuEventsDispatcher::Instance().OnSimulationExited();
     DataController& store = DataController::Instance();
     if (!store.defaultThumbnailTexture || store.defaultThumbnailTexture->IsDestroyed()) {
         store.defaultThumbnailTexture = MakeDefaultThumbnail();
     }
-    AsyncImageLoader::Instance().ForgetDestroyedPictures();
+    AsyncImageLoader::Instance().RestoreDestroyedPictures();
     store.SimulationToTextureDictionary = {};
     AsyncImageLoader::Instance().PopulateWithDefaultImgs();
     if (const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation()) {

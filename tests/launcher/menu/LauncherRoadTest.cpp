@@ -1,4 +1,5 @@
 #include "engine/startup/BootstrapData.h"
+#include "engine/startup/GameEngineReloader.h"
 #include "kit/io/File.h"
 #include "launcher/LauncherTypes.h"
 #include "launcher/api/DataController.h"
@@ -16,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/system/Application.h"
@@ -262,11 +264,21 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
 /// A simulation downloaded while the server was there starts, and resumes from the autosave on the device, when the
 /// server has gone, with its screenshots; leaving it says nothing of a download nor of signing in.
 TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGone) {
-    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    for (const char* picture : {"titration-bench.png", "titration-welcome.png"}) {
+        abc.Screenshots.push_back(
+            File::ReadAllBytes(QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/" + std::string(picture)));
+    }
+    Api.AddSimulation(abc);
+    const auto showsTheScreenshot = [&] {
+        const Ptr<Kelvo::Texture> shown = Controller->description->pictures[0]->GetMainTexture();
+        return shown && shown != DataController::Instance().defaultThumbnailTexture && shown->GetWidth() == 640;
+    };
     Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
     const auto bootstrap = [] { return Zemra::Zarar::Components::BootstrapData::GetDefault(); };
+    // As the simulation's bootstrapper leaves it: the reload destroys every picture on its way to the launcher.
     const auto leaveTheSimulation = [&] {
-        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        Kelvo::GameObject::Create("Reloader").AddComponent<Zemra::Zarar::GameEngineReloader>();
         RunFrames(3);
         EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
         EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
@@ -275,6 +287,7 @@ TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGon
     ASSERT_TRUE(OpenCategory("Chemistry"));
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(Testing::AwaitNetwork(showsTheScreenshot));
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(AwaitMainButton("START"));
     ClickOn(Controller->description->mainButton->GetGameObject());
@@ -295,7 +308,7 @@ TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGon
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
-    EXPECT_TRUE(Controller->description->pictures[0]->GetMainTexture());
+    EXPECT_TRUE(Testing::AwaitNetwork(showsTheScreenshot)) << "the screenshot that came before the server went";
     EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
     (void)Testing::CapturePicture("road-offline");
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
