@@ -1,6 +1,11 @@
 #include "localization/extraction/StringExtractors.h"
 #include "localization/extraction/TranslatableStringStorage.h"
 
+#include "localization/LocalizationHelper.h"
+#include "localization/labels/ConversationLabel.h"
+#include "localization/labels/Labels.h"
+#include "localization/labels/Notifications.h"
+
 #include "support/LogCapture.h"
 #include "support/Testing.h"
 
@@ -10,7 +15,10 @@ using namespace Zemra::Zarar::Core::LocalizationLoading::StringExtraction;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::IsSupersetOf;
 using testing::Not;
+using Zemra::Zarar::Model::Enums::MessageDialogButtons;
+namespace Helpers = Zemra::Zarar::Helpers;
 
 TEST(StringExtractionTest, TakesTheTextsALearnerSeesAndTheFormatsOfBindings) {
     const char* document = R"(<Engine>
@@ -45,6 +53,31 @@ TEST(StringExtractionTest, ThePlayersOwnTextsComeWithoutTrailingBlanks) {
     const std::vector<std::string> texts = PlatformStringExtractor::GetStringsToTranslate();
     EXPECT_THAT(texts, Not(Contains(EndsWith(" "))));
     EXPECT_GT(texts.size(), 40U);
+    EXPECT_THAT(texts, IsSupersetOf(Helpers::Notifications::Container::GetConstants().GetValues()));
+    EXPECT_THAT(texts, IsSupersetOf(std::vector<std::string>(Helpers::ConversationLabel::OptionBullets.begin(),
+                                                             Helpers::ConversationLabel::OptionBullets.end())));
+    EXPECT_THAT(texts, IsSupersetOf({"Transferred:", "Contains:", "Total:", "kg", "g", "L", "mL", "Phase", "Cancel",
+                                     "Ok", "Teleporting...", "Click on the Kivtab for more information."}));
+}
+
+TEST(StringExtractionTest, ThePlayersOwnTextsAreShownTranslated) {
+    const auto helper = Make<Helpers::LocalizationHelper>("de_DE", true);
+    helper->SetLocalization("Cancel", "Abbrechen", "_de_DE.txt");
+    helper->SetLocalization("You added {0} in {1}", "Du hast {0} in {1} gegeben", "_de_DE.txt");
+    const std::pair<MessageDialogButtons, const char*> buttons[] = {
+        {MessageDialogButtons::Cancel, "Abbrechen"},
+        {MessageDialogButtons::No, "No"},
+        {MessageDialogButtons::Yes, "Yes"},
+        {MessageDialogButtons::Ok, "Ok"},
+        {MessageDialogButtons::Cancel | MessageDialogButtons::No, ""},
+    };
+    for (const auto& [button, shown] : buttons) {
+        EXPECT_EQ(Helpers::MessageDialogButtonLabel::Get(button), shown) << static_cast<int>(button);
+    }
+    EXPECT_EQ(Helpers::Notifications::Container::Get(Helpers::ContainerNotification::AddedContentIn),
+              "Du hast {0} in {1} gegeben");
+    EXPECT_EQ(Helpers::Notifications::Container::Get(Helpers::ContainerNotification::Empty),
+              "Nothing to pickup or drop");
 }
 
 } // namespace
