@@ -1,6 +1,8 @@
 #include "core/Deserializer.h"
 #include "kit/text/Text.h"
+#include "model/actions/InteractionActionModels.h"
 #include "model/playhistory/PlayHistoryModel.h"
+#include "model/progression/QuestModels.h"
 #include "playhistory/recording/PlayHistoryRecorder.h"
 #include "playhistory/recording/RecordingHelper.h"
 #include "support/EngineFixture.h"
@@ -101,6 +103,33 @@ TEST_F(LegacyRecorderTest, EachRecordCountsTheStepsSinceTheOneBeforeAndGoesToIts
     EXPECT_THAT(replays[1], HasSubstr("Target: Zemra.Zarar.ViewModels.Element - Bell"));
     EXPECT_THAT(replays[1], HasSubstr(R"(Target="{Binding Elements.1, ElementId=Lab}")")) << "the cupboard";
     EXPECT_THAT(replays[2], HasSubstr(R"(Task="Open" />)"));
+}
+
+/// The copy of each task carries its records to play again: a single one as it is, several in one sequence, in order.
+TEST_F(LegacyRecorderTest, EachTaskCopyPlaysItsRecordsInOneSequence) {
+    Click("Lamp");
+    Click("Lamp");
+    Click("Bell");
+    // The first record to find the next task open is still filed with the task before.
+    Click("Lamp");
+    Click("Cupboard");
+    const auto targetsOf = [](const Model::Actions::ActionModel& action) {
+        std::vector<std::string> targets;
+        const auto composite = Cast<Model::Actions::CompositeActionModel>(action);
+        for (const auto step : composite ? *composite->Actions : List<Model::Actions::ActionModel>{}) {
+            targets.push_back(CastOrThrow<Model::Actions::ClickModel>(step).Target.value_or(""));
+        }
+        return targets;
+    };
+    const auto& tasks = *Recorder->GetQuestModelWithSkipActions()->Missions->At(0)->Tasks;
+    ASSERT_EQ(tasks.GetCount(), 2);
+    const auto& ring = *tasks.At(0)->AutoPlayActions->Actions;
+    ASSERT_EQ(ring.GetCount(), 1);
+    const std::string lamp = "{Binding Elements.2, ElementId=Lab}";
+    EXPECT_THAT(targetsOf(*ring.At(0)), testing::ElementsAre(lamp, lamp, "{Binding Elements.0, ElementId=Lab}", lamp));
+    const auto& open = *tasks.At(1)->AutoPlayActions->Actions;
+    ASSERT_EQ(open.GetCount(), 1);
+    EXPECT_EQ(CastOrThrow<Model::Actions::ClickModel>(open.At(0)).Target, "{Binding Elements.1, ElementId=Lab}");
 }
 
 TEST_F(LegacyRecorderTest, AClickWaitsForWhatWasSeenBeforeItAndUsesItUp) {

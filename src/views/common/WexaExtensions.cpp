@@ -13,6 +13,8 @@ bool CheckAndAddUIScrollWheelView(Kelvo::GameObject& object) {
     if (!object.GetComponent<Kelvo::Collider>()) {
         return false;
     }
+    // The nearest scroll view above is taken, not only one on the nearest panel, so that a button in a panel nested
+    // inside a list still scrolls the list under the wheel.
     const Ptr<Kelvo::Transform> parent = object.GetTransform().GetParent();
     const Ptr<Kelvo::UIScrollView> scrollView =
         parent ? parent->GetGameObject().GetComponentInParent<Kelvo::UIScrollView>(true) : nullptr;
