@@ -35,6 +35,29 @@ std::string MapCharacters(std::string_view text, Mapping map) {
     return result;
 }
 
+/// As MapCharacters, with a table for the ASCII range, where a whole document may lie.
+template <typename Mapping>
+std::string MapCharactersFast(std::string_view text, char (*mapAscii)(char), Mapping map) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t offset = 0; offset < text.size();) {
+        if (const char character = text[offset]; static_cast<unsigned char>(character) < 0x80) {
+            result += mapAscii(character);
+            ++offset;
+        } else {
+            AppendCodePoint(result, map(NextCodePoint(text, offset)));
+        }
+    }
+    return result;
+}
+
+char LowerAscii(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+char UpperAscii(char character) {
+    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+}
+
 // The dotted and dotless i of Turkish keep their case, as they have no partner in other languages.
 char32_t Lower(char32_t character) {
     return character == U'İ' ? character : u_tolower(character);
@@ -223,10 +246,10 @@ int Utf16IndexOf(std::string_view text, std::string_view part, int start) {
 }
 
 std::string ToLower(std::string_view text) {
-    return MapCharacters(text, Lower);
+    return MapCharactersFast(text, LowerAscii, Lower);
 }
 std::string ToUpper(std::string_view text) {
-    return MapCharacters(text, Upper);
+    return MapCharactersFast(text, UpperAscii, Upper);
 }
 
 std::string ToTitleCase(std::string_view text) {

@@ -29,6 +29,7 @@ TEST(Text, SplitsJoinsAndReplaces) {
 
 TEST(Text, MapsCaseCharacterByCharacter) {
     EXPECT_EQ(ToUpper("straße é"), "STRAßE É");
+    EXPECT_EQ(ToLower("URL=\"HTTP://É\" İ Ω"), "url=\"http://é\" İ ω");
     EXPECT_EQ(ToTitleCase("it's a DNA-tEST éclair"), "It's A DNA-Test Éclair");
     EXPECT_TRUE(EqualsIgnoreCase("ÉCLAIR", "éclair"));
     EXPECT_FALSE(EqualsIgnoreCase("ab", "a"));
