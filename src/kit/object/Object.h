@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -328,6 +329,34 @@ bool IsInstanceOf(const Object& object, const Type& type);
 template <class T>
 concept DescribedClass = std::is_base_of_v<Object, T> && std::is_same_v<typename T::Self, T>;
 
+/// `dynamic_cast<T*>(object)`, remembering the answer for each class that it met. The vtable that an object
+/// points to names its class (or the part of it under construction), and where the T lies within such an
+/// object never varies, so the answer found once holds for every object of that vtable. A cross cast to an
+/// interface inherited virtually is costly, and view models make such casts by the million.
+template <class T>
+T* CachedDynamicCast(Object* object) {
+    if (!object) {
+        return nullptr;
+    }
+    struct Entry {
+        const void* VTable = nullptr;
+        std::ptrdiff_t Offset = 0;
+        bool IsA = false;
+    };
+    constexpr std::size_t Size = 16;
+    thread_local std::array<Entry, Size> entries;
+    const void* vtable = *reinterpret_cast<const void* const*>(object);
+    Entry& entry = entries[(reinterpret_cast<std::uintptr_t>(vtable) >> 4) % Size];
+    if (entry.VTable != vtable) {
+        T* result = dynamic_cast<T*>(object);
+        entry.VTable = vtable;
+        entry.IsA = result != nullptr;
+        entry.Offset = entry.IsA ? reinterpret_cast<const char*>(result) - reinterpret_cast<const char*>(object) : 0;
+        return result;
+    }
+    return entry.IsA ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + entry.Offset) : nullptr;
+}
+
 } // namespace Detail
 
 /// `source` (a handle, pointer, reference or Value) as a T, or null when it is absent or no T.
@@ -337,6 +366,8 @@ Ptr<T> Cast(S&& source) {
     using Plain = std::remove_const_t<T>;
     if constexpr (Detail::DescribedClass<Plain>) {
         return object && Detail::IsInstanceOf(*object, Plain::StaticType()) ? static_cast<T*>(object) : nullptr;
+    } else if constexpr (std::is_polymorphic_v<Plain>) {
+        return Detail::CachedDynamicCast<Plain>(object);
     } else {
         return dynamic_cast<T*>(object);
     }

@@ -92,6 +92,47 @@ TEST(Object, CastsBetweenClassesAndInterfaces) {
     EXPECT_THROW(CastOrThrow<ListBase>(named), InvalidCastException);
 }
 
+class ISized {
+public:
+    virtual ~ISized() = default;
+    virtual int GetSize() const = 0;
+};
+
+// The interface lies at another place in each class: a cast must find it wherever it is.
+class Box : public Node, public virtual ISized {
+public:
+    int GetSize() const override { return 0; }
+};
+
+template <int Size>
+class Crate : public Box {
+public:
+    int GetSize() const override { return Size + _contents[0]; }
+
+private:
+    std::array<char, Size * 8> _contents{};
+};
+
+template <int... Sizes>
+std::vector<Ref<Node>> MakeCrates(std::integer_sequence<int, Sizes...>) {
+    return {Make<Crate<Sizes + 1>>("crate")...};
+}
+
+TEST(Object, CastsToAnInterfaceFindItInEachOfManyClassesAndRefuseAClassWithoutIt) {
+    std::vector<Ref<Node>> objects = MakeCrates(std::make_integer_sequence<int, 40>());
+    objects.push_back(Make<Box>("box"));
+    objects.push_back(Make<Node>("node"));
+    for (int round = 0; round < 3; ++round) {
+        for (const Ref<Node>& object : objects) {
+            const Ptr<ISized> sized = Cast<ISized>(Value(object));
+            ASSERT_EQ(sized.Get(), dynamic_cast<ISized*>(object.Get()));
+            EXPECT_EQ(Cast<INamed>(object).Get(), dynamic_cast<INamed*>(object.Get()));
+        }
+    }
+    EXPECT_EQ(Cast<ISized>(objects[39])->GetSize(), 40);
+    EXPECT_FALSE(Cast<ISized>(objects.back()));
+}
+
 TEST(Event, KeepsDuplicatesRemovesTheFirstAndSkipsTheDead) {
     const Ref<Node> listener = Make<Node>("listener");
     Event<int> event;
