@@ -65,6 +65,14 @@ Chain HierarchicalDictionary::GetChain() {
     return chain;
 }
 
+HierarchicalDictionary& HierarchicalDictionary::GetRoot() {
+    HierarchicalDictionary* scope = this;
+    while (scope->_parent) {
+        scope = scope->_parent.Get();
+    }
+    return *scope;
+}
+
 void HierarchicalDictionary::LinkTo(Ptr<HierarchicalDictionary> parent) {
     _parent = parent;
     if (!parent) {
@@ -99,13 +107,15 @@ Ptr<DependencyObject> HierarchicalDictionary::Find(std::string_view key) const {
 }
 
 void HierarchicalDictionary::Add(const std::string& key, DependencyObject& value) {
-    if (ContainsOwnKey(key)) {
-        throw ArgumentException("An item with the same key has already been added. Key: {0}", key);
+    if (const Weak<DependencyObject>* held = _dictionary.Find(key)) {
+        if (held->Get()) {
+            throw ArgumentException("An item with the same key has already been added. Key: {0}", key);
+        }
+        _dictionary.Remove(key); // What was freed leaves its place, and the new object goes to the end.
     }
-    _dictionary.Remove(key);
     _dictionary.Add(key, value);
     PublishChange(key);
-    GetChain().back()->ItemAddedToSelfOrChild(key, value);
+    GetRoot().ItemAddedToSelfOrChild(key, value);
 }
 
 void HierarchicalDictionary::Remove(const std::string& key) {
@@ -115,7 +125,7 @@ void HierarchicalDictionary::Remove(const std::string& key) {
     }
     PublishChange(key);
     if (value) {
-        GetChain().back()->ItemRemovedFromSelfOrChild(key, *value);
+        GetRoot().ItemRemovedFromSelfOrChild(key, *value);
     }
 }
 

@@ -60,6 +60,7 @@ private:
     };
 
     std::vector<HierarchicalDictionary*> GetChain();
+    HierarchicalDictionary& GetRoot();
     void LinkTo(Ptr<HierarchicalDictionary> parent);
     void Unlink();
     Listeners& GetOrCreateListeners(const std::string& key);

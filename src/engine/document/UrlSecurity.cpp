@@ -4,6 +4,8 @@
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 
+#include <optional>
+
 // The exemptions work line by line, and a document may be a single line of megabytes. They are therefore found by
 // scanning: as regular expressions they would backtrack over the whole line for each candidate.
 namespace Zemra::Zarar::Core::EngineDocument {
@@ -75,13 +77,27 @@ size_t SkipEqualsSign(std::string_view text, size_t endOfName) {
     return text.substr(sign).starts_with('=') ? sign + 1 : None;
 }
 
-bool IsTrustedDomainInRestOfLine(std::string_view text, size_t position, const std::vector<Regex>& domains) {
+/// The trusted domains as patterns, compiled when a line first needs them: most documents have no link to check.
+class DomainPatterns {
+public:
+    const std::vector<Regex>& Get() {
+        if (!_patterns) {
+            _patterns.emplace(TrustedDomains().begin(), TrustedDomains().end());
+        }
+        return *_patterns;
+    }
+
+private:
+    std::optional<std::vector<Regex>> _patterns;
+};
+
+bool IsTrustedDomainInRestOfLine(std::string_view text, size_t position, DomainPatterns& domains) {
     const std::string_view rest = text.substr(position, EndOfLine(text, position) - position);
-    return std::ranges::any_of(domains, [&](const Regex& domain) { return domain.IsMatch(rest); });
+    return std::ranges::any_of(domains.Get(), [&](const Regex& domain) { return domain.IsMatch(rest); });
 }
 
 /// Where the value of the last "url" attribute in `line` begins, unless a trusted domain follows it.
-size_t FindUntrustedUrl(std::string_view text, Span line, const std::vector<Regex>& domains) {
+size_t FindUntrustedUrl(std::string_view text, Span line, DomainPatterns& domains) {
     constexpr std::string_view Name = "url";
     std::string_view unsearched = text.substr(line.Begin, line.End - line.Begin);
     for (size_t name = unsearched.rfind(Name); name != None; name = unsearched.rfind(Name)) {
@@ -101,7 +117,7 @@ size_t FindUntrustedUrl(std::string_view text, Span line, const std::vector<Rege
 }
 
 /// Each from the element's start to the end of its line.
-std::vector<Span> FindOutwardOpenUrlActions(std::string_view text, const std::vector<Regex>& domains) {
+std::vector<Span> FindOutwardOpenUrlActions(std::string_view text, DomainPatterns& domains) {
     constexpr std::string_view Tag = "<openurl";
     std::vector<Span> spans;
     for (size_t start = text.find(Tag); start != None;) {
@@ -116,7 +132,7 @@ std::vector<Span> FindOutwardOpenUrlActions(std::string_view text, const std::ve
 }
 
 /// Each up to the last escaped quote of its line, unless a trusted domain follows that.
-std::vector<Span> FindEscapedLinks(std::string_view text, const std::vector<Regex>& domains) {
+std::vector<Span> FindEscapedLinks(std::string_view text, DomainPatterns& domains) {
     constexpr std::string_view Anchor = "a href";
     std::vector<Span> spans;
     size_t settledUpTo = 0;
@@ -156,7 +172,7 @@ std::vector<std::string>& TrustedDomains() {
 }
 
 void CheckUrlsSecurity(std::string_view modelXml) {
-    const std::vector<Regex> domains(TrustedDomains().begin(), TrustedDomains().end());
+    DomainPatterns domains;
     const std::string lowerCase = Text::ToLower(modelXml);
 
     ShortenedText text(lowerCase);
