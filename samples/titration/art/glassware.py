@@ -67,6 +67,9 @@ def vessel(name, parts, content, radius, height, grip, mouth=None):
 
 
 FLASK_HEIGHT = 0.137
+LARGE_BEAKER_DIAMETER = 0.095
+LARGE_BEAKER_HEIGHT = LARGE_BEAKER_DIAMETER * 1.38
+OPEN_NECK = "#dfe6ea"
 
 
 def flask():
@@ -137,8 +140,9 @@ def templates():
         pipette(),
         dropper_bottle(),
         beaker("SmallBeaker", 0.052, pictures.label("NaOH", "0.100 M", "#1f6fd0")),
-        beaker("LargeBeaker", 0.095),
+        beaker("LargeBeaker", LARGE_BEAKER_DIAMETER),
         bottle("AcidBottle", 0.036, 0.14, 0.015, "#e2543e", pictures.label("HCl", "? M", "#e2543e")),
-        bottle("OilBottle", 0.03, 0.15, 0.012, "#3f8f4a", pictures.label("Oil", "50 mL", "#3f8f4a")),
-        bottle("SaltJar", 0.036, 0.105, 0.026, "#1f6fd0", pictures.label("NaCl", "", "#1f6fd0")),
+        # The two that are poured have a bare glass thread at the neck, which a coloured ring would make a cap.
+        bottle("OilBottle", 0.03, 0.15, 0.012, OPEN_NECK, pictures.label("Oil", "50 mL", "#3f8f4a")),
+        bottle("SaltJar", 0.036, 0.105, 0.026, OPEN_NECK, pictures.label("NaCl", "", "#1f6fd0")),
     ])

@@ -155,11 +155,16 @@ def titration_bench():
 
 
 def solutions_bench():
+    # As at the titration bench: framed where the pours look, with the large beaker's bottom above the buttons at the
+    # foot of the screen, and the meter on the wall above the beaker, clear of the arm that pours into it.
+    water_spot, eye = (0, -0.06), (1.36, -1.06)
+    viewpoint = camera("SceneCamera", (water_spot[0], eye[0], eye[1]),
+                       (aimed_past(BENCH_TOP + 0.004 + glassware.LARGE_BEAKER_HEIGHT, eye[0], water_spot[1] - eye[1]), 0, 0), 48)
     mat = block(0.2, 0.004, 0.24, 0.002).moved(0, 0.002, 0.02).painted("#1b2229")
-    return station("SolutionsBench", 1.15, camera("SceneCamera", (0, 1.3, -0.9), (17, 0, 0), 40), [
+    return station("SolutionsBench", 1.15, viewpoint, [
         Node("Mat", {MATTE: mat}, at=(0, BENCH_TOP, -0.06)),
         spot("SaltSpot", -0.19, 0),
-        spot("OilSpot", -0.3, 0.05),
-        spot("WaterSpot", 0, -0.06, lift=0.004),
-        meter("SaltMeter", 0.21, 0.03),
+        spot("OilSpot", 0.19, 0.02),
+        spot("WaterSpot", *water_spot, lift=0.004),
+        wall_meter("SaltMeter", 0.0, 1.23),
     ])
