@@ -65,7 +65,10 @@ TEST_F(TitrationDocumentTest, NoWrongClickSpoilsTheTitrationAndOneDropDecidesIts
     EXPECT_NEAR(Reading("Ph"), 4.0, 0.01);
     EXPECT_GT(Greenness(), 0.85f);
 
+    // Phenolphthalein shows no colour below a pH of about 8, and so none at the equivalence point.
     Click("Tap");
+    EXPECT_NEAR(Reading("Ph"), 7.0, 0.05);
+    EXPECT_GT(Greenness(), 0.85f);
     Click("Tap");
     EXPECT_NEAR(Reading("Ph"), 10.0, 0.02);
     EXPECT_LT(Greenness(), 0.25f);
