@@ -48,7 +48,8 @@ def film():
         channels.append((actors[-1], "translation", approach(at, at, 0, drift(chance))))
 
     for index, (place, time) in enumerate(MEETINGS):
-        names = [caption("H", pictures.badge("H", "+"), 0.22, 0.1), caption("OH", pictures.badge("OH", "–"), 0.02, 0.22)]
+        # The proton comes up from below and to the left: its name hangs under it, clear of the hydroxide's.
+        names = [caption("H", pictures.badge("H", "+"), -0.22, 0.1), caption("OH", pictures.badge("OH", "–"), 0.02, 0.22)]
         water = caption("Water", pictures.badge("H", lowered="2", rest="O"), 0.02, 0.22)
         water.name = "WaterCaption"
         proton = Node(f"Proton{index}", {PLASTIC: sphere(0.115, 20).painted(HYDROGEN)}, children=names[:1])
