@@ -133,9 +133,10 @@ void SurfaceContent::Simulation_IterationTriggered() {
     const Ptr<Collections::SurfaceContentCollection> surfaceContents = GetSurfaceContents();
     bool hasRun = false;
     for (const Ptr<SurfacePoint> point : GetPointAmounts()->GetKeys()) {
-        // A script may stop it at any point, also that of an earlier content in this iteration.
+        // A script may stop it at any point, also that of an earlier content in this iteration; the dots done by
+        // then still count in the totals.
         if (!IsSimulationRunning()) {
-            return;
+            break;
         }
         hasRun |= SimulatePoint(simulation, *point);
     }

@@ -215,6 +215,22 @@ TEST_F(PlateTest, TheSimulationRunsForEachDot) {
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
+/// A plate on a shelf whose germs, once they have grown on a dot, make the shelf put it away.
+TEST_F(PlateTest, AGrowthThatPutsThePlateAwayStillCountsWhatItGrew) {
+    StartScene(R"(<Element Id="Shelf"><StateGroups><StateGroup Id="Stock"><States>
+            <State Id="Stocked" IsDefault="true"><Elements>)" +
+                   Plate({{"Germ", 1}}, R"(Density="3" MaxAmount="300")") + R"(</Elements></State>
+            <State Id="Bare"/></States></StateGroup></StateGroups></Element>)",
+               R"(<ContentTypes><ContentType Id="Germ" Simulation="Spread"/></ContentTypes>
+            <Simulations><Simulation Id="Spread" MinutesBetweenIterations="1000" MaxIterationSkip="0"><Actions>
+                <Setter Target="{Binding Amount, Source={RelativeSource AncestorLevel=2}}" Adjustment="5"/>
+                <GotoState TargetElement="Shelf" StateId="Bare"/></Actions></Simulation></Simulations>)");
+    Find<Simulators::Simulation>("Spread").TriggerIterations(1);
+    EXPECT_FALSE(GetPlate().IsActive());
+    EXPECT_EQ(AmountsOnDots(), (std::vector<double>{6, 1, 1}));
+    EXPECT_EQ(GetPlate().GetTotalContentAmount(), 8);
+}
+
 TEST_F(PlateTest, ASurfaceSwitchesOffWhatStandsOnIt) {
     StartBench(R"(<Surface Id="Table"><Elements><Container Id="Cup"/></Elements></Surface>)");
     EXPECT_FALSE(Find<Surface>("Table").IsClickEnabled());
