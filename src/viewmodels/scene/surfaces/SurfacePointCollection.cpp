@@ -73,6 +73,7 @@ void SurfacePointCollection::Deactivate() {
     contents.Changed -= {this, &SurfacePointCollection::OnSurfaceContentsChanged};
     contents.RemoveHandler(SurfaceContentCollection::CurrentContentTypesProperty,
                            {this, &SurfacePointCollection::MirrorContentTypes});
+    // Ended here, not a step later, so that a container activated again at once finds its surface inactive.
     if (!_generation.IsFinished()) {
         _generation.Stop();
         EndGeneration();
@@ -172,6 +173,7 @@ void SurfacePointCollection::EndGeneration() {
 void SurfacePointCollection::CreateNewSurfacePoint(Model::Vector2 position) {
     const auto point = Make<SurfacePoint>(position);
     Add(*point);
+    // Matched by type, not by place: authored surface contents come first and would shift the places.
     for (const Ptr<Model::ContentModel> initial : *_contents->List) {
         if (const Ptr<SurfaceContent> content = GetSurfaceContents()->GetContent(initial->Type.value_or(""))) {
             content->SetPointAmount(*point, initial->Amount);
