@@ -77,6 +77,28 @@ TEST_F(StateGroupTest, RefusesDuplicatesAndCannotToggleNothing) {
                 HasSubstr("Tried to toggle state group 'Power' which has no sub states."));
 }
 
+TEST_F(StateGroupTest, AStateAnimatesByClipOrByAnimatorButNotByBoth) {
+    Testing::ExpectLogged("are specified. This is not possible.");
+    const struct {
+        std::string_view Animator;
+        std::string_view Named;
+    } cases[] = {
+        {R"(AnimatorParameterName="Speed")", R"(and AnimatorParameterName "Speed"  are)"},
+        {R"(AnimatorState="Run")", R"(and AnimatorState "Run"  are)"},
+        {R"(AnimatorParameterName="Speed" AnimatorState="Run")",
+         R"(, AnimatorParameterName "Speed"  and AnimatorState "Run"  are)"},
+    };
+    for (const auto& row : cases) {
+        StartLamp(Format(R"(<State Id="Off" IsDefault="true" AnimationId="Open" {0}/>)", row.Animator));
+        EXPECT_TRUE(Log.Contains(
+            Format(R"(State Id "Off": AnimationId "Open" {0} specified. This is not possible.)", row.Named)))
+            << row.Animator;
+        EXPECT_FALSE(StateOf("Off").IsActive()) << row.Animator;
+    }
+    StartLamp(R"(<State Id="Off" IsDefault="true" AnimatorParameterName="Speed" AnimatorState="Run"/>)");
+    EXPECT_TRUE(StateOf("Off").IsActive());
+}
+
 TEST_F(StateGroupTest, AnimatesAChangeButShowsAReturnInItsEndPose) {
     StartLamp(R"(<State Id="Off" IsDefault="true"/><State Id="Dim"/>)");
     State& dim = StateOf("Dim");
