@@ -115,6 +115,7 @@ void SpecificBundleHelper::OnSpecificBundleManifestDownloaded(Interfaces::ILoadR
     // A manifest that fails is handled too, with no names, or the helper would never be initialized.
     if (!request.GetError()) {
         const std::string stem = WithoutTwoExtensions(request.GetUrl());
+        // The request's address is a whole one already, so only its name goes below "Specific/".
         const std::string name = stem.substr(stem.find_last_of('/') + 1);
         SpecificBundleAssetPath = _loaderHelper->GenerateAssetPath("Specific/" + name);
         PopulateAssetsIncludedInSpecificBundle(request.GetResultAsText(), _loadedAsSpecifics);
