@@ -1,8 +1,10 @@
 #include "authoring/services/SelectionServices.h"
 
 #include "authoring/commands/CommandService.h"
+#include "authoring/commands/DeleteCommands.h"
 #include "authoring/protocol/Builder.h"
 #include "authoring/remote/SmallCommunicationServices.h"
+#include "authoring/services/WorkFlowService.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/library/Image.h"
@@ -27,7 +29,7 @@ protected:
                     <State Id="Ribbon"><Elements><Element Id="Bow"/></Elements></State></States></StateGroup></StateGroups>
                 </Element></Elements></State></States>
               </StateGroup></StateGroups></Element>
-            <Placeholder Id="Slot" AcceptsTags="Lab;Cup"/><Element Id="Stool"/>)");
+            <Placeholder Id="Slot" AcceptsTags="Lab;Cup"/><Element Id="Stool" SourceId="stool"/>)");
         _builder = Make<Builder::Core::Builder>(GetEngine());
         _builder->Initialize();
     }
@@ -81,6 +83,21 @@ TEST_F(SelectionServicesTest, CollectsTagsOfViewablesAndPlaceholdersUntilRefresh
     remote->Refresh();
     EXPECT_EQ(remote->GetTags(), (std::vector<std::string>{"Glass", "Lab", "Gift", "Cup"}));
     EXPECT_THROW(Make<TagCommunicationService>(nullptr)->GetTags(), InvalidOperationException);
+}
+
+TEST_F(SelectionServicesTest, ATagStaysInTheCatalogueWhenItsOnlyElementIsDeletedForGood) {
+    StartBuilder();
+    Find<ViewModels::Element>("Stool").SetTags({"Wood"});
+    Builder::Services::CommandService& commands = *_builder->GetCommandService();
+    commands.Execute(*Builder::Commands::DeleteCommandCreator::Create(&Find<ViewModels::Element>("Stool")));
+    // Leaving Edit mode empties the history, which destroys the deleted element.
+    _builder->GetWorkFlowService()->SwitchToRecordMode();
+    _builder->GetWorkFlowService()->SwitchToEditMode();
+    FreeUnreferencedObjects();
+    ASSERT_EQ(FindOrNull("Stool"), nullptr);
+    EXPECT_EQ(Tags(), (std::vector<std::string>{"Glass", "Lab", "Gift", "Cup", "Wood"}));
+    _builder->GetTagService()->Refresh();
+    EXPECT_EQ(Tags(), (std::vector<std::string>{"Glass", "Lab", "Gift", "Cup"}));
 }
 
 TEST_F(SelectionServicesTest, AddsAnImageAtOnceAndItsTextsAsOneUndoStep) {

@@ -5,7 +5,11 @@
 #include "authoring/protocol/Builder.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
+#include "viewmodels/progression/clock/Time.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/screens/Screen.h"
 
 using namespace Zemra::Zarar;
 using Builder::Core::BuilderMode;
@@ -19,8 +23,8 @@ namespace {
 
 class WorkFlowServiceTest : public Testing::EngineFixture {
 protected:
-    void StartBuilder(std::string_view elements = R"(<Element Id="Cup" Title="Cup"/>)") {
-        StartScene(elements);
+    void StartBuilder(std::string_view elements = R"(<Element Id="Cup" Title="Cup"/>)", std::string_view rest = {}) {
+        StartScene(elements, rest);
         _builder = Make<Builder::Core::Builder>(GetEngine());
         _builder->Initialize();
     }
@@ -124,6 +128,54 @@ TEST_F(WorkFlowServiceTest, LeavesWriteProtectedPropertiesAndTheScriptingOutOfTh
     }
     Recorder().FinishCurrentSession();
     EXPECT_EQ(Cup().GetTitle(), "Cup");
+}
+
+TEST_F(WorkFlowServiceTest, LeavesTheClockConditionsAndWhatScreensTriggersTooltipsAndTablesHoldOutOfTheRecording) {
+    StartBuilder(R"(<Element Id="Cup" Title="Cup"><Triggers><EventTrigger Id="OnClick" Event="Click">
+                      <Actions><Debug Id="Say" Message="-"/></Actions></EventTrigger></Triggers></Element>
+                    <Element Id="Board"><Screens><Screen Id="Left" GUIScreenItem="Panel"/></Screens></Element>)",
+                 R"(<GUIScreenItems><GUIScreen Id="Panel"><GUIPage Id="One"/>
+                    </GUIScreen></GUIScreenItems>
+                    <GUI><GUIPanel Id="Parts"><GUITable Id="Rows"><GUIItemTemplate Id="Row"/></GUITable></GUIPanel>
+                      <GUITooltip3D Id="Tip"/></GUI>
+                    <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks><Task Id="Pour"><CompletedWhen>
+                      <DataCondition Id="Check" Target="{Binding Title, ElementId=Cup}" Value="Cup"/>
+                    </CompletedWhen></Task></Tasks></Mission></Missions></Quest></Quests>)");
+    const auto page = [this]() -> DependencyObject& {
+        return *Find<ViewModels::Screen>("Left").GetGUIScreen()->GetGUIPages()->GetItem(0);
+    };
+    const auto set = [](DependencyObject& target, const std::string& property, Kit::Value value) {
+        target.SetValueAnyType(*target.FindProperty(property), std::move(value));
+    };
+    struct Case {
+        std::string What;
+        std::function<void()> Change;
+    };
+    const std::vector<Case> ignored = {
+        {"a page on a screen", [&] { set(page(), "IsVisible", false); }},
+        {"an event trigger", [&] { set(Find<DependencyObject>("OnClick"), "IsUsingDropTarget", true); }},
+        {"an action of the trigger", [&] { set(Find<DependencyObject>("Say"), "Message", std::string("Hello")); }},
+        {"a condition itself", [&] { set(Find<DependencyObject>("Check"), "Value", std::string("Jug")); }},
+        {"a table", [&] { set(Find<DependencyObject>("Rows"), "Columns", 3); }},
+        {"a 3D tooltip", [&] { set(Find<DependencyObject>("Tip"), "IsVisible", false); }},
+        {"the clock's time within its day",
+         [&] {
+             auto& clock = CastOrThrow<DependencyObject>(*GetEngine().GetTime());
+             set(clock, "CurrentTime", Kit::DateTime(2015, 1, 1, 9));
+         }},
+    };
+    for (const Case& test : ignored) {
+        auto session = Make<RecordingSession>();
+        Recorder().Start(session);
+        test.Change();
+        EXPECT_TRUE(session->GetChangeHistory().empty()) << test.What;
+        Recorder().FinishCurrentSession();
+    }
+    auto session = Make<RecordingSession>();
+    Recorder().Start(session);
+    Cup().SetTitle("Beaker");
+    EXPECT_EQ(session->GetChangeHistory().size(), 1u) << "an element's own change is recorded";
+    Recorder().FinishCurrentSession();
 }
 
 TEST_F(WorkFlowServiceTest, AModeChangeEmptiesTheUndoHistory) {
