@@ -377,8 +377,9 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     RunSeconds(4.8);
     EXPECT_FALSE(isChecking());
     EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
-    RunSeconds(0.4);
-    EXPECT_TRUE(isChecking());
+    // The check starts at ten seconds; its reply may come back within the frames that follow, so it is watched
+    // frame by frame rather than looked at once.
+    EXPECT_TRUE(RunUntil(isChecking, 0.4));
     ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
 
     // Past the ten seconds, the first frame with network checks.
