@@ -162,6 +162,21 @@ TEST_F(GUIImageViewTest, AnUncheckedBoxShowsNoMarkAndAHiddenOneNever) {
     EXPECT_FALSE(mark.IsEnabled());
 }
 
+TEST_F(GUIImageViewTest, AnAtlasNamedByABindingComesFromTheDataAndNotFromTheAssets) {
+    auto& themed = GameObject::Create("Night atlas").AddComponent<Kelvo::UIAtlas>();
+    StartGUI(R"(<GUIPanel><GUILabel Id="Theme" Text="Night atlas"/>
+        <GUIImage Id="Icon" Source="Theme" ImageSource="Disc" AtlasPath="{Binding Text}"/></GUIPanel>)");
+    Step();
+    const auto binding = ObjectOf("Icon")
+                             .GetTransform()
+                             .FindDescendant("_background")
+                             ->GetGameObject()
+                             .GetComponent<Helpers::Ploma::WexaAtlasBinding>();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->Path, "Text");
+    EXPECT_EQ(SpriteOf("Icon").GetAtlas(), &themed);
+}
+
 TEST_F(GUIImageViewTest, AnotherImageAssetReplacesTheTextureOfTheSameWidget) {
     StartGUI(R"(<GUIPanel><GUIImage Id="Picture" Size="100,80"/></GUIPanel>)", PicturesAsset);
     std::map<std::string, Ref<Kelvo::Texture2D>> textures = LoadPictures();

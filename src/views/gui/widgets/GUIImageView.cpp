@@ -106,8 +106,9 @@ void GUIImageView::EnsureColliderExists() {
 
 Ptr<Kelvo::UIAtlas> GUIImageView::GetUIAtlas(const std::string& atlasPath) {
     if (const std::optional<std::string> path = BindingHelper::TryGetBindingPath(atlasPath)) {
+        // One binding serves every lookup: the image's sprites ask for the atlas more than once.
         if (const Ptr<Kelvo::GameObject> image = GetImageObject()) {
-            image->AddComponent<Helpers::Ploma::WexaAtlasBinding>().Path = *path;
+            image->GetOrAddComponent<Helpers::Ploma::WexaAtlasBinding>().Path = *path;
         }
         return nullptr;
     }
@@ -286,9 +287,10 @@ Kelvo::UITexture& GUIImageView::EnsureTexture(Picture& picture) {
 }
 
 bool GUIImageView::TryLoadAsset(Picture& picture, const std::string& source) {
-    const Ptr<Kelvo::UIAtlas> atlas = Super::GetUIAtlas(GetViewModel().GetAtlasPath());
-    const bool isSprite =
-        (atlas && atlas->GetSprite(source)) || BindingHelper::IsBindingExpression(source) || source.empty();
+    const Ptr<Kelvo::UIAtlas> atlas = GetUIAtlas();
+    // An atlas that the data names arrives later, and the name is one of its sprites, not an asset.
+    const bool isSprite = (atlas && atlas->GetSprite(source)) || BindingHelper::IsBindingExpression(source) ||
+                          source.empty() || BindingHelper::IsBindingExpression(GetViewModel().GetAtlasPath());
     if (isSprite) {
         return false;
     }
@@ -333,7 +335,7 @@ void GUIImageView::CreateSprite(Picture& picture) {
         break;
     }
     picture.Sprite = *sprite;
-    if (const Ptr<Kelvo::UIAtlas> atlas = Super::GetUIAtlas(GetViewModel().GetAtlasPath())) {
+    if (const Ptr<Kelvo::UIAtlas> atlas = GetUIAtlas()) {
         sprite->SetAtlas(atlas);
     }
     sprite->SetColor(JvdModelExtensions::ToKelvoColor(GetViewModel().GetColor()));
@@ -390,7 +392,7 @@ void GUIImageView::UpdateTileSize() {
         return;
     }
     const std::string source = GetViewModel().GetImageSource();
-    const Ptr<Kelvo::UIAtlas> atlas = Super::GetUIAtlas(GetViewModel().GetAtlasPath());
+    const Ptr<Kelvo::UIAtlas> atlas = GetUIAtlas();
     const Ptr<const Kelvo::UISpriteData> sprite = atlas ? atlas->GetSprite(source) : nullptr;
     if (!sprite) {
         throw ElementException(this, "Failed to find Sprite: {0} on Atlas: {1}", source,
