@@ -34,8 +34,12 @@ using ViewModels::GUI::GUILabel;
 
 class GUIImageViewTest : public GUIViewFixture {
 protected:
+    template <class T>
+    Ptr<T> ComponentOf(const std::string& id, std::string_view child) const {
+        return ObjectOf(id).GetTransform().FindDescendant(child)->GetGameObject().GetComponent<T>();
+    }
     Kelvo::UISprite& SpriteOf(const std::string& id, std::string_view child = "_background") const {
-        return *ObjectOf(id).GetTransform().FindDescendant(child)->GetGameObject().GetComponent<Kelvo::UISprite>();
+        return *ComponentOf<Kelvo::UISprite>(id, child);
     }
 };
 
@@ -53,11 +57,7 @@ TEST_F(GUIImageViewTest, ASpriteOfTheAtlasTakesDepthColourAndItsOwnSizeWhenGiven
     EXPECT_EQ(background.GetDepth(), -1);
     EXPECT_THAT(background.GetTransform().GetLocalPosition(), IsNear({5, -26, 0}));
 
-    const auto binding = ObjectOf("Bound")
-                             .GetTransform()
-                             .FindDescendant("_background_img")
-                             ->GetGameObject()
-                             .GetComponent<Helpers::Ploma::WexaImageBinding>();
+    const auto binding = ComponentOf<Helpers::Ploma::WexaImageBinding>("Bound", "_background_img");
     ASSERT_TRUE(binding);
     EXPECT_EQ(binding->Path, "Icon");
 }
@@ -73,11 +73,7 @@ TEST_F(GUIImageViewTest, ASpriteNameThatIsClearedAndSetInOneFrameStaysShown) {
     caption.SetText("");
     caption.SetText("Card");
     Step(2);
-    const Ptr<Kelvo::UISprite> sprite = ObjectOf("Icon")
-                                            .GetTransform()
-                                            .FindDescendant("_background_img")
-                                            ->GetGameObject()
-                                            .GetComponent<Kelvo::UISprite>();
+    const Ptr<Kelvo::UISprite> sprite = ComponentOf<Kelvo::UISprite>("Icon", "_background_img");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->GetSpriteName(), "Card");
     EXPECT_EQ(sprite->GetAtlas(), atlas);
@@ -167,11 +163,7 @@ TEST_F(GUIImageViewTest, AnAtlasNamedByABindingComesFromTheDataAndNotFromTheAsse
     StartGUI(R"(<GUIPanel><GUILabel Id="Theme" Text="Night atlas"/>
         <GUIImage Id="Icon" Source="Theme" ImageSource="Disc" AtlasPath="{Binding Text}"/></GUIPanel>)");
     Step();
-    const auto binding = ObjectOf("Icon")
-                             .GetTransform()
-                             .FindDescendant("_background")
-                             ->GetGameObject()
-                             .GetComponent<Helpers::Ploma::WexaAtlasBinding>();
+    const auto binding = ComponentOf<Helpers::Ploma::WexaAtlasBinding>("Icon", "_background");
     ASSERT_TRUE(binding);
     EXPECT_EQ(binding->Path, "Text");
     EXPECT_EQ(SpriteOf("Icon").GetAtlas(), &themed);
