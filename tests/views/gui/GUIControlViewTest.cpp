@@ -145,6 +145,24 @@ TEST_F(GUIControlViewTest, AScrollBarFromTopToBottomBecomesTheVerticalBarOfItsPa
     EXPECT_EQ(ObjectOf("List").GetComponent<Kelvo::UIPanel>()->BaseClipRegion, (Kelvo::Vector4{150, -50, 300, 100}));
 }
 
+TEST_F(GUIControlViewTest, APanelClipsTheRectangleThatItsPivotPutsAroundIt) {
+    StartGUI(R"(<GUIPanel><GUIPanel Id="Board" Size="400,300" Depth="12"/></GUIPanel>)");
+    auto& board = Find<ViewModels::GUI::GUIWidget>("Board");
+    EXPECT_NEAR(ObjectOf("Board").GetTransform().GetLocalPosition().z, -0.12f, 1e-6f);
+    using Model::Enums::WidgetPivot;
+    const std::vector<std::pair<WidgetPivot, Kelvo::Vector2>> centres{
+        {WidgetPivot::TopRight, {-200, -150}}, {WidgetPivot::Top, {0, -150}},   {WidgetPivot::TopLeft, {200, -150}},
+        {WidgetPivot::Left, {200, 0}},         {WidgetPivot::Center, {0, 0}},   {WidgetPivot::Right, {-200, 0}},
+        {WidgetPivot::BottomLeft, {200, 150}}, {WidgetPivot::Bottom, {0, 150}}, {WidgetPivot::BottomRight, {-200, 150}},
+    };
+    for (const auto& [pivot, centre] : centres) {
+        board.SetAlign(pivot);
+        EXPECT_EQ(ObjectOf("Board").GetComponent<Kelvo::UIPanel>()->BaseClipRegion,
+                  (Kelvo::Vector4{centre.x, centre.y, 400, 300}))
+            << ToText(pivot);
+    }
+}
+
 TEST_F(GUIControlViewTest, ARelativeImageShowsTheWindowOfItsMagnification) {
     StartGUI(R"(<GUIPanel><GUIRelativeImage Id="Zoom" Size="100,100" Magnification="4" TexturePosition="0.25,0.5"/>
         </GUIPanel>)",
