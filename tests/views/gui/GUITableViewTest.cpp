@@ -3,9 +3,11 @@
 #include "engine/managers/ConversationManager.h"
 #include "model/media/MediaModels.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/ChildLayouts.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/gui/controls/GUIInput.h"
 #include "viewmodels/gui/panels/GUIPanel.h"
 #include "viewmodels/gui/panels/GUITable.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
@@ -92,6 +94,24 @@ TEST_F(GUITableViewTest, ARowInsertedBetweenOthersTakesItsPlace) {
     const auto& rows = *Find<ViewModels::GUI::GUITable>("Table").GetItems();
     EXPECT_EQ(CastOrThrow<ViewableView>(rows[1]->GetView()).GetGameObject()->GetName(), "001");
     EXPECT_EQ(rows[1]->GetContext()->GetId(), "New");
+}
+
+TEST_F(GUITableViewTest, AnInputInARowFollowsItsTextBothWays) {
+    StartGUI(R"(<GUIPanel><GUITable Id="Table" Columns="1" ItemSource="{Binding Images, ElementId=Engine}">
+        <GUIItemTemplate Size="300,40"><GUIInput Size="300,40" Text="x"/></GUIItemTemplate></GUITable></GUIPanel>)",
+             R"(<Images><Image Id="I0" URL="0.png"/></Images>)");
+    Testing::SceneTest::RunFrames(2);
+    const auto& rows = *Find<ViewModels::GUI::GUITable>("Table").GetItems();
+    ASSERT_EQ(rows.GetCount(), 1);
+    auto& input = CastOrThrow<ViewModels::GUI::GUIInput>(*rows[0]->GetGUIChildren()->GetItem(0));
+    const Ptr<Kelvo::UIInput> field =
+        CastOrThrow<ViewableView>(input.GetView()).GetGameObject()->GetComponentInChildren<Kelvo::UIInput>(true);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetValue(), "x");
+    input.SetText("Burette");
+    EXPECT_EQ(field->GetValue(), "Burette");
+    field->SetValue("Pipette");
+    EXPECT_EQ(input.GetText(), "Pipette");
 }
 
 } // namespace

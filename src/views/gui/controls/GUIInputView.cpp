@@ -52,6 +52,10 @@ void GUIInputView::OnShow() {
     if (GetGameObject() && !_widget) {
         SetupWidgets();
     }
+    // What is typed goes into the view model wherever the input is, so the field follows the text there too.
+    if (TakesTextOnce()) {
+        Follow(GUIInput::TextProperty, {this, [this] { UpdateWidgetText(); }});
+    }
 }
 
 void GUIInputView::SetupWidgets() {

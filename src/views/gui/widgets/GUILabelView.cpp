@@ -96,8 +96,7 @@ void GUILabelView::OnShow() {
     SetupAutoResize();
     GetGUITransform()->SetLocalScale(Kelvo::Vector3::One);
 
-    const bool isTextTakenOnce = GetViewModel().GetParent<ViewModels::GUI::GUITable>() ||
-                                 GetViewModel().GetParent<ViewModels::GUI::GUITooltip3D>();
+    const bool isTextTakenOnce = TakesTextOnce();
     if (isTextTakenOnce) {
         SetText(GetViewModel().GetText());
     }
@@ -113,6 +112,11 @@ void GUILabelView::OnShow() {
     if (!isTextTakenOnce) {
         FollowAndApply(GUILabel::TextProperty, {this, &GUILabelView::TextChangedHandler});
     }
+}
+
+bool GUILabelView::TakesTextOnce() const {
+    return GetViewModel().GetParent<ViewModels::GUI::GUITable>() ||
+           GetViewModel().GetParent<ViewModels::GUI::GUITooltip3D>();
 }
 
 void GUILabelView::SetupLabelWidget() {

@@ -42,6 +42,8 @@ protected:
 
     void UpdateFont();
     void UpdateTextSize();
+    /// Inside a table or a 3D tooltip the label shows the text it had when shown, and follows it no further.
+    bool TakesTextOnce() const;
 
 private:
     void SetupLabelWidget();
