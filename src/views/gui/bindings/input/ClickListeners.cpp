@@ -45,7 +45,8 @@ Model::GUI::ButtonClickMode GUIButtonClickListener::GetClickMode() const {
 }
 
 void GUIButtonClickListener::OnClick(Model::HandType handType) {
-    if (!IsPlaying()) {
+    // A button that is not clickable shows its disabled look, and a click on it must do nothing either.
+    if (const Ptr<ViewModels::GUI::GUIButton> button = ViewModel; !IsPlaying() || (button && !button->IsClickable())) {
         return;
     }
     UpdateSwapButton();
