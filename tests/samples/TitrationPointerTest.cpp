@@ -133,6 +133,47 @@ protected:
         EXPECT_EQ(OpenTask(), "FinishCurve");
     }
 
+    /// A learner who goes on clicking the tap, three times a second, after the last millilitre answers nothing of the
+    /// question that then comes up.
+    void ExpectThatClicksGoingOnAtTheTapAnswerNothing() const {
+        const Vector2 tap = ScreenPointOf("Tap");
+        for (int click = 0; click < 30 && OpenTask() != "AnswerConcentration"; ++click) {
+            Kelvo::InputFeed::MoveMouse(tap);
+            Kelvo::InputFeed::SetMouseButton(0, true);
+            RunFrames(1);
+            Kelvo::InputFeed::SetMouseButton(0, false);
+            RunSeconds(0.33);
+        }
+        for (int click = 0; click < 6; ++click) {
+            Kelvo::InputFeed::SetMouseButton(0, true);
+            RunFrames(1);
+            Kelvo::InputFeed::SetMouseButton(0, false);
+            RunSeconds(0.33);
+        }
+        const auto& quiz =
+            CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ConcentrationQuiz"));
+        EXPECT_EQ(quiz.GetAttemptCount(), 0);
+        EXPECT_EQ(OpenTask(), "AnswerConcentration");
+        // A moment later the answers take clicks.
+        RunSeconds(2);
+        Ptr<Kelvo::UILabel> answer;
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            answer = label->GetGameObject().IsActiveInHierarchy() && label->GetText().ends_with("M") &&
+                             label->GetText().find(")") != std::string::npos
+                         ? label
+                         : answer;
+        }
+        ASSERT_TRUE(answer);
+        const Vector3 point = Kelvo::Camera::GetMain()->WorldToScreenPoint(answer->GetTransform().GetPosition());
+        Kelvo::InputFeed::MoveMouse({point.x, point.y});
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1);
+        EXPECT_EQ(quiz.GetAttemptCount(), 1);
+    }
+
     /// Runs the program once, which caches the theory page's picture, and then opens the theory page again.
     void ExpectTheTheoryPictureFromTheCache(const std::string& language) {
         SetLanguage(language);
@@ -290,26 +331,7 @@ protected:
 
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
-    // A learner who goes on clicking the tap, three times a second, after the last millilitre answers nothing of the
-    // question that then comes up.
-    const Vector2 tap = ScreenPointOf("Tap");
-    for (int click = 0; click < 30 && OpenTask() != "AnswerConcentration"; ++click) {
-        Kelvo::InputFeed::MoveMouse(tap);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.33);
-    }
-    for (int click = 0; click < 6; ++click) {
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.33);
-    }
-    EXPECT_EQ(CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ConcentrationQuiz"))
-                  .GetAttemptCount(),
-              0);
-    EXPECT_EQ(OpenTask(), "AnswerConcentration");
+    ExpectThatClicksGoingOnAtTheTapAnswerNothing();
 }
 
 /// The same road in a window of another shape: a learner's screen may be narrower than the lab was drawn for.
@@ -324,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(Vect
                          });
 
 TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
-    TitrateUntilTheFlaskTurnsPink();
+    ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
+    // At 4:3 the question rises over the tap.
+    ExpectThatClicksGoingOnAtTheTapAnswerNothing();
 }
 
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
