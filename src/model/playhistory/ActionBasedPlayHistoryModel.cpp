@@ -14,6 +14,7 @@ void ActionReplayModel::Describe(TypeBuilder<ActionReplayModel>& type) {
 }
 
 void UserActionStartModel::Describe(TypeBuilder<UserActionStartModel>& type) {
+    // Written during a save as well: a start record without its action could not be replayed.
     type.Element("Action", &UserActionStartModel::Action).Items(UserActionElements());
 }
 
