@@ -18,6 +18,7 @@
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "viewmodels/gui/controls/GUICheckbox.h"
+#include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/gui/widgets/GUIImage.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
 #include "views/gui/GUIViewFixture.h"
@@ -77,6 +78,22 @@ TEST_F(GUIImageViewTest, ASpriteNameThatIsClearedAndSetInOneFrameStaysShown) {
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->GetSpriteName(), "Card");
     EXPECT_EQ(sprite->GetAtlas(), atlas);
+}
+
+TEST_F(GUIImageViewTest, AnImageShownAgainInTheFrameItWasHiddenKeepsFollowingItsBoundSprite) {
+    StartGUI(R"(<GUIPanel><GUILabel Id="Caption" Text="Disc"/></GUIPanel>
+        <GUIPopup Id="Card" IsNotificationPopup="false"><GUIImage Id="Icon" Source="Caption" ImageSource="Solid"
+        BackgroundImageSource="{Binding Text}"/></GUIPopup>)");
+    auto& card = Find<ViewModels::GUI::GUIPopup>("Card");
+    Step();
+    ASSERT_EQ(SpriteOf("Icon", "_background_img").GetSpriteName(), "Disc");
+    card.Hide();
+    card.Show();
+    Step(2);
+    Find<GUILabel>("Caption").SetText("Card");
+    Step();
+    EXPECT_TRUE(ComponentOf<Helpers::Ploma::WexaImageBinding>("Icon", "_background_img"));
+    EXPECT_EQ(SpriteOf("Icon", "_background_img").GetSpriteName(), "Card");
 }
 
 TEST_F(GUIImageViewTest, ATileModeChangeRebuildsTheSpriteAndKeepsTheImage) {

@@ -156,8 +156,9 @@ void GUIImageView::OnHide() {
         _viewportViewSource->OnViewportMove -= {this, &GUIImageView::OnViewportMove};
     }
     for (Picture* picture : GetPictures()) {
+        // At once: a showing later in this frame makes its own binding, and must not find this one going.
         if (picture->SpriteBinding) {
-            picture->SpriteBinding->Destroy();
+            picture->SpriteBinding->DestroyImmediate();
         }
         picture->SpriteBinding = nullptr;
     }
