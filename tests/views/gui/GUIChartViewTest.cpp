@@ -313,6 +313,15 @@ TEST_F(GUIChartTest, ALineThatRunsPastTheWidthScrollsTheNumbers) {
     EXPECT_EQ(Manager().XAxis.Numbers.back().Value, "10");
 }
 
+TEST_F(GUIChartTest, AResetOfAnXAxisWithoutNumbersKeepsItsRangeWithinItsMaximum) {
+    StartChart("", R"(<GUIAxis Max="10" Interval="2" IsNumbersVisible="false"/><GUIAxis Max="10" Interval="5"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    ASSERT_TRUE(Manager().XAxis.Numbers.empty());
+    Find<GUIChart>("Chart").ResetChart();
+    // Without numbers the reset range ends below zero, and the axis falls back to its first maximum.
+    EXPECT_EQ(Find<GUIChart>("Chart").GetGUIAxes()->GetAxes()->GetItem(0)->GetNumbers(), "0,10");
+}
+
 TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     Iterate();

@@ -218,7 +218,7 @@ void ChartManager::ResetXAxisNumber() {
     }
     if (_axesView && _axesView->GetXAxisView()) {
         _axesView->GetXAxisView()->SetMin(0);
-        _axesView->GetXAxisView()->SetMax(XAxis.Interval * static_cast<float>(XAxis.Numbers.size() - 1));
+        _axesView->GetXAxisView()->SetMax(XAxis.Interval * (static_cast<float>(XAxis.Numbers.size()) - 1));
     }
 }
 
