@@ -163,6 +163,10 @@ TEST_F(GUIGraphTest, TheViewCopiesTheSettingsAndFollowsTheirChanges) {
     y->SetMax(20);
     EXPECT_EQ(graph.YAxis.Max, 20);
     EXPECT_THAT(graph.YAxis.Labels, ElementsAre("0", "5", "10", "15", "20"));
+    // A minimum above the maximum, if by less than a step, leaves the axis without labels.
+    y->SetMin(22);
+    EXPECT_TRUE(graph.YAxis.Labels.empty());
+    EXPECT_EQ(graph.YAxis.TickCount, 1);
     y->SetIsGridVisible(true);
     EXPECT_FALSE(graph.YAxis.HidesGrid);
 

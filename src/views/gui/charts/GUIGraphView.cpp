@@ -259,7 +259,9 @@ std::vector<std::string> GUIGraphView::MakeAxisLabels(GraphType type, float min,
     }
     // Each label is computed from the minimum, so that the rounding of a step does not add up.
     const double steps = (static_cast<double>(max) - min) / interval;
-    for (int index = 0; index <= static_cast<int>(std::min(steps + LabelTolerance, 1e6)); ++index) {
+    // Rounded down, not towards zero: a minimum above the maximum gives no label at all.
+    const double last = std::floor(std::min(steps + LabelTolerance, 1e6));
+    for (int index = 0; index <= static_cast<int>(last); ++index) {
         labels.push_back(ToLabelText(min + static_cast<double>(index) * interval));
     }
     return labels;
