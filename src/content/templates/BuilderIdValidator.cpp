@@ -9,9 +9,7 @@ bool IsValid(std::string_view id) {
 }
 
 std::string RemoveInvalidSymbols(std::string_view id) {
-    // Spelled out: the library's own word class takes every number, superscripts and numerals too, and leaves
-    // out the combining marks and joining punctuation that the tool accepts in an id.
-    static const Kit::Regex invalidIdSymbols(R"([^\p{L}\p{Mn}\p{Nd}\p{Pc}\-])");
+    static const Kit::Regex invalidIdSymbols(R"([^\w\-])");
     return invalidIdSymbols.Replace(id, "");
 }
 

@@ -33,17 +33,60 @@ std::uint32_t ToCompileFlags(RegexOptions options) {
            flagIf(RegexOptions::IgnorePatternWhitespace, PCRE2_EXTENDED);
 }
 
-/// In "[\w-.]" the hyphen stands for itself, but the library refuses it as a range. Outside a class
-/// the added backslash changes nothing.
-std::string EscapeHyphensAfterClasses(std::string_view pattern) {
+/// Letters, non-spacing marks, decimal digits and joining punctuation: what a word character is in the
+/// patterns content writes. The library's own "\w" takes every number and no mark or joining punctuation but "_".
+constexpr std::string_view WordCharacters = R"(\p{L}\p{Mn}\p{Nd}\p{Pc})";
+
+/// Copies a class that opens at `index` up to its closing "]", spelling out "\w" in it. A "]" first in the
+/// class stands for itself, and "[:alpha:]" is a named class inside it. Leaves `index` on the closing "]".
+void CopyClass(std::string_view pattern, std::size_t& index, std::string& result) {
+    result += pattern[index++];
+    for (const char opening : {'^', ']'}) {
+        if (index < pattern.size() && pattern[index] == opening) {
+            result += pattern[index++];
+        }
+    }
+    for (; index < pattern.size() && pattern[index] != ']'; ++index) {
+        const std::string_view rest = pattern.substr(index);
+        if (rest.starts_with("\\w")) {
+            result += WordCharacters;
+            ++index;
+        } else if (rest.starts_with('\\') && rest.size() > 1) {
+            result += rest.substr(0, 2);
+            ++index;
+        } else if (rest.starts_with("[:") && rest.find(":]") != std::string_view::npos) {
+            result += rest.substr(0, rest.find(":]") + 2);
+            index += rest.find(":]") + 1;
+            continue;
+        } else {
+            result += pattern[index];
+            continue;
+        }
+        // In "[\w-.]" the hyphen stands for itself, but the library refuses it as a range.
+        if (Text::Contains("wWdDsS", pattern[index]) && pattern.substr(index + 1).starts_with('-')) {
+            result += '\\';
+        }
+    }
+    if (index < pattern.size()) {
+        result += pattern[index];
+    }
+}
+
+/// Brings a pattern to the library's dialect: "\w" and "\W" take the word characters above.
+std::string ToLibraryDialect(std::string_view pattern) {
     std::string result;
     for (std::size_t index = 0; index < pattern.size(); ++index) {
-        result += pattern[index];
-        if (pattern[index] == '\\' && index + 1 < pattern.size()) {
-            result += pattern[++index];
-            if (Text::Contains("wWdDsS", pattern[index]) && pattern.substr(index + 1).starts_with('-')) {
-                result += '\\';
-            }
+        const std::string_view rest = pattern.substr(index);
+        if (rest.starts_with('[')) {
+            CopyClass(pattern, index, result);
+        } else if (rest.starts_with("\\w") || rest.starts_with("\\W")) {
+            result += std::string(rest[1] == 'w' ? "[" : "[^") + std::string(WordCharacters) + "]";
+            ++index;
+        } else if (rest.starts_with('\\') && rest.size() > 1) {
+            result += rest.substr(0, 2);
+            ++index;
+        } else {
+            result += pattern[index];
         }
     }
     return result;
@@ -90,7 +133,7 @@ public:
     using MatchData = std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)>;
 
     Program(std::string_view pattern, RegexOptions options) : Pattern(pattern) {
-        const std::string source = EscapeHyphensAfterClasses(pattern);
+        const std::string source = ToLibraryDialect(pattern);
         int error = 0;
         PCRE2_SIZE errorOffset = 0;
         _code.reset(

@@ -32,6 +32,32 @@ TEST(Regex, AcceptsThePatternsThatContentWrites) {
     EXPECT_THROW(Regex{"["}, ArgumentException);
 }
 
+// A word character is a letter, a non-spacing mark, a decimal digit or joining punctuation, as content's
+// patterns mean it: a decomposed accent and "\u203F" belong to a word, a superscript two or a Roman numeral does not.
+TEST(Regex, CountsWordCharactersAsContentMeansThem) {
+    const struct {
+        const char* Pattern;
+        const char* Text;
+        bool Matches;
+    } cases[] = {
+        {R"(^\w+$)", "Cafe\u0301", true},
+        {R"(^\w+$)", "a\u203Fb_9", true},
+        {R"(^\w+$)", "x\u00B2", false},
+        {R"(^\w+$)", "\u216B", false},
+        {R"(^[\w-]+$)", "Cafe\u0301-2", true},
+        {R"(^[\w-.]+$)", "x\u00B2.y", false},
+        {R"(^[^\w]$)", "\u0301", false},
+        {R"(^[^\w]$)", "\u00B2", true},
+        {R"(^\W$)", "\u00B2", true},
+        {R"(^\W$)", "\u0301", false},
+        {R"(^[[:alpha:]\w]+$)", "e\u0301", true},
+        {R"(^\\w$)", "\\w", true},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.Matches, Regex{each.Pattern}.IsMatch(each.Text)) << each.Pattern << " on " << each.Text;
+    }
+}
+
 TEST(Regex, MatchesLongTextsWithoutExhaustingTheStack) {
     EXPECT_TRUE(Regex{"^(a|b)*$"}.IsMatch(std::string(200'000, 'a')));
 }
