@@ -15,6 +15,7 @@
 #include "viewmodels/gui/widgets/GUIRelativeImage.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
 #include "views/gui/GUIViewFixture.h"
+#include "views/gui/bindings/properties/WexaColliderBinding.h"
 #include "views/gui/widgets/GUILabelView.h"
 
 namespace Zemra::Zarar::Views::GUI {
@@ -161,6 +162,32 @@ TEST_F(GUIControlViewTest, APanelClipsTheRectangleThatItsPivotPutsAroundIt) {
                   (Kelvo::Vector4{centre.x, centre.y, 400, 300}))
             << ToText(pivot);
     }
+}
+
+TEST_F(GUIControlViewTest, APanelsColliderBindingSwitchesItsButtonsByItsPathAndConverter) {
+    StartGUI(R"(<GUIPanel><GUIPanel Id="Plain" ColliderBinding="{Binding IsSaving}"><GUIButton Id="A" Size="50,50"/>
+        </GUIPanel><GUIPanel Id="Inverted" ColliderBinding="{Binding IsSaving, Converter=Invert}">
+            <GUIButton Id="B" Size="50,50"/></GUIPanel>
+        <GUIPanel Id="Other" ColliderBinding="{Binding IsSaving, Converter=ToBoolean}"><GUIButton Id="C" Size="50,50"/>
+        </GUIPanel><GUIPanel Id="Loose" ColliderBinding="IsSaving"><GUIButton Id="D" Size="50,50"/></GUIPanel>
+        </GUIPanel>)");
+    Testing::SceneTest::RunFrames();
+    struct Case {
+        const char* Button;
+        bool WhileSaving;
+        bool Otherwise;
+    };
+    const std::vector<Case> cases{{"A", true, false}, {"B", false, true}, {"C", true, false}, {"D", true, true}};
+    for (const bool isSaving : {true, false}) {
+        GetEngine().SetIsSaving(isSaving);
+        Testing::SceneTest::RunFrames();
+        for (const Case& expected : cases) {
+            EXPECT_EQ(ObjectOf(expected.Button).GetComponent<Kelvo::BoxCollider>()->IsEnabled(),
+                      isSaving ? expected.WhileSaving : expected.Otherwise)
+                << expected.Button << (isSaving ? " while saving" : " otherwise");
+        }
+    }
+    EXPECT_FALSE(ObjectOf("Loose").GetComponent<Helpers::Ploma::WexaColliderBinding>());
 }
 
 TEST_F(GUIControlViewTest, ARelativeImageShowsTheWindowOfItsMagnification) {

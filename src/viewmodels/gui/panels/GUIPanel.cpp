@@ -11,7 +11,9 @@ namespace Zemra::Zarar::ViewModels::GUI {
 const Property<bool> GUIPanel::ColliderProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> GUIPanel::IsFullScreenProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> GUIPanel::HiddenByFullScreenProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
-const Property<std::string> GUIPanel::ColliderBindingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
+// The text is a binding that the panel's view makes on its objects, not one that the view model resolves.
+const Property<std::string> GUIPanel::ColliderBindingProperty{
+    {.Flags = Flag::WriteProtected | Flag::Internal | Flag::NoBindings}};
 const Property<bool> GUIPanel::IsHiddenByMediaProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> GUIPanel::IsStaticProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<Ref<BaseCollection<GUIBase>>> GUIPanel::GUIChildrenProperty{
