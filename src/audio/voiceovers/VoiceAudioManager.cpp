@@ -217,6 +217,7 @@ bool VoiceAudioManager::Play(VoicedPhrase& voicedPhrase, const Callback& onFinis
         source->SetClip(clip);
     }
     source->SetSpatialBlend(spatialBlend);
+    // A phrase without a pitch of its own (zero) speaks at the normal pitch rather than crawling.
     source->SetPitch(voicedPhrase.GetVoicePitch() > 0 ? voicedPhrase.GetVoicePitch() : 1);
     if (!source->IsPlaying()) {
         source->Play();

@@ -203,6 +203,27 @@ TEST_F(VoiceManagerTest, AConversationThatInterruptsAnInstructionAtOnceLetsItSpe
     EXPECT_FALSE(Voices().ConversationStarted(hello, "SomeOtherDialogue", false, {}));
 }
 
+TEST_F(VoiceManagerTest, ANewTaskWaitsForThePlayingConversationAndAVoiceOnceConversationSpeaksOnce) {
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    RunFor(1);
+    auto& hello = Find<ViewModels::GUI::Dialogue::Conversation>("Hi");
+    hello.SetVoiceOnce(true);
+    EXPECT_TRUE(Voices().ConversationStarted(hello, "SubtitleConversation", false, {}));
+
+    // The next task's instruction does not cut the conversation short; it follows once the conversation has ended.
+    SetVisit(1);
+    RunFor(0.2);
+    EXPECT_EQ(LastPlayed(), "Hello there.");
+    EXPECT_TRUE(Voices().GetPlayingVoice());
+    ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Heat it."; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
+
+    EXPECT_FALSE(Voices().ConversationStarted(hello, "SubtitleConversation", false, {}));
+    EXPECT_FALSE(Voices().GetPlayingVoice());
+    EXPECT_EQ(LastPlayed(), "Heat it.");
+}
+
 TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
     StartLab();
     ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
