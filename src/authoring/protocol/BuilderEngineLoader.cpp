@@ -219,6 +219,7 @@ Task<> DefaultBuilderEngineLoader::InitEngine(Ref<ViewModels::Engine> engine) {
 }
 
 Ref<Interfaces::IBuilder> DefaultBuilderEngineLoader::CreateBuilder(ViewModels::Engine& engine) {
+    Helpers::External::Simulation::DisableFullscreen();
     _bootstrapper->PrepareGUIForBuilder(engine);
     AdjustSetup();
     if (const auto audio = engine.GetAudioCenter()) {
