@@ -405,7 +405,10 @@ void VoiceManager::CurrentTaskChangedHandler() {
     if (const auto setup = _engine->GetSetup(); task && setup && setup->IsDebugMode()) {
         const auto phrase = PhraseForTask(*task);
         const std::string text = phrase ? phrase->Phrase : "";
-        Log((task->IsMuted() ? "Muted task, not playing: " : "Phrase of task: ") + text);
+        Log("Phrase of task: " + text);
+        if (task->IsMuted()) {
+            Log("Muted task, not playing: " + text);
+        }
     }
     _taskProcessed = false;
 }

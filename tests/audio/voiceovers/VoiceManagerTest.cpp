@@ -15,6 +15,7 @@
 #include "support/ScriptFixture.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/QuizBlockReference.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/ViewableView.h"
@@ -69,7 +70,8 @@ protected:
         StartScene(Format(R"(<Element Id="Box" DataContext="Box"><Triggers>{0}</Triggers></Element>)", boxTriggers) +
                        R"(<Element Id="Teacher" Tags="Teacher"/>)",
                    R"(
-            <VoiceManagerData IsEnabled="true" DefaultVoiceId="A">
+            <VoiceManagerData IsEnabled="true" DefaultVoiceId="A" IsLogEnabled=")" +
+                       std::string(IsVoiceLogEnabled ? "true" : "false") + R"(">
               <Voice Id="A" Gender="Male"/><Voice Id="B" Gender="Female" Group="g"/>
               <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female" ElementTag="Teacher" Pitch="1.25"/></VoiceManagerData>
             <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks>
@@ -108,6 +110,7 @@ protected:
 
     Testing::LoopbackServer Server;
     bool IsServiceDown = false;
+    bool IsVoiceLogEnabled = false;
     Ref<Testing::BareEngineHost> _host = Make<Testing::BareEngineHost>();
 };
 
@@ -222,6 +225,21 @@ TEST_F(VoiceManagerTest, ANewTaskWaitsForThePlayingConversationAndAVoiceOnceConv
     EXPECT_FALSE(Voices().ConversationStarted(hello, "SubtitleConversation", false, {}));
     EXPECT_FALSE(Voices().GetPlayingVoice());
     EXPECT_EQ(LastPlayed(), "Heat it.");
+}
+
+TEST_F(VoiceManagerTest, TheTraceInDebugModeGivesEachNewTasksPhraseAndSaysWhenItIsMuted) {
+    SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsDebugMode="true" )");
+    IsVoiceLogEnabled = true;
+    StartLab();
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    EXPECT_TRUE(Log.Contains("Phrase of task: Add water ."));
+    Find<ViewModels::Task>("Task2").SetIsMuted(true);
+    SetVisit(1);
+    Step();
+    EXPECT_TRUE(Log.Contains("Phrase of task: Heat it."));
+    EXPECT_TRUE(Log.Contains("Muted task, not playing: Heat it."));
+    RunFor(1);
+    EXPECT_EQ(LastPlayed(), "Add water .");
 }
 
 TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
