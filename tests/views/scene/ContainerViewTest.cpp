@@ -206,6 +206,18 @@ TEST_F(ContainerViewTest, BubblesThatComeAndGoLeaveTheLiquidALittleClearer) {
     EXPECT_NEAR(LayersOf("Flask")[0].Tint.a, alpha * 0.96f, 1e-5f);
 }
 
+TEST_F(ContainerViewTest, LayersRebuiltWhileItBubblesKeepTheirBubblesHoweverTheNameIsWritten) {
+    for (const std::string name : {"bubbling", "Bubbling", "BUBBLING"}) {
+        StartFlask(Chemistry::Mixture({Chemistry::Water(0.5)}, "Lower") + Chemistry::Mixture({{"CO2", 0.5}}, "Gas"));
+        Find<Container>("Flask").SetImpacts({name});
+        MixtureOf("Gas").Clear();
+        RunFor(0.3);
+        ASSERT_EQ(LayersOf("Flask").size(), 1U) << name;
+        EXPECT_GT(LayersOf("Flask")[0].BubblesOpacity, 0) << name;
+        Stop();
+    }
+}
+
 TEST_F(ContainerViewTest, FlamesStandOnTheSurfaceAndFollowItWhileTheLiquidMoves) {
     StartFlask();
     auto& flask = Find<Container>("Flask");

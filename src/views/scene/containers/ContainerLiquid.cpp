@@ -5,6 +5,7 @@
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "foundation/scheduling/DeferredCall.h"
+#include "kit/text/Text.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/effects/LiquidRenderer.h"
@@ -246,7 +247,10 @@ void ContainerLiquid::SetUpLayers() {
     if (layers.size() == count) {
         return;
     }
-    const bool isBubbling = _activeImpacts.Contains(std::string(BubblingImpactName));
+    // Impacts are kept by the name the content gave, and any capitals show the same bubbling.
+    const bool isBubbling = std::ranges::any_of(_activeImpacts.GetKeys(), [](const std::string& name) {
+        return Text::EqualsIgnoreCase(name, BubblingImpactName);
+    });
     std::vector<LiquidLayer> fresh(count);
     for (LiquidLayer& layer : fresh) {
         layer.AdjustmentSpeed = 10;
