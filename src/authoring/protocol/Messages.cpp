@@ -1,6 +1,7 @@
 #include "authoring/protocol/Messages.h"
 
 #include "kit/json/Json.h"
+#include "kit/text/Text.h"
 
 namespace Zemra::Zarar::Builder::DataContracts::Api {
 
@@ -62,11 +63,11 @@ RemoteMethodInfo RemoteMethodInfo::Create(const std::string& name, const std::st
     if (!alias.empty()) {
         return {name, alias};
     }
-    std::string lowered = name;
-    if (!lowered.empty() && lowered[0] >= 'A' && lowered[0] <= 'Z') {
-        lowered[0] = static_cast<char>(lowered[0] - 'A' + 'a');
+    std::size_t firstEnd = 0;
+    if (!name.empty()) {
+        Kit::Text::NextCodePoint(name, firstEnd);
     }
-    return {name, lowered};
+    return {name, Kit::Text::ToLower(std::string_view(name).substr(0, firstEnd)) + name.substr(firstEnd)};
 }
 
 } // namespace Zemra::Zarar::Builder::DataContracts::Api

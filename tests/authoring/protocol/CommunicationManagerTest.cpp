@@ -353,3 +353,20 @@ TEST_F(ExposedCallTest, EveryTenThousandEightHundredthFrameTheIdsOfObjectsThatAr
 }
 
 } // namespace
+
+// The second name of a remote method is its name with the first character lowered, in any script.
+TEST(RemoteMethodInfoTest, AnAliasIsGivenOrTheNameWithItsFirstCharacterLowered) {
+    using Builder::DataContracts::Api::RemoteMethodInfo;
+    const struct {
+        const char* Name;
+        const char* Alias;
+        const char* Expected;
+    } cases[] = {{"GetTags", "", "getTags"},
+                 {"GetTags", "tags", "tags"},
+                 {"\u00C9bauche", "", "\u00E9bauche"},
+                 {"\u0394elta", "", "\u03B4elta"},
+                 {"", "", ""}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.Expected, RemoteMethodInfo::Create(each.Name, each.Alias).Alias) << each.Name;
+    }
+}
