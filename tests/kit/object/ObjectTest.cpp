@@ -181,14 +181,20 @@ TEST(Event, RaisesOverASnapshotWhileItsOwnerIsDropped) {
     EXPECT_EQ(listener->Calls, 5);
 }
 
-TEST(Event, ALongListKeepsItsOrderThroughRemovals) {
-    Event<> event;
+/// Each handler notes its number in `called`.
+std::vector<Callback> AddNumberedHandlers(Event<>& event, std::vector<int>& called, int count) {
     std::vector<Callback> handlers;
-    std::vector<int> called;
-    for (int i = 0; i < 300; ++i) {
-        handlers.emplace_back(Testing::Owner(), [&, i] { called.push_back(i); });
+    for (int i = 0; i < count; ++i) {
+        handlers.emplace_back(Testing::Owner(), [&called, i] { called.push_back(i); });
         event += handlers.back();
     }
+    return handlers;
+}
+
+TEST(Event, ALongListKeepsItsOrderThroughRemovals) {
+    Event<> event;
+    std::vector<int> called;
+    const std::vector<Callback> handlers = AddNumberedHandlers(event, called, 300);
     for (int i = 299; i >= 0; --i) {
         if (i % 100 != 7) {
             EXPECT_TRUE(event -= handlers[i]);
@@ -196,6 +202,26 @@ TEST(Event, ALongListKeepsItsOrderThroughRemovals) {
     }
     event();
     EXPECT_THAT(called, testing::ElementsAre(7, 107, 207));
+}
+
+// Elements join engine-wide lists as they activate and leave them in the same order as they deactivate.
+TEST(Event, HandlersLeavingALongListInTheOrderTheyCameTakeTheFirstOfEqualOnes) {
+    Event<> event;
+    std::vector<int> called;
+    const std::vector<Callback> handlers = AddNumberedHandlers(event, called, 300);
+    event += handlers[150];
+    for (int i = 0; i < 300; ++i) {
+        if (i == 100) {
+            event();
+            EXPECT_EQ(called.size(), 201u);
+            called.clear();
+        }
+        if (i != 200) {
+            EXPECT_TRUE(event -= handlers[i]);
+        }
+    }
+    event();
+    EXPECT_THAT(called, testing::ElementsAre(200, 150));
 }
 
 // Handlers that follow a property remove and add themselves at every change, on lists of thousands.
