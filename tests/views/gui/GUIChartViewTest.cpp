@@ -322,6 +322,20 @@ TEST_F(GUIChartTest, AResetOfAnXAxisWithoutNumbersKeepsItsRangeWithinItsMaximum)
     EXPECT_EQ(Find<GUIChart>("Chart").GetGUIAxes()->GetAxes()->GetItem(0)->GetNumbers(), "0,10");
 }
 
+TEST_F(GUIChartTest, AxesAndSeriesFollowTheSizeAndDepthOfTheirChart) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    auto& chart = Find<GUIChart>("Chart");
+    const Ptr<ViewModels::GUI::GUIAxis> x = chart.GetGUIAxes()->GetAxes()->GetItem(0);
+    const Ptr<ViewModels::GUI::GUIAxis> y = chart.GetGUIAxes()->GetAxes()->GetItem(1);
+    chart.SetSize({500, 300});
+    EXPECT_EQ(x->GetSize(), (Model::Vector2{500, 2}));
+    EXPECT_EQ(y->GetSize(), (Model::Vector2{2, 300}));
+    chart.SetDepth(7);
+    EXPECT_EQ(x->GetDepth(), 8);
+    EXPECT_EQ(y->GetDepth(), 8);
+    EXPECT_EQ(Find<GUISeries>("Line").GetDepth(), 8);
+}
+
 TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     Iterate();
