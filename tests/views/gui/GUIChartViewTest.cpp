@@ -336,6 +336,22 @@ TEST_F(GUIChartTest, AxesAndSeriesFollowTheSizeAndDepthOfTheirChart) {
     EXPECT_EQ(Find<GUISeries>("Line").GetDepth(), 8);
 }
 
+TEST_F(GUIChartTest, AResetWhileHiddenClearsTheRecordBeforeTheNextShowingReplaysIt) {
+    StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    SetHeat(4);
+    Iterate(3);
+    auto& chart = Find<GUIChart>("Chart");
+    chart.Hide();
+    chart.ResetChart();
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "[4,4,4]") << "the reset waits for the next showing";
+    chart.Show();
+    Step(2);
+    EXPECT_TRUE(Drawer("Line").GetPoints().empty());
+    EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "");
+    Iterate();
+    EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.0f));
+}
+
 TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     Iterate();
