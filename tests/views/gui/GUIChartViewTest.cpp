@@ -352,6 +352,31 @@ TEST_F(GUIChartTest, AResetWhileHiddenClearsTheRecordBeforeTheNextShowingReplays
     EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.0f));
 }
 
+TEST_F(GUIChartTest, AboveTheLastMaximumALineSegmentIsHiddenAndADotIsNot) {
+    StartChart("", R"(<GUIAxis Max="10" Interval="1"/><GUIAxis Max="10" Interval="5"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)"
+               R"(<GUISeries Id="Dots" Type="Scatter" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    for (const double heat : {5.0, 8.0, 12.0}) {
+        SetHeat(heat);
+        Iterate();
+    }
+    const auto isDrawn = [](const BaseDrawer& drawer, const char* name) {
+        const Ptr<Kelvo::Transform> element = drawer.GetTransform().Find(name);
+        return element && element->GetGameObject().GetComponent<Kelvo::UISprite>()->IsEnabled();
+    };
+    ChartDrawer& line = Drawer("Line");
+    EXPECT_TRUE(isDrawn(line, "1"));
+    EXPECT_FALSE(isDrawn(line, "2")) << "the segment up to 12 ends above the axis";
+    ChartDrawer& dots = Drawer("Dots");
+    ASSERT_TRUE(Cast<Components::ScatterPlotDrawer>(&dots));
+    for (const char* dot : {"0", "1", "2"}) {
+        EXPECT_TRUE(isDrawn(dots, dot)) << dot;
+    }
+    // Dots are squares of the line's thickness, with no segments between them.
+    EXPECT_FALSE(dots.GetTransform().Find("1_Filler"));
+    EXPECT_FLOAT_EQ(dots.GetTransform().Find("2")->GetLocalScale().x, dots.GetLineThickness());
+}
+
 TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     Iterate();
