@@ -377,6 +377,33 @@ TEST_F(GUIChartTest, AboveTheLastMaximumALineSegmentIsHiddenAndADotIsNot) {
     EXPECT_FLOAT_EQ(dots.GetTransform().Find("2")->GetLocalScale().x, dots.GetLineThickness());
 }
 
+TEST_F(GUIChartTest, ASeriesThatStepsItsAxisRescalesTheWholeLineOfEverySeriesOnIt) {
+    StartChart("", std::string(TwoAxes) + R"(<GUIAxis Max="10,100" Interval="5"/>)",
+               R"(<GUISeries Id="Warmth" DataSource="{Binding Lookup.Heat.Value}"/>)"
+               R"(<GUISeries Id="Clock" DataSource="{Binding Lookup.Time.Value}"/>)"
+               R"(<GUISeries Id="Other" UseSecondaryAxis="true" DataSource="{Binding Lookup.Time.Value}"/>)");
+    auto& time = Find<ViewModels::Attribute>("Time");
+    for (const auto& [heat, minutes] : std::vector<std::pair<double, double>>{{5, 4}, {6, 5}, {11, 6}}) {
+        SetHeat(heat);
+        time.SetValue(minutes);
+        Iterate();
+    }
+    // The warmth stepped the primary axis to 20: the clock's earlier points are drawn at the new scale too.
+    for (const char* id : {"Warmth", "Clock", "Other"}) {
+        const ChartDrawer& drawer = Drawer(id);
+        ASSERT_EQ(drawer.GetPoints().size(), 3U) << id;
+        for (std::size_t index = 0; index < 3; ++index) {
+            EXPECT_FLOAT_EQ(drawer.GetDrawablePoints()[index].y, drawer.GetPoints()[index].y * drawer.YAxisMultiplier)
+                << id << " " << index;
+        }
+    }
+    EXPECT_FLOAT_EQ(Drawer("Clock").GetMaximumValue(), 20);
+    EXPECT_FLOAT_EQ(Drawer("Other").GetMaximumValue(), 10);
+    // The segment on the screen follows the points.
+    const ChartDrawer& clock = Drawer("Clock");
+    EXPECT_NEAR(clock.GetTransform().Find("1")->GetLocalPosition().y, clock.GetDrawablePoints()[0].y, 0.01);
+}
+
 TEST_F(GUIChartTest, ShowingTheChartAgainFollowsTheContentOnce) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
     Iterate();

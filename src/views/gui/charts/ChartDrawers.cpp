@@ -487,8 +487,19 @@ bool ChartDrawer::UpdateValueAndIteration(float value, float iteration, bool yMa
 void ChartDrawer::RemapPoints() {
     const bool xLogarithmic = GetManager().XAxis.Logarithmic;
     const bool yLogarithmic = GetYAxis(GetYAxisIndex()).Logarithmic;
-    _drawablePoints =
-        CalculateDrawablePoints(_points, true, GetYAxisIndex(), _xmin, _ymin, _xmax, _ymax, xLogarithmic, yLogarithmic);
+    // Bound X values are drawn where they are; iterations and formulas from the first point on.
+    const bool normalize = !(IsBindingPath && GetManager().GetXDataBinding());
+    _drawablePoints = CalculateDrawablePoints(_points, normalize, GetYAxisIndex(), _xmin, _ymin, _xmax, _ymax,
+                                              xLogarithmic, yLogarithmic);
+}
+
+void ChartDrawer::RedrawAtNewScale() {
+    if (_points.empty()) {
+        return;
+    }
+    UpdateMinAndMaxValues();
+    RemapPoints();
+    RedrawChart();
 }
 
 bool ChartDrawer::UpdatePointsAndDraw(float xValue, float yValue, bool normalize, bool yMaxUpdated) {

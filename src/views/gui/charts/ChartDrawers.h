@@ -157,6 +157,8 @@ public:
     void TryCleanUpChart(int startIndex);
     void AddHistoryPoints(const std::vector<float>& values);
     void AddHistoryPoints(const std::vector<float>& values, const std::vector<float>& xValues, bool xAsIteration);
+    /// Draws the whole line again after another series stepped the Y axis that it shares.
+    void RedrawAtNewScale();
 
     const std::vector<Kelvo::Vector2>& GetPoints() const { return _points; }
     const std::vector<Kelvo::Vector2>& GetDrawablePoints() const { return _drawablePoints; }

@@ -173,6 +173,10 @@ bool ChartManager::UpdateYAxisMaxValue(ChartDrawer& chartDrawer) {
             const Ptr<ChartDrawer> line = Cast<ChartDrawer>(drawer.Get());
             if (line && line->IsSecondaryYAxis == chartDrawer.IsSecondaryYAxis) {
                 line->SetMaximumValue(stepped.MaxValues[stepped.MaxValueIndex]);
+                // The caller draws its own line again; the others' drawn points would keep the old scale.
+                if (line != &chartDrawer) {
+                    line->RedrawAtNewScale();
+                }
             }
         }
     });
