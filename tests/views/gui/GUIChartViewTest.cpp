@@ -259,6 +259,30 @@ TEST_F(GUIChartTest, XDataAreRecordedAsFractionsAndReplayedAsSuch) {
     EXPECT_THAT(XsOf(Drawer("Line")), ElementsAre(0.5f, 1.25f, 2.75f));
 }
 
+TEST_F(GUIChartTest, AnXValuePastTheMaximumStepsTheXAxisAndRescalesEveryLine) {
+    StartChart("", R"(<GUIAxis Max="10,20" Interval="5"/><GUIAxis Max="10" Interval="5"/>)",
+               R"(<GUISeries Id="First" DataSource="{Binding Lookup.Heat.Value}"/>)"
+               R"(<GUISeries Id="Second" DataSource="{Binding Lookup.Heat.Value}"/>)",
+               R"(XDataSource="{Binding Lookup.Time.Value}")");
+    for (const double time : {2.0, 8.0, 15.0}) {
+        Find<ViewModels::Attribute>("Time").SetValue(time);
+        SetHeat(3);
+        Iterate();
+    }
+    EXPECT_EQ(Manager().XAxis.MaxValueIndex, 1);
+    for (const char* id : {"First", "Second"}) {
+        const ChartDrawer& drawer = Drawer(id);
+        // 400 pixels over 20 minutes.
+        EXPECT_FLOAT_EQ(drawer.GetXAxisMultiplier(), 20) << id;
+        ASSERT_EQ(drawer.GetDrawablePoints().size(), 3U) << id;
+        for (std::size_t index = 0; index < 3; ++index) {
+            EXPECT_FLOAT_EQ(drawer.GetDrawablePoints()[index].x,
+                            (drawer.GetPoints()[index].x - 0.5f) * drawer.GetXAxisMultiplier())
+                << id << " " << index;
+        }
+    }
+}
+
 struct FaultyChart {
     std::string Axes;
     std::string Series;

@@ -446,8 +446,11 @@ bool ChartDrawer::UpdateChartDrawer(float yValue, float xValue, bool xAsIteratio
     }
     UpdateMinAndMaxValues();
     xAxis.IntervalSize = xAxis.GetCurrentIntervalSize();
-    SetXAxisMultiplier(xAxis.Interval != 0 ? xAxis.IntervalSize / xAxis.Interval : 0);
-    return UpdatePointsAndDraw(xValue, yValue, false, yMaxUpdated);
+    const float xAxisMultiplier = xAxis.Interval != 0 ? xAxis.IntervalSize / xAxis.Interval : 0;
+    // A new X scale, after this or another series stepped the X axis, maps and draws the whole line again.
+    const bool isXRescaled = xAxisMultiplier != GetXAxisMultiplier() && !GetPoints().empty();
+    SetXAxisMultiplier(xAxisMultiplier);
+    return UpdatePointsAndDraw(xValue, yValue, false, yMaxUpdated || isXRescaled);
 }
 
 void ChartDrawer::UpdateMinAndMaxValues() {
