@@ -9,7 +9,6 @@ namespace {
 
 constexpr size_t NotFound = static_cast<size_t>(-1);
 constexpr size_t LongestScannedList = 32;
-constexpr size_t FrontScan = 4;
 
 bool IsLive(const DelegateCore& handler) {
     return static_cast<bool>(handler);
@@ -79,9 +78,6 @@ bool EventCore::Remove(const DelegateCore& handler) {
         }
     }
     handlers.Items[position] = {};
-    if (position == handlers.FirstKept) {
-        ++handlers.FirstKept;
-    }
     if (++handlers.RemovedCount * 2 > handlers.Items.size()) {
         Compact();
     }
@@ -104,7 +100,6 @@ EventCore::Handlers& EventCore::Unshared() {
         _handlers = new Handlers{.Items = _handlers->Items,
                                  .RemovedCount = _handlers->RemovedCount,
                                  .CompactionSize = _handlers->CompactionSize,
-                                 .FirstKept = _handlers->FirstKept,
                                  .Index = std::move(_handlers->Index)};
     }
     return *_handlers;
@@ -113,7 +108,6 @@ EventCore::Handlers& EventCore::Unshared() {
 void EventCore::Compact() {
     std::erase_if(_handlers->Items, std::not_fn(IsLive));
     _handlers->RemovedCount = 0;
-    _handlers->FirstKept = 0;
     _handlers->CompactionSize = _handlers->Items.size() * 2 + 8;
     _handlers->Index.reset();
 }
@@ -126,13 +120,6 @@ size_t EventCore::Find(const DelegateCore& handler) const {
     if (items.size() <= LongestScannedList) {
         const auto found = std::find(items.begin(), items.end(), handler);
         return found == items.end() ? NotFound : found - items.begin();
-    }
-    // Nothing equal lies before the first places, as they are empty or were looked at.
-    const size_t firstKept = std::min(_handlers->FirstKept, items.size());
-    const auto front = items.begin() + static_cast<std::ptrdiff_t>(firstKept);
-    const auto frontEnd = items.begin() + static_cast<std::ptrdiff_t>(std::min(firstKept + FrontScan, items.size()));
-    if (const auto found = std::find(front, frontEnd, handler); found != frontEnd) {
-        return found - items.begin();
     }
     if (!_handlers->Index) {
         _handlers->Index = std::make_unique<std::unordered_multimap<size_t, size_t>>(items.size());

@@ -64,9 +64,6 @@ private:
         std::vector<DelegateCore> Items;
         size_t RemovedCount = 0;
         size_t CompactionSize = 8;
-        /// Every place before it is empty. Handlers mostly leave in the order they came, so that a search may
-        /// begin there and seldom needs the index.
-        size_t FirstKept = 0;
         /// Positions by hash, kept only for long lists so that removal stays cheap.
         std::unique_ptr<std::unordered_multimap<size_t, size_t>> Index;
     };
