@@ -34,6 +34,8 @@ void Deepen(XmlElement& element, std::string_view offsetUnit) {
     }
 }
 
+// A list written on one line, or with a comment before its first element, is wrapped without
+// whitespace instead of ending the migration: the document is still a sound lab.
 void WrapContent(XmlElement& list, std::string_view wrapperName, std::string_view offsetUnit) {
     const std::string before = TextOrEmpty(list.GetFirstElement()->GetPrevious());
     const std::string after = TextOrEmpty(list.GetLastNode());

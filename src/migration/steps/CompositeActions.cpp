@@ -103,6 +103,7 @@ void Unwrap(const XmlElementPtr& action, const std::string& offsetUnit) {
     if (composite.GetParent() && !composite.GetNextElement()) {
         UnwrapAtEnd(*composite.GetParent(), composite, action, offsetUnit);
     } else {
+        // Moving the action behind the ones that follow the composite would change the order they run in.
         composite.ReplaceWith(action);
     }
 }

@@ -52,6 +52,8 @@ public:
 
     /// The id of the first item whose "Id" or "ItemId" is the reference.
     std::optional<std::string> Resolve(const std::string& reference) {
+        // A reference met again keeps the id made for it: giving the item its old reference back as its id
+        // would leave the earlier action pointing at no item.
         if (const auto generated = _generatedIds.find(reference); generated != _generatedIds.end()) {
             return generated->second;
         }

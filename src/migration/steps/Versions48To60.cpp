@@ -23,6 +23,7 @@ void RewriteTargetWithoutExtension(XmlDocument& document, const std::string& nam
     for (const AttributeRef& attribute : Queries::Attributes(document, "Target")) {
         std::string& target = attribute.Value();
         const size_t dot = target.find('.');
+        // Any target already closed in braces stays as written: closing it once more would break it.
         if (dot == std::string::npos || Queries::IsInBraces(target)) {
             continue;
         }
