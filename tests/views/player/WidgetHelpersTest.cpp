@@ -8,6 +8,7 @@
 #include "platform/widgets/layout/UIScrollView.h"
 #include "support/WidgetTest.h"
 #include "views/gui/helpers/UIScrollWheelView.h"
+#include "views/gui/helpers/UISkewedSprite.h"
 #include "views/gui/helpers/WexaAutoResizeCollider.h"
 
 namespace {
@@ -48,6 +49,41 @@ TEST_F(WidgetHelpersTest, AViewportImageMovesOnlyStrictlyInsideItsParent) {
     EXPECT_GT(image.GetTransform().GetLocalPosition().x, 0);
     Drag(middle(), middle() + Vector2{0, -500});
     EXPECT_GT(image.GetTransform().GetLocalPosition().y - 100, -300);
+}
+
+TEST_F(WidgetHelpersTest, ASkewedSpriteIsOneUnitQuadWhateverItsSizePivotAndType) {
+    // The same picture as a plain sprite, for the corners of the picture in the atlas.
+    auto& plain = Add<Kelvo::UISprite>(*Root, {0, 0}, 10, 10);
+    plain.SetBuiltInSprite(Kelvo::BuiltInSprites::Rounded);
+    plain.SetSpriteType(Kelvo::SpriteType::Simple);
+    const Kelvo::WidgetGeometry reference = plain.GetGeometry();
+    ASSERT_EQ(reference.Vertices.size(), 4U);
+    const auto uvAt = [&](float right, float top) {
+        Vector2 uv = reference.Uvs[0];
+        for (size_t i = 0; i < 4; ++i) {
+            const bool isRight = reference.Vertices[i].x > reference.Vertices[(i + 2) % 4].x;
+            const bool isTop = reference.Vertices[i].y > reference.Vertices[(i + 2) % 4].y;
+            if (isRight == (right > 0) && isTop == (top > -1)) {
+                uv = reference.Uvs[i];
+            }
+        }
+        return uv;
+    };
+
+    auto& skewed = Add<UISkewedSprite>(*Root, {30, 20}, 200, 80);
+    skewed.SetBuiltInSprite(Kelvo::BuiltInSprites::Rounded);
+    skewed.SetSpriteType(Kelvo::SpriteType::Sliced);
+    skewed.SetPivot(Kelvo::Pivot::Center);
+    skewed.SetColor({1, 0.5f, 0, 1});
+    const Kelvo::WidgetGeometry& geometry = skewed.GetGeometry();
+    ASSERT_EQ(geometry.Vertices.size(), 4U);
+    std::vector<Vector3> corners = geometry.Vertices;
+    std::ranges::sort(corners, [](Vector3 a, Vector3 b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+    EXPECT_EQ(corners, (std::vector<Vector3>{{0, -1, 0}, {0, 0, 0}, {1, -1, 0}, {1, 0, 0}}));
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(geometry.Uvs[i], uvAt(geometry.Vertices[i].x, geometry.Vertices[i].y)) << i;
+        EXPECT_EQ(geometry.Colors[i], Kelvo::Color32::From({1, 0.5f, 0, 1})) << i;
+    }
 }
 
 TEST_F(WidgetHelpersTest, AutoResizedColliderGrowsToANewChildAtTheNextInterval) {
