@@ -283,6 +283,22 @@ TEST_F(GUIChartTest, AnXValuePastTheMaximumStepsTheXAxisAndRescalesEveryLine) {
     }
 }
 
+TEST_F(GUIChartTest, AFractionalIntervalStillNumbersTheTopOfEachAxis) {
+    StartChart("", R"(<GUIAxis Max="1" Interval="0.1"/><GUIAxis Max="0.7,1.4" Interval="0.1"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    const std::vector<Components::ChartManager::UILabelAxisValue>& xNumbers = Manager().XAxis.Numbers;
+    ASSERT_EQ(xNumbers.size(), 11U);
+    EXPECT_EQ(xNumbers[3].Value, "0.3");
+    EXPECT_EQ(xNumbers.back().Value, "1");
+    EXPECT_EQ(xNumbers.back().Label->GetText(), "1");
+    const std::vector<std::vector<Weak<Kelvo::UILabel>>>& ySets = Manager().YAxes[0]->NumbersList;
+    ASSERT_EQ(ySets.size(), 2U);
+    ASSERT_EQ(ySets[0].size(), 8U);
+    EXPECT_EQ(ySets[0].back()->GetText(), "0.7");
+    ASSERT_EQ(ySets[1].size(), 15U);
+    EXPECT_EQ(ySets[1].back()->GetText(), "1.4");
+}
+
 struct FaultyChart {
     std::string Axes;
     std::string Series;

@@ -31,6 +31,22 @@ std::string LogarithmicText(float value) {
     return value >= 10000 ? Format("{0:0.0##e+0}", value) : ToText(value);
 }
 
+/// A number within this share of a step of the top still gets its label, against rounding.
+constexpr float StepTolerance = 1e-4f;
+
+/// The index-th number of an axis: the start times ten per step on a logarithmic axis, else the start plus that many
+/// intervals, counted from the start so that the rounding of a step does not add up and the top number is not lost.
+float AxisNumberAt(float start, float interval, bool logarithmic, int index) {
+    if (logarithmic) {
+        float value = start;
+        for (int step = 0; step < index; ++step) {
+            value *= 10;
+        }
+        return value;
+    }
+    return static_cast<float>(static_cast<double>(start) + static_cast<double>(index) * interval);
+}
+
 float Divide(float dividend, float divisor) {
     const float quotient = dividend / divisor;
     return std::isfinite(quotient) ? quotient : 0.0f;
@@ -146,8 +162,13 @@ void GUIAxesView::CreateAxisLabels(GUIAxisView& axisView, GUIAxis& guiAxis, Char
         const float top = logarithmic ? std::pow(10.0f, std::ceil(std::log10(maxima[step]))) : maxima[step];
         const float sizeOfStep = axis.IntervalSizes[step];
         std::vector<Weak<Kelvo::UILabel>> set;
-        for (float value = minValue; value < top || std::abs(value - top) < LabelMatchTolerance;
-             value = logarithmic ? value * 10 : value + interval) {
+        const float tolerance =
+            logarithmic ? LabelMatchTolerance : std::max(LabelMatchTolerance, interval * StepTolerance);
+        for (int number = 0;; ++number) {
+            const float value = AxisNumberAt(minValue, interval, logarithmic, number);
+            if (!(value < top || std::abs(value - top) < tolerance)) {
+                break;
+            }
             const std::string text = logarithmic ? LogarithmicText(value)
                                                  : ProcessAxisLabel(Kit::Value(value), axisView.GetLocalizedFormat());
             const float g =
@@ -232,7 +253,12 @@ void GUIAxesView::OnShow() {
                 }
             } else if (isShown && (axis.Logarithmic || axis.Interval > 0)) {
                 const float step = Divide(width, divisions);
-                for (float value = start; value <= end; value = axis.Logarithmic ? value * 10 : value + axis.Interval) {
+                const float tolerance = axis.Logarithmic ? 0 : axis.Interval * StepTolerance;
+                for (int number = 0;; ++number) {
+                    const float value = AxisNumberAt(start, axis.Interval, axis.Logarithmic, number);
+                    if (!(value <= end + tolerance)) {
+                        break;
+                    }
                     const std::string text =
                         axis.Logarithmic ? LogarithmicText(value) : ProcessAxisLabel(Kit::Value(value), axis.Format);
                     const float x =
