@@ -13,6 +13,7 @@
 #include "foundation/environment/KelvoAudioSource.h"
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
+#include "net/http/WebRequest.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -34,8 +35,6 @@
 #include "viewmodels/scene/scenes/Scene.h"
 
 #include <gmock/gmock.h>
-
-#include <thread>
 
 namespace {
 
@@ -307,8 +306,10 @@ protected:
                 NoteSpeech();
                 const bool isDone = std::ranges::all_of(Voice().GetKnownTexts(), &HasAudio);
                 if (!isDone) {
-                    // The service answers in real time, however fast the lab's clock runs.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    // The service answers in real time, however fast the lab's clock runs: on a busy machine a frame
+                    // waits until its reply has come, up to a moment, so that the lab's ten seconds are not spent
+                    // before the service could answer.
+                    Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(20));
                 }
                 return isDone;
             },
