@@ -16,7 +16,8 @@ using testing::HasSubstr;
 class TemplateLoaderTest : public Testing::EngineFixture {
 protected:
     /// The failure's message, or "" when the template succeeded.
-    std::string Instantiate(const std::string& xml, const std::string& target = "Bench") {
+    std::string Instantiate(const std::string& xml, const std::string& target = "Bench",
+                            const Services::TemplateLoader::Variables& variables = {}) {
         const auto settings = Make<Core::Templates::TemplateSettings>();
         bool hasOutcome = false;
         settings->Callback +=
@@ -24,7 +25,7 @@ protected:
         settings->DependencyInstantiated +=
             {Testing::Owner(), [this](ViewModels::Base& made) { Instantiated.push_back(made.GetId()); }};
         Make<Services::TemplateLoader>(GetEngine(), Find<IViewModel>(target))
-            ->LoadFromXmlString(xml, "Part.xml", {}, *settings);
+            ->LoadFromXmlString(xml, "Part.xml", variables, *settings);
         EXPECT_TRUE(RunUntil([&] { return hasOutcome; }, 1)) << xml;
         return settings->GetFailure() ? FullTextOf(ExceptionOf(settings->GetFailure())) : "";
     }
@@ -80,6 +81,18 @@ TEST_F(TemplateLoaderTest, WhatTheEngineHasIsSharedAndEveryNewObjectIsReportedIn
     EXPECT_EQ(GetEngine().GetAssets()->GetCount(), assetCount + 1);
     EXPECT_EQ(FindOrNull("Copy"), nullptr);
     EXPECT_EQ(ToText(Read("Jar", "Parent.Id")), "Bench");
+}
+
+/// A value is put in as given: a placeholder inside it is text of the value, not one to fill in turn.
+TEST_F(TemplateLoaderTest, PlaceholdersOfTheTemplateAreFilledOnceWithTheirValues) {
+    StartScene(R"(<Element Id="Bench"/>)");
+
+    EXPECT_EQ(Instantiate(ElementTemplate("${id}", R"(<Element Id="${id}" Title="${title}" Description="${none}"/>)"),
+                          "Bench", {{"title", "Costs ${id} & <more>"}, {"id", "Jar"}}),
+              "");
+
+    EXPECT_EQ(ToText(Read("Jar", "Title")), "Costs ${id} & <more>");
+    EXPECT_EQ(ToText(Read("Jar", "Description")), "${none}");
 }
 
 } // namespace

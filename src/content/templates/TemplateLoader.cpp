@@ -50,11 +50,30 @@ Ref<TemplateModel> ReadTemplateModel(const XmlElement& root) {
     return CastOrThrow<TemplateModel>(XmlSerializer(kind).Deserialize(root));
 }
 
-std::string ResolveVariables(std::string xml, const TemplateLoader::Variables& variables) {
-    for (const auto& [name, value] : variables) {
-        xml = Text::Replace(xml, "${" + name + "}", Helpers::Extensions::StringExtensions::EscapeXMLCharacters(value));
+/// One pass over the template's own text: a value put in is not searched for placeholders again.
+std::string ResolveVariables(const std::string& xml, const TemplateLoader::Variables& variables) {
+    if (variables.IsEmpty()) {
+        return xml;
     }
-    return xml;
+    std::string resolved;
+    resolved.reserve(xml.size());
+    size_t done = 0;
+    for (size_t start = xml.find("${"); start != std::string::npos; start = xml.find("${", done)) {
+        const size_t end = xml.find('}', start + 2);
+        if (end == std::string::npos) {
+            break;
+        }
+        const std::string* value = variables.Find(std::string_view(xml).substr(start + 2, end - start - 2));
+        resolved.append(xml, done, start - done);
+        if (value) {
+            resolved += Helpers::Extensions::StringExtensions::EscapeXMLCharacters(*value);
+            done = end + 1;
+        } else {
+            resolved += "${";
+            done = start + 2;
+        }
+    }
+    return resolved.append(xml, done);
 }
 
 void CheckVersion(const TemplateModel& model) {
@@ -85,7 +104,7 @@ void TemplateLoader::Init(IEngine& engine, IViewModel& targetObject) {
 
 void TemplateLoader::LoadFromXmlString(std::string xml, const std::string& filePath, const Variables& variables,
                                        TemplateSettings& settings) {
-    xml = _engine->GetXmlMigrationManager()->Migrate(ResolveVariables(std::move(xml), variables), filePath);
+    xml = _engine->GetXmlMigrationManager()->Migrate(ResolveVariables(xml, variables), filePath);
     if (const auto strategy = _engine->GetLocalizationLoadingStrategy()) {
         strategy->ProcessXml(xml);
     }
