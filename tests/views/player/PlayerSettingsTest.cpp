@@ -290,6 +290,28 @@ TEST_F(PlayerSettingsTest, InAHeadsetAMediaPlaysOnAScreenBeforeThePlayer) {
     EXPECT_EQ(GetCamera().CullingMask, mask);
 }
 
+TEST_F(PlayerSettingsTest, InAHeadsetACinemaHiddenBeforeItPlayedLeavesTheCrosshairOnItsLayer) {
+    StartLab(R"(CameraMode="OculusRift" NavigationMode="Walking")");
+    const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = Views::PlayerView::Of(GetEngine())->GetCrosshair();
+    ASSERT_TRUE(crosshair);
+    const Ptr<GameObject> mark = crosshair->GetCrosshairObject();
+    ASSERT_TRUE(mark);
+    const int layer = mark->GetLayer();
+    ASSERT_NE(layer, 0);
+    auto& mediaCenter = CastOrThrow<ViewModels::MediaCenter>(*GetEngine().GetMediaCenter());
+    const auto never = Make<Views::MediaAnimation::CinemaAnimation>(GetEngine(), mediaCenter);
+    never->HideMedia();
+    EXPECT_EQ(mark->GetLayer(), layer);
+
+    mediaCenter.PlayMedia(Find<ViewModels::Actions::ShowMedia>("IntroMedia"));
+    ASSERT_TRUE(RunUntil([&] { return mediaCenter.IsShowMedia(); }, 3));
+    const auto cinema = Make<Views::MediaAnimation::CinemaAnimation>(GetEngine(), mediaCenter);
+    cinema->ShowMedia();
+    EXPECT_EQ(mark->GetLayer(), 19);
+    cinema->HideMedia();
+    EXPECT_EQ(mark->GetLayer(), layer);
+}
+
 TEST_F(PlayerSettingsTest, InAHeadsetTheLearnerRidesTheCameraOfAStandardMedia) {
     StartLab(R"(CameraMode="OculusRift" NavigationMode="Walking")");
     auto& mediaCenter = CastOrThrow<ViewModels::MediaCenter>(*GetEngine().GetMediaCenter());

@@ -429,8 +429,10 @@ void CinemaAnimation::ShowLoadingScreen(const std::string& mediaName) {
 void CinemaAnimation::DestroyMedia() {
     const Ptr<PlayerView> playerView = GetPlayerView();
     const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = playerView ? playerView->GetCrosshair() : nullptr;
-    if (const Ptr<Kelvo::GameObject> object = crosshair ? crosshair->GetCrosshairObject() : nullptr) {
-        object->SetLayer(_crosshairLayer);
+    // A cinema hidden before it played never moved the crosshair, and leaves it where it is.
+    const std::optional<int> layer = std::exchange(_crosshairLayer, std::nullopt);
+    if (const Ptr<Kelvo::GameObject> object = crosshair ? crosshair->GetCrosshairObject() : nullptr; object && layer) {
+        object->SetLayer(*layer);
     }
     if (const Ptr<Kelvo::GameObject> screen = std::exchange(_cinemaScreen, nullptr)) {
         screen->Destroy();

@@ -131,7 +131,8 @@ private:
     Ref<Kelvo::Material> _screenMaterial;
     Ref<Kelvo::Material> _faderMaterial;
     Weak<Kelvo::Renderer> _currentRenderer;
-    int _crosshairLayer = 0;
+    /// Saved only once the cinema has put the crosshair on its own layer.
+    std::optional<int> _crosshairLayer;
     bool _isCinemaRoomInitialized = false;
 };
 
