@@ -590,7 +590,8 @@ Routine ContentBinding::CutContentMesh(float cutHeight, Kelvo::Quaternion angle,
             }
         }
 
-        // What changed while this cut ran is cut next, a frame later.
+        // What changed while this cut ran is cut next, a frame later. A turn counts from the rotation this cut used,
+        // not from the one the frame hook stored meanwhile, or a turn made during a cut would stay uncut.
         // The all-zero rotation of a cut before the first frame turns nothing, as the identity.
         const bool hasTurned = Kelvo::Quaternion::Angle(angle.Normalized(), GetTransform().GetRotation()) > 0.1f;
         if (std::abs(cutHeight - _previousCutHeight) <= HeightTolerance && !hasTurned) {
