@@ -34,11 +34,13 @@ public:
         if (isSentence) {
             Operations::AddAttributeIfMissing(action, "ConversationSentence", id);
         } else if (!id.empty()) {
+            // A later reference to a renamed conversation follows it: the old id now names some other element.
             const bool followsRename = !nested && _renamedIds.contains(id);
             Operations::AddAttribute(action, "Conversation", followsRename ? _renamedIds.at(id) : MakeUnique(id));
         }
         if (nested) {
             MoveToTopLevel(nested->Share());
+            // Only the conversation leaves; other content of the action is kept rather than lost.
             if (!action.HasElements()) {
                 action.RemoveNodes();
             }

@@ -27,6 +27,7 @@ void QuizBlockCompletedIntegration(XmlDocument& document) {
         }
         const XmlElementPtr completed = XmlElement::Create("QuizBlockCompleted", {{"QuizBlock", target[1]}});
         const bool comparesWithFalse = Text::ToLower(condition->GetAttribute("Value")) == "false";
+        // "NotEquals" turns the comparison round; dropping it would make the condition mean the opposite.
         const bool isNegated = condition->GetAttribute("Comparison") == "NotEquals";
         if (comparesWithFalse != isNegated) {
             completed->AddAttribute("Invert", "true");
