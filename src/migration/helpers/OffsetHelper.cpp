@@ -8,6 +8,7 @@ namespace Zemra::Zarar::Converter::Helpers {
 
 std::string OffsetHelper::GetOffsetUnit(const XmlDocument& document) {
     const XmlElement* first = document.GetRoot().GetFirstElement();
+    // A comment there tells nothing of the indentation; refusing the whole document for it would lose the lab.
     const std::string* text = first ? FindText(first->GetPrevious()) : nullptr;
     return text ? text->substr(text->rfind('\n') + 1) : "";
 }
