@@ -336,6 +336,24 @@ TEST_F(ContentBindingTest, CutsAgainAfterBeingPutAwayInTheMiddleOfACut) {
     EXPECT_NEAR(TopOf(ShownMesh()->GetVertices()), ExpectedHeight(0.3f), 1e-4f);
 }
 
+TEST_F(ContentBindingTest, UncutContentIsShownWholeOrNotAtAllAndATurnCostsNothing) {
+    _binding->DoNotCutContentMesh = true;
+    const Ptr<Kelvo::Mesh> whole = ShownMesh();
+    ASSERT_TRUE(whole);
+    Step(4);
+    EXPECT_EQ(ShownMesh(), whole);
+    ContentsOf("Cup").SetContent("A", 0);
+    Step();
+    EXPECT_FALSE(ShownMesh());
+    ContentsOf("Cup").SetContent("A", 30);
+    Step();
+    EXPECT_EQ(ShownMesh(), whole);
+    _cup->GetTransform().SetEulerAngles({0, 0, 40});
+    Step();
+    EXPECT_FALSE(_binding->IsCutting());
+    EXPECT_EQ(ShownMesh(), whole);
+}
+
 TEST_F(ContentBindingTest, ReportsAnOverflowWithoutAClosure) {
     Step();
     Testing::ExpectLogged("Cannot create overflow, as no Closure GameObject was present at the 3D model for "
