@@ -138,8 +138,14 @@ protected:
             const bool isSpoken = RunUntil(
                 [&] {
                     NoteSpeech();
-                    return std::find(Spoken.begin() + static_cast<std::ptrdiff_t>(spoken), Spoken.end(), phrase) !=
-                           Spoken.end();
+                    const bool isHeard =
+                        std::find(Spoken.begin() + static_cast<std::ptrdiff_t>(spoken), Spoken.end(), phrase) !=
+                        Spoken.end();
+                    if (!isHeard && !IsKnown.back()) {
+                        // New words come from the speech service, which answers in real time.
+                        AwaitReply();
+                    }
+                    return isHeard;
                 },
                 3);
             if (!isSpoken) {
@@ -299,6 +305,9 @@ protected:
         const auto clip = Cast<Helpers::KelvoAudioClip>(Voice().GetPhraseAudioClip(phrase, ""));
         return clip && clip->GetClip();
     }
+    /// The service answers in real time, however fast the lab's clock runs: on a busy machine a frame waits until a
+    /// reply has come, up to a moment, so that the lab's seconds are not spent before the service could answer.
+    static void AwaitReply() { Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(20)); }
     /// Lets the speech service deliver what the screen reader asked for, as a learner waits for the voice.
     void AwaitFetches() {
         RunUntil(
@@ -306,10 +315,7 @@ protected:
                 NoteSpeech();
                 const bool isDone = std::ranges::all_of(Voice().GetKnownTexts(), &HasAudio);
                 if (!isDone) {
-                    // The service answers in real time, however fast the lab's clock runs: on a busy machine a frame
-                    // waits until its reply has come, up to a moment, so that the lab's ten seconds are not spent
-                    // before the service could answer.
-                    Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(20));
+                    AwaitReply();
                 }
                 return isDone;
             },
