@@ -138,9 +138,8 @@ protected:
             const bool isSpoken = RunUntil(
                 [&] {
                     NoteSpeech();
-                    const bool isHeard =
-                        std::find(Spoken.begin() + static_cast<std::ptrdiff_t>(spoken), Spoken.end(), phrase) !=
-                        Spoken.end();
+                    const bool isHeard = std::find(Spoken.begin() + static_cast<std::ptrdiff_t>(spoken), Spoken.end(),
+                                                   phrase) != Spoken.end();
                     if (!isHeard && !IsKnown.back()) {
                         // New words come from the speech service, which answers in real time.
                         AwaitReply();
