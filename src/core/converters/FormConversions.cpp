@@ -51,6 +51,7 @@ Value ReverseString(const Value& value, const Value& /*parameter*/) {
     if (value.IsNull()) {
         return {};
     }
+    // By characters, not by UTF-16 units: reversed units would split a character outside the basic plane in two.
     std::u32string codePoints = Text::ToCodePoints(value.As<std::string>());
     std::ranges::reverse(codePoints);
     return Text::FromCodePoints(codePoints);

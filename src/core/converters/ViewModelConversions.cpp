@@ -101,6 +101,7 @@ Value FirstMixtureOfStateOfMatter(const Value& value, const Value& parameter) {
         throw WrongInput("LiquidMixtureConverter requires the in-value to be a mixture collection.", value);
     }
     if (!parameter.Is<std::string>() || parameter.As<std::string>().empty()) {
+        // An empty container is an ordinary state, so it gives no mixture rather than failing on every read.
         return FirstOrNull(*mixtures);
     }
     const std::vector<Value> states = ParseStates(parameter.As<std::string>());
