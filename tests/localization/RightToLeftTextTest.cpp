@@ -41,6 +41,32 @@ TEST(RightToLeftTextTest, StyleTagsAreBalancedPerLineAndColoursCarryOn) {
     for (const std::string& line : lines) {
         EXPECT_TRUE(line.starts_with("[ff0000]")) << line;
     }
+
+    // Six word characters of any script make a colour tag; it is moved whole, never cut inside a letter.
+    const std::string arabicColor = "[ابتثجح]";
+    const std::vector<std::string> carried = Text::Split(RightToLeftText::FixRtl(arabicColor + "مرحبا\nعالم", 0), '\n');
+    ASSERT_EQ(carried.size(), 2U);
+    for (const std::string& line : carried) {
+        EXPECT_TRUE(line.starts_with(arabicColor)) << line;
+        EXPECT_EQ(Text::FromCodePoints(Text::ToCodePoints(line)), line);
+    }
+}
+
+TEST(RightToLeftTextTest, TagsInArabicLettersAreBalancedAndKeepTheirSpelling) {
+    const auto helper = Make<LocalizationHelper>("ar", false);
+    // Three letters make the tag as long in bytes as a colour tag; it is still a style tag.
+    for (const std::string tag : {"[خط]", "[خطو]"}) {
+        const std::string end = "[/" + tag.substr(1);
+        const std::string opened = helper->UpdateUILabelText(tag + "مرحبا", nullptr);
+        EXPECT_EQ(Text::Split(opened, '\n').size(), 1U) << opened;
+        ASSERT_THAT(opened, HasSubstr(tag)) << opened;
+        ASSERT_THAT(opened, HasSubstr(end)) << opened;
+        EXPECT_LT(opened.find(tag), opened.find(end)) << opened;
+
+        const std::string closed = helper->UpdateUILabelText("مرحبا" + end, nullptr);
+        ASSERT_THAT(closed, HasSubstr(tag)) << closed;
+        EXPECT_LT(closed.find(tag), closed.find(end)) << closed;
+    }
 }
 
 } // namespace

@@ -14,13 +14,14 @@ namespace {
 using Tags = std::deque<std::string>;
 
 constexpr size_t NotFound = std::string::npos;
-constexpr size_t ColorTagLength = std::string_view("[ff0000]").size();
+/// As long as "[ff0000]".
+constexpr int ColorTagLength = 8;
 /// The largest count that a pattern may hold.
 constexpr int LongestLine = 65535;
 
-/// Bracketed words in other scripts are part of the text.
+/// A "[", word characters of any script and slashes, and a "]".
 Tags FindTags(std::string_view line) {
-    static const Regex tag(R"(\[[A-Za-z0-9/]+\])");
+    static const Regex tag(R"(\[[\w/]+\])");
     Tags tags;
     for (const RegexMatch& match : tag.Matches(line)) {
         tags.push_back(match.Value);
@@ -32,12 +33,13 @@ bool IsEndTag(std::string_view tag) {
     return tag.starts_with("[/");
 }
 
+/// Lengths count characters as the label does, so that a tag in Arabic letters is not measured in bytes.
 bool IsColorTag(std::string_view tag) {
-    return !IsEndTag(tag) && tag.size() == ColorTagLength;
+    return !IsEndTag(tag) && Text::Utf16Length(tag) == ColorTagLength;
 }
 
 bool IsBeginTag(std::string_view tag) {
-    return !IsEndTag(tag) && tag.size() < ColorTagLength;
+    return !IsEndTag(tag) && Text::Utf16Length(tag) < ColorTagLength;
 }
 
 std::string EndTagOf(const std::string& beginTag) {
@@ -132,11 +134,11 @@ std::string FixColorPlacements(std::string line, const Tags& colors) {
         if (color == colors.rbegin()) {
             line.insert(0, *color);
         } else if (const size_t previous = line.substr(0, position).rfind(*std::prev(color)); previous != NotFound) {
-            line.replace(previous, ColorTagLength, *color);
+            line.replace(previous, std::prev(color)->size(), *color);
         }
-        searchStart = position + ColorTagLength;
+        searchStart = position + color->size();
         if (std::next(color) == colors.rend()) {
-            line.erase(line.find(*color, position), ColorTagLength);
+            line.erase(line.find(*color, position), color->size());
         }
     }
     return line;

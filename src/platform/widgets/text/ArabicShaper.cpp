@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ushape.h>
 
@@ -23,9 +24,11 @@ bool IsStandIn(char16_t unit) {
     return unit >= FirstStandIn && unit < FirstStandIn + StandInCount;
 }
 
+/// Word characters of any script (letters, non-spacing marks, decimal digits, joining punctuation) and "/", so
+/// that a tag written in Arabic letters keeps its spelling as a Latin one does.
 bool IsTagLetter(char16_t unit) {
-    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') ||
-           unit == u'/' || unit == u'-';
+    constexpr std::uint32_t WordMask = U_GC_L_MASK | U_GC_MN_MASK | U_GC_ND_MASK | U_GC_PC_MASK;
+    return unit == u'/' || unit == u'-' || (U_GET_GC_MASK(static_cast<UChar32>(unit)) & WordMask) != 0;
 }
 
 std::size_t TagLength(std::u16string_view text) {
