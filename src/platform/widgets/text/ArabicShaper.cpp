@@ -24,7 +24,7 @@ bool IsStandIn(char16_t unit) {
     return unit >= FirstStandIn && unit < FirstStandIn + StandInCount;
 }
 
-/// Word characters of any script (letters, non-spacing marks, decimal digits, joining punctuation) and "/", so
+/// Word characters of any script (letters, non-spacing marks, decimal digits, joining punctuation), "/" and "-", so
 /// that a tag written in Arabic letters keeps its spelling as a Latin one does.
 bool IsTagLetter(char16_t unit) {
     constexpr std::uint32_t WordMask = U_GC_L_MASK | U_GC_MN_MASK | U_GC_ND_MASK | U_GC_PC_MASK;
