@@ -63,6 +63,15 @@ TEST_F(HintArrowTest, ShowsThePointerInsideTheWindowAndTheArrowOutsideIt) {
     EXPECT_NEAR(Yaw(), -10, 0.01f);
 }
 
+TEST_F(HintArrowTest, AnArrowThatStartsOutsideTheWindowFacesItsClampAtOnce) {
+    // Unsnapped is the state the arrow starts in, so its first frame starts no turn.
+    Target.GetTransform().SetPosition({100, 0, 0});
+    RunFrames();
+    EXPECT_FALSE(Arrow.IsSnapped());
+    EXPECT_NEAR(Yaw(), 10, 0.01f);
+    EXPECT_TRUE(Arrow.GetArrow()->GetComponent<Kelvo::Renderer>()->IsEnabled());
+}
+
 TEST_F(HintArrowTest, TheWindowGrowsWithTheFieldOfView) {
     EXPECT_FLOAT_EQ(HintArrow::GetSnapWindow(1, 50).x, 21);
     EXPECT_FLOAT_EQ(HintArrow::GetSnapWindow(1, 50).y, 22);

@@ -217,7 +217,7 @@ void HintArrow::OnUpdate() {
     }
 
     const float now = Kelvo::Time::GetTime();
-    if (!_hasFrame || _isSnapped != _wasSnapped) {
+    if (_isSnapped != _wasSnapped) {
         _isTurning = true;
         _turnStart = now;
         if (_pointer) {
@@ -228,7 +228,6 @@ void HintArrow::OnUpdate() {
         }
     }
     _wasSnapped = _isSnapped;
-    _hasFrame = true;
 
     if (_isTurning) {
         const Vector3 current = own.GetLocalEulerAngles();

@@ -58,7 +58,6 @@ private:
     Kelvo::Vector3 _offset{};
     bool _isSnapped = false;
     bool _wasSnapped = false;
-    bool _hasFrame = false;
     bool _isTurning = false;
     float _turnStart = 0;
 };
