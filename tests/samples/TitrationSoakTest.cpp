@@ -2,6 +2,7 @@
 #include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/PouringManager.h"
+#include "engine/services/IPauseManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
@@ -339,8 +340,14 @@ protected:
     }
 
     /// A resumed lab is the saved one: saved again once it has opened, it says the same, but for what the lab would
-    /// have done by itself in that time, which the lab left alone for as long shows.
+    /// have done by itself in that time, which the lab left alone for as long shows. A resumed lab plays, even when
+    /// the learner had frozen it: a frozen lab is let play for a few frames first, so that what it has left for its
+    /// next step, such as a task whose page the learner opened meanwhile, is done in the save too.
     void SaveResumeAndSaveAgain() {
+        if (GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Freeze) {
+            GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
+            RunFrames(5);
+        }
         const std::string saved = Save();
         InputFeed::ReleaseAll();
         RunFrames(OpeningFrames);
