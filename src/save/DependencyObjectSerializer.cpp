@@ -768,6 +768,7 @@ void DependencyObjectSerializationStrategy::ConsumeEvents() {
         try {
             _serializer->Consume(*event, &_mainThreadQueue);
         } catch (const std::exception& failure) {
+            // Logged, not rethrown: an exception leaving the worker thread would end the program.
             DebugHelper::LogError(LogCategory::Platform, "", failure);
         }
         _isInitialized = true;
