@@ -77,7 +77,8 @@ protected:
     bool TryUpdateParameter(std::string_view name) override;
 
 private:
-    /// The names of the parameters that belong to the chain's filters, in its order.
+    /// The names of the parameters that belong to the chain's filters, in its order: a changed parameter re-runs
+    /// the filter of its own slot even where slots before it are empty.
     std::vector<std::string> _parameterNames;
 };
 
