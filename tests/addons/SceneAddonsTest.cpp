@@ -266,3 +266,15 @@ TEST_F(NavigatorTest, WalksOverTheMeshAndGlidesWhereThereIsNone) {
 }
 
 } // namespace
+
+TEST_F(SceneAddonsTest, ATimeEventWithNoTimeFiresInTheFrameAfterItsStart) {
+    GameObject& object = GameObject::Create("Timer");
+    int fired = 0;
+    auto& timer = object.AddComponent<Components::TimeEvent>();
+    timer.dur = 0;
+    timer.isFinished += {Testing::Owner(), [&] { ++fired; }};
+    RunFrames();
+    EXPECT_EQ(fired, 0);
+    RunFrames();
+    EXPECT_EQ(fired, 1);
+}

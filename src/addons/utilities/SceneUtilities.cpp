@@ -58,9 +58,6 @@ void TimeEvent::OnStart() {
 Routine TimeEvent::Wait() {
     // Even with no time to wait, the event comes in a later frame than the start.
     co_yield WaitForSeconds{dur};
-    if (dur <= 0) {
-        co_yield NextFrame;
-    }
     isFinished();
     DestroyImmediate();
 }
