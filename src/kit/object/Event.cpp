@@ -1,6 +1,7 @@
 #include "kit/object/Event.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -15,6 +16,73 @@ bool IsLive(const DelegateCore& handler) {
 }
 
 } // namespace
+
+/// An open-addressed table of positions in one block, so that a long list's lookups stay near each other in
+/// memory instead of chasing one allocated node per handler.
+struct EventCore::PositionIndex {
+    static constexpr uint32_t Empty = UINT32_MAX;
+    static constexpr uint32_t Vacated = UINT32_MAX - 1;
+
+    struct Entry {
+        uint32_t Hash = 0;
+        uint32_t Position = Empty;
+    };
+
+    explicit PositionIndex(const std::vector<DelegateCore>& items) {
+        size_t capacity = 64;
+        while (capacity < items.size() * 4) {
+            capacity *= 2;
+        }
+        Entries.resize(capacity);
+        for (size_t position = 0; position < items.size(); ++position) {
+            if (items[position]) {
+                Insert(items[position].GetHash(), position);
+            }
+        }
+    }
+
+    /// Tells whether the table has room for one more entry; a full one is built again from the list.
+    bool HasRoom() const { return (Occupied + 1) * 2 <= Entries.size(); }
+
+    void Insert(size_t hash, size_t position) {
+        const size_t mask = Entries.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            Entry& entry = Entries[slot];
+            if (entry.Position == Empty || entry.Position == Vacated) {
+                Occupied += entry.Position == Empty ? 1 : 0;
+                entry = {static_cast<uint32_t>(hash), static_cast<uint32_t>(position)};
+                return;
+            }
+        }
+    }
+
+    void Erase(size_t hash, size_t position) {
+        const size_t mask = Entries.size() - 1;
+        for (size_t slot = hash & mask; Entries[slot].Position != Empty; slot = (slot + 1) & mask) {
+            if (Entries[slot].Position == position) {
+                Entries[slot].Position = Vacated;
+                return;
+            }
+        }
+    }
+
+    /// The first position of a handler equal to `handler`.
+    size_t FindFirst(const std::vector<DelegateCore>& items, const DelegateCore& handler, size_t hash) const {
+        const size_t mask = Entries.size() - 1;
+        size_t first = NotFound;
+        for (size_t slot = hash & mask; Entries[slot].Position != Empty; slot = (slot + 1) & mask) {
+            const Entry& entry = Entries[slot];
+            if (entry.Position != Vacated && entry.Hash == static_cast<uint32_t>(hash) && entry.Position < first &&
+                items[entry.Position] == handler) {
+                first = entry.Position;
+            }
+        }
+        return first;
+    }
+
+    std::vector<Entry> Entries;
+    size_t Occupied = 0;
+};
 
 bool DelegateCore::operator==(const DelegateCore& other) const {
     return _thunk == other._thunk && _target.GetIdentity() == other._target.GetIdentity() &&
@@ -55,8 +123,10 @@ void EventCore::Add(const DelegateCore& handler) {
     if (handlers.Items.size() >= handlers.CompactionSize) {
         Compact();
     }
-    if (handlers.Index) {
-        handlers.Index->emplace(handler.GetHash(), handlers.Items.size());
+    if (handlers.Index && handlers.Index->HasRoom()) {
+        handlers.Index->Insert(handler.GetHash(), handlers.Items.size());
+    } else {
+        handlers.Index.reset();
     }
     handlers.Items.push_back(handler);
 }
@@ -70,12 +140,7 @@ bool EventCore::Remove(const DelegateCore& handler) {
     // A stale entry would stay in the index until the next compaction, and a handler that is removed and added
     // again and again would make every search walk all of them.
     if (handlers.Index) {
-        for (auto [entry, end] = handlers.Index->equal_range(handler.GetHash()); entry != end; ++entry) {
-            if (entry->second == position) {
-                handlers.Index->erase(entry);
-                break;
-            }
-        }
+        handlers.Index->Erase(handler.GetHash(), position);
     }
     handlers.Items[position] = {};
     if (++handlers.RemovedCount * 2 > handlers.Items.size()) {
@@ -122,18 +187,9 @@ size_t EventCore::Find(const DelegateCore& handler) const {
         return found == items.end() ? NotFound : found - items.begin();
     }
     if (!_handlers->Index) {
-        _handlers->Index = std::make_unique<std::unordered_multimap<size_t, size_t>>(items.size());
-        for (size_t position = 0; position < items.size(); ++position) {
-            _handlers->Index->emplace(items[position].GetHash(), position);
-        }
+        _handlers->Index = std::make_unique<PositionIndex>(items);
     }
-    size_t first = NotFound;
-    for (auto [entry, end] = _handlers->Index->equal_range(handler.GetHash()); entry != end; ++entry) {
-        if (items[entry->second] == handler) {
-            first = std::min(first, entry->second);
-        }
-    }
-    return first;
+    return _handlers->Index->FindFirst(items, handler, handler.GetHash());
 }
 
 } // namespace Kit::Detail

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "kit/object/Delegate.h"
@@ -58,6 +57,8 @@ protected:
     }
 
 private:
+    struct PositionIndex;
+
     struct Handlers {
         uint32_t Shares = 1;
         /// A removed handler leaves an empty delegate until the next compaction.
@@ -65,7 +66,7 @@ private:
         size_t RemovedCount = 0;
         size_t CompactionSize = 8;
         /// Positions by hash, kept only for long lists so that removal stays cheap.
-        std::unique_ptr<std::unordered_multimap<size_t, size_t>> Index;
+        std::unique_ptr<PositionIndex> Index;
     };
 
     struct Snapshot {
