@@ -1,3 +1,4 @@
+#include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/PopupManager.h"
 #include "viewmodels/scene/elements/LabTest.h"
 
@@ -46,11 +47,23 @@ TEST_F(TabletTest, IsATabletForAsLongAsItIsInTheHand) {
 }
 
 TEST_F(TabletTest, ATabletThatAHandMakesFromAnItemLeavesThatHandForGood) {
+    SettingsAttributes = R"(SendEvents="Normal")";
     StartScene(R"(<Placeholder Id="Stand"/><Element Id="Cup"/>)",
-               R"(<Items><Element Id="PadItem" Tags="Tablet"/></Items><Player KivtabTag="Tablet"><Hands>
-            <Hand Id="RightHand" HandType="Primary"/><Hand Id="LeftHand" HandType="Secondary" ItemId="PadItem"/>
-            </Hands></Player>)");
-    auto& pad = *Find<Hand>("LeftHand").GetCurrentElement();
+               R"(<GUIScreenItems><GUIScreen Id="Home"/></GUIScreenItems><Items><Element Id="PadItem" Tags="Tablet">
+            <Screens><Screen Id="Display" GUIScreenItem="Home"/></Screens></Element></Items>
+            <Player KivtabTag="Tablet"><Hands><Hand Id="RightHand" HandType="Primary"/>
+            <Hand Id="LeftHand" HandType="Secondary" ItemId="PadItem"/></Hands></Player>)");
+    auto& left = Find<Hand>("LeftHand");
+    auto& pad = *left.GetCurrentElement();
+    int raisings = 0;
+    CastOrThrow<Core::AnalyticsEventManager>(GetEngine().GetAnalyticsManager()).Sent +=
+        {Testing::Owner(), [&](const Core::AnalyticsEventManager::Record& record) {
+             raisings += ToText(record.GetOr("data")).find("\"Tablet\"") != std::string::npos ? 1 : 0;
+         }};
+    left.SetIsKivtabEnlarged(true);
+    EXPECT_EQ(raisings, 1) << "the tablet was prepared more than once";
+    left.ShrinkKivtabByUserInput();
+
     GetPlayer().DropHoldingElement(pad, Find<Placeholder>("Stand"), false);
     ASSERT_EQ(HeldBy("Stand"), pad.GetId());
     Click(pad.GetId());
