@@ -3,11 +3,10 @@
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
+#include "net/http/WebRequest.h"
 #include "platform/system/Application.h"
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
-
-#include <thread>
 
 namespace {
 
@@ -186,9 +185,12 @@ TEST_F(ApiClientTest, ACancellationAskedInTheFrameInWhichTheDetailsArriveLeavesT
     Server.On("/api/vr/simulations/sim-abc/", {{.Body = details, .IsHeld = true}, {.Body = details}});
     Client.IssueGetSimulationDetailsRequest("sim-abc");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/api/vr/simulations/sim-abc/").empty(); }));
-    // The reply has come before the frame in which the menu asks to cancel.
+    // The reply has come before the frame in which the menu asks to cancel: the transfer ends outside any frame.
     Server.Release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int waits = 0;
+    while (Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(20))) {
+        ASSERT_LT(++waits, 250) << "the reply never came";
+    }
     auto& button = Kelvo::GameObject::Create("CancelButton").AddComponent<CancelInTheNextUpdate>();
     RunFrames(1);
     EXPECT_TRUE(button.WasInFlight);
