@@ -50,14 +50,21 @@ protected:
         RunFor(0.2);
     }
 
-    /// A 3×3 picture that keeps what it downloads in the image cache, on an object of its own.
-    CachedExternalImageBinding& MakeCachedPicture() {
+    /// A picture binding of that size on an object of its own, drawing on the object's texture.
+    template <class Binding>
+    Binding& AddPicture(Kelvo::Vector2 size) {
         Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
         auto& texture = object.AddComponent<Kelvo::UITexture>();
-        auto& binding = object.AddComponent<CachedExternalImageBinding>();
+        auto& binding = object.AddComponent<Binding>();
         binding.SetEngineRoot(&GetEngine());
         binding.UITexture = &texture;
-        binding.Size = {3, 3};
+        binding.Size = size;
+        return binding;
+    }
+
+    /// A 3×3 picture that keeps what it downloads in the image cache.
+    CachedExternalImageBinding& MakeCachedPicture() {
+        auto& binding = AddPicture<CachedExternalImageBinding>({3, 3});
         Step();
         return binding;
     }
@@ -114,12 +121,8 @@ TEST_F(MediaBindingTest, ATemplatesRemotePictureIsTheLatestDownload) {
 TEST_F(MediaBindingTest, APictureReplacesItsPlaceholderAtTheDepthsAskedFor) {
     Testing::ExpectLogged("size is too big: 2048x512. It should not exceed 1024x1024.");
     Server.Serve("/beaker.png", Picture(2048, 512, {10, 20, 30, 255}));
-    Kelvo::GameObject& object = Keep(Kelvo::GameObject::Create("Picture"));
-    auto& texture = object.AddComponent<Kelvo::UITexture>();
-    auto& binding = object.AddComponent<ExternalImageBinding>();
-    binding.SetEngineRoot(&GetEngine());
-    binding.UITexture = &texture;
-    binding.Size = {400, 400};
+    auto& binding = AddPicture<ExternalImageBinding>({400, 400});
+    Kelvo::UITexture& texture = *Ptr<Kelvo::UITexture>(binding.UITexture);
     binding.TempImageSize = {100, 50};
     binding.ResizeMode = Model::GUI::GUIWidgetResizeMode::FitIfBigger;
     binding.DirectURL = Server.UrlOf("/bea ker.png");
