@@ -265,8 +265,6 @@ TEST_F(NavigatorTest, WalksOverTheMeshAndGlidesWhereThereIsNone) {
     EXPECT_THAT(Assistant.GetTransform().GetPosition(), Testing::IsNear({7, 0, 3}, 0.1f));
 }
 
-} // namespace
-
 TEST_F(SceneAddonsTest, ATimeEventWithNoTimeFiresInTheFrameAfterItsStart) {
     GameObject& object = GameObject::Create("Timer");
     int fired = 0;
@@ -277,4 +275,8 @@ TEST_F(SceneAddonsTest, ATimeEventWithNoTimeFiresInTheFrameAfterItsStart) {
     EXPECT_EQ(fired, 0);
     RunFrames();
     EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(object.GetComponent<Components::TimeEvent>()) << "the component goes, its object stays";
+    EXPECT_TRUE(IsAlive(object));
 }
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "viewmodels/gui/controls/GUIViewport.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUIWidget.h"
+#include "viewmodels/progression/media/AudioCenter.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/common/JvdModelExtensions.h"
 #include "views/gui/GUIViewFixture.h"
@@ -31,6 +32,22 @@ TEST_F(GUIButtonViewTest, ARayThroughTheButtonClicksItAndItsDepthBringsItForward
     Click(PixelOf(500, 50));
     Click(PixelOf(300, 50));
     EXPECT_THAT(Clicks, ElementsAre(Pair("Go", 1), Pair("Other", 2)));
+}
+
+TEST_F(GUIButtonViewTest, AButtonThatIsNotClickableTakesNoClickFromThePointer) {
+    StartGUI(R"(<GUIPanel><GUIButton Id="Go" Size="200,60" DataContext="{Binding ElementId=Engine}"
+        Command="ToggleMusicCommand"/>
+        </GUIPanel>)");
+    CountClicks({"Go"});
+    auto& button = Find<ViewModels::GUI::GUIButton>("Go");
+    button.SetIsClickable(false);
+    Click(PixelOf(100, 30));
+    EXPECT_THAT(Clicks, ElementsAre()) << "its disabled look says that it takes no click";
+    EXPECT_TRUE(GetEngine().GetAudioCenter()->IsMusicEnabled()) << "and its command does not run";
+    button.SetIsClickable(true);
+    Click(PixelOf(100, 30));
+    EXPECT_THAT(Clicks, ElementsAre(Pair("Go", 1)));
+    EXPECT_FALSE(GetEngine().GetAudioCenter()->IsMusicEnabled());
 }
 
 TEST_F(GUIButtonViewTest, TheHoveredButtonIsTheOneUnderThePointer) {
