@@ -10,22 +10,12 @@
 
 namespace Zemra::Zarar::Core {
 
-namespace {
-
-bool AreListsEqual(const Value& first, const Value& second);
-
-bool AreValuesEqual(const Value& first, const Value& second) {
-    return first == second || (first.GetObject() && AreListsEqual(first, second));
-}
-
 bool AreListsEqual(const Value& first, const Value& second) {
     const Ptr<ListBase> firstList = Cast<ListBase>(first);
     const Ptr<ListBase> secondList = Cast<ListBase>(second);
     return firstList && secondList &&
            std::ranges::equal(firstList->GetValues(), secondList->GetValues(), AreValuesEqual);
 }
-
-} // namespace
 
 DependencyObject::DependencyObject() = default;
 
@@ -184,39 +174,7 @@ void DependencyObject::PrepareSet(const DependencyProperty& property, bool isPro
 }
 
 void DependencyObject::SetValueInternal(const DependencyProperty& property, Value value, bool isInherited) {
-    Slot* existing = FindSlot(property);
-    if (!existing) {
-        if (!property._behaviour.Coerce && AreValuesEqual(property.GetDefaultValue(), value)) {
-            return;
-        }
-        existing = (_slots[property.GetIndex()] = std::make_unique<Slot>()).get();
-    }
-    Slot& slot = *existing;
-    if (slot.IsFrozen) {
-        throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
-    }
-    Value oldValue = slot.GetStoredValue(property);
-    if (property._behaviour.Coerce || slot.CoerceCallback) {
-        value = Coerce(property, slot, oldValue, std::move(value));
-    }
-    if (AreValuesEqual(oldValue, value)) {
-        return;
-    }
-    slot.Stored.Set(value, property._typed.IsWeak);
-    ++slot.StoreCount;
-    slot.IsSet = true;
-    slot.IsInherited = isInherited;
-    if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
-        SetModelValue(property, value);
-    }
-    if (slot.IsBeingMade) {
-        return;
-    }
-    if (_isPublishingChanges) {
-        Publish(slot, property, std::move(oldValue), std::move(value));
-    } else {
-        SaveChange({&property, std::move(oldValue), std::move(value)});
-    }
+    StoreValue(property, std::move(value), isInherited);
 }
 
 Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value) {
@@ -309,37 +267,6 @@ bool DependencyObject::InvokingChangedHandlers(const DependencyProperty& propert
 void DependencyObject::InvokePropertyChangedHandlersOnce(const DependencyProperty& property) {
     const Value value = GetValueAnyType(property);
     RunPublicationPass(GetOrCreateSlot(property), {property, value, value});
-}
-
-void DependencyObject::Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue) {
-    // A change that a handler makes is left to the loop that called the handler.
-    while (!slot.IsInvokingChangedHandlers) {
-        const std::uint32_t storeCount = slot.StoreCount;
-        RunPublicationPass(slot, {property, std::move(oldValue), ApplyConverter(property, newValue)});
-        // Unless a handler stored a value, the slot holds what was just published; an object held weakly may
-        // have gone meanwhile, though.
-        if (slot.StoreCount == storeCount && !slot.Stored.IsLost()) [[likely]] {
-            break;
-        }
-        Value stored = slot.Stored.Get();
-        if (AreValuesEqual(newValue, stored)) {
-            break;
-        }
-        oldValue = std::exchange(newValue, std::move(stored));
-    }
-    if (property.IsInheritable()) {
-        InvokeInheritance(property);
-    }
-}
-
-void DependencyObject::RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change) {
-    const bool wasInvoking = std::exchange(slot.IsInvokingChangedHandlers, true);
-    const Finally finish{[&] { slot.IsInvokingChangedHandlers = wasInvoking; }};
-    if (const ClassCallback<void>& classHandler = change.Property._behaviour.Changed) {
-        classHandler(*this, change);
-    }
-    slot.Changed(*this, change);
-    Global<GlobalPropertyHandlers>().Changed(*this, change);
 }
 
 void DependencyObject::SaveChange(QueuedChange change) {

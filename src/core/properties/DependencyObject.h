@@ -200,6 +200,7 @@ private:
     void PrepareSet(const DependencyProperty& property, bool isProtected);
     void CheckUninitialized(const DependencyProperty& property) const;
     void SetValueInternal(const DependencyProperty& property, Value value, bool isInherited);
+    void StoreValue(const DependencyProperty& property, Value value, bool isInherited);
     Value Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value);
 
     Value ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const;

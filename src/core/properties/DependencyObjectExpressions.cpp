@@ -99,7 +99,7 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
             "{1} when the property's type is {2}.",
             property.GetName(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
     }
-    SetValueInternal(property, std::move(value), false);
+    StoreValue(property, std::move(value), false);
     if (markupExtension.IsOneTime() && slot.Expression.Get() == &markupExtension && markupExtension.HasValue() &&
         !markupExtension.GetValue().IsNull()) {
         RemoveMarkupExtension(property);
