@@ -48,6 +48,18 @@ protected:
         });
     }
     GUI::GUIDialogue& GetDialogue() const { return Find<GUI::GUIDialogue>("Dialogue"); }
+
+    /// Keeps each hand move that the player asks for, towards an element or back, waiting in `HandMoves` until the
+    /// test ends it.
+    void HoldHandMoves() {
+        Player& player = *GetEngine().GetPlayer();
+        player.OnMoveToObject += {Testing::Owner(), [this](Model::HandType, Ptr<Element>, std::string, float,
+                                                           Callback done) { HandMoves.push_back(done); }};
+        player.OnReverseHand +=
+            {Testing::Owner(), [this](Model::HandType, Callback done) { HandMoves.push_back(done); }};
+    }
+
+    std::vector<Callback> HandMoves;
 };
 
 TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
@@ -195,20 +207,15 @@ TEST_F(ActionTest, ReplacesOnceOrAllAndDestroysOnlyTaggedItems) {
 TEST_F(ActionTest, ReplacesAnItemOnlyOnceTheHandsHaveComeToRest) {
     AreHandsInstant = false;
     StartLab(R"(<Element Id="Box"/><Placeholder Id="Rack" ItemId="Tube" NewId="Old"/>)");
-    std::vector<Callback> moves;
-    Player& player = *GetEngine().GetPlayer();
-    player.OnMoveToObject += {Testing::Owner(), [&](Model::HandType, Ptr<Element>, std::string, float, Callback done) {
-                                  moves.push_back(done);
-                              }};
-    player.OnReverseHand += {Testing::Owner(), [&](Model::HandType, Callback done) { moves.push_back(done); }};
+    HoldHandMoves();
 
     Run(R"(<AnimateHandTo TargetElement="Box" IsWaitUntilComplete="false"/>)");
     EXPECT_FALSE(Run(R"(<CreateItem TargetElement="Rack" ItemId="Spoon" NewId="New" CanReplace="true"/>)").IsRunning());
-    Callback(moves.at(0))();
+    Callback(HandMoves.at(0))();
     Run(R"(<AnimateHandTo IsReverse="true" IsWaitUntilComplete="false"/>)");
     EXPECT_EQ(HeldBy("Rack"), "Old");
 
-    Callback(moves.at(1))();
+    Callback(HandMoves.at(1))();
     EXPECT_EQ(HeldBy("Rack"), "New");
     EXPECT_FALSE(FindOrNull("Old"));
 }
@@ -321,18 +328,13 @@ TEST_F(ActionTest, FailsToAnswerAQuizWhoseButtonNeverAppears) {
 TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
     AreHandsInstant = false;
     StartLab(R"(<Element Id="Box"/>)");
-    std::vector<Callback> moves;
-    Player& player = *GetEngine().GetPlayer();
-    player.OnMoveToObject += {Testing::Owner(), [&](Model::HandType, Ptr<Element>, std::string, float, Callback done) {
-                                  moves.push_back(done);
-                              }};
-    player.OnReverseHand += {Testing::Owner(), [&](Model::HandType, Callback done) { moves.push_back(done); }};
+    HoldHandMoves();
 
     Run(R"(<AnimateHandTo TargetElement="Box" AnimatorState="Press"/>)" + Note("on"));
-    Callback(moves.at(0))();
+    Callback(HandMoves.at(0))();
     Step();
     EXPECT_EQ(GetTrace(), "");
-    Callback(moves.at(1))();
+    Callback(HandMoves.at(1))();
     Step();
     EXPECT_EQ(GetTrace(), ";on");
 }
