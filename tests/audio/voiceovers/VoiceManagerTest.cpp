@@ -108,6 +108,11 @@ protected:
         return texts;
     }
 
+    /// Runs until the service has been asked for the texts of the lab's start and the first instruction is over.
+    bool AwaitTheFetchedTextsAndSilence() {
+        return RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5);
+    }
+
     Testing::LoopbackServer Server;
     bool IsServiceDown = false;
     bool IsVoiceLogEnabled = false;
@@ -145,7 +150,7 @@ TEST_F(VoiceManagerTest, AsksForTheFirstInstructionFirstCachesItAndSpeaksIt) {
 
 TEST_F(VoiceManagerTest, TheNextTaskSpeaksInItsOwnVoiceAndARepeatDoesNotRestart) {
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     RunFor(1);
     SetVisit(1);
     ASSERT_TRUE(RunUntil([&] { return LastPlayed() == "Heat it."; }, 5));
@@ -156,7 +161,7 @@ TEST_F(VoiceManagerTest, TheNextTaskSpeaksInItsOwnVoiceAndARepeatDoesNotRestart)
 TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsTheNext) {
     Testing::ExpectLogged("Voice \"Nobody\" is not defined, falling back to \"A\"");
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     RunFor(1);
 
     std::vector<std::string> heard;
@@ -182,7 +187,7 @@ TEST_F(VoiceManagerTest, CallsBackAtTheEndOfTheVoiceAndKeepsACallbackThatStartsT
 
 TEST_F(VoiceManagerTest, AConversationThatInterruptsAnInstructionAtOnceLetsItSpeakAgainAfterwards) {
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     RunFor(1);
     auto& hello = Find<ViewModels::GUI::Dialogue::Conversation>("Hi");
     SetVisit(1);
@@ -208,7 +213,7 @@ TEST_F(VoiceManagerTest, AConversationThatInterruptsAnInstructionAtOnceLetsItSpe
 
 TEST_F(VoiceManagerTest, ANewTaskWaitsForThePlayingConversationAndAVoiceOnceConversationSpeaksOnce) {
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     RunFor(1);
     auto& hello = Find<ViewModels::GUI::Dialogue::Conversation>("Hi");
     hello.SetVoiceOnce(true);
@@ -231,7 +236,7 @@ TEST_F(VoiceManagerTest, TheTraceInDebugModeGivesEachNewTasksPhraseAndSaysWhenIt
     SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsDebugMode="true" )");
     IsVoiceLogEnabled = true;
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     EXPECT_TRUE(Log.Contains("Phrase of task: Add water ."));
     Find<ViewModels::Task>("Task2").SetIsMuted(true);
     SetVisit(1);
@@ -244,7 +249,7 @@ TEST_F(VoiceManagerTest, TheTraceInDebugModeGivesEachNewTasksPhraseAndSaysWhenIt
 
 TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
     StartLab();
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     RunFor(1);
     auto& teacher = Find<Element>("Teacher");
     Kelvo::GameObject& model = Kelvo::GameObject::Create("TeacherModel");
@@ -290,7 +295,7 @@ TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
 TEST_F(VoiceManagerTest, AReadOutTextSpeaksAtOnceAndOtherVoicesWaitForItsEnd) {
     SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsAccessibilityMode="true" )");
     StartLab(On("read", R"(<ReadOutText Id="Read" Text="Read this." VoiceId="D"/>)"));
-    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5));
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
     // The action exists once its trigger has fired, and waits for its audio.
     Fire("read");
     Voices().CacheAllVoicablePhrases();
