@@ -203,8 +203,10 @@ protected:
     /// Steps with the arrow key through the lab room until the element or button is selected, and clicks it.
     void SelectAndClick(const std::string& id, KeyCode key = KeyCode::RightArrow) {
         const size_t clicks = Clicked.size();
+        Arrows = 0;
         for (int step = 0; step < 16; ++step) {
             Press(key);
+            ++Arrows;
             if (Selected.back() == id) {
                 break;
             }
@@ -335,6 +337,8 @@ protected:
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
 
     Testing::LoopbackServer Server;
+    /// The arrow keys that the last selection and click took.
+    int Arrows = 0;
     std::vector<std::string> Selected;
     std::vector<std::string> ToBeSpoken;
     std::vector<std::string> Clicked;
@@ -374,10 +378,14 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     Run(3);
     TabAndClick("TheoryTab");
     EXPECT_EQ(OpenTask(), "ReadTheory");
-    // The theory page in front changes nothing of what the keys reach: the put-away button comes next.
+    // After a press on the tablet Tab starts again at its first button, so the card names the one key that puts the
+    // tablet away.
     Run(2);
-    TabAndClick("PutAwayButton");
+    const std::string card = Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay");
+    EXPECT_TRUE(Text::Contains(card, "press Space to put your tablet away")) << card;
+    Press(KeyCode::Space);
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    EXPECT_EQ(OpenTask(), "GoToTitration");
     Run(2);
 
     // The arrows walk the lab room and Return clicks; a click on the flask with the beaker pours it out.
@@ -387,10 +395,15 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
         ASSERT_FALSE(HasFailure());
     }
     EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
+    // The tap is pressed again and again: after each press the next arrow chooses it again.
+    std::vector<int> arrowsToTheTap;
     for (int tap = 0; tap < 20 && OpenTask() != "AnswerConcentration"; ++tap) {
         SelectAndClick("Tap");
         ASSERT_FALSE(HasFailure());
+        arrowsToTheTap.push_back(Arrows);
     }
+    EXPECT_GE(arrowsToTheTap.size(), 10u);
+    EXPECT_THAT(arrowsToTheTap, testing::Each(1)) << "Listed: " << Listed();
     Answer("0.100 M");
     ASSERT_FALSE(HasFailure());
 
