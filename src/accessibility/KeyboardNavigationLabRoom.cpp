@@ -810,6 +810,11 @@ void KeyboardNavigationController::IsKivtabEnlargedChangedHandler() {
     }
     UpdateNavigatables();
     ResetLabRoomSelection();
+    // What was chosen on the tablet goes down with it. Kept, it would take a Return pressed while content raises the
+    // tablet again, before the raise ends and anything on it is chosen anew.
+    if (!IsUIPopupNavigationMode()) {
+        ResetPreviousKivtabObjectHighlighting(true);
+    }
 }
 
 // Elements named by a task's actions and conditions

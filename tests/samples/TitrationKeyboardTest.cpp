@@ -28,6 +28,7 @@
 #include "support/SceneTest.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/panels/GUIPage.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -404,6 +405,16 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     }
     EXPECT_GE(arrowsToTheTap.size(), 10u);
     EXPECT_THAT(arrowsToTheTap, testing::Each(1)) << "Listed: " << Listed();
+    // The question raises the tablet while the learner may still be pressing Return for the tap. Nothing on the tablet
+    // is chosen yet, so the key presses nothing there: not the theory tab pressed long before.
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
+    const size_t clicks = Clicked.size();
+    Kelvo::InputFeed::SetKey(KeyCode::Return, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(KeyCode::Return, false);
+    Run(1);
+    EXPECT_EQ(Clicked.size(), clicks) << Clicked.back();
+    EXPECT_FALSE(Find<ViewModels::GUI::GUIPage>("TheoryPage").IsVisible()) << "The theory page covers the question";
     Answer("0.100 M");
     ASSERT_FALSE(HasFailure());
 
