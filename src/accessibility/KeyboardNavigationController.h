@@ -217,10 +217,13 @@ private:
     void CheckForElementsToWatch(const std::vector<Ptr<Element>>& elements);
     void ClearWatchedPlaceholders();
     void OnWatchedElementChanged();
+    void OnWatchedPlaceholderChanged(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs&);
     void ApplyManualNavigatables();
     void CalculatePlaceholderTooltip(Element& element) const;
     bool HasTooltip(const Element& element) const;
     void RaiseNavigatablesChanged();
+    /// `NavigatablesChanged` with the tablet's or the popup's buttons, when there are any.
+    void RaiseKivtabButtonsChanged();
     void CheckIfElementsAreBlocked();
     void SortNavigateablesLeftToRight();
     /// The listed element nearest the middle of the view, or none without a player camera.

@@ -395,6 +395,8 @@ bool KeyboardNavigationController::CheckGUIPopup(Ptr<GUIPopup> popup) {
     }
     CheckIfKivtabButtonsAreBlocked(_navigatableKivtabButtons);
     _selectedKivtabIndex = -1;
+    // The popup's buttons are the list the keys now walk: whoever speaks them hears of them before the first Tab.
+    RaiseKivtabButtonsChanged();
     return true;
 }
 
@@ -568,14 +570,21 @@ void KeyboardNavigationController::EnsureValidKivtabNavigatables() {
     RegisterShortcuts(_navigatableKivtabButtons);
     if (!_navigatableKivtabButtons.empty()) {
         ProcessTheoryPageCallbacks(_navigatableKivtabButtons);
-        if (_navigatablesChanged.HasHandlers()) {
-            Viewables list;
-            for (const Ptr<GUIButton> button : _navigatableKivtabButtons) {
-                list.emplace_back(button);
-            }
-            _navigatablesChanged(list);
+        RaiseKivtabButtonsChanged();
+    }
+}
+
+void KeyboardNavigationController::RaiseKivtabButtonsChanged() {
+    if (_navigatableKivtabButtons.empty() || !_navigatablesChanged.HasHandlers()) {
+        return;
+    }
+    Viewables list;
+    for (const Ptr<GUIButton> button : _navigatableKivtabButtons) {
+        if (button) {
+            list.emplace_back(button);
         }
     }
+    _navigatablesChanged(list);
 }
 
 void KeyboardNavigationController::SelectNextKivtabObject(bool reverse) {

@@ -276,7 +276,7 @@ bool KeyboardNavigationController::IsElementNavigatable(Element& element) {
     if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(element)) {
         if (placeholder->GetPlaceholderBehaviour() == Behaviour::Normal && !_watchedElementKeys.contains(&element)) {
             placeholder->AddHandler(Placeholder::IsHologramVisibleProperty,
-                                    {this, &KeyboardNavigationController::OnWatchedElementChanged});
+                                    {this, &KeyboardNavigationController::OnWatchedPlaceholderChanged});
             _watchedElements.emplace_back(placeholder);
             _watchedElementKeys.insert(&element);
         }
@@ -361,7 +361,7 @@ void KeyboardNavigationController::ClearWatchedPlaceholders() {
         const Ptr<Placeholder> placeholder = Cast<Placeholder>(entry.Get());
         if (placeholder) {
             placeholder->RemoveHandler(Placeholder::IsHologramVisibleProperty,
-                                       {this, &KeyboardNavigationController::OnWatchedElementChanged});
+                                       {this, &KeyboardNavigationController::OnWatchedPlaceholderChanged});
             _watchedElementKeys.erase(placeholder.Get());
         }
         return !entry || placeholder;
@@ -370,6 +370,17 @@ void KeyboardNavigationController::ClearWatchedPlaceholders() {
 
 void KeyboardNavigationController::OnWatchedElementChanged() {
     RunDelayed(1, &KeyboardNavigationController::RequestRebuild);
+}
+
+void KeyboardNavigationController::OnWatchedPlaceholderChanged(Core::DependencyObject& sender,
+                                                               const Core::DependencyPropertyChangedEventArgs&) {
+    // A place that now shows where the held thing goes joins the list a second later; it says so already, so that
+    // its words can be fetched before the learner reaches it.
+    if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(&sender);
+        placeholder && placeholder->IsHologramVisible()) {
+        CalculatePlaceholderTooltip(*placeholder);
+    }
+    OnWatchedElementChanged();
 }
 
 // Content's additions and removals

@@ -11,6 +11,8 @@
 #include "settings/SetupModel.h"
 #include "settings/server/IServer.h"
 #include "viewmodels/base/EventArgs.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/popups/GUIImageViewer.h"
@@ -19,6 +21,9 @@
 #include "viewmodels/progression/library/Wiki.h"
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 
 namespace Zemra::Zarar::Accessibility {
@@ -152,9 +157,12 @@ void ScreenReader::TearDown() {
             placeholder->ItemPickup -= {this, &ScreenReader::OnItemPickup};
             placeholder->ItemDropped -= {this, &ScreenReader::OnItemDropped};
             placeholder->ItemTrashed -= {this, &ScreenReader::OnItemTrashed};
+            WatchWords(*placeholder, false);
         }
     }
     Subscribe(false);
+    WatchListedWords(false);
+    _listed.clear();
     if (const Ptr<Interfaces::IEngine> engine = _engine) {
         if (const auto quest = FirstQuestOf(*engine)) {
             quest->MissionChanging -= {this, &ScreenReader::OnMissionChanging};
@@ -259,6 +267,142 @@ void ScreenReader::OnOtherButtonSelected(const std::string& text) {
 
 void ScreenReader::OnNavigatablesChanged(const Controller::Viewables& items) {
     _voiceManager->ProcessItems(items);
+    WatchListedWords(false);
+    _listed.clear();
+    for (const Ptr<ViewModels::Viewable> item : items) {
+        if (item) {
+            _listed.push_back({.Item = item});
+            _askedWords[item.Get()] = WordsOf(*item);
+        }
+    }
+    WatchListedWords(true);
+}
+
+namespace {
+
+constexpr std::string_view ListedVesselCategory = "ScreenReader";
+
+/// The properties that the words of an element or a button are made of.
+std::vector<const Core::DependencyProperty*> WordPropertiesOf(const ViewModels::Viewable& viewable) {
+    if (Is<ViewModels::Element>(viewable)) {
+        using ViewModels::Element;
+        std::vector<const Core::DependencyProperty*> properties{
+            &Element::DefaultTooltipProperty, &Element::TooltipProperty, &Element::DefaultExtendedTooltipProperty,
+            &Element::ExtendedTooltipProperty, &Element::AccessibilityTooltipProperty};
+        if (Is<Placeholder>(viewable)) {
+            properties.push_back(&Placeholder::IsHologramVisibleProperty);
+        }
+        return properties;
+    }
+    if (Is<ViewModels::GUI::GUIButton>(viewable)) {
+        using ViewModels::GUI::GUIButton;
+        return {&GUIButton::TextProperty, &GUIButton::AccessibilityTextProperty};
+    }
+    return {};
+}
+
+/// A place that the keys reach: one that shows where something goes, or a bin.
+bool IsReachable(const Placeholder& placeholder) {
+    return placeholder.IsHologramVisible() || placeholder.GetPlaceholderBehaviour() == Model::Enums::Behaviour::Trash;
+}
+
+} // namespace
+
+std::string ScreenReader::WordsOf(const ViewModels::Viewable& viewable) {
+    return ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable)).value_or("");
+}
+
+void ScreenReader::WatchWords(ViewModels::Viewable& viewable, bool isWatching) {
+    const Core::DependencyObject::Handler changed{this, &ScreenReader::OnWordsMayHaveChanged};
+    for (const auto* property : WordPropertiesOf(viewable)) {
+        if (isWatching) {
+            viewable.AddHandler(*property, changed);
+        } else {
+            viewable.RemoveHandler(*property, changed);
+        }
+    }
+}
+
+void ScreenReader::WatchListedWords(bool isWatching) {
+    namespace Reactions = Helpers::ReactionHelper;
+    for (Listed& listed : _listed) {
+        if (const Ptr<ViewModels::Substances::MixtureCollection> layers = listed.Layers; layers && !isWatching) {
+            Reactions::StopTrackingObject(*layers, std::string(ListedVesselCategory));
+        }
+        const Ptr<ViewModels::Viewable> item = listed.Item;
+        if (!item) {
+            continue;
+        }
+        WatchWords(*item, isWatching);
+        const Ptr<ViewModels::Container> vessel = Cast<ViewModels::Container>(item);
+        if (const auto contents = vessel ? vessel->GetContents() : nullptr) {
+            const Core::DependencyObject::Handler changed{this, &ScreenReader::OnWordsMayHaveChanged};
+            if (isWatching) {
+                contents->AddHandler(ViewModels::Collections::ContentCollection::AmountProperty, changed);
+            } else {
+                contents->RemoveHandler(ViewModels::Collections::ContentCollection::AmountProperty, changed);
+            }
+        }
+        const auto layers = vessel ? vessel->GetMixtures() : nullptr;
+        if (layers && isWatching) {
+            Reactions::ReactOnCollectionChange(*layers, std::string(ListedVesselCategory),
+                                               {this, &ScreenReader::OnWordsMayHaveChanged});
+            listed.Layers = layers;
+        }
+    }
+}
+
+// The words of what the keys reach change while it is listed: a vessel's with its contents, as soon as they change
+// (its shown label follows only once they have settled). A place that shows where the held thing goes joins the
+// list a second later, and says where it goes. Such new words are asked for at once, so that they are heard when
+// the learner selects the thing; the changes of one step are looked at together, and words that keep changing are
+// asked for at most twice a second, so that a running reaction does not flood the speech service.
+void ScreenReader::OnWordsMayHaveChanged() {
+    _haveWordsChanged = true;
+    const Ptr<Interfaces::IEngine> engine = _engine;
+    if (engine && !_isAskingForChangedWords && !_isDestroyed) {
+        _isAskingForChangedWords = true;
+        engine->StartCoroutine(AskForChangedWords());
+    }
+}
+
+Routine ScreenReader::AskForChangedWords() {
+    co_yield NextFrame;
+    while (_haveWordsChanged && !_isDestroyed) {
+        _haveWordsChanged = false;
+        if (AskForNewWords()) {
+            co_yield WaitForSeconds{0.5f};
+        }
+    }
+    _isAskingForChangedWords = false;
+}
+
+bool ScreenReader::AskForNewWords() {
+    std::vector<Ptr<ViewModels::Viewable>> reachable;
+    for (const Listed& listed : _listed) {
+        if (const Ptr<ViewModels::Viewable> item = listed.Item) {
+            reachable.push_back(item);
+        }
+    }
+    for (const Ptr<Placeholder> placeholder : _registeredPlaceholders) {
+        if (placeholder && IsReachable(*placeholder)) {
+            reachable.emplace_back(placeholder);
+        }
+    }
+    std::vector<Ptr<ViewModels::Viewable>> changed;
+    for (const auto& item : reachable) {
+        // Keyed by address: words asked for once stay known, so a new object at an old address loses nothing.
+        std::string words = WordsOf(*item);
+        std::string& asked = _askedWords[item.Get()];
+        if (words != asked && std::ranges::find(changed, item) == changed.end()) {
+            asked = std::move(words);
+            changed.push_back(item);
+        }
+    }
+    if (!changed.empty()) {
+        _voiceManager->ProcessItems(changed);
+    }
+    return !changed.empty();
 }
 
 void ScreenReader::OnOtherButtonsChanged(const std::vector<std::string>& texts) {
@@ -435,6 +579,7 @@ void ScreenReader::RegisterPlaceholders(const std::vector<Ptr<Placeholder>>& pla
         placeholder->ItemPickup += {this, &ScreenReader::OnItemPickup};
         placeholder->ItemDropped += {this, &ScreenReader::OnItemDropped};
         placeholder->ItemTrashed += {this, &ScreenReader::OnItemTrashed};
+        WatchWords(*placeholder, true);
         _registeredPlaceholders.emplace_back(placeholder);
     }
     _voiceManager->ProcessPlaceholders(placeholders);

@@ -5,6 +5,8 @@
 #include "engine/Forward.h"
 #include "viewmodels/actions/media/ReadOutText.h"
 
+#include <unordered_map>
+
 namespace Kit {
 class XmlDocument;
 }
@@ -16,6 +18,9 @@ class IAudioSource;
 namespace Zemra::Zarar::ViewModels {
 class Mission;
 class Placeholder;
+namespace Substances {
+class MixtureCollection;
+}
 namespace Triggers {
 class ElementEventArgs;
 }
@@ -68,6 +73,12 @@ private:
     void OnClicked(ViewModels::Viewable& viewable);
     void OnOtherButtonSelected(const std::string& text);
     void OnNavigatablesChanged(const Interfaces::IKeyboardNavigationController::Viewables& items);
+    static std::string WordsOf(const ViewModels::Viewable& viewable);
+    void WatchWords(ViewModels::Viewable& viewable, bool isWatching);
+    void WatchListedWords(bool isWatching);
+    void OnWordsMayHaveChanged();
+    Routine AskForChangedWords();
+    bool AskForNewWords();
     void OnOtherButtonsChanged(const std::vector<std::string>& texts);
     void OnToggleKivtab(bool isEnlarged);
     void OnEndOfHyperlinksIteration();
@@ -94,6 +105,17 @@ private:
     Ptr<Interfaces::IAudioSource> _audioSource;
     Ref<Object> _audioSourceOwner;
     std::vector<Weak<ViewModels::Placeholder>> _registeredPlaceholders;
+    /// What the keys can reach, as last told.
+    struct Listed {
+        Weak<ViewModels::Viewable> Item;
+        /// The layers of a vessel, whose changes change its words.
+        Weak<ViewModels::Substances::MixtureCollection> Layers;
+    };
+    std::vector<Listed> _listed;
+    /// The words last asked for of each thing the keys reach, so that they are asked for again when they change.
+    std::unordered_map<const ViewModels::Viewable*, std::string> _askedWords;
+    bool _isAskingForChangedWords = false;
+    bool _haveWordsChanged = false;
     std::vector<Clip> _playedTheoryAudios;
     Ptr<Interfaces::IAudioClip> _lastStartedClip;
     Clip _lastStartedClipRef;

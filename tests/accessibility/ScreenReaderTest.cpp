@@ -9,8 +9,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
+#include "support/ChemistryDocument.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
 #include "views/player/hands/IHandController.h"
@@ -53,6 +58,16 @@ protected:
     }
     bool AwaitAsked(const std::string& text) {
         return RunUntil([&] { return std::ranges::count(AskedTexts(), text + " / 1F1") > 0; }, 5);
+    }
+    /// Whether the speech service is asked for the text within so much of the lab's time. The service answers in
+    /// real time, so each step gives the request a moment to arrive.
+    bool IsAskedWithin(const std::string& text, double seconds) {
+        return RunUntil(
+            [&] {
+                Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5));
+                return std::ranges::count(AskedTexts(), text + " / 1F1") > 0;
+            },
+            seconds);
     }
 };
 
@@ -163,6 +178,72 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutCl
     Selected.clear();
     Press(KeyCode::Tab, 0.05);
     EXPECT_THAT(Selected, ElementsAre("Media"));
+}
+
+// What the keys reach is asked for before the learner reaches it, however it came to be reached: a popup's buttons,
+// a vessel whose contents changed while it was listed, a place that shows where the held thing goes. Each is heard
+// at its selection, without waiting for the speech service.
+
+TEST_F(ScreenReaderTest, APopupsButtonsAreAskedForWhenItShows) {
+    SceneRoots::Current().Prepare(false);
+    Views::GUI::RegisterGUIViewMappings(GetRegistry());
+    StartLab({{"Beaker", 0, 2}}, R"(<Element Id="Beaker" GameObjectId="Beaker" Tooltip="Beaker"/>)", {},
+             R"(<GUI><GUIPopup Id="Film" IsVisible="false">
+                  <GUIButton Id="Skip" Name="Skip" Text="Skip the film" Position="0,0" Size="100,40"/>
+                </GUIPopup></GUI>)");
+    RunFor(1);
+    ASSERT_FALSE(std::ranges::count(AskedTexts(), "Skip the film / 1F1"));
+    Find<ViewModels::GUI::GUIPopup>("Film").SetIsVisible(true);
+    ASSERT_TRUE(AwaitAudio("Skip the film")) << testing::PrintToString(AskedTexts());
+    Press(KeyCode::Tab, 0.1);
+    EXPECT_THAT(Selected, ElementsAre("Skip"));
+    EXPECT_EQ(Playing(), "Skip the film");
+}
+
+TEST_F(ScreenReaderTest, AListedVesselIsAskedForAsSoonAsItsContentsChange) {
+    using Testing::Chemistry::Water;
+    StartLab(
+        {{"Bench", 0, 1.5f}},
+        Format(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Beaker"
+                        GameObjectId="Beaker" Tooltip="Beaker" TooltipFormatter="{{Binding ElementId=Names}}">
+                        <Mixtures>{0}</Mixtures></CurrentElement></Placeholder>)",
+               Testing::Chemistry::Mixture({Water(0.1)}, "BeakerMixture")),
+        {}, Testing::Chemistry::SubstanceTypes() + R"(<Resources><NoNumbersTooltipFormatter Id="Names"/></Resources>)");
+    ASSERT_TRUE(AwaitAudio("Beaker Contains: Water"));
+    ASSERT_THAT(ListedIds(), ElementsAre("Beaker"));
+
+    // Salt goes in; the label on screen follows once the contents have settled, half a second later.
+    Find<ViewModels::Substances::Mixture>("BeakerMixture")
+        .Add(Find<ViewModels::Substances::SubstanceType>("NaCl"), 0.01);
+    EXPECT_TRUE(IsAskedWithin("Beaker Contains: Water and  NaCl", 0.3)) << testing::PrintToString(AskedTexts());
+    ASSERT_TRUE(AwaitAudio("Beaker Contains: Water and  NaCl"));
+    Press(KeyCode::RightArrow, 0.1);
+    EXPECT_THAT(Selected, ElementsAre("Beaker"));
+    EXPECT_EQ(Playing(), "Beaker Contains: Water and  NaCl");
+}
+
+TEST_F(ScreenReaderTest, APlaceThatShowsWhereTheHeldThingGoesIsAskedForBeforeItJoinsTheList) {
+    StartLab({{"Bench", -0.3f, 1.5f}, {"Stand", 0.3f, 1.5f}},
+             R"(<Placeholder Id="Bench" GameObjectId="Bench">
+                  <CurrentElement Id="Flask" GameObjectId="Flask" Tooltip="Flask" Tags="Glass"/></Placeholder>
+                <Placeholder Id="Stand" GameObjectId="Stand" Tooltip="Stand" AcceptsTags="Glass"/>)");
+    auto& stand = Find<ViewModels::Placeholder>("Stand");
+    ASSERT_TRUE(AwaitAudio("You have picked up the Flask."));
+    Press(KeyCode::RightArrow, 0.1);
+    ASSERT_THAT(Selected, ElementsAre("Flask"));
+    Press(KeyCode::Return, 0);
+    ASSERT_TRUE(RunUntil([&] { return stand.IsHologramVisible(); }, 3));
+
+    // The stand joins the list a second after it shows; what it will say is asked for at once.
+    EXPECT_TRUE(IsAskedWithin("Stand Place Flask here", 0.5)) << testing::PrintToString(AskedTexts());
+    EXPECT_THAT(ListedIds(), testing::Not(Contains("Stand")));
+    ASSERT_TRUE(AwaitAudio("Stand Place Flask here"));
+    ASSERT_TRUE(RunUntil([&] { return std::ranges::count(ListedIds(), "Stand") > 0; }, 2));
+    for (int step = 0; step < 3 && Selected.back() != "Stand"; ++step) {
+        Press(KeyCode::RightArrow, 0.1);
+    }
+    ASSERT_EQ(Selected.back(), "Stand");
+    EXPECT_EQ(Playing(), "Stand Place Flask here");
 }
 
 } // namespace
