@@ -456,10 +456,11 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
             << text;
     }
     EXPECT_THAT(Unspoken, IsEmpty());
-    // A text whose audio had not arrived, such as a vessel's contents that changed since the list was last told, is
-    // silent at its selection and asked for then. That is rare: well over a hundred selections are spoken.
+    // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when
+    // its words changed while listed (a vessel being filled), when a place began to show where the held thing goes,
+    // when a popup showed its buttons. A selection whose audio had not arrived would be silent.
     EXPECT_GT(Selected.size(), 100u);
-    EXPECT_LE(NewWords.size(), 2u) << testing::PrintToString(NewWords);
+    EXPECT_THAT(NewWords, IsEmpty());
     for (const std::string& phrase : NewWords) {
         EXPECT_TRUE(WasAsked(phrase)) << phrase;
     }
