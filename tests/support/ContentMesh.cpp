@@ -21,4 +21,17 @@ void WriteContentMesh(const std::string& folder) {
     WriteTempFile(folder + "/Content.bin", data);
 }
 
+void WriteBeaker(const std::string& folder) {
+    WriteTempFile(folder + "/Beaker.gltf",
+                  R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" + std::string(ContentMesh) + R"(,
+        "nodes":[{"name":"Beaker","children":[1,2,3,4],"extras":{"components":[
+            {"type":"QuintorElement","Type":"Container"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
+        {"name":"Grip","translation":[0,0.1,0]},
+        {"name":"Closure","translation":[0,0.2,0],"extras":{"components":[{"type":"BoxCollider","Size":[0.05,0.01,0.05]}]}},
+        {"name":"Mesh","mesh":0,"scale":[0.1,0.2,0.1],
+            "extras":{"components":[{"type":"BoxCollider","Size":[1,1,1],"Center":[0,0.5,0]}]}},
+        {"name":"Content","mesh":0,"scale":[0.08,0.18,0.08]}]})");
+    WriteContentMesh(folder);
+}
+
 } // namespace Testing

@@ -16,4 +16,8 @@ constexpr std::string_view ContentMesh = R"("meshes":[{"primitives":[{"attribute
 /// Writes the data of `ContentMesh` into the test's folder `folder`, beside the document.
 void WriteContentMesh(const std::string& folder);
 
+/// Writes "Beaker.gltf" and its content mesh into the test's folder `folder`: a beaker as the artists make one, with
+/// its opening "Closure" and the "Content" that shows what it holds.
+void WriteBeaker(const std::string& folder);
+
 } // namespace Testing

@@ -101,7 +101,7 @@ protected:
                     elements, inRightHand, rest));
         WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
         // The glass of each flask and beaker is the one mesh that a test's document can carry.
-        for (const char* folder : {"lab", "glassware", "beakers"}) {
+        for (const char* folder : {"lab", "glassware"}) {
             WriteContentMesh(folder);
         }
         WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" +
@@ -129,15 +129,7 @@ protected:
             {"name":"Grip","translation":[0,0.1,0]},
             {"name":"Mesh","mesh":0,"scale":[0.1,0.2,0.1],
                 "extras":{"components":[{"type":"BoxCollider","Size":[1,1,1],"Center":[0,0.5,0]}]}}]})");
-        WriteTempFile("beakers/Beaker.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" +
-                                                 std::string(ContentMesh) + R"(,
-            "nodes":[{"name":"Beaker","children":[1,2,3,4],"extras":{"components":[
-                {"type":"QuintorElement","Type":"Container"},{"type":"BoxCollider","Size":[0.1,0.2,0.1],"Center":[0,0.1,0]}]}},
-            {"name":"Grip","translation":[0,0.1,0]},
-            {"name":"Closure","translation":[0,0.2,0],"extras":{"components":[{"type":"BoxCollider","Size":[0.05,0.01,0.05]}]}},
-            {"name":"Mesh","mesh":0,"scale":[0.1,0.2,0.1],
-                "extras":{"components":[{"type":"BoxCollider","Size":[1,1,1],"Center":[0,0.5,0]}]}},
-            {"name":"Content","mesh":0,"scale":[0.08,0.18,0.08]}]})");
+        WriteBeaker("beakers");
         WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
             "nodes":[{"name":"Hands","children":[1,2,7]},
             {"name":"RightHand","translation":[0.2,-0.3,0.4],"children":[3,4,5,6]},
