@@ -1,5 +1,6 @@
 
 #include "core/IoCContainer.h"
+#include "kit/time/Clock.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/meshes/Primitives.h"
@@ -15,8 +16,6 @@
 #include "views/scene/components/ColliderEnabler.h"
 #include "views/scene/surfaces/FlatContainerBindings.h"
 #include "views/scene/surfaces/FlatContainerView.h"
-
-#include <thread>
 
 namespace {
 
@@ -52,12 +51,11 @@ protected:
                     ->GetComponent<FlatContainerBinding>();
     }
 
-    /// Waits out the pause between two repaints, and lets the next one run.
+    /// Asks for a repaint and runs until it is done, past the pause between two repaints.
     void Repaint() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        const int before = Painting().GetRedrawCount();
         Find<FlatContainer>("Plate").GetSurfacePoints()->OnSurfaceContentsChanged();
-        Step(3);
-        ASSERT_TRUE(RunUntil([&] { return !Painting().IsRedrawing(); }, 1));
+        ASSERT_TRUE(RunUntil([&] { return Painting().GetRedrawCount() > before && !Painting().IsRedrawing(); }, 1));
     }
 
     Kelvo::Color PixelAt(int x, int y) const { return Painting().GetMainTexture()->GetPixel(x, y); }
@@ -145,6 +143,26 @@ TEST_F(FlatContainerViewTest, EachPointWithContentIsADotAsLargeAsWhatLiesThere) 
     const auto at = FlatContainerBinding::MouseToTextureCoordinate(dots.GetList()[1]->Coordinate, 64);
     EXPECT_NE(PixelAt(at.X, at.Y), Kelvo::Color::Red);
     EXPECT_EQ(Painting().GetRedrawCount(), 1);
+}
+
+TEST_F(FlatContainerViewTest, RepaintsAtMostOnceInATenthOfASecond) {
+    MakePlate();
+    StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="64"/>)");
+    Step();
+    auto& dots = *Find<FlatContainer>("Plate").GetSurfacePoints();
+    // The step in which a pass asked for now begins.
+    const auto startOfNextPass = [&] {
+        dots.OnSurfaceContentsChanged();
+        for (int step = 0; step < 50 && !Painting().IsRedrawing(); ++step) {
+            Step();
+        }
+        return GetClock().GetMonotonicTime();
+    };
+    const TimeSpan first = startOfNextPass();
+    ASSERT_TRUE(RunUntil([&] { return !Painting().IsRedrawing(); }, 1));
+    const double pause = (startOfNextPass() - first).GetTotalMilliseconds();
+    EXPECT_GT(pause, 100);
+    EXPECT_LE(pause, 100 + FixedStep * 1000);
 }
 
 TEST_F(FlatContainerViewTest, TextureCoordinatesRunFromTheFarCorner) {

@@ -136,8 +136,8 @@ Kelvo::Color Blend(Kelvo::Color a, Kelvo::Color b) {
     return {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, (a.a + b.a) / 2};
 }
 
-constexpr auto SlowPass = std::chrono::milliseconds(300);
-constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+constexpr double SlowPassMilliseconds = 300;
+constexpr double RedrawIntervalMilliseconds = 100;
 
 } // namespace
 
@@ -198,8 +198,8 @@ void FlatContainerBinding::Unbind() {
 }
 
 void FlatContainerBinding::OnUpdate() {
-    const auto now = std::chrono::steady_clock::now();
-    if (_requiresRedraw && _isVisible && now - _lastRedraw > RedrawInterval) {
+    const TimeSpan now = Clock::Current().GetMonotonicTime();
+    if (_requiresRedraw && _isVisible && (now - _lastRedraw).GetTotalMilliseconds() > RedrawIntervalMilliseconds) {
         _requiresRedraw = false;
         _lastRedraw = now;
         StartRoutine(RedrawTexture());
@@ -231,7 +231,7 @@ Routine FlatContainerBinding::RedrawTexture() {
     do {
         _needRedrawingTexture = false;
         _visitedColorsToSet.assign(_visitedColorsToSet.size(), false);
-        const auto start = std::chrono::steady_clock::now();
+        const TimeSpan start = Clock::Current().GetMonotonicTime();
         _processedPixels = 0;
         ResetAllBackgroundColors();
         const float area = _dotMaxRadius * _dotMaxRadius * Kelvo::Mathf::Pi;
@@ -301,14 +301,13 @@ void FlatContainerBinding::PaintPoints(int from, int to, float area) {
     }
 }
 
-void FlatContainerBinding::EndPass(std::chrono::steady_clock::time_point start) {
+void FlatContainerBinding::EndPass(TimeSpan start) {
     ApplyToMainTexture();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (elapsed > SlowPass) {
+    const double milliseconds = (Clock::Current().GetMonotonicTime() - start).GetTotalMilliseconds();
+    if (milliseconds > SlowPassMilliseconds) {
         Global<SurfacePainting>().IsBlendingColors = false;
         const Ptr<Interfaces::ISetup> setup = GetEngineRoot().GetSetup();
         if (setup && setup->IsDebugMode()) {
-            const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
             DebugHelper::LogError(LogCategory::Platform,
                                   Format("FlatContainer {0} Drawing duration: {1} milliseconds, total points "
                                          "processed: {2}",

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "kit/time/Clock.h"
 #include "model/values/Color.h"
 #include "model/values/Vector2.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 #include "views/gui/bindings/WexaBooleanBinding.h"
-
-#include <chrono>
 
 namespace Kelvo {
 class Texture2D;
@@ -117,7 +116,7 @@ private:
     Routine RedrawTexture();
     bool IsInTimeLapse() const;
     void PaintPoints(int from, int to, float area);
-    void EndPass(std::chrono::steady_clock::time_point start);
+    void EndPass(TimeSpan start);
     void ResetAllBackgroundColors();
     void ApplyToMainTexture();
     int DrawCircle(int cx, int cy, int r, Kelvo::Color color, PixelWriter writer);
@@ -140,7 +139,7 @@ private:
     bool _isRedrawingTexture = false;
     bool _needRedrawingTexture = false;
     bool _isVisible = false;
-    std::chrono::steady_clock::time_point _lastRedraw = std::chrono::steady_clock::now();
+    TimeSpan _lastRedraw = Clock::Current().GetMonotonicTime();
     int _redrawCode = 0;
     int _processedPixels = 0;
     int _step = NormalEnumeratorStep;
