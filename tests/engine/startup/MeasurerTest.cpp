@@ -1,8 +1,8 @@
 #include "engine/startup/Measurer.h"
+
+#include "kit/time/Clock.h"
 #include "support/LogCapture.h"
 #include "support/Testing.h"
-
-#include <thread>
 
 namespace {
 
@@ -11,7 +11,6 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using Testing::FailureOf;
 using testing::HasSubstr;
-using testing::MatchesRegex;
 
 /// The number at the end of each logged line that contains `part`.
 std::vector<long> NumbersOf(const std::vector<std::string>& lines, const std::string& part) {
@@ -25,21 +24,22 @@ std::vector<long> NumbersOf(const std::vector<std::string>& lines, const std::st
 }
 
 TEST(MeasurerTest, ACheckpointCountsFromThePreviousOneAndAStopStartsAfresh) {
+    Kit::ManualClock clock(Kit::DateTime(2024, 3, 1, 12, 0, 0, Kit::DateTimeKind::Utc));
     Testing::LogCapture log;
     Measurer::Start("Load");
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    clock.Advance(Kit::TimeSpan::FromMilliseconds(30));
     Measurer::Checkpoint("Load", "first");
+    clock.Advance(Kit::TimeSpan::FromMilliseconds(4));
     Measurer::Checkpoint("Load", "second");
-    const std::vector<long> spans = NumbersOf(log.Messages(), "checkpoint");
-    ASSERT_EQ(spans.size(), 2u);
-    EXPECT_GE(spans[0], 30);
-    EXPECT_LT(spans[1], 30);
+    EXPECT_THAT(NumbersOf(log.Messages(), "checkpoint"), ElementsAre(30, 4));
 
     Measurer::Stop("Load");
+    clock.Advance(Kit::TimeSpan::FromMilliseconds(50));
     Measurer::Start("Load");
+    clock.Advance(Kit::TimeSpan::FromMilliseconds(7));
     Measurer::Checkpoint("Load", "first");
-    EXPECT_LT(NumbersOf(log.Messages(), "checkpoint").back(), 30);
-    EXPECT_THAT(log.Messages().front(), MatchesRegex(".*[0-9][0-9]:[0-9][0-9]:[0-9][0-9].*: Load started"));
+    EXPECT_EQ(NumbersOf(log.Messages(), "checkpoint").back(), 7);
+    EXPECT_THAT(log.Messages().front(), EndsWith("12:00:00: Load started"));
 }
 
 TEST(MeasurerTest, RefusesWhatDoesNotRunAndListsOnlyTotals) {
