@@ -77,7 +77,7 @@ TEST_F(SceneComponentsTest, TheSkyTurnsAStripOfSlicesIntoItsTable) {
 TEST_F(SceneComponentsTest, AfterEachFrameTheSkyLeavesTheEarthsScatteringWhateverItsOwn) {
     GameObject::Create("Eye").AddComponent<Kelvo::Camera>().GetGameObject().SetTag("MainCamera");
     auto& sky = GameObject::Create("Sky").AddComponent<Components::Sky>();
-    Testing::ExpectLogged("Couldn't load 3D LUT texture. Texture3D will be disabled.");
+    sky.inscatter = MakeStrip(256, 16);
     const auto material = Make<Kelvo::Material>("Skybox");
     sky.m_skyMaterial = material;
     sky.Rayleigh = {1, 2, 3};
