@@ -1,5 +1,7 @@
 #include "views/gui/controls/GUIButtonView.h"
 
+#include "engine/services/IPauseManager.h"
+
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/controls/GUIViewport.h"
@@ -16,6 +18,7 @@ namespace Zemra::Zarar::Views::GUI {
 namespace {
 
 using GUIButtonViewTest = GUIViewFixture;
+using Helpers::PauseState;
 using Helpers::Extensions::JvdModelExtensions::ToKelvoColor;
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -134,11 +137,30 @@ TEST_F(GUIButtonViewTest, AButtonScrolledOutOfItsClipTakesNoClick) {
 
 TEST_F(GUIButtonViewTest, NavigatingSwitchesTheScreensPageWhenClicked) {
     StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Lab">
-            <GUIButton Id="ToTheory" Size="200,60" NavigateTo="Theory"/></GUIPage><GUIPage Id="Theory"/></GUIScreen>)");
+            <GUIButton Id="ToTheory" Size="200,60" NavigateTo="Theory"/></GUIPage>
+            <GUIPage Id="Theory" TrackViewAs="Theory"/></GUIScreen>)");
     Find<ViewModels::Viewable>("Home").Show();
+    auto& button = Find<ViewModels::GUI::GUIButton>("ToTheory");
+    auto& pause = *GetEngine().GetPauseManager();
+    // A frozen or paused lab takes no click on its buttons, nor does a button that is not clickable: the page stays
+    // and the learner has read no theory.
+    const std::tuple<PauseState, bool, const char*> refused[] = {{PauseState::Freeze, true, "frozen"},
+                                                                 {PauseState::Pause, true, "paused"},
+                                                                 {PauseState::Play, false, "not clickable"}};
+    for (const auto& [state, isClickable, why] : refused) {
+        pause.SetState(state);
+        button.SetIsClickable(isClickable);
+        Click(PixelOf(100, 30));
+        EXPECT_TRUE(Find<ViewModels::Viewable>("Lab").IsVisible()) << why;
+        EXPECT_FALSE(Find<ViewModels::Viewable>("Theory").IsVisible()) << why;
+        EXPECT_EQ(GetEngine().GetTheoryClicks(), 0) << why;
+    }
+    pause.SetState(PauseState::Play);
+    button.SetIsClickable(true);
     Click(PixelOf(100, 30));
     EXPECT_TRUE(Find<ViewModels::Viewable>("Theory").IsVisible());
     EXPECT_FALSE(Find<ViewModels::Viewable>("Lab").IsVisible());
+    EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
 }
 
 TEST_F(GUIButtonViewTest, AViewportTellsItsImageWhichPartItFramesAndWritesItsPlace) {

@@ -74,6 +74,11 @@ void GUIButtonView::SetupTabNavigationControl() {
 }
 
 void GUIButtonView::OnChangeTab(const std::string& pageId) {
+    // The page switch is a click on the button like any other: a frozen or paused lab does not take it, nor does a
+    // button that is not clickable, so no page changes and no theory is counted as read.
+    if (!Helpers::Ploma::GUIButtonClickListener::TakesClicks(&GetViewModel())) {
+        return;
+    }
     if (const Ptr<ViewModels::GUI::GUIScreen> screen = GetViewModel().GetPanel<ViewModels::GUI::GUIScreen>()) {
         screen->ShowPage(pageId);
     }

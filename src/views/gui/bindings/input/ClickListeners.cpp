@@ -44,9 +44,13 @@ Model::GUI::ButtonClickMode GUIButtonClickListener::GetClickMode() const {
     return button ? button->GetClickMode() : Model::GUI::ButtonClickMode::Normal;
 }
 
-void GUIButtonClickListener::OnClick(Model::HandType handType) {
+bool GUIButtonClickListener::TakesClicks(Ptr<const ViewModels::GUI::GUIButton> button) {
     // A button that is not clickable shows its disabled look, and a click on it must do nothing either.
-    if (const Ptr<ViewModels::GUI::GUIButton> button = ViewModel; !IsPlaying() || (button && !button->IsClickable())) {
+    return IsPlaying() && (!button || button->IsClickable());
+}
+
+void GUIButtonClickListener::OnClick(Model::HandType handType) {
+    if (!TakesClicks(ViewModel.Get())) {
         return;
     }
     UpdateSwapButton();

@@ -21,6 +21,9 @@ public:
     Weak<ViewModels::GUI::GUIButton> ViewModel;
 
     Model::GUI::ButtonClickMode GetClickMode() const;
+    /// Whether a click on the button has any effect: only while the simulation plays, and only on a button that is
+    /// clickable. The page switch of a navigating button asks the same.
+    static bool TakesClicks(Ptr<const ViewModels::GUI::GUIButton> button);
 
     virtual void OnClick(Model::HandType handType);
     void OnPress(bool isOver);
