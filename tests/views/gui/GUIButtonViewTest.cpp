@@ -2,6 +2,7 @@
 
 #include "engine/services/IPauseManager.h"
 
+#include "platform/input/Input.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/controls/GUIViewport.h"
@@ -51,6 +52,29 @@ TEST_F(GUIButtonViewTest, AButtonThatIsNotClickableTakesNoClickFromThePointer) {
     Click(PixelOf(100, 30));
     EXPECT_THAT(Clicks, ElementsAre(Pair("Go", 1)));
     EXPECT_FALSE(GetEngine().GetAudioCenter()->IsMusicEnabled());
+}
+
+TEST_F(GUIButtonViewTest, AHeldButtonRepeatsOnlyWhileItIsClickable) {
+    StartGUI(R"(<GUIPanel><GUIButton Id="Hold" Size="200,60" ClickMode="Hold" RapidClickDelay="0.1"/></GUIPanel>)");
+    CountClicks({"Hold"});
+    auto& button = Find<ViewModels::GUI::GUIButton>("Hold");
+    // Held for half a second and a little more; made not clickable after `clickableFor` seconds of that, if ever.
+    constexpr double Held = 0.55;
+    const auto hold = [&](double clickableFor) {
+        Kelvo::InputFeed::MoveMouse(PixelOf(100, 30));
+        RunFor(0.1);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFor(std::min(clickableFor, Held));
+        button.SetIsClickable(clickableFor >= Held);
+        RunFor(Held - std::min(clickableFor, Held));
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFor(0.1);
+        button.SetIsClickable(true);
+        return std::exchange(Clicks["Hold"], 0);
+    };
+    EXPECT_EQ(hold(Held), 6) << "five repeats and the release";
+    EXPECT_EQ(hold(0), 0);
+    EXPECT_EQ(hold(0.25), 2) << "the repeats before it was made not clickable";
 }
 
 TEST_F(GUIButtonViewTest, TheHoveredButtonIsTheOneUnderThePointer) {

@@ -72,7 +72,8 @@ void GUIButtonClickListener::OnPress(bool isOver) {
     if (!isOver) {
         _isPressed = false;
     }
-    if (!IsPlaying() || IsRecordingPlayHistory() || !ViewModel || GetClickMode() != Model::GUI::ButtonClickMode::Hold) {
+    if (!ViewModel || !TakesClicks(ViewModel.Get()) || IsRecordingPlayHistory() ||
+        GetClickMode() != Model::GUI::ButtonClickMode::Hold) {
         return;
     }
     _isPressed = isOver;
@@ -111,7 +112,8 @@ Routine GUIButtonClickListener::RapidClick() {
 }
 
 void GUIButtonClickListener::ClickOnce() {
-    if (const Ptr<ViewModels::GUI::GUIButton> button = ViewModel) {
+    // A button made not clickable while it is held repeats no more.
+    if (const Ptr<ViewModels::GUI::GUIButton> button = ViewModel; button && button->IsClickable()) {
         button->OnGameObjectClick(Model::HandType::Unknown, false);
     }
 }
