@@ -180,6 +180,30 @@ TEST_F(TabletDocumentTest, TheLinksOfADocumentAreWalkedOnRequestAndReturnClicksW
     EXPECT_TRUE(AwaitPlaying("End of Related Links."));
 }
 
+TEST_F(TabletDocumentTest, AButtonPressedBeforeTheTabletWentDownIsNotPressedAgainWhenContentRaisesIt) {
+    StartTabletLab();
+    RaiseTablet();
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_EQ(Selected.back(), "HomeTab");
+    Press(KeyCode::Return, 0.1);
+    ASSERT_THAT(Clicked, ElementsAre("HomeTab"));
+    auto& hand = Find<ViewModels::Hand>("LeftHand");
+    // Content puts the tablet away, and a question raises it again; Return pressed during the raise, with nothing
+    // chosen on the tablet since it went down, presses nothing.
+    hand.SetIsKivtabEnlarged(false);
+    RunFor(1);
+    HasSettled = false;
+    hand.SetIsKivtabEnlarged(true);
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(Clicked, ElementsAre("HomeTab"));
+    ASSERT_TRUE(RunUntil([this] { return HasSettled; }, 5));
+    // Once it settled, Tab chooses anew and Return presses that.
+    Step(60);
+    Press(KeyCode::Tab, 0.1);
+    Press(KeyCode::Return, 0.1);
+    EXPECT_THAT(Clicked, ElementsAre("HomeTab", Selected.back()));
+}
+
 TEST_F(TabletDocumentTest, VideosOnThePageJoinTheWalkAfterTheLastButton) {
     StartTabletLab();
     RaiseTablet();
