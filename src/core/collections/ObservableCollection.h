@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "core/collections/IObservableByKey.h"
 #include "core/collections/IObservableCollection.h"
 
@@ -49,7 +51,9 @@ private:
     void CheckItem(const Value& item) const;
     void NotifyPositions(int first, int last) const;
 
-    std::vector<Value> _items;
+    /// Lists that items leave in the order they came, as a scene's placeholders leave the engine's list when it
+    /// closes, lose their first item without moving the rest.
+    std::deque<Value> _items;
     Interfaces::KeySubscribers<int> _subscribers;
 };
 
