@@ -39,7 +39,7 @@ void HierarchicalDictionary::SetParent(Ptr<HierarchicalDictionary> parent) {
     }
     Unlink();
     LinkTo(parent);
-    if (_listeners.empty()) {
+    if (_listeners.IsEmpty()) {
         return;
     }
     OrderedSet<std::string> keys;
@@ -91,7 +91,7 @@ void HierarchicalDictionary::Unlink() {
     }
     _parent->_childDictionaries.erase(_positionInParent);
     for (const auto& [key, listeners] : _listeners) {
-        _parent->_listeners.at(key).InterestedChildren.erase(_positionInParent);
+        _parent->_listeners.At(key).InterestedChildren.erase(_positionInParent);
     }
     _parent = nullptr;
 }
@@ -130,11 +130,14 @@ void HierarchicalDictionary::Remove(const std::string& key) {
 }
 
 HierarchicalDictionary::Listeners& HierarchicalDictionary::GetOrCreateListeners(const std::string& key) {
-    const auto [entry, isNew] = _listeners.try_emplace(key);
-    if (isNew && _parent) {
+    if (Listeners* listeners = _listeners.Find(key)) {
+        return *listeners;
+    }
+    Listeners& listeners = _listeners[key];
+    if (_parent) {
         _parent->GetOrCreateListeners(key).InterestedChildren[_positionInParent] = this;
     }
-    return entry->second;
+    return listeners;
 }
 
 void HierarchicalDictionary::Subscribe(const std::string& key, const Callback& subscriber) {
@@ -142,20 +145,19 @@ void HierarchicalDictionary::Subscribe(const std::string& key, const Callback& s
 }
 
 void HierarchicalDictionary::Unsubscribe(const std::string& key, const Callback& subscriber) {
-    const auto entry = _listeners.find(key);
-    if (entry == _listeners.end() || !(entry->second.Subscribers -= subscriber)) {
+    Listeners* listeners = _listeners.Find(key);
+    if (!listeners || !(listeners->Subscribers -= subscriber)) {
         throw PlatformException("Trying to remove subscriber that doesn't exist.");
     }
 }
 
 void HierarchicalDictionary::PublishChange(const std::string& key) {
-    const auto entry = _listeners.find(key);
-    if (entry == _listeners.end()) {
+    const Listeners* listeners = _listeners.Find(key);
+    if (!listeners) {
         return;
     }
-    const Listeners& listeners = entry->second;
-    listeners.Subscribers();
-    for (const auto& [position, child] : Children(listeners.InterestedChildren)) {
+    listeners->Subscribers();
+    for (const auto& [position, child] : Children(listeners->InterestedChildren)) {
         if (child && !child->ContainsOwnKey(key)) {
             child->PublishChange(key);
         }

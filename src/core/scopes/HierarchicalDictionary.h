@@ -4,7 +4,6 @@
 #include "core/properties/DependencyObject.h"
 
 #include <map>
-#include <unordered_map>
 
 namespace Zemra::Zarar::Core {
 
@@ -69,7 +68,7 @@ private:
     Ref<HierarchicalDictionary> _parent;
     Children _childDictionaries;
     OrderedMap<std::string, Weak<DependencyObject>> _dictionary;
-    std::unordered_map<std::string, Listeners> _listeners;
+    OrderedMap<std::string, Listeners> _listeners;
     std::uint64_t _positionInParent = 0;
     std::uint64_t _nextChildPosition = 0;
 };
