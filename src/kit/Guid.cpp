@@ -27,16 +27,29 @@ std::uint64_t NextInSequence(std::uint64_t& state) {
     return mixed ^ (mixed >> 31);
 }
 
-std::array<std::uint64_t, 2> DrawBits() {
+using Draw = std::array<std::uint64_t, 2>;
+
+/// The system's random bytes, fetched for several identifiers at once: a call into the kernel for each of them
+/// costs more than everything else that building an object with a generated id does to that id.
+struct EntropyStock {
+    std::array<Draw, 16> Draws{};
+    std::size_t Left = 0;
+};
+EntropyStock entropyStock;
+
+Draw DrawBits() {
     const std::scoped_lock lock{sequenceMutex};
     if (sequenceState) {
         return {NextInSequence(*sequenceState), NextInSequence(*sequenceState)};
     }
-    std::array<std::uint64_t, 2> bits{};
-    if (getentropy(bits.data(), sizeof bits) != 0) {
-        throw InvalidOperationException("The system gives no random numbers.");
+    if (entropyStock.Left == 0) {
+        if (getentropy(entropyStock.Draws.data(), sizeof entropyStock.Draws) != 0) {
+            throw InvalidOperationException("The system gives no random numbers.");
+        }
+        entropyStock.Left = entropyStock.Draws.size();
     }
-    return bits;
+    // Each draw is handed out once and wiped, so that no later identifier can repeat it.
+    return std::exchange(entropyStock.Draws[--entropyStock.Left], Draw{});
 }
 
 } // namespace
@@ -75,14 +88,25 @@ Guid Guid::Parse(std::string_view text) {
 }
 
 std::string Guid::ToString(std::string_view format) const {
-    std::string text = Hex::Encode(std::string{Bytes.begin(), Bytes.end()});
-    if (Text::EqualsIgnoreCase(format, "N")) {
-        return text;
+    constexpr std::string_view Digits = "0123456789abcdef";
+    const bool isGrouped = !Text::EqualsIgnoreCase(format, "N");
+    const bool isBraced = Text::EqualsIgnoreCase(format, "B");
+    std::string text;
+    text.reserve(38);
+    if (isBraced) {
+        text += '{';
     }
-    for (const std::size_t position : HyphenPositions) {
-        text.insert(position, 1, '-');
+    for (std::size_t index = 0; index < Bytes.size(); ++index) {
+        if (isGrouped && (index == 4 || index == 6 || index == 8 || index == 10)) {
+            text += '-';
+        }
+        text += Digits[static_cast<unsigned char>(Bytes[index]) >> 4];
+        text += Digits[static_cast<unsigned char>(Bytes[index]) & 0x0F];
     }
-    return Text::EqualsIgnoreCase(format, "B") ? "{" + text + "}" : text;
+    if (isBraced) {
+        text += '}';
+    }
+    return text;
 }
 
 GuidSequence::GuidSequence(std::uint64_t seed) {

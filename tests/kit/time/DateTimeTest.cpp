@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Kit {
 namespace {
 
@@ -70,11 +72,20 @@ TEST(Guid, IsRandomUnlessASequenceIsInForce) {
     EXPECT_NE(first, second);
     EXPECT_EQ(drawSeeded().first, first);
     EXPECT_NE(Guid::NewGuid(), Guid::NewGuid());
+
+    std::set<std::string> texts;
+    for (int draw = 0; draw < 100; ++draw) {
+        const std::string text = Guid::NewGuid().ToString();
+        EXPECT_EQ(text[14], '4') << text;
+        EXPECT_TRUE(texts.insert(text).second) << text;
+    }
 }
 
 TEST(Guid, ReadsAndWritesItsTextForms) {
     const Guid guid = Guid::Parse("{0F8FAD5B-D9CB-469F-A165-70867728950E}");
     EXPECT_EQ(guid.ToString(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(guid.ToString("N"), "0f8fad5bd9cb469fa16570867728950e");
+    EXPECT_EQ(guid.ToString("b"), "{0f8fad5b-d9cb-469f-a165-70867728950e}");
     EXPECT_EQ(Guid::TryParse(guid.ToString("N")), guid);
     EXPECT_FALSE(Guid::TryParse("0f8fad5bd-9cb-469f-a165-70867728950e"));
 }
