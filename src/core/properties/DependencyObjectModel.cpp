@@ -57,7 +57,8 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
         member = &FindLinkableMember(model.RuntimeType(), property);
     }
     _modelAttachment->LastLinkedIndex = property.GetIndex();
-    const Value value = member->Get(model);
+    // The member was found on the model's own class, which spares the check of the target on each read.
+    const Value value = member->Property ? member->Get(model) : member->GetUnchecked(model);
     if (IsText(*member)) {
         SetValueFromStringInternal(property, value, false);
     } else {
