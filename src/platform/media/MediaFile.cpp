@@ -18,6 +18,10 @@ constexpr const char* AcceptedFormats = "mp3,ogg,wav,mov,matroska,avi";
 constexpr int ReadBlockSize = 1 << 15;
 constexpr std::size_t LargestFile = std::size_t{1} << 30;
 constexpr const char* StallTimeoutMicroseconds = "30000000";
+/// A PCM stream in a WAV file asks for its data to be probed for a codec hidden inside, and the library probes
+/// again with each packet it adds, up to its default of 2,500: the probing then grows with the square of the
+/// file's length (4 ms for a 65 kB sound). One packet is enough to tell a codec whose header starts the data.
+constexpr int ProbedPackets = 1;
 
 /// Failures are reported by whoever asked; the library would print its own account to the terminal.
 void SilenceLibrary() {
@@ -114,6 +118,7 @@ bool MediaFile::OpenContainer() {
     AVFormatContext* format = avformat_alloc_context();
     format->pb = _input.get();
     format->format_whitelist = av_strdup(AcceptedFormats);
+    format->max_probe_packets = ProbedPackets;
     if (avformat_open_input(&format, "", nullptr, nullptr) < 0) {
         return false;
     }
