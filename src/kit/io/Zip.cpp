@@ -20,6 +20,8 @@ using SourceHandle = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
 
 /// Larger entries can be extracted, but not read into memory.
 constexpr std::uint64_t MaxEntrySizeInMemory = std::uint64_t{1} << 31;
+/// Deflate expands a byte to at most about a thousand, so a declared size beyond that is not worth reserving.
+constexpr std::uint64_t LargestExpansion = 1032;
 
 [[noreturn]] void ThrowZipError(zip_error_t* error) {
     throw IOException("Could not process the ZIP archive: {0}.", zip_error_strerror(error));
@@ -183,6 +185,9 @@ Bytes ZipReader::Read(std::string_view name) const {
         throw IOException("The ZIP entry '{0}' is too large to read into memory.", name);
     }
     Bytes content;
+    // Growing piece by piece copied a large entry over and over.
+    const bool knowsPackedSize = (entry.valid & ZIP_STAT_COMP_SIZE) != 0;
+    content.reserve(knowsPackedSize ? std::min(entry.size, (entry.comp_size + 1) * LargestExpansion) : 0);
     _archive->ReadInPieces(entry, [&content](ByteView piece) { content += piece; });
     return content;
 }
