@@ -22,9 +22,8 @@ void SavingInfo::Serialize() {
         throw SerializationException("SavingInfo is already serialized");
     }
     _modelSerialized = SerializeModel();
-    if (IsCompressed) {
-        _archive = ZipWriter().Add(GetFileFullPath(), _modelSerialized).ToBytes();
-    }
+    // Only an upload reads the archive, and a save to disk writes the text, so it is packed when first read.
+    _archivedName = IsCompressed ? std::optional(GetFileFullPath()) : std::nullopt;
     _isSerialized = true;
 }
 
@@ -35,7 +34,10 @@ const std::string& SavingInfo::GetModelSerialized() const {
 
 const Bytes& SavingInfo::GetModelSerializedInBytes() const {
     RequireSerialized();
-    return _archive.empty() ? _modelSerialized : _archive;
+    if (_archivedName && _archive.empty()) {
+        _archive = ZipWriter().Add(*_archivedName, _modelSerialized).ToBytes();
+    }
+    return _archivedName ? _archive : _modelSerialized;
 }
 
 void SavingInfo::RequireSerialized() const {

@@ -49,7 +49,9 @@ private:
 
     std::string _filePath;
     std::string _modelSerialized;
-    Bytes _archive;
+    /// The name of the document in the archive, as the save stood when it was serialized.
+    std::optional<std::string> _archivedName;
+    mutable Bytes _archive;
     bool _isSerialized = false;
 };
 
