@@ -87,6 +87,7 @@ void Component::TearDown() {
     }
     _formerOwner = _gameObject;
     SendDestroyHook();
+    GameObject::NoteHierarchyChange();
     std::erase(_gameObject->_components, this);
 }
 

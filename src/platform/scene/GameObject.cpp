@@ -21,6 +21,10 @@ struct MessageState {
     int Depth = 0;
 };
 
+struct Hierarchy {
+    std::uint64_t Version = 1;
+};
+
 bool EndsWithPath(const GameObject& object, std::string_view path) {
     const std::string fullPath = "/" + object.GetTransform().GetPath();
     return path.starts_with('/') ? fullPath == path : fullPath.ends_with("/" + std::string(path));
@@ -157,7 +161,16 @@ void GameObject::SetLayerRecursively(int layer) {
     }
 }
 
+std::uint64_t GameObject::GetHierarchyVersion() {
+    return Global<Hierarchy>().Version;
+}
+
+void GameObject::NoteHierarchyChange() {
+    ++Global<Hierarchy>().Version;
+}
+
 void GameObject::SetActive(bool isActive) {
+    NoteHierarchyChange();
     _isActiveSelf = isActive;
     RefreshActivity();
 }
@@ -229,6 +242,7 @@ void GameObject::Attach(Component& component) {
         throw InvalidOperationException("The component is on '{0}' already.", component.GetName());
     }
     component._gameObject = this;
+    NoteHierarchyChange();
     _components.emplace_back(component);
     component.RefreshLife();
 }

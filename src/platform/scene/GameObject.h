@@ -30,6 +30,9 @@ public:
     static Ptr<GameObject> Find(std::string_view name);
     static Ptr<GameObject> FindWithTag(std::string_view tag);
     static std::vector<Ptr<GameObject>> FindAllWithTag(std::string_view tag);
+    /// Grows whenever an object gains or loses a component, changes its parent or is switched on or off, so that
+    /// what a search of the tree found stays true while it holds.
+    static std::uint64_t GetHierarchyVersion();
 
     ~GameObject() override;
     void Init(std::string name);
@@ -121,6 +124,8 @@ private:
     friend class Component;
     friend class Transform;
     friend class Scene;
+
+    static void NoteHierarchyChange();
 
     enum class Reach { Self, Children, Parents };
     /// Returns true to end the search.

@@ -232,6 +232,7 @@ void Transform::MoveTo(Ptr<Transform> parent, Ptr<Scene> scene, bool keepWorldPo
 
 void Transform::Unlink() {
     GameObject& object = GetGameObject();
+    GameObject::NoteHierarchyChange();
     if (_parent) {
         std::erase(_parent->_children, &object);
     } else if (object._scene) {

@@ -2,6 +2,8 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/text/ArabicShaper.h"
@@ -144,6 +146,26 @@ TEST_F(Label, KeepsItsGlyphsWhenTheAtlasStartsAgain) {
     RunFrames();
     ASSERT_GT(GlyphAtlas::GetShared().GetGeneration(), generation);
     EXPECT_EQ(first.GetGeometry().Uvs[0], Font::GetDefault().GetGlyph({.Code = U'A', .PixelSize = 20}).Uv.Min());
+}
+
+TEST_F(Label, DrawsItsGlyphsAtTheScreensSizeOnlyWhileAnOverlayLiesAbove) {
+    GameObject& group = GameObject::Create("Group");
+    GameObject& panel = WidgetTools::AddChild<UIPanel>(group, "Panel").GetGameObject();
+    auto& label = Add<UILabel>(panel, {}, 100, 100);
+    label.SetPivot(Pivot::TopLeft);
+    label.SetFontSize(20);
+    label.SetText("A");
+    for (const bool isOnOverlay : {false, true, false, true}) {
+        group.GetTransform().SetParent(isOnOverlay ? &Root->GetTransform() : nullptr, false);
+        RunFrames();
+        const Vector2 onScreen = Font::GetDefault().GetGlyph({.Code = U'A', .PixelSize = 20}).Uv.Min();
+        EXPECT_EQ(label.GetGeometry().Uvs[0] == onScreen, isOnOverlay)
+            << (isOnOverlay ? "on" : "off") << " the overlay";
+    }
+    Root->GetComponent<UIRoot>()->DestroyImmediate();
+    RunFrames();
+    EXPECT_NE(label.GetGeometry().Uvs[0], Font::GetDefault().GetGlyph({.Code = U'A', .PixelSize = 20}).Uv.Min())
+        << "the overlay's root is gone";
 }
 
 TEST_F(Label, TakesABitmapFontAndRefusesBrokenFonts) {

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/PanelRenderer.h"
+#include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetDrawing.h"
 #include "platform/widgets/core/WidgetTools.h"
 
@@ -95,7 +96,7 @@ void UIPanel::MarkContentChanged() {
 
 void UIPanel::PrepareForDrawing() {
     if (IsActiveAndEnabled()) {
-        _batcher.Update(GetTransform(), WidgetDrawing::GetScreenPixelsPerUnit(GetTransform()));
+        _batcher.Update(GetTransform(), WidgetDrawing::GetScreenPixelsPerUnit(GetTransform(), IsUnderRoot()));
     }
     const bool isDrawn = IsActiveAndEnabled() && !_batcher.GetBatches().empty();
     if (isDrawn && !_renderer) {
@@ -106,6 +107,14 @@ void UIPanel::PrepareForDrawing() {
         _renderer->GetGameObject().SetLayer(GetGameObject().GetLayer());
     }
     ReportContentChange();
+}
+
+bool UIPanel::IsUnderRoot() {
+    const std::uint64_t version = GameObject::GetHierarchyVersion();
+    if (std::exchange(_rootSearchVersion, version) != version) {
+        _isUnderRoot = GetComponentInParent<UIRoot>() != nullptr;
+    }
+    return _isUnderRoot;
 }
 
 void UIPanel::ReportContentChange() {

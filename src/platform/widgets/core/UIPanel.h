@@ -71,6 +71,9 @@ private:
     void Add(UIWidget& widget);
     void Remove(UIWidget& widget);
     void ReassignWidgets();
+    /// Whether a root lies above. Every panel asks in every frame, so the tree is searched again only once it has
+    /// changed.
+    bool IsUnderRoot();
 
     int _depth = 0;
     float _alpha = 1;
@@ -79,6 +82,8 @@ private:
     std::uint64_t _contentVersion = 1;
     WidgetBatcher _batcher;
     Weak<PanelRenderer> _renderer;
+    bool _isUnderRoot = false;
+    std::uint64_t _rootSearchVersion = 0;
 };
 
 } // namespace Kelvo

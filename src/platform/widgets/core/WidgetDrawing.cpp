@@ -29,7 +29,11 @@ WidgetDrawing& WidgetDrawing::GetShared() {
 }
 
 float WidgetDrawing::GetScreenPixelsPerUnit(const Transform& transform) {
-    if (!transform.GetComponentInParent<UIRoot>()) {
+    return GetScreenPixelsPerUnit(transform, transform.GetComponentInParent<UIRoot>() != nullptr);
+}
+
+float WidgetDrawing::GetScreenPixelsPerUnit(const Transform& transform, bool isUnderRoot) {
+    if (!isUnderRoot) {
         return 0;
     }
     return transform.TransformVector(Vector3::Up).Magnitude() * static_cast<float>(Screen::GetHeight()) / 2;

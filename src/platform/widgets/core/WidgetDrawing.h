@@ -19,6 +19,8 @@ public:
 
     /// How many pixels of the screen a unit of `transform` covers; 0 when it is not on an overlay.
     static float GetScreenPixelsPerUnit(const Transform& transform);
+    /// The same, for a caller that knows whether a root lies above.
+    static float GetScreenPixelsPerUnit(const Transform& transform, bool isUnderRoot);
 
     void AddPanel(UIPanel& panel);
     /// A widget with no panel above it gets one, unless it has been moved under one by the end of the frame.
