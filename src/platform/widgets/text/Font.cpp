@@ -2,6 +2,7 @@
 
 #include "kit/text/Text.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/system/Application.h"
 #include "platform/widgets/text/FontFace.h"
 #include "platform/widgets/text/GlyphAtlas.h"
 
@@ -44,6 +45,11 @@ void Font::RebuildTextures() {
 }
 
 void Font::RequestCharactersInTexture(std::string_view text, int size, FontStyle style) {
+    // Filling the texture ahead saves its layout from changing while the learner types. Without a screen
+    // nothing is drawn from it, and a glyph is still drawn into it when a text first needs it.
+    if (Application::IsHeadless()) {
+        return;
+    }
     const bool isBold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     for (const char32_t code : Text::ToCodePoints(text)) {
         GetGlyph({.Code = code, .PixelSize = size, .IsBold = isBold});
