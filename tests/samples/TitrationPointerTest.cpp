@@ -20,6 +20,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
@@ -91,17 +92,32 @@ protected:
         ASSERT_EQ(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"), "ReadTheory");
     }
 
-    /// Plays the lab by mouse from its start until the flask stands under the burette, ready for the tap.
-    void BringTheFlaskUnderTheBurette() const {
+    /// Plays the lab by mouse from its start until the flask stands under the burette, ready for the tap. Looking at
+    /// the labels, the pointer first rests on each thing that a card names, and its label must leave what the learner
+    /// takes next in view.
+    void BringTheFlaskUnderTheBurette(bool isLookingAtLabels = false) const {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         RunSeconds(1);
         for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
             Click(id);
         }
+        using Road = std::vector<std::pair<std::string, std::vector<std::string>>>;
         // Each of these ends the open task; a click during the hand's last move is tried again, as a learner would.
-        for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench", "Pipette", "Acid", "Flask", "Bin",
-                               "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
+        for (const auto& [id, next] : Road{{"TheoryTab", {}},
+                                           {"PutAwayButton", {}},
+                                           {"TitrationBench", {}},
+                                           {"Pipette", {"Acid"}},
+                                           {"Acid", {"Flask", "Bin"}},
+                                           {"Flask", {"Bin"}},
+                                           {"Bin", {"Indicator"}},
+                                           {"Indicator", {"Flask"}},
+                                           {"Flask", {"IndicatorSpot"}},
+                                           {"IndicatorSpot", {"Beaker"}},
+                                           {"Beaker", {"Flask"}}}) {
+            if (isLookingAtLabels && !next.empty()) {
+                ExpectTheLabelOfLeavesInView(id, next);
+            }
             ClickUntilTheTaskEnds(id);
         }
         // While pouring, the camera looks into the flask.
@@ -115,14 +131,26 @@ protected:
         // A plain click ends the pour.
         Click("BeakerSpot");
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
-        for (const char* id : {"BeakerSpot", "Flask", "TileSpot"}) {
+        for (const auto& [id, next] : Road{{"BeakerSpot", {}}, {"Flask", {"TileSpot"}}, {"TileSpot", {"Tap"}}}) {
+            if (isLookingAtLabels && !next.empty()) {
+                ExpectTheLabelOfLeavesInView(id, next);
+            }
             ClickUntilTheTaskEnds(id);
+        }
+        if (isLookingAtLabels) {
+            // While the tap is clicked, the card says to watch the pH: over the tap and over the burette, the meter
+            // and the plot stay in view, and the card leaves the plot alone.
+            ExpectTheLabelOfLeavesInView("Tap", {"Meter", "Monitor", "Flask"});
+            ExpectTheLabelOfLeavesInView("Burette", {"Meter", "Monitor", "Tap"});
+            EXPECT_FALSE(Overlap(ScreenRectOfTheTaskCard(), ScreenRectOf("Monitor")))
+                << "the task card at " << ScreenRectOfTheTaskCard().ToString() << " covers the plot at "
+                << ScreenRectOf("Monitor").ToString();
         }
     }
 
     /// Plays the lab by mouse until the flask turns pink, with the pH in view while the tap is clicked.
     void TitrateUntilTheFlaskTurnsPink() {
-        ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+        ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette(true));
         EXPECT_LT(PinkPixelsAtTheFlask(), 50);
         // The card says to watch the pH while the tap is clicked.
         ExpectThePhInView();
@@ -264,6 +292,88 @@ protected:
         }
     }
 
+    /// Where the widgets under an object are drawn, in pixels, by the camera that draws them.
+    static Kelvo::Rect ScreenRectOfWidgets(const Kelvo::GameObject& object, const Kelvo::Camera& camera) {
+        Vector2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 max = -min;
+        for (const Ptr<Kelvo::UIWidget> widget : object.GetComponentsInChildren<Kelvo::UIWidget>()) {
+            for (const Vector3 corner : widget->GetWorldCorners()) {
+                const Vector3 pixel = camera.WorldToScreenPoint(corner);
+                min = Vector2::Min(min, {pixel.x, pixel.y});
+                max = Vector2::Max(max, {pixel.x, pixel.y});
+            }
+        }
+        return Kelvo::Rect::FromMinMax(min, max);
+    }
+
+    /// The hover labels that show now, each where it is drawn: a label fades in and out as a whole panel.
+    static std::vector<Kelvo::Rect> ShownLabels() {
+        std::vector<Kelvo::Rect> shown;
+        for (const Ptr<Kelvo::UIPanel>& panel : Kelvo::FindObjectsOfType<Kelvo::UIPanel>()) {
+            if (panel->GetGameObject().IsActiveInHierarchy() && panel->GetAlpha() > 0.1f &&
+                panel->GetGameObject().GetName().find("_GUID_") != std::string::npos) {
+                shown.emplace_back(ScreenRectOfWidgets(panel->GetGameObject(), *Kelvo::Camera::GetMain()));
+            }
+        }
+        return shown;
+    }
+
+    /// Where the card with the open task is drawn over the scene.
+    static Kelvo::Rect ScreenRectOfTheTaskCard() {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            const Ptr<Kelvo::Transform> card = label->GetTransform().GetParent();
+            if (card && card->GetGameObject().GetName() == "Instructions" &&
+                label->GetGameObject().IsActiveInHierarchy()) {
+                const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(label->GetGameObject().GetLayer())
+                                                   ->GetGameObject()
+                                                   .GetComponent<Kelvo::Camera>();
+                return ScreenRectOfWidgets(card->GetParent()->GetGameObject(), camera);
+            }
+        }
+        throw InvalidOperationException("No task card is shown");
+    }
+
+    /// The rectangle of what the learner looks for: the thing drawn, or a small square where an empty place is.
+    static Kelvo::Rect ScreenRectOfTarget(const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        if (view->GetGameObject()->GetComponentsInChildren<Kelvo::Renderer>().empty()) {
+            const Vector2 point = ScreenPointOf(id);
+            return {point.x - 12, point.y - 12, 24, 24};
+        }
+        return ScreenRectOf(id);
+    }
+
+    static bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+        return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+    }
+
+    /// The pointer rests on a thing until its label shows: one label, whole on the screen, off the task card and off
+    /// each of the things that the learner looks for next.
+    void ExpectTheLabelOfLeavesInView(const std::string& id, const std::vector<std::string>& next) const {
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf(id));
+        RunSeconds(1);
+        RunFrames(1);
+        Testing::CapturePicture(
+            Format("label-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), OpenTask(), id));
+        const std::vector<Kelvo::Rect> labels = ShownLabels();
+        EXPECT_EQ(labels.size(), 1u) << "labels shown over " << id;
+        const Kelvo::Rect card = ScreenRectOfTheTaskCard();
+        for (const Kelvo::Rect& label : labels) {
+            EXPECT_TRUE(label.x >= 0 && label.y >= 0 &&
+                        label.Max().x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
+                        label.Max().y <= static_cast<float>(Kelvo::Screen::GetHeight()))
+                << "the label of " << id << " is cut off at " << label.ToString();
+            EXPECT_FALSE(Overlap(label, card)) << "the label of " << id << " at " << label.ToString()
+                                               << " lies under the task card at " << card.ToString();
+            for (const std::string& each : next) {
+                const Kelvo::Rect target = ScreenRectOfTarget(each);
+                EXPECT_FALSE(Overlap(label, target)) << "the label of " << id << " at " << label.ToString()
+                                                     << " covers the " << each << " at " << target.ToString();
+            }
+        }
+    }
+
     static Vector2 ScreenPointOf(const std::string& id) {
         // The lowered tablet shows only its corner, at the lower left of the screen.
         if (id == "Tablet") {
@@ -340,7 +450,7 @@ protected:
     TitrationPointerSizeTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(Vector2{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(Vector2{800, 600}, Vector2{1280, 720}),
                          [](const testing::TestParamInfo<Vector2>& size) {
                              return Format("{0}x{1}", size.param.x, size.param.y);
                          });

@@ -58,10 +58,11 @@ def meter_case():
     return block(0.15, 0.118, 0.028, 0.008).painted(WHITE) + block(0.134, 0.074, 0.004, 0.002).moved(0, 0.013, -0.013).painted(DARK) + keys
 
 
-def monitor(x, y):
+def monitor(x, y, width):
+    height = width * 0.6
     return Node("Monitor", at=(x, y, WALL - 0.03), components=[element()], children=[
-        Node("Mesh", {PLASTIC: block(0.6, 0.36, 0.03, 0.008).painted(DARK)}),
-        screen("Display", 0.576, 0.336, at=(0, 0, -0.017)),
+        Node("Mesh", {PLASTIC: block(width, height, 0.03, 0.008).painted(DARK)}),
+        screen("Display", width * 0.96, height * 0.933, at=(0, 0, -0.017)),
     ])
 
 
@@ -150,7 +151,7 @@ def titration_bench():
         burette_stand(0.1, -0.02),
         burette_node,
         wall_meter("Meter", 0.0, 1.23),
-        monitor(0.47, 1.31),
+        monitor(0.47, 1.292, 0.54),
     ]), drip
 
 
