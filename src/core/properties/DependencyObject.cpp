@@ -115,7 +115,8 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
         return ApplyConverter(property, property.GetDefaultValue());
     }
     if (slot->Expression) {
-        return ApplyConverter(property, ReadMarkupExtension(property, *slot));
+        bool fits = false;
+        return ApplyConverter(property, ReadMarkupExtension(property, *slot, fits));
     }
     if (property._behaviour.Converter) {
         return ApplyConverter(property, slot->GetStoredValue(property));
@@ -283,7 +284,9 @@ void DependencyObject::ResumeChangePublishing() {
     std::vector<QueuedChange> changes = std::exchange(_unpublishedChanges, {});
     try {
         for (const QueuedChange& change : changes) {
-            Publish(GetOrCreateSlot(*change.Property), *change.Property, change.OldValue, change.NewValue);
+            // A copy: should a handler fail, the queue keeps every change as it was.
+            DependencyPropertyChangedEventArgs published{*change.Property, change.OldValue, change.NewValue};
+            Publish(GetOrCreateSlot(*change.Property), published);
         }
     } catch (...) {
         for (QueuedChange& later : std::exchange(_unpublishedChanges, std::move(changes))) {

@@ -201,15 +201,26 @@ private:
     void CheckUninitialized(const DependencyProperty& property) const;
     void SetValueInternal(const DependencyProperty& property, Value value, bool isInherited);
     void StoreValue(const DependencyProperty& property, Value value, bool isInherited);
+    /// Takes the value, which may be left moved from: the store step is inlined where it is used, and
+    /// every copy of a value that it saves counts along a chain of bindings.
+    void StoreValue(const DependencyProperty& property, Slot& slot, Value& value, bool isInherited);
+    Value TakeStoredValue(const DependencyProperty& property, Slot& slot, const Value& value);
     Value Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value);
 
-    Value ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const;
+    /// The same as `GetValueAnyType` for a property known to be the object's, but a value stored in place of a
+    /// default, an expression or a converter is read straight from its slot.
+    Value GetValueQuickly(const DependencyProperty& property) const;
+    /// `fits` tells whether the value is known to be one that the property takes.
+    Value ReadMarkupExtension(const DependencyProperty& property, Slot& slot, bool& fits) const;
+    /// The expression's own value, where no source can be read in its place.
+    Value ReadOwnMarkupExtension(const DependencyProperty& property, Slot& slot) const;
     PropertyReference GetForwardedProperty(const DependencyProperty& property, Slot& slot) const;
     void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
-    void SetValueFromMarkupExtension(const DependencyProperty& property);
+    void SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot);
     void OnPropertiesWithMarkupExtensionsChanged();
 
-    void Publish(Slot& slot, const DependencyProperty& property, Value oldValue, Value newValue);
+    /// The change comes with the new value as stored; it is given to handlers converted.
+    void Publish(Slot& slot, DependencyPropertyChangedEventArgs& change);
     void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);
     void SaveChange(QueuedChange change);
 

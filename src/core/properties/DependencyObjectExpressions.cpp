@@ -8,9 +8,6 @@ using MarkupExtensions::MarkupExtension;
 
 namespace {
 
-// Only ever counts up, so it needs no reset.
-std::uint64_t forwardingVersion = 1;
-
 bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& second) {
     return first.GetValueType() == second.GetValueType() && first.GetZeroValue() == second.GetZeroValue();
 }
@@ -42,7 +39,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     _propertiesWithMarkupExtensions.push_back(&property);
     OnPropertiesWithMarkupExtensionsChanged();
     InvalidateForwardedProperties();
-    SetValueFromMarkupExtension(property);
+    SetValueFromMarkupExtension(property, slot);
 }
 
 void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property) {
@@ -72,8 +69,8 @@ void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
 
 void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
     if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) [[likely]] {
-        if (_slots[only->GetIndex()]->Expression.Get() == &markupExtension) {
-            SetValueFromMarkupExtension(*only);
+        if (Slot& slot = *_slots[only->GetIndex()]; slot.Expression.Get() == &markupExtension) {
+            SetValueFromMarkupExtension(*only, slot);
         }
         return;
     }
@@ -83,49 +80,30 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
             continue;
         }
         const DependencyProperty& property = *_propertiesWithMarkupExtensions[index];
-        if (_slots[property.GetIndex()]->Expression.Get() == &markupExtension) {
-            SetValueFromMarkupExtension(property);
+        if (Slot& slot = *_slots[property.GetIndex()]; slot.Expression.Get() == &markupExtension) {
+            SetValueFromMarkupExtension(property, slot);
         }
     }
 }
 
-void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property) {
-    Slot& slot = *_slots[property.GetIndex()];
+void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {
     const MarkupExtension& markupExtension = *slot.Expression;
-    Value value = ReadMarkupExtension(property, slot);
-    if (!value.IsNull() && !property.Accepts(value)) {
+    bool fits = false;
+    Value value = ReadMarkupExtension(property, slot, fits);
+    if (!fits && !value.IsNull() && !property.Accepts(value)) {
         throw DependencyPropertyException(
             "Setting value of {0} property with incompatible type. Trying to set with type "
             "{1} when the property's type is {2}.",
             property.GetName(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
     }
-    StoreValue(property, std::move(value), false);
+    StoreValue(property, slot, value, false);
     if (markupExtension.IsOneTime() && slot.Expression.Get() == &markupExtension && markupExtension.HasValue() &&
         !markupExtension.GetValue().IsNull()) {
         RemoveMarkupExtension(property);
     }
 }
 
-Value DependencyObject::ReadMarkupExtension(const DependencyProperty& property, Slot& slot) const {
-    // Expressions that read each other in a circle end at the value that was taken last.
-    if (slot.IsReadingExpression) {
-        return slot.GetStoredValue(property);
-    }
-    slot.IsReadingExpression = true;
-    const Finally finish{[&] { slot.IsReadingExpression = false; }};
-    if (const PropertyReference source = GetForwardedProperty(property, slot); source.Object) {
-        Value value = source.Object->GetValueAnyType(*source.Property);
-        if (!slot.Forwarded.IsLoose) [[likely]] {
-            return value;
-        }
-        // What the bindings in between would have given: nothing reads as zero, a fitting value as it is.
-        if (value.IsNull()) {
-            return property.GetZeroValue();
-        }
-        if (property.Accepts(value)) {
-            return value;
-        }
-    }
+Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& property, Slot& slot) const {
     Value value = slot.Expression->HasValue() ? slot.Expression->GetValue() : Value();
     return value.IsNull() ? property.GetZeroValue() : value;
 }

@@ -8,6 +8,8 @@
 #include "core/properties/HandlerList.h"
 #include "core/properties/HeldValue.h"
 
+#include <cmath>
+
 namespace Zemra::Zarar::Core {
 
 using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
@@ -22,7 +24,7 @@ struct Forwarding {
 
 /// All that one object keeps for one property. It stays where it is for the life of the object.
 struct DependencyObject::Slot {
-    Value GetStoredValue(const DependencyProperty& property) const {
+    [[gnu::always_inline]] Value GetStoredValue(const DependencyProperty& property) const {
         return IsSet ? Stored.Get() : property.GetDefaultValue();
     }
 
@@ -61,10 +63,20 @@ struct GlobalPropertyHandlers {
     PropertyChangedEvent ModelWritten;
 };
 
+/// Counts up whenever a property that a chain of bindings may read from could have become another; it needs
+/// no reset.
+inline std::uint64_t forwardingVersion = 1;
+
 /// Values of one property are equal when they are equal themselves, or are lists with equal items.
 bool AreListsEqual(const Value& first, const Value& second);
 
-inline bool AreValuesEqual(const Value& first, const Value& second) {
+[[gnu::always_inline]] inline bool AreValuesEqual(const Value& first, const Value& second) {
+    // Numbers, the most common by far, are told apart here.
+    if (first.GetKind() == ValueKind::Double && second.GetKind() == ValueKind::Double) {
+        const double a = first.GetNumber();
+        const double b = second.GetNumber();
+        return a == b || (std::isnan(a) && std::isnan(b));
+    }
     return first == second || (first.GetObject() && AreListsEqual(first, second));
 }
 
@@ -83,6 +95,42 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     return property._behaviour.Converter ? property._behaviour.Converter(*this, value) : value;
 }
 
+[[gnu::always_inline]] inline Value DependencyObject::GetValueQuickly(const DependencyProperty& property) const {
+    // The property is known to be the object's: a binding made its reference from the object's class.
+    if (const Slot* slot = _slots[property.GetIndex()].get();
+        slot && slot->IsSet && !slot->Expression && !property._behaviour.Converter) [[likely]] {
+        return slot->Stored.Get();
+    }
+    return GetValueAnyType(property);
+}
+
+[[gnu::always_inline]] inline Value DependencyObject::ReadMarkupExtension(const DependencyProperty& property,
+                                                                          Slot& slot, bool& fits) const {
+    // Expressions that read each other in a circle end at the value that was taken last.
+    if (slot.IsReadingExpression) {
+        return slot.GetStoredValue(property);
+    }
+    slot.IsReadingExpression = true;
+    const Finally finish{[&] { slot.IsReadingExpression = false; }};
+    const PropertyReference source =
+        slot.Forwarded.Version == forwardingVersion ? slot.Forwarded.Source : GetForwardedProperty(property, slot);
+    // What the bindings in between would have given: nothing reads as zero, a fitting value as it is. Every
+    // return in the scope of the value read gives that value, so that it is made where the caller wants it.
+    bool isNothing = false;
+    if (source.Object) {
+        Value value = source.Object->GetValueQuickly(*source.Property);
+        if (!slot.Forwarded.IsLoose) [[likely]] {
+            return value;
+        }
+        isNothing = value.IsNull();
+        if (!isNothing && property.Accepts(value)) {
+            fits = true;
+            return value;
+        }
+    }
+    return isNothing ? property.GetZeroValue() : ReadOwnMarkupExtension(property, slot);
+}
+
 // The store step and its publication make one frame wherever they are used. Along a chain of bindings every
 // hop nests one store inside the one before, so each frame that a hop adds costs a return that the
 // processor no longer predicts.
@@ -98,32 +146,45 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     Global<GlobalPropertyHandlers>().Changed(*this, change);
 }
 
-[[gnu::always_inline]] inline void DependencyObject::Publish(Slot& slot, const DependencyProperty& property,
-                                                             Value oldValue, Value newValue) {
+[[gnu::always_inline]] inline void DependencyObject::Publish(Slot& slot, DependencyPropertyChangedEventArgs& change) {
+    const DependencyProperty& property = change.Property;
     const bool isConverted = static_cast<bool>(property._behaviour.Converter);
+    // The new value as stored, where handlers are given it converted.
+    Value unconverted;
     // A change that a handler makes is left to the loop that called the handler.
     while (!slot.IsInvokingChangedHandlers) {
         const std::uint32_t storeCount = slot.StoreCount;
-        DependencyPropertyChangedEventArgs change{
-            property, std::move(oldValue), isConverted ? ApplyConverter(property, newValue) : std::move(newValue)};
+        if (isConverted) {
+            unconverted = std::move(change.NewValue);
+            change.NewValue = ApplyConverter(property, unconverted);
+        }
         RunPublicationPass(slot, change);
         // Unless a handler stored a value, the slot holds what was just published; an object held weakly may
         // have gone meanwhile, though.
         if (slot.StoreCount == storeCount && !slot.Stored.IsLost()) [[likely]] {
             break;
         }
-        if (!isConverted) {
-            newValue = std::move(change.NewValue);
-        }
+        Value& published = isConverted ? unconverted : change.NewValue;
         Value stored = slot.Stored.Get();
-        if (AreValuesEqual(newValue, stored)) {
+        if (AreValuesEqual(published, stored)) {
             break;
         }
-        oldValue = std::exchange(newValue, std::move(stored));
+        change.OldValue = std::move(published);
+        change.NewValue = std::move(stored);
     }
     if (property.IsInheritable()) {
         InvokeInheritance(property);
     }
+}
+
+/// Stores the value and gives the one that the property had.
+[[gnu::always_inline]] inline Value DependencyObject::TakeStoredValue(const DependencyProperty& property, Slot& slot,
+                                                                      const Value& value) {
+    if (slot.IsSet) {
+        return slot.Stored.Exchange(value, property._typed.IsWeak);
+    }
+    slot.Stored.Set(value, property._typed.IsWeak);
+    return property.GetDefaultValue();
 }
 
 [[gnu::always_inline]] inline void DependencyObject::StoreValue(const DependencyProperty& property, Value value,
@@ -135,31 +196,37 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
         }
         existing = (_slots[property.GetIndex()] = std::make_unique<Slot>()).get();
     }
-    Slot& slot = *existing;
+    StoreValue(property, *existing, value, isInherited);
+}
+
+[[gnu::always_inline]] inline void DependencyObject::StoreValue(const DependencyProperty& property, Slot& slot,
+                                                                Value& value, bool isInherited) {
     if (slot.IsFrozen) {
         throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
     }
-    Value oldValue = slot.GetStoredValue(property);
-    if (property._behaviour.Coerce || slot.CoerceCallback) {
-        value = Coerce(property, slot, oldValue, std::move(value));
+    if (property._behaviour.Coerce || slot.CoerceCallback) [[unlikely]] {
+        value = Coerce(property, slot, slot.GetStoredValue(property), std::move(value));
     }
-    if (AreValuesEqual(oldValue, value)) {
+    // The held value is compared where it lies, and moved out rather than copied.
+    const Value* held = slot.IsSet ? slot.Stored.Peek() : &property.GetDefaultValue();
+    if (held ? AreValuesEqual(*held, value) : AreValuesEqual(slot.Stored.Get(), value)) {
         return;
     }
-    slot.Stored.Set(value, property._typed.IsWeak);
+    // The change is made where its values end up, so that they are not moved again.
+    DependencyPropertyChangedEventArgs change{property, TakeStoredValue(property, slot, value), std::move(value)};
     ++slot.StoreCount;
     slot.IsSet = true;
     slot.IsInherited = isInherited;
     if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
-        SetModelValue(property, value);
+        SetModelValue(property, change.NewValue);
     }
     if (slot.IsBeingMade) {
         return;
     }
     if (_isPublishingChanges) {
-        Publish(slot, property, std::move(oldValue), std::move(value));
+        Publish(slot, change);
     } else {
-        SaveChange({&property, std::move(oldValue), std::move(value)});
+        SaveChange({&property, std::move(change.OldValue), std::move(change.NewValue)});
     }
 }
 

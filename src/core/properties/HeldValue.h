@@ -14,7 +14,7 @@ public:
     HeldValue& operator=(const Value& value) { return *this = HeldValue(value); }
 
     /// Decides about ownership whatever the class of the object.
-    void Set(const Value& value, bool isWeak) {
+    [[gnu::always_inline]] void Set(const Value& value, bool isWeak) {
         _isWeak = isWeak && value.GetObject();
         if (!_isWeak) [[likely]] {
             _owned = value;
@@ -27,7 +27,17 @@ public:
         _observed = value.GetObject();
     }
 
-    Value Get() const { return _isWeak ? Value(_observed) : _owned; }
+    /// Stores a value and gives the one held before, without a copy where it was owned.
+    [[gnu::always_inline]] Value Exchange(const Value& value, bool isWeak) {
+        Value old = _isWeak ? Value(_observed) : std::move(_owned);
+        Set(value, isWeak);
+        return old;
+    }
+
+    /// The value where it is owned, so that it can be compared without a copy; null where it is held weakly.
+    const Value* Peek() const { return _isWeak ? nullptr : &_owned; }
+
+    [[gnu::always_inline]] Value Get() const { return _isWeak ? Value(_observed) : _owned; }
 
     /// True once a weakly held object is gone.
     bool IsLost() const { return _isWeak && !_observed; }

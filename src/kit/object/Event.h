@@ -36,11 +36,17 @@ protected:
     bool Contains(const DelegateCore& handler) const;
 
     /// The event may be destroyed by the handlers it calls.
+    /// Small, so that raising an event without handlers costs no call.
     template <class Visitor>
     void ForEach(Visitor visit) const {
-        if (!_handlers) {
-            return;
+        if (_handlers) {
+            Visit(visit);
         }
+    }
+
+private:
+    template <class Visitor>
+    void Visit(Visitor& visit) const {
         // A delegate is not read again once its call has begun, so a lone one needs no snapshot.
         if (const std::vector<DelegateCore>& items = _handlers->Items; items.size() == 1) {
             if (items.front()) {
@@ -56,7 +62,6 @@ protected:
         }
     }
 
-private:
     struct PositionIndex;
 
     struct Handlers {
