@@ -1,3 +1,4 @@
+#include "addons/hints/HintArrow.h"
 #include "app/Modules.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
@@ -15,6 +16,9 @@
 #include "net/errors/FatalError.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -132,6 +136,38 @@ protected:
         return title;
     }
 
+    /// From the course window to the sample lab's page; false when a screen does not come.
+    bool OpenTheLabsPage() {
+        ClickOn(*Controller->courseWindow->buttons.at(0));
+        if (!RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); })) {
+            return false;
+        }
+        ClickOn(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+        RunFrames(3);
+        ClickOn(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+        return RunUntil([&] { return Controller->description->GetGameObject().IsActiveSelf(); });
+    }
+
+    /// Reads the greeting on, which leaves the learner with a task whose target the hint arrow points at.
+    static void ReadTheGreeting() {
+        ClickInLab("NextButton");
+        ClickInLab("NextButton");
+    }
+
+    /// The hint arrows of the lab that show themselves whole: an arrow with its picture, and the pointer beside it.
+    static int WholeHintArrows() {
+        int whole = 0;
+        for (const Ptr<Components::HintArrow> hint : Kelvo::FindObjectsOfType<Components::HintArrow>(true)) {
+            const Ptr<GameObject> arrow = hint->GetArrow();
+            const Ptr<Kelvo::Renderer> renderer = arrow ? arrow->GetComponent<Kelvo::Renderer>() : nullptr;
+            const Ptr<Kelvo::Material> material = renderer ? renderer->GetSharedMaterial() : nullptr;
+            if (IsAlive(material) && IsAlive(material->GetMainTexture()) && IsAlive(hint->GetPointer())) {
+                ++whole;
+            }
+        }
+        return whole;
+    }
+
     ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
         for (const Weak<ContentItem>& card : view.ContentItems) {
             if (card && card->Label == label) {
@@ -175,11 +211,7 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
     SignIn(Password);
     ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
 
-    ClickOn(*Controller->courseWindow->buttons.at(0));
-    ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    ClickOn(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
-    RunFrames(3);
-    ClickOn(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(OpenTheLabsPage());
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
 
     // A download cut half way says so, and can be tried again.
@@ -211,8 +243,7 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
     ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(autosave); }));
 
     // The greeting read, the learner raises the tablet from its corner and leaves by its button.
-    ClickInLab("NextButton");
-    ClickInLab("NextButton");
+    ReadTheGreeting();
     Testing::Pointer::Click({100, 60});
     RunSeconds(1.5);
     ASSERT_TRUE(ViewModels::Engine::HasDefault());
@@ -229,6 +260,33 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
     EXPECT_EQ(Settings::Setup::Default().GetModel().EngineXML, "autosave.xml");
     EXPECT_THAT(Server.RequestsTo("/content/titration/Settings.xml").back().Target,
                 testing::HasSubstr("resumepoint=1"));
+}
+
+TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {
+    ASSERT_TRUE(Controller);
+    SignIn(Password);
+    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ASSERT_TRUE(OpenTheLabsPage());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    ClickOn(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+
+    // Leaving the lab unloads what it showed; the next lab from the menu points the way as the first one did.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(Format("start {0}", start));
+        ClickOn(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil(IsPlaying));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+        RunSeconds(1);
+        ReadTheGreeting();
+        EXPECT_EQ(WholeHintArrows(), 1);
+        Testing::Pointer::Click({100, 60});
+        RunSeconds(1.5);
+        ClickInLab("LeaveLabButton");
+        ASSERT_TRUE(
+            RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    }
 }
 
 } // namespace

@@ -22,7 +22,8 @@ using Kelvo::Vector3;
 
 namespace {
 
-/// What all arrows share: made on first use and kept for the process.
+/// What all arrows share: made on first use and kept for the process, and made again when a reload of the engine
+/// has destroyed it (leaving a lab unloads every bundle, and the materials and pictures that the lab showed).
 struct HintArrowShared {
     Ref<Kelvo::Mesh> Quad;
     Ref<Kelvo::Texture2D> Texture;
@@ -122,7 +123,11 @@ void HintArrow::CollectTargetBounds() {
 
 void HintArrow::BuildVisuals() {
     auto& shared = Global<HintArrowShared>();
-    if (!shared.Quad) {
+    const auto hasGone = [](const auto& resource) { return resource && !IsAlive(resource); };
+    if (hasGone(shared.Texture) || hasGone(shared.PointerTemplate)) {
+        shared.HasLoadedResources = false;
+    }
+    if (!IsAlive(shared.Quad)) {
         const float half = ArrowSize / 2;
         shared.Quad = Make<Kelvo::Mesh>();
         shared.Quad->SetVertices({{-ArrowSize, half, 0}, {0, half, 0}, {0, -half, 0}, {-ArrowSize, -half, 0}});
@@ -147,7 +152,7 @@ void HintArrow::BuildVisuals() {
     renderer.ReceivesShadows = false;
     renderer.ShadowCasting = Kelvo::ShadowCastingMode::Off;
     arrow.AddComponent<Kelvo::MeshFilter>().SetSharedMesh(shared.Quad);
-    if (!shared.Material) {
+    if (!IsAlive(shared.Material) || shared.Material->GetMainTexture().Get() != shared.Texture.Get()) {
         shared.Material = Make<Kelvo::Material>("Unlit/Transparent HUD");
         shared.Material->SetTexture(Kelvo::ShaderProperties::MainTexture, shared.Texture);
         shared.Material->SetColor(Kelvo::Color::White);
