@@ -5,6 +5,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/Digest.h"
+#include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/CataloguePages.h"
@@ -287,6 +288,29 @@ TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {
             RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
         ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
     }
+}
+
+TEST_F(LauncherPointerTest, ResumeRightAfterTheDownloadStartsTheLab) {
+    // The platform holds a save point of this learner's, made on another device: this one has no autosave.
+    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "titration");
+    File::Write((elsewhere / "titration" / "autosave.xml").string(), "<Engine/>");
+    Api.WatchSaves(elsewhere);
+    ASSERT_TRUE(Controller);
+    SignIn(Password);
+    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ASSERT_TRUE(OpenTheLabsPage());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    ClickOn(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(MainButtonText(), "START");
+
+    ClickOn(*Controller->description->secondaryButton);
+    ASSERT_TRUE(RunUntil(IsPlaying));
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    EXPECT_FALSE(Settings::Setup::Default().GetModel().IsResume);
+    EXPECT_THAT(Server.RequestsTo("/content/titration/Settings.xml").back().Target,
+                testing::HasSubstr("resumepoint=1"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
+#include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -417,12 +418,26 @@ void MenuController::OnResumeClicked(const std::string& /*simulationId*/) {
     // folder, where the player keeps its autosave on this device. Without one the simulation starts anew.
     const Weak<SimulationObject> target = simulation;
     const Weak<MenuController> self = this;
-    simulation->PlayFromSaveGame(shown->SavePoints.back().id, DataController::Instance().AccessToken.access_token,
-                                 [self, target] {
-                                     if (self && target) {
-                                         self->StartSimulation(*target, target->HasAutosave());
-                                     }
-                                 });
+    const int savePointId = shown->SavePoints.back().id;
+    const std::string token = DataController::Instance().AccessToken.access_token;
+    const auto resume = [self, target, savePointId, token] {
+        if (!self || !target) {
+            return;
+        }
+        target->PlayFromSaveGame(savePointId, token, [self, target] {
+            if (self && target) {
+                self->StartSimulation(*target, target->HasAutosave());
+            }
+        });
+    };
+    // The store hands out a new object for a simulation whose download has just ended, and the page shows RESUME
+    // at once: that object learns where the content lies by checking it first, as the page's check did before.
+    if (!simulation->GetDataDownloader().IsInitialized()) {
+        simulation->CheckNewAssets(APIHandler::GetSettingsXmlUrl(*shown), shown->GetLastAttemptId(), token,
+                                   [resume](bool, bool, const std::string&) { resume(); });
+        return;
+    }
+    resume();
 }
 
 void MenuController::OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton) {
