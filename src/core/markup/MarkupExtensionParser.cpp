@@ -81,6 +81,10 @@ std::optional<std::string_view> TryGetInnerText(std::string_view text) {
 }
 
 std::string ExtractExtensionName(std::string_view text) {
+    // An expression may end in one line break; the name ends at the closing brace before it all the same.
+    if (text.ends_with("}\n")) {
+        text.remove_suffix(1);
+    }
     if (text.size() < 2) {
         return {};
     }

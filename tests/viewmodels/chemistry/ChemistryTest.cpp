@@ -333,12 +333,17 @@ TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
     StartLab(Vessel("V", {Water(1)}),
              R"(<ElementRule Id="R" Enabled="False" Items="{Binding Containers, ElementId=Engine}">
         <ApplyAction><AddImpact TargetContainer="{Binding}" Value="steaming"/></ApplyAction>
-        <RevertAction><RemoveImpact TargetContainer="{Binding}" Value="steaming"/></RevertAction></ElementRule>)");
+        <RevertAction><RemoveImpact TargetContainer="{Binding}" Value="steaming"/></RevertAction></ElementRule>
+      <ElementRule Id="Wrapped" Enabled="False" Items="{Binding Containers, ElementId=Engine}">
+        <ApplyAction><AddImpact TargetContainer="{Binding}&#10;" Value="smoking"/></ApplyAction></ElementRule>)");
     const auto impacts = [&] { return Read("V", "Impacts").As<std::vector<std::string>>(); };
     Find<Rules::ElementRule>("R").SetEnabled(true);
     EXPECT_THAT(impacts(), testing::ElementsAre("steaming"));
     Find<Rules::ElementRule>("R").SetEnabled(false);
     EXPECT_THAT(impacts(), testing::IsEmpty());
+    // An expression may end in one line break, as an editor leaves it; its kind is the same.
+    Find<Rules::ElementRule>("Wrapped").SetEnabled(true);
+    EXPECT_THAT(impacts(), testing::ElementsAre("smoking"));
 }
 
 TEST_F(ChemistryTest, ImpactActionsKeepEachNameOnceAsWritten) {
