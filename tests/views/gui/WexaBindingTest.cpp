@@ -10,6 +10,7 @@
 #include "views/gui/bindings/WexaTextBinding.h"
 #include "views/gui/bindings/WexaUtils.h"
 #include "views/gui/bindings/WexaVector3Binding.h"
+#include "views/gui/bindings/input/WexaFunctionBinding.h"
 #include "views/scene/components/ViewableHolder.h"
 
 namespace Zemra::Zarar::Helpers::Ploma {
@@ -334,6 +335,25 @@ TEST_F(WidgetBindingTest, AFrameBindingHoldsTheClipAtItsFractionAndShowsTheLoade
         EXPECT_EQ(bar.GetComponent<Kelvo::Renderer>()->IsEnabled(), isLoading);
         EXPECT_EQ(root.GetComponent<Kelvo::Light>()->IsEnabled(), isLoading);
         EXPECT_EQ(bar.GetComponent<Components::ColliderEnabler>()->AreCollidersEnabled(), isLoading);
+    }
+}
+
+TEST_F(WidgetBindingTest, AFunctionBindingCallsTheMethodOfItsViewModel) {
+    StartScene(R"(<Element Id="Box"><StateGroups><StateGroup Id="Lid"><States>
+        <State Id="Closed" IsDefault="true"/><State Id="Open"/></States></StateGroup></StateGroups></Element>)");
+    auto& root = AddObject(nullptr, &Find<Element>("Box"));
+    auto& open = AddBinding<WexaFunctionBinding>(AddObject(&root), "GotoState");
+    open.Parameter1 = "Open";
+    open.CallCommand();
+    EXPECT_EQ(Read("Box", "StateGroups.Lid.CurrentState.Id"), Value("Open"));
+
+    auto& missing = AddBinding<WexaFunctionBinding>(AddObject(&root), "Shut");
+    missing.Parameter1 = "Lid";
+    try {
+        missing.CallCommand();
+        ADD_FAILURE() << "a method that the view model lacks was called";
+    } catch (const Exception& exception) {
+        EXPECT_THAT(exception.what(), HasSubstr("Could not invoke OnSubmit binding. Method: Engine.Shut('Lid')."));
     }
 }
 

@@ -20,12 +20,15 @@ void WexaFunctionBinding::CallCommand() {
     const Ptr<Kelvo::UILabel> label = GetComponentInChildren<Kelvo::UILabel>(true);
     const std::string text = label ? label->GetText() : std::string();
     try {
-        const Ptr<const Member> method = context->RuntimeType().FindMember(Path);
-        if (!method || !method->IsMethod()) {
-            throw Exception("The data context has no method {0}.", Path);
+        // The method is the view model's: the data-context component carries no methods of its own. A method that
+        // takes fewer than the two texts gets the leading ones, so that "GotoState" with the state's id can be called.
+        const Ptr<DependencyObject> viewModel = context->GetDataContext();
+        const Ptr<const Member> method = viewModel ? viewModel->RuntimeType().FindMember(Path) : nullptr;
+        if (!method || !method->IsMethod() || method->ParameterTypes.size() > 2) {
+            throw Exception("The data context has no method {0} that takes at most two texts.", Path);
         }
         const Value arguments[] = {Value(Parameter1), Value(text)};
-        method->Invoke(*context, arguments);
+        method->Invoke(*viewModel, std::span<const Value>(arguments, method->ParameterTypes.size()));
     } catch (const std::exception& exception) {
         throw Exception(Format("Could not invoke OnSubmit binding. Method: Engine.{0}('{1}'). Message: {2}", Path,
                                Parameter1, exception.what()),
