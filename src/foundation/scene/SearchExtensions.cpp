@@ -4,7 +4,8 @@
 #include "kit/text/Text.h"
 #include "platform/system/Debug.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace Zemra::Zarar::Helpers::Extensions::KelvoExtensions {
 
@@ -116,9 +117,21 @@ GameObject& FindRelative(std::string_view path) {
 
 namespace {
 
-/// The names that have been warned of, each once.
+/// The objects and names that have been warned of, each pair once. Two objects of one name are told apart, as a
+/// template placed twice gives them.
 struct NameClashWarnings {
-    std::set<std::pair<std::string, std::string>> Given;
+    std::vector<std::pair<Weak<const Transform>, std::string>> Given;
+
+    /// False when the pair was warned of already.
+    bool Add(const Transform& owner, std::string_view name) {
+        std::erase_if(Given, [](const auto& given) { return !given.first; });
+        const bool isGiven = std::ranges::any_of(
+            Given, [&](const auto& given) { return given.first == &owner && given.second == name; });
+        if (!isGiven) {
+            Given.emplace_back(&owner, std::string(name));
+        }
+        return !isGiven;
+    }
 };
 
 /// "Mesh.001" for "Mesh": what an exporter writes when a name is taken, which no search by name finds.
@@ -167,7 +180,7 @@ void WarnOfNameClashes(const Transform& owner, std::string_view name, Ptr<const 
         return;
     }
     const Ptr<Transform> other = found ? FindTwin(owner, name, *found) : FindSuffixed(owner, name, reach, enters);
-    if (!other || !Global<NameClashWarnings>().Given.emplace(owner.GetName(), std::string(name)).second) {
+    if (!other || !Global<NameClashWarnings>().Add(owner, name)) {
         return;
     }
     const std::string otherPath = GetPathFromChild(owner, *other);

@@ -115,6 +115,23 @@ TEST_F(SceneExtensionsTest, EverySearchByNameTellsOfATwinBesideWhatItFound) {
                             "adds such a suffix when a name is taken: rename one of them."));
 }
 
+// A template placed twice gives two objects of one name; each tells of its own clash, once.
+TEST_F(SceneExtensionsTest, TwoObjectsOfOneNameAreEachWarnedOfOnce) {
+    At("Rack/Bottle/Cap.001");
+    GameObject& other = CreateEmptyChild(At("Shelf"), "Bottle");
+    CreateEmptyChild(other, "Cap");
+    CreateEmptyChild(other, "Cap.001");
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_FALSE(FindChild(&At("Rack/Bottle"), "Cap"));
+        EXPECT_EQ(PathOf(FindChild(&other, "Cap")), "Shelf/Bottle/Cap");
+    }
+    EXPECT_THAT(TakeWarnings(),
+                ElementsAre("'Bottle' has no 'Cap', but has 'Cap.001'. An exporter adds such a suffix when a name is "
+                            "taken: rename it 'Cap'.",
+                            "'Bottle' has both 'Cap' and 'Cap.001'; 'Cap' is used. An exporter adds such a suffix "
+                            "when a name is taken: rename one of them."));
+}
+
 TEST_F(SceneExtensionsTest, TheBreadthFirstSearchTakesTheShallowestMatchAndNeverTurnsBack) {
     At("Deep/Down/ItemX1");
     At("Rack/ItemX1");
