@@ -1,7 +1,9 @@
 #include "viewmodels/actions/progress/MessagingActions.h"
 
+#include "core/ViewModelTypes.h"
 #include "core/bindings/Binding.h"
 #include "core/bindings/BindingHelper.h"
+#include "core/bindings/Nodes.h"
 #include "engine/IEngine.h"
 #include "foundation/host/External.h"
 #include "foundation/logging/DebugHelper.h"
@@ -164,6 +166,21 @@ void Debug::DoInvoke() {
     DebugHelper::Log(LogCategory::ContentOrArt, ComposeLine());
 }
 
+namespace {
+
+/// The view model whose property a line shows: where the path's last step is read, or the source of a path without
+/// steps. A binding by element id starts at the action that holds it, which is not what the author asked to see.
+std::string ShownTargetId(const Core::MarkupExtensions::Bindings::Binding& binding) {
+    const auto& steps = binding.GetNodesForVisiting();
+    if (steps.empty()) {
+        return Helpers::Ploma::BindingHelper::GetSourceId(binding);
+    }
+    const Ptr<DependencyObject> target = Cast<DependencyObject>(steps.back()->GetTarget());
+    return target && Core::ViewModelTypes::IsViewModel(target->RuntimeType()) ? target->GetId() : "Unknown";
+}
+
+} // namespace
+
 std::string Debug::ComposeLine() const {
     const std::string message = GetMessage();
     if (!message.empty() && !Text::Contains(message, TokenFormat)) {
@@ -177,8 +194,8 @@ std::string Debug::ComposeLine() const {
     if (!message.empty()) {
         return Text::Replace(message, TokenFormat, ToText(binding->GetValue()));
     }
-    return Format(MessageFormat, Helpers::Ploma::BindingHelper::GetSourceId(*binding),
-                  Text::Split(binding->GetPath(), '.').back(), binding->GetValue());
+    return Format(MessageFormat, ShownTargetId(*binding), Text::Split(binding->GetPath(), '.').back(),
+                  binding->GetValue());
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

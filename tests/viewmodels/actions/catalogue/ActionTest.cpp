@@ -485,9 +485,9 @@ TEST_F(ActionTest, SendsMessagesLogsValuesAndLapsesTime) {
         <StartTimeLapse Multiplier="6*10" Minutes="2"/>)");
     EXPECT_TRUE(Log.Contains("Heard ;hi"));
     EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 60);
-    // A binding by element id starts at its owner, which the line names.
+    // The line names the view model whose property it shows, not the action where a binding by element id starts.
     Run(R"(<Debug Id="Log" Target="{Binding Comments, ElementId=Trace}"/>)");
-    EXPECT_TRUE(Log.Contains("Debug Action: Target is 'Log', Property is 'Comments', Value is ';hi'"));
+    EXPECT_TRUE(Log.Contains("Debug Action: Target is 'Trace', Property is 'Comments', Value is ';hi'"));
 }
 
 TEST_F(ActionTest, ARecordedNotificationGoesAheadOnlyOnceTheRunHasReachedIt) {
