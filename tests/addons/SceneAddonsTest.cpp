@@ -265,6 +265,24 @@ TEST_F(NavigatorTest, WalksOverTheMeshAndGlidesWhereThereIsNone) {
     EXPECT_THAT(Assistant.GetTransform().GetPosition(), Testing::IsNear({7, 0, 3}, 0.1f));
 }
 
+// The watcher finds the agent at rest in the first frame and tells of it in the next.
+TEST_F(NavigatorTest, AnAgentSentWhereItStandsArrivesInTheSecondFrame) {
+    auto& navigator = Assistant.AddComponent<Components::NavMeshAgentNavigator>();
+    navigator.Speed = 2;
+    AddFloor();
+    RunFrames();
+    int frames = 0;
+    bool hasArrived = false;
+    navigator.MoveTo({0, 0, 0}, {Testing::Owner(), [&] { hasArrived = true; }});
+    while (!hasArrived && frames < 10) {
+        RunFrames();
+        ++frames;
+    }
+    EXPECT_TRUE(Assistant.GetComponent<Kelvo::NavMeshAgent>()->IsOnNavMesh());
+    EXPECT_EQ(frames, 2);
+    EXPECT_THAT(Assistant.GetTransform().GetPosition(), Testing::IsNear({5, 0, 5}, 0.01f));
+}
+
 TEST_F(SceneAddonsTest, ATimeEventWithNoTimeFiresInTheFrameAfterItsStart) {
     GameObject& object = GameObject::Create("Timer");
     int fired = 0;

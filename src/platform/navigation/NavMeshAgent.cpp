@@ -27,7 +27,18 @@ bool NavMeshAgent::SetDestination(Vector3 destination) {
     if (path.empty() || !IsActiveAndEnabled()) {
         return false;
     }
-    _corners.assign(path.begin(), path.end());
+    // The path starts at the agent's place on the mesh, which lies up to a cell's height above its foot. An agent
+    // whose place is within its stopping distance of the destination is at rest already: it has no path to follow,
+    // as it would have none once it had walked there.
+    float length = 0;
+    for (std::size_t index = 1; index < path.size(); ++index) {
+        length += Vector3::Distance(path[index - 1], path[index]);
+    }
+    if (length <= StoppingDistance) {
+        ResetPath();
+    } else {
+        _corners.assign(path.begin(), path.end());
+    }
     return true;
 }
 
