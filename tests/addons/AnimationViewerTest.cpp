@@ -332,6 +332,22 @@ TEST_F(AnimationViewer, FailedDownloadsLeaveTheViewerUsable) {
     TakeErrors();
 }
 
+TEST_F(AnimationViewer, ABundleThatCannotBeReadIsNotCalledUndownloaded) {
+    Testing::ExpectLogged(testing::HasSubstr("Torn"));
+    Server.Serve("/Assets/AssetList.txt", "Torn\n");
+    Server.Serve("/Assets/Required/AssetList.txt", "");
+    Server.Serve("/Assets/Torn.kelvo3d", "PK\x03\x04 torn off after four bytes");
+    MainGUI& gui = Open();
+    gui.AssetListDropdown->SetValue(0);
+    gui.LoadButton->Click();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return gui.MessagePanel->IsActiveSelf(); }));
+    EXPECT_THAT(gui.MessageLabel->Text,
+                testing::AllOf(testing::StartsWith("The bundle Torn was downloaded but could not be read: "),
+                               testing::HasSubstr("Not a zip archive")));
+    TakeWarnings();
+    TakeErrors();
+}
+
 TEST_F(AnimationViewer, SceneWithoutARootShowsNothingAndResumingItOnlyLogs) {
     Testing::ExpectLogged("ResumeAnimation: Cannot find ObjectName \"\" for event \"resume\"");
     Server.Serve("/Assets/AssetList.txt", "Bare\n");

@@ -74,8 +74,26 @@ void AssetDownloader::OnAssetCompleted(Zemra::Zarar::Interfaces::ILoadRequest& r
         return;
     }
     Ref<Kelvo::AssetBundle> bundle;
+    _readFailure.clear();
     if (!request.GetError()) {
-        Kelvo::Debug::Guard([&] { bundle = request.GetResultAsAsset(); });
+        // Reading tells why it failed only in the log; the viewer shows that cause to the user as well.
+        std::string cause;
+        Kelvo::Debug::LogMessageReceived() +=
+            {this, [&cause](const std::string& message, const std::string&, Kelvo::LogType type) {
+                 if (type != Kelvo::LogType::Log && cause.empty()) {
+                     cause = message;
+                 }
+             }};
+        const Finally stopListening([this] { Kelvo::Debug::LogMessageReceived().RemoveAllOf(*this); });
+        try {
+            bundle = request.GetResultAsAsset();
+        } catch (const std::exception& failure) {
+            Kelvo::Debug::LogException(failure);
+            cause = failure.what();
+        }
+        if (!bundle) {
+            _readFailure = cause.empty() ? "it is not a bundle" : cause;
+        }
     }
     (*callback)(Kit::Path::GetFileNameWithoutExtension(request.GetRawUrl()), bundle);
 }

@@ -37,6 +37,9 @@ public:
 
     void LoadAssetListAsync(std::string_view assetListFilename, ListLoaded onAssetListLoaded);
     void LoadAssetAsync(std::string_view name, AssetLoaded onAssetLoaded);
+    /// Why the bundle handed to the last callback, downloaded whole, could not be read; empty when it was read or
+    /// could not be downloaded.
+    const std::string& GetReadFailure() const { return _readFailure; }
 
 private:
     void OnListCompleted(Zemra::Zarar::Interfaces::ILoadRequest& request);
@@ -45,6 +48,7 @@ private:
     Ref<Zemra::Zarar::Components::LoadController> _loadController;
     OrderedMap<std::string, ListLoaded> _onAssetListLoaded;
     OrderedMap<std::string, AssetLoaded> _onAssetLoaded;
+    std::string _readFailure;
 };
 
 } // namespace WebGLAnimViewer

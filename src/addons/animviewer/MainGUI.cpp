@@ -264,7 +264,10 @@ Routine MainGUI::PlaceBackground(Ref<Kelvo::AssetBundle> bundle) {
 
 void MainGUI::OnAssetDownloaded(std::string name, Ptr<Kelvo::AssetBundle> bundle) {
     if (!bundle) {
-        const std::string message = Format("The bundle {0} could not be downloaded.", name);
+        const std::string& cause = _downloader->GetReadFailure();
+        const std::string message =
+            cause.empty() ? Format("The bundle {0} could not be downloaded.", name)
+                          : Format("The bundle {0} was downloaded but could not be read: {1}", name, cause);
         Kelvo::Debug::LogWarning(message);
         if (MessageLabel) {
             MessageLabel->Text = message;
