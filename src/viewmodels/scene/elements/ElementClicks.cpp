@@ -51,11 +51,8 @@ void Element::OnGameObjectClick(Model::HandType handType, bool saveInPlayHistory
         RecordClickOn(target);
     }
     // A click that goes on waits for its triggers once: each trigger lets go of one wait when it has run, so a second
-    // wait would keep the element waiting for good. A refused click starts nothing to wait for.
-    if (const Ptr<Player> player = GetEngineRoot()->GetPlayer();
-        !canClick && (!player || !player->GetEventClickAsyncActionIsRunning())) {
-        target.SubscribeToTriggerCompletion(Model::Enums::Event::Click);
-    }
+    // wait would keep the element waiting for good. A refused click, whatever refused it, runs no trigger and so
+    // starts no wait: nothing would ever end it.
     if (isAllowed) {
         target.SubscribeToTriggerCompletion(Model::Enums::Event::Click);
         target.RaiseClickEvent(*Make<Triggers::ElementClickEventArgs>(handType, target));

@@ -93,8 +93,11 @@ TEST_F(ElementTest, IsClickEnabledOnlyWhereTheClickCanMeanSomething) {
                 HasSubstr("Focused element is Machine,\n    and FullId is"));
 }
 
-TEST_F(ElementTest, AMarkerClickIsRecordedAndAwaitsItsTriggersEvenWhenTheElementTakesNoClicks) {
-    StartLab(R"(<Element Id="Spot" IsClickable="false"><Triggers><EventTrigger Event="Click"/></Triggers></Element>)");
+// A refused click runs no trigger, so it leaves nothing to wait for: a wait would never end, and a replay would report
+// the element's triggers as not done for good.
+TEST_F(ElementTest, AMarkerClickIsRecordedButAwaitsNoTriggersWhenTheElementTakesNoClicks) {
+    StartLab(R"(<Element Id="Spot" IsClickable="false"><Triggers><EventTrigger Event="Click"><Actions>
+        <Wait Duration="0.3"/></Actions></EventTrigger></Triggers></Element>)");
     auto& spot = Find<Element>("Spot");
     Listen(spot.Click, "Click");
     Click("Spot");
@@ -102,10 +105,17 @@ TEST_F(ElementTest, AMarkerClickIsRecordedAndAwaitsItsTriggersEvenWhenTheElement
     spot.SetIsPositionMarkerVisible(true);
     Click("Spot");
     EXPECT_TRUE(Log.Contains("Recording user action[Element: Spot] on target"));
-    EXPECT_TRUE(spot.IsTriggerActionInvoking());
+    EXPECT_FALSE(spot.IsTriggerActionInvoking());
     EXPECT_TRUE(Heard.empty());
     EXPECT_EQ(spot.GetClickCount(), 0);
     EXPECT_EQ(GetEngine().GetElementClicks(), 2);
+
+    spot.SetIsClickable(true);
+    Step();
+    Click("Spot");
+    EXPECT_TRUE(spot.IsTriggerActionInvoking());
+    RunFor(0.5);
+    EXPECT_FALSE(spot.IsTriggerActionInvoking()) << "the clicks refused before leave no wait behind";
 }
 
 TEST_F(ElementTest, AnElementAwaitsItsClickTriggersOnlyUntilTheyHaveRun) {
