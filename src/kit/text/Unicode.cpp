@@ -99,8 +99,19 @@ std::string Normalize(std::string_view text) {
 
 /// Moves past `prefix` when the text has it at `offset`, in any case.
 bool SkipIgnoringCase(std::string_view text, std::size_t& offset, std::string_view prefix) {
+    const auto isAscii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
+    const auto asciiUpper = [](char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte; };
     for (std::size_t prefixOffset = 0; prefixOffset < prefix.size();) {
-        if (offset == text.size() || Upper(NextCodePoint(text, offset)) != Upper(NextCodePoint(prefix, prefixOffset))) {
+        if (offset == text.size()) {
+            return false;
+        }
+        // Two ASCII characters are compared without the Unicode tables, which map them alike. Any other
+        // character may still match an ASCII one (the long s is an S in upper case).
+        if (isAscii(text[offset]) && isAscii(prefix[prefixOffset])) {
+            if (asciiUpper(text[offset++]) != asciiUpper(prefix[prefixOffset++])) {
+                return false;
+            }
+        } else if (Upper(NextCodePoint(text, offset)) != Upper(NextCodePoint(prefix, prefixOffset))) {
             return false;
         }
     }

@@ -33,6 +33,12 @@ TEST(Text, MapsCaseCharacterByCharacter) {
     EXPECT_EQ(ToTitleCase("it's a DNA-tEST éclair"), "It's A DNA-Test Éclair");
     EXPECT_TRUE(EqualsIgnoreCase("ÉCLAIR", "éclair"));
     EXPECT_FALSE(EqualsIgnoreCase("ab", "a"));
+    EXPECT_TRUE(EqualsIgnoreCase("tRuE", "True"));
+    EXPECT_FALSE(EqualsIgnoreCase("True", "Trve"));
+    EXPECT_FALSE(EqualsIgnoreCase("a[", "A{"));
+    EXPECT_TRUE(EqualsIgnoreCase("Cla\u017F", "CLAS"));
+    EXPECT_FALSE(EqualsIgnoreCase("\u0131D", "ID"));
+    EXPECT_TRUE(StartsWithIgnoreCase("\u00e9clair au caf\u00e9", "\u00c9CLAIR AU"));
     EXPECT_EQ(FindIgnoreCase("éÉx", "éX"), 2u);
     EXPECT_TRUE(Contains("Cafe\u0301", "FÉ", Comparison::CultureIgnoreCase));
 }
