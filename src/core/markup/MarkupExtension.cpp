@@ -75,16 +75,16 @@ void MarkupExtension::Abandon() {
 std::shared_ptr<const MarkupExtension::ParsedText> MarkupExtension::ParseOnce(const ExtensionType& type,
                                                                               std::string_view text) {
     struct Cache {
-        std::unordered_map<std::string_view, std::shared_ptr<const ParsedText>> ByText;
+        OrderedMap<std::string_view, std::shared_ptr<const ParsedText>> ByText;
     };
     auto& cache = Global<Cache>().ByText;
-    if (const auto cached = cache.find(text); cached != cache.end() && cached->second->Kind == &type) {
-        return cached->second;
+    if (const auto* cached = cache.Find(text); cached && (*cached)->Kind == &type) {
+        return *cached;
     }
     CheckNestingDepth(text);
     auto parsed = std::make_shared<const ParsedText>(
         ParsedText{&type, std::string(text), MarkupExtensionParser::ExtractRawParameters(text, type.DefaultParameter)});
-    cache.emplace(parsed->Text, parsed);
+    cache.TryAdd(parsed->Text, parsed);
     return parsed;
 }
 

@@ -66,11 +66,11 @@ Ptr<DependencyObject> CollectionBase::FindBaseItem(std::string_view id) const {
 
 int CollectionBase::IndexOfBaseItem(Ptr<const DependencyObject> item) const {
     if (item) {
-        const auto entry = _occurrences.find(item.Get());
-        if (entry == _occurrences.end()) {
+        const Occurrences* occurrences = _occurrences.Find(item.Get());
+        if (!occurrences) {
             return -1;
         }
-        if (entry->second.Count == 1 && _items.back().Get() == item.Get()) {
+        if (occurrences->Count == 1 && _items.back().Get() == item.Get()) {
             return GetCount() - 1;
         }
     }
@@ -79,7 +79,7 @@ int CollectionBase::IndexOfBaseItem(Ptr<const DependencyObject> item) const {
 }
 
 bool CollectionBase::ContainsBaseItem(Ptr<const DependencyObject> item) const {
-    return item ? _occurrences.contains(item.Get()) : IndexOfBaseItem(item) >= 0;
+    return item ? _occurrences.Contains(item.Get()) : IndexOfBaseItem(item) >= 0;
 }
 
 void CollectionBase::StoreItem(int position, Ptr<DependencyObject> item) {
@@ -129,8 +129,8 @@ void CollectionBase::Clear() {
     OnItemsClear(*this);
     SelectItem(-1);
     _items.clear();
-    _occurrences.clear();
-    _itemsById.clear();
+    _occurrences.Clear();
+    _itemsById.Clear();
     UpdateAuxProperties();
     for (int index = 0; index < std::ssize(removed); ++index) {
         OnBaseItemRemoved(removed[index], index);
@@ -174,8 +174,7 @@ Value CollectionBase::GetValue(const std::string& key) const {
     if (_duplicatedIds.contains(key)) {
         throw PlatformException("Multiple items were added for key: {0}", key);
     }
-    const auto entry = _itemsById.find(key);
-    return entry == _itemsById.end() ? nullptr : entry->second;
+    return _itemsById.GetOr(key, nullptr);
 }
 
 void CollectionBase::Unsubscribe(const int& key, const Callback& subscriber) {
@@ -194,8 +193,8 @@ void CollectionBase::Unsubscribe(const std::string& key, const Callback& subscri
 
 void CollectionBase::ReleaseReferences() {
     _items.clear();
-    _occurrences.clear();
-    _itemsById.clear();
+    _occurrences.Clear();
+    _itemsById.Clear();
     Super::ReleaseReferences();
 }
 
@@ -233,7 +232,9 @@ void CollectionBase::AddToIndex(DependencyObject& item) {
     if (occurrences.Id.empty()) {
         return;
     }
-    if (const auto [entry, isNew] = _itemsById.try_emplace(occurrences.Id, &item); !isNew && entry->second != &item) {
+    if (DependencyObject* const* first = _itemsById.Find(occurrences.Id); !first) {
+        _itemsById.Add(occurrences.Id, &item);
+    } else if (*first != &item) {
         _duplicatedIds.insert(occurrences.Id);
     }
 }
@@ -245,10 +246,10 @@ void CollectionBase::RemoveFromIndex(DependencyObject& item) {
     }
     // By the id it came in with, not the one it has now: a renamed item would otherwise leave its old
     // entry pointing at an item that is no longer here, or drop another item's.
-    if (const auto entry = _itemsById.find(occurrences.Id); entry != _itemsById.end() && entry->second == &item) {
-        _itemsById.erase(entry);
+    if (_itemsById.GetOr(occurrences.Id, nullptr) == &item) {
+        _itemsById.Remove(occurrences.Id);
     }
-    _occurrences.erase(&item);
+    _occurrences.Remove(&item);
 }
 
 void CollectionBase::UpdateAuxProperties() {

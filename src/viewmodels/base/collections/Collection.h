@@ -123,9 +123,9 @@ private:
     void NotifyId(Ptr<DependencyObject> item) const;
 
     std::vector<Ref<DependencyObject>> _items;
-    std::unordered_map<const DependencyObject*, Occurrences> _occurrences;
+    OrderedMap<const DependencyObject*, Occurrences> _occurrences;
     /// The first item that came in with each id.
-    std::unordered_map<std::string, DependencyObject*> _itemsById;
+    OrderedMap<std::string, DependencyObject*> _itemsById;
     /// Ids met on two different items, for the collection's life.
     std::unordered_set<std::string> _duplicatedIds;
     OrderedMap<int, Event<>> _indexSubscribers;
