@@ -49,6 +49,13 @@ set(QUINTOR_LOG_RULE_LENIENT
 
 # A sanitized build runs several times slower, so its presets may allow a test longer.
 set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
+# The sample lab played by the mouse from its start to the pink flask draws several thousand frames offscreen in a
+# software driver, which on a machine busy with a test on every core takes most of the limit above. These plays alone
+# may take twice as long, so that a busy machine does not fail them where a quiet one passes them; every other test
+# keeps the limit above. Each entry is a test filter of the folder given before it.
+set(QUINTOR_LONG_PLAYS
+    samples "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EveryClickThatTheTapTakesGivesADrop"
+)
 
 function(quintor_check_programs kind)
     add_custom_target(${kind}s)
@@ -98,8 +105,20 @@ function(quintor_check_programs kind)
             if(folder IN_LIST QUINTOR_LOG_RULE_LENIENT)
                 set(strictness lenient)
             endif()
-            gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-                PROPERTIES LABELS ${folder} TIMEOUT ${QUINTOR_TEST_TIMEOUT} ENVIRONMENT QUINTOR_LOG_RULE=${strictness})
+            set(properties LABELS ${folder} ENVIRONMENT QUINTOR_LOG_RULE=${strictness})
+            list(FIND QUINTOR_LONG_PLAYS ${folder} long)
+            if(long EQUAL -1)
+                gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                    PROPERTIES ${properties} TIMEOUT ${QUINTOR_TEST_TIMEOUT})
+            else()
+                math(EXPR long "${long} + 1")
+                list(GET QUINTOR_LONG_PLAYS ${long} plays)
+                math(EXPR longTimeout "${QUINTOR_TEST_TIMEOUT} * 2")
+                gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "-${plays}"
+                    PROPERTIES ${properties} TIMEOUT ${QUINTOR_TEST_TIMEOUT})
+                gtest_discover_tests(${program} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 TEST_FILTER "${plays}"
+                    PROPERTIES ${properties} TIMEOUT ${longTimeout})
+            endif()
         endif()
     endforeach()
 endfunction()
