@@ -182,6 +182,16 @@ TEST_F(PropertyTest, AReadConverterTouchesTheNewValueOnly) {
     lamp->Set(Lamp::LabelProperty, "b");
     EXPECT_THAT(changes, ElementsAre("a><b>"));
     EXPECT_EQ(lamp->Get(Lamp::LabelProperty), "<b>");
+
+    // What a handler stores meanwhile is published next, from the value that it replaced as it was stored.
+    lamp->AddHandler(Lamp::LabelProperty, {Owner(), [&](const Value& newValue) {
+                                               if (newValue == Value("<c>")) {
+                                                   lamp->Set(Lamp::LabelProperty, "d");
+                                               }
+                                           }});
+    lamp->Set(Lamp::LabelProperty, "c");
+    EXPECT_THAT(changes, ElementsAre("a><b>", "b><c>", "c><d>"));
+    EXPECT_EQ(lamp->Get(Lamp::LabelProperty), "<d>");
 }
 
 TEST_F(PropertyTest, AValueIsInheritedUntilAnotherOneIsSet) {
