@@ -288,6 +288,10 @@ TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {
             RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
         ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
     }
+    // The lab keeps its bundles by asset path; neither start warned that the hashed layout's manifest is not there.
+    for (const std::string& warning : Log.Warnings()) {
+        EXPECT_THAT(warning, testing::Not(testing::HasSubstr("ConnectedAssets")));
+    }
 }
 
 TEST_F(LauncherPointerTest, ResumeRightAfterTheDownloadStartsTheLab) {

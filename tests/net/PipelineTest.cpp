@@ -235,4 +235,34 @@ TEST_F(PipelineTest, TheManifestChainFallsBackFromHashedStorageToTheOriginalLayo
     EXPECT_THAT(Server.RequestsTo("/as/Android/B/Assets.manifest"), SizeIs(2));
 }
 
+/// A lab keeps its bundles in one layout, so the manifest of the layout tried first is often simply not there: that
+/// is no fault to warn of. A manifest that is there but is refused, or one missing from the last layout, still is.
+TEST_F(PipelineTest, TheManifestChainWarnsOfNoManifestThatIsMerelyAbsentFromALayoutItTriesFirst) {
+    const auto chain = Make<AssetBundleManifestDownloaderChain>(Helpers::WWWLoaderHelper::Default(), Texts);
+    const auto download = [&] {
+        return Await(chain->DownloadManifest(Server.UrlOf("/as"), Server.UrlOf("/sim/"), "B"));
+    };
+    const auto warnings = [&](std::string_view path) {
+        std::vector<std::string> found;
+        for (const std::string& warning : Log.Warnings()) {
+            if (warning.find(path) != std::string::npos) {
+                found.push_back(warning);
+            }
+        }
+        Log.Clear();
+        return found;
+    };
+    Server.Serve("/as/Android/B/Assets.manifest", "original");
+    EXPECT_THAT(download(), FieldsAre(BundlingStrategy::Original, "original"));
+    EXPECT_THAT(warnings("ConnectedAssets"), SizeIs(0));
+
+    Server.On("/sim/ConnectedAssets/Android/Assets.manifest", {{.Status = 403}});
+    EXPECT_THAT(download(), FieldsAre(BundlingStrategy::Original, "original"));
+    EXPECT_THAT(warnings("ConnectedAssets"), ElementsAre(HasSubstr("Response code [403]")));
+
+    Server.On("/as/Android/B/Assets.manifest", {{.Status = 404}});
+    EXPECT_THROW(download(), AggregateException);
+    EXPECT_THAT(warnings("/as/Android/B/Assets.manifest"), ElementsAre(HasSubstr("Response code [404]")));
+}
+
 } // namespace

@@ -30,7 +30,10 @@ Task<DownloadedManifest> Download(Ref<Web::IHttpTextRequester> requester, std::v
             errors.push_back(missing);
             continue;
         }
-        const Web::ResponseTask<std::string> request = requester->RequestTask({strategyToUrl.At(strategy), "GET"});
+        // A layout that is not the last is only tried: the server answering that it has no such manifest is no fault.
+        Web::HttpData data(strategyToUrl.At(strategy), "GET");
+        data.MayBeAbsent = !isLast;
+        const Web::ResponseTask<std::string> request = requester->RequestTask(data);
         try {
             Web::HttpResponse<std::string> response = co_await request;
             response.EnsureSuccessful();

@@ -29,6 +29,9 @@ struct HttpData {
     /// In seconds; 0 is no limit.
     int Timeout = 0;
     Kelvo::HttpHeaders Headers;
+    /// The resource may well not be there, and "not found" is then an answer rather than a fault: a 404 is still
+    /// the response's error, but it is not logged as a warning.
+    bool MayBeAbsent = false;
 };
 
 namespace Internal::Guards {

@@ -63,7 +63,9 @@ std::exception_ptr Transfer::Conclude() {
         return nullptr;
     }
     const PlatformException failure = DescribeError(*_request);
-    DebugHelper::LogWarning(LogCategory::General, failure.GetMessage());
+    if (!_mayBeAbsent || _request->GetResponseCode() != 404) {
+        DebugHelper::LogWarning(LogCategory::General, failure.GetMessage());
+    }
     return std::make_exception_ptr(failure);
 }
 

@@ -28,8 +28,8 @@ PlatformException DescribeError(const Kelvo::WebRequest& request);
 /// One send, without regard to its kind of result.
 class Transfer {
 public:
-    Transfer(Kelvo::WebRequest& request, Ptr<IUpdatableWebProgress> progress)
-        : _request(request), _progress(progress) {}
+    Transfer(Kelvo::WebRequest& request, Ptr<IUpdatableWebProgress> progress, bool mayBeAbsent = false)
+        : _request(request), _progress(progress), _mayBeAbsent(mayBeAbsent) {}
 
     Kelvo::WebRequest& GetRequest() const { return *_request; }
     void ReportProgress();
@@ -41,6 +41,7 @@ private:
     Ref<Kelvo::WebRequest> _request;
     Ref<IUpdatableWebProgress> _progress;
     std::optional<std::int64_t> _totalBytes;
+    bool _mayBeAbsent;
 };
 
 /// With the failure that the transfer concluded with.
@@ -61,7 +62,7 @@ template <class T>
 Routine SendRequest(HttpData httpData, Ref<DownloadHandler<T>> handler, ResponseSource<T> taskSource,
                     CancellationToken cancellationToken, Ref<IUpdatableWebProgress> progress) {
     Internal::Guards::InvalidDownloadHandler(handler.Get());
-    Transfer transfer(*handler->CreateWebRequest(httpData), progress);
+    Transfer transfer(*handler->CreateWebRequest(httpData), progress, httpData.MayBeAbsent);
     transfer.GetRequest().Send();
     do {
         transfer.ReportProgress();
