@@ -72,9 +72,10 @@ protected:
         setenv("BUILDER_TOKEN_FILE", TokenFile.c_str(), 1);
         _player = fork();
         if (_player == 0) {
+            // The bound only ends a player that a crashed test left behind; a busy machine takes long over a load.
             std::freopen(log.c_str(), "w", stdout);
             dup2(fileno(stdout), STDERR_FILENO);
-            execl("/usr/bin/timeout", "timeout", "30", Program.c_str(), "--headless", "--builder", "--data-dir",
+            execl("/usr/bin/timeout", "timeout", "240", Program.c_str(), "--headless", "--builder", "--data-dir",
                   data.c_str(), Folder.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -96,7 +97,7 @@ protected:
     /// The tool starts once the page would have heard that loading completed.
     void WaitUntilLoaded() const {
         const std::string log = (Testing::TempFolder() / "player.log").string();
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             if (File::Exists(log) && File::ReadAllText(log).find("LoadEngine finish") != std::string::npos) {
                 return;
             }
