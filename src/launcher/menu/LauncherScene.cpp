@@ -256,6 +256,20 @@ WarningWindowController& MakeWarningWindow(GameObject& canvas) {
     return warning;
 }
 
+NotSupportedLanguageController& MakeNotSupportedLanguageWindow(GameObject& canvas) {
+    GameObject& window = AddModal(canvas, "NotSupportedLanguage", 700, 360, Depth::Warning);
+    auto& notice = window.AddComponent<NotSupportedLanguageController>();
+    notice.bodyText = AddText(window, "Body", {{0, 60}, 620, 160}, "", 22, Palette::MutedText);
+    Kelvo::UIButton& back = AddButton(window, "Cancel", {{-150, -110}, 260, 60}, "", Palette::Secondary);
+    notice.backButton = back;
+    notice.backLabel = back.GetComponentInChildren<Kelvo::UILabel>();
+    Kelvo::UIButton& confirm = AddButton(window, "Confirm", {{150, -110}, 260, 60}, "", Palette::Accent);
+    notice.confirmButton = confirm;
+    notice.confirmLabel = confirm.GetComponentInChildren<Kelvo::UILabel>();
+    window.SetActive(false);
+    return notice;
+}
+
 SmallWindowController& MakeCourseWindow(GameObject& canvas) {
     GameObject& window = AddModal(canvas, "Courses", 620, 540, Depth::Windows);
     auto& courses = window.AddComponent<SmallWindowController>();
@@ -401,6 +415,7 @@ GameObject& BuildLauncherScene() {
     controller.regionWindow = MakeRegionWindow(canvas);
     controller.logoutPrompt = MakeLogoutPrompt(canvas);
     controller.warningWindow = MakeWarningWindow(canvas);
+    controller.notSupportedLanguage = MakeNotSupportedLanguageWindow(canvas);
     root.SetActive(true);
     return root;
 }

@@ -99,6 +99,7 @@ void MenuController::Describe(TypeBuilder<MenuController>& type) {
         .Field("logoutPrompt", &MenuController::logoutPrompt)
         .Field("regionWindow", &MenuController::regionWindow)
         .Field("warningWindow", &MenuController::warningWindow)
+        .Field("notSupportedLanguage", &MenuController::notSupportedLanguage)
         .Field("categories", &MenuController::categories)
         .Field("simulations", &MenuController::simulations)
         .Field("description", &MenuController::description)
@@ -151,6 +152,13 @@ void MenuController::HookScreens() {
     description->StartClicked += {*this, [this](const std::string& id, const DescWindowView::CheckFunction&,
                                                 CheckNewAssetsResult&) { OnStartClicked(id); }};
     snackbar->GoToButtonClicked += {*this, &MenuController::OnSnackbarGoTo};
+    if (notSupportedLanguage) {
+        notSupportedLanguage->OnConfirmLanguageClicked +=
+            {*this, [](const std::string& name) {
+                 ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().ConfirmCurrentLanguageAsNotSupported(
+                     name);
+             }};
+    }
 }
 
 void MenuController::HookWebClient() {
@@ -383,7 +391,26 @@ void MenuController::OnCancelClicked(const std::string& /*simulationId*/) {
     snackbar->DeactivateSnackbar();
 }
 
-void MenuController::OnStartClicked(const std::string& /*simulationId*/) {
+bool MenuController::TellsOfMissingTranslation(std::function<void()> goOn) {
+    const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    // The language manager asks the simulation's object, which the store makes anew after a download.
+    if (!shown || !notSupportedLanguage || !FindShownSimulationObject() ||
+        !::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().ShouldShowLanguageNotSupported(shown->name)) {
+        return false;
+    }
+    const Weak<MenuController> self = this;
+    notSupportedLanguage->Show(shown->name, [self, goOn = std::move(goOn)](const std::string&) {
+        if (self) {
+            goOn();
+        }
+    });
+    return true;
+}
+
+void MenuController::OnStartClicked(const std::string& simulationId) {
+    if (TellsOfMissingTranslation([this, simulationId] { OnStartClicked(simulationId); })) {
+        return;
+    }
     if (const Ptr<SimulationObject> simulation = FindShownSimulationObject()) {
         StartSimulation(*simulation);
     }
@@ -402,7 +429,10 @@ void MenuController::StartSimulation(SimulationObject& simulation, bool isResume
     Kelvo::SceneManager::LoadSceneAsync(SimulationSceneName);
 }
 
-void MenuController::OnResumeClicked(const std::string& /*simulationId*/) {
+void MenuController::OnResumeClicked(const std::string& simulationId) {
+    if (TellsOfMissingTranslation([this, simulationId] { OnResumeClicked(simulationId); })) {
+        return;
+    }
     const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
     const Ptr<SimulationObject> simulation = FindShownSimulationObject();
     if (!shown || !simulation) {

@@ -3,6 +3,8 @@
 #include "launcher/api/ApiRecords.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
+
 namespace Kelvo {
 class UIButton;
 class UIInput;
@@ -15,6 +17,7 @@ class CategoryViewController;
 class CheckNewAssetsResult;
 class DescWindowView;
 class LogoutPromptWindowController;
+class NotSupportedLanguageController;
 class RegionSelectionWindowController;
 class SimulationObject;
 class SimulationsViewController;
@@ -68,6 +71,7 @@ public:
     Weak<LogoutPromptWindowController> logoutPrompt;
     Weak<RegionSelectionWindowController> regionWindow;
     Weak<WarningWindowController> warningWindow;
+    Weak<NotSupportedLanguageController> notSupportedLanguage;
     Weak<CategoryViewController> categories;
     Weak<SimulationsViewController> simulations;
     Weak<DescWindowView> description;
@@ -107,6 +111,9 @@ private:
     void OnDownloadClicked(const std::string& simulationId);
     void OnCancelClicked(const std::string& simulationId);
     void OnStartClicked(const std::string& simulationId);
+    /// When the shown simulation has no translation for the learner's language, and the learner has not yet accepted
+    /// that it plays in English, tells so and runs `goOn` once the learner confirms; true when it told.
+    bool TellsOfMissingTranslation(std::function<void()> goOn);
     void OnResumeClicked(const std::string& simulationId);
     void OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton);
     void OnSnackbarGoTo();

@@ -109,6 +109,27 @@ protected:
         return true;
     }
 
+    /// Opens the category page's language button and clicks the language in its list; false when it is not listed.
+    bool ChooseLanguage(std::string_view language, std::string_view picture = {}) {
+        Kelvo::UIPopupList& button = *Controller->categories->languageDropdown;
+        ClickOn(button.GetGameObject());
+        if (!button.IsOpen()) {
+            return false;
+        }
+        if (!picture.empty()) {
+            (void)Testing::CapturePicture(std::string(picture));
+        }
+        Ptr<Kelvo::UILabel> choice;
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            choice = label->GetText() == language && label->GetGameObject().IsActiveInHierarchy() ? label : choice;
+        }
+        if (!choice) {
+            return false;
+        }
+        ClickOn(choice->GetGameObject());
+        return true;
+    }
+
     std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
 
     bool AwaitMainButton(std::string_view text) {
@@ -243,15 +264,7 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
     RunFrames(3);
     Kelvo::UIPopupList& button = *Controller->categories->languageDropdown;
-    ClickOn(button.GetGameObject());
-    ASSERT_TRUE(button.IsOpen());
-    (void)Testing::CapturePicture("road-languages");
-    Ptr<Kelvo::UILabel> spanish;
-    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
-        spanish = label->GetText() == "Spanish" && label->GetGameObject().IsActiveInHierarchy() ? label : spanish;
-    }
-    ASSERT_TRUE(spanish);
-    ClickOn(spanish->GetGameObject());
+    ASSERT_TRUE(ChooseLanguage("Spanish", "road-languages"));
     EXPECT_FALSE(button.IsOpen());
     EXPECT_EQ(button.Caption->GetText(), "Spanish");
     const auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
@@ -259,6 +272,43 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     EXPECT_EQ(languages.GetCurrentLanguageCode(), "es_ES");
     EXPECT_EQ(Zemra::Zarar::Helpers::LocalizationHelper::GetDefault()->GetLanguageCode(), "es_ES");
     (void)Testing::CapturePicture("road-spanish");
+}
+
+/// A learner who chose a language that the simulation has no translation for is told, on START, that it plays in
+/// English: Cancel stays on the page, Confirm starts it.
+TEST_F(LauncherRoadTest, StartingASimulationWithoutTheChosenLanguageTellsThatItPlaysInEnglish) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    RunFrames(3);
+    ASSERT_TRUE(ChooseLanguage("Spanish"));
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    RunFrames(3);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+
+    ASSERT_TRUE(Controller->notSupportedLanguage);
+    NotSupportedLanguageController& notice = *Controller->notSupportedLanguage;
+    const GameObject& window = notice.GetGameObject();
+    for (const bool confirms : {false, true}) {
+        SCOPED_TRACE(confirms ? "confirm" : "cancel");
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(window.IsActiveSelf());
+        EXPECT_EQ(SimulationScenes, 0);
+        EXPECT_THAT(notice.bodyText->GetText(), HasSubstr("Spanish"));
+        (void)Testing::CapturePicture("road-not-in-spanish");
+        ClickOn((confirms ? notice.confirmButton : notice.backButton)->GetGameObject());
+        RunFrames(3);
+        EXPECT_FALSE(window.IsActiveSelf());
+    }
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    EXPECT_FALSE(
+        ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().ShouldShowLanguageNotSupported("ABC"));
 }
 
 /// A simulation downloaded while the server was there starts, and resumes from the autosave on the device, when the
