@@ -94,14 +94,23 @@ protected:
         ClickOn(Controller->signIn->signInButton->GetGameObject());
     }
 
-    /// Signs in, takes the first course and opens the simulations of a category; false when a screen does not come.
-    bool OpenCategory(std::string_view category) {
+    /// Signs in and takes the first course, which shows the category page; false when a screen does not come.
+    bool OpenCategories() {
         SignIn(Password);
         if (!Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); })) {
             return false;
         }
         ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
         if (!Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); })) {
+            return false;
+        }
+        RunFrames(3);
+        return true;
+    }
+
+    /// From signing in to the simulations of a category; false when a screen does not come.
+    bool OpenCategory(std::string_view category) {
+        if (!OpenCategories()) {
             return false;
         }
         ClickOn(CardNamed(*Controller->categories, category).GetGameObject());
@@ -258,11 +267,7 @@ TEST_F(LauncherRoadTest, ARefusedPasswordIsTypedAnewAndCtrlASelectsAllOfAField) 
 /// the launcher's language.
 TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    RunFrames(3);
+    ASSERT_TRUE(OpenCategories());
     Kelvo::UIPopupList& button = *Controller->categories->languageDropdown;
     ASSERT_TRUE(ChooseLanguage("Spanish", "road-languages"));
     EXPECT_FALSE(button.IsOpen());
@@ -278,11 +283,7 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
 /// English: Cancel stays on the page, Confirm starts it.
 TEST_F(LauncherRoadTest, StartingASimulationWithoutTheChosenLanguageTellsThatItPlaysInEnglish) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    RunFrames(3);
+    ASSERT_TRUE(OpenCategories());
     ASSERT_TRUE(ChooseLanguage("Spanish"));
     ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
     RunFrames(3);
