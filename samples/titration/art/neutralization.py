@@ -14,10 +14,10 @@ FRAMES = [step / 5 for step in range(LENGTH * 5 + 1)]
 OXYGEN, HYDROGEN = "#e2483a", "#eef2f6"
 
 # Where and when each pair meets.
-MEETINGS = (((-1.5, 0.25, 0), 3.6), ((1.35, -0.55, 0.2), 5.2), ((-0.35, -0.7, -0.2), 6.6), ((0.55, 0.45, 0.1), 8))
+MEETINGS = (((-1.5, 0.25, 0), 3.6), ((0.75, -0.75, 0.2), 5.2), ((-0.55, -0.95, -0.2), 6.6), ((0.35, 0.2, 0.1), 8))
 SPECTATORS = (
-    *(("Na", "+", "#8a5ad0", 0.2, at) for at in ((-2.5, -0.8, 1), (2.4, 0.7, 1), (-0.6, 0.8, 1.6), (0.7, -1.3, 1.5))),
-    *(("Cl", "–", "#3fa65c", 0.27, at) for at in ((-2.7, 0.8, 1.3), (2.7, -0.7, 1.2), (1.7, 0.2, 2), (-1.5, -1.2, 1.4))),
+    *(("Na", "+", "#8a5ad0", 0.2, at) for at in ((-2.5, -0.8, 1), (2.4, -1.6, 1), (-0.55, 1.35, 2.0), (1.6, -1.75, 1.5))),
+    *(("Cl", "–", "#3fa65c", 0.27, at) for at in ((-2.7, 0.8, 1.3), (2.7, -0.5, 1.2), (2.4, -0.3, 2), (-1.5, -1.2, 1.4))),
 )
 
 
@@ -59,7 +59,7 @@ def film():
         actors += [proton, hydroxide]
         channels += [
             (proton, "translation", approach(add(place, (-0.6, -0.4, 0)), add(place, (-0.18, -0.15, 0)), time, wobble)),
-            (hydroxide, "translation", approach((place[0] + 0.5, 2.4, place[2]), place, time, wobble)),
+            (hydroxide, "translation", approach((place[0] - 0.5, 2.4, place[2]), place, time, wobble)),
             *((name, "scale", [(0, 1), (time - 0.3, 1), (time, 0.001)]) for name in names),
             (water, "scale", [(0, 0.001), (time, 0.001), (time + 0.2, 1.4), (time + 0.5, 1)]),
         ]
