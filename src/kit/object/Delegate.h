@@ -16,7 +16,7 @@ namespace Detail {
 class DelegateCore {
 public:
     /// False for an empty delegate and for one whose target is gone.
-    explicit operator bool() const { return _thunk && (!_hasTarget || _target.Get()); }
+    explicit operator bool() const { return _thunk && (!_raw || _target.Get()); }
     Ptr<Object> GetTarget() const { return _target.Get(); }
 
     bool operator==(const DelegateCore& other) const;
@@ -36,9 +36,11 @@ private:
 
     Thunk _thunk = nullptr;
     WeakShare _target;
+    /// The target as it was bound, read only while `_target` says that it lives: a call need not wait for
+    /// the weak link before it can reach the object.
+    Object* _raw = nullptr;
     Accessor _method;
     std::shared_ptr<void> _closure;
-    bool _hasTarget = false;
 };
 
 /// How an argument is passed on to a handler: by reference, unless it is a scalar.
@@ -121,7 +123,7 @@ private:
     // one owner and method compare equal however they were made.
     template <class Class, class Method>
     static R CallMethod(const DelegateCore& core, Detail::Passed<Args>... arguments) {
-        Class& object = Detail::TargetAt<Class>(core._target.Get());
+        Class& object = Detail::TargetAt<Class>(core._raw);
         const auto bound = core._method.Load<Method Class::*>();
         if constexpr (requires { (object.*bound)(arguments...); }) {
             return static_cast<R>((object.*bound)(arguments...));
@@ -132,8 +134,7 @@ private:
 
     template <class Class, class Method, class Adapter>
     static R CallAdapted(const DelegateCore& core, Detail::Passed<Args>... arguments) {
-        return Adapter()(Detail::TargetAt<Class>(core._target.Get()), core._method.Load<Method Class::*>(),
-                         arguments...);
+        return Adapter()(Detail::TargetAt<Class>(core._raw), core._method.Load<Method Class::*>(), arguments...);
     }
 
     void Bind(const Object* target) {
@@ -141,7 +142,7 @@ private:
             Detail::ThrowNullReference();
         }
         _target = Detail::WeakShare(target);
-        _hasTarget = true;
+        _raw = const_cast<Object*>(target);
     }
 
     void SetThunk(R (*thunk)(const DelegateCore&, Detail::Passed<Args>...)) { _thunk = reinterpret_cast<Thunk>(thunk); }
