@@ -116,11 +116,18 @@ public:
           _type(other._type),
           _kind(std::exchange(other._kind, ValueKind::Null)),
           _ownership(std::exchange(other._ownership, Ownership::None)) {}
-    Value& operator=(Value other) noexcept {
-        std::swap(_data, other._data);
-        std::swap(_type, other._type);
-        std::swap(_kind, other._kind);
-        std::swap(_ownership, other._ownership);
+    // Both take hold of the new value before they let go of the old one, which may be what owns the new one.
+    Value& operator=(const Value& other) {
+        if (other._ownership != Ownership::None) {
+            other.Retain();
+        }
+        Replace(other._data, other._type, other._kind, other._ownership);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        const ValueKind kind = std::exchange(other._kind, ValueKind::Null);
+        const Ownership ownership = std::exchange(other._ownership, Ownership::None);
+        Replace(other._data, other._type, kind, ownership);
         return *this;
     }
     ~Value() {
@@ -184,6 +191,16 @@ private:
     };
 
     void Hold(Object* object);
+    /// Lets go of what is held and holds the given parts, which are copied first.
+    void Replace(Data data, const Type* type, ValueKind kind, Ownership ownership) {
+        if (_ownership != Ownership::None) {
+            Release();
+        }
+        _data = data;
+        _type = type;
+        _kind = kind;
+        _ownership = ownership;
+    }
     void Retain() const;
     void Release() const;
     double GetIntegerAsReal() const;

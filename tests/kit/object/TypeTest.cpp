@@ -14,6 +14,15 @@ struct Size {
     float Height = 0;
 };
 
+/// Too large to be held in place, so a value holds it in a box of its own.
+struct Caption {
+    VALUE_TYPE(Caption)
+    static void Describe(TypeBuilder<Caption>& /*type*/) {}
+    bool operator==(const Caption&) const = default;
+
+    Value Text;
+};
+
 class ISwitchable {
 public:
     static void Describe(TypeBuilder<ISwitchable>& type) { type.Member("IsOn", &ISwitchable::IsOn); }
@@ -127,6 +136,23 @@ TEST(Value, ComparesByTypeAndContent) {
     EXPECT_EQ(Value(TypeOf<Lamp>()).As<Ptr<const Type>>(), &TypeOf<Lamp>());
     EXPECT_EQ(Value(3).As<double>(), 3.0);
     EXPECT_THROW(Value(3.5).As<int>(), InvalidCastException);
+}
+
+TEST(Value, TakesWhatItIsGivenBeforeLettingGoOfWhatItHeld) {
+    Value value = Caption{Value("copied")};
+    value = static_cast<const Caption*>(value.GetAddress())->Text;
+    EXPECT_EQ(value, Value("copied"));
+
+    value = Caption{Value("moved")};
+    value = std::move(static_cast<Caption*>(value.GetMutableAddress())->Text);
+    EXPECT_EQ(value, Value("moved"));
+
+    const Value& same = value;
+    value = same;
+    EXPECT_EQ(value, Value("moved"));
+    Value& itself = value;
+    value = std::move(itself);
+    EXPECT_EQ(value, Value("moved"));
 }
 
 TEST(List, ChecksIndicesAndItemsAndSurvivesChangesInALoop) {
