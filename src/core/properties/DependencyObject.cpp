@@ -178,6 +178,47 @@ void DependencyObject::SetValueInternal(const DependencyProperty& property, Valu
     StoreValue(property, std::move(value), isInherited);
 }
 
+[[gnu::noinline]] DependencyObject::PendingChange DependencyObject::Store(const DependencyProperty& property,
+                                                                          Slot& slot, Value& value, bool isInherited) {
+    return StoreChange(property, slot, value, isInherited);
+}
+
+void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change) {
+    const DependencyProperty& property = change.Property;
+    const bool isConverted = static_cast<bool>(property._behaviour.Converter);
+    // The new value as stored, where handlers are given it converted.
+    Value unconverted;
+    // A change that a handler makes is left to the loop that called the handler.
+    while (!slot.IsInvokingChangedHandlers) {
+        const std::uint32_t storeCount = slot.StoreCount;
+        if (isConverted) {
+            unconverted = std::move(change.NewValue);
+            change.NewValue = ApplyConverter(property, unconverted);
+        }
+        RunPublicationPass(slot, change);
+        if (slot.StoreCount == storeCount && !slot.Stored.IsLost()) {
+            break;
+        }
+        Value& published = isConverted ? unconverted : change.NewValue;
+        Value stored = slot.Stored.Get();
+        if (AreValuesEqual(published, stored)) {
+            break;
+        }
+        change.OldValue = std::move(published);
+        change.NewValue = std::move(stored);
+    }
+}
+
+void DependencyObject::PublishWhatHandlersStored(Slot& slot, DependencyPropertyChangedEventArgs& change) {
+    Value stored = slot.Stored.Get();
+    if (AreValuesEqual(change.NewValue, stored)) {
+        return;
+    }
+    change.OldValue = std::move(change.NewValue);
+    change.NewValue = std::move(stored);
+    RunPublicationLoop(slot, change);
+}
+
 Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value) {
     slot.IsFrozen = true;
     const Finally thaw{[&] { slot.IsFrozen = false; }};

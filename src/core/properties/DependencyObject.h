@@ -185,6 +185,7 @@ private:
     friend class AttachedPropertyStorages::AttachedValues;
 
     struct Slot;
+    struct PendingChange;
     struct QueuedChange;
     struct ModelAttachment;
 
@@ -201,9 +202,12 @@ private:
     void CheckUninitialized(const DependencyProperty& property) const;
     void SetValueInternal(const DependencyProperty& property, Value value, bool isInherited);
     void StoreValue(const DependencyProperty& property, Value value, bool isInherited);
-    /// Takes the value, which may be left moved from: the store step is inlined where it is used, and
-    /// every copy of a value that it saves counts along a chain of bindings.
+    /// Takes the value, which may be left moved from: every copy of a value that the store step saves counts
+    /// along a chain of bindings.
     void StoreValue(const DependencyProperty& property, Slot& slot, Value& value, bool isInherited);
+    /// The store step up to publication.
+    PendingChange StoreChange(const DependencyProperty& property, Slot& slot, Value& value, bool isInherited);
+    PendingChange Store(const DependencyProperty& property, Slot& slot, Value& value, bool isInherited);
     Value TakeStoredValue(const DependencyProperty& property, Slot& slot, const Value& value);
     Value Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value);
 
@@ -221,7 +225,13 @@ private:
 
     /// The change comes with the new value as stored; it is given to handlers converted.
     void Publish(Slot& slot, DependencyPropertyChangedEventArgs& change);
+    /// Passes until the slot holds the value last published.
+    void RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change);
+    /// After a first pass without a converter, in which a handler stored a value.
+    void PublishWhatHandlersStored(Slot& slot, DependencyPropertyChangedEventArgs& change);
     void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);
+    /// Reads the expression and stores its value, up to publication.
+    PendingChange TakeMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
     void SaveChange(QueuedChange change);
 
     bool IsUnsetOrInherited(const DependencyProperty& property) const;

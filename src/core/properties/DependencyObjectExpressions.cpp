@@ -86,8 +86,8 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
     }
 }
 
-void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {
-    const MarkupExtension& markupExtension = *slot.Expression;
+[[gnu::noinline]] DependencyObject::PendingChange DependencyObject::TakeMarkupExtensionValue(
+    const DependencyProperty& property, Slot& slot) {
     bool fits = false;
     Value value = ReadMarkupExtension(property, slot, fits);
     if (!fits && !value.IsNull() && !property.Accepts(value)) {
@@ -96,7 +96,14 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
             "{1} when the property's type is {2}.",
             property.GetName(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
     }
-    StoreValue(property, slot, value, false);
+    return StoreChange(property, slot, value, false);
+}
+
+void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {
+    const MarkupExtension& markupExtension = *slot.Expression;
+    if (PendingChange pending = TakeMarkupExtensionValue(property, slot); pending.IsToPublish) {
+        Publish(slot, pending.Change);
+    }
     if (markupExtension.IsOneTime() && slot.Expression.Get() == &markupExtension && markupExtension.HasValue() &&
         !markupExtension.GetValue().IsNull()) {
         RemoveMarkupExtension(property);

@@ -131,9 +131,10 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     return isNothing ? property.GetZeroValue() : ReadOwnMarkupExtension(property, slot);
 }
 
-// The store step and its publication make one frame wherever they are used. Along a chain of bindings every
-// hop nests one store inside the one before, so each frame that a hop adds costs a return that the
-// processor no longer predicts.
+// Along a chain of bindings every hop nests one store inside the one before, so the frame that waits for a hop's
+// handlers stays on the stack until the change has reached the end of the chain: it holds the change and little
+// else. What comes before publication runs in a frame of its own that has returned by then, and the rare turns
+// of publication (a read converter, a handler that stores again) run in frames of their own too.
 
 [[gnu::always_inline]] inline void DependencyObject::RunPublicationPass(
     Slot& slot, const DependencyPropertyChangedEventArgs& change) {
@@ -148,29 +149,16 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
 
 [[gnu::always_inline]] inline void DependencyObject::Publish(Slot& slot, DependencyPropertyChangedEventArgs& change) {
     const DependencyProperty& property = change.Property;
-    const bool isConverted = static_cast<bool>(property._behaviour.Converter);
-    // The new value as stored, where handlers are given it converted.
-    Value unconverted;
-    // A change that a handler makes is left to the loop that called the handler.
-    while (!slot.IsInvokingChangedHandlers) {
+    if (!property._behaviour.Converter && !slot.IsInvokingChangedHandlers) [[likely]] {
         const std::uint32_t storeCount = slot.StoreCount;
-        if (isConverted) {
-            unconverted = std::move(change.NewValue);
-            change.NewValue = ApplyConverter(property, unconverted);
-        }
         RunPublicationPass(slot, change);
         // Unless a handler stored a value, the slot holds what was just published; an object held weakly may
         // have gone meanwhile, though.
-        if (slot.StoreCount == storeCount && !slot.Stored.IsLost()) [[likely]] {
-            break;
+        if (slot.StoreCount != storeCount || slot.Stored.IsLost()) [[unlikely]] {
+            PublishWhatHandlersStored(slot, change);
         }
-        Value& published = isConverted ? unconverted : change.NewValue;
-        Value stored = slot.Stored.Get();
-        if (AreValuesEqual(published, stored)) {
-            break;
-        }
-        change.OldValue = std::move(published);
-        change.NewValue = std::move(stored);
+    } else {
+        RunPublicationLoop(slot, change);
     }
     if (property.IsInheritable()) {
         InvokeInheritance(property);
@@ -187,6 +175,43 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     return property.GetDefaultValue();
 }
 
+/// A change that the store step leaves to be published. It is made where the caller keeps it, so that its
+/// values are not moved once more.
+struct DependencyObject::PendingChange {
+    DependencyPropertyChangedEventArgs Change;
+    bool IsToPublish = false;
+};
+
+[[gnu::always_inline]] inline DependencyObject::PendingChange DependencyObject::StoreChange(
+    const DependencyProperty& property, Slot& slot, Value& value, bool isInherited) {
+    if (slot.IsFrozen) {
+        throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
+    }
+    if (property._behaviour.Coerce || slot.CoerceCallback) [[unlikely]] {
+        value = Coerce(property, slot, slot.GetStoredValue(property), std::move(value));
+    }
+    // The held value is compared where it lies, and moved out rather than copied.
+    const Value* held = slot.IsSet ? slot.Stored.Peek() : &property.GetDefaultValue();
+    if (held ? AreValuesEqual(*held, value) : AreValuesEqual(slot.Stored.Get(), value)) {
+        return {{property, {}, {}}};
+    }
+    Value oldValue = TakeStoredValue(property, slot, value);
+    ++slot.StoreCount;
+    slot.IsSet = true;
+    slot.IsInherited = isInherited;
+    if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
+        SetModelValue(property, value);
+    }
+    if (slot.IsBeingMade) {
+        return {{property, {}, {}}};
+    }
+    if (!_isPublishingChanges) {
+        SaveChange({&property, std::move(oldValue), std::move(value)});
+        return {{property, {}, {}}};
+    }
+    return {{property, std::move(oldValue), std::move(value)}, true};
+}
+
 [[gnu::always_inline]] inline void DependencyObject::StoreValue(const DependencyProperty& property, Value value,
                                                                 bool isInherited) {
     Slot* existing = FindSlot(property);
@@ -201,32 +226,8 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
 
 [[gnu::always_inline]] inline void DependencyObject::StoreValue(const DependencyProperty& property, Slot& slot,
                                                                 Value& value, bool isInherited) {
-    if (slot.IsFrozen) {
-        throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
-    }
-    if (property._behaviour.Coerce || slot.CoerceCallback) [[unlikely]] {
-        value = Coerce(property, slot, slot.GetStoredValue(property), std::move(value));
-    }
-    // The held value is compared where it lies, and moved out rather than copied.
-    const Value* held = slot.IsSet ? slot.Stored.Peek() : &property.GetDefaultValue();
-    if (held ? AreValuesEqual(*held, value) : AreValuesEqual(slot.Stored.Get(), value)) {
-        return;
-    }
-    // The change is made where its values end up, so that they are not moved again.
-    DependencyPropertyChangedEventArgs change{property, TakeStoredValue(property, slot, value), std::move(value)};
-    ++slot.StoreCount;
-    slot.IsSet = true;
-    slot.IsInherited = isInherited;
-    if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
-        SetModelValue(property, change.NewValue);
-    }
-    if (slot.IsBeingMade) {
-        return;
-    }
-    if (_isPublishingChanges) {
-        Publish(slot, change);
-    } else {
-        SaveChange({&property, std::move(change.OldValue), std::move(change.NewValue)});
+    if (PendingChange pending = Store(property, slot, value, isInherited); pending.IsToPublish) {
+        Publish(slot, pending.Change);
     }
 }
 
