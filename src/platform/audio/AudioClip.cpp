@@ -1,13 +1,18 @@
 #include "platform/audio/AudioClip.h"
 
 #include "platform/media/MediaFile.h"
+#include "platform/media/WaveFile.h"
 
 namespace Kelvo {
 
 Ref<AudioClip> AudioClip::Decode(Bytes file) {
     auto content = std::make_shared<const Bytes>(std::move(file));
-    const auto media = MediaFile::Open(content, MediaFile::Track::Sound);
-    const double length = media ? media->MeasureLength() : 0;
+    double length = 0;
+    if (const std::optional<WaveFile> wave = WaveFile::Read(*content)) {
+        length = wave->GetLength();
+    } else if (const auto media = MediaFile::Open(content, MediaFile::Track::Sound)) {
+        length = media->MeasureLength();
+    }
     if (length <= 0) {
         return nullptr;
     }

@@ -1,13 +1,12 @@
 #include "platform/media/MediaFile.h"
 
+#include "platform/media/MediaLibrary.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/intreadwrite.h>
 }
 
@@ -23,70 +22,75 @@ constexpr const char* StallTimeoutMicroseconds = "30000000";
 /// file's length (4 ms for a 65 kB sound). One packet is enough to tell a codec whose header starts the data.
 constexpr int ProbedPackets = 1;
 
-/// Failures are reported by whoever asked; the library would print its own account to the terminal.
-void SilenceLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 /// The samples that an encoder put before or after the sound itself.
 std::int64_t CountPadding(const AVPacket& packet) {
+    const MediaLibrary& av = MediaLibrary::Loaded();
     std::size_t size = 0;
-    const std::uint8_t* counts = av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+    const std::uint8_t* counts = av.av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
     return counts && size >= 8 ? std::int64_t{AV_RL32(counts)} + AV_RL32(counts + 4) : 0;
 }
 
 } // namespace
 
 void MediaFile::Releaser::operator()(AVIOContext* input) const {
-    av_freep(static_cast<void*>(&input->buffer));
-    avio_context_free(&input);
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    av.av_freep(static_cast<void*>(&input->buffer));
+    av.avio_context_free(&input);
 }
 
 void MediaFile::Releaser::operator()(AVFormatContext* format) const {
-    avformat_close_input(&format);
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    av.avformat_close_input(&format);
 }
 
 void MediaFile::Releaser::operator()(AVCodecContext* decoder) const {
-    avcodec_free_context(&decoder);
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    av.avcodec_free_context(&decoder);
 }
 
 void MediaFile::Releaser::operator()(AVPacket* packet) const {
-    av_packet_free(&packet);
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    av.av_packet_free(&packet);
 }
 
 void MediaFile::Releaser::operator()(AVFrame* frame) const {
-    av_frame_free(&frame);
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    av.av_frame_free(&frame);
 }
 
 std::unique_ptr<MediaFile> MediaFile::Open(std::shared_ptr<const Bytes> content, Track track) {
-    SilenceLibrary();
+    if (!MediaLibrary::Get()) {
+        return nullptr;
+    }
     auto file = std::make_unique<MediaFile>();
     file->_content = std::move(content);
     return file->OpenContainer() && file->OpenDecoder(track) ? std::move(file) : nullptr;
 }
 
 std::shared_ptr<const Bytes> MediaFile::Fetch(const std::string& location, const std::atomic<bool>& isCancelled) {
-    SilenceLibrary();
+    if (!MediaLibrary::Get()) {
+        return nullptr;
+    }
+    const MediaLibrary& av = MediaLibrary::Loaded();
     const AVIOInterruptCB interrupt{[](void* flag) -> int { return *static_cast<std::atomic<bool>*>(flag); },
                                     const_cast<std::atomic<bool>*>(&isCancelled)};
     const bool isRemote = location.starts_with("http://") || location.starts_with("https://");
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", isRemote ? "http,https,httpproxy,tcp,tls" : "file", 0);
-    av_dict_set(&options, "tls_verify", "1", 0);
-    av_dict_set(&options, "rw_timeout", StallTimeoutMicroseconds, 0);
+    av.av_dict_set(&options, "protocol_whitelist", isRemote ? "http,https,httpproxy,tcp,tls" : "file", 0);
+    av.av_dict_set(&options, "tls_verify", "1", 0);
+    av.av_dict_set(&options, "rw_timeout", StallTimeoutMicroseconds, 0);
     AVIOContext* input = nullptr;
     const std::string url = isRemote ? location : "file:" + location;
-    int result = avio_open2(&input, url.c_str(), AVIO_FLAG_READ, &interrupt, &options);
-    av_dict_free(&options);
+    int result = av.avio_open2(&input, url.c_str(), AVIO_FLAG_READ, &interrupt, &options);
+    av.av_dict_free(&options);
 
     auto content = std::make_shared<Bytes>();
     std::array<std::uint8_t, ReadBlockSize> block{};
     while (result >= 0 && content->size() < LargestFile && !isCancelled) {
-        result = avio_read(input, block.data(), ReadBlockSize);
+        result = av.avio_read(input, block.data(), ReadBlockSize);
         content->insert(content->end(), block.begin(), block.begin() + std::max(result, 0));
     }
-    avio_closep(&input);
+    av.avio_closep(&input);
     return result == AVERROR_EOF ? content : nullptr;
 }
 
@@ -113,40 +117,43 @@ std::int64_t MediaFile::Seek(void* file, std::int64_t offset, int origin) {
 }
 
 bool MediaFile::OpenContainer() {
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(ReadBlockSize));
-    _input.reset(avio_alloc_context(buffer, ReadBlockSize, 0, this, Read, nullptr, Seek));
-    AVFormatContext* format = avformat_alloc_context();
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    auto* buffer = static_cast<std::uint8_t*>(av.av_malloc(ReadBlockSize));
+    _input.reset(av.avio_alloc_context(buffer, ReadBlockSize, 0, this, Read, nullptr, Seek));
+    AVFormatContext* format = av.avformat_alloc_context();
     format->pb = _input.get();
-    format->format_whitelist = av_strdup(AcceptedFormats);
+    format->format_whitelist = av.av_strdup(AcceptedFormats);
     format->max_probe_packets = ProbedPackets;
-    if (avformat_open_input(&format, "", nullptr, nullptr) < 0) {
+    if (av.avformat_open_input(&format, "", nullptr, nullptr) < 0) {
         return false;
     }
     _format.reset(format);
-    return avformat_find_stream_info(format, nullptr) >= 0;
+    return av.avformat_find_stream_info(format, nullptr) >= 0;
 }
 
 bool MediaFile::OpenDecoder(Track track) {
+    const MediaLibrary& av = MediaLibrary::Loaded();
     const AVCodec* codec = nullptr;
     const AVMediaType type = track == Track::Sound ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_VIDEO;
-    _stream = av_find_best_stream(_format.get(), type, -1, -1, &codec, 0);
+    _stream = av.av_find_best_stream(_format.get(), type, -1, -1, &codec, 0);
     if (_stream < 0) {
         return false;
     }
     const AVStream& stream = *_format->streams[_stream];
-    _packet.reset(av_packet_alloc());
-    _frame.reset(av_frame_alloc());
-    _decoder.reset(avcodec_alloc_context3(codec));
+    _packet.reset(av.av_packet_alloc());
+    _frame.reset(av.av_frame_alloc());
+    _decoder.reset(av.avcodec_alloc_context3(codec));
     _decoder->pkt_timebase = stream.time_base;
     _decoder->thread_count = track == Track::Picture ? 2 : 1;
-    return avcodec_parameters_to_context(_decoder.get(), stream.codecpar) >= 0 &&
-           avcodec_open2(_decoder.get(), codec, nullptr) >= 0;
+    return av.avcodec_parameters_to_context(_decoder.get(), stream.codecpar) >= 0 &&
+           av.avcodec_open2(_decoder.get(), codec, nullptr) >= 0;
 }
 
 bool MediaFile::ReadPacket() {
+    const MediaLibrary& av = MediaLibrary::Loaded();
     do {
-        av_packet_unref(_packet.get());
-        if (av_read_frame(_format.get(), _packet.get()) < 0) {
+        av.av_packet_unref(_packet.get());
+        if (av.av_read_frame(_format.get(), _packet.get()) < 0) {
             return false;
         }
     } while (_packet->stream_index != _stream);
@@ -154,13 +161,14 @@ bool MediaFile::ReadPacket() {
 }
 
 const AVFrame* MediaFile::ReadFrame() {
+    const MediaLibrary& av = MediaLibrary::Loaded();
     bool isDrained = false;
-    while (avcodec_receive_frame(_decoder.get(), _frame.get()) < 0) {
+    while (av.avcodec_receive_frame(_decoder.get(), _frame.get()) < 0) {
         if (isDrained) {
             return nullptr;
         }
         isDrained = !ReadPacket();
-        avcodec_send_packet(_decoder.get(), isDrained ? nullptr : _packet.get());
+        av.avcodec_send_packet(_decoder.get(), isDrained ? nullptr : _packet.get());
     }
     return _frame.get();
 }

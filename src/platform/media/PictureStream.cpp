@@ -1,12 +1,9 @@
 #include "platform/media/PictureStream.h"
 
+#include "platform/media/MediaLibrary.h"
+
 #include <array>
 #include <cstring>
-
-extern "C" {
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
-}
 
 namespace Kelvo {
 namespace {
@@ -27,28 +24,34 @@ std::unique_ptr<PictureStream> PictureStream::Open(std::shared_ptr<const Bytes> 
     }
     stream->_width = stream->_next->width;
     stream->_height = stream->_next->height;
-    stream->_due = av_frame_alloc();
+    stream->_due = MediaLibrary::Loaded().av_frame_alloc();
     return stream;
 }
 
 PictureStream::~PictureStream() {
-    av_frame_free(&_due);
-    sws_freeContext(_converter);
+    // A stream whose file could not be opened holds nothing of the library's.
+    if (const MediaLibrary* av = _file ? MediaLibrary::Get() : nullptr) {
+        av->av_frame_free(&_due);
+        av->sws_freeContext(_converter);
+    }
 }
 
 bool PictureStream::Advance(double seconds, Image& image) {
+    const MediaLibrary& av = MediaLibrary::Loaded();
     int count = 0;
     for (; _next && _file->GetTime(*_next) <= seconds && count < MostPicturesPerAdvance; count++) {
-        av_frame_unref(_due);
-        av_frame_ref(_due, _next);
+        av.av_frame_unref(_due);
+        av.av_frame_ref(_due, _next);
         _next = _file->ReadFrame();
     }
     return count > 0 && Convert(*_due, image);
 }
 
 bool PictureStream::Convert(const AVFrame& frame, Image& image) {
-    _converter = sws_getCachedContext(_converter, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                      _width, _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const MediaLibrary& av = MediaLibrary::Loaded();
+    _converter =
+        av.sws_getCachedContext(_converter, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), _width,
+                                _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!_converter) {
         return false;
     }
@@ -57,7 +60,7 @@ bool PictureStream::Convert(const AVFrame& frame, Image& image) {
     _rows.resize(static_cast<std::size_t>(stride) * _height);
     const std::array<std::uint8_t*, 4> planes{_rows.data()};
     const std::array<int, 4> strides{stride};
-    sws_scale(_converter, frame.data, frame.linesize, 0, frame.height, planes.data(), strides.data());
+    av.sws_scale(_converter, frame.data, frame.linesize, 0, frame.height, planes.data(), strides.data());
 
     if (image.Width != _width || image.Height != _height) {
         image = Image(_width, _height);

@@ -1,13 +1,10 @@
 #include "platform/media/Samples.h"
 
 #include "platform/media/MediaFile.h"
+#include "platform/media/MediaLibrary.h"
+#include "platform/media/WaveFile.h"
 
 #include <algorithm>
-
-extern "C" {
-#include <libavutil/frame.h>
-#include <libswresample/swresample.h>
-}
 
 namespace Kelvo {
 namespace {
@@ -18,17 +15,18 @@ constexpr std::size_t MostSamples = std::size_t{1} << 29;
 /// Brings frames of any format, which may change in mid-file, into that of the samples.
 class Resampler {
 public:
+    /// For the frames of an opened file, so the library is there.
     explicit Resampler(Samples& samples) : _samples(samples) {}
     Resampler(const Resampler&) = delete;
     Resampler& operator=(const Resampler&) = delete;
     ~Resampler() {
-        swr_free(&_context);
-        av_frame_free(&_converted);
+        _av.swr_free(&_context);
+        _av.av_frame_free(&_converted);
     }
 
     void Append(const AVFrame& frame) {
         if (!Convert(frame)) {
-            swr_close(_context);
+            _av.swr_close(_context);
             if (!Convert(frame)) {
                 return;
             }
@@ -40,21 +38,25 @@ public:
 
 private:
     bool Convert(const AVFrame& frame) {
-        av_frame_unref(_converted);
+        _av.av_frame_unref(_converted);
         _converted->format = AV_SAMPLE_FMT_S16;
         _converted->sample_rate = _samples.Frequency;
-        av_channel_layout_default(&_converted->ch_layout, _samples.Channels);
-        return swr_convert_frame(_context, _converted, &frame) >= 0;
+        _av.av_channel_layout_default(&_converted->ch_layout, _samples.Channels);
+        return _av.swr_convert_frame(_context, _converted, &frame) >= 0;
     }
 
+    const MediaLibrary& _av = MediaLibrary::Loaded();
     Samples& _samples;
-    SwrContext* _context = swr_alloc();
-    AVFrame* _converted = av_frame_alloc();
+    SwrContext* _context = _av.swr_alloc();
+    AVFrame* _converted = _av.av_frame_alloc();
 };
 
 } // namespace
 
 Samples Samples::Decode(std::shared_ptr<const Bytes> file) {
+    if (const std::optional<WaveFile> wave = file ? WaveFile::Read(*file) : std::nullopt) {
+        return wave->Decode(MostSamples);
+    }
     Samples samples;
     const auto media = MediaFile::Open(std::move(file), MediaFile::Track::Sound);
     const AVFrame* frame = media ? media->ReadFrame() : nullptr;
