@@ -161,8 +161,9 @@ void ScreenReader::TearDown() {
         }
     }
     Subscribe(false);
-    WatchListedWords(false);
-    _listed.clear();
+    for (const Listed& listed : std::exchange(_listed, {})) {
+        Unwatch(listed);
+    }
     if (const Ptr<Interfaces::IEngine> engine = _engine) {
         if (const auto quest = FirstQuestOf(*engine)) {
             quest->MissionChanging -= {this, &ScreenReader::OnMissionChanging};
@@ -267,15 +268,38 @@ void ScreenReader::OnOtherButtonSelected(const std::string& text) {
 
 void ScreenReader::OnNavigatablesChanged(const Controller::Viewables& items) {
     _voiceManager->ProcessItems(items);
-    WatchListedWords(false);
-    _listed.clear();
+    // A rebuild mostly lists again what it listed before. What stays listed keeps its watches; only what leaves the
+    // list is let go and only what joins it is watched, rather than five watches taken back and given again for each
+    // listed thing at every rebuild.
+    std::unordered_map<const ViewModels::Viewable*, Listed> staying;
+    staying.reserve(items.size());
     for (const Ptr<ViewModels::Viewable> item : items) {
         if (item) {
-            _listed.push_back({.Item = item});
-            _askedWords[item.Get()] = WordsOf(*item);
+            staying.try_emplace(item.Get());
         }
     }
-    WatchListedWords(true);
+    for (Listed& listed : std::exchange(_listed, {})) {
+        const auto found = listed.Item ? staying.find(listed.Item.Get()) : staying.end();
+        if (found != staying.end() && !found->second.Item && IsWatchedAsItIs(listed)) {
+            found->second = std::move(listed);
+        } else {
+            Unwatch(listed);
+        }
+    }
+    for (const Ptr<ViewModels::Viewable> item : items) {
+        const auto found = item ? staying.find(item.Get()) : staying.end();
+        if (found == staying.end()) {
+            continue;
+        }
+        Listed listed = std::move(found->second);
+        staying.erase(found);
+        if (!listed.Item) {
+            listed.Item = item;
+            Watch(listed);
+        }
+        _askedWords[item.Get()] = WordsOf(*item);
+        _listed.push_back(std::move(listed));
+    }
 }
 
 namespace {
@@ -323,33 +347,43 @@ void ScreenReader::WatchWords(ViewModels::Viewable& viewable, bool isWatching) {
     }
 }
 
-void ScreenReader::WatchListedWords(bool isWatching) {
-    namespace Reactions = Helpers::ReactionHelper;
-    for (Listed& listed : _listed) {
-        if (const Ptr<ViewModels::Substances::MixtureCollection> layers = listed.Layers; layers && !isWatching) {
-            Reactions::StopTrackingObject(*layers, std::string(ListedVesselCategory));
-        }
-        const Ptr<ViewModels::Viewable> item = listed.Item;
-        if (!item) {
-            continue;
-        }
-        WatchWords(*item, isWatching);
-        const Ptr<ViewModels::Container> vessel = Cast<ViewModels::Container>(item);
-        if (const auto contents = vessel ? vessel->GetContents() : nullptr) {
-            const Core::DependencyObject::Handler changed{this, &ScreenReader::OnWordsMayHaveChanged};
-            if (isWatching) {
-                contents->AddHandler(ViewModels::Collections::ContentCollection::AmountProperty, changed);
-            } else {
-                contents->RemoveHandler(ViewModels::Collections::ContentCollection::AmountProperty, changed);
-            }
-        }
-        const auto layers = vessel ? vessel->GetMixtures() : nullptr;
-        if (layers && isWatching) {
-            Reactions::ReactOnCollectionChange(*layers, std::string(ListedVesselCategory),
-                                               {this, &ScreenReader::OnWordsMayHaveChanged});
-            listed.Layers = layers;
-        }
+void ScreenReader::Watch(Listed& listed) {
+    const Ptr<ViewModels::Viewable> item = listed.Item;
+    if (!item) {
+        return;
     }
+    WatchWords(*item, true);
+    const Ptr<ViewModels::Container> vessel = Cast<ViewModels::Container>(item);
+    if (const auto contents = vessel ? vessel->GetContents() : nullptr) {
+        contents->AddHandler(ViewModels::Collections::ContentCollection::AmountProperty,
+                             {this, &ScreenReader::OnWordsMayHaveChanged});
+        listed.Contents = contents;
+    }
+    if (const auto layers = vessel ? vessel->GetMixtures() : nullptr) {
+        Helpers::ReactionHelper::ReactOnCollectionChange(*layers, std::string(ListedVesselCategory),
+                                                         {this, &ScreenReader::OnWordsMayHaveChanged});
+        listed.Layers = layers;
+    }
+}
+
+void ScreenReader::Unwatch(const Listed& listed) {
+    if (const Ptr<ViewModels::Substances::MixtureCollection> layers = listed.Layers) {
+        Helpers::ReactionHelper::StopTrackingObject(*layers, std::string(ListedVesselCategory));
+    }
+    if (const Ptr<ViewModels::Collections::ContentCollection> contents = listed.Contents) {
+        contents->RemoveHandler(ViewModels::Collections::ContentCollection::AmountProperty,
+                                {this, &ScreenReader::OnWordsMayHaveChanged});
+    }
+    if (const Ptr<ViewModels::Viewable> item = listed.Item) {
+        WatchWords(*item, false);
+    }
+}
+
+/// A vessel that was given other contents or layers while listed is watched anew.
+bool ScreenReader::IsWatchedAsItIs(const Listed& listed) {
+    const Ptr<ViewModels::Container> vessel = Cast<ViewModels::Container>(listed.Item.Get());
+    return !vessel ||
+           (listed.Contents.Get() == vessel->GetContents().Get() && listed.Layers.Get() == vessel->GetMixtures().Get());
 }
 
 // The words of what the keys reach change while it is listed: a vessel's with its contents, as soon as they change

@@ -18,6 +18,9 @@ class IAudioSource;
 namespace Zemra::Zarar::ViewModels {
 class Mission;
 class Placeholder;
+namespace Collections {
+class ContentCollection;
+}
 namespace Substances {
 class MixtureCollection;
 }
@@ -75,7 +78,10 @@ private:
     void OnNavigatablesChanged(const Interfaces::IKeyboardNavigationController::Viewables& items);
     static std::string WordsOf(const ViewModels::Viewable& viewable);
     void WatchWords(ViewModels::Viewable& viewable, bool isWatching);
-    void WatchListedWords(bool isWatching);
+    struct Listed;
+    void Watch(Listed& listed);
+    void Unwatch(const Listed& listed);
+    static bool IsWatchedAsItIs(const Listed& listed);
     void OnWordsMayHaveChanged();
     Routine AskForChangedWords();
     bool AskForNewWords();
@@ -108,7 +114,8 @@ private:
     /// What the keys can reach, as last told.
     struct Listed {
         Weak<ViewModels::Viewable> Item;
-        /// The layers of a vessel, whose changes change its words.
+        /// The contents and layers of a vessel, whose changes change its words.
+        Weak<ViewModels::Collections::ContentCollection> Contents;
         Weak<ViewModels::Substances::MixtureCollection> Layers;
     };
     std::vector<Listed> _listed;

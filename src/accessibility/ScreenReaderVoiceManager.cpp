@@ -237,17 +237,18 @@ void ScreenReaderVoiceManager::ProcessPhrases(const std::vector<std::optional<st
 }
 
 void ScreenReaderVoiceManager::ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) {
+    // Both texts of an item are read in one visit; the batch still holds every text before every click text.
     std::vector<std::optional<std::string>> texts;
+    std::vector<std::optional<std::string>> clickTexts;
+    texts.reserve(2 * items.size());
+    clickTexts.reserve(items.size());
     for (const auto& item : items) {
         if (item) {
             texts.push_back(CleanedOrNone(ExtractText(*item)));
+            clickTexts.push_back(CleanedOrNone(ExtractClickText(*item)));
         }
     }
-    for (const auto& item : items) {
-        if (item) {
-            texts.push_back(CleanedOrNone(ExtractClickText(*item)));
-        }
-    }
+    std::ranges::move(clickTexts, std::back_inserter(texts));
     ProcessPhrases(texts);
 }
 

@@ -14,6 +14,8 @@
 #include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "views/common/SceneRoots.h"
@@ -244,6 +246,42 @@ TEST_F(ScreenReaderTest, APlaceThatShowsWhereTheHeldThingGoesIsAskedForBeforeItJ
     }
     ASSERT_EQ(Selected.back(), "Stand");
     EXPECT_EQ(Playing(), "Stand Place Flask here");
+}
+
+TEST_F(ScreenReaderTest, WhatStaysListedThroughRebuildsIsWatchedOnceAndWhatLeavesTheListIsLetGo) {
+    using Testing::Chemistry::Water;
+    StartLab(
+        {{"Bench", 0, 1.5f}, {"Lamp", 0.3f, 1.5f}},
+        Format(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Beaker"
+                        GameObjectId="Beaker" Tooltip="Beaker" TooltipFormatter="{{Binding ElementId=Names}}">
+                        <Mixtures>{0}</Mixtures></CurrentElement></Placeholder>
+                  <Element Id="Lamp" GameObjectId="Lamp" Tooltip="Lamp"/>)",
+               Testing::Chemistry::Mixture({Water(0.1)}, "BeakerMixture")),
+        {}, Testing::Chemistry::SubstanceTypes() + R"(<Resources><NoNumbersTooltipFormatter Id="Names"/></Resources>)");
+    ASSERT_TRUE(AwaitAudio("Beaker Contains: Water"));
+    ASSERT_THAT(ListedIds(), testing::UnorderedElementsAre("Beaker", "Lamp"));
+    const auto& lamp = Find<ViewModels::Element>("Lamp");
+    const auto& beaker = Find<ViewModels::Container>("Beaker");
+    const auto watches = [&] {
+        return std::vector<int>{
+            lamp.ChangedHandlersCount(ViewModels::Element::TooltipProperty),
+            beaker.ChangedHandlersCount(ViewModels::Element::TooltipProperty),
+            beaker.GetContents()->ChangedHandlersCount(ViewModels::Collections::ContentCollection::AmountProperty)};
+    };
+    const std::vector<int> listedOnce = watches();
+
+    const auto navigation = KeyboardNavigationController::GetInstance();
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        navigation->UpdateNavigatables();
+    }
+    EXPECT_EQ(watches(), listedOnce);
+    Find<ViewModels::Substances::Mixture>("BeakerMixture")
+        .Add(Find<ViewModels::Substances::SubstanceType>("NaCl"), 0.01);
+    EXPECT_TRUE(IsAskedWithin("Beaker Contains: Water and  NaCl", 0.3)) << testing::PrintToString(AskedTexts());
+
+    navigation->RemoveNavigatable(&Find<ViewModels::Container>("Beaker"));
+    ASSERT_TRUE(RunUntil([&] { return ListedIds() == std::vector<std::string>{"Lamp"}; }, 2));
+    EXPECT_EQ(watches(), (std::vector<int>{listedOnce[0], listedOnce[1] - 1, listedOnce[2] - 1}));
 }
 
 } // namespace
