@@ -143,6 +143,9 @@ void Trigger::OnListIsRunningChanged(DependencyObject& list, const DependencyPro
 
 void Trigger::ActionCollection_ActivateFinished() {
     ResetPlayerCurrentHandAndDropTarget();
+    if (!_mayBeAwaitedByElement) {
+        return;
+    }
     if (const auto element = GetParentElement()) {
         element->RemoveInvokingTrigger(*this);
     }

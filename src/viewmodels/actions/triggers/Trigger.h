@@ -41,6 +41,9 @@ public:
     /// A list has ended, and the conditions hold.
     Event<> TriggerFinished;
 
+    /// An element waits for the end of the trigger's list; when it ends, the trigger lets go of its element.
+    void NoteAwaitedByElement() { _mayBeAwaitedByElement = true; }
+
 protected:
     virtual void OnInvoke(Ptr<HandableEventArgs> eventArgs);
     /// The chosen list has ended, or there was none to run.
@@ -66,6 +69,8 @@ private:
 
     Weak<Actions::CompositeAction> _actionsToInvoke;
     bool _areConditionsSleeping = false;
+    /// Most triggers are never waited for: they need not look for their element whenever a list ends.
+    bool _mayBeAwaitedByElement = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Triggers

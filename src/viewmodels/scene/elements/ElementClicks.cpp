@@ -211,6 +211,7 @@ void Element::SubscribeToTriggerCompletion(Model::Enums::Event eventType) {
             if (const auto eventTrigger = Cast<Triggers::EventTrigger>(trigger);
                 eventTrigger && eventTrigger->GetEvent() == eventType) {
                 _invokingTriggers.emplace_back(trigger);
+                trigger->NoteAwaitedByElement();
             }
         }
     }
