@@ -158,7 +158,10 @@ bool Action::IsConditionMatch() {
 
 bool Action::CheckIfWeShouldContinue(int iterations) {
     const bool isMatch = IsConditionMatch();
-    _isTimeout = GetMinimumTimeout() < static_cast<float>(iterations);
+    // No time-out is shorter than the shortest, so the usual early attempt need not read the action's own.
+    constexpr float shortest = static_cast<float>(ShortestConditionTimeout) * AttemptsPerTimeoutUnit;
+    const auto attempts = static_cast<float>(iterations);
+    _isTimeout = attempts > shortest && GetMinimumTimeout() < attempts;
     if (isMatch || WaitsForItsConditions()) {
         return true;
     }

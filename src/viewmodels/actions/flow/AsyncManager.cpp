@@ -115,6 +115,10 @@ void AsyncManager::CheckNoReplayedActionRuns(const AsyncAction& action) const {
 }
 
 int AsyncManager::ChoosePosition(const AsyncAction& action) const {
+    // Most lists run to their end inside their invocation and find the manager empty.
+    if (_asyncActions.empty()) {
+        return 0;
+    }
     if (const int parent = IndexOf(Cast<CompositeAction>(action.GetParent())); parent >= 0) {
         return parent;
     }
