@@ -73,6 +73,8 @@ public:
 
 protected:
     void Engine_NotificationEventRaised(Model::Enums::Notification notification, const std::string& parameter) override;
+    /// Only a click trigger tells the player that its list runs, and the event of this one is always Notification.
+    void SetStartingInvoke(bool /*startInvoke*/) override {}
 };
 
 } // namespace Zemra::Zarar::ViewModels::Triggers
