@@ -40,6 +40,17 @@ bool IsFaded(const Draw& draw) {
     return (isOverridden ? *draw.Overrides : *draw.Look).GetFloat(ShaderProperties::Opacity) < 1;
 }
 
+/// Order-preserving maps to unsigned words.
+uint32_t Ordered(int value) {
+    return std::bit_cast<uint32_t>(value) ^ 0x80000000u;
+}
+
+uint32_t Ordered(float value) {
+    // -0 is the same distance as 0; below zero, the bits grow as the number falls.
+    const uint32_t bits = std::bit_cast<uint32_t>(value == 0 ? 0.0f : value);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
 } // namespace
 
 void DrawList::CollectVisible(const Camera& camera) {
@@ -56,7 +67,7 @@ void DrawList::CollectVisible(const Camera& camera) {
             Ask(*renderer, bounds);
         }
     }
-    std::ranges::sort(_order, std::less{});
+    Sort();
 }
 
 void DrawList::CollectShadowCasters(const Camera& camera, const Matrix4x4& worldToLight, const Bounds& region) {
@@ -90,7 +101,10 @@ void DrawList::Add(const Draw& draw) {
     }
     // Walls and floors have their centres near the viewer but lie behind everything else.
     const float sorted = item.Queue > RenderQueue::LastOpaque ? -distance : distance + _sourceBounds.Size.Magnitude();
-    _order.push_back({item.Queue, draw.SortingOrder, sorted, _source->GetSerial(), GetCount()});
+    const uint64_t serial = _source->GetSerial();
+    _order.push_back({{Ordered(item.Queue), Ordered(draw.SortingOrder), Ordered(sorted),
+                       static_cast<uint32_t>(serial >> 32), static_cast<uint32_t>(serial)},
+                      GetCount()});
     _items.push_back(item);
 }
 
@@ -101,6 +115,43 @@ void DrawList::Begin(const Camera& camera, bool isForShadows) {
     _isForShadows = isForShadows;
     _items.clear();
     _order.clear();
+}
+
+// A comparison sort of a few thousand draws costs more than all the culling before it, and grows faster than their
+// count; a stable sort by bytes, from the least significant, takes a pass for each byte in which the keys differ.
+// The keys come in the order of their index, so stability keeps ties in that order as the comparison does.
+void DrawList::Sort() {
+    constexpr size_t FewestToSortByBytes = 64;
+    if (_order.size() < FewestToSortByBytes) {
+        std::ranges::sort(_order, std::less{});
+        return;
+    }
+    std::array<uint32_t, std::tuple_size_v<decltype(Key::Words)>> differing{};
+    for (const Key& key : _order) {
+        for (size_t word = 0; word < differing.size(); word++) {
+            differing[word] |= key.Words[word] ^ _order.front().Words[word];
+        }
+    }
+    _sorting.resize(_order.size());
+    for (size_t word = differing.size(); word-- > 0;) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if ((differing[word] >> shift & 0xff) == 0) {
+                continue;
+            }
+            std::array<uint32_t, 256> places{};
+            for (const Key& key : _order) {
+                places[key.Words[word] >> shift & 0xff]++;
+            }
+            uint32_t place = 0;
+            for (uint32_t& count : places) {
+                place += std::exchange(count, place);
+            }
+            for (const Key& key : _order) {
+                _sorting[places[key.Words[word] >> shift & 0xff]++] = key;
+            }
+            _order.swap(_sorting);
+        }
+    }
 }
 
 void DrawList::Ask(Renderer& renderer, const Bounds& bounds) {

@@ -49,11 +49,10 @@ public:
     const Item& operator[](int place) const { return _items[_order[place].Index]; }
 
 private:
+    /// Queue, sorting order, distance and the source's serial as unsigned words that compare as those do, most
+    /// significant first, and the index of the item, which settles ties in the order of adding.
     struct Key {
-        int Queue;
-        int SortingOrder;
-        float Distance;
-        uint64_t Source;
+        std::array<uint32_t, 5> Words;
         int Index;
 
         auto operator<=>(const Key&) const = default;
@@ -61,6 +60,7 @@ private:
 
     void Begin(const Camera& camera, bool isForShadows);
     void Ask(Renderer& renderer, const Bounds& bounds);
+    void Sort();
 
     const Camera* _camera = nullptr;
     Vector3 _eye;
@@ -70,6 +70,7 @@ private:
     Bounds _sourceBounds;
     std::vector<Item> _items;
     std::vector<Key> _order;
+    std::vector<Key> _sorting;
 };
 
 } // namespace Kelvo
