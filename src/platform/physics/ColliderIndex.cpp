@@ -79,7 +79,20 @@ void ColliderIndex::Remove(Collider& collider) {
     }
     // Where nobody asks questions, colliders that come and go must not pile up notes.
     if (_stale.size() > 2 * _entries.size() + SmallestRebuild) {
-        Refresh();
+        ForgetNotesOfTheGone();
+    }
+}
+
+// Working the notes in here would put into the tree what is about to leave it: a panel that hides its buttons
+// removes them one by one, and those still to go were noted when the panel last showed.
+void ColliderIndex::ForgetNotesOfTheGone() {
+    // One note for each stale entry, in the order of noting: a kept entry is unmarked until all are seen.
+    std::erase_if(_stale, [&](std::uint64_t serial) {
+        const auto found = _entries.find(serial);
+        return found == _entries.end() || !std::exchange(found->second.IsStale, false);
+    });
+    for (const std::uint64_t serial : _stale) {
+        _entries.at(serial).IsStale = true;
     }
 }
 

@@ -31,6 +31,7 @@ private:
     };
 
     void Refresh();
+    void ForgetNotesOfTheGone();
 
     btDbvt _tree;
     std::unordered_map<std::uint64_t, Entry> _entries;

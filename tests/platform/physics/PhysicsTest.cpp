@@ -88,6 +88,42 @@ TEST_F(Colliders, RaysTakeTheNearestOnTheirLayersAndSkipWhatTheyStartIn) {
     EXPECT_THAT(capsule.Raycast({{0, 5, 4}, Vector3::Down}).value().Point, IsNear({0, 1.3f, 4}));
 }
 
+TEST_F(Colliders, CollidersSwitchedOffAndOnWithNoRayBetweenAreHitAsTheyStandAtLast) {
+    std::vector<Ptr<BoxCollider>> boxes;
+    for (int index = 0; index < 300; ++index) {
+        boxes.emplace_back(&Place<BoxCollider>({2.0f * static_cast<float>(index), 0, 5}));
+    }
+    const auto hitAt = [&](int index) {
+        const auto hit = Physics::Raycast({{2.0f * static_cast<float>(index), 0, 0}, Vector3::Forward});
+        return hit && hit->Collider == boxes[index];
+    };
+    ASSERT_TRUE(hitAt(0) && hitAt(299));
+
+    // As a panel hides and shows its buttons many times within one frame; then most go, and some come back twice.
+    for (int round = 0; round < 5; ++round) {
+        for (const Ptr<BoxCollider>& box : boxes) {
+            box->SetEnabled(false);
+        }
+        for (const Ptr<BoxCollider>& box : boxes) {
+            box->SetEnabled(true);
+        }
+    }
+    const auto staysOn = [](int index) { return index % 5 == 0 || index % 7 == 0; };
+    for (int index = 0; index < 300; ++index) {
+        if (index % 5 != 0) {
+            boxes[index]->SetEnabled(false);
+        }
+    }
+    for (int index = 0; index < 300; index += 7) {
+        boxes[index]->SetEnabled(true);
+        boxes[index]->SetEnabled(false);
+        boxes[index]->SetEnabled(true);
+    }
+    for (int index = 0; index < 300; ++index) {
+        EXPECT_EQ(hitAt(index), staysOn(index)) << index;
+    }
+}
+
 TEST_F(Colliders, ASphereOverlapsShapesRatherThanTheirBounds) {
     Place<SphereCollider>({1.2f, 1.2f, 0});
     BoxCollider& touching = Place<BoxCollider>({1.4f, 0, 0});
