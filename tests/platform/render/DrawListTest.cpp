@@ -42,8 +42,8 @@ TEST_F(DrawListTest, DrawsGoByQueueSortingOrderAndDistanceAndTiesByRendererThenM
         return std::data(values)[std::uniform_int_distribution<size_t>(0, values.size() - 1)(random)];
     };
     std::vector<Ref<Material>> looks;
-    for (const int queue : {RenderQueue::Background, RenderQueue::Geometry, 2450, RenderQueue::Transparent,
-                            RenderQueue::Overlay}) {
+    for (const int queue :
+         {RenderQueue::Background, RenderQueue::Geometry, 2450, RenderQueue::Transparent, RenderQueue::Overlay}) {
         looks.push_back(Make<Material>(Primitives::GetDefaultMaterial().GetShader()));
         looks.back()->SetRenderQueue(queue);
     }
@@ -51,8 +51,8 @@ TEST_F(DrawListTest, DrawsGoByQueueSortingOrderAndDistanceAndTiesByRendererThenM
         for (int index = 0; index < count; index++) {
             GameObject& cube = Primitives::Create(PrimitiveType::Cube);
             const float x = static_cast<float>(pick({1, 2, 3, 5}));
-            cube.GetTransform().SetPosition({index % 2 == 0 ? x : -x, static_cast<float>(pick({0, 1})),
-                                             static_cast<float>(pick({2, 4, 7, 30}))});
+            cube.GetTransform().SetPosition(
+                {index % 2 == 0 ? x : -x, static_cast<float>(pick({0, 1})), static_cast<float>(pick({2, 4, 7, 30}))});
             cube.GetTransform().SetLocalScale(Vector3::One * static_cast<float>(pick({1, 2})));
             MeshRenderer& renderer = *cube.GetComponent<MeshRenderer>();
             renderer.SortingOrder = pick({-70000, -1, 0, 0, 3, 1 << 20});
