@@ -80,6 +80,31 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreSpoken) {
     }
 }
 
+bool IsTransferLibraryLoaded() {
+    return Text::Contains(File::ReadAllText("/proc/self/maps"), "libcurl");
+}
+
+/// A lab played from its own folder sends nothing over the network, and so never loads the transfer library.
+TEST_F(WebRequestTest, LocalFilesAreReadWithoutLoadingTheTransferLibrary) {
+    const std::string file = Testing::WriteTempFile("local.txt", "local");
+    Server.On("/remote", {{.Body = "remote"}});
+    // A fresh process, in which no other test has sent anything.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto readBoth = [&] {
+        const auto local = Make<WebRequest>(file);
+        bool isAnnounced = false;
+        local->Completed += {local, [&] { isAnnounced = true; }};
+        Finish(local);
+        RunFrames();
+        if (local->GetText() != "local" || !isAnnounced || IsTransferLibraryLoaded()) {
+            std::exit(1);
+        }
+        const auto remote = Finish(Make<WebRequest>(Server.UrlOf("/remote")));
+        std::exit(remote->GetText() == "remote" && IsTransferLibraryLoaded() ? 0 : 2);
+    };
+    EXPECT_EXIT(readBoth(), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(WebRequestTest, FileUrlsAreReadAsTheyAreWritten) {
     EXPECT_EQ(Finish(Make<WebRequest>(Testing::WriteTempFile("100%20 #1?.txt", "x")))->GetData(), "x");
     EXPECT_EQ(WebRequest::ToLocalPath("file:///home/a"), "/home/a");

@@ -1,5 +1,7 @@
 #include "net/http/WebRequest.h"
 
+#include "net/http/TransferLibrary.h"
+
 #include "kit/io/File.h"
 #include "kit/io/FileWriter.h"
 #include "kit/io/Url.h"
@@ -7,8 +9,6 @@
 #include "kit/text/Text.h"
 #include "platform/scene/Loop.h"
 #include "platform/system/Debug.h"
-
-#include <curl/curl.h>
 
 #include <chrono>
 
@@ -36,24 +36,36 @@ std::string CompleteStatusLine(std::string_view line, std::int64_t code) {
     return std::string(line).append(hasReason ? "" : code < FirstErrorStatus ? " OK" : " Error");
 }
 
+const TransferLibrary& Curl() {
+    return TransferLibrary::Get();
+}
+
 } // namespace
 
-/// Drives all network transfers of the process. Each of them holds a share, so it outlives a reset.
+/// Drives all network transfers of the process. Each of them holds a share, so it outlives a reset. Local files
+/// pass through it too, to be announced, so it opens the transfer library only for the first network transfer.
 class HttpClient {
 public:
-    HttpClient() : _transfers(curl_multi_init()) {}
+    HttpClient() = default;
     HttpClient(const HttpClient&) = delete;
-    ~HttpClient() { curl_multi_cleanup(_transfers); }
+    ~HttpClient() {
+        if (_transfers) {
+            Curl().curl_multi_cleanup(_transfers);
+        }
+    }
 
     static const std::shared_ptr<HttpClient>& Current() { return Global<Instance>().Client; }
 
     void Add(CURL* transfer) {
-        curl_multi_add_handle(_transfers, transfer);
+        if (!_transfers) {
+            _transfers = Curl().curl_multi_init();
+        }
+        Curl().curl_multi_add_handle(_transfers, transfer);
         ++_count;
     }
 
     void Remove(CURL* transfer) {
-        curl_multi_remove_handle(_transfers, transfer);
+        Curl().curl_multi_remove_handle(_transfers, transfer);
         --_count;
     }
 
@@ -70,7 +82,7 @@ public:
         if (_count == 0) {
             return false;
         }
-        curl_multi_poll(_transfers, nullptr, 0, static_cast<int>(limit.GetTotalMilliseconds()), nullptr);
+        Curl().curl_multi_poll(_transfers, nullptr, 0, static_cast<int>(limit.GetTotalMilliseconds()), nullptr);
         Advance();
         return true;
     }
@@ -93,18 +105,22 @@ private:
     }
 
     void Advance() {
+        _lastPass = std::chrono::steady_clock::now();
+        if (!_transfers) {
+            return;
+        }
         int remaining = 0;
-        curl_multi_perform(_transfers, &remaining);
-        while (const CURLMsg* message = curl_multi_info_read(_transfers, &remaining)) {
+        Curl().curl_multi_perform(_transfers, &remaining);
+        while (const CURLMsg* message = Curl().curl_multi_info_read(_transfers, &remaining)) {
             WebRequest* request = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            Curl().curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
             const CURLcode result = message->data.result;
-            request->Finish(result == CURLE_OK ? "" : curl_easy_strerror(result));
+            request->Finish(result == CURLE_OK ? "" : Curl().curl_easy_strerror(result));
         }
         _lastPass = std::chrono::steady_clock::now();
     }
 
-    CURLM* _transfers;
+    CURLM* _transfers = nullptr;
     int _count = 0;
     std::chrono::steady_clock::time_point _lastPass;
     std::vector<Weak<WebRequest>> _finished;
@@ -117,14 +133,14 @@ struct WebRequest::Connection {
         if (Client) {
             Client->Remove(Handle);
         }
-        curl_easy_cleanup(Handle);
-        curl_slist_free_all(HeaderLines);
+        Curl().curl_easy_cleanup(Handle);
+        Curl().curl_slist_free_all(HeaderLines);
     }
 
     template <class T>
     void Set(CURLoption option, T value) {
-        if (const CURLcode result = curl_easy_setopt(Handle, option, value); result != CURLE_OK) {
-            throw IOException(curl_easy_strerror(result));
+        if (const CURLcode result = Curl().curl_easy_setopt(Handle, option, value); result != CURLE_OK) {
+            throw IOException(Curl().curl_easy_strerror(result));
         }
     }
 
@@ -150,14 +166,14 @@ struct WebRequest::Connection {
             if (line.find_first_of("\r\n") != std::string::npos) {
                 throw ArgumentException("A request header holds a line break.");
             }
-            HeaderLines = curl_slist_append(HeaderLines, line.c_str());
+            HeaderLines = Curl().curl_slist_append(HeaderLines, line.c_str());
         }
         // Otherwise a large body waits for the server's leave to be sent.
-        HeaderLines = curl_slist_append(HeaderLines, "Expect:");
+        HeaderLines = Curl().curl_slist_append(HeaderLines, "Expect:");
         Set(CURLOPT_HTTPHEADER, HeaderLines);
     }
 
-    CURL* Handle = curl_easy_init();
+    CURL* Handle = Curl().curl_easy_init();
     curl_slist* HeaderLines = nullptr;
     Bytes Body;
     std::shared_ptr<HttpClient> Client;
