@@ -35,14 +35,14 @@ struct DependencyObject::Slot {
     bool IsInvokingChangedHandlers = false;
     bool IsReadingExpression = false;
     bool IsBeingMade = false;
-    HeldValue Stored;
-    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
-    Ref<MarkupExtensions::MarkupExtension> Expression;
-    /// Read only while an expression is attached. Kept in place, since a hop along a chain of bindings reads it.
-    Forwarding Forwarded;
     /// Counts the stores, so that publication can tell that a handler stored nothing.
     std::uint32_t StoreCount = 0;
+    Ref<MarkupExtensions::MarkupExtension> Expression;
     std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
+    HeldValue Stored;
+    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
+    /// Read only while an expression is attached. Kept in place, since a hop along a chain of bindings reads it.
+    Forwarding Forwarded;
 };
 
 struct DependencyObject::QueuedChange {

@@ -43,9 +43,10 @@ public:
     bool IsLost() const { return _isWeak && !_observed; }
 
 private:
+    // Every read tests the flag first, so it lies beside the owned value.
+    bool _isWeak = false;
     Value _owned;
     Weak<Object> _observed;
-    bool _isWeak = false;
 };
 
 } // namespace Zemra::Zarar::Core
