@@ -89,6 +89,7 @@ void DependencyObject::MakeValueWhenNeeded(const DependencyProperty& property, b
     if (isNeededNow || FindSlot(property)) {
         MakeValue(property);
     } else {
+        property._isMadeWhenNeeded = true;
         _propertiesStillToBeMade.push_back(&property);
     }
 }
@@ -107,7 +108,7 @@ void DependencyObject::MakeValueQuietly(const DependencyProperty& property) {
 
 Value DependencyObject::GetValueAnyType(const DependencyProperty& property) const {
     Slot* slot = FindSlot(property);
-    if ((!slot || !slot->IsSet) && !_propertiesStillToBeMade.empty() && IsStillToBeMade(property)) [[unlikely]] {
+    if ((!slot || !slot->IsSet) && property._isMadeWhenNeeded && IsStillToBeMade(property)) [[unlikely]] {
         const_cast<DependencyObject*>(this)->MakeValueQuietly(property);
         slot = FindSlot(property);
     }

@@ -93,6 +93,9 @@ private:
     bool Has(DependencyPropertyFlags flag) const { return HasFlag(_behaviour.Flags, flag); }
 
     mutable int _index = -1;
+    /// Some object makes its value only when it is first read, so a read that finds no value asks whether it is
+    /// still to be made. For every other property the object's list of such properties is not read at all.
+    mutable bool _isMadeWhenNeeded = false;
     TypedOperations _typed;
     Behaviour _behaviour;
     Value _zeroValue;
