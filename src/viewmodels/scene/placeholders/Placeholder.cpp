@@ -281,14 +281,18 @@ bool Placeholder::AcceptsCurrentHoldingElement() const {
     return dragged && Accepts(*dragged);
 }
 
+// Both states are recomputed for every placeholder whenever the player's hands change, so the tests that most
+// often decide them come first: each property read of a placeholder that is not at hand costs a cache miss in a
+// large scene.
+
 void Placeholder::UpdateHologramState() {
-    const bool isReceiving = IsActive() && IsVisible() && !HasElement() && AcceptsCurrentHoldingElement();
+    const bool isReceiving = !HasElement() && IsActive() && IsVisible() && AcceptsCurrentHoldingElement();
     SetProtected(IsHologramVisibleProperty, isReceiving && GetPlaceholderBehaviour() != Behaviour::Trash);
 }
 
 bool Placeholder::CalculateClickEnabledState() const {
-    return Super::CalculateClickEnabledState() &&
-           (IsHologramVisible() || GetPlaceholderBehaviour() != Behaviour::Normal);
+    return (IsHologramVisible() || GetPlaceholderBehaviour() != Behaviour::Normal) &&
+           Super::CalculateClickEnabledState();
 }
 
 std::string Placeholder::ClickEnabledReasons() const {
