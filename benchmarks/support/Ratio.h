@@ -13,6 +13,12 @@ double SecondsOf(const std::function<void()>& work);
 /// For work that needs fresh input each time: `prepare` is not timed and returns the work that is.
 double SecondsOfPrepared(const std::function<std::function<void()>()>& prepare);
 
+/// The processor seconds of one call of `work` that finds none of its data in the processor's caches, as work
+/// that the lab does once between frames finds it: the best of several rounds. Called back to back, work on a
+/// few megabytes keeps them in a core's own cache and work on more does not, so a growth measured so would
+/// measure the size of that cache.
+double SecondsFromEmptyCaches(const std::function<void()>& work);
+
 /// How many times the time grows when the size grows fourfold. Linear work stays within LinearLimit.
 double GrowthOf(int size, const std::function<double(int size)>& secondsAt);
 inline constexpr double LinearLimit = 6;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <vector>
 
 #include "support/Ratio.h"
 #include "support/Testing.h"
@@ -16,7 +17,11 @@ struct Measurement {
 };
 
 constexpr int Rounds = 5;
+constexpr int ColdRounds = 15;
 constexpr double ShortestRound = 0.02;
+/// More than the processor's last level of cache holds.
+constexpr size_t EvictedBytes = size_t{64} << 20;
+constexpr size_t CacheLine = 64;
 
 thread_local size_t allocationCount = 0;
 
@@ -37,6 +42,14 @@ double Time(const std::function<void()>& work, size_t calls) {
         work();
     }
     return Now() - start;
+}
+
+/// Writes to every line of a block larger than the caches, which pushes whatever they held out.
+void EmptyCaches() {
+    static std::vector<unsigned char> block(EvictedBytes);
+    for (size_t index = 0; index < block.size(); index += CacheLine) {
+        ++block[index];
+    }
 }
 
 } // namespace
@@ -69,6 +82,16 @@ double Bench::SecondsOfPrepared(const std::function<std::function<void()>()>& pr
     double best = std::numeric_limits<double>::infinity();
     for (int round = 0; round < Rounds; ++round) {
         best = std::min(best, Time(prepare(), 1));
+    }
+    return best;
+}
+
+double Bench::SecondsFromEmptyCaches(const std::function<void()>& work) {
+    // A single call is short, and a round that a busy machine slows is more likely than in a long one.
+    double best = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < ColdRounds; ++round) {
+        EmptyCaches();
+        best = std::min(best, Time(work, 1));
     }
     return best;
 }

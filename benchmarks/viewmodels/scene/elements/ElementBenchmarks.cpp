@@ -39,11 +39,13 @@ private:
     void TestBody() override {}
 };
 
+// A learner clicks, and a scene shows, between frames that leave none of the scene in the processor's caches, so
+// each call is timed from empty caches.
 double GrowthInCrowdedLab(void (CrowdedLab::*work)()) {
     CrowdedLab lab;
     return Bench::GrowthOf(250, [&](int size) {
         lab.Furnish(size);
-        return Bench::SecondsOf([&] { (lab.*work)(); });
+        return Bench::SecondsFromEmptyCaches([&] { (lab.*work)(); });
     });
 }
 
