@@ -91,8 +91,16 @@ bool DelegateCore::operator==(const DelegateCore& other) const {
 
 size_t DelegateCore::GetHash() const {
     const std::hash<const void*> hash;
-    return hash(_target.GetIdentity()) * 31 + hash(_closure.get()) +
-           std::hash<std::string_view>()({_method.Bytes, sizeof(_method.Bytes)});
+    uint64_t mixed = hash(_target.GetIdentity()) * 31 + hash(_closure.get()) +
+                     std::hash<std::string_view>()({_method.Bytes, sizeof(_method.Bytes)});
+    // Targets are allocations, whose addresses share their lowest bits, and the index starts its search at the low
+    // bits of the hash: without mixing the high bits into them, the handlers of a long list crowd into a few runs.
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdULL;
+    mixed ^= mixed >> 33;
+    mixed *= 0xc4ceb9fe1a85ec53ULL;
+    mixed ^= mixed >> 33;
+    return static_cast<size_t>(mixed);
 }
 
 int EventCore::GetCount() const {
