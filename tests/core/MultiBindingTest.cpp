@@ -139,6 +139,29 @@ TEST_F(MultiBindingTest, ABuiltFilterFollowsItsConditionsAndDropsReplacedItems) 
     EXPECT_EQ(first.ChangedHandlersCount(Thing::IsOpenProperty), 0);
 }
 
+TEST_F(MultiBindingTest, AConditionalFilterJudgesEachItemByItsOwnConditionWhileItsInputMovesUnannounced) {
+    AddFourItems();
+    const Value output = Evaluate("{MultiBinding Source={Binding Items}, Filter=Conditional, "
+                                  "FilterParameter=${Binding Volume, Converter=LessThan, ConverterParameter=2}}");
+    ASSERT_EQ(IdsOf(output), "BD");
+    auto& items = engine->Items();
+    const Ref<Thing> a = items.At(0);
+    const Ref<Thing> b = items.At(1);
+    Thing& d = *items.At(3);
+
+    // The input swaps its first two items while its change is not yet announced; a condition that changes then is
+    // judged against the input as it stands, each item by its own condition.
+    items.PauseChangedEvent();
+    items.Set(0, b);
+    items.Set(1, a);
+    d.Set(Thing::VolumeProperty, 5.0);
+    EXPECT_EQ(IdsOf(output), "B");
+    items.ResumeChangedEvent();
+    EXPECT_EQ(IdsOf(output), "B");
+    a->Set(Thing::VolumeProperty, 1.0);
+    EXPECT_EQ(IdsOf(output), "BA");
+}
+
 class Placeholder : public Element {
     OBJECT(Placeholder, Element)
 

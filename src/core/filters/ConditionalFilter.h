@@ -20,10 +20,14 @@ protected:
     void OnInputCollectionChanged() override;
 
 private:
-    bool Passes(const Value& item);
+    bool Passes(const Value& item, size_t position);
     void OnItemExtensionChanged(MarkupExtension& extension);
 
     ItemExtensions _itemExtensions;
+    /// The expression of each input item by the item's place in the input as last seen, so that an update meets
+    /// each expression without looking its item up; an item met at another place is looked up. Emptied whenever
+    /// expressions are dropped, so each entry is one that the dictionary still holds.
+    std::vector<std::pair<Value, Ptr<MarkupExtension>>> _byPosition;
     std::string _expression;
     Weak<IMarkupExtensionFactory> _markupExtensionFactory;
 };
