@@ -41,17 +41,14 @@ std::string MakeImages(int rows) {
 
 } // namespace
 
+// Content hides and shows a panel between frames that leave none of it in the processor's caches, so each toggle
+// is timed from empty caches.
 RATIO(TogglingAPanelOfWidgets, Bench::LinearLimit) {
     return Bench::GrowthOf(100, [](int widgets) {
-        const std::string panel = MakePanel(widgets);
-        std::optional<GUILab> lab;
-        return Bench::SecondsOfPrepared([&]() -> std::function<void()> {
-            lab.reset();
-            Testing::EndTest();
-            Testing::BeginTest();
-            lab.emplace(panel);
-            return [&] { lab->Toggle("Panel", 10); };
-        });
+        Testing::EndTest();
+        Testing::BeginTest();
+        GUILab lab(MakePanel(widgets));
+        return Bench::SecondsFromEmptyCaches([&] { lab.Toggle("Panel", 1); });
     });
 }
 
