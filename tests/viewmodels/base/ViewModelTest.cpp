@@ -55,6 +55,17 @@ TEST_F(ViewModelTest, LoadsOnceAndGuardsEachStepOfItsLife) {
     EXPECT_THROW(MakeField("Orphan", nullptr), ElementException);
 }
 
+TEST_F(ViewModelTest, AnIdHoldsOnlyLettersDigitsConnectorsHyphensAndBlanksOfAnyScript) {
+    Start("");
+    for (const std::string id : {"Flask 2", "under_score-and-hyphen", "Kolbenü", "Фласк", "กิ", "‿joined"}) {
+        EXPECT_NO_THROW(MakeField(id, GetEngine())->Destroy()) << id;
+    }
+    for (const std::string id : {"a.b", "no/slash", "tab\there", "semi;colon", "café!", "½"}) {
+        EXPECT_THAT(Testing::FailureOf([&] { MakeField(id, GetEngine()); }), HasSubstr("Invalid Id ('" + id + "')"))
+            << id;
+    }
+}
+
 TEST_F(ViewModelTest, ScopesKeepEqualIdsApartAndTheFirstOfADuplicateWins) {
     StartScene(R"(<Element Id="Left" IsScope="true"><Elements><Element Id="Knob"/></Elements></Element>
                   <Element Id="Right" IsScope="true"><Elements><Element Id="Knob"/></Elements></Element>)");
