@@ -48,8 +48,17 @@ void State::Describe(TypeBuilder<State>& type) {
 
 void State::Init(Model::StateModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+    // Most states have no elements of their own, and their collection is made only when something reads it.
+    MakeValueWhenNeeded(ElementsProperty, model.Elements && !model.Elements->List->IsEmpty());
+}
+
+void State::MakeValue(const DependencyProperty& property) {
+    if (&property != &ElementsProperty) {
+        Super::MakeValue(property);
+        return;
+    }
     InitializeProperty(ElementsProperty, Make<BaseCollection<Element>>(this, false));
-    if (model.Elements) {
+    if (const auto& model = GetModel<Model::StateModel>(); model.Elements) {
         for (const auto& element : *model.Elements->List) {
             GetElements()->Add(Element::Instantiate(*element, *this));
         }
@@ -101,9 +110,11 @@ void State::CancelTriggers() {
 }
 
 void State::OnShow() {
-    for (const Ptr<Element> element : *GetElements()) {
-        if (element->IsActive() && !element->IsShown()) {
-            element->Show();
+    if (const Ptr<BaseCollection<Element>> elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> element : *elements) {
+            if (element->IsActive() && !element->IsShown()) {
+                element->Show();
+            }
         }
     }
     Super::OnShow();
@@ -111,25 +122,31 @@ void State::OnShow() {
 
 void State::OnHide() {
     Super::OnHide();
-    for (const Ptr<Element> element : *GetElements()) {
-        if (element->IsShown()) {
-            element->Hide();
+    if (const Ptr<BaseCollection<Element>> elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> element : *elements) {
+            if (element->IsShown()) {
+                element->Hide();
+            }
         }
     }
 }
 
 void State::ActivateElements() {
-    for (const Ptr<Element> element : *GetElements()) {
-        if (!element->IsActive() && !element->IsDestroyed()) {
-            element->Activate();
+    if (const Ptr<BaseCollection<Element>> elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> element : *elements) {
+            if (!element->IsActive() && !element->IsDestroyed()) {
+                element->Activate();
+            }
         }
     }
 }
 
 void State::DeactivateElements() {
-    for (const Ptr<Element> element : *GetElements()) {
-        if (element->IsActive()) {
-            element->Deactivate();
+    if (const Ptr<BaseCollection<Element>> elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> element : *elements) {
+            if (element->IsActive()) {
+                element->Deactivate();
+            }
         }
     }
 }

@@ -78,6 +78,7 @@ public:
 
 protected:
     void OnLoad() override;
+    void MakeValue(const DependencyProperty& property) override;
     void OnShow() override;
     void OnHide() override;
 
