@@ -19,7 +19,7 @@ bool IsViewModel(const Type& type) {
 }
 
 const DependencyProperty* FindParentProperty(const DependencyObject& object) {
-    return object.FindProperty("Parent");
+    return object.FindProperty(NamedProperty::Parent);
 }
 
 Ptr<DependencyObject> GetParent(const DependencyObject& object) {
@@ -28,7 +28,7 @@ Ptr<DependencyObject> GetParent(const DependencyObject& object) {
 }
 
 bool OpensScope(const DependencyObject& object) {
-    const DependencyProperty* isScope = object.FindProperty("IsScope");
+    const DependencyProperty* isScope = object.FindProperty(NamedProperty::IsScope);
     return isScope && object.GetValueAnyType(*isScope) == Value(true);
 }
 

@@ -1,5 +1,7 @@
 #include "core/attached/AttachedValues.h"
 
+#include "core/properties/DependencyPropertyRegistry.h"
+
 #include <algorithm>
 
 namespace Zemra::Zarar::Core::AttachedPropertyStorages {
@@ -7,7 +9,7 @@ namespace Zemra::Zarar::Core::AttachedPropertyStorages {
 namespace {
 
 const DependencyProperty& GetAttachedProperty(const DependencyObject& viewModel) {
-    const DependencyProperty* property = viewModel.FindProperty("Attached");
+    const DependencyProperty* property = viewModel.FindProperty(NamedProperty::Attached);
     if (!property) {
         throw PlatformException("{0} supposed to be Base", viewModel.RuntimeType().GetName());
     }

@@ -58,6 +58,10 @@ const DependencyProperty* DependencyObject::FindProperty(std::string_view name) 
     return _table ? _table->Find(name) : nullptr;
 }
 
+const DependencyProperty* DependencyObject::FindProperty(NamedProperty name) const {
+    return _table ? _table->Find(name) : nullptr;
+}
+
 const DependencyProperty& DependencyObject::GetProperty(std::string_view name) const {
     const DependencyProperty* property = FindProperty(name);
     if (!property) {

@@ -16,6 +16,7 @@ class IMarkupExtensionFactory;
 
 class IEngineContext;
 class PropertyTable;
+enum class NamedProperty;
 
 /// The base of every view model: an object whose registered properties announce their changes, inherit
 /// from a parent, can be fed by expressions, and are written back into the model that they came from.
@@ -93,6 +94,7 @@ public:
 
     std::span<const DependencyProperty* const> GetDependencyProperties() const final { return _properties; }
     const DependencyProperty* FindProperty(std::string_view name) const;
+    const DependencyProperty* FindProperty(NamedProperty name) const;
     const DependencyProperty& GetProperty(std::string_view name) const;
 
     bool HasProperty(const DependencyProperty& property) const final {

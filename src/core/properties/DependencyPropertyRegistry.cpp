@@ -23,6 +23,7 @@ PropertyTable::PropertyTable(const Type& type) {
             _inheritableProperties.push_back(property);
         }
     }
+    _named = {Find("Parent"), Find("IsScope"), Find("Attached")};
 }
 
 const DependencyProperty* PropertyTable::Find(std::string_view name) const {

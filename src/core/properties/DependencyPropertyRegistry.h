@@ -2,11 +2,15 @@
 
 #include "core/properties/DependencyProperty.h"
 
+#include <array>
 #include <memory>
 #include <span>
 #include <unordered_map>
 
 namespace Zemra::Zarar::Core {
+
+/// The properties that core reads by name on view models; each class looks them up once.
+enum class NamedProperty { Parent, IsScope, Attached };
 
 /// The registered properties of one class, numbered on from those of its base, with what has been
 /// found out about them once for all objects of the class.
@@ -26,6 +30,7 @@ public:
 
     /// Where a class reuses the name of a base class's property, the inherited one keeps it.
     const DependencyProperty* Find(std::string_view name) const;
+    const DependencyProperty* Find(NamedProperty name) const { return _named[static_cast<std::size_t>(name)]; }
     bool HasDuplicateNames() const { return _byName.size() != _properties.size(); }
 
     ModelLinks& GetModelLinks(const Type& modelType) const;
@@ -34,6 +39,7 @@ private:
     std::vector<const DependencyProperty*> _properties;
     std::vector<const DependencyProperty*> _inheritableProperties;
     std::unordered_map<std::string_view, const DependencyProperty*> _byName;
+    std::array<const DependencyProperty*, 3> _named{};
     mutable std::unordered_map<const Type*, ModelLinks> _modelLinks;
 };
 
