@@ -92,10 +92,14 @@ void DependencyObject::MakeValueWhenNeeded(const DependencyProperty& property, b
     // A property that has a slot already has a listener.
     if (isNeededNow || FindSlot(property)) {
         MakeValue(property);
-    } else {
-        property._isMadeWhenNeeded = true;
-        _propertiesStillToBeMade.push_back(&property);
+        return;
     }
+    property._isMadeWhenNeeded = true;
+    // A view model leaves a few of its collections for later, and takes room for them at once.
+    if (_propertiesStillToBeMade.empty()) {
+        _propertiesStillToBeMade.reserve(6);
+    }
+    _propertiesStillToBeMade.push_back(&property);
 }
 
 bool DependencyObject::IsStillToBeMade(const DependencyProperty& property) const {

@@ -238,9 +238,11 @@ private:
 
     bool IsUnsetOrInherited(const DependencyProperty& property) const;
     bool CanInherit(const DependencyProperty& property) const;
+    bool ReadsDefaultsOnBothSides(const DependencyProperty& property) const;
     void ClearInheritedValue(const DependencyProperty& property);
 
     void AttachModelForProperty(const DependencyProperty& property);
+    bool IsLeftOutTextWithoutEffect(const DependencyProperty& property) const;
     void CheckNonPersistentProperties();
     void SetValueFromStringInternal(const DependencyProperty& property, const Value& text,
                                     bool writeMarkupExtensionIntoModel);

@@ -37,12 +37,24 @@ void DependencyObject::SetInheritanceSource(Ptr<Interfaces::IDependencyObject> s
         _inheritanceSource->AddInheritablePropertyChangedHandler(handler);
     }
     for (const DependencyProperty* property : _table->GetInheritableProperties()) {
+        if (ReadsDefaultsOnBothSides(*property)) {
+            continue;
+        }
         if (CanInherit(*property)) {
             InheritPropertyValueFrom(*_inheritanceSource, *property);
         } else if (IsPropertyValueInherited(*property)) {
             ClearInheritedValue(*property);
         }
     }
+}
+
+bool DependencyObject::ReadsDefaultsOnBothSides(const DependencyProperty& property) const {
+    // Neither side has anything of its own for the property, so both read the same default and inheriting
+    // would change nothing: most inheritable properties of a new object are of that kind.
+    const auto index = static_cast<std::size_t>(property.GetIndex());
+    const Ptr<DependencyObject> source = _inheritanceSource;
+    return !_slots[index] && source && source->HasProperty(property) && !source->_slots[index] &&
+           !property._isMadeWhenNeeded && !property._behaviour.Converter && !property._behaviour.InheritanceCoerce;
 }
 
 void DependencyObject::InheritPropertyValueFrom(Interfaces::IDependencyObject& source,

@@ -57,6 +57,12 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
         member = &FindLinkableMember(model.RuntimeType(), property);
     }
     _modelAttachment->LastLinkedIndex = property.GetIndex();
+    // Most members of a document's objects are left out, and most of those would store nothing: the text step
+    // would only compare the default with itself.
+    if (member->Xml.TextField && !(model.*member->Xml.TextField) && IsText(*member) &&
+        IsLeftOutTextWithoutEffect(property)) {
+        return;
+    }
     // The member was found on the model's own class, which spares the check of the target on each read.
     const Value value = member->Property ? member->Get(model) : member->GetUnchecked(model);
     if (IsText(*member)) {
@@ -65,6 +71,15 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
         const bool isLeftOut = value.IsNull() && !property.GetZeroValue().IsNull();
         SetValueInternal(property, isLeftOut ? property.GetDefaultValue() : value, false);
     }
+}
+
+bool DependencyObject::IsLeftOutTextWithoutEffect(const DependencyProperty& property) const {
+    // A null text gives the default, and a text property keeps the null; either stores nothing as long as the
+    // property has no value yet and no coercion that could make one of it.
+    if (_slots[property.GetIndex()] || property._behaviour.Coerce) {
+        return false;
+    }
+    return property.GetValueType() != TypeOf<std::string>() || property.GetDefaultValue().IsNull();
 }
 
 void DependencyObject::CheckNonPersistentProperties() {
