@@ -61,7 +61,9 @@ double SecondsToRebuild(int count) {
     if (static_cast<int>(navigation->GetNavigatableElements().size()) != count) {
         throw std::runtime_error("the lab room does not list every element");
     }
-    const double seconds = Bench::SecondsOf([&] { navigation->UpdateNavigatables(); });
+    // A rebuild comes once, on a change of focus, scene or task, between frames that have walked the rest of the
+    // lab: it finds none of its elements in the processor's caches.
+    const double seconds = Bench::SecondsFromEmptyCaches([&] { navigation->UpdateNavigatables(); });
     engine->Destroy();
     FreeUnreferencedObjects();
     ResetGlobals();
