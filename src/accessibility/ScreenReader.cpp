@@ -267,7 +267,9 @@ void ScreenReader::OnOtherButtonSelected(const std::string& text) {
 }
 
 void ScreenReader::OnNavigatablesChanged(const Controller::Viewables& items) {
-    _voiceManager->ProcessItems(items);
+    // The words asked for are the ones the voice manager has just cleaned; cleaning is most of a rebuild's work.
+    std::vector<std::string> words = _voiceManager->ProcessItems(items);
+    size_t nextWords = 0;
     // A rebuild mostly lists again what it listed before. What stays listed keeps its watches; only what leaves the
     // list is let go and only what joins it is watched, rather than five watches taken back and given again for each
     // listed thing at every rebuild.
@@ -287,7 +289,11 @@ void ScreenReader::OnNavigatablesChanged(const Controller::Viewables& items) {
         }
     }
     for (const Ptr<ViewModels::Viewable> item : items) {
-        const auto found = item ? staying.find(item.Get()) : staying.end();
+        if (!item) {
+            continue;
+        }
+        std::string& itemWords = words.at(nextWords++);
+        const auto found = staying.find(item.Get());
         if (found == staying.end()) {
             continue;
         }
@@ -297,7 +303,7 @@ void ScreenReader::OnNavigatablesChanged(const Controller::Viewables& items) {
             listed.Item = item;
             Watch(listed);
         }
-        _askedWords[item.Get()] = WordsOf(*item);
+        _askedWords[item.Get()] = std::move(itemWords);
         _listed.push_back(std::move(listed));
     }
 }

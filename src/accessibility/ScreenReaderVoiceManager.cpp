@@ -236,7 +236,7 @@ void ScreenReaderVoiceManager::ProcessPhrases(const std::vector<std::optional<st
     }
 }
 
-void ScreenReaderVoiceManager::ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) {
+std::vector<std::string> ScreenReaderVoiceManager::ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) {
     // Both texts of an item are read in one visit; the batch still holds every text before every click text.
     std::vector<std::optional<std::string>> texts;
     std::vector<std::optional<std::string>> clickTexts;
@@ -248,8 +248,14 @@ void ScreenReaderVoiceManager::ProcessItems(const std::vector<Ptr<ViewModels::Vi
             clickTexts.push_back(CleanedOrNone(ExtractClickText(*item)));
         }
     }
+    std::vector<std::string> words;
+    words.reserve(clickTexts.size());
+    for (const auto& text : texts) {
+        words.push_back(text.value_or(""));
+    }
     std::ranges::move(clickTexts, std::back_inserter(texts));
     ProcessPhrases(texts);
+    return words;
 }
 
 void ScreenReaderVoiceManager::ProcessPlaceholders(const std::vector<Ptr<ViewModels::Placeholder>>& placeholders) {

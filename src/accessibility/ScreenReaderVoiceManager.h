@@ -45,7 +45,8 @@ public:
 
     virtual ~IScreenReaderVoiceManager() = default;
 
-    virtual void ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) = 0;
+    /// Gives back the speakable text of each item that is not null, in order, "" where it has none.
+    virtual std::vector<std::string> ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) = 0;
     virtual void ProcessPlaceholders(const std::vector<Ptr<ViewModels::Placeholder>>& placeholders) = 0;
     virtual void ProcessTheory(const std::string& slug, const std::string& title, const std::string& theoryText,
                                const std::function<void()>& onProcessed) = 0;
@@ -112,7 +113,7 @@ public:
     static std::string GetGuiButtonTextOf(const ViewModels::GUI::GUIButton& button);
     static Ref<VoicedPhrase> CreateVoicedPhrase(const std::string& text);
 
-    void ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) override;
+    std::vector<std::string> ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) override;
     void ProcessPlaceholders(const std::vector<Ptr<ViewModels::Placeholder>>& placeholders) override;
     void ProcessTheory(const std::string& slug, const std::string& title, const std::string& theoryText,
                        const std::function<void()>& onProcessed) override;

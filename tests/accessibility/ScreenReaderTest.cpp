@@ -284,4 +284,13 @@ TEST_F(ScreenReaderTest, WhatStaysListedThroughRebuildsIsWatchedOnceAndWhatLeave
     EXPECT_EQ(watches(), (std::vector<int>{listedOnce[0], listedOnce[1] - 1, listedOnce[2] - 1}));
 }
 
+TEST_F(ScreenReaderTest, TheVoiceManagerGivesBackTheSpokenWordsOfWhatItIsGiven) {
+    StartLab({{"Lamp", 0, 1.5f}, {"Stool", 0.3f, 1.5f}},
+             R"(<Element Id="Lamp" GameObjectId="Lamp" Tooltip="Lamp" ExtendedTooltip="[b]on&#10;the bench"/>
+                <Element Id="Stool" GameObjectId="Stool"/>)");
+    const auto voice = Accessibility::ScreenReader::GetInstance()->GetVoiceManager();
+    EXPECT_THAT(voice->ProcessItems({&Find<ViewModels::Element>("Stool"), nullptr, &Find<ViewModels::Element>("Lamp")}),
+                ElementsAre("", "Lamp on the bench"));
+}
+
 } // namespace
