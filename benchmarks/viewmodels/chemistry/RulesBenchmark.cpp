@@ -28,8 +28,10 @@ public:
         return Bench::SecondsOf([this] { Step(); });
     }
 
+    /// A pour moves a little in each fixed step, between frames that have walked the rest of the lab, so each step
+    /// finds the vessels and rules out of the processor's caches.
     double SecondsOfPouringStep() {
-        return Bench::SecondsOf([this] {
+        return Bench::SecondsFromEmptyCaches([this] {
             Zemra::Zarar::Helpers::Substances::SubstanceHelper::TransferMixture(
                 Find<Mixture>("V0Mixture"), Find<Mixture>("V1Mixture"), 1e-5, FixedStep);
             Step();
