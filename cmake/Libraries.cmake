@@ -2,12 +2,13 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SYSTEM REQUIRED
-    fmt icu-uc icu-i18n libpcre2-8 libxml-2.0 libzip zlib libcrypto libsecret-1
+    fmt icu-uc icu-i18n libpcre2-8 libxml-2.0 libzip zlib libcrypto
     sdl2 SDL2_image glesv2 egl freetype2 bullet openal)
 # Loaded when first used: the media library when a sound or video needs it (platform/media/MediaLibrary.cpp),
-# the transfer library for the first network transfer (net/http/TransferLibrary.cpp). Only their headers are
-# used here: linked, they would add some 130 libraries to every start of the program.
-pkg_check_modules(LOADED REQUIRED libavformat libavcodec libavutil libswresample libswscale libcurl)
+# the transfer library for the first network transfer (net/http/TransferLibrary.cpp), the keyring's library
+# when a run first uses the keyring (platform/system/CredentialStore.cpp). Only their headers are used here:
+# linked, they would add some 130 libraries to every start of the program.
+pkg_check_modules(LOADED REQUIRED libavformat libavcodec libavutil libswresample libswscale libcurl libsecret-1)
 pkg_check_modules(TESTING REQUIRED gtest gmock benchmark cpp-httplib)
 
 # Every source sees the same flags, so that one precompiled header serves the whole program.

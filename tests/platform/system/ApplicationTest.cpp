@@ -45,6 +45,26 @@ TEST_F(Applications, WithoutAKeyringSecretsStayInMemoryOnly) {
     EXPECT_FALSE(CredentialStore::Get("ID_TOKEN"));
 }
 
+bool IsKeyringLibraryLoaded() {
+    return File::ReadAllText("/proc/self/maps").find("libsecret") != std::string::npos;
+}
+
+/// A run that keeps its secrets in memory, as a headless one does, never loads the keyring's library.
+TEST_F(Applications, TheKeyringsLibraryIsLoadedOnlyForARunThatUsesTheKeyring) {
+    // A fresh process, in which no other test has used the keyring.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto useBoth = [] {
+        CredentialStore::Set("ID_TOKEN", "in memory");
+        if (CredentialStore::Get("ID_TOKEN") != "in memory" || IsKeyringLibraryLoaded()) {
+            std::exit(1);
+        }
+        CredentialStore::UseKeyring();
+        CredentialStore::Set("REFRESH_TOKEN", "secret");
+        std::exit(CredentialStore::Get("REFRESH_TOKEN") == "secret" && IsKeyringLibraryLoaded() ? 0 : 2);
+    };
+    EXPECT_EXIT(useBoth(), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Applications, OnlyWebAndMailAddressesAreOpened) {
     std::vector<std::string> opened;
     Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
