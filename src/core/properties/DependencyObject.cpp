@@ -47,6 +47,7 @@ void DependencyObject::ReleaseReferences() {
     }
     _propertiesWithMarkupExtensions.clear();
     _onlyPropertyWithMarkupExtension = nullptr;
+    _onlySlotWithMarkupExtension = nullptr;
     _propertiesStillToBeMade.clear();
     _unpublishedChanges.clear();
     _attachedValues = nullptr;

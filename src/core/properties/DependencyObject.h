@@ -187,6 +187,7 @@ private:
     friend class AttachedPropertyStorages::AttachedValues;
 
     struct Slot;
+    struct Forwarding;
     struct PendingChange;
     struct QueuedChange;
     struct ModelAttachment;
@@ -257,8 +258,10 @@ private:
 
     std::span<const DependencyProperty* const> _properties;
     std::vector<std::unique_ptr<Slot>> _slots;
-    /// The one property with an expression, while there is exactly one: a change need not search for it.
+    /// The one property with an expression, while there is exactly one, and its slot: a change need not search
+    /// for them.
     const DependencyProperty* _onlyPropertyWithMarkupExtension = nullptr;
+    Slot* _onlySlotWithMarkupExtension = nullptr;
     std::shared_ptr<const PropertyTable> _table;
     /// In the order in which their expressions were attached.
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;

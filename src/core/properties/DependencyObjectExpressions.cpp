@@ -65,11 +65,13 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
 void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
     _onlyPropertyWithMarkupExtension =
         _propertiesWithMarkupExtensions.size() == 1 ? _propertiesWithMarkupExtensions.front() : nullptr;
+    _onlySlotWithMarkupExtension =
+        _onlyPropertyWithMarkupExtension ? _slots[_onlyPropertyWithMarkupExtension->GetIndex()].get() : nullptr;
 }
 
 void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
     if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) [[likely]] {
-        if (Slot& slot = *_slots[only->GetIndex()]; slot.Expression.Get() == &markupExtension) {
+        if (Slot& slot = *_onlySlotWithMarkupExtension; slot.Expression.Get() == &markupExtension) {
             SetValueFromMarkupExtension(*only, slot);
         }
         return;
@@ -131,7 +133,10 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         if (next.Property->GetValueType() != TypeOf<Value>()) {
             return {};
         }
-        forwarded = {.Source = next, .Version = forwardingVersion, .IsLoose = true};
+        forwarded = {.Source = next,
+                     .SourceSlot = next.Object->FindSlot(*next.Property),
+                     .Version = forwardingVersion,
+                     .IsLoose = true};
         return next;
     }
     PropertyReference further;
@@ -142,6 +147,7 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         isFurtherLoose = nextSlot->Forwarded.IsLoose;
     }
     forwarded.Source = further.Object ? further : next;
+    forwarded.SourceSlot = forwarded.Source.Object->FindSlot(*forwarded.Source.Property);
     forwarded.IsLoose = further.Object && isFurtherLoose;
     return forwarded.Source;
 }

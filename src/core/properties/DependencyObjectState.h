@@ -15,8 +15,11 @@ namespace Zemra::Zarar::Core {
 using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
 
 /// Where a chain of plain bindings that feeds a property begins; valid for one version only.
-struct Forwarding {
+struct DependencyObject::Forwarding {
     PropertyReference Source;
+    /// Where the source keeps its value, once it has a place for it; it stays where it is for the life of the
+    /// source, which ends the version.
+    const Slot* SourceSlot = nullptr;
     std::uint64_t Version = 0;
     /// The source takes any value, so a value read there is used only when the property takes it too.
     bool IsLoose = false;
@@ -80,6 +83,13 @@ bool AreListsEqual(const Value& first, const Value& second);
     return first == second || (first.GetObject() && AreListsEqual(first, second));
 }
 
+/// Whether a value is of the kind of a property's zero value, where that is a truth value or a number: for such
+/// a property that is all that `Accepts` asks, and it is asked at every hop along a chain of bindings.
+[[gnu::always_inline]] inline bool IsOfPlainKind(const Value& value, const Value& zero) {
+    const ValueKind kind = value.GetKind();
+    return kind == zero.GetKind() && kind >= ValueKind::Bool && kind <= ValueKind::Double;
+}
+
 inline void DependencyObject::Validate(const DependencyProperty& property) const {
     if (!HasProperty(property)) [[unlikely]] {
         ThrowInvalidProperty(property);
@@ -118,12 +128,17 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     // return in the scope of the value read gives that value, so that it is made where the caller wants it.
     bool isNothing = false;
     if (source.Object) {
-        Value value = source.Object->GetValueQuickly(*source.Property);
+        // A value stored for a property of the same type fits as it is.
+        const Slot* sourceSlot = slot.Forwarded.SourceSlot;
+        const bool isStored =
+            sourceSlot && sourceSlot->IsSet && !sourceSlot->Expression && !source.Property->_behaviour.Converter;
+        Value value = isStored ? sourceSlot->Stored.Get() : source.Object->GetValueQuickly(*source.Property);
         if (!slot.Forwarded.IsLoose) [[likely]] {
+            fits = isStored;
             return value;
         }
         isNothing = value.IsNull();
-        if (!isNothing && property.Accepts(value)) {
+        if (!isNothing && (IsOfPlainKind(value, property.GetZeroValue()) || property.Accepts(value))) {
             fits = true;
             return value;
         }
