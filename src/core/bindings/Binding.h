@@ -97,6 +97,12 @@ private:
     void AddContent(float amount) const;
     bool IsOfListType() const;
 
+    // First, beside what the expression itself keeps of a change.
+
+    /// The registered property of the last node, if it is one.
+    PropertyReference _lastNodeProperty;
+    bool _isTornDown = false;
+    bool _allowInternalDependencyPropertyNodes = false;
     Ref<Converters::IValueConverter> _converter;
     HeldValue _converterParameter;
     std::string _stringFormat;
@@ -104,10 +110,6 @@ private:
     std::vector<std::string> _pathFragments;
     HeldValue _source;
     std::vector<Ref<Nodes::Node>> _nodes;
-    /// The registered property of the last node, if it is one.
-    PropertyReference _lastNodeProperty;
-    bool _allowInternalDependencyPropertyNodes = false;
-    bool _isTornDown = false;
 };
 
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings

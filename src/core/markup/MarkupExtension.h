@@ -63,9 +63,6 @@ public:
     Ptr<DebugNode> GetDebugNode() const override { return _debugNode; }
     DebugData GetDebugData() const override;
 
-    /// Raised when the value may have changed.
-    HandlerList<MarkupExtension&> Changed;
-
 protected:
     /// Reads and checks the parameters; runs only once every nested expression has a value.
     virtual void LoadParameters() {}
@@ -120,6 +117,14 @@ private:
     std::vector<Parameter> _parameters;
     Ref<DebugNode> _debugNode;
     HeldValue _value;
+
+    // Last, so that they lie beside the first fields of a kind: what a change along a chain of bindings reads.
+
+public:
+    /// Raised when the value may have changed.
+    HandlerList<MarkupExtension&> Changed;
+
+private:
     MarkupExtensionMode _mode = MarkupExtensionMode::Default;
     bool _hasValue = false;
 };

@@ -256,24 +256,26 @@ private:
     void IdChangedHandler(const std::string& oldId, const std::string& newId);
     void LookupToRegisterSelfChangedHandler(Ptr<HierarchicalDictionary> oldScope, Ptr<HierarchicalDictionary> newScope);
 
-    std::span<const DependencyProperty* const> _properties;
-    std::vector<std::unique_ptr<Slot>> _slots;
+    // What a hop along a chain of bindings reads of the object lies together at its start.
+
     /// The one property with an expression, while there is exactly one, and its slot: a change need not search
     /// for them.
     const DependencyProperty* _onlyPropertyWithMarkupExtension = nullptr;
     Slot* _onlySlotWithMarkupExtension = nullptr;
+    std::unique_ptr<ModelAttachment> _modelAttachment;
+    bool _isPublishingChanges = true;
+    std::span<const DependencyProperty* const> _properties;
+    std::vector<std::unique_ptr<Slot>> _slots;
     std::shared_ptr<const PropertyTable> _table;
     /// In the order in which their expressions were attached.
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;
     std::vector<const DependencyProperty*> _propertiesStillToBeMade;
     std::vector<QueuedChange> _unpublishedChanges;
-    std::unique_ptr<ModelAttachment> _modelAttachment;
     Ref<AttachedPropertyStorages::AttachedValues> _attachedValues;
     Event<const DependencyProperty&> _inheritors;
     Weak<DependencyObject> _inheritanceSource;
     Weak<MarkupExtensions::IMarkupExtensionFactory> _markupExtensionFactory;
     Weak<IEngineContext> _engine;
-    bool _isPublishingChanges = true;
 };
 
 } // namespace Zemra::Zarar::Core
