@@ -74,7 +74,7 @@ double SecondsOfTree(int siblings, bool areScopes) {
 
 } // namespace
 
-RATIO(BindingHopAgainstFunctionCall, 15) {
+RATIO(BindingHopAgainstFunctionCall, 5) {
     BindingChain chain;
     return Bench::SecondsOf([&] { chain.Push(); }) / SecondsOfFunctionChain();
 }
