@@ -188,7 +188,12 @@ void DependencyObject::WriteModelMember(const DependencyProperty& property, cons
     Object& model = *_modelAttachment->Model;
     const PropertyChangedEvent& modelWritten = Global<GlobalPropertyHandlers>().ModelWritten;
     if (!modelWritten.HasHandlers()) {
-        member.Set(model, value);
+        // The member was found on the model's own class.
+        if (!member.Property && member.CanWrite()) {
+            member.SetUnchecked(model, value);
+        } else {
+            member.Set(model, value);
+        }
         return;
     }
     const Value oldValue = member.Get(model);

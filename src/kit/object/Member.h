@@ -123,6 +123,9 @@ public:
     /// For loops over the members of `target`'s own type. Not for methods and registered properties.
     Value GetUnchecked(const Object& target) const { return _read(_reader, const_cast<Object*>(&target), nullptr); }
     void Set(Object& target, const Value& value) const;
+    /// For a writable member of `target`'s own type that is not a registered property: the write alone, without
+    /// holding the target or checking its type, which would read an object that is otherwise only written.
+    void SetUnchecked(Object& target, const Value& value) const { _write(_writer, &target, value); }
     /// Changes the struct that `target` holds, or the object that it points to.
     void SetIn(Value& target, const Value& value) const;
     Value Invoke(Object& target, std::span<const Value> arguments = {}) const;
