@@ -33,7 +33,9 @@ public:
         for (int i = 0; i < count; ++i) {
             items.push_back(ViewModels::Field::Create(GetEngine()));
         }
-        return Bench::SecondsOf([&] {
+        // Content fills or empties a collection once, between frames that have walked the rest of the lab: the
+        // change finds none of the items in the processor's caches.
+        return Bench::SecondsFromEmptyCaches([&] {
             GetEngine().GetFields()->AddRange(items);
             for (const auto& item : items | std::views::reverse) {
                 GetEngine().GetFields()->Remove(item);
