@@ -10,6 +10,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Kit::Text {
@@ -35,16 +37,35 @@ std::string MapCharacters(std::string_view text, Mapping map) {
     return result;
 }
 
-/// As MapCharacters, with a table for the ASCII range, where a whole document may lie.
-template <typename Mapping>
-std::string MapCharactersFast(std::string_view text, char (*mapAscii)(char), Mapping map) {
+/// Where the run of ASCII characters that starts at `offset` ends; eight bytes are looked at together.
+std::size_t EndOfAscii(std::string_view text, std::size_t offset) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    for (std::uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
+        std::memcpy(&word, text.data() + offset, sizeof word);
+        if (word & HighBits) {
+            break;
+        }
+    }
+    while (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) {
+        ++offset;
+    }
+    return offset;
+}
+
+/// As MapCharacters, with a direct mapping for the ASCII range, where a whole document may lie: a run of it is
+/// copied at once and mapped where it lies.
+template <char (*MapAscii)(char), typename Mapping>
+std::string MapCharactersFast(std::string_view text, Mapping map) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t offset = 0; offset < text.size();) {
-        if (const char character = text[offset]; static_cast<unsigned char>(character) < 0x80) {
-            result += mapAscii(character);
-            ++offset;
-        } else {
+        const std::size_t end = EndOfAscii(text, offset);
+        const std::size_t start = result.size();
+        result.append(text.substr(offset, end - offset));
+        std::transform(result.begin() + static_cast<std::ptrdiff_t>(start), result.end(),
+                       result.begin() + static_cast<std::ptrdiff_t>(start), MapAscii);
+        offset = end;
+        if (offset < text.size()) {
             AppendCodePoint(result, map(NextCodePoint(text, offset)));
         }
     }
@@ -257,10 +278,10 @@ int Utf16IndexOf(std::string_view text, std::string_view part, int start) {
 }
 
 std::string ToLower(std::string_view text) {
-    return MapCharactersFast(text, LowerAscii, Lower);
+    return MapCharactersFast<LowerAscii>(text, Lower);
 }
 std::string ToUpper(std::string_view text) {
-    return MapCharactersFast(text, UpperAscii, Upper);
+    return MapCharactersFast<UpperAscii>(text, Upper);
 }
 
 std::string ToTitleCase(std::string_view text) {

@@ -30,6 +30,9 @@ TEST(Text, SplitsJoinsAndReplaces) {
 TEST(Text, MapsCaseCharacterByCharacter) {
     EXPECT_EQ(ToUpper("straße é"), "STRAßE É");
     EXPECT_EQ(ToLower("URL=\"HTTP://É\" İ Ω"), "url=\"http://é\" İ ω");
+    // Long runs of ASCII are mapped eight bytes at a time: what lies around and between them must come out whole.
+    EXPECT_EQ(ToLower("ABCDEFGHIJKLMNOPQRSTUVWXYZ[@`{ÄÖÜ1234567Ω"), "abcdefghijklmnopqrstuvwxyz[@`{äöü1234567ω");
+    EXPECT_EQ(ToUpper("ÀabcdefgÈhijklmnopqrstuvwxyz\u00ffz"), "ÀABCDEFGÈHIJKLMNOPQRSTUVWXYZ\u0178Z");
     EXPECT_EQ(ToTitleCase("it's a DNA-tEST éclair"), "It's A DNA-Test Éclair");
     EXPECT_TRUE(EqualsIgnoreCase("ÉCLAIR", "éclair"));
     EXPECT_FALSE(EqualsIgnoreCase("ab", "a"));
