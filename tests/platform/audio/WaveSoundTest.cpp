@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Tones.h"
 #include "platform/media/MediaFile.h"
+#include "platform/media/WaveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,55 @@ TEST(WaveSounds, DamagedOnesAreNoSound) {
              std::string("RIFF"),
          }) {
         EXPECT_FALSE(AudioClip::Decode(file));
+    }
+}
+
+/// Sizes and counts that a downloaded file may give falsely: whatever the reader makes of them, it reads no byte
+/// beyond the file and decodes no more frames than its data holds.
+TEST(WaveSounds, SizesThatLieAreReadWithinTheFile) {
+    const std::string data = SampleBytes(16, 100);
+    const std::string format = FormatChunk({});
+    struct Case {
+        const char* Name;
+        std::string File;
+        std::optional<std::size_t> FrameCount; // none: refused, left to the library
+    };
+    const Case cases[] = {
+        {"a chunk before the format that claims four gigabytes",
+         Riff(Chunk("LIST", "ab", 0xFFFFFFFF) + format + Chunk("data", data)),
+         {}},
+        {"a format chunk that claims four gigabytes",
+         Riff(Chunk("fmt ", format.substr(8, 16), 0xFFFFFFFF) + Chunk("data", data)),
+         {}},
+        {"data that claims all but the last byte of four gigabytes", Riff(format + Chunk("data", data, 0xFFFFFFFE)),
+         100},
+        {"data whose header is cut short", Riff(format) + "data" + LittleEndian(200, 2), {}},
+        {"data of one byte where a frame takes two", Riff(format + Chunk("data", "x")), 0},
+        {"a block that is not the channels' samples",
+         Riff(Chunk("fmt ", format.substr(8, 12) + LittleEndian(1, 2) + LittleEndian(16, 2)) + Chunk("data", data)),
+         {}},
+        {"no channels", Riff(FormatChunk({.Channels = 0}) + Chunk("data", data)), {}},
+        {"a rate beyond any int",
+         Riff(Chunk("fmt ", format.substr(8, 4) + LittleEndian(0x80000000u, 4) + format.substr(16, 8)) +
+              Chunk("data", data)),
+         {}},
+        {"a second format after the first", Riff(format + FormatChunk({.Channels = 2}) + Chunk("data", data)), {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        // A copy of exactly the file's bytes, so that a read beyond them meets the sanitizer.
+        const auto file = std::make_unique<char[]>(test.File.size());
+        std::memcpy(file.get(), test.File.data(), test.File.size());
+        const ByteView bytes(file.get(), test.File.size());
+        const std::optional<WaveFile> wave = WaveFile::Read(bytes);
+        ASSERT_EQ(wave.has_value(), test.FrameCount.has_value());
+        if (!wave) {
+            continue;
+        }
+        EXPECT_EQ(wave->FrameCount, *test.FrameCount);
+        EXPECT_GE(wave->Data.data(), bytes.data());
+        EXPECT_LE(wave->Data.data() + wave->Data.size(), bytes.data() + bytes.size());
+        EXPECT_EQ(wave->Decode(SIZE_MAX).Values.size(), wave->FrameCount * static_cast<std::size_t>(wave->Channels));
     }
 }
 
