@@ -67,7 +67,9 @@ void DependencyObject::IdChangedHandler(const std::string& oldId, const std::str
 
 void DependencyObject::LookupToRegisterSelfChangedHandler(Ptr<HierarchicalDictionary> oldScope,
                                                           Ptr<HierarchicalDictionary> newScope) {
-    const std::string id = GetId();
+    // Read without a copy: a generated id is too long for a string's own room, and every object registers.
+    const Value idValue = GetValueAnyType(IdProperty);
+    const std::string& id = idValue.GetText();
     if (id.empty() || !ShouldBeRegistered(RuntimeType())) {
         return;
     }

@@ -256,8 +256,9 @@ void Base::SetIsActiveQuietly(bool isActive) {
 }
 
 void Base::CheckId() {
-    if (!Helpers::IdValidator::IsValidFor(GetId(), RuntimeType())) {
-        throw ElementException(this, Helpers::IdValidator::InvalidIdMessage(GetId(), RuntimeType().GetName()));
+    const Kit::Value id = GetValueAnyType(IdProperty);
+    if (!Helpers::IdValidator::IsValidFor(id.GetText(), RuntimeType())) {
+        throw ElementException(this, Helpers::IdValidator::InvalidIdMessage(id.GetText(), RuntimeType().GetName()));
     }
 }
 
