@@ -49,6 +49,21 @@ TEST_F(LiquidTest, TheSurfaceStaysLevelWhenTheVesselTilts) {
     EXPECT_EQ(HueAt({-0.6f, 0, 0}), "g") << "the surface is closed from above";
 }
 
+TEST_F(LiquidTest, TheSurfaceStandsWhereTheLiquidsShareOfTheVolumeEnds) {
+    struct Case {
+        float Share;
+        float Tilt;
+        float Height;
+    };
+    // Upright the cylinder's volume grows with the height; lying on its side it is symmetric about its axis.
+    for (const auto [share, tilt, height] : {Case{0.1f, 0, -0.8f}, Case{0.5f, 0, 0}, Case{0.9f, 0, 0.8f},
+                                             Case{0.5f, 90, 0}, Case{0.5f, 45, 0}, Case{0.5f, 180, 0}}) {
+        Fill({{.Amount = share}});
+        _vessel.GetTransform().SetEulerAngles({0, 0, tilt});
+        EXPECT_NEAR(_liquid.GetSurfaceHeight(), height, 0.01f) << share << " at " << tilt << " degrees";
+    }
+}
+
 TEST_F(LiquidTest, BubblesRiseOnlyInLayersThatShowThem) {
     Fill({{.Amount = 0.9f, .Tint = Color::Blue, .BubblesOpacity = 0}});
     _liquid.Bubbles.Amount = 25;

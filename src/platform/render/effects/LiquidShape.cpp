@@ -14,9 +14,23 @@ Vector3 Crossing(Vector3 from, Vector3 to, float height) {
     return Vector3::LerpUnclamped(from, to, (height - from.y) / (to.y - from.y)).WithY(height);
 }
 
+/// Half the signed area of a triangle's shadow on the ground.
+float HalfShadowArea(Vector3 a, Vector3 b, Vector3 c) {
+    return Vector3::Cross(b - a, c - a).y / 2;
+}
+
+float MiddleHeight(Vector3 a, Vector3 b, Vector3 c) {
+    return (a.y + b.y + c.y) / 3;
+}
+
+/// A height that is not a number is below no level.
+float HeightForCuts(float height) {
+    return std::isnan(height) ? std::numeric_limits<float>::infinity() : height;
+}
+
 /// The signed volume between a triangle and the level above it. Over a closed surface these add up to what it holds.
 float ColumnVolume(Vector3 a, Vector3 b, Vector3 c, float height) {
-    return Vector3::Cross(b - a, c - a).y / 2 * ((a.y + b.y + c.y) / 3 - height);
+    return HalfShadowArea(a, b, c) * (MiddleHeight(a, b, c) - height);
 }
 
 } // namespace
@@ -35,10 +49,19 @@ bool LiquidShape::Update(const Mesh& mesh, const Matrix4x4& placement) {
     }
 
     _bounds = {_triangles.empty() ? placement.GetPosition() : _triangles.front().A, {}};
-    for (const Triangle& triangle : _triangles) {
-        for (const Vector3 corner : {triangle.A, triangle.B, triangle.C}) {
+    _columns.clear();
+    for (const auto& [a, b, c, isLid] : _triangles) {
+        for (const Vector3 corner : {a, b, c}) {
             _bounds.Encapsulate(corner);
         }
+        const float first = HeightForCuts(a.y);
+        const float second = HeightForCuts(b.y);
+        const float third = HeightForCuts(c.y);
+        _columns.push_back({.Top = std::max({a.y, b.y, c.y}),
+                            .HalfArea = HalfShadowArea(a, b, c),
+                            .Middle = MiddleHeight(a, b, c),
+                            .Low = std::min({first, second, third}),
+                            .High = std::max({first, second, third})});
     }
     _volume = GetVolumeBelow(_bounds.Max().y);
     return true;
@@ -77,10 +100,15 @@ void LiquidShape::CollectTriangles(const Mesh& mesh) {
 /// Visits each triangle that the level cuts, turned so that A is alone on its side, and the crossings on AB and AC.
 template <class Visitor>
 void LiquidShape::ForEachCut(float height, Visitor visit) const {
-    for (auto [a, b, c, isLid] : _triangles) {
-        if ((a.y < height) == (b.y < height) && (b.y < height) == (c.y < height)) {
+    // No corner lies below a level that is not a number, nor above it.
+    if (std::isnan(height)) {
+        return;
+    }
+    for (std::size_t index = 0; index < _triangles.size(); index++) {
+        if (_columns[index].High < height || _columns[index].Low >= height) {
             continue;
         }
+        auto [a, b, c, isLid] = _triangles[index];
         while ((b.y < height) != (c.y < height)) {
             std::swap(a, b);
             std::swap(b, c);
@@ -91,9 +119,9 @@ void LiquidShape::ForEachCut(float height, Visitor visit) const {
 
 float LiquidShape::GetVolumeBelow(float height) const {
     float volume = 0;
-    for (const auto& [a, b, c, isLid] : _triangles) {
-        if (std::max({a.y, b.y, c.y}) < height) {
-            volume += ColumnVolume(a, b, c, height);
+    for (const Column& column : _columns) {
+        if (column.Top < height) {
+            volume += column.HalfArea * (column.Middle - height);
         }
     }
     ForEachCut(height, [&](const Triangle& whole, Vector3 first, Vector3 second) {

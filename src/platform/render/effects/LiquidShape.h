@@ -37,6 +37,18 @@ private:
         bool IsLid = false;
     };
 
+    /// What a triangle below a level adds to the volume under it: `HalfArea * (Middle - level)`, the terms of the
+    /// column's volume that do not depend on the level. A search for a height asks for many levels in turn.
+    struct Column {
+        float Top = 0;
+        float HalfArea = 0;
+        float Middle = 0;
+        /// The corners' lowest and highest heights, a corner that is not a number counting as above every level:
+        /// a level between them cuts the triangle.
+        float Low = 0;
+        float High = 0;
+    };
+
     template <class Visitor>
     void ForEachCut(float height, Visitor visit) const;
     void CollectTriangles(const Mesh& mesh);
@@ -46,6 +58,7 @@ private:
     uint32_t _version = 0;
     Matrix4x4 _placement;
     std::vector<Triangle> _triangles;
+    std::vector<Column> _columns;
     std::vector<Vector3> _rim;
     Vector3 _rimCenter;
     Bounds _bounds;
