@@ -4,7 +4,7 @@
 
 #include <functional>
 
-/// Limits are ratios between two measurements of one run, so that they hold on any machine.
+/// Limits are ratios between two measurements of one run on one processor, so that they hold on any machine.
 namespace Bench {
 
 /// The processor seconds that one call of `work` takes on this thread: the best of several rounds.

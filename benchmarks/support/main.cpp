@@ -1,3 +1,4 @@
+#include <sched.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,35 @@ void EmptyCaches() {
         ++block[index];
     }
 }
+
+/// Keeps this thread on the processor that it runs on while it lives, and gives back the processors it had after.
+/// The processors of a virtual machine do not all run the same work at the same speed, and which of them are slow
+/// changes as the host's other guests come and go: a figure whose two measurements fell on processors of different
+/// speeds would double or halve, though the work did not.
+class OnOneProcessor {
+public:
+    OnOneProcessor() {
+        const int processor = sched_getcpu();
+        if (processor < 0 || sched_getaffinity(0, sizeof(allowed), &allowed) != 0) {
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        isPinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~OnOneProcessor() {
+        if (isPinned) {
+            sched_setaffinity(0, sizeof(allowed), &allowed);
+        }
+    }
+    OnOneProcessor(const OnOneProcessor&) = delete;
+    OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+
+private:
+    cpu_set_t allowed{};
+    bool isPinned = false;
+};
 
 } // namespace
 
@@ -119,7 +149,10 @@ int main(int argc, char** argv) {
             continue;
         }
         Testing::BeginTest();
-        const double ratio = measurement.Measure();
+        const double ratio = [&] {
+            const OnOneProcessor pinned;
+            return measurement.Measure();
+        }();
         Testing::EndTest();
         const bool isMet = ratio <= measurement.Limit;
         std::printf("%-56s %10.3f %10.3f%s\n", measurement.Name, ratio, measurement.Limit, isMet ? "" : "  MISSED");
