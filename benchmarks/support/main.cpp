@@ -1,4 +1,5 @@
 #include <sched.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,8 @@ struct Measurement {
 constexpr int Rounds = 5;
 constexpr int ColdRounds = 15;
 constexpr double ShortestRound = 0.02;
-/// More than the processor's last level of cache holds.
-constexpr size_t EvictedBytes = size_t{64} << 20;
+/// At least this much is written to empty the caches, and at least twice what the last level of cache holds.
+constexpr size_t LeastEvictedBytes = size_t{64} << 20;
 constexpr size_t CacheLine = 64;
 
 thread_local size_t allocationCount = 0;
@@ -45,9 +46,14 @@ double Time(const std::function<void()>& work, size_t calls) {
     return Now() - start;
 }
 
+size_t LastLevelCacheBytes() {
+    const long bytes = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    return bytes > 0 ? static_cast<size_t>(bytes) : 0;
+}
+
 /// Writes to every line of a block larger than the caches, which pushes whatever they held out.
 void EmptyCaches() {
-    static std::vector<unsigned char> block(EvictedBytes);
+    static std::vector<unsigned char> block(std::max(LeastEvictedBytes, 2 * LastLevelCacheBytes()));
     for (size_t index = 0; index < block.size(); index += CacheLine) {
         ++block[index];
     }

@@ -10,25 +10,30 @@ class GUILab : public GUIViewFixture {
 public:
     explicit GUILab(const std::string& panels, const std::string& rest = {}) { StartGUI(panels, rest); }
 
-    /// Often enough that one measurement is long beside the clock's noise.
-    void Toggle(const std::string& id, int times) {
-        auto& panel = Find<ViewModels::Viewable>(id);
-        for (int time = 0; time < times; ++time) {
-            panel.SetIsVisible(false);
-            panel.SetIsVisible(true);
+    /// The panels `Panel0` to `Panel{count - 1}`.
+    std::vector<ViewModels::Viewable*> FindPanels(int count) {
+        std::vector<ViewModels::Viewable*> panels;
+        for (int panel = 0; panel < count; ++panel) {
+            panels.push_back(&Find<ViewModels::Viewable>(Format("Panel{0}", panel)));
         }
+        return panels;
     }
 
 private:
     void TestBody() override {}
 };
 
-std::string MakePanel(int widgets) {
-    std::string panel = R"(<GUIPanel Id="Panel">)";
-    for (int index = 0; index < widgets; ++index) {
-        panel += Format(R"(<GUIButton Position="{0},0" Size="20,20" ImageSource="Solid" Text="{0}"/>)", index);
+/// Panels `Panel0`, `Panel1` and on, of `widgets` buttons each.
+std::string MakePanels(int count, int widgets) {
+    std::string panels;
+    for (int panel = 0; panel < count; ++panel) {
+        panels += Format(R"(<GUIPanel Id="Panel{0}">)", panel);
+        for (int index = 0; index < widgets; ++index) {
+            panels += Format(R"(<GUIButton Position="{0},0" Size="20,20" ImageSource="Solid" Text="{0}"/>)", index);
+        }
+        panels += "</GUIPanel>";
     }
-    return panel + "</GUIPanel>";
+    return panels;
 }
 
 std::string MakeImages(int rows) {
@@ -41,14 +46,24 @@ std::string MakeImages(int rows) {
 
 } // namespace
 
-// Content hides and shows a panel between frames that leave none of it in the processor's caches, so each toggle
-// is timed from empty caches.
+// The seconds of one hide and show of a panel. Toggled back to back, a panel of a hundred buttons would stay in
+// a core's own cache and one of four hundred would not, and the figure would measure that cache: at each size the
+// lab holds as many buttons, in panels of that size, and the panels are toggled in turn.
 RATIO(TogglingAPanelOfWidgets, Bench::LinearLimit) {
+    constexpr int ButtonsInTheLab = 400;
     return Bench::GrowthOf(100, [](int widgets) {
+        const int panels = std::max(1, ButtonsInTheLab / widgets);
         Testing::EndTest();
         Testing::BeginTest();
-        GUILab lab(MakePanel(widgets));
-        return Bench::SecondsFromEmptyCaches([&] { lab.Toggle("Panel", 1); });
+        GUILab lab(MakePanels(panels, widgets));
+        const std::vector<ViewModels::Viewable*> toggled = lab.FindPanels(panels);
+        return Bench::SecondsOf([&] {
+                   for (ViewModels::Viewable* panel : toggled) {
+                       panel->SetIsVisible(false);
+                       panel->SetIsVisible(true);
+                   }
+               }) /
+               panels;
     });
 }
 
