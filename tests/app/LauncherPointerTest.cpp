@@ -149,6 +149,13 @@ protected:
         return RunUntil([&] { return Controller->description->GetGameObject().IsActiveSelf(); });
     }
 
+    /// Signs in with the account's password and goes on to the lab's page, which offers the download.
+    bool SignInAndOpenTheLabsPage() {
+        SignIn(Password);
+        return RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }) &&
+               OpenTheLabsPage() && RunUntil([&] { return MainButtonText() == "DOWNLOAD"; });
+    }
+
     /// Reads the greeting on, which leaves the learner with a task whose target the hint arrow points at.
     static void ReadTheGreeting() {
         ClickInLab("NextButton");
@@ -209,11 +216,7 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
     Api.AddAccount(Email, Password);
     SignIn("wrong");
     EXPECT_EQ(DismissWarning(), "LOGIN ERROR");
-    SignIn(Password);
-    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-
-    ASSERT_TRUE(OpenTheLabsPage());
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    ASSERT_TRUE(SignInAndOpenTheLabsPage());
 
     // A download cut half way says so, and can be tried again.
     Server.On("/content/titration/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsCutOff = true}});
@@ -265,10 +268,7 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
 
 TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {
     ASSERT_TRUE(Controller);
-    SignIn(Password);
-    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ASSERT_TRUE(OpenTheLabsPage());
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    ASSERT_TRUE(SignInAndOpenTheLabsPage());
     ClickOn(*Controller->description->mainButton);
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
 
@@ -301,10 +301,7 @@ TEST_F(LauncherPointerTest, ResumeRightAfterTheDownloadStartsTheLab) {
     File::Write((elsewhere / "titration" / "autosave.xml").string(), "<Engine/>");
     Api.WatchSaves(elsewhere);
     ASSERT_TRUE(Controller);
-    SignIn(Password);
-    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ASSERT_TRUE(OpenTheLabsPage());
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    ASSERT_TRUE(SignInAndOpenTheLabsPage());
     ClickOn(*Controller->description->mainButton);
     ASSERT_TRUE(RunUntil([&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
     EXPECT_EQ(MainButtonText(), "START");
