@@ -335,6 +335,55 @@ TEST_F(ViewModelTest, ClearingACollectionAnnouncesEachItemItHeld) {
     EXPECT_EQ(items->GetValue(std::string("A")), Value(again));
 }
 
+// Enough items that the index grows several times and removals meet long runs of neighbours; some items come in
+// twice, some are renamed after coming in, and they leave in an order unlike the one they came in.
+TEST_F(ViewModelTest, ACollectionFindsEachItemByObjectAndIdAsItGrowsAndEmptiesInAnyOrder) {
+    Start("");
+    constexpr int Count = 300;
+    const auto items = Make<Tirnel::Collection<Field>>();
+    std::vector<Ref<Field>> fields;
+    std::vector<Ptr<Field>> expected;
+    for (int i = 0; i < Count; ++i) {
+        fields.push_back(MakeField("F" + std::to_string(i), GetEngine()));
+        items->Add(fields.back());
+        expected.push_back(fields.back());
+        if (i % 5 == 0) {
+            items->Add(fields.back());
+            expected.push_back(fields.back());
+        }
+        if (i % 7 == 0) {
+            fields.back()->SetId("Renamed" + std::to_string(i));
+        }
+    }
+    const auto check = [&] {
+        ASSERT_EQ(items->GetCount(), std::ssize(expected));
+        for (int i = 0; i < Count; ++i) {
+            SCOPED_TRACE("F" + std::to_string(i));
+            const auto first = std::ranges::find(expected, fields[i].Get(), &Ptr<Field>::Get);
+            const bool isHeld = first != expected.end();
+            EXPECT_EQ(items->Contains(fields[i]), isHeld);
+            EXPECT_EQ(items->IndexOf(fields[i]), isHeld ? first - expected.begin() : -1);
+            EXPECT_EQ(items->GetValue("F" + std::to_string(i)), isHeld ? Value(fields[i]) : Value());
+            EXPECT_EQ(items->GetValue("Renamed" + std::to_string(i)), Value());
+        }
+    };
+    check();
+    for (int step = 0; step < Count * 6 / 5; ++step) {
+        const Ptr<Field> leaving = fields[step * 37 % Count];
+        if (const auto place = std::ranges::find(expected, leaving.Get(), &Ptr<Field>::Get); place != expected.end()) {
+            expected.erase(place);
+        }
+        items->Remove(leaving);
+        if (step % 20 == 0) {
+            check();
+        }
+    }
+    check();
+    for (const Ref<Field>& field : fields) {
+        field->Destroy();
+    }
+}
+
 class Flaky : public Action {
 public:
     bool Fails = false;

@@ -66,11 +66,11 @@ Ptr<DependencyObject> CollectionBase::FindBaseItem(std::string_view id) const {
 
 int CollectionBase::IndexOfBaseItem(Ptr<const DependencyObject> item) const {
     if (item) {
-        const Occurrences* occurrences = _occurrences.Find(item.Get());
-        if (!occurrences) {
+        const int occurrences = _index.CountOf(item.Get());
+        if (occurrences == 0) {
             return -1;
         }
-        if (occurrences->Count == 1 && _items.back().Get() == item.Get()) {
+        if (occurrences == 1 && _items.back().Get() == item.Get()) {
             return GetCount() - 1;
         }
     }
@@ -79,7 +79,7 @@ int CollectionBase::IndexOfBaseItem(Ptr<const DependencyObject> item) const {
 }
 
 bool CollectionBase::ContainsBaseItem(Ptr<const DependencyObject> item) const {
-    return item ? _occurrences.Contains(item.Get()) : IndexOfBaseItem(item) >= 0;
+    return item ? _index.CountOf(item.Get()) > 0 : IndexOfBaseItem(item) >= 0;
 }
 
 void CollectionBase::StoreItem(int position, Ptr<DependencyObject> item) {
@@ -87,7 +87,7 @@ void CollectionBase::StoreItem(int position, Ptr<DependencyObject> item) {
     OnItemInsert(*this, position, item);
     _items.emplace(_items.begin() + std::min(position, GetCount()), item);
     if (item) {
-        AddToIndex(*item);
+        _index.Add(*item);
     }
     UpdateAuxProperties();
     if (_autoSelect && GetCount() == 1) {
@@ -108,7 +108,7 @@ void CollectionBase::RemoveAt(int index) {
     }
     _items.erase(_items.begin() + index);
     if (item) {
-        RemoveFromIndex(*item);
+        _index.Remove(*item);
     }
     UpdateAuxProperties();
     SelectItem(_autoSelect && HasItems() ? std::clamp(GetSelectedIndex(), 0, GetCount() - 1) : GetSelectedIndex());
@@ -129,8 +129,7 @@ void CollectionBase::Clear() {
     OnItemsClear(*this);
     SelectItem(-1);
     _items.clear();
-    _occurrences.Clear();
-    _itemsById.Clear();
+    _index.ForgetItems();
     UpdateAuxProperties();
     for (int index = 0; index < std::ssize(removed); ++index) {
         OnBaseItemRemoved(removed[index], index);
@@ -171,10 +170,10 @@ bool CollectionBase::ContainsValue(const Value& item) const {
 }
 
 Value CollectionBase::GetValue(const std::string& key) const {
-    if (_duplicatedIds.contains(key)) {
+    if (_index.IsDuplicated(key)) {
         throw PlatformException("Multiple items were added for key: {0}", key);
     }
-    return _itemsById.GetOr(key, nullptr);
+    return _index.Find(key);
 }
 
 void CollectionBase::Unsubscribe(const int& key, const Callback& subscriber) {
@@ -193,8 +192,7 @@ void CollectionBase::Unsubscribe(const std::string& key, const Callback& subscri
 
 void CollectionBase::ReleaseReferences() {
     _items.clear();
-    _occurrences.Clear();
-    _itemsById.Clear();
+    _index.ForgetItems();
     Super::ReleaseReferences();
 }
 
@@ -221,35 +219,6 @@ void CollectionBase::AnnounceRemoval(Ptr<DependencyObject> item, int index) {
     InvokeOnChanged({}, {&item, 1});
     NotifyPositions(index, LastPosition);
     NotifyId(item);
-}
-
-void CollectionBase::AddToIndex(DependencyObject& item) {
-    Occurrences& occurrences = _occurrences[&item];
-    if (++occurrences.Count > 1) {
-        return;
-    }
-    occurrences.Id = item.GetId();
-    if (occurrences.Id.empty()) {
-        return;
-    }
-    if (DependencyObject* const* first = _itemsById.Find(occurrences.Id); !first) {
-        _itemsById.Add(occurrences.Id, &item);
-    } else if (*first != &item) {
-        _duplicatedIds.insert(occurrences.Id);
-    }
-}
-
-void CollectionBase::RemoveFromIndex(DependencyObject& item) {
-    Occurrences& occurrences = _occurrences[&item];
-    if (--occurrences.Count > 0) {
-        return;
-    }
-    // By the id it came in with, not the one it has now: a renamed item would otherwise leave its old
-    // entry pointing at an item that is no longer here, or drop another item's.
-    if (_itemsById.GetOr(occurrences.Id, nullptr) == &item) {
-        _itemsById.Remove(occurrences.Id);
-    }
-    _occurrences.Remove(&item);
 }
 
 void CollectionBase::UpdateAuxProperties() {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/collections/IObservableByKey.h"
 #include "core/collections/IObservableCollection.h"
 #include "core/properties/DependencyObject.h"
 #include "viewmodels/base/IViewModel.h"
 #include "viewmodels/base/collections/CollectionDelegates.h"
+#include "viewmodels/base/collections/ItemIndex.h"
 
 namespace Tirnel {
 
@@ -108,26 +108,14 @@ protected:
     virtual void OnBaseItemRemoved(Ptr<DependencyObject> item, int index) = 0;
 
 private:
-    struct Occurrences {
-        int Count = 0;
-        /// The id that the item had when it came in; the index does not follow a renaming.
-        std::string Id;
-    };
-
     bool IsInRange(int index) const { return index >= 0 && index < GetCount(); }
-    void AddToIndex(DependencyObject& item);
-    void RemoveFromIndex(DependencyObject& item);
     void UpdateAuxProperties();
     void UpdateSelectionFlags();
     void NotifyPositions(int first, int last) const;
     void NotifyId(Ptr<DependencyObject> item) const;
 
     std::vector<Ref<DependencyObject>> _items;
-    OrderedMap<const DependencyObject*, Occurrences> _occurrences;
-    /// The first item that came in with each id.
-    OrderedMap<std::string, DependencyObject*> _itemsById;
-    /// Ids met on two different items, for the collection's life.
-    std::unordered_set<std::string> _duplicatedIds;
+    ItemIndex _index;
     OrderedMap<int, Event<>> _indexSubscribers;
     std::unordered_map<std::string, Event<>> _idSubscribers;
     bool _autoSelect = false;

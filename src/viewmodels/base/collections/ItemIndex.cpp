@@ -1,0 +1,81 @@
+#include "viewmodels/base/collections/ItemIndex.h"
+
+#include <functional>
+
+namespace Tirnel {
+namespace {
+
+/// Spreads the bits, since the standard hash of a pointer is the pointer itself and a slot is taken from the low bits.
+std::size_t Mixed(std::uint64_t hash) {
+    hash = (hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+std::size_t HashOfItem(const DependencyObject* item) {
+    return Mixed(reinterpret_cast<std::uintptr_t>(item));
+}
+
+std::size_t HashOfId(std::string_view id) {
+    return Mixed(std::hash<std::string_view>{}(id));
+}
+
+} // namespace
+
+std::size_t ItemIndex::Occurrence::Hash() const {
+    return HashOfItem(Item);
+}
+
+void ItemIndex::Add(DependencyObject& item) {
+    const std::size_t hash = HashOfItem(&item);
+    if (Occurrence* occurrence = _occurrences.Find(hash, [&](const Occurrence& slot) { return slot.Item == &item; })) {
+        ++occurrence->Count;
+        return;
+    }
+    Occurrence occurrence{.Item = &item, .Count = 1};
+    if (std::string id = item.GetId(); !id.empty()) {
+        occurrence.IdHash = HashOfId(id);
+        if (const DependencyObject* named = Find(id); !named) {
+            occurrence.IsNamed = true;
+            _names.Claim(occurrence.IdHash) = {occurrence.IdHash, &item, std::move(id)};
+        } else if (named != &item) {
+            _duplicatedIds.insert(std::move(id));
+        }
+    }
+    _occurrences.Claim(hash) = occurrence;
+}
+
+void ItemIndex::Remove(const DependencyObject& item) {
+    Occurrence* occurrence =
+        _occurrences.Find(HashOfItem(&item), [&](const Occurrence& slot) { return slot.Item == &item; });
+    if (!occurrence || --occurrence->Count > 0) {
+        return;
+    }
+    // By the name it holds, not by the id it has now: a renamed item would otherwise leave its old name pointing
+    // at an item that is no longer here, or drop another item's.
+    if (occurrence->IsNamed) {
+        const std::size_t idHash = occurrence->IdHash;
+        if (Name* name = _names.Find(idHash, [&](const Name& slot) { return slot.Item == &item; })) {
+            _names.Erase(*name);
+        }
+    }
+    _occurrences.Erase(*occurrence);
+}
+
+int ItemIndex::CountOf(const DependencyObject* item) const {
+    const Occurrence* occurrence =
+        _occurrences.Find(HashOfItem(item), [&](const Occurrence& slot) { return slot.Item == item; });
+    return occurrence ? static_cast<int>(occurrence->Count) : 0;
+}
+
+DependencyObject* ItemIndex::Find(std::string_view id) const {
+    const std::size_t hash = HashOfId(id);
+    const Name* name = _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && slot.Id == id; });
+    return name ? name->Item : nullptr;
+}
+
+void ItemIndex::ForgetItems() {
+    _occurrences.Clear();
+    _names.Clear();
+}
+
+} // namespace Tirnel
