@@ -70,20 +70,37 @@ bool KeepEncoded(tinygltf::Image* image, int, std::string*, std::string*, int, i
     return true;
 }
 
-double LoadComponent(const unsigned char* bytes, int componentType) {
+template <class Number, class Take>
+void ForEachOf(const unsigned char* first, size_t count, int width, size_t stride, Take& take) {
+    for (size_t element = 0; element < count; element++) {
+        const unsigned char* at = first + element * stride;
+        for (int component = 0; component < width; component++) {
+            take(Load<Number>(at + component * sizeof(Number)));
+        }
+    }
+}
+
+/// Gives `take` each component of `count` elements, in order, as the type that the file stores it in; the loop is
+/// made for each component type so that no element asks for its type again.
+template <class Take>
+void ForEachComponent(const unsigned char* first, size_t count, int width, size_t stride, int componentType,
+                      Take&& take) {
+    if (count == 0) {
+        return;
+    }
     switch (componentType) {
     case TINYGLTF_COMPONENT_TYPE_BYTE:
-        return Load<int8_t>(bytes);
+        return ForEachOf<int8_t>(first, count, width, stride, take);
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return Load<uint8_t>(bytes);
+        return ForEachOf<uint8_t>(first, count, width, stride, take);
     case TINYGLTF_COMPONENT_TYPE_SHORT:
-        return Load<int16_t>(bytes);
+        return ForEachOf<int16_t>(first, count, width, stride, take);
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-        return Load<uint16_t>(bytes);
+        return ForEachOf<uint16_t>(first, count, width, stride, take);
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-        return Load<uint32_t>(bytes);
+        return ForEachOf<uint32_t>(first, count, width, stride, take);
     case TINYGLTF_COMPONENT_TYPE_FLOAT:
-        return Load<float>(bytes);
+        return ForEachOf<float>(first, count, width, stride, take);
     default:
         throw FormatException("There is no component type {0}.", componentType);
     }
@@ -192,36 +209,61 @@ int GltfFile::GetWidth(int accessor) const {
 }
 
 std::vector<float> GltfFile::ReadFloats(int accessor, int width) const {
-    const std::vector<double> values = ReadAccessor(accessor, width);
-    const tinygltf::Accessor& source = _model.accessors[accessor];
+    const tinygltf::Accessor& source = CheckAccessor(accessor, width);
+    const double scale = source.normalized ? FullScale(source.componentType) : 1;
     std::vector<float> floats;
-    floats.reserve(values.size());
-    for (const double value : values) {
-        if (!std::isfinite(value)) {
-            throw FormatException("Accessor {0} holds a number that is not finite.", accessor);
+    floats.reserve(source.count * width);
+    ForEachValue(accessor, width, [&](auto component) {
+        const double value = component;
+        if constexpr (std::is_floating_point_v<decltype(component)>) {
+            if (!std::isfinite(value)) {
+                ThrowNotFinite(accessor);
+            }
         }
-        const double scaled = source.normalized ? std::max(value / FullScale(source.componentType), -1.0) : value;
+        const double scaled = source.normalized ? std::max(value / scale, -1.0) : value;
         floats.push_back(static_cast<float>(scaled));
-    }
+    });
     return floats;
 }
 
 std::vector<uint32_t> GltfFile::ReadIntegers(int accessor, int width) const {
     std::vector<uint32_t> integers;
-    for (const double value : ReadAccessor(accessor, width)) {
-        if (!(value >= 0 && value <= UINT32_MAX)) {
-            throw FormatException("Accessor {0} does not hold indices.", accessor);
+    integers.reserve(CheckAccessor(accessor, width).count * width);
+    ForEachValue(accessor, width, [&](auto component) {
+        if constexpr (!std::is_unsigned_v<decltype(component)>) {
+            if (!(component >= 0 && static_cast<double>(component) <= UINT32_MAX)) {
+                ThrowNotIndices(accessor);
+            }
         }
-        integers.push_back(static_cast<uint32_t>(value));
-    }
+        integers.push_back(static_cast<uint32_t>(component));
+    });
     return integers;
 }
 
-std::vector<double> GltfFile::ReadAccessor(int accessor, int width) const {
+template <class Take>
+void GltfFile::ForEachValue(int accessor, int width, Take&& take) const {
+    const tinygltf::Accessor& source = CheckAccessor(accessor, width);
+    if (source.bufferView < 0 || source.sparse.isSparse) {
+        for (const double value : ReadAccessor(accessor, width)) {
+            take(value);
+        }
+        return;
+    }
+    const auto [first, stride] =
+        FindElements(source.bufferView, source.byteOffset, source.count, width, source.componentType);
+    ForEachComponent(first, source.count, width, stride, source.componentType, take);
+}
+
+const tinygltf::Accessor& GltfFile::CheckAccessor(int accessor, int width) const {
     const tinygltf::Accessor& source = At(_model.accessors, accessor, "accessor");
     if (GetWidth(accessor) != width || source.count > MaxAccessorElements) {
         throw FormatException("Accessor {0} has the wrong type or too many elements.", accessor);
     }
+    return source;
+}
+
+std::vector<double> GltfFile::ReadAccessor(int accessor, int width) const {
+    const tinygltf::Accessor& source = CheckAccessor(accessor, width);
     std::vector<double> values = source.bufferView < 0 ? std::vector<double>(source.count * width)
                                                        : ReadView(source.bufferView, source.byteOffset, source.count,
                                                                   width, source.componentType);
@@ -241,7 +283,8 @@ std::vector<double> GltfFile::ReadAccessor(int accessor, int width) const {
     return values;
 }
 
-std::vector<double> GltfFile::ReadView(int view, size_t offset, size_t count, int width, int componentType) const {
+std::pair<const unsigned char*, size_t> GltfFile::FindElements(int view, size_t offset, size_t count, int width,
+                                                               int componentType) const {
     const tinygltf::BufferView& source = At(_model.bufferViews, view, "buffer view");
     const std::vector<unsigned char>& buffer = At(_model.buffers, source.buffer, "buffer").data;
     const size_t componentSize = std::max(tinygltf::GetComponentSizeInBytes(componentType), 1);
@@ -250,15 +293,23 @@ std::vector<double> GltfFile::ReadView(int view, size_t offset, size_t count, in
     if (end > source.byteLength || source.byteOffset + source.byteLength > buffer.size()) {
         throw FormatException("An accessor reaches beyond buffer view {0}.", view);
     }
+    return {buffer.data() + source.byteOffset + offset, stride};
+}
+
+std::vector<double> GltfFile::ReadView(int view, size_t offset, size_t count, int width, int componentType) const {
+    const auto [first, stride] = FindElements(view, offset, count, width, componentType);
     std::vector<double> values;
     values.reserve(count * width);
-    for (size_t element = 0; element < count; element++) {
-        const unsigned char* first = &buffer[source.byteOffset + offset + element * stride];
-        for (int component = 0; component < width; component++) {
-            values.push_back(LoadComponent(first + component * componentSize, componentType));
-        }
-    }
+    ForEachComponent(first, count, width, stride, componentType, [&](double value) { values.push_back(value); });
     return values;
+}
+
+void GltfFile::ThrowNotFinite(int accessor) {
+    throw FormatException("Accessor {0} holds a number that is not finite.", accessor);
+}
+
+void GltfFile::ThrowNotIndices(int accessor) {
+    throw FormatException("Accessor {0} does not hold indices.", accessor);
 }
 
 void GltfFile::ThrowMissing(const char* kind, int index) {

@@ -46,10 +46,20 @@ public:
 
 private:
     [[noreturn]] static void ThrowMissing(const char* kind, int index);
+    [[noreturn]] static void ThrowNotFinite(int accessor);
+    [[noreturn]] static void ThrowNotIndices(int accessor);
 
     void Parse(Kit::ByteView content, const FileReader& readFile);
     void LinkNodes();
+    const tinygltf::Accessor& CheckAccessor(int accessor, int width) const;
+    /// Gives `take` each component of the accessor's elements in order, as the type it is stored in (as a double
+    /// where the accessor is sparse or has no buffer view).
+    template <class Take>
+    void ForEachValue(int accessor, int width, Take&& take) const;
     std::vector<double> ReadAccessor(int accessor, int width) const;
+    /// The first of `count` elements in a buffer view, and the bytes from one to the next.
+    std::pair<const unsigned char*, size_t> FindElements(int view, size_t offset, size_t count, int width,
+                                                         int componentType) const;
     std::vector<double> ReadView(int view, size_t offset, size_t count, int width, int componentType) const;
 
     Kit::Json _json;

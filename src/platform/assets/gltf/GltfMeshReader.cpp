@@ -25,9 +25,10 @@ public:
         if (positions == _primitive.attributes.end()) {
             return;
         }
-        _count = _file.ReadFloats(positions->second, 3).size() / 3;
+        const std::vector<float> floats = _file.ReadFloats(positions->second, 3);
+        _count = floats.size() / 3;
         ReadTriangles(_count);
-        AppendVectors(_mesh.Vertices, _primitive.attributes, "POSITION");
+        AppendVectors(_mesh.Vertices, Spread<Vector3>(floats, 3, "POSITION"));
         ReadNormals();
         ReadColors();
         ReadUvs();
@@ -89,7 +90,13 @@ private:
         }
         const int width =
             std::is_same_v<Item, Color> ? _file.GetWidth(attribute->second) : int{sizeof(Item) / sizeof(float)};
-        const std::vector<float> floats = _file.ReadFloats(attribute->second, width);
+        return Spread(_file.ReadFloats(attribute->second, width), width, name, filler);
+    }
+
+    /// The items of the vertices of the result, from the numbers of the primitive's vertices.
+    template <class Item>
+    std::vector<Item> Spread(const std::vector<float>& floats, int width, const std::string& name,
+                             Item filler = {}) const {
         if (floats.size() != _count * width) {
             throw FormatException("{0} does not have one entry for each vertex.", name);
         }
@@ -102,8 +109,12 @@ private:
     }
 
     void AppendVectors(std::vector<Vector3>& target, const Attributes& attributes, const std::string& name) const {
+        AppendVectors(target, ReadAttribute<Vector3>(attributes, name));
+    }
+
+    void AppendVectors(std::vector<Vector3>& target, const std::vector<Vector3>& vectors) const {
         target.resize(_first);
-        for (const Vector3 vector : ReadAttribute<Vector3>(attributes, name)) {
+        for (const Vector3 vector : vectors) {
             target.push_back(GltfSpace::ToScene(vector));
         }
     }

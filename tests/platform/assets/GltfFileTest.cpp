@@ -1,0 +1,61 @@
+#include "platform/assets/gltf/GltfFile.h"
+
+#include "support/Testing.h"
+
+using namespace Kelvo;
+using testing::ElementsAre;
+using testing::FloatEq;
+using testing::HasSubstr;
+
+namespace {
+
+/// One buffer of seven views: two interleaved pairs of floats with a padding float after each (a stride of 12),
+/// unsigned bytes 0, 255 and 51, shorts -32768 and 32767, unsigned shorts 0, 2 and 1, the byte -1, and a sparse
+/// accessor's index 2 and value 7.
+constexpr char Accessors[] = R"({
+  "asset": {"version": "2.0"},
+  "buffers": [{"byteLength": 52,
+    "uri": "data:application/octet-stream;base64,AADAPwAAAMAAABBBAABAQAAAgEAAABBBAP8zAACA/38AAAIAAQAAAP8AAAACAAAAAADgQA=="}],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 24, "byteStride": 12},
+    {"buffer": 0, "byteOffset": 24, "byteLength": 3},
+    {"buffer": 0, "byteOffset": 28, "byteLength": 4},
+    {"buffer": 0, "byteOffset": 32, "byteLength": 6},
+    {"buffer": 0, "byteOffset": 40, "byteLength": 1},
+    {"buffer": 0, "byteOffset": 44, "byteLength": 1},
+    {"buffer": 0, "byteOffset": 48, "byteLength": 4}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 2, "type": "VEC2"},
+    {"bufferView": 1, "componentType": 5121, "normalized": true, "count": 3, "type": "SCALAR"},
+    {"bufferView": 2, "componentType": 5122, "normalized": true, "count": 2, "type": "SCALAR"},
+    {"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"},
+    {"bufferView": 4, "componentType": 5120, "count": 1, "type": "SCALAR"},
+    {"componentType": 5126, "count": 3, "type": "SCALAR",
+     "sparse": {"count": 1, "indices": {"bufferView": 5, "componentType": 5121}, "values": {"bufferView": 6}}}]
+})";
+
+GltfFile Read() {
+    return GltfFile(Accessors, [](const std::string& address) -> Kit::Bytes {
+        throw Kit::FileNotFoundException("No file \"{0}\".", address);
+    });
+}
+
+TEST(GltfFile, AccessorsGiveTheirComponentsWhateverTheirTypeStrideAndScale) {
+    const GltfFile file = Read();
+    EXPECT_THAT(file.ReadFloats(0, 2), ElementsAre(1.5f, -2.0f, 3.0f, 4.0f));
+    EXPECT_THAT(file.ReadFloats(1, 1), ElementsAre(0.0f, 1.0f, FloatEq(0.2f)));
+    // The most negative short lies beyond -1 and is held to it.
+    EXPECT_THAT(file.ReadFloats(2, 1), ElementsAre(-1.0f, 1.0f));
+    EXPECT_THAT(file.ReadIntegers(3, 1), ElementsAre(0u, 2u, 1u));
+    EXPECT_THAT(file.ReadFloats(3, 1), ElementsAre(0.0f, 2.0f, 1.0f));
+    EXPECT_THAT(file.ReadFloats(5, 1), ElementsAre(0.0f, 0.0f, 7.0f));
+}
+
+TEST(GltfFile, AnAccessorReadAsWhatItDoesNotHoldIsRefused) {
+    const GltfFile file = Read();
+    EXPECT_THAT(Testing::FailureOf([&] { file.ReadIntegers(4, 1); }), HasSubstr("Accessor 4 does not hold indices"));
+    EXPECT_THAT(Testing::FailureOf([&] { file.ReadFloats(0, 3); }), HasSubstr("wrong type"));
+    EXPECT_THAT(Testing::FailureOf([&] { file.ReadFloats(6, 1); }), HasSubstr("There is no accessor 6"));
+}
+
+} // namespace
