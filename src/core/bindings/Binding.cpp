@@ -260,8 +260,7 @@ const Type* Binding::GetType() const {
     return HasValue() && !_nodes.empty() ? &_nodes.back()->GetType() : nullptr;
 }
 
-bool Binding::IsOfType(const Type& type) const {
-    const Type* bound = GetType();
+bool Binding::Takes(const Type* bound, const Type& type) {
     return bound && (bound == &TypeOf<Value>() || type.IsA(*bound));
 }
 

@@ -53,7 +53,9 @@ public:
     const Type* GetType() const;
 
     /// Whether a value of `type` can be stored at the end of the path.
-    bool IsOfType(const Type& type) const;
+    bool IsOfType(const Type& type) const { return Takes(GetType(), type); }
+    /// The same for a path whose end has the type `bound`, as `GetType` gives it: for several tests in a row.
+    static bool Takes(const Type* bound, const Type& type);
     bool IsEnum() const;
 
     template <typename T>

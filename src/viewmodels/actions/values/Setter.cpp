@@ -13,14 +13,31 @@
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
+/// The type at the end of the target's path, read once for all the tests of one execution: nothing that the
+/// tests do moves the path.
+class Setter::TargetType {
+public:
+    explicit TargetType(const Binding& binding) : _type(binding.GetType()) {}
+
+    template <class T>
+    bool Accepts() const {
+        return Binding::Takes(_type, TypeOf<T>());
+    }
+    template <class T>
+    bool IsExactly() const {
+        return _type == &TypeOf<T>();
+    }
+    bool IsEnum() const { return _type && _type->IsEnum(); }
+    const Type* Get() const { return _type; }
+
+private:
+    const Type* _type;
+};
+
 namespace {
 
+using TargetType = Setter::TargetType;
 using TextList = std::vector<std::string>;
-
-template <class T>
-bool Accepts(const Setter::Binding& binding) {
-    return binding.IsOfType(TypeOf<T>());
-}
 
 template <class Vector>
 std::optional<Vector> TryParseVector(std::string_view text) {
@@ -61,25 +78,25 @@ std::string AdjustListText(const std::string& list, const std::string& adjustmen
 }
 
 /// Whatever is left as a text, the binding converts.
-Value ReadValueFor(const Setter::Binding& binding, const std::string& text) {
-    if (Accepts<bool>(binding)) {
+Value ReadValueFor(const Setter::Binding& binding, const TargetType& target, const std::string& text) {
+    if (target.Accepts<bool>()) {
         return text == ExpressionProcessor::ToggleToken ? Value(!binding.GetValue().As<bool>()) : Value(text);
     }
-    if (Accepts<Model::Color>(binding)) {
+    if (target.Accepts<Model::Color>()) {
         return Model::Color::Parse(text);
     }
-    if (Accepts<Model::Vector3>(binding)) {
+    if (target.Accepts<Model::Vector3>()) {
         return Model::Vector3::Parse(text);
     }
-    if (binding.IsEnum()) {
-        const Type& type = *binding.GetType();
+    if (target.IsEnum()) {
+        const Type& type = *target.Get();
         const std::optional<int64_t> member = type.ParseEnum(text, true);
         if (!member) {
             throw ArgumentException("'{0}' is not a member of {1}.", text, type.GetName());
         }
         return Value::FromEnum(type, *member);
     }
-    if (Accepts<TextList>(binding)) {
+    if (target.Accepts<TextList>()) {
         return text.empty() ? TextList() : Text::Split(text, ';');
     }
     return text;
@@ -155,9 +172,11 @@ void Setter::ExecuteSetter(Binding& binding) {
     if (IsExpressionValueSet()) {
         binding.SetValue(GetExpressionValue());
     } else if (const auto adjustment = GetAdjustment()) {
-        binding.SetValue(GetAdjusted(binding, ComputeText(binding).value_or(*adjustment)));
+        const TargetType target(binding);
+        binding.SetValue(GetAdjusted(binding, target, ComputeText(target).value_or(*adjustment)));
     } else if (const auto value = GetValue()) {
-        binding.SetValue(ReadValueFor(binding, ComputeText(binding).value_or(*value)));
+        const TargetType target(binding);
+        binding.SetValue(ReadValueFor(binding, target, ComputeText(target).value_or(*value)));
     } else {
         throw ElementException(this,
                                "Setter action with target '{0}' has no Adjustment or Value attribute set. One or the "
@@ -166,15 +185,19 @@ void Setter::ExecuteSetter(Binding& binding) {
     }
 }
 
-std::optional<std::string> Setter::ComputeText(const Binding& binding) {
-    const bool takesText = binding.GetType() == &TypeOf<std::string>() || binding.GetType() == &TypeOf<TextList>();
+std::optional<std::string> Setter::ComputeText(const TargetType& target) {
+    // Once the texts are known to hold no formula, the target's type cannot matter.
+    if (_expression && !*_expression) {
+        return std::nullopt;
+    }
+    const bool takesText = target.IsExactly<std::string>() || target.IsExactly<TextList>();
     if (takesText || !GetExpression()) {
         return std::nullopt;
     }
     return ToText(GetExpression()->Evaluate());
 }
 
-Value Setter::GetAdjusted(const Binding& binding, const std::string& adjustment) const {
+Value Setter::GetAdjusted(const Binding& binding, const TargetType& target, const std::string& adjustment) const {
     const Value old = binding.GetValue();
     const auto add = [&](auto amount, auto parse, std::string_view failure) -> Value {
         if (!amount) {
@@ -182,31 +205,31 @@ Value Setter::GetAdjusted(const Binding& binding, const std::string& adjustment)
         }
         return parse(ToText(old)) + *amount;
     };
-    if (Accepts<float>(binding)) {
+    if (target.Accepts<float>()) {
         return add(Number::TryParseFloat(adjustment), Number::ParseFloat,
                    "Setter Adjustment with Value '{0}' is not a number");
     }
-    if (Accepts<double>(binding)) {
+    if (target.Accepts<double>()) {
         return add(Number::TryParseDouble(adjustment), Number::ParseDouble,
                    "Setter Adjustment with Value '{0}' is not a number");
     }
-    if (Accepts<Model::Vector2>(binding)) {
+    if (target.Accepts<Model::Vector2>()) {
         return add(TryParseVector<Model::Vector2>(adjustment), Model::Vector2::Parse,
                    "Setter Adjustment with Value '{0}' is not a Vector2");
     }
-    if (Accepts<Model::Vector3>(binding)) {
+    if (target.Accepts<Model::Vector3>()) {
         return add(TryParseVector<Model::Vector3>(adjustment), Model::Vector3::Parse,
                    "Setter Adjustment with Value '{0}' is not a Vector3");
     }
-    if (Accepts<std::string>(binding)) {
+    if (target.Accepts<std::string>()) {
         return AdjustListText(ToText(old), adjustment);
     }
-    if (Accepts<TextList>(binding)) {
+    if (target.Accepts<TextList>()) {
         return AdjustEntries(old.As<TextList>(), adjustment);
     }
     throw ElementException(this,
                            "Property '{0}' with value '{1}' is not a type that can be adjusted. Target type is '{2}'.",
-                           binding.GetPath(), old, binding.GetType());
+                           binding.GetPath(), old, target.Get());
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

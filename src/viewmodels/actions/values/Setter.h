@@ -50,13 +50,15 @@ public:
 
     void ExecuteSetter(Binding& binding);
 
+    class TargetType;
+
 protected:
     void OnLoad() override;
     void DoInvoke() override;
 
 private:
-    std::optional<std::string> ComputeText(const Binding& binding);
-    Value GetAdjusted(const Binding& binding, const std::string& adjustment) const;
+    std::optional<std::string> ComputeText(const TargetType& target);
+    Value GetAdjusted(const Binding& binding, const TargetType& target, const std::string& adjustment) const;
 
     std::optional<Ref<Helpers::BindingExpression>> _expression;
 };
