@@ -103,9 +103,11 @@ void CompositeAction::InvokeIteration() {
 
 bool CompositeAction::RunChildren() {
     const BaseCollection<Action>& actions = *GetActions();
-    if (const Ptr<Action> awaited = actions[GetExecutionIndex()];
-        GetCurrentActionInvoked() && awaited && !awaited->IsRunning()) {
-        MoveToChild(GetExecutionIndex() + 1);
+    if (GetCurrentActionInvoked()) {
+        const int index = GetExecutionIndex();
+        if (const Ptr<Action> awaited = actions[index]; awaited && !awaited->IsRunning()) {
+            MoveToChild(index + 1);
+        }
     }
 
     while (const Ptr<Action> child = actions[GetExecutionIndex()]) {
@@ -116,14 +118,16 @@ bool CompositeAction::RunChildren() {
         if (Is<AsyncAction>(child) && child->IsRunning()) {
             return false;
         }
-        if (!IsActive() && GetExecutionIndex() < actions.GetCount() - 1) {
+        // Read after the child has run: whatever it ran may have moved the list on.
+        const int index = GetExecutionIndex();
+        if (!IsActive() && index < actions.GetCount() - 1) {
             DebugHelper::LogWarning(LogCategory::ContentOrArt,
                                     Format("CompositeAction becomes inactive after invoking '{0}'. This may cause "
                                            "unexpected behaviour. Please check if this is as intended.",
                                            child->RuntimeType().GetName()));
             break;
         }
-        MoveToChild(GetExecutionIndex() + 1);
+        MoveToChild(index + 1);
     }
     return true;
 }
