@@ -185,9 +185,9 @@ void EventTrigger::SetStartingInvoke(bool startInvoke) {
     }
 }
 
-void EventTrigger::UpdateEngineCursor() {
+void EventTrigger::UpdateEngineCursor(Ptr<EventArgs> eventArgs) {
     IEngine& engine = *GetEngineRoot();
-    const auto click = Cast<ElementClickEventArgs>(GetLastEventArgs());
+    const auto click = Cast<ElementClickEventArgs>(eventArgs);
     engine.SetCurrentCursor(click ? engine.GetPlayerHoldingElement(click->Hand) : nullptr);
     engine.SetCurrentCursorTarget(click ? click->Target : nullptr);
 }

@@ -51,7 +51,8 @@ private:
     T& SourceAs(Ptr<Triggable> owner) const;
     Viewable& FindClickSource() const;
     void Fire(Ptr<EventArgs> eventArgs, Arguments use);
-    void UpdateEngineCursor();
+    /// Given the arguments just stored.
+    void UpdateEngineCursor(Ptr<EventArgs> eventArgs);
 
     Callback _unsubscribe;
 };
