@@ -307,25 +307,27 @@ void Binding::SetValue(const Value& newValue) {
 }
 
 Value Binding::ConvertToBoundType(const Value& value) const {
-    if (IsOfType(TypeOf<double>())) {
+    // Finding the type follows the path, and none of the tests moves it.
+    const Type* bound = GetType();
+    if (Takes(bound, TypeOf<double>())) {
         return Convert::ToDouble(value);
     }
-    if (IsOfType(TypeOf<int>())) {
+    if (Takes(bound, TypeOf<int>())) {
         return Convert::ToInt(value);
     }
-    if (IsOfType(TypeOf<float>())) {
+    if (Takes(bound, TypeOf<float>())) {
         return Convert::ToFloat(value);
     }
-    if (IsOfType(TypeOf<bool>())) {
+    if (Takes(bound, TypeOf<bool>())) {
         return Convert::ToBoolean(value);
     }
-    if (IsOfType(TypeOf<std::string>())) {
+    if (Takes(bound, TypeOf<std::string>())) {
         return ToText(value);
     }
-    if (IsOfType(TypeOf<Model::Vector2>())) {
+    if (Takes(bound, TypeOf<Model::Vector2>())) {
         return Model::Vector2::Parse(ToText(value));
     }
-    if (IsOfType(TypeOf<Model::Vector3>())) {
+    if (Takes(bound, TypeOf<Model::Vector3>())) {
         return Model::Vector3::Parse(ToText(value));
     }
     return value;
