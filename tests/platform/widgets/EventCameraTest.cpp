@@ -204,5 +204,22 @@ TEST_F(EventCamera, ADraggedObjectWaitsInItsDeadZoneAndKeepsToItsAxes) {
     EXPECT_THAT(box.GetTransform().GetPosition(), Testing::IsNear({1, 0, 3}));
 }
 
+TEST_F(EventCamera, EventsGoToTheFirstListedOfTheDeepestCameras) {
+    const auto addCamera = [](const char* name, float depth) -> UICamera& {
+        auto& camera = GameObject::Create(name).AddComponent<Camera>();
+        camera.Depth = depth;
+        return camera.GetGameObject().AddComponent<UICamera>();
+    };
+    UICamera& first = addCamera("First", 100);
+    UICamera& second = addCamera("Second", 100);
+    addCamera("Lower", 50);
+    GameObject::Create("Without a view").AddComponent<UICamera>();
+    EXPECT_EQ(UICamera::GetEventHandler(), &first);
+    first.GetGameObject().SetActive(false);
+    EXPECT_EQ(UICamera::GetEventHandler(), &second);
+    second.GetComponent<Camera>()->Depth = 10;
+    EXPECT_EQ(UICamera::GetEventHandler()->GetName(), "Lower");
+}
+
 } // namespace
 } // namespace Kelvo

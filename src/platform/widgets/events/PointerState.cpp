@@ -35,8 +35,17 @@ void PointerState::HideTooltip() {
 }
 
 Ptr<UICamera> UICamera::GetEventHandler() {
-    const auto cameras = PointerState::Get().GetCamerasFromTop();
-    return cameras.empty() ? nullptr : cameras.front();
+    // The first of the cameras from the top: the first listed of those with the greatest depth.
+    Ptr<UICamera> top;
+    float topDepth = 0;
+    for (const Ptr<UICamera> camera : PointerState::Get().Cameras) {
+        if (const Ptr<Camera> view = camera ? camera->GetComponent<Camera>() : nullptr;
+            view && (!top || view->Depth > topDepth)) {
+            top = camera;
+            topDepth = view->Depth;
+        }
+    }
+    return top;
 }
 
 Ptr<UICamera> UICamera::FindCameraForLayer(int layer) {

@@ -37,11 +37,15 @@ float GetCoverage(const RoundedSquare& shape, int x, int y) {
 }
 
 UISpriteData Draw(const RoundedSquare& shape, int cellLeft, Image& image) {
-    // The whole cell is covered, so that a solid sprite stays solid at its edges when it is filtered.
+    // The whole cell is covered, so that a solid sprite stays solid at its edges when it is filtered. Most pixels
+    // lie wholly inside or outside the shape; only those on its edge are worked out anew.
+    const Color32 inside = Color32::From(Color::White);
+    const Color32 outside = Color32::From(Color::White.WithAlpha(0));
     for (int y = 0; y < CellSize; ++y) {
+        Color32* row = &image.At(cellLeft, CellSize - 1 - y);
         for (int x = 0; x < CellSize - Margin; ++x) {
-            const Color color = Color::White.WithAlpha(GetCoverage(shape, x - Margin, y - Margin));
-            image.At(cellLeft + x, CellSize - 1 - y) = Color32::From(color);
+            const float coverage = GetCoverage(shape, x - Margin, y - Margin);
+            row[x] = coverage == 1 ? inside : coverage == 0 ? outside : Color32::From(Color::White.WithAlpha(coverage));
         }
     }
     const int border = shape.Radius > 0 && shape.Radius * 2 < shape.Size ? shape.Radius + 1 : 0;

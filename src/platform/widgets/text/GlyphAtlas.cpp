@@ -71,9 +71,16 @@ GlyphImage GlyphAtlas::Add(const FontFace& face, const GlyphRequest& request) {
     const int left = place.value().X + Gap / 2;
     const int bottom = place.value().Y + Gap / 2;
     auto coverage = bitmap.Coverage.begin();
+    Image& image = _texture->EditImage();
     for (int y = bitmap.Height - 1; y >= 0; --y) {
+        if (bitmap.Width == 0) {
+            break;
+        }
+        // The place lies within the texture, so the row's last pixel is checked for all of it.
+        image.At(left + bitmap.Width - 1, bottom + y);
+        Color32* row = &image.At(left, bottom + y);
         for (int x = 0; x < bitmap.Width; ++x) {
-            _texture->EditImage().At(left + x, bottom + y).a = *coverage++;
+            row[x].a = *coverage++;
         }
     }
     _texture->Apply();
