@@ -231,9 +231,6 @@ void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
     SetType(RuntimeType().GetName());
     CreateChildren();
     _gotoStateCommand = Core::Command::Create<std::string>({this, &Element::GotoState});
-    _totalMassMonitor = Make<Utils::CollectionDependencyPropertyMonitor>(
-        *GetElements(), TotalMassProperty,
-        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::SubElementTotalMassChangedHandler});
     if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         _isAccessibilityTooltipAssigned = !GetAccessibilityTooltip().empty();
         AddHandlerAndInvokeOnce(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
@@ -250,11 +247,8 @@ void Element::CreateChildren() {
              .SetParentForChildren(true)
              .Initialize()});
     MakeValueWhenNeeded(ParametersProperty, model.Parameters && !model.Parameters->IsEmpty());
-    AddSynchronizers({Synchronizer::Create(*this, ElementsProperty)
-                          .Nullable()
-                          .SetParentForChildren(true)
-                          .SubItemCreator<Model::ElementModel>(&Element::Instantiate)
-                          .Initialize()});
+    // Most elements have no children: their collection, and the monitor of its masses, are made when read.
+    MakeValueWhenNeeded(ElementsProperty, model.Elements && !model.Elements->List->IsEmpty());
     MakeValueWhenNeeded(DecalsProperty, model.Decals && !model.Decals->IsEmpty());
 
     int layer = 0;
@@ -276,12 +270,36 @@ void Element::MakeValue(const DependencyProperty& property) {
                               .SetParentForChildren(true)
                               .SubItemCreator<Model::ScreenModel>(&Screen::Instantiate)
                               .Initialize()});
+    } else if (&property == &ElementsProperty) {
+        MakeElements();
     } else if (&property == &ParametersProperty) {
         makeManagedCollection(ParametersProperty);
     } else if (&property == &DecalsProperty) {
         makeManagedCollection(DecalsProperty);
     } else {
         Super::MakeValue(property);
+    }
+}
+
+void Element::MakeElements() {
+    AddSynchronizers({Synchronizer::Create(*this, ElementsProperty)
+                          .Nullable()
+                          .SetParentForChildren(true)
+                          .SubItemCreator<Model::ElementModel>(&Element::Instantiate)
+                          .Initialize()});
+    const Ptr<BaseCollection<Element>> elements = GetIfMade(ElementsProperty);
+    if (!elements) {
+        return;
+    }
+    _totalMassMonitor = Make<Utils::CollectionDependencyPropertyMonitor>(
+        *elements, TotalMassProperty,
+        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::SubElementTotalMassChangedHandler});
+    // Made after the element reached these steps of its activation, it catches up on them.
+    if (_areElementsActive) {
+        elements->Activate();
+    }
+    if (_isMassMonitored) {
+        _totalMassMonitor->StartMonitoring();
     }
 }
 
@@ -318,11 +336,17 @@ void Element::Activate() {
     UpdateTemperature();
     UpdateEmphasis();
     UpdateTotalMass();
-    _totalMassMonitor->StartMonitoring();
+    _isMassMonitored = true;
+    if (_totalMassMonitor) {
+        _totalMassMonitor->StartMonitoring();
+    }
 }
 
 void Element::ActivateChildren() {
-    GetElements()->Activate();
+    if (const auto elements = GetIfMade(ElementsProperty)) {
+        elements->Activate();
+    }
+    _areElementsActive = true;
     for (const Ptr<Screen> screen : GetUIScreens()) {
         screen->Activate();
         if (const Ptr<GUI::GUIScreen> gui = screen->GetGUIScreen()) {
@@ -341,7 +365,10 @@ void Element::ActivateChildren() {
 
 void Element::Deactivate() {
     Super::Deactivate();
-    _totalMassMonitor->StopMonitoring();
+    _isMassMonitored = false;
+    if (_totalMassMonitor) {
+        _totalMassMonitor->StopMonitoring();
+    }
     RemoveHandler(TemperatureProperty, {this, &Element::UpdateTemperatureOfDescendants});
     RemoveHandler(InheritTemperatureProperty, {this, &Element::UpdateTemperature});
     RemoveHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
@@ -357,8 +384,9 @@ void Element::Deactivate() {
 
 // After an activation that failed partway, only the children activated by then are deactivated.
 void Element::DeactivateChildren() {
-    if (GetElements()->IsActive()) {
-        GetElements()->Deactivate();
+    _areElementsActive = false;
+    if (const auto elements = GetIfMade(ElementsProperty); elements && elements->IsActive()) {
+        elements->Deactivate();
     }
     for (const Ptr<Screen> screen : GetUIScreens()) {
         if (const Ptr<GUI::GUIScreen> gui = screen->GetGUIScreen()) {
@@ -383,7 +411,7 @@ void Element::DeactivateChildren() {
 void Element::OnShow() {
     Super::OnShow();
     GetStateGroups()->Show();
-    for (const Ptr<Element> child : GetElements()->ToVector()) {
+    for (const Ptr<Element> child : ItemsOrNone(GetIfMade(ElementsProperty))) {
         // One that is attached to a state may have been shown by that state, or be waiting for it.
         if (child->IsActive() ? !child->IsShown() : !child->IsDestroyed() && !child->IsAwaitingItsState()) {
             child->Show();
@@ -410,7 +438,7 @@ void Element::OnHide() {
         }
     };
     hideAll(GetIfMade(ScreensProperty));
-    hideAll(GetElements());
+    hideAll(GetIfMade(ElementsProperty));
     hideAll(GetIfMade(DecalsProperty));
     GetStateGroups()->Hide();
     Super::OnHide();
@@ -449,7 +477,7 @@ void Element::LeaveParentList() {
     const Ptr<IViewModel> parent = GetParent();
     std::vector<Ptr<BaseCollection<Element>>> lists;
     if (const auto element = Cast<Element>(parent)) {
-        lists.push_back(element->GetElements());
+        lists.push_back(element->GetIfMade(ElementsProperty));
         if (const auto exploration = Cast<ExplorationScene>(element)) {
             lists.push_back(exploration->GetExploredElements());
         }
@@ -470,7 +498,7 @@ void Element::DestroyChildren() {
         }
     };
     destroyAll(GetIfMade(DecalsProperty));
-    destroyAll(GetElements());
+    destroyAll(GetIfMade(ElementsProperty));
     destroyAll(GetStateGroups());
 }
 
@@ -520,8 +548,8 @@ void Element::ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> ne
 }
 
 std::vector<Ptr<Element>> Element::GetChildElements() const {
-    std::vector<Ptr<Element>> descendants = GetElements()->ToVector();
-    for (const Ptr<Element> child : *GetElements()) {
+    std::vector<Ptr<Element>> descendants = ItemsOrNone(GetIfMade(ElementsProperty));
+    for (const Ptr<Element> child : std::vector(descendants)) {
         AppendAll(descendants, child->GetChildElements());
     }
     AppendAll(descendants, GetStateGroups()->GetChildElements());
@@ -533,13 +561,15 @@ std::vector<Ptr<Placeholder>> Element::GetChildPlaceholders(bool includeSelf) {
     if (includeSelf && Is<Placeholder>(this)) {
         placeholders.push_back(Cast<Placeholder>(this));
     }
-    for (const Ptr<Element> child : *GetElements()) {
-        if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(child)) {
-            placeholders.push_back(placeholder);
+    if (const auto elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> child : *elements) {
+            if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(child)) {
+                placeholders.push_back(placeholder);
+            }
         }
-    }
-    for (const Ptr<Element> child : *GetElements()) {
-        AppendAll(placeholders, child->GetChildPlaceholders());
+        for (const Ptr<Element> child : *elements) {
+            AppendAll(placeholders, child->GetChildPlaceholders());
+        }
     }
     AppendAll(placeholders, GetStateGroups()->GetChildPlaceholder());
     return placeholders;
@@ -579,8 +609,8 @@ bool Element::CheckTypeOfQuintorElement(QuintorElementType type) const {
 
 double Element::CalculateTotalMass() const {
     double childMass = 0;
-    if (GetElements()) {
-        for (const Ptr<Element> child : *GetElements()) {
+    if (const auto elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> child : *elements) {
             childMass += child->GetTotalMass();
         }
     }

@@ -306,6 +306,7 @@ protected:
 private:
     float CoerceRotation(float degrees) const;
     void CreateChildren();
+    void MakeElements();
     void ActivateChildren();
     void DeactivateChildren();
     void DestroyChildren();
@@ -350,6 +351,10 @@ private:
     /// A trigger can be here more than once.
     std::vector<Weak<Triggers::Trigger>> _invokingTriggers;
     bool _areChildrenActive = false;
+    /// From the step of the activation at which the child elements are activated, to that of the deactivation.
+    bool _areElementsActive = false;
+    /// Between the start of the total-mass monitor in the activation and its stop in the deactivation.
+    bool _isMassMonitored = false;
     bool _isBeingDestroyed = false;
     bool _isTriggerActionInvoking = false;
     bool _isCreated = false;

@@ -146,8 +146,10 @@ void Element::UpdateIsClickEnabledRecursively(int depth) {
     if (const Ptr<Placeholder> self = Cast<Placeholder>(this); self && self->GetCurrentElement()) {
         self->GetCurrentElement()->UpdateIsClickEnabledRecursively(depth + 1);
     }
-    for (const Ptr<Element> child : *GetElements()) {
-        child->UpdateIsClickEnabledRecursively(depth + 1);
+    if (const auto elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> child : *elements) {
+            child->UpdateIsClickEnabledRecursively(depth + 1);
+        }
     }
 }
 
@@ -184,9 +186,11 @@ void Element::UpdateScreenState(bool isClickEnabled) {
 
 void Element::UpdateScreenStateRecursively() {
     UpdateScreenState();
-    for (const Ptr<Element> child : *GetElements()) {
-        if (!child->IsFocusableAdjusted()) {
-            child->UpdateScreenStateRecursively();
+    if (const auto elements = GetIfMade(ElementsProperty)) {
+        for (const Ptr<Element> child : *elements) {
+            if (!child->IsFocusableAdjusted()) {
+                child->UpdateScreenStateRecursively();
+            }
         }
     }
 }

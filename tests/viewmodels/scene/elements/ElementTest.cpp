@@ -42,6 +42,34 @@ TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
     EXPECT_EQ(rack.GetTotalMass(), 4);
 }
 
+// An element without children of its own in the document makes their collection only when it is first read.
+TEST_F(ElementTest, ChildrenGivenLaterToAChildlessElementAreWeighedAndLeaveWithIt) {
+    StartLab(R"(<Element Id="Tray" Mass="1"/><Element Id="Cup" Mass="2"/>)");
+    auto& tray = Find<Element>("Tray");
+    auto& cup = Find<Element>("Cup");
+    cup.Deactivate();
+    cup.UpdateParent(tray);
+    tray.GetElements()->Add(cup);
+    EXPECT_TRUE(tray.GetElements()->IsActive());
+    EXPECT_EQ(tray.GetTotalMass(), 3);
+    cup.Activate();
+    cup.SetMass(5);
+    EXPECT_EQ(tray.GetTotalMass(), 6);
+    EXPECT_THAT(tray.GetChildElements(), ElementsAre(&cup));
+
+    // A stopped monitor no longer follows the collection, but the children it watches go on reporting.
+    tray.Deactivate();
+    EXPECT_FALSE(cup.IsActive());
+    cup.SetMass(4);
+    EXPECT_EQ(tray.GetTotalMass(), 5);
+    tray.Activate();
+    EXPECT_TRUE(cup.IsActive());
+
+    tray.Deactivate();
+    tray.Destroy();
+    EXPECT_TRUE(cup.IsDestroyed());
+}
+
 TEST_F(ElementTest, AClickOnAPartFocusesTheMachineFirst) {
     StartLab(R"(<Element Id="Machine" IsFocusable="true"><Elements><Element Id="Knob"/></Elements></Element>
         <Element Id="Door"/>)");
