@@ -86,4 +86,43 @@ TEST(EngineDocumentTest, PassesTheSameDocumentsAsThePatternsThatAuthorsKnow) {
     }
 }
 
+// The check reads the document as it stands, without lowering a copy of it first. Characters outside ASCII change
+// their length when lowered, and the Kelvin sign becomes a "k".
+TEST(EngineDocumentTest, ReadsEveryLetterCaseOfADocumentAsItsLowerCase) {
+    TrustedDomains() = {"k.b"};
+    const std::array pieces{"<OpenURL",
+                            "Url",
+                            "URL=",
+                            "=",
+                            " ",
+                            "\n",
+                            "A HREF",
+                            "a href=&QUOT;",
+                            "&quot;",
+                            "K.B",
+                            "\u212A.b",
+                            "HTTP://",
+                            "http://",
+                            "<!--",
+                            "-->",
+                            "\u0130",
+                            "\u023A\n",
+                            "\xE2",
+                            R"(XMLNS:XSI="http://www.w3.org/2001/XMLSchema-instance")"};
+    const auto outcome = [](std::string_view text) { return FailureOf([&] { CheckUrlsSecurity(text); }); };
+    std::mt19937 random(7);
+    int failures = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = "<";
+        for (int piece = 0; piece < 12; ++piece) {
+            text += pieces[random() % pieces.size()];
+        }
+        const std::string failure = outcome(text);
+        failures += failure != "no exception";
+        ASSERT_EQ(failure, outcome(Text::ToLower(text))) << text;
+    }
+    EXPECT_GT(failures, 500);
+    EXPECT_LT(failures, 3500);
+}
+
 } // namespace
