@@ -4,7 +4,9 @@
 #include "platform/assets/gltf/GltfSpace.h"
 #include "platform/render/meshes/Mesh.h"
 
+#include <cstring>
 #include <numeric>
+#include <optional>
 
 namespace Kelvo {
 namespace {
@@ -69,13 +71,19 @@ private:
             throw FormatException("{0} corners do not make whole triangles.", indices.size());
         }
         std::vector<uint32_t> corners;
+        corners.reserve(mode == TINYGLTF_MODE_TRIANGLES ? indices.size() : 3 * indices.size());
+        const auto add = [&](uint32_t first, uint32_t second, uint32_t third) {
+            corners.push_back(first);
+            corners.push_back(second);
+            corners.push_back(third);
+        };
         for (size_t last = 2; last < indices.size(); last += mode == TINYGLTF_MODE_TRIANGLES ? 3 : 1) {
             if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
-                corners.insert(corners.end(), {indices[0], indices[last], indices[last - 1]});
+                add(indices[0], indices[last], indices[last - 1]);
             } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP && last % 2 == 1) {
-                corners.insert(corners.end(), {indices[last - 2], indices[last - 1], indices[last]});
+                add(indices[last - 2], indices[last - 1], indices[last]);
             } else if (mode >= TINYGLTF_MODE_TRIANGLES) {
-                corners.insert(corners.end(), {indices[last - 2], indices[last], indices[last - 1]});
+                add(indices[last - 2], indices[last], indices[last - 1]);
             }
         }
         return corners;
@@ -128,9 +136,14 @@ private:
     }
 
     void ReadColors() const {
+        // Neighbouring vertices mostly share their colour, so a run of one colour is converted once.
+        std::optional<std::pair<Color, Color>> last;
         for (const Color color : ReadAttribute(_primitive.attributes, "COLOR_0", Color::White)) {
             _mesh.Colors.resize(std::max(_mesh.Colors.size(), _first), Color::White);
-            _mesh.Colors.push_back(color.Gamma());
+            if (!last || std::memcmp(&last->first, &color, sizeof color) != 0) {
+                last.emplace(color, color.Gamma());
+            }
+            _mesh.Colors.push_back(last->second);
         }
     }
 
