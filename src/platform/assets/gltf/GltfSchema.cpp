@@ -106,9 +106,20 @@ void CheckTypes(const std::string& name, const Json& json) {
     }
 }
 
+/// The member of that name, or an empty list without it, as `value` gives it but without a copy.
+const Json& ListIn(const Json& object, const char* name) {
+    static const Json none = Json::array();
+    if (!object.is_object()) {
+        // What `value` says of a member asked of something that is not an object.
+        static_cast<void>(object.value(name, Json::array()));
+    }
+    const auto member = object.find(name);
+    return member == object.end() ? none : *member;
+}
+
 void CheckViews(const Json& document) {
-    const Json buffers = document.value("buffers", Json::array());
-    for (const Json& view : document.value("bufferViews", Json::array())) {
+    const Json& buffers = ListIn(document, "buffers");
+    for (const Json& view : ListIn(document, "bufferViews")) {
         const size_t buffer = view.value("buffer", buffers.size());
         const size_t end = view.value("byteOffset", size_t{0}) + view.value("byteLength", size_t{0});
         if (buffer >= buffers.size() || end > buffers[buffer].value("byteLength", size_t{0})) {
@@ -119,15 +130,15 @@ void CheckViews(const Json& document) {
 
 /// The parser follows these two links itself, without a check.
 void CheckAccessorLinks(const Json& document) {
-    const Json accessors = document.value("accessors", Json::array());
-    const size_t viewCount = document.value("bufferViews", Json::array()).size();
+    const Json& accessors = ListIn(document, "accessors");
+    const size_t viewCount = ListIn(document, "bufferViews").size();
     for (const Json& accessor : accessors) {
         if (accessor.contains("bufferView") && accessor["bufferView"].get<size_t>() >= viewCount) {
             throw Kit::FormatException("There is no buffer view {0}.", accessor["bufferView"].get<int>());
         }
     }
-    for (const Json& mesh : document.value("meshes", Json::array())) {
-        for (const Json& primitive : mesh.value("primitives", Json::array())) {
+    for (const Json& mesh : ListIn(document, "meshes")) {
+        for (const Json& primitive : ListIn(mesh, "primitives")) {
             const size_t indices = primitive.value("indices", accessors.size());
             if (primitive.contains("indices") &&
                 (indices >= accessors.size() || !accessors[indices].contains("bufferView"))) {
