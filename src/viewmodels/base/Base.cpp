@@ -257,7 +257,9 @@ void Base::SetIsActiveQuietly(bool isActive) {
 
 void Base::CheckId() {
     const Kit::Value id = GetValueAnyType(IdProperty);
-    if (!Helpers::IdValidator::IsValidFor(id.GetText(), RuntimeType())) {
+    // A view model's type always passes the validator's test of its type, which needs walking the class tree.
+    if (!Helpers::IdValidator::IsValid(id.GetText()) &&
+        !Helpers::IdValidator::IsValidFor(id.GetText(), RuntimeType())) {
         throw ElementException(this, Helpers::IdValidator::InvalidIdMessage(id.GetText(), RuntimeType().GetName()));
     }
 }

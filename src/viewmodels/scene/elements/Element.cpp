@@ -140,7 +140,7 @@ void Element::Describe(TypeBuilder<Element>& type) {
         .Property("IsHighlightable", IsHighlightableProperty)
         .Property("GUITooltipId", GUITooltipIdProperty)
         .Property("SourceId", SourceIdProperty)
-        .Member("GotoStateCommand", &Element::_gotoStateCommand)
+        .Member("GotoStateCommand", [](Element& self) { return Ptr<Core::Command>(self.GetGotoStateCommand()); })
         .Member("UIScreens", &Element::GetUIScreens)
         .Member("TooltipScreen", [](Element& self) { return Ptr<Screen>(self.GetTooltipScreen()); })
         .Member("IsCreated", &Element::IsCreated)
@@ -230,11 +230,18 @@ void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     SetType(RuntimeType().GetName());
     CreateChildren();
-    _gotoStateCommand = Core::Command::Create<std::string>({this, &Element::GotoState});
     if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         _isAccessibilityTooltipAssigned = !GetAccessibilityTooltip().empty();
         AddHandlerAndInvokeOnce(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
     }
+}
+
+Core::Command& Element::GetGotoStateCommand() {
+    // Made when a binding first reads it: few elements are ever sent to a state through it.
+    if (!_gotoStateCommand) {
+        _gotoStateCommand = Core::Command::Create<std::string>({this, &Element::GotoState});
+    }
+    return *_gotoStateCommand;
 }
 
 void Element::CreateChildren() {

@@ -305,6 +305,7 @@ protected:
 
 private:
     float CoerceRotation(float degrees) const;
+    Core::Command& GetGotoStateCommand();
     void CreateChildren();
     void MakeElements();
     void ActivateChildren();

@@ -3,6 +3,8 @@
 #include "LabTest.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/services/IPauseManager.h"
+#include "foundation/formula/BindingExpression.h"
+#include "foundation/scheduling/Command.h"
 #include "model/BaseModel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/lab/ElementActions.h"
@@ -299,6 +301,17 @@ TEST_F(StateTest, TheOldStateEndsBeforeTheNewOneBeginsAndASaveRemembersIt) {
     EXPECT_THAT(box.GetActiveStates(), ElementsAre("Closed"));
     EXPECT_FALSE(Find<Element>("Gift").IsActive());
     EXPECT_TRUE(Log.Contains("Can't find state with Id 'Ajar' in Box"));
+}
+
+TEST_F(StateTest, AnElementsCommandForBindingsSendsItToTheStateItIsGiven) {
+    StartLab(Box);
+    auto& box = Find<Element>("Box");
+    Helpers::IFormulaParent& context = box;
+    const Kit::Value command = context.GetBoundValue("GotoStateCommand");
+    EXPECT_EQ(context.GetBoundValue("GotoStateCommand"), command);
+    command.As<Core::Command&>().Execute(std::string("Open"));
+    EXPECT_THAT(box.GetActiveStates(), ElementsAre("Open"));
+    EXPECT_TRUE(Find<Element>("Gift").IsActive());
 }
 
 TEST_F(StateTest, AnAttachedPlaceholderLivesOnlyDuringItsState) {
