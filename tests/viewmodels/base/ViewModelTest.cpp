@@ -343,8 +343,10 @@ TEST_F(ViewModelTest, ACollectionFindsEachItemByObjectAndIdAsItGrowsAndEmptiesIn
     const auto items = Make<Tirnel::Collection<Field>>();
     std::vector<Ref<Field>> fields;
     std::vector<Ptr<Field>> expected;
+    std::vector<std::string> cameInAs;
     for (int i = 0; i < Count; ++i) {
-        fields.push_back(MakeField("F" + std::to_string(i), GetEngine()));
+        cameInAs.push_back("F" + std::to_string(i));
+        fields.push_back(MakeField(cameInAs.back(), GetEngine()));
         items->Add(fields.back());
         expected.push_back(fields.back());
         if (i % 5 == 0) {
@@ -363,8 +365,10 @@ TEST_F(ViewModelTest, ACollectionFindsEachItemByObjectAndIdAsItGrowsAndEmptiesIn
             const bool isHeld = first != expected.end();
             EXPECT_EQ(items->Contains(fields[i]), isHeld);
             EXPECT_EQ(items->IndexOf(fields[i]), isHeld ? first - expected.begin() : -1);
-            EXPECT_EQ(items->GetValue("F" + std::to_string(i)), isHeld ? Value(fields[i]) : Value());
-            EXPECT_EQ(items->GetValue("Renamed" + std::to_string(i)), Value());
+            EXPECT_EQ(items->GetValue(cameInAs[i]), isHeld ? Value(fields[i]) : Value());
+            if (const std::string now = fields[i]->GetId(); now != cameInAs[i]) {
+                EXPECT_EQ(items->GetValue(now), Value());
+            }
         }
     };
     check();
@@ -376,6 +380,15 @@ TEST_F(ViewModelTest, ACollectionFindsEachItemByObjectAndIdAsItGrowsAndEmptiesIn
         items->Remove(leaving);
         if (step % 20 == 0) {
             check();
+        }
+    }
+    check();
+    // What left comes back, where what is still held keeps its place.
+    for (int i = Count; i-- > 0;) {
+        if (!items->Contains(fields[i])) {
+            cameInAs[i] = fields[i]->GetId();
+            items->Add(fields[i]);
+            expected.push_back(fields[i]);
         }
     }
     check();

@@ -15,8 +15,9 @@ std::size_t HashOfItem(const DependencyObject* item) {
     return Mixed(reinterpret_cast<std::uintptr_t>(item));
 }
 
-std::size_t HashOfId(std::string_view id) {
-    return Mixed(std::hash<std::string_view>{}(id));
+/// 32 bits are enough to find the home of a slot in any table that a collection makes.
+std::uint32_t HashOfId(std::string_view id) {
+    return static_cast<std::uint32_t>(Mixed(std::hash<std::string_view>{}(id)));
 }
 
 } // namespace
@@ -35,8 +36,9 @@ void ItemIndex::Add(DependencyObject& item) {
     if (std::string id = item.GetId(); !id.empty()) {
         occurrence.IdHash = HashOfId(id);
         if (const DependencyObject* named = Find(id); !named) {
-            occurrence.IsNamed = true;
-            _names.Claim(occurrence.IdHash) = {occurrence.IdHash, &item, std::move(id)};
+            occurrence.IsNamed = 1;
+            const std::uint32_t text = KeepText(std::move(id));
+            _names.Claim(occurrence.IdHash) = {&item, occurrence.IdHash, text};
         } else if (named != &item) {
             _duplicatedIds.insert(std::move(id));
         }
@@ -53,8 +55,9 @@ void ItemIndex::Remove(const DependencyObject& item) {
     // By the name it holds, not by the id it has now: a renamed item would otherwise leave its old name pointing
     // at an item that is no longer here, or drop another item's.
     if (occurrence->IsNamed) {
-        const std::size_t idHash = occurrence->IdHash;
-        if (Name* name = _names.Find(idHash, [&](const Name& slot) { return slot.Item == &item; })) {
+        if (Name* name = _names.Find(occurrence->IdHash, [&](const Name& slot) { return slot.Item == &item; })) {
+            _texts[name->Text] = {};
+            _freeTexts.push_back(name->Text);
             _names.Erase(*name);
         }
     }
@@ -68,14 +71,28 @@ int ItemIndex::CountOf(const DependencyObject* item) const {
 }
 
 DependencyObject* ItemIndex::Find(std::string_view id) const {
-    const std::size_t hash = HashOfId(id);
-    const Name* name = _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && slot.Id == id; });
+    const std::uint32_t hash = HashOfId(id);
+    const Name* name =
+        _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && _texts[slot.Text] == id; });
     return name ? name->Item : nullptr;
 }
 
 void ItemIndex::ForgetItems() {
     _occurrences.Clear();
     _names.Clear();
+    _texts.clear();
+    _freeTexts.clear();
+}
+
+std::uint32_t ItemIndex::KeepText(std::string text) {
+    if (_freeTexts.empty()) {
+        _texts.push_back(std::move(text));
+        return static_cast<std::uint32_t>(_texts.size() - 1);
+    }
+    const std::uint32_t place = _freeTexts.back();
+    _freeTexts.pop_back();
+    _texts[place] = std::move(text);
+    return place;
 }
 
 } // namespace Tirnel

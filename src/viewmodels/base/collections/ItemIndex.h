@@ -99,6 +99,9 @@ private:
 /// What a collection knows of its items apart from their order: how often each object occurs, the first item that
 /// came in with each id, and the ids that two different items brought. An item is named under the id it had when
 /// it came in; the index does not follow a renaming.
+///
+/// The tables that a lookup lands in at random are kept small (16 bytes a slot); the ids' texts lie apart, in the
+/// order in which they came, and are read only where a hash matches.
 class ItemIndex {
 public:
     /// Counts one more occurrence. The first names the item under its id, unless another item holds that id.
@@ -115,26 +118,31 @@ public:
 private:
     struct Occurrence {
         const DependencyObject* Item = nullptr;
-        std::uint32_t Count = 0;
-        /// Whether the item holds the name of `IdHash` in the table of names.
-        bool IsNamed = false;
-        std::size_t IdHash = 0;
+        std::uint32_t Count : 31 = 0;
+        /// Whether the item holds a name, whose hash is `IdHash`.
+        std::uint32_t IsNamed : 1 = 0;
+        std::uint32_t IdHash = 0;
 
         bool IsFree() const { return Item == nullptr; }
         std::size_t Hash() const;
     };
 
     struct Name {
-        std::size_t IdHash = 0;
         DependencyObject* Item = nullptr;
-        std::string Id;
+        std::uint32_t IdHash = 0;
+        /// Where the id's text lies in `_texts`.
+        std::uint32_t Text = 0;
 
         bool IsFree() const { return Item == nullptr; }
         std::size_t Hash() const { return IdHash; }
     };
 
+    std::uint32_t KeepText(std::string text);
+
     Detail::SlotTable<Occurrence> _occurrences;
     Detail::SlotTable<Name> _names;
+    std::vector<std::string> _texts;
+    std::vector<std::uint32_t> _freeTexts;
     std::unordered_set<std::string> _duplicatedIds;
 };
 
