@@ -7,6 +7,7 @@
 #include "kit/text/Number.h"
 #include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlException.h"
+#include "migration/helpers/ElementIndex.h"
 
 namespace Zemra::Zarar::Core {
 namespace {
@@ -88,8 +89,11 @@ std::string XmlMigrationManager::Migrate(const std::string& xml, const std::stri
             "Please update the platform engine to ensure the simulation XML files and engine versions match.",
             originalVersion, _migrationMaxVersion);
     }
-    for (int version = originalVersion + 1; version <= _migrationMaxVersion; ++version) {
-        RunSteps(document, fileName, originalVersion, version);
+    {
+        const Converter::Helpers::ElementIndex index(document);
+        for (int version = originalVersion + 1; version <= _migrationMaxVersion; ++version) {
+            RunSteps(document, fileName, originalVersion, version);
+        }
     }
     document.GetRoot().SetAttribute(VersionAttributeName, std::to_string(_migrationMaxVersion));
     DebugHelper::LogFormat(LogCategory::Platform,

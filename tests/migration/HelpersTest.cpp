@@ -1,9 +1,12 @@
 #include "kit/xml/XmlDocument.h"
 #include "migration/helpers/AttributeScripts.h"
+#include "migration/helpers/ElementIndex.h"
 #include "migration/helpers/OffsetHelper.h"
 #include "migration/helpers/Operations.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace Zemra::Zarar::Converter::Helpers {
 namespace {
@@ -49,6 +52,115 @@ TEST(AttributeRenaming, TheDocumentWideRenameMovesTheAttributeAndRewritesEveryBr
               XmlDocument::Parse("<Engine><GUILabel Title='a' Text='t'/><GUIImage Name='b' "
                                  "Source='{Binding ElementName=X}' Tooltip='ElementName=X'/></Engine>")
                   .ToString());
+}
+
+/// The elements of each name as a walk over the document finds them now.
+std::vector<const XmlElement*> WalkedElements(XmlElement& root, std::string_view name) {
+    std::vector<const XmlElement*> found;
+    root.ForEachElement([&](XmlElement& element) {
+        if (element.GetLocalName() == name) {
+            found.push_back(&element);
+        }
+    });
+    return found;
+}
+
+std::vector<const XmlElement*> Addresses(const ElementList& elements) {
+    std::vector<const XmlElement*> addresses;
+    for (const XmlElementPtr& element : elements) {
+        addresses.push_back(element.get());
+    }
+    return addresses;
+}
+
+/// While a migration runs, the elements of a name come from an index that must follow every change a step makes
+/// to the tree, in whatever way the step makes it, and keep document order.
+TEST(ElementIndex, ListsWhatAWalkOfTheChangedDocumentWouldFind) {
+    const std::string text = "<Engine><Scene><Element Id='a'><Click><Setter/><Setter/></Click></Element>"
+                             "<Element Id='b'><Click><Setter/></Click></Element><Screen/></Scene>"
+                             "<Tasks><Task><Setter/></Task></Tasks></Engine>";
+    using Change = std::function<void(XmlElement & root)>;
+    const auto scene = [](XmlElement& root) -> XmlElement& { return *root.FindElement("Scene"); };
+    const struct {
+        const char* What;
+        Change Make;
+    } cases[] = {
+        {"an element renamed", [&](XmlElement& root) { scene(root).FindElement("Screen")->SetName("Element"); }},
+        {"the root renamed", [](XmlElement& root) { root.SetName("Setter"); }},
+        {"a subtree removed", [&](XmlElement& root) { scene(root).FindElement("Element")->Remove(); }},
+        {"a subtree moved ahead of its sibling",
+         [&](XmlElement& root) { scene(root).Prepend(scene(root).FindElement("Element")->GetNextElement()->Share()); }},
+        {"a subtree moved to another parent",
+         [&](XmlElement& root) { root.FindElement("Tasks")->Append(scene(root).FindElement("Element")->Share()); }},
+        {"a built subtree put in",
+         [&](XmlElement& root) {
+             const XmlElementPtr built = XmlElement::Create("Element");
+             built->AppendElement("Click").AppendElement("Setter");
+             built->FindElement("Click")->AppendElement("Screen");
+             scene(root).FindElement("Element")->AddAfterSelf(built);
+             built->FindElement("Click")->SetName("Task");
+         }},
+        {"a copy put beside its original",
+         [&](XmlElement& root) {
+             XmlElement& first = *scene(root).FindElement("Element");
+             first.AddAfterSelf(first.Clone());
+         }},
+        {"an element replaced",
+         [&](XmlElement& root) { scene(root).FindElement("Element")->ReplaceWith(XmlElement::Create("Screen")); }},
+        {"a parent emptied", [&](XmlElement& root) { scene(root).RemoveNodes(); }},
+        {"a renamed element put in",
+         [&](XmlElement& root) {
+             const XmlElementPtr taken = scene(root).FindElement("Screen")->Share();
+             taken->Remove();
+             taken->SetName("Setter");
+             root.Prepend(taken);
+         }},
+        {"more names changed than the index keeps apart",
+         [](XmlElement& root) {
+             for (int i = 0; i < 40; ++i) {
+                 root.AppendElement("N" + std::to_string(i));
+             }
+             root.FindElement("Scene")->Remove();
+         }},
+        {"the root's content replaced by a copy of itself",
+         [](XmlElement& root) {
+             const XmlElementPtr copy = root.Clone();
+             root.RemoveNodes();
+             for (const XmlElementPtr& child : copy->GetElements()) {
+                 root.Append(child->Clone());
+             }
+         }},
+    };
+    const std::string names[] = {"Engine", "Scene", "Element", "Click", "Setter", "Screen", "Task", "Tasks", "N3"};
+    for (const auto& [what, change] : cases) {
+        const XmlDocument document = XmlDocument::Parse(text);
+        const ElementIndex index(document);
+        ASSERT_EQ(ElementIndex::For(document), &index);
+        for (const std::string& name : names) {
+            ASSERT_EQ(Addresses(Queries::Elements(document, name)), WalkedElements(document.GetRoot(), name)) << name;
+        }
+        change(document.GetRoot());
+        for (const std::string& name : names) {
+            EXPECT_EQ(Addresses(Queries::Elements(document, name)), WalkedElements(document.GetRoot(), name))
+                << what << ": " << name;
+        }
+    }
+}
+
+/// An index answers for its own document only, and only while it lives.
+TEST(ElementIndex, AnswersForItsOwnDocumentWhileItLives) {
+    const XmlDocument indexed = XmlDocument::Parse("<Engine><Task/></Engine>");
+    const XmlDocument other = XmlDocument::Parse("<Engine><Task/><Task/></Engine>");
+    {
+        const ElementIndex index(indexed);
+        EXPECT_EQ(ElementIndex::For(other), nullptr);
+        EXPECT_EQ(Queries::Elements(other, "Task").size(), 2U);
+        other.GetRoot().AppendElement("Task");
+        EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 1U);
+    }
+    EXPECT_EQ(ElementIndex::For(indexed), nullptr);
+    indexed.GetRoot().AppendElement("Task");
+    EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 2U);
 }
 
 } // namespace

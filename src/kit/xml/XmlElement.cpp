@@ -44,7 +44,15 @@ void CollectDescendants(const XmlElement& parent, Filter accepts, std::vector<Xm
     }
 }
 
+thread_local XmlTreeWatcher* treeWatcher = nullptr;
+
 } // namespace
+
+XmlTreeWatcher::Scope::Scope(XmlTreeWatcher& watcher) : _previous(std::exchange(treeWatcher, &watcher)) {}
+
+XmlTreeWatcher::Scope::~Scope() {
+    treeWatcher = _previous;
+}
 
 std::string_view XmlLocalName(std::string_view name) {
     return name.substr(LocalNameStart(name));
@@ -72,6 +80,9 @@ XmlElement::~XmlElement() {
 
 void XmlElement::SetName(std::string_view name) {
     RequireValidName(name);
+    if (treeWatcher) {
+        treeWatcher->ElementRenaming(*this, name);
+    }
     _name = name;
     _localNameStart = LocalNameStart(_name);
 }
@@ -280,10 +291,17 @@ void XmlElement::Link(XmlNodePtr node, XmlNode* before) {
     node->_parent = this;
     node->_previous = std::exchange(backLink, node.get());
     node->_next = std::move(forwardLink);
+    XmlNode& linked = *node;
     forwardLink = std::move(node);
+    if (treeWatcher && linked.IsElement()) {
+        treeWatcher->ElementLinked(static_cast<const XmlElement&>(linked));
+    }
 }
 
 void XmlElement::Unlink(XmlNode& node) {
+    if (treeWatcher && node.IsElement()) {
+        treeWatcher->ElementUnlinking(static_cast<const XmlElement&>(node));
+    }
     XmlNode*& backLink = node._next ? node._next->_previous : _last;
     XmlNodePtr& forwardLink = node._previous ? node._previous->_next : _first;
     const XmlNodePtr keptAlive = std::move(forwardLink);

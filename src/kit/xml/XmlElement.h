@@ -21,6 +21,31 @@ struct XmlAttribute {
 /// The part of a name after its prefix.
 std::string_view XmlLocalName(std::string_view name);
 
+/// Hears, on one thread, of every element that is put into a tree, taken out of one or renamed, so that an index of
+/// a tree's elements can stay true to it. Texts and changes to attributes are not told.
+class XmlTreeWatcher {
+public:
+    virtual ~XmlTreeWatcher() = default;
+    /// After the element has been put into its parent.
+    virtual void ElementLinked(const XmlElement& element) = 0;
+    /// Before the element leaves its parent.
+    virtual void ElementUnlinking(const XmlElement& element) = 0;
+    /// Before the element takes its new name.
+    virtual void ElementRenaming(const XmlElement& element, std::string_view newName) = 0;
+
+    /// Installs a watcher for this thread for as long as the guard lives, and the one before it again after.
+    class Scope {
+    public:
+        explicit Scope(XmlTreeWatcher& watcher);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        XmlTreeWatcher* _previous;
+    };
+};
+
 /// An element: a name, ordered attributes and ordered child nodes. Adjacent text nodes are never
 /// merged. Lists of nodes are snapshots, so the tree may be changed while one is walked.
 class XmlElement final : public XmlNode {

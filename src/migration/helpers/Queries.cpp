@@ -2,6 +2,7 @@
 
 #include "kit/text/Text.h"
 #include "migration/Diagnostics.h"
+#include "migration/helpers/ElementIndex.h"
 #include "migration/markup/Extension.h"
 
 namespace Zemra::Zarar::Converter::Helpers {
@@ -19,6 +20,9 @@ ElementList AllElements(const XmlDocument& document) {
 }
 
 ElementList Elements(const XmlDocument& document, std::string_view elementName) {
+    if (ElementIndex* index = ElementIndex::For(document)) {
+        return index->Elements(elementName);
+    }
     ElementList found;
     document.GetRoot().ForEachElement([&](XmlElement& element) {
         if (element.GetLocalName() == elementName) {

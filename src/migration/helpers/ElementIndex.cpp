@@ -1,0 +1,105 @@
+#include "migration/helpers/ElementIndex.h"
+
+#include <algorithm>
+
+namespace Zemra::Zarar::Converter::Helpers {
+namespace {
+
+/// Past this many changed names, the whole document is read again at the next question rather than each name
+/// compared.
+constexpr size_t MostStaleNames = 16;
+
+thread_local ElementIndex* currentIndex = nullptr;
+
+} // namespace
+
+ElementIndex::ElementIndex(const XmlDocument& document)
+    : _root(&document.GetRoot()), _previous(std::exchange(currentIndex, this)), _watching(*this) {}
+
+ElementIndex::~ElementIndex() {
+    currentIndex = _previous;
+}
+
+ElementIndex* ElementIndex::For(const XmlDocument& document) {
+    return currentIndex && currentIndex->_root == &document.GetRoot() ? currentIndex : nullptr;
+}
+
+ElementList ElementIndex::Elements(std::string_view localName) {
+    if (!_isRead || IsStale(localName)) {
+        Read();
+    }
+    ElementList found;
+    if (const auto entry = _byName.find(localName); entry != _byName.end()) {
+        found.reserve(entry->second.size());
+        for (XmlElement* element : entry->second) {
+            found.push_back(element->Share());
+        }
+    }
+    return found;
+}
+
+void ElementIndex::ElementLinked(const XmlElement& element) {
+    if (_isRead && IsInDocument(element)) {
+        MarkSubtreeStale(element);
+    }
+}
+
+void ElementIndex::ElementUnlinking(const XmlElement& element) {
+    ElementLinked(element);
+}
+
+void ElementIndex::ElementRenaming(const XmlElement& element, std::string_view newName) {
+    if (_isRead && IsInDocument(element)) {
+        MarkStale(element.GetLocalName());
+        MarkStale(XmlLocalName(newName));
+    }
+}
+
+bool ElementIndex::IsInDocument(const XmlElement& element) const {
+    const XmlElement* top = &element;
+    while (const XmlElement* parent = top->GetParent()) {
+        top = parent;
+    }
+    return top == _root;
+}
+
+bool ElementIndex::IsStale(std::string_view localName) const {
+    return std::ranges::find(_stale, localName) != _stale.end();
+}
+
+void ElementIndex::MarkStale(std::string_view localName) {
+    if (!_isRead || IsStale(localName)) {
+        return;
+    }
+    if (_stale.size() == MostStaleNames) {
+        _isRead = false;
+        _stale.clear();
+        return;
+    }
+    _stale.emplace_back(localName);
+}
+
+void ElementIndex::MarkSubtreeStale(const XmlElement& element) {
+    MarkStale(element.GetLocalName());
+    for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
+        MarkSubtreeStale(*child);
+    }
+}
+
+void ElementIndex::Read() {
+    for (auto& [name, elements] : _byName) {
+        elements.clear();
+    }
+    _root->ForEachElement([this](XmlElement& element) {
+        const std::string_view name = element.GetLocalName();
+        auto entry = _byName.find(name);
+        if (entry == _byName.end()) {
+            entry = _byName.emplace(std::string(name), std::vector<XmlElement*>()).first;
+        }
+        entry->second.push_back(&element);
+    });
+    _stale.clear();
+    _isRead = true;
+}
+
+} // namespace Zemra::Zarar::Converter::Helpers
