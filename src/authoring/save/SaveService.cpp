@@ -43,21 +43,6 @@ namespace {
 constexpr std::string_view BlacklistFileName = "Blacklist.json";
 constexpr std::string_view OffsetUnit = "  ";
 
-// The serializer's line breaks and indentation carry nothing: the re-indentation writes them anew.
-void DropWhiteSpace(Kit::XmlElement& element) {
-    for (Kit::XmlNode* node = element.GetFirstNode(); node;) {
-        Kit::XmlNode* next = node->GetNext();
-        if (const Kit::XmlText* text = node->AsText();
-            text && node->GetKind() == Kit::XmlNodeKind::Text &&
-            std::ranges::all_of(text->Value, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
-            node->Remove();
-        } else if (Kit::XmlElement* child = node->AsElement()) {
-            DropWhiteSpace(*child);
-        }
-        node = next;
-    }
-}
-
 bool ReadKeepWhenEmpty(const Kit::Json& entry) {
     const Kit::Json* value = Kit::FindJsonMember(entry, "keepWhenEmpty");
     if (!value) {
@@ -202,8 +187,8 @@ std::string SaveService::PrepareXmlForSaving(const std::string& xmlString) {
     if (!_blacklist) {
         throw Exception("Blacklist is not loaded.");
     }
-    auto document = std::make_shared<XmlDocument>(XmlDocument::Parse(xmlString));
-    DropWhiteSpace(document->GetRoot());
+    // The serializer's line breaks and indentation carry nothing: the re-indentation writes them anew.
+    auto document = std::make_shared<XmlDocument>(XmlDocument::Parse(xmlString, XmlDocument::WhiteSpace::Drop));
 
     Postprocessor::UpdateHands(*document, *_lastSavedEngineDocument);
     Postprocessor::RestoreAudioCenterSwitches(*document, *_lastSavedEngineDocument);

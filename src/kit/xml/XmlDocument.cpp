@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 
@@ -42,6 +43,9 @@ std::string_view DeclarationOf(std::string_view text) {
 /// Turns the events of libxml2's SAX parser into a tree.
 class XmlTreeBuilder {
 public:
+    explicit XmlTreeBuilder(XmlDocument::WhiteSpace whiteSpace)
+        : _dropsWhiteSpace(whiteSpace == XmlDocument::WhiteSpace::Drop) {}
+
     XmlDocument Build(std::string_view text) {
         static std::once_flag initialized;
         std::call_once(initialized, [] {
@@ -112,6 +116,7 @@ private:
     void OnStartElement(const xmlChar* localName, const xmlChar* prefix, const xmlChar* /*uri*/, int namespaceCount,
                         const xmlChar** namespaces, int attributeCount, int /*defaultedCount*/,
                         const xmlChar** attributeFields) {
+        EndText();
         if (++_depth > XmlDocument::MaxDepth) {
             throw XmlException("Elements are nested too deeply.", Line());
         }
@@ -143,7 +148,7 @@ private:
     }
 
     void OnEndElement(const xmlChar* /*localName*/, const xmlChar* /*prefix*/, const xmlChar* /*uri*/) {
-        if (_current->GetFirstNode()) {
+        if (EndText() || _current->GetFirstNode()) {
             _current->SetKeepsEndTag(false);
         }
         _current = _current->GetParent();
@@ -152,6 +157,13 @@ private:
 
     void OnText(const xmlChar* text, int length) {
         // One run of text arrives in pieces, split at references and line ends.
+        if (_dropsWhiteSpace && _current) {
+            // Held back until the run ends, when it is known whether it holds more than white space.
+            RequireValueSize(_text.size() + static_cast<std::size_t>(length));
+            _text += View(text, length);
+            _isInText = true;
+            return;
+        }
         XmlNode* last = _current ? _current->GetLastNode() : nullptr;
         if (last && last->GetKind() == XmlNodeKind::Text) {
             RequireValueSize(last->AsText()->Value.size() + static_cast<std::size_t>(length));
@@ -161,11 +173,18 @@ private:
         }
     }
 
-    void OnCData(const xmlChar* text, int length) { Add(std::string(View(text, length)), XmlNodeKind::CData); }
+    void OnCData(const xmlChar* text, int length) {
+        EndText();
+        Add(std::string(View(text, length)), XmlNodeKind::CData);
+    }
 
-    void OnComment(const xmlChar* text) { Add(std::string(View(text)), XmlNodeKind::Comment); }
+    void OnComment(const xmlChar* text) {
+        EndText();
+        Add(std::string(View(text)), XmlNodeKind::Comment);
+    }
 
     void OnProcessingInstruction(const xmlChar* target, const xmlChar* data) {
+        EndText();
         Add(std::string(View(target)).append(data ? " " : "").append(View(data)), XmlNodeKind::ProcessingInstruction);
     }
 
@@ -190,6 +209,19 @@ private:
         }
     }
 
+    /// Ends a run of text held back, which becomes a node unless it is white space alone. True if there was one.
+    bool EndText() {
+        if (!_isInText) {
+            return false;
+        }
+        _isInText = false;
+        if (!std::ranges::all_of(_text, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
+            Add(_text, XmlNodeKind::Text);
+        }
+        _text.clear();
+        return true;
+    }
+
     void Add(std::string value, XmlNodeKind kind) {
         RequireValueSize(value.size());
         XmlNodePtr node = XmlText::Create(std::move(value), kind);
@@ -209,9 +241,13 @@ private:
     std::vector<XmlNodePtr> _prolog;
     std::vector<XmlNodePtr> _epilog;
     std::exception_ptr _failure;
+    bool _dropsWhiteSpace;
+    /// A run of text held back, when white space is dropped.
+    std::string _text;
+    bool _isInText = false;
 };
 
-XmlDocument XmlDocument::Parse(std::string_view text) {
+XmlDocument XmlDocument::Parse(std::string_view text, WhiteSpace whiteSpace) {
     if (text.starts_with(ByteOrderMark)) {
         text.remove_prefix(ByteOrderMark.size());
     }
@@ -222,7 +258,7 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
         throw XmlSizeException(Format("The document is {0} bytes long, more than the {1} that a document may hold.",
                                       text.size(), MaxDocumentSize));
     }
-    XmlDocument document = XmlTreeBuilder().Build(text);
+    XmlDocument document = XmlTreeBuilder(whiteSpace).Build(text);
     document.Declaration = DeclarationOf(text);
     return document;
 }

@@ -15,10 +15,17 @@ public:
     static constexpr std::size_t MaxValueSize = std::size_t{4} << 20;
     static constexpr std::string_view Utf8Declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
 
-    /// Reads UTF-8 text, whatever encoding it declares, keeping white space, comments and CDATA.
+    /// What becomes of a text inside the root that holds nothing but blanks, tabs and line ends.
+    enum class WhiteSpace {
+        Keep,
+        /// Left out, as though it were never written: an element that held only such text is empty.
+        Drop,
+    };
+
+    /// Reads UTF-8 text, whatever encoding it declares, keeping comments and CDATA, and white space unless told.
     /// Throws XmlException, with the line, for text that is not well-formed or has a DTD, and XmlSizeException for
     /// text beyond the limits above.
-    static XmlDocument Parse(std::string_view text);
+    static XmlDocument Parse(std::string_view text, WhiteSpace whiteSpace = WhiteSpace::Keep);
 
     explicit XmlDocument(XmlElementPtr root);
 

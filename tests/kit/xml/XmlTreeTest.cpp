@@ -81,6 +81,44 @@ TEST(XmlTree, RefusesTextsBeyondTheirLimits) {
               XmlDocument::MaxValueSize);
 }
 
+/// What a tree read with white space kept shows once every text of white space alone is taken out of it.
+void RemoveWhiteSpaceTexts(XmlElement& element) {
+    for (XmlNode* node = element.GetFirstNode(); node;) {
+        XmlNode* next = node->GetNext();
+        if (const XmlText* text = node->AsText(); text && node->GetKind() == XmlNodeKind::Text &&
+                                                  text->Value.find_first_not_of(" \t\r\n") == std::string::npos) {
+            node->Remove();
+        } else if (XmlElement* child = node->AsElement()) {
+            RemoveWhiteSpaceTexts(*child);
+        }
+        node = next;
+    }
+}
+
+TEST(XmlTree, DroppedWhiteSpaceLeavesWhatRemovingItsTextsWouldLeave) {
+    const std::string texts[] = {
+        "<a>\n  <b x='1'>\n    <c/>\n  </b>\n</a>",
+        // An element that held white space alone is written closed; one written open and empty stays open.
+        "<a><b>  \r\n\t</b><c></c><d/></a>",
+        // A text that holds more than white space keeps its blanks, also where a reference splits it.
+        "<a> x <b> &amp; </b><c>&#32;</c><d>a&#10;b</d></a>",
+        // CDATA and comments are kept and end a run of text.
+        "<a>  <![CDATA[  ]]>  <!-- c -->  <?p d?>  </a>",
+        // Around the root, the document keeps what it has.
+        "<?xml version=\"1.0\"?>\n<!-- before -->\n<a>\n</a>\n<!-- after -->",
+    };
+    for (const std::string& text : texts) {
+        const XmlDocument kept = XmlDocument::Parse(text);
+        RemoveWhiteSpaceTexts(kept.GetRoot());
+        const XmlDocument dropped = XmlDocument::Parse(text, XmlDocument::WhiteSpace::Drop);
+        EXPECT_EQ(dropped.ToString(), kept.ToString()) << text;
+        EXPECT_EQ(dropped.Prolog.size(), kept.Prolog.size()) << text;
+        EXPECT_EQ(dropped.Epilog.size(), kept.Epilog.size()) << text;
+    }
+    EXPECT_EQ(XmlDocument::Parse("<a>\n  <b/>\n</a>", XmlDocument::WhiteSpace::Drop).ToString(), "<a><b /></a>");
+    EXPECT_THROW(XmlDocument::Parse("<a>\n  <b>\n</a>", XmlDocument::WhiteSpace::Drop), XmlException);
+}
+
 TEST(XmlTree, AttributesKeepTheirOrderAndStayUnique) {
     const XmlElementPtr element = XmlElement::Create("a", {{"x", "1"}, {"y", "2"}, {"z", "3"}});
     element->RenameAttribute("x", "w");
