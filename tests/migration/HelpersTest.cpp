@@ -54,11 +54,11 @@ TEST(AttributeRenaming, TheDocumentWideRenameMovesTheAttributeAndRewritesEveryBr
                   .ToString());
 }
 
-/// The elements of each name as a walk over the document finds them now.
+/// The elements of each name, or all of them for the empty name, as a walk over the document finds them now.
 std::vector<const XmlElement*> WalkedElements(XmlElement& root, std::string_view name) {
     std::vector<const XmlElement*> found;
     root.ForEachElement([&](XmlElement& element) {
-        if (element.GetLocalName() == name) {
+        if (name.empty() || element.GetLocalName() == name) {
             found.push_back(&element);
         }
     });
@@ -139,11 +139,20 @@ TEST(ElementIndex, ListsWhatAWalkOfTheChangedDocumentWouldFind) {
         for (const std::string& name : names) {
             ASSERT_EQ(Addresses(Queries::Elements(document, name)), WalkedElements(document.GetRoot(), name)) << name;
         }
+        ASSERT_EQ(Addresses(Queries::AllElements(document)), WalkedElements(document.GetRoot(), ""));
         change(document.GetRoot());
         for (const std::string& name : names) {
             EXPECT_EQ(Addresses(Queries::Elements(document, name)), WalkedElements(document.GetRoot(), name))
                 << what << ": " << name;
         }
+        EXPECT_EQ(Addresses(Queries::AllElements(document)), WalkedElements(document.GetRoot(), "")) << what;
+        std::vector<const XmlElement*> holdersOfIds;
+        for (const AttributeRef& id : Queries::Attributes(document, "Id")) {
+            holdersOfIds.push_back(id.Element.get());
+        }
+        std::vector<const XmlElement*> walkedHolders = WalkedElements(document.GetRoot(), "");
+        std::erase_if(walkedHolders, [](const XmlElement* element) { return !element->HasAttribute("Id"); });
+        EXPECT_EQ(holdersOfIds, walkedHolders) << what;
     }
 }
 

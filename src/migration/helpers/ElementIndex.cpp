@@ -5,7 +5,7 @@
 namespace Zemra::Zarar::Converter::Helpers {
 namespace {
 
-/// Past this many changed names, the whole document is read again at the next question rather than each name
+/// Past this many changed names, the lists by name are all made again at the next question rather than each name
 /// compared.
 constexpr size_t MostStaleNames = 16;
 
@@ -25,8 +25,8 @@ ElementIndex* ElementIndex::For(const XmlDocument& document) {
 }
 
 ElementList ElementIndex::Elements(std::string_view localName) {
-    if (!_isRead || IsStale(localName)) {
-        Read();
+    if (!_areNamesRead || IsStale(localName)) {
+        ReadNames();
     }
     ElementList found;
     if (const auto entry = _byName.find(localName); entry != _byName.end()) {
@@ -38,8 +38,18 @@ ElementList ElementIndex::Elements(std::string_view localName) {
     return found;
 }
 
+const std::vector<XmlElement*>& ElementIndex::AllElements() {
+    if (!_isAllRead) {
+        _all.clear();
+        _root->ForEachElement([this](XmlElement& element) { _all.push_back(&element); });
+        _isAllRead = true;
+    }
+    return _all;
+}
+
 void ElementIndex::ElementLinked(const XmlElement& element) {
-    if (_isRead && IsInDocument(element)) {
+    if ((_isAllRead || _areNamesRead) && IsInDocument(element)) {
+        _isAllRead = false;
         MarkSubtreeStale(element);
     }
 }
@@ -49,7 +59,7 @@ void ElementIndex::ElementUnlinking(const XmlElement& element) {
 }
 
 void ElementIndex::ElementRenaming(const XmlElement& element, std::string_view newName) {
-    if (_isRead && IsInDocument(element)) {
+    if (_areNamesRead && IsInDocument(element)) {
         MarkStale(element.GetLocalName());
         MarkStale(XmlLocalName(newName));
     }
@@ -68,11 +78,11 @@ bool ElementIndex::IsStale(std::string_view localName) const {
 }
 
 void ElementIndex::MarkStale(std::string_view localName) {
-    if (!_isRead || IsStale(localName)) {
+    if (!_areNamesRead || IsStale(localName)) {
         return;
     }
     if (_stale.size() == MostStaleNames) {
-        _isRead = false;
+        _areNamesRead = false;
         _stale.clear();
         return;
     }
@@ -80,26 +90,29 @@ void ElementIndex::MarkStale(std::string_view localName) {
 }
 
 void ElementIndex::MarkSubtreeStale(const XmlElement& element) {
+    if (!_areNamesRead) {
+        return;
+    }
     MarkStale(element.GetLocalName());
     for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
         MarkSubtreeStale(*child);
     }
 }
 
-void ElementIndex::Read() {
+void ElementIndex::ReadNames() {
     for (auto& [name, elements] : _byName) {
         elements.clear();
     }
-    _root->ForEachElement([this](XmlElement& element) {
-        const std::string_view name = element.GetLocalName();
+    for (XmlElement* element : AllElements()) {
+        const std::string_view name = element->GetLocalName();
         auto entry = _byName.find(name);
         if (entry == _byName.end()) {
             entry = _byName.emplace(std::string(name), std::vector<XmlElement*>()).first;
         }
-        entry->second.push_back(&element);
-    });
+        entry->second.push_back(element);
+    }
     _stale.clear();
-    _isRead = true;
+    _areNamesRead = true;
 }
 
 } // namespace Zemra::Zarar::Converter::Helpers

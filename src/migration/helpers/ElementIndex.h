@@ -8,10 +8,10 @@
 
 namespace Zemra::Zarar::Converter::Helpers {
 
-/// The elements of one document by local name, in document order. The steps of a migration look for the same few
-/// names over and over in a document that they change in between; the index hears of every element that enters,
-/// leaves or is renamed in the document on this thread, and reads the document again only when a name that is asked
-/// for may have changed since it was last read. While it lives, it answers `Queries::Elements` for its document.
+/// The elements of one document in document order, all of them and by local name. The steps of a migration search
+/// the same document over and over and change it in between; the index hears of every element that enters, leaves
+/// or is renamed in the document on this thread, and walks the document again only when what is asked for may have
+/// changed since it last did. While it lives, it answers the queries of `Queries` for its document.
 class ElementIndex final : public XmlTreeWatcher {
 public:
     explicit ElementIndex(const XmlDocument& document);
@@ -24,6 +24,9 @@ public:
 
     /// Snapshot of the elements of that local name, root included, in document order.
     ElementList Elements(std::string_view localName);
+    /// Every element, root included, in document order, as the document stands. Good until the next element enters
+    /// or leaves the document: a visit of the list may change attributes and texts, but not move elements.
+    const std::vector<XmlElement*>& AllElements();
 
     void ElementLinked(const XmlElement& element) override;
     void ElementUnlinking(const XmlElement& element) override;
@@ -39,13 +42,15 @@ private:
     bool IsStale(std::string_view localName) const;
     void MarkStale(std::string_view localName);
     void MarkSubtreeStale(const XmlElement& element);
-    void Read();
+    void ReadNames();
 
     XmlElement* _root;
+    std::vector<XmlElement*> _all;
+    bool _isAllRead = false;
     std::unordered_map<std::string, std::vector<XmlElement*>, NameHash, std::equal_to<>> _byName;
-    /// Names whose elements may have changed since the document was last read.
+    /// Names whose elements may have changed since the lists by name were last made.
     std::vector<std::string> _stale;
-    bool _isRead = false;
+    bool _areNamesRead = false;
     ElementIndex* _previous;
     XmlTreeWatcher::Scope _watching;
 };

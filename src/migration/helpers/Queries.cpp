@@ -15,6 +15,13 @@ namespace Queries {
 
 ElementList AllElements(const XmlDocument& document) {
     ElementList found;
+    if (ElementIndex* index = ElementIndex::For(document)) {
+        found.reserve(index->AllElements().size());
+        for (XmlElement* element : index->AllElements()) {
+            found.push_back(element->Share());
+        }
+        return found;
+    }
     document.GetRoot().ForEachElement([&](XmlElement& element) { found.push_back(element.Share()); });
     return found;
 }
@@ -65,13 +72,21 @@ std::string EngineId(const XmlDocument& document) {
 std::vector<AttributeRef> AttributesWhere(const XmlDocument& document,
                                           const std::function<bool(const XmlAttribute&)>& accepts) {
     std::vector<AttributeRef> found;
-    document.GetRoot().ForEachElement([&](XmlElement& element) {
+    const auto visit = [&](XmlElement& element) {
         for (const XmlAttribute& attribute : element.GetAttributes()) {
             if (accepts(attribute)) {
                 found.push_back({element.Share(), attribute.Name});
             }
         }
-    });
+    };
+    if (ElementIndex* index = ElementIndex::For(document)) {
+        // The list of elements lies in one block, so the walk does not wait on each element to find the next.
+        for (XmlElement* element : index->AllElements()) {
+            visit(*element);
+        }
+    } else {
+        document.GetRoot().ForEachElement(visit);
+    }
     return found;
 }
 
