@@ -18,7 +18,7 @@ RenameElementAttribute::RenameElementAttribute(const Renames& renames) {
 }
 
 bool RenameElementAttribute::Execute(XmlDocument& document, const std::string& /*name*/) {
-    document.GetRoot().ForEachElement([this](XmlElement& element) {
+    Queries::ForEachElement(document, [this](XmlElement& element) {
         if (const auto entry = _renames.find(element.GetName()); entry != _renames.end()) {
             element.RenameAttribute(entry->second.CurrentAttributeName, entry->second.NewAttributeName);
         }
@@ -32,7 +32,7 @@ UpdateAttributesValuesAccordingToNewDefaultValuesBase::UpdateAttributesValuesAcc
 
 bool UpdateAttributesValuesAccordingToNewDefaultValuesBase::Execute(XmlDocument& document,
                                                                     const std::string& /*name*/) {
-    document.GetRoot().ForEachElement([this](XmlElement& element) {
+    Queries::ForEachElement(document, [this](XmlElement& element) {
         AddAttributes(element);
         RemoveAttributes(element);
     });
@@ -62,7 +62,7 @@ RemoveAttributesFromElementsScript::RemoveAttributesFromElementsScript(NameList 
 
 bool RemoveAttributesFromElementsScript::Execute(XmlDocument& document, const std::string& /*name*/) {
     const NameList& elementNames = GetElementNames();
-    document.GetRoot().ForEachElement([&](XmlElement& element) {
+    Queries::ForEachElement(document, [&](XmlElement& element) {
         if (IsOneOf(element.GetLocalName(), elementNames)) {
             RemoveEach(element, GetAttributeNames(element.GetLocalName()));
         }

@@ -26,6 +26,17 @@ ElementList AllElements(const XmlDocument& document) {
     return found;
 }
 
+void ForEachElement(const XmlDocument& document, const std::function<void(XmlElement&)>& visit) {
+    if (ElementIndex* index = ElementIndex::For(document)) {
+        // The list of elements lies in one block, so the walk does not wait on each element to find the next.
+        for (XmlElement* element : index->AllElements()) {
+            visit(*element);
+        }
+    } else {
+        document.GetRoot().ForEachElement(visit);
+    }
+}
+
 ElementList Elements(const XmlDocument& document, std::string_view elementName) {
     if (ElementIndex* index = ElementIndex::For(document)) {
         return index->Elements(elementName);
@@ -72,21 +83,13 @@ std::string EngineId(const XmlDocument& document) {
 std::vector<AttributeRef> AttributesWhere(const XmlDocument& document,
                                           const std::function<bool(const XmlAttribute&)>& accepts) {
     std::vector<AttributeRef> found;
-    const auto visit = [&](XmlElement& element) {
+    ForEachElement(document, [&](XmlElement& element) {
         for (const XmlAttribute& attribute : element.GetAttributes()) {
             if (accepts(attribute)) {
                 found.push_back({element.Share(), attribute.Name});
             }
         }
-    };
-    if (ElementIndex* index = ElementIndex::For(document)) {
-        // The list of elements lies in one block, so the walk does not wait on each element to find the next.
-        for (XmlElement* element : index->AllElements()) {
-            visit(*element);
-        }
-    } else {
-        document.GetRoot().ForEachElement(visit);
-    }
+    });
     return found;
 }
 

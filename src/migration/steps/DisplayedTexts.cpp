@@ -72,7 +72,7 @@ void RewriteDisplayedTexts(XmlDocument& document, const ElementsAttributes& tabl
     if (document.GetRoot().GetName() == "QuizBlocks") {
         return;
     }
-    document.GetRoot().ForEachElement([&](XmlElement& element) {
+    Queries::ForEachElement(document, [&](XmlElement& element) {
         const auto rewriteAttribute = [&](std::string_view attributeName) {
             if (std::string* text = element.FindAttribute(attributeName); text && !text->empty()) {
                 *text = rewrite(*text);
