@@ -146,6 +146,14 @@ TEST(ElementIndex, ListsWhatAWalkOfTheChangedDocumentWouldFind) {
                 << what << ": " << name;
         }
         EXPECT_EQ(Addresses(Queries::AllElements(document)), WalkedElements(document.GetRoot(), "")) << what;
+        std::vector<const XmlElement*> named;
+        Queries::ForEachElementNamed(document, {"Setter", "Screen", "Setter"},
+                                     [&](XmlElement& element) { named.push_back(&element); });
+        std::vector<const XmlElement*> walkedNamed = WalkedElements(document.GetRoot(), "");
+        std::erase_if(walkedNamed, [](const XmlElement* element) {
+            return element->GetName() != "Setter" && element->GetName() != "Screen";
+        });
+        EXPECT_EQ(named, walkedNamed) << what;
         std::vector<const XmlElement*> holdersOfIds;
         for (const AttributeRef& id : Queries::Attributes(document, "Id")) {
             holdersOfIds.push_back(id.Element.get());

@@ -13,12 +13,14 @@ void RemoveEach(XmlElement& element, const NameList& attributeNames) {
 
 RenameElementAttribute::RenameElementAttribute(const Renames& renames) {
     for (const AttributeRenaming::RenameAttributeInfo& rename : renames) {
-        _renames.emplace(rename.ElementName, rename);
+        if (_renames.emplace(rename.ElementName, rename).second) {
+            _localNames.push_back(XmlLocalName(rename.ElementName));
+        }
     }
 }
 
 bool RenameElementAttribute::Execute(XmlDocument& document, const std::string& /*name*/) {
-    Queries::ForEachElement(document, [this](XmlElement& element) {
+    Queries::ForEachElementNamed(document, _localNames, [this](XmlElement& element) {
         if (const auto entry = _renames.find(element.GetName()); entry != _renames.end()) {
             element.RenameAttribute(entry->second.CurrentAttributeName, entry->second.NewAttributeName);
         }
@@ -28,11 +30,22 @@ bool RenameElementAttribute::Execute(XmlDocument& document, const std::string& /
 
 UpdateAttributesValuesAccordingToNewDefaultValuesBase::UpdateAttributesValuesAccordingToNewDefaultValuesBase(
     std::vector<Addition> attributesToAdd, std::vector<Removal> attributesToRemove)
-    : _attributesToAdd(std::move(attributesToAdd)), _attributesToRemove(std::move(attributesToRemove)) {}
+    : _attributesToAdd(std::move(attributesToAdd)), _attributesToRemove(std::move(attributesToRemove)) {
+    for (const Addition& addition : _attributesToAdd) {
+        for (const std::string_view name : addition.ElementNames) {
+            _localNames.push_back(XmlLocalName(name));
+        }
+    }
+    for (const Removal& removal : _attributesToRemove) {
+        for (const std::string_view name : removal.ElementNames) {
+            _localNames.push_back(XmlLocalName(name));
+        }
+    }
+}
 
 bool UpdateAttributesValuesAccordingToNewDefaultValuesBase::Execute(XmlDocument& document,
                                                                     const std::string& /*name*/) {
-    Queries::ForEachElement(document, [this](XmlElement& element) {
+    Queries::ForEachElementNamed(document, _localNames, [this](XmlElement& element) {
         AddAttributes(element);
         RemoveAttributes(element);
     });
@@ -61,11 +74,8 @@ RemoveAttributesFromElementsScript::RemoveAttributesFromElementsScript(NameList 
     : _elementNames(std::move(elementNames)), _attributeNames(std::move(attributeNames)) {}
 
 bool RemoveAttributesFromElementsScript::Execute(XmlDocument& document, const std::string& /*name*/) {
-    const NameList& elementNames = GetElementNames();
-    Queries::ForEachElement(document, [&](XmlElement& element) {
-        if (IsOneOf(element.GetLocalName(), elementNames)) {
-            RemoveEach(element, GetAttributeNames(element.GetLocalName()));
-        }
+    Queries::ForEachElementNamed(document, GetElementNames(), [&](XmlElement& element) {
+        RemoveEach(element, GetAttributeNames(element.GetLocalName()));
     });
     return true;
 }

@@ -17,6 +17,7 @@ public:
 
 private:
     std::unordered_map<std::string_view, AttributeRenaming::RenameAttributeInfo> _renames;
+    NameList _localNames;
 };
 
 struct AttributeInfo {
@@ -49,6 +50,8 @@ private:
 
     std::vector<Addition> _attributesToAdd;
     std::vector<Removal> _attributesToRemove;
+    /// The local names of the elements that the additions and removals are for.
+    NameList _localNames;
 };
 
 /// Removes the named attributes from every element of the named kinds.

@@ -31,9 +31,34 @@ ElementList ElementIndex::Elements(std::string_view localName) {
     ElementList found;
     if (const auto entry = _byName.find(localName); entry != _byName.end()) {
         found.reserve(entry->second.size());
-        for (XmlElement* element : entry->second) {
-            found.push_back(element->Share());
+        for (const Placed& placed : entry->second) {
+            found.push_back(placed.Element->Share());
         }
+    }
+    return found;
+}
+
+std::vector<XmlElement*> ElementIndex::ElementsNamed(const NameList& localNames) {
+    if (!_areNamesRead || std::ranges::any_of(localNames, [this](std::string_view name) { return IsStale(name); })) {
+        ReadNames();
+    }
+    std::vector<Placed> placed;
+    for (size_t i = 0; i < localNames.size(); ++i) {
+        // A name given twice gives its elements once.
+        if (std::find(localNames.begin(), localNames.begin() + static_cast<std::ptrdiff_t>(i), localNames[i]) !=
+            localNames.begin() + static_cast<std::ptrdiff_t>(i)) {
+            continue;
+        }
+        if (const auto entry = _byName.find(localNames[i]); entry != _byName.end()) {
+            placed.insert(placed.end(), entry->second.begin(), entry->second.end());
+        }
+    }
+    // Each list keeps document order; together they are put back into it.
+    std::ranges::sort(placed, {}, &Placed::Place);
+    std::vector<XmlElement*> found;
+    found.reserve(placed.size());
+    for (const Placed& element : placed) {
+        found.push_back(element.Element);
     }
     return found;
 }
@@ -103,13 +128,14 @@ void ElementIndex::ReadNames() {
     for (auto& [name, elements] : _byName) {
         elements.clear();
     }
-    for (XmlElement* element : AllElements()) {
-        const std::string_view name = element->GetLocalName();
+    const std::vector<XmlElement*>& all = AllElements();
+    for (size_t place = 0; place < all.size(); ++place) {
+        const std::string_view name = all[place]->GetLocalName();
         auto entry = _byName.find(name);
         if (entry == _byName.end()) {
-            entry = _byName.emplace(std::string(name), std::vector<XmlElement*>()).first;
+            entry = _byName.emplace(std::string(name), std::vector<Placed>()).first;
         }
-        entry->second.push_back(element);
+        entry->second.push_back({place, all[place]});
     }
     _stale.clear();
     _areNamesRead = true;

@@ -24,6 +24,9 @@ public:
 
     /// Snapshot of the elements of that local name, root included, in document order.
     ElementList Elements(std::string_view localName);
+    /// The elements whose local name is one of the names, root included, in document order. Good until the next
+    /// element enters, leaves or is renamed.
+    std::vector<XmlElement*> ElementsNamed(const NameList& localNames);
     /// Every element, root included, in document order, as the document stands. Good until the next element enters
     /// or leaves the document: a visit of the list may change attributes and texts, but not move elements.
     const std::vector<XmlElement*>& AllElements();
@@ -47,7 +50,12 @@ private:
     XmlElement* _root;
     std::vector<XmlElement*> _all;
     bool _isAllRead = false;
-    std::unordered_map<std::string, std::vector<XmlElement*>, NameHash, std::equal_to<>> _byName;
+    /// An element with its place in the document when the lists by name were made.
+    struct Placed {
+        size_t Place;
+        XmlElement* Element;
+    };
+    std::unordered_map<std::string, std::vector<Placed>, NameHash, std::equal_to<>> _byName;
     /// Names whose elements may have changed since the lists by name were last made.
     std::vector<std::string> _stale;
     bool _areNamesRead = false;

@@ -37,6 +37,21 @@ void ForEachElement(const XmlDocument& document, const std::function<void(XmlEle
     }
 }
 
+void ForEachElementNamed(const XmlDocument& document, const NameList& localNames,
+                         const std::function<void(XmlElement&)>& visit) {
+    if (ElementIndex* index = ElementIndex::For(document)) {
+        for (XmlElement* element : index->ElementsNamed(localNames)) {
+            visit(*element);
+        }
+        return;
+    }
+    document.GetRoot().ForEachElement([&](XmlElement& element) {
+        if (IsOneOf(element.GetLocalName(), localNames)) {
+            visit(element);
+        }
+    });
+}
+
 ElementList Elements(const XmlDocument& document, std::string_view elementName) {
     if (ElementIndex* index = ElementIndex::For(document)) {
         return index->Elements(elementName);

@@ -39,6 +39,9 @@ ElementList AllElements(const XmlDocument& document);
 /// Calls `visit` for every element, root included, in document order. The visitor may change attributes and texts,
 /// but put in, take out or move no element.
 void ForEachElement(const XmlDocument& document, const std::function<void(XmlElement&)>& visit);
+/// The same for the elements whose local name is one of the names.
+void ForEachElementNamed(const XmlDocument& document, const NameList& localNames,
+                         const std::function<void(XmlElement&)>& visit);
 ElementList Elements(const XmlDocument& document, std::string_view elementName);
 /// For each collection name in turn, the first child of that name of every owner.
 ElementList Collections(const XmlDocument& document, std::string_view ownerName, const NameList& collectionNames);

@@ -72,7 +72,11 @@ void RewriteDisplayedTexts(XmlDocument& document, const ElementsAttributes& tabl
     if (document.GetRoot().GetName() == "QuizBlocks") {
         return;
     }
-    Queries::ForEachElement(document, [&](XmlElement& element) {
+    NameList names = {"Setter"};
+    for (const auto& [elementName, attributeNames] : table) {
+        names.push_back(XmlLocalName(elementName));
+    }
+    Queries::ForEachElementNamed(document, names, [&](XmlElement& element) {
         const auto rewriteAttribute = [&](std::string_view attributeName) {
             if (std::string* text = element.FindAttribute(attributeName); text && !text->empty()) {
                 *text = rewrite(*text);
