@@ -38,7 +38,8 @@ float GetCoverage(const RoundedSquare& shape, int x, int y) {
 
 UISpriteData Draw(const RoundedSquare& shape, int cellLeft, Image& image) {
     // The whole cell is covered, so that a solid sprite stays solid at its edges when it is filtered. Most pixels
-    // lie wholly inside or outside the shape; only those on its edge are worked out anew.
+    // lie wholly inside or outside the shape and take one of two colours made once; only those on its edge are
+    // converted from their coverage.
     const Color32 inside = Color32::From(Color::White);
     const Color32 outside = Color32::From(Color::White.WithAlpha(0));
     for (int y = 0; y < CellSize; ++y) {
