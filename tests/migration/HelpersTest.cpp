@@ -174,10 +174,21 @@ TEST(ElementIndex, AnswersForItsOwnDocumentWhileItLives) {
         EXPECT_EQ(Queries::Elements(other, "Task").size(), 2U);
         other.GetRoot().AppendElement("Task");
         EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 1U);
+        {
+            // The document of an index made meanwhile is answered by that one; the first still hears its own.
+            const ElementIndex inner(other);
+            EXPECT_EQ(Queries::Elements(other, "Task").size(), 3U);
+            indexed.GetRoot().FindElement("Task")->SetName("Mission");
+            indexed.GetRoot().AppendElement("Task").AppendElement("Task");
+        }
+        EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 2U);
+        EXPECT_EQ(Queries::Elements(indexed, "Mission").size(), 1U);
+        EXPECT_EQ(Queries::AllElements(indexed).size(), 4U);
+        indexed.GetRoot().RemoveNodes();
     }
     EXPECT_EQ(ElementIndex::For(indexed), nullptr);
     indexed.GetRoot().AppendElement("Task");
-    EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 2U);
+    EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 1U);
 }
 
 } // namespace

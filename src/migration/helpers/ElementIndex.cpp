@@ -72,10 +72,15 @@ const std::vector<XmlElement*>& ElementIndex::AllElements() {
     return _all;
 }
 
+// An index made while another lives (a document migrated inside a step) hears the changes for both, and passes
+// them on.
 void ElementIndex::ElementLinked(const XmlElement& element) {
     if ((_isAllRead || _areNamesRead) && IsInDocument(element)) {
         _isAllRead = false;
         MarkSubtreeStale(element);
+    }
+    if (_previous) {
+        _previous->ElementLinked(element);
     }
 }
 
@@ -87,6 +92,9 @@ void ElementIndex::ElementRenaming(const XmlElement& element, std::string_view n
     if (_areNamesRead && IsInDocument(element)) {
         MarkStale(element.GetLocalName());
         MarkStale(XmlLocalName(newName));
+    }
+    if (_previous) {
+        _previous->ElementRenaming(element, newName);
     }
 }
 
