@@ -42,6 +42,26 @@ TEST_F(TitrationLanguageTest, AMistypedLanguageIsPlayedInEnglishWithOneWarning) 
     }
 }
 
+/// The launcher writes its own language into a downloaded lab's settings, Indian English unless the learner chose
+/// another, so the lab carries translations for each English it may be given: none is warned of as missing, and the
+/// lab's own English names are shown in each.
+TEST_F(TitrationLanguageTest, EachEnglishTheLauncherMayChooseFindsTheLabsTranslations) {
+    const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
+    for (const std::string language : {"en_US", "en_IN"}) {
+        File::Write((Lab / "Settings.xml").string(),
+                    Text::Replace(settings, R"(Language="en_US")", "Language=\"" + language + "\""));
+        const std::string named = Write("named.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+              <Assert Target="{Binding Setup.Language, ElementId=Engine}" Value=")" +
+                                                         language + R"("/>
+              <Assert Target="{Binding Tooltip, ElementId=Tap}" Value="Burette tap"/>
+            </Asserts></PlayHistoryModel>)");
+        const std::string output = Run({"--replay", named});
+        EXPECT_THAT(output, HasSubstr("\nPassed: ")) << language << "\n" << output;
+        EXPECT_THAT(LinesWith(output, "Warning: Translation"), testing::IsEmpty()) << language << "\n" << output;
+        EXPECT_THAT(LinesWith(output, "/Localizations/"), testing::IsEmpty()) << language << "\n" << output;
+    }
+}
+
 /// A language that the lab has no translations for is played with the English texts, and keeps its own culture.
 TEST_F(TitrationLanguageTest, AKnownLanguageWithoutTranslationsKeepsItsCode) {
     const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
