@@ -266,6 +266,49 @@ TEST_F(LauncherPointerTest, SignsInDownloadsPlaysLeavesAndResumesTheSampleLab) {
                 testing::HasSubstr("resumepoint=1"));
 }
 
+/// A computer on which the network transfer library cannot be loaded: the sign-in tells the learner in plain words
+/// that nothing can be sent, names no file on the screen, and leaves the cause in the log.
+TEST_F(LauncherPointerTest, ASignInFromAComputerThatCannotSendOverTheNetworkSaysSoAndLogsWhy) {
+    // A fresh process, which meets an unusable copy of the library before the real one.
+    const std::filesystem::path libraries = Testing::TempFolder() / "libraries";
+    std::filesystem::create_directories(libraries);
+    File::Write((libraries / "libcurl.so.4").string(), std::string("not a library"));
+    ::setenv("LD_LIBRARY_PATH", libraries.c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto signIn = [&] {
+        const auto fail = [](const std::string& why) {
+            std::cerr << why << "\n";
+            std::exit(1);
+        };
+        if (!Controller) {
+            fail("no menu");
+        }
+        SignIn(Password);
+        if (!RunUntil([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); })) {
+            fail("no warning");
+        }
+        const std::string title = Controller->warningWindow->windowLabel->GetText();
+        const std::string body = Controller->warningWindow->warningText->GetText();
+        if (title != "LOGIN ERROR" || body != "Nothing can be sent over the network from this computer") {
+            fail("shown: " + title + " / " + body);
+        }
+        bool isCauseLogged = false;
+        for (const std::string& error : Log.Errors()) {
+            isCauseLogged = isCauseLogged || (Text::Contains(error, "transfer library cannot be used") &&
+                                              Text::Contains(error, (libraries / "libcurl.so.4").string()));
+            if (Text::Trim(error) == "ParsingError") {
+                fail("a parsing error without its cause");
+            }
+        }
+        if (!isCauseLogged) {
+            fail("logged: " + Text::Join("\n", Log.Errors()));
+        }
+        std::exit(Controller->signIn->GetGameObject().IsActiveSelf() ? 0 : 2);
+    };
+    EXPECT_EXIT(signIn(), testing::ExitedWithCode(0), "");
+    ::unsetenv("LD_LIBRARY_PATH");
+}
+
 TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {
     ASSERT_TRUE(Controller);
     ASSERT_TRUE(SignInAndOpenTheLabsPage());

@@ -252,7 +252,8 @@ void APIResponseHandler::HandleRequestError(const std::string& errorMessage, con
         ResponseError(type, detail, false);
         return;
     }
-    LogParsingError(errorMessage);
+    // An exchange that failed before any reply came logs what failed in place of the reply.
+    LogParsingError(errorMessage.empty() && !errorCode.empty() ? "(no reply: " + errorCode + ")" : errorMessage);
     if (Text::Contains(errorMessage, WRONG_EMAIL_OR_PASSWORD_ERROR_MSG)) {
         if (isMultipleRegionError) {
             ResponseError(WarningType::LoginError_BadRegionPassword, std::string(INVALID_REGION_PASSWORD), false);
