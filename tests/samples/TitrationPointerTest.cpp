@@ -139,7 +139,9 @@ protected:
         }
         if (isLookingAtLabels) {
             // While the tap is clicked, the card says to watch the pH: over the tap and over the burette, the meter
-            // and the plot stay in view, and the card leaves the plot alone.
+            // and the plot stay in view, and the card leaves the plot alone. So does the label of the flask, which
+            // now stands on the tile, to the right of the place that its label was made for.
+            ExpectTheLabelOfLeavesInView("Flask", {"Meter", "Monitor", "Tap"});
             ExpectTheLabelOfLeavesInView("Tap", {"Meter", "Monitor", "Flask"});
             ExpectTheLabelOfLeavesInView("Burette", {"Meter", "Monitor", "Tap"});
             EXPECT_FALSE(Overlap(ScreenRectOfTheTaskCard(), ScreenRectOf("Monitor")))

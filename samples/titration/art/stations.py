@@ -135,7 +135,9 @@ def aimed_past(target, eye, distance):
 def titration_bench():
     burette_node, drip = burette(0.1, -0.02)
     # Everything on the bench fits a 4:3 screen, clear of the card in the upper right and of the resting right hand in
-    # the lower right; the meter hangs on the wall above the flask, clear of the arm that reaches over it to pour.
+    # the lower right; the meter hangs on the wall above the flask, clear of the arm that reaches over it to pour, and
+    # high enough that the label of the flask, which reaches up and to the left, stays under it once the flask stands
+    # on the tile.
     flask_spot, eye = (-0.04, -0.07), (1.36, -1.1)
     viewpoint = camera("SceneCamera", (flask_spot[0], eye[0], eye[1]),
                        (aimed_past(BENCH_TOP + glassware.FLASK_HEIGHT, eye[0], flask_spot[1] - eye[1]), 0, 0), 48)
@@ -150,7 +152,7 @@ def titration_bench():
         spot("TileSpot", 0.1, -0.02, lift=0.004),
         burette_stand(0.1, -0.02),
         burette_node,
-        wall_meter("Meter", 0.0, 1.23),
+        wall_meter("Meter", 0.0, 1.43),
         monitor(0.47, 1.292, 0.54),
     ]), drip
 
