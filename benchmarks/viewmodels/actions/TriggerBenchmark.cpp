@@ -5,32 +5,48 @@
 namespace Zemra::Zarar::ViewModels::Triggers {
 namespace {
 
-/// Elements that each answer one notification with `actions`.
+/// Elements whose triggers run `actions` when a phase completes: `groups` groups of `count` triggers, each group
+/// answering the completion of a phase of its own, "Phase0" to "Phase{groups - 1}".
 class ListeningLab : public Testing::EngineFixture {
 public:
-    ListeningLab(int count, std::string_view actions) {
-        StartScene(Text::Repeat(Format(R"(<Element><Triggers><NotificationTrigger Notification="PhaseCompleted">
-            <Actions>{0}</Actions></NotificationTrigger></Triggers></Element>)",
-                                       actions),
-                                count));
+    ListeningLab(int groups, int count, std::string_view actions) : _groups(groups) {
+        std::string elements;
+        for (int group = 0; group < groups; ++group) {
+            elements += Text::Repeat(
+                Format(R"(<Element><Triggers><NotificationTrigger Notification="PhaseCompleted" Parameter="Phase{0}">
+                <Actions>{1}</Actions></NotificationTrigger></Triggers></Element>)",
+                       group, actions),
+                count);
+        }
+        StartScene(elements);
     }
 
+    /// Completes the next phase in turn, which one group answers.
     void Notify() {
-        GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted);
+        GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, Format("Phase{0}", _next));
+        _next = (_next + 1) % _groups;
         Step();
     }
 
 private:
     void TestBody() override {}
+
+    int _groups;
+    int _next = 0;
 };
 
 } // namespace
 
+// The seconds of one notification answered by a group of triggers. Notified back to back, a group of 250 would
+// find its triggers in a core's own cache and a group of 1,000 would not, and the figure would measure that cache:
+// at each size the lab holds as many triggers, in groups of that size, and the groups are notified in turn.
 RATIO(NotifyingTriggers, Bench::LinearLimit) {
+    constexpr int TriggersInTheLab = 1000;
     return Bench::GrowthOf(250, [](int count) {
         Testing::EndTest();
         Testing::BeginTest();
-        ListeningLab lab(count, R"(<Setter Target="{Binding Visit, ElementId=Lab}" Value="1"/>)");
+        ListeningLab lab(std::max(1, TriggersInTheLab / count), count,
+                         R"(<Setter Target="{Binding Visit, ElementId=Lab}" Value="1"/>)");
         return Bench::SecondsOf([&] { lab.Notify(); });
     });
 }
