@@ -39,14 +39,16 @@ private:
 
 // The seconds of one notification answered by a group of triggers. Notified back to back, a group of 250 would
 // find its triggers in a core's own cache and a group of 1,000 would not, and the figure would measure that cache:
-// at each size the lab holds as many triggers, in groups of that size, and the groups are notified in turn.
+// the lab holds four groups of that size, notified in turn, so that each group has the lines of three others pass
+// through the cache before it runs again. Every trigger of the lab hears each notification, so the lab grows with
+// the group: what a notification costs for each listener, and for each trigger that answers it for each other
+// listener, grows as it would in a lab of that many triggers.
 RATIO(NotifyingTriggers, Bench::LinearLimit) {
-    constexpr int TriggersInTheLab = 1000;
+    constexpr int Groups = 4;
     return Bench::GrowthOf(250, [](int count) {
         Testing::EndTest();
         Testing::BeginTest();
-        ListeningLab lab(std::max(1, TriggersInTheLab / count), count,
-                         R"(<Setter Target="{Binding Visit, ElementId=Lab}" Value="1"/>)");
+        ListeningLab lab(Groups, count, R"(<Setter Target="{Binding Visit, ElementId=Lab}" Value="1"/>)");
         return Bench::SecondsOf([&] { lab.Notify(); });
     });
 }
