@@ -179,6 +179,12 @@ TEST(ElementIndex, AnswersForItsOwnDocumentWhileItLives) {
             const ElementIndex inner(other);
             EXPECT_EQ(Queries::Elements(other, "Task").size(), 3U);
             indexed.GetRoot().FindElement("Task")->SetName("Mission");
+        }
+        // A rename alone, with nothing put in that would have the names read again anyway.
+        EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 0U);
+        EXPECT_EQ(Queries::Elements(indexed, "Mission").size(), 1U);
+        {
+            const ElementIndex inner(other);
             indexed.GetRoot().AppendElement("Task").AppendElement("Task");
         }
         EXPECT_EQ(Queries::Elements(indexed, "Task").size(), 2U);
