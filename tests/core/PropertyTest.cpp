@@ -46,6 +46,41 @@ void Lamp::Describe(TypeBuilder<Lamp>& type) {
     lamp.Set(property, lamp.Get(property));
 }
 
+/// Enough properties that an object which gives each a value outgrows the room that its class first takes.
+class Panel : public DependencyObject {
+    OBJECT(Panel, DependencyObject)
+
+public:
+    static constexpr std::size_t DialCount = 24;
+    static const std::array<Property<double>, DialCount> DialProperties;
+    static const Property<Weak<DependencyObject>> PartnerProperty;
+
+    using DependencyObject::AddMarkupExtension;
+};
+
+template <std::size_t... Indices>
+std::array<Property<double>, sizeof...(Indices)> MakeDials(std::index_sequence<Indices...> /*indices*/) {
+    return {((void)Indices, Property<double>{{.Flags = Flag::NonPersistent}})...};
+}
+
+const std::array<Property<double>, Panel::DialCount> Panel::DialProperties =
+    MakeDials(std::make_index_sequence<Panel::DialCount>());
+const Property<Weak<DependencyObject>> Panel::PartnerProperty{{.Flags = Flag::NonPersistent}};
+
+void Panel::Describe(TypeBuilder<Panel>& type) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> dials;
+        for (std::size_t index = 0; index < DialCount; ++index) {
+            dials.push_back(Format("Dial{0}", index));
+        }
+        return dials;
+    }();
+    for (std::size_t index = 0; index < DialCount; ++index) {
+        type.Property(names[index], DialProperties[index]);
+    }
+    type.Property("Partner", PartnerProperty);
+}
+
 using PropertyTest = CoreTest;
 
 TEST_F(PropertyTest, NumberingContinuesThatOfTheBaseAndSurvivesARestart) {
@@ -407,6 +442,43 @@ TEST_F(PropertyTest, AOneTimeExpressionLeavesOnceItHasAValue) {
     Thing& later = Add("Later");
     EXPECT_EQ(thing.Get(Thing::NextProperty), &later);
     EXPECT_FALSE(thing.HasMarkupExtensionForProperty(Thing::NextProperty));
+}
+
+TEST_F(PropertyTest, EveryPropertyKeepsItsOwnValueHandlersAndBindingsHoweverManyOfThemAnObjectUses) {
+    // The first panel gives its dials values from the last to the first, and so outgrows the room that its class
+    // takes at first; the second takes room for as many at once, and binds each dial to the mirrored one of the
+    // first, whose place a binding keeps.
+    const auto& dials = Panel::DialProperties;
+    const Ref<Panel> first = Make<Panel>();
+    for (std::size_t index = dials.size(); index-- > 0;) {
+        first->Set(dials[index], static_cast<double>(index));
+    }
+    Ref<Panel> partner = Make<Panel>();
+    first->Set(Panel::PartnerProperty, partner);
+    const Ref<Panel> second = Make<Panel>();
+    std::vector<std::string> changes;
+    for (std::size_t index = 0; index < dials.size(); ++index) {
+        second->AddMarkupExtension(dials[index],
+                                   Create(first, "{Binding Dial" + std::to_string(dials.size() - 1 - index) + "}"));
+        if (index % 5 == 0) {
+            Record(*second, dials[index], changes);
+        }
+    }
+    first->Set(dials[3], 103);
+    first->Set(dials[23], 123);
+    first->Set(dials[4], 104);
+    EXPECT_THAT(changes, ElementsAre("3>103", "23>123"));
+    for (std::size_t index = 0; index < dials.size(); ++index) {
+        const double expected = index == 3 || index == 4 || index == 23 ? 100.0 + index : index;
+        EXPECT_EQ(first->Get(dials[index]), expected) << index;
+        EXPECT_EQ(second->Get(dials[dials.size() - 1 - index]), expected) << index;
+    }
+    EXPECT_EQ(first->Get(Panel::PartnerProperty), partner);
+    partner = nullptr;
+    FreeUnreferencedObjects();
+    EXPECT_EQ(first->Get(Panel::PartnerProperty), nullptr);
+    first->Set(Panel::PartnerProperty, second);
+    EXPECT_EQ(first->Get(Panel::PartnerProperty), second);
 }
 
 using ScopeTest = CoreTest;

@@ -7,6 +7,7 @@
 #include "core/properties/DependencyObjectState.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Zemra::Zarar::Core {
 
@@ -29,25 +30,28 @@ void DependencyObject::Init(Ptr<MarkupExtensions::IMarkupExtensionFactory> marku
         throw DependencyPropertyException("Cannot fill dependency properties.");
     }
     _properties = _table->GetProperties();
-    _slots.resize(_properties.size());
+    _slots.Reserve(_properties.size(), _table->GetSlotsToReserve());
     _markupExtensionFactory = markupExtensionFactory;
 }
 
 void DependencyObject::ReleaseReferences() {
-    for (const std::unique_ptr<Slot>& slot : _slots) {
-        if (!slot) {
-            continue;
+    for (std::size_t number = 0; number < _slots.GetCount(); ++number) {
+        Slot& slot = _slots[number];
+        if (slot.IsWeak || slot.GetHeld().GetObject()) {
+            slot.DropHeld();
         }
-        if (slot->Stored.Get().GetObject()) {
-            slot->Stored = HeldValue();
+        if (slot.Extras) {
+            slot.Extras->Changed.Clear();
+            slot.Extras->CoerceCallback.reset();
+            slot.Extras->Expression = nullptr;
         }
-        slot->Changed.Clear();
-        slot->Expression = nullptr;
-        slot->CoerceCallback.reset();
+        slot.HasCoerceCallback = false;
+        slot.HasExpression = false;
     }
     _propertiesWithMarkupExtensions.clear();
     _onlyPropertyWithMarkupExtension = nullptr;
     _onlySlotWithMarkupExtension = nullptr;
+    _onlyExtrasWithMarkupExtension = nullptr;
     _propertiesStillToBeMade.clear();
     _unpublishedChanges.clear();
     _attachedValues = nullptr;
@@ -82,11 +86,84 @@ void DependencyObject::ThrowInvalidProperty(const DependencyProperty& property) 
     throw DependencyPropertyException("Property '{0}' is not available for this object.", property.GetName());
 }
 
+namespace {
+
+constexpr std::size_t LineBytes = 64;
+
+/// Room that starts on a cache line, for slots and what follows them. It is taken as any other memory is, and
+/// the address that it was given at lies just before it.
+std::byte* AllocateLines(std::size_t bytes) {
+    auto* given = static_cast<std::byte*>(::operator new(bytes + LineBytes + sizeof(void*)));
+    const auto start = (reinterpret_cast<std::uintptr_t>(given) + sizeof(void*) + LineBytes - 1) & ~(LineBytes - 1);
+    auto* lines = reinterpret_cast<std::byte*>(start);
+    std::memcpy(lines - sizeof(void*), &given, sizeof(void*));
+    return lines;
+}
+
+void FreeLines(void* lines) {
+    if (lines) {
+        void* given = nullptr;
+        std::memcpy(&given, static_cast<std::byte*>(lines) - sizeof(void*), sizeof(void*));
+        ::operator delete(given);
+    }
+}
+
+} // namespace
+
+DependencyObject::SlotStore::~SlotStore() {
+    for (std::size_t number = 0; number < _count; ++number) {
+        (*this)[number].~Slot();
+    }
+    FreeLines(_first);
+    for (Slot* further : _further) {
+        FreeLines(further);
+    }
+}
+
+void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t slotCount) {
+    static_assert(sizeof(Slot) == LineBytes && alignof(Slot) == LineBytes, "a slot is one cache line");
+    // No more slots than properties, and no more than the numbers can tell apart.
+    _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
+    const std::size_t slotBytes = _capacity * sizeof(Slot);
+    std::byte* block = AllocateLines(slotBytes + propertyCount);
+    _first = reinterpret_cast<Slot*>(block);
+    _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes);
+    std::fill_n(_numbers, propertyCount, std::uint8_t{0});
+}
+
+DependencyObject::Slot& DependencyObject::SlotStore::Make(int index) {
+    if (_count == 255) [[unlikely]] {
+        throw DependencyPropertyException("An object cannot give values to more than 255 of its properties.");
+    }
+    Slot* slot = nullptr;
+    if (_count < _capacity) {
+        slot = _first + _count;
+    } else {
+        const std::size_t further = _count - _capacity;
+        if (further % FurtherSlots == 0) {
+            _further.reserve(_further.size() + 1);
+            _further.push_back(reinterpret_cast<Slot*>(AllocateLines(FurtherSlots * sizeof(Slot))));
+        }
+        slot = _further.back() + further % FurtherSlots;
+    }
+    new (slot) Slot();
+    _numbers[index] = ++_count;
+    return *slot;
+}
+
+DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& property) {
+    if (_slots.IsFull()) {
+        // Later objects of the class take room for as many slots at once.
+        _table->NoteSlotsUsed(_slots.GetCount() + 1);
+    }
+    return _slots.Make(property.GetIndex());
+}
+
 DependencyObject::Slot& DependencyObject::GetOrCreateSlot(const DependencyProperty& property) {
     if (Slot* slot = FindSlot(property)) [[likely]] {
         return *slot;
     }
-    return *(_slots[property.GetIndex()] = std::make_unique<Slot>());
+    return MakeSlot(property);
 }
 
 void DependencyObject::MakeValueWhenNeeded(const DependencyProperty& property, bool isNeededNow) {
@@ -124,7 +201,7 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
     if (!slot) {
         return ApplyConverter(property, property.GetDefaultValue());
     }
-    if (slot->Expression) {
+    if (slot->HasExpression) {
         bool fits = false;
         return ApplyConverter(property, ReadMarkupExtension(property, *slot, fits));
     }
@@ -142,7 +219,7 @@ void DependencyObject::SetValueAnyType(const DependencyProperty& property, const
 
 void DependencyObject::ReplaceValueQuietly(const DependencyProperty& property, const Value& value) {
     Slot& slot = GetOrCreateSlot(property);
-    slot.Stored.Set(property.Normalize(value), property._typed.IsWeak);
+    slot.Hold(property.Normalize(value), property._typed.IsWeak);
     slot.IsSet = true;
     slot.IsInherited = false;
 }
@@ -179,7 +256,7 @@ void DependencyObject::PrepareSet(const DependencyProperty& property, bool isPro
         throw DependencyPropertyException(
             "Setting value of a write protected property with SetValue. SetValueProtected should be used instead.");
     }
-    if (slot && slot->Expression) {
+    if (slot && slot->HasExpression) {
         RemoveMarkupExtension(property);
     }
 }
@@ -206,11 +283,11 @@ void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedE
             change.NewValue = ApplyConverter(property, unconverted);
         }
         RunPublicationPass(slot, change);
-        if (slot.StoreCount == storeCount && !slot.Stored.IsLost()) {
+        if (slot.StoreCount == storeCount && !slot.IsHeldLost()) {
             break;
         }
         Value& published = isConverted ? unconverted : change.NewValue;
-        Value stored = slot.Stored.Get();
+        Value stored = slot.GetHeld();
         if (AreValuesEqual(published, stored)) {
             break;
         }
@@ -220,7 +297,7 @@ void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedE
 }
 
 void DependencyObject::PublishWhatHandlersStored(Slot& slot, DependencyPropertyChangedEventArgs& change) {
-    Value stored = slot.Stored.Get();
+    Value stored = slot.GetHeld();
     if (AreValuesEqual(change.NewValue, stored)) {
         return;
     }
@@ -235,8 +312,8 @@ Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, c
     if (property._behaviour.Coerce) {
         value = property.Normalize(property._behaviour.Coerce(*this, {property, oldValue, value}));
     }
-    if (slot.CoerceCallback && *slot.CoerceCallback) {
-        const DependencyPropertyCoerceCallback callback = *slot.CoerceCallback;
+    if (slot.HasCoerceCallback && *slot.Extras->CoerceCallback) {
+        const DependencyPropertyCoerceCallback callback = *slot.Extras->CoerceCallback;
         value = property.Normalize(callback(oldValue, value));
     }
     return value;
@@ -245,15 +322,17 @@ Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, c
 void DependencyObject::AddCoerceCallback(const DependencyProperty& property,
                                          const DependencyPropertyCoerceCallback& callback) {
     Slot& slot = GetOrCreateSlot(property);
-    if (slot.CoerceCallback && *slot.CoerceCallback) {
+    if (slot.HasCoerceCallback && *slot.Extras->CoerceCallback) {
         throw DependencyPropertyException("Multiple coerce callbacks are not supported.");
     }
-    slot.CoerceCallback = std::make_unique<DependencyPropertyCoerceCallback>(callback);
+    slot.GetExtras().CoerceCallback = std::make_unique<DependencyPropertyCoerceCallback>(callback);
+    slot.HasCoerceCallback = true;
 }
 
 void DependencyObject::RemoveCoerceCallback(const DependencyProperty& property) {
-    if (Slot* slot = FindSlot(property)) {
-        slot->CoerceCallback.reset();
+    if (Slot* slot = FindSlot(property); slot && slot->HasCoerceCallback) {
+        slot->Extras->CoerceCallback.reset();
+        slot->HasCoerceCallback = false;
     }
 }
 
@@ -271,7 +350,7 @@ void DependencyObject::ClearLocalValueProtected(const DependencyProperty& proper
     if (!slot || slot->IsInherited) {
         return;
     }
-    if (slot->Expression) {
+    if (slot->HasExpression) {
         RemoveMarkupExtension(property);
     }
     if (!slot->IsSet) {
@@ -285,7 +364,7 @@ void DependencyObject::ClearLocalValueProtected(const DependencyProperty& proper
 }
 
 void DependencyObject::AddHandler(const DependencyProperty& property, const Handler& handler) {
-    GetOrCreateSlot(property).Changed += handler;
+    GetOrCreateSlot(property).GetExtras().Changed += handler;
 }
 
 void DependencyObject::AddHandlerAndInvokeOnce(const DependencyProperty& property, const Handler& handler) {
@@ -295,20 +374,20 @@ void DependencyObject::AddHandlerAndInvokeOnce(const DependencyProperty& propert
 }
 
 void DependencyObject::RemoveHandler(const DependencyProperty& property, const Handler& handler) {
-    if (Slot* slot = FindSlot(property)) {
-        slot->Changed -= handler;
+    if (Slot* slot = FindSlot(property); slot && slot->Extras) {
+        slot->Extras->Changed -= handler;
     }
 }
 
 void DependencyObject::RemoveAllHandlers(const DependencyProperty& property) {
-    if (Slot* slot = FindSlot(property)) {
-        slot->Changed.Clear();
+    if (Slot* slot = FindSlot(property); slot && slot->Extras) {
+        slot->Extras->Changed.Clear();
     }
 }
 
 int DependencyObject::ChangedHandlersCount(const DependencyProperty& property) const {
     const Slot* slot = FindSlot(property);
-    return slot ? slot->Changed.GetCount() : 0;
+    return slot && slot->Extras ? slot->Extras->Changed.GetCount() : 0;
 }
 
 bool DependencyObject::InvokingChangedHandlers(const DependencyProperty& property) const {

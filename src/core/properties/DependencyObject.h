@@ -187,15 +187,49 @@ private:
     friend class AttachedPropertyStorages::AttachedValues;
 
     struct Slot;
+    struct SlotExtras;
     struct Forwarding;
     struct PendingChange;
     struct QueuedChange;
     struct ModelAttachment;
 
+    /// Where the object keeps its slots. The first lie side by side in one block, as many as the objects of the
+    /// class have come to need, beside a byte for each property that numbers its slot; the rest lie in small
+    /// blocks added as needed. A slot stays where it is for the life of the object.
+    class SlotStore {
+    public:
+        SlotStore() = default;
+        SlotStore(const SlotStore&) = delete;
+        ~SlotStore();
+
+        void Reserve(std::size_t propertyCount, std::size_t slotCount);
+        bool Has(int index) const { return _numbers[index] != 0; }
+        Slot* Find(int index) const;
+        /// The property has no slot yet.
+        Slot& Make(int index);
+        std::size_t GetCount() const { return _count; }
+        bool IsFull() const { return _count >= _capacity; }
+        Slot& operator[](std::size_t number) const;
+
+    private:
+        static constexpr std::size_t FurtherSlots = 8;
+
+        Slot& GetFurther(std::size_t number) const;
+
+        Slot* _first = nullptr;
+        /// One for each property: its slot's number plus one, or zero while it has none.
+        std::uint8_t* _numbers = nullptr;
+        std::uint8_t _capacity = 0;
+        std::uint8_t _count = 0;
+        std::vector<Slot*> _further;
+    };
+
     void Validate(const DependencyProperty& property) const;
     [[noreturn]] void ThrowInvalidProperty(const DependencyProperty& property) const;
     Slot* FindSlot(const DependencyProperty& property) const;
     Slot& GetOrCreateSlot(const DependencyProperty& property);
+    /// The property has no slot yet.
+    Slot& MakeSlot(const DependencyProperty& property);
 
     bool IsStillToBeMade(const DependencyProperty& property) const;
     void MakeValueQuietly(const DependencyProperty& property);
@@ -262,10 +296,12 @@ private:
     /// for them.
     const DependencyProperty* _onlyPropertyWithMarkupExtension = nullptr;
     Slot* _onlySlotWithMarkupExtension = nullptr;
+    /// Its extras, which hold the expression: held here, they are read without waiting for the slot.
+    SlotExtras* _onlyExtrasWithMarkupExtension = nullptr;
     std::unique_ptr<ModelAttachment> _modelAttachment;
     bool _isPublishingChanges = true;
     std::span<const DependencyProperty* const> _properties;
-    std::vector<std::unique_ptr<Slot>> _slots;
+    SlotStore _slots;
     std::shared_ptr<const PropertyTable> _table;
     /// In the order in which their expressions were attached.
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;

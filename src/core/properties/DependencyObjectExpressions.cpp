@@ -16,12 +16,12 @@ bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& s
 
 bool DependencyObject::HasMarkupExtensionForProperty(const DependencyProperty& property) const {
     const Slot* slot = FindSlot(property);
-    return slot && slot->Expression;
+    return slot && slot->HasExpression;
 }
 
 Ptr<MarkupExtension> DependencyObject::GetMarkupExtension(const DependencyProperty& property) const {
     const Slot* slot = FindSlot(property);
-    return slot ? slot->Expression.Get() : nullptr;
+    return slot ? slot->GetExpression() : nullptr;
 }
 
 void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Ptr<MarkupExtension> markupExtension) {
@@ -33,7 +33,8 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     }
     RemoveMarkupExtension(property);
     markupExtension->Changed += {this, &DependencyObject::OnMarkupExtensionChanged};
-    slot.Expression = markupExtension;
+    slot.GetExtras().Expression = markupExtension;
+    slot.HasExpression = true;
     // The value is the expression's from now on, even where it equals the one that was inherited.
     slot.IsInherited = false;
     _propertiesWithMarkupExtensions.push_back(&property);
@@ -44,14 +45,15 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
 
 void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property) {
     Slot* slot = FindSlot(property);
-    if (!slot || !slot->Expression) {
+    if (!slot || !slot->HasExpression) {
         return;
     }
     if (slot->IsFrozen) {
         throw DependencyPropertyException("Trying to remove markup extension from a frozen property: {0}",
                                           property.GetName());
     }
-    const Ref<MarkupExtension> markupExtension = std::exchange(slot->Expression, nullptr);
+    const Ref<MarkupExtension> markupExtension = std::exchange(slot->Extras->Expression, nullptr);
+    slot->HasExpression = false;
     markupExtension->Changed -= {this, &DependencyObject::OnMarkupExtensionChanged};
     std::erase(_propertiesWithMarkupExtensions, &property);
     OnPropertiesWithMarkupExtensionsChanged();
@@ -66,13 +68,15 @@ void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
     _onlyPropertyWithMarkupExtension =
         _propertiesWithMarkupExtensions.size() == 1 ? _propertiesWithMarkupExtensions.front() : nullptr;
     _onlySlotWithMarkupExtension =
-        _onlyPropertyWithMarkupExtension ? _slots[_onlyPropertyWithMarkupExtension->GetIndex()].get() : nullptr;
+        _onlyPropertyWithMarkupExtension ? _slots.Find(_onlyPropertyWithMarkupExtension->GetIndex()) : nullptr;
+    _onlyExtrasWithMarkupExtension =
+        _onlySlotWithMarkupExtension ? _onlySlotWithMarkupExtension->Extras.get() : nullptr;
 }
 
 void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
     if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) [[likely]] {
-        if (Slot& slot = *_onlySlotWithMarkupExtension; slot.Expression.Get() == &markupExtension) {
-            SetValueFromMarkupExtension(*only, slot);
+        if (_onlyExtrasWithMarkupExtension->Expression.Get() == &markupExtension) {
+            SetValueFromMarkupExtension(*only, *_onlySlotWithMarkupExtension);
         }
         return;
     }
@@ -82,7 +86,7 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
             continue;
         }
         const DependencyProperty& property = *_propertiesWithMarkupExtensions[index];
-        if (Slot& slot = *_slots[property.GetIndex()]; slot.Expression.Get() == &markupExtension) {
+        if (Slot& slot = *_slots.Find(property.GetIndex()); slot.GetExpression() == &markupExtension) {
             SetValueFromMarkupExtension(property, slot);
         }
     }
@@ -102,30 +106,30 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
 }
 
 void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {
-    const MarkupExtension& markupExtension = *slot.Expression;
+    const MarkupExtension& markupExtension = *slot.GetExpression();
     if (PendingChange pending = TakeMarkupExtensionValue(property, slot); pending.IsToPublish) {
         Publish(slot, pending.Change);
     }
-    if (markupExtension.IsOneTime() && slot.Expression.Get() == &markupExtension && markupExtension.HasValue() &&
+    if (markupExtension.IsOneTime() && slot.GetExpression() == &markupExtension && markupExtension.HasValue() &&
         !markupExtension.GetValue().IsNull()) {
         RemoveMarkupExtension(property);
     }
 }
 
 Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& property, Slot& slot) const {
-    Value value = slot.Expression->HasValue() ? slot.Expression->GetValue() : Value();
+    Value value = slot.GetExpression()->HasValue() ? slot.GetExpression()->GetValue() : Value();
     return value.IsNull() ? property.GetZeroValue() : value;
 }
 
 // A bound property is read live from its source. Without this short cut every read, and so every hop of a
 // change, would walk the whole chain of bindings behind it.
 PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
-    Forwarding& forwarded = slot.Forwarded;
+    Forwarding& forwarded = slot.Extras->Forwarded;
     if (forwarded.Version == forwardingVersion) [[likely]] {
         return forwarded.Source;
     }
     forwarded = {.Version = forwardingVersion};
-    const PropertyReference next = slot.Expression->GetForwardedProperty();
+    const PropertyReference next = slot.GetExpression()->GetForwardedProperty();
     if (!next.Object) {
         return {};
     }
@@ -142,9 +146,9 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
     PropertyReference further;
     bool isFurtherLoose = false;
     if (Slot* nextSlot = next.Object->FindSlot(*next.Property);
-        nextSlot && nextSlot->Expression && !next.Property->_behaviour.Converter) {
+        nextSlot && nextSlot->HasExpression && !next.Property->_behaviour.Converter) {
         further = next.Object->GetForwardedProperty(*next.Property, *nextSlot);
-        isFurtherLoose = nextSlot->Forwarded.IsLoose;
+        isFurtherLoose = nextSlot->Extras->Forwarded.IsLoose;
     }
     forwarded.Source = further.Object ? further : next;
     forwarded.SourceSlot = forwarded.Source.Object->FindSlot(*forwarded.Source.Property);

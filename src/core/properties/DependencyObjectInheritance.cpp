@@ -9,7 +9,7 @@ bool DependencyObject::IsPropertyValueInherited(const DependencyProperty& proper
 
 bool DependencyObject::IsUnsetOrInherited(const DependencyProperty& property) const {
     const Slot* slot = FindSlot(property);
-    return !slot || slot->IsInherited || (!slot->IsSet && !slot->Expression);
+    return !slot || slot->IsInherited || (!slot->IsSet && !slot->HasExpression);
 }
 
 bool DependencyObject::CanInherit(const DependencyProperty& property) const {
@@ -51,9 +51,9 @@ void DependencyObject::SetInheritanceSource(Ptr<Interfaces::IDependencyObject> s
 bool DependencyObject::ReadsDefaultsOnBothSides(const DependencyProperty& property) const {
     // Neither side has anything of its own for the property, so both read the same default and inheriting
     // would change nothing: most inheritable properties of a new object are of that kind.
-    const auto index = static_cast<std::size_t>(property.GetIndex());
+    const int index = property.GetIndex();
     const Ptr<DependencyObject> source = _inheritanceSource;
-    return !_slots[index] && source && source->HasProperty(property) && !source->_slots[index] &&
+    return !_slots.Has(index) && source && source->HasProperty(property) && !source->_slots.Has(index) &&
            !property._isMadeWhenNeeded && !property._behaviour.Converter && !property._behaviour.InheritanceCoerce;
 }
 

@@ -76,7 +76,7 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
 bool DependencyObject::IsLeftOutTextWithoutEffect(const DependencyProperty& property) const {
     // A null text gives the default, and a text property keeps the null; either stores nothing as long as the
     // property has no value yet and no coercion that could make one of it.
-    if (_slots[property.GetIndex()] || property._behaviour.Coerce) {
+    if (_slots.Has(property.GetIndex()) || property._behaviour.Coerce) {
         return false;
     }
     return property.GetValueType() != TypeOf<std::string>() || property.GetDefaultValue().IsNull();

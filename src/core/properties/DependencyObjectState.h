@@ -6,7 +6,6 @@
 #include "core/properties/DependencyObject.h"
 #include "core/properties/DependencyPropertyRegistry.h"
 #include "core/properties/HandlerList.h"
-#include "core/properties/HeldValue.h"
 
 #include <cmath>
 
@@ -25,12 +24,82 @@ struct DependencyObject::Forwarding {
     bool IsLoose = false;
 };
 
-/// All that one object keeps for one property. It stays where it is for the life of the object.
-struct DependencyObject::Slot {
-    [[gnu::always_inline]] Value GetStoredValue(const DependencyProperty& property) const {
-        return IsSet ? Stored.Get() : property.GetDefaultValue();
+/// What a slot needs only once it has a handler, a coerce callback or an expression: it is made then, so that the
+/// slots of an object lie close together.
+struct DependencyObject::SlotExtras {
+    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
+    /// Read only while an expression is attached; a hop along a chain of bindings reads both together.
+    Forwarding Forwarded;
+    Ref<MarkupExtensions::MarkupExtension> Expression;
+    std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
+};
+
+/// All that one object keeps for one property, in one cache line. It stays where it is for the life of the
+/// object. The value is owned, or held weakly where the property holds dependency objects (which then read as
+/// null once they are gone); both share one place.
+struct alignas(64) DependencyObject::Slot {
+    Slot() { new (&_owned) Value(); }
+    Slot(const Slot&) = delete;
+    ~Slot() {
+        if (IsWeak) {
+            _observed.~Weak();
+        } else {
+            _owned.~Value();
+        }
     }
 
+    [[gnu::always_inline]] Value GetStoredValue(const DependencyProperty& property) const {
+        return IsSet ? GetHeld() : property.GetDefaultValue();
+    }
+
+    [[gnu::always_inline]] Value GetHeld() const { return IsWeak ? Value(_observed) : _owned; }
+
+    /// The value where it is owned, so that it can be compared without a copy; null where it is held weakly.
+    const Value* PeekHeld() const { return IsWeak ? nullptr : &_owned; }
+
+    /// True once a weakly held object is gone.
+    bool IsHeldLost() const { return IsWeak && !_observed; }
+
+    /// Decides about ownership whatever the class of the object.
+    [[gnu::always_inline]] void Hold(const Value& value, bool isWeak) {
+        if (!(isWeak && value.GetObject())) [[likely]] {
+            if (IsWeak) [[unlikely]] {
+                HoldOwned(value);
+            } else {
+                _owned = value;
+            }
+            return;
+        }
+        HoldWeakly(value);
+    }
+
+    /// Stores a value and gives the one held before, without a copy where it was owned.
+    [[gnu::always_inline]] Value ExchangeHeld(const Value& value, bool isWeak) {
+        Value old = IsWeak ? Value(_observed) : std::move(_owned);
+        Hold(value, isWeak);
+        return old;
+    }
+
+    void DropHeld() { Hold(Value(), false); }
+
+    MarkupExtensions::MarkupExtension* GetExpression() const {
+        return HasExpression ? Extras->Expression.Get() : nullptr;
+    }
+
+    SlotExtras& GetExtras() {
+        if (!Extras) [[unlikely]] {
+            Extras = std::make_unique<SlotExtras>();
+        }
+        return *Extras;
+    }
+
+    union {
+        Value _owned;
+        Weak<Object> _observed;
+    };
+    std::unique_ptr<SlotExtras> Extras;
+    /// Counts the stores, so that publication can tell that a handler stored nothing.
+    std::uint32_t StoreCount = 0;
     bool IsSet = false;
     bool IsInherited = false;
     /// A coerce callback is running.
@@ -38,14 +107,33 @@ struct DependencyObject::Slot {
     bool IsInvokingChangedHandlers = false;
     bool IsReadingExpression = false;
     bool IsBeingMade = false;
-    /// Counts the stores, so that publication can tell that a handler stored nothing.
-    std::uint32_t StoreCount = 0;
-    Ref<MarkupExtensions::MarkupExtension> Expression;
-    std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
-    HeldValue Stored;
-    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
-    /// Read only while an expression is attached. Kept in place, since a hop along a chain of bindings reads it.
-    Forwarding Forwarded;
+    /// The extras hold an expression.
+    bool HasExpression = false;
+    /// The value lies in `_observed`.
+    bool IsWeak = false;
+    /// The extras hold a coerce callback.
+    bool HasCoerceCallback = false;
+
+private:
+    [[gnu::noinline]] void HoldOwned(const Value& value) {
+        // Copied first: the copy may fail, and the weak link must then still be there to be torn down.
+        Value owned = value;
+        _observed.~Weak();
+        new (&_owned) Value(std::move(owned));
+        IsWeak = false;
+    }
+
+    [[gnu::noinline]] void HoldWeakly(const Value& value) {
+        // Taken first, since the value may be the one that is let go of.
+        Weak<Object> observed = value.GetObject();
+        if (IsWeak) {
+            _observed = std::move(observed);
+            return;
+        }
+        _owned.~Value();
+        new (&_observed) Weak<Object>(std::move(observed));
+        IsWeak = true;
+    }
 };
 
 struct DependencyObject::QueuedChange {
@@ -96,9 +184,31 @@ inline void DependencyObject::Validate(const DependencyProperty& property) const
     }
 }
 
+[[gnu::always_inline]] inline DependencyObject::Slot& DependencyObject::SlotStore::GetFurther(
+    std::size_t number) const {
+    const std::size_t further = number - _capacity;
+    return _further[further / FurtherSlots][further % FurtherSlots];
+}
+
+inline DependencyObject::Slot& DependencyObject::SlotStore::operator[](std::size_t number) const {
+    if (number < _capacity) [[likely]] {
+        return _first[number];
+    }
+    return GetFurther(number);
+}
+
+[[gnu::always_inline]] inline DependencyObject::Slot* DependencyObject::SlotStore::Find(int index) const {
+    // One test for both the slots of the first block and none at all, which wraps around to the largest.
+    const std::size_t number = std::size_t{_numbers[index]} - 1;
+    if (number < _capacity) [[likely]] {
+        return _first + number;
+    }
+    return number == SIZE_MAX ? nullptr : &GetFurther(number);
+}
+
 inline DependencyObject::Slot* DependencyObject::FindSlot(const DependencyProperty& property) const {
     Validate(property);
-    return _slots[property.GetIndex()].get();
+    return _slots.Find(property.GetIndex());
 }
 
 inline Value DependencyObject::ApplyConverter(const DependencyProperty& property, const Value& value) const {
@@ -107,9 +217,9 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
 
 [[gnu::always_inline]] inline Value DependencyObject::GetValueQuickly(const DependencyProperty& property) const {
     // The property is known to be the object's: a binding made its reference from the object's class.
-    if (const Slot* slot = _slots[property.GetIndex()].get();
-        slot && slot->IsSet && !slot->Expression && !property._behaviour.Converter) [[likely]] {
-        return slot->Stored.Get();
+    if (const Slot* slot = _slots.Find(property.GetIndex());
+        slot && slot->IsSet && !slot->HasExpression && !property._behaviour.Converter) [[likely]] {
+        return slot->GetHeld();
     }
     return GetValueAnyType(property);
 }
@@ -122,18 +232,19 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     }
     slot.IsReadingExpression = true;
     const Finally finish{[&] { slot.IsReadingExpression = false; }};
+    const Forwarding& forwarded = slot.Extras->Forwarded;
     const PropertyReference source =
-        slot.Forwarded.Version == forwardingVersion ? slot.Forwarded.Source : GetForwardedProperty(property, slot);
+        forwarded.Version == forwardingVersion ? forwarded.Source : GetForwardedProperty(property, slot);
     // What the bindings in between would have given: nothing reads as zero, a fitting value as it is. Every
     // return in the scope of the value read gives that value, so that it is made where the caller wants it.
     bool isNothing = false;
     if (source.Object) {
         // A value stored for a property of the same type fits as it is.
-        const Slot* sourceSlot = slot.Forwarded.SourceSlot;
+        const Slot* sourceSlot = forwarded.SourceSlot;
         const bool isStored =
-            sourceSlot && sourceSlot->IsSet && !sourceSlot->Expression && !source.Property->_behaviour.Converter;
-        Value value = isStored ? sourceSlot->Stored.Get() : source.Object->GetValueQuickly(*source.Property);
-        if (!slot.Forwarded.IsLoose) [[likely]] {
+            sourceSlot && sourceSlot->IsSet && !sourceSlot->HasExpression && !source.Property->_behaviour.Converter;
+        Value value = isStored ? sourceSlot->GetHeld() : source.Object->GetValueQuickly(*source.Property);
+        if (!forwarded.IsLoose) [[likely]] {
             fits = isStored;
             return value;
         }
@@ -158,7 +269,9 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     if (const ClassCallback<void>& classHandler = change.Property._behaviour.Changed) {
         classHandler(*this, change);
     }
-    slot.Changed(*this, change);
+    if (slot.Extras) {
+        slot.Extras->Changed(*this, change);
+    }
     Global<GlobalPropertyHandlers>().Changed(*this, change);
 }
 
@@ -169,7 +282,7 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
         RunPublicationPass(slot, change);
         // Unless a handler stored a value, the slot holds what was just published; an object held weakly may
         // have gone meanwhile, though.
-        if (slot.StoreCount != storeCount || slot.Stored.IsLost()) [[unlikely]] {
+        if (slot.StoreCount != storeCount || slot.IsHeldLost()) [[unlikely]] {
             PublishWhatHandlersStored(slot, change);
         }
     } else {
@@ -184,9 +297,9 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
 [[gnu::always_inline]] inline Value DependencyObject::TakeStoredValue(const DependencyProperty& property, Slot& slot,
                                                                       const Value& value) {
     if (slot.IsSet) {
-        return slot.Stored.Exchange(value, property._typed.IsWeak);
+        return slot.ExchangeHeld(value, property._typed.IsWeak);
     }
-    slot.Stored.Set(value, property._typed.IsWeak);
+    slot.Hold(value, property._typed.IsWeak);
     return property.GetDefaultValue();
 }
 
@@ -202,19 +315,19 @@ struct DependencyObject::PendingChange {
     if (slot.IsFrozen) {
         throw DependencyPropertyException("Trying to set a value of a frozen property: {0}", property.GetName());
     }
-    if (property._behaviour.Coerce || slot.CoerceCallback) [[unlikely]] {
+    if (property._behaviour.Coerce || slot.HasCoerceCallback) [[unlikely]] {
         value = Coerce(property, slot, slot.GetStoredValue(property), std::move(value));
     }
     // The held value is compared where it lies, and moved out rather than copied.
-    const Value* held = slot.IsSet ? slot.Stored.Peek() : &property.GetDefaultValue();
-    if (held ? AreValuesEqual(*held, value) : AreValuesEqual(slot.Stored.Get(), value)) {
+    const Value* held = slot.IsSet ? slot.PeekHeld() : &property.GetDefaultValue();
+    if (held ? AreValuesEqual(*held, value) : AreValuesEqual(slot.GetHeld(), value)) {
         return {{property, {}, {}}};
     }
     Value oldValue = TakeStoredValue(property, slot, value);
     ++slot.StoreCount;
     slot.IsSet = true;
     slot.IsInherited = isInherited;
-    if (!isInherited && property.IsPersistent() && !(slot.Expression && _modelAttachment)) {
+    if (!isInherited && property.IsPersistent() && !(slot.HasExpression && _modelAttachment)) {
         SetModelValue(property, value);
     }
     if (slot.IsBeingMade) {
@@ -234,7 +347,7 @@ struct DependencyObject::PendingChange {
         if (!property._behaviour.Coerce && AreValuesEqual(property.GetDefaultValue(), value)) {
             return;
         }
-        existing = (_slots[property.GetIndex()] = std::make_unique<Slot>()).get();
+        existing = &MakeSlot(property);
     }
     StoreValue(property, *existing, value, isInherited);
 }

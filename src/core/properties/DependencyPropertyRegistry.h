@@ -35,12 +35,17 @@ public:
 
     ModelLinks& GetModelLinks(const Type& modelType) const;
 
+    /// How many slots an object of the class takes room for at once: as many as any of them has come to use.
+    std::size_t GetSlotsToReserve() const { return _slotsToReserve; }
+    void NoteSlotsUsed(std::size_t count) const { _slotsToReserve = std::max(_slotsToReserve, count); }
+
 private:
     std::vector<const DependencyProperty*> _properties;
     std::vector<const DependencyProperty*> _inheritableProperties;
     std::unordered_map<std::string_view, const DependencyProperty*> _byName;
     std::array<const DependencyProperty*, 3> _named{};
     mutable std::unordered_map<const Type*, ModelLinks> _modelLinks;
+    mutable std::size_t _slotsToReserve = 4;
 };
 
 /// Finds registered properties by class and name. Its tables are filled on demand.
