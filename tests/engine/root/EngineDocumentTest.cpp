@@ -86,8 +86,8 @@ TEST(EngineDocumentTest, PassesTheSameDocumentsAsThePatternsThatAuthorsKnow) {
     }
 }
 
-// The check reads the document as it stands, without lowering a copy of it first. Characters outside ASCII change
-// their length when lowered, and the Kelvin sign becomes a "k".
+// The check ignores the letter case: any document is judged as its lower-case copy is, at the same line, also where
+// characters outside ASCII change their length when lowered or, as the Kelvin sign does, become a "k".
 TEST(EngineDocumentTest, ReadsEveryLetterCaseOfADocumentAsItsLowerCase) {
     TrustedDomains() = {"k.b"};
     const std::array pieces{"<OpenURL",
