@@ -204,6 +204,38 @@ TEST(ContentBindingCut, FindsWhatThePlainSearchesFindOnAnUnevenMesh) {
     }
 }
 
+TEST(ContentBindingCut, PivotsOnTheEarliestOfEquallyNearVerticesAsThePlainSearchDoes) {
+    // A wall of two rows: each upper vertex stands exactly between two lower ones, at distances that compare equal,
+    // and the lower row is listed out of order, so that the earliest of the two is now the left and now the right.
+    constexpr int Count = 40;
+    std::vector<Vector3> vertices;
+    for (int i = 0; i < Count; ++i) {
+        vertices.push_back({0.25f * static_cast<float>((i * 17) % Count), 0, 0});
+    }
+    std::vector<int> rowOf(Count);
+    for (int i = 0; i < Count; ++i) {
+        rowOf[(i * 17) % Count] = i;
+    }
+    std::vector<int> triangles;
+    for (int k = 0; k + 1 < Count; ++k) {
+        vertices.push_back({0.25f * (static_cast<float>(k) + 0.5f), 0.5f, 0});
+        triangles.insert(triangles.end(), {rowOf[k], rowOf[k + 1], static_cast<int>(vertices.size()) - 1});
+    }
+    const Ref<Kelvo::Mesh> mesh = Make<Kelvo::Mesh>();
+    mesh->SetVertices(vertices);
+    mesh->SetTriangles(triangles);
+    const Ref<Kelvo::GameObject> container = Kelvo::GameObject::CreateTemplate("Wall");
+    CrossSections sections{6};
+    ContentBinding::GetSectionVolumes(*mesh, *container, sections);
+    const Kelvo::Quaternion level = Kelvo::Quaternion::Euler(0, 0, 0);
+    const Ref<Kelvo::Mesh> cut = ContentBinding::CutAtOnce(*mesh, 0.25f, level, sections);
+    const std::vector<Vector3> plain = CutPlainly(*mesh, 0.25f, level, sections);
+    ASSERT_EQ(cut->GetVertices().size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_TRUE(cut->GetVertices()[i].Equals(plain[i])) << "vertex " << i;
+    }
+}
+
 TEST(ContentBindingCut, LogsAnEligibleVertexOutsideTheMesh) {
     Testing::LogCapture log;
     const std::vector<Vector3> points{{0, 1, 0}, {0, 0, 0}, {5, 0, 0}};

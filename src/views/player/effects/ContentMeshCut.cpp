@@ -8,7 +8,7 @@
 
 #include <bit>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 // The cut keeps the results of the plain algorithm while doing each search with a table: points are merged through a
 // hash of their exact coordinates, each vertex finds its cross-section by lookup, and the cap joins each border vertex
@@ -49,7 +49,8 @@ ExactPointKey KeyOf(Kelvo::Vector3 point) {
     return {BitsOf(point.x), BitsOf(point.y), BitsOf(point.z)};
 }
 
-/// The points of a list in order of first appearance, each once.
+/// The points of a list in order of first appearance, each once. Equal points are found through an open table of
+/// slots that each hold a point's coordinates beside its index, so that a lookup reads one line and allocates nothing.
 class DistinctPoints {
 public:
     /// The index of the first equal point, after adding the point if it is new.
@@ -59,106 +60,173 @@ public:
             _points.push_back(point);
             return static_cast<int>(_points.size()) - 1;
         }
-        const auto [found, inserted] = _indices.try_emplace(KeyOf(point), static_cast<int>(_points.size()));
-        isNew = inserted;
-        if (inserted) {
-            _points.push_back(point);
+        if (2 * (_stored + 1) > _slots.size()) {
+            Grow();
         }
-        return found->second;
+        const ExactPointKey key = KeyOf(point);
+        Slot& slot = SlotOf(key);
+        if (slot.Index >= 0) {
+            isNew = false;
+            return slot.Index;
+        }
+        slot = {key, static_cast<int>(_points.size())};
+        ++_stored;
+        _points.push_back(point);
+        return slot.Index;
     }
     std::vector<Kelvo::Vector3>& GetPoints() { return _points; }
 
 private:
+    struct Slot {
+        ExactPointKey Key{};
+        int Index = -1;
+    };
+
+    /// The slot that holds the key, or the empty one where it belongs.
+    Slot& SlotOf(const ExactPointKey& key) {
+        const size_t mask = _slots.size() - 1;
+        // The hash ends in a multiplication, whose high bits mix all of the key.
+        for (size_t at = ExactPointHash{}(key) >> _shift;; at = (at + 1) & mask) {
+            Slot& slot = _slots[at];
+            if (slot.Index < 0 || slot.Key == key) {
+                return slot;
+            }
+        }
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::exchange(_slots, std::vector<Slot>(_slots.empty() ? 64 : 2 * _slots.size()));
+        _shift = 64 - std::countr_zero(_slots.size());
+        for (const Slot& slot : old) {
+            if (slot.Index >= 0) {
+                SlotOf(slot.Key) = slot;
+            }
+        }
+    }
+
     std::vector<Kelvo::Vector3> _points;
-    std::unordered_map<ExactPointKey, int, ExactPointHash> _indices;
+    std::vector<Slot> _slots;
+    size_t _stored = 0;
+    int _shift = 64;
 };
 
-/// The points of one cross-section in a grid, for the nearest of them to many others. It finds what a walk over
-/// the whole list would: the least distance, and of equal ones the earliest in the list.
+/// The points of one cross-section in a tree that halves them along the widest axis at each level, for the nearest
+/// of them to many others. It finds what a walk over the whole list would: the least distance, and of equal ones the
+/// earliest in the list. However the points lie (a ring, a disc, a cloud), a search reads only the parts of the tree
+/// whose bounds come as near as the nearest point found so far.
 class NearestPointIndex {
 public:
     NearestPointIndex(const std::vector<int>& indices, const std::vector<Kelvo::Vector3>& points)
-        : _indices(indices), _points(points) {
-        Kelvo::Vector3 low = points.at(indices.front());
-        Kelvo::Vector3 high = low;
-        for (const int index : indices) {
-            low = Kelvo::Vector3::Min(low, points.at(index));
-            high = Kelvo::Vector3::Max(high, points.at(index));
-        }
-        _origin = low;
-        const Kelvo::Vector3 extent = high - low;
-        const float largest = std::max({extent.x, extent.y, extent.z});
-        const auto perAxis = std::max(1, static_cast<int>(std::cbrt(static_cast<double>(indices.size()))));
-        _cellSize = largest > 0 ? largest / static_cast<float>(perAxis) : 1;
-        for (int axis = 0; axis < 3; ++axis) {
-            _cells[axis] = std::clamp(static_cast<int>(extent[axis] / _cellSize) + 1, 1, perAxis + 1);
-        }
-        _buckets.resize(static_cast<size_t>(_cells[0]) * _cells[1] * _cells[2]);
+        : _indices(indices), _bounds(indices.size()) {
+        _nodes.reserve(indices.size());
         for (int position = 0; position < static_cast<int>(indices.size()); ++position) {
-            _buckets[BucketOf(CellOf(points[indices[position]]))].push_back(position);
+            _nodes.push_back({points[indices[position]], position, 0});
         }
+        Split(0, _nodes.size());
     }
 
     /// The index of the nearest point.
     int FindNearest(Kelvo::Vector3 point) const {
-        const std::array<int, 3> centre = CellOf(point);
         float bestDistance = Kelvo::Mathf::Infinity;
         int bestPosition = -1;
-        const int reach = std::max({_cells[0], _cells[1], _cells[2]}) + 1;
-        for (int ring = 0; ring <= reach; ++ring) {
-            // Every cell of this ring lies at least ring - 1 cells from the point; the margin covers rounding.
-            if (bestPosition >= 0 && static_cast<float>(ring - 1) * _cellSize > bestDistance * 1.00001f + 1e-6f) {
-                break;
-            }
-            VisitRing(centre, ring, [&](int position) {
-                const float distance = Kelvo::Vector3::Distance(point, _points[_indices[position]]);
-                if (distance < bestDistance || (distance == bestDistance && position < bestPosition)) {
-                    bestDistance = distance;
-                    bestPosition = position;
-                }
-            });
-        }
+        Search(point, 0, _nodes.size(), bestDistance, bestPosition);
         return _indices[bestPosition];
     }
 
 private:
-    std::array<int, 3> CellOf(Kelvo::Vector3 point) const {
-        std::array<int, 3> cell{};
-        for (int axis = 0; axis < 3; ++axis) {
-            const float offset = (point[axis] - _origin[axis]) / _cellSize;
-            cell[axis] = std::clamp(static_cast<int>(std::floor(offset)), 0, _cells[axis] - 1);
+    /// A point of the section with its position in the list; the middle node of a range also says along which axis
+    /// the range was halved at its point.
+    struct Node {
+        Kelvo::Vector3 Point;
+        int Position;
+        int Axis;
+    };
+
+    struct Bounds {
+        Kelvo::Vector3 Low;
+        Kelvo::Vector3 High;
+    };
+
+    static constexpr size_t LeafSize = 8;
+
+    static bool IsLeaf(size_t begin, size_t end) { return end - begin <= LeafSize; }
+
+    static size_t MiddleOf(size_t begin, size_t end) { return begin + (end - begin) / 2; }
+
+    /// The bounds of a range are kept at its middle node, or at its first one for a range that is not split.
+    static size_t BoundsAt(size_t begin, size_t end) { return IsLeaf(begin, end) ? begin : MiddleOf(begin, end); }
+
+    void Split(size_t begin, size_t end) {
+        if (begin == end) {
+            return;
         }
-        return cell;
+        Bounds bounds{_nodes[begin].Point, _nodes[begin].Point};
+        for (size_t at = begin; at < end; ++at) {
+            bounds.Low = Kelvo::Vector3::Min(bounds.Low, _nodes[at].Point);
+            bounds.High = Kelvo::Vector3::Max(bounds.High, _nodes[at].Point);
+        }
+        _bounds[BoundsAt(begin, end)] = bounds;
+        if (IsLeaf(begin, end)) {
+            return;
+        }
+        const Kelvo::Vector3 extent = bounds.High - bounds.Low;
+        const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+        const size_t middle = MiddleOf(begin, end);
+        std::nth_element(_nodes.begin() + static_cast<std::ptrdiff_t>(begin),
+                         _nodes.begin() + static_cast<std::ptrdiff_t>(middle),
+                         _nodes.begin() + static_cast<std::ptrdiff_t>(end),
+                         [axis](const Node& a, const Node& b) { return a.Point[axis] < b.Point[axis]; });
+        _nodes[middle].Axis = axis;
+        _bounds[middle] = bounds;
+        Split(begin, middle);
+        Split(middle + 1, end);
     }
 
-    size_t BucketOf(const std::array<int, 3>& cell) const {
-        return (static_cast<size_t>(cell[2]) * _cells[1] + cell[1]) * _cells[0] + cell[0];
+    /// The least distance that a point within the bounds can have from `point`.
+    static float DistanceTo(Kelvo::Vector3 point, const Bounds& bounds) {
+        float sum = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float outside = std::max({bounds.Low[axis] - point[axis], 0.0f, point[axis] - bounds.High[axis]});
+            sum += outside * outside;
+        }
+        return std::sqrt(sum);
     }
 
-    template <class Visit>
-    void VisitRing(const std::array<int, 3>& centre, int ring, const Visit& visit) const {
-        for (int z = centre[2] - ring; z <= centre[2] + ring; ++z) {
-            for (int y = centre[1] - ring; y <= centre[1] + ring; ++y) {
-                for (int x = centre[0] - ring; x <= centre[0] + ring; ++x) {
-                    const bool isOnRing =
-                        std::max({std::abs(x - centre[0]), std::abs(y - centre[1]), std::abs(z - centre[2])}) == ring;
-                    if (!isOnRing || x < 0 || y < 0 || z < 0 || x >= _cells[0] || y >= _cells[1] || z >= _cells[2]) {
-                        continue;
-                    }
-                    for (const int position : _buckets[BucketOf({x, y, z})]) {
-                        visit(position);
-                    }
-                }
+    void Consider(Kelvo::Vector3 point, const Node& node, float& bestDistance, int& bestPosition) const {
+        const float distance = Kelvo::Vector3::Distance(point, node.Point);
+        if (distance < bestDistance || (distance == bestDistance && node.Position < bestPosition)) {
+            bestDistance = distance;
+            bestPosition = node.Position;
+        }
+    }
+
+    void Search(Kelvo::Vector3 point, size_t begin, size_t end, float& bestDistance, int& bestPosition) const {
+        // The margin covers rounding, so that a point as near as the best one, which may come earlier in the list,
+        // is still looked at.
+        if (begin == end || DistanceTo(point, _bounds[BoundsAt(begin, end)]) > bestDistance * 1.00001f + 1e-6f) {
+            return;
+        }
+        if (IsLeaf(begin, end)) {
+            for (size_t at = begin; at < end; ++at) {
+                Consider(point, _nodes[at], bestDistance, bestPosition);
             }
+            return;
+        }
+        const size_t middle = MiddleOf(begin, end);
+        const Node& node = _nodes[middle];
+        Consider(point, node, bestDistance, bestPosition);
+        if (point[node.Axis] < node.Point[node.Axis]) {
+            Search(point, begin, middle, bestDistance, bestPosition);
+            Search(point, middle + 1, end, bestDistance, bestPosition);
+        } else {
+            Search(point, middle + 1, end, bestDistance, bestPosition);
+            Search(point, begin, middle, bestDistance, bestPosition);
         }
     }
 
     const std::vector<int>& _indices;
-    const std::vector<Kelvo::Vector3>& _points;
-    Kelvo::Vector3 _origin;
-    float _cellSize = 1;
-    std::array<int, 3> _cells{1, 1, 1};
-    std::vector<std::vector<int>> _buckets;
+    std::vector<Node> _nodes;
+    std::vector<Bounds> _bounds;
 };
 
 float RoundToHundredths(float height) {
@@ -302,6 +370,9 @@ ContentBinding::KeptMesh ContentBinding::RemoveVerticesAboveCutLine(float cutHei
                                                                     const std::vector<int>& triangles) {
     KeptMesh kept;
     DistinctPoints points;
+    // A vertex that several triangles share is looked up once; a point that is not a number equals nothing, so each
+    // of its uses adds it anew.
+    std::vector<int> keptIndexOf(vertices.size(), -1);
     for (size_t k = 0; k + 2 < triangles.size(); k += 3) {
         const std::array corners{triangles[k], triangles[k + 1], triangles[k + 2]};
         const bool isKept = std::ranges::any_of(corners, [&](int i) { return vertices.at(i).y <= cutHeight; });
@@ -309,10 +380,17 @@ ContentBinding::KeptMesh ContentBinding::RemoveVerticesAboveCutLine(float cutHei
             continue;
         }
         for (const int i : corners) {
+            if (keptIndexOf[i] >= 0) {
+                kept.Triangles.push_back(keptIndexOf[i]);
+                continue;
+            }
             bool isNew = false;
             const int newIndex = points.Add(vertices[i], isNew);
             if (isNew) {
                 kept.VertexMapping.TryAdd(i, newIndex);
+            }
+            if (!HasNaN(vertices[i])) {
+                keptIndexOf[i] = newIndex;
             }
             kept.Triangles.push_back(newIndex);
         }
