@@ -66,11 +66,22 @@ Settings::Setup& LoadSetup(std::string_view attributes) {
 }
 
 bool AwaitNetwork(const std::function<bool()>& condition) {
+    // The wait gives up once nothing has gone over the network for a thousand frames and five seconds both: frames
+    // without a transfer take no time to wait for, so on a busy machine a thousand of them may pass while the
+    // stand-in server or a frame's own work is still on its way.
     constexpr int MaxIdleFrames = 1000;
+    constexpr auto MaxIdleTime = std::chrono::seconds(5);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto lastActivity = std::chrono::steady_clock::now();
     for (int idleFrames = 0; !condition(); SceneTest::RunFrames()) {
-        idleFrames = Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5)) ? 0 : idleFrames + 1;
-        if (idleFrames > MaxIdleFrames || std::chrono::steady_clock::now() > deadline) {
+        if (Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5))) {
+            idleFrames = 0;
+            lastActivity = std::chrono::steady_clock::now();
+        } else {
+            ++idleFrames;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if ((idleFrames > MaxIdleFrames && now - lastActivity > MaxIdleTime) || now > deadline) {
             return false;
         }
     }
