@@ -75,6 +75,25 @@ TEST_F(DataSetTest, ComesBackFromASaveIdleWithWhatItRecorded) {
     EXPECT_EQ(CountRows(), 3);
 }
 
+/// The rows follow the points' names: a rename while recording lists every row under the new name, and a rename
+/// that gives two points one name stops the next sample.
+TEST_F(DataSetTest, RowsFollowThePointsNamesWhileRecording) {
+    Run(StartRecording);
+    RunFor(1.1);
+    ASSERT_EQ(CountRows(), 2);
+    Find<DataPoint>("Unnamed").SetName("Depth");
+    RunFor(0.6);
+    ASSERT_EQ(CountRows(), 3);
+    for (int row = 0; row < CountRows(); ++row) {
+        EXPECT_EQ(GetData().GetHistory()->At(row)->GetKeys(), (std::vector<std::string>{"Height", "Depth"}));
+        EXPECT_EQ(GetData().GetHistory()->At(row)->At("Depth"), 7);
+    }
+
+    Find<DataPoint>("Unnamed").SetName("Height");
+    EXPECT_THAT(Testing::FailureOf([&] { RunFor(0.6); }),
+                HasSubstr("DataSet 'Data' has more than one DataPoint named 'Height'"));
+}
+
 TEST_F(DataSetTest, RefusesTwoPointsOfOneName) {
     Find<DataPoint>("Unnamed").SetName("Height");
     EXPECT_THAT(FailureOfRunning(StartRecording),
