@@ -192,6 +192,43 @@ TEST_F(ProgramTest, ARefusedBundleIsNamedWithItsReason) {
     }
 }
 
+/// A template whose picture or glTF file is faulty ends the start, naming the file and the fault, however far ahead
+/// of the import the file was unpacked and decoded.
+TEST_F(ProgramTest, AFaultyTemplateIsNamedWithItsFault) {
+    const std::string nodes = R"("nodes": [
+        {"name": "HandsRoot", "children": [1, 2, 3]}, {"name": "LeftHand"}, {"name": "RightHand"},
+        {"name": "OpenSansRegular", "extras": {"components": [{"type": "UIFont"},
+            {"type": "UIAtlas", "Texture": "#Label"}]}})";
+    const std::string picture = R"("images": [{"uri": "art/label.png"}], "textures": [{"source": 0, "name": "Label"}])";
+    const std::string gltf = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], )";
+    const struct {
+        const char* Fault;
+        std::map<std::string, std::string> Files;
+        const char* Reason;
+    } cases[] = {
+        {"a picture that is none",
+         {{"Hands.gltf", gltf + picture + ", " + nodes + "]}"}, {"art/label.png", "not a picture at all"}},
+         R"(Image 0 ("art/label.png") is no PNG, JPEG or BMP picture.)"},
+        {"a node with two parents",
+         {{"Hands.gltf", gltf + nodes + R"(, {"name": "Stray", "children": [1]}]})"}},
+         "Node 1 has two parents."},
+        {"a glTF file cut short", {{"Hands.gltf", gltf + nodes}}, "is not valid JSON"},
+    };
+    const std::string history = (Testing::TempFolder() / "history.xml").string();
+    File::Write(history, R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions/></ActionBasedPlayHistoryModel>)");
+    for (const auto& [fault, files, reason] : cases) {
+        Prepare();
+        ReplaceBundle("Hands", files);
+        Testing::ExpectLogged("The template of the asset \"Hands\" could not be loaded");
+        Testing::ExpectLogged(R"(Cannot load "Hands.gltf" of the bundle "Hands": )");
+        const Outcome outcome = Play({"--replay", history});
+        EXPECT_NE(outcome.ExitCode, 0) << fault;
+        EXPECT_THAT(outcome.Output, HasSubstr(R"(Cannot load "Hands.gltf" of the bundle "Hands": )")) << fault;
+        EXPECT_THAT(outcome.Output, HasSubstr(reason)) << fault;
+        Testing::VerifyLogged();
+    }
+}
+
 /// Content names files of its own folder only: neither a climb out of it nor a file address elsewhere is read.
 TEST_F(ProgramTest, ContentThatNamesAFileOutsideItsFolderIsRefused) {
     const std::string outside = (Testing::TempFolder() / "outside.xml").string();

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/threading/BackgroundWorker.h"
+#include "platform/assets/FilePreparation.h"
 
 namespace Zemra::Zarar::Components::Threading {
 namespace {
@@ -59,6 +60,15 @@ void BackgroundTask::InitWorkers(Ptr<IKelvoThreadDispatcher> kelvoThreadDispatch
         pool.Workers.push_back(std::make_shared<BackgroundWorker>(pool.Tasks.load(), *kelvoThreadDispatcher));
         pool.Workers.back()->Start(index);
     }
+    // A bundle's files are unpacked and decoded here while the main thread goes on; what no worker has begun on by
+    // the time it is needed, the main thread prepares itself.
+    Kelvo::FilePreparation::SetRunner([](std::function<void()> work) {
+        if (IsInitialized()) {
+            const auto task = std::make_shared<BackgroundTask>();
+            task->TaskAction = std::move(work);
+            task->Start();
+        }
+    });
 }
 
 void BackgroundTask::ShutdownWorkers(int timeoutPerWorker) {

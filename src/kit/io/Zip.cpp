@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <mutex>
 
 namespace Kit {
 namespace {
@@ -83,6 +84,8 @@ Bytes ReadSource(const SourceHandle& source) {
 } // namespace
 
 struct ZipReader::Archive {
+    /// The library's handle serves one call at a time.
+    mutable std::mutex Lock;
     Bytes Data;
     ArchiveHandle Handle{nullptr, zip_discard};
     std::uint64_t PackedSize = 0;
@@ -125,7 +128,7 @@ ZipReader ZipReader::FromBytes(Bytes data) {
     if (data.empty()) {
         throw IOException("The ZIP archive is empty.");
     }
-    auto archive = std::make_unique<Archive>();
+    auto archive = std::make_shared<Archive>();
     archive->Data = std::move(data);
     archive->PackedSize = archive->Data.size();
     archive->Handle =
@@ -137,7 +140,7 @@ ZipReader ZipReader::FromFile(std::string_view path) {
     if (File::GetSize(path) == 0) {
         throw IOException("The ZIP archive '{0}' is empty.", path);
     }
-    auto archive = std::make_unique<Archive>();
+    auto archive = std::make_shared<Archive>();
     archive->PackedSize = static_cast<std::uint64_t>(File::GetSize(path));
     archive->Handle = Open(Own(zip_source_file_create(std::string{path}.c_str(), 0, -1, nullptr)), ZIP_RDONLY);
     return ZipReader{std::move(archive)};
@@ -147,7 +150,7 @@ bool ZipReader::HasSignature(ByteView data) {
     return data.starts_with("PK\x03\x04") || data.starts_with("PK\x05\x06");
 }
 
-ZipReader::ZipReader(std::unique_ptr<Archive> archive) : _archive(std::move(archive)) {
+ZipReader::ZipReader(std::shared_ptr<Archive> archive) : _archive(std::move(archive)) {
     const zip_int64_t count = zip_get_num_entries(_archive->Handle.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         const zip_stat_t entry = Examine(_archive->Handle, index);
@@ -171,15 +174,21 @@ void ZipReader::RequireBounds() const {
     }
 }
 
+ZipReader ZipReader::Share() const {
+    return {_archive, _entries};
+}
+
 ZipReader::ZipReader(ZipReader&&) noexcept = default;
 ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 ZipReader::~ZipReader() = default;
 
 bool ZipReader::Contains(std::string_view name) const {
+    const std::scoped_lock lock(_archive->Lock);
     return _archive->Locate(name) >= 0;
 }
 
 Bytes ZipReader::Read(std::string_view name) const {
+    const std::scoped_lock lock(_archive->Lock);
     const zip_stat_t entry = _archive->Find(name);
     if (entry.size > MaxEntrySizeInMemory) {
         throw IOException("The ZIP entry '{0}' is too large to read into memory.", name);
@@ -214,6 +223,7 @@ void ZipReader::Extract(const ZipEntry& entry, std::string_view folder) const {
         return;
     }
     FileWriter writer{path, FileWriter::Mode::Atomic};
+    const std::scoped_lock lock(_archive->Lock);
     _archive->ReadInPieces(_archive->Find(entry.Name), [&](ByteView piece) {
         _archive->Extracted += piece.size();
         if (_archive->Extracted > MostUnpackedSize) {

@@ -15,7 +15,8 @@ struct ZipEntry {
     bool IsDirectory() const { return Name.ends_with('/'); }
 };
 
-/// Reads a ZIP archive from memory or from a file, on one thread at a time. Anything malformed throws
+/// Reads a ZIP archive from memory or from a file. One reader serves one thread at a time; readers that `Share` an
+/// archive may read it on several threads at once, each entry in its turn. Anything malformed throws
 /// `IOException`, and so does an archive that would unpack beyond the bounds below: a few hundred kilobytes may not
 /// become gigabytes on disk or in memory.
 class ZipReader {
@@ -31,6 +32,9 @@ public:
 
     /// Whether the data begins as an archive does.
     static bool HasSignature(ByteView data);
+
+    /// Another reader of the same archive, which keeps it open as long as either lives.
+    ZipReader Share() const;
 
     ZipReader(ZipReader&&) noexcept;
     ZipReader& operator=(ZipReader&&) noexcept;
@@ -52,10 +56,12 @@ public:
 private:
     struct Archive;
 
-    explicit ZipReader(std::unique_ptr<Archive> archive);
+    explicit ZipReader(std::shared_ptr<Archive> archive);
+    ZipReader(std::shared_ptr<Archive> archive, std::vector<ZipEntry> entries)
+        : _archive(std::move(archive)), _entries(std::move(entries)) {}
     void RequireBounds() const;
 
-    std::unique_ptr<Archive> _archive;
+    std::shared_ptr<Archive> _archive;
     std::vector<ZipEntry> _entries;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetImporters.h"
 #include "platform/assets/FieldReader.h"
+#include "platform/assets/FilePreparation.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/gltf/GltfImport.h"
 #include "platform/render/materials/Material.h"
@@ -60,11 +61,30 @@ std::string AssetLoader::ResolvePath(std::string_view fromFile, std::string_view
     return Text::Join("/", segments);
 }
 
-Bytes AssetLoader::ReadFile(const std::string& path) const {
-    if (!_archive.Contains(path)) {
+AssetLoader::AssetLoader(const BundleIndex& index, ZipReader archive) : _index(index), _archive(std::move(archive)) {
+    // A content bundle's templates and scenes are all loaded soon after it; the player's own bundle lends one now and
+    // then, and a library only what others name of it.
+    if (_index.Name == Resources::BundleName) {
+        return;
+    }
+    std::vector<std::string> gltfFiles;
+    for (const std::vector<std::string>* paths : {&_index.Assets, &_index.Scenes}) {
+        std::ranges::copy_if(*paths, std::back_inserter(gltfFiles), &BundleIndex::IsTemplate);
+    }
+    _preparation = FilePreparation::Start(_archive, gltfFiles);
+}
+
+AssetLoader::~AssetLoader() = default;
+
+Bytes AssetLoader::ReadFrom(const ZipReader& archive, const std::string& path) {
+    if (!archive.Contains(path)) {
         throw FileNotFoundException("The bundle has no file \"{0}\".", path);
     }
-    return _archive.Read(path);
+    return archive.Read(path);
+}
+
+GltfFile AssetLoader::OpenGltf(const std::string& path) {
+    return _preparation ? _preparation->Take(path) : FilePreparation::Open(_archive, path);
 }
 
 Ptr<Object> AssetLoader::Load(const std::string& path, const Type& type) {

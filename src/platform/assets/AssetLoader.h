@@ -6,19 +6,27 @@
 
 namespace Kelvo {
 
+class FilePreparation;
+class GltfFile;
 class GltfImport;
 class Scene;
 
 /// Makes and keeps the assets of one bundle, and follows the references between them.
 class AssetLoader {
 public:
-    AssetLoader(const BundleIndex& index, ZipReader archive) : _index(index), _archive(std::move(archive)) {}
+    /// Its glTF files are prepared ahead where the program lends a thread for it.
+    AssetLoader(const BundleIndex& index, ZipReader archive);
+    ~AssetLoader();
 
     /// Where an address that stands in `fromFile` leads; a leading "/" starts at the top of the bundle.
     /// Throws for one that leaves the bundle.
     static std::string ResolvePath(std::string_view fromFile, std::string_view address);
 
-    Bytes ReadFile(const std::string& path) const;
+    static Bytes ReadFrom(const ZipReader& archive, const std::string& path);
+    Bytes ReadFile(const std::string& path) const { return ReadFrom(_archive, path); }
+
+    /// The glTF file at `path`, parsed and checked. Throws `FormatException` for a faulty one.
+    GltfFile OpenGltf(const std::string& path);
 
     /// None when the asset is of another type.
     Ptr<Object> Load(const std::string& path, const Type& type);
@@ -41,6 +49,7 @@ private:
 
     const BundleIndex& _index;
     ZipReader _archive;
+    std::shared_ptr<FilePreparation> _preparation;
     /// None while the file is being imported.
     std::map<std::string, Ref<Object>> _files;
     std::vector<Weak<Entity>> _loadedObjects;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Kit {
 namespace {
 
@@ -23,6 +26,47 @@ TEST(Zip, ReadsWhatItWroteAndNoticesDamage) {
     constexpr std::size_t insideFirstEntry = 34;
     data[insideFirstEntry] ^= 1;
     EXPECT_THROW(ZipReader::FromBytes(data).Read("a"), IOException);
+}
+
+/// Readers that share an archive read it on several threads at once, and keep it open when the first is gone.
+TEST(Zip, SharedReadersReadOnSeveralThreadsAtOnce) {
+    ZipWriter writer;
+    std::vector<std::string> contents;
+    for (int entry = 0; entry < 4; entry++) {
+        std::string content;
+        for (int line = 0; content.size() < 300000; line++) {
+            content += std::to_string(line * (entry + 7)) + " is the line of entry " + std::to_string(entry) + "\n";
+        }
+        writer.Add(std::to_string(entry), content);
+        contents.push_back(std::move(content));
+    }
+    std::vector<ZipReader> readers;
+    {
+        const auto first = ZipReader::FromBytes(writer.ToBytes());
+        for (int thread = 0; thread < 4; thread++) {
+            readers.push_back(first.Share());
+        }
+    }
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; thread++) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < 10; round++) {
+                for (int entry = 0; entry < 4; entry++) {
+                    const int name = (entry + thread) % 4;
+                    try {
+                        wrong += readers[thread].ReadText(std::to_string(name)) != contents[name];
+                    } catch (const IOException&) {
+                        wrong++;
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(GZip, RoundTripsAndRefusesCutOrOversizedData) {

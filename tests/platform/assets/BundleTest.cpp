@@ -1,9 +1,12 @@
 #include "kit/io/Digest.h"
 #include "kit/io/File.h"
+#include "kit/io/Zip.h"
+#include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
 #include "platform/animation/Animation.h"
 #include "platform/assets/AssetImporters.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/assets/FilePreparation.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTypes.h"
@@ -19,6 +22,8 @@
 #include "platform/widgets/text/Font.h"
 #include "support/Pictures.h"
 #include "support/SceneTest.h"
+
+#include <thread>
 
 using namespace Kelvo;
 using testing::AllOf;
@@ -190,6 +195,83 @@ TEST_F(BundleTest, APictureThatClaimsTooManyPixelsIsRefusedWithItsName) {
     Write("fine/Sheet.gltf", Holding(atlas("art/small.png")));
     const Ptr<UIAtlas> loaded = Load("fine")->LoadAsset<GameObject>("Sheet")->GetComponent<UIAtlas>();
     EXPECT_EQ(loaded->GetTexture()->GetWidth(), 64);
+}
+
+/// A bundle's glTF files may be unpacked, parsed and their pictures decoded on another thread ahead of their import.
+/// Whether that thread has finished, is at work, or never began, a file loads as it does in place, and a faulty one
+/// fails with the same words.
+TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
+    RegisterWidgetTypes();
+    using namespace Testing::Pictures;
+    const auto atlas = R"({"type": "UIAtlas", "Texture": "#Label"})";
+    const auto withPicture = [&](const std::string& uri) {
+        return Gltf(R"("images": [{"uri": ")" + uri + R"("}], "textures": [{"source": 0, "name": "Label"}],
+            "nodes": [{"name": "Root", "extras": {"components": [)" +
+                    atlas + "]}}]");
+    };
+    // By hand, as the packer would refuse the faulty files.
+    ZipWriter bundle;
+    bundle.Add("art/fine.png", PngClaiming(64, 1))
+        .Add("art/huge.png", PngClaiming(60000, 60000))
+        .Add("art/noise.png", "not a picture at all")
+        .Add("Fine.gltf", withPicture("art/fine.png"))
+        .Add("Huge.gltf", withPicture("art/huge.png"))
+        .Add("Noise.gltf", withPicture("art/noise.png"))
+        .Add("Lost.gltf", withPicture("art/lost.png"))
+        .Add("Twice.gltf", Gltf(R"("nodes": [{"name": "A", "children": [1]}, {"name": "B"}, {"children": [1]}])"))
+        .Add("Broken.gltf", R"({"asset": {"version": "2.0"}, "nodes": [)");
+    const std::string names[] = {"Fine", "Huge", "Noise", "Lost", "Twice", "Broken"};
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        files.push_back("\"" + name + ".gltf\"");
+    }
+    const Bytes packed = bundle
+                             .Add(std::string(BundleIndex::FileName),
+                                  R"({"name": "sheet", "assets": [)" + Text::Join(", ", files) + "]}")
+                             .ToBytes();
+
+    const auto loadAll = [&] {
+        std::vector<std::string> outcomes;
+        const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(packed, "sheet");
+        for (const std::string& name : names) {
+            try {
+                const Ptr<GameObject> loaded = bundle->LoadAsset<GameObject>(name);
+                outcomes.push_back(
+                    Format("{0} pixels wide", loaded->GetComponent<UIAtlas>()->GetTexture()->GetWidth()));
+            } catch (const std::exception& failure) {
+                outcomes.emplace_back(failure.what());
+            }
+        }
+        bundle->Unload(true);
+        return outcomes;
+    };
+    const std::vector<std::string> inPlace = loadAll();
+    EXPECT_EQ(inPlace[0], "64 pixels wide");
+    EXPECT_THAT(inPlace[1], AllOf(HasSubstr("Huge.gltf"), HasSubstr("art/huge.png"), HasSubstr("16384")));
+    EXPECT_THAT(inPlace[2], AllOf(HasSubstr("Noise.gltf"), HasSubstr("no PNG, JPEG or BMP picture")));
+    EXPECT_THAT(inPlace[3], AllOf(HasSubstr("Lost.gltf"), HasSubstr("art/lost.png")));
+    EXPECT_THAT(inPlace[4], AllOf(HasSubstr("Twice.gltf"), HasSubstr("two parents")));
+    EXPECT_THAT(inPlace[5], HasSubstr("Broken.gltf"));
+
+    std::vector<std::function<void()>> heldBack;
+    std::vector<std::thread> threads;
+    const std::pair<const char*, FilePreparation::Runner> runners[] = {
+        {"a thread that finished before the import", [](std::function<void()> work) { work(); }},
+        {"a thread that never began", [&](std::function<void()> work) { heldBack.push_back(std::move(work)); }},
+        {"a thread at work beside the import", [&](std::function<void()> work) { threads.emplace_back(work); }},
+    };
+    for (const auto& [runner, run] : runners) {
+        FilePreparation::SetRunner(run);
+        EXPECT_EQ(loadAll(), inPlace) << runner;
+        for (std::thread& thread : std::exchange(threads, {})) {
+            thread.join();
+        }
+        // Work that begins after the bundle is gone finds every file taken, and touches nothing of the bundle's.
+        for (const std::function<void()>& work : std::exchange(heldBack, {})) {
+            work();
+        }
+    }
+    FilePreparation::SetRunner(nullptr);
 }
 
 /// What lies outside the folder never comes into a bundle, however a link inside it leads there.

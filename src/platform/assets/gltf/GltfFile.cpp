@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Kelvo {
 namespace {
@@ -202,6 +203,31 @@ const Kit::Json& GltfFile::GetExtras(const char* list, int index) const {
     }
     const Kit::Json* extras = Kit::FindJsonMember((*items)[index], "extras");
     return extras && extras->is_object() ? *extras : none;
+}
+
+void GltfFile::DecodePictures() {
+    _pictures.resize(_model.images.size());
+    for (size_t image = 0; image < _model.images.size(); image++) {
+        const std::vector<unsigned char>& bytes = _model.images[image].image;
+        DecodedPicture& decoded = _pictures[image].emplace();
+        try {
+            decoded.Picture = Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        } catch (...) {
+            decoded.Failure = std::current_exception();
+        }
+    }
+}
+
+std::optional<Image> GltfFile::DecodePicture(int image) const {
+    const std::vector<unsigned char>& bytes = At(_model.images, image, "image").image;
+    if (static_cast<size_t>(image) < _pictures.size() && _pictures[image]) {
+        DecodedPicture decoded = std::move(*std::exchange(_pictures[image], std::nullopt));
+        if (decoded.Failure) {
+            std::rethrow_exception(decoded.Failure);
+        }
+        return std::move(decoded.Picture);
+    }
+    return Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 int GltfFile::GetWidth(int accessor) const {

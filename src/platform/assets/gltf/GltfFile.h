@@ -2,9 +2,11 @@
 
 #include "kit/io/Bytes.h"
 #include "kit/json/Json.h"
+#include "platform/render/textures/Image.h"
 
 #include <tiny_gltf.h>
 
+#include <exception>
 #include <functional>
 
 namespace Kelvo {
@@ -36,6 +38,12 @@ public:
     std::vector<uint32_t> ReadIntegers(int accessor, int width) const;
     int GetWidth(int accessor) const;
 
+    /// Decodes every picture of the file now, so that `DecodePicture` only hands them out.
+    void DecodePictures();
+    /// The picture of an image; none when it is no PNG, JPEG or BMP picture. Throws as `Image::Decode` does. A
+    /// picture that `DecodePictures` decoded is handed out once, and decoded again when asked for again.
+    std::optional<Image> DecodePicture(int image) const;
+
     template <class Item>
     static const Item& At(const std::vector<Item>& items, int index, const char* kind) {
         if (index < 0 || static_cast<size_t>(index) >= items.size()) {
@@ -62,9 +70,16 @@ private:
                                                          int componentType) const;
     std::vector<double> ReadView(int view, size_t offset, size_t count, int width, int componentType) const;
 
+    struct DecodedPicture {
+        std::optional<Image> Picture;
+        std::exception_ptr Failure;
+    };
+
     Kit::Json _json;
     tinygltf::Model _model;
     std::vector<int> _parents;
+    /// By image, what `DecodePictures` made and nobody has taken yet.
+    mutable std::vector<std::optional<DecodedPicture>> _pictures;
 };
 
 } // namespace Kelvo

@@ -70,9 +70,7 @@ Json ComponentsIn(const Json& extras) {
 void GltfImport::Init(AssetLoader& loader, std::string path) {
     _loader = &loader;
     _path = std::move(path);
-    _file.emplace(loader.ReadFile(_path), [this](const std::string& address) {
-        return _loader->ReadFile(AssetLoader::ResolvePath(_path, address));
-    });
+    _file.emplace(loader.OpenGltf(_path));
     if (const std::vector<std::string> dropped = ListDroppedGltfContent(*_file); !dropped.empty()) {
         Debug::LogWarning(Format("{0}: the player leaves out {1}.", _path, Text::Join(", ", dropped)));
     }

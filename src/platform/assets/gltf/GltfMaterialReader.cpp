@@ -112,15 +112,16 @@ Ref<Texture2D> ReadGltfTexture(const GltfFile& file, int texture) {
     const tinygltf::Image& image = GltfFile::At(model.images, source.source, "image");
     const bool isNamedByFile = !image.uri.empty() && !image.uri.starts_with("data:");
     const std::string imageName = Format("Image {0} (\"{1}\")", source.source, isNamedByFile ? image.uri : image.name);
-    Ref<Texture2D> result;
+    std::optional<Image> picture;
     try {
-        result = Texture2D::Decode({reinterpret_cast<const char*>(image.image.data()), image.image.size()});
+        picture = file.DecodePicture(source.source);
     } catch (const FormatException& failure) {
         throw FormatException("{0}: {1}", imageName, failure.GetMessage());
     }
-    if (!result) {
+    if (!picture) {
         throw FormatException("{0} is no PNG, JPEG or BMP picture.", imageName);
     }
+    Ref<Texture2D> result = Make<Texture2D>(std::move(*picture));
     result->SetName(source.name.empty() ? image.name : source.name);
     if (source.sampler >= 0) {
         const tinygltf::Sampler& sampler = GltfFile::At(model.samplers, source.sampler, "sampler");

@@ -1,0 +1,106 @@
+#include "platform/assets/FilePreparation.h"
+
+#include "platform/assets/AssetLoader.h"
+
+#include <SDL_image.h>
+
+namespace Kelvo {
+namespace {
+
+struct LentThread {
+    FilePreparation::Runner Run;
+};
+
+} // namespace
+
+void FilePreparation::SetRunner(Runner runner) {
+    // The picture library sets itself up at its first use, which must not be on two threads at once.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    Global<LentThread>().Run = std::move(runner);
+}
+
+bool FilePreparation::HasRunner() {
+    return static_cast<bool>(Global<LentThread>().Run);
+}
+
+GltfFile FilePreparation::Open(const ZipReader& archive, const std::string& path) {
+    return {AssetLoader::ReadFrom(archive, path), [&archive, &path](const std::string& address) {
+                return AssetLoader::ReadFrom(archive, AssetLoader::ResolvePath(path, address));
+            }};
+}
+
+std::shared_ptr<FilePreparation> FilePreparation::Start(const ZipReader& archive,
+                                                        const std::vector<std::string>& paths) {
+    if (!HasRunner() || paths.empty()) {
+        return nullptr;
+    }
+    auto preparation = std::make_shared<FilePreparation>(archive.Share(), paths);
+    // The work holds the preparation, so that a bundle unloaded meanwhile leaves it something to write to.
+    Global<LentThread>().Run([preparation, paths] { preparation->PrepareAll(paths); });
+    return preparation;
+}
+
+FilePreparation::FilePreparation(ZipReader archive, const std::vector<std::string>& paths)
+    : _archive(std::move(archive)) {
+    for (const std::string& path : paths) {
+        _jobs.try_emplace(path);
+    }
+}
+
+GltfFile FilePreparation::Take(const std::string& path) {
+    std::unique_lock lock(_lock);
+    const auto job = _jobs.find(path);
+    if (job == _jobs.end()) {
+        lock.unlock();
+        return Open(_archive, path);
+    }
+    if (job->second.Now == Stage::Waiting) {
+        job->second.Now = Stage::Running;
+        lock.unlock();
+        Prepare(path, false);
+        lock.lock();
+    }
+    _prepared.wait(lock, [&job] { return job->second.Now == Stage::Done; });
+    Job done = std::move(job->second);
+    _jobs.erase(job);
+    lock.unlock();
+    if (done.Failure) {
+        std::rethrow_exception(done.Failure);
+    }
+    return std::move(*done.File);
+}
+
+void FilePreparation::PrepareAll(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::unique_lock lock(_lock);
+        const auto job = _jobs.find(path);
+        if (job == _jobs.end() || job->second.Now != Stage::Waiting) {
+            continue;
+        }
+        job->second.Now = Stage::Running;
+        lock.unlock();
+        Prepare(path, true);
+    }
+}
+
+/// Ahead of the import, the pictures are decoded too; in its place they wait until a material asks for them.
+void FilePreparation::Prepare(const std::string& path, bool isAhead) {
+    std::optional<GltfFile> file;
+    std::exception_ptr failure;
+    try {
+        file.emplace(Open(_archive, path));
+        if (isAhead) {
+            file->DecodePictures();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const std::scoped_lock lock(_lock);
+    Job& job = _jobs.at(path);
+    job.File = std::move(file);
+    job.Failure = failure;
+    job.Now = Stage::Done;
+    _prepared.notify_all();
+}
+
+} // namespace Kelvo

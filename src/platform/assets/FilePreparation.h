@@ -1,0 +1,57 @@
+#pragma once
+
+#include "kit/io/Zip.h"
+#include "platform/assets/gltf/GltfFile.h"
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace Kelvo {
+
+/// Unpacks, parses and checks the glTF files of a bundle, and decodes their pictures, on a thread that the program
+/// lends, while the main thread goes on; an import takes its file when it gets there. A file that nobody has begun
+/// on yet is prepared by the import itself, as without a lent thread, so an import never waits behind other work.
+/// Whatever preparing a file throws, taking it throws, as preparing it in place would have.
+class FilePreparation : public std::enable_shared_from_this<FilePreparation> {
+public:
+    /// Runs `work` on another thread, some time later.
+    using Runner = std::function<void(std::function<void()> work)>;
+
+    /// Without a runner, which is how the process starts, each file is prepared when it is imported.
+    static void SetRunner(Runner runner);
+    static bool HasRunner();
+
+    /// Gives the file at `path` of the archive, or throws.
+    static GltfFile Open(const ZipReader& archive, const std::string& path);
+
+    /// Hands the runner the preparation of these files, in this order. None without a runner.
+    static std::shared_ptr<FilePreparation> Start(const ZipReader& archive, const std::vector<std::string>& paths);
+
+    /// The file at `path`, as `Open` gives it, and as it throws.
+    GltfFile Take(const std::string& path);
+
+    FilePreparation(ZipReader archive, const std::vector<std::string>& paths);
+
+private:
+    enum class Stage { Waiting, Running, Done };
+
+    struct Job {
+        Stage Now = Stage::Waiting;
+        std::optional<GltfFile> File;
+        std::exception_ptr Failure;
+    };
+
+    /// On the lent thread: prepares each file that nobody has begun on.
+    void PrepareAll(const std::vector<std::string>& paths);
+    void Prepare(const std::string& path, bool isAhead);
+
+    ZipReader _archive;
+    std::mutex _lock;
+    std::condition_variable _prepared;
+    std::map<std::string, Job> _jobs;
+};
+
+} // namespace Kelvo
