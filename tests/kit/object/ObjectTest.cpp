@@ -247,6 +247,31 @@ TEST(Event, AHandlerRemovedAndAddedAgainOnALongListIsFoundOnceAndInItsPlace) {
     EXPECT_EQ(event.GetCount(), 100);
 }
 
+// Siblings leave their parent's list one by one while others of its listeners are already gone without leaving.
+TEST(Event, RemovalsAmongHandlersWhoseOwnersAreGoneKeepTheOrderAndSkipTheDead) {
+    Event<> event;
+    std::vector<int> called;
+    std::vector<Callback> handlers;
+    for (int i = 0; i < 300; ++i) {
+        const Ref<Node> owner = Make<Node>("owner");
+        Object& target = i % 3 == 0 ? Testing::Owner() : *owner;
+        handlers.emplace_back(target, [&called, i] { called.push_back(i); });
+        event += handlers.back();
+    }
+    FreeUnreferencedObjects();
+    EXPECT_EQ(event.GetCount(), 100);
+    for (int i = 0; i < 300; i += 3) {
+        if (i != 6 && i != 150 && i != 297) {
+            ASSERT_TRUE(event -= handlers[i]);
+        }
+    }
+    EXPECT_EQ(event.GetCount(), 3);
+    event += handlers[0];
+    event();
+    EXPECT_THAT(called, testing::ElementsAre(6, 150, 297, 0));
+    EXPECT_EQ(event.GetCount(), 4);
+}
+
 TEST(Query, GivesTheLastAnswerOrAll) {
     Query<int(int)> query;
     EXPECT_EQ(query.AskLast(-1, 2), -1);
