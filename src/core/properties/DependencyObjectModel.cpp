@@ -34,6 +34,20 @@ const Member& FindLinkableMember(const Type& modelType, const DependencyProperty
     return *member;
 }
 
+/// A text that the text step reads as a value: neither an expression (where the property takes one) nor the id
+/// of an element.
+bool IsPlainText(const DependencyProperty& property, std::string_view text) {
+    const bool isExtension = IsExtension(text);
+    const bool isElementId = property.HoldsDependencyObjects() && !text.empty() && !isExtension;
+    return !isElementId && (!property.IsBindable() || !isExtension);
+}
+
+/// Whether a text property's default is this text, or null for a null text.
+bool IsDefaultText(const DependencyProperty& property, const std::optional<std::string>& text) {
+    const Value& defaultValue = property.GetDefaultValue();
+    return text ? defaultValue.IsText() && defaultValue.GetText() == *text : defaultValue.IsNull();
+}
+
 } // namespace
 
 void DependencyObject::AttachModel(Object& model, Ptr<IEngineContext> engine) {
@@ -57,10 +71,22 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
         member = &FindLinkableMember(model.RuntimeType(), property);
     }
     _modelAttachment->LastLinkedIndex = property.GetIndex();
-    // Most members of a document's objects are left out, and most of those would store nothing: the text step
-    // would only compare the default with itself.
-    if (member->Xml.TextField && !(model.*member->Xml.TextField) && IsText(*member) &&
-        IsLeftOutTextWithoutEffect(property)) {
+    // A plain text is read where the model keeps it, and copied only where a text property stores it. Most
+    // members of a document's objects are left out or keep the text they start with, and most of those would
+    // store nothing: the text step would only compare the default with itself.
+    if (member->Xml.TextField && IsText(*member)) {
+        const std::optional<std::string>& text = model.*member->Xml.TextField;
+        if (text && !IsPlainText(property, *text)) {
+            SetValueFromStringInternal(property, *text, false);
+        } else if (property.GetValueType() != TypeOf<std::string>()) {
+            if (text && !text->empty()) {
+                SetValueInternal(property, PropertyText::ParseNonEmpty(property, *text), false);
+            } else if (!IsLeftOutTextWithoutEffect(property)) {
+                SetValueInternal(property, property.GetDefaultValue(), false);
+            }
+        } else if (!IsDefaultText(property, text) || _slots.Has(property.GetIndex()) || property._behaviour.Coerce) {
+            SetValueInternal(property, text ? Value(*text) : Value(), false);
+        }
         return;
     }
     // The member was found on the model's own class, which spares the check of the target on each read.

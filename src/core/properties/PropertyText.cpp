@@ -17,7 +17,11 @@ Value Parse(const DependencyProperty& property, const Value& text) {
     if (text.GetText().empty()) {
         return property.GetDefaultValue();
     }
-    return property.Normalize(ParsingHelper::Parse(text.GetText(), type));
+    return ParseNonEmpty(property, text.GetText());
+}
+
+Value ParseNonEmpty(const DependencyProperty& property, std::string_view text) {
+    return property.Normalize(ParsingHelper::Parse(text, property.GetValueType()));
 }
 
 Value ToModelText(const DependencyProperty& property, const Value& value) {

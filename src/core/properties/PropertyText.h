@@ -7,6 +7,8 @@ namespace Zemra::Zarar::Core::PropertyText {
 
 /// A text property takes the text as it is; for any other, an empty or null text gives the default.
 Value Parse(const DependencyProperty& property, const Value& text);
+/// The same for a property that does not hold text, and a text that is not empty.
+Value ParseNonEmpty(const DependencyProperty& property, std::string_view text);
 
 /// An element is written as its id, a list with ";" between its items, a truth value in lower case.
 Value ToModelText(const DependencyProperty& property, const Value& value);

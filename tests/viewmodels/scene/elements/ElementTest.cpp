@@ -44,6 +44,35 @@ TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
     EXPECT_EQ(rack.GetTotalMass(), 4);
 }
 
+// What the document leaves out or gives as it starts stores nothing, and the model keeps what a save writes.
+TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedForm) {
+    StartLab(R"(<Element Id="Cup" Title="Cup" Tags="hot;glass" Mass="2.50" EmphasisDuration="3" AllowTrashing="false"
+        IsFocusable="true" IsClickable="{Binding IsVisible, ElementId=Lid}" GameObjectId=""/>
+        <Element Id="Lid" IsVisible="false" Mass="0.0" Title=""/><Element Title="Nameless"/>)");
+    const auto& cup = Find<Element>("Cup");
+    EXPECT_EQ(cup.GetTitle(), "Cup");
+    EXPECT_THAT(cup.GetTags(), ElementsAre("hot", "glass"));
+    EXPECT_EQ(cup.GetMass(), 2.5);
+    EXPECT_EQ(cup.GetEmphasisDuration(), 3);
+    EXPECT_FALSE(cup.GetAllowTrashing());
+    EXPECT_TRUE(cup.IsFocusable());
+    EXPECT_FALSE(cup.IsClickable());
+    EXPECT_EQ(cup.Get(Element::GameObjectIdProperty), "");
+    const auto& lid = Find<Element>("Lid");
+    EXPECT_EQ(lid.GetMass(), 0);
+    EXPECT_EQ(lid.GetTitle(), "");
+    EXPECT_TRUE(lid.GetAllowTrashing());
+
+    Find<Element>("Lid").SetIsVisible(true);
+    EXPECT_TRUE(cup.IsClickable());
+    const std::string saved = Save();
+    EXPECT_THAT(saved, HasSubstr(R"(<Element Id="Cup" Title="Cup" WasShown="true" Tags="hot;glass" GameObjectId="" )"
+                                 R"(IsFocusable="true" IsClickable="{Binding IsVisible, ElementId=Lid}" )"
+                                 R"(AllowTrashing="false" Mass="2.5" EmphasisDuration="3" />)"));
+    EXPECT_THAT(saved, HasSubstr(R"(<Element Id="Lid" Title="" WasShown="true" />)"));
+    EXPECT_THAT(saved, testing::ContainsRegex(R"(<Element Id="[0-9a-f-]{36}" Title="Nameless" WasShown="true" />)"));
+}
+
 // An element without children of its own in the document makes their collection only when it is first read.
 TEST_F(ElementTest, ChildrenGivenLaterToAChildlessElementAreWeighedAndLeaveWithIt) {
     StartLab(R"(<Element Id="Tray" Mass="1"/><Element Id="Cup" Mass="2"/>)");
