@@ -125,6 +125,11 @@ bool VoiceDownloaderBase::IsInProgress(const VoicedPhrase& phrase) const {
     return _inProgressKeys.contains(ClipKey(phrase));
 }
 
+void VoiceDownloaderBase::ForgetInProgress() {
+    CachingInProgressPhrases.clear();
+    _inProgressKeys.clear();
+}
+
 // The service request
 
 std::optional<std::string> VoiceDownloaderBase::GetServerUrl() const {

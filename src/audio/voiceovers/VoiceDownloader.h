@@ -67,6 +67,8 @@ protected:
     void AddInProgress(const std::vector<Ref<VoicedPhrase>>& phrases);
     void RemoveInProgress(const std::vector<Ref<VoicedPhrase>>& phrases);
     bool IsInProgress(const VoicedPhrase& phrase) const;
+    /// Forgets every phrase in progress, so that each is asked for again when next queued.
+    void ForgetInProgress();
     /// Drops duplicates and phrases that need no download, and queues the rest.
     void Enqueue(const std::vector<Ref<VoicedPhrase>>& phrases);
     /// Takes the first queued phrases of the first phrase's voice, at most `count` of them.

@@ -236,7 +236,7 @@ void PortixVoiceDownloader::ClearAllPhrases() {
     UrlsToDownload.clear();
     UrlsToDownloadDictionary = {};
     PhrasesToCache.clear();
-    CachingInProgressPhrases.clear();
+    ForgetInProgress();
 }
 
 void VoiceOverManager::Describe(TypeBuilder<VoiceOverManager>& type) {

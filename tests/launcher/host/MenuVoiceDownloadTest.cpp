@@ -165,4 +165,49 @@ TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAnd
     EXPECT_EQ(AudioRequests(6), 6);
 }
 
+TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesAreAskedForRequestsThemAgainAtOnceAndAfterEveryLaterClear) {
+    // The first request to the service is answered only when released; every later one at once.
+    std::atomic<int> asked = 0;
+    Server.Respond("/tts", [this, &asked](const Testing::LoopbackServer::Request& request) -> Reply {
+        const bool isFirst = asked++ == 0;
+        const Json body = ParseJson(request.Body);
+        std::vector<std::string> urls;
+        for (size_t i = 0; i < body["text"].size(); ++i) {
+            urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf(Format("/audio/{0}.mp3", _addresses++))));
+        }
+        return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}", .IsHeld = isFirst};
+    });
+    PortixVoiceDownloader::PhraseTexts lines;
+    for (const char* id : {"Hi", "Welcome", "HoldOn"}) {
+        lines[id] = Format("The line {0}.", id);
+    }
+    for (int i = 0; i < 12; ++i) {
+        Server.Serve(Format("/audio/{0}.mp3", i), Testing::SpokenClip());
+    }
+    const auto allCached = [&] {
+        return std::ranges::all_of(
+            lines, [&](const auto& line) { return _downloader->GetPhraseAudioClip(line.first) != nullptr; });
+    };
+
+    _downloader->EnsurePhrasesCached(lines);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 1; }));
+    _downloader->ClearAllPhrases();
+    _downloader->EnsurePhrasesCached(lines);
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 2; }))
+        << "the lines that were being asked for when the cache was cleared are asked for again";
+
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork(allCached));
+    // The late answer to the first request is only noted: its lines have their addresses already.
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("Already have phrase"); }));
+    RunFrames(5);
+    const size_t sent = Server.RequestsTo("/tts").size();
+    _downloader->ClearAllPhrases();
+    TakeWarnings();
+    _downloader->EnsurePhrasesCached(lines);
+    ASSERT_TRUE(Testing::AwaitNetwork(allCached)) << "no line stays silent after a later clear";
+    EXPECT_EQ(Server.RequestsTo("/tts").size(), sent + 1);
+    TakeWarnings();
+}
+
 } // namespace
