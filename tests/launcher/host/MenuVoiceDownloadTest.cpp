@@ -38,7 +38,8 @@ protected:
             for (size_t i = 0; i < body["text"].size(); ++i) {
                 urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf(Format("/audio/{0}.mp3", _addresses++))));
             }
-            return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+            const bool isHeld = _heldReplies.fetch_sub(1) > 0;
+            return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}", .IsHeld = isHeld};
         });
         _downloader =
             Make<PortixVoiceDownloader>(&*_setup, ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance(),
@@ -53,7 +54,22 @@ protected:
         return requested;
     }
 
+    /// Three lines, and whether every one of them has its clip.
+    static PortixVoiceDownloader::PhraseTexts ThreeLines() {
+        PortixVoiceDownloader::PhraseTexts lines;
+        for (const char* id : {"Hi", "Welcome", "HoldOn"}) {
+            lines[id] = Format("The line {0}.", id);
+        }
+        return lines;
+    }
+    bool AllCached(const PortixVoiceDownloader::PhraseTexts& lines) const {
+        return std::ranges::all_of(
+            lines, [&](const auto& line) { return _downloader->GetPhraseAudioClip(line.first) != nullptr; });
+    }
+
     std::atomic<int> _addresses = 0;
+    /// How many of the next replies of the service wait for `Release`.
+    std::atomic<int> _heldReplies = 0;
     Ptr<Zemra::Zarar::Settings::Setup> _setup;
     Ref<PortixVoiceDownloader> _downloader;
 };
@@ -126,17 +142,11 @@ TEST_F(MenuVoiceDownloadTest, DownloadsOfLinesThatAlreadyHaveAClipKeepTheFirstAn
 }
 
 TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAndThenEverythingAgain) {
-    PortixVoiceDownloader::PhraseTexts lines;
-    for (const char* id : {"Hi", "Welcome", "HoldOn"}) {
-        lines[id] = Format("The line {0}.", id);
-    }
+    const PortixVoiceDownloader::PhraseTexts lines = ThreeLines();
     for (int i = 0; i < 6; ++i) {
         Server.Serve(Format("/audio/{0}.mp3", i), Testing::SpokenClip());
     }
-    const auto allCached = [&] {
-        return std::ranges::all_of(
-            lines, [&](const auto& line) { return _downloader->GetPhraseAudioClip(line.first) != nullptr; });
-    };
+    const auto allCached = [&] { return AllCached(lines); };
     _downloader->EnsurePhrasesCached(lines);
     ASSERT_TRUE(Testing::AwaitNetwork(allCached));
     EXPECT_EQ(Server.RequestsTo("/tts").size(), 1) << "all lines go in one request";
@@ -167,27 +177,12 @@ TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAnd
 
 TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesAreAskedForRequestsThemAgainAtOnceAndAfterEveryLaterClear) {
     // The first request to the service is answered only when released; every later one at once.
-    std::atomic<int> asked = 0;
-    Server.Respond("/tts", [this, &asked](const Testing::LoopbackServer::Request& request) -> Reply {
-        const bool isFirst = asked++ == 0;
-        const Json body = ParseJson(request.Body);
-        std::vector<std::string> urls;
-        for (size_t i = 0; i < body["text"].size(); ++i) {
-            urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf(Format("/audio/{0}.mp3", _addresses++))));
-        }
-        return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}", .IsHeld = isFirst};
-    });
-    PortixVoiceDownloader::PhraseTexts lines;
-    for (const char* id : {"Hi", "Welcome", "HoldOn"}) {
-        lines[id] = Format("The line {0}.", id);
-    }
+    _heldReplies = 1;
+    const PortixVoiceDownloader::PhraseTexts lines = ThreeLines();
     for (int i = 0; i < 12; ++i) {
         Server.Serve(Format("/audio/{0}.mp3", i), Testing::SpokenClip());
     }
-    const auto allCached = [&] {
-        return std::ranges::all_of(
-            lines, [&](const auto& line) { return _downloader->GetPhraseAudioClip(line.first) != nullptr; });
-    };
+    const auto allCached = [&] { return AllCached(lines); };
 
     _downloader->EnsurePhrasesCached(lines);
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 1; }));
