@@ -95,10 +95,11 @@ void FilePreparation::Prepare(const std::string& path, bool isAhead) {
     } catch (...) {
         failure = std::current_exception();
     }
+    // The failure is handed over, not shared: the thread that takes it is the one to let go of it.
     const std::scoped_lock lock(_lock);
     Job& job = _jobs.at(path);
     job.File = std::move(file);
-    job.Failure = failure;
+    job.Failure = std::move(failure);
     job.Now = Stage::Done;
     _prepared.notify_all();
 }
