@@ -29,11 +29,18 @@ void RuleManager::Update(double deltaTime) {
     if (_timedRulesAreStale) {
         CollectTimedRules();
     }
-    // A rule may add or remove rules while it runs; this step runs those that it began with, but none destroyed.
-    for (const TimedRule& rule : std::vector(_timedRules)) {
-        if (!rule.Rule->IsDestroyed()) {
-            rule.Updater->Update(deltaTime);
+    // A rule may add or remove rules while it runs, and the list is gathered again only at the start of a step: this
+    // step runs those that it began with, but none destroyed. Most reactions of a lab rest most of the time, and one
+    // with nothing to work on would return at once; asking it is cheaper. One that something before it in this
+    // step has woken is asked after that, and runs.
+    for (size_t index = 0; index < _timedRules.size(); ++index) {
+        const TimedRule& rule = _timedRules[index];
+        if (rule.Rule->WasDestroyed() || (rule.Reaction && !rule.Reaction->HasWork())) {
+            continue;
         }
+        // Held while it runs, should the engine let go of its rules meanwhile.
+        const Ref<ViewModels::Rules::Rule> running = rule.Rule;
+        rule.Updater->Update(deltaTime);
     }
     _limiter->NextCycle();
 }
@@ -78,10 +85,11 @@ void RuleManager::AddTimedRule(ViewModels::Rules::Rule& rule) {
         return;
     }
     // The limiter is the engine's for the whole run, so handing it over once is handing it over before every update.
-    if (const auto reaction = Cast<ViewModels::Rules::ReactionRule>(rule)) {
+    const auto reaction = Cast<ViewModels::Rules::ReactionRule>(rule);
+    if (reaction) {
         reaction->SetRuleLimiter(_limiter);
     }
-    _timedRules.push_back({rule, updater.Get()});
+    _timedRules.push_back({rule, updater.Get(), reaction.Get()});
 }
 
 } // namespace Zemra::Zarar::Core::Rules

@@ -7,6 +7,10 @@ namespace Zemra::Zarar::Interfaces {
 class IRuleUpdateOnLabTime;
 }
 
+namespace Zemra::Zarar::ViewModels::Rules {
+class ReactionRule;
+}
+
 namespace Zemra::Zarar::Core::Rules {
 
 class RuleLimiter;
@@ -29,6 +33,8 @@ private:
     struct TimedRule {
         Ref<ViewModels::Rules::Rule> Rule;
         Interfaces::IRuleUpdateOnLabTime* Updater;
+        /// Set for a reaction, which is asked first whether it has anything to work on.
+        ViewModels::Rules::ReactionRule* Reaction;
     };
 
     void FollowDeclaredRules();

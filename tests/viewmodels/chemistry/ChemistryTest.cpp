@@ -216,6 +216,119 @@ TEST_F(ChemistryTest, ARuleAddedWhileTheLabRunsIsSteppedUntilItIsTakenAway) {
     EXPECT_EQ(In("Sink").GetVolume(), volume);
 }
 
+/// Two vessels of settled water, and a drip between them that is shut until the test opens it.
+class RestingLabTest : public ChemistryTest {
+protected:
+    void StartRestingLab(const std::string& rules) {
+        StartLab(Vessel("Flask", {Water(0.1)}) + Vessel("Burette", {Water(0.05)}) + Vessel("Sink", {}), rules,
+                 Script(R"(<AddImpact Id="Open" TargetContainer="Burette" Value="open"/>)"));
+        RunFor(1);
+        Log.Clear();
+        Step();
+        ASSERT_FALSE(Log.Contains("Executing Rule")) << "The water should have settled";
+    }
+
+    static std::string Drip(const std::string& frequency) {
+        return R"(<MixtureTransferRule Source="BuretteMixture" Destination="FlaskMixture" TransferSpeed="0.01" Frequency=")" +
+               frequency +
+               R"("><SourceConditions><Condition RequiredImpact="open"/></SourceConditions></MixtureTransferRule>)";
+    }
+
+    /// Steps until the drip has moved something, and tells how many steps that took. The water's equilibrium, worked
+    /// out again on what is left, may move the volume by a rounding error.
+    int StepsUntilTheDripMoves(int most) {
+        const double before = In("Burette").GetVolume();
+        for (int steps = 1; steps <= most; ++steps) {
+            Step();
+            if (before - In("Burette").GetVolume() > 1e-6) {
+                return steps;
+            }
+        }
+        return 0;
+    }
+
+    /// A leak from the flask into the sink, added to the engine's rules while the lab runs.
+    Ref<Rules::MixtureTransferRule> AddLeak(Mixture& source) {
+        const auto rules = GetEngine().GetRules();
+        const Ref<Rules::MixtureTransferRule> leak = Rules::MixtureTransferRule::Create(rules);
+        leak->SetSource(source);
+        leak->SetDestination(In("Sink"));
+        leak->SetTransferSpeed(0.01);
+        leak->SetFrequency(50);
+        rules->Add(leak);
+        leak->Activate();
+        return leak;
+    }
+};
+
+/// A settled reaction rests until something changes its layer. A change that a rule before it makes in a step reaches
+/// it in that same step; one that a rule after it makes, in the next step.
+TEST_F(RestingLabTest, ASettledReactionWakesInTheStepOfAChangeByARuleBeforeIt) {
+    const struct {
+        bool IsDripFirst;
+    } cases[] = {{true}, {false}};
+    for (const auto& [isDripFirst] : cases) {
+        StartRestingLab(isDripFirst ? Drip("50") + WaterRule : WaterRule + Drip("50"));
+        Find<Action>("Open").Invoke();
+        Log.Clear();
+        ASSERT_EQ(StepsUntilTheDripMoves(1), 1);
+        EXPECT_EQ(Log.Contains("Executing Rule"), isDripFirst) << "drip first: " << isDripFirst;
+
+        Log.Clear();
+        Step();
+        EXPECT_TRUE(Log.Contains("Executing Rule")) << "drip first: " << isDripFirst;
+        Stop();
+    }
+}
+
+/// A rule that acts only so often counts every step's time, also while the reactions around it rest.
+TEST_F(RestingLabTest, ADripAmongRestingReactionsActsOncePerPeriodWithTheWholePeriod) {
+    StartRestingLab(WaterRule + Drip("2") + Reaction("Ag + Cl = AgCl") + Reaction("HA = H + A", "1.8e-5"));
+    Find<Action>("Open").Invoke();
+    double volume = In("Burette").GetVolume();
+    ASSERT_GT(StepsUntilTheDripMoves(26), 0);
+    EXPECT_NEAR(volume - In("Burette").GetVolume(), 0.01 * 0.5, 0.01 * FixedStep);
+
+    // From one action to the next, the steps of 0.02 s gather to half a second.
+    int period = 0;
+    for (double gathered = 0; gathered < 0.5; gathered += FixedStep) {
+        ++period;
+    }
+    volume = In("Burette").GetVolume();
+    EXPECT_EQ(StepsUntilTheDripMoves(period + 1), period);
+    EXPECT_NEAR(volume - In("Burette").GetVolume(), 0.01 * FixedStep * period, 1e-9);
+}
+
+/// A rule taken out during a step, before its turn, does not run in it; one added during a step runs from the next.
+TEST_F(RestingLabTest, RulesTakenAwayOrAddedDuringAStepKeepToTheRulesThatTheStepBeganWith) {
+    StartRestingLab(Drip("50") + WaterRule);
+    const Ref<Rules::MixtureTransferRule> leak = AddLeak(In("Flask"));
+    Step();
+    const double sunk = In("Sink").GetVolume();
+    ASSERT_GT(sunk, 0);
+
+    // The drip comes first in each step; when it fills the flask, the leak after it goes and a spill comes in.
+    Ref<Rules::MixtureTransferRule> spill;
+    In("Flask").AddHandler(Mixture::MassProperty, {Testing::Owner(), [&] {
+                                                       if (spill) {
+                                                           return;
+                                                       }
+                                                       GetEngine().GetRules()->Remove(leak);
+                                                       leak->Deactivate();
+                                                       leak->Destroy();
+                                                       spill = AddLeak(In("Burette"));
+                                                   }});
+    Find<Action>("Open").Invoke();
+    const double dripped = In("Burette").GetVolume();
+    ASSERT_EQ(StepsUntilTheDripMoves(1), 1);
+    ASSERT_TRUE(spill);
+    EXPECT_NEAR(In("Sink").GetVolume(), sunk, 1e-9);
+
+    Step();
+    EXPECT_NEAR(In("Sink").GetVolume() - sunk, 0.01 * FixedStep, 1e-9);
+    EXPECT_NEAR(dripped - In("Burette").GetVolume(), 0.01 * FixedStep * 3, 1e-9);
+}
+
 TEST_F(ChemistryTest, MassIsConservedThroughALongRandomSession) {
     StartLab(Vessel("V0", {Water(0.3), {"HA", 0.02}}) + Vessel("V1", {Water(0.3), {"OH", 0.03}, Oil(0.1)}) +
                  Vessel("V2", {{"NaCl", 2}, {"CaCO3", 0.01}}),

@@ -147,7 +147,7 @@ void ReactionRule::Revert(DependencyObject& item) {
 }
 
 void ReactionRule::Update(double) {
-    if (_inProgress.IsEmpty() && _changedFromOutside.IsEmpty()) {
+    if (!HasWork()) {
         return;
     }
     const std::vector<Ref<Mixture>> unsettled = _inProgress.GetKeys();

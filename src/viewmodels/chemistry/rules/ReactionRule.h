@@ -42,7 +42,10 @@ public:
     /// The rule manager hands it over before each update.
     void SetRuleLimiter(Ptr<Core::Rules::RuleLimiter> limiter);
 
-    void Update(double deltaLabTime) override;
+    /// Whether an update has anything to do: a mixture that is still reacting, or one that something else changed.
+    bool HasWork() const { return !_inProgress.IsEmpty() || !_changedFromOutside.IsEmpty(); }
+    /// Final, for the rule manager passes over a rule without work instead of calling this.
+    void Update(double deltaLabTime) final;
     void Activate() override;
     void Deactivate() override;
     void Destroy() override;

@@ -35,6 +35,7 @@ void Rule::PauseItems() {
 
 void Rule::Destroy() {
     Super::Destroy();
+    _wasDestroyed = true;
     PauseItems();
     _itemsBinding = nullptr;
     _itemsUnderRule.Clear();

@@ -42,6 +42,9 @@ public:
 
     void Destroy() override;
     void ReleaseReferences() override;
+    /// What `IsDestroyed` tells, read without the property store: the rule manager asks it of every rule in every
+    /// step.
+    bool WasDestroyed() const { return _wasDestroyed; }
 
 protected:
     virtual void Apply(DependencyObject& item) {}
@@ -56,6 +59,7 @@ private:
     Ref<Core::MarkupExtensions::MarkupExtension> _itemsBinding;
     Ref<Interfaces::IObservableCollection> _itemsCollection;
     OrderedSet<Ref<DependencyObject>> _itemsUnderRule;
+    bool _wasDestroyed = false;
 };
 
 /// Runs one action list for each item that enters a collection, and another for each that leaves it.
