@@ -216,7 +216,8 @@ TEST_F(ChemistryTest, ARuleAddedWhileTheLabRunsIsSteppedUntilItIsTakenAway) {
     EXPECT_EQ(In("Sink").GetVolume(), volume);
 }
 
-/// Two vessels of settled water, and a drip between them that is shut until the test opens it.
+/// A flask and a burette of settled water, an empty sink, and a drip from the burette into the flask that stays shut
+/// until the test opens it.
 class RestingLabTest : public ChemistryTest {
 protected:
     void StartRestingLab(const std::string& rules) {
@@ -247,7 +248,7 @@ protected:
         return 0;
     }
 
-    /// A leak from the flask into the sink, added to the engine's rules while the lab runs.
+    /// A leak from `source` into the sink, acting in every step, added to the engine's rules while the lab runs.
     Ref<Rules::MixtureTransferRule> AddLeak(Mixture& source) {
         const auto rules = GetEngine().GetRules();
         const Ref<Rules::MixtureTransferRule> leak = Rules::MixtureTransferRule::Create(rules);
