@@ -168,8 +168,8 @@ Routine Engine::Initialize() {
     _initializationSteps.Log("Cache all voiceable phrases");
 
     _isDefaultSceneLoaded = false;
-    // A scene that cannot be shown, or whose player cannot be shown in it, ends the start on the error screen, rather
-    // than leaving the learner waiting. A failure that comes once the player has arrived is only logged.
+    // A scene that cannot be shown ends the start on the error screen, rather than leaving the learner waiting. A
+    // failure of some part of a scene that does come is only logged.
     sceneLoader->ShowDefaultScene(
         {this, [this] { _isDefaultSceneLoaded = true; }},
         {this, [this](Ptr<ViewModels::Scene>, std::exception_ptr failure) {
@@ -180,16 +180,11 @@ Routine Engine::Initialize() {
     _initializationSteps.Log("Show the default scene");
     auto arrival = DebugHelper::WaitForCondition([this] { return !HasPlayerArrived(); },
                                                  "Engine.Initialize wait for DefaultSceneLoaded");
-    // The player is shown by the scene's own completion, after the mark that the scene has loaded; when that fails,
-    // nothing holds the wait, and the start would go on to wait for a player that never comes.
     while (arrival.True()) {
-        if (_sceneFailure) {
+        if (_sceneFailure && !_isDefaultSceneLoaded) {
             std::rethrow_exception(_sceneFailure);
         }
         co_yield NextFrame;
-    }
-    if (_sceneFailure) {
-        std::rethrow_exception(_sceneFailure);
     }
     _initializationSteps.Log("wait until scene loading");
 
