@@ -187,6 +187,24 @@ TEST_F(TitrationFaultTest, ALabSavedWithAnElementEmphasizedInFreeLookResumes) {
     EXPECT_TRUE(Resumes(saved));
 }
 
+/// The launcher writes a headset camera into the settings of a lab it downloads, and sets the computer's camera only
+/// when it starts the lab itself. That folder started on its own ends on the error screen, which says why, rather than
+/// waiting on the loading screen for a player that the scene does not hold.
+TEST_F(TitrationFaultTest, AHeadsetCameraWithoutAHeadsetPlayerEndsTheStartWithTheReason) {
+    const std::string settings = (Lab / "Settings.xml").string();
+    File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(Language="en_US")",
+                                        R"(Language="en_US" CameraMode="OculusRift")"));
+    Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
+    for (const char* step : {"LoadScene", "Engine.Initialize"}) {
+        Testing::ExpectLogged(Format("{0} failed with error [The settings' CameraMode asks for a headset", step));
+    }
+    const Testing::CommandOutcome outcome = Play({});
+    EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
+    EXPECT_THAT(outcome.Output, HasSubstr("The simulation could not be started\nThe settings' CameraMode asks for a "
+                                          "headset, but the scene has no object named 'OVRPlayerController' for the "
+                                          "headset player."));
+}
+
 /// Nothing that the runs above write holds a sign-in token of the test server, nor a bearer header.
 TEST_F(TitrationFaultTest, NoTokenReachesTheLogsOrTheDataFolder) {
     // Killed once the first checkpoint is written, which the mission it opens announces, however slow the build.

@@ -168,8 +168,9 @@ Routine Engine::Initialize() {
     _initializationSteps.Log("Cache all voiceable phrases");
 
     _isDefaultSceneLoaded = false;
-    // A scene that cannot be shown ends the start on the error screen, rather than leaving the learner waiting. A
-    // failure of some part of a scene that does come is only logged.
+    // A scene that cannot be shown, or that comes without a way to show the player in it, ends the start on the error
+    // screen, rather than leaving the learner waiting. A failure of some other part of a scene that does come is only
+    // logged, so that the document's later faults are still reported.
     sceneLoader->ShowDefaultScene(
         {this, [this] { _isDefaultSceneLoaded = true; }},
         {this, [this](Ptr<ViewModels::Scene>, std::exception_ptr failure) {
@@ -185,6 +186,9 @@ Routine Engine::Initialize() {
             std::rethrow_exception(_sceneFailure);
         }
         co_yield NextFrame;
+    }
+    if (const std::exception_ptr playerFailure = GetPlayer()->GetShowWithSceneFailure()) {
+        std::rethrow_exception(playerFailure);
     }
     _initializationSteps.Log("wait until scene loading");
 

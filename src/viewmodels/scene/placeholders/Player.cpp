@@ -285,8 +285,16 @@ void Player::DetachFromScene() {
 }
 
 void Player::ShowWithScene() {
-    if (!IsShown()) {
+    _showWithSceneFailure = nullptr;
+    if (IsShown()) {
+        return;
+    }
+    try {
         Show();
+    } catch (...) {
+        // The scene reports the failure as its own; the start must also know that it was the player's.
+        _showWithSceneFailure = std::current_exception();
+        throw;
     }
 }
 

@@ -130,6 +130,9 @@ public:
     void MoveTo(Ptr<Element> element, Model::Vector2 location, bool instant, const Callback& onMoveCompleted) override;
     void RegisterOnSceneStartsShowing(const Delegate<void(Scene&)>& onSceneStartShowing);
     void UnregisterOnSceneStartsShowing(const Delegate<void(Scene&)>& onSceneStartShowing);
+    /// Why the player could not be shown in the scene that last loaded, or null when it was: the player's object or
+    /// camera is missing from the scene, and nothing will bring it.
+    std::exception_ptr GetShowWithSceneFailure() const { return _showWithSceneFailure; }
 
     void Activate() override;
     void Deactivate() override;
@@ -189,6 +192,7 @@ private:
     std::vector<Weak<Object>> _stubInstances;
     Weak<Draggable> _lastDraggedItem;
     Weak<Scene> _currentScene;
+    std::exception_ptr _showWithSceneFailure;
     bool _eventClickAsyncActionIsRunning = false;
 };
 

@@ -155,7 +155,8 @@ Kelvo::GameObject& ClassicNavigationSetting::InstantiatePlayerGameObject() {
     const Ptr<Interfaces::ISetup> setup = GetEngine().GetSetup();
     if (setup && setup->IsOVRMode()) {
         if (!found) {
-            throw PlatformException("No scene object named 'OVRPlayerController' for the headset player.");
+            throw PlatformException("The settings' CameraMode asks for a headset, but the scene has no object named "
+                                    "'OVRPlayerController' for the headset player.");
         }
         return *found;
     }
