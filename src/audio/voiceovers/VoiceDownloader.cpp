@@ -79,17 +79,17 @@ std::vector<Ref<VoicedPhrase>> VoiceDownloaderBase::TakeBatch(size_t count) {
     if (PhrasesToCache.empty()) {
         return batch;
     }
+    // Only the stretch up to the batch's last phrase changes: the phrases of other voices in it keep their order
+    // at the front, and the queue behind it is left as it stands.
     const std::string voice = PhrasesToCache.front()->GetVoiceExternalId();
-    std::vector<Ref<VoicedPhrase>> rest;
-    rest.reserve(PhrasesToCache.size());
-    for (auto& phrase : PhrasesToCache) {
-        if (batch.size() < count && phrase->GetVoiceExternalId() == voice) {
-            batch.push_back(std::move(phrase));
-        } else {
-            rest.push_back(std::move(phrase));
-        }
+    std::vector<Ref<VoicedPhrase>> passed;
+    auto end = PhrasesToCache.begin();
+    for (; end != PhrasesToCache.end() && batch.size() < count; ++end) {
+        ((*end)->GetVoiceExternalId() == voice ? batch : passed).push_back(std::move(*end));
     }
-    PhrasesToCache = std::move(rest);
+    PhrasesToCache.erase(PhrasesToCache.begin(), end);
+    PhrasesToCache.insert(PhrasesToCache.begin(), std::make_move_iterator(passed.begin()),
+                          std::make_move_iterator(passed.end()));
     return batch;
 }
 
@@ -101,33 +101,30 @@ void VoiceDownloaderBase::DownloadUrls() {
 
 void VoiceDownloaderBase::AddInProgress(const std::vector<Ref<VoicedPhrase>>& phrases) {
     for (const auto& phrase : phrases) {
-        CachingInProgressPhrases.push_back(phrase);
-        ++_inProgressKeys[ClipKey(*phrase)];
+        CachingInProgressPhrases[ClipKey(*phrase)].push_back(phrase);
     }
 }
 
 void VoiceDownloaderBase::RemoveInProgress(const std::vector<Ref<VoicedPhrase>>& phrases) {
     for (const auto& phrase : phrases) {
-        const auto found = std::ranges::find_if(CachingInProgressPhrases,
-                                                [&](const auto& other) { return VoicedPhrase::Equals(other, phrase); });
+        const auto found = CachingInProgressPhrases.find(ClipKey(*phrase));
         if (found == CachingInProgressPhrases.end()) {
             continue;
         }
-        const std::string key = ClipKey(**found);
-        CachingInProgressPhrases.erase(found);
-        if (const auto count = _inProgressKeys.find(key); count != _inProgressKeys.end() && --count->second <= 0) {
-            _inProgressKeys.erase(count);
+        // Equal phrases are one clip: the earliest sent leaves first.
+        found->second.erase(found->second.begin());
+        if (found->second.empty()) {
+            CachingInProgressPhrases.erase(found);
         }
     }
 }
 
 bool VoiceDownloaderBase::IsInProgress(const VoicedPhrase& phrase) const {
-    return _inProgressKeys.contains(ClipKey(phrase));
+    return CachingInProgressPhrases.contains(ClipKey(phrase));
 }
 
 void VoiceDownloaderBase::ForgetInProgress() {
     CachingInProgressPhrases.clear();
-    _inProgressKeys.clear();
 }
 
 // The service request

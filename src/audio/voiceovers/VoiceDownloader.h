@@ -52,8 +52,10 @@ public:
     /// The phrases that a request carries: one, or a batch.
     static std::vector<Ref<VoicedPhrase>> GetPhrases(const ILoadRequest& loadRequest);
 
-    std::vector<Ref<VoicedPhrase>> PhrasesToCache;
-    std::deque<Ref<VoicedPhrase>> CachingInProgressPhrases;
+    /// The queue of phrases not yet sent, taken from the front and put back there after a failed reply.
+    std::deque<Ref<VoicedPhrase>> PhrasesToCache;
+    /// The phrases sent and not yet given an address, by what makes them one clip.
+    std::unordered_map<std::string, std::vector<Ref<VoicedPhrase>>> CachingInProgressPhrases;
     std::deque<std::string> UrlsToDownload;
     OrderedMap<std::string, std::string> UrlsToDownloadDictionary;
     Weak<Zarar::Interfaces::ISetup> Setup;
@@ -75,10 +77,6 @@ protected:
     std::vector<Ref<VoicedPhrase>> TakeBatch(size_t count);
 
     int _retryCount = 0;
-
-private:
-    /// How many phrases of each clip are in progress, for a quick look-up.
-    std::unordered_map<std::string, int> _inProgressKeys;
 };
 
 /// Sends the batches, keeps the address of each phrase's audio, and downloads that audio, one file at a time

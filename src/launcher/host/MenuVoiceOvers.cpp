@@ -158,9 +158,13 @@ void PortixVoiceDownloader::EnsurePhrasesCached(const PhraseTexts& phrases) {
 void PortixVoiceDownloader::DownloadUrls() {
     // One request for every line that still needs its audio; the others wait in the queue.
     std::vector<Ref<VoicedPhrase>> batch;
-    std::vector<Ref<VoicedPhrase>> waiting;
+    std::deque<Ref<VoicedPhrase>> waiting;
     for (Ref<VoicedPhrase>& phrase : PhrasesToCache) {
-        (ShouldCache(phrase) ? batch : waiting).push_back(std::move(phrase));
+        if (ShouldCache(phrase)) {
+            batch.push_back(std::move(phrase));
+        } else {
+            waiting.push_back(std::move(phrase));
+        }
     }
     PhrasesToCache = std::move(waiting);
     if (!batch.empty()) {

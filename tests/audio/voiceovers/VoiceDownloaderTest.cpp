@@ -10,6 +10,7 @@
 #include "support/NetworkTest.h"
 
 #include <gmock/gmock.h>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +151,61 @@ TEST_F(VoiceDownloaderTest, BatchesByVoice) {
     MakeCached()->EnsurePhrasesCached(phrases);
     ASSERT_TRUE(AwaitNetwork([&] { return Batches(4).size() == 3; }));
     EXPECT_THAT(Batches(4), ElementsAre("A1 A2 A3 A4", "B1", "C1"));
+}
+
+TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksNothingTwice) {
+    Testing::ExpectLogged("Adding phrases to the queue again.");
+    Testing::ExpectLogged("Phrase with error: P15");
+    Testing::ExpectLogged("Phrase with error: P16");
+    Testing::ExpectLogged("Phrase with error: P17");
+    // Every send of the batch that starts with "P15" fails until the test lets it through.
+    std::atomic<bool> failing{true};
+    Server.Respond("/tts", [&](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+        const Json body = ParseJson(request.Body);
+        if (failing && body["text"][0].get<std::string>() == "P15") {
+            return {.Status = 500};
+        }
+        std::vector<std::string> urls;
+        for (size_t i = 0; i < body["text"].size(); ++i) {
+            urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf("/audio/0.mp3")));
+        }
+        return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+    });
+    // A voice now and then among many phrases of another, and one that comes in a run of its own.
+    std::vector<Ref<VoicedPhrase>> phrases;
+    for (int i = 0; i < 60; ++i) {
+        const char* voice = i % 7 == 0 ? "1M1" : (i >= 40 && i < 46) ? "2F2" : "1F1";
+        phrases.push_back(Phrase("P" + std::to_string(i), voice, "T" + std::to_string(i)));
+    }
+    // The queue as the rule gives it: the first phrase's voice, its first three in queue order; the rest keep
+    // their places.
+    std::vector<std::string> expected;
+    for (std::vector<Ref<VoicedPhrase>> queue = phrases; !queue.empty();) {
+        const std::string voice = queue.front()->GetVoiceExternalId();
+        std::vector<std::string> texts;
+        std::vector<Ref<VoicedPhrase>> rest;
+        for (const auto& phrase : queue) {
+            (texts.size() < 3 && phrase->GetVoiceExternalId() == voice ? texts.push_back(phrase->Phrase)
+                                                                        : rest.push_back(phrase));
+        }
+        const std::string batch = Kit::Text::Join(" ", texts);
+        // The failing batch goes out four times, each tried three times by its request, and is given up.
+        for (int send = 0; send < (batch.starts_with("P15 ") ? 12 : 1); ++send) {
+            expected.push_back(batch);
+        }
+        queue = std::move(rest);
+    }
+    ASSERT_EQ(std::ranges::count(expected, "P15 P16 P17"), 12);
+
+    const auto downloader = MakePlain();
+    downloader->EnsurePhrasesCached(phrases);
+    // Queued again while on the way: nothing that is in flight or has its address is asked twice.
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() >= 4; }));
+    downloader->EnsurePhrasesCached({phrases.begin(), phrases.begin() + 10});
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() >= expected.size(); }));
+    RunFrames(20);
+    EXPECT_THAT(Batches(), testing::ElementsAreArray(expected));
+    EXPECT_TRUE(downloader->PhrasesToCache.empty());
 }
 
 TEST_F(VoiceDownloaderTest, EscapesTextsAndSendsEachClipOnce) {
