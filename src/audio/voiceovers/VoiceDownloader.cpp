@@ -101,7 +101,11 @@ void VoiceDownloaderBase::DownloadUrls() {
 
 void VoiceDownloaderBase::AddInProgress(const std::vector<Ref<VoicedPhrase>>& phrases) {
     for (const auto& phrase : phrases) {
-        CachingInProgressPhrases[ClipKey(*phrase)].push_back(phrase);
+        // A batch sent again after a failed reply is still in progress once, so that giving it up lets it go.
+        auto& sent = CachingInProgressPhrases[ClipKey(*phrase)];
+        if (std::ranges::find(sent, phrase) == sent.end()) {
+            sent.push_back(phrase);
+        }
     }
 }
 

@@ -153,7 +153,7 @@ TEST_F(VoiceDownloaderTest, BatchesByVoice) {
     EXPECT_THAT(Batches(4), ElementsAre("A1 A2 A3 A4", "B1", "C1"));
 }
 
-TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksNothingTwice) {
+TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksAgainOnlyWhatWasGivenUp) {
     Testing::ExpectLogged("Adding phrases to the queue again.");
     Testing::ExpectLogged("Phrase with error: P15");
     Testing::ExpectLogged("Phrase with error: P16");
@@ -186,7 +186,7 @@ TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksNothingT
         std::vector<Ref<VoicedPhrase>> rest;
         for (const auto& phrase : queue) {
             (texts.size() < 3 && phrase->GetVoiceExternalId() == voice ? texts.push_back(phrase->Phrase)
-                                                                        : rest.push_back(phrase));
+                                                                       : rest.push_back(phrase));
         }
         const std::string batch = Kit::Text::Join(" ", texts);
         // The failing batch goes out four times, each tried three times by its request, and is given up.
@@ -206,6 +206,15 @@ TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksNothingT
     RunFrames(20);
     EXPECT_THAT(Batches(), testing::ElementsAreArray(expected));
     EXPECT_TRUE(downloader->PhrasesToCache.empty());
+
+    // Queued again once all is done, only the batch that was given up is asked for again; an equal phrase of
+    // another id has its clip's address already.
+    failing = false;
+    downloader->EnsurePhrasesCached(
+        {Phrase("P20", "1F1", "other"), phrases[15], phrases[5], phrases[16], phrases[17], phrases[42]});
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() > expected.size(); }));
+    RunFrames(20);
+    EXPECT_THAT(Batches(expected.size()), ElementsAre("P15 P16 P17"));
 }
 
 TEST_F(VoiceDownloaderTest, EscapesTextsAndSendsEachClipOnce) {
