@@ -193,8 +193,9 @@ void EventTrigger::UpdateEngineCursor(Ptr<EventArgs> eventArgs) {
 }
 
 const Property<Notification> NotificationTrigger::NotificationProperty{
-    {.Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> NotificationTrigger::ParameterProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
+    {.Flags = Flag::EditorChangeable | Flag::Internal, .Coerce = &NotificationTrigger::TakeNotification}};
+const Property<std::string> NotificationTrigger::ParameterProperty{
+    {.Flags = Flag::EditorChangeable | Flag::Internal, .Coerce = &NotificationTrigger::TakeParameter}};
 
 void NotificationTrigger::Describe(TypeBuilder<NotificationTrigger>& type) {
     type.Property("Notification", NotificationProperty).Property("Parameter", ParameterProperty);
@@ -206,8 +207,32 @@ void NotificationTrigger::Init(Model::Triggers::NotificationTriggerModel& model,
     AddCoerceCallback(EventProperty, {this, [](EventKind) { return EventKind::Notification; }});
 }
 
+// Every store of either property passes through these first, also one made while publication is paused, and the
+// value they give back is the one stored (a value equal to the one held is not stored, and is the same).
+Value NotificationTrigger::TakeNotification(const Value& value) {
+    if (!IsFilterFed(NotificationProperty)) {
+        _filter.Notification = NotificationProperty.FromValue(value);
+    }
+    return value;
+}
+
+Value NotificationTrigger::TakeParameter(const Value& value) {
+    if (!IsFilterFed(ParameterProperty)) {
+        _filter.Parameter = ParameterProperty.FromValue(value);
+    }
+    return value;
+}
+
+bool NotificationTrigger::IsFilterFed(const DependencyProperty& property) {
+    _isFilterRead = _isFilterRead || HasMarkupExtensionForProperty(property);
+    return _isFilterRead;
+}
+
 void NotificationTrigger::Engine_NotificationEventRaised(Notification notification, const std::string& parameter) {
-    if (NotificationFilter{GetNotification(), GetParameter()}.Accepts(notification, parameter)) {
+    const bool accepts = _isFilterRead
+                             ? NotificationFilter{GetNotification(), GetParameter()}.Accepts(notification, parameter)
+                             : _filter.Accepts(notification, parameter);
+    if (accepts) {
         Super::Engine_NotificationEventRaised(notification, parameter);
     }
 }

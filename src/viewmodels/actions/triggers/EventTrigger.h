@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/actions/flow/NotificationFilter.h"
 #include "viewmodels/actions/triggers/Trigger.h"
 
 namespace Zemra::Zarar::Model::Triggers {
@@ -76,6 +77,18 @@ protected:
     void Engine_NotificationEventRaised(Model::Enums::Notification notification, const std::string& parameter) override;
     /// Only a click trigger tells the player that its list runs, and the event of this one is always Notification.
     void SetStartingInvoke(bool /*startInvoke*/) override {}
+
+private:
+    Value TakeNotification(const Value& value);
+    Value TakeParameter(const Value& value);
+    /// Whether an expression feeds one of the two properties now, or has fed it.
+    bool IsFilterFed(const DependencyProperty& property);
+
+    /// What the two properties hold, taken as each value is stored, so that the many triggers of a lab that a
+    /// notification is not meant for let it pass without reading their properties. A property fed by an
+    /// expression is read live, so once one has been, the properties are read at every notification.
+    NotificationFilter _filter{};
+    bool _isFilterRead = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Triggers

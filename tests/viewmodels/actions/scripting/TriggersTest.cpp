@@ -1,9 +1,11 @@
+#include "core/properties/DependencyPropertyTransaction.h"
 #include "engine/services/IPauseManager.h"
 #include "model/conditions/TriggerModels.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/actions/triggers/ConditionTriggers.h"
 #include "viewmodels/actions/triggers/EventTrigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/base/Fields.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -168,6 +170,58 @@ TEST_F(TriggersTest, ANotificationTriggerKeepsItsEventAndWithoutAParameterHearsA
     Fire("two");
     GetEngine().BroadcastNotification(Notification::PopupClosed);
     EXPECT_EQ(Completed(), "A A");
+}
+
+TEST_F(TriggersTest, ANotificationTriggerAnswersWhatItsPropertiesHoldWhenTheNotificationComes) {
+    StartTriggers(R"(<NotificationTrigger Id="Hears" Notification="PhaseCompleted" Parameter="one">
+                       <Actions><Debug Id="Heard" Message="-"/></Actions></NotificationTrigger>)");
+    NotificationTrigger& trigger = Find<NotificationTrigger>("Hears");
+    const auto heard = [&](Notification notification, const std::string& parameter) {
+        GetEngine().BroadcastNotification(notification, parameter);
+        return Completed() == "Heard";
+    };
+    EXPECT_TRUE(heard(Notification::PhaseCompleted, "one"));
+    EXPECT_FALSE(heard(Notification::PhaseCompleted, "two"));
+
+    // Set, set while the trigger's changes are held back, cleared, and given another kind.
+    trigger.SetParameter("two");
+    EXPECT_FALSE(heard(Notification::PhaseCompleted, "one"));
+    EXPECT_TRUE(heard(Notification::PhaseCompleted, "two"));
+    {
+        const Core::DependencyPropertyTransaction heldBack{&trigger};
+        trigger.SetParameter("three");
+        EXPECT_FALSE(heard(Notification::PhaseCompleted, "two"));
+        EXPECT_TRUE(heard(Notification::PhaseCompleted, "three"));
+    }
+    trigger.ClearLocalValue(NotificationTrigger::ParameterProperty);
+    EXPECT_TRUE(heard(Notification::PhaseCompleted, "anything"));
+    trigger.SetNotification(Notification::PopupClosed);
+    EXPECT_FALSE(heard(Notification::PhaseCompleted, "anything"));
+    EXPECT_TRUE(heard(Notification::PopupClosed, "anything"));
+}
+
+// A bound parameter is read from its source, which may hold a new value before the binding has passed it on: here
+// the field's own handler announces the change before anything else hears of it.
+TEST_F(TriggersTest, ANotificationTriggerWithABoundParameterAnswersItsSourceAsItStands) {
+    StartTriggers(R"(<NotificationTrigger Notification="PhaseCompleted" Parameter="{Binding Value, ElementId=Phase}">
+                       <Actions><Debug Id="Heard" Message="-"/></Actions></NotificationTrigger>)",
+                  R"(<Fields><Field Id="Phase" Type="string" Value="one">
+                       <ChangedHandler><Debug Id="Announce" Message="-"/></ChangedHandler></Field></Fields>)");
+    std::string announced;
+    Action::WhenCompleted() += {Testing::Owner(), [&](const ActionEventArgs& args) {
+                                    if (args.Action.GetId() == "Announce") {
+                                        announced = Find<Field>("Phase").GetValue().As<std::string>();
+                                        Fire(announced);
+                                    }
+                                }};
+    Fire("one");
+    EXPECT_EQ(Completed(), "Heard");
+    Find<Field>("Phase").SetValue(Value("two"));
+    EXPECT_EQ(announced, "two");
+    EXPECT_EQ(Completed(), "Announce Heard");
+    Fire("one");
+    Fire("two");
+    EXPECT_EQ(Completed(), "Heard");
 }
 
 } // namespace
