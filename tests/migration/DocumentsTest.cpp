@@ -1,3 +1,4 @@
+#include "StepCases.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
@@ -71,6 +72,56 @@ TEST(MigrationDocuments, MeetTheirExpectationsAndReadIntoTheModel) {
     for (const std::filesystem::path& path : paths) {
         SCOPED_TRACE(path.filename());
         EXPECT_NO_THROW(CheckDocument(path));
+    }
+}
+
+/// The document as steps that search it by walking it make it, version by version, with no index to answer them.
+std::string MigratedByWalking(const std::string& xml) {
+    XmlDocument document = XmlDocument::Parse(xml);
+    const std::string* stored = document.GetRoot().FindAttribute("XmlVersion");
+    for (int version = stored ? std::stoi(*stored) + 1 : 1; version <= 85; ++version) {
+        EXPECT_TRUE(Converter::Testing::RunVersion(version, document, "Lab.xml")) << version;
+    }
+    document.GetRoot().SetAttribute("XmlVersion", "85");
+    return document.GetRoot().ToString();
+}
+
+/// A migration answers its steps' searches from an index of the document that follows what the steps before them
+/// changed: attributes they added, renamed and removed and elements they put in and took out, also while a search's
+/// results are being visited. Whatever it found must be what a walk would have found.
+TEST(MigrationDocuments, ComeOutOfTheIndexedMigrationAsOutOfStepsThatWalkTheDocument) {
+    std::vector<std::pair<std::string, std::string>> documents = {
+        // The focus mode goes from an attribute to a named one and back, both as attributes and as what setters
+        // set; each step finds the attributes that the one before it added in place of others.
+        {"focus modes", R"(<Engine Id="Engine" XmlVersion="22">
+  <Scenes>
+    <Scene Id="Room">
+      <Element Id="Lamp" IsFocusable="true" Tooltip="A lamp" />
+      <Element Id="Flask" IsFocusable="false">
+        <Click>
+          <Setter Target="Lamp" Property="IsFocusable" Value="false" />
+          <Setter Target="{Binding Path=IsFocusable, ElementId=Lamp}" Property="IsVisible" Value="true" />
+        </Click>
+      </Element>
+    </Scene>
+  </Scenes>
+</Engine>)"},
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(QUINTOR_SOURCE_DIR "/tests/migration/documents")) {
+        if (entry.path().extension() == ".xml") {
+            documents.emplace_back(entry.path().filename().string(), File::ReadAllText(entry.path().string()));
+        }
+    }
+    std::ranges::sort(documents);
+    for (const auto& [name, xml] : documents) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStdout();
+        const std::string walked = MigratedByWalking(xml);
+        const std::string indexed =
+            Make<XmlMigrationManager>(85, std::vector<Converter::Migrations::MigrationScriptPtr>())
+                ->Migrate(xml, "Lab.xml");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Converter::Testing::NumberGuids(indexed), Converter::Testing::NumberGuids(walked));
     }
 }
 

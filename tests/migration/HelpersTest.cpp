@@ -164,6 +164,120 @@ TEST(ElementIndex, ListsWhatAWalkOfTheChangedDocumentWouldFind) {
     }
 }
 
+/// Each attribute a search by name finds, as its element's address and the attribute's name.
+std::vector<std::pair<const XmlElement*, std::string>> Found(const std::vector<AttributeRef>& attributes) {
+    std::vector<std::pair<const XmlElement*, std::string>> found;
+    for (const AttributeRef& attribute : attributes) {
+        found.emplace_back(attribute.Element.get(), attribute.Name);
+    }
+    return found;
+}
+
+std::vector<std::pair<const XmlElement*, std::string>> WalkedAttributes(
+    XmlElement& root, const std::function<bool(std::string_view)>& takes) {
+    std::vector<std::pair<const XmlElement*, std::string>> found;
+    root.ForEachElement([&](XmlElement& element) {
+        for (const XmlAttribute& attribute : element.GetAttributes()) {
+            if (takes(attribute.Name)) {
+                found.emplace_back(&element, attribute.Name);
+            }
+        }
+    });
+    return found;
+}
+
+/// The attributes of a name come from the index's lists of the elements that hold them, which must follow every
+/// attribute a step adds, renames or removes and every element it puts in or takes out, once they have been read.
+TEST(ElementIndex, ListsTheAttributesThatAWalkOfTheChangedDocumentWouldFind) {
+    const std::string text = "<Engine Id='e'><Scene Key='s'><Element Id='a' Key='k'><Click><Setter Target='a'/>"
+                             "<Setter x:Id='n' xmlns:x='urn:x'/></Click></Element><Element Id='b'/><Screen/></Scene>"
+                             "<Tasks><Task Id='t'/></Tasks></Engine>";
+    using Change = std::function<void(XmlElement & root)>;
+    const auto scene = [](XmlElement& root) -> XmlElement& { return *root.FindElement("Scene"); };
+    const auto first = [&](XmlElement& root) -> XmlElement& { return *scene(root).FindElement("Element"); };
+    const struct {
+        const char* What;
+        Change Make;
+    } cases[] = {
+        {"an attribute added", [&](XmlElement& root) { scene(root).FindElement("Screen")->AddAttribute("Id", "c"); }},
+        {"an attribute set anew and one set again",
+         [&](XmlElement& root) {
+             root.FindElement("Tasks")->SetAttribute("Key", "tasks");
+             first(root).SetAttribute("Key", "again");
+         }},
+        {"an attribute renamed to the name and one away from it",
+         [&](XmlElement& root) {
+             first(root).RenameAttribute("Key", "Target");
+             scene(root).FindElement("Screen")->AddAttribute("Name", "screen");
+             scene(root).FindElement("Screen")->RenameAttribute("Name", "Id");
+         }},
+        {"an attribute moved to the end",
+         [&](XmlElement& root) {
+             const std::optional<std::string> id = first(root).RemoveAttribute("Id");
+             first(root).AddAttribute("Id", *id);
+         }},
+        {"attributes removed",
+         [&](XmlElement& root) {
+             root.RemoveAttribute("Id");
+             scene(root).FindElement("Element")->GetNextElement()->RemoveAttributes();
+         }},
+        {"an element with attributes removed", [&](XmlElement& root) { first(root).Remove(); }},
+        {"a copy put ahead of its original", [&](XmlElement& root) { first(root).AddBeforeSelf(first(root).Clone()); }},
+        {"an element moved ahead of the elements before it",
+         [&](XmlElement& root) { root.Prepend(root.FindElement("Tasks")->Share()); }},
+        {"an element given attributes before it is put in",
+         [&](XmlElement& root) {
+             const XmlElementPtr built = XmlElement::Create("Setter", {{"Target", "b"}});
+             built->AddAttribute("Id", "built");
+             built->AppendElement("Click").AddAttribute("Key", "inner");
+             scene(root).Prepend(built);
+         }},
+        {"an element put in and given attributes after",
+         [&](XmlElement& root) {
+             XmlElement& added = scene(root).AppendElement("Setter");
+             added.AddAttribute("Key", "later");
+             added.AddAttribute("Id", "later");
+         }},
+        {"an element taken out, given attributes and put back elsewhere",
+         [&](XmlElement& root) {
+             const XmlElementPtr taken = scene(root).FindElement("Screen")->Share();
+             taken->Remove();
+             taken->AddAttribute("Id", "moved");
+             root.Append(taken);
+         }},
+        {"an element given an attribute and taken out",
+         [&](XmlElement& root) {
+             XmlElement& screen = *scene(root).FindElement("Screen");
+             screen.AddAttribute("Id", "gone");
+             screen.Remove();
+         }},
+    };
+    const auto hasLocalName = [](std::string_view localName) {
+        return [localName](std::string_view name) { return XmlLocalName(name) == localName; };
+    };
+    const auto isOneOf = [](std::string_view name) { return name == "Key" || name == "Target" || name == "x:Id"; };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        const XmlDocument document = XmlDocument::Parse(text);
+        XmlElement& root = document.GetRoot();
+        const ElementIndex index(document);
+        for (int reading = 0; reading < 2; ++reading) {
+            // Read once before the change and once after it, and again after a search that visits every element.
+            if (reading == 1) {
+                change(root);
+            }
+            for (const std::string_view name : {"Id", "Key", "Target", "Name"}) {
+                EXPECT_EQ(Found(Queries::Attributes(document, name)), WalkedAttributes(root, hasLocalName(name)))
+                    << name;
+            }
+            EXPECT_EQ(Found(Queries::AttributesNamed(document, {"Key", "Target", "x:Id", "Key"})),
+                      WalkedAttributes(root, isOneOf));
+            Queries::ForEachElement(document, [](XmlElement&) {});
+            EXPECT_EQ(Found(Queries::Attributes(document, "Id")), WalkedAttributes(root, hasLocalName("Id")));
+        }
+    }
+}
+
 /// An index answers for its own document only, and only while it lives.
 TEST(ElementIndex, AnswersForItsOwnDocumentWhileItLives) {
     const XmlDocument indexed = XmlDocument::Parse("<Engine><Task/></Engine>");

@@ -109,6 +109,9 @@ const std::string& XmlElement::GetAttribute(std::string_view name) const {
 void XmlElement::AddAttribute(std::string_view name, std::string value) {
     RequireFreeAttributeName(name);
     _attributes.push_back({std::string(name), std::move(value)});
+    if (treeWatcher) {
+        treeWatcher->AttributeNamed(*this, name);
+    }
 }
 
 void XmlElement::SetAttribute(std::string_view name, std::string value) {
@@ -141,6 +144,9 @@ bool XmlElement::RenameAttribute(std::string_view name, std::string_view newName
     if (name != newName) {
         RequireFreeAttributeName(newName);
         attribute->Name = newName;
+        if (treeWatcher) {
+            treeWatcher->AttributeNamed(*this, newName);
+        }
     }
     return true;
 }

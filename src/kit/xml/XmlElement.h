@@ -21,8 +21,9 @@ struct XmlAttribute {
 /// The part of a name after its prefix.
 std::string_view XmlLocalName(std::string_view name);
 
-/// Hears, on one thread, of every element that is put into a tree, taken out of one or renamed, so that an index of
-/// a tree's elements can stay true to it. Texts and changes to attributes are not told.
+/// Hears, on one thread, of every element that is put into a tree, taken out of one or renamed, and of every name
+/// that an element's attributes take, so that an index of a tree's elements and attributes can stay true to it. Texts,
+/// values and removed attributes are not told.
 class XmlTreeWatcher {
 public:
     virtual ~XmlTreeWatcher() = default;
@@ -32,6 +33,8 @@ public:
     virtual void ElementUnlinking(const XmlElement& element) = 0;
     /// Before the element takes its new name.
     virtual void ElementRenaming(const XmlElement& element, std::string_view newName) = 0;
+    /// After the element gained an attribute of that name, added or renamed, wherever the element is.
+    virtual void AttributeNamed(const XmlElement& element, std::string_view name) = 0;
 
     /// Installs a watcher for this thread for as long as the guard lives, and the one before it again after.
     class Scope {

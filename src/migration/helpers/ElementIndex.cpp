@@ -11,6 +11,22 @@ constexpr size_t MostStaleNames = 16;
 
 thread_local ElementIndex* currentIndex = nullptr;
 
+bool HoldsAttribute(const XmlElement& element, std::string_view localName) {
+    return std::ranges::any_of(element.GetAttributes(), [localName](const XmlAttribute& attribute) {
+        return attribute.Name.ends_with(localName) && XmlLocalName(attribute.Name) == localName;
+    });
+}
+
+/// Into document order, each element once.
+template <class Entry>
+void SortByPlace(std::vector<Entry>& placed) {
+    if (!std::ranges::is_sorted(placed, {}, &Entry::Place)) {
+        std::ranges::stable_sort(placed, {}, &Entry::Place);
+    }
+    const auto repeated = std::ranges::unique(placed, {}, &Entry::Place);
+    placed.erase(repeated.begin(), repeated.end());
+}
+
 } // namespace
 
 ElementIndex::ElementIndex(const XmlDocument& document)
@@ -65,19 +81,100 @@ std::vector<XmlElement*> ElementIndex::ElementsNamed(const NameList& localNames)
 
 const std::vector<XmlElement*>& ElementIndex::AllElements() {
     if (!_isAllRead) {
-        _all.clear();
-        _root->ForEachElement([this](XmlElement& element) { _all.push_back(&element); });
-        _isAllRead = true;
+        ReadAll([](size_t, XmlElement&) {});
     }
     return _all;
+}
+
+template <class Visitor>
+void ElementIndex::ReadAll(Visitor&& visit) {
+    _all.clear();
+    _root->ForEachElement([&](XmlElement& element) {
+        _all.push_back(&element);
+        visit(_all.size() - 1, element);
+    });
+    _isAllRead = true;
+    ++_reading;
+}
+
+std::vector<XmlElement*> ElementIndex::AttributeHolders(const NameList& localNames) {
+    if (!_areAttributesRead) {
+        ReadAttributeNames();
+    }
+    std::vector<Placed> placed;
+    for (size_t i = 0; i < localNames.size(); ++i) {
+        if (std::find(localNames.begin(), localNames.begin() + static_cast<std::ptrdiff_t>(i), localNames[i]) ==
+            localNames.begin() + static_cast<std::ptrdiff_t>(i)) {
+            const std::vector<Placed>& holders = HoldersOf(localNames[i]);
+            placed.insert(placed.end(), holders.begin(), holders.end());
+        }
+    }
+    // An element that holds attributes of two of the names is listed once.
+    SortByPlace(placed);
+    std::vector<XmlElement*> found;
+    found.reserve(placed.size());
+    for (const Placed& element : placed) {
+        found.push_back(element.Element);
+    }
+    return found;
+}
+
+const std::vector<ElementIndex::Placed>& ElementIndex::HoldersOf(std::string_view localName) {
+    static const std::vector<Placed> None;
+    const auto entry = _byAttribute.find(localName);
+    if (entry == _byAttribute.end()) {
+        return None;
+    }
+    Holders& holders = entry->second;
+    AllElements();
+    // Otherwise no element has entered or left since the list was placed, and each element in it lives.
+    if (holders.Reading != _reading || !holders.Named.empty()) {
+        PlaceHolders(holders, localName);
+    }
+    return holders.Elements;
+}
+
+/// Puts the elements that have taken the name since, and those that held it before, at their present places, and
+/// leaves out those that are no longer in the document or no longer hold it.
+void ElementIndex::PlaceHolders(Holders& holders, std::string_view localName) {
+    const std::vector<XmlElement*>& all = AllElements();
+    if (_placesReading != _reading) {
+        _places.clear();
+        _places.reserve(all.size());
+        for (size_t place = 0; place < all.size(); ++place) {
+            _places.emplace(all[place], place);
+        }
+        _placesReading = _reading;
+    }
+    std::vector<Placed> placed;
+    placed.reserve(holders.Elements.size() + holders.Named.size());
+    const auto keep = [&](const XmlElement* element) {
+        // Only an element found in the document is read: one that left may since have been freed.
+        if (const auto found = _places.find(element); found != _places.end()) {
+            XmlElement& present = *all[found->second];
+            if (HoldsAttribute(present, localName)) {
+                placed.push_back({found->second, &present});
+            }
+        }
+    };
+    for (const Placed& element : holders.Elements) {
+        keep(element.Element);
+    }
+    for (const XmlElement* element : holders.Named) {
+        keep(element);
+    }
+    SortByPlace(placed);
+    holders.Elements = std::move(placed);
+    holders.Named.clear();
+    holders.Reading = _reading;
 }
 
 // An index made while another lives (a document migrated inside a step) hears the changes for both, and passes
 // them on.
 void ElementIndex::ElementLinked(const XmlElement& element) {
-    if ((_isAllRead || _areNamesRead) && IsInDocument(element)) {
+    if ((_isAllRead || _areNamesRead || _areAttributesRead) && IsInDocument(element)) {
         _isAllRead = false;
-        MarkSubtreeStale(element);
+        NoteSubtree(element, true);
     }
     if (_previous) {
         _previous->ElementLinked(element);
@@ -85,7 +182,13 @@ void ElementIndex::ElementLinked(const XmlElement& element) {
 }
 
 void ElementIndex::ElementUnlinking(const XmlElement& element) {
-    ElementLinked(element);
+    if ((_isAllRead || _areNamesRead) && IsInDocument(element)) {
+        _isAllRead = false;
+        NoteSubtree(element, false);
+    }
+    if (_previous) {
+        _previous->ElementUnlinking(element);
+    }
 }
 
 void ElementIndex::ElementRenaming(const XmlElement& element, std::string_view newName) {
@@ -96,6 +199,24 @@ void ElementIndex::ElementRenaming(const XmlElement& element, std::string_view n
     if (_previous) {
         _previous->ElementRenaming(element, newName);
     }
+}
+
+void ElementIndex::AttributeNamed(const XmlElement& element, std::string_view name) {
+    if (_areAttributesRead) {
+        NoteAttribute(element, name);
+    }
+    if (_previous) {
+        _previous->AttributeNamed(element, name);
+    }
+}
+
+void ElementIndex::NoteAttribute(const XmlElement& element, std::string_view name) {
+    const std::string_view localName = XmlLocalName(name);
+    auto entry = _byAttribute.find(localName);
+    if (entry == _byAttribute.end()) {
+        entry = _byAttribute.emplace(std::string(localName), Holders()).first;
+    }
+    entry->second.Named.push_back(&element);
 }
 
 bool ElementIndex::IsInDocument(const XmlElement& element) const {
@@ -122,13 +243,21 @@ void ElementIndex::MarkStale(std::string_view localName) {
     _stale.emplace_back(localName);
 }
 
-void ElementIndex::MarkSubtreeStale(const XmlElement& element) {
-    if (!_areNamesRead) {
+/// An element that enters or leaves changes the list of its name, and one that enters those of its attributes'
+/// names; so do those below it. One that leaves drops out of the lists of attributes when they are next placed.
+void ElementIndex::NoteSubtree(const XmlElement& element, bool isEntering) {
+    const bool notesAttributes = isEntering && _areAttributesRead;
+    if (!_areNamesRead && !notesAttributes) {
         return;
     }
     MarkStale(element.GetLocalName());
+    if (notesAttributes) {
+        for (const XmlAttribute& attribute : element.GetAttributes()) {
+            NoteAttribute(element, attribute.Name);
+        }
+    }
     for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
-        MarkSubtreeStale(*child);
+        NoteSubtree(*child, isEntering);
     }
 }
 
@@ -136,17 +265,46 @@ void ElementIndex::ReadNames() {
     for (auto& [name, elements] : _byName) {
         elements.clear();
     }
-    const std::vector<XmlElement*>& all = AllElements();
-    for (size_t place = 0; place < all.size(); ++place) {
-        const std::string_view name = all[place]->GetLocalName();
+    const auto list = [this](size_t place, XmlElement& element) {
+        const std::string_view name = element.GetLocalName();
         auto entry = _byName.find(name);
         if (entry == _byName.end()) {
             entry = _byName.emplace(std::string(name), std::vector<Placed>()).first;
         }
-        entry->second.push_back({place, all[place]});
+        entry->second.push_back({place, &element});
+    };
+    if (_isAllRead) {
+        for (size_t place = 0; place < _all.size(); ++place) {
+            list(place, *_all[place]);
+        }
+    } else {
+        // One walk of the document makes both lists, reading each element while it is at hand.
+        ReadAll(list);
     }
     _stale.clear();
     _areNamesRead = true;
+}
+
+void ElementIndex::ReadAttributeNames() {
+    for (auto& [name, holders] : _byAttribute) {
+        holders = Holders();
+    }
+    const std::vector<XmlElement*>& all = AllElements();
+    for (size_t place = 0; place < all.size(); ++place) {
+        for (const XmlAttribute& attribute : all[place]->GetAttributes()) {
+            const std::string_view localName = XmlLocalName(attribute.Name);
+            auto entry = _byAttribute.find(localName);
+            if (entry == _byAttribute.end()) {
+                entry = _byAttribute.emplace(std::string(localName), Holders()).first;
+            }
+            std::vector<Placed>& elements = entry->second.Elements;
+            if (elements.empty() || elements.back().Element != all[place]) {
+                elements.push_back({place, all[place]});
+            }
+            entry->second.Reading = _reading;
+        }
+    }
+    _areAttributesRead = true;
 }
 
 } // namespace Zemra::Zarar::Converter::Helpers

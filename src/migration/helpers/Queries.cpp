@@ -112,15 +112,39 @@ std::vector<AttributeRef> AllAttributes(const XmlDocument& document) {
     return AttributesWhere(document, [](const XmlAttribute&) { return true; });
 }
 
+/// The attributes that `accepts` takes, of the elements that hold one of the local names: from the index's lists
+/// where there is one, so that the elements without them are not read.
+std::vector<AttributeRef> AttributesOfHolders(const XmlDocument& document, const NameList& localNames,
+                                              const std::function<bool(const XmlAttribute&)>& accepts) {
+    ElementIndex* index = ElementIndex::For(document);
+    if (!index) {
+        return AttributesWhere(document, accepts);
+    }
+    std::vector<AttributeRef> found;
+    for (XmlElement* element : index->AttributeHolders(localNames)) {
+        for (const XmlAttribute& attribute : element->GetAttributes()) {
+            if (accepts(attribute)) {
+                found.push_back({element->Share(), attribute.Name});
+            }
+        }
+    }
+    return found;
+}
+
 std::vector<AttributeRef> Attributes(const XmlDocument& document, std::string_view attributeName) {
-    return AttributesWhere(document, [attributeName](const XmlAttribute& attribute) {
+    return AttributesOfHolders(document, {attributeName}, [attributeName](const XmlAttribute& attribute) {
         return attribute.Name.ends_with(attributeName) && XmlLocalName(attribute.Name) == attributeName;
     });
 }
 
 std::vector<AttributeRef> AttributesNamed(const XmlDocument& document, const NameList& attributeNames) {
-    return AttributesWhere(document,
-                           [&](const XmlAttribute& attribute) { return IsOneOf(attribute.Name, attributeNames); });
+    NameList localNames;
+    localNames.reserve(attributeNames.size());
+    for (const std::string_view name : attributeNames) {
+        localNames.push_back(XmlLocalName(name));
+    }
+    return AttributesOfHolders(document, localNames,
+                               [&](const XmlAttribute& attribute) { return IsOneOf(attribute.Name, attributeNames); });
 }
 
 std::vector<AttributeRef> AttributesContaining(const XmlDocument& document, std::string_view text) {
