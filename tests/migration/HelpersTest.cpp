@@ -278,6 +278,28 @@ TEST(ElementIndex, ListsTheAttributesThatAWalkOfTheChangedDocumentWouldFind) {
     }
 }
 
+/// An attribute that a search found is read and changed where it stands now, after the attributes around it moved.
+TEST(AttributeRef, ReachesItsAttributeAfterTheOthersMoved) {
+    const XmlDocument document = XmlDocument::Parse("<Engine><Setter A='1' B='2' Target='t' /></Engine>");
+    const ElementIndex index(document);
+    const std::vector<AttributeRef> targets = Queries::Attributes(document, "Target");
+    ASSERT_EQ(targets.size(), 1U);
+    XmlElement& setter = *targets.front().Element;
+    setter.RemoveAttribute("A");
+    EXPECT_EQ(targets.front().Value(), "t");
+    setter.RenameAttribute("B", "C");
+    setter.AddAttribute("A", "3");
+    targets.front().Value() = "changed";
+    EXPECT_EQ(setter.ToString(), R"(<Setter C="2" Target="changed" A="3" />)");
+    // The place it stood in is taken by another attribute once it has moved to the end.
+    const std::optional<std::string> target = setter.RemoveAttribute("Target");
+    setter.AddAttribute("B", "4");
+    setter.AddAttribute("Target", *target);
+    EXPECT_EQ(targets.front().Value(), "changed");
+    setter.RemoveAttribute("Target");
+    EXPECT_THROW(targets.front().Value(), Exception);
+}
+
 /// An index answers for its own document only, and only while it lives.
 TEST(ElementIndex, AnswersForItsOwnDocumentWhileItLives) {
     const XmlDocument indexed = XmlDocument::Parse("<Engine><Task/></Engine>");

@@ -100,6 +100,14 @@ std::string* XmlElement::FindAttribute(std::string_view name) {
     return const_cast<std::string*>(std::as_const(*this).FindAttribute(name));
 }
 
+std::string* XmlElement::FindAttribute(std::string_view name, size_t position) {
+    // Names are unique on an element, so the one found there is the attribute, wherever the others went.
+    if (position < _attributes.size() && _attributes[position].Name == name) {
+        return &_attributes[position].Value;
+    }
+    return FindAttribute(name);
+}
+
 const std::string& XmlElement::GetAttribute(std::string_view name) const {
     static const std::string Missing;
     const std::string* value = FindAttribute(name);

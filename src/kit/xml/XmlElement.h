@@ -71,6 +71,8 @@ public:
     /// The attribute's value, or null. Adding or removing an attribute invalidates the pointer.
     const std::string* FindAttribute(std::string_view name) const;
     std::string* FindAttribute(std::string_view name);
+    /// The same, looking first at the attribute at that position, where it stood when it was last seen.
+    std::string* FindAttribute(std::string_view name, size_t position);
     bool HasAttribute(std::string_view name) const { return FindAttribute(name) != nullptr; }
     /// The attribute's value, or the empty text when it is missing.
     const std::string& GetAttribute(std::string_view name) const;

@@ -8,6 +8,9 @@
 namespace Zemra::Zarar::Converter::Helpers {
 
 std::string& AttributeRef::Value() const {
+    if (std::string* value = Element->FindAttribute(Name, Position)) {
+        return *value;
+    }
     return Queries::RequireAttribute(*Element, Name);
 }
 
@@ -99,9 +102,10 @@ std::vector<AttributeRef> AttributesWhere(const XmlDocument& document,
                                           const std::function<bool(const XmlAttribute&)>& accepts) {
     std::vector<AttributeRef> found;
     ForEachElement(document, [&](XmlElement& element) {
-        for (const XmlAttribute& attribute : element.GetAttributes()) {
-            if (accepts(attribute)) {
-                found.push_back({element.Share(), attribute.Name});
+        const std::span<const XmlAttribute> attributes = element.GetAttributes();
+        for (size_t position = 0; position < attributes.size(); ++position) {
+            if (accepts(attributes[position])) {
+                found.push_back({element.Share(), attributes[position].Name, position});
             }
         }
     });
@@ -122,9 +126,10 @@ std::vector<AttributeRef> AttributesOfHolders(const XmlDocument& document, const
     }
     std::vector<AttributeRef> found;
     for (XmlElement* element : index->AttributeHolders(localNames)) {
-        for (const XmlAttribute& attribute : element->GetAttributes()) {
-            if (accepts(attribute)) {
-                found.push_back({element->Share(), attribute.Name});
+        const std::span<const XmlAttribute> attributes = element->GetAttributes();
+        for (size_t position = 0; position < attributes.size(); ++position) {
+            if (accepts(attributes[position])) {
+                found.push_back({element->Share(), attributes[position].Name, position});
             }
         }
     }

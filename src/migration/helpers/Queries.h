@@ -26,6 +26,9 @@ inline bool IsOneOf(std::string_view name, std::initializer_list<std::string_vie
 struct AttributeRef {
     XmlElementPtr Element;
     std::string Name;
+    /// Where among the element's attributes it stood when it was found: looked at first, so that the value is found
+    /// without reading the attributes before it.
+    size_t Position = 0;
 
     /// The present value, to read or change. Fails once the attribute is gone.
     std::string& Value() const;
