@@ -1,6 +1,7 @@
 #include "migration/helpers/ElementIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Zemra::Zarar::Converter::Helpers {
 namespace {
@@ -139,21 +140,16 @@ const std::vector<ElementIndex::Placed>& ElementIndex::HoldersOf(std::string_vie
 void ElementIndex::PlaceHolders(Holders& holders, std::string_view localName) {
     const std::vector<XmlElement*>& all = AllElements();
     if (_placesReading != _reading) {
-        _places.clear();
-        _places.reserve(all.size());
-        for (size_t place = 0; place < all.size(); ++place) {
-            _places.emplace(all[place], place);
-        }
-        _placesReading = _reading;
+        ReadPlaces();
     }
     std::vector<Placed> placed;
     placed.reserve(holders.Elements.size() + holders.Named.size());
     const auto keep = [&](const XmlElement* element) {
         // Only an element found in the document is read: one that left may since have been freed.
-        if (const auto found = _places.find(element); found != _places.end()) {
-            XmlElement& present = *all[found->second];
+        if (const size_t* place = FindPlace(element)) {
+            XmlElement& present = *all[*place];
             if (HoldsAttribute(present, localName)) {
-                placed.push_back({found->second, &present});
+                placed.push_back({*place, &present});
             }
         }
     };
@@ -167,6 +163,40 @@ void ElementIndex::PlaceHolders(Holders& holders, std::string_view localName) {
     holders.Elements = std::move(placed);
     holders.Named.clear();
     holders.Reading = _reading;
+}
+
+size_t ElementIndex::SlotOf(const XmlElement* element) const {
+    // The high bits of the address times the golden ratio spread neighbouring allocations over the table.
+    constexpr uint64_t Spread = 0x9E3779B97F4A7C15ULL;
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(element) * Spread) >> (64 - _placeBits));
+}
+
+void ElementIndex::ReadPlaces() {
+    const std::vector<XmlElement*>& all = AllElements();
+    _placeBits = 4;
+    while ((size_t{1} << _placeBits) < 2 * all.size()) {
+        ++_placeBits;
+    }
+    _places.assign(size_t{1} << _placeBits, {nullptr, 0});
+    const size_t mask = _places.size() - 1;
+    for (size_t place = 0; place < all.size(); ++place) {
+        size_t slot = SlotOf(all[place]);
+        while (_places[slot].Element) {
+            slot = (slot + 1) & mask;
+        }
+        _places[slot] = {all[place], place};
+    }
+    _placesReading = _reading;
+}
+
+const size_t* ElementIndex::FindPlace(const XmlElement* element) const {
+    const size_t mask = _places.size() - 1;
+    for (size_t slot = SlotOf(element); _places[slot].Element; slot = (slot + 1) & mask) {
+        if (_places[slot].Element == element) {
+            return &_places[slot].Place;
+        }
+    }
+    return nullptr;
 }
 
 // An index made while another lives (a document migrated inside a step) hears the changes for both, and passes

@@ -70,6 +70,9 @@ private:
     void ReadAttributeNames();
     const std::vector<Placed>& HoldersOf(std::string_view localName);
     void PlaceHolders(Holders& holders, std::string_view localName);
+    size_t SlotOf(const XmlElement* element) const;
+    void ReadPlaces();
+    const size_t* FindPlace(const XmlElement* element) const;
 
     XmlElement* _root;
     std::vector<XmlElement*> _all;
@@ -83,8 +86,14 @@ private:
     bool _areNamesRead = false;
     std::unordered_map<std::string, Holders, NameHash, std::equal_to<>> _byAttribute;
     bool _areAttributesRead = false;
-    /// Each element's place in the list of all elements, for the reading `_placesReading`.
-    std::unordered_map<const XmlElement*, size_t> _places;
+    /// Each element's place in the list of all elements, for the reading `_placesReading`: a table by address in one
+    /// block, with room for twice the elements, so that a look-up reads one line and making it allocates once.
+    struct PlaceSlot {
+        const XmlElement* Element;
+        size_t Place;
+    };
+    std::vector<PlaceSlot> _places;
+    unsigned _placeBits = 0;
     size_t _placesReading = 0;
     ElementIndex* _previous;
     XmlTreeWatcher::Scope _watching;
