@@ -72,6 +72,10 @@ void BackgroundTask::InitWorkers(Ptr<IKelvoThreadDispatcher> kelvoThreadDispatch
 }
 
 void BackgroundTask::ShutdownWorkers(int timeoutPerWorker) {
+    // A bundle's files that nobody has taken by now never will be, so that no worker keeps the exit waiting.
+    if (IsInitialized()) {
+        Kelvo::FilePreparation::SetRunner(nullptr);
+    }
     Global<WorkerPool>().Shutdown(timeoutPerWorker);
 }
 

@@ -74,7 +74,11 @@ AssetLoader::AssetLoader(const BundleIndex& index, ZipReader archive) : _index(i
     _preparation = FilePreparation::Start(_archive, gltfFiles);
 }
 
-AssetLoader::~AssetLoader() = default;
+AssetLoader::~AssetLoader() {
+    if (_preparation) {
+        _preparation->Stop();
+    }
+}
 
 Bytes AssetLoader::ReadFrom(const ZipReader& archive, const std::string& path) {
     if (!archive.Contains(path)) {

@@ -9,14 +9,24 @@ namespace {
 
 struct LentThread {
     FilePreparation::Runner Run;
+    /// What the runner was given, to stop when it goes.
+    std::vector<std::weak_ptr<FilePreparation>> Started;
 };
 
 } // namespace
 
 void FilePreparation::SetRunner(Runner runner) {
-    // The picture library sets itself up at its first use, which must not be on two threads at once.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    Global<LentThread>().Run = std::move(runner);
+    if (runner) {
+        // The picture library sets itself up at its first use, which must not be on two threads at once.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    }
+    LentThread& thread = Global<LentThread>();
+    for (const std::weak_ptr<FilePreparation>& started : std::exchange(thread.Started, {})) {
+        if (const auto preparation = started.lock()) {
+            preparation->Stop();
+        }
+    }
+    thread.Run = std::move(runner);
 }
 
 bool FilePreparation::HasRunner() {
@@ -35,8 +45,11 @@ std::shared_ptr<FilePreparation> FilePreparation::Start(const ZipReader& archive
         return nullptr;
     }
     auto preparation = std::make_shared<FilePreparation>(archive.Share(), paths);
+    LentThread& thread = Global<LentThread>();
+    std::erase_if(thread.Started, [](const std::weak_ptr<FilePreparation>& started) { return started.expired(); });
+    thread.Started.push_back(preparation);
     // The work holds the preparation, so that a bundle unloaded meanwhile leaves it something to write to.
-    Global<LentThread>().Run([preparation, paths] { preparation->PrepareAll(paths); });
+    thread.Run([preparation, paths] { preparation->PrepareAll(paths); });
     return preparation;
 }
 
@@ -72,6 +85,9 @@ GltfFile FilePreparation::Take(const std::string& path) {
 
 void FilePreparation::PrepareAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
+        if (_stop.stop_requested()) {
+            return;
+        }
         std::unique_lock lock(_lock);
         const auto job = _jobs.find(path);
         if (job == _jobs.end() || job->second.Now != Stage::Waiting) {
@@ -90,7 +106,7 @@ void FilePreparation::Prepare(const std::string& path, bool isAhead) {
     try {
         file.emplace(Open(_archive, path));
         if (isAhead) {
-            file->DecodePictures();
+            file->DecodePictures(_stop.get_token());
         }
     } catch (...) {
         failure = std::current_exception();

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
+#include <vector>
 
 namespace Kelvo {
 
@@ -20,7 +22,8 @@ public:
     /// Runs `work` on another thread, some time later.
     using Runner = std::function<void(std::function<void()> work)>;
 
-    /// Without a runner, which is how the process starts, each file is prepared when it is imported.
+    /// Without a runner, which is how the process starts, each file is prepared when it is imported. Whatever the
+    /// former runner's threads were preparing stops, as at exit, when the program takes its threads back.
     static void SetRunner(Runner runner);
     static bool HasRunner();
 
@@ -32,6 +35,10 @@ public:
 
     /// The file at `path`, as `Open` gives it, and as it throws.
     GltfFile Take(const std::string& path);
+
+    /// Nobody will take the files: the lent thread begins on no other and leaves the rest of its pictures undecoded.
+    /// A file that is taken after all is prepared by the import, as without a lent thread.
+    void Stop() { _stop.request_stop(); }
 
     FilePreparation(ZipReader archive, const std::vector<std::string>& paths);
 
@@ -49,6 +56,7 @@ private:
     void Prepare(const std::string& path, bool isAhead);
 
     ZipReader _archive;
+    std::stop_source _stop;
     std::mutex _lock;
     std::condition_variable _prepared;
     std::map<std::string, Job> _jobs;

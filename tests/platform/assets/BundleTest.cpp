@@ -15,6 +15,7 @@
 #include "platform/render/effects/Eyes.h"
 #include "platform/render/effects/ParticleSystem.h"
 #include "platform/render/materials/Material.h"
+#include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/widgets/WidgetTypes.h"
@@ -23,6 +24,8 @@
 #include "support/Pictures.h"
 #include "support/SceneTest.h"
 
+#include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace Kelvo;
@@ -272,6 +275,63 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
         }
     }
     FilePreparation::SetRunner(nullptr);
+}
+
+/// The thread that prepares a bundle's files ahead gives up once nobody will take them: when the bundle's loader is
+/// let go of (an unload, a reload, a start that failed), and when the program takes its thread back at exit. It then
+/// touches nothing of the bundle's, and a file that is still imported loads as it would have.
+TEST_F(BundleTest, PreparingAheadStopsWhenNobodyWillTakeTheFiles) {
+    RegisterWidgetTypes();
+    // Pictures of noise take a while to decode, so that preparing every file is plainly longer than preparing one.
+    Image noise(512, 512);
+    uint32_t seed = 1;
+    for (Color32& pixel : noise.Pixels) {
+        seed = seed * 1664525 + 1013904223;
+        std::memcpy(&pixel, &seed, sizeof pixel);
+    }
+    ZipWriter writer;
+    writer.Add("art/noise.png", noise.EncodePng());
+    constexpr int FileCount = 24;
+    std::vector<std::string> files;
+    for (int file = 0; file < FileCount; file++) {
+        writer.Add(Format("Sheet{0}.gltf", file),
+                   Gltf(R"("images": [{"uri": "art/noise.png"}], "textures": [{"source": 0, "name": "Label"}],
+                        "nodes": [{"name": "Root", "extras": {"components": [{"type": "UIAtlas", "Texture": "#Label"}]}}])"));
+        files.push_back(Format("\"Sheet{0}.gltf\"", file));
+    }
+    const Bytes packed =
+        writer.Add(std::string(BundleIndex::FileName), R"({"name": "sheets", "assets": [)" + Text::Join(", ", files) + "]}")
+            .ToBytes();
+    const auto timeOf = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - start;
+    };
+
+    std::vector<std::function<void()>> heldBack;
+    FilePreparation::SetRunner([&](std::function<void()> work) { heldBack.push_back(std::move(work)); });
+    const Ref<AssetBundle> kept = AssetBundle::LoadFromMemory(packed, "sheets");
+    ASSERT_EQ(heldBack.size(), 1u);
+    const auto everyFile = timeOf(heldBack.front());
+    kept->Unload(true);
+
+    heldBack.clear();
+    const Ref<AssetBundle> letGo = AssetBundle::LoadFromMemory(packed, "sheets");
+    letGo->Unload(true);
+    ASSERT_EQ(heldBack.size(), 1u);
+    EXPECT_LT(timeOf(heldBack.front()) * 4, everyFile) << "after an unload";
+    heldBack.clear();
+
+    std::thread worker;
+    FilePreparation::SetRunner([&](std::function<void()> work) { worker = std::thread(std::move(work)); });
+    const Ref<AssetBundle> loaded = AssetBundle::LoadFromMemory(packed, "sheets");
+    FilePreparation::SetRunner(nullptr);
+    EXPECT_LT(timeOf([&] { worker.join(); }) * 4, everyFile) << "at exit";
+    for (int file = 0; file < FileCount; file += FileCount - 1) {
+        const Ptr<GameObject> sheet = loaded->LoadAsset<GameObject>(Format("Sheet{0}", file));
+        EXPECT_EQ(sheet->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 512) << file;
+    }
+    loaded->Unload(true);
 }
 
 /// What lies outside the folder never comes into a bundle, however a link inside it leads there.

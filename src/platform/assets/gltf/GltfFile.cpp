@@ -205,9 +205,9 @@ const Kit::Json& GltfFile::GetExtras(const char* list, int index) const {
     return extras && extras->is_object() ? *extras : none;
 }
 
-void GltfFile::DecodePictures() {
+void GltfFile::DecodePictures(std::stop_token stop) {
     _pictures.resize(_model.images.size());
-    for (size_t image = 0; image < _model.images.size(); image++) {
+    for (size_t image = 0; image < _model.images.size() && !stop.stop_requested(); image++) {
         const std::vector<unsigned char>& bytes = _model.images[image].image;
         DecodedPicture& decoded = _pictures[image].emplace();
         try {

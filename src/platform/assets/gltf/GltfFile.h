@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <stop_token>
 
 namespace Kelvo {
 
@@ -38,8 +39,9 @@ public:
     std::vector<uint32_t> ReadIntegers(int accessor, int width) const;
     int GetWidth(int accessor) const;
 
-    /// Decodes every picture of the file now, so that `DecodePicture` only hands them out.
-    void DecodePictures();
+    /// Decodes every picture of the file now, so that `DecodePicture` only hands them out; those it has not reached
+    /// when `stop` is asked for are decoded when they are asked for.
+    void DecodePictures(std::stop_token stop = {});
     /// The picture of an image; none when it is no PNG, JPEG or BMP picture. Throws as `Image::Decode` does. A
     /// picture that `DecodePictures` decoded is handed out once, and decoded again when asked for again.
     std::optional<Image> DecodePicture(int image) const;
