@@ -99,7 +99,8 @@ void FilePreparation::PrepareAll(const std::vector<std::string>& paths) {
     }
 }
 
-/// Ahead of the import, the pictures are decoded too; in its place they wait until a material asks for them.
+/// Ahead of the import, the pictures are decoded and the meshes read too; in its place they wait until a material or
+/// a renderer asks for them.
 void FilePreparation::Prepare(const std::string& path, bool isAhead) {
     std::optional<GltfFile> file;
     std::exception_ptr failure;
@@ -107,6 +108,7 @@ void FilePreparation::Prepare(const std::string& path, bool isAhead) {
         file.emplace(Open(_archive, path));
         if (isAhead) {
             file->DecodePictures(_stop.get_token());
+            file->ReadMeshes(_stop.get_token());
         }
     } catch (...) {
         failure = std::current_exception();

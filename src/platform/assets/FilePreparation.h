@@ -13,10 +13,10 @@
 
 namespace Kelvo {
 
-/// Unpacks, parses and checks the glTF files of a bundle, and decodes their pictures, on a thread that the program
-/// lends, while the main thread goes on; an import takes its file when it gets there. A file that nobody has begun
-/// on yet is prepared by the import itself, as without a lent thread, so an import never waits behind other work.
-/// Whatever preparing a file throws, taking it throws, as preparing it in place would have.
+/// Unpacks, parses and checks the glTF files of a bundle, decodes their pictures and reads their meshes, on a thread
+/// that the program lends, while the main thread goes on; an import takes its file when it gets there. A file that
+/// nobody has begun on yet is prepared by the import itself, as without a lent thread, so an import never waits
+/// behind other work. Whatever preparing a file throws, taking it throws, as preparing it in place would have.
 class FilePreparation : public std::enable_shared_from_this<FilePreparation> {
 public:
     /// Runs `work` on another thread, some time later.

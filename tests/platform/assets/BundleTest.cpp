@@ -15,6 +15,7 @@
 #include "platform/render/effects/Eyes.h"
 #include "platform/render/effects/ParticleSystem.h"
 #include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
 #include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
@@ -200,9 +201,9 @@ TEST_F(BundleTest, APictureThatClaimsTooManyPixelsIsRefusedWithItsName) {
     EXPECT_EQ(loaded->GetTexture()->GetWidth(), 64);
 }
 
-/// A bundle's glTF files may be unpacked, parsed and their pictures decoded on another thread ahead of their import.
-/// Whether that thread has finished, is at work, or never began, a file loads as it does in place, and a faulty one
-/// fails with the same words.
+/// A bundle's glTF files may be unpacked, parsed, their pictures decoded and their meshes read on another thread
+/// ahead of their import. Whether that thread has finished, is at work, or never began, a file loads as it does in
+/// place, and a faulty one fails with the same words.
 TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
     RegisterWidgetTypes();
     using namespace Testing::Pictures;
@@ -223,7 +224,24 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
         .Add("Lost.gltf", withPicture("art/lost.png"))
         .Add("Twice.gltf", Gltf(R"("nodes": [{"name": "A", "children": [1]}, {"name": "B"}, {"children": [1]}])"))
         .Add("Broken.gltf", R"({"asset": {"version": "2.0"}, "nodes": [)");
-    const std::string names[] = {"Fine", "Huge", "Noise", "Lost", "Twice", "Broken"};
+    // A triangle, and one whose last corner names a vertex that is not there.
+    const float corners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (const auto& [name, last] : {std::pair{"Triangle", 2}, {"Astray", 7}}) {
+        const uint16_t indices[] = {0, 1, static_cast<uint16_t>(last), 0};
+        std::string buffer(sizeof corners + sizeof indices, '\0');
+        std::memcpy(buffer.data(), corners, sizeof corners);
+        std::memcpy(buffer.data() + sizeof corners, indices, sizeof indices);
+        bundle.Add(Format("art/{0}.bin", name), buffer)
+            .Add(Format("{0}.gltf", name),
+                 Gltf(Format(R"("buffers": [{{"uri": "art/{0}.bin", "byteLength": 44}}],
+                    "bufferViews": [{{"buffer": 0, "byteLength": 36}}, {{"buffer": 0, "byteOffset": 36, "byteLength": 6}}],
+                    "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}},
+                                  {{"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}}],
+                    "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0}}, "indices": 1}}]}}],
+                    "nodes": [{{"name": "Root", "mesh": 0}}])",
+                             name)));
+    }
+    const std::string names[] = {"Fine", "Huge", "Noise", "Lost", "Twice", "Broken", "Triangle", "Astray"};
     std::vector<std::string> files;
     for (const std::string& name : names) {
         files.push_back("\"" + name + ".gltf\"");
@@ -239,8 +257,14 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
         for (const std::string& name : names) {
             try {
                 const Ptr<GameObject> loaded = bundle->LoadAsset<GameObject>(name);
-                outcomes.push_back(
-                    Format("{0} pixels wide", loaded->GetComponent<UIAtlas>()->GetTexture()->GetWidth()));
+                if (const Ptr<MeshFilter> filter = loaded->GetComponent<MeshFilter>()) {
+                    const Mesh& mesh = *filter->GetSharedMesh();
+                    outcomes.push_back(Format("{0} vertices, {1} corners", mesh.GetVertexCount(),
+                                              mesh.GetTriangles(0).size()));
+                } else {
+                    outcomes.push_back(
+                        Format("{0} pixels wide", loaded->GetComponent<UIAtlas>()->GetTexture()->GetWidth()));
+                }
             } catch (const std::exception& failure) {
                 outcomes.emplace_back(failure.what());
             }
@@ -255,6 +279,8 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
     EXPECT_THAT(inPlace[3], AllOf(HasSubstr("Lost.gltf"), HasSubstr("art/lost.png")));
     EXPECT_THAT(inPlace[4], AllOf(HasSubstr("Twice.gltf"), HasSubstr("two parents")));
     EXPECT_THAT(inPlace[5], HasSubstr("Broken.gltf"));
+    EXPECT_EQ(inPlace[6], "3 vertices, 3 corners");
+    EXPECT_THAT(inPlace[7], AllOf(HasSubstr("Astray.gltf"), HasSubstr("out of range")));
 
     std::vector<std::function<void()>> heldBack;
     std::vector<std::thread> threads;

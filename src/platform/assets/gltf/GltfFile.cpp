@@ -2,7 +2,9 @@
 
 #include "kit/Exception.h"
 #include "kit/text/Text.h"
+#include "platform/assets/gltf/GltfMeshReader.h"
 #include "platform/assets/gltf/GltfSchema.h"
+#include "platform/render/meshes/Mesh.h"
 
 #include <cmath>
 #include <cstring>
@@ -228,6 +230,36 @@ std::optional<Image> GltfFile::DecodePicture(int image) const {
         return std::move(decoded.Picture);
     }
     return Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+void GltfFile::ReadMeshes(std::stop_token stop) {
+    for (const tinygltf::Node& node : _model.nodes) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        if (node.mesh < 0 || _meshes.contains({node.mesh, node.skin})) {
+            continue;
+        }
+        ReadMesh& read = _meshes[{node.mesh, node.skin}];
+        try {
+            read.Data = std::make_shared<MeshData>(ReadGltfMeshData(*this, node.mesh, node.skin));
+        } catch (...) {
+            read.Failure = std::current_exception();
+        }
+    }
+}
+
+std::shared_ptr<MeshData> GltfFile::TakeMesh(int mesh, int skin) const {
+    const auto read = _meshes.find({mesh, skin});
+    if (read == _meshes.end()) {
+        return nullptr;
+    }
+    ReadMesh taken = std::move(read->second);
+    _meshes.erase(read);
+    if (taken.Failure) {
+        std::rethrow_exception(taken.Failure);
+    }
+    return std::move(taken.Data);
 }
 
 int GltfFile::GetWidth(int accessor) const {

@@ -8,9 +8,13 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stop_token>
 
 namespace Kelvo {
+
+struct MeshData;
 
 /// A parsed glTF 2.0 file that is safe to read: every index is checked when it is followed, every accessor against
 /// its buffer, and the nodes are known to form trees. Faults throw `FormatException`.
@@ -45,6 +49,13 @@ public:
     /// The picture of an image; none when it is no PNG, JPEG or BMP picture. Throws as `Image::Decode` does. A
     /// picture that `DecodePictures` decoded is handed out once, and decoded again when asked for again.
     std::optional<Image> DecodePicture(int image) const;
+
+    /// Reads the mesh of every node now, with the node's skin, so that `TakeMesh` only hands them out; what it has
+    /// not reached when `stop` is asked for is read when it is asked for.
+    void ReadMeshes(std::stop_token stop = {});
+    /// The arrays of a mesh with a skin (-1 for none) that `ReadMeshes` read, handed out once; none where it read
+    /// none. Throws what reading them threw.
+    std::shared_ptr<MeshData> TakeMesh(int mesh, int skin) const;
 
     template <class Item>
     static const Item& At(const std::vector<Item>& items, int index, const char* kind) {
@@ -82,6 +93,14 @@ private:
     std::vector<int> _parents;
     /// By image, what `DecodePictures` made and nobody has taken yet.
     mutable std::vector<std::optional<DecodedPicture>> _pictures;
+
+    struct ReadMesh {
+        std::shared_ptr<MeshData> Data;
+        std::exception_ptr Failure;
+    };
+
+    /// By mesh and skin, what `ReadMeshes` made and nobody has taken yet.
+    mutable std::map<std::pair<int, int>, ReadMesh> _meshes;
 };
 
 } // namespace Kelvo

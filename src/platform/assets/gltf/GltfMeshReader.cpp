@@ -218,12 +218,22 @@ std::vector<Matrix4x4> ReadBindPoses(const GltfFile& file, const tinygltf::Skin&
 } // namespace
 
 Ref<Mesh> ReadGltfMesh(const GltfFile& file, int mesh, int skin) {
+    std::shared_ptr<MeshData> data = file.TakeMesh(mesh, skin);
+    if (!data) {
+        data = std::make_shared<MeshData>(ReadGltfMeshData(file, mesh, skin));
+    }
     const tinygltf::Mesh& source = GltfFile::At(file.GetModel().meshes, mesh, "mesh");
-    const Json& extras = file.GetExtras("meshes", mesh);
     auto result = Make<Mesh>();
     result->SetName(source.name);
-    result->IsReadable = ReadJsonBool(extras, "readable").value_or(true);
-    MeshData& data = result->Edit();
+    result->IsReadable = ReadJsonBool(file.GetExtras("meshes", mesh), "readable").value_or(true);
+    result->Edit() = std::move(*data);
+    return result;
+}
+
+MeshData ReadGltfMeshData(const GltfFile& file, int mesh, int skin) {
+    const tinygltf::Mesh& source = GltfFile::At(file.GetModel().meshes, mesh, "mesh");
+    const Json& extras = file.GetExtras("meshes", mesh);
+    MeshData data;
     NameBlendShapes(data, source.primitives.empty() ? 0 : source.primitives.front().targets.size(), extras);
     for (const tinygltf::Primitive& primitive : source.primitives) {
         PrimitiveReader(file, primitive, data).Read();
@@ -232,7 +242,7 @@ Ref<Mesh> ReadGltfMesh(const GltfFile& file, int mesh, int skin) {
     if (skin >= 0) {
         data.BindPoses = ReadBindPoses(file, GltfFile::At(file.GetModel().skins, skin, "skin"));
     }
-    return result;
+    return data;
 }
 
 } // namespace Kelvo
