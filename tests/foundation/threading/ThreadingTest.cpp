@@ -1,9 +1,13 @@
 #include "foundation/threading/BackgroundTask.h"
 #include "foundation/threading/KelvoThreadDispatcher.h"
 #include "foundation/threading/ThreadedCoroutine.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/FilePreparation.h"
 #include "support/LogCapture.h"
 #include "support/SceneTest.h"
+#include "support/SlowBundle.h"
 
+#include <chrono>
 #include <future>
 
 namespace Zemra::Zarar::Components::Threading {
@@ -129,6 +133,27 @@ TEST_F(ThreadingTest, ShutdownGivesUpOnAHangingTaskAndThePoolStartsAgain) {
     BackgroundTask::InitWorkers(_dispatcher);
     MakeTask([] {})->Start();
     EXPECT_TRUE(Eventually([&] { return _heard.back() == "finished"; }));
+}
+
+/// A bundle's files that the workers prepare ahead and that nobody has taken by the exit never will be: the workers
+/// stop on them, and the exit does not wait for the rest.
+TEST_F(ThreadingTest, ShutdownStopsTheWorkersPreparingABundle) {
+    const Bytes packed = SlowBundle(24);
+    const auto timeOf = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - start;
+    };
+    Kelvo::FilePreparation::SetRunner([](std::function<void()> work) { work(); });
+    const auto everyFile = timeOf([&] { Kelvo::AssetBundle::LoadFromMemory(packed, "sheets")->Unload(true); });
+
+    BackgroundTask::InitWorkers(_dispatcher);
+    const Ref<Kelvo::AssetBundle> loaded = Kelvo::AssetBundle::LoadFromMemory(packed, "sheets");
+    // Time for the worker to be well into the files, unless the machine is too busy to let it begin.
+    std::this_thread::sleep_for(everyFile / 4);
+    EXPECT_LT(timeOf([] { BackgroundTask::ShutdownWorkers(60'000); }) * 4, everyFile);
+    EXPECT_FALSE(Kelvo::FilePreparation::HasRunner());
+    loaded->Unload(true);
 }
 
 Routine NoteThreads(std::vector<std::thread::id>* threads) {

@@ -16,7 +16,6 @@
 #include "platform/render/effects/ParticleSystem.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Mesh.h"
-#include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/widgets/WidgetTypes.h"
@@ -24,6 +23,7 @@
 #include "platform/widgets/text/Font.h"
 #include "support/Pictures.h"
 #include "support/SceneTest.h"
+#include "support/SlowBundle.h"
 
 #include <chrono>
 #include <cstring>
@@ -232,14 +232,13 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
         std::memcpy(buffer.data(), corners, sizeof corners);
         std::memcpy(buffer.data() + sizeof corners, indices, sizeof indices);
         bundle.Add(Format("art/{0}.bin", name), buffer)
-            .Add(Format("{0}.gltf", name),
-                 Gltf(Format(R"("buffers": [{{"uri": "art/{0}.bin", "byteLength": 44}}],
+            .Add(Format("{0}.gltf", name), Gltf(Format(R"("buffers": [{{"uri": "art/{0}.bin", "byteLength": 44}}],
                     "bufferViews": [{{"buffer": 0, "byteLength": 36}}, {{"buffer": 0, "byteOffset": 36, "byteLength": 6}}],
                     "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}},
                                   {{"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}}],
                     "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0}}, "indices": 1}}]}}],
                     "nodes": [{{"name": "Root", "mesh": 0}}])",
-                             name)));
+                                                       name)));
     }
     const std::string names[] = {"Fine", "Huge", "Noise", "Lost", "Twice", "Broken", "Triangle", "Astray"};
     std::vector<std::string> files;
@@ -259,8 +258,8 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
                 const Ptr<GameObject> loaded = bundle->LoadAsset<GameObject>(name);
                 if (const Ptr<MeshFilter> filter = loaded->GetComponent<MeshFilter>()) {
                     const Mesh& mesh = *filter->GetSharedMesh();
-                    outcomes.push_back(Format("{0} vertices, {1} corners", mesh.GetVertexCount(),
-                                              mesh.GetTriangles(0).size()));
+                    outcomes.push_back(
+                        Format("{0} vertices, {1} corners", mesh.GetVertexCount(), mesh.GetTriangles(0).size()));
                 } else {
                     outcomes.push_back(
                         Format("{0} pixels wide", loaded->GetComponent<UIAtlas>()->GetTexture()->GetWidth()));
@@ -308,26 +307,8 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
 /// touches nothing of the bundle's, and a file that is still imported loads as it would have.
 TEST_F(BundleTest, PreparingAheadStopsWhenNobodyWillTakeTheFiles) {
     RegisterWidgetTypes();
-    // Pictures of noise take a while to decode, so that preparing every file is plainly longer than preparing one.
-    Image noise(512, 512);
-    uint32_t seed = 1;
-    for (Color32& pixel : noise.Pixels) {
-        seed = seed * 1664525 + 1013904223;
-        std::memcpy(&pixel, &seed, sizeof pixel);
-    }
-    ZipWriter writer;
-    writer.Add("art/noise.png", noise.EncodePng());
     constexpr int FileCount = 24;
-    std::vector<std::string> files;
-    for (int file = 0; file < FileCount; file++) {
-        writer.Add(Format("Sheet{0}.gltf", file),
-                   Gltf(R"("images": [{"uri": "art/noise.png"}], "textures": [{"source": 0, "name": "Label"}],
-                        "nodes": [{"name": "Root", "extras": {"components": [{"type": "UIAtlas", "Texture": "#Label"}]}}])"));
-        files.push_back(Format("\"Sheet{0}.gltf\"", file));
-    }
-    const Bytes packed =
-        writer.Add(std::string(BundleIndex::FileName), R"({"name": "sheets", "assets": [)" + Text::Join(", ", files) + "]}")
-            .ToBytes();
+    const Bytes packed = Testing::SlowBundle(FileCount);
     const auto timeOf = [](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
