@@ -4,6 +4,7 @@
 #include "core/Deserializer.h"
 #include "foundation/files/IFileIoHelper.h"
 #include "foundation/files/ILoaderHelper.h"
+#include "foundation/logging/DebugHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/object/DeepCopy.h"
 #include "kit/xml/XmlDocument.h"
@@ -152,7 +153,17 @@ Ref<SetupModel> EnvironmentMediator::LoadOldSettingsXml(const Context& context) 
     if (!_fileIoHelper->IsFileExist(context.SavedSettingsPath)) {
         return nullptr;
     }
-    return _settingsReader(_fileIoHelper->LoadTextData(context.SavedSettingsPath));
+    const std::string text = _fileIoHelper->LoadTextData(context.SavedSettingsPath);
+    // These settings are only the baseline of the next check, and the server has the whole of them: a file damaged
+    // on the device counts as no complete download, so that it is downloaded again rather than never checked.
+    try {
+        return _settingsReader(text);
+    } catch (const std::exception& failure) {
+        DebugHelper::LogWarning(LogCategory::General, Format("The settings of the last download, {0}, cannot be read, "
+                                                             "so the simulation counts as not downloaded: {1}",
+                                                             context.SavedSettingsPath, failure.what()));
+        return nullptr;
+    }
 }
 
 void EnvironmentMediator::LocalizeSettingsXml(const Context& context, bool isHashedStorage, SetupModel& settings) {

@@ -458,3 +458,25 @@ TEST_F(LauncherRoadTest, ASimulationWhoseDetailsGiveNoSettingsDocumentIsNotAvail
     RunSeconds(1);
     EXPECT_EQ(MainButtonText(), "NOT AVAILABLE");
 }
+
+/// The settings kept from the last complete download are only the baseline of the next check: when they are damaged on
+/// the device, the page offers the download again, where it once waited for ever without a word.
+TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
+    Testing::ExpectLogged("so the simulation counts as not downloaded");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    const std::string saved = Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml";
+    const std::string whole = File::ReadAllText(saved);
+    File::Write(saved, whole.substr(0, whole.size() / 2));
+
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    EXPECT_EQ(File::ReadAllText(saved), whole);
+}
