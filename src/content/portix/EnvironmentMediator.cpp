@@ -14,12 +14,16 @@
 #include "settings/SetupModel.h"
 #include "settings/apis/Interfaces.h"
 #include "settings/server/IServer.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+
+#include <filesystem>
 
 namespace Zemra::Zarar::Components::Portix {
 namespace {
 
 namespace StringExtensions = Helpers::Extensions::StringExtensions;
 using Settings::SetupModel;
+using ViewModels::SavingInfo;
 
 struct MediatorState {
     EnvironmentMediator::LanguageFunction DefaultLanguage;
@@ -232,8 +236,21 @@ void EnvironmentMediator::SaveManifestToLocal(const Context& context, const Setu
 }
 
 void EnvironmentMediator::DeleteSimulationDirectory(const Context& context) {
-    if (_fileIoHelper->IsDirectoryExist(context.BaseSimulationFolder)) {
+    if (!_fileIoHelper->IsDirectoryExist(context.BaseSimulationFolder)) {
+        return;
+    }
+    // The learner's autosave lies here too: a download that failed, of an update above all, must not take their
+    // progress with it, so that it resumes once the download has gone through.
+    const std::string autosave =
+        StringExtensions::EnsureEndsWith(context.BaseSimulationFolder, "/") + std::string(SavingInfo::AutosaveFileName);
+    if (!_fileIoHelper->IsFileExist(autosave)) {
         _fileIoHelper->DeleteDirectory(context.BaseSimulationFolder, true);
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(WithoutFileScheme(context.BaseSimulationFolder))) {
+        if (entry.path().filename() != SavingInfo::AutosaveFileName) {
+            std::filesystem::remove_all(entry.path());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
 #include "kit/io/File.h"
+#include "kit/text/Text.h"
 #include "launcher/LauncherTypes.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
@@ -479,4 +480,34 @@ TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(AwaitMainButton("START"));
     EXPECT_EQ(File::ReadAllText(saved), whole);
+}
+
+/// The learner's autosave lies in the simulation's folder on the device: an update whose download fails leaves it
+/// there, so that the copy on the device still resumes.
+TEST_F(LauncherRoadTest, AFailedUpdateKeepsTheAutosave) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    Api.AddSimulation(abc);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    const std::string autosave = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
+    File::Write(autosave, "<Engine/>");
+
+    // The content moves to a new place, whose archive is cut off half way.
+    const std::string moved = Text::Replace(Api.SettingsOf(abc), "content/abc/\" Asset", "content/abc-2/\" Asset");
+    ASSERT_NE(moved, Api.SettingsOf(abc));
+    Server.Serve("/content/abc/Settings.xml", moved);
+    Server.Serve("/content/abc-2/Engine_ABC_Lab.xml", abc.Files.at("Engine_ABC_Lab.xml"));
+    Server.On("/content/abc-2/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsCutOff = true}});
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "DOWNLOAD UNSUCCESSFUL");
+    EXPECT_TRUE(File::Exists(autosave));
+    EXPECT_FALSE(File::Exists(Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml"));
 }
