@@ -100,10 +100,21 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
 TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
     Testing::ExpectLogged("FATAL ERROR: Simulation XML file migration is failed");
     // A save that the player cannot read shows that the run began from it rather than from the document.
-    File::Write((Testing::TempFolder() / "data/saves/save__1.xml").string(), R"(<Engine XmlVersion="86"/>)");
+    const std::string save = (Testing::TempFolder() / "data/saves/save__1.xml").string();
+    File::Write(save, R"(<Engine XmlVersion="86"/>)");
     const Outcome resumed = Play({"--resume"});
     EXPECT_EQ(resumed.ExitCode, 1);
     EXPECT_THAT(resumed.Output, HasSubstr("Simulation XML file migration is failed"));
+
+    // An autosave cut short is refused with what is wrong in it, and stays as it was for whoever can mend it.
+    std::filesystem::remove(save);
+    const std::string document = File::ReadAllText((Folder / "Engine_ABC_Title.xml").string());
+    const std::string damaged = document.substr(0, document.size() / 2);
+    Write("autosave.xml", damaged);
+    const Outcome refused = Play({"--resume"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_THAT(refused.Output, HasSubstr("Simulation XML file migration is failed"));
+    EXPECT_EQ(File::ReadAllText((Folder / "autosave.xml").string()), damaged);
 }
 
 /// A window stays open on the error screen until the learner closes it.
