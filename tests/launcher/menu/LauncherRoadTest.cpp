@@ -146,6 +146,20 @@ protected:
         return Testing::AwaitNetwork([&] { return MainButtonText() == text; });
     }
 
+    /// Puts the lab ABC in the catalogue and downloads it from its page, which then offers START.
+    bool DownloadFromItsPage(const Testing::WebApiStandIn::Lab& abc) {
+        Api.AddSimulation(abc);
+        if (!OpenCategory("Chemistry")) {
+            return false;
+        }
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        if (!AwaitMainButton("DOWNLOAD")) {
+            return false;
+        }
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        return AwaitMainButton("START");
+    }
+
     ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
         for (const Weak<ContentItem>& card : view.ContentItems) {
             if (card && card->Label == label) {
@@ -464,12 +478,7 @@ TEST_F(LauncherRoadTest, ASimulationWhoseDetailsGiveNoSettingsDocumentIsNotAvail
 /// the device, the page offers the download again, where it once waited for ever without a word.
 TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
     Testing::ExpectLogged("so the simulation counts as not downloaded");
-    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     const std::string saved = Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml";
     const std::string whole = File::ReadAllText(saved);
     File::Write(saved, whole.substr(0, whole.size() / 2));
@@ -483,16 +492,11 @@ TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
 }
 
 /// The learner's autosave lies in the simulation's folder on the device: an update whose download fails leaves it
-/// there, so that the copy on the device still resumes.
+/// there, so that it resumes once the download has gone through.
 TEST_F(LauncherRoadTest, AFailedUpdateKeepsTheAutosave) {
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
-    Api.AddSimulation(abc);
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
+    ASSERT_TRUE(DownloadFromItsPage(abc));
     const std::string autosave = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
     File::Write(autosave, "<Engine/>");
 
