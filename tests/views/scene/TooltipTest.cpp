@@ -94,5 +94,32 @@ TEST_F(ElementTooltipTest, NoTooltipShowsWhileTheLearnerDragsSomething) {
     EXPECT_EQ(binding.GetTooltipState(), TooltipState::Hidden);
 }
 
+/// Leaving a lab, or switching the builder to play mode, takes the scene away with the element and the tooltip that the
+/// pointer rests on, before the engine goes: that is no fault of the tooltip's to report.
+TEST_F(ElementTooltipTest, ATooltipThatGoesWithItsSceneLeavesNoError) {
+    StartWithFlask();
+    Hover(true);
+    Testing::SceneTest::RunSeconds(0.3);
+    const Testing::LogCapture log;
+    GameObject::Find("Flask")->DestroyImmediate();
+    Stop();
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+/// A tooltip whose own object is gone while the element it was shown on stands is a fault of the lab's, and is
+/// reported.
+TEST_F(ElementTooltipTest, ATooltipWithoutItsObjectIsReportedWhenItHides) {
+    TooltipVisibilityBinding& binding = StartWithFlask();
+    Hover(true);
+    Testing::SceneTest::RunSeconds(0.3);
+    const Ptr<ViewModels::GUI::GUIScreen> shown = binding.TooltipScreen->GetGUIScreen();
+    ASSERT_TRUE(shown);
+    const Ptr<GUITooltip3DView> view = Cast<GUITooltip3DView>(shown->GetView());
+    ASSERT_TRUE(view && view->GetGameObject());
+    view->GetGameObject()->DestroyImmediate();
+    Testing::ExpectLogged("DetachFromUIScreen of GUITooltip3DView Error!");
+    Hover(false);
+}
+
 } // namespace
 } // namespace Zemra::Zarar::Views

@@ -136,9 +136,11 @@ void GUITooltip3DView::DetachFromUIScreen() {
             Kelvo::Tween::MoveTo(*screen, GetDefaultTooltipPosition(),
                                  {.Time = alpha * TweenTime, .Ease = Kelvo::EaseType::InQuad});
         }
-    } else {
+    } else if (GetScreenObject()) {
         LogMissingObject();
     }
+    // Without the screen's object either, the tooltip went with the scene it was shown in, as when the lab is left:
+    // there is nothing to fade and nothing amiss.
     StopFollowingScreenView();
 }
 
