@@ -386,6 +386,8 @@ static GameObject& MakeCanvas(GameObject& cameraObject) {
     auto& root = canvas.AddComponent<Kelvo::UIRoot>();
     root.Scaling = Kelvo::RootScaling::Constrained;
     root.ManualHeight = 720;
+    // Laid out for 16:9; a narrower screen, such as a laptop's 16:10, shows it whole with a band above and below.
+    root.ManualWidth = 1280;
     canvas.AddComponent<Kelvo::UIPanel>();
     return canvas;
 }

@@ -22,11 +22,13 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "support/Downloads.h"
@@ -49,7 +51,7 @@ constexpr const char* Password = "quintor";
 /// The launcher's menu against the stand-in of the web API, driven with the pointer and the keyboard.
 class LauncherRoadTest : public Testing::DrawingTest {
 protected:
-    LauncherRoadTest() : DrawingTest(1280, 720) {
+    explicit LauncherRoadTest(int width = 1280, int height = 720) : DrawingTest(width, height) {
         Kelvo::RegisterSceneTypes();
         Kelvo::RegisterRenderTypes();
         Kelvo::RegisterWidgetTypes();
@@ -86,6 +88,17 @@ protected:
     }
 
     void ClickOn(const GameObject& object) { Click(OnScreen(object)); }
+
+    /// Whether the whole of an object's widget lies on the screen.
+    bool IsWhollyOnScreen(const GameObject& object) const {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        const auto corners = object.GetComponent<Kelvo::UIWidget>()->GetWorldCorners();
+        return std::ranges::all_of(corners, [&](Kelvo::Vector3 corner) {
+            const Kelvo::Vector3 point = camera.WorldToScreenPoint(corner);
+            return point.x >= -0.5f && point.y >= -0.5f && point.x <= Kelvo::Screen::GetWidth() + 0.5f &&
+                   point.y <= Kelvo::Screen::GetHeight() + 0.5f;
+        });
+    }
 
     void SignIn(const std::string& password) {
         ClickOn(Controller->signIn->emailInput->GetGameObject());
@@ -515,3 +528,41 @@ TEST_F(LauncherRoadTest, AFailedUpdateKeepsTheAutosave) {
     EXPECT_TRUE(File::Exists(autosave));
     EXPECT_FALSE(File::Exists(Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml"));
 }
+
+namespace {
+
+/// The menu on screens of other shapes than the one it was laid out on: a laptop's 16:10, an old monitor's 4:3, and
+/// a wide 21:9.
+class LauncherScreenShapeTest : public LauncherRoadTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    LauncherScreenShapeTest() : LauncherRoadTest(GetParam().first, GetParam().second) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LauncherScreenShapeTest,
+                         testing::Values(std::pair{1280, 800}, std::pair{1024, 768}, std::pair{1680, 720}),
+                         [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
+
+TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreenAndAnswersThePointer) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    (void)Testing::CapturePicture(Format("road-description-{0}x{1}", GetParam().first, GetParam().second));
+    DescWindowView& description = *Controller->description;
+    for (const Ptr<GameObject> object :
+         {&description.backButton->GetGameObject(), &description.mainButton->GetGameObject(),
+          &description.pictures[0]->GetGameObject(), &description.pictures.back()->GetGameObject()}) {
+        EXPECT_TRUE(IsWhollyOnScreen(*object)) << object->GetName();
+    }
+    ClickOn(description.backButton->GetGameObject());
+    RunFrames(3);
+    EXPECT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf());
+    const GameObject& back =
+        Controller->simulations->GetGameObject().GetTransform().FindDescendant("Return")->GetGameObject();
+    EXPECT_TRUE(IsWhollyOnScreen(back));
+    ClickOn(back);
+    RunFrames(3);
+    EXPECT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "platform/widgets/core/UIRoot.h"
 
+#include "platform/math/Mathf.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 
@@ -20,13 +21,18 @@ Vector2 GetScreenSize() {
 void UIRoot::Describe(TypeBuilder<UIRoot>& type) {
     type.Field("Scaling", &UIRoot::Scaling)
         .Field("ManualHeight", &UIRoot::ManualHeight)
+        .Field("ManualWidth", &UIRoot::ManualWidth)
         .Field("MinimumHeight", &UIRoot::MinimumHeight)
         .Field("MaximumHeight", &UIRoot::MaximumHeight);
 }
 
 int UIRoot::GetActiveHeight() const {
-    const int flexible = std::min(std::max(Screen::GetHeight(), MinimumHeight), MaximumHeight);
-    return std::max(Scaling == RootScaling::Flexible ? flexible : ManualHeight, 1);
+    if (Scaling == RootScaling::Flexible) {
+        return std::max(std::min(std::max(Screen::GetHeight(), MinimumHeight), MaximumHeight), 1);
+    }
+    const Vector2 screen = GetScreenSize();
+    const int widthFitting = screen.x > 0 ? Mathf::CeilToInt(static_cast<float>(ManualWidth) * screen.y / screen.x) : 0;
+    return std::max({ManualHeight, widthFitting, 1});
 }
 
 float UIRoot::GetPixelSizeAdjustment() const {

@@ -5,7 +5,8 @@
 
 namespace Kelvo {
 
-/// `Flexible` follows the screen's height within the root's limits; `Constrained` keeps the manual height.
+/// `Flexible` follows the screen's height within the root's limits; `Constrained` keeps the manual height, and with a
+/// manual width grows taller where the screen is narrower than that shape, so that the whole width shows.
 ENUM(RootScaling, Flexible, Constrained);
 
 /// The top of an overlay. It scales itself so that, to an orthographic camera of size 1 at its place, the
@@ -16,6 +17,8 @@ class UIRoot : public Component {
 public:
     RootScaling Scaling = RootScaling::Flexible;
     int ManualHeight = 720;
+    /// The width that a constrained root keeps on screen; 0 keeps only the height.
+    int ManualWidth = 0;
     int MinimumHeight = 100;
     int MaximumHeight = 800;
 
