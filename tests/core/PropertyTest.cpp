@@ -20,6 +20,7 @@ public:
     static const Property<float> BrightnessProperty;
     static const Property<std::string> LabelProperty;
 
+    using DependencyObject::AddMarkupExtension;
     using DependencyObject::AttachModel;
 
     void OnNothing() { Calls.push_back("nothing"); }
@@ -479,6 +480,136 @@ TEST_F(PropertyTest, EveryPropertyKeepsItsOwnValueHandlersAndBindingsHoweverMany
     EXPECT_EQ(first->Get(Panel::PartnerProperty), nullptr);
     first->Set(Panel::PartnerProperty, second);
     EXPECT_EQ(first->Get(Panel::PartnerProperty), second);
+}
+
+class ChainTest : public CoreTest {
+protected:
+    /// Things with the ids L0, L1 and so on, each but the first bound to the property of the one before.
+    std::vector<Ptr<Thing>> BindChain(const DependencyProperty& property, int length, std::string_view mode = "") {
+        std::vector<Ptr<Thing>> chain;
+        for (int link = 0; link < length; ++link) {
+            chain.push_back(Add(Format("L{0}", link)));
+            if (link > 0) {
+                chain.back()->SetValueFromString(
+                    property, Format("{{Binding {0}, ElementId=L{1}{2}}}", property.GetName(), link - 1, mode));
+            }
+        }
+        return chain;
+    }
+
+    /// Collects every change of a property as "id old>new", in the order that the global handlers hear of them.
+    void RecordAll(const DependencyProperty& property) {
+        DependencyObject::AddGlobalHandler(
+            {Owner(), [this, &property](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+                 if (&change.Property == &property) {
+                     changes.push_back(Format("{0} {1}>{2}", sender.GetId(), change.OldValue, change.NewValue));
+                 }
+             }});
+    }
+
+    std::vector<std::string> changes;
+};
+
+TEST_F(ChainTest, EachLinkCoercesWhatItReadsAndTellsItsHandlersAndInheritorsBeforeTheOneBefore) {
+    // A link reads the one before as its expression gives it, whatever that one stored of it.
+    const auto chain = BindChain(Thing::LevelProperty, 4);
+    chain[0]->SetValueFromString(Thing::LevelProperty, "{Binding Any, ElementId=Engine}");
+    chain[1]->AddCoerceCallback(Thing::LevelProperty, {Owner(), [](int level) { return level + 1; }});
+    Thing& inheritor = Add("C", chain[3]);
+    RecordAll(Thing::LevelProperty);
+    engine->Set(Thing::AnyProperty, 5);
+    engine->Set(Thing::AnyProperty, 500);
+    EXPECT_THAT(changes, ElementsAre("L3 0>5", "C 0>5", "L2 0>5", "L1 0>6", "L0 0>5", "L3 5>100", "C 5>100", "L2 5>100",
+                                     "L1 6>101", "L0 5>100"));
+    EXPECT_EQ(inheritor.Get(Thing::LevelProperty), 100);
+    EXPECT_TRUE(inheritor.IsPropertyValueInherited(Thing::LevelProperty));
+    EXPECT_FALSE(chain[2]->IsPropertyValueInherited(Thing::LevelProperty));
+}
+
+TEST_F(ChainTest, ALinkStoresWhatItsCoerceCallbackGives) {
+    const auto chain = BindChain(Thing::VolumeProperty, 3);
+    chain[1]->AddCoerceCallback(Thing::VolumeProperty, {Owner(), [](double volume) { return volume * 10; }});
+    RecordAll(Thing::VolumeProperty);
+    chain[0]->Set(Thing::VolumeProperty, 2);
+    chain[0]->Set(Thing::VolumeProperty, 3);
+    EXPECT_THAT(changes, ElementsAre("L2 0>2", "L1 0>20", "L0 0>2", "L2 2>3", "L1 20>30", "L0 2>3"));
+}
+
+TEST_F(ChainTest, ALinkKeepsItsExpressionInTheModelAndItsHandlersRunOnceForEachChange) {
+    const auto chain = BindChain(Thing::VolumeProperty, 3);
+    std::vector<const DependencyObject*> writers;
+    DependencyObject::AddPersistentPropertyGlobalHandler(
+        {Owner(),
+         [&](DependencyObject& sender, const DependencyPropertyChangedEventArgs&) { writers.push_back(&sender); }});
+    // A handler of the middle link that stores into the last one directly ends that link's binding.
+    chain[1]->AddHandler(Thing::VolumeProperty, {Owner(), [&](double volume) {
+                                                     if (volume == 2) {
+                                                         chain[2]->Set(Thing::VolumeProperty, 7);
+                                                     }
+                                                 }});
+    RecordAll(Thing::VolumeProperty);
+    chain[0]->Set(Thing::VolumeProperty, 1);
+    EXPECT_EQ(chain[1]->Model->Volume, "{Binding Volume, ElementId=L0}");
+    EXPECT_EQ(chain[2]->Model->Volume, "{Binding Volume, ElementId=L1}");
+    EXPECT_THAT(writers, ElementsAre(chain[0].Get()));
+    chain[0]->Set(Thing::VolumeProperty, 1);
+    chain[0]->Set(Thing::VolumeProperty, 2);
+    chain[0]->Set(Thing::VolumeProperty, 3);
+    EXPECT_THAT(changes,
+                ElementsAre("L2 0>1", "L1 0>1", "L0 0>1", "L2 1>2", "L2 2>7", "L1 1>2", "L0 1>2", "L1 2>3", "L0 2>3"));
+    EXPECT_EQ(chain[2]->Model->Volume, "7");
+    EXPECT_EQ(chain[2]->Get(Thing::VolumeProperty), 7);
+}
+
+TEST_F(ChainTest, APausedLinkPassesTheChangeOnWhenItResumes) {
+    const auto chain = BindChain(Thing::VolumeProperty, 3);
+    RecordAll(Thing::VolumeProperty);
+    chain[1]->PauseChangePublishing();
+    chain[0]->Set(Thing::VolumeProperty, 1);
+    chain[0]->Set(Thing::VolumeProperty, 2);
+    EXPECT_THAT(changes, ElementsAre("L0 0>1", "L0 1>2"));
+    chain[1]->ResumeChangePublishing();
+    EXPECT_THAT(changes, ElementsAre("L0 0>1", "L0 1>2", "L2 0>2", "L1 1>2"));
+}
+
+TEST_F(ChainTest, AOneTimeLinkPassesOnItsFirstValueOnly) {
+    const auto chain = BindChain(Thing::AnyProperty, 3);
+    chain[1]->SetValueFromString(Thing::AnyProperty, "{Binding Any, ElementId=L0, Mode=OneTime}");
+    RecordAll(Thing::AnyProperty);
+    chain[0]->Set(Thing::AnyProperty, 3);
+    EXPECT_FALSE(chain[1]->HasMarkupExtensionForProperty(Thing::AnyProperty));
+    chain[0]->Set(Thing::AnyProperty, 4);
+    EXPECT_THAT(changes, ElementsAre("L2 >3", "L1 >3", "L0 >3", "L0 3>4"));
+    EXPECT_EQ(chain[2]->Get(Thing::AnyProperty), Value(3));
+}
+
+TEST_F(ChainTest, ObjectsPassedAlongAChainAreHeldWeaklyAtEachLink) {
+    const auto chain = BindChain(Thing::NextProperty, 3);
+    for (const bool isFirst : {true, false}) {
+        Thing& next = Add();
+        chain[0]->Set(Thing::NextProperty, next);
+        EXPECT_EQ(chain[2]->Get(Thing::NextProperty), &next);
+        Free(next);
+        for (const Ptr<Thing>& link : chain) {
+            EXPECT_EQ(link->Get(Thing::NextProperty), nullptr) << isFirst;
+        }
+        chain[0]->Set(Thing::NextProperty, nullptr);
+    }
+}
+
+TEST_F(ChainTest, ALinkReadsItsSourceThroughTheSourcesReadConverter) {
+    std::vector<Ref<Lamp>> chain{Make<Lamp>(), Make<Lamp>(), Make<Lamp>()};
+    for (const Ref<Lamp>& lamp : chain) {
+        lamp->AttachModel(*Make<ThingModel>(), engine);
+    }
+    for (std::size_t link = 1; link < chain.size(); ++link) {
+        chain[link]->AddMarkupExtension(Lamp::LabelProperty, Create(chain[link - 1], "{Binding Label}"));
+    }
+    std::vector<std::string> labels;
+    Record(*chain[2], Lamp::LabelProperty, labels);
+    chain[0]->Set(Lamp::LabelProperty, "a");
+    EXPECT_THAT(labels, ElementsAre("><<<a>>>"));
+    EXPECT_EQ(chain[2]->Get(Lamp::LabelProperty), "<<<a>>>");
 }
 
 using ScopeTest = CoreTest;

@@ -178,14 +178,20 @@ void Binding::OnNodeChanged(const Node& node) {
 }
 
 void Binding::OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+    // Only the last step itself may skip the walk: an earlier step can lie on the same object.
+    const bool isLastStep = _lastNodeProperty.Object == &sender && _lastNodeProperty.Property == &change.Property;
+    if (!_isTornDown && HasValue() && isLastStep) [[likely]] {
+        OnChanged();
+        return;
+    }
+    OnEarlierStepChanged();
+}
+
+[[gnu::noinline]] void Binding::OnEarlierStepChanged() {
     if (_isTornDown) {
         return;
     }
-    // Only the last step itself may skip the walk: an earlier step can lie on the same object.
-    const bool isLastStep = _lastNodeProperty.Object == &sender && _lastNodeProperty.Property == &change.Property;
-    if (!HasValue() || !isLastStep) {
-        CalculateValue();
-    }
+    CalculateValue();
     OnChanged();
 }
 

@@ -92,6 +92,7 @@ private:
     /// Hears the registered properties of the path itself, without a node between, since a change runs
     /// through here at every hop of a chain of bindings.
     void OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
+    void OnEarlierStepChanged();
     void OnNodesChanged();
     Value ApplyConverter(const Value& value) const;
     std::string ApplyStringFormat(const Value& value) const;

@@ -256,7 +256,10 @@ private:
     /// The expression's own value, where no source can be read in its place.
     Value ReadOwnMarkupExtension(const DependencyProperty& property, Slot& slot) const;
     PropertyReference GetForwardedProperty(const DependencyProperty& property, Slot& slot) const;
+    static const Slot* FindSlotReadAsStored(const PropertyReference& source);
     void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
+    /// The same while expressions feed more than one property.
+    void OnMarkupExtensionOfSeveralChanged(MarkupExtensions::MarkupExtension& markupExtension);
     void SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot);
     void OnPropertiesWithMarkupExtensionsChanged();
 
@@ -269,6 +272,10 @@ private:
     void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);
     /// Reads the expression and stores its value, up to publication.
     PendingChange TakeMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
+    PendingChange ReadAndStoreMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
+    static const Value* FindForwardedValue(const DependencyProperty& property, const Slot& slot);
+    bool CanStoreDirectly(const DependencyProperty& property, const Slot& slot) const;
+    PendingChange StoreDirectly(const DependencyProperty& property, Slot& slot, const Value& value);
     void SaveChange(QueuedChange change);
 
     bool IsUnsetOrInherited(const DependencyProperty& property) const;

@@ -80,6 +80,10 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
         }
         return;
     }
+    OnMarkupExtensionOfSeveralChanged(markupExtension);
+}
+
+[[gnu::noinline]] void DependencyObject::OnMarkupExtensionOfSeveralChanged(MarkupExtension& markupExtension) {
     // Backwards and checked, because taking a value can remove entries.
     for (std::size_t index = _propertiesWithMarkupExtensions.size(); index-- > 0;) {
         if (index >= _propertiesWithMarkupExtensions.size()) {
@@ -92,7 +96,15 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
     }
 }
 
-[[gnu::noinline]] DependencyObject::PendingChange DependencyObject::TakeMarkupExtensionValue(
+[[gnu::always_inline]] inline DependencyObject::PendingChange DependencyObject::TakeMarkupExtensionValue(
+    const DependencyProperty& property, Slot& slot) {
+    if (const Value* value = FindForwardedValue(property, slot); value && CanStoreDirectly(property, slot)) [[likely]] {
+        return StoreDirectly(property, slot, *value);
+    }
+    return ReadAndStoreMarkupExtensionValue(property, slot);
+}
+
+[[gnu::noinline]] DependencyObject::PendingChange DependencyObject::ReadAndStoreMarkupExtensionValue(
     const DependencyProperty& property, Slot& slot) {
     bool fits = false;
     Value value = ReadMarkupExtension(property, slot, fits);
@@ -137,10 +149,8 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         if (next.Property->GetValueType() != TypeOf<Value>()) {
             return {};
         }
-        forwarded = {.Source = next,
-                     .SourceSlot = next.Object->FindSlot(*next.Property),
-                     .Version = forwardingVersion,
-                     .IsLoose = true};
+        forwarded = {
+            .Source = next, .SourceSlot = FindSlotReadAsStored(next), .Version = forwardingVersion, .IsLoose = true};
         return next;
     }
     PropertyReference further;
@@ -151,9 +161,13 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         isFurtherLoose = nextSlot->Extras->Forwarded.IsLoose;
     }
     forwarded.Source = further.Object ? further : next;
-    forwarded.SourceSlot = forwarded.Source.Object->FindSlot(*forwarded.Source.Property);
+    forwarded.SourceSlot = FindSlotReadAsStored(forwarded.Source);
     forwarded.IsLoose = further.Object && isFurtherLoose;
     return forwarded.Source;
+}
+
+const DependencyObject::Slot* DependencyObject::FindSlotReadAsStored(const PropertyReference& source) {
+    return source.Property->_behaviour.Converter ? nullptr : source.Object->FindSlot(*source.Property);
 }
 
 void DependencyObject::InvalidateForwardedProperties() {

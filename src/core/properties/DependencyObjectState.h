@@ -16,8 +16,8 @@ using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyCh
 /// Where a chain of plain bindings that feeds a property begins; valid for one version only.
 struct DependencyObject::Forwarding {
     PropertyReference Source;
-    /// Where the source keeps its value, once it has a place for it; it stays where it is for the life of the
-    /// source, which ends the version.
+    /// Where the source keeps its value, once it has a place for it, unless a converter reads it; it stays where
+    /// it is for the life of the source, which ends the version.
     const Slot* SourceSlot = nullptr;
     std::uint64_t Version = 0;
     /// The source takes any value, so a value read there is used only when the property takes it too.
@@ -100,19 +100,20 @@ struct alignas(64) DependencyObject::Slot {
     std::unique_ptr<SlotExtras> Extras;
     /// Counts the stores, so that publication can tell that a handler stored nothing.
     std::uint32_t StoreCount = 0;
-    bool IsSet = false;
-    bool IsInherited = false;
+    // Bits of one word, so that a hop along a chain of bindings tests those it needs at once.
+    bool IsSet : 1 = false;
+    bool IsInherited : 1 = false;
     /// A coerce callback is running.
-    bool IsFrozen = false;
-    bool IsInvokingChangedHandlers = false;
-    bool IsReadingExpression = false;
-    bool IsBeingMade = false;
+    bool IsFrozen : 1 = false;
+    bool IsInvokingChangedHandlers : 1 = false;
+    bool IsReadingExpression : 1 = false;
+    bool IsBeingMade : 1 = false;
     /// The extras hold an expression.
-    bool HasExpression = false;
+    bool HasExpression : 1 = false;
     /// The value lies in `_observed`.
-    bool IsWeak = false;
+    bool IsWeak : 1 = false;
     /// The extras hold a coerce callback.
-    bool HasCoerceCallback = false;
+    bool HasCoerceCallback : 1 = false;
 
 private:
     [[gnu::noinline]] void HoldOwned(const Value& value) {
@@ -241,8 +242,7 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     if (source.Object) {
         // A value stored for a property of the same type fits as it is.
         const Slot* sourceSlot = forwarded.SourceSlot;
-        const bool isStored =
-            sourceSlot && sourceSlot->IsSet && !sourceSlot->HasExpression && !source.Property->_behaviour.Converter;
+        const bool isStored = sourceSlot && sourceSlot->IsSet && !sourceSlot->HasExpression;
         Value value = isStored ? sourceSlot->GetHeld() : source.Object->GetValueQuickly(*source.Property);
         if (!forwarded.IsLoose) [[likely]] {
             fits = isStored;
@@ -264,7 +264,8 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
 
 [[gnu::always_inline]] inline void DependencyObject::RunPublicationPass(
     Slot& slot, const DependencyPropertyChangedEventArgs& change) {
-    const bool wasInvoking = std::exchange(slot.IsInvokingChangedHandlers, true);
+    const bool wasInvoking = slot.IsInvokingChangedHandlers;
+    slot.IsInvokingChangedHandlers = true;
     const Finally finish{[&] { slot.IsInvokingChangedHandlers = wasInvoking; }};
     if (const ClassCallback<void>& classHandler = change.Property._behaviour.Changed) {
         classHandler(*this, change);
@@ -309,6 +310,49 @@ struct DependencyObject::PendingChange {
     DependencyPropertyChangedEventArgs Change;
     bool IsToPublish = false;
 };
+
+/// The value that the expression merely passes on from the property at the start of its chain, where that
+/// value can be stored as it is: it lies in its slot, with no converter or expression in the way, and it is of
+/// the property's type. Null where the expression must be read.
+[[gnu::always_inline]] inline const Value* DependencyObject::FindForwardedValue(const DependencyProperty& property,
+                                                                                const Slot& slot) {
+    const Forwarding& forwarded = slot.Extras->Forwarded;
+    const Slot* source = forwarded.SourceSlot;
+    if (slot.IsReadingExpression || forwarded.Version != forwardingVersion || !source || !source->IsSet ||
+        source->HasExpression) [[unlikely]] {
+        return nullptr;
+    }
+    const Value* value = source->PeekHeld();
+    // A source that takes any value passes on only a value that the property takes as well.
+    if (forwarded.IsLoose && value && !IsOfPlainKind(*value, property.GetZeroValue())) {
+        return nullptr;
+    }
+    return value;
+}
+
+/// Whether the store step would do no more with a value than compare, store and publish it.
+[[gnu::always_inline]] inline bool DependencyObject::CanStoreDirectly(const DependencyProperty& property,
+                                                                      const Slot& slot) const {
+    return slot.IsSet && !slot.IsWeak && !slot.IsFrozen && !slot.HasCoerceCallback && !slot.IsBeingMade &&
+           !property._behaviour.Coerce && _isPublishingChanges &&
+           (!property.IsPersistent() || (slot.HasExpression && _modelAttachment));
+}
+
+/// The store step for a value that `CanStoreDirectly` allows: the values are copied where they end up. It is
+/// held as it is: a property that holds its objects weakly is passed no object here, since its source is of its
+/// own type and holds them weakly too, or takes any value and passes on plain ones only.
+[[gnu::always_inline]] inline DependencyObject::PendingChange DependencyObject::StoreDirectly(
+    const DependencyProperty& property, Slot& slot, const Value& value) {
+    Value& held = slot._owned;
+    if (AreValuesEqual(held, value)) {
+        return {{property, {}, {}}};
+    }
+    PendingChange pending{{property, held, value}, true};
+    held = value;
+    ++slot.StoreCount;
+    slot.IsInherited = false;
+    return pending;
+}
 
 [[gnu::always_inline]] inline DependencyObject::PendingChange DependencyObject::StoreChange(
     const DependencyProperty& property, Slot& slot, Value& value, bool isInherited) {
