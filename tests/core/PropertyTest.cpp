@@ -55,6 +55,8 @@ public:
     static constexpr std::size_t DialCount = 24;
     static const std::array<Property<double>, DialCount> DialProperties;
     static const Property<Weak<DependencyObject>> PartnerProperty;
+    /// Persistent, though a panel has no model.
+    static const Property<double> GaugeProperty;
 
     using DependencyObject::AddMarkupExtension;
 };
@@ -67,6 +69,7 @@ std::array<Property<double>, sizeof...(Indices)> MakeDials(std::index_sequence<I
 const std::array<Property<double>, Panel::DialCount> Panel::DialProperties =
     MakeDials(std::make_index_sequence<Panel::DialCount>());
 const Property<Weak<DependencyObject>> Panel::PartnerProperty{{.Flags = Flag::NonPersistent}};
+const Property<double> Panel::GaugeProperty;
 
 void Panel::Describe(TypeBuilder<Panel>& type) {
     static const std::vector<std::string> names = [] {
@@ -79,7 +82,7 @@ void Panel::Describe(TypeBuilder<Panel>& type) {
     for (std::size_t index = 0; index < DialCount; ++index) {
         type.Property(names[index], DialProperties[index]);
     }
-    type.Property("Partner", PartnerProperty);
+    type.Property("Partner", PartnerProperty).Property("Gauge", GaugeProperty);
 }
 
 using PropertyTest = CoreTest;
@@ -559,6 +562,17 @@ TEST_F(ChainTest, ALinkKeepsItsExpressionInTheModelAndItsHandlersRunOnceForEachC
                 ElementsAre("L2 0>1", "L1 0>1", "L0 0>1", "L2 1>2", "L2 2>7", "L1 1>2", "L0 1>2", "L1 2>3", "L0 2>3"));
     EXPECT_EQ(chain[2]->Model->Volume, "7");
     EXPECT_EQ(chain[2]->Get(Thing::VolumeProperty), 7);
+}
+
+TEST_F(ChainTest, ALinkWithoutAModelRefusesEachPersistentValueAndKeepsIt) {
+    Thing& source = Add("Source");
+    const Ref<Panel> panel = Make<Panel>();
+    panel->AddMarkupExtension(Panel::GaugeProperty, Create(source, "{Binding Volume}"));
+    for (const double volume : {1, 2}) {
+        EXPECT_THAT(FailureOf([&] { source.Set(Thing::VolumeProperty, volume); }),
+                    HasSubstr("Gauge is persistent, but no model attached"));
+        EXPECT_EQ(panel->Get(Panel::GaugeProperty), volume);
+    }
 }
 
 TEST_F(ChainTest, APausedLinkPassesTheChangeOnWhenItResumes) {

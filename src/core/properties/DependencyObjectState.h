@@ -330,7 +330,9 @@ struct DependencyObject::PendingChange {
     return value;
 }
 
-/// Whether the store step would do no more with a value than compare, store and publish it.
+/// Whether the store step would do no more with the value of the slot's expression than compare, store and
+/// publish it. Nothing is written back while an expression feeds the property, but a persistent property of an
+/// object without a model refuses every store.
 [[gnu::always_inline]] inline bool DependencyObject::CanStoreDirectly(const DependencyProperty& property,
                                                                       const Slot& slot) const {
     return slot.IsSet && !slot.IsWeak && !slot.IsFrozen && !slot.HasCoerceCallback && !slot.IsBeingMade &&
