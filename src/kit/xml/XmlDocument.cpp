@@ -7,7 +7,9 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 namespace Kit {
@@ -38,13 +40,92 @@ std::string_view DeclarationOf(std::string_view text) {
     return isDeclared ? text.substr(0, text.find("?>") + 2) : "";
 }
 
+/// Room for the nodes of one parsed tree. A parse makes its nodes one after the other and most trees are let go of
+/// whole, so the nodes are placed side by side in large blocks, and the blocks are given back together once the
+/// last node placed in them is gone. Each node counts itself in, so the room lives as long as any of its nodes,
+/// wherever that node has moved; a node that goes before the others leaves its place unused until then.
+class NodeRoom {
+public:
+    NodeRoom() = default;
+    NodeRoom(const NodeRoom&) = delete;
+    NodeRoom& operator=(const NodeRoom&) = delete;
+
+    /// Only the parse that made the room places nodes in it, on its own thread.
+    void* Place(std::size_t size, std::size_t alignment) {
+        std::size_t start = (_used + alignment - 1) & ~(alignment - 1);
+        if (_blocks.empty() || start + size > BlockSize) {
+            _blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(std::max(size, BlockSize)));
+            start = 0;
+        }
+        _used = start + size;
+        Retain();
+        return _blocks.back().get() + start;
+    }
+
+    void Retain() { _holders.fetch_add(1, std::memory_order_relaxed); }
+
+    /// Nodes of one tree may be let go of on different threads, each after it was handed over.
+    void Release() {
+        if (_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete this;
+        }
+    }
+
+private:
+    // Large enough that a block holds some hundreds of nodes; small enough to stay within the heap's own pages.
+    static constexpr std::size_t BlockSize = std::size_t{32} << 10;
+
+    std::vector<std::unique_ptr<std::byte[]>> _blocks;
+    std::size_t _used = 0;
+    std::atomic<std::size_t> _holders{0};
+};
+
+/// Places a node and its count of owners in a room; what it places keeps the room alive until it is given back.
+template <class T>
+class NodeRoomAllocator {
+public:
+    using value_type = T;
+
+    explicit NodeRoomAllocator(NodeRoom& room) : _room(&room) {}
+    template <class U>
+    NodeRoomAllocator(const NodeRoomAllocator<U>& other) : _room(other._room) {} // NOLINT: rebinding converts
+
+    T* allocate(std::size_t count) { return static_cast<T*>(_room->Place(count * sizeof(T), alignof(T))); }
+    void deallocate(T* /*place*/, std::size_t /*count*/) noexcept { _room->Release(); }
+
+    template <class U>
+    bool operator==(const NodeRoomAllocator<U>& other) const {
+        return _room == other._room;
+    }
+
+private:
+    template <class U>
+    friend class NodeRoomAllocator;
+
+    NodeRoom* _room;
+};
+
 } // namespace
 
 /// Turns the events of libxml2's SAX parser into a tree.
 class XmlTreeBuilder {
 public:
     explicit XmlTreeBuilder(XmlDocument::WhiteSpace whiteSpace)
-        : _dropsWhiteSpace(whiteSpace == XmlDocument::WhiteSpace::Drop) {}
+        : _dropsWhiteSpace(whiteSpace == XmlDocument::WhiteSpace::Drop), _room(new NodeRoom) {
+        // Held while the tree is built, so that nodes let go of before the end do not end the room.
+        _room->Retain();
+    }
+
+    ~XmlTreeBuilder() {
+        // The tree and whatever failed are let go of before the room, which may end with them.
+        _root = nullptr;
+        _prolog.clear();
+        _epilog.clear();
+        _room->Release();
+    }
+
+    XmlTreeBuilder(const XmlTreeBuilder&) = delete;
+    XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
 
     XmlDocument Build(std::string_view text) {
         static std::once_flag initialized;
@@ -136,8 +217,9 @@ private:
             attributes.push_back(
                 {QualifiedName(View(field[1]), View(field[0])), std::string(View(field[3], field[4] - field[3]))});
         }
-        auto element = std::make_shared<XmlElement>(
-            XmlElement::Unchecked{}, QualifiedName(View(prefix), View(localName)), std::move(attributes), Line());
+        auto element = std::allocate_shared<XmlElement>(NodeRoomAllocator<XmlElement>(*_room), XmlElement::Unchecked{},
+                                                        QualifiedName(View(prefix), View(localName)),
+                                                        std::move(attributes), Line());
         // The parser stands on the tag's closing "/>" or ">".
         element->SetKeepsEndTag(*_context->input->cur != '/');
         if (XmlElement* parent = std::exchange(_current, element.get())) {
@@ -224,7 +306,7 @@ private:
 
     void Add(std::string value, XmlNodeKind kind) {
         RequireValueSize(value.size());
-        XmlNodePtr node = XmlText::Create(std::move(value), kind);
+        XmlNodePtr node = std::allocate_shared<XmlText>(NodeRoomAllocator<XmlText>(*_room), std::move(value), kind);
         if (_current) {
             _current->Link(std::move(node), nullptr);
         } else {
@@ -245,6 +327,7 @@ private:
     /// A run of text held back, when white space is dropped.
     std::string _text;
     bool _isInText = false;
+    NodeRoom* _room;
 };
 
 XmlDocument XmlDocument::Parse(std::string_view text, WhiteSpace whiteSpace) {

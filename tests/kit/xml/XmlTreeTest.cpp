@@ -151,6 +151,51 @@ TEST(XmlTree, NodesMoveAndOutliveTheirTree) {
     EXPECT_EQ(kept->ToString(), "<a><b /><x /></a>");
 }
 
+/// A parse keeps its nodes together; each still lives exactly as long as someone holds it, whichever tree it has
+/// moved to, and reads the same once later parses have taken whatever memory the others gave back.
+TEST(XmlTree, ParsedNodesLiveAsLongAsTheyAreHeld) {
+    const std::string longText(40, 't');
+    XmlElementPtr kept;
+    XmlNodePtr keptText;
+    XmlElementPtr moved;
+    {
+        const XmlDocument first =
+            XmlDocument::Parse("<r><a x='1'><b y='" + longText + "'>" + longText + "</b></a><c/></r>");
+        const XmlDocument second = XmlDocument::Parse("<s>\n  <d z='2'/>\n</s>", XmlDocument::WhiteSpace::Drop);
+        kept = first.GetRoot().FindElement("a")->FindElement("b")->Share();
+        keptText = kept->GetFirstNode()->shared_from_this();
+        moved = second.GetRoot().FindElement("d")->Share();
+        first.GetRoot().FindElement("c")->Append(moved);
+        second.GetRoot().Append(first.GetRoot().FindElement("a")->Remove());
+        EXPECT_EQ(second.GetRoot().ToString(), "<s><a x=\"1\"><b y=\"" + longText + "\">" + longText + "</b></a></s>");
+    }
+    std::string many = "<m>";
+    for (int i = 0; i < 20'000; ++i) {
+        many += "<n k='" + longText + "'>" + longText + "</n>";
+    }
+    many += "</m>";
+    for (int round = 0; round < 3; ++round) {
+        const XmlDocument reused = XmlDocument::Parse(many);
+        EXPECT_EQ(reused.GetRoot().GetElements().size(), 20'000u);
+    }
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->ToString(), "<b y=\"" + longText + "\">" + longText + "</b>");
+    EXPECT_EQ(keptText->GetParent(), kept.get());
+    EXPECT_EQ(moved->GetParent(), nullptr);
+    EXPECT_EQ(moved->ToString(), R"(<d z="2" />)");
+    kept->Append(moved);
+    kept = nullptr;
+    EXPECT_EQ(keptText->GetParent(), nullptr);
+    EXPECT_EQ(keptText->ToString(), longText);
+    EXPECT_EQ(moved->GetParent(), nullptr);
+
+    // A parse that fails lets go of what it had made.
+    for (const char* broken : {"<a><b x='1'>text<c/>", "<a><b/></c>", "<a>\n<b>\n</a>"}) {
+        EXPECT_THROW(XmlDocument::Parse(broken), XmlException);
+        EXPECT_THROW(XmlDocument::Parse(broken, XmlDocument::WhiteSpace::Drop), XmlException);
+    }
+}
+
 TEST(XmlTree, SchemaTypeIsMatchedByNamespace) {
     const XmlDocument document =
         XmlDocument::Parse("<r xmlns:p='http://www.w3.org/2001/XMLSchema-instance' xmlns:xsi='urn:other'>"
