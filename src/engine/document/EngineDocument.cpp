@@ -11,6 +11,8 @@ namespace Zemra::Zarar::Core::EngineDocument {
 
 namespace {
 
+constexpr std::string_view BasedOnAttribute = "BasedOn";
+
 /// Lists siblings together, which decides what a base holds by the time it is copied.
 template <class Visitor>
 void ForEachCandidate(XmlElement& root, Visitor visit) {
@@ -41,7 +43,7 @@ XmlElementPtr Merge(const XmlElement& base, const XmlElement& derived) {
     for (const XmlAttribute& attribute : derived.GetAttributes()) {
         merged->SetAttribute(attribute.Name, attribute.Value);
     }
-    merged->RemoveAttribute("BasedOn");
+    merged->RemoveAttribute(BasedOnAttribute);
     merged->RemoveAttribute("CloneCount");
 
     const std::vector<XmlElementPtr> children = merged->GetElements();
@@ -90,7 +92,10 @@ XmlDocument PrepareEngineXmlDocument(std::string_view modelXml, bool moveComment
     }
     document.Prolog.clear();
     document.Epilog.clear();
-    PrepareEngineXml(document);
+    // Only an element that names its base is merged, and a text that nowhere names one spares the walk.
+    if (modelXml.find(BasedOnAttribute) != std::string_view::npos) {
+        PrepareEngineXml(document);
+    }
     return document;
 }
 
@@ -101,7 +106,7 @@ std::string PrepareEngineXml(std::string_view modelXml, bool moveCommentsIntoAtt
 void PrepareEngineXml(XmlDocument& document) {
     std::vector<XmlElementPtr> derivedElements;
     ForEachCandidate(document.GetRoot(), [&](XmlElement& element) {
-        if (element.HasAttribute("BasedOn")) {
+        if (element.HasAttribute(BasedOnAttribute)) {
             derivedElements.push_back(element.Share());
         }
     });
@@ -112,7 +117,7 @@ void PrepareEngineXml(XmlDocument& document) {
     // Those that are replaced stay alive in the two lists, so the elements inside them keep a parent.
     auto bases = IndexById(document.GetRoot());
     for (const XmlElementPtr& derived : derivedElements) {
-        const std::string& baseId = derived->GetAttribute("BasedOn");
+        const std::string& baseId = derived->GetAttribute(BasedOnAttribute);
         const XmlElementPtr& base = bases[baseId];
         if (!base) {
             throw Exception("Element BasedOn Id '{0}' could not be found. Make sure another element has that Id.\n{1}",
