@@ -66,16 +66,21 @@ void DependencyObject::AttachModel(Object& model, Ptr<IEngineContext> engine) {
 
 void DependencyObject::AttachModelForProperty(const DependencyProperty& property) {
     Object& model = *_modelAttachment->Model;
-    const Member*& member = _modelAttachment->Links.Members[property.GetIndex()];
+    PropertyTable::ModelLinks& links = _modelAttachment->Links;
+    const int index = property.GetIndex();
+    const Member*& member = links.Members[index];
     if (!member) {
         member = &FindLinkableMember(model.RuntimeType(), property);
+        if (member->Xml.TextField && IsText(*member)) {
+            links.Texts[index] = member->Xml.TextField;
+        }
     }
-    _modelAttachment->LastLinkedIndex = property.GetIndex();
+    _modelAttachment->LastLinkedIndex = index;
     // A plain text is read where the model keeps it, and copied only where a text property stores it. Most
     // members of a document's objects are left out or keep the text they start with, and most of those would
     // store nothing: the text step would only compare the default with itself.
-    if (member->Xml.TextField && IsText(*member)) {
-        const std::optional<std::string>& text = model.*member->Xml.TextField;
+    if (const auto textField = links.Texts[index]) {
+        const std::optional<std::string>& text = model.*textField;
         if (text && !IsPlainText(property, *text)) {
             SetValueFromStringInternal(property, *text, false);
         } else if (property.GetValueType() != TypeOf<std::string>()) {

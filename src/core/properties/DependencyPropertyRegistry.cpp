@@ -34,6 +34,7 @@ const DependencyProperty* PropertyTable::Find(std::string_view name) const {
 PropertyTable::ModelLinks& PropertyTable::GetModelLinks(const Type& modelType) const {
     ModelLinks& links = _modelLinks[&modelType];
     links.Members.resize(_properties.size());
+    links.Texts.resize(_properties.size());
     return links;
 }
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 namespace Zemra::Zarar::Core {
@@ -19,6 +21,10 @@ public:
     /// For one model class, the member behind each persistent property that has been linked so far.
     struct ModelLinks {
         std::vector<const Member*> Members;
+        /// Beside them, for each linked member that is a plain text kept where the model has it, that text; null
+        /// for the others. Attaching reads these for every object of the class, and a member itself only where
+        /// it holds something else.
+        std::vector<std::optional<std::string> Object::*> Texts;
         bool AreNonPersistentPropertiesChecked = false;
     };
 
