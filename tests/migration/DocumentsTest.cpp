@@ -106,6 +106,19 @@ TEST(MigrationDocuments, ComeOutOfTheIndexedMigrationAsOutOfStepsThatWalkTheDocu
     </Scene>
   </Scenes>
 </Engine>)"},
+        // A click's actions are copied into a trigger after an earlier step has searched attributes by name: the
+        // copies enter with their attributes, and a later step must find them there as a walk would.
+        {"copied actions", R"(<Engine Id="Engine" XmlVersion="63">
+  <Scenes>
+    <Scene Id="Room">
+      <Element Id="Lamp">
+        <Click>
+          <Setter Target="Lamp" Property="Direction" Direction="Vertical" />
+        </Click>
+      </Element>
+    </Scene>
+  </Scenes>
+</Engine>)"},
     };
     for (const auto& entry : std::filesystem::directory_iterator(QUINTOR_SOURCE_DIR "/tests/migration/documents")) {
         if (entry.path().extension() == ".xml") {
