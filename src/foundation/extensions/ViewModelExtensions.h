@@ -23,9 +23,16 @@ std::vector<std::string> GetTagsOf(const Viewable& viewable) {
     }
 }
 
+/// A viewable that can search its tags where they lie is asked to, so that nothing is copied.
 template <typename Viewable>
 bool ContainsTag(const Viewable& viewable, std::string_view tag) {
-    return std::ranges::count(GetTagsOf(viewable), tag) > 0;
+    if constexpr (requires { viewable->GetTags(); }) {
+        return viewable && ContainsTag(*viewable, tag);
+    } else if constexpr (requires { viewable.HasTag(tag); }) {
+        return viewable.HasTag(tag);
+    } else {
+        return std::ranges::count(GetTagsOf(viewable), tag) > 0;
+    }
 }
 
 template <typename Viewable>

@@ -121,6 +121,17 @@ void Viewable::ForgetWasShownWhenHidden(bool isShown) {
     }
 }
 
+bool Viewable::HasTag(std::string_view tag) const {
+    const Value tags = GetValueAnyType(TagsProperty);
+    const auto sequence = tags.As<Ptr<ISequence>>();
+    for (int index = 0, count = sequence ? sequence->GetCount() : 0; index < count; ++index) {
+        if (sequence->GetValueAt(index).GetText() == tag) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Viewable::OnTagsChanged(const std::vector<std::string>& oldTags, const std::vector<std::string>& newTags) {
     const auto index = GetEngineRoot()->GetTagLookup();
     OrderedSet<std::string> handled;

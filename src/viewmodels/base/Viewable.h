@@ -42,6 +42,8 @@ public:
     void SetIsShowing(bool value) { Set(IsShowingProperty, value); }
     std::vector<std::string> GetTags() const { return Get(TagsProperty); }
     void SetTags(const std::vector<std::string>& value) { Set(TagsProperty, value); }
+    /// Whether `GetTags()` holds the tag, read where the tags lie.
+    bool HasTag(std::string_view tag) const;
 
     /// Null when no view is registered for the class.
     Ptr<Views::IView> GetView() const { return _view; }

@@ -1,5 +1,6 @@
 #include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/PopupManager.h"
+#include "kit/text/Text.h"
 #include "viewmodels/scene/elements/LabTest.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -43,6 +44,22 @@ TEST_F(TabletTest, IsATabletForAsLongAsItIsInTheHand) {
         EXPECT_EQ(GetEngine().GetPopupManager()->GetFullScreenPopupIdString(), "");
         EXPECT_TRUE(pad.IsClickable());
         EXPECT_TRUE(Find<Element>("Cup").IsClickEnabled());
+    }
+}
+
+TEST_F(TabletTest, IsKnownByItsWholeTagAmongOthersForAsLongAsItCarriesIt) {
+    StartLab("", "", R"(<CurrentElement Id="Pad" Tags="Glass;Tablet;Lab"/>)");
+    auto& pad = Find<Element>("Pad");
+    const Ptr<Hand> left = Find<Hand>("LeftHand");
+    EXPECT_EQ(GetPlayer().GetHandHoldingKivtab(), left);
+    EXPECT_TRUE(GetPlayer().IsKivtab(pad));
+
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{"Glass", "Lab"}, false}, {{"Tablets", "tablet", "Tab"}, false}, {{}, false}, {{"Tablet"}, true}};
+    for (const auto& [tags, isTablet] : cases) {
+        pad.SetTags(tags);
+        EXPECT_EQ(GetPlayer().IsKivtab(pad), isTablet) << Kit::Text::Join(";", tags);
+        EXPECT_EQ(GetPlayer().GetHandHoldingKivtab(), isTablet ? left : nullptr) << Kit::Text::Join(";", tags);
     }
 }
 
