@@ -221,5 +221,22 @@ TEST_F(EventCamera, EventsGoToTheFirstListedOfTheDeepestCameras) {
     EXPECT_EQ(UICamera::GetEventHandler()->GetName(), "Lower");
 }
 
+TEST_F(EventCamera, AViewAddedToOrTakenFromAnEventObjectCountsAtOnce) {
+    auto& lowerView = GameObject::Create("Lower").AddComponent<Camera>();
+    lowerView.Depth = 50;
+    UICamera& lower = lowerView.GetGameObject().AddComponent<UICamera>();
+    UICamera& viewless = GameObject::Create("Without a view").AddComponent<UICamera>();
+    EXPECT_EQ(UICamera::GetEventHandler(), &lower);
+    EXPECT_EQ(viewless.GetCamera(), nullptr);
+
+    Camera& view = viewless.GetGameObject().AddComponent<Camera>();
+    view.Depth = 100;
+    EXPECT_EQ(UICamera::GetEventHandler(), &viewless);
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), &viewless);
+    view.DestroyImmediate();
+    EXPECT_EQ(UICamera::GetEventHandler(), &lower);
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), &lower);
+}
+
 } // namespace
 } // namespace Kelvo

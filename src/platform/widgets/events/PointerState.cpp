@@ -20,12 +20,12 @@ Ptr<GameObject> IfActive(Weak<GameObject>& object) {
 std::vector<Ptr<UICamera>> PointerState::GetCamerasFromTop() const {
     std::vector<Ptr<UICamera>> cameras;
     for (const Ptr<UICamera> camera : Cameras) {
-        if (camera && camera->GetComponent<Camera>()) {
+        if (camera && camera->GetCamera()) {
             cameras.push_back(camera);
         }
     }
     std::ranges::stable_sort(cameras, std::greater(),
-                             [](Ptr<UICamera> each) { return each->GetComponent<Camera>()->Depth; });
+                             [](Ptr<UICamera> each) { return each->GetCamera()->Depth; });
     return cameras;
 }
 
@@ -39,8 +39,7 @@ Ptr<UICamera> UICamera::GetEventHandler() {
     Ptr<UICamera> top;
     float topDepth = 0;
     for (const Ptr<UICamera> camera : PointerState::Get().Cameras) {
-        if (const Ptr<Camera> view = camera ? camera->GetComponent<Camera>() : nullptr;
-            view && (!top || view->Depth > topDepth)) {
+        if (const Ptr<Camera> view = camera ? camera->GetCamera() : nullptr; view && (!top || view->Depth > topDepth)) {
             top = camera;
             topDepth = view->Depth;
         }
@@ -50,7 +49,7 @@ Ptr<UICamera> UICamera::GetEventHandler() {
 
 Ptr<UICamera> UICamera::FindCameraForLayer(int layer) {
     for (const Ptr<UICamera> camera : PointerState::Get().GetCamerasFromTop()) {
-        if (camera->GetComponent<Camera>()->SeesLayer(layer)) {
+        if (camera->GetCamera()->SeesLayer(layer)) {
             return camera;
         }
     }

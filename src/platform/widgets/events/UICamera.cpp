@@ -103,7 +103,7 @@ bool UICamera::Raycast(Vector3 inPos) {
     state.LastHit = {};
     state.LastHitObject = nullptr;
     for (const Ptr<UICamera> events : state.GetCamerasFromTop()) {
-        Camera& camera = *events->GetComponent<Camera>();
+        Camera& camera = *events->GetCamera();
         if (!camera.IsEnabled() || !camera.GetPixelRect().Contains(inPos.XY())) {
             continue;
         }
@@ -118,6 +118,14 @@ bool UICamera::Raycast(Vector3 inPos) {
         }
     }
     return false;
+}
+
+Ptr<Camera> UICamera::GetCamera() const {
+    const std::uint64_t version = GameObject::GetHierarchyVersion();
+    if (std::exchange(_cameraSearchVersion, version) != version) {
+        _camera = GetComponent<Camera>();
+    }
+    return _camera;
 }
 
 Vector2 UICamera::GetLastInputPosition() {

@@ -131,6 +131,8 @@ public:
 
     /// Casts through all event cameras at a screen point, and sets the last hit.
     virtual bool Raycast(Vector3 inPos);
+    /// The camera on this object; asked of the object again only after the tree has changed.
+    Ptr<Camera> GetCamera() const;
     virtual Vector2 GetLastInputPosition();
     virtual Vector2 GetMouseDelta();
     virtual bool IsTargetWithinReach(Ptr<GameObject> /*target*/) { return true; }
@@ -173,6 +175,8 @@ private:
     bool _isScrollAllowed = false;
     Vector2 _touchPosition;
     float _lastDistanceToPlayer = Mathf::Infinity;
+    mutable Weak<Camera> _camera;
+    mutable std::uint64_t _cameraSearchVersion = 0;
 };
 
 } // namespace Kelvo
