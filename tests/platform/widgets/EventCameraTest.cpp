@@ -212,13 +212,27 @@ TEST_F(EventCamera, EventsGoToTheFirstListedOfTheDeepestCameras) {
     };
     UICamera& first = addCamera("First", 100);
     UICamera& second = addCamera("Second", 100);
-    addCamera("Lower", 50);
+    UICamera& lower = addCamera("Lower", 50);
     GameObject::Create("Without a view").AddComponent<UICamera>();
     EXPECT_EQ(UICamera::GetEventHandler(), &first);
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), &first);
     first.GetGameObject().SetActive(false);
     EXPECT_EQ(UICamera::GetEventHandler(), &second);
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), &second);
     second.GetComponent<Camera>()->Depth = 10;
     EXPECT_EQ(UICamera::GetEventHandler()->GetName(), "Lower");
+    EXPECT_EQ(UICamera::FindCameraForLayer(0)->GetName(), "Lower");
+    first.GetGameObject().SetActive(true);
+    first.GetComponent<Camera>()->Depth = 10;
+    EXPECT_EQ(UICamera::FindCameraForLayer(0)->GetName(), "Lower");
+    first.GetComponent<Camera>()->CullingMask = 0;
+    second.GetComponent<Camera>()->Depth = 60;
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), &second) << "one that does not see the layer is passed over";
+    // Listed now: Second, Lower, Without a view, First.
+    first.GetComponent<Camera>()->CullingMask = Layers::AllMask;
+    first.GetComponent<Camera>()->Depth = 70;
+    lower.GetComponent<Camera>()->Depth = 70;
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), &lower);
 }
 
 TEST_F(EventCamera, AViewAddedToOrTakenFromAnEventObjectCountsAtOnce) {

@@ -24,8 +24,17 @@ std::vector<Ptr<UICamera>> PointerState::GetCamerasFromTop() const {
             cameras.push_back(camera);
         }
     }
-    std::ranges::stable_sort(cameras, std::greater(),
-                             [](Ptr<UICamera> each) { return each->GetCamera()->Depth; });
+    // The deepest first, and of equal depths the first listed. There are a few, and each cast asks for them, so
+    // they are put in place one by one rather than through a sort that takes room of its own.
+    for (std::size_t index = 1; index < cameras.size(); ++index) {
+        const Ptr<UICamera> camera = cameras[index];
+        const float depth = camera->GetCamera()->Depth;
+        std::size_t place = index;
+        for (; place > 0 && cameras[place - 1]->GetCamera()->Depth < depth; --place) {
+            cameras[place] = cameras[place - 1];
+        }
+        cameras[place] = camera;
+    }
     return cameras;
 }
 
