@@ -182,9 +182,12 @@ bool Player::IsKivtab(Ptr<Element> element) const {
 }
 
 Ptr<Hand> Player::GetHandHoldingKivtab() const {
-    for (const Ptr<Hand> hand : GetAllHands()) {
-        if (IsKivtab(hand->GetCurrentElement())) {
-            return hand;
+    // Asked in every frame, so the hands are read where they lie.
+    if (const Ptr<BaseCollection<Hand>> hands = GetHands()) {
+        for (const Ptr<Hand> hand : *hands) {
+            if (IsKivtab(hand->GetCurrentElement())) {
+                return hand;
+            }
         }
     }
     return nullptr;
