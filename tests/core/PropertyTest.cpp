@@ -43,6 +43,22 @@ void Lamp::Describe(TypeBuilder<Lamp>& type) {
     type.Property("Brightness", BrightnessProperty).Property("Label", LabelProperty);
 }
 
+/// A thing that keeps another strongly, and can let go of what feeds its properties.
+class Keeper : public Thing {
+    OBJECT(Keeper, Thing)
+
+public:
+    static const Property<Ref<Thing>> KeptProperty;
+
+    using DependencyObject::RemoveMarkupExtension;
+};
+
+const Property<Ref<Thing>> Keeper::KeptProperty{{.Flags = Flag::NonPersistent}};
+
+void Keeper::Describe(TypeBuilder<Keeper>& type) {
+    type.Property("Kept", KeptProperty);
+}
+
 [[maybe_unused]] void CopiesAPropertyOfAMerelyDeclaredClass(Lamp& lamp, const Property<Ref<Undefined>>& property) {
     lamp.Set(property, lamp.Get(property));
 }
@@ -624,6 +640,28 @@ TEST_F(ChainTest, ALinkReadsItsSourceThroughTheSourcesReadConverter) {
     chain[0]->Set(Lamp::LabelProperty, "a");
     EXPECT_THAT(labels, ElementsAre("><<<a>>>"));
     EXPECT_EQ(chain[2]->Get(Lamp::LabelProperty), "<<<a>>>");
+}
+
+// A property that holds its objects weakly holds weakly what a binding brings it from one that holds them strongly,
+// whatever it held before: the object goes once nothing else keeps it.
+TEST_F(PropertyTest, AWeakPropertyFedByAStrongOneStillHoldsItsObjectsWeakly) {
+    Keeper& source = engine->Add<Keeper>("Source");
+    Keeper& target = engine->Add<Keeper>("Target");
+    target.SetValueFromString(Thing::NextProperty, "{Binding Kept, ElementId=Source}");
+    Thing& first = Add();
+    Ref<Thing> second = Make<Thing>(*Make<ThingModel>(), engine);
+    // The second object comes after the property has held an object and then nothing.
+    source.Set(Keeper::KeptProperty, &first);
+    source.Set(Keeper::KeptProperty, nullptr);
+    source.Set(Keeper::KeptProperty, second);
+    EXPECT_EQ(target.Get(Thing::NextProperty), second);
+    target.RemoveMarkupExtension(Thing::NextProperty);
+    const Weak<Thing> watched = second;
+    second = nullptr;
+    source.Set(Keeper::KeptProperty, nullptr);
+    FreeUnreferencedObjects();
+    EXPECT_EQ(watched, nullptr);
+    EXPECT_EQ(target.Get(Thing::NextProperty), nullptr);
 }
 
 using ScopeTest = CoreTest;

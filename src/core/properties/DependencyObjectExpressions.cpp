@@ -145,12 +145,17 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
     if (!next.Object) {
         return {};
     }
+    // A value read in its place is stored as it lies, which a property that holds its objects weakly may not do: its
+    // source may hold them strongly.
+    const bool isHeldWeakly = property._typed.IsWeak;
     if (!HaveSameValues(property, *next.Property)) {
         if (next.Property->GetValueType() != TypeOf<Value>()) {
             return {};
         }
-        forwarded = {
-            .Source = next, .SourceSlot = FindSlotReadAsStored(next), .Version = forwardingVersion, .IsLoose = true};
+        forwarded = {.Source = next,
+                     .SourceSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(next),
+                     .Version = forwardingVersion,
+                     .IsLoose = true};
         return next;
     }
     PropertyReference further;
@@ -161,7 +166,7 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         isFurtherLoose = nextSlot->Extras->Forwarded.IsLoose;
     }
     forwarded.Source = further.Object ? further : next;
-    forwarded.SourceSlot = FindSlotReadAsStored(forwarded.Source);
+    forwarded.SourceSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(forwarded.Source);
     forwarded.IsLoose = further.Object && isFurtherLoose;
     return forwarded.Source;
 }

@@ -16,8 +16,8 @@ using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyCh
 /// Where a chain of plain bindings that feeds a property begins; valid for one version only.
 struct DependencyObject::Forwarding {
     PropertyReference Source;
-    /// Where the source keeps its value, once it has a place for it, unless a converter reads it; it stays where
-    /// it is for the life of the source, which ends the version.
+    /// Where the source keeps its value, once it has a place for it, unless a converter reads it or the property
+    /// holds its objects weakly; it stays where it is for the life of the source, which ends the version.
     const Slot* SourceSlot = nullptr;
     std::uint64_t Version = 0;
     /// The source takes any value, so a value read there is used only when the property takes it too.
@@ -340,9 +340,8 @@ struct DependencyObject::PendingChange {
            (!property.IsPersistent() || (slot.HasExpression && _modelAttachment));
 }
 
-/// The store step for a value that `CanStoreDirectly` allows: the values are copied where they end up. It is
-/// held as it is: a property that holds its objects weakly is passed no object here, since its source is of its
-/// own type and holds them weakly too, or takes any value and passes on plain ones only.
+/// The store step for a value that `CanStoreDirectly` allows: the values are copied where they end up, and held as
+/// they are, since a property that holds its objects weakly has no place of its source's to read them from.
 [[gnu::always_inline]] inline DependencyObject::PendingChange DependencyObject::StoreDirectly(
     const DependencyProperty& property, Slot& slot, const Value& value) {
     Value& held = slot._owned;
