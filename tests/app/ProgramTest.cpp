@@ -99,22 +99,29 @@ TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
 
 TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
     Testing::ExpectLogged("FATAL ERROR: Simulation XML file migration is failed");
-    // A save that the player cannot read shows that the run began from it rather than from the document.
+    // Saves that the player cannot read, each in its own way, show which one the run began from.
     const std::string save = (Testing::TempFolder() / "data/saves/save__1.xml").string();
     File::Write(save, R"(<Engine XmlVersion="86"/>)");
-    const Outcome resumed = Play({"--resume"});
-    EXPECT_EQ(resumed.ExitCode, 1);
-    EXPECT_THAT(resumed.Output, HasSubstr("Simulation XML file migration is failed"));
-
-    // An autosave cut short is refused with what is wrong in it, and stays as it was for whoever can mend it.
-    std::filesystem::remove(save);
+    const std::string newer = "Simulation XML file is version 86";
     const std::string document = File::ReadAllText((Folder / "Engine_ABC_Title.xml").string());
     const std::string damaged = document.substr(0, document.size() / 2);
+
+    // The player keeps its autosave in the simulation's folder; a save that an older install left in the data folder
+    // is older than any autosave written since, so the autosave goes on.
     Write("autosave.xml", damaged);
-    const Outcome refused = Play({"--resume"});
-    EXPECT_EQ(refused.ExitCode, 1);
-    EXPECT_THAT(refused.Output, HasSubstr("Simulation XML file migration is failed"));
+    const Outcome both = Play({"--resume"});
+    EXPECT_EQ(both.ExitCode, 1);
+    EXPECT_THAT(both.Output, HasSubstr("Simulation XML file migration is failed"));
+    EXPECT_THAT(both.Output, Not(HasSubstr(newer)));
+    // An autosave cut short is refused with what is wrong in it, and stays as it was for whoever can mend it.
     EXPECT_EQ(File::ReadAllText((Folder / "autosave.xml").string()), damaged);
+
+    // Without an autosave, the older install's save still resumes.
+    std::filesystem::remove(Folder / "autosave.xml");
+    const Outcome older = Play({"--resume"});
+    EXPECT_EQ(older.ExitCode, 1);
+    EXPECT_THAT(older.Output, HasSubstr("Simulation XML file migration is failed"));
+    EXPECT_THAT(older.Output, HasSubstr(newer));
 }
 
 /// A window stays open on the error screen until the learner closes it.

@@ -103,18 +103,24 @@ void SetTranslationsDisabled(bool isDisabled) {
     }
 }
 
-/// On a desktop the autosave is the save that the player keeps on disk for this learner and lab.
-/// Without either, there is nothing to resume: the command line asked for what is not there.
+/// On a desktop the player keeps its autosave in the simulation's folder. An older install kept the save of a learner
+/// and lab in the data folder, which nothing writes any more: it resumes only where there is no autosave, since any
+/// autosave was written after it. Without either, there is nothing to resume: the command line asked for what is not
+/// there.
 std::string GetEngineDocumentUrl(const Settings::Setup& setup) {
     const std::string document = Helpers::WWWLoaderHelper::Default().GeneratePath(setup.GetEngineXML());
     if (!setup.GetModel().IsResume || Kelvo::Application::IsWebBuild()) {
+        return document;
+    }
+    const bool isLocal = document.starts_with("file://");
+    if (isLocal && File::Exists(document.substr(7))) {
         return document;
     }
     const std::string save = Helpers::WWWLoaderHelper::GetSaveGamePathAndFilename();
     if (save.starts_with("file://") && File::Exists(save.substr(7))) {
         return save;
     }
-    if (!document.starts_with("file://") || File::Exists(document.substr(7))) {
+    if (!isLocal) {
         return document;
     }
     if (Kelvo::Application::IsHeadless()) {
