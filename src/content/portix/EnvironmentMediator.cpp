@@ -157,11 +157,11 @@ Ref<SetupModel> EnvironmentMediator::LoadOldSettingsXml(const Context& context) 
     if (!_fileIoHelper->IsFileExist(context.SavedSettingsPath)) {
         return nullptr;
     }
-    const std::string text = _fileIoHelper->LoadTextData(context.SavedSettingsPath);
     // These settings are only the baseline of the next check, and the server has the whole of them: a file damaged
-    // on the device counts as no complete download, so that it is downloaded again rather than never checked.
+    // on the device, or one that the disk cannot read, counts as no complete download, so that it is downloaded again
+    // rather than never checked.
     try {
-        return _settingsReader(text);
+        return _settingsReader(_fileIoHelper->LoadTextData(context.SavedSettingsPath));
     } catch (const std::exception& failure) {
         DebugHelper::LogWarning(LogCategory::General, Format("The settings of the last download, {0}, cannot be read, "
                                                              "so the simulation counts as not downloaded: {1}",

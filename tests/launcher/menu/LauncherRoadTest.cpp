@@ -488,20 +488,32 @@ TEST_F(LauncherRoadTest, ASimulationWhoseDetailsGiveNoSettingsDocumentIsNotAvail
 }
 
 /// The settings kept from the last complete download are only the baseline of the next check: when they are damaged on
-/// the device, the page offers the download again, where it once waited for ever without a word.
+/// the device, or the disk cannot read them, the page offers the download again, where it once waited for ever without
+/// a word.
 TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
-    Testing::ExpectLogged("so the simulation counts as not downloaded");
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     const std::string saved = Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml";
     const std::string whole = File::ReadAllText(saved);
-    File::Write(saved, whole.substr(0, whole.size() / 2));
-
-    ClickOn(Controller->description->backButton->GetGameObject());
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
-    EXPECT_EQ(File::ReadAllText(saved), whole);
+    const std::pair<const char*, std::function<void()>> damages[] = {
+        {"cut short", [&] { File::Write(saved, whole.substr(0, whole.size() / 2)); }},
+        // Reading this file fails with an input and output error, as a failing disk does.
+        {"unreadable",
+         [&] {
+             std::filesystem::remove(saved);
+             std::filesystem::create_symlink("/proc/self/mem", saved);
+         }},
+    };
+    for (const auto& [damage, cause] : damages) {
+        Testing::ExpectLogged("so the simulation counts as not downloaded");
+        cause();
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << damage << ": " << MainButtonText();
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("START")) << damage;
+        EXPECT_EQ(File::ReadAllText(saved), whole) << damage;
+        Testing::VerifyLogged();
+    }
 }
 
 /// The learner's autosave lies in the simulation's folder on the device: an update whose download fails leaves it
