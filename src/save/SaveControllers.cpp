@@ -97,14 +97,30 @@ ServerSaveController::SaveTask ServerSaveController::Save(const SavingInfo& savi
     if (CanSave(savingInfo)) {
         Upload upload{savingInfo.ServerApi, savingInfo.GetModelSerializedInBytes(), savingInfo.AdditionalInfos,
                       savingInfo.FileName};
-        GetCurrentEngine().GetCoroutineManager()->StartCoroutine(GetCompletedLoadRequest(std::move(upload), result));
+        const std::uint64_t turn = _uploads->NextTurn++;
+        GetCurrentEngine().GetCoroutineManager()->StartCoroutine(
+            GetCompletedLoadRequest(std::move(upload), result, _uploads, turn));
     } else {
         result.SetResult(std::nullopt);
     }
     return result.GetTask();
 }
 
-Routine ServerSaveController::GetCompletedLoadRequest(Upload upload, SaveSource result) {
+Routine ServerSaveController::GetCompletedLoadRequest(Upload upload, SaveSource result,
+                                                      std::shared_ptr<UploadLine> line, std::uint64_t turn) {
+    line->Waiting.insert(turn);
+    // However this upload ends, the next one may go. One that ends with its engine, before the server has answered,
+    // is told, since nobody waits for it any more.
+    const Finally leaveTheLine{[line, turn, result] {
+        line->Waiting.erase(turn);
+        if (!result.GetTask().IsCompleted()) {
+            DebugHelper::LogWarning(LogCategory::General, "The simulation ended before its save reached the server, "
+                                                          "so the server may not have the progress of that save.");
+        }
+    }};
+    while (*line->Waiting.begin() != turn) {
+        co_yield NextFrame;
+    }
     std::exception_ptr failure;
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         Ref<ILoadRequest> request;

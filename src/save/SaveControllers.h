@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <set>
+
 #include "kit/io/Bytes.h"
 #include "model/Enums.h"
 #include "save/ISaveController.h"
@@ -37,7 +41,8 @@ public:
     void GetSaveGameList(const SaveListHandler& onResult) override { onResult({}); }
 };
 
-/// Sends a save to the web API that it names.
+/// Sends a save to the web API that it names. Saves go one after another, in the order they were made: the server's
+/// last save is where the learner resumes, so an earlier save that needs another try must not arrive after a later one.
 class ServerSaveController : public SaveControllerBase {
     PLAIN_OBJECT(ServerSaveController, SaveControllerBase)
 
@@ -56,8 +61,18 @@ private:
         std::string FileName;
     };
 
-    Routine GetCompletedLoadRequest(Upload upload, TaskSource<std::optional<SaveEntry>> result);
+    /// The turns of the uploads not yet ended, in the order their saves were made; shared with the uploads, which may
+    /// end after the controller.
+    struct UploadLine {
+        std::uint64_t NextTurn = 0;
+        std::set<std::uint64_t> Waiting;
+    };
+
+    Routine GetCompletedLoadRequest(Upload upload, TaskSource<std::optional<SaveEntry>> result,
+                                    std::shared_ptr<UploadLine> line, std::uint64_t turn);
     Ref<Interfaces::ILoadRequest> StartUpload(const Upload& upload);
+
+    std::shared_ptr<UploadLine> _uploads = std::make_shared<UploadLine>();
 };
 
 } // namespace Zemra::Zarar::Helpers::Serialization

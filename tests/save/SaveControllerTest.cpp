@@ -1,5 +1,7 @@
 #include "save/SaveControllers.h"
 
+#include <atomic>
+
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "kit/io/File.h"
 #include "kit/io/Zip.h"
@@ -20,11 +22,11 @@ namespace {
 
 class TextSave : public ViewModels::SavingInfo {
 public:
-    void Init(std::string text) {
+    void Init(std::string text, const std::string& missionId = "M2") {
         SavingInfo::Init("abc");
         ServerApi = Model::Enums::Api::SaveGame;
         IsCompressed = true;
-        AdditionalInfos.Add("missionId", "M2");
+        AdditionalInfos.Add("missionId", missionId);
         _text = std::move(text);
         Serialize();
     }
@@ -113,6 +115,42 @@ TEST_F(ServerSaveTest, FailsAfterThreeAttemptsOrOnAReplyThatIsNoJson) {
     EXPECT_THROW(SaveOnServer(), FormatException);
     EXPECT_THAT(Log.Errors(),
                 AllOf(SizeIs(2), Each(HasSubstr("ServerSaveController: an error occured while saving."))));
+}
+
+/// The launcher resumes from the last save point that the server lists, so saves made close together reach the server
+/// in the order they were made, also where the first one needs another try.
+TEST_F(ServerSaveTest, SavesReachTheServerInTheOrderTheyWereMade) {
+    std::atomic<int> count = 0;
+    Server.Respond("/saves", [&](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+        const int number = ++count;
+        if (number == 1) {
+            return {.Status = 500};
+        }
+        return {.Body = R"({"id":")" + std::to_string(number) + R"(","mission_id":")" +
+                        request.Parts.at("missionId").Content + R"("})"};
+    });
+    const auto earlier = Controller->Save(*Make<TextSave>("mission 2", "M2"));
+    const auto later = Controller->Save(*Make<TextSave>("mission 3", "M3"));
+    Await([&] { return earlier.IsCompleted() && later.IsCompleted(); });
+    EXPECT_THAT(earlier.GetResult(), Optional(FieldsAre(DateTime(), "M2", "2")));
+    EXPECT_THAT(later.GetResult(), Optional(FieldsAre(DateTime(), "M3", "3")));
+    std::vector<std::string> arrivals;
+    for (const auto& request : Server.RequestsTo("/saves")) {
+        arrivals.push_back(request.Parts.at("missionId").Content);
+    }
+    EXPECT_THAT(arrivals, ElementsAre("M2", "M2", "M3"));
+}
+
+/// A learner who leaves while a save is on its way is not told that all went well: the log says that the server may
+/// not have it.
+TEST_F(ServerSaveTest, ASaveStillOnItsWayWhenTheSimulationEndsIsReported) {
+    Testing::ExpectLogged("The simulation ended before its save reached the server");
+    Server.On("/saves", {{.IsHeld = true}});
+    const auto task = Controller->Save(*Make<TextSave>("game"));
+    Await([&] { return !Server.RequestsTo("/saves").empty(); });
+    Stop();
+    EXPECT_FALSE(task.IsCompleted());
+    Server.Release();
 }
 
 TEST_F(ServerSaveTest, AListThatCannotBeHadIsEmpty) {
