@@ -525,8 +525,10 @@ void DescWindowView::OnDownloadCancelled(const std::string& /*name*/) {
 }
 
 void DescWindowView::OnDownloadFailed(const std::string& /*name*/, const std::string& message) {
-    // A content check that failed downloaded nothing: the page goes on retrieving, and tries again.
+    // A content check that failed downloaded nothing: the page goes on retrieving, and tries again once the check
+    // has ended.
     if (_state != DisplayState::ThisDownloading) {
+        _checkResult->IsCheckingAsset = false;
         _isCheckOwed = true;
         _secondsSinceLastCheck = 0;
         LogPage("OnCheckFailed");

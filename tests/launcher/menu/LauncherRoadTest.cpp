@@ -473,6 +473,24 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     EXPECT_TRUE(AwaitMainButton("DOWNLOAD"));
 }
 
+/// A content check that fails on the server's side is tried again ten seconds later, and the page then answers.
+TEST_F(LauncherRoadTest, AFailedContentCheckIsTriedAgain) {
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
+    Testing::ExpectLogged("500 Internal Server Error");
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    Api.AddSimulation(abc);
+    // The download of a file tries three times of its own.
+    Server.On("/content/abc/Settings.xml",
+              {{.Status = 500}, {.Status = 500}, {.Status = 500}, {.Body = Api.SettingsOf(abc)}});
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/content/abc/Settings.xml").size() == 3; }));
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("OnCheckFailed"); }, 5));
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    RunSeconds(11);
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+}
+
 /// A simulation for which the server gives no settings document, as it does for a version of the program that the
 /// content does not support, cannot be downloaded.
 TEST_F(LauncherRoadTest, ASimulationWhoseDetailsGiveNoSettingsDocumentIsNotAvailable) {
