@@ -1,5 +1,7 @@
 #include "migration/helpers/ElementIndex.h"
 
+#include "migration/helpers/Prefetch.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -47,9 +49,13 @@ ElementList ElementIndex::Elements(std::string_view localName) {
     }
     ElementList found;
     if (const auto entry = _byName.find(localName); entry != _byName.end()) {
-        found.reserve(entry->second.size());
-        for (const Placed& placed : entry->second) {
-            found.push_back(placed.Element->Share());
+        const std::vector<Placed>& elements = entry->second;
+        found.reserve(elements.size());
+        for (size_t i = 0; i < elements.size(); ++i) {
+            if (i + Prefetch::Ahead < elements.size()) {
+                Prefetch::Element(elements[i + Prefetch::Ahead].Element);
+            }
+            found.push_back(elements[i].Element->Share());
         }
     }
     return found;
@@ -153,11 +159,22 @@ void ElementIndex::PlaceHolders(Holders& holders, std::string_view localName) {
             }
         }
     };
-    for (const Placed& element : holders.Elements) {
-        keep(element.Element);
+    // Asked for ahead by address alone, since an element that has left may be gone.
+    const auto ask = [this](const XmlElement* element) {
+        __builtin_prefetch(&_places[SlotOf(element)]);
+        Prefetch::Element(element);
+    };
+    for (size_t i = 0; i < holders.Elements.size(); ++i) {
+        if (i + Prefetch::Ahead < holders.Elements.size()) {
+            ask(holders.Elements[i + Prefetch::Ahead].Element);
+        }
+        keep(holders.Elements[i].Element);
     }
-    for (const XmlElement* element : holders.Named) {
-        keep(element);
+    for (size_t i = 0; i < holders.Named.size(); ++i) {
+        if (i + Prefetch::Ahead < holders.Named.size()) {
+            ask(holders.Named[i + Prefetch::Ahead]);
+        }
+        keep(holders.Named[i]);
     }
     SortByPlace(placed);
     holders.Elements = std::move(placed);
@@ -305,6 +322,9 @@ void ElementIndex::ReadNames() {
     };
     if (_isAllRead) {
         for (size_t place = 0; place < _all.size(); ++place) {
+            if (place + Prefetch::Ahead < _all.size()) {
+                Prefetch::Element(_all[place + Prefetch::Ahead]);
+            }
             list(place, *_all[place]);
         }
     } else {
@@ -321,6 +341,7 @@ void ElementIndex::ReadAttributeNames() {
     }
     const std::vector<XmlElement*>& all = AllElements();
     for (size_t place = 0; place < all.size(); ++place) {
+        Prefetch::ForWalk(all, place, std::identity(), false);
         for (const XmlAttribute& attribute : all[place]->GetAttributes()) {
             const std::string_view localName = XmlLocalName(attribute.Name);
             auto entry = _byAttribute.find(localName);

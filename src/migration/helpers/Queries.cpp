@@ -3,6 +3,7 @@
 #include "kit/text/Text.h"
 #include "migration/Diagnostics.h"
 #include "migration/helpers/ElementIndex.h"
+#include "migration/helpers/Prefetch.h"
 #include "migration/markup/Extension.h"
 
 namespace Zemra::Zarar::Converter::Helpers {
@@ -32,8 +33,10 @@ ElementList AllElements(const XmlDocument& document) {
 void ForEachElement(const XmlDocument& document, const std::function<void(XmlElement&)>& visit) {
     if (ElementIndex* index = ElementIndex::For(document)) {
         // The list of elements lies in one block, so the walk does not wait on each element to find the next.
-        for (XmlElement* element : index->AllElements()) {
-            visit(*element);
+        const std::vector<XmlElement*>& elements = index->AllElements();
+        for (size_t i = 0; i < elements.size(); ++i) {
+            Prefetch::ForWalk(elements, i, std::identity(), true);
+            visit(*elements[i]);
         }
     } else {
         document.GetRoot().ForEachElement(visit);
@@ -43,8 +46,10 @@ void ForEachElement(const XmlDocument& document, const std::function<void(XmlEle
 void ForEachElementNamed(const XmlDocument& document, const NameList& localNames,
                          const std::function<void(XmlElement&)>& visit) {
     if (ElementIndex* index = ElementIndex::For(document)) {
-        for (XmlElement* element : index->ElementsNamed(localNames)) {
-            visit(*element);
+        const std::vector<XmlElement*> elements = index->ElementsNamed(localNames);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            Prefetch::ForWalk(elements, i, std::identity(), true);
+            visit(*elements[i]);
         }
         return;
     }
@@ -98,18 +103,35 @@ std::string EngineId(const XmlDocument& document) {
     return engine && !engine->GetAttribute("Id").empty() ? engine->GetAttribute("Id") : "Engine";
 }
 
-std::vector<AttributeRef> AttributesWhere(const XmlDocument& document,
-                                          const std::function<bool(const XmlAttribute&)>& accepts) {
+namespace {
+
+/// The attributes that `accepts` takes, element by element, asking ahead for what is read next.
+std::vector<AttributeRef> AttributesOf(std::span<XmlElement* const> elements,
+                                       const std::function<bool(const XmlAttribute&)>& accepts) {
     std::vector<AttributeRef> found;
-    ForEachElement(document, [&](XmlElement& element) {
+    for (size_t i = 0; i < elements.size(); ++i) {
+        Prefetch::ForWalk(elements, i, std::identity(), true);
+        XmlElement& element = *elements[i];
         const std::span<const XmlAttribute> attributes = element.GetAttributes();
         for (size_t position = 0; position < attributes.size(); ++position) {
             if (accepts(attributes[position])) {
                 found.push_back({element.Share(), attributes[position].Name, position});
             }
         }
-    });
+    }
     return found;
+}
+
+} // namespace
+
+std::vector<AttributeRef> AttributesWhere(const XmlDocument& document,
+                                          const std::function<bool(const XmlAttribute&)>& accepts) {
+    if (ElementIndex* index = ElementIndex::For(document)) {
+        return AttributesOf(index->AllElements(), accepts);
+    }
+    std::vector<XmlElement*> elements;
+    document.GetRoot().ForEachElement([&elements](XmlElement& element) { elements.push_back(&element); });
+    return AttributesOf(elements, accepts);
 }
 
 std::vector<AttributeRef> AllAttributes(const XmlDocument& document) {
@@ -124,16 +146,7 @@ std::vector<AttributeRef> AttributesOfHolders(const XmlDocument& document, const
     if (!index) {
         return AttributesWhere(document, accepts);
     }
-    std::vector<AttributeRef> found;
-    for (XmlElement* element : index->AttributeHolders(localNames)) {
-        const std::span<const XmlAttribute> attributes = element->GetAttributes();
-        for (size_t position = 0; position < attributes.size(); ++position) {
-            if (accepts(attributes[position])) {
-                found.push_back({element->Share(), attributes[position].Name, position});
-            }
-        }
-    }
-    return found;
+    return AttributesOf(index->AttributeHolders(localNames), accepts);
 }
 
 std::vector<AttributeRef> Attributes(const XmlDocument& document, std::string_view attributeName) {
