@@ -300,6 +300,63 @@ TEST(AttributeRef, ReachesItsAttributeAfterTheOthersMoved) {
     EXPECT_THROW(targets.front().Value(), Exception);
 }
 
+/// An attribute that a search found is read where it was found for as long as no element's attributes have been
+/// added to, taken from or renamed; after any such change, on its own element or another, it is looked up again.
+TEST(AttributeRef, ReadsWhatTheElementHoldsNowAfterEachChangeOfItsAttributes) {
+    using Change = std::function<void(XmlElement & setter, XmlElement & other)>;
+    // Attributes taken away are kept, so that where they were still reads as they were.
+    std::vector<XmlAttribute> taken;
+    const struct {
+        const char* What;
+        Change Make;
+    } cases[] = {
+        {"values changed in place", [](XmlElement& setter, XmlElement&) { setter.SetAttribute("Target", "set"); }},
+        {"an attribute added, which moves the list",
+         [](XmlElement& setter, XmlElement&) { setter.AddAttribute("C", "3"); }},
+        {"one set anew, which adds it", [](XmlElement& setter, XmlElement&) { setter.SetAttribute("C", "3"); }},
+        {"one before it removed", [](XmlElement& setter, XmlElement&) { setter.RemoveAttribute("A"); }},
+        {"it removed", [](XmlElement& setter, XmlElement&) { setter.RemoveAttribute("Target"); }},
+        {"it renamed", [](XmlElement& setter, XmlElement&) { setter.RenameAttribute("Target", "Old"); }},
+        {"it renamed and another renamed to its name",
+         [](XmlElement& setter, XmlElement&) {
+             setter.RenameAttribute("Target", "Old");
+             setter.RenameAttribute("B", "Target");
+         }},
+        {"all taken away", [&taken](XmlElement& setter, XmlElement&) { taken = setter.RemoveAttributes(); }},
+        {"all taken and given back in another order",
+         [](XmlElement& setter, XmlElement&) {
+             std::vector<XmlAttribute> attributes = setter.RemoveAttributes();
+             for (auto attribute = attributes.rbegin(); attribute != attributes.rend(); ++attribute) {
+                 setter.AddAttribute(attribute->Name, attribute->Value);
+             }
+         }},
+        {"another element's attribute renamed, then its own removed and put back elsewhere",
+         [](XmlElement& setter, XmlElement& other) {
+             other.RenameAttribute("Target", "Old");
+             const std::optional<std::string> target = setter.RemoveAttribute("Target");
+             setter.RemoveAttribute("A");
+             setter.AddAttribute("Target", *target + "!");
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        const XmlDocument document =
+            XmlDocument::Parse("<Engine><Setter A='1' Target='t' B='2' /><Other Target='o' /></Engine>");
+        const ElementIndex index(document);
+        const std::vector<AttributeRef> targets = Queries::AttributesContaining(document, "t");
+        ASSERT_EQ(targets.size(), 1U);
+        XmlElement& setter = *targets.front().Element;
+        change(setter, *document.GetRoot().FindElement("Other"));
+        if (const std::string* now = setter.FindAttribute("Target")) {
+            EXPECT_EQ(targets.front().Value(), *now);
+            targets.front().Value() = "written";
+            EXPECT_EQ(setter.GetAttribute("Target"), "written");
+        } else {
+            EXPECT_THROW(targets.front().Value(), Exception);
+        }
+    }
+}
+
 /// An index answers for its own document only, and only while it lives.
 TEST(ElementIndex, AnswersForItsOwnDocumentWhileItLives) {
     const XmlDocument indexed = XmlDocument::Parse("<Engine><Task/></Engine>");

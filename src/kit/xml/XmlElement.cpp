@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace Kit {
@@ -46,6 +47,12 @@ void CollectDescendants(const XmlElement& parent, Filter accepts, std::vector<Xm
 
 thread_local XmlTreeWatcher* treeWatcher = nullptr;
 
+std::atomic<uint64_t> attributeListChanges{0};
+
+void NoteAttributeListChange() {
+    attributeListChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 XmlTreeWatcher::Scope::Scope(XmlTreeWatcher& watcher) : _previous(std::exchange(treeWatcher, &watcher)) {}
@@ -56,6 +63,10 @@ XmlTreeWatcher::Scope::~Scope() {
 
 std::string_view XmlLocalName(std::string_view name) {
     return name.substr(LocalNameStart(name));
+}
+
+uint64_t XmlAttributeListChanges() {
+    return attributeListChanges.load(std::memory_order_relaxed);
 }
 
 XmlElementPtr XmlElement::Create(std::string_view name, std::initializer_list<XmlAttribute> attributes) {
@@ -116,6 +127,7 @@ const std::string& XmlElement::GetAttribute(std::string_view name) const {
 
 void XmlElement::AddAttribute(std::string_view name, std::string value) {
     RequireFreeAttributeName(name);
+    NoteAttributeListChange();
     _attributes.push_back({std::string(name), std::move(value)});
     if (treeWatcher) {
         treeWatcher->AttributeNamed(*this, name);
@@ -135,12 +147,14 @@ std::optional<std::string> XmlElement::RemoveAttribute(std::string_view name) {
     if (attribute == _attributes.end()) {
         return std::nullopt;
     }
+    NoteAttributeListChange();
     std::string value = std::move(attribute->Value);
     _attributes.erase(attribute);
     return value;
 }
 
 std::vector<XmlAttribute> XmlElement::RemoveAttributes() {
+    NoteAttributeListChange();
     return std::exchange(_attributes, {});
 }
 
@@ -151,6 +165,7 @@ bool XmlElement::RenameAttribute(std::string_view name, std::string_view newName
     }
     if (name != newName) {
         RequireFreeAttributeName(newName);
+        NoteAttributeListChange();
         attribute->Name = newName;
         if (treeWatcher) {
             treeWatcher->AttributeNamed(*this, newName);

@@ -2,6 +2,7 @@
 
 #include "kit/xml/XmlNode.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -20,6 +21,11 @@ struct XmlAttribute {
 
 /// The part of a name after its prefix.
 std::string_view XmlLocalName(std::string_view name);
+
+/// Counts, over all elements and threads, every change to which attributes an element holds and where: one added,
+/// removed or renamed, or all taken away. As long as the count stands still, every attribute stays at the address
+/// where it was last seen, under its name; only values may have changed.
+uint64_t XmlAttributeListChanges();
 
 /// Hears, on one thread, of every element that is put into a tree, taken out of one or renamed, and of every name
 /// that an element's attributes take, so that an index of a tree's elements and attributes can stay true to it. Texts,

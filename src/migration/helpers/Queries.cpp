@@ -9,6 +9,9 @@
 namespace Zemra::Zarar::Converter::Helpers {
 
 std::string& AttributeRef::Value() const {
+    if (Found && ListChanges == XmlAttributeListChanges()) {
+        return Found->Value;
+    }
     if (std::string* value = Element->FindAttribute(Name, Position)) {
         return *value;
     }
@@ -109,13 +112,16 @@ namespace {
 std::vector<AttributeRef> AttributesOf(std::span<XmlElement* const> elements,
                                        const std::function<bool(const XmlAttribute&)>& accepts) {
     std::vector<AttributeRef> found;
+    const uint64_t listChanges = XmlAttributeListChanges();
     for (size_t i = 0; i < elements.size(); ++i) {
         Prefetch::ForWalk(elements, i, std::identity(), true);
         XmlElement& element = *elements[i];
         const std::span<const XmlAttribute> attributes = element.GetAttributes();
         for (size_t position = 0; position < attributes.size(); ++position) {
             if (accepts(attributes[position])) {
-                found.push_back({element.Share(), attributes[position].Name, position});
+                // The element is not const; only the list it shows is, so that its names change through it.
+                found.push_back({element.Share(), attributes[position].Name, position,
+                                 const_cast<XmlAttribute*>(&attributes[position]), listChanges});
             }
         }
     }

@@ -29,6 +29,10 @@ struct AttributeRef {
     /// Where among the element's attributes it stood when it was found: looked at first, so that the value is found
     /// without reading the attributes before it.
     size_t Position = 0;
+    /// The attribute as it was found, and the count of changes to lists of attributes then: while that count stands
+    /// still, it is where it was, and is read there without reading the element.
+    XmlAttribute* Found = nullptr;
+    uint64_t ListChanges = 0;
 
     /// The present value, to read or change. Fails once the attribute is gone.
     std::string& Value() const;
