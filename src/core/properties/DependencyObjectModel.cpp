@@ -85,7 +85,21 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
             SetValueFromStringInternal(property, *text, false);
         } else if (property.GetValueType() != TypeOf<std::string>()) {
             if (text && !text->empty()) {
-                SetValueInternal(property, PropertyText::ParseNonEmpty(property, *text), false);
+                // The store step compares a value with the default, and stores nothing, where the property has
+                // no value yet and no coercion.
+                const bool storesNothingIfDefault = !_slots.Has(index) && !property._behaviour.Coerce;
+                std::optional<std::string>& defaultText = links.DefaultTexts[index];
+                if (storesNothingIfDefault && defaultText == *text) {
+                    return;
+                }
+                Value value = PropertyText::ParseNonEmpty(property, *text);
+                if (storesNothingIfDefault && AreValuesEqual(property.GetDefaultValue(), value)) {
+                    if (!defaultText) {
+                        defaultText = *text;
+                    }
+                    return;
+                }
+                SetValueInternal(property, std::move(value), false);
             } else if (!IsLeftOutTextWithoutEffect(property)) {
                 SetValueInternal(property, property.GetDefaultValue(), false);
             }

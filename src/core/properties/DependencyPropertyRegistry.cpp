@@ -35,6 +35,7 @@ PropertyTable::ModelLinks& PropertyTable::GetModelLinks(const Type& modelType) c
     ModelLinks& links = _modelLinks[&modelType];
     links.Members.resize(_properties.size());
     links.Texts.resize(_properties.size());
+    links.DefaultTexts.resize(_properties.size());
     return links;
 }
 

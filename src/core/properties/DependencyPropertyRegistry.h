@@ -25,6 +25,10 @@ public:
         /// for the others. Attaching reads these for every object of the class, and a member itself only where
         /// it holds something else.
         std::vector<std::optional<std::string> Object::*> Texts;
+        /// For a property of another type linked to a plain text, a text seen to read as the property's default.
+        /// An object whose property has no value yet and no coercion stores nothing for it, so the objects after
+        /// the first need not read it again.
+        std::vector<std::optional<std::string>> DefaultTexts;
         bool AreNonPersistentPropertiesChecked = false;
     };
 

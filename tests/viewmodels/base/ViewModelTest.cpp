@@ -102,6 +102,25 @@ TEST_F(ViewModelTest, VisibilityTagsAndFocusabilityFollowTheTree) {
     EXPECT_FALSE(GetEngine().GetFocusables()->Contains(jar));
 }
 
+TEST_F(ViewModelTest, EachElementReadsItsOwnTextsWhereOthersOfItsClassHoldTheDefault) {
+    // The first element's texts are not the defaults; the ones after it mix the model's own texts, other texts
+    // that read as the defaults, and the first element's texts again.
+    StartScene(R"(<Element Id="B" IsFocusable="true" AllowTrashing="false" EmphasisDuration="0"/>
+                  <Element Id="A"/>
+                  <Element Id="C" IsFocusable=" false " AllowTrashing="True" EmphasisDuration="00"/>
+                  <Element Id="D" IsFocusable="true" AllowTrashing="false" EmphasisDuration="2"/>)");
+    const auto texts = [&](const std::string& id) {
+        const Element& element = Find<Element>(id);
+        return Format("{0} {1} {2}", element.IsFocusable(), element.GetAllowTrashing(), element.GetEmphasisDuration());
+    };
+    EXPECT_THAT((std::vector{texts("B"), texts("A"), texts("C"), texts("D")}),
+                ElementsAre("True False 0", "False True 0", "False True 0", "True False 2"));
+    // A text that reads as the default is kept as the author wrote it.
+    EXPECT_THAT(Save(), HasSubstr(R"(IsFocusable=" false ")"));
+    EXPECT_THAT(Save(), HasSubstr(R"(AllowTrashing="True" )"));
+    EXPECT_THAT(Save(), HasSubstr(R"(EmphasisDuration="00")"));
+}
+
 TEST_F(ViewModelTest, DraggingIsAllowedOnlyWhereTheLearnerCanReachTheObject) {
     const struct {
         std::string Navigation, Scene, Then;
