@@ -5,15 +5,19 @@
 #include "content/assets/AssetBundleManifestHelper.h"
 #include "content/assets/AssetCollector.h"
 #include "content/assets/BackgroundAssets.h"
+#include "content/scenes/SceneLoader.h"
 #include "engine/IEngine.h"
 #include "foundation/Exceptions.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/text/StringExtensions.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
 #include "model/media/MediaModels.h"
 #include "net/bundles/UwrAssetBundleRequester.h"
 #include "net/bundles/UwrCacheHelper.h"
+#include "net/http/WebRequest.h"
 #include "net/queue/ILoadController.h"
+#include "platform/assets/AssetBundle.h"
 #include "settings/ISetup.h"
 #include "viewmodels/base/Base.h"
 #include "viewmodels/progression/library/Asset.h"
@@ -35,6 +39,14 @@ void AddDependencyAsset(IEngine& engine, const std::string& key) {
     model->IsDependency = true;
     model->AssetPath = key;
     engine.GetAssets()->Add(Make<Asset>(*model, engine));
+}
+
+/// A bundle of the lab's own folder that will be loaded soon is read and its files prepared meanwhile; one that
+/// comes through the cache is read when it is loaded.
+void PrepareAhead(const std::optional<std::string>& url) {
+    if (url && Helpers::Extensions::StringExtensions::IsFileProtocol(*url)) {
+        Kelvo::AssetBundle::PrepareAhead(Kelvo::WebRequest::ToLocalPath(*url));
+    }
 }
 
 /// What the file name of a dependency must be to stand for this asset.
@@ -119,6 +131,10 @@ Task<> AssetLoader::LoadAssetsAsync(Ref<IEngine> engine) {
         }
     }
     ActivateLargestFirst();
+    // These are loaded as soon as the lab has started.
+    for (const Ref<Asset>& asset : _backgroundAssets) {
+        PrepareAhead(_assetCollector->GetUrl(asset->GetAssetPath()));
+    }
     _allAssetsLoadingStarted = true;
     AssetLoadingStarted();
 }
@@ -160,6 +176,10 @@ void AssetLoader::SetSceneUrl(ViewModels::Scene& scene) {
 void AssetLoader::SetSceneUrls(ViewModels::Collections::SceneCollection& scenes) {
     for (const auto scene : scenes) {
         SetSceneUrl(*scene);
+    }
+    // The first scene is shown once the assets are in.
+    if (const Ptr<ViewModels::Scene> first = Helpers::SceneLoader::ChooseDefaultScene(scenes)) {
+        PrepareAhead(_assetCollector->GetUrl(first->GetAssetPath()));
     }
 }
 

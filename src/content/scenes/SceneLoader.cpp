@@ -9,9 +9,7 @@
 
 namespace Zemra::Zarar::Helpers {
 
-namespace {
-
-Ptr<ViewModels::Scene> ChooseDefaultScene(ViewModels::Collections::SceneCollection& scenes) {
+Ptr<ViewModels::Scene> SceneLoader::ChooseDefaultScene(ViewModels::Collections::SceneCollection& scenes) {
     if (!scenes.GetDefaultSceneId().empty()) {
         return scenes.FindScene(scenes.GetDefaultSceneId());
     }
@@ -22,8 +20,6 @@ Ptr<ViewModels::Scene> ChooseDefaultScene(ViewModels::Collections::SceneCollecti
     }
     return nullptr;
 }
-
-} // namespace
 
 void SceneLoader::Init(IEngine& engine) {
     _scenes = engine.GetScenes();

@@ -13,6 +13,9 @@ public:
     /// Only the builder may have no scene.
     void Init(IEngine& engine);
 
+    /// The scene that the lab starts in: the one that the collection names, else the first that is not for loading.
+    static Ptr<ViewModels::Scene> ChooseDefaultScene(ViewModels::Collections::SceneCollection& scenes);
+
     void PreloadDefaultScene();
     void PreloadNonDefaultScenes();
     /// Without the platform the callback does not wait for the scene. Without `onFail` a failure is logged.

@@ -4,6 +4,7 @@
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/FilePreparation.h"
 #include "platform/scene/SceneManager.h"
 
 namespace Kelvo {
@@ -17,6 +18,9 @@ struct LoadedBundles {
 
 Ref<AssetBundle> AssetBundle::LoadFromMemory(Bytes content, std::string_view origin) {
     try {
+        if (std::optional<FilePreparation::Ahead> ahead = FilePreparation::TakeAhead(content)) {
+            return Make<AssetBundle>(std::move(ahead->Archive), std::move(ahead->Preparation));
+        }
         return Make<AssetBundle>(ZipReader::FromBytes(std::move(content)));
     } catch (const std::exception& failure) {
         throw IOException("The bundle \"{0}\" cannot be read: {1}", origin, failure.what());
@@ -25,6 +29,10 @@ Ref<AssetBundle> AssetBundle::LoadFromMemory(Bytes content, std::string_view ori
 
 Ref<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
     return LoadFromMemory(File::ReadAllBytes(path), path);
+}
+
+void AssetBundle::PrepareAhead(std::string path) {
+    FilePreparation::StartAhead(std::move(path));
 }
 
 Ptr<AssetBundle> AssetBundle::FindLoaded(std::string_view name) {
@@ -38,6 +46,7 @@ Ptr<AssetBundle> AssetBundle::FindLoaded(std::string_view name) {
 }
 
 void AssetBundle::UnloadAll(bool destroyLoadedObjects) {
+    FilePreparation::DropAhead();
     for (const Ref<AssetBundle>& bundle : std::exchange(Global<LoadedBundles>().All, {})) {
         bundle->Unload(destroyLoadedObjects);
     }
@@ -46,10 +55,10 @@ void AssetBundle::UnloadAll(bool destroyLoadedObjects) {
 AssetBundle::AssetBundle() = default;
 AssetBundle::~AssetBundle() = default;
 
-void AssetBundle::Init(ZipReader archive) {
+void AssetBundle::Init(ZipReader archive, std::shared_ptr<FilePreparation> prepared) {
     _index = BundleIndex::Parse(archive.ReadText(BundleIndex::FileName));
     SetName(_index.Name);
-    _loader = std::make_unique<AssetLoader>(_index, std::move(archive));
+    _loader = std::make_unique<AssetLoader>(_index, std::move(archive), std::move(prepared));
     Global<LoadedBundles>().All.emplace_back(this);
     RegisterScenes();
 }

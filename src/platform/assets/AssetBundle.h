@@ -7,6 +7,7 @@
 namespace Kelvo {
 
 class AssetLoader;
+class FilePreparation;
 class Scene;
 
 /// A loaded `.kelvo3d` file: scenes, which can be loaded by name while it stays loaded, and assets, which are made
@@ -21,6 +22,10 @@ public:
     static Ref<AssetBundle> LoadFromMemory(Bytes content, std::string_view origin);
     static Ref<AssetBundle> LoadFromFile(std::string_view path);
 
+    /// Reads the bundle file at `path` and prepares its files on a thread of their own, where the program lends one,
+    /// for a bundle that will be loaded soon. Loading the same bytes later takes them as they are by then.
+    static void PrepareAhead(std::string path);
+
     /// The bundle of that name that was loaded last.
     static Ptr<AssetBundle> FindLoaded(std::string_view name);
     static void UnloadAll(bool destroyLoadedObjects);
@@ -30,7 +35,7 @@ public:
 
     AssetBundle();
     ~AssetBundle() override;
-    void Init(ZipReader archive);
+    void Init(ZipReader archive, std::shared_ptr<FilePreparation> prepared = nullptr);
 
     const std::vector<std::string>& GetScenePaths() const { return _index.Scenes; }
     const std::vector<std::string>& GetAssetNames() const { return _index.Assets; }

@@ -61,17 +61,11 @@ std::string AssetLoader::ResolvePath(std::string_view fromFile, std::string_view
     return Text::Join("/", segments);
 }
 
-AssetLoader::AssetLoader(const BundleIndex& index, ZipReader archive) : _index(index), _archive(std::move(archive)) {
-    // A content bundle's templates and scenes are all loaded soon after it; the player's own bundle lends one now and
-    // then, and a library only what others name of it.
-    if (_index.Name == Resources::BundleName) {
-        return;
+AssetLoader::AssetLoader(const BundleIndex& index, ZipReader archive, std::shared_ptr<FilePreparation> prepared)
+    : _index(index), _archive(std::move(archive)), _preparation(std::move(prepared)) {
+    if (!_preparation) {
+        _preparation = FilePreparation::Start(_archive, FilePreparation::ChooseFiles(_index));
     }
-    std::vector<std::string> gltfFiles;
-    for (const std::vector<std::string>* paths : {&_index.Assets, &_index.Scenes}) {
-        std::ranges::copy_if(*paths, std::back_inserter(gltfFiles), &BundleIndex::IsTemplate);
-    }
-    _preparation = FilePreparation::Start(_archive, gltfFiles);
 }
 
 AssetLoader::~AssetLoader() {

@@ -14,8 +14,8 @@ class Scene;
 /// Makes and keeps the assets of one bundle, and follows the references between them.
 class AssetLoader {
 public:
-    /// Its glTF files are prepared ahead where the program lends a thread for it.
-    AssetLoader(const BundleIndex& index, ZipReader archive);
+    /// Its glTF files are prepared ahead where the program lends a thread for it, unless `prepared` already does.
+    AssetLoader(const BundleIndex& index, ZipReader archive, std::shared_ptr<FilePreparation> prepared = nullptr);
     ~AssetLoader();
 
     /// Where an address that stands in `fromFile` leads; a leading "/" starts at the top of the bundle.

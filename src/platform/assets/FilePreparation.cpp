@@ -1,10 +1,37 @@
 #include "platform/assets/FilePreparation.h"
 
+#include "kit/io/File.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/Resources.h"
 
 #include <SDL_image.h>
 
 namespace Kelvo {
+
+/// A bundle file that the lent thread reads before it is loaded. The main thread lists it and takes it; the lent
+/// thread fills it in, and then prepares its files.
+struct FilePreparation::AheadBundle {
+    explicit AheadBundle(std::string path) : Path(std::move(path)) {}
+
+    /// Nobody will take it: the lent thread stops, or does not begin.
+    void Abandon() {
+        const std::scoped_lock lock(Lock);
+        IsAbandoned = true;
+        if (Preparation) {
+            Preparation->Stop();
+        }
+    }
+
+    const std::string Path;
+    std::mutex Lock;
+    bool IsAbandoned = false;
+    /// The file as it was read, to be matched byte for byte with the bundle that is loaded.
+    Bytes Content;
+    std::optional<ZipReader> Archive;
+    /// Set, with the archive, once the file is read and its files are listed.
+    std::shared_ptr<FilePreparation> Preparation;
+};
+
 namespace {
 
 struct LentThread {
@@ -21,6 +48,7 @@ void FilePreparation::SetRunner(Runner runner) {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     }
     LentThread& thread = Global<LentThread>();
+    DropAhead();
     for (const std::weak_ptr<FilePreparation>& started : std::exchange(thread.Started, {})) {
         if (const auto preparation = started.lock()) {
             preparation->Stop();
@@ -51,6 +79,84 @@ std::shared_ptr<FilePreparation> FilePreparation::Start(const ZipReader& archive
     // The work holds the preparation, so that a bundle unloaded meanwhile leaves it something to write to.
     thread.Run([preparation, paths] { preparation->PrepareAll(paths); });
     return preparation;
+}
+
+std::vector<std::string> FilePreparation::ChooseFiles(const BundleIndex& index) {
+    // A content bundle's templates and scenes are all loaded soon after it; the player's own bundle lends one now and
+    // then, and a library only what others name of it.
+    std::vector<std::string> gltfFiles;
+    if (index.Name != Resources::BundleName) {
+        for (const std::vector<std::string>* paths : {&index.Assets, &index.Scenes}) {
+            std::ranges::copy_if(*paths, std::back_inserter(gltfFiles), &BundleIndex::IsTemplate);
+        }
+    }
+    return gltfFiles;
+}
+
+void FilePreparation::StartAhead(std::string path) {
+    LentThread& thread = Global<LentThread>();
+    std::vector<std::shared_ptr<AheadBundle>>& bundles = AheadBundles();
+    if (!thread.Run || std::ranges::any_of(bundles, [&](const auto& ahead) { return ahead->Path == path; })) {
+        return;
+    }
+    const auto ahead = bundles.emplace_back(std::make_shared<AheadBundle>(std::move(path)));
+    thread.Run([ahead] { ReadAhead(*ahead); });
+}
+
+void FilePreparation::ReadAhead(AheadBundle& ahead) {
+    std::vector<std::string> paths;
+    std::shared_ptr<FilePreparation> preparation;
+    try {
+        if (const std::scoped_lock lock(ahead.Lock); ahead.IsAbandoned) {
+            return;
+        }
+        Bytes content = File::ReadAllBytes(ahead.Path);
+        ZipReader archive = ZipReader::FromBytes(content);
+        paths = ChooseFiles(BundleIndex::Parse(archive.ReadText(BundleIndex::FileName)));
+        if (paths.empty()) {
+            return;
+        }
+        preparation = std::make_shared<FilePreparation>(archive.Share(), paths);
+        const std::scoped_lock lock(ahead.Lock);
+        if (ahead.IsAbandoned) {
+            return;
+        }
+        ahead.Content = std::move(content);
+        ahead.Archive.emplace(std::move(archive));
+        ahead.Preparation = preparation;
+    } catch (const std::exception&) {
+        // The load reads the file again, and says what is wrong with it.
+        return;
+    }
+    preparation->PrepareAll(paths);
+}
+
+std::optional<FilePreparation::Ahead> FilePreparation::TakeAhead(ByteView content) {
+    std::vector<std::shared_ptr<AheadBundle>>& bundles = AheadBundles();
+    for (auto each = bundles.begin(); each != bundles.end(); ++each) {
+        AheadBundle& ahead = **each;
+        std::unique_lock lock(ahead.Lock);
+        if (ahead.IsAbandoned || !ahead.Preparation || ahead.Content != content) {
+            continue;
+        }
+        Ahead taken{std::move(*ahead.Archive), std::move(ahead.Preparation)};
+        ahead.IsAbandoned = true;
+        lock.unlock();
+        bundles.erase(each);
+        Global<LentThread>().Started.push_back(taken.Preparation);
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void FilePreparation::DropAhead() {
+    for (const std::shared_ptr<AheadBundle>& ahead : std::exchange(AheadBundles(), {})) {
+        ahead->Abandon();
+    }
+}
+
+std::vector<std::shared_ptr<FilePreparation::AheadBundle>>& FilePreparation::AheadBundles() {
+    return Global<AheadList>().All;
 }
 
 FilePreparation::FilePreparation(ZipReader archive, const std::vector<std::string>& paths)

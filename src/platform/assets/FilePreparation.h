@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/io/Zip.h"
+#include "platform/assets/BundleIndex.h"
 #include "platform/assets/gltf/GltfFile.h"
 
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -33,6 +35,26 @@ public:
     /// Hands the runner the preparation of these files, in this order. None without a runner.
     static std::shared_ptr<FilePreparation> Start(const ZipReader& archive, const std::vector<std::string>& paths);
 
+    /// Hands the runner the reading of the bundle file at `path` and the preparation of its glTF files, for a bundle
+    /// that will be loaded soon but is not yet asked for. Nothing without a runner. What cannot be read is left for
+    /// the load itself to report.
+    static void StartAhead(std::string path);
+
+    /// A bundle that `StartAhead` read: its archive, and the preparation of its files.
+    struct Ahead {
+        ZipReader Archive;
+        std::shared_ptr<FilePreparation> Preparation;
+    };
+
+    /// The bundle that `StartAhead` has read by now with exactly these bytes, once. None otherwise.
+    static std::optional<Ahead> TakeAhead(ByteView content);
+
+    /// Whatever `StartAhead` was given and nobody has taken, nobody will: an engine's bundles all go at once.
+    static void DropAhead();
+
+    /// The glTF files of a bundle that are prepared ahead: its templates and scenes, unless it is the player's own.
+    static std::vector<std::string> ChooseFiles(const BundleIndex& index);
+
     /// The file at `path`, as `Open` gives it, and as it throws.
     GltfFile Take(const std::string& path);
 
@@ -44,6 +66,13 @@ public:
 
 private:
     enum class Stage { Waiting, Running, Done };
+    struct AheadBundle;
+    struct AheadList {
+        std::vector<std::shared_ptr<AheadBundle>> All;
+    };
+
+    static std::vector<std::shared_ptr<AheadBundle>>& AheadBundles();
+    static void ReadAhead(AheadBundle& ahead);
 
     struct Job {
         Stage Now = Stage::Waiting;

@@ -299,6 +299,30 @@ TEST_F(BundleTest, FilesPreparedAheadLoadAndFailAsThosePreparedInPlace) {
             work();
         }
     }
+
+    // A bundle file read ahead, before anybody asks for it, is taken as it was read by the first load of the very
+    // same bytes, which then hands the thread no work of its own; a load of other bytes reads those.
+    const std::string path = PathOf("sheet.kelvo3d");
+    File::Write(path, packed);
+    int works = 0;
+    FilePreparation::SetRunner([&](std::function<void()> work) {
+        works++;
+        work();
+    });
+    AssetBundle::PrepareAhead(path);
+    EXPECT_EQ(loadAll(), inPlace) << "read ahead";
+    EXPECT_EQ(works, 1) << "the load took the bundle as it was read ahead";
+    EXPECT_EQ(loadAll(), inPlace) << "read ahead and taken before";
+    EXPECT_EQ(works, 2) << "what was read ahead is taken once";
+    // A file that is no bundle does not hide what is wrong with it.
+    const std::string cut = PathOf("cut.kelvo3d");
+    File::Write(cut, packed.substr(0, packed.size() / 2));
+    AssetBundle::PrepareAhead(cut);
+    EXPECT_THAT(FailureOf([&] { AssetBundle::LoadFromFile(cut); }), HasSubstr("cut.kelvo3d"));
+    AssetBundle::PrepareAhead(path);
+    const Ref<AssetBundle> other = AssetBundle::LoadFromMemory(Testing::SlowBundle(1), "sheets");
+    EXPECT_EQ(other->LoadAsset<GameObject>("Sheet0")->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 512);
+    other->Unload(true);
     FilePreparation::SetRunner(nullptr);
 }
 
