@@ -418,6 +418,10 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
         co_return;
     }
     const std::optional<int> attemptId = increaseAttemptId ? std::nullopt : _currentSimulation->GetLastAttemptId();
+    // Marked as made before it is asked for: a check that the disk fails at once says so before the call returns,
+    // and that owes a check again.
+    _isCheckOwed = false;
+    _secondsSinceLastCheck = 0;
     _currentSimulationObject->CheckNewAssets(
         settingsUrl, attemptId, DataController::Instance().AccessToken.access_token,
         [self = Weak<DescWindowView>(*this)](bool isNew, bool isUpdate, const std::string& code) {
@@ -425,8 +429,6 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
                 self->OnNewAssetsChecked(isNew, isUpdate, code);
             }
         });
-    _isCheckOwed = false;
-    _secondsSinceLastCheck = 0;
 }
 
 void DescWindowView::OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, const std::string& engineCode) {

@@ -473,22 +473,48 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     EXPECT_TRUE(AwaitMainButton("DOWNLOAD"));
 }
 
-/// A content check that fails on the server's side is tried again ten seconds later, and the page then answers.
+/// A content check that fails is tried again ten seconds later, and the page then answers: whether the server fails it
+/// after a while, or the disk fails it before anything is asked of the server.
 TEST_F(LauncherRoadTest, AFailedContentCheckIsTriedAgain) {
-    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
-    Testing::ExpectLogged("500 Internal Server Error");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     Api.AddSimulation(abc);
-    // The download of a file tries three times of its own.
-    Server.On("/content/abc/Settings.xml",
-              {{.Status = 500}, {.Status = 500}, {.Status = 500}, {.Body = Api.SettingsOf(abc)}});
+    const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc";
+    const struct {
+        const char* Failure;
+        const char* Logged;
+        std::function<void()> Cause;
+        std::function<void()> Mend;
+    } failures[] = {
+        // The download of a file tries three times of its own.
+        {"server error", "500 Internal Server Error",
+         [&] {
+             Server.On("/content/abc/Settings.xml",
+                       {{.Status = 500}, {.Status = 500}, {.Status = 500}, {.Body = Api.SettingsOf(abc)}});
+         },
+         [] {}},
+        // A file where the simulation's folder belongs: the settings cannot be written.
+        {"disk error", "Could not create",
+         [&] {
+             std::filesystem::remove_all(folder);
+             File::Write(folder, "in the way");
+         },
+         [&] { std::filesystem::remove(folder); }},
+    };
     ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/content/abc/Settings.xml").size() == 3; }));
-    ASSERT_TRUE(RunUntil([&] { return Log.Contains("OnCheckFailed"); }, 5));
-    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
-    RunSeconds(11);
-    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    for (const auto& [failure, logged, cause, mend] : failures) {
+        Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
+        Testing::ExpectLogged(logged);
+        cause();
+        Log.Clear();
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("OnCheckFailed"); })) << failure;
+        EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << failure;
+        mend();
+        RunSeconds(11);
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << failure << ": " << MainButtonText();
+        Testing::VerifyLogged();
+        ClickOn(Controller->description->backButton->GetGameObject());
+    }
 }
 
 /// A simulation for which the server gives no settings document, as it does for a version of the program that the
