@@ -163,7 +163,8 @@ void Binding::RemoveNodesFrom(std::size_t index) {
 }
 
 void Binding::OnNodesChanged() {
-    _lastNodeProperty = _nodes.empty() ? PropertyReference() : _nodes.back()->GetProperty();
+    const bool isWhole = !_nodes.empty() && _nodes.size() == _pathFragments.size();
+    _lastNodeProperty = isWhole ? _nodes.back()->GetProperty() : PropertyReference();
 }
 
 void Binding::OnNodeChanged(const Node& node) {
@@ -178,9 +179,10 @@ void Binding::OnNodeChanged(const Node& node) {
 }
 
 void Binding::OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
-    // Only the last step itself may skip the walk: an earlier step can lie on the same object.
+    // Only the last step itself may skip the walk: an earlier step can lie on the same object. A path that is
+    // torn down, or does not reach its end, has no last step.
     const bool isLastStep = _lastNodeProperty.Object == &sender && _lastNodeProperty.Property == &change.Property;
-    if (!_isTornDown && HasValue() && isLastStep) [[likely]] {
+    if (isLastStep) [[likely]] {
         OnChanged();
         return;
     }

@@ -102,7 +102,7 @@ private:
 
     // First, beside what the expression itself keeps of a change.
 
-    /// The registered property of the last node, if it is one.
+    /// The registered property of the last node, if it is one, while the path is followed to its end.
     PropertyReference _lastNodeProperty;
     bool _isTornDown = false;
     bool _allowInternalDependencyPropertyNodes = false;
