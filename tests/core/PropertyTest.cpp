@@ -627,6 +627,35 @@ TEST_F(ChainTest, ObjectsPassedAlongAChainAreHeldWeaklyAtEachLink) {
     }
 }
 
+// Handlers told once more of a value that did not change tell a link nothing new: NaN equals NaN, -0 equals 0.
+TEST_F(ChainTest, ALinkTakesTheNumberThatItHoldsAsNoChange) {
+    const auto chain = BindChain(Thing::VolumeProperty, 3);
+    RecordAll(Thing::VolumeProperty);
+    for (const double volume : {std::nan(""), 2.0, -0.0, 0.0}) {
+        chain[0]->Set(Thing::VolumeProperty, volume);
+        changes.clear();
+        chain[0]->InvokePropertyChangedHandlersOnce(Thing::VolumeProperty);
+        ASSERT_EQ(changes.size(), 1U) << volume;
+        EXPECT_THAT(changes[0], testing::StartsWith("L0 ")) << volume;
+    }
+    chain[0]->Set(Thing::VolumeProperty, 5);
+    EXPECT_THAT(changes, ElementsAre("L0 0>0", "L2 0>5", "L1 0>5", "L0 0>5"));
+}
+
+TEST_F(ChainTest, ALinkThatTakesAnyValuePassesOnEachKindAsItIs) {
+    const auto chain = BindChain(Thing::AnyProperty, 3);
+    RecordAll(Thing::AnyProperty);
+    for (const Value& value : {Value(2.5), Value("text"), Value(2.5), Value(3), Value(3.0), Value(true), Value()}) {
+        chain[0]->Set(Thing::AnyProperty, value);
+        EXPECT_EQ(chain[2]->Get(Thing::AnyProperty), value);
+        EXPECT_EQ(chain[2]->Get(Thing::AnyProperty).GetKind(), value.GetKind());
+    }
+    EXPECT_THAT(changes,
+                ElementsAre("L2 >2.5", "L1 >2.5", "L0 >2.5", "L2 2.5>text", "L1 2.5>text", "L0 2.5>text", "L2 text>2.5",
+                            "L1 text>2.5", "L0 text>2.5", "L2 2.5>3", "L1 2.5>3", "L0 2.5>3", "L2 3>3", "L1 3>3",
+                            "L0 3>3", "L2 3>True", "L1 3>True", "L0 3>True", "L2 True>", "L1 True>", "L0 True>"));
+}
+
 TEST_F(ChainTest, ALinkReadsItsSourceThroughTheSourcesReadConverter) {
     std::vector<Ref<Lamp>> chain{Make<Lamp>(), Make<Lamp>(), Make<Lamp>()};
     for (const Ref<Lamp>& lamp : chain) {

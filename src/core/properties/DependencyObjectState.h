@@ -345,6 +345,18 @@ struct DependencyObject::PendingChange {
 [[gnu::always_inline]] inline DependencyObject::PendingChange DependencyObject::StoreDirectly(
     const DependencyProperty& property, Slot& slot, const Value& value) {
     Value& held = slot._owned;
+    // Numbers, the most common by far, hold nothing to share or let go of: each value is made anew from its number.
+    if (held.GetKind() == ValueKind::Double && value.GetKind() == ValueKind::Double) [[likely]] {
+        const double old = held.GetNumber();
+        const double next = value.GetNumber();
+        if (old == next || (std::isnan(old) && std::isnan(next))) {
+            return {{property, {}, {}}};
+        }
+        held = next;
+        ++slot.StoreCount;
+        slot.IsInherited = false;
+        return {{property, old, next}, true};
+    }
     if (AreValuesEqual(held, value)) {
         return {{property, {}, {}}};
     }
