@@ -100,7 +100,9 @@ struct alignas(64) DependencyObject::Slot {
     std::unique_ptr<SlotExtras> Extras;
     /// Counts the stores, so that publication can tell that a handler stored nothing.
     std::uint32_t StoreCount = 0;
-    // Bits of one word, so that a hop along a chain of bindings tests those it needs at once.
+    // Bits of one byte, so that a hop along a chain of bindings tests those it needs at once. One byte, not more:
+    // a hop writes a bit and then reads them all, and a read wider than the write before it waits for that write
+    // to reach the cache.
     bool IsSet : 1 = false;
     bool IsInherited : 1 = false;
     /// A coerce callback is running.
@@ -113,7 +115,7 @@ struct alignas(64) DependencyObject::Slot {
     /// The value lies in `_observed`.
     bool IsWeak : 1 = false;
     /// The extras hold a coerce callback.
-    bool HasCoerceCallback : 1 = false;
+    bool HasCoerceCallback = false;
 
 private:
     [[gnu::noinline]] void HoldOwned(const Value& value) {
