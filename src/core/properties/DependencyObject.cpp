@@ -51,7 +51,7 @@ void DependencyObject::ReleaseReferences() {
     _propertiesWithMarkupExtensions.clear();
     _onlyPropertyWithMarkupExtension = nullptr;
     _onlySlotWithMarkupExtension = nullptr;
-    _onlyExtrasWithMarkupExtension = nullptr;
+    _onlyMarkupExtension = nullptr;
     _propertiesStillToBeMade.clear();
     _unpublishedChanges.clear();
     _attachedValues = nullptr;

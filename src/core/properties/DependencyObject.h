@@ -188,7 +188,6 @@ private:
 
     struct Slot;
     struct SlotExtras;
-    struct Forwarding;
     struct PendingChange;
     struct QueuedChange;
     struct ModelAttachment;
@@ -303,8 +302,8 @@ private:
     /// for them.
     const DependencyProperty* _onlyPropertyWithMarkupExtension = nullptr;
     Slot* _onlySlotWithMarkupExtension = nullptr;
-    /// Its extras, which hold the expression: held here, they are read without waiting for the slot.
-    SlotExtras* _onlyExtrasWithMarkupExtension = nullptr;
+    /// Its expression: held here, it is compared without reading the slot's extras.
+    const MarkupExtensions::MarkupExtension* _onlyMarkupExtension = nullptr;
     std::unique_ptr<ModelAttachment> _modelAttachment;
     bool _isPublishingChanges = true;
     std::span<const DependencyProperty* const> _properties;

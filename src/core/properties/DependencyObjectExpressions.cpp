@@ -69,13 +69,12 @@ void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
         _propertiesWithMarkupExtensions.size() == 1 ? _propertiesWithMarkupExtensions.front() : nullptr;
     _onlySlotWithMarkupExtension =
         _onlyPropertyWithMarkupExtension ? _slots.Find(_onlyPropertyWithMarkupExtension->GetIndex()) : nullptr;
-    _onlyExtrasWithMarkupExtension =
-        _onlySlotWithMarkupExtension ? _onlySlotWithMarkupExtension->Extras.get() : nullptr;
+    _onlyMarkupExtension = _onlySlotWithMarkupExtension ? _onlySlotWithMarkupExtension->GetExpression() : nullptr;
 }
 
 void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension) {
     if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) [[likely]] {
-        if (_onlyExtrasWithMarkupExtension->Expression.Get() == &markupExtension) {
+        if (_onlyMarkupExtension == &markupExtension) {
             SetValueFromMarkupExtension(*only, *_onlySlotWithMarkupExtension);
         }
         return;
@@ -136,11 +135,14 @@ Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& propert
 // A bound property is read live from its source. Without this short cut every read, and so every hop of a
 // change, would walk the whole chain of bindings behind it.
 PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
-    Forwarding& forwarded = slot.Extras->Forwarded;
-    if (forwarded.Version == forwardingVersion) [[likely]] {
-        return forwarded.Source;
+    PropertyReference& source = slot.Extras->ForwardedSource;
+    if (slot.ForwardedVersion == forwardingVersion) [[likely]] {
+        return source;
     }
-    forwarded = {.Version = forwardingVersion};
+    source = {};
+    slot.ForwardedSlot = nullptr;
+    slot.ForwardedVersion = forwardingVersion;
+    slot.IsForwardedLoose = false;
     const PropertyReference next = slot.GetExpression()->GetForwardedProperty();
     if (!next.Object) {
         return {};
@@ -152,10 +154,9 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         if (next.Property->GetValueType() != TypeOf<Value>()) {
             return {};
         }
-        forwarded = {.Source = next,
-                     .SourceSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(next),
-                     .Version = forwardingVersion,
-                     .IsLoose = true};
+        source = next;
+        slot.ForwardedSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(next);
+        slot.IsForwardedLoose = true;
         return next;
     }
     PropertyReference further;
@@ -163,12 +164,12 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
     if (Slot* nextSlot = next.Object->FindSlot(*next.Property);
         nextSlot && nextSlot->HasExpression && !next.Property->_behaviour.Converter) {
         further = next.Object->GetForwardedProperty(*next.Property, *nextSlot);
-        isFurtherLoose = nextSlot->Extras->Forwarded.IsLoose;
+        isFurtherLoose = nextSlot->IsForwardedLoose;
     }
-    forwarded.Source = further.Object ? further : next;
-    forwarded.SourceSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(forwarded.Source);
-    forwarded.IsLoose = further.Object && isFurtherLoose;
-    return forwarded.Source;
+    source = further.Object ? further : next;
+    slot.ForwardedSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(source);
+    slot.IsForwardedLoose = further.Object && isFurtherLoose;
+    return source;
 }
 
 const DependencyObject::Slot* DependencyObject::FindSlotReadAsStored(const PropertyReference& source) {

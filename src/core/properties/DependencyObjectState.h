@@ -13,23 +13,12 @@ namespace Zemra::Zarar::Core {
 
 using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
 
-/// Where a chain of plain bindings that feeds a property begins; valid for one version only.
-struct DependencyObject::Forwarding {
-    PropertyReference Source;
-    /// Where the source keeps its value, once it has a place for it, unless a converter reads it or the property
-    /// holds its objects weakly; it stays where it is for the life of the source, which ends the version.
-    const Slot* SourceSlot = nullptr;
-    std::uint64_t Version = 0;
-    /// The source takes any value, so a value read there is used only when the property takes it too.
-    bool IsLoose = false;
-};
-
 /// What a slot needs only once it has a handler, a coerce callback or an expression: it is made then, so that the
 /// slots of an object lie close together.
 struct DependencyObject::SlotExtras {
     HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
-    /// Read only while an expression is attached; a hop along a chain of bindings reads both together.
-    Forwarding Forwarded;
+    /// Where the chain of plain bindings that feeds the property begins, for the slot's forwarding version.
+    PropertyReference ForwardedSource;
     Ref<MarkupExtensions::MarkupExtension> Expression;
     std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
 };
@@ -116,6 +105,14 @@ struct alignas(64) DependencyObject::Slot {
     bool IsWeak : 1 = false;
     /// The extras hold a coerce callback.
     bool HasCoerceCallback = false;
+    // Where the chain of plain bindings that feeds the property begins, valid while `ForwardedVersion` is the
+    // forwarding version: read at every hop along the chain, so it lies here rather than in the extras.
+    /// The start takes any value, so a value read there is used only when the property takes it too.
+    bool IsForwardedLoose = false;
+    /// Where the start keeps its value, once it has a place for it, unless a converter reads it or the property
+    /// holds its objects weakly; it stays where it is for the life of the start, which ends the version.
+    const Slot* ForwardedSlot = nullptr;
+    std::uint64_t ForwardedVersion = 0;
 
 private:
     [[gnu::noinline]] void HoldOwned(const Value& value) {
@@ -235,18 +232,17 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     }
     slot.IsReadingExpression = true;
     const Finally finish{[&] { slot.IsReadingExpression = false; }};
-    const Forwarding& forwarded = slot.Extras->Forwarded;
-    const PropertyReference source =
-        forwarded.Version == forwardingVersion ? forwarded.Source : GetForwardedProperty(property, slot);
+    const PropertyReference source = slot.ForwardedVersion == forwardingVersion ? slot.Extras->ForwardedSource
+                                                                                : GetForwardedProperty(property, slot);
     // What the bindings in between would have given: nothing reads as zero, a fitting value as it is. Every
     // return in the scope of the value read gives that value, so that it is made where the caller wants it.
     bool isNothing = false;
     if (source.Object) {
         // A value stored for a property of the same type fits as it is.
-        const Slot* sourceSlot = forwarded.SourceSlot;
+        const Slot* sourceSlot = slot.ForwardedSlot;
         const bool isStored = sourceSlot && sourceSlot->IsSet && !sourceSlot->HasExpression;
         Value value = isStored ? sourceSlot->GetHeld() : source.Object->GetValueQuickly(*source.Property);
-        if (!forwarded.IsLoose) [[likely]] {
+        if (!slot.IsForwardedLoose) [[likely]] {
             fits = isStored;
             return value;
         }
@@ -318,15 +314,14 @@ struct DependencyObject::PendingChange {
 /// the property's type. Null where the expression must be read.
 [[gnu::always_inline]] inline const Value* DependencyObject::FindForwardedValue(const DependencyProperty& property,
                                                                                 const Slot& slot) {
-    const Forwarding& forwarded = slot.Extras->Forwarded;
-    const Slot* source = forwarded.SourceSlot;
-    if (slot.IsReadingExpression || forwarded.Version != forwardingVersion || !source || !source->IsSet ||
+    const Slot* source = slot.ForwardedSlot;
+    if (slot.IsReadingExpression || slot.ForwardedVersion != forwardingVersion || !source || !source->IsSet ||
         source->HasExpression) [[unlikely]] {
         return nullptr;
     }
     const Value* value = source->PeekHeld();
     // A source that takes any value passes on only a value that the property takes as well.
-    if (forwarded.IsLoose && value && !IsOfPlainKind(*value, property.GetZeroValue())) {
+    if (slot.IsForwardedLoose && value && !IsOfPlainKind(*value, property.GetZeroValue())) {
         return nullptr;
     }
     return value;
