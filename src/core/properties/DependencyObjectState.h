@@ -349,10 +349,11 @@ struct DependencyObject::PendingChange {
         if (old == next || (std::isnan(old) && std::isnan(next))) {
             return {{property, {}, {}}};
         }
+        PendingChange pending{{property, old, next}, true};
         held = next;
         ++slot.StoreCount;
         slot.IsInherited = false;
-        return {{property, old, next}, true};
+        return pending;
     }
     if (AreValuesEqual(held, value)) {
         return {{property, {}, {}}};
