@@ -54,6 +54,11 @@ public:
 
     /// Throws once the object is destroyed.
     Transform& GetTransform() const;
+    /// Asks the processor, without waiting, for the memory that the layer and the transform are read from.
+    void PrefetchPlace() const {
+        __builtin_prefetch(&_layer);
+        __builtin_prefetch(&_transform);
+    }
     /// None for a template.
     Ptr<Scene> GetScene() const;
     /// Makes this object's root outlive the unloading of its scene.

@@ -42,6 +42,12 @@ public:
     void SetForward(Vector3 forward) { SetRotation(Quaternion::LookRotation(forward)); }
 
     const Matrix4x4& GetLocalToWorldMatrix() const;
+    /// Asks the processor, without waiting, for the memory that the world matrix is read from.
+    void PrefetchMatrix() const {
+        __builtin_prefetch(&_localToWorld);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_localToWorld + 1) - 1);
+        __builtin_prefetch(&_isStale);
+    }
     Matrix4x4 GetWorldToLocalMatrix() const;
     /// A point takes position, rotation and scale; a vector rotation and scale; a direction only rotation.
     Vector3 TransformPoint(Vector3 point) const { return GetLocalToWorldMatrix().MultiplyPoint3x4(point); }

@@ -1,4 +1,5 @@
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/LineRenderer.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Primitives.h"
@@ -7,6 +8,7 @@
 #include "platform/scene/Transform.h"
 #include "support/SceneTest.h"
 
+#include <map>
 #include <random>
 
 using namespace Kelvo;
@@ -79,6 +81,74 @@ TEST_F(DrawListTest, DrawsGoByQueueSortingOrderAndDistanceAndTiesByRendererThenM
         EXPECT_EQ(drawn, sorted) << count << " cubes";
         SceneManager::DestroyAll();
     }
+}
+
+/// Which renderers a pass drew, and how often.
+std::map<const Renderer*, int> DrawsBySource(const DrawList& list) {
+    std::map<const Renderer*, int> draws;
+    for (int place = 0; place < list.GetCount(); place++) {
+        draws[list[place].Source]++;
+    }
+    return draws;
+}
+
+TEST_F(DrawListTest, APassOverRenderersOfEveryKindDrawsWhatIsInViewAsItIsNow) {
+    // Cubes in view with their filters, mesh renderers without one or whose filter went after the first pass,
+    // lines, and cubes that move, switch off or swap their mesh between passes, mixed along the list.
+    const Camera& camera = GameObject::Create().AddComponent<Camera>();
+    std::vector<Ptr<MeshRenderer>> cubes;
+    std::vector<Ptr<MeshRenderer>> bare;
+    std::vector<Ptr<LineRenderer>> lines;
+    for (int index = 0; index < 60; index++) {
+        const Vector3 place{static_cast<float>(index % 7 - 3), 0, static_cast<float>(5 + index % 4)};
+        switch (index % 3) {
+        case 0: {
+            GameObject& object = GameObject::Create("Bare");
+            object.GetTransform().SetPosition(place);
+            bare.push_back(&object.AddComponent<MeshRenderer>());
+            break;
+        }
+        case 1: {
+            GameObject& object = GameObject::Create("Line");
+            LineRenderer& line = object.AddComponent<LineRenderer>();
+            line.Positions = {place, place + Vector3::Up};
+            lines.push_back(&line);
+            break;
+        }
+        default:
+            GameObject& cube = Primitives::Create(PrimitiveType::Cube);
+            cube.GetTransform().SetPosition(place);
+            cubes.push_back(cube.GetComponent<MeshRenderer>());
+        }
+    }
+    DrawList list;
+    list.CollectVisible(camera);
+    std::map<const Renderer*, int> expected;
+    for (const Ptr<MeshRenderer>& cube : cubes) {
+        expected[cube.Get()] = 1;
+    }
+    for (const Ptr<LineRenderer>& line : lines) {
+        expected[line.Get()] = 1;
+    }
+    ASSERT_EQ(DrawsBySource(list), expected);
+
+    // The first cube goes behind the camera, the second switches off, the third draws a mesh of two parts with two
+    // materials, the fourth loses its filter, and a bare renderer gains one.
+    cubes[0]->GetTransform().SetPosition({0, 0, -20});
+    cubes[1]->SetEnabled(false);
+    const Ref<Mesh> twoParts = Primitives::GetMesh(PrimitiveType::Cube).Copy();
+    twoParts->SetTriangles(twoParts->GetTriangles(0), 1);
+    cubes[2]->GetComponent<MeshFilter>()->SetSharedMesh(twoParts);
+    cubes[2]->SetSharedMaterials({Primitives::GetDefaultMaterial().Copy(), Primitives::GetDefaultMaterial().Copy()});
+    cubes[3]->GetComponent<MeshFilter>()->DestroyImmediate();
+    bare[0]->GetGameObject().AddComponent<MeshFilter>().SetSharedMesh(Primitives::GetMesh(PrimitiveType::Cube));
+    list.CollectVisible(camera);
+    expected.erase(cubes[0].Get());
+    expected.erase(cubes[1].Get());
+    expected[cubes[2].Get()] = 2;
+    expected.erase(cubes[3].Get());
+    expected[bare[0].Get()] = 1;
+    EXPECT_EQ(DrawsBySource(list), expected);
 }
 
 } // namespace

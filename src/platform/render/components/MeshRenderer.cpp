@@ -37,6 +37,17 @@ void MeshRenderer::Submit(DrawList& list) {
     }
 }
 
+void MeshRenderer::Prefetch(Reach reach) const {
+    if (reach == Reach::Self) {
+        PrefetchWhole(*this);
+        return;
+    }
+    Renderer::Prefetch(reach);
+    if (reach == Reach::LinksOfLinks && _filter) {
+        __builtin_prefetch(&_filter->_mesh);
+    }
+}
+
 Ptr<Mesh> MeshRenderer::FindMesh() const {
     if (!_filter) {
         _filter = GetComponent<MeshFilter>();

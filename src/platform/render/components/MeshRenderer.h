@@ -20,6 +20,8 @@ public:
     void SetMesh(Mesh& mesh);
 
 private:
+    friend class MeshRenderer;
+
     Ref<Mesh> _mesh;
     Weak<Mesh> _ownMesh;
 };
@@ -38,6 +40,7 @@ class MeshRenderer : public Renderer {
 public:
     Bounds GetBounds() const override;
     void Submit(DrawList& list) override;
+    void Prefetch(Reach reach) const override;
 
     void SetPainter(Ptr<IMeshPainter> painter) { _painter = painter; }
 

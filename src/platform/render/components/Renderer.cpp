@@ -83,6 +83,20 @@ void Renderer::SubmitMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& pla
     }
 }
 
+void Renderer::Prefetch(Reach reach) const {
+    switch (reach) {
+    case Reach::Self:
+        PrefetchWhole(*this);
+        break;
+    case Reach::Links:
+        GetGameObject().PrefetchPlace();
+        break;
+    case Reach::LinksOfLinks:
+        GetTransform().PrefetchMatrix();
+        break;
+    }
+}
+
 void Renderer::OnEnable() {
     RendererRegistry::Current().Add(*this);
 }

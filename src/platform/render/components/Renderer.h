@@ -24,6 +24,15 @@ public:
     /// Adds this frame's draws. It is called for each camera that sees the bounds and the layer, and for shadows.
     virtual void Submit(DrawList& list) = 0;
 
+    /// How far along its parts a pass that reads ahead has come: the renderer itself, then what it points to,
+    /// then what those point to.
+    enum class Reach : std::uint8_t { Self, Links, LinksOfLinks };
+
+    /// Asks the processor for the memory that the bounds and the draws will read, without waiting for it. A pass
+    /// over many renderers calls it a few renderers ahead for each reach in turn, so that each step reads only
+    /// what the one before has brought in. It changes nothing.
+    virtual void Prefetch(Reach reach) const;
+
     /// Whether a camera drew this in the last frame. Without a window, all that is enabled counts as visible.
     bool IsVisible() const { return _isVisible; }
 
@@ -54,6 +63,17 @@ public:
     int SortingOrder = 0;
 
 protected:
+    /// Asks for every cache line of an object.
+    template <class T>
+    static void PrefetchWhole(const T& object) {
+        const char* const start = reinterpret_cast<const char*>(&object);
+        for (size_t offset = 0; offset < sizeof(T); offset += CacheLineBytes) {
+            __builtin_prefetch(start + offset);
+        }
+        __builtin_prefetch(start + sizeof(T) - 1);
+    }
+    static constexpr size_t CacheLineBytes = 64;
+
     /// A draw with this renderer's pose, property block and sorting order.
     Draw MakeDraw(const Mesh& mesh, int subMesh, const Material& material) const;
 

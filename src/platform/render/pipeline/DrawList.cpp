@@ -56,7 +56,10 @@ uint32_t Ordered(float value) {
 void DrawList::CollectVisible(const Camera& camera) {
     Begin(camera, false);
     const Frustum frustum(camera.GetViewProjectionMatrix());
-    for (const Ref<Renderer>& renderer : RendererRegistry::Current().GetAll()) {
+    const std::vector<Ref<Renderer>>& renderers = RendererRegistry::Current().GetAll();
+    for (size_t place = 0; place < renderers.size(); place++) {
+        ReadAhead(renderers, place);
+        const Ref<Renderer>& renderer = renderers[place];
         if (!camera.SeesLayer(renderer->GetGameObject().GetLayer()) ||
             renderer->ShadowCasting == ShadowCastingMode::ShadowsOnly) {
             continue;
@@ -72,7 +75,10 @@ void DrawList::CollectVisible(const Camera& camera) {
 
 void DrawList::CollectShadowCasters(const Camera& camera, const Matrix4x4& worldToLight, const Bounds& region) {
     Begin(camera, true);
-    for (const Ref<Renderer>& renderer : RendererRegistry::Current().GetAll()) {
+    const std::vector<Ref<Renderer>>& renderers = RendererRegistry::Current().GetAll();
+    for (size_t place = 0; place < renderers.size(); place++) {
+        ReadAhead(renderers, place);
+        const Ref<Renderer>& renderer = renderers[place];
         if (!camera.SeesLayer(renderer->GetGameObject().GetLayer()) ||
             renderer->ShadowCasting == ShadowCastingMode::Off) {
             continue;
@@ -106,6 +112,29 @@ void DrawList::Add(const Draw& draw) {
                        static_cast<uint32_t>(serial >> 32), static_cast<uint32_t>(serial)},
                       GetCount()});
     _items.push_back(item);
+}
+
+// A renderer's bounds and draws read the renderer, its object, the object's transform and the mesh filter, each
+// found through the one before, and a pass over thousands of renderers that are no longer in the processor's caches
+// would wait for each in turn. Each link of that chain is asked for some renderers before the pass reaches them,
+// the first farthest ahead, so that it has arrived when the next is asked for and the waits overlap instead of
+// adding up. Asking changes nothing, whatever the renderers are.
+void DrawList::ReadAhead(const std::vector<Ref<Renderer>>& renderers, size_t place) {
+    constexpr size_t Step = 4;
+    const Ref<Renderer>* const ahead = renderers.data() + place;
+    const size_t left = renderers.size() - place;
+    if (left > 4 * Step) {
+        __builtin_prefetch(ahead[4 * Step].Get());
+    }
+    if (left > 3 * Step) {
+        ahead[3 * Step].Get()->Prefetch(Renderer::Reach::Self);
+    }
+    if (left > 2 * Step) {
+        ahead[2 * Step].Get()->Prefetch(Renderer::Reach::Links);
+    }
+    if (left > Step) {
+        ahead[Step].Get()->Prefetch(Renderer::Reach::LinksOfLinks);
+    }
 }
 
 void DrawList::Begin(const Camera& camera, bool isForShadows) {

@@ -58,6 +58,7 @@ private:
         auto operator<=>(const Key&) const = default;
     };
 
+    static void ReadAhead(const std::vector<Ref<Renderer>>& renderers, size_t place);
     void Begin(const Camera& camera, bool isForShadows);
     void Ask(Renderer& renderer, const Bounds& bounds);
     void Sort();
