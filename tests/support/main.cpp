@@ -35,9 +35,10 @@ void PinGraphicsDrivers() {}
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 /// The software GL driver and the HTTP library are built without the race check, so it cannot follow how they
-/// hand work between their own threads.
+/// hand work between their own threads. The C library keeps its time zone under a lock of its own, which the check
+/// cannot see either; the archive library reads the times of entries through it on whichever thread opens an archive.
 extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:swrast_dri.so\ncalled_from_lib:libgallium\nrace:libcpp-httplib.so\n";
+    return "called_from_lib:swrast_dri.so\ncalled_from_lib:libgallium\nrace:libcpp-httplib.so\nrace:tzset_internal\n";
 }
 #endif
 #endif

@@ -1,6 +1,7 @@
 #include "foundation/threading/BackgroundTask.h"
 #include "foundation/threading/KelvoThreadDispatcher.h"
 #include "foundation/threading/ThreadedCoroutine.h"
+#include "kit/io/File.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/FilePreparation.h"
 #include "support/LogCapture.h"
@@ -154,6 +155,30 @@ TEST_F(ThreadingTest, ShutdownStopsTheWorkersPreparingABundle) {
     EXPECT_LT(timeOf([] { BackgroundTask::ShutdownWorkers(60'000); }) * 4, everyFile);
     EXPECT_FALSE(Kelvo::FilePreparation::HasRunner());
     loaded->Unload(true);
+}
+
+// A bundle file that the workers read ahead is loaded at any moment of their reading: before they have begun, while
+// they read it, and once they are preparing its files; and the engine's bundles may all go while they do.
+TEST_F(ThreadingTest, ABundleReadAheadByTheWorkersLoadsWhateverTheyHaveDoneOfIt) {
+    const Bytes packed = SlowBundle(6);
+    const std::string path = Testing::TempFolder() / "ahead.kelvo3d";
+    File::Write(path, packed);
+    BackgroundTask::InitWorkers(_dispatcher);
+    for (int round = 0; round < 12; ++round) {
+        Kelvo::AssetBundle::PrepareAhead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 3));
+        if (round % 3 == 2) {
+            Kelvo::AssetBundle::UnloadAll(true);
+            continue;
+        }
+        const Ref<Kelvo::AssetBundle> loaded = Kelvo::AssetBundle::LoadFromFile(path);
+        EXPECT_EQ(loaded->GetAssetNames().size(), 6U) << round;
+        EXPECT_TRUE(loaded->LoadAsset("Sheet0")) << round;
+        EXPECT_TRUE(loaded->LoadAsset("Sheet5")) << round;
+        loaded->Unload(true);
+    }
+    Kelvo::AssetBundle::PrepareAhead(path);
+    BackgroundTask::ShutdownWorkers(60'000);
 }
 
 Routine NoteThreads(std::vector<std::thread::id>* threads) {
