@@ -64,6 +64,53 @@ TEST_F(LiquidTest, TheSurfaceStandsWhereTheLiquidsShareOfTheVolumeEnds) {
     }
 }
 
+TEST_F(LiquidTest, TheSurfaceStandsWhereAFreshVesselWouldPutItAfterEveryMoveAndFill) {
+    // A vessel asked again and again, as the smoke that follows a moving liquid asks it, against one that is asked
+    // once, in the same pose and with the same fill: every height is the same to the last bit.
+    const auto freshHeight = [&](float share) {
+        GameObject& twin = AddShape(PrimitiveType::Cylinder, {}, Vector3::One, Color::White);
+        twin.GetTransform().SetLocalScale(_vessel.GetTransform().GetLocalScale());
+        twin.GetTransform().SetPositionAndRotation(_vessel.GetTransform().GetPosition(),
+                                                   _vessel.GetTransform().GetRotation());
+        twin.GetComponent<MeshFilter>()->SetSharedMesh(_vessel.GetComponent<MeshFilter>()->GetSharedMesh());
+        LiquidRenderer& liquid = twin.AddComponent<LiquidRenderer>();
+        liquid.Layers = {{.Amount = share}};
+        liquid.UpdateLayers(true);
+        const float height = liquid.GetSurfaceHeight();
+        twin.DestroyImmediate();
+        return height;
+    };
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        float Share;
+    };
+    std::vector<int> walls = Primitives::GetMesh(PrimitiveType::Cylinder).GetTriangles();
+    walls.resize(walls.size() / 3 * 2);
+    const std::vector<Step> steps = {
+        {"upright", [] {}, 0.6f},
+        {"a little more", [] {}, 0.61f},
+        {"back again", [] {}, 0.6f},
+        {"raised by a quarter", [&] { _vessel.GetTransform().SetPosition({0, 0.25f, 0}); }, 0.6f},
+        {"lowered again", [&] { _vessel.GetTransform().SetPosition({}); }, 0.6f},
+        {"tilted", [&] { _vessel.GetTransform().SetEulerAngles({0, 0, 30}); }, 0.35f},
+        {"grown", [&] { _vessel.GetTransform().SetLocalScale({1, 1.5f, 1}); }, 0.35f},
+        {"its top cut away", [&] { _vessel.GetComponent<MeshFilter>()->GetMesh().SetTriangles(walls); }, 0.35f},
+        {"its mesh edited in place",
+         [&] {
+             walls.resize(walls.size() / 6 * 3);
+             _vessel.GetComponent<MeshFilter>()->GetMesh().SetTriangles(walls);
+         },
+         0.35f},
+    };
+    for (const auto& [what, change, share] : steps) {
+        change();
+        Fill({{.Amount = share}});
+        EXPECT_EQ(_liquid.GetSurfaceHeight(), freshHeight(share)) << what;
+        EXPECT_EQ(_liquid.GetSurfaceHeight(), freshHeight(share)) << what << ", asked twice";
+    }
+}
+
 TEST_F(LiquidTest, BubblesRiseOnlyInLayersThatShowThem) {
     Fill({{.Amount = 0.9f, .Tint = Color::Blue, .BubblesOpacity = 0}});
     _liquid.Bubbles.Amount = 25;

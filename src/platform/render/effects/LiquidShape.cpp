@@ -2,10 +2,15 @@
 
 #include "platform/render/meshes/Mesh.h"
 
+#include <bit>
+
 namespace Kelvo {
 namespace {
 
 constexpr int BisectionSteps = 14;
+
+/// Enough levels for many searches over one shape; a shape that is asked for more forgets them and starts again.
+constexpr std::size_t MaxRememberedVolumes = 1024;
 
 /// Vertices within this share of the mesh's height from its top make up the rim.
 constexpr float RimTolerance = 0.002f;
@@ -44,6 +49,7 @@ bool LiquidShape::Update(const Mesh& mesh, const Matrix4x4& placement) {
     _placement = placement;
     _triangles.clear();
     _rim.clear();
+    _volumesBelow.clear();
     if (mesh.IsValid()) {
         CollectTriangles(mesh);
     }
@@ -131,11 +137,22 @@ float LiquidShape::GetVolumeBelow(float height) const {
     return volume;
 }
 
+float LiquidShape::GetRememberedVolumeBelow(float height) const {
+    const auto key = std::bit_cast<uint32_t>(height);
+    if (const auto found = _volumesBelow.find(key); found != _volumesBelow.end()) {
+        return found->second;
+    }
+    if (_volumesBelow.size() >= MaxRememberedVolumes) {
+        _volumesBelow.clear();
+    }
+    return _volumesBelow.emplace(key, GetVolumeBelow(height)).first->second;
+}
+
 float LiquidShape::GetShareBelow(float height) const {
     if (_volume == 0) {
         return Mathf::InverseLerp(_bounds.Min().y, _bounds.Max().y, height);
     }
-    return Mathf::Clamp01(GetVolumeBelow(height) / _volume);
+    return Mathf::Clamp01(GetRememberedVolumeBelow(height) / _volume);
 }
 
 float LiquidShape::GetHeightOf(float share) const {

@@ -2,6 +2,7 @@
 
 #include "platform/math/Math.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace Kelvo {
@@ -53,6 +54,7 @@ private:
     void ForEachCut(float height, Visitor visit) const;
     void CollectTriangles(const Mesh& mesh);
     float GetVolumeBelow(float height) const;
+    float GetRememberedVolumeBelow(float height) const;
 
     Weak<const Mesh> _mesh;
     uint32_t _version = 0;
@@ -63,6 +65,10 @@ private:
     Vector3 _rimCenter;
     Bounds _bounds;
     float _volume = 0;
+    /// The volumes below the levels that searches for a height have asked for since the shape last changed, by the
+    /// bits of the level. A search starts from the same bounds each time, so searches for nearby shares pass through
+    /// the same levels.
+    mutable std::unordered_map<uint32_t, float> _volumesBelow;
 };
 
 } // namespace Kelvo
