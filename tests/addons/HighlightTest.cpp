@@ -140,6 +140,36 @@ TEST_F(HighlightTest, FadesTheBuildersSeeThroughMaterialInstead) {
     EXPECT_FLOAT_EQ(Flask.GetComponent<Kelvo::Renderer>()->GetMaterial().GetColor().a, 0.5f);
 }
 
+TEST_F(HighlightTest, TheSeeThroughMaterialIsKnownByItsNameInAnyCase) {
+    struct Case {
+        const char* Name;
+        bool IsSeeThrough;
+    };
+    // A capital I with a dot stays itself in lower case, so a name with one is another name.
+    for (const auto& [name, isSeeThrough] : {
+             Case{"BuilderTransparentMaterial (Instance)", true},
+             Case{"buildertransparentmaterial", true},
+             Case{"BUILDERTRANSPARENTMATERIAL", true},
+             Case{"Bu\u0130lderTransparentMaterial", false},
+             Case{"\u0130 BuilderTransparentMaterial", true},
+             Case{"BuilderTransparentMateria", false},
+             Case{"buildertransparentmaterials", false},
+             Case{"builder transparent material", false},
+             Case{"Bu\u0130lderTransparentMaterial2", false},
+             Case{"Standard", false},
+         }) {
+        GameObject& tube = GameObject::Create("Tube");
+        Kelvo::Renderer& renderer = tube.AddComponent<Kelvo::MeshRenderer>();
+        renderer.SetSharedMaterial(Make<Kelvo::Material>("Standard"));
+        renderer.GetSharedMaterial()->SetName(name);
+        Highlight(tube).ConstantOn(Color::Green);
+        // A see-through material is faded; any other takes the colour of the highlight.
+        EXPECT_EQ(renderer.GetSharedMaterial()->GetColor().a == 0.5f, isSeeThrough) << name;
+        EXPECT_EQ(renderer.GetPropertyBlock().GetColor("_HiColor") == Color::Green, !isSeeThrough) << name;
+        tube.DestroyImmediate();
+    }
+}
+
 TEST_F(HighlightTest, AnObjectWithoutARendererKeepsTheRequestButShowsNothing) {
     GameObject& empty = GameObject::Create("Empty");
     BrightHighlightableObject& highlight = Highlight(empty);

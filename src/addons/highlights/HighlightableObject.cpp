@@ -27,6 +27,23 @@ float HighlightTriangle(float time) {
     return std::abs(std::fmod(time, 2.0f) - 1);
 }
 
+/// Whether a material is the builder's see-through one: its name holds that name, or is that name in lower case. A
+/// name of ASCII characters alone lowers character by character, so it is compared without lowering it; this is asked
+/// in every frame of a pulse.
+bool IsSeeThroughMaterialName(std::string_view name, std::string_view seeThrough) {
+    if (name.find(seeThrough) != std::string_view::npos) {
+        return true;
+    }
+    const auto isAscii = [](char character) { return static_cast<unsigned char>(character) < 0x80; };
+    if (!std::ranges::all_of(name, isAscii)) {
+        return Kit::Text::ToLower(name) == Kit::Text::ToLower(seeThrough);
+    }
+    const auto lower = [](char character) {
+        return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+    };
+    return std::ranges::equal(name, seeThrough, {}, lower, lower);
+}
+
 float HighlightPingPong(float time, float length) {
     const float cycle = std::fmod(time, 2 * length);
     return cycle < length ? cycle : 2 * length - cycle;
@@ -196,8 +213,7 @@ bool BrightHighlightableObject::IsTransparent() const {
         return false;
     }
     for (const auto& material : renderer->GetSharedMaterials()) {
-        if (material && (material->GetName().find(TransparentMaterialName) != std::string::npos ||
-                         Kit::Text::ToLower(material->GetName()) == Kit::Text::ToLower(TransparentMaterialName))) {
+        if (material && IsSeeThroughMaterialName(material->GetName(), TransparentMaterialName)) {
             return true;
         }
     }
