@@ -23,6 +23,20 @@ Quaternion Mirrored(Quaternion rotation, Vector3 scale) {
     return {rotation.x * sign.y * sign.z, rotation.y * sign.x * sign.z, rotation.z * sign.x * sign.y, rotation.w};
 }
 
+/// The setters' rules: what is not finite is ignored, and a turn of a length far from 1 is normalized.
+void Accept(Vector3& stored, Vector3 value) {
+    if (value.IsFinite() && !value.Equals(stored)) {
+        stored = value;
+    }
+}
+
+void Accept(Quaternion& stored, Quaternion rotation) {
+    const float lengthSquared = Quaternion::Dot(rotation, rotation);
+    if (std::isfinite(lengthSquared) && !rotation.Equals(stored)) {
+        stored = std::abs(lengthSquared - 1) < 1e-6f ? rotation : rotation.Normalized();
+    }
+}
+
 } // namespace
 
 void Transform::Describe(TypeBuilder<Transform>& type) {
@@ -228,6 +242,45 @@ void Transform::MoveTo(Ptr<Transform> parent, Ptr<Scene> scene, bool keepWorldPo
     if (wasActive) {
         NotifyParentChanged();
     }
+}
+
+std::optional<LocalPose> Transform::GetPoseAfterVisiting(const Transform& visited, Quaternion rotationThere) const {
+    const Ptr<Transform> parent = _parent;
+    const GameObject& object = GetGameObject();
+    if (!parent || !object.IsIntact() || parent->_children.empty() ||
+        parent->_children.back().Get() != _gameObject.Get() || &visited == parent || visited.IsDestroyed() ||
+        visited.IsChildOf(*this) || visited.GetDepth() + GetHeight() > MaxDepth ||
+        visited.GetGameObject().IsActiveInHierarchy() != parent->GetGameObject().IsActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    // The world pose of a child with `pose` under `holder`, as the child's own cache would compute it.
+    struct WorldPose {
+        Vector3 Position;
+        Quaternion Rotation;
+        Vector3 Scale;
+    };
+    const auto worldPoseUnder = [](const Transform& holder, const LocalPose& pose) {
+        const Matrix4x4 matrix =
+            holder.GetLocalToWorldMatrix() * Matrix4x4::TRS(pose.Position, pose.Rotation, pose.Scale);
+        const Vector3 mirroring = Vector3::Scale(
+            {Mathf::Sign(pose.Scale.x), Mathf::Sign(pose.Scale.y), Mathf::Sign(pose.Scale.z)}, holder._mirroring);
+        const Vector3 lengths{matrix.Columns[0].XYZ().Magnitude(), matrix.Columns[1].XYZ().Magnitude(),
+                              matrix.Columns[2].XYZ().Magnitude()};
+        return WorldPose{matrix.GetPosition(), holder._rotation * Mirrored(pose.Rotation, holder._mirroring),
+                         Vector3::Scale(lengths, mirroring)};
+    };
+    // What a move under `holder` keeping the world pose leaves of the local pose.
+    const auto moveUnder = [&](const Transform& holder, LocalPose pose, const WorldPose& world) {
+        Accept(pose.Position, holder.InverseTransformPoint(world.Position));
+        Accept(pose.Rotation, Mirrored(holder.GetRotation().Inverse() * world.Rotation, holder._mirroring));
+        Accept(pose.Scale, Vector3::One);
+        Accept(pose.Scale, Unscale(world.Scale, worldPoseUnder(holder, pose).Scale));
+        return pose;
+    };
+    LocalPose pose = moveUnder(visited, {_localPosition, _localRotation, _localScale},
+                               {GetPosition(), GetRotation(), GetLossyScale()});
+    Accept(pose.Rotation, rotationThere);
+    return moveUnder(*parent, pose, worldPoseUnder(visited, pose));
 }
 
 void Transform::Unlink() {

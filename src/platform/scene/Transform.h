@@ -3,9 +3,18 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
+#include <optional>
+
 namespace Kelvo {
 
 ENUM(Space, World, Self);
+
+/// What a transform keeps of its pose: its place, turn and scale as its parent sees them.
+struct LocalPose {
+    Vector3 Position;
+    Quaternion Rotation;
+    Vector3 Scale = Vector3::One;
+};
 
 /// The place of a game object: its parent, its ordered children and its pose.
 /// The local pose is stored; the world pose follows from it and is cached.
@@ -69,6 +78,13 @@ public:
     void SetHasChanged(bool hasChanged) { _seenVersion = hasChanged ? 0 : GetVersion(); }
     /// Differs after each change of the world pose, and is never 0: a key for caches.
     std::uint64_t GetVersion() const;
+
+    /// The local pose that putting this transform under `visited`, turning it to `rotationThere` and putting it back
+    /// under its parent would leave, each move keeping the world pose, worked out without moving anything and to the
+    /// last bit as the moves would leave it. Empty unless the moves would change nothing else: this transform must be
+    /// the last child of its parent, which the moves leave it, `visited` must be able to hold it and as active as the
+    /// parent. The components below are not told of a parent change; the caller answers for them.
+    std::optional<LocalPose> GetPoseAfterVisiting(const Transform& visited, Quaternion rotationThere) const;
 
     Ptr<Transform> GetParent() const { return _parent; }
     /// Makes this the last child of `parent`, or a root. Refuses a parent that lies below this.

@@ -2,6 +2,8 @@
 #include "platform/scene/SceneManager.h"
 #include "support/SceneTest.h"
 
+#include <random>
+
 using namespace Kelvo;
 using namespace Testing;
 using testing::ElementsAre;
@@ -118,6 +120,55 @@ TEST_F(SceneGraph, ReparentingKeepsTheWorldPoseEvenUnderAMirror) {
     EXPECT_THAT(moved.GetEulerAngles(), IsNear({10, 40, 70}));
     EXPECT_THAT(moved.GetLossyScale(), IsNear(Vector3::One));
     EXPECT_THROW(Root.GetTransform().SetParent(moved), InvalidOperationException);
+}
+
+TEST_F(SceneGraph, APoseWorkedOutForAVisitIsThePoseTheVisitLeaves) {
+    // A hand held under a rig, visiting a camera under another rig: both rigs scaled unevenly, some mirrored.
+    Transform& hands = Child.GetTransform();
+    GameObject::Create("Other hand", hands);
+    Transform& hand = GameObject::Create("Hand", hands).GetTransform();
+    Transform& held = GameObject::Create("Held", hand).GetTransform();
+    Transform& rig = GameObject::Create("Rig").GetTransform();
+    Transform& camera = GameObject::Create("Camera", rig).GetTransform();
+    std::mt19937 generator(7);
+    const auto number = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(generator);
+    };
+    const auto place = [&](Transform& transform, bool mayMirror) {
+        transform.SetLocalPosition({number(-3, 3), number(-3, 3), number(-3, 3)});
+        transform.SetLocalRotation(Quaternion::Euler(number(0, 360), number(0, 360), number(0, 360)));
+        const float mirror = mayMirror && number(0, 1) < 0.3f ? -1.0f : 1.0f;
+        transform.SetLocalScale({mirror * number(0.2f, 3), number(0.2f, 3), number(0.2f, 3)});
+    };
+    for (int round = 0; round < 300; ++round) {
+        for (Transform* transform : {&Root.GetTransform(), &hands, &rig, &camera}) {
+            place(*transform, true);
+        }
+        place(hand, false);
+        place(held, false);
+        const Quaternion raised = Quaternion::Euler(number(0, 360), number(0, 360), number(0, 360));
+
+        const std::optional<LocalPose> worked = hand.GetPoseAfterVisiting(camera, raised);
+        hand.SetParent(camera, true);
+        hand.SetLocalRotation(raised);
+        hand.SetParent(hands, true);
+
+        ASSERT_TRUE(worked) << round;
+        EXPECT_TRUE(worked->Position.Equals(hand.GetLocalPosition())) << round;
+        EXPECT_TRUE(worked->Rotation.Equals(hand.GetLocalRotation())) << round;
+        EXPECT_TRUE(worked->Scale.Equals(hand.GetLocalScale())) << round;
+    }
+
+    // Where the visit would do more than move the pose, nothing is worked out.
+    EXPECT_TRUE(hand.GetPoseAfterVisiting(camera, {}));
+    EXPECT_FALSE(hand.GetPoseAfterVisiting(hands, {})) << "its own parent";
+    EXPECT_FALSE(hand.GetPoseAfterVisiting(held, {})) << "below itself";
+    GameObject::Create("Third hand", hands);
+    EXPECT_FALSE(hand.GetPoseAfterVisiting(camera, {})) << "not the last child, which the moves would make it";
+    hand.SetSiblingIndex(hands.GetChildCount());
+    EXPECT_TRUE(hand.GetPoseAfterVisiting(camera, {}));
+    rig.GetGameObject().SetActive(false);
+    EXPECT_FALSE(hand.GetPoseAfterVisiting(camera, {})) << "the visit would switch it off";
 }
 
 TEST_F(SceneGraph, AChangeAboveSetsTheChangedFlag) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/core/UIPanel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -47,6 +48,29 @@ float SignedDegrees(float degrees) {
 Ptr<Components::FollowTransform> ContainerFollowerOf(const GameObject& hand) {
     const Ptr<Transform> container = KelvoExtensions::FindChild(hand.GetTransform(), "Container");
     return container ? container->GetGameObject().GetComponent<Components::FollowTransform>() : nullptr;
+}
+
+bool HasPanelAtOrAbove(const Transform& transform) {
+    for (Ptr<const Transform> node = &transform; node; node = node->GetParent()) {
+        if (node->GetComponent<Kelvo::UIPanel>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the widgets and panels below `hand`, told that their parent has changed, would each keep what it has if the
+/// hand stood under `visited` and then under its parent again: no panel lies above either, so each widget finds the
+/// panel it has within the hand, and no panel put in for widgets without one has a panel above it, which would make it
+/// leave.
+bool IsVisitUnnoticedByWidgets(const Transform& hand, const Transform& visited) {
+    const Ptr<Transform> parent = hand.GetParent();
+    if (!parent || HasPanelAtOrAbove(*parent) || HasPanelAtOrAbove(visited)) {
+        return false;
+    }
+    return std::ranges::none_of(hand.GetComponentsInChildren<Kelvo::UIPanel>(), [](const Ptr<Kelvo::UIPanel>& panel) {
+        return panel->IsActiveAndEnabled() && !panel->IsCopied() && panel->GetParentPanel();
+    });
 }
 
 Ptr<Interfaces::IHandController> ControllerOn(const GameObject& hand) {
@@ -386,10 +410,21 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
     const Ptr<Transform> container = KelvoExtensions::FindChild(hand, "Container");
     const float a = SignedDegrees(container ? container->GetLocalEulerAngles().z : 0);
     const float b = SignedDegrees(kivtab.GetTransform().GetLocalEulerAngles().x);
-    hand.SetParent(camera.GetTransform(), true);
-    hand.SetLocalEulerAngles({a + setting.GetKivtabActiveBaseAngle() - b, 0, 0});
-    hand.SetParent(parent, true);
-    Vector3 enlargedAngles = hand.GetLocalEulerAngles();
+    const Quaternion raised = Quaternion::Euler({a + setting.GetKivtabActiveBaseAngle() - b, 0, 0});
+    Vector3 enlargedAngles;
+    // Moving the hand would tell everything below it; where nothing there would care, the pose is worked out.
+    if (const std::optional<Kelvo::LocalPose> pose = IsVisitUnnoticedByWidgets(hand, camera.GetTransform())
+                                                         ? hand.GetPoseAfterVisiting(camera.GetTransform(), raised)
+                                                         : std::nullopt) {
+        hand.SetLocalPosition(pose->Position);
+        hand.SetLocalScale(pose->Scale);
+        enlargedAngles = pose->Rotation.EulerAngles();
+    } else {
+        hand.SetParent(camera.GetTransform(), true);
+        hand.SetLocalRotation(raised);
+        hand.SetParent(parent, true);
+        enlargedAngles = hand.GetLocalEulerAngles();
+    }
     hand.SetLocalEulerAngles(localAngles);
 
     const Ptr<Transform> cornerGuide = KelvoExtensions::FindDescendant(kivtab.GetTransform(), "CornerGuide");
