@@ -2,6 +2,7 @@
 
 #include "core/IEngineContext.h"
 #include "engine/Forward.h"
+#include "engine/NotificationEvent.h"
 #include "foundation/environment/MediaCenterHelper.h"
 #include "foundation/host/External.h"
 #include "foundation/scheduling/ITimeProvider.h"
@@ -216,7 +217,7 @@ public:
     Event<double> EngineUpdate;
     /// First in each fixed step, with its length in seconds.
     Event<double> EngineFixedUpdate;
-    Event<Model::Enums::Notification, std::string> Notification;
+    NotificationEvent Notification;
     Event<> ScreenSizeUpdate;
 };
 

@@ -14,6 +14,8 @@ struct NotificationFilter {
     bool Accepts(Model::Enums::Notification notification, std::string_view parameter) const {
         return notification == Notification && (Parameter.empty() || parameter == Parameter);
     }
+
+    bool operator==(const NotificationFilter&) const = default;
 };
 
 } // namespace Zemra::Zarar::ViewModels

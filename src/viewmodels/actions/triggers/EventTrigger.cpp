@@ -140,7 +140,20 @@ void EventTrigger::BindEvent() {
 
 void EventTrigger::BindNotification() {
     IEngine& engine = *GetEngineRoot();
-    Subscribe(engine.AsDependencyObject(), engine.Notification, {this, &EventTrigger::Engine_NotificationEventRaised});
+    Interfaces::NotificationEvent& notifications = engine.Notification;
+    _notificationSubscription =
+        notifications.Add({this, &EventTrigger::Engine_NotificationEventRaised}, GetNotificationFilter());
+    _unsubscribe = {engine.AsDependencyObject(), [this, &notifications] {
+                        if (const auto subscription = std::exchange(_notificationSubscription, std::nullopt)) {
+                            notifications.Remove(*subscription);
+                        }
+                    }};
+}
+
+void EventTrigger::UpdateNotificationFilter() {
+    if (const Ptr<IEngine> engine = GetEngineRoot(); engine && _notificationSubscription) {
+        engine->Notification.SetFilter(*_notificationSubscription, GetNotificationFilter());
+    }
 }
 
 // Firing
@@ -213,6 +226,7 @@ Value NotificationTrigger::TakeNotification(const Value& value) {
     if (!IsFilterFed(NotificationProperty)) {
         _filter.Notification = NotificationProperty.FromValue(value);
     }
+    UpdateNotificationFilter();
     return value;
 }
 
@@ -220,7 +234,12 @@ Value NotificationTrigger::TakeParameter(const Value& value) {
     if (!IsFilterFed(ParameterProperty)) {
         _filter.Parameter = ParameterProperty.FromValue(value);
     }
+    UpdateNotificationFilter();
     return value;
+}
+
+Interfaces::NotificationEvent::Filter NotificationTrigger::GetNotificationFilter() const {
+    return _isFilterRead ? std::nullopt : Interfaces::NotificationEvent::Filter(_filter);
 }
 
 bool NotificationTrigger::IsFilterFed(const DependencyProperty& property) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NotificationEvent.h"
 #include "viewmodels/actions/flow/NotificationFilter.h"
 #include "viewmodels/actions/triggers/Trigger.h"
 
@@ -34,6 +35,10 @@ protected:
     void ActionCollection_ActivateFinished() override;
     void SetStartingInvoke(bool startInvoke) override;
     virtual void Engine_NotificationEventRaised(Model::Enums::Notification notification, const std::string& parameter);
+    /// The notifications that the trigger answers, which the engine need not call it for others; none says all.
+    virtual Interfaces::NotificationEvent::Filter GetNotificationFilter() const { return std::nullopt; }
+    /// Tells the engine that the filter has changed.
+    void UpdateNotificationFilter();
 
 private:
     /// What becomes of an event's arguments. Only those that are passed can be marked as handled.
@@ -56,6 +61,7 @@ private:
     void UpdateEngineCursor(Ptr<EventArgs> eventArgs);
 
     Callback _unsubscribe;
+    std::optional<Interfaces::NotificationEvent::Subscription> _notificationSubscription;
 };
 
 /// Fires on one kind of engine notification, and only for its parameter if it has one.
@@ -77,6 +83,7 @@ protected:
     void Engine_NotificationEventRaised(Model::Enums::Notification notification, const std::string& parameter) override;
     /// Only a click trigger tells the player that its list runs, and the event of this one is always Notification.
     void SetStartingInvoke(bool /*startInvoke*/) override {}
+    Interfaces::NotificationEvent::Filter GetNotificationFilter() const override;
 
 private:
     Value TakeNotification(const Value& value);
@@ -84,9 +91,9 @@ private:
     /// Whether an expression feeds one of the two properties now, or has fed it.
     bool IsFilterFed(const DependencyProperty& property);
 
-    /// What the two properties hold, taken as each value is stored, so that the many triggers of a lab that a
-    /// notification is not meant for let it pass without reading their properties. A property fed by an
-    /// expression is read live, so once one has been, the properties are read at every notification.
+    /// What the two properties hold, taken as each value is stored, so that the engine passes over the many
+    /// triggers of a lab that a notification is not meant for. A property fed by an expression is read live, so
+    /// once one has been, the trigger hears every notification and reads the properties for each.
     NotificationFilter _filter{};
     bool _isFilterRead = false;
 };

@@ -200,6 +200,91 @@ TEST_F(TriggersTest, ANotificationTriggerAnswersWhatItsPropertiesHoldWhenTheNoti
     EXPECT_TRUE(heard(Notification::PopupClosed, "anything"));
 }
 
+// Triggers, conditions and the other listeners of a lab hear a notification in the order they began to listen,
+// whatever notification each one waits for, and in whichever element and scope it lies.
+TEST_F(TriggersTest, ANotificationReachesItsListenersInTheOrderTheyBeganToListen) {
+    const auto debug = [](std::string_view id) { return Format(R"(<Debug Id="{0}" Message="-"/>)", id); };
+    const auto heard = [&](std::string_view id, std::string_view parameter) {
+        return Format(R"(<NotificationTrigger Notification="PhaseCompleted"{0}><Actions>{1}</Actions>
+                         </NotificationTrigger>)",
+                      parameter.empty() ? "" : Format(R"( Parameter="{0}")", parameter), debug(id));
+    };
+    StartScene(Format(R"(
+        <Element Id="First"><Triggers>{0}<EventTrigger Event="Notification"><Actions>{1}</Actions></EventTrigger>
+            {2}</Triggers></Element>
+        <Element Id="Scope" IsScope="true"><Triggers>{3}</Triggers><Elements>
+          <Element Id="Inner"><Triggers>{4}<Trigger><Conditions>
+              <NotificationCondition Notification="PhaseCompleted" Parameter="go"/></Conditions>
+              <Actions>{5}</Actions></Trigger></Triggers></Element></Elements></Element>
+        <Element Id="Last"><Triggers>{6}{7}</Triggers></Element>)",
+                      heard("A", "go"), debug("B"), heard("C", "other"), heard("D", ""), heard("E", "go"), debug("F"),
+                      heard("G", "other"), heard("H", "go")));
+    EXPECT_EQ(Completed(), "");
+
+    Fire("go");
+    const std::string go = Completed();
+    Fire("other");
+    const std::string other = Completed();
+    GetEngine().BroadcastNotification(Notification::PopupClosed, "go");
+    const std::string closed = Completed();
+    Fire("go");
+    EXPECT_EQ(go, "A B D E F H");
+    EXPECT_EQ(other, "B C D G");
+    EXPECT_EQ(closed, "B");
+    // The condition stays matched, and its trigger does not run again.
+    EXPECT_EQ(Completed(), "A B D E H");
+}
+
+// A trigger whose notification or parameter changes while a notification is under way hears it as its
+// properties stand when the notification reaches it, as every listener is asked in its turn.
+TEST_F(TriggersTest, ATriggerWhoseParameterChangesDuringANotificationHearsItAsItStandsWhenReached) {
+    StartTriggers(R"(
+        <NotificationTrigger Id="Passed" Notification="PhaseCompleted" Parameter="later">
+          <Actions><Debug Id="PassedHeard" Message="-"/></Actions></NotificationTrigger>
+        <NotificationTrigger Notification="PhaseCompleted" Parameter="go">
+          <Actions><Debug Id="Changer" Message="-"/></Actions></NotificationTrigger>
+        <NotificationTrigger Id="Ahead" Notification="PhaseCompleted" Parameter="later">
+          <Actions><Debug Id="AheadHeard" Message="-"/></Actions></NotificationTrigger>
+        <NotificationTrigger Id="AnyAhead" Notification="PopupClosed">
+          <Actions><Debug Id="AnyAheadHeard" Message="-"/></Actions></NotificationTrigger>
+        <NotificationTrigger Id="Leaving" Notification="PhaseCompleted" Parameter="go">
+          <Actions><Debug Id="LeavingHeard" Message="-"/></Actions></NotificationTrigger>)");
+    bool isChanging = true;
+    Action::WhenCompleted() += {Testing::Owner(), [&](const ActionEventArgs& args) {
+                                    if (args.Action.GetId() != "Changer" || !std::exchange(isChanging, false)) {
+                                        return;
+                                    }
+                                    Find<NotificationTrigger>("Passed").SetParameter("go");
+                                    Find<NotificationTrigger>("Ahead").SetParameter("go");
+                                    // Changed twice: it hears the notification once.
+                                    Find<NotificationTrigger>("Ahead").SetParameter("");
+                                    Find<NotificationTrigger>("AnyAhead").SetNotification(Notification::PhaseCompleted);
+                                    Find<NotificationTrigger>("Leaving").SetParameter("other");
+                                }};
+    Fire("go");
+    EXPECT_EQ(Completed(), "Changer AheadHeard AnyAheadHeard");
+    Fire("go");
+    EXPECT_EQ(Completed(), "PassedHeard Changer AheadHeard AnyAheadHeard");
+    Fire("other");
+    EXPECT_EQ(Completed(), "AheadHeard AnyAheadHeard LeavingHeard");
+}
+
+// A state's triggers listen while it is active: those that a notification activates do not hear it, and those
+// that it deactivates before it reaches them are not run by it.
+TEST_F(TriggersTest, ANotificationThatChangesAStateRunsNoneOfTheTriggersThatTheChangeAddsOrRemoves) {
+    StartScene(R"(<Element Id="Box"><StateGroups><StateGroup Id="Lid"><States>
+        <State Id="Shut" IsDefault="true"><Triggers>)" +
+               On("go", R"(<Debug Id="Opening" Message="-"/><GotoState TargetElement="Box" StateId="Open"/>)") +
+               On("go", R"(<Debug Id="ShutHeard" Message="-"/>)") + R"(</Triggers></State>
+        <State Id="Open"><Triggers>)" +
+               On("go", R"(<Debug Id="OpenHeard" Message="-"/>)") + R"(</Triggers></State>
+        </States></StateGroup></StateGroups></Element>)");
+    Fire("go");
+    EXPECT_EQ(Completed(), "Opening");
+    Fire("go");
+    EXPECT_EQ(Completed(), "OpenHeard");
+}
+
 // A bound parameter is read from its source, which may hold a new value before the binding has passed it on: here
 // the field's own handler announces the change before anything else hears of it.
 TEST_F(TriggersTest, ANotificationTriggerWithABoundParameterAnswersItsSourceAsItStands) {
