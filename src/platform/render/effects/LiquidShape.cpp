@@ -2,6 +2,7 @@
 
 #include "platform/render/meshes/Mesh.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Kelvo {
@@ -138,14 +139,21 @@ float LiquidShape::GetVolumeBelow(float height) const {
 }
 
 float LiquidShape::GetRememberedVolumeBelow(float height) const {
-    const auto key = std::bit_cast<uint32_t>(height);
-    if (const auto found = _volumesBelow.find(key); found != _volumesBelow.end()) {
-        return found->second;
+    const auto level = std::bit_cast<uint32_t>(height);
+    auto place = std::ranges::lower_bound(_volumesBelow, level, {}, &RememberedVolume::Level);
+    if (place != _volumesBelow.end() && place->Level == level) {
+        return place->Volume;
     }
     if (_volumesBelow.size() >= MaxRememberedVolumes) {
         _volumesBelow.clear();
+        place = _volumesBelow.end();
     }
-    return _volumesBelow.emplace(key, GetVolumeBelow(height)).first->second;
+    if (_volumesBelow.capacity() < MaxRememberedVolumes) {
+        const auto offset = place - _volumesBelow.begin();
+        _volumesBelow.reserve(MaxRememberedVolumes);
+        place = _volumesBelow.begin() + offset;
+    }
+    return _volumesBelow.insert(place, {level, GetVolumeBelow(height)})->Volume;
 }
 
 float LiquidShape::GetShareBelow(float height) const {

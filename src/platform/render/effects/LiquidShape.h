@@ -2,7 +2,6 @@
 
 #include "platform/math/Math.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace Kelvo {
@@ -65,10 +64,16 @@ private:
     Vector3 _rimCenter;
     Bounds _bounds;
     float _volume = 0;
-    /// The volumes below the levels that searches for a height have asked for since the shape last changed, by the
-    /// bits of the level. A search starts from the same bounds each time, so searches for nearby shares pass through
-    /// the same levels.
-    mutable std::unordered_map<uint32_t, float> _volumesBelow;
+    /// The volume below a level, by the bits of the level.
+    struct RememberedVolume {
+        uint32_t Level = 0;
+        float Volume = 0;
+    };
+    /// The volumes below the levels that searches for a height have asked for since the shape last changed, in the
+    /// order of their bits. A search starts from the same bounds each time, so searches for nearby shares pass through
+    /// the same levels. Its room is made at the first search and kept, so a level settling frame after frame
+    /// allocates nothing.
+    mutable std::vector<RememberedVolume> _volumesBelow;
 };
 
 } // namespace Kelvo
