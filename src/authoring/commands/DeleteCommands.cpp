@@ -11,6 +11,7 @@
 #include "engine/services/IVoiceManager.h"
 #include "model/EngineModel.h"
 #include "model/media/AudioModels.h"
+#include "platform/scene/GameObject.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/conditions/Condition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -47,6 +48,7 @@
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
 #include "viewmodels/scene/surfaces/Surface.h"
+#include "views/scene/elements/ElementView.h"
 
 namespace Zemra::Zarar::Builder::Commands {
 
@@ -220,7 +222,24 @@ bool ElementDeleteCommand::CanExecute() {
 
 void ElementDeleteCommand::Execute() {
     Super::Execute();
-    DestroyView(static_cast<Element&>(GetViewModel()));
+    auto& element = static_cast<Element&>(GetViewModel());
+    const Ptr<Views::ElementView> view = Cast<Views::ElementView>(element.GetView());
+    const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+    if (object && !view->IsLoadingFromSourceId()) {
+        _keptObject = object;
+        _wasKeptObjectActive = object->IsActiveSelf();
+        object->SetActive(false);
+        return;
+    }
+    DestroyView(element);
+}
+
+void ElementDeleteCommand::Reverse() {
+    if (const Ptr<Kelvo::GameObject> object = _keptObject) {
+        _keptObject = nullptr;
+        object->SetActive(_wasKeptObjectActive);
+    }
+    Super::Reverse();
 }
 
 void CurrentElementDeleteCommand::Execute() {
@@ -242,7 +261,7 @@ void CurrentElementDeleteCommand::Reverse() {
         placeholder->SetValueAnyType(ViewModels::Placeholder::ItemIdProperty, _itemId);
         placeholder->Set(ViewModels::Placeholder::HasOwnChangesProperty, _hasOwnChanges);
     }
-    ViewableDeleteCommand::Reverse();
+    Super::Reverse();
 }
 
 /// The kinds that record only a collection and need nothing more.

@@ -5,6 +5,10 @@
 #include "authoring/protocol/RemoteServiceTable.h"
 #include "core/properties/DependencyObject.h"
 
+namespace Kelvo {
+class GameObject;
+}
+
 namespace Zemra::Zarar::Core {
 class HierarchicalDictionary;
 }
@@ -96,6 +100,13 @@ public:
 
     bool CanExecute() override;
     void Execute() override;
+    void Reverse() override;
+
+private:
+    /// The object that the room itself holds for the element, which nothing could make again, put away while the
+    /// element is deleted; an object made from a template goes, and showing the element makes it anew.
+    Weak<Kelvo::GameObject> _keptObject;
+    bool _wasKeptObjectActive = false;
 };
 
 /// The element that a placeholder holds: the placeholder ends empty and is filled again on undo.

@@ -3,20 +3,28 @@
 #include "authoring/commands/BuilderTest.h"
 #include "authoring/commands/Command.h"
 #include "authoring/protocol/BuilderAttachedProperties.h"
+#include "core/IoCContainer.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
 #include "model/EngineModel.h"
 #include "model/media/AudioModels.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "support/ViewlessDrivers.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/media/Voice.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/elements/ElementView.h"
+#include "views/scene/placeholders/PlaceholderView.h"
 
 using namespace Zemra::Zarar;
 using Builder::Commands::CompositeCommand;
 using Builder::Commands::DeleteCommandCreator::Create;
+using Kelvo::GameObject;
 using ViewModels::Element;
 
 namespace {
@@ -177,6 +185,48 @@ TEST_F(DeleteCommandTest, AQuizInNoBlockStopsAndRestartsItsConversationThroughIt
     Commands().Undo();
     EXPECT_TRUE(quiz->IsActive());
     EXPECT_TRUE(Log.Errors().empty());
+}
+
+/// Elements get their real views, on objects that the room holds, as the spots of a bench are.
+class RoomObjectDeleteCommandTest : public Testing::BuilderTest {
+protected:
+    RoomObjectDeleteCommandTest() {
+        Views::RegisterSceneViewMappings(GetRegistry());
+        GetRegistry().RegisterFor<ViewModels::Placeholder>().TypeOf<Views::IView>().To<Views::PlaceholderView>();
+        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
+    }
+};
+
+// Nothing could make the room's object again: the deletion puts it away, and only the deletion for good ends it.
+TEST_F(RoomObjectDeleteCommandTest, ASpotOfTheRoomIsPutAwayWhileDeletedAndTheSameObjectComesBackOnUndo) {
+    GameObject& spot = GameObject::Create("Holder");
+    GameObject& mark = GameObject::Create("Mark", spot.GetTransform());
+    const Weak<GameObject> spotObject = &spot;
+    StartBuilder(R"(<Placeholder Id="Holder" GameObjectId="Holder"/>)");
+    const Ref<Element> holder = &Find<Element>("Holder");
+    const auto objectOf = [](const Element& element) {
+        return CastOrThrow<Views::ElementView>(element.GetView()).GetGameObject();
+    };
+    ASSERT_EQ(objectOf(*holder), &spot);
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            Commands().Execute(*Create(holder));
+        } else {
+            Commands().Redo();
+        }
+        EXPECT_FALSE(spot.IsActiveInHierarchy()) << round;
+        EXPECT_FALSE(mark.IsActiveInHierarchy()) << round;
+        Commands().Undo();
+        EXPECT_TRUE(holder->IsShown()) << round;
+        EXPECT_EQ(objectOf(*holder), &spot) << round;
+        EXPECT_TRUE(spot.IsActiveInHierarchy()) << round;
+        EXPECT_TRUE(mark.IsActiveInHierarchy()) << round;
+    }
+    Commands().Redo();
+    Commands().Clear();
+    EXPECT_TRUE(holder->IsDestroyed());
+    EXPECT_FALSE(spotObject.Get());
 }
 
 } // namespace

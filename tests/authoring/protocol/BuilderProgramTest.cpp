@@ -405,6 +405,59 @@ TEST_F(CommentedBuilderProgramTest, AnEditedDocumentIsSavedInItsAuthorsShapeAndL
               WriteJson(Callbacks(Call("p", "PlayMode", "SwitchToPlayMode", WriteJson(Json(saved)) + ",null"))["p"]));
 }
 
+/// A lab whose one spot is an object of its room, as a bench's spots are, rather than one made from a template.
+class RoomSpotBuilderProgramTest : public BuilderProgramTest {
+protected:
+    std::string EngineDocument() const override {
+        return R"(<?xml version="1.0" encoding="utf-8"?>
+<Engine XmlVersion="85">
+  <Assets>
+    <Asset AssetPath="Hands"/>
+  </Assets>
+  <Scenes>
+    <Scene AssetPath="Lab" Id="Lab">
+      <Elements>
+        <Placeholder Id="Stand" GameObjectId="MainCamera" Tooltip="Stand"/>
+      </Elements>
+    </Scene>
+  </Scenes>
+</Engine>
+)";
+    }
+};
+
+// The room's object cannot be made again, so the deletion keeps it for its undo.
+TEST_F(RoomSpotBuilderProgramTest, ASpotOfTheRoomThatIsDeletedComesBackOnUndoAsOftenAsAsked) {
+    const std::string stand =
+        Callbacks(Call("l", "Lookup", "GetOne", R"("Stand")"))["l"]["ReturnedValue"]["$value"].get<std::string>();
+    const std::string before =
+        Callbacks(Call("s", "Save", "SaveToString"), true)["s"]["ReturnedValue"]["engine"].get<std::string>();
+    ASSERT_THAT(before, HasSubstr(R"(Id="Stand")"));
+
+    std::vector<std::string> errors;
+    std::map<std::string, Json> answers;
+    for (const std::string& answer :
+         Talk(Call("d", "DeleteCommand", "Delete", "\"" + stand + "\"") + Call("gone", "Save", "SaveToString") +
+              Call("u", "UndoRedo", "Undo") + Call("back", "Save", "SaveToString") + Call("r", "UndoRedo", "Redo") +
+              Call("u2", "UndoRedo", "Undo") + Call("again", "Save", "SaveToString"))) {
+        const Json parsed = ParseJson(answer);
+        if (parsed["Type"] == "callback") {
+            answers[parsed["CallId"].get<std::string>()] = parsed;
+        } else if (parsed.value("SceneActivityType", "") == "Error") {
+            errors.push_back(answer);
+        }
+    }
+    for (const std::string id : {"d", "u", "r", "u2"}) {
+        EXPECT_EQ(R"({"Type":"callback","CallId":")" + id + R"("})", WriteJson(answers[id]));
+    }
+    EXPECT_THAT(answers["gone"]["ReturnedValue"].value("engine", ""), Not(HasSubstr(R"(Id="Stand")")));
+    EXPECT_EQ(before, answers["back"]["ReturnedValue"].value("engine", ""));
+    EXPECT_EQ(before, answers["again"]["ReturnedValue"].value("engine", ""));
+    EXPECT_EQ(std::vector<std::string>{}, errors);
+    EXPECT_THAT(File::ReadAllText((Testing::TempFolder() / "player.log").string()),
+                Not(HasSubstr("GameObject has not yet been found")));
+}
+
 /// Save rules that cannot be read leave the save service waiting for them.
 class UnreadableRulesBuilderProgramTest : public CommentedBuilderProgramTest {
 protected:
