@@ -394,8 +394,9 @@ TEST_F(CommentedBuilderProgramTest, AnEditedDocumentIsSavedInItsAuthorsShapeAndL
         EXPECT_TRUE(indent == std::string::npos || (indent % 2 == 0 && line[indent] != '\t')) << line;
     }
     // Nor what the engine keeps for itself, nor what the builder changed for editing.
-    for (const std::string_view gone : {"XmlComments", "Wikis", "CurrentStateId", "IsScope", "xmlns:xsd",
-                                        "IsSoundEnabled", "IsMusicEnabled", "BackgroundFocusedElementId"}) {
+    for (const std::string_view gone :
+         {"XmlComments", "Wikis", "CurrentStateId", "IsElementActivated", "IsScope", "xmlns:xsd", "IsSoundEnabled",
+          "IsMusicEnabled", "BackgroundFocusedElementId"}) {
         EXPECT_THAT(saved, Not(HasSubstr(gone))) << saved;
     }
     EXPECT_FALSE(std::regex_search(saved, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-")))
