@@ -1,6 +1,7 @@
 #include "authoring/commands/SetterCommand.h"
 
 #include "authoring/commands/CommandService.h"
+#include "authoring/helpers/ConsistentPropertyService.h"
 #include "authoring/protocol/BuilderException.h"
 #include "content/templates/BuilderIdValidator.h"
 #include "core/markup/MarkupExtension.h"
@@ -68,6 +69,31 @@ bool SetterCommand::CanSetValue(const Kit::Value& value) const {
 // rule would refuse as a new one.
 bool SetterCommand::CanReverse() {
     return _property->IsEditorChangeable();
+}
+
+// A default state or a startup scene takes that place from another object, and undo gives it back.
+void SetterCommand::Execute() {
+    std::vector<std::pair<Ref<DependencyObject>, Kit::Value>> rivals;
+    for (Ref<DependencyObject>& rival :
+         Services::ConsistentPropertyService::GetRivals(*_dependencyObject, *_property)) {
+        Kit::Value value = rival->GetValueAnyType(*_property);
+        rivals.emplace_back(std::move(rival), std::move(value));
+    }
+    SetValue(_newValue);
+    _rivalValues.clear();
+    for (auto& [rival, value] : rivals) {
+        if (!(rival->GetValueAnyType(*_property) == value)) {
+            _rivalValues.emplace_back(std::move(rival), std::move(value));
+        }
+    }
+}
+
+void SetterCommand::Reverse() {
+    SetValue(_oldValue);
+    for (const auto& [rival, value] : _rivalValues) {
+        rival->SetValueAnyType(*_property, value);
+    }
+    _rivalValues.clear();
 }
 
 void SetterCommand::SetValue(const Kit::Value& value) {

@@ -18,8 +18,8 @@ public:
 
     bool CanExecute() override { return CanSetValue(_newValue); }
     bool CanReverse() override;
-    void Execute() override { SetValue(_newValue); }
-    void Reverse() override { SetValue(_oldValue); }
+    void Execute() override;
+    void Reverse() override;
     void FinalExecute() override {}
     void FinalReverse() override {}
 
@@ -37,6 +37,8 @@ private:
     const DependencyProperty* _property = nullptr;
     Kit::Value _newValue;
     Kit::Value _oldValue;
+    /// What the objects that gave the property up for this edit held before, given back on undo.
+    std::vector<std::pair<Ref<DependencyObject>, Kit::Value>> _rivalValues;
 };
 
 /// Sets a property to an expression text and restores the old expression, or the old value, on undo.

@@ -38,6 +38,33 @@ void ConsistentPropertyService::Destroy() {
     }
 }
 
+std::vector<Ref<DependencyObject>> ConsistentPropertyService::GetRivals(DependencyObject& object,
+                                                                        const DependencyProperty& property) {
+    std::vector<Ref<DependencyObject>> rivals;
+    if (&property == &ViewModels::State::IsDefaultProperty) {
+        auto& state = CastOrThrow<ViewModels::State>(object);
+        const Ptr<ViewModels::StateGroup> group = state.GetParent<ViewModels::StateGroup>();
+        if (const auto states = group ? group->GetStates() : nullptr) {
+            for (const Ptr<ViewModels::State>& other : *states) {
+                if (other != &state) {
+                    rivals.emplace_back(other.Get());
+                }
+            }
+        }
+    } else if (&property == &ViewModels::Scene::IsStartupSceneProperty) {
+        auto& scene = CastOrThrow<ViewModels::Scene>(object);
+        // The scene's parent must be the engine: one that the engine does not hold, a deleted one for instance,
+        // fails here and clears no scene of the engine.
+        auto& engine = CastOrThrow<Zarar::Interfaces::IEngine>(scene.GetParent());
+        for (const Ptr<ViewModels::Scene>& other : *engine.GetScenes()) {
+            if (other != &scene) {
+                rivals.emplace_back(other.Get());
+            }
+        }
+    }
+    return rivals;
+}
+
 // Clearing the others re-enters here, and stops at once for each of them.
 void ConsistentPropertyService::OnAnyPropertyChanged(DependencyObject& sender,
                                                      const DependencyPropertyChangedEventArgs& change) {
@@ -47,14 +74,11 @@ void ConsistentPropertyService::OnAnyPropertyChanged(DependencyObject& sender,
             return;
         }
         const Ptr<ViewModels::StateGroup> group = state.GetParent<ViewModels::StateGroup>();
-        const auto states = group ? group->GetStates() : nullptr;
-        if (!states) {
+        if (!group || !group->GetStates()) {
             return;
         }
-        for (const Ptr<ViewModels::State>& other : std::vector(states->begin(), states->end())) {
-            if (other != &state) {
-                other->SetIsDefault(false);
-            }
+        for (const Ref<DependencyObject>& other : GetRivals(state, change.Property)) {
+            static_cast<ViewModels::State&>(*other).SetIsDefault(false);
         }
         group->GotoState(&state);
     } else if (&change.Property == &ViewModels::Scene::IsStartupSceneProperty) {
@@ -62,14 +86,8 @@ void ConsistentPropertyService::OnAnyPropertyChanged(DependencyObject& sender,
         if (!scene.IsStartupScene()) {
             return;
         }
-        // The scene's parent must be the engine: one that the engine does not hold, a deleted one for instance,
-        // fails here and clears no scene of the engine.
-        auto& engine = CastOrThrow<Zarar::Interfaces::IEngine>(scene.GetParent());
-        const Ptr<ViewModels::Collections::SceneCollection> scenes = engine.GetScenes();
-        for (const Ptr<ViewModels::Scene>& other : std::vector(scenes->begin(), scenes->end())) {
-            if (other != &scene) {
-                other->SetIsStartupScene(false);
-            }
+        for (const Ref<DependencyObject>& other : GetRivals(scene, change.Property)) {
+            static_cast<ViewModels::Scene&>(*other).SetIsStartupScene(false);
         }
     }
 }

@@ -21,6 +21,10 @@ public:
     /// any service, and a document that cannot be settled stops it there.
     static void EnsureIsStartupSceneInitialized(Zarar::Interfaces::IEngine& engine);
 
+    /// The objects that give up the property when it becomes true on the object: the other states of a state
+    /// group for `IsDefault`, the engine's other scenes for `IsStartupScene`; none for any other property.
+    static std::vector<Ref<DependencyObject>> GetRivals(DependencyObject& object, const DependencyProperty& property);
+
 private:
     void OnAnyPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
 

@@ -459,6 +459,51 @@ TEST_F(RoomSpotBuilderProgramTest, ASpotOfTheRoomThatIsDeletedComesBackOnUndoAsO
                 Not(HasSubstr("GameObject has not yet been found")));
 }
 
+// A state made the default, or a scene made the startup scene, takes that place from another; undo gives it back.
+TEST_F(CommentedBuilderProgramTest, UndoGivesBackTheDefaultStateAndTheStartupSceneThatAnEditTookAway) {
+    const auto valueOf = [this](const std::string& object, const std::string& name) {
+        const Json exposed = Callbacks(
+            Call("e", "ObjectExposer", "RequestExposableObject", "\"" + object + "\"") +
+            Call("x", "ObjectExposer", "StopListeningExposableObject", "\"" + object + "\""))["e"]["ReturnedValue"];
+        for (const Json& property : exposed.value("Properties", Json::array())) {
+            if (property["Name"] == name) {
+                return property.value("Value", Json());
+            }
+        }
+        return exposed;
+    };
+    const auto itemsOf = [this](const std::string& collection) {
+        return Callbacks(Call("e", "ObjectExposer", "RequestExposableObject", "\"" + collection + "\"") +
+                         Call("x", "ObjectExposer", "StopListeningExposableObject",
+                              "\"" + collection + "\""))["e"]["ReturnedValue"]["CollectionItems"];
+    };
+    const std::string camera =
+        Callbacks(Call("l", "Lookup", "GetOne", R"("Camera")"))["l"]["ReturnedValue"]["$value"].get<std::string>();
+    const Json power = itemsOf(valueOf(camera, "StateGroups")["$value"].get<std::string>()).at(0);
+    const Json states = itemsOf(valueOf(power["$value"].get<std::string>(), "States")["$value"].get<std::string>());
+    const std::string off = states.at(1)["$value"].get<std::string>();
+    ASSERT_EQ("Off", valueOf(off, "Id"));
+    const std::string lab =
+        Callbacks(Call("l", "Lookup", "GetOne", R"("Lab")"))["l"]["ReturnedValue"]["$value"].get<std::string>();
+    const std::string before =
+        Callbacks(Call("s", "Save", "SaveToString"), true)["s"]["ReturnedValue"]["engine"].get<std::string>();
+
+    std::map<std::string, Json> answers = Callbacks(
+        Call("d", "SetterCommand", "SetValue", "\"" + off + R"(","IsDefault",true)") +
+        Call("t", "SetterCommand", "SetValue", "\"" + lab + R"(","IsStartupScene",true)") +
+        Call("edited", "Save", "SaveToString") + Call("u", "UndoRedo", "Undo") + Call("u2", "UndoRedo", "Undo") +
+        Call("undone", "Save", "SaveToString") + Call("r", "UndoRedo", "Redo") + Call("r2", "UndoRedo", "Redo") +
+        Call("redone", "Save", "SaveToString"));
+    for (const std::string id : {"d", "t", "u", "u2", "r", "r2"}) {
+        EXPECT_FALSE(answers[id].contains("ErrorMessage")) << WriteJson(answers[id]);
+    }
+    const std::string edited = answers["edited"]["ReturnedValue"].value("engine", "");
+    EXPECT_THAT(edited, HasSubstr(R"(<State Id="Off" IsDefault="true")"));
+    EXPECT_THAT(edited, HasSubstr(R"(<Scenes CurrentSceneId="Lab">)"));
+    EXPECT_EQ(before, answers["undone"]["ReturnedValue"].value("engine", ""));
+    EXPECT_EQ(edited, answers["redone"]["ReturnedValue"].value("engine", ""));
+}
+
 /// Save rules that cannot be read leave the save service waiting for them.
 class UnreadableRulesBuilderProgramTest : public CommentedBuilderProgramTest {
 protected:
