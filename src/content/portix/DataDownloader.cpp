@@ -109,8 +109,7 @@ Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::
         failure = std::current_exception();
     }
     // Without the server, a simulation that was downloaded completely before plays as it is on the device.
-    if (failure && !IsCancellation(failure) &&
-        self->_environment->LoadOldSettingsXml(Context(engineXmlName, self->_baseDestinationFolder))) {
+    if (failure && !IsCancellation(failure) && self->HasCompleteDownload(engineXmlName)) {
         DebugHelper::LogWarning(LogCategory::General,
                                 Format("Could not check {0} for new content, so the copy on this device is played: {1}",
                                        engineXmlName, MessageOf(failure)));
@@ -126,6 +125,14 @@ Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::
     if (onCompleted) {
         onCompleted(result.Status.DownloadNewContent || result.Status.DownloadNewAsset, result.Status.IsUpdate,
                     Context::CheckedSimulationCode(engineXmlName));
+    }
+}
+
+bool DataDownloader::HasCompleteDownload(const std::string& engineXmlName) {
+    try {
+        return _environment->LoadOldSettingsXml(Context(engineXmlName, _baseDestinationFolder)) != nullptr;
+    } catch (const ArgumentException&) {
+        return false;
     }
 }
 

@@ -93,6 +93,8 @@ private:
     void OnDownloadComplete(const Context& context, SetupModel& settings, const SetupModel& downloaded);
     void DeleteSimulationDirectory(const Context& context);
     void RaiseError(const std::string& simulation, const std::exception_ptr& failure);
+    /// Whether a complete download of the simulation lies on the device; never for a name that names no folder.
+    bool HasCompleteDownload(const std::string& engineXmlName);
 
     std::string _baseDestinationFolder;
     Ref<Zarar::Interfaces::ICoroutineManager> _coroutineManager;

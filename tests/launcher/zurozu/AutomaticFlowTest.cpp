@@ -179,6 +179,26 @@ TEST_F(AutomaticFlowTest, AfterAnOfflineCheckOrAFailedDownloadTheNextSimulationG
     EXPECT_TRUE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
 }
 
+/// A record whose engine document names no folder of its own cannot be checked: the host is told of the error, and
+/// the launcher stays free for the next simulation, where it once stayed on its scan for good.
+TEST_F(AutomaticFlowTest, ARecordWhoseEngineDocumentNamesNoFolderEndsInAnErrorAndTheNextGoesAhead) {
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
+    Testing::ExpectLogged("names no simulation folder");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    const Testing::WebApiStandIn::Lab shared = Testing::WebApiStandIn::SmallLab("Simulations");
+    Api.AddSimulation(shared);
+    Send("Zarar.Simulation.Start", RecordOf(shared));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Flow->GetStatusText().starts_with("Download error:"); }))
+        << Flow->GetStatusText();
+    EXPECT_EQ(Flow->GetStatusText(), "Download error:\n" + shared.EngineXml);
+    EXPECT_TRUE(std::filesystem::is_directory(Kelvo::Application::GetPersistentDataPath() + "/Simulations/Assets"));
+    TakeErrors();
+
+    Send("Zarar.Simulation.Start", Lab.Id);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; })) << Flow->GetStatusText();
+    EXPECT_EQ(StartedEngineXml(), Lab.EngineXml);
+}
+
 TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDeletedItsFolder) {
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
