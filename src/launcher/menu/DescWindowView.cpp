@@ -1,5 +1,6 @@
 #include "launcher/menu/DescWindowView.h"
 
+#include "content/portix/Context.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/text/StringExtensions.h"
 #include "launcher/api/APIHandler.h"
@@ -40,6 +41,19 @@ void ShowButton(const Weak<Kelvo::UIButton>& button, bool isShown) {
 void SetInteractable(const Weak<Kelvo::UIButton>& button, bool isInteractable) {
     if (button) {
         button->SetInteractable(isInteractable);
+    }
+}
+
+/// Whether the simulation's content could have a folder of its own on the device; its downloads write and delete
+/// that folder whole, so a name that gives none is never checked.
+bool NamesItsOwnFolder(const DataAndAPI::Simulation& simulation) {
+    try {
+        (void)Zemra::Zarar::Components::Portix::Context::CheckedSimulationCode(simulation.engine_xml);
+        return true;
+    } catch (const ArgumentException& failure) {
+        DebugHelper::LogWarning(LogCategory::Platform,
+                                Format("{0} is not available: {1}", simulation.name, failure.what()));
+        return false;
     }
 }
 
@@ -411,7 +425,7 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
         co_return;
     }
     const std::string settingsUrl = APIHandler::GetSettingsXmlUrl(*_currentSimulation);
-    if (settingsUrl.empty() || !StringExtensions::IsHTTP(settingsUrl)) {
+    if (settingsUrl.empty() || !StringExtensions::IsHTTP(settingsUrl) || !NamesItsOwnFolder(*_currentSimulation)) {
         _state = DisplayState::NotAvailable;
         _checkResult->IsCheckingAsset = false;
         ApplyState();

@@ -531,6 +531,43 @@ TEST_F(LauncherRoadTest, ASimulationWhoseDetailsGiveNoSettingsDocumentIsNotAvail
     EXPECT_EQ(MainButtonText(), "NOT AVAILABLE");
 }
 
+/// The catalogue names each simulation's engine document, and its folder on the device follows from that name. A name
+/// that gives no folder of its own, such as the shared "Simulations" folder, the data folder's parent or a path,
+/// makes the simulation not available: nothing is fetched, and nothing in the data folder is written or deleted.
+TEST_F(LauncherRoadTest, ASimulationWhoseEngineDocumentNamesNoFolderOfItsOwnIsNotAvailable) {
+    const std::string data = Kelvo::Application::GetPersistentDataPath();
+    const auto everything = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+            found.insert(entry.path().string());
+        }
+        return found;
+    };
+    const std::string codes[] = {"Simulations", "..", "a/b"};
+    for (const std::string& code : codes) {
+        Api.AddSimulation(Testing::WebApiStandIn::SmallLab(code));
+    }
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ASSERT_TRUE(std::filesystem::is_directory(data + "/Simulations/Assets/UwrCache"));
+    const std::set<std::string> before = everything();
+    for (const std::string& code : codes) {
+        Log.Clear();
+        ClickOn(CardNamed(*Controller->simulations, code).GetGameObject());
+        EXPECT_TRUE(AwaitMainButton("NOT AVAILABLE")) << code << ": " << MainButtonText();
+        EXPECT_FALSE(Controller->description->mainButton->IsEnabled()) << code;
+        (void)Testing::CapturePicture("road-no-folder-of-its-own");
+        RunSeconds(11);
+        EXPECT_EQ(MainButtonText(), "NOT AVAILABLE") << code;
+        EXPECT_TRUE(Log.Contains("names no simulation folder")) << code;
+        ClickOn(Controller->description->backButton->GetGameObject());
+    }
+    EXPECT_EQ(everything(), before);
+    for (const std::string& code : codes) {
+        EXPECT_THAT(Server.RequestsTo("/content/" + Text::ToLower(code) + "/Settings.xml"), testing::IsEmpty());
+    }
+    EXPECT_THAT(Server.RequestsTo("/Settings.xml"), testing::IsEmpty());
+}
+
 /// The settings kept from the last complete download are only the baseline of the next check: when they are damaged on
 /// the device, or the disk cannot read them, the page offers the download again, where it once waited for ever without
 /// a word.
