@@ -642,6 +642,45 @@ TEST_F(ChainTest, ALinkTakesTheNumberThatItHoldsAsNoChange) {
     EXPECT_THAT(changes, ElementsAre("L0 0>0", "L2 0>5", "L1 0>5", "L0 0>5"));
 }
 
+// A binding whose path moves on to another object reads the number there; one equal to what the target holds, as -0
+// is to 0 and NaN to NaN, is no change, then or when the new source tells of it again, and the target tells nobody.
+TEST_F(ChainTest, ABindingThatMovesToAnEqualNumberElsewhereChangesNothing) {
+    const struct {
+        const char* Name;
+        double Held;
+        double Elsewhere;
+    } numbers[] = {{"-0 then 0", -0.0, 0.0}, {"0 then -0", 0.0, -0.0}, {"NaN then NaN", std::nan(""), std::nan("")}};
+    int round = 0;
+    for (const auto& [name, held, elsewhere] : numbers) {
+        SCOPED_TRACE(name);
+        ++round;
+        Thing& first = Add();
+        Thing& second = Add();
+        Thing& holder = Add(Format("Holder{0}", round));
+        Thing& target = Add();
+        // Both numbers are stored, so that each object holds its own.
+        for (Thing* thing : {&first, &second}) {
+            thing->Set(Thing::VolumeProperty, 5);
+        }
+        holder.Set(Thing::NextProperty, &first);
+        target.SetValueFromString(Thing::VolumeProperty, Format("{{Binding Next.Volume, ElementId=Holder{0}}}", round));
+        first.Set(Thing::VolumeProperty, held);
+        second.Set(Thing::VolumeProperty, elsewhere);
+        std::vector<std::string> heard;
+        Record(target, Thing::VolumeProperty, heard);
+
+        holder.Set(Thing::NextProperty, &second);
+        EXPECT_THAT(heard, testing::IsEmpty());
+        // Told once more of its number, the new source tells the target nothing new either.
+        (void)target.Get(Thing::VolumeProperty);
+        second.InvokePropertyChangedHandlersOnce(Thing::VolumeProperty);
+        EXPECT_THAT(heard, testing::IsEmpty());
+        // The binding has moved all the same: the next number comes from there.
+        second.Set(Thing::VolumeProperty, 7);
+        EXPECT_EQ(target.Get(Thing::VolumeProperty), 7);
+    }
+}
+
 TEST_F(ChainTest, ALinkThatTakesAnyValuePassesOnEachKindAsItIs) {
     const auto chain = BindChain(Thing::AnyProperty, 3);
     RecordAll(Thing::AnyProperty);
