@@ -5,6 +5,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/materials/Shader.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/shared/MaterialSets.h"
@@ -178,6 +180,44 @@ TEST_F(HandViewTest, TheTabletRisesToTheViewAndSinksToItsCorner) {
     EXPECT_EQ(hand.GetKivtabPositionState(), 0);
     // Without a "CornerGuide" the tablet's own origin goes to the corner.
     EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0, 0, depth})));
+}
+
+/// The tablet's rise works out the hand's pose in the camera's space. Its widgets, in a panel put in for them, are told
+/// of that visit as if the hand had stood under the camera: where a panel above the camera, or one put on the tablet
+/// over theirs, would take them, the panel put in for them leaves, and they are drawn by the panel that serves them.
+class TabletWidgetsTest : public HandViewTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Panels, TabletWidgetsTest, testing::Bool(), [](const auto& onCamera) {
+    return onCamera.param ? std::string("AboveTheCamera") : std::string("OnTheTablet");
+});
+
+TEST_P(TabletWidgetsTest, AreToldOfTheVisitOfTheCameraWhereAPanelWouldTakeThem) {
+    constexpr int ScreenLayer = 5;
+    const bool isPanelOnTheCamera = GetParam();
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    const auto& rightHand = Find<ViewModels::Hand>("RightHand");
+    GameObject& pad = *CastOrThrow<Views::ElementView>(rightHand.GetCurrentElement()->GetView()).GetGameObject();
+    GameObject& screen = GameObject::Create("Screen");
+    screen.SetLayer(ScreenLayer);
+    screen.GetTransform().SetParent(&pad.GetTransform(), false);
+    Kelvo::UILabel& label = screen.AddComponent<Kelvo::UILabel>();
+    label.SetText("Mission 1");
+    Step();
+    const Weak<Kelvo::UIPanel> putIn = label.GetPanel();
+    ASSERT_TRUE(putIn.Get());
+    ASSERT_FALSE(putIn->IsCopied()) << "put in for the widget";
+    ASSERT_EQ(&putIn->GetGameObject(), &screen);
+    const Kelvo::UIPanel& serving =
+        (isPanelOnTheCamera ? GetPlayerView().GetCamera()->GetGameObject() : pad).AddComponent<Kelvo::UIPanel>();
+
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(true);
+    Step();
+    EXPECT_FALSE(putIn.Get()) << "the panel put in for the widget stays";
+    if (!isPanelOnTheCamera) {
+        EXPECT_EQ(label.GetPanel(), &serving);
+    }
+    RunFor(1);
+    EXPECT_EQ(GetPlayerView().GetHandView(HandType::Primary).GetKivtabPositionState(), 1);
 }
 
 TEST_F(HandViewTest, APointerAsksTheLearnerToLookAtTheTablet) {
