@@ -123,7 +123,8 @@ TEST_F(SceneGraph, ReparentingKeepsTheWorldPoseEvenUnderAMirror) {
 }
 
 TEST_F(SceneGraph, APoseWorkedOutForAVisitIsThePoseTheVisitLeaves) {
-    // A hand held under a rig, visiting a camera under another rig: both rigs scaled unevenly, some mirrored.
+    // A hand held under a rig, visiting a camera under another rig: the rigs and the hand scaled unevenly, some
+    // mirrored.
     Transform& hands = Child.GetTransform();
     GameObject::Create("Other hand", hands);
     Transform& hand = GameObject::Create("Hand", hands).GetTransform();
@@ -140,11 +141,12 @@ TEST_F(SceneGraph, APoseWorkedOutForAVisitIsThePoseTheVisitLeaves) {
         const float mirror = mayMirror && number(0, 1) < 0.3f ? -1.0f : 1.0f;
         transform.SetLocalScale({mirror * number(0.2f, 3), number(0.2f, 3), number(0.2f, 3)});
     };
+    int mirroredHands = 0;
     for (int round = 0; round < 300; ++round) {
-        for (Transform* transform : {&Root.GetTransform(), &hands, &rig, &camera}) {
+        for (Transform* transform : {&Root.GetTransform(), &hands, &rig, &camera, &hand}) {
             place(*transform, true);
         }
-        place(hand, false);
+        mirroredHands += hand.GetLocalScale().x < 0 ? 1 : 0;
         place(held, false);
         const Quaternion raised = Quaternion::Euler(number(0, 360), number(0, 360), number(0, 360));
 
@@ -158,6 +160,7 @@ TEST_F(SceneGraph, APoseWorkedOutForAVisitIsThePoseTheVisitLeaves) {
         EXPECT_TRUE(worked->Rotation.Equals(hand.GetLocalRotation())) << round;
         EXPECT_TRUE(worked->Scale.Equals(hand.GetLocalScale())) << round;
     }
+    EXPECT_GT(mirroredHands, 50);
 
     // Where the visit would do more than move the pose, nothing is worked out.
     EXPECT_TRUE(hand.GetPoseAfterVisiting(camera, {}));
