@@ -6,6 +6,7 @@
 #include "foundation/files/ILoaderHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/Path.h"
 #include "kit/object/DeepCopy.h"
 #include "kit/xml/XmlDocument.h"
 #include "net/pipeline/Interfaces.h"
@@ -225,6 +226,11 @@ void EnvironmentMediator::SaveManifestToLocal(const Context& context, const Setu
         const std::string base =
             StringExtensions::EnsureEndsWith(WithoutFileScheme(context.BaseDestinationFolder), "/") +
             Context::LocalAssetFolder;
+        // The folder comes with the settings from the server, and must not lead the manifest out of the assets.
+        if (!Path::StaysInside(settings.AssetFolder)) {
+            throw IOException("The asset folder '{0}' leads out of the folder '{1}'.", settings.AssetFolder,
+                              base + "Android");
+        }
         const std::string folder = base + "Android/" + settings.AssetFolder;
         _fileIoHelper->EnsureDirectoryPathExists(folder, base);
         manifestHelper.SaveManifestToLocal(folder + "/Assets.manifest");

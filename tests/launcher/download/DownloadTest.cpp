@@ -7,6 +7,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "kit/io/Digest.h"
 #include "kit/io/File.h"
+#include "kit/text/Text.h"
 #include "launcher/api/DataController.h"
 #include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/menu/SimulationObject.h"
@@ -18,6 +19,7 @@
 #include "support/WebApiStandIn.h"
 
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -168,6 +170,40 @@ TEST_F(DownloadTest, AFailedDownloadRaisesItsErrorOnceAndLeavesNoFolder) {
     ASSERT_THAT(errors, SizeIs(1));
     EXPECT_THAT(errors[0], HasSubstr(Lab.EngineXml));
     EXPECT_FALSE(File::Exists(Folder()));
+}
+
+/// The settings name the folder of the asset manifest, which the download keeps below the shared asset folder. A folder
+/// that leads out of it fails the download, and nothing is written out there.
+TEST_F(DownloadTest, AnAssetFolderThatLeadsOutOfTheSharedAssetsFailsTheDownloadAndWritesNothingThere) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    Testing::ExpectLogged("leads out of");
+    const std::string escape = "../../../../escaped";
+    const std::string settings =
+        Text::Replace(Api.SettingsOf(Lab), " Language=", " AssetFolder=\"" + escape + "\" Language=");
+    ASSERT_NE(settings, Api.SettingsOf(Lab));
+    Server.Serve("/content/abc/Settings.xml", settings);
+    // The manifest is found wherever its address leads, with or without the dots taken out.
+    for (const std::string& path :
+         {"/content/abc/assets/Android/" + escape + "/Assets.manifest", std::string("/escaped/Assets.manifest")}) {
+        Server.Serve(path, Lab.Files.at("Android/AssetBundles/Assets.manifest"));
+    }
+    const std::string outside = Kelvo::Application::GetPersistentDataPath() + "/Simulations/Assets/Android/" + escape;
+    ASSERT_EQ(std::filesystem::weakly_canonical(outside),
+              std::filesystem::weakly_canonical(Kelvo::Application::GetPersistentDataPath() + "/../escaped"));
+
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners += {Testing::Owner(), [&](const std::string& name, const std::string& message) {
+                                               errors.push_back(name + ": " + message);
+                                           }};
+    Object->OnDownloadCompleted->Listeners += {Testing::Owner(), [this] { ++Completions; }};
+    Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty() || Completions > 0; }));
+    RunFrames(3);
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("leads out of")));
+    EXPECT_EQ(Completions, 0);
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(File::Exists(Folder() + "SavedSettings.xml"));
 }
 
 TEST_F(DownloadTest, AFailedCheckRaisesItsErrorAndNeverAnswers) {
