@@ -21,7 +21,8 @@ struct Type::Description {
     std::vector<const Type*> Interfaces;
     const Type* ItemType = nullptr;
     std::vector<Enumerator> Enumerators;
-    std::deque<Member> Storage;
+    /// Made at the first member: most types describe none, and an empty deque already takes room.
+    std::unique_ptr<std::deque<Member>> Storage;
     std::vector<const Member*> OwnMembers;
 
     bool IsIndexed = false;
@@ -115,9 +116,53 @@ std::vector<Enumerator> ReadEnumerators(std::string_view source) {
     return enumerators;
 }
 
+/// The dotted name of a class or enumeration that is named by plain identifiers alone ("N4Kelvo9TransformE",
+/// "6Marker"), read from its mangled name; none for every other form (templates, the standard library's
+/// abbreviations, anonymous namespaces, local classes), which the demangler reads. The demangler would join the same
+/// identifiers with "::", so both give the same name; this one spares the first search by name demangling each of
+/// the thousand or so registered types.
+std::optional<std::string> ReadPlainName(std::string_view mangled) {
+    const bool isNested = mangled.starts_with('N') && mangled.ends_with('E');
+    if (isNested) {
+        mangled = mangled.substr(1, mangled.size() - 2);
+    }
+    const auto isWordCharacter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    std::string name;
+    name.reserve(mangled.size());
+    int count = 0;
+    while (!mangled.empty()) {
+        size_t length = 0;
+        const auto [end, error] = std::from_chars(mangled.data(), mangled.data() + mangled.size(), length);
+        const auto digits = static_cast<size_t>(end - mangled.data());
+        if (error != std::errc() || digits == 0 || mangled[0] == '0' || length > mangled.size() - digits) {
+            return std::nullopt;
+        }
+        const std::string_view identifier = mangled.substr(digits, length);
+        const bool isPlain = !(identifier[0] >= '0' && identifier[0] <= '9') && !identifier.starts_with("_GLOBAL__N") &&
+                             std::ranges::all_of(identifier, isWordCharacter);
+        if (!isPlain) {
+            return std::nullopt;
+        }
+        if (count++ > 0) {
+            name += '.';
+        }
+        name += identifier;
+        mangled.remove_prefix(digits + length);
+    }
+    if (count == 0 || (!isNested && count > 1)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 } // namespace
 
 std::string DottedNameOf(const std::type_info& native) {
+    if (std::optional<std::string> plain = ReadPlainName(native.name())) {
+        return std::move(*plain);
+    }
     const std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(native.name(), nullptr, nullptr, nullptr), &std::free);
     std::string name = demangled ? demangled.get() : native.name();
@@ -133,6 +178,9 @@ std::string DottedNameOf(const std::type_info& native) {
 }
 
 std::string SimpleNameOf(std::string_view dottedName) {
+    if (dottedName.find_first_of("[,") == std::string_view::npos) {
+        return std::string(dottedName.substr(dottedName.rfind('.') + 1));
+    }
     std::string name;
     size_t wordStart = 0;
     for (char character : dottedName) {
@@ -168,7 +216,9 @@ Type::Description& Type::Described() const {
     }
     _description = new Description{.FullName = DottedNameOf(*_native)};
     _description->Name = SimpleNameOf(_description->FullName);
-    _description->Enumerators = ReadEnumerators(_enumText.Enumerators);
+    if (*_enumText.Enumerators != '\0') {
+        _description->Enumerators = ReadEnumerators(_enumText.Enumerators);
+    }
     if (_base) {
         _description->ItemType = _base->Described().ItemType;
     }
@@ -393,11 +443,15 @@ PRIMITIVE(TextType, std::string, "String")
 PRIMITIVE(TypeType, Type, "Type")
 
 Member& TypeBuilderBase::Last() const {
-    return _type._description->Storage.back();
+    return _type._description->Storage->back();
 }
 
 Member& TypeBuilderBase::Add(std::string_view name, MemberKind kind, const Type* valueType) {
-    Member& member = _type._description->Storage.emplace_back();
+    std::unique_ptr<std::deque<Member>>& storage = _type._description->Storage;
+    if (!storage) {
+        storage = std::make_unique<std::deque<Member>>();
+    }
+    Member& member = storage->emplace_back();
     member.Name = name;
     member.Kind = kind;
     member.DeclaringType = &_type;

@@ -91,6 +91,53 @@ TEST(Type, IsFoundByNameAndKnowsItsAncestryWithoutAnInstance) {
     EXPECT_EQ(TypeOf<std::vector<std::string>>().GetFullName(), "System.String[]");
 }
 
+} // namespace Lab::Lights
+
+class AGlobalLampWithAVeryLongName {};
+
+namespace Lab::Lights {
+namespace {
+class Bulb {};
+} // namespace
+struct V2Socket {
+    class Thread {};
+};
+template <class T>
+class Holder {};
+} // namespace Lab::Lights
+
+namespace Lab::Lights {
+
+/// Plain names are read without the demangler; every other form goes through it. Both must give what the C++ name
+/// says, with dots.
+TEST(Type, IsNamedByItsCppNameWithDots) {
+    class Fuse {};
+    struct Case {
+        const std::type_info& Native;
+        std::string_view FullName;
+        std::string_view Name;
+    };
+    const Case cases[] = {
+        {typeid(Lamp), "Lab.Lights.Lamp", "Lamp"},
+        {typeid(Lamp::Socket), "Lab.Lights.Lamp.Socket", "Socket"},
+        {typeid(V2Socket::Thread), "Lab.Lights.V2Socket.Thread", "Thread"},
+        {typeid(AGlobalLampWithAVeryLongName), "AGlobalLampWithAVeryLongName", "AGlobalLampWithAVeryLongName"},
+        {typeid(Kit::Object), "Kit.Object", "Object"},
+        {typeid(Bulb), "Lab.Lights.Bulb", "Bulb"},
+        {typeid(Holder<Lamp>), "Lab.Lights.Holder[Lab.Lights.Lamp]", "Holder[Lamp]"},
+        {typeid(Holder<Holder<Bulb>>), "Lab.Lights.Holder[Lab.Lights.Holder[Lab.Lights.Bulb]]", "Holder[Holder[Bulb]]"},
+        {typeid(Holder<std::string>), "Lab.Lights.Holder[System.String]", "Holder[String]"},
+        {typeid(std::pair<int, Lamp>), "std.pair[int,Lab.Lights.Lamp]", "pair[int,Lamp]"},
+        {typeid(Fuse), "Lab.Lights.Type_IsNamedByItsCppNameWithDots_Test.TestBody().Fuse", "Fuse"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(DottedNameOf(each.Native), each.FullName);
+        EXPECT_EQ(SimpleNameOf(each.FullName), each.Name);
+    }
+    EXPECT_EQ(TypeOf<Lamp::Socket>().GetName(), "Socket");
+    EXPECT_EQ(TypeOf<Lamp::Socket>().GetEnumerators().size(), 2);
+}
+
 TEST(Type, ReadsWritesAndCallsMembersByName) {
     const Ref<DeskLamp> lamp = Make<DeskLamp>();
     const Type& type = lamp->RuntimeType();
