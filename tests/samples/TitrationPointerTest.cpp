@@ -40,6 +40,9 @@
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateCollections.h"
+#include "viewmodels/scene/states/StateGroup.h"
 #include "views/scene/base/ViewableView.h"
 
 namespace {
@@ -486,6 +489,42 @@ TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {
     RunSeconds(1);
     EXPECT_EQ(drops, tap.GetClickCount() - clicksBefore);
     EXPECT_GE(drops, 4);
+}
+
+/// The burette's tap stays shut, its drop held at the tip, until it is opened: the learner sees drops fall only while
+/// millilitres are added. Opened as its click opens it, one drop falls and the tap shuts again.
+TEST_F(TitrationPointerTest, TheTapDripsOnlyWhileItIsOpen) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    GetEngine().GetFocusManager()->Focus(
+        &CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench")), true);
+    RunSeconds(2);
+    const auto view =
+        Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Tap")).GetView());
+    ASSERT_TRUE(view && view->GetGameObject());
+    const Ptr<Kelvo::Transform> drop = view->GetGameObject()->GetTransform().Find("Drop");
+    ASSERT_TRUE(drop);
+    // How far the drop lies below where it rests, at each of the next frames for so many seconds.
+    const Vector3 rest = drop->GetLocalPosition();
+    const auto fallFor = [&](double seconds) {
+        float farthest = 0;
+        for (double time = 0; time < seconds; time += 0.02) {
+            RunSeconds(0.02);
+            farthest = std::max(farthest, rest.y - drop->GetLocalPosition().y);
+        }
+        return farthest;
+    };
+    EXPECT_LT(fallFor(2), 0.001f) << "the shut tap drips";
+    auto& tap = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find("Tap"));
+    auto& states = CastOrThrow<ViewModels::StateGroup>(*tap.GetStateGroups()->FindBaseItem("TapStates"));
+    const auto go = [&](std::string_view id) {
+        states.GotoState(&CastOrThrow<ViewModels::State>(*states.GetStates()->FindBaseItem(id)));
+    };
+    go("Dripping");
+    EXPECT_GT(fallFor(0.4), 0.03f) << "the open tap lets no drop fall";
+    go("Closed");
+    RunSeconds(0.2);
+    EXPECT_LT(fallFor(2), 0.001f) << "the tap drips on after it shut";
 }
 
 /// The theory page's picture is downloaded into the data folder's image cache on the first run; a later run shows it

@@ -86,7 +86,9 @@ def burette(x, z):
     key = cylinder(0.0065, -0.012, 0.016, 14).turned(x=-90).painted(WHITE) + block(0.046, 0.012, 0.007, 0.003).moved(z=-0.019).painted("#1f6fd0")
     handle = Node("Mesh", {PLASTIC: key})
     drop = Node("Drop", {GLAZED: sphere(0.003, 10).stretched(1, 1.4, 1).painted("#d8eefc")})
-    tap = Node("Tap", at=(0, 0.222, 0), components=[element(), box_collider((0.08, 0.06, 0.06))], children=[handle, drop])
+    # The clip waits for the tap's state to play it: a shut tap lets no drop fall.
+    player = component("Animation", PlayAutomatically=False)
+    tap = Node("Tap", at=(0, 0.222, 0), components=[element(), box_collider((0.08, 0.06, 0.06)), player], children=[handle, drop])
     drip = Clip("Drip", extras={"root": "Tap"}, channels=[
         (handle, "rotation", [(0, (0, 0, 0)), (0.1, (0, 0, 90)), (0.25, (0, 0, 90)), (0.4, (0, 0, 0))]),
         (drop, "translation", [(0, (0, -0.042, 0)), (0.12, (0, -0.046, 0)), (0.22, (0, -0.09, 0)), (0.32, (0, -0.2, 0)), (0.321, (0, 0, 0))]),
