@@ -7,6 +7,8 @@
 #include "support/Command.h"
 #include "support/Testing.h"
 
+#include <cstdio>
+
 namespace {
 
 using testing::HasSubstr;
@@ -344,6 +346,36 @@ TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
                                  (Testing::TempFolder() / "window.log").string()},
                                 120);
         EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
+    }
+}
+
+/// The window opens whole on the screen, in the shape that it is made for: a screen too small for its own size gets a
+/// smaller window, so that no edge of the lab, such as the task card in its corner, lies off the screen.
+TEST_F(ProgramTest, TheWindowLiesWhollyOnTheScreen) {
+    const struct {
+        const char* Screen;
+        int Width;
+        int Height;
+    } cases[] = {{"800x600", 800, 450}, {"1024x768", 1024, 576}, {"1280x800", 1280, 720}, {"1920x1080", 1280, 720}};
+    for (const auto& [screen, width, height] : cases) {
+        const Outcome outcome =
+            Testing::RunCommand({"xvfb-run", "--auto-servernum", Format("--server-args=-screen 0 {0}x24", screen),
+                                 QUINTOR_SOURCE_DIR "/tests/app/fixtures/window-on-the-screen.sh", Program,
+                                 (Testing::TempFolder() / "data").string(), Folder.string(),
+                                 (Testing::TempFolder() / "window.log").string()},
+                                120);
+        ASSERT_EQ(outcome.ExitCode, 0) << screen << "\n" << outcome.Output;
+        const size_t line = outcome.Output.find("screen ");
+        ASSERT_NE(line, std::string::npos) << outcome.Output;
+        int screenWidth = 0, screenHeight = 0, x = -1, y = -1, shownWidth = 0, shownHeight = 0;
+        ASSERT_EQ(std::sscanf(outcome.Output.c_str() + line, "screen %dx%d window %d %d %dx%d", &screenWidth,
+                              &screenHeight, &x, &y, &shownWidth, &shownHeight),
+                  6)
+            << outcome.Output;
+        EXPECT_EQ(shownWidth, width) << screen;
+        EXPECT_EQ(shownHeight, height) << screen;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + shownWidth <= screenWidth && y + shownHeight <= screenHeight)
+            << "on a screen of " << screen << " the window lies at " << x << ", " << y;
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace Kelvo {
 namespace {
@@ -30,6 +32,18 @@ constexpr int FallbackFrameRate = 60;
 bool IsInvisibleByAccident() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     return (driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+/// The size asked for, made smaller in the same shape where the display's usable area is smaller, so that the whole
+/// window lies on a screen smaller than the size asked for.
+std::pair<int, int> FitToDisplay(int width, int height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return {width, height};
+    }
+    const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+    return {std::max(MinimumWidth, static_cast<int>(width * scale)),
+            std::max(MinimumHeight, static_cast<int>(height * scale))};
 }
 
 int RefreshRateOf(SDL_Window* window) {
@@ -91,8 +105,11 @@ void Window::Open(const WindowOptions& options) {
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
         SDL_GL_SetAttribute(channel, 8);
     }
-    _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                               options.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Drawn offscreen, the window keeps the size asked for: there is no screen for it to lie on.
+    const auto [width, height] =
+        options.IsOffscreen ? std::pair{options.Width, options.Height} : FitToDisplay(options.Width, options.Height);
+    _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
     if (!_context) {
         FailToOpen(Format("OpenGL ES 3 is not available ({0})", SDL_GetError()));
