@@ -327,6 +327,28 @@ TEST_F(QuizTest, PointsThatAreLeftOutComeFromTheScoreManager) {
     EXPECT_EQ(Score(), 3);
 }
 
+TEST_F(QuizTest, AWrongAnswerNeverRaisesThePoints) {
+    // The lab's least points for a quiz lie above what these quizzes give for a right first answer.
+    const std::tuple<const char*, int, int> cases[] = {
+        {R"(MaxPoint="2")", 1, 2},
+        {R"(MaxPoint="3" PointReduction="1")", 2, 3},
+        {R"(MaxPoint="9" PointReduction="3")", 2, 4},
+    };
+    for (const auto& [points, wrongAnswers, expected] : cases) {
+        for (const bool resumes : {false, true}) {
+            StartDialogue(Quiz("Q", points),
+                          R"(<ScoreManager DefaultQuizMinPoint="4" DefaultQuizPointReduction="2"/>)");
+            Show("Q");
+            AnswerWrongly(wrongAnswers);
+            if (resumes) {
+                Resume();
+            }
+            Choose("Right");
+            EXPECT_EQ(Score(), expected) << points << " after " << wrongAnswers << (resumes ? ", resumed" : "");
+        }
+    }
+}
+
 TEST_F(QuizTest, AnswersAreShuffledBelowTheQuestionAndLetteredAsShown) {
     StartQuiz("");
     const auto showWith = [&](int seed) {

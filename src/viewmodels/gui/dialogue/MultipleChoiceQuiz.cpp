@@ -323,7 +323,9 @@ void MultipleChoiceQuiz::CalculateScore(bool isCorrect) {
     if (isCorrect) {
         GetEngineRoot()->GetScoreManager()->AddScore(_workingPoints);
     } else {
-        SetCurrentPoint(std::max(GetCurrentPoint() - GetPointReduction(), GetMinPoint()));
+        // The least points hold the value up, but never above what the quiz was still worth.
+        const int floor = std::min(GetMinPoint(), GetCurrentPoint());
+        SetCurrentPoint(std::max(GetCurrentPoint() - GetPointReduction(), floor));
         _workingPoints = GetCurrentPoint();
     }
 }
