@@ -1,5 +1,7 @@
 #include "authoring/commands/DeleteCommands.h"
 
+#include <regex>
+
 #include "authoring/commands/BuilderTest.h"
 #include "authoring/commands/Command.h"
 #include "authoring/protocol/BuilderAttachedProperties.h"
@@ -8,6 +10,7 @@
 #include "engine/IEngine.h"
 #include "model/EngineModel.h"
 #include "model/media/AudioModels.h"
+#include "model/scene/StateModels.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "support/ViewlessDrivers.h"
@@ -17,6 +20,8 @@
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateGroup.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/elements/ElementView.h"
 #include "views/scene/placeholders/PlaceholderView.h"
@@ -185,6 +190,51 @@ TEST_F(DeleteCommandTest, AQuizInNoBlockStopsAndRestartsItsConversationThroughIt
     Commands().Undo();
     EXPECT_TRUE(quiz->IsActive());
     EXPECT_TRUE(Log.Errors().empty());
+}
+
+// The saved document must hold the states the author sees, in the order the group shows them.
+TEST_F(DeleteCommandTest, ADeletedStateLeavesTheSavedDocumentAndUndoPutsItBackInItsPlace) {
+    StartBuilder(R"(<Element Id="Lamp" SourceId="lamp"><StateGroups><StateGroup Id="Power"><States>
+                    <State Id="Off"/><State Id="Dim"/><State Id="Bright"/></States></StateGroup></StateGroups></Element>)");
+    auto& lamp = Find<Element>("Lamp");
+    auto& group = *lamp.GetState("Off")->GetParent<ViewModels::StateGroup>();
+    const auto savedStates = [&] {
+        const std::string saved = Save();
+        std::vector<std::string> ids;
+        static const std::regex state(R"re(<State\b[^>]*?\sId="([^"]*)")re");
+        for (auto match = std::sregex_iterator(saved.begin(), saved.end(), state); match != std::sregex_iterator();
+             ++match) {
+            ids.push_back((*match)[1]);
+        }
+        return ids;
+    };
+    const auto modelStates = [&] {
+        std::vector<std::string> ids;
+        for (const Ptr<Model::StateModel>& model : *group.GetModel<Model::StateGroupModel>().States) {
+            ids.push_back(model->GetId());
+        }
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    struct Row {
+        std::string_view Deleted;
+        Ids Left;
+    };
+    for (const Row& row : {Row{"Dim", {"Off", "Bright"}}, Row{"Off", {"Dim", "Bright"}}}) {
+        const Ref<ViewModels::State> state = lamp.GetState(std::string(row.Deleted));
+        Commands().Execute(*Create(state));
+        EXPECT_EQ(modelStates(), row.Left) << row.Deleted;
+        EXPECT_EQ(savedStates(), row.Left) << row.Deleted;
+
+        Commands().Undo();
+        EXPECT_EQ(lamp.GetState(std::string(row.Deleted)), state);
+        EXPECT_EQ(modelStates(), (Ids{"Off", "Dim", "Bright"})) << row.Deleted;
+        EXPECT_EQ(savedStates(), (Ids{"Off", "Dim", "Bright"})) << row.Deleted;
+
+        Commands().Redo();
+        EXPECT_EQ(savedStates(), row.Left) << row.Deleted;
+        Commands().Undo();
+    }
 }
 
 /// Elements get their real views, on objects that the room holds, as the spots of a bench are.

@@ -26,7 +26,37 @@ void StateCollection::Init(Ptr<List<Model::StateModel>> models, StateGroup& grou
 
 void StateCollection::Insert(int position, Ptr<State> state) {
     InsertUnique(position, state);
-    _parentModel->States->Add(state->GetModel<Model::StateModel>());
+    PlaceModel(*state);
+}
+
+void StateCollection::RemoveAt(int index) {
+    const Ptr<State> state = GetItem(index);
+    Super::RemoveAt(index);
+    if (state && !Contains(state)) {
+        _parentModel->States->Remove(state->GetModel<Model::StateModel>());
+    }
+}
+
+void StateCollection::Clear() {
+    Super::Clear();
+    _parentModel->States->Clear();
+}
+
+void StateCollection::MoveItem(int from, int to) {
+    const Ptr<State> state = GetItem(from);
+    Super::MoveItem(from, to);
+    if (state && GetItem(from) != state) {
+        PlaceModel(*state);
+    }
+}
+
+// The model goes where the state now stands; one that a handler took out again goes last.
+void StateCollection::PlaceModel(State& state) {
+    List<Model::StateModel>& models = *_parentModel->States;
+    const Ptr<Model::StateModel> model = state.GetModel<Model::StateModel>();
+    models.Remove(model);
+    const int index = IndexOf(&state);
+    models.Insert(index < 0 || index > models.GetCount() ? models.GetCount() : index, model);
 }
 
 void StateCollection::InsertUnique(int position, Ptr<State> state) {

@@ -12,11 +12,15 @@ class StateCollection : public BaseCollection<State> {
 
 public:
     void Init(Ptr<List<Model::StateModel>> models, StateGroup& group);
-    /// The state's model goes to the end of the group's model.
+    /// The group's model lists the states as the collection holds them, so that what is saved is what is shown.
     void Insert(int position, Ptr<State> state) override;
+    void RemoveAt(int index) override;
+    void Clear() override;
+    void MoveItem(int from, int to) override;
 
 private:
     void InsertUnique(int position, Ptr<State> state);
+    void PlaceModel(State& state);
 
     Weak<Model::StateGroupModel> _parentModel;
 };

@@ -1,3 +1,4 @@
+#include "model/scene/StateModels.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/scene/elements/LabTest.h"
 #include "viewmodels/scene/states/State.h"
@@ -158,6 +159,63 @@ TEST_F(StateGroupTest, AResumedStateThatHadItsElementsActiveRunsThemOnce) {
 
     Find<Element>("Lamp").Deactivate();
     EXPECT_FALSE(StateOf("On").IsElementActivated());
+}
+
+// Whatever changes the group's states, the document saved next holds them as the group does.
+TEST_F(StateGroupTest, TheSavedDocumentHoldsTheStatesInTheGroupsOrder) {
+    const auto ids = [](const Collections::StateCollection& states) {
+        std::vector<std::string> found;
+        for (const Ptr<State> state : states) {
+            found.push_back(state->GetId());
+        }
+        return found;
+    };
+    const auto modelIds = [](const StateGroup& group) {
+        std::vector<std::string> found;
+        for (const Ptr<Model::StateModel>& model : *group.GetModel<Model::StateGroupModel>().States) {
+            found.push_back(model->GetId());
+        }
+        return found;
+    };
+    struct Row {
+        std::string_view Change;
+        std::function<void(Collections::StateCollection&, StateGroup&)> Apply;
+        std::vector<std::string> Saved;
+    };
+    const auto glow = [](StateGroup& group) {
+        const auto model = Make<Model::StateModel>();
+        model->SetId("Glow");
+        return Make<State>(*model, group);
+    };
+    const std::vector<Row> rows{
+        {"remove the middle one", [](auto& states, auto&) { states.Remove(states.GetItem(1)); }, {"Off", "Bright"}},
+        {"remove the first by number", [](auto& states, auto&) { states.RemoveAt(0); }, {"Dim", "Bright"}},
+        {"insert in front",
+         [&](auto& states, auto& group) { states.Insert(0, glow(group)); },
+         {"Glow", "Off", "Dim", "Bright"}},
+        {"insert in the middle",
+         [&](auto& states, auto& group) { states.Insert(2, glow(group)); },
+         {"Off", "Dim", "Glow", "Bright"}},
+        {"append", [&](auto& states, auto& group) { states.Add(glow(group)); }, {"Off", "Dim", "Bright", "Glow"}},
+        {"move the last to the front", [](auto& states, auto&) { states.MoveItem(2, 0); }, {"Bright", "Off", "Dim"}},
+        {"move the first to the end", [](auto& states, auto&) { states.MoveItem(0, 2); }, {"Dim", "Bright", "Off"}},
+    };
+    // Found by place, as a change may take the state that names the group away.
+    const auto power = [&]() -> StateGroup& { return *Find<Element>("Lamp").GetStateGroups()->GetItem(0); };
+    for (const Row& row : rows) {
+        StartLamp(ThreeStates);
+        StateGroup& group = power();
+        row.Apply(*group.GetStates(), group);
+        EXPECT_EQ(modelIds(group), row.Saved) << row.Change;
+
+        Resume();
+        EXPECT_EQ(ids(*power().GetStates()), row.Saved) << row.Change;
+        Stop();
+    }
+
+    StartLamp(ThreeStates);
+    power().GetStates()->Clear();
+    EXPECT_THAT(modelIds(power()), IsEmpty());
 }
 
 } // namespace
