@@ -228,8 +228,11 @@ void ContentCollection::Insert(int position, Ptr<Content> content) {
     if (GetContent(content->GetType())) {
         throw ElementException(this, "Content with type {0} already exists.", content->GetType());
     }
-    // The model goes first, because the insertion may overflow and so remove the content again.
-    _model->List->Add(content->GetModel<Model::ContentModel>());
+    // The model goes first, because the insertion may overflow and so remove the content again. It takes the place
+    // that the content will take, as a deletion that is undone puts the content back where it was.
+    Kit::List<Model::ContentModel>& models = *_model->List;
+    const bool appends = position < 0 || position >= GetCount() || position > models.GetCount();
+    models.Insert(appends ? models.GetCount() : position, content->GetModel<Model::ContentModel>());
     Super::Insert(position, content);
 }
 

@@ -44,6 +44,22 @@ TEST_F(ContentsTest, ComeAndGoWithTheirModels) {
     EXPECT_EQ(ContentsOf("Cup").GetAmount(), 0);
 }
 
+// Undo of a deletion puts a content back at its place: the save must keep that place too.
+TEST_F(ContentsTest, OneThatIsPutBackKeepsItsPlaceInTheSave) {
+    StartBench(Cup(Holding({{"A", 10}, {"B", 20}, {"Gel", 30}})));
+    ContentCollection& contents = ContentsOf("Cup");
+    const Ref<Content> b = contents.GetContent("B");
+    contents.Remove(b);
+    contents.Insert(1, b);
+    std::vector<std::string> saved;
+    for (const Ptr<Model::ContentModel> model : *contents.GetModel().List) {
+        saved.push_back(model->Type.value_or(""));
+    }
+    EXPECT_THAT(saved, ElementsAre("A", "B", "Gel"));
+    Resume();
+    EXPECT_THAT(ContentsOf("Cup").GetCurrentContentTypes(), ElementsAre("A", "B", "Gel"));
+}
+
 TEST_F(ContentsTest, RefuseWhatCannotBeThere) {
     StartBench(Cup(Holding({{"A", 1}}), R"(AcceptableContents="A;Ghost")") + R"(<Container Id="Empty"/>)");
     EXPECT_FALSE(ContentsOf("Empty").ContainsContent("Z"));
