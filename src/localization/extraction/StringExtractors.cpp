@@ -87,7 +87,7 @@ std::vector<std::string> PlatformStringExtractor::GetStringsToTranslate() {
     add({InstructionMessage::KivtabGuideAlertMessage, InstructionMessage::KivtabGuideAlertMessageVR});
     add({ContainerLabel::PouringTooltip, ContainerLabel::ContentsTooltip, ContainerLabel::ContentsTotal,
          ContainerLabel::Kilogram, ContainerLabel::Gram, ContainerLabel::Litre, ContainerLabel::Millilitre,
-         ContainerLabel::Phase});
+         ContainerLabel::Phase, ContainerLabel::PowerOfTen});
     for (std::string& text : texts) {
         text = LocalizationHelperBase::CleanupString(text);
     }

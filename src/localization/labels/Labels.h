@@ -63,6 +63,8 @@ inline constexpr const char* Gram = "g";
 inline constexpr const char* Litre = "L";
 inline constexpr const char* Millilitre = "mL";
 inline constexpr const char* Phase = "Phase";
+/// Spoken between 10 and its power, where the text shows the power raised.
+inline constexpr const char* PowerOfTen = "to the power of";
 } // namespace ContainerLabel
 
 } // namespace Zemra::Zarar::Helpers

@@ -472,7 +472,8 @@ TEST_F(ChemistryTest, ImpactActionsKeepEachNameOnceAsWritten) {
 
 TEST_F(ChemistryTest, TooltipsNameTheSolventAndEachAmountInItsUnit) {
     using namespace TooltipFormatters;
-    StartLab(Vessel("Brine", {Water(0.25), {"Na", 0.01}}) + Vessel("Paste", {{"NaCl", 2 / 58.44}, Oil(1.5)}));
+    StartLab(Vessel("Brine", {Water(0.25), {"Na", 0.01}}) + Vessel("Paste", {{"NaCl", 2 / 58.44}, Oil(1.5)}) +
+             Vessel("Tank", {Oil(2000)}) + Vessel("Trace", {Oil(0.000001)}));
     const auto regular = RegularTooltipFormatter::Create(GetEngine());
     EXPECT_EQ(regular->GetTooltipText(Find<Container>("Brine")),
               "[b]250 mL Water solution[/b]\n[b]Na:[/b] 0.0400 [i]M[/i]");
@@ -482,6 +483,11 @@ TEST_F(ChemistryTest, TooltipsNameTheSolventAndEachAmountInItsUnit) {
     EXPECT_EQ(
         DetailedTooltipFormatter::Create(GetEngine())->GetTooltipText(Find<Container>("Brine")),
         "[b]Water:[/b] 1.4E+1 mol, 5.5E+1 [i]M[/i]\n[b]Na:[/b] 1E-2 mol, 4E-2 [i]M[/i]\n[b]Total:[/b] 0.25 L, 0.25 kg");
+
+    // A power of ten is shown raised, and so must be spoken as one, not as the digits of 10 and of the power run on.
+    EXPECT_EQ(regular->GetTooltipText(Find<Container>("Tank")), "[b]Oil:[/b] 2.00×10[sup]3[/sup] L");
+    EXPECT_EQ(regular->GetReadableTooltipText(Find<Container>("Tank")), "2.00×10 to the power of 3 L of Oil");
+    EXPECT_EQ(regular->GetReadableTooltipText(Find<Container>("Trace")), "1.00×10 to the power of -6 L of Oil");
 
     const auto names = NoNumbersTooltipFormatter::Create(GetEngine());
     names->SetCombineTraces(true);

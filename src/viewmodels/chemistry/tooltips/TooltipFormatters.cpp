@@ -2,6 +2,7 @@
 
 #include "foundation/text/PhrasePreparer.h"
 #include "foundation/text/StringExtensions.h"
+#include "localization/labels/Labels.h"
 #include "model/chemistry/TooltipFormatterModels.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 #include "viewmodels/chemistry/tooltips/TooltipFormatterHelper.h"
@@ -43,6 +44,30 @@ std::vector<Ptr<Substance>> AllSubstancesOf(const Container& container) {
     return substances;
 }
 
+/// Speech drops the raising of a power of ten with the rest of the markup, which would run its digits on after those
+/// of 10 ("×103" for a thousand): each power written by the number formatting is put in words instead.
+std::string SpeakPowersOfTen(std::string text) {
+    constexpr std::string_view Base = "×10";
+    constexpr std::string_view Raised = "[sup]";
+    constexpr std::string_view Lowered = "[/sup]";
+    const std::string words = " " + Localize(Helpers::ContainerLabel::PowerOfTen) + " ";
+    for (size_t at = text.find(std::string(Base) + std::string(Raised)); at != std::string::npos;
+         at = text.find(std::string(Base) + std::string(Raised), at + 1)) {
+        const size_t raisedAt = at + Base.size();
+        const size_t powerAt = raisedAt + Raised.size();
+        const size_t loweredAt = text.find(Lowered, powerAt);
+        if (loweredAt == std::string::npos) {
+            break;
+        }
+        const std::string power = text.substr(powerAt, loweredAt - powerAt);
+        const std::string_view digits = std::string_view(power).substr(power.starts_with('-') ? 1 : 0);
+        if (!digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+            text.replace(raisedAt, loweredAt + Lowered.size() - raisedAt, words + power);
+        }
+    }
+    return text;
+}
+
 bool IsFluid(Ptr<Substance> substance) {
     return substance->GetStateOfMatter() == StateOfMatter::Liquid ||
            substance->GetStateOfMatter() == StateOfMatter::Gas;
@@ -77,7 +102,7 @@ std::string ITooltipFormatter::GetTooltipText(const Container& container) const 
 std::string ITooltipFormatter::GetReadableTooltipText(const Container& container) const {
     Lines lines(true);
     Compose(container, lines);
-    return Core::VoiceOvers::PhrasePreparer::GetReadablePhrase(lines.Text, false, false);
+    return Core::VoiceOvers::PhrasePreparer::GetReadablePhrase(SpeakPowersOfTen(lines.Text), false, false);
 }
 
 const Property<bool> CommonTooltipFormatter::CombineTracesProperty{{.Flags = Flag::EditorChangeable}};
