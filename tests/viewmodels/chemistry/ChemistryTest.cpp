@@ -121,6 +121,28 @@ TEST_F(ChemistryTest, AForwardReactionUsesUpItsLimitingReactantExactly) {
     EXPECT_FALSE(In("V").ContainsSubstanceType(Find<SubstanceType>("H")));
 }
 
+/// A coefficient of 0 would make the extent that uses up a reagent infinite, and with it the amounts made.
+TEST_F(ChemistryTest, AReactionWithACoefficientBelowOneFailsAndChangesNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 HA = H + A", "Reactant coefficents must be greater than zero."},
+        {"HA = H + 0 A", "Product coefficents must be greater than zero."},
+    };
+    for (const auto& [equation, message] : cases) {
+        for (const char* constant : {"", "1.8e-5"}) {
+            const std::string failure = FailureOf([&] {
+                StartLab(Vessel("V", {Water(0.1), {"HA", 0.01}, {"A", 0.01}, {"H", 0.001}}),
+                         Reaction(equation, constant));
+                Step(1);
+            });
+            EXPECT_EQ(failure, std::string("PlatformException: ") + message) << equation << " " << constant;
+            EXPECT_EQ(Moles("V", "HA"), 0.01) << equation << " " << constant;
+            EXPECT_EQ(Moles("V", "H"), 0.001) << equation << " " << constant;
+            EXPECT_EQ(Moles("V", "A"), 0.01) << equation << " " << constant;
+            Stop();
+        }
+    }
+}
+
 TEST_F(ChemistryTest, AFirstPrecipitationStopsAtTheSolubilityProduct) {
     StartLab(Vessel("V", {Water(1), {"Ag", 0.05}, {"Cl", 0.05}}), Reaction("AgCl = Ag + Cl", "1.8e-10"));
     Step(5);

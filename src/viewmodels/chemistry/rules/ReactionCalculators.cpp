@@ -74,7 +74,8 @@ double Bisect(F f, double from, double to) {
     return middle;
 }
 
-void CheckForward(Side reactants, Side products) {
+/// Below 1, the extent that uses a reagent up is infinite or of the wrong sign, and so are the amounts it would make.
+void CheckCoefficients(Side reactants, Side products) {
     const auto isBelowOne = [](const CalculatorSubstance& reagent) { return reagent.Coefficient < 1; };
     if (std::ranges::any_of(reactants, isBelowOne)) {
         throw PlatformException("Reactant coefficents must be greater than zero.");
@@ -82,6 +83,10 @@ void CheckForward(Side reactants, Side products) {
     if (std::ranges::any_of(products, isBelowOne)) {
         throw PlatformException("Product coefficents must be greater than zero.");
     }
+}
+
+void CheckForward(Side reactants, Side products) {
+    CheckCoefficients(reactants, products);
     if (reactants.empty()) {
         throw PlatformException("Reactant coefficient sum must be greater than 0. In fact was [{0}].", 0);
     }
@@ -118,6 +123,7 @@ EquilibriumReactionDeltaCalculator::PreparedEquation EquilibriumReactionDeltaCal
 }
 
 void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products) const {
+    CheckCoefficients(reactants, products);
     const PreparedEquation equation = Prepare(reactants, products);
     if (equation.IsBroken) {
         return;
