@@ -40,6 +40,17 @@ bool IsDeleted(ViewModels::Base& viewModel) {
     return Builder::Core::AttachedProperties::IsDeleted.GetValue(viewModel);
 }
 
+/// The ids of the document's elements of that name, in document order.
+std::vector<std::string> IdsOf(const std::string& document, const std::string& name) {
+    const std::regex element("<" + name + R"re(\b[^>]*?\sId="([^"]*)")re");
+    std::vector<std::string> ids;
+    for (auto match = std::sregex_iterator(document.begin(), document.end(), element); match != std::sregex_iterator();
+         ++match) {
+        ids.push_back((*match)[1]);
+    }
+    return ids;
+}
+
 TEST_F(DeleteCommandTest, UndoPutsTheSameElementBackAtItsPlaceShownActiveAndFound) {
     StartBuilder(
         R"(<Element Id="Cup" SourceId="cup"/><Element Id="Lid" SourceId="lid"/><Element Id="Jar" SourceId="jar"/>)");
@@ -198,16 +209,7 @@ TEST_F(DeleteCommandTest, ADeletedStateLeavesTheSavedDocumentAndUndoPutsItBackIn
                     <State Id="Off"/><State Id="Dim"/><State Id="Bright"/></States></StateGroup></StateGroups></Element>)");
     auto& lamp = Find<Element>("Lamp");
     auto& group = *lamp.GetState("Off")->GetParent<ViewModels::StateGroup>();
-    const auto savedStates = [&] {
-        const std::string saved = Save();
-        std::vector<std::string> ids;
-        static const std::regex state(R"re(<State\b[^>]*?\sId="([^"]*)")re");
-        for (auto match = std::sregex_iterator(saved.begin(), saved.end(), state); match != std::sregex_iterator();
-             ++match) {
-            ids.push_back((*match)[1]);
-        }
-        return ids;
-    };
+    const auto savedStates = [&] { return IdsOf(Save(), "State"); };
     const auto modelStates = [&] {
         std::vector<std::string> ids;
         for (const Ptr<Model::StateModel>& model : *group.GetModel<Model::StateGroupModel>().States) {
@@ -235,6 +237,19 @@ TEST_F(DeleteCommandTest, ADeletedStateLeavesTheSavedDocumentAndUndoPutsItBackIn
         EXPECT_EQ(savedStates(), row.Left) << row.Deleted;
         Commands().Undo();
     }
+}
+
+TEST_F(DeleteCommandTest, ADeletedStateGroupLeavesTheSavedDocumentAndUndoPutsItBackInItsPlace) {
+    StartBuilder(R"(<Element Id="Lamp" SourceId="lamp"><StateGroups><StateGroup Id="Power"><States><State Id="Off"/>
+                    </States></StateGroup><StateGroup Id="Colour"><States><State Id="Red"/></States></StateGroup>
+                    </StateGroups></Element>)");
+    const auto savedGroups = [&] { return IdsOf(Save(), "StateGroup"); };
+    const Ref<ViewModels::StateGroup> power =
+        Find<Element>("Lamp").GetState("Off")->GetParent<ViewModels::StateGroup>();
+    Commands().Execute(*Create(power));
+    EXPECT_EQ(savedGroups(), (std::vector<std::string>{"Colour"}));
+    Commands().Undo();
+    EXPECT_EQ(savedGroups(), (std::vector<std::string>{"Power", "Colour"}));
 }
 
 /// Elements get their real views, on objects that the room holds, as the spots of a bench are.
