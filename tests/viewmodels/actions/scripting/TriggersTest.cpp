@@ -270,19 +270,25 @@ TEST_F(TriggersTest, ATriggerWhoseParameterChangesDuringANotificationHearsItAsIt
 }
 
 // A state's triggers listen while it is active: those that a notification activates do not hear it, and those
-// that it deactivates before it reaches them are not run by it.
+// that it deactivates before it reaches them are not run by it. The triggers of the elements around the box wait
+// for the same notification, so that those the change adds and removes share their list with the ones that the
+// notification has yet to reach.
 TEST_F(TriggersTest, ANotificationThatChangesAStateRunsNoneOfTheTriggersThatTheChangeAddsOrRemoves) {
-    StartScene(R"(<Element Id="Box"><StateGroups><StateGroup Id="Lid"><States>
+    StartScene(R"(<Element Id="Before"><Triggers>)" + On("go", R"(<Debug Id="BeforeHeard" Message="-"/>)") +
+               R"(</Triggers></Element>
+        <Element Id="Box"><StateGroups><StateGroup Id="Lid"><States>
         <State Id="Shut" IsDefault="true"><Triggers>)" +
                On("go", R"(<Debug Id="Opening" Message="-"/><GotoState TargetElement="Box" StateId="Open"/>)") +
                On("go", R"(<Debug Id="ShutHeard" Message="-"/>)") + R"(</Triggers></State>
         <State Id="Open"><Triggers>)" +
                On("go", R"(<Debug Id="OpenHeard" Message="-"/>)") + R"(</Triggers></State>
-        </States></StateGroup></StateGroups></Element>)");
+        </States></StateGroup></StateGroups></Element>
+        <Element Id="After"><Triggers>)" +
+               On("go", R"(<Debug Id="AfterHeard" Message="-"/>)") + R"(</Triggers></Element>)");
     Fire("go");
-    EXPECT_EQ(Completed(), "Opening");
+    EXPECT_EQ(Completed(), "BeforeHeard Opening AfterHeard");
     Fire("go");
-    EXPECT_EQ(Completed(), "OpenHeard");
+    EXPECT_EQ(Completed(), "BeforeHeard AfterHeard OpenHeard");
 }
 
 // A bound parameter is read from its source, which may hold a new value before the binding has passed it on: here
