@@ -1,5 +1,6 @@
 #include "core/properties/DependencyPropertyTransaction.h"
 #include "engine/services/IPauseManager.h"
+#include "kit/object/Convert.h"
 #include "model/conditions/TriggerModels.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/actions/triggers/ConditionTriggers.h"
@@ -289,6 +290,41 @@ TEST_F(TriggersTest, ANotificationThatChangesAStateRunsNoneOfTheTriggersThatTheC
     EXPECT_EQ(Completed(), "BeforeHeard Opening AfterHeard");
     Fire("go");
     EXPECT_EQ(Completed(), "BeforeHeard AfterHeard OpenHeard");
+}
+
+// What an element is given only once its lab runs lies in room made then, after the elements of its class have
+// taken the room they needed when built; each value keeps its own place, also where the element needs more of
+// that room than one block of it holds.
+TEST_F(TriggersTest, ValuesThatTriggersGiveAnElementAfterItWasBuiltKeepTheirOwnPlaces) {
+    const std::pair<const char*, const char*> numbers[] = {{"Mass", "2.5"},         {"ClickCount", "3"},
+                                                           {"Temperature", "40.5"}, {"EmphasisDuration", "6"},
+                                                           {"Visit", "7"},          {"DragLineThickness", "0.25"}};
+    const char* switches[] = {"AllowTrashing", "AllowHandRotation", "IsHighlightable"};
+    std::string first;
+    std::string second;
+    for (const auto& [name, value] : numbers) {
+        first += Format(R"(<Setter Target="{{Binding {0}, ElementId=Jar}}" Value="{1}"/>)", name, value);
+        second += Format(R"(<Setter Target="{{Binding {0}, ElementId=Jar}}" Value="1{1}"/>)", name, value);
+    }
+    for (const char* name : switches) {
+        first += Format(R"(<Setter Target="{{Binding {0}, ElementId=Jar}}" Value="false"/>)", name);
+        second += Format(R"(<Setter Target="{{Binding {0}, ElementId=Jar}}" Value="true"/>)", name);
+    }
+    StartScene(R"(<Element Id="Box"><Triggers>)" + On("first", first) + On("second", second) +
+               R"(</Triggers></Element><Element Id="Jar"/>)");
+    const auto read = [&](const char* name) {
+        const Element& jar = Find<Element>("Jar");
+        return jar.GetValueAnyType(jar.GetProperty(name));
+    };
+    for (const auto& [signal, prefix, isOn] : {std::tuple{"first", "", false}, {"second", "1", true}}) {
+        Fire(signal);
+        for (const auto& [name, value] : numbers) {
+            EXPECT_EQ(Convert::ToDouble(read(name)), std::stod(prefix + std::string(value))) << signal << " " << name;
+        }
+        for (const char* name : switches) {
+            EXPECT_EQ(read(name).As<bool>(), isOn) << signal << " " << name;
+        }
+    }
 }
 
 // A bound parameter is read from its source, which may hold a new value before the binding has passed it on: here
