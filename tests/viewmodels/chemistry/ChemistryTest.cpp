@@ -141,6 +141,17 @@ TEST_F(ChemistryTest, AReactionWithACoefficientBelowOneFailsAndChangesNothing) {
             Stop();
         }
     }
+
+    // A solution reaches its solubility through the same search.
+    std::string solidOfNoCoefficient = SaltRule;
+    solidOfNoCoefficient.replace(solidOfNoCoefficient.find(R"("NaCl")") + 6, 0, R"( Coefficient="0")");
+    EXPECT_EQ(FailureOf([&] {
+                  StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.5}}), solidOfNoCoefficient);
+                  RunFor(1);
+              }),
+              "PlatformException: Reactant coefficents must be greater than zero.");
+    EXPECT_EQ(Moles("V", "NaCl"), 0.5);
+    EXPECT_EQ(Moles("V", "Na"), 0);
 }
 
 TEST_F(ChemistryTest, AFirstPrecipitationStopsAtTheSolubilityProduct) {
