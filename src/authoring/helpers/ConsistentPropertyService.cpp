@@ -53,12 +53,12 @@ std::vector<Ref<DependencyObject>> ConsistentPropertyService::GetRivals(Dependen
         }
     } else if (&property == &ViewModels::Scene::IsStartupSceneProperty) {
         auto& scene = CastOrThrow<ViewModels::Scene>(object);
-        // The scene's parent must be the engine: one that the engine does not hold, a deleted one for instance,
-        // fails here and clears no scene of the engine.
-        auto& engine = CastOrThrow<Zarar::Interfaces::IEngine>(scene.GetParent());
-        for (const Ptr<ViewModels::Scene>& other : *engine.GetScenes()) {
-            if (other != &scene) {
-                rivals.emplace_back(other.Get());
+        // A scene that the engine does not hold, a deleted one for instance, has none.
+        if (const Ptr<Zarar::Interfaces::IEngine> engine = Cast<Zarar::Interfaces::IEngine>(scene.GetParent())) {
+            for (const Ptr<ViewModels::Scene>& other : *engine->GetScenes()) {
+                if (other != &scene) {
+                    rivals.emplace_back(other.Get());
+                }
             }
         }
     }
@@ -86,6 +86,9 @@ void ConsistentPropertyService::OnAnyPropertyChanged(DependencyObject& sender,
         if (!scene.IsStartupScene()) {
             return;
         }
+        // The scene's parent must be the engine: one that the engine does not hold, a deleted one for instance,
+        // fails here and clears no scene of the engine.
+        CastOrThrow<Zarar::Interfaces::IEngine>(scene.GetParent());
         for (const Ref<DependencyObject>& other : GetRivals(scene, change.Property)) {
             static_cast<ViewModels::Scene&>(*other).SetIsStartupScene(false);
         }

@@ -2,6 +2,7 @@
 
 #include "authoring/commands/BuilderTest.h"
 #include "authoring/commands/DeleteCommands.h"
+#include "authoring/commands/SetterCommand.h"
 #include "authoring/helpers/GlobalChangeDetector.h"
 #include "authoring/helpers/PostLoadProcessors.h"
 #include "content/templates/BuilderIdValidator.h"
@@ -57,6 +58,15 @@ TEST_F(ConsistentPropertyServiceTest, ADeletedSceneMarkedAsStartupSceneLeavesThe
     store->SetIsStartupScene(true);
     EXPECT_TRUE(store->IsStartupScene()) << "the flag stays set";
     EXPECT_TRUE(Find<Scene>("Lab").IsStartupScene()) << "the engine keeps its startup scene";
+    // So does the tool's edit of it, which undo takes back.
+    store->SetIsStartupScene(false);
+    Builder::Services::CommandService& commands = *builder->GetCommandService();
+    commands.Execute(*Make<Builder::Commands::SetterCommand>(*store, Scene::IsStartupSceneProperty, Kit::Value(true)));
+    EXPECT_TRUE(store->IsStartupScene());
+    EXPECT_TRUE(Find<Scene>("Lab").IsStartupScene());
+    commands.Undo();
+    EXPECT_FALSE(store->IsStartupScene());
+    EXPECT_TRUE(Find<Scene>("Lab").IsStartupScene());
     builder->Destroy();
 }
 
