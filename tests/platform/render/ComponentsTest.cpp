@@ -6,6 +6,7 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/system/Screen.h"
 #include "support/SceneTest.h"
 
 using namespace Kelvo;
@@ -27,6 +28,42 @@ TEST_F(ComponentsTest, ACameraConvertsBetweenWorldScreenAndRays) {
         const Ray ray = camera.ScreenPointToRay({100, 200});
         EXPECT_THAT(camera.WorldToScreenPoint(point), IsNear({100, 200, 5}, 0.01f));
         EXPECT_THAT(ray.GetPoint(Vector3::Distance(ray.Origin, point)), IsNear(point));
+    }
+}
+
+TEST_F(ComponentsTest, TheRayFromAScreenPointFollowsEveryChangeOfTheCameraAndOfWhatHoldsIt) {
+    GameObject& rig = GameObject::Create("Rig");
+    auto& camera = GameObject::Create("Eye").AddComponent<Camera>();
+    camera.GetTransform().SetParent(&rig.GetTransform(), false);
+    camera.GetTransform().SetLocalPosition({0.5f, 1.6f, -2});
+    Vector2 point{100, 200};
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"moved", [&] { camera.GetTransform().Translate({0.25f, 0, 0}); }},
+        {"turned", [&] { camera.GetTransform().Rotate({0, 30, 0}); }},
+        {"its holder moved", [&] { rig.GetTransform().SetPosition({-3, 0, 4}); }},
+        {"its holder turned", [&] { rig.GetTransform().SetRotation(Quaternion::Euler(10, -40, 5)); }},
+        {"its holder mirrored", [&] { rig.GetTransform().SetLocalScale({-1, 2, 1}); }},
+        {"another point", [&] { point = {640, 0.5f}; }},
+        {"a wider view", [&] { camera.FieldOfView = 75; }},
+        {"a nearer near plane", [&] { camera.NearClipPlane = 0.05f; }},
+        {"a set aspect", [&] { camera.SetAspect(2); }},
+        {"a part of the screen", [&] { camera.ViewportRect = {0.5f, 0, 0.5f, 1}; }},
+        {"a resized screen", [] { Screen::SetSize(800, 600); }},
+        {"orthographic", [&] { camera.IsOrthographic = true; }},
+        {"a larger orthographic view", [&] { camera.OrthographicSize = 8; }},
+        {"a turn back to perspective", [&] { camera.IsOrthographic = false; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        camera.ScreenPointToRay(point);
+        change();
+        const Ray ray = camera.ScreenPointToRay(point);
+        const Ray fresh = camera.ViewportPointToRay(camera.ScreenToViewportPoint(Vector3::FromXY(point)).XY());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(ray.Origin[axis], fresh.Origin[axis]);
+            EXPECT_EQ(ray.Direction[axis], fresh.Direction[axis]);
+        }
     }
 }
 

@@ -102,7 +102,23 @@ Ray Camera::ViewportPointToRay(Vector2 point) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector2 point) const {
-    return ViewportPointToRay(ScreenToViewportPoint(Vector3::FromXY(point)).XY());
+    const Rect pixels = GetPixelRect();
+    const RayInputs inputs = GetRayInputs(point, pixels);
+    if (_lastScreenRay && _lastScreenRay->first == inputs) {
+        return _lastScreenRay->second;
+    }
+    const Vector2 viewport{(point.x - pixels.x) / pixels.width, (point.y - pixels.y) / pixels.height};
+    const Ray ray = ViewportPointToRay(viewport);
+    _lastScreenRay.emplace(inputs, ray);
+    return ray;
+}
+
+Camera::RayInputs Camera::GetRayInputs(Vector2 point, const Rect& pixels) const {
+    const auto bits = [](float number) { return std::bit_cast<std::uint32_t>(number); };
+    return {.Numbers = {bits(point.x), bits(point.y), bits(pixels.x), bits(pixels.y), bits(pixels.width),
+                        bits(pixels.height), bits(FieldOfView), bits(OrthographicSize), bits(NearClipPlane),
+                        bits(_aspect), IsOrthographic},
+            .PoseVersion = GetTransform().GetVersion()};
 }
 
 Vector3 Camera::GetViewDirection(Vector3 point) const {

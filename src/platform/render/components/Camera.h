@@ -97,10 +97,20 @@ private:
         Vector3 Offset;
     };
 
+    /// What a ray from a screen point is made of, as bits, so that a ray is made again only when one of them changed.
+    struct RayInputs {
+        std::array<std::uint32_t, 11> Numbers{};
+        std::uint64_t PoseVersion = 0;
+        bool operator==(const RayInputs&) const = default;
+    };
+
     Vector2 GetViewSizeAt(float distance) const;
+    RayInputs GetRayInputs(Vector2 point, const Rect& pixels) const;
 
     float _aspect = 0;
     std::optional<EyeView> _eye;
+    /// The pointer asks for the ray through one point in every frame, mostly of a camera that has not moved.
+    mutable std::optional<std::pair<RayInputs, Ray>> _lastScreenRay;
 };
 
 } // namespace Kelvo

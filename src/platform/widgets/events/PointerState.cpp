@@ -19,6 +19,7 @@ Ptr<GameObject> IfActive(Weak<GameObject>& object) {
 
 std::vector<Ptr<UICamera>> PointerState::GetCamerasFromTop() const {
     std::vector<Ptr<UICamera>> cameras;
+    cameras.reserve(Cameras.size());
     for (const Ptr<UICamera> camera : Cameras) {
         if (camera && camera->GetCamera()) {
             cameras.push_back(camera);
