@@ -5,6 +5,10 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/pipeline/Graphics.h"
 
+#include <SDL.h>
+
+#include <cctype>
+
 namespace Testing {
 
 using namespace Kelvo;
@@ -48,6 +52,51 @@ const Image& DrawingTest::Draw() {
         Graphics::SaveScreenshot(Format("{0}/{1}-{2}.png", folder, test, ++_pictureCount));
     }
     return _picture;
+}
+
+namespace {
+
+void PushKey(SDL_Keycode key, bool isPressed) {
+    SDL_Event event{.key = {.type = isPressed ? Uint32{SDL_KEYDOWN} : Uint32{SDL_KEYUP},
+                            .state = isPressed ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
+                            .keysym = {.sym = key}}};
+    SDL_PushEvent(&event);
+}
+
+void PushText(char character) {
+    SDL_Event event{.text = {.type = SDL_TEXTINPUT}};
+    event.text.text[0] = character;
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void DrawingTest::TypeOnKeyboard(std::string_view text) {
+    for (const char character : text) {
+        const auto letter = static_cast<unsigned char>(character);
+        const bool isCapital = std::isupper(letter) != 0;
+        const auto key = static_cast<SDL_Keycode>(std::tolower(letter));
+        if (isCapital) {
+            PushKey(SDLK_LSHIFT, true);
+        }
+        PushKey(key, true);
+        PushText(character);
+        PushKey(key, false);
+        if (isCapital) {
+            PushKey(SDLK_LSHIFT, false);
+        }
+        _window->PumpEvents();
+        RunFrames(2);
+    }
+}
+
+void DrawingTest::EraseOnKeyboard(int count) {
+    for (int press = 0; press < count; ++press) {
+        PushKey(SDLK_BACKSPACE, true);
+        PushKey(SDLK_BACKSPACE, false);
+        _window->PumpEvents();
+        RunFrames(2);
+    }
 }
 
 Image CapturePicture(std::string_view name) {

@@ -32,6 +32,13 @@ protected:
 
     Kelvo::Window& GetWindow() const { return *_window; }
 
+    /// Types on the desktop's keyboard as the window hears it: for each character its key goes down (with the shift
+    /// key for a capital), the character arrives as typed text, and the key goes up; a frame or two pass between
+    /// characters.
+    void TypeOnKeyboard(std::string_view text);
+    /// Presses and releases the backspace key on the desktop's keyboard, that many times.
+    void EraseOnKeyboard(int count);
+
 private:
     Ref<Kelvo::Window> _window;
     Kelvo::Image _picture;

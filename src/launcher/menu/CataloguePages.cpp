@@ -5,6 +5,7 @@
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/MenuStore.h"
 #include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/core/WidgetTools.h"
@@ -165,7 +166,8 @@ void SwipePageView::Describe(TypeBuilder<SwipePageView>& type) {
         .Field("scrollView", &SwipePageView::scrollView)
         .Field("screenSwipe", &SwipePageView::screenSwipe)
         .Field("toggle", &SwipePageView::toggle)
-        .Field("searchText", &SwipePageView::searchText);
+        .Field("searchText", &SwipePageView::searchText)
+        .Field("searchInput", &SwipePageView::searchInput);
 }
 
 void SwipePageView::ResetPage() {
@@ -240,8 +242,39 @@ void SwipePageView::SetPagination(int chunkedBy) {
 }
 
 void SwipePageView::SetSearchText(const std::string& text) {
-    if (searchText) {
+    if (searchInput) {
+        // The field shows the text until the learner types: it holds no search then.
+        const bool wasSetting = std::exchange(_isSettingSearch, true);
+        searchInput->SetValue("");
+        searchInput->SetPlaceholder(text);
+        _isSettingSearch = wasSetting;
+    } else if (searchText) {
         searchText->SetText(text);
+    }
+}
+
+void SwipePageView::ShowSearch(const std::string& query) {
+    if (!searchInput) {
+        return;
+    }
+    if (searchInput->GetValue() != query) {
+        const bool wasSetting = std::exchange(_isSettingSearch, true);
+        searchInput->SetValue(query);
+        searchInput->SetCursorPosition(static_cast<int>(searchInput->GetValue().size()));
+        _isSettingSearch = wasSetting;
+    }
+    searchInput->SetSelected(true);
+}
+
+void SwipePageView::ListenToSearch() {
+    if (searchInput) {
+        searchInput->Changed += {*this, &SwipePageView::OnSearchChanged};
+    }
+}
+
+void SwipePageView::OnSearchChanged() {
+    if (!_isSettingSearch && searchInput) {
+        SearchTyped(searchInput->GetValue());
     }
 }
 
@@ -284,6 +317,7 @@ void CategoryViewController::Describe(TypeBuilder<CategoryViewController>& type)
 }
 
 void CategoryViewController::OnStart() {
+    ListenToSearch();
     if (returnButton) {
         returnButton->Clicked += {*this, [this] { ReturnClicked(); }};
     }
@@ -350,6 +384,7 @@ void SimulationsViewController::Describe(TypeBuilder<SimulationsViewController>&
 }
 
 void SimulationsViewController::OnStart() {
+    ListenToSearch();
     if (screenSwipe) {
         screenSwipe->PageChangeFinished += {*this, &SimulationsViewController::OnPageChanged};
     }

@@ -10,6 +10,7 @@ class UIPopupList;
 class UISwipePager;
 class UITexture;
 class UIButton;
+class UIInput;
 } // namespace Kelvo
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -116,8 +117,13 @@ public:
     /// The template of one page indicator.
     Weak<Kelvo::GameObject> toggle;
     Weak<Kelvo::UILabel> searchText;
+    /// The field that the learner types a search into; `searchText` is its label.
+    Weak<Kelvo::UIInput> searchInput;
 
     std::vector<Weak<ContentItem>> ContentItems;
+
+    /// The learner changed the search; with what the field holds now.
+    Event<const std::string&> SearchTyped;
     std::vector<Weak<ContentPage>> ContentPages;
 
     void ResetPage();
@@ -126,11 +132,20 @@ public:
     void SpawnNoResultPage();
     void SetPagination(int chunkedBy);
     void SetSearchText(const std::string& text);
+    /// The field holds the search and is chosen for typing, so that typing goes on here where it began in the field of
+    /// another page.
+    void ShowSearch(const std::string& query);
     void RequestImages();
 
 protected:
     void SetPagerOn(bool isOn);
     void ResetSearchText();
+    void ListenToSearch();
+
+private:
+    void OnSearchChanged();
+
+    bool _isSettingSearch = false;
 };
 
 /// A category's name and picture, as the scene sets them.

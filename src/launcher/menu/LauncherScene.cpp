@@ -118,8 +118,17 @@ View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, c
     GameObject& indicatorCopy = indicator->Instantiate(screen.GetTransform());
     indicatorCopy.SetActive(false);
     view.toggle = indicatorCopy;
-    AddPlate(screen, "SearchField", {{440, 300}, 300, 44}, Palette::Card, Kelvo::BuiltInSprites::Rounded);
-    view.searchText = AddText(screen, "SearchText", {{440, 300}, 270, 36}, "TYPE TO SEARCH", 18, Palette::MutedText);
+    GameObject& field =
+        AddPlate(screen, "SearchField", {{440, 300}, 300, 44}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
+            .GetGameObject();
+    Kelvo::UILabel& text = AddText(field, "SearchText", {{0, 0}, 270, 36}, "", 18, Palette::MutedText);
+    text.SetOverflow(Kelvo::TextOverflow::ClampContent);
+    Kelvo::WidgetTools::AddWidgetCollider(field);
+    auto& input = field.AddComponent<Kelvo::UIInput>();
+    input.SetLabel(text);
+    input.SetPlaceholder("TYPE TO SEARCH");
+    view.searchText = text;
+    view.searchInput = input;
     return view;
 }
 

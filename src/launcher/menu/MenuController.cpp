@@ -144,6 +144,8 @@ void MenuController::HookScreens() {
     categories->ReturnClicked += {*this, &MenuController::OnCategoriesReturn};
     simulations->SimulationButtonClicked += {*this, &MenuController::OnSimulationClicked};
     simulations->ReturnButtonClicked += {*this, &MenuController::OnSimulationsReturn};
+    categories->SearchTyped += {*this, &MenuController::OnSearchTyped};
+    simulations->SearchTyped += {*this, &MenuController::OnSearchTyped};
     description->BackButtonClicked += {*this, &MenuController::OnDescriptionBack};
     description->DownloadClicked += {*this, &MenuController::OnDownloadClicked};
     description->CancelDownloadClicked += {*this, &MenuController::OnCancelClicked};
@@ -258,6 +260,14 @@ void MenuController::OnCategoryClicked(const std::string& category) {
     categories->DeactivatePage();
     simulations->ResetPage();
     simulations->ActivateSimulationsPage(ToPairs(DataController::Instance().GetDataForSimulationsPage(category)));
+}
+
+/// The simulations whose category or name holds the search, on the simulations page, where the learner types on.
+void MenuController::OnSearchTyped(const std::string& query) {
+    categories->DeactivatePage();
+    simulations->ResetPage();
+    simulations->ActivateSimulationsPage(ToPairs(DataController::Instance().GetSearchQueryData(query)));
+    simulations->ShowSearch(query);
 }
 
 void MenuController::OnCategoriesReturn() {

@@ -98,6 +98,7 @@ private:
     void PlayPrivately();
     void OnSimulationsReady();
     void OnCategoryClicked(const std::string& category);
+    void OnSearchTyped(const std::string& query);
     void OnCategoriesReturn();
     void OnSimulationClicked(const std::string& name);
     void OnSimulationsReturn();

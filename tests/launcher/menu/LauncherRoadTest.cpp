@@ -658,4 +658,70 @@ TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreen
     EXPECT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
 }
 
+/// The search field takes what the learner types: the simulations whose category or name holds it show on the page of
+/// simulations, where the typing goes on in that page's field; a search that finds nothing shows the page that says so,
+/// and the way back leaves the categories with their field as it was.
+TEST_F(LauncherRoadTest, TheSearchFieldShowsTheSimulationsThatHoldWhatIsTyped) {
+    Testing::WebApiStandIn::Lab ghi = Testing::WebApiStandIn::SmallLab("GHI");
+    ghi.Category = "Physics";
+    for (const Testing::WebApiStandIn::Lab& lab :
+         {Testing::WebApiStandIn::SmallLab("ABC"), Testing::WebApiStandIn::SmallLab("DEF"), ghi}) {
+        Api.AddSimulation(lab);
+    }
+    ASSERT_TRUE(OpenCategories());
+    const auto shownCards = [&] {
+        std::vector<std::string> labels;
+        for (const Weak<ContentItem>& card : Controller->simulations->ContentItems) {
+            if (card && card->GetGameObject().IsActiveInHierarchy()) {
+                labels.push_back(card->Label);
+            }
+        }
+        return labels;
+    };
+    const auto isSayingNothingFound = [&] {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            if (label->GetText() == "Nothing to show here yet." && label->GetGameObject().IsActiveInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto searchFieldOf = [](const SwipePageView& view) -> GameObject& {
+        return view.GetGameObject().GetTransform().Find("SearchField")->GetGameObject();
+    };
+    ClickOn(searchFieldOf(*Controller->categories));
+    TypeOnKeyboard("de");
+    RunFrames(3);
+    EXPECT_FALSE(Controller->categories->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(shownCards(), std::vector<std::string>{"DEF"});
+    EXPECT_EQ(Controller->simulations->searchText->GetText(), "de");
+    // A category's name finds all of its simulations.
+    EraseOnKeyboard(2);
+    TypeOnKeyboard("PHY");
+    RunFrames(3);
+    EXPECT_EQ(shownCards(), std::vector<std::string>{"GHI"});
+    EXPECT_FALSE(isSayingNothingFound());
+    TypeOnKeyboard("z");
+    RunFrames(3);
+    EXPECT_TRUE(shownCards().empty());
+    EXPECT_TRUE(isSayingNothingFound());
+    (void)Testing::CapturePicture("search-nothing-found");
+    // A card found opens its page.
+    EraseOnKeyboard(4);
+    TypeOnKeyboard("chem");
+    RunFrames(3);
+    ASSERT_EQ(shownCards(), (std::vector<std::string>{"ABC", "DEF"}));
+    ClickOn(Controller->simulations->returnButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Controller->categories->searchText->GetText(), "TYPE TO SEARCH");
+    ClickOn(searchFieldOf(*Controller->categories));
+    TypeOnKeyboard("abc");
+    RunFrames(3);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return MainButtonText() == "DOWNLOAD"; }));
+    EXPECT_EQ(Controller->description->titleText->GetText(), "ABC");
+}
+
 } // namespace
