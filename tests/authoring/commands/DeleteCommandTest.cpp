@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "authoring/commands/BuilderTest.h"
+#include "authoring/commands/BuilderWithViewsTest.h"
 #include "authoring/commands/Command.h"
 #include "authoring/protocol/BuilderAttachedProperties.h"
 #include "core/IoCContainer.h"
@@ -13,7 +13,6 @@
 #include "model/scene/StateModels.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
-#include "support/ViewlessDrivers.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/media/Voice.h"
@@ -22,9 +21,7 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/states/State.h"
 #include "viewmodels/scene/states/StateGroup.h"
-#include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/elements/ElementView.h"
-#include "views/scene/placeholders/PlaceholderView.h"
 
 using namespace Zemra::Zarar;
 using Builder::Commands::CompositeCommand;
@@ -253,14 +250,7 @@ TEST_F(DeleteCommandTest, ADeletedStateGroupLeavesTheSavedDocumentAndUndoPutsItB
 }
 
 /// Elements get their real views, on objects that the room holds, as the spots of a bench are.
-class RoomObjectDeleteCommandTest : public Testing::BuilderTest {
-protected:
-    RoomObjectDeleteCommandTest() {
-        Views::RegisterSceneViewMappings(GetRegistry());
-        GetRegistry().RegisterFor<ViewModels::Placeholder>().TypeOf<Views::IView>().To<Views::PlaceholderView>();
-        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
-    }
-};
+using RoomObjectDeleteCommandTest = Testing::BuilderWithViewsTest;
 
 // Nothing could make the room's object again: the deletion puts it away, and only the deletion for good ends it.
 TEST_F(RoomObjectDeleteCommandTest, ASpotOfTheRoomIsPutAwayWhileDeletedAndTheSameObjectComesBackOnUndo) {

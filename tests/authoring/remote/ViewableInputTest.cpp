@@ -1,6 +1,6 @@
 #include "authoring/remote/ViewableInput.h"
 
-#include "authoring/commands/BuilderTest.h"
+#include "authoring/commands/BuilderWithViewsTest.h"
 #include "authoring/commands/CreateCommands.h"
 #include "authoring/commands/MoveCommands.h"
 #include "authoring/protocol/CommunicationManager.h"
@@ -18,16 +18,13 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "support/SceneTest.h"
-#include "support/ViewlessDrivers.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
-#include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/components/ColliderEnabler.h"
-#include "views/scene/placeholders/PlaceholderView.h"
 
 using namespace Zemra::Zarar;
 using Builder::Components::ViewableInput;
@@ -40,14 +37,8 @@ namespace {
 
 /// A builder over a real engine whose elements have their views, so that view models have the scene objects that
 /// the canvas clicks; the objects stand in the scene as a lab's templates would give them.
-class ViewableInputTest : public Testing::BuilderTest {
+class ViewableInputTest : public Testing::BuilderWithViewsTest {
 protected:
-    ViewableInputTest() {
-        Views::RegisterSceneViewMappings(GetRegistry());
-        GetRegistry().RegisterFor<ViewModels::Placeholder>().TypeOf<Views::IView>().To<Views::PlaceholderView>();
-        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
-    }
-
     void StartLab() {
         GameObject& bench = Box("Bench", nullptr);
         Box("Cup", &bench).GetTransform().SetLocalPosition({1, 0, 2});
