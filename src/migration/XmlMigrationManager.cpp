@@ -81,7 +81,7 @@ std::string XmlMigrationManager::Migrate(const std::string& xml, const std::stri
 
     const int originalVersion = VersionOf(document);
     if (originalVersion == _migrationMaxVersion) {
-        return xml;
+        return _isKeepingPreMigrationChanges ? document.GetRoot().ToString() : xml;
     }
     if (originalVersion > _migrationMaxVersion) {
         throw PlatformException(
@@ -104,10 +104,10 @@ std::string XmlMigrationManager::Migrate(const std::string& xml, const std::stri
 
 void XmlMigrationManager::RunPreMigrationScripts(XmlDocument& document, const std::string& fileName) const {
     for (const MigrationScriptPtr& script : _preMigrationScripts) {
-        // An up-to-date document is returned as it was stored, whatever happens to its tree.
+        // Unless its changes are to be kept, an up-to-date document is returned as it was stored.
         const bool isUpToDate =
             Number::TryParseInt(document.GetRoot().GetAttribute(VersionAttributeName)) == _migrationMaxVersion;
-        if (isUpToDate && script->IsPureRewrite()) {
+        if (isUpToDate && script->IsPureRewrite() && !_isKeepingPreMigrationChanges) {
             continue;
         }
         if (!script->Execute(document, fileName)) {

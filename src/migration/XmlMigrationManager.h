@@ -22,6 +22,11 @@ public:
     int GetEngineRequiredVersion() const { return _engineRequiredVersion; }
     void SetEngineRequiredVersion(int version) { _engineRequiredVersion = version; }
 
+    /// Whether an up-to-date document comes back with what the pre-migration scripts wrote into it; otherwise it comes
+    /// back as it was stored. A run that records or replays a history by its actions needs their stamped paths.
+    bool IsKeepingPreMigrationChanges() const { return _isKeepingPreMigrationChanges; }
+    void SetIsKeepingPreMigrationChanges(bool isKeeping) { _isKeepingPreMigrationChanges = isKeeping; }
+
 private:
     void RunPreMigrationScripts(XmlDocument& document, const std::string& fileName) const;
     void RunSteps(XmlDocument& document, const std::string& fileName, int originalVersion, int version) const;
@@ -30,6 +35,7 @@ private:
     Converter::Helpers::MigrationTable _migrationScripts;
     int _migrationMaxVersion = 0;
     int _engineRequiredVersion = 0;
+    bool _isKeepingPreMigrationChanges = false;
 };
 
 } // namespace Zemra::Zarar::Core

@@ -47,6 +47,17 @@ TEST(XmlMigrationManager, ReturnsAnUpToDateDocumentByteForByte) {
     EXPECT_EQ(Migrate(xml), xml);
 }
 
+TEST(XmlMigrationManager, AnUpToDateDocumentKeepsItsStampsWhenAskedTo) {
+    const Ref<XmlMigrationManager> manager =
+        Make<XmlMigrationManager>(85, Scripts{std::make_shared<ActionPathHasher>()});
+    manager->SetIsKeepingPreMigrationChanges(true);
+    EXPECT_EQ(manager->Migrate(
+                  "<?xml version='1.0'?>\r\n<Engine XmlVersion='85'> <Setter HashedPath='kept'/><Wait/></Engine>",
+                  "Labs/Lab.xml"),
+              "<Engine XmlVersion=\"85\"> <Setter HashedPath=\"kept\" /><Wait HashedPath=\"" +
+                  HashOf("/Engine[0]/Wait[1]") + "\" /></Engine>");
+}
+
 TEST(XmlMigrationManager, StampsTheVersionAndEachActionByItsPosition) {
     EXPECT_EQ(Migrate("<?xml version='1.0'?><Engine XmlVersion='84' Id='E'> <a/><!--c--><b><Setter HashedPath='kept'/>"
                       "<Wait HashedPath=''/></b><Setter/></Engine>"),

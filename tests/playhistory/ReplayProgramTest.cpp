@@ -52,6 +52,28 @@ TEST(ReplayProgramTest, TheSampleLabsWalkthroughPasses) {
     EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n");
 }
 
+/// The lab as it is shipped is up to date, so its document needs no migration; a run that is recorded, or that replays
+/// a recording, must still name every action of it, and the naming must not get in the way of the lab. Here the
+/// learner reads the greeting to its end, and the lab goes on to the next task.
+TEST(ReplayProgramTest, ARecordedRunOfTheUpToDateLabPlaysOn) {
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
+    ASSERT_TRUE(Text::Contains(settings, "<Settings "));
+    File::Write((lab / "Settings.xml").string(),
+                Text::Replace(settings, "<Settings ", R"(<Settings IsPlayHistoryRecordMode="true" )"));
+    const std::string history = Write("greeting.xml", R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions>
+        <UserActionStart Id="u1" Time="1"><Click Id="u1" IsTransientInstance="true"
+            Target="{Binding ElementId=NextButton}"/></UserActionStart>
+        <UserActionStart Id="u2" Time="2"><Click Id="u2" IsTransientInstance="true"
+            Target="{Binding ElementId=NextButton}"/></UserActionStart></Actions></ActionBasedPlayHistoryModel>)");
+    const Outcome outcome = Testing::RunCommand({Program, lab.string(), "--headless", "--data-dir",
+                                                 (Testing::TempFolder() / "data").string(), "--replay", history});
+    EXPECT_THAT(VerdictOf(outcome.Output),
+                testing::StartsWith("Failed: Simulation: Engine_Titration.xml test failed\nIncomplete Tasks are:\n"
+                                    "OpenTheory\nReadTheory\n"))
+        << outcome.Output;
+}
+
 TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
     const struct {
         const char* Case;

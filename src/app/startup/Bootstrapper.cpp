@@ -326,6 +326,9 @@ Routine Bootstrapper::Initialize() {
     const auto migration = Make<Core::XmlMigrationManager>(
         RequiredXmlVersion,
         std::vector<Converter::Migrations::MigrationScriptPtr>{std::make_shared<Core::ActionPathHasher>()});
+    // A history of actions names each by its stamped path, also in a document that needs no migration.
+    migration->SetIsKeepingPreMigrationChanges(setup->IsPlayHistoryRecordMode() ||
+                                               (setup->IsPlayHistoryReplayMode() && !IsLegacyPhMode));
     try {
         text = migration->Migrate(text, setup->GetEngineXML());
     } catch (const std::exception&) {
