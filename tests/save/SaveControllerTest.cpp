@@ -69,10 +69,10 @@ TEST_F(LocalSaveTest, NothingIsSavedOnAStereoDisplay) {
 
 class ServerSaveTest : public Testing::EngineFixture {
 protected:
-    ServerSaveTest() {
+    explicit ServerSaveTest(std::string_view entryAttributes = "") {
         SettingsDocument = Format(R"(<Settings><Server Url="{0}" Token="t">
-            <ServerAPI Id="SaveGame" Path="saves" CatchError="false"/></Server></Settings>)",
-                                  Server.UrlOf());
+            <ServerAPI Id="SaveGame" Path="saves" CatchError="false" {1}/></Server></Settings>)",
+                                  Server.UrlOf(), entryAttributes);
         Controller = Make<ServerSaveController>(Load(""));
     }
 
@@ -151,6 +151,40 @@ TEST_F(ServerSaveTest, ASaveStillOnItsWayWhenTheSimulationEndsIsReported) {
     Stop();
     EXPECT_FALSE(task.IsCompleted());
     Server.Release();
+}
+
+/// The list of saves may be kept for the run, but each save is news for the server: none of them is answered with what
+/// the server said to the list or to an earlier save.
+class CachedServerSaveTest : public ServerSaveTest {
+protected:
+    CachedServerSaveTest() : ServerSaveTest(R"(AllowCache="true")") {}
+};
+
+TEST_F(CachedServerSaveTest, EverySaveReachesTheServer) {
+    std::atomic<int> count = 0;
+    Server.Respond("/saves", [&](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+        if (request.Method == "GET") {
+            return {.Body = R"([{"id":"old"}])"};
+        }
+        return {.Body = R"({"id":")" + std::to_string(++count) + R"("})"};
+    });
+    std::optional<std::size_t> listed;
+    Controller->GetSaveGameList({Testing::Owner(), [&](const auto& entries) { listed = entries.size(); }});
+    Await([&] { return listed.has_value(); });
+
+    EXPECT_THAT(SaveOnServer(), Optional(FieldsAre(DateTime(), "", "1")));
+    EXPECT_THAT(SaveOnServer(), Optional(FieldsAre(DateTime(), "", "2")));
+    std::vector<std::string> methods;
+    for (const auto& request : Server.RequestsTo("/saves")) {
+        methods.push_back(request.Method);
+    }
+    EXPECT_THAT(methods, ElementsAre("GET", "POST", "POST"));
+
+    std::optional<std::size_t> listedAgain;
+    Controller->GetSaveGameList({Testing::Owner(), [&](const auto& entries) { listedAgain = entries.size(); }});
+    Await([&] { return listedAgain.has_value(); });
+    EXPECT_EQ(listedAgain, 1);
+    EXPECT_THAT(Server.RequestsTo("/saves"), SizeIs(3));
 }
 
 TEST_F(ServerSaveTest, AListThatCannotBeHadIsEmpty) {

@@ -89,12 +89,15 @@ Routine APIControl::APICallEnum(APICall call) {
 Ref<ILoadRequest> APIControl::QueueRequest(const APICall& call, const ServerAPIModel& entry) {
     ILoadController& queue = Components::LoadController::GetRegistered();
     const std::string url = Helpers::WWWLoaderHelper::Default().GeneratePath(BuildUrl(call, entry));
-    Ref<ILoadRequest> request = entry.AllowCache ? queue.GetPreloadedRequest(url) : nullptr;
+    // What the server answered to one form (a save, a record) is no answer to the next: a form is always sent, and
+    // its reply is kept for nobody.
+    const bool isShared = entry.AllowCache && !call.Form;
+    Ref<ILoadRequest> request = isShared ? queue.GetPreloadedRequest(url) : nullptr;
     if (!request) {
-        request = CreateRequest(call, entry, url);
+        request = CreateRequest(call, entry, url, isShared);
         request->SetParent(queue);
     }
-    return queue.Add(*request, entry.AllowCache);
+    return queue.Add(*request, isShared);
 }
 
 std::string APIControl::BuildUrl(const APICall& call, const ServerAPIModel& entry) const {
@@ -124,8 +127,9 @@ std::vector<std::string> APIControl::GetSecrets(const APICall& call, const Serve
     return secrets;
 }
 
-Ref<ILoadRequest> APIControl::CreateRequest(const APICall& call, const ServerAPIModel& entry, const std::string& url) {
-    const auto request = Make<LoadRequest>(!entry.AllowCache, GetMaxTryCount(call.Id));
+Ref<ILoadRequest> APIControl::CreateRequest(const APICall& call, const ServerAPIModel& entry, const std::string& url,
+                                            bool isShared) {
+    const auto request = Make<LoadRequest>(!isShared, GetMaxTryCount(call.Id));
     request->SetUrl(url);
     request->SetCatchError(entry.CatchError);
     request->SetHeaders(_server->AddCustomHeaders(call.Id));

@@ -51,7 +51,8 @@ private:
     Ref<ILoadRequest> QueueRequest(const APICall& call, const ServerAPIModel& entry);
     std::string BuildUrl(const APICall& call, const ServerAPIModel& entry) const;
     std::vector<std::string> GetSecrets(const APICall& call, const ServerAPIModel& entry) const;
-    Ref<ILoadRequest> CreateRequest(const APICall& call, const ServerAPIModel& entry, const std::string& url);
+    Ref<ILoadRequest> CreateRequest(const APICall& call, const ServerAPIModel& entry, const std::string& url,
+                                    bool isShared);
     void OnDownloadIntercepted(ILoadRequest& loadRequest, Interfaces::ILoadRequestInterceptor& interceptor);
     Routine InterceptAndRefreshCoroutine(Ref<ILoadRequest> loadRequest,
                                          Ref<Interfaces::ILoadRequestInterceptor> interceptor);
