@@ -5,6 +5,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "kit/io/File.h"
 #include "kit/io/Zip.h"
+#include "net/errors/FatalError.h"
 #include "platform/system/Application.h"
 #include "save/SerializationHelper.h"
 #include "support/Downloads.h"
@@ -69,9 +70,9 @@ TEST_F(LocalSaveTest, NothingIsSavedOnAStereoDisplay) {
 
 class ServerSaveTest : public Testing::EngineFixture {
 protected:
-    explicit ServerSaveTest(std::string_view entryAttributes = "") {
+    explicit ServerSaveTest(std::string_view entryAttributes = R"(CatchError="false")") {
         SettingsDocument = Format(R"(<Settings><Server Url="{0}" Token="t">
-            <ServerAPI Id="SaveGame" Path="saves" CatchError="false" {1}/></Server></Settings>)",
+            <ServerAPI Id="SaveGame" Path="saves" {1}/></Server></Settings>)",
                                   Server.UrlOf(), entryAttributes);
         Controller = Make<ServerSaveController>(Load(""));
     }
@@ -153,11 +154,39 @@ TEST_F(ServerSaveTest, ASaveStillOnItsWayWhenTheSimulationEndsIsReported) {
     Server.Release();
 }
 
+/// The save API catches its errors by default: a save that the server refuses waits behind the connection-error screen,
+/// and the learner's Retry sends it again, instead of a new attempt or a failed save.
+class CaughtServerSaveTest : public ServerSaveTest {
+protected:
+    CaughtServerSaveTest() : ServerSaveTest("") {}
+};
+
+TEST_F(CaughtServerSaveTest, ARefusedSaveWaitsForRetryAndThenReachesTheServer) {
+    Testing::ExpectLogged("FATAL ERROR: HTTP/1.1 503 Service Unavailable");
+    Testing::ExpectLogged("HTTP/1.1 503 Service Unavailable. Error: Could not access");
+    Server.On("/saves", {{.Status = 503}});
+    const auto task = Controller->Save(*Make<TextSave>("game"));
+    Await([] { return Components::FatalError::HasDefault(); });
+    int steps = 0;
+    Await([&] { return ++steps == 30; });
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_THAT(Server.RequestsTo("/saves"), SizeIs(3));
+
+    Server.Serve("/saves", R"({"id":"17"})");
+    Components::FatalError::GetDefault()->OnErrorButtonClicked();
+    Await([&] { return task.IsCompleted(); });
+    EXPECT_THAT(task.GetResult(), Optional(FieldsAre(DateTime(), "", "17")));
+    const auto uploads = Server.RequestsTo("/saves");
+    ASSERT_THAT(uploads, SizeIs(4));
+    EXPECT_EQ(ZipReader::FromBytes(uploads.back().Parts.at("data").Content).Read("abc/autosave.xml"), "game");
+    EXPECT_FALSE(Components::FatalError::HasDefault());
+}
+
 /// The list of saves may be kept for the run, but each save is news for the server: none of them is answered with what
 /// the server said to the list or to an earlier save.
 class CachedServerSaveTest : public ServerSaveTest {
 protected:
-    CachedServerSaveTest() : ServerSaveTest(R"(AllowCache="true")") {}
+    CachedServerSaveTest() : ServerSaveTest(R"(CatchError="false" AllowCache="true")") {}
 };
 
 TEST_F(CachedServerSaveTest, EverySaveReachesTheServer) {
