@@ -131,6 +131,22 @@ TEST_F(ServerTest, ACachedEntryIsAskedOnceForEachUrl) {
     EXPECT_EQ(Server.RequestsTo("/w/acids.json")[0].Headers.Get("X-Forwarded-Host"), "127.0.0.1");
 }
 
+/// A page that could not be had while the server was away is asked for again once it is back; only an answer is kept.
+TEST_F(ServerTest, ACachedEntryThatFailedIsAskedAgain) {
+    Server.On("/w/acids", {{.Status = 503}});
+    IServer& server = Online("<ServerAPI Id='Wiki' Path='w/' AllowCache='true' CatchError='false'/>");
+    EXPECT_TRUE(Await(server.GetWiki().GetWikiArticle("acids")).HasError());
+    EXPECT_THAT(Server.RequestsTo("/w/acids"), SizeIs(3));
+
+    Server.Serve("/w/acids", "Acids");
+    for (int i = 0; i < 2; ++i) {
+        const Ref<ILoadRequest> request = server.GetWiki().GetWikiArticle("acids");
+        EXPECT_FALSE(Await(request).HasError());
+        EXPECT_EQ(request->GetResultAsText(), "Acids");
+    }
+    EXPECT_THAT(Server.RequestsTo("/w/acids"), SizeIs(4));
+}
+
 TEST_F(ServerTest, OfflineQuizzesComeFromFilesAndTheirAnswersGoToOne) {
     const std::string data = Kelvo::Application::GetPersistentDataPath();
     File::Write(data + "/QuizBlocks/QuizBlocks_ABC_Title.xml", "<QuizBlocks/>");

@@ -21,6 +21,7 @@ public:
     virtual const RoutineStarter& GetStartCoroutine() const = 0;
     virtual void SetStartCoroutine(RoutineStarter startCoroutine) = 0;
 
+    /// Null for a request that was cancelled or ended in an error: it is forgotten, so that the URL is asked again.
     virtual Ptr<ILoadRequest> GetPreloadedRequest(std::string_view url) = 0;
     virtual void RemovePreloadedRequest(ILoadRequest& loadRequest) = 0;
 

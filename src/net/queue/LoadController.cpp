@@ -47,8 +47,9 @@ void LoadController::Init(RoutineStarter startCoroutine) {
 
 Ptr<ILoadRequest> LoadController::GetPreloadedRequest(std::string_view url) {
     const Ptr<ILoadRequest> request = _preloadHelper.TryGetLoadRequest(url);
-    // Whoever was handed a cancelled request would wait for ever.
-    if (request && request->IsCancelled()) {
+    // Whoever was handed a cancelled request would wait for ever, and one that ended in an error would keep a passing
+    // failure for the rest of the run: the next to ask downloads again.
+    if (request && (request->IsCancelled() || (request->IsCompleted() && request->HasError()))) {
         _preloadHelper.Remove(*request);
         return nullptr;
     }
