@@ -1,5 +1,6 @@
 #include "views/gui/controls/GUIInputView.h"
 
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/Sliders.h"
@@ -144,6 +145,42 @@ TEST_F(GUIControlViewTest, AScrollBarFromTopToBottomBecomesTheVerticalBarOfItsPa
         EXPECT_EQ(Find<ViewModels::GUI::GUIWidget>(image).GetAlign(), Model::Enums::WidgetPivot::Top);
     }
     EXPECT_EQ(ObjectOf("List").GetComponent<Kelvo::UIPanel>()->BaseClipRegion, (Kelvo::Vector4{150, -50, 300, 100}));
+}
+
+TEST_F(GUIControlViewTest, TheWheelAndADragOverAPanelScrollItsLinesAsFarAsTheyGo) {
+    std::string lines;
+    for (int line = 0; line < 20; ++line) {
+        lines += Format(R"(<GUILabel Text="Line {0}" Position="0,{1}" Size="280,24"/>)", line, line * 30);
+    }
+    StartGUI(Format(R"(<GUIPanel><GUIButton Id="Behind" Position="-200,-100" Size="300,150"/></GUIPanel>
+        <GUIPanel Id="Box" Position="-200,-100" Depth="5"><GUIPanel Id="List" Size="300,150">{0}</GUIPanel>
+        <GUIScrollBar Id="Bar" Target="List" Direction="TopToBottom" Position="310,0">
+            <Foreground ImageSource="Solid" Size="10,150"/><Background ImageSource="Solid" Size="10,150"/>
+        </GUIScrollBar></GUIPanel>)",
+                    lines));
+    Testing::SceneTest::RunFrames(2);
+    auto& bar = *ObjectOf("Bar").GetComponent<Kelvo::UIScrollBar>();
+    ASSERT_EQ(bar.GetValue(), 0);
+    Testing::Pointer::MoveTo(PixelOf(-50, -25));
+    Kelvo::InputFeed::Scroll({0, -1});
+    Testing::SceneTest::RunSeconds(1);
+    EXPECT_GT(bar.GetValue(), 0.05f) << "the wheel over the lines";
+    for (int turn = 0; turn < 60; ++turn) {
+        Kelvo::InputFeed::Scroll({0, -1});
+        Testing::SceneTest::RunFrames();
+    }
+    Testing::SceneTest::RunSeconds(1);
+    EXPECT_NEAR(bar.GetValue(), 1, 0.01f) << "the wheel stops at the last line";
+    Testing::Pointer::Drag(PixelOf(-50, -80), PixelOf(-50, 40));
+    Testing::SceneTest::RunSeconds(1);
+    EXPECT_LT(bar.GetValue(), 0.85f) << "a drag over the lines";
+
+    // A hidden list leaves the pointer to what lies behind it.
+    CountClicks({"Behind"});
+    Find<ViewModels::Viewable>("List").SetIsVisible(false);
+    Testing::SceneTest::RunFrames(2);
+    Click(PixelOf(-50, -25));
+    EXPECT_EQ(Clicks["Behind"], 1);
 }
 
 TEST_F(GUIControlViewTest, APanelClipsTheRectangleThatItsPivotPutsAroundIt) {

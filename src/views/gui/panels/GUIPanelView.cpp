@@ -154,6 +154,17 @@ void GUIPanelView::CreateDragScroll() {
         collider.SetCenter({_uiPanel->BaseClipRegion.x, _uiPanel->BaseClipRegion.y, 0});
         collider.SetSize({size.X, size.Y, 0});
     }
+    // Made after the panel's visibility was applied: its colliders start as those of the panel.
+    if (IsShown()) {
+        Helpers::Ploma::WexaUtils::SetWexaVisible(*_dragScrollGameObject, GetViewModel().IsVisibleInHierarchy());
+    }
+}
+
+void GUIPanelView::SetGameObjectVisible(bool isVisible) {
+    Super::SetGameObjectVisible(isVisible);
+    if (const Ptr<Kelvo::GameObject> catcher = _dragScrollGameObject; catcher && IsShown()) {
+        Helpers::Ploma::WexaUtils::SetWexaVisible(*catcher, isVisible);
+    }
 }
 
 void GUIPanelView::EnsureScrollViewOnChildren(Kelvo::UIScrollView& scrollView) {

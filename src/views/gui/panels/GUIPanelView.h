@@ -36,6 +36,8 @@ protected:
     void OnShow() override;
     void UpdateDepth() override;
     void UpdateAlign(Kelvo::Pivot pivot) override;
+    /// The drag-scroll catcher, which lies beside the panel, takes the wheel and drags only while the panel shows.
+    void SetGameObjectVisible(bool isVisible) override;
 
     /// The object beside the panel whose collider catches drags and the wheel between the widgets, or null.
     Ptr<Kelvo::GameObject> GetDragScrollObject() const { return _dragScrollGameObject; }
