@@ -10,6 +10,7 @@
 #include "views/gui/bindings/media/ExternalImageBinding.h"
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
 
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Transform.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/text/ArabicShaper.h"
 #include "viewmodels/gui/controls/GUICheckbox.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/gui/widgets/GUIImage.h"
@@ -156,6 +158,30 @@ TEST_F(GUIImageViewTest, ALabelBreaksAtBackslashNAndCentresUnderACentralPivot) {
     Find<GUILabel>("Two").SetText("three");
     EXPECT_EQ(two->GetText(), "three");
     EXPECT_EQ(two->GetDepth(), 1);
+}
+
+class RightToLeftLabelTest : public GUIImageViewTest {
+protected:
+    RightToLeftLabelTest() { SettingsAttributes = R"(Language="ar")"; }
+};
+
+// A card that hugs its text wraps it once the text is wider than the card may grow. Right to left, the lines must
+// be broken before they are turned into display order, or the card shows the end of the sentence first.
+TEST_F(RightToLeftLabelTest, ACardThatWrapsItsTextShowsItsFirstWordsOnTheTopLine) {
+    const std::string firstWord = "\u0627\u0642\u0631\u0623";
+    const std::string sentence = firstWord + " \u0627\u0644\u0631\u0633\u0627\u0644\u0629 \u0639\u0644\u0649 "
+                                             "\u062C\u0647\u0627\u0632\u0643 \u0627\u0644\u0644\u0648\u062D\u064A.";
+    StartGUI(Format(R"(<GUIPanel><GUILabel Id="Card" ImageSource="Card" Size="120,24" TextSize="19" )"
+                    R"(AutoResizeWithLabel="true" AutoResizeOffset="36,24" Text="{0}"/></GUIPanel>)",
+                    sentence));
+    const Ptr<Kelvo::UILabel> label = ViewOf<GUILabelView>("Card").GetLabelWidget();
+    ASSERT_EQ(label->GetOverflow(), Kelvo::TextOverflow::ResizeHeight);
+    const std::vector<std::string> lines = Text::Split(label->GetText(), '\n');
+    ASSERT_GT(lines.size(), 1U) << label->GetText();
+    // The label wraps none of the lines it is given: they are shown as they were put in display order.
+    EXPECT_EQ(label->GetLineCount(), static_cast<int>(lines.size()));
+    EXPECT_THAT(lines.front(), HasSubstr(Kelvo::ArabicShaper::Shape(firstWord)));
+    EXPECT_THAT(lines.back(), ::testing::Not(HasSubstr(Kelvo::ArabicShaper::Shape(firstWord))));
 }
 
 TEST_F(GUIImageViewTest, AnUncheckedBoxShowsNoMarkAndAHiddenOneNever) {

@@ -139,6 +139,14 @@ void GUILabelView::SetupAutoResize() {
     binding.Sprite = GetGameObject()->GetComponentInChildren<Kelvo::UISprite>(true);
     binding.Offset = JvdModelExtensions::ToKelvoVector2(GetViewModel().GetAutoResizeOffset());
     binding.MaxWidth = static_cast<int>(GetViewModel().GetSize().X);
+    // Once the text is wider than the label may grow, the label wraps it: lines turned into display order before
+    // are broken again for that width.
+    binding.OnUpdateSize +=
+        {this, [this] {
+             if (_widget && _wasGrowingFreely && _widget->GetOverflow() != Kelvo::TextOverflow::ResizeFreely) {
+                 UpdateWidgetText();
+             }
+         }};
 }
 
 void GUILabelView::EffectColorChangedHandler() {
@@ -161,6 +169,7 @@ void GUILabelView::UpdateWidgetText() {
     const auto platform = Helpers::Extensions::SetupExtensions::GetPlatformMode(*engine->GetSetup());
     const std::string text = Helpers::MarkupSupport::MarkupHelper::GetBasicTextToDisplay(_labelText, platform);
     const Ptr<Helpers::LocalizationHelper> localization = Helpers::LocalizationHelper::GetDefault();
+    _wasGrowingFreely = _widget->GetOverflow() == Kelvo::TextOverflow::ResizeFreely;
     _widget->SetText(localization ? localization->UpdateUILabelText(text, _widget.Get()) : text);
 }
 

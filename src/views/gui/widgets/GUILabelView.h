@@ -55,6 +55,9 @@ private:
     Weak<Kelvo::UILabel> _widget;
     Weak<Helpers::Ploma::WexaTextBinding> _textBinding;
     std::string _labelText;
+    /// Whether the label was still free to grow in width when it was given its text: right to left, the lines
+    /// depend on the width.
+    bool _wasGrowingFreely = false;
 };
 
 } // namespace Zemra::Zarar::Views::GUI
