@@ -17,7 +17,18 @@ using Kelvo::UILabel;
 using Kelvo::UISprite;
 using Testing::IsNear;
 
-using PropertyBindingTest = Testing::WidgetTest;
+class PropertyBindingTest : public Testing::WidgetTest {
+protected:
+    /// A background that fits the label up to 300 wide, with a margin of 20 by 10.
+    LabelResizeBinding& AddBackground(UILabel& label) {
+        auto& binding = label.GetGameObject().AddComponent<LabelResizeBinding>();
+        binding.Label = &label;
+        binding.Sprite = &Add<UISprite>(label.GetGameObject(), {}, 10, 10);
+        binding.MaxWidth = 300;
+        binding.Offset = {20, 10};
+        return binding;
+    }
+};
 
 TEST_F(PropertyBindingTest, ABackgroundFitsItsLabelUpToTheMostWidth) {
     Testing::ExpectLogged("You need to provide a UILabel for LabelResizeBinding on GameObject: 'UIRoot'");
@@ -26,12 +37,8 @@ TEST_F(PropertyBindingTest, ABackgroundFitsItsLabelUpToTheMostWidth) {
     label.SetFontSize(20);
     label.SetOverflow(Kelvo::TextOverflow::ResizeFreely);
     label.SetText("A sentence that is rather longer than three hundred pixels of text");
-    auto& sprite = Add<UISprite>(label.GetGameObject(), {}, 10, 10);
-    auto& binding = label.GetGameObject().AddComponent<LabelResizeBinding>();
-    binding.Label = &label;
-    binding.Sprite = &sprite;
-    binding.MaxWidth = 300;
-    binding.Offset = {20, 10};
+    auto& binding = AddBackground(label);
+    UISprite& sprite = *binding.Sprite;
     int resizes = 0;
     binding.OnUpdateSize += {Testing::Owner(), [&] { ++resizes; }};
     RunFrames();
@@ -52,6 +59,42 @@ TEST_F(PropertyBindingTest, ABackgroundFitsItsLabelUpToTheMostWidth) {
     EXPECT_THAT(TakeErrors(), ::testing::Contains(::testing::HasSubstr(
                                   "You need to provide a UILabel for LabelResizeBinding on GameObject: 'UIRoot'")));
     broken.Destroy();
+}
+
+// Wrapped at its most width, a label that aligns its text to the other side of its box than its pivot (right to
+// left, a label at the left of the screen) prints the text there, and its background must go with it.
+TEST_F(PropertyBindingTest, ABackgroundCoversTheTextWhereverTheWrappedLabelAlignsIt) {
+    using enum Kelvo::TextAlignment;
+    const std::tuple<Pivot, Kelvo::TextAlignment> cases[] = {
+        {Pivot::TopLeft, Right}, {Pivot::TopLeft, Center}, {Pivot::TopRight, Left}, {Pivot::TopLeft, Automatic}};
+    for (const auto& [pivot, alignment] : cases) {
+        SCOPED_TRACE(testing::Message() << "pivot " << static_cast<int>(pivot) << ", alignment "
+                                        << static_cast<int>(alignment));
+        auto& label = Add<UILabel>(*Root, {}, 500, 30);
+        label.SetPivot(pivot);
+        label.SetAlignment(alignment);
+        label.SetFontSize(20);
+        label.SetOverflow(Kelvo::TextOverflow::ResizeFreely);
+        const UISprite& sprite = *AddBackground(label).Sprite;
+        RunFrames();
+        const std::string text = "Uncharacteristically uncharacteristically uncharacteristically";
+        label.SetText(text);
+        ASSERT_EQ(label.GetWidth(), 300);
+        ASSERT_LT(label.GetPrintedSize().x, 250.f);
+
+        float textLeft = Kelvo::Mathf::Infinity;
+        float textRight = -Kelvo::Mathf::Infinity;
+        for (const Kelvo::Rect& rect : label.GetSelectionRects(0, text.size(), Kelvo::TextIndexing::WithoutMarkup)) {
+            textLeft = std::min(textLeft, rect.x);
+            textRight = std::max(textRight, rect.x + rect.width);
+        }
+        const float spriteLeft = sprite.GetLocalRect().x + sprite.GetTransform().GetLocalPosition().x;
+        const float spriteRight = spriteLeft + sprite.GetLocalRect().width;
+        EXPECT_NEAR(spriteLeft, textLeft - 10, 1.5f);
+        EXPECT_NEAR(spriteRight, textRight + 10, 1.5f);
+        label.GetGameObject().Destroy();
+        RunFrames();
+    }
 }
 
 TEST_F(PropertyBindingTest, AnEmptySpriteNameRemovesTheSpriteAndTheNextBringsItBackWithItsAtlas) {

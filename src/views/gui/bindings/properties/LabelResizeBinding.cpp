@@ -7,6 +7,23 @@
 
 namespace Zemra::Zarar::Helpers::Ploma {
 
+namespace {
+
+/// Which part of the room that the text leaves in its box lies before the text, counted from the pivot's side: a
+/// label wrapped to its most width and aligned to the other side (right to left, for one) prints its text there.
+float ShiftOfText(const Kelvo::UILabel& label) {
+    using enum Kelvo::TextAlignment;
+    const auto columnOf = [](Kelvo::TextAlignment alignment) {
+        return alignment == Left ? 0.f : alignment == Center ? 0.5f : 1.f;
+    };
+    const Kelvo::TextAlignment pivotSide = Kelvo::GetAlignmentAt(label.GetPivot());
+    const Kelvo::TextAlignment alignment = label.GetAlignment();
+    const bool followsPivot = alignment == Automatic || alignment == Justified;
+    return columnOf(followsPivot ? pivotSide : alignment) - columnOf(pivotSide);
+}
+
+} // namespace
+
 void LabelResizeBinding::Describe(TypeBuilder<LabelResizeBinding>& type) {
     type.Field("Label", &LabelResizeBinding::Label)
         .Field("MaxWidth", &LabelResizeBinding::MaxWidth)
@@ -64,11 +81,14 @@ void LabelResizeBinding::UpdateSize() {
         label->ProcessText();
     }
     const Kelvo::Vector2 size = label->GetPrintedSize() * scaleX;
-    const float width = std::min(size.x, scaleX * static_cast<float>(label->GetWidth())) + Offset.x;
+    const float boxWidth = scaleX * static_cast<float>(label->GetWidth());
+    const float width = std::min(size.x, boxWidth) + Offset.x;
     sprite->SetDimensions(Kelvo::Mathf::RoundToInt(width), Kelvo::Mathf::RoundToInt(size.y + Offset.y));
     sprite->SetPivot(label->GetPivot());
     const Kelvo::Vector2 direction = Extensions::WexaEnumExtensions::ToVector2(label->GetPivot());
-    sprite->GetTransform().SetLocalPosition({direction.x * Offset.x * 0.5f, direction.y * Offset.y * 0.5f, 0});
+    const float shift = ShiftOfText(*label) * std::max(0.f, boxWidth - size.x);
+    sprite->GetTransform().SetLocalPosition(
+        {(direction.x * Offset.x * 0.5f) + shift, direction.y * Offset.y * 0.5f, 0});
     OnUpdateSize();
 }
 
