@@ -3,6 +3,7 @@
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "platform/widgets/text/ArabicShaper.h"
+#include "platform/widgets/text/Markup.h"
 #include "support/Testing.h"
 
 namespace {
@@ -67,6 +68,31 @@ TEST(RightToLeftTextTest, TagsInArabicLettersAreBalancedAndKeepTheirSpelling) {
         ASSERT_THAT(closed, HasSubstr(tag)) << closed;
         EXPECT_LT(closed.find(tag), closed.find(end)) << closed;
     }
+}
+
+// A title that the document colours whole, as "[78dce4]{0}[-]" does, keeps its colour on every letter, also when
+// it is broken into lines.
+TEST(RightToLeftTextTest, AColourThatClosesWithItsTextColoursAllOfIt) {
+    const std::string title = "ما قوة الحمض؟ ما قوة";
+    for (const std::string& text : {"[78dce4]" + title + "[-]", "[78dce4]" + title + "[-] ", "[78dce4]" + title}) {
+        for (const int lineLength : {0, 12}) {
+            const std::string shown = RightToLeftText::FixRtl(text, lineLength);
+            const std::vector<Kelvo::StyledCharacter> characters = Kelvo::Markup::Parse(shown);
+            ASSERT_FALSE(characters.empty()) << shown;
+            for (const Kelvo::StyledCharacter& character : characters) {
+                if (character.Code != U'\n' && character.Code != U' ') {
+                    EXPECT_EQ(character.Style.Tint, 0x78dce4U) << shown;
+                }
+            }
+            if (lineLength == 0) {
+                EXPECT_EQ(Text::Trim(Kelvo::Markup::Strip(shown)), Shape(title)) << shown;
+            } else {
+                EXPECT_GT(Text::Split(shown, '\n').size(), 1U) << shown;
+            }
+        }
+    }
+    // A colour closed inside the line is not the line's end.
+    EXPECT_THAT(RightToLeftText::FixRtl("[78dce4]ما[-] قوة", 0), HasSubstr("[-]"));
 }
 
 } // namespace

@@ -144,9 +144,21 @@ std::string FixColorPlacements(std::string line, const Tags& colors) {
     return line;
 }
 
+/// "[-]" ends a colour. Put in display order, the end of a line comes first, where a "[-]" that closed the line's
+/// colour would close it before any of its words; the colour lasts to the end of the line without it.
+std::string DropClosingColorEnds(std::string line) {
+    static constexpr std::string_view ColorEnd = "[-]";
+    for (size_t end = line.find_last_not_of(' ') + 1; std::string_view(line).substr(0, end).ends_with(ColorEnd);
+         end = line.find_last_not_of(' ', end - ColorEnd.size() - 1) + 1) {
+        line.erase(end - ColorEnd.size(), ColorEnd.size());
+    }
+    return line;
+}
+
 /// The shaper moves a tag as one unit and keeps its spelling, so only the tags' places need mending.
 std::string FixSingleLineRtl(const std::string& line) {
-    return FixColorPlacements(FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(line))), FindColorTags(line));
+    return FixColorPlacements(FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(DropClosingColorEnds(line)))),
+                              FindColorTags(line));
 }
 
 /// Starts the line in the colour in which the one before ended, and gives the colour to carry on.
