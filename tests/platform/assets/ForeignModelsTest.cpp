@@ -1,3 +1,4 @@
+#include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "kit/io/Path.h"
 #include "platform/animation/Animation.h"
@@ -7,6 +8,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Light.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/materials/Material.h"
 #include "support/DrawingTest.h"
@@ -234,6 +236,107 @@ TEST_F(ForeignModelsTest, AUnitOnTheRootNodeStaysWithTheModelWhereverItIsPlaced)
     GameObject& marked = bundle->LoadAsset<GameObject>("Marked")->Instantiate();
     EXPECT_NEAR(marked.GetTransform().GetLocalScale().x, 0.12f, 1e-6);
     EXPECT_TRUE(marked.GetComponent<BoxCollider>());
+}
+
+/// Every number of a mesh, in order, as bytes.
+void AppendNumbersOf(std::string& bytes, const Mesh& mesh) {
+    const MeshData& data = mesh.GetData();
+    const auto append = [&](const auto& items) {
+        bytes += std::to_string(items.size()) + ":";
+        bytes.append(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(items[0]));
+    };
+    bytes += mesh.GetName() + ";";
+    append(data.Vertices);
+    append(data.Normals);
+    append(data.Colors);
+    for (const std::vector<Vector2>& uvs : data.Uvs) {
+        append(uvs);
+    }
+    for (const std::vector<int>& triangles : data.SubMeshes) {
+        append(triangles);
+    }
+    append(data.BoneWeights);
+    append(data.BindPoses);
+    for (const BlendShape& shape : data.BlendShapes) {
+        bytes += shape.Name + ";";
+        append(shape.Positions);
+        append(shape.Normals);
+    }
+}
+
+// The digests of all that the meshes of these files hold, as the player read them when every number was appended one
+// by one: a faster reading may not change a single bit. The patches have two parts, the first with normals, colours,
+// a second set of texture coordinates and interleaved numbers, the second a strip without normals, whose triangles
+// therefore share no vertices.
+TEST_F(ForeignModelsTest, TheMeshesOfEveryModelHoldTheSameNumbers) {
+    const std::map<std::string, std::string> digests = {
+        {"Patches.gltf", "b2a97bd113d42607236ea2bf838fc23e"},
+        {"2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "933f1ae78c79ec2b788660540cd5b97c"},
+        {"BoxBadNormals-glTF-Binary/BoxBadNormals.glb", "284ee6642424f1e13bb1a6daea76d4d3"},
+        {"BoxTexcoords-glTF/boxTexcoords.gltf", "a98371c8ac5270b526de7e3398f125e7"},
+        {"BoxTextured-glTF-Binary/BoxTextured.glb", "280e6c77983c721f1e8f8b81e6092bd5"},
+        {"BoxTextured-glTF-Embedded/BoxTextured.gltf", "280e6c77983c721f1e8f8b81e6092bd5"},
+        {"BoxTextured-glTF-pbrSpecularGlossiness/BoxTextured.gltf", "280e6c77983c721f1e8f8b81e6092bd5"},
+        {"BoxTextured-glTF/BoxTextured.gltf", "280e6c77983c721f1e8f8b81e6092bd5"},
+        {"ClearCoat-glTF/ClearCoatTest.gltf", "ccb36b523a27724df284dc202382683a"},
+        {"TestNoRootNode/NoScene.gltf", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"TestNoRootNode/SceneWithoutNodes.gltf", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"cameras/Cameras.gltf", "c78ecd0a462437e07f9386d0b970e2cf"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_00.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_01.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_02.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_03.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_04.gltf", "19532fc431a27f36d8ad4863b00e7b12"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_05.gltf", "dcc1cce4f373f1613d3fc91df28ebe20"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_06.gltf", "530711d177984d19598ac0913730c5ec"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_07.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_08.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_09.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_10.gltf", "1e2ef7feae146b64f8f16752ae89d643"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_11.gltf", "19532fc431a27f36d8ad4863b00e7b12"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_12.gltf", "dcc1cce4f373f1613d3fc91df28ebe20"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_13.gltf", "530711d177984d19598ac0913730c5ec"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_14.gltf", "530711d177984d19598ac0913730c5ec"},
+        {"glTF-Asset-Generator/Mesh_PrimitiveMode/Mesh_PrimitiveMode_15.gltf", "530711d177984d19598ac0913730c5ec"},
+        {"glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf", "5ff86b6bd63dbd08465353ec1594260b"},
+        {"issue_3269/texcoord_crash.gltf", "a42c4976874af85029c564e698393b6c"},
+        {"simple_skin/simple_skin.gltf", "e2725fbe9abe5880c2c1fe9a36dd605d"},
+        {"textureTransform/TextureTransformTest.gltf", "c1b05bef9c98c44b1ce9f1ba13f1c103"},
+    };
+    std::vector<std::string> files = {QUINTOR_SOURCE_DIR "/tests/platform/assets/fixtures/Patches/Patches.gltf"};
+    for (const std::string& file : Directory::GetFiles(Models, "*.gl*", Directory::Search::Recursive)) {
+        files.push_back(file);
+    }
+    for (const std::string& file : files) {
+        if (!BundleIndex::IsGltf(file)) {
+            continue;
+        }
+        const std::string folder = (Testing::TempFolder() / "Models").string();
+        std::filesystem::remove_all(folder);
+        Directory::Create(folder);
+        for (const std::string& beside : Directory::GetFiles(Path::GetDirectoryName(file))) {
+            if (!BundleIndex::IsGltf(beside) || beside == file) {
+                File::Copy(beside, Path::Combine(folder, Path::GetFileName(beside)));
+            }
+        }
+        std::string numbers;
+        try {
+            const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(BundlePacker::Pack(folder), file);
+            const GameObject& model = bundle->LoadAsset<GameObject>(Path::GetFileName(file))->Instantiate();
+            for (const Ptr<MeshFilter> filter : model.GetComponentsInChildren<MeshFilter>()) {
+                AppendNumbersOf(numbers, *filter->GetSharedMesh());
+            }
+            for (const Ptr<SkinnedMeshRenderer> renderer : model.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+                AppendNumbersOf(numbers, *renderer->GetSharedMesh());
+            }
+        } catch (const std::exception&) {
+            // Which files are refused, and with what words, is told above.
+            continue;
+        }
+        const std::string name = file.starts_with(Models) ? file.substr(Models.size()) : Path::GetFileName(file);
+        const auto expected = digests.find(name);
+        EXPECT_EQ(expected == digests.end() ? "none" : expected->second, Digest::Md5(numbers)) << name;
+    }
 }
 
 TEST_F(ForeignModelsTest, AFileOfTheFirstVersionIsRefusedAsSuch) {

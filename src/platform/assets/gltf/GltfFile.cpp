@@ -75,6 +75,13 @@ bool KeepEncoded(tinygltf::Image* image, int, std::string*, std::string*, int, i
 
 template <class Number, class Take>
 void ForEachOf(const unsigned char* first, size_t count, int width, size_t stride, Take& take) {
+    if (stride == sizeof(Number) * width) {
+        // Elements that lie one after the other are one run of components.
+        for (size_t component = 0; component < count * width; component++) {
+            take(Load<Number>(first + component * sizeof(Number)));
+        }
+        return;
+    }
     for (size_t element = 0; element < count; element++) {
         const unsigned char* at = first + element * stride;
         for (int component = 0; component < width; component++) {
@@ -269,9 +276,20 @@ int GltfFile::GetWidth(int accessor) const {
 std::vector<float> GltfFile::ReadFloats(int accessor, int width) const {
     const tinygltf::Accessor& source = CheckAccessor(accessor, width);
     const double scale = source.normalized ? FullScale(source.componentType) : 1;
-    std::vector<float> floats;
-    floats.reserve(source.count * width);
+    // Every element gives `width` components, so the numbers are written in place rather than appended.
+    std::vector<float> floats(CountComponents(source, width));
+    float* next = floats.data();
     ForEachValue(accessor, width, [&](auto component) {
+        if constexpr (std::is_same_v<decltype(component), float>) {
+            // A float stays the same float when it is neither scaled nor widened.
+            if (!std::isfinite(component)) {
+                ThrowNotFinite(accessor);
+            }
+            if (!source.normalized) {
+                *next++ = component;
+                return;
+            }
+        }
         const double value = component;
         if constexpr (std::is_floating_point_v<decltype(component)>) {
             if (!std::isfinite(value)) {
@@ -279,21 +297,21 @@ std::vector<float> GltfFile::ReadFloats(int accessor, int width) const {
             }
         }
         const double scaled = source.normalized ? std::max(value / scale, -1.0) : value;
-        floats.push_back(static_cast<float>(scaled));
+        *next++ = static_cast<float>(scaled);
     });
     return floats;
 }
 
 std::vector<uint32_t> GltfFile::ReadIntegers(int accessor, int width) const {
-    std::vector<uint32_t> integers;
-    integers.reserve(CheckAccessor(accessor, width).count * width);
+    std::vector<uint32_t> integers(CountComponents(CheckAccessor(accessor, width), width));
+    uint32_t* next = integers.data();
     ForEachValue(accessor, width, [&](auto component) {
         if constexpr (!std::is_unsigned_v<decltype(component)>) {
             if (!(component >= 0 && static_cast<double>(component) <= UINT32_MAX)) {
                 ThrowNotIndices(accessor);
             }
         }
-        integers.push_back(static_cast<uint32_t>(component));
+        *next++ = static_cast<uint32_t>(component);
     });
     return integers;
 }
@@ -310,6 +328,14 @@ void GltfFile::ForEachValue(int accessor, int width, Take&& take) const {
     const auto [first, stride] =
         FindElements(source.bufferView, source.byteOffset, source.count, width, source.componentType);
     ForEachComponent(first, source.count, width, stride, source.componentType, take);
+}
+
+size_t GltfFile::CountComponents(const tinygltf::Accessor& source, int width) const {
+    // Room for the numbers is made only once they are known to lie in the file.
+    if (source.bufferView >= 0 && !source.sparse.isSparse) {
+        FindElements(source.bufferView, source.byteOffset, source.count, width, source.componentType);
+    }
+    return source.count * width;
 }
 
 const tinygltf::Accessor& GltfFile::CheckAccessor(int accessor, int width) const {

@@ -73,6 +73,8 @@ private:
     void Parse(Kit::ByteView content, const FileReader& readFile);
     void LinkNodes();
     const tinygltf::Accessor& CheckAccessor(int accessor, int width) const;
+    /// How many numbers the accessor's elements hold; throws where they do not lie in the file.
+    size_t CountComponents(const tinygltf::Accessor& source, int width) const;
     /// Gives `take` each component of the accessor's elements in order, as the type it is stored in (as a double
     /// where the accessor is sparse or has no buffer view).
     template <class Take>

@@ -30,7 +30,7 @@ public:
         const std::vector<float> floats = _file.ReadFloats(positions->second, 3);
         _count = floats.size() / 3;
         ReadTriangles(_count);
-        AppendVectors(_mesh.Vertices, Spread<Vector3>(floats, 3, "POSITION"));
+        AppendVectors(_mesh.Vertices, floats, "POSITION");
         ReadNormals();
         ReadColors();
         ReadUvs();
@@ -59,8 +59,10 @@ private:
         if (isFaceted) {
             _sources = corners;
         }
+        std::vector<int>& triangles = _mesh.SubMeshes.back();
+        triangles.reserve(triangles.size() + corners.size());
         for (size_t corner = 0; corner < corners.size(); corner++) {
-            _mesh.SubMeshes.back().push_back(static_cast<int>(_first + (isFaceted ? corner : corners[corner])));
+            triangles.push_back(static_cast<int>(_first + (isFaceted ? corner : corners[corner])));
         }
     }
 
@@ -116,14 +118,26 @@ private:
         return items;
     }
 
+    /// The target keeps the entries of the primitives before this one, and gets none for a missing attribute.
     void AppendVectors(std::vector<Vector3>& target, const Attributes& attributes, const std::string& name) const {
-        AppendVectors(target, ReadAttribute<Vector3>(attributes, name));
+        const auto attribute = attributes.find(name);
+        if (attribute == attributes.end()) {
+            target.resize(_first);
+            return;
+        }
+        AppendVectors(target, _file.ReadFloats(attribute->second, 3), name);
     }
 
-    void AppendVectors(std::vector<Vector3>& target, const std::vector<Vector3>& vectors) const {
+    /// As `Spread` and then turned into the scene's space, in one pass.
+    void AppendVectors(std::vector<Vector3>& target, const std::vector<float>& floats, const std::string& name) const {
+        if (floats.size() != _count * 3) {
+            throw FormatException("{0} does not have one entry for each vertex.", name);
+        }
         target.resize(_first);
-        for (const Vector3 vector : vectors) {
-            target.push_back(GltfSpace::ToScene(vector));
+        target.reserve(_first + _sources.size());
+        for (const size_t source : _sources) {
+            target.push_back(
+                GltfSpace::ToScene(GltfSpace::FromNumbers<Vector3>(std::span(floats).subspan(source * 3, 3))));
         }
     }
 
@@ -138,8 +152,12 @@ private:
     void ReadColors() const {
         // Neighbouring vertices mostly share their colour, so a run of one colour is converted once.
         std::optional<std::pair<Color, Color>> last;
-        for (const Color color : ReadAttribute(_primitive.attributes, "COLOR_0", Color::White)) {
+        const std::vector<Color> colors = ReadAttribute(_primitive.attributes, "COLOR_0", Color::White);
+        if (!colors.empty()) {
             _mesh.Colors.resize(std::max(_mesh.Colors.size(), _first), Color::White);
+            _mesh.Colors.reserve(_mesh.Colors.size() + colors.size());
+        }
+        for (const Color color : colors) {
             if (!last || std::memcmp(&last->first, &color, sizeof color) != 0) {
                 last.emplace(color, color.Gamma());
             }
@@ -150,9 +168,13 @@ private:
     void ReadUvs() const {
         for (int channel = 0; channel < MeshData::UvChannels; channel++) {
             std::vector<Vector2>& uvs = _mesh.Uvs[channel];
-            for (const Vector2 uv :
-                 ReadAttribute<Vector2>(_primitive.attributes, "TEXCOORD_" + std::to_string(channel))) {
+            const std::vector<Vector2> read =
+                ReadAttribute<Vector2>(_primitive.attributes, "TEXCOORD_" + std::to_string(channel));
+            if (!read.empty()) {
                 uvs.resize(std::max(uvs.size(), _first));
+                uvs.reserve(uvs.size() + read.size());
+            }
+            for (const Vector2 uv : read) {
                 uvs.push_back({uv.x, 1 - uv.y});
             }
         }
