@@ -95,4 +95,30 @@ TEST(RightToLeftTextTest, AColourThatClosesWithItsTextColoursAllOfIt) {
     EXPECT_THAT(RightToLeftText::FixRtl("[78dce4]ما[-] قوة", 0), HasSubstr("[-]"));
 }
 
+// A colour that opens after the first words and closes with the line colours its own words only: shown right to
+// left, they come first and the words before the colour follow them uncoloured.
+TEST(RightToLeftTextTest, AColourThatOpensInsideTheLineAndClosesWithItColoursOnlyItsWords) {
+    const struct {
+        std::string Text;
+        std::string Coloured;
+        std::string Plain;
+    } cases[] = {
+        {"ما [78dce4]قوة[-]", "قوة", "ما"},
+        {"ما [78dce4]قوة الحمض[-] ", "قوة الحمض", "ما"},
+        {"اضغط على [78dce4]التالي[-]", "التالي", "اضغط على"},
+    };
+    for (const auto& [text, coloured, plain] : cases) {
+        const std::string shown = RightToLeftText::FixRtl(text, 0);
+        std::string tinted;
+        std::string untinted;
+        for (const Kelvo::StyledCharacter& character : Kelvo::Markup::Parse(shown)) {
+            if (character.Code != U' ') {
+                Text::AppendCodePoint(character.Style.Tint == 0x78dce4U ? tinted : untinted, character.Code);
+            }
+        }
+        EXPECT_EQ(tinted, Text::Replace(Shape(coloured), " ", "")) << shown;
+        EXPECT_EQ(untinted, Text::Replace(Shape(plain), " ", "")) << shown;
+    }
+}
+
 } // namespace

@@ -18,6 +18,8 @@ constexpr size_t NotFound = std::string::npos;
 constexpr int ColorTagLength = 8;
 /// The largest count that a pattern may hold.
 constexpr int LongestLine = 65535;
+/// Ends the colour that the last colour tag began.
+constexpr std::string_view ColorEnd = "[-]";
 
 /// A "[", word characters of any script and slashes, and a "]".
 Tags FindTags(std::string_view line) {
@@ -123,8 +125,10 @@ std::string FixSymbolsInSentence(std::string line) {
 }
 
 /// Reordering leaves each colour at the right end of its words, so each takes the place of the one to its left.
-/// A colour that has stayed to the left of its words, as it does beside Latin ones, is not moved.
-std::string FixColorPlacements(std::string line, const Tags& colors) {
+/// A colour that has stayed to the left of its words, as it does beside Latin ones, is not moved. With
+/// `isEndedInPlace`, the first colour of the line ends where its tag stood, which is the left end of the words before
+/// it.
+std::string FixColorPlacements(std::string line, const Tags& colors, bool isEndedInPlace) {
     size_t searchStart = 0;
     for (auto color = colors.rbegin(); color != colors.rend(); ++color) {
         const size_t position = line.find(*color, searchStart);
@@ -138,7 +142,7 @@ std::string FixColorPlacements(std::string line, const Tags& colors) {
         }
         searchStart = position + color->size();
         if (std::next(color) == colors.rend()) {
-            line.erase(line.find(*color, position), color->size());
+            line.replace(line.find(*color, position), color->size(), isEndedInPlace ? ColorEnd : "");
         }
     }
     return line;
@@ -147,7 +151,6 @@ std::string FixColorPlacements(std::string line, const Tags& colors) {
 /// "[-]" ends a colour. Put in display order, the end of a line comes first, where a "[-]" that closed the line's
 /// colour would close it before any of its words; the colour lasts to the end of the line without it.
 std::string DropClosingColorEnds(std::string line) {
-    static constexpr std::string_view ColorEnd = "[-]";
     for (size_t end = line.find_last_not_of(' ') + 1; std::string_view(line).substr(0, end).ends_with(ColorEnd);
          end = line.find_last_not_of(' ', end - ColorEnd.size() - 1) + 1) {
         line.erase(end - ColorEnd.size(), ColorEnd.size());
@@ -155,10 +158,15 @@ std::string DropClosingColorEnds(std::string line) {
     return line;
 }
 
-/// The shaper moves a tag as one unit and keeps its spelling, so only the tags' places need mending.
+/// The shaper moves a tag as one unit and keeps its spelling, so only the tags' places need mending. A colour that
+/// closes with the line colours the whole line when it opens it; a single colour that opens after the first words
+/// ends again before them. Where colours follow one another in the line, a closing colour keeps its end.
 std::string FixSingleLineRtl(const std::string& line) {
-    return FixColorPlacements(FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(DropClosingColorEnds(line)))),
-                              FindColorTags(line));
+    const Tags colors = FindColorTags(line);
+    const bool isColorOpeningTheLine = !colors.empty() && line.starts_with(colors.front());
+    const std::string unclosed = (isColorOpeningTheLine || colors.size() == 1) ? DropClosingColorEnds(line) : line;
+    return FixColorPlacements(FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(unclosed))), colors,
+                              !isColorOpeningTheLine && unclosed.size() != line.size());
 }
 
 /// Starts the line in the colour in which the one before ended, and gives the colour to carry on.
