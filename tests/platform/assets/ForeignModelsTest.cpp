@@ -319,6 +319,8 @@ TEST_F(ForeignModelsTest, TheMeshesOfEveryModelHoldTheSameNumbers) {
                 File::Copy(beside, Path::Combine(folder, Path::GetFileName(beside)));
             }
         }
+        const std::string name = file.starts_with(Models) ? file.substr(Models.size()) : Path::GetFileName(file);
+        const auto expected = digests.find(name);
         std::string numbers;
         try {
             const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(BundlePacker::Pack(folder), file);
@@ -329,12 +331,11 @@ TEST_F(ForeignModelsTest, TheMeshesOfEveryModelHoldTheSameNumbers) {
             for (const Ptr<SkinnedMeshRenderer> renderer : model.GetComponentsInChildren<SkinnedMeshRenderer>()) {
                 AppendNumbersOf(numbers, *renderer->GetSharedMesh());
             }
-        } catch (const std::exception&) {
-            // Which files are refused, and with what words, is told above.
+        } catch (const std::exception& failure) {
+            // Which files are refused, and with what words, is told above; a file whose numbers are known still loads.
+            EXPECT_EQ(expected, digests.end()) << name << ": " << failure.what();
             continue;
         }
-        const std::string name = file.starts_with(Models) ? file.substr(Models.size()) : Path::GetFileName(file);
-        const auto expected = digests.find(name);
         EXPECT_EQ(expected == digests.end() ? "none" : expected->second, Digest::Md5(numbers)) << name;
     }
 }
