@@ -464,9 +464,14 @@ void CachedVoiceDownloader::Init(Ptr<Zarar::Interfaces::ISetup> setup,
     Super::Init(setup, voiceAudioManager, requestProcessor, loadController, loaderHelper);
     _baseCachePath = std::move(baseCachePath);
     Zarar::Interfaces::IFileIoHelper& files = Helpers::FileIoHelper::Default();
-    files.EnsureDirectoryExists(_baseCachePath);
-    for (std::string& name : files.GetAllFilenamesWithSpecificExtensions(_baseCachePath, "." + AudioFileType())) {
-        _cachedVoice.Add(std::move(name));
+    // Without a folder of its own every phrase is asked of the service, and the lab still speaks.
+    try {
+        files.EnsureDirectoryExists(_baseCachePath);
+        for (std::string& name : files.GetAllFilenamesWithSpecificExtensions(_baseCachePath, "." + AudioFileType())) {
+            _cachedVoice.Add(std::move(name));
+        }
+    } catch (const IOException& failure) {
+        LogWarning(LogCategory::Platform, Format("Voice-overs cannot be kept for later: {0}", failure.what()));
     }
 }
 
@@ -569,8 +574,14 @@ void CachedVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
         // Only a whole file is kept: an empty or failed one would silence the phrase in every later run.
         if (!bytes.empty() && Setup) {
             const std::string location = GetCacheLocation(*phrase);
-            Helpers::FileIoHelper::Default().SaveBinaryData(bytes, location);
-            Log(LogCategory::Platform, Format("Save VO Phrase {0} to {1}", phrase->Phrase, location));
+            // The file only spares the service in later runs: a full or read-only folder costs that, not the voice.
+            try {
+                Helpers::FileIoHelper::Default().SaveBinaryData(bytes, location);
+                Log(LogCategory::Platform, Format("Save VO Phrase {0} to {1}", phrase->Phrase, location));
+            } catch (const IOException& failure) {
+                LogWarning(LogCategory::Platform, Format("The voice-over of \"{0}\" cannot be kept for later: {1}",
+                                                         phrase->Phrase, failure.what()));
+            }
         }
     }
     loadRequest.SetIsDisposable(true);

@@ -324,3 +324,26 @@ TEST_F(VoiceDownloaderTest, FetchesOggAsMp3OnlyWithoutTheCache) {
 }
 
 } // namespace
+
+TEST_F(VoiceDownloaderTest, ACacheFolderThatCannotBeWrittenStillLetsEveryPhraseSpeak) {
+    Server.Serve("/tts", Format(R"({{"urls": [{{"url": "{0}?1"}}, {{"url": "{0}?2"}}, {{"url": "{0}?3"}}]}})",
+                                Server.UrlOf("/audio/0.mp3")));
+    const auto downloader = MakeCached();
+    // The folder goes after the downloader has made it: a file in its place takes no writes.
+    const auto folder = Testing::TempFolder() / "Cache/Tts";
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    downloader->EnsurePhrasesCached({Phrase("First", "1M1"), Phrase("Second", "1M1"), Phrase("Third", "1M1")});
+    ASSERT_TRUE(AwaitClips(3));
+    EXPECT_THAT(Collector->Clips,
+                ElementsAre(testing::Pair("First", testing::Gt(0.5f)), testing::Pair("Second", testing::Gt(0.5f)),
+                            testing::Pair("Third", testing::Gt(0.5f))));
+    EXPECT_TRUE(Log.Contains("The voice-over of \"First\" cannot be kept for later"));
+
+    // A later run that cannot make the folder asks the service for everything.
+    Collector->Clips.clear();
+    AnswerWithAddresses();
+    MakeCached()->EnsurePhrasesCached({Phrase("Fourth", "1M1")});
+    ASSERT_TRUE(AwaitClips(1));
+    EXPECT_TRUE(Log.Contains("Voice-overs cannot be kept for later"));
+}
