@@ -451,11 +451,27 @@ void AudioManager::StopAudio(AudioSource& source) {
     source.GetGameObject().Destroy();
 }
 
+void AudioManager::ForgetStreamedPlays(const std::function<bool(const Play&)>& isStopped) {
+    std::vector<Play> forgotten;
+    std::erase_if(_streamedPlays, [&](const auto& entry) {
+        if (!isStopped(entry.second)) {
+            return false;
+        }
+        forgotten.push_back(entry.second);
+        return true;
+    });
+    for (const Play& play : forgotten) {
+        CompleteUnplayed(play);
+    }
+}
+
 void AudioManager::StopAudio(const std::string& key, AudioType audioType, float fadeDuration) {
     if (audioType == AudioType::Music) {
         StopAudio(AudioType::Music, fadeDuration);
         return;
     }
+    // A file that is still on its way is stopped too: it must not start when it arrives.
+    ForgetStreamedPlays([&](const Play& play) { return key.empty() || play.Key == key; });
     std::vector<Ref<AudioSource>> stopped;
     for (const auto& [id, source] : GetAudioSources()) {
         if (source && (key.empty() || id == key)) {
@@ -468,6 +484,7 @@ void AudioManager::StopAudio(const std::string& key, AudioType audioType, float 
 }
 
 void AudioManager::StopAudio(AudioType audioType, float fadeDuration) {
+    ForgetStreamedPlays([&](const Play& play) { return play.Type == audioType; });
     std::vector<Ref<AudioSource>> stopped;
     for (const auto& [id, source] : GetAudioSources()) {
         if (source && source->GetGameObject().CompareTag(TagOf(audioType))) {

@@ -64,6 +64,8 @@ private:
     void LoadStreamedAudio(const std::string& file, Play play);
     void OnAudioDownloadCompleted(Interfaces::ILoadRequest& loadRequest);
     void OnAudioDownloadFailed(Interfaces::ILoadRequest& loadRequest);
+    /// Drops the files on their way whose plays have been stopped.
+    void ForgetStreamedPlays(const std::function<bool(const Play&)>& isStopped);
     struct AudioEntry {
         std::string SourceId;
         std::string URL;

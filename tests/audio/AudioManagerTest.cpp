@@ -277,3 +277,34 @@ TEST_F(AudioManagerTest, AWaitingSoundOfAFileCompletesUnderItsSoundId) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AudioManagerTest, AFileStoppedBeforeItHasArrivedDoesNotStartWhenItArrives) {
+    std::filesystem::create_directories(Testing::TempFolder() / "sounds");
+    std::ofstream(Testing::TempFolder() / "sounds/tune.mp3", std::ios::binary) << Testing::SpokenClip();
+    StartLab(On("music", R"(<ControlMusic SoundId="sounds/tune.mp3"/>)") +
+             On("sound", R"(<PlaySound SoundId="sounds/tune.mp3"/>)") +
+             On("wait", R"(<PlaySound Id="Ring" SoundId="sounds/tune.mp3" Wait="true"/>)") +
+             On("stopMusic", R"(<ControlMusic Mode="Stop" SoundId="sounds/tune.mp3"/>)") +
+             On("stopSound", R"(<StopSound SoundId="sounds/tune.mp3"/>)") + On("stopAll", "<StopSound/>"));
+    for (const auto& [play, stop, name] : {std::tuple{"music", "stopMusic", "tune"},
+                                           {"sound", "stopSound", "TempAudio"},
+                                           {"music", "stopAll", "tune"},
+                                           {"sound", "stopAll", "TempAudio"}}) {
+        Fire(play);
+        Fire(stop);
+        // Shorter than the clip, which would still play had it started when it arrived.
+        RunFor(0.4);
+        EXPECT_TRUE(Playing(name).empty()) << play << " then " << stop;
+        Fire("stopAll");
+        RunFor(1);
+    }
+    // A play that waits for its sound is over when the sound is stopped.
+    Fire("wait");
+    Fire("stopSound");
+    RunFor(0.4);
+    EXPECT_EQ(Completed(), "Ring");
+}
+
+} // namespace
