@@ -571,8 +571,8 @@ void CachedVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
     const Ptr<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
     if (!loadRequest.HasError()) {
         const Bytes bytes = loadRequest.GetResultAsBytes();
-        // Only a whole file is kept: an empty or failed one would silence the phrase in every later run.
-        if (!bytes.empty() && Setup) {
+        // Only a sound is kept: an empty, failed or unreadable file would silence the phrase in the next run too.
+        if (!bytes.empty() && Setup && Kelvo::AudioClip::Decode(bytes)) {
             const std::string location = GetCacheLocation(*phrase);
             // The file only spares the service in later runs: a full or read-only folder costs that, not the voice.
             try {

@@ -275,7 +275,7 @@ TEST_F(VoiceDownloaderTest, CountsAnUnreadableReplyAsAFailureAndIgnoresSurplusAd
     EXPECT_TRUE(Log.Contains("Received 2 urls for 1 phrases."));
 }
 
-TEST_F(VoiceDownloaderTest, KeepsNoEmptyFileAndRemovesOneThatCannotBeRead) {
+TEST_F(VoiceDownloaderTest, KeepsNoEmptyOrUnreadableFileAndRemovesOneThatCannotBeRead) {
     Server.Serve("/audio/0.mp3", "");
     AnswerWithAddresses();
     MakeCached()->EnsurePhrasesCached({Phrase("Silent", "1M1", "s")});
@@ -283,12 +283,20 @@ TEST_F(VoiceDownloaderTest, KeepsNoEmptyFileAndRemovesOneThatCannotBeRead) {
     RunSeconds(1);
     EXPECT_TRUE(std::filesystem::is_empty(Testing::TempFolder() / "Cache/Tts"));
 
+    // Nor what is not a sound at all, such as a page that a proxy answers with.
+    Server.Serve("/audio/0.mp3", "<html><body>Busy</body></html>");
+    MakeCached()->EnsurePhrasesCached({Phrase("Paged", "1M1", "p")});
+    ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/audio/0.mp3").size() == 2; }));
+    RunSeconds(1);
+    EXPECT_TRUE(std::filesystem::is_empty(Testing::TempFolder() / "Cache/Tts"));
+
     // A broken file in the cache is loaded once, and then goes.
     const auto phrase = Phrase("Broken", "1M1", "b");
     const std::string name = VoiceOverExtensions::GetHashedFilename(*phrase, *_setup);
     std::ofstream(Testing::TempFolder() / "Cache/Tts" / name) << "not a sound";
+    const size_t handedOver = Collector->Clips.size();
     MakeCached()->EnsurePhrasesCached({phrase});
-    ASSERT_TRUE(AwaitClips(1));
+    ASSERT_TRUE(AwaitClips(handedOver + 1));
     EXPECT_FALSE(std::filesystem::exists(Testing::TempFolder() / "Cache/Tts" / name));
 }
 
