@@ -92,7 +92,10 @@ double OverLibxml2(const std::string& text) {
 } // namespace
 
 RATIO(MigrationGrowth, Bench::LinearLimit) {
-    return Bench::GrowthOf(2500, [](int size) { return SecondsToMigrate(Version0Document(size)); });
+    return Bench::GrowthInTurns(2500, [](int size) {
+        return Bench::RoundsOf(
+            [text = Version0Document(size), manager = MakeManager()] { manager->Migrate(text, "Lab.xml"); });
+    });
 }
 
 RATIO(Migration2500OverLibxml2, 30) {

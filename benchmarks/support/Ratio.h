@@ -23,6 +23,28 @@ double SecondsFromEmptyCaches(const std::function<void()>& work);
 double GrowthOf(int size, const std::function<double(int size)>& secondsAt);
 inline constexpr double LinearLimit = 6;
 
+/// The work of one size, ready to be timed a round at a time: `Time` gives the processor seconds of one call in a
+/// new round. It owns what the work needs.
+struct Rounds {
+    std::function<double()> Time;
+    int Count = 0;
+};
+
+/// The rounds of `SecondsOf`: each round calls `work` back to back for a stretch, which the first calls measure.
+Rounds RoundsOf(std::function<void()> work);
+
+/// The rounds of `SecondsFromEmptyCaches`: each round calls `work` once, after writing over the caches.
+Rounds RoundsFromEmptyCaches(std::function<void()> work);
+
+/// How many times the time grows when the size grows fourfold, with both sizes ready at once and their rounds taken
+/// in turn, small and large, so that both meet the same stretches of the machine's speed: the best round of the
+/// large size over the best of the small. Measured one after the other, each size can fall in a stretch of its own,
+/// and a processor that reaches memory half as fast again for a few seconds moves the figure by half.
+/// Each size is made ready, and its rounds run, in a process of its own on this thread's processor, while this one
+/// waits: the process does what `GrowthOf` would do for that size alone, and an engine, whose registry and loop are
+/// the process's, can be ready at both sizes.
+double GrowthInTurns(int size, const std::function<Rounds(int size)>& prepare);
+
 /// How often `work` allocates on this thread.
 double AllocationsOf(const std::function<void()>& work);
 

@@ -1,10 +1,13 @@
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "support/Ratio.h"
@@ -18,7 +21,7 @@ struct Measurement {
     double (*Measure)();
 };
 
-constexpr int Rounds = 5;
+constexpr int WarmRounds = 5;
 constexpr int ColdRounds = 15;
 constexpr double ShortestRound = 0.02;
 /// At least this much is written to empty the caches, and at least twice what the last level of cache holds.
@@ -88,6 +91,95 @@ private:
     bool isPinned = false;
 };
 
+/// The shortest of the rounds.
+double BestOf(const Bench::Rounds& rounds) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < rounds.Count; ++round) {
+        best = std::min(best, rounds.Time());
+    }
+    return best;
+}
+
+/// One size of a measurement, made ready in a child process that times a round whenever it is asked and answers
+/// with its seconds. The child inherits this thread's processor, and runs only while this one waits for it.
+class RoundsInAProcess {
+public:
+    RoundsInAProcess(int size, const std::function<Bench::Rounds(int size)>& prepare) {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            throw std::runtime_error("No pipe for a measurement.");
+        }
+        // A child that failed is then told by its closed pipe, and not by a signal that ends this process unheard.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::fflush(nullptr);
+        _child = fork();
+        if (_child < 0) {
+            throw std::runtime_error("No process for a measurement.");
+        }
+        if (_child == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            _exit(Serve(size, prepare, toChild[0], fromChild[1]));
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        _requests = toChild[1];
+        _answers = fromChild[0];
+        Count = static_cast<int>(Answer());
+    }
+    ~RoundsInAProcess() {
+        close(_requests);
+        close(_answers);
+        waitpid(_child, nullptr, 0);
+    }
+    RoundsInAProcess(const RoundsInAProcess&) = delete;
+    RoundsInAProcess& operator=(const RoundsInAProcess&) = delete;
+
+    double Time() {
+        const char request = 1;
+        if (write(_requests, &request, 1) != 1) {
+            throw std::runtime_error("The process of a measurement is gone.");
+        }
+        return Answer();
+    }
+
+    int Count = 0;
+
+private:
+    /// The child's part: the count of rounds, then the seconds of a round for each request, until the requests end.
+    static int Serve(int size, const std::function<Bench::Rounds(int size)>& prepare, int requests, int answers) {
+        try {
+            Testing::BeginTest();
+            {
+                const Bench::Rounds rounds = prepare(size);
+                double answer = rounds.Count;
+                for (char request = 0;
+                     write(answers, &answer, sizeof answer) == sizeof answer && read(requests, &request, 1) == 1;) {
+                    answer = rounds.Time();
+                }
+            }
+            Testing::EndTest();
+            return 0;
+        } catch (const std::exception& exception) {
+            std::fprintf(stderr, "%s\n", exception.what());
+            return 1;
+        }
+    }
+
+    double Answer() const {
+        double answer = 0;
+        if (read(_answers, &answer, sizeof answer) != sizeof answer) {
+            throw std::runtime_error("The process of a measurement ended before it answered.");
+        }
+        return answer;
+    }
+
+    pid_t _child = -1;
+    int _requests = -1;
+    int _answers = -1;
+};
+
 } // namespace
 
 void* operator new(size_t size) {
@@ -107,34 +199,49 @@ void operator delete(void* memory, size_t) noexcept {
 }
 
 double Bench::SecondsOf(const std::function<void()>& work) {
-    size_t calls = 1;
-    while (Time(work, calls) < ShortestRound) {
-        calls *= 2;
-    }
-    return SecondsOfPrepared([&] { return [&] { Time(work, calls); }; }) / static_cast<double>(calls);
+    return BestOf(RoundsOf(work));
 }
 
 double Bench::SecondsOfPrepared(const std::function<std::function<void()>()>& prepare) {
-    double best = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < Rounds; ++round) {
-        best = std::min(best, Time(prepare(), 1));
-    }
-    return best;
+    return BestOf({[&] { return Time(prepare(), 1); }, WarmRounds});
 }
 
 double Bench::SecondsFromEmptyCaches(const std::function<void()>& work) {
-    // A single call is short, and a round that a busy machine slows is more likely than in a long one.
-    double best = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < ColdRounds; ++round) {
-        EmptyCaches();
-        best = std::min(best, Time(work, 1));
-    }
-    return best;
+    return BestOf(RoundsFromEmptyCaches(work));
 }
 
 double Bench::GrowthOf(int size, const std::function<double(int size)>& secondsAt) {
     const double small = secondsAt(size);
     return secondsAt(size * 4) / small;
+}
+
+Bench::Rounds Bench::RoundsOf(std::function<void()> work) {
+    size_t calls = 1;
+    while (Time(work, calls) < ShortestRound) {
+        calls *= 2;
+    }
+    return {[work = std::move(work), calls] { return Time(work, calls) / static_cast<double>(calls); }, WarmRounds};
+}
+
+Bench::Rounds Bench::RoundsFromEmptyCaches(std::function<void()> work) {
+    // A single call is short, and a round that a busy machine slows is more likely than in a long one.
+    return {[work = std::move(work)] {
+                EmptyCaches();
+                return Time(work, 1);
+            },
+            ColdRounds};
+}
+
+double Bench::GrowthInTurns(int size, const std::function<Rounds(int size)>& prepare) {
+    RoundsInAProcess small(size, prepare);
+    RoundsInAProcess large(size * 4, prepare);
+    double smallBest = std::numeric_limits<double>::infinity();
+    double largeBest = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < std::max(small.Count, large.Count); ++round) {
+        smallBest = std::min(smallBest, small.Time());
+        largeBest = std::min(largeBest, large.Time());
+    }
+    return largeBest / smallBest;
 }
 
 double Bench::AllocationsOf(const std::function<void()>& work) {

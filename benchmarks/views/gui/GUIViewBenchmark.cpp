@@ -50,20 +50,17 @@ std::string MakeImages(int rows) {
 // a core's own cache and one of four hundred would not, and the figure would measure that cache: at each size the
 // lab holds as many buttons, in panels of that size, and the panels are toggled in turn.
 RATIO(TogglingAPanelOfWidgets, Bench::LinearLimit) {
-    constexpr int ButtonsInTheLab = 400;
-    return Bench::GrowthOf(100, [](int widgets) {
+    return Bench::GrowthInTurns(100, [](int widgets) {
+        constexpr int ButtonsInTheLab = 400;
         const int panels = std::max(1, ButtonsInTheLab / widgets);
-        Testing::EndTest();
-        Testing::BeginTest();
-        GUILab lab(MakePanels(panels, widgets));
-        const std::vector<ViewModels::Viewable*> toggled = lab.FindPanels(panels);
-        return Bench::SecondsOf([&] {
-                   for (ViewModels::Viewable* panel : toggled) {
-                       panel->SetIsVisible(false);
-                       panel->SetIsVisible(true);
-                   }
-               }) /
-               panels;
+        const auto lab = std::make_shared<GUILab>(MakePanels(panels, widgets));
+        const Bench::Rounds toggles = Bench::RoundsOf([lab, toggled = lab->FindPanels(panels)] {
+            for (ViewModels::Viewable* panel : toggled) {
+                panel->SetIsVisible(false);
+                panel->SetIsVisible(true);
+            }
+        });
+        return Bench::Rounds{[toggles, panels] { return toggles.Time() / panels; }, toggles.Count};
     });
 }
 
