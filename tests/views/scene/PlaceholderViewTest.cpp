@@ -2,6 +2,7 @@
 
 #include "core/IoCContainer.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/meshes/Primitives.h"
@@ -160,6 +161,38 @@ TEST_F(PlaceholderViewTest, TheHologramIsAPaleGhostOfWhatWouldGoThere) {
     const Kelvo::Color ghost = picture.At(static_cast<int>(middle.x), static_cast<int>(middle.y)).ToColor();
     EXPECT_GT(ghost.b, camera.BackgroundColor.b + 0.03f) << "a faint blue glow";
     EXPECT_GT(ghost.b, ghost.r);
+}
+
+/// An empty slot stands in the pointer's way only while it offers its hologram: once it holds the tube, a click
+/// there reaches the tube, so that the tube can be taken again.
+TEST_F(PlaceholderViewTest, TheSlotCatchesThePointerOnlyWhileItsHologramShows) {
+    GameObject& rack = MakeBox("Rack", {0.3f, 0.1f, 0.1f});
+    GameObject& tube = MakeTube("Tube", {0.1f, 0.3f, 0.1f});
+    tube.GetTransform().SetPosition({5, 5, 5});
+    StartScene(R"(<Placeholder Id="Slot" GameObjectId="Rack" IsUsingHologram="true"/>)",
+               PlayerHolding(R"(<CurrentElement xsi:type="ElementModel" Id="Tube" GameObjectId="Tube"/>)"));
+    Step(2);
+    const auto pointedAt = [] {
+        const std::optional<Kelvo::RaycastHit> hit = Kelvo::Physics::Raycast({{0, 1, 0}, Vector3::Down});
+        return hit ? Ptr<Kelvo::Transform>(&hit->Collider->GetTransform()) : nullptr;
+    };
+    const Kelvo::BoxCollider& slotBox = *rack.GetComponent<Kelvo::BoxCollider>();
+    ASSERT_TRUE(Find<Placeholder>("Slot").IsHologramVisible());
+    EXPECT_TRUE(slotBox.IsEnabled());
+    EXPECT_EQ(pointedAt(), &rack.GetTransform()) << "the hologram's slot takes the click";
+
+    auto& element = Find<ViewModels::Element>("Tube");
+    Placeholder::TransferElement(&Find<Placeholder>("RightHand"), &Find<Placeholder>("Slot"), &element);
+    Step(2);
+    ASSERT_EQ(tube.GetTransform().GetParent()->GetParent(), &rack.GetTransform());
+    EXPECT_FALSE(slotBox.IsEnabled());
+    const Ptr<Kelvo::Transform> hit = pointedAt();
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->IsChildOf(tube.GetTransform())) << hit->GetGameObject().GetName() << " takes the click";
+
+    Placeholder::TransferElement(&Find<Placeholder>("Slot"), &Find<Placeholder>("RightHand"), &element);
+    Step(2);
+    EXPECT_TRUE(slotBox.IsEnabled()) << "empty again, it offers the tube a place";
 }
 
 TEST_F(PlaceholderViewTest, AHeldObjectWithoutAMeshHasNoHalo) {
