@@ -10,7 +10,6 @@
 #include "views/gui/bindings/media/ExternalImageBinding.h"
 #include "views/gui/bindings/media/ExternalVideoBinding.h"
 
-#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Transform.h"
@@ -18,7 +17,6 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
-#include "platform/widgets/text/ArabicShaper.h"
 #include "viewmodels/gui/controls/GUICheckbox.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/gui/widgets/GUIImage.h"
@@ -174,14 +172,7 @@ TEST_F(RightToLeftLabelTest, ACardThatWrapsItsTextShowsItsFirstWordsOnTheTopLine
     StartGUI(Format(R"(<GUIPanel><GUILabel Id="Card" ImageSource="Card" Size="120,24" TextSize="19" )"
                     R"(AutoResizeWithLabel="true" AutoResizeOffset="36,24" Text="{0}"/></GUIPanel>)",
                     sentence));
-    const Ptr<Kelvo::UILabel> label = ViewOf<GUILabelView>("Card").GetLabelWidget();
-    ASSERT_EQ(label->GetOverflow(), Kelvo::TextOverflow::ResizeHeight);
-    const std::vector<std::string> lines = Text::Split(label->GetText(), '\n');
-    ASSERT_GT(lines.size(), 1U) << label->GetText();
-    // The label wraps none of the lines it is given: they are shown as they were put in display order.
-    EXPECT_EQ(label->GetLineCount(), static_cast<int>(lines.size()));
-    EXPECT_THAT(lines.front(), HasSubstr(Kelvo::ArabicShaper::Shape(firstWord)));
-    EXPECT_THAT(lines.back(), ::testing::Not(HasSubstr(Kelvo::ArabicShaper::Shape(firstWord))));
+    ExpectWrappedFromTheFirstWord(*ViewOf<GUILabelView>("Card").GetLabelWidget(), firstWord);
 }
 
 TEST_F(GUIImageViewTest, AnUncheckedBoxShowsNoMarkAndAHiddenOneNever) {

@@ -1,11 +1,14 @@
 #include "views/gui/panels/GUITooltip3DView.h"
 
 #include "core/IoCContainer.h"
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/ArabicShaper.h"
 #include "support/PlayerCamera.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
@@ -35,17 +38,19 @@ protected:
         Testing::UseCameraOnlyPlayerView(GetRegistry());
     }
 
-    GUITooltip3DView& HoverFlask(Kelvo::Vector3 position = {1, 2, 3}, int labelWidth = 300) {
+    GUITooltip3DView& HoverFlask(Kelvo::Vector3 position = {1, 2, 3}, int labelWidth = 300,
+                                 const std::string& tooltip = "Conical flask",
+                                 const std::string& labelAttributes = "") {
         GameObject& flask = GameObject::Create("Flask");
         flask.GetTransform().SetPosition(position);
         flask.AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.4f, 0.2f});
         GameObject& ignored = GameObject::Create("Shadow", flask.GetTransform());
         ignored.SetLayer(31);
         ignored.AddComponent<Kelvo::BoxCollider>().SetSize({5, 5, 5});
-        StartScene(R"(<Element Id="Flask" GameObjectId="Flask" Tooltip="Conical flask"/>)",
-                   R"(<GUI><GUITooltip3D Id="HoverTooltip" Align="BottomRight" Offset="0.1,0">
-                   <GUILabel Id="Text" Text="{Binding Tooltip}" Size=")" +
-                       std::to_string(labelWidth) + R"(,40"/></GUITooltip3D></GUI>)");
+        StartScene(Format(R"(<Element Id="Flask" GameObjectId="Flask" Tooltip="{0}"/>)", tooltip),
+                   Format(R"(<GUI><GUITooltip3D Id="HoverTooltip" Align="BottomRight" Offset="0.1,0">)"
+                          R"(<GUILabel Id="Text" Text="{{Binding Tooltip}}" Size="{0},40" {1}/></GUITooltip3D></GUI>)",
+                          labelWidth, labelAttributes));
         Find<ViewModels::Element>("Flask").OnGameObjectTooltip(true);
         Testing::SceneTest::RunFrames(2);
         const Ptr<Components::TooltipVisibilityBinding> binding =
@@ -121,6 +126,26 @@ INSTANTIATE_TEST_SUITE_P(Places, GUITooltip3DPlacementTest,
                                          PlacementCase{"NearTheLeftEdge", {-3.2f, 2, 3}, 300},
                                          PlacementCase{"WiderThanThePicture", {1, 2, 3}, 1100}),
                          [](const auto& info) { return std::string(info.param.Where); });
+
+class RightToLeftTooltipTest : public GUITooltip3DViewTest {
+protected:
+    RightToLeftTooltipTest() { SettingsAttributes = R"(Language="ar")"; }
+};
+
+// A tooltip too long for the most width of its card is wrapped there: right to left, its lines must be broken
+// before they are put in display order, and the tooltip keeps the alignment that its template gives it.
+TEST_F(RightToLeftTooltipTest, AWrappedTooltipReadsFromItsFirstWordsAndKeepsItsAlignment) {
+    const std::string firstWord = "\u0645\u0646\u0636\u062F\u0629";
+    const std::string tooltip = firstWord + " \u0627\u0644\u0645\u0639\u0627\u064A\u0631\u0629 \u062D\u064A\u062B "
+                                            "\u0633\u062A\u062C\u062F \u0627\u0644\u0633\u062D\u0627\u062D\u0629";
+    GUITooltip3DView& view =
+        HoverFlask({1, 2, 3}, 120, tooltip,
+                   R"(TextSize="19" ImageSource="Card" AutoResizeWithLabel="true" AutoResizeOffset="24,12")");
+    const Ptr<Kelvo::UILabel> label = view.GetGameObject()->GetComponentInChildren<Kelvo::UILabel>();
+    ASSERT_TRUE(label);
+    ExpectWrappedFromTheFirstWord(*label, firstWord);
+    EXPECT_NE(label->GetAlignment(), Kelvo::TextAlignment::Right);
+}
 
 TEST_F(GUITooltip3DViewTest, AFadedOutTooltipLeavesItsScreenForTheAnchor) {
     GUITooltip3DView& tooltip = HoverFlask();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/IoCContainer.h"
+#include "kit/text/Text.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/widgets/graphics/UIAtlas.h"
+#include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/ArabicShaper.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/WidgetTest.h"
@@ -78,6 +81,17 @@ protected:
     }
 
     std::map<std::string, int> Clicks;
+
+    /// Right to left, that a label wrapped at its most width shows its first words on the top line: its lines are
+    /// broken before they are put in display order, and the label wraps none of them again.
+    static void ExpectWrappedFromTheFirstWord(const Kelvo::UILabel& label, const std::string& firstWord) {
+        ASSERT_EQ(label.GetOverflow(), Kelvo::TextOverflow::ResizeHeight);
+        const std::vector<std::string> lines = Text::Split(label.GetText(), '\n');
+        ASSERT_GT(lines.size(), 1U) << label.GetText();
+        EXPECT_EQ(label.GetLineCount(), static_cast<int>(lines.size()));
+        EXPECT_THAT(lines.front(), HasSubstr(Kelvo::ArabicShaper::Shape(firstWord)));
+        EXPECT_THAT(lines.back(), ::testing::Not(HasSubstr(Kelvo::ArabicShaper::Shape(firstWord))));
+    }
 
     /// An asset whose objects "Flask" and "Beaker" each show a picture, beside "_Atlas" and "MachineUIAtlas"; give it
     /// to `StartGUI` and then load it.

@@ -67,12 +67,21 @@ void WexaTextBinding::ShowInLabel(const std::string& text) {
     IEngine& engine = GetEngineRoot();
     const auto platform = Extensions::SetupExtensions::GetPlatformMode(*engine.GetSetup());
     const std::string plain = MarkupSupport::MarkupHelper::GetBasicTextToDisplay(text, platform);
-    // Tooltips keep the alignment that their template gives them, also in right-to-left languages.
+    const Ptr<LocalizationHelper> localization = engine.GetLocalizationHelper();
+    if (!localization) {
+        label->SetText(plain);
+        return;
+    }
+    // Tooltips keep the alignment that their template gives them, also in right-to-left languages; their lines are
+    // still broken for the label's width.
     const Ptr<IViewModel> viewModel = ViewModel;
     const bool isInTooltip = viewModel && Is<ViewModels::GUI::GUITooltip3D>(viewModel->GetParent());
-    const Ptr<Kelvo::UILabel> aligned = isInTooltip ? nullptr : label;
-    const Ptr<LocalizationHelper> localization = engine.GetLocalizationHelper();
-    label->SetText(localization ? localization->UpdateUILabelText(plain, aligned) : plain);
+    const Kelvo::TextAlignment alignment = label->GetAlignment();
+    std::string shown = localization->UpdateUILabelText(plain, label);
+    if (isInTooltip) {
+        label->SetAlignment(alignment);
+    }
+    label->SetText(std::move(shown));
 }
 
 void WexaTextBinding::OnUpdate() {

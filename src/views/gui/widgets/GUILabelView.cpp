@@ -141,12 +141,21 @@ void GUILabelView::SetupAutoResize() {
     binding.MaxWidth = static_cast<int>(GetViewModel().GetSize().X);
     // Once the text is wider than the label may grow, the label wraps it: lines turned into display order before
     // are broken again for that width.
-    binding.OnUpdateSize +=
-        {this, [this] {
-             if (_widget && _wasGrowingFreely && _widget->GetOverflow() != Kelvo::TextOverflow::ResizeFreely) {
-                 UpdateWidgetText();
-             }
-         }};
+    binding.OnUpdateSize += {this, [this] {
+                                 const bool isGrowingFreely =
+                                     _widget && _widget->GetOverflow() == Kelvo::TextOverflow::ResizeFreely;
+                                 if (std::exchange(_wasGrowingFreely, isGrowingFreely) && !isGrowingFreely) {
+                                     ShowTextAgain();
+                                 }
+                             }};
+}
+
+void GUILabelView::ShowTextAgain() {
+    if (const Ptr<Helpers::Ploma::WexaTextBinding> binding = _textBinding) {
+        binding->UpdateBinding();
+    } else {
+        UpdateWidgetText();
+    }
 }
 
 void GUILabelView::EffectColorChangedHandler() {

@@ -38,6 +38,8 @@ protected:
     void UpdateAlign(Kelvo::Pivot pivot) override;
     virtual void UpdateDynamicFont(Ptr<Kelvo::Font> font, Ptr<Kelvo::Material> material);
     virtual void UpdateWidgetText();
+    /// Shows the text once more, bound or not, as for a width that has changed.
+    void ShowTextAgain();
     virtual void UpdateWidgetOverflowMethod();
 
     void UpdateFont();
@@ -55,9 +57,9 @@ private:
     Weak<Kelvo::UILabel> _widget;
     Weak<Helpers::Ploma::WexaTextBinding> _textBinding;
     std::string _labelText;
-    /// Whether the label was still free to grow in width when it was given its text: right to left, the lines
-    /// depend on the width.
-    bool _wasGrowingFreely = false;
+    /// Whether the label was free to grow in width when it last showed its text: right to left, the lines depend on
+    /// the width.
+    bool _wasGrowingFreely = true;
 };
 
 } // namespace Zemra::Zarar::Views::GUI
