@@ -127,6 +127,8 @@ void APIResponseHandler::HandleAuthRequest(const std::string& reply) {
         data = ParseRecord<AccessTokenResponseData>(reply);
     } catch (const std::exception&) {
         LogTokenParsingError();
+        // Whoever waits for the token, a sign-in or a course, hears that none will come.
+        ResponseError(WarningType::LoginError_UnknownEmailLoginError, std::string(INVALID_SERVER_RESPONSE_MSG), false);
         return;
     }
     CallAll(_accessTokenResponseClbs, data);

@@ -337,7 +337,7 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
         break;
     default:
         // A failed sign-in is tried again from the form; the description page shows its own state.
-        ReturnToSignIn(type);
+        ReturnToForm(type);
         break;
     }
 }
@@ -350,10 +350,16 @@ void MenuController::OnWarningSecond(WarningType /*type*/, const std::string& /*
 
 void MenuController::OnWarningBack(WarningType type, const std::string& /*message*/) {
     warningWindow->DeactivateWindow();
-    ReturnToSignIn(type);
+    ReturnToForm(type);
 }
 
-void MenuController::ReturnToSignIn(WarningType type) {
+void MenuController::ReturnToForm(WarningType type) {
+    if (_stage == Stage::ActivatingCourse) {
+        // A course that the server did not open is chosen anew, from the courses that came before.
+        _stage = Stage::ChoosingCourse;
+        OnCourses();
+        return;
+    }
     if (_stage != Stage::SigningIn) {
         return;
     }

@@ -107,8 +107,8 @@ private:
     void OnWarningSecond(WarningType type, const std::string& message);
     void OnLanguageChosen(const std::string& name);
     void OnWarningBack(WarningType type, const std::string& message);
-    /// Back on the sign-in form after a warning about signing in.
-    void ReturnToSignIn(WarningType type);
+    /// Back on the form that the warning came from: the sign-in form, or the choice of course.
+    void ReturnToForm(WarningType type);
     void OnDownloadClicked(const std::string& simulationId);
     void OnCancelClicked(const std::string& simulationId);
     void OnStartClicked(const std::string& simulationId);

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace Quintor::Portix::Menu::Scripts::DataAndAPI;
-using testing::ElementsAre, testing::IsEmpty, testing::Not, testing::HasSubstr, testing::SizeIs;
+using testing::ElementsAre, testing::Not, testing::HasSubstr, testing::SizeIs;
 
 struct Warning {
     WarningType Type;
@@ -106,7 +106,8 @@ TEST_F(ResponseHandlerTest, OfflineEveryReplyOnlyWarnsOfTheNetwork) {
                                       Warning{WarningType::RequestError_NetworkError, std::nullopt}));
 }
 
-TEST_F(ResponseHandlerTest, ATokenReplyThatCannotBeReadIsNotLogged) {
+/// Whoever waits for the token hears that none comes, without the reply, which may hold tokens, in the log.
+TEST_F(ResponseHandlerTest, ATokenReplyThatCannotBeReadIsToldButNotLogged) {
     Testing::ExpectLogged("ParsingError");
     int tokens = 0;
     Handler.AddListenerForAccessTokenResponseData({Testing::Owner(), [&] { ++tokens; }});
@@ -114,7 +115,8 @@ TEST_F(ResponseHandlerTest, ATokenReplyThatCannotBeReadIsNotLogged) {
     EXPECT_EQ(tokens, 0);
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("ParsingError")));
     EXPECT_FALSE(Log.Contains("secret-token-1"));
-    EXPECT_THAT(Warnings, IsEmpty());
+    EXPECT_THAT(Warnings,
+                ElementsAre(Warning{WarningType::LoginError_UnknownEmailLoginError, "Invalid server response"}));
 }
 
 TEST_F(ResponseHandlerTest, ListenersHearListsInTheirOrderAndAreRemovedOnce) {

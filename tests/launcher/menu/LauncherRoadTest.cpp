@@ -291,6 +291,37 @@ TEST_F(LauncherRoadTest, ARefusedPasswordIsTypedAnewAndCtrlASelectsAllOfAField) 
     EXPECT_EQ(email.GetValue(), "teacher@example.org");
 }
 
+/// A sign-in answered with a page that is not a token, as a proxy or a captive portal sends, or a course that the
+/// server refuses to open, tells the learner so and leaves the screen from which to try again.
+TEST_F(LauncherRoadTest, AnUnusableSignInOrCourseAnswerIsToldAndCanBeTriedAgain) {
+    Testing::ExpectLogged("ParsingError");
+    Testing::ExpectLogged("Context activation failed: HTTP/1.1 500 Internal Server Error");
+    Testing::ExpectLogged("ParsingError <html>Internal Server Error</html>");
+    Server.On("/api/user/login/", {{.Body = "<html>Please sign in to the network</html>"}});
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "LOGIN ERROR");
+    EXPECT_FALSE(Log.Contains(Testing::WebApiStandIn::Token));
+    (void)Testing::CapturePicture("road-sign-in-not-a-token");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
+
+    Api.AddAccount(Email, Password);
+    Server.On("/api/user/me/context/activate/", {{.Status = 500, .Body = "<html>Internal Server Error</html>"}});
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    (void)Testing::CapturePicture("road-course-refused");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->courseWindow->GetGameObject().IsActiveSelf());
+    Api.AddAccount(Email, Password);
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+}
+
 /// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
 /// the launcher's language.
 TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
