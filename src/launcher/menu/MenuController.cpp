@@ -135,7 +135,11 @@ void MenuController::OnDestroy() {
 
 void MenuController::HookScreens() {
     signIn->SignInClicked += {*this, &MenuController::OnSignInClicked};
-    courseWindow->BackButtonClicked += {*this, [this] { ShowSignIn(); }};
+    courseWindow->BackButtonClicked += {*this, [this] {
+                                            // Back from the courses signs out: the next learner types a password.
+                                            ShowSignIn();
+                                            signIn->ForgetPassword();
+                                        }};
     warningWindow->ContinueAfterErrorClicked += {*this, &MenuController::OnWarningContinue};
     warningWindow->SecondButtonClicked += {*this, &MenuController::OnWarningSecond};
     warningWindow->BackButtonClicked += {*this, &MenuController::OnWarningBack};

@@ -322,6 +322,19 @@ TEST_F(LauncherRoadTest, AnUnusableSignInOrCourseAnswerIsToldAndCanBeTriedAgain)
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
 }
 
+/// Going back from the courses to the sign-in form signs the learner out: the next one at the device finds the
+/// address but not the password, and signs in with their own.
+TEST_F(LauncherRoadTest, BackFromTheCoursesLeavesNoPasswordForTheNextLearner) {
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->backButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Controller->signIn->emailInput->GetValue(), Email);
+    EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
+    EXPECT_TRUE(Controller->signIn->passwordInput->IsSelected());
+}
+
 /// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
 /// the launcher's language.
 TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
