@@ -8,6 +8,7 @@
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/actions/flow/WaitActions.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
 namespace {
@@ -39,6 +40,43 @@ TEST_F(FlowTest, WaitsThatEndInOneStepRunByCompletionTimeThenByInvocation) {
     Fire("go");
     Step();
     EXPECT_EQ(Completed(), "Early AfterEarly Tied Late AfterLate");
+}
+
+TEST_F(FlowTest, AListWhoseTriggerIsSwitchedOffMidwayRunsNoMoreOfItAndStartsAfreshNextTime) {
+    StartTriggers(R"(<NotificationTrigger Id="Slow" Notification="PhaseCompleted" Parameter="go"><Actions>
+        <Debug Id="First" Message="-"/>
+        <CompositeAction Id="Inner"><WaitForCondition Id="Wait"><Conditions>)" +
+                  Visit("Equals", 5) + R"(</Conditions></WaitForCondition><Debug Id="Second" Message="-"/>
+        </CompositeAction><Debug Id="Third" Message="-"/></Actions></NotificationTrigger>)" +
+                  On("off", R"(<Setter Target="{Binding IsActive, ElementId=Slow}" Value="false"/>)") +
+                  On("on", R"(<Setter Target="{Binding IsActive, ElementId=Slow}" Value="true"/>)"));
+    Fire("go");
+    Step();
+    EXPECT_EQ(Completed(), "First");
+    Fire("off");
+    SetVisit(5);
+    Step(5);
+    EXPECT_EQ(Completed(), "");
+    EXPECT_EQ(GetEngine().GetAsyncManager()->GetDebugInfo(), "ASYNC ACTIONS (0)\n\n\nSKIPPED ACTIONS (0)\n\n");
+
+    Fire("on");
+    Fire("go");
+    Step();
+    EXPECT_EQ(Completed(), "First Wait Second Inner Third");
+}
+
+TEST_F(FlowTest, TheActionsOfASceneThatIsLeftEndWithIt) {
+    Start(R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"><Elements><Element Id="Box"><Triggers>)" +
+          On("go", R"(<Wait Id="Wait" Duration="0.2"/><Debug Id="After" Message="-"/>)") +
+          On("leave", R"(<ShowScene SceneId="Hall"/>)") + R"(</Triggers></Element></Elements></Scene>
+        <Scene Id="Hall"/></Scenes>)");
+    Fire("go");
+    Step();
+    Fire("leave");
+    RunFor(1);
+    EXPECT_EQ(GetEngine().GetScenes()->GetCurrentSceneId(), "Hall");
+    EXPECT_EQ(Completed(), "");
+    EXPECT_EQ(GetEngine().GetAsyncManager()->GetDebugInfo(), "ASYNC ACTIONS (0)\n\n\nSKIPPED ACTIONS (0)\n\n");
 }
 
 TEST_F(FlowTest, AWaitOfNoTimeStillTakesAStep) {
