@@ -44,6 +44,29 @@ TEST_F(GUIControlViewTest, TypedMarkupCharactersAreTextAndGoBothWays) {
     EXPECT_EQ(label->GetText(), "<i>plain</i>");
 }
 
+TEST_F(GUIControlViewTest, ALineLongerThanItsFieldStaysInsideItWhileTypedAndAtRest) {
+    StartGUI(R"(<GUIPanel><GUIInput Id="Plain" Size="200,40" TextSize="20" Text="x"/>
+        <GUIInput Id="Pictured" Position="0,100" Size="200,40" TextSize="20" ImageSource="Solid" Text="x"/></GUIPanel>)");
+    const std::string typed = "the quick brown fox jumps over the lazy dog";
+    for (const auto& [id, top] : {std::pair{"Plain", 0.0f}, std::pair{"Pictured", 100.0f}}) {
+        SCOPED_TRACE(id);
+        auto& input = Find<GUIInput>(id);
+        const Ptr<Kelvo::UILabel> label = ViewOf<GUILabelView>(id).GetLabelWidget();
+        Click(PixelOf(190, top + 20));
+        for (const char letter : typed) {
+            Testing::Pointer::Type(std::string(1, letter));
+        }
+        EXPECT_EQ(input.GetText(), "x" + typed);
+        EXPECT_LE(label->GetWidth(), 200);
+        EXPECT_THAT(label->GetText(), ::testing::EndsWith("lazy dog"));
+
+        Testing::Pointer::PressKey(Kelvo::KeyCode::Return);
+        EXPECT_LE(label->GetWidth(), 200);
+        EXPECT_THAT(label->GetText(), ::testing::StartsWith("xthe quick"));
+        EXPECT_EQ(input.GetText(), "x" + typed);
+    }
+}
+
 TEST_F(GUIControlViewTest, AMultiLineInputClipsAScrollViewAndPutsItsBarBesideIt) {
     StartGUI(R"(<GUIPanel><GUIInput Id="Notes" Size="200,100" TextSize="20" Multiline="true" FgScrollBarImageSrc="Solid"
         BgScrollBarImageSrc="Frame" BgScrollBarSize="12,100"/>

@@ -2,6 +2,7 @@
 
 #include "kit/text/Text.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Time.h"
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/events/UICamera.h"
@@ -239,15 +240,48 @@ void UIInput::Refresh() {
 
 std::string UIInput::GetShownText() {
     const std::u32string shown = _isPassword ? std::u32string(_value.size(), U'\u2022') : _value;
-    if (_isSelected && _label->GetMaxLineCount() == 1 && _label->GetOverflow() != TextOverflow::ShrinkContent) {
+    // A label that grows with its text would run out of the field: the field's own width holds it instead.
+    const std::optional<float> room = GetRoomOnOneLine();
+    const bool isOneLine =
+        room || (_label->GetMaxLineCount() == 1 && _label->GetOverflow() != TextOverflow::ShrinkContent);
+    if (_isSelected && isOneLine) {
         const auto offsetToFit = [&](std::size_t end) {
-            return static_cast<std::size_t>(_label->CalculateOffsetToFit(Text::FromCodePoints(shown.substr(0, end))));
+            const std::string text = Text::FromCodePoints(shown.substr(0, end));
+            return static_cast<std::size_t>(room ? _label->CalculateOffsetToFit(text, *room)
+                                                 : _label->CalculateOffsetToFit(text));
         };
         _firstShown = std::max(std::min({_firstShown, _caret, offsetToFit(shown.size())}), offsetToFit(_caret));
     } else {
         _firstShown = 0;
     }
-    return shown.empty() && !_isSelected ? _placeholder : Text::FromCodePoints(shown.substr(_firstShown));
+    if (shown.empty() && !_isSelected) {
+        return _placeholder;
+    }
+    std::u32string visible = shown.substr(_firstShown);
+    if (room) {
+        visible.resize(static_cast<std::size_t>(_label->CalculateCountToFit(Text::FromCodePoints(visible), *room)));
+    }
+    return Text::FromCodePoints(visible);
+}
+
+std::optional<float> UIInput::GetRoomOnOneLine() const {
+    if (OnReturnKey == ReturnKeyAction::NewLine || _label->GetOverflow() != TextOverflow::ResizeFreely) {
+        return std::nullopt;
+    }
+    // The field is as wide as the area that takes its clicks, or else as its own widget.
+    std::optional<float> fieldRight;
+    if (const Ptr<BoxCollider> box = GetComponent<BoxCollider>()) {
+        fieldRight = box->GetCenter().x + box->GetSize().x / 2;
+    } else if (const Ptr<UIWidget> widget = GetComponent<UIWidget>(); widget && widget != _label) {
+        fieldRight = widget->GetLocalRect().Max().x;
+    }
+    if (!fieldRight) {
+        return std::nullopt;
+    }
+    const Matrix4x4 toLabel = WidgetTools::GetRelativeMatrix(GetTransform(), _label->GetTransform());
+    const float right = toLabel.MultiplyPoint3x4({*fieldRight, 0, 0}).x;
+    const float room = right - _label->GetLocalRect().x;
+    return room > 0 ? std::optional(room) : std::nullopt;
 }
 
 void UIInput::RefreshLabelColor() {

@@ -79,6 +79,9 @@ private:
 
     void Refresh();
     std::string GetShownText();
+    /// The width from the label's left edge to the field's right edge, for a single line whose label grows with its
+    /// text; none where the label keeps its own width.
+    std::optional<float> GetRoomOnOneLine() const;
     void RefreshLabelColor();
     Rect GetCaretRect() const;
     void DrawCaret();

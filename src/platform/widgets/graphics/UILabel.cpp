@@ -87,6 +87,12 @@ TextLayout UILabel::LayOutOpenly(std::string_view text) const {
     return {Markup::Parse(text, _hasMarkup), GetGlyphSource(), GetOpenBox()};
 }
 
+TextLayout UILabel::LayOutWithin(std::string_view text, float width) const {
+    TextBox box = GetOpenBox();
+    box.Size.x = width;
+    return {Markup::Parse(text, _hasMarkup), GetGlyphSource(), box};
+}
+
 void UILabel::ProcessText() {
     if (!std::exchange(_isLayoutStale, false)) {
         return;
@@ -151,6 +157,14 @@ std::string UILabel::Wrap(std::string_view text) const {
 
 int UILabel::CalculateOffsetToFit(std::string_view text) const {
     return static_cast<int>(LayOutOpenly(text).GetOffsetToFit());
+}
+
+int UILabel::CalculateOffsetToFit(std::string_view text, float width) const {
+    return static_cast<int>(LayOutWithin(text, width).GetOffsetToFit());
+}
+
+int UILabel::CalculateCountToFit(std::string_view text, float width) const {
+    return static_cast<int>(LayOutWithin(text, width).GetCountToFit());
 }
 
 std::vector<Rect> UILabel::GetSelectionRects(std::size_t begin, std::size_t end, TextIndexing indexing) const {

@@ -74,6 +74,9 @@ public:
     std::string Wrap(std::string_view text) const;
     /// How many leading characters of `text` must go for the rest to fit on one line of the label.
     int CalculateOffsetToFit(std::string_view text) const;
+    /// The same, and how many leading characters fit, on one line `width` wide.
+    int CalculateOffsetToFit(std::string_view text, float width) const;
+    int CalculateCountToFit(std::string_view text, float width) const;
     /// In the label's space, one for each line that the bytes of its text from `begin` up to `end` touch.
     std::vector<Rect> GetSelectionRects(std::size_t begin, std::size_t end, TextIndexing indexing) const;
 
@@ -101,6 +104,7 @@ private:
     /// As wide as the label lets a line be, and of any height.
     TextBox GetOpenBox() const;
     TextLayout LayOutOpenly(std::string_view text) const;
+    TextLayout LayOutWithin(std::string_view text, float width) const;
 
     std::string _text;
     Ref<Font> _font;

@@ -237,4 +237,13 @@ std::size_t TextLayout::GetOffsetToFit() const {
     return offset;
 }
 
+std::size_t TextLayout::GetCountToFit() const {
+    float room = _box.Size.x + _box.Spacing.x + Tolerance;
+    std::size_t count = 0;
+    while (count < _characters.size() && _characters[count].Advance <= room) {
+        room -= _characters[count++].Advance;
+    }
+    return count;
+}
+
 } // namespace Kelvo

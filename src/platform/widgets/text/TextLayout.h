@@ -74,6 +74,8 @@ public:
     std::size_t GetCaretAt(Vector2 point) const;
     /// How many leading characters must go for the rest to fit on one line of the box.
     std::size_t GetOffsetToFit() const;
+    /// How many leading characters fit on one line of the box.
+    std::size_t GetCountToFit() const;
 
     /// False for blanks and control characters.
     static bool IsInked(char32_t code);
