@@ -316,6 +316,10 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
     case WarningType::AuthError_InvalidAccessToken:
     case WarningType::AuthError_AccessTokenExpired:
     case WarningType::AuthError_CannotRefresh:
+        // A session that the server ended is signed in to again with a password typed anew.
+        ShowSignIn();
+        signIn->ForgetPassword();
+        break;
     case WarningType::ForgotPassword_Successful:
     case WarningType::ForgotPassword_Failed:
         ShowSignIn();

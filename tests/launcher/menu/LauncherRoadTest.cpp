@@ -337,6 +337,23 @@ TEST_F(LauncherRoadTest, BackFromTheCoursesLeavesNoPasswordForTheNextLearner) {
 
 /// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
 /// the launcher's language.
+/// A session that the server ends sends the learner back to sign in again, and that too leaves no password behind.
+TEST_F(LauncherRoadTest, AnEndedSessionLeavesNoPasswordForTheNextLearner) {
+    Testing::ExpectLogged("Access token has expired");
+    Testing::ExpectLogged("Context activation failed: HTTP/1.1 401 Unauthorized");
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    Server.On("/api/user/me/context/activate/", {{.Status = 401, .Body = R"({"detail": "Access token has expired"})"}});
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "AUTHORIZATION ERROR");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Controller->signIn->emailInput->GetValue(), Email);
+    EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
+}
+
 TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     ASSERT_TRUE(OpenCategories());
