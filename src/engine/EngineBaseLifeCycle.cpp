@@ -15,6 +15,7 @@
 #include "engine/services/IPlayHistoryRecorder.h"
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "engine/services/IVoiceManager.h"
+#include "engine/services/PauseManager.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "model/Models.h"
@@ -231,6 +232,9 @@ void EngineBase::Destroy() {
         references->Destroy();
     }
     _stateManager->Destroy();
+    if (const auto pauseManager = Cast<Helpers::PauseManager>(_pauseManager)) {
+        pauseManager->Release();
+    }
     Super::Destroy();
     // Whatever still follows the layers of a container of this engine is let go of with it.
     Helpers::ReactionHelper::ForceDisposeTrackers();

@@ -55,6 +55,17 @@ void PauseManager::OnStateChanged(PauseState oldState, PauseState newState) {
     }
 }
 
+void PauseManager::Release() {
+    const Ptr<IEngine> engine = _engineRoot;
+    if (!engine || GetState() == PauseState::Play) {
+        return;
+    }
+    engine->SetAudioListenerVolume(_audioListenerVolume);
+    if (GetState() == PauseState::Freeze) {
+        engine->SetTimeScale(_defaultTimeScale);
+    }
+}
+
 void PauseManager::Pause() {
     _engineRoot->GetAnalyticsManager()->GetPlatform()->SendPauseSignal();
     _audioListenerVolume = _engineRoot->GetAudioListenerVolume();

@@ -20,6 +20,9 @@ public:
     void Initialize() override;
     PauseState GetState() const override { return Get(StateProperty); }
     void SetState(PauseState state) override { Set(StateProperty, state); }
+    /// For an engine that goes while paused or frozen: gives back the sound and the time scale that the pause took,
+    /// which belong to the whole process and so to the next lab, without telling anyone of a resume.
+    void Release();
 
 private:
     void OnStateChanged(PauseState oldState, PauseState newState);

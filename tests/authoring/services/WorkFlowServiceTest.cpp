@@ -207,3 +207,29 @@ TEST_F(WorkFlowServiceTest, RecorderRefusesANullSessionAndFinishingWithoutOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkFlowServiceTest, ALabLoadedAgainAfterEditingIsHeardAgainAndRuns) {
+    IsKelvoAvailable = true;
+    for (const bool isFrozen : {false, true}) {
+        StartBuilder();
+        if (isFrozen) {
+            PauseManager().SetState(PauseState::Freeze);
+            ASSERT_EQ(GetEngine().GetTimeScale(), 0);
+        }
+        ASSERT_EQ(GetEngine().GetAudioListenerVolume(), 0) << "nothing is heard while the lab is edited";
+
+        // As the tool's switch to play mode does: the builder and its engine go, and the lab loads without one.
+        _builder->Destroy();
+        _builder = nullptr;
+        Stop();
+        StartScene(R"(<Element Id="Cup" Title="Cup"/>)");
+        EXPECT_EQ(PauseManager().GetState(), PauseState::Play);
+        EXPECT_EQ(GetEngine().GetAudioListenerVolume(), 1) << "frozen: " << isFrozen;
+        EXPECT_EQ(GetEngine().GetTimeScale(), 1) << "frozen: " << isFrozen;
+        Stop();
+    }
+}
+
+} // namespace
