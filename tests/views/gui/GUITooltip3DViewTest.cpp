@@ -130,21 +130,41 @@ INSTANTIATE_TEST_SUITE_P(Places, GUITooltip3DPlacementTest,
 class RightToLeftTooltipTest : public GUITooltip3DViewTest {
 protected:
     RightToLeftTooltipTest() { SettingsAttributes = R"(Language="ar")"; }
+
+    const std::string FirstWord = "\u0645\u0646\u0636\u062F\u0629";
+    /// Too long for the most width of the card.
+    const std::string Sentence = FirstWord + " \u0627\u0644\u0645\u0639\u0627\u064A\u0631\u0629 \u062D\u064A\u062B "
+                                             "\u0633\u062A\u062C\u062F \u0627\u0644\u0633\u062D\u0627\u062D\u0629";
+
+    /// The label of a tooltip whose card hugs its text up to 120 wide.
+    Kelvo::UILabel& HoverWithACard(const std::string& tooltip) {
+        GUITooltip3DView& view =
+            HoverFlask({1, 2, 3}, 120, tooltip,
+                       R"(TextSize="19" ImageSource="Card" AutoResizeWithLabel="true" AutoResizeOffset="24,12")");
+        const Ptr<Kelvo::UILabel> label = view.GetGameObject()->GetComponentInChildren<Kelvo::UILabel>();
+        if (!label) {
+            throw InvalidOperationException("The tooltip has no label.");
+        }
+        return *label;
+    }
 };
 
 // A tooltip too long for the most width of its card is wrapped there: right to left, its lines must be broken
 // before they are put in display order, and the tooltip keeps the alignment that its template gives it.
 TEST_F(RightToLeftTooltipTest, AWrappedTooltipReadsFromItsFirstWordsAndKeepsItsAlignment) {
-    const std::string firstWord = "\u0645\u0646\u0636\u062F\u0629";
-    const std::string tooltip = firstWord + " \u0627\u0644\u0645\u0639\u0627\u064A\u0631\u0629 \u062D\u064A\u062B "
-                                            "\u0633\u062A\u062C\u062F \u0627\u0644\u0633\u062D\u0627\u062D\u0629";
-    GUITooltip3DView& view =
-        HoverFlask({1, 2, 3}, 120, tooltip,
-                   R"(TextSize="19" ImageSource="Card" AutoResizeWithLabel="true" AutoResizeOffset="24,12")");
-    const Ptr<Kelvo::UILabel> label = view.GetGameObject()->GetComponentInChildren<Kelvo::UILabel>();
-    ASSERT_TRUE(label);
-    ExpectWrappedFromTheFirstWord(*label, firstWord);
-    EXPECT_NE(label->GetAlignment(), Kelvo::TextAlignment::Right);
+    const Kelvo::UILabel& label = HoverWithACard(Sentence);
+    ExpectWrappedFromTheFirstWord(label, FirstWord);
+    EXPECT_NE(label.GetAlignment(), Kelvo::TextAlignment::Right);
+}
+
+// A tooltip that grows past that width once it shows is wrapped then: its binding shows the text once more, broken
+// for the wrapped width.
+TEST_F(RightToLeftTooltipTest, ATooltipThatGrowsPastItsCardsWidthReadsFromItsFirstWords) {
+    const Kelvo::UILabel& label = HoverWithACard(FirstWord);
+    ASSERT_EQ(label.GetOverflow(), Kelvo::TextOverflow::ResizeFreely);
+    Find<ViewModels::Element>("Flask").SetTooltip(Sentence);
+    Testing::SceneTest::RunFrames(2);
+    ExpectWrappedFromTheFirstWord(label, FirstWord);
 }
 
 TEST_F(GUITooltip3DViewTest, AFadedOutTooltipLeavesItsScreenForTheAnchor) {
