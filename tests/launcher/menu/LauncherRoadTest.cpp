@@ -335,6 +335,27 @@ TEST_F(LauncherRoadTest, BackFromTheCoursesLeavesNoPasswordForTheNextLearner) {
     EXPECT_TRUE(Controller->signIn->passwordInput->IsSelected());
 }
 
+/// A course whose opening is answered with a page that is not a token is told as such and chosen anew; the catalogue
+/// of the course that did not open does not follow behind the warning.
+TEST_F(LauncherRoadTest, ACourseAnsweredWithSomethingThatIsNotATokenIsChosenAnew) {
+    Testing::ExpectLogged("ParsingError");
+    Api.AddAccount(Email, Password);
+    Server.On("/api/user/me/context/activate/", {{.Body = "<html>Please sign in to the network</html>"}});
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    RunFrames(10);
+    EXPECT_FALSE(Controller->categories->GetGameObject().IsActiveSelf());
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(10);
+    EXPECT_TRUE(Controller->courseWindow->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(Controller->categories->GetGameObject().IsActiveSelf());
+    Api.AddAccount(Email, Password);
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+}
+
 /// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
 /// the launcher's language.
 /// A session that the server ends sends the learner back to sign in again, and that too leaves no password behind.
