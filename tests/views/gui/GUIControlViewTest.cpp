@@ -67,6 +67,49 @@ TEST_F(GUIControlViewTest, ALineLongerThanItsFieldStaysInsideItWhileTypedAndAtRe
     }
 }
 
+// A long line that content gives the field, at the start or later, is shown from its beginning inside the field, and
+// so is a typed one once Home takes the caret back to its start.
+TEST_F(GUIControlViewTest, ALongLineThatContentSetsOrHomeReturnsToStaysInsideItsField) {
+    const std::string line = "the quick brown fox jumps over the lazy dog";
+    StartGUI(Format(R"(<GUIPanel><GUIInput Id="Given" Size="200,40" TextSize="20" Text="{0}"/>
+        <GUIInput Id="Set" Position="0,100" Size="200,40" TextSize="20" Text="x"/></GUIPanel>)",
+                    line));
+    const Ptr<Kelvo::UILabel> given = ViewOf<GUILabelView>("Given").GetLabelWidget();
+    EXPECT_LE(given->GetWidth(), 200);
+    EXPECT_THAT(given->GetText(), ::testing::StartsWith("the quick"));
+
+    Find<GUIInput>("Set").SetText(line);
+    const Ptr<Kelvo::UILabel> set = ViewOf<GUILabelView>("Set").GetLabelWidget();
+    EXPECT_LE(set->GetWidth(), 200);
+    EXPECT_THAT(set->GetText(), ::testing::StartsWith("the quick"));
+
+    Click(PixelOf(190, 20));
+    Testing::Pointer::PressKey(Kelvo::KeyCode::End);
+    Testing::Pointer::Type("!");
+    EXPECT_THAT(given->GetText(), ::testing::EndsWith("dog!"));
+    Testing::Pointer::PressKey(Kelvo::KeyCode::Home);
+    EXPECT_LE(given->GetWidth(), 200);
+    EXPECT_THAT(given->GetText(), ::testing::StartsWith("the quick"));
+    EXPECT_EQ(Find<GUIInput>("Given").GetText(), line + "!");
+}
+
+class RightToLeftInputTest : public GUIViewFixture {
+protected:
+    RightToLeftInputTest() { SettingsAttributes = R"(Language="ar")"; }
+};
+
+TEST_F(RightToLeftInputTest, ALineLongerThanItsFieldStaysInsideItWhileTypedAndAtRest) {
+    StartGUI(R"(<GUIPanel><GUIInput Id="Field" Size="200,40" TextSize="20" Text="x"/></GUIPanel>)");
+    const Ptr<Kelvo::UILabel> label = ViewOf<GUILabelView>("Field").GetLabelWidget();
+    Click(PixelOf(190, 20));
+    for (const char letter : std::string("the quick brown fox jumps over the lazy dog")) {
+        Testing::Pointer::Type(std::string(1, letter));
+    }
+    EXPECT_LE(label->GetWidth(), 200);
+    Testing::Pointer::PressKey(Kelvo::KeyCode::Return);
+    EXPECT_LE(label->GetWidth(), 200);
+}
+
 TEST_F(GUIControlViewTest, AMultiLineInputClipsAScrollViewAndPutsItsBarBesideIt) {
     StartGUI(R"(<GUIPanel><GUIInput Id="Notes" Size="200,100" TextSize="20" Multiline="true" FgScrollBarImageSrc="Solid"
         BgScrollBarImageSrc="Frame" BgScrollBarSize="12,100"/>
