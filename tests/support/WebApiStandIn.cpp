@@ -168,6 +168,11 @@ WebApiStandIn::Lab WebApiStandIn::FromFolder(const std::filesystem::path& folder
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {
             const std::string path = std::filesystem::relative(entry.path(), folder).generic_string();
+            // The player keeps its autosave beside the document, so a lab played in this folder leaves one here:
+            // that is a learner's progress on one device, not content that the platform serves.
+            if (path == "autosave.xml") {
+                continue;
+            }
             lab.Files[path] = File::ReadAllBytes(entry.path().string());
             if (path.starts_with("Engine_") && path.ends_with(".xml") && path.find('/') == std::string::npos) {
                 lab.EngineXml = path;
