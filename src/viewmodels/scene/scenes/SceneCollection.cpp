@@ -212,10 +212,12 @@ Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request) {
         co_return;
     }
 
-    const bool keepsPrevious = scene && (Is<AlwaysOnTopScene>(scene) || Is<AlwaysOnTopScene>(previous));
+    const bool isAlwaysOnTopInvolved = scene && (Is<AlwaysOnTopScene>(scene) || Is<AlwaysOnTopScene>(previous));
+    // The loading scene is never shown again, so nothing keeps it under the first scene, whatever its kind.
+    const bool keepsPrevious = isAlwaysOnTopInvolved && !Is<LoaderScene>(previous);
     // A headset must never show nothing, so the loader stays until the next scene is there.
     const bool outlastsLoading = scene && Is<LoaderScene>(previous) && IsStereoMode();
-    if (scene && !keepsPrevious && !Is<LoaderScene>(scene)) {
+    if (scene && !isAlwaysOnTopInvolved && !Is<LoaderScene>(scene)) {
         scene->PlayInterSceneAudio();
     }
 
@@ -305,11 +307,32 @@ void SceneCollection::OnSceneLoadCompleted(Scene& scene) {
     if (_loadingScene == &scene) {
         _loadingScene = nullptr;
     }
-    SetBackgroundScene(Is<AlwaysOnTopScene>(scene) ? GetCurrentScene() : nullptr);
-    SetBackgroundFocusedElementId(GetBackgroundScene() ? _previousSceneFocusedElementId : "");
+    // The loading scene leaves alone what a resumed game saved of the scene under an exploration.
+    if (!Is<LoaderScene>(scene)) {
+        UpdateBackgroundScene(scene);
+    }
     SetCurrentScene(scene);
     _isCurrentSceneTakenAway = false;
     GetEngineRoot()->SetIsLoadingScene(false);
+}
+
+void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
+    const Ptr<Scene> previous = GetCurrentScene();
+    if (!Is<AlwaysOnTopScene>(loaded)) {
+        SetBackgroundScene(nullptr);
+        SetBackgroundFocusedElementId("");
+    } else if (previous && !Is<LoaderScene>(previous)) {
+        SetBackgroundScene(previous);
+        SetBackgroundFocusedElementId(_previousSceneFocusedElementId);
+    } else {
+        // Over the loading scene, as when a game saved while exploring is resumed: the scene under it is the one that
+        // the save names, with the element that was focused there.
+        const Ptr<Scene> saved = GetItem(GetBackgroundSceneId());
+        SetBackgroundScene(saved && saved != &loaded && !Is<LoaderScene>(saved) ? saved : nullptr);
+        if (!GetBackgroundScene()) {
+            SetBackgroundFocusedElementId("");
+        }
+    }
 }
 
 Routine SceneCollection::UnloadScene(SceneHandler onUnloaded) {

@@ -81,6 +81,7 @@ private:
     void StartLoading(Scene& scene);
     bool IsStereoMode() const;
     void OnSceneLoadCompleted(Scene& scene);
+    void UpdateBackgroundScene(Scene& loaded);
     void OnCurrentSceneChanged(Ptr<Scene> scene);
     void OnBackgroundSceneChanged(Ptr<Scene> scene);
 

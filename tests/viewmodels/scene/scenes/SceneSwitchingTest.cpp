@@ -1,4 +1,5 @@
 #include "engine/managers/FocusManager.h"
+#include "kit/xml/XmlDocument.h"
 #include "model/scene/SceneModels.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/scenes/Assistant.h"
@@ -191,6 +192,39 @@ TEST_F(SceneSwitchingTest, TakingTheSceneAwayKeepsItsName) {
     Step();
     EXPECT_FALSE(Lab().IsActive() || Lab().IsShown());
     EXPECT_EQ(Scenes().GetCurrentScene(), &Lab());
+}
+
+// The loading scene that a resumed game starts over is no background: leaving leads back where the save was made.
+TEST_F(SceneSwitchingTest, AGameSavedWhileExploringResumesThereAndLeadsBackToTheLab) {
+    Find<Element>("Bench").Focus(true);
+    Show("Cell");
+    Resume();
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Cell");
+    EXPECT_TRUE(Exploration().IsExploring());
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+    EXPECT_EQ(Scenes().GetBackgroundFocusedElementId(), "Bench");
+    const auto sceneIds = [](const std::string& saved) {
+        std::vector<std::string> ids;
+        const Kit::XmlDocument document = Kit::XmlDocument::Parse(saved);
+        for (const auto& scene : document.GetRoot().FindElement("Scenes")->GetElements()) {
+            ids.push_back(scene->GetAttribute("Id"));
+        }
+        return ids;
+    };
+    // A game saved again keeps its way back and gains no scene.
+    EXPECT_THAT(sceneIds(Save()), ElementsAre("Lab", "Hall", "Cell", "Atom"));
+    Resume();
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+
+    Exploration().Hide();
+    Step(2);
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Lab");
+    EXPECT_TRUE(Lab().IsShown());
+    EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+    EXPECT_FALSE(Exploration().IsExploring());
+    EXPECT_THAT(Exploration().GetExplorationHistory()->ToVector(), ElementsAre("Cell"));
+    EXPECT_THAT(sceneIds(Save()), ElementsAre("Lab", "Hall", "Cell", "Atom"));
+    EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
 using AssistantTest = Testing::EngineFixture;
