@@ -61,11 +61,21 @@ void HideExplorationScene::DoInvoke() {
         throw Exception("Cannot hide ExplorationScene because background Scene is null. This shouldn't happen, please "
                         "contact platform!");
     }
+    if (const Ptr<Scene> background = scenes.GetBackgroundScene(); Is<ExplorationScene>(background)) {
+        // One exploration opened from another: back to that one, with what lay behind it again behind it.
+        GetEngineRoot()->GetScenes()->ShowScene(background, {this, &HideExplorationScene::OnExplorationShown});
+        return;
+    }
     _showBackground = Make<ShowScene>(*Make<Model::Actions::ShowSceneModel>(), this);
     _showBackground->SetSceneId(scenes.GetBackgroundScene()->GetId());
     _showBackground->SetFocusedElementId(scenes.GetBackgroundFocusedElementId());
     _showBackground->Completed = {this, &HideExplorationScene::Complete};
     _showBackground->Invoke();
+}
+
+void HideExplorationScene::OnExplorationShown(Ptr<Scene> scene) {
+    GetEngineRoot()->GetScenes()->RestoreBackgroundOf(*scene);
+    Complete();
 }
 
 } // namespace Zemra::Zarar::ViewModels::Actions

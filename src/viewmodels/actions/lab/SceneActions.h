@@ -2,6 +2,10 @@
 
 #include "viewmodels/actions/flow/AsyncAction.h"
 
+namespace Zemra::Zarar::ViewModels {
+class Scene;
+}
+
 namespace Zemra::Zarar::ViewModels::Actions {
 
 /// Shows an ordinary scene. It completes when the scene is shown, and focuses an element once it has loaded.
@@ -49,6 +53,8 @@ protected:
     void DoInvoke() override;
 
 private:
+    void OnExplorationShown(Ptr<Scene> scene);
+
     Ref<ShowScene> _showBackground;
 };
 

@@ -322,6 +322,12 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
         SetBackgroundScene(nullptr);
         SetBackgroundFocusedElementId("");
     } else if (previous && !Is<LoaderScene>(previous)) {
+        if (Is<AlwaysOnTopScene>(previous)) {
+            std::erase_if(_coveredBackgrounds, [&](const CoveredBackground& covered) {
+                return !covered.Covered || covered.Covered == previous;
+            });
+            _coveredBackgrounds.push_back({previous, GetBackgroundScene(), GetBackgroundFocusedElementId()});
+        }
         SetBackgroundScene(previous);
         SetBackgroundFocusedElementId(_previousSceneFocusedElementId);
     } else {
@@ -333,6 +339,19 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
             SetBackgroundFocusedElementId("");
         }
     }
+}
+
+void SceneCollection::RestoreBackgroundOf(Scene& scene) {
+    const auto covered = std::ranges::find_if(_coveredBackgrounds,
+                                              [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
+    if (covered == _coveredBackgrounds.end() || GetCurrentScene() != &scene) {
+        return;
+    }
+    const Ptr<Scene> background = covered->Background;
+    const std::string focusedElementId = covered->FocusedElementId;
+    _coveredBackgrounds.erase(covered);
+    SetBackgroundScene(background);
+    SetBackgroundFocusedElementId(background ? focusedElementId : "");
 }
 
 Routine SceneCollection::UnloadScene(SceneHandler onUnloaded) {

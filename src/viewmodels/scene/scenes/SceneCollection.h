@@ -59,6 +59,9 @@ public:
     /// Takes the current scene away, or the one on its way, and waits until its content is gone. The caller runs
     /// it, before the engine goes: no scene is shown after it.
     Routine UnloadScene(SceneHandler onUnloaded);
+    /// Puts back, behind an always-on-top scene that is current again after one opened over it, the scene that was
+    /// behind it before, with the element focused there. Nothing for a scene that was not covered so.
+    void RestoreBackgroundOf(Scene& scene);
     static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }
     static void DestroyPreviousScene(Scene& scene);
 
@@ -85,7 +88,15 @@ private:
     void OnCurrentSceneChanged(Ptr<Scene> scene);
     void OnBackgroundSceneChanged(Ptr<Scene> scene);
 
+    struct CoveredBackground {
+        Weak<Scene> Covered;
+        Weak<Scene> Background;
+        std::string FocusedElementId;
+    };
+
     std::vector<Ref<ShownWaiter>> _waiters;
+    /// What was behind each always-on-top scene when another was opened over it.
+    std::vector<CoveredBackground> _coveredBackgrounds;
     /// Activated by switching, and not yet current.
     Weak<Scene> _loadingScene;
     /// Destroyed by switching while their content may still be there; the next scene waits for them.

@@ -15,6 +15,7 @@
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/ExplorationMode.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -48,6 +49,14 @@ protected:
         });
     }
     GUI::GUIDialogue& GetDialogue() const { return Find<GUI::GUIDialogue>("Dialogue"); }
+
+    /// Runs a scene action to its end and a little beyond, and gives the scene that is current then.
+    std::string PlaySceneAction(const std::string& action) {
+        const Action& list = Run(action);
+        EXPECT_TRUE(RunUntil([&] { return !list.IsRunning(); }, 2)) << action;
+        Step(5);
+        return GetEngine().GetScenes()->GetCurrentSceneId();
+    }
 
     /// Keeps each hand move that the player asks for, towards an element or back, waiting in `HandMoves` until the
     /// test ends it.
@@ -378,17 +387,29 @@ TEST_F(ActionTest, MovesToAnElementAndZoomsOutAgain) {
 TEST_F(ActionTest, ShowsScenesAndReturnsFromAnExploration) {
     Start(Fields() + R"(<Scenes><Scene Id="Lab"/><ExplorationScene Id="Cell"/>
         <Scene Id="Office"><Elements><Element Id="Desk" IsFocusable="true"/></Elements></Scene></Scenes>)");
-    const auto play = [&](const std::string& action) {
-        const Action& list = Run(action);
-        EXPECT_TRUE(RunUntil([&] { return !list.IsRunning(); }, 2)) << action;
-        Step(5);
-        return GetEngine().GetScenes()->GetCurrentSceneId();
-    };
-    EXPECT_EQ(play(R"(<ShowScene SceneId="Office" FocusedElementId="Desk"/>)"), "Office");
+    EXPECT_EQ(PlaySceneAction(R"(<ShowScene SceneId="Office" FocusedElementId="Desk"/>)"), "Office");
     EXPECT_TRUE(Find<Element>("Desk").IsFocused());
-    EXPECT_EQ(play(R"(<ShowExplorationScene SceneId="Cell"/>)"), "Cell");
-    EXPECT_EQ(play("<HideExplorationScene/>"), "Office");
+    EXPECT_EQ(PlaySceneAction(R"(<ShowExplorationScene SceneId="Cell"/>)"), "Cell");
+    EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Office");
     EXPECT_THAT(FailureOfRunning(R"(<ShowScene SceneId="Cell"/>)"), HasSubstr("can only be used to show a Scene"));
+}
+
+// A closer look opened from inside an exploration closes back to it, and that one to the lab, as often as it is done.
+TEST_F(ActionTest, AnExplorationOpenedFromAnotherClosesBackToItAndThenToTheLab) {
+    Start(Fields() + R"(<Scenes CurrentSceneId="Lab">
+        <Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/></Elements></Scene>
+        <ExplorationScene Id="Cell"/><ExplorationScene Id="Nucleus"/></Scenes>)");
+    for (int round = 0; round < 2; ++round) {
+        Find<Element>("Bench").Focus(true);
+        EXPECT_EQ(PlaySceneAction(R"(<ShowExplorationScene SceneId="Cell"/>)"), "Cell");
+        EXPECT_EQ(PlaySceneAction(R"(<ShowExplorationScene SceneId="Nucleus"/>)"), "Nucleus");
+        EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Cell");
+        EXPECT_TRUE(GetEngine().GetExplorationMode()->IsExploring());
+        EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Lab");
+        EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+        EXPECT_EQ(GetEngine().GetScenes()->GetBackgroundSceneId(), "");
+    }
+    EXPECT_THAT(GetEngine().GetExplorationMode()->GetExplorationHistory()->ToVector(), ElementsAre("Cell", "Cell"));
 }
 
 TEST_F(ActionTest, FocusesInTheSceneAlreadyShownAndOnlyThen) {
