@@ -18,6 +18,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/player/hands/SixenseHandController.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/player/input/HandClickArgs.h"
@@ -93,12 +94,33 @@ protected:
 
     /// `inRightHand` is what the right hand holds, `rest` more of the document.
     void StartLab(std::string_view elements, std::string_view inRightHand = {}, std::string_view rest = {}) {
-        Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
+        std::string otherRooms;
+        for (const std::string& room : OtherRooms) {
+            otherRooms += Format(R"(<Scene Id="{0}" AssetPath="{0}"><Elements>
+                <Placeholder Id="{0}Shelf" GameObjectId="Shelf"/></Elements></Scene>)",
+                                 room);
+        }
+        Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene>{3}</Scenes>
             <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
                 <Asset Id="Beakers" AssetPath="beakers"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">{1}</Hand>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{2})",
-                    elements, inRightHand, rest));
+                    elements, inRightHand, rest, otherRooms));
+        for (const std::string& room : OtherRooms) {
+            WriteTempFile(room + "/index.json", Format(R"({{"scenes":["{0}.gltf"]}})", room));
+            WriteTempFile(room + "/" + room + ".gltf",
+                          R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[
+                {"name":"SceneRoot","children":[1,2,3]},
+                {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+                {"name":"SceneCamera","translation":[0,2,1]},
+                {"name":"Shelf","extras":{"components":[{"type":"QuintorElement","Type":"Placeholder"},
+                    {"type":"BoxCollider","Size":[0.3,0.02,0.3]}]}}]})");
+            auto& scene = Find<ViewModels::Scene>(room);
+            scene.SetUrl(WriteTempFile(room + ".kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / room).string())));
+            scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                            return DownloadQueue().Add(url, onCompleted);
+                                        }};
+        }
         WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
         // The glass of each flask and beaker is the one mesh that a test's document can carry.
         for (const char* folder : {"lab", "glassware"}) {
@@ -156,6 +178,9 @@ protected:
         }
         Initialize();
     }
+
+    /// The ids of more rooms, each with cameras and an empty shelf, beside the lab.
+    std::vector<std::string> OtherRooms;
 
     Views::PlayerView& GetPlayerView() const { return *Views::PlayerView::Of(GetEngine()); }
     Ptr<Components::ExtendedUICamera> Events() const {
@@ -299,6 +324,64 @@ TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
     EXPECT_EQ(flask.GetTransform().GetParent(), &hand.GetHoldingContainer()->GetTransform());
     EXPECT_THAT(flask.GetTransform().Find("Grip")->GetPosition(),
                 IsNear(hand.GetHoldingContainer()->GetTransform().GetPosition()));
+}
+
+/// Content may take the learner to another room while a hand is on its way: as it sets out for what was clicked, or
+/// on its way back with it. The change of room stops every motion; the hand comes to rest all the same and is free
+/// in the next room, holding what it had taken hold of before the room changed.
+struct RoomChange {
+    const char* Bench;
+    bool IsFlaskTaken;
+};
+
+class RoomChangeWhileTheHandMovesTest : public LabClickTest, public ::testing::WithParamInterface<RoomChange> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RoomChangeWhileTheHandMovesTest,
+    ::testing::Values(
+        // The flask's own click changes the room as the hand sets out: the flask stays behind.
+        RoomChange{R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask">
+            <Triggers><EventTrigger Event="Click"><Actions><Wait Duration="0.2"/><ShowScene SceneId="Hall"/>
+            </Actions></EventTrigger></Triggers></CurrentElement></Placeholder>)",
+                   false},
+        // The bench changes it a moment after the hand took hold, as it comes back with the flask.
+        RoomChange{R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"/>
+            <Triggers><EventTrigger Event="ItemPickup"><Actions><Wait Duration="0.2"/><ShowScene SceneId="Hall"/>
+            </Actions></EventTrigger></Triggers></Placeholder>)",
+                   true}));
+
+TEST_P(RoomChangeWhileTheHandMovesTest, LeavesTheHandAtRestAndFreeInTheNextRoom) {
+    OtherRooms = {"Hall"};
+    StartLab(GetParam().Bench);
+    const auto objectOf = [this](const std::string& id) -> GameObject& {
+        return *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>(id).GetView()).GetGameObject();
+    };
+    PlaceAhead(objectOf("Bench"), 1.5f);
+    Step(3);
+    PlaceAhead(objectOf("Flask"), 1.5f);
+    Step(3);
+    Click();
+    ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall"; }, 10));
+    ASSERT_TRUE(GetPlayerView().IsPlayerShown());
+    auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    ViewModels::Player& player = GetPlayerView().GetPlayerViewModel();
+    EXPECT_TRUE(RunUntil([&] { return !player.IsHandsAnimating(); }, 3)) << "the hand is still on its way";
+    EXPECT_FALSE(hand.IsAnimatingMovement());
+    EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
+    auto& flask = Find<ViewModels::Element>("Flask");
+    if (!GetParam().IsFlaskTaken) {
+        EXPECT_EQ(Find<ViewModels::Placeholder>("Bench").GetCurrentElement(), &flask);
+        EXPECT_FALSE(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement());
+        return;
+    }
+    ASSERT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement(), &flask);
+    PlaceAhead(objectOf("HallShelf"), 1.5f);
+    Step(3);
+    Click();
+    RunFor(1.5);
+    EXPECT_EQ(Find<ViewModels::Placeholder>("HallShelf").GetCurrentElement(), &flask)
+        << "the click on the shelf puts the flask there";
+    EXPECT_FALSE(player.IsHandsAnimating());
 }
 
 TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {

@@ -84,6 +84,12 @@ Flag NewFlag() {
     return std::make_shared<bool>(false);
 }
 
+/// A motion of the hand is over when it arrives, or when something else stops its tween, as a change of room stops
+/// every tween. A routine finishes a motion that did not arrive at once, so that it goes on and calls back.
+bool IsMotionOver(const Weak<Kelvo::Tween>& motion, const Flag& arrived) {
+    return *arrived || !IsAlive(motion.Get());
+}
+
 std::string NotHoldingMessage(Zemra::Zarar::Views::HandSide side) {
     return Format("Trying to drop object from {0} hand, but it is not holding anything. Please check code - this "
                   "should not happen.",
@@ -645,9 +651,14 @@ Routine SixenseHandController::Move(Weak<GameObject> target, std::string stateNa
             }
         }};
     update(0);
-    _moveTween = AnimateHand(IsTooFar(*lastTarget), update, {this, [arrived] { *arrived = true; }});
-    while (!*arrived) {
+    const Weak<Kelvo::Tween> motion =
+        AnimateHand(IsTooFar(*lastTarget), update, {this, [arrived] { *arrived = true; }});
+    _moveTween = motion;
+    while (!IsMotionOver(motion, arrived)) {
         co_yield NextFrame;
+    }
+    if (!*arrived) {
+        update(1);
     }
     _moveTween = nullptr;
     Extensions::RemoveComponent<Zemra::Zarar::Components::AdjustHandJointRootPosition>(GetGameObject());
@@ -677,9 +688,12 @@ Routine SixenseHandController::Reverse(Callback onReversed) {
         co_yield WaitForSeconds{GetPickupAnimationTime()};
     } else {
         const Flag arrived = NewFlag();
-        AnimateHandToController(instant, {this, [arrived] { *arrived = true; }});
-        while (!*arrived) {
+        const Weak<Kelvo::Tween> motion = AnimateHandToController(instant, {this, [arrived] { *arrived = true; }});
+        while (!IsMotionOver(motion, arrived)) {
             co_yield NextFrame;
+        }
+        if (!*arrived) {
+            AnimateHandToController(true, nullptr);
         }
     }
     _isAnimatingMovement = false;
@@ -973,9 +987,13 @@ Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseH
         model->GetTransform().SetLocalEulerAngles(modelAngles);
     }
     Flag arrived = NewFlag();
-    AnimateHandTo(pourPosition, pourRotation, true, false, {this, [arrived] { *arrived = true; }});
-    while (!*arrived) {
+    Weak<Kelvo::Tween> motion =
+        AnimateHandTo(pourPosition, pourRotation, true, false, {this, [arrived] { *arrived = true; }});
+    while (!IsMotionOver(motion, arrived)) {
         co_yield NextFrame;
+    }
+    if (!*arrived) {
+        AnimateHandTo(pourPosition, pourRotation, true, true, nullptr);
     }
     co_yield PourContentPart1Done;
 
@@ -984,19 +1002,26 @@ Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseH
             const float time = GetPickupAnimationTime();
             SetPickupAnimationTime(time / 2);
             arrived = NewFlag();
-            AnimateHandTo(GetTransform().GetPosition() + Vector3::Up * step, GetTransform().GetRotation(), true, false,
-                          {this, [arrived] { *arrived = true; }});
+            const Vector3 dipped = GetTransform().GetPosition() + Vector3::Up * step;
+            motion = AnimateHandTo(dipped, GetTransform().GetRotation(), true, false,
+                                   {this, [arrived] { *arrived = true; }});
             SetPickupAnimationTime(time);
-            while (!*arrived) {
+            while (!IsMotionOver(motion, arrived)) {
                 co_yield NextFrame;
+            }
+            if (!*arrived) {
+                AnimateHandTo(dipped, GetTransform().GetRotation(), true, true, nullptr);
             }
         }
     } else {
         arrived = NewFlag();
-        AnimateHandTo(pourPosition, pourRotation * Quaternion::AngleAxis(roll, Vector3::Forward), true, false,
-                      {this, [arrived] { *arrived = true; }});
-        while (!*arrived) {
+        const Quaternion rolled = pourRotation * Quaternion::AngleAxis(roll, Vector3::Forward);
+        motion = AnimateHandTo(pourPosition, rolled, true, false, {this, [arrived] { *arrived = true; }});
+        while (!IsMotionOver(motion, arrived)) {
             co_yield NextFrame;
+        }
+        if (!*arrived) {
+            AnimateHandTo(pourPosition, rolled, true, true, nullptr);
         }
     }
     Call(onObjectPoured);
