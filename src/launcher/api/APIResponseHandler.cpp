@@ -135,7 +135,7 @@ void APIResponseHandler::HandleAuthRequest(const std::string& reply) {
 }
 
 template <class Record, class Listener>
-void APIResponseHandler::HandleListReply(const std::string& reply, std::string_view member,
+void APIResponseHandler::HandleListReply(const std::string& reply, std::string_view member, bool isAwaited,
                                          std::vector<Listener>& listeners, const auto& call) {
     if (!HandleConnection()) {
         return;
@@ -147,6 +147,11 @@ void APIResponseHandler::HandleListReply(const std::string& reply, std::string_v
         record = ParseRecord<Record>(wrapped);
     } catch (const std::exception&) {
         LogParsingError(reply);
+        if (isAwaited) {
+            // The courses or the catalogue will not come: the screen that waits for them is left to try again.
+            ResponseError(WarningType::LoginError_UnknownEmailLoginError, std::string(INVALID_SERVER_RESPONSE_MSG),
+                          false);
+        }
         return;
     }
     const std::vector<Listener> snapshot = listeners;
@@ -156,18 +161,18 @@ void APIResponseHandler::HandleListReply(const std::string& reply, std::string_v
 }
 
 void APIResponseHandler::HandleCourseRequest(const std::string& reply) {
-    HandleListReply<CoursesRequestResponseData>(reply, "Courses", _coursesRequestResponseClbs,
+    HandleListReply<CoursesRequestResponseData>(reply, "Courses", true, _coursesRequestResponseClbs,
                                                 [](const auto& listener, const auto& record) { listener(record); });
 }
 
 void APIResponseHandler::HandleSimulationsRequest(const std::string& reply) {
-    HandleListReply<SimulationsRequestResponseData>(reply, "Simulations", _simulationsRequestResponseClbs,
+    HandleListReply<SimulationsRequestResponseData>(reply, "Simulations", true, _simulationsRequestResponseClbs,
                                                     [](const auto& listener, const auto& record) { listener(record); });
 }
 
 void APIResponseHandler::HandleSavePointsRequest(const std::string& reply, const std::string& simId) {
     HandleListReply<SavePointsRequestResponseData>(
-        reply, "SavePoints", _savePointsRequestResponseClbs,
+        reply, "SavePoints", false, _savePointsRequestResponseClbs,
         [&simId](const auto& listener, const auto& record) { listener(record, simId); });
 }
 

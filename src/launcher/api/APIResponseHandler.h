@@ -73,9 +73,10 @@ public:
     Event<APIResponseHandler&, const UserRegionDecisionNeededEventArgs&> UserRegionDecisionNeeded;
 
 private:
+    /// A list that a screen waits for (`isAwaited`) tells the learner when it cannot be read.
     template <class Record, class Listener>
-    void HandleListReply(const std::string& reply, std::string_view member, std::vector<Listener>& listeners,
-                         const auto& call);
+    void HandleListReply(const std::string& reply, std::string_view member, bool isAwaited,
+                         std::vector<Listener>& listeners, const auto& call);
 
     std::vector<AccessTokenCallback> _accessTokenResponseClbs;
     std::vector<SimulationsCallback> _simulationsRequestResponseClbs;

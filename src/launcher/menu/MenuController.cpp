@@ -361,11 +361,22 @@ void MenuController::OnWarningBack(WarningType type, const std::string& /*messag
     ReturnToForm(type);
 }
 
+bool MenuController::IsCatalogueShown() const {
+    return categories->GetGameObject().IsActiveSelf() || simulations->GetGameObject().IsActiveSelf() ||
+           description->GetGameObject().IsActiveSelf();
+}
+
 void MenuController::ReturnToForm(WarningType type) {
-    if (_stage == Stage::ActivatingCourse) {
-        // A course that the server did not open is chosen anew, from the courses that came before.
+    if (_stage == Stage::ActivatingCourse || (_stage == Stage::Browsing && !IsCatalogueShown())) {
+        // A course that the server did not open, or whose catalogue did not come, is chosen anew, from the courses
+        // that came before.
         _stage = Stage::ChoosingCourse;
         OnCourses();
+        return;
+    }
+    if (_stage == Stage::ChoosingCourse && !courseWindow->GetGameObject().IsActiveSelf()) {
+        // The courses did not come: signing in fetches them again.
+        ShowSignIn();
         return;
     }
     if (_stage != Stage::SigningIn) {

@@ -109,6 +109,8 @@ private:
     void OnWarningBack(WarningType type, const std::string& message);
     /// Back on the form that the warning came from: the sign-in form, or the choice of course.
     void ReturnToForm(WarningType type);
+    /// Whether a page of the catalogue shows: the categories, a category's simulations or a simulation's page.
+    bool IsCatalogueShown() const;
     void OnDownloadClicked(const std::string& simulationId);
     void OnCancelClicked(const std::string& simulationId);
     void OnStartClicked(const std::string& simulationId);

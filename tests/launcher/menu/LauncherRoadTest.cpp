@@ -356,8 +356,48 @@ TEST_F(LauncherRoadTest, ACourseAnsweredWithSomethingThatIsNotATokenIsChosenAnew
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
 }
 
-/// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
-/// the launcher's language.
+/// A list of courses or a catalogue answered with a page that is not a list, as a proxy or a captive portal sends, is
+/// told as such and leaves the screen from which to try again: the sign-in form, or the choice of course.
+TEST_F(LauncherRoadTest, ACourseListOrCatalogueThatIsNotAListIsToldAndCanBeTriedAgain) {
+    constexpr const char* Portal = "<html>Please sign in to the network</html>";
+    Testing::ExpectLogged(std::string("ParsingError ") + Portal);
+    Server.On("/api/user/me/courses/", {{.Body = Portal}});
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "LOGIN ERROR");
+    EXPECT_EQ(Controller->warningWindow->warningText->GetText(), "Invalid server response");
+    (void)Testing::CapturePicture("road-courses-not-a-list");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(Controller->signIn->signInButton->IsEnabled());
+    // A list refused outright leads back the same way, also through the window's other button.
+    Testing::ExpectLogged("Courses request failed: HTTP/1.1 500 Internal Server Error");
+    Server.On("/api/user/me/courses/", {{.Status = 500, .Body = Portal}});
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->warningWindow->backButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf());
+    Server.Serve("/api/user/me/courses/", R"([{"id":"7","name":"Chemistry 101","institution":"Example School"}])");
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+
+    Server.On("/api/vr/simulations/", {{.Body = Portal}});
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->warningText->GetText(), "Invalid server response");
+    (void)Testing::CapturePicture("road-catalogue-not-a-list");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->courseWindow->GetGameObject().IsActiveSelf());
+    // The stand-in serves its catalogue again.
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+}
+
 /// A session that the server ends sends the learner back to sign in again, and that too leaves no password behind.
 TEST_F(LauncherRoadTest, AnEndedSessionLeavesNoPasswordForTheNextLearner) {
     Testing::ExpectLogged("Access token has expired");
@@ -375,6 +415,8 @@ TEST_F(LauncherRoadTest, AnEndedSessionLeavesNoPasswordForTheNextLearner) {
     EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
 }
 
+/// The category page's language button lists the launcher's languages, and the one that the learner clicks becomes
+/// the launcher's language.
 TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     ASSERT_TRUE(OpenCategories());
