@@ -339,7 +339,7 @@ Routine APIHandler::PostRefreshTokenRequest() {
     } else {
         // The reply holds both tokens, so only the outcome is logged.
         DebugHelper::Log(LogCategory::Platform, "Form upload complete!");
-        Responses().HandleAuthRequest(reply);
+        Responses().HandleAuthRequest(reply, WarningType::AuthError_CannotRefresh);
     }
 }
 

@@ -118,7 +118,7 @@ bool APIResponseHandler::HandleConnection() {
     return false;
 }
 
-void APIResponseHandler::HandleAuthRequest(const std::string& reply) {
+void APIResponseHandler::HandleAuthRequest(const std::string& reply, WarningType whenUnreadable) {
     if (!HandleConnection()) {
         return;
     }
@@ -127,8 +127,8 @@ void APIResponseHandler::HandleAuthRequest(const std::string& reply) {
         data = ParseRecord<AccessTokenResponseData>(reply);
     } catch (const std::exception&) {
         LogTokenParsingError();
-        // Whoever waits for the token, a sign-in or a course, hears that none will come.
-        ResponseError(WarningType::LoginError_UnknownEmailLoginError, std::string(INVALID_SERVER_RESPONSE_MSG), false);
+        // Whoever waits for the token, a sign-in, a course or a refresh, hears that none will come.
+        ResponseError(whenUnreadable, std::string(INVALID_SERVER_RESPONSE_MSG), false);
         return;
     }
     CallAll(_accessTokenResponseClbs, data);
@@ -287,6 +287,8 @@ void APIResponseHandler::HandleRefreshTokenRequesteError(const std::string& erro
         ParseRecord<RefreshTokenRequestErrorMessage>(errorText);
     } catch (const std::exception&) {
         LogTokenParsingError();
+        // A refusal that is no refusal, such as a gateway's page, ends the session all the same.
+        ResponseError(WarningType::AuthError_CannotRefresh, std::string(INVALID_SERVER_RESPONSE_MSG), false);
         return;
     }
     ResponseError(WarningType::AuthError_CannotRefresh, errorText, false);

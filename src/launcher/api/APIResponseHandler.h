@@ -50,7 +50,9 @@ public:
     void RemoveListenerForGetTranslationsResponseData(TranslationsCallback callback);
 
     bool HandleConnection();
-    void HandleAuthRequest(const std::string& reply);
+    /// A reply that is no token warns with `whenUnreadable`: the sign-in's error, or a refresh's.
+    void HandleAuthRequest(const std::string& reply,
+                           WarningType whenUnreadable = WarningType::LoginError_UnknownEmailLoginError);
     void HandleCourseRequest(const std::string& reply);
     void HandleSimulationsRequest(const std::string& reply);
     void HandleSavePointsRequest(const std::string& reply, const std::string& simId);

@@ -3,6 +3,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "launcher/LauncherTypes.h"
+#include "launcher/api/APIHandler.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
 #include "launcher/api/LauncherSettings.h"
@@ -396,6 +397,45 @@ TEST_F(LauncherRoadTest, ACourseListOrCatalogueThatIsNotAListIsToldAndCanBeTried
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+}
+
+/// A session whose refresh gives no token, whatever the server answers in its place, cannot go on: the learner is told
+/// that it cannot be refreshed and signs in again, with the password typed anew.
+TEST_F(LauncherRoadTest, ARefreshThatGivesNoTokenLeadsBackToSigningIn) {
+    Testing::ExpectLogged("ParsingError");
+    Testing::ExpectLogged("Token refresh failed: HTTP/1.1");
+    const struct {
+        const char* Case;
+        Testing::LoopbackServer::Reply Reply;
+    } answers[] = {
+        {"a page in place of the token", {.Body = "<html>Please sign in to the network</html>"}},
+        {"a page in place of the refusal", {.Status = 502, .Body = "<html>Bad gateway</html>"}},
+        {"a refusal", {.Status = 400, .Body = R"({"error":"invalid_grant"})"}},
+    };
+    ASSERT_TRUE(OpenCategories());
+    for (const auto& [what, reply] : answers) {
+        SCOPED_TRACE(what);
+        Server.On("/auth-server/api/token/", {reply});
+        // As a step of the menu refreshes the session.
+        DataAndAPI::APIHandler::Instance().IssuePostRefreshTokenRequest();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+        EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "AUTHORIZATION ERROR");
+        EXPECT_EQ(Controller->warningWindow->buttonLabel->GetText(), "BACK TO LOGIN MENU");
+        (void)Testing::CapturePicture("road-refresh-gives-no-token");
+        ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+        EXPECT_FALSE(Controller->categories->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
+        EXPECT_FALSE(Log.Contains("Please sign in to the network")) << "a reply in place of tokens is not logged";
+
+        ClickOn(Controller->signIn->passwordInput->GetGameObject());
+        Testing::Pointer::Type(Password);
+        ClickOn(Controller->signIn->signInButton->GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+        ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    }
 }
 
 /// A session that the server ends sends the learner back to sign in again, and that too leaves no password behind.
