@@ -470,7 +470,14 @@ void MenuController::OnResumeClicked(const std::string& simulationId) {
     }
     const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
     const Ptr<SimulationObject> simulation = FindShownSimulationObject();
-    if (!shown || !simulation) {
+    if (!shown || !simulation || _isResumeAwaitingSavePoints) {
+        return;
+    }
+    const APIHandler& client = APIHandler::Instance();
+    if (shown->SavePoints.empty() &&
+        (client.IsIssuingGetSimulationDetailRequest || client.IsIssuingGetSavePointsRequest)) {
+        // RESUME shows as soon as the attempts tell of a save point; the learner goes on from it once it has come.
+        (void)StartRoutine(ResumeOnceTheSavePointsHaveCome(simulationId));
         return;
     }
     if (shown->SavePoints.empty()) {
@@ -503,6 +510,21 @@ void MenuController::OnResumeClicked(const std::string& simulationId) {
         return;
     }
     resume();
+}
+
+Routine MenuController::ResumeOnceTheSavePointsHaveCome(std::string simulationId) {
+    const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    _isResumeAwaitingSavePoints = true;
+    const APIHandler& client = APIHandler::Instance();
+    while (client.IsIssuingGetSimulationDetailRequest || client.IsIssuingGetSavePointsRequest) {
+        co_yield NextFrame;
+    }
+    _isResumeAwaitingSavePoints = false;
+    // The learner may have left the page meanwhile.
+    if (_stage == Stage::Browsing && description->GetGameObject().IsActiveSelf() &&
+        description->GetCurrentSimulation() == shown) {
+        OnResumeClicked(simulationId);
+    }
 }
 
 void MenuController::OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton) {

@@ -118,6 +118,8 @@ private:
     /// that it plays in English, tells so and runs `goOn` once the learner confirms; true when it told.
     bool TellsOfMissingTranslation(std::function<void()> goOn);
     void OnResumeClicked(const std::string& simulationId);
+    /// Waits while the shown simulation's attempts and save points are on their way, then resumes.
+    Routine ResumeOnceTheSavePointsHaveCome(std::string simulationId);
     void OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton);
     void OnSnackbarGoTo();
     void OnSimulationDownloadEnded(const std::string& engineXmlName);
@@ -133,6 +135,8 @@ private:
     /// The name of the simulation whose download the snackbar follows.
     std::string _downloadingName;
     bool _isHooked = false;
+    /// A click on RESUME waits for the save points.
+    bool _isResumeAwaitingSavePoints = false;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -35,6 +35,7 @@
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
 #include "support/LogCapture.h"
+#include "support/Testing.h"
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
 
@@ -602,6 +603,40 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
         std::ranges::count_if(
             settings, [](const auto& request) { return request.Target.find("resumepoint=1") != std::string::npos; }),
         2);
+}
+
+/// RESUME clicked before the page has the learner's save points, on a device that holds no autosave, waits for them and
+/// then goes on from the last one.
+TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyCome) {
+    // The platform holds a save point of this learner's, made on another device: this one has no autosave.
+    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "abc");
+    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.WatchSaves(elsewhere);
+    Server.On("/api/simulation/sim-abc/attempt/1/save/",
+              {{.Body = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])", .IsHeld = true}});
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    ASSERT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(Controller->description->GetCurrentSimulation()->SavePoints.empty());
+
+    ClickOn(Controller->description->secondaryButton->GetGameObject());
+    RunFrames(20);
+    EXPECT_EQ(SimulationScenes, 0) << "started before the save points came";
+    // A second click meanwhile does not start it twice.
+    ClickOn(Controller->description->secondaryButton->GetGameObject());
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    RunFrames(20);
+    EXPECT_EQ(SimulationScenes, 1);
+    EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume) << "no autosave on this device";
+    const auto settings = Server.RequestsTo("/content/abc/Settings.xml");
+    ASSERT_FALSE(settings.empty());
+    EXPECT_THAT(settings.back().Target, HasSubstr("resumepoint=1"));
 }
 
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
