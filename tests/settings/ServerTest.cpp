@@ -61,6 +61,56 @@ TEST_F(ServerTest, AnExpiredTokenIsRefreshedOnceAndShownNowhere) {
     EXPECT_FALSE(Log.Contains("secret"));
 }
 
+/// Requests that meet the expired token while its refresh is on its way wait for that refresh, and those that meet it
+/// after the refresh take the token it brought: against a platform that refuses every refresh after the first, all of
+/// them get the new token, and the calls after them carry it.
+TEST_F(ServerTest, RequestsThatMeetAnExpiredTokenTogetherShareOneRefresh) {
+    // The old token's refusals go out slowly, so that the refresh answers while a request's next try is on its way.
+    const auto page = [](std::string text, int refusalBytesPerSecond) {
+        return [text, refusalBytesPerSecond](const auto& request) {
+            if (request.Headers.Get("Authorization") == "Bearer new-secret") {
+                return Reply{.Body = text};
+            }
+            Reply expired = Testing::LoopbackServer::ExpiredToken();
+            expired.BytesPerSecond = refusalBytesPerSecond;
+            return expired;
+        };
+    };
+    const struct {
+        const char* Case;
+        bool IsRefreshHeld;
+        int SecondRefusalBytesPerSecond;
+    } cases[] = {
+        {"both meet it before the refresh answers", true, 40},
+        {"the second meets it after the refresh has answered", false, 13},
+    };
+    for (const auto& [what, isRefreshHeld, secondPace] : cases) {
+        SCOPED_TRACE(what);
+        Server.Respond("/w/a", page("A", 40));
+        Server.Respond("/w/b", page("B", secondPace));
+        Server.Respond("/w/c", page("C", 40));
+        Server.On("/token",
+                  {{.Body = R"({"access_token":"new-secret","refresh_token":"r-secret"})", .IsHeld = isRefreshHeld},
+                   {.Status = 400, .Body = R"({"error":"invalid_grant"})"}});
+        IServer& server = Online("<ServerAPI Id='Wiki' Path='w/' CatchError='false'/><ServerAPI Id='RefreshToken' "
+                                 "Path='token' CatchError='false'/>",
+                                 "Token='t' AccessToken='old-secret'");
+        const std::size_t refreshesBefore = Server.RequestsTo("/token").size();
+        const Ref<ILoadRequest> a = server.GetWiki().GetWikiArticle("a");
+        const Ref<ILoadRequest> b = server.GetWiki().GetWikiArticle("b");
+        if (isRefreshHeld) {
+            ASSERT_TRUE(Testing::AwaitNetwork(
+                [&] { return Server.RequestsTo("/w/a").size() >= 2 && Server.RequestsTo("/w/b").size() >= 2; }));
+            Server.Release();
+        }
+        EXPECT_EQ(Await(a).GetResultAsText(), "A");
+        EXPECT_EQ(Await(b).GetResultAsText(), "B");
+        EXPECT_EQ(Server.RequestsTo("/token").size() - refreshesBefore, 1);
+        EXPECT_EQ(server.GetAuthentication().GetAccessToken(), "new-secret");
+        EXPECT_EQ(Await(server.GetWiki().GetWikiArticle("c")).GetResultAsText(), "C");
+    }
+}
+
 TEST_F(ServerTest, WithoutARefreshEntryTheRequestEndsByItsOwnTries) {
     Testing::ExpectLogged("Trying to call API with Id 'RefreshToken' which is null");
     Testing::ExpectLogged("FATAL ERROR: Unknown server error");

@@ -158,25 +158,55 @@ void APIControl::OnDownloadIntercepted(ILoadRequest& loadRequest, Interfaces::IL
 /// The failed request is not held back meanwhile; its transfers carry the new token as soon as there is one.
 Routine APIControl::InterceptAndRefreshCoroutine(Ref<ILoadRequest> loadRequest,
                                                  Ref<Interfaces::ILoadRequestInterceptor> interceptor) {
-    const Ref<Interfaces::Server::IAuthenticationAPI> authentication = _server->GetAuthentication();
-    const Ref<ILoadRequest> refresh = authentication->RefreshAuthentication(authentication->GetRefreshToken());
-    if (!refresh) {
+    const auto takeStoredToken = [&] {
+        loadRequest->GetHeaders().Merge(_server->AddCustomHeaders(true, false, false, nullptr));
+        loadRequest->ResetTryCount();
+        loadRequest->RemoveInterceptor(*interceptor);
+    };
+    if (loadRequest->GetHeaders().Get(Server::Authorization) !=
+        _server->AddCustomHeaders(true, false, false, nullptr).Get(Server::Authorization)) {
+        // The token was renewed since this request went out, by the refresh of a request that met it first.
+        takeStoredToken();
         co_return;
     }
-    while (!HasEnded(*refresh)) {
-        co_yield NextFrame;
+    if (const std::shared_ptr<TokenRefresh> refresh = _server->GetTokenRefresh()) {
+        // Another request met the expired token first. A second refresh would spend the refresh token again, and
+        // the platform's refusal of it would empty the token that the first one brings: this request takes that.
+        while (!refresh->HasAnswered) {
+            co_yield NextFrame;
+        }
+        if (!*refresh->HasAnswered) {
+            co_return;
+        }
+    } else {
+        const Ref<Interfaces::Server::IAuthenticationAPI> authentication = _server->GetAuthentication();
+        const Ref<ILoadRequest> request = authentication->RefreshAuthentication(authentication->GetRefreshToken());
+        if (!request) {
+            co_return;
+        }
+        // Whatever ends this routine, the requests that wait for the refresh go on.
+        const auto shared = std::make_shared<TokenRefresh>();
+        _server->SetTokenRefresh(shared);
+        const Finally release{[server = _server, shared] {
+            shared->HasAnswered = shared->HasAnswered.value_or(false);
+            if (server && server->GetTokenRefresh() == shared) {
+                server->SetTokenRefresh(nullptr);
+            }
+        }};
+        while (!HasEnded(*request)) {
+            co_yield NextFrame;
+        }
+        const std::optional<Json> answer = TryParseJson(request->GetResultAsText());
+        if (!answer) {
+            DebugHelper::LogError(
+                LogCategory::Platform, "",
+                Exception("Oops, server returned invalid response.\nPlease exit application and try again."));
+            co_return;
+        }
+        authentication->SaveDataToLocalStorage(*answer);
+        shared->HasAnswered = true;
     }
-    const std::optional<Json> answer = TryParseJson(refresh->GetResultAsText());
-    if (!answer) {
-        DebugHelper::LogError(
-            LogCategory::Platform, "",
-            Exception("Oops, server returned invalid response.\nPlease exit application and try again."));
-        co_return;
-    }
-    authentication->SaveDataToLocalStorage(*answer);
-    loadRequest->GetHeaders().Merge(_server->AddCustomHeaders(true, false, false, nullptr));
-    loadRequest->ResetTryCount();
-    loadRequest->RemoveInterceptor(*interceptor);
+    takeStoredToken();
 }
 
 } // namespace Zemra::Zarar::Settings::APIs

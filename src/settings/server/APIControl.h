@@ -19,6 +19,12 @@ struct APICall {
     std::string Suffix = {};
 };
 
+/// A refresh of the access token, shared by the requests that met the expired token while it was on its way.
+struct TokenRefresh {
+    /// Set once its answer has been read: whether that was JSON, whose tokens are now stored.
+    std::optional<bool> HasAnswered;
+};
+
 /// The base of the API clients. It turns a call into a request of the download queue, and refreshes an access
 /// token that the server reports as expired.
 class APIControl : public Object {

@@ -7,7 +7,8 @@ namespace Zemra::Zarar::Settings {
 
 namespace APIs {
 class APIControl;
-}
+struct TokenRefresh;
+} // namespace APIs
 
 /// The server interface over the server part of a settings document. There is one in the process; a later
 /// document or scene rebinds it.
@@ -56,6 +57,11 @@ public:
     /// The address of a service that is not called through the server; none when the document names none.
     std::optional<std::string> GetServiceUrl(Model::Enums::Api api);
 
+    /// The refresh of the access token that is on its way, which every request that meets the expired token
+    /// meanwhile waits for; none when none is.
+    const std::shared_ptr<APIs::TokenRefresh>& GetTokenRefresh() const { return _tokenRefresh; }
+    void SetTokenRefresh(std::shared_ptr<APIs::TokenRefresh> refresh) { _tokenRefresh = std::move(refresh); }
+
 private:
     void ConstructAPIControls();
     template <class Client>
@@ -74,6 +80,7 @@ private:
     Ref<Interfaces::Server::ITtsAPI> _tts;
     Ref<Interfaces::Server::IHelpRequestAPI> _helpRequest;
     Ref<Interfaces::Server::IPlayHistoryAPI> _playHistory;
+    std::shared_ptr<APIs::TokenRefresh> _tokenRefresh;
 };
 
 } // namespace Zemra::Zarar::Settings
