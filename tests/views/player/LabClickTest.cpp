@@ -441,6 +441,40 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
     EXPECT_FALSE(hand.IsAnimatingMovement());
 }
 
+/// An eager learner presses the button while the hand still brings the jug over the cup. The drag tips the jug from
+/// where the pointer was when the hand arrived, as far as the pointer then travels.
+TEST_F(LabClickTest, ADragPressedBeforeTheHandArrivesTipsByThePointersTravelFromThen) {
+    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
+                 GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>)",
+             Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker" IsPouringMode="true"
+                 MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
+                    Chemistry::Mixture({Chemistry::Water(0.1)})),
+             Chemistry::SubstanceTypes());
+    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 3.5f);
+    Step(3);
+    Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(Find<ViewModels::Container>("Jug"), Find<ViewModels::Container>("Cup"));
+    Kelvo::InputFeed::MoveMouse({700, 300});
+    Step();
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    Step();
+    ASSERT_FALSE(pouring.IsReadyToPour()) << "pressed while the hand is on its way";
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+    Step();
+    EXPECT_EQ(pouring.GetTilt(), 0) << "holding still tips nothing";
+
+    for (int step = 1; step <= 4; ++step) {
+        Kelvo::InputFeed::MoveMouse({700.0f - 50 * step, 300});
+        Step();
+    }
+    EXPECT_FLOAT_EQ(pouring.GetTilt(), 0.5f) << "two hundred pixels to the left tip it half way";
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    Step();
+    RunFor(1);
+    EXPECT_TRUE(pouring.IsPouringModeActive()) << "the end of a drag is no click";
+    EXPECT_EQ(pouring.GetTilt(), 0);
+}
+
 TEST_F(LabClickTest, WhileAnElementWithAHandPlacementIsFocusedThePrimaryHandStaysThere) {
     StartLab(R"(<Element Id="Microscope" GameObjectId="Microscope" IsFocusable="true"/>)");
     auto& right =

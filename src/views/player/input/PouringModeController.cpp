@@ -105,8 +105,11 @@ float PouringModeController::TiltOf(Kelvo::Vector2 drag) const {
 }
 
 Routine PouringModeController::FollowDrag() {
-    Kelvo::Vector2 lastPosition;
-    bool hasMoved = false;
+    // A press that began while the hand was still on its way is taken up from where the pointer is now: measured
+    // from the corner of the screen, its first step would tip the container back by the pointer's whole distance
+    // from there. Its release ends a drag, not pouring mode.
+    Kelvo::Vector2 lastPosition = Kelvo::Input::GetMousePosition();
+    bool hasMoved = Kelvo::Input::GetMouseButton(0);
     _workingTilt = 0;
     while (_pouringManager && _pouringManager->IsPouringModeActive()) {
         const Kelvo::Vector2 position = Kelvo::Input::GetMousePosition();
