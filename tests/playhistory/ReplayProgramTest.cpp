@@ -52,15 +52,21 @@ TEST(ReplayProgramTest, TheSampleLabsWalkthroughPasses) {
     EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n");
 }
 
+/// A copy of the sample lab whose settings record the run.
+std::filesystem::path RecordingLab() {
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
+    EXPECT_TRUE(Text::Contains(settings, "<Settings "));
+    File::Write((lab / "Settings.xml").string(),
+                Text::Replace(settings, "<Settings ", R"(<Settings IsPlayHistoryRecordMode="true" )"));
+    return lab;
+}
+
 /// The lab as it is shipped is up to date, so its document needs no migration; a run that is recorded, or that replays
 /// a recording, must still name every action of it, and the naming must not get in the way of the lab. Here the
 /// learner reads the greeting to its end, and the lab goes on to the next task.
 TEST(ReplayProgramTest, ARecordedRunOfTheUpToDateLabPlaysOn) {
-    const std::filesystem::path lab = Testing::CopySampleLab();
-    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
-    ASSERT_TRUE(Text::Contains(settings, "<Settings "));
-    File::Write((lab / "Settings.xml").string(),
-                Text::Replace(settings, "<Settings ", R"(<Settings IsPlayHistoryRecordMode="true" )"));
+    const std::filesystem::path lab = RecordingLab();
     const std::string history = Write("greeting.xml", R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions>
         <UserActionStart Id="u1" Time="1"><Click Id="u1" IsTransientInstance="true"
             Target="{Binding ElementId=NextButton}"/></UserActionStart>
@@ -72,6 +78,15 @@ TEST(ReplayProgramTest, ARecordedRunOfTheUpToDateLabPlaysOn) {
                 testing::StartsWith("Failed: Simulation: Engine_Titration.xml test failed\nIncomplete Tasks are:\n"
                                     "OpenTheory\nReadTheory\n"))
         << outcome.Output;
+}
+
+/// An author who leaves recording on in the lab's settings can still replay the walkthrough: its steps are the
+/// history's own, not the document's, and the recording of the run must take them as they come.
+TEST(ReplayProgramTest, TheWalkthroughPassesInALabThatRecords) {
+    const Outcome outcome = Testing::RunCommand({Program, RecordingLab().string(), "--headless", "--data-dir",
+                                                 (Testing::TempFolder() / "data").string(), "--replay", Walkthrough});
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n") << outcome.Output;
 }
 
 TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {

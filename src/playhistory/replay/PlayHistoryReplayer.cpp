@@ -135,6 +135,9 @@ Ref<Model::Actions::CompositeActionModel> PlayHistoryReplayer::Flatten(const Mod
             for (int separators = CountSeparatorsBefore(*action); separators > 0; --separators) {
                 list->Actions->Add(MakeWait("0.0", PlayHistoryActionRunner::SeparatorComment));
             }
+            // A step belongs to the history, not to the document, so it has no stamped path: like the separators,
+            // it is known by its id to whatever follows the run's actions, such as a recording left on.
+            action->IsTransientInstance = true;
             list->Actions->Add(action);
         }
     }
