@@ -170,14 +170,18 @@ void DeleteCommand::Reverse() {
     if (const Ptr<DependencyObject> parent = _parent) {
         parent->SetValueAnyType(*_parentProperty, Kit::Value(Ptr<DependencyObject>(&viewModel)));
     }
-    if (!viewModel.IsActive()) {
-        viewModel.Activate();
-    }
+    ActivateRestored(viewModel);
     // Joining the parent may have registered the object again already; it is never registered twice.
     if (const Ptr<Zarar::Core::HierarchicalDictionary> scope = _leftScope) {
         if (!scope->FindOwn(viewModel.GetId())) {
             scope->Add(viewModel.GetId(), viewModel);
         }
+    }
+}
+
+void DeleteCommand::ActivateRestored(Base& viewModel) {
+    if (!viewModel.IsActive()) {
+        viewModel.Activate();
     }
 }
 
@@ -274,8 +278,6 @@ SIMPLE_DELETE_COMMAND(MissionDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(TaskDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(ContentDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(FieldDeleteCommand, DeleteCommand);
-SIMPLE_DELETE_COMMAND(StateGroupDeleteCommand, DeleteCommand);
-SIMPLE_DELETE_COMMAND(StateDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(MixtureDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(SubstanceDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(AssociatedSubstanceDeleteCommand, DeleteCommand);
@@ -287,6 +289,69 @@ SIMPLE_DELETE_COMMAND(ImageDeleteCommand, DeleteCommand);
 SIMPLE_DELETE_COMMAND(ActionOrConditionDeleteCommand, DeleteCommand);
 
 #undef SIMPLE_DELETE_COMMAND
+
+/// The element no longer shows a group that is gone, and shows it again when it is back.
+class StateGroupDeleteCommand : public DeleteCommand {
+    PLAIN_OBJECT(StateGroupDeleteCommand, DeleteCommand)
+
+public:
+    void Init(Base& group) {
+        Super::Init(group);
+        _element = group.GetParentElement();
+    }
+
+    void Execute() override {
+        Super::Execute();
+        PublishActiveStates();
+    }
+
+    void Reverse() override {
+        Super::Reverse();
+        PublishActiveStates();
+    }
+
+private:
+    void PublishActiveStates() const {
+        if (const Ptr<Element> element = _element) {
+            element->UpdateActiveStates();
+        }
+    }
+
+    Weak<Element> _element;
+};
+
+/// Only a group's current state is active: a deleted current state leaves the group without one, and comes back as
+/// its current state when the group has not taken another since; any other state comes back inactive.
+class StateDeleteCommand : public DeleteCommand {
+    PLAIN_OBJECT(StateDeleteCommand, DeleteCommand)
+
+public:
+    void Init(Base& state) {
+        Super::Init(state);
+        _group = state.GetParent<ViewModels::StateGroup>();
+    }
+
+    void Execute() override {
+        const Ptr<ViewModels::StateGroup> group = _group;
+        _wasCurrent = group && group->GetCurrentState() == &GetViewModel();
+        Super::Execute();
+        if (_wasCurrent) {
+            group->SetCurrentState(nullptr);
+        }
+    }
+
+protected:
+    void ActivateRestored(Base& viewModel) override {
+        const Ptr<ViewModels::StateGroup> group = _group;
+        if (_wasCurrent && group && !group->GetCurrentState()) {
+            group->SetCurrentState(Cast<ViewModels::State>(&viewModel));
+        }
+    }
+
+private:
+    Weak<ViewModels::StateGroup> _group;
+    bool _wasCurrent = false;
+};
 
 /// A scene of the engine, but never the one being shown.
 class SceneDeleteCommand : public DeleteCommand {

@@ -64,6 +64,8 @@ protected:
     /// Records where the object sits now: a property of its parent, or else the collection given.
     void RecordPlace(Ptr<Tirnel::CollectionBase> collection);
     bool BaseCanExecute();
+    /// The object is back in its place: it is active again, unless its kind says when it is.
+    virtual void ActivateRestored(ViewModels::Base& viewModel);
 
 private:
     Ref<ViewModels::Base> _baseViewModel;

@@ -20,6 +20,7 @@
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/states/State.h"
+#include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
 #include "views/scene/elements/ElementView.h"
 
@@ -234,6 +235,72 @@ TEST_F(DeleteCommandTest, ADeletedStateLeavesTheSavedDocumentAndUndoPutsItBackIn
         EXPECT_EQ(savedStates(), row.Left) << row.Deleted;
         Commands().Undo();
     }
+}
+
+// A group's current state is one of its states: a deleted one is no longer the state the element is in, and the
+// element's other states stay as they were; undo brings the current state back, and only that one is active.
+TEST_F(DeleteCommandTest, ADeletedCurrentStateLeavesTheElementsActiveStatesAndUndoMakesItCurrentAgain) {
+    StartBuilder(R"(<Element Id="Lamp" SourceId="lamp"><StateGroups>
+                    <StateGroup Id="Power"><States><State Id="Off" IsDefault="true"/><State Id="Dim"/></States></StateGroup>
+                    <StateGroup Id="Colour"><States><State Id="Red" IsDefault="true"/></States></StateGroup>
+                    </StateGroups></Element>)");
+    auto& lamp = Find<Element>("Lamp");
+    const Ref<ViewModels::State> off = lamp.GetState("Off");
+    const Ref<ViewModels::State> dim = lamp.GetState("Dim");
+    auto& power = *off->GetParent<ViewModels::StateGroup>();
+    using Ids = std::vector<std::string>;
+    const auto activeStates = [&] {
+        return std::pair{lamp.GetActiveStates(), lamp.GetStateGroups()->GetActiveStates()};
+    };
+    ASSERT_EQ(activeStates(), std::pair(Ids{"Off", "Red"}, Ids{"Off", "Red"}));
+    ASSERT_TRUE(off->IsActive());
+
+    Commands().Execute(*Create(off));
+    EXPECT_EQ(activeStates(), std::pair(Ids{"Red"}, Ids{"Red"}));
+    EXPECT_EQ(power.GetCurrentState(), nullptr);
+    EXPECT_EQ(power.GetCurrentStateId(), "");
+    EXPECT_FALSE(off->IsActive());
+    EXPECT_FALSE(off->IsShown());
+
+    Commands().Undo();
+    EXPECT_EQ(activeStates(), std::pair(Ids{"Off", "Red"}, Ids{"Off", "Red"}));
+    EXPECT_EQ(power.GetCurrentState(), off);
+    EXPECT_EQ(power.GetCurrentStateId(), "Off");
+    EXPECT_TRUE(off->IsActive());
+    EXPECT_TRUE(off->IsShown());
+    EXPECT_FALSE(dim->IsActive());
+
+    // A state that was not current comes back as it went: not active, the current one untouched.
+    Commands().Execute(*Create(dim));
+    Commands().Undo();
+    EXPECT_EQ(lamp.GetState("Dim"), dim);
+    EXPECT_FALSE(dim->IsActive());
+    EXPECT_FALSE(dim->IsShown());
+    EXPECT_TRUE(off->IsActive());
+    EXPECT_EQ(activeStates(), std::pair(Ids{"Off", "Red"}, Ids{"Off", "Red"}));
+
+    // Redone, the deletion leaves the element in its other group's state again.
+    Commands().Execute(*Create(off));
+    Commands().Undo();
+    Commands().Redo();
+    EXPECT_EQ(activeStates(), std::pair(Ids{"Red"}, Ids{"Red"}));
+    EXPECT_TRUE(Log.Errors().empty());
+}
+
+// With its group gone, the element is no longer in the group's state.
+TEST_F(DeleteCommandTest, ADeletedStateGroupLeavesTheElementsActiveStates) {
+    StartBuilder(R"(<Element Id="Lamp" SourceId="lamp"><StateGroups>
+                    <StateGroup Id="Power"><States><State Id="Off" IsDefault="true"/></States></StateGroup>
+                    <StateGroup Id="Colour"><States><State Id="Red" IsDefault="true"/></States></StateGroup>
+                    </StateGroups></Element>)");
+    auto& lamp = Find<Element>("Lamp");
+    const Ref<ViewModels::StateGroup> power = lamp.GetState("Off")->GetParent<ViewModels::StateGroup>();
+    using Ids = std::vector<std::string>;
+    Commands().Execute(*Create(power));
+    EXPECT_EQ(lamp.GetActiveStates(), Ids{"Red"});
+    Commands().Undo();
+    EXPECT_EQ(lamp.GetActiveStates(), (Ids{"Off", "Red"}));
+    EXPECT_TRUE(lamp.GetState("Off")->IsActive());
 }
 
 TEST_F(DeleteCommandTest, ADeletedStateGroupLeavesTheSavedDocumentAndUndoPutsItBackInItsPlace) {
