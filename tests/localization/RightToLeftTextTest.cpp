@@ -1,5 +1,8 @@
 #include "localization/rtl/RightToLeftText.h"
 
+#include <map>
+#include <optional>
+
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "platform/widgets/text/ArabicShaper.h"
@@ -118,6 +121,56 @@ TEST(RightToLeftTextTest, AColourThatOpensInsideTheLineAndClosesWithItColoursOnl
         }
         EXPECT_EQ(tinted, Text::Replace(Shape(coloured), " ", "")) << shown;
         EXPECT_EQ(untinted, Text::Replace(Shape(plain), " ", "")) << shown;
+    }
+}
+
+/// Each word of a shown line, as drawn, with the colour it is drawn in; a word drawn in two colours is told.
+std::map<std::string, std::uint32_t> TintOfEachWord(const std::string& shown) {
+    std::map<std::string, std::uint32_t> tints;
+    std::string word;
+    std::optional<std::uint32_t> tint;
+    const auto endWord = [&] {
+        if (!word.empty()) {
+            tints[word] = *tint;
+        }
+        word.clear();
+        tint.reset();
+    };
+    for (const Kelvo::StyledCharacter& character : Kelvo::Markup::Parse(shown)) {
+        if (character.Code == U' ' || character.Code == U'\n') {
+            endWord();
+            continue;
+        }
+        EXPECT_EQ(tint.value_or(character.Style.Tint), character.Style.Tint) << "a word in two colours: " << shown;
+        tint = character.Style.Tint;
+        Text::AppendCodePoint(word, character.Code);
+    }
+    endWord();
+    return tints;
+}
+
+// A colour that ends inside the line colours the words between its tag and its end, wherever it opens: shown
+// right to left, the words after its end are drawn plain to their left.
+TEST(RightToLeftTextTest, AColourThatClosesInsideTheLineColoursOnlyTheWordsItHolds) {
+    constexpr std::uint32_t Plain = 0xFFFFFF;
+    constexpr std::uint32_t Blue = 0x78dce4;
+    constexpr std::uint32_t Red = 0xff0000;
+    const struct {
+        std::string Text;
+        std::vector<std::pair<std::string, std::uint32_t>> Words;
+    } cases[] = {
+        {"[78dce4]ما[-] قوة", {{"ما", Blue}, {"قوة", Plain}}},
+        {"[78dce4]ما قوة[-] الحمض؟", {{"ما", Blue}, {"قوة", Blue}, {"الحمض؟", Plain}}},
+        {"[78dce4]ما[-] قوة [ff0000]الحمض[-]", {{"ما", Blue}, {"قوة", Plain}, {"الحمض", Red}}},
+        {"اضغط [78dce4]على[-] التالي", {{"اضغط", Plain}, {"على", Blue}, {"التالي", Plain}}},
+    };
+    for (const auto& [text, words] : cases) {
+        const std::string shown = RightToLeftText::FixRtl(text, 0);
+        std::map<std::string, std::uint32_t> expected;
+        for (const auto& [word, tint] : words) {
+            expected[Shape(word)] = tint;
+        }
+        EXPECT_EQ(TintOfEachWord(shown), expected) << text << " shown as " << shown;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "localization/rtl/RightToLeftText.h"
 
+#include <algorithm>
 #include <deque>
+#include <optional>
+#include <set>
 
 #include "kit/Kit.h"
 #include "kit/text/Regex.h"
@@ -148,6 +151,77 @@ std::string FixColorPlacements(std::string line, const Tags& colors, bool isEnde
     return line;
 }
 
+/// A Latin letter or a digit: the shaper keeps such a run in reading order, and a tag beside it with it.
+bool IsLeftToRight(char32_t code) {
+    const bool isDigit =
+        (code >= U'0' && code <= U'9') || (code >= 0x660 && code <= 0x669) || (code >= 0x6F0 && code <= 0x6F9);
+    const bool isLatin = (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z') ||
+                         (code >= 0xC0 && code < 0x590 && code != 0xD7 && code != 0xF7);
+    return isDigit || isLatin;
+}
+
+/// A colour's tag, or the "[-]" that ends one, where it stands in a line.
+struct ColorMark {
+    size_t Position;
+    std::string Tag;
+};
+
+/// The colour tags and colour ends of a line, in the order in which they stand.
+std::vector<ColorMark> FindColorMarks(std::string_view line, const Tags& colors) {
+    std::vector<ColorMark> marks;
+    const auto findAll = [&](const std::string& tag) {
+        for (size_t at = line.find(tag); at != NotFound; at = line.find(tag, at + tag.size())) {
+            marks.push_back({at, tag});
+        }
+    };
+    for (const std::string& color : std::set<std::string>(colors.begin(), colors.end())) {
+        findAll(color);
+    }
+    findAll(std::string(ColorEnd));
+    std::ranges::sort(marks, {}, &ColorMark::Position);
+    return marks;
+}
+
+/// Whether a mark was kept beside a Latin word or a number, which the shaper does not turn round: a colour before
+/// its first letter, or an end after its last one.
+bool IsBesideLeftToRightText(std::string_view line, const ColorMark& mark) {
+    if (mark.Tag == ColorEnd) {
+        if (mark.Position == 0) {
+            return false;
+        }
+        size_t lastLetter = mark.Position - 1;
+        while (lastLetter > 0 && (static_cast<unsigned char>(line[lastLetter]) & 0xC0) == 0x80) {
+            --lastLetter;
+        }
+        return IsLeftToRight(Text::NextCodePoint(line, lastLetter));
+    }
+    size_t after = mark.Position + mark.Tag.size();
+    return after < line.size() && IsLeftToRight(Text::NextCodePoint(line, after));
+}
+
+/// In display order each colour tag, and each "[-]" that ended a colour, stands at the right end of the words it
+/// began, so each moves to their left end. The words right of the last mark are the line's first, which no colour
+/// held: a colour still open before them ends there. Empty when a mark was kept beside Latin words, whose places
+/// this does not know.
+std::optional<std::string> PlaceColorsAndEnds(const std::string& line, const Tags& colors) {
+    const std::vector<ColorMark> marks = FindColorMarks(line, colors);
+    if (std::ranges::any_of(marks, [&](const ColorMark& mark) { return IsBesideLeftToRightText(line, mark); })) {
+        return std::nullopt;
+    }
+    std::string placed;
+    size_t wordsStart = 0;
+    for (const ColorMark& mark : marks) {
+        placed += mark.Tag;
+        placed.append(line, wordsStart, mark.Position - wordsStart);
+        wordsStart = mark.Position + mark.Tag.size();
+    }
+    const std::string_view firstWords = std::string_view(line).substr(wordsStart);
+    if (!marks.empty() && marks.back().Tag != ColorEnd && firstWords.find_first_not_of(' ') != NotFound) {
+        placed += ColorEnd;
+    }
+    return placed.append(firstWords);
+}
+
 /// "[-]" ends a colour. Put in display order, the end of a line comes first, where a "[-]" that closed the line's
 /// colour would close it before any of its words; the colour lasts to the end of the line without it.
 std::string DropClosingColorEnds(std::string line) {
@@ -165,8 +239,14 @@ std::string FixSingleLineRtl(const std::string& line) {
     const Tags colors = FindColorTags(line);
     const bool isColorOpeningTheLine = !colors.empty() && line.starts_with(colors.front());
     const std::string unclosed = (isColorOpeningTheLine || colors.size() == 1) ? DropClosingColorEnds(line) : line;
-    return FixColorPlacements(FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(unclosed))), colors,
-                              !isColorOpeningTheLine && unclosed.size() != line.size());
+    const std::string shaped = FixSymbolsInSentence(Kelvo::ArabicShaper::Shape(BalanceTags(unclosed)));
+    // A colour that ends before the line does bounds the words it holds on both sides.
+    if (!colors.empty() && Text::Contains(unclosed, ColorEnd)) {
+        if (std::optional<std::string> placed = PlaceColorsAndEnds(shaped, colors)) {
+            return *std::move(placed);
+        }
+    }
+    return FixColorPlacements(shaped, colors, !isColorOpeningTheLine && unclosed.size() != line.size());
 }
 
 /// Starts the line in the colour in which the one before ended, and gives the colour to carry on.
