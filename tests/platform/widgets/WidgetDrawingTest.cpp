@@ -199,6 +199,64 @@ TEST_F(WidgetPictures, PanelDepthComesBeforeWidgetDepthAndAlphaIsInherited) {
     EXPECT_THAT(drawMiddle(), Looks(Color::Green));
 }
 
+// Without padding a row is no higher than its text: the list still draws its last row whole, descenders and all,
+// as a label of its own draws the same word, also where the list scrolls and the row is the last one seen.
+TEST_F(WidgetPictures, AListWithoutPaddingDrawsTheLettersOfItsLastRowWhole) {
+    AddCamera({0, 0, -1}, {}).CullingMask = 0;
+    GameObject& root = Testing::CreateOverlay();
+    const Camera& camera = *root.GetComponentInChildren<Camera>();
+    PutSprite(root, BuiltInSprites::Solid, {-640, 360, 1280, 720}, Paper, -1);
+    constexpr int Size = 32;
+    const auto inkIn = [&](Rect area) {
+        int count = 0;
+        for (float y = area.y; y > area.y - area.height; --y) {
+            for (float x = area.x; x < area.x + area.width; ++x) {
+                const Vector3 pixel =
+                    camera.WorldToScreenPoint(root.GetTransform().TransformPoint({x + 0.5f, y - 0.5f, 0}));
+                const Color color = ColorAt(Mathf::FloorToInt(pixel.x), Mathf::FloorToInt(pixel.y));
+                count += color.r + color.g + color.b < 1.5f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    PutLabel(root, "gyp", {-600, 300, 160, Size}, Size);
+
+    struct Case {
+        float Left;
+        std::vector<std::string> Items;
+        int MaxVisible;
+        int LastSeenRow;
+    };
+    const Case cases[] = {{-300, {"jog", "gyp"}, 0, 1}, {100, {"jog", "gyp", "jog"}, 2, 1}};
+    RunFrames();
+    Draw();
+    const int whole = inkIn({-600, 300, 160, 2 * Size});
+    ASSERT_GT(whole, 100);
+    for (const Case& row : cases) {
+        auto& list = PutSprite(root, BuiltInSprites::Rounded, {row.Left, 300, 160, 40}, Accent)
+                         .GetGameObject()
+                         .AddComponent<UIPopupList>();
+        list.Items = row.Items;
+        list.MaxVisibleItems = row.MaxVisible;
+        list.FontSize = Size;
+        list.Padding = Vector2::Zero;
+        list.TextColor = Ink;
+        list.HighlightedTextColor = Ink;
+        list.BackgroundColor = Paper;
+        list.SetValue(row.Items.front());
+        list.Open();
+        RunFrames();
+        Draw();
+        ASSERT_TRUE(list.IsOpen());
+        // The row's letters, and whatever is drawn below them down to a line's height further.
+        const Ptr<Transform> seen = list.GetTransform().FindDescendant(Format("Item {0}", row.LastSeenRow));
+        ASSERT_TRUE(seen);
+        const float rowTop = std::round(root.GetTransform().InverseTransformPoint(seen->GetPosition()).y);
+        EXPECT_NEAR(inkIn({row.Left, rowTop, 160, 2 * Size}), whole, whole / 50) << "the list at " << row.Left;
+        list.Close();
+    }
+}
+
 class ErrorText : public Component {
     PLAIN_OBJECT(ErrorText, Component)
 

@@ -95,6 +95,12 @@ void UIPopupList::OnUpdate() {
     }
 }
 
+float UIPopupList::GetRowHeight() const {
+    const auto fontSize = static_cast<float>(FontSize);
+    const float letters = std::ceil(fontSize * (TextLayout::Ascent + TextLayout::Descent));
+    return std::max(fontSize + Padding.y * 2, Padding.y + letters);
+}
+
 Rect UIPopupList::GetControlRect() const {
     if (const auto bounds = WidgetTools::FindWidgetBounds(GetTransform(), GetTransform())) {
         return WidgetTools::ToRect(*bounds);

@@ -64,7 +64,8 @@ private:
     void OnKey(KeyCode key);
 
     Rect GetControlRect() const;
-    float GetRowHeight() const { return static_cast<float>(FontSize) + Padding.y * 2; }
+    /// The padding around the line, but never less than its letters need below it.
+    float GetRowHeight() const;
     UISprite& AddSprite(GameObject& parent, std::string name, const std::string& sprite, Color color, int depth) const;
     /// Returns the width that the widest needs.
     float AddLabels(GameObject& rows);

@@ -33,6 +33,8 @@ public:
     /// The size of subscripts and superscripts, and the part of a line above its baseline, in ems.
     static constexpr float ScriptScale = 0.7f;
     static constexpr float Ascent = 0.82f;
+    /// How far below the baseline the tails of letters such as "g" and "p" reach, in ems: a little past the line.
+    static constexpr float Descent = 0.26f;
 
     struct Character : StyledCharacter {
         float X = 0;
