@@ -157,6 +157,34 @@ TEST_F(GUIControlViewTest, ChoosingATitleSelectsItsKeyAndTheListShowsTheSelectio
     EXPECT_EQ(list.GetValue(), "Air");
 }
 
+// A drop-down opens where the learner sees it, whatever corner its alignment holds it by, and not beside it.
+TEST_F(GUIControlViewTest, ADropDownOpensWhereItsBoxIsClickedAndNotBesideIt) {
+    StartGUI(R"(<GUIPanel>
+        <GUIDropDownList Id="Corner" Size="200,40" ImageSource="Solid" Items="Hydrogen;Air"/>
+        <GUIDropDownList Id="Left" Position="0,150" Size="200,40" Align="Left" ImageSource="Solid" Items="Hydrogen;Air"/>
+        <GUIDropDownList Id="Middle" Position="0,300" Size="200,40" Align="Center" ImageSource="Solid" Items="Hydrogen;Air"/>
+        </GUIPanel>)");
+    const struct {
+        const char* Id;
+        Kelvo::Vector2 Inside;
+        Kelvo::Vector2 Beside;
+    } cases[] = {
+        {"Corner", PixelOf(170, 32), PixelOf(-50, -10)},
+        {"Left", PixelOf(170, 160), PixelOf(-50, 150)},
+        {"Middle", PixelOf(80, 310), PixelOf(150, 300)},
+    };
+    for (const auto& [id, inside, beside] : cases) {
+        SCOPED_TRACE(id);
+        const Kelvo::UIPopupList& list = *ObjectOf(id).GetComponent<Kelvo::UIPopupList>();
+        Click(beside);
+        EXPECT_FALSE(list.IsOpen()) << "beside the box";
+        Click(inside);
+        EXPECT_TRUE(list.IsOpen()) << "inside the box";
+        Click(inside);
+        EXPECT_FALSE(list.IsOpen()) << "inside the box again";
+    }
+}
+
 class GUISliderViewTest : public GUIViewFixture {
 protected:
     GUISlider& StartSlider(const std::string& attributes) {

@@ -65,7 +65,8 @@ void GUIDropDownListView::SetupCollider() {
     Kelvo::BoxCollider& collider = Kelvo::WidgetTools::AddWidgetCollider(object);
     const Model::Vector2 offset = GetViewModel().GetImageOffset();
     const Model::Vector2 size = GetViewModel().GetSize();
-    collider.SetCenter({offset.X, -offset.Y, 0});
+    // Over the box as its alignment holds it, so that a click anywhere on it opens the list.
+    collider.SetCenter(GetCenterOfSize() + Kelvo::Vector3{offset.X, -offset.Y, 0});
     collider.SetSize({size.X, size.Y, 0});
     GetGUITransform()->SetLocalScale(Kelvo::Vector3::One);
 }

@@ -425,8 +425,12 @@ void GUIImageView::UpdateCollider() const {
         return;
     }
     const Model::Vector2 size = GetViewModel().GetSize();
-    const Kelvo::Vector3 center = CenterFromPivot(GetPivot(), {size.X / 2, size.Y / 2});
-    Helpers::Extensions::KelvoExtensions::UpdateCenterAndSize(_collider.Get(), center, {size.X, size.Y, 0});
+    Helpers::Extensions::KelvoExtensions::UpdateCenterAndSize(_collider.Get(), GetCenterOfSize(), {size.X, size.Y, 0});
+}
+
+Kelvo::Vector3 GUIImageView::GetCenterOfSize() const {
+    const Model::Vector2 size = GetViewModel().GetSize();
+    return CenterFromPivot(GetPivot(), {size.X / 2, size.Y / 2});
 }
 
 void GUIImageView::UpdateColor(Model::Color color) {

@@ -55,6 +55,8 @@ protected:
     void LoadImage();
     void UpdateTileSize();
     void UpdateCollider() const;
+    /// Where the middle of a box of the view model's size lies from the view's object, as its alignment places it.
+    Kelvo::Vector3 GetCenterOfSize() const;
     void UpdateWidgetOffset();
     bool IsSizeCloseToZero() const;
 
