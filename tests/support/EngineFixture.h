@@ -54,6 +54,8 @@ protected:
     /// Saves, stops, and starts a new engine from the save. What was found in the old one is gone.
     Engine& Resume();
     Engine& Resume(std::string_view savedDocument);
+    /// Makes the next start a resume, for a fixture that serves its content between the load and the initialization.
+    void ResumeNextStart() { _isResume = true; }
 
     /// Each is one fixed step and one frame of the same length. What the engine throws in them is thrown here.
     void Step(int count = 1);

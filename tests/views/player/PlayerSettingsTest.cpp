@@ -58,7 +58,7 @@ protected:
 
     void StartLab(const std::string& settings = {}) {
         SettingsAttributes = settings;
-        Load(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>
+        LoadLab(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>
                 <Element Id="Beaker" GameObjectId="Beaker"><Triggers>
                     <NotificationTrigger Notification="PhaseCompleted" Parameter="intro"><Actions>
                         <ShowMedia Id="IntroMedia" Source="intro"/><Explode Id="Boom" Force="300"/></Actions>
@@ -69,6 +69,17 @@ protected:
                 <Asset Id="Effects" AssetPath="effects"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)");
+    }
+
+    /// Starts the lab again from what a checkpoint would hold now, as the program does when the learner comes back.
+    void ResumeLab() {
+        const std::string saved = Save();
+        ResumeNextStart();
+        LoadLab(saved);
+    }
+
+    void LoadLab(std::string_view document) {
+        Load(document);
         Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
         Testing::WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
             "nodes":[{"name":"SceneRoot","children":[1,2,3,5]},
@@ -76,7 +87,8 @@ protected:
             {"name":"SceneCamera","translation":[0,2,-1],"extras":{"components":[{"type":"Camera","FieldOfView":55}]}},
             {"name":"Beaker","translation":[2,1,-3],"children":[4],
              "extras":{"components":[{"type":"BoxCollider","Size":[0.2,0.3,0.2]}]}},
-            {"name":"SceneCamera","translation":[0,0.3,1],"extras":{"components":[{"type":"Camera","FieldOfView":40}]}},
+            {"name":"SceneCamera","translation":[0,0.3,1],"rotation":[-0.1274322,0.2145879,0.028251,0.9679437],
+             "extras":{"components":[{"type":"Camera","FieldOfView":40}]}},
             {"name":"Flask","translation":[-2,1,-3],"extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]},
              {"type":"QuintorElement","Type":"Element","ExaminableOption":"ForceExamine"}]}}]})");
         auto& scene = Find<ViewModels::Scene>("Lab");
@@ -213,6 +225,51 @@ TEST_F(PlayerSettingsTest, ClassicFocusFliesToTheFocusCameraAndFinishesOnlyOnArr
     EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(beakerCamera->GetTransform().GetPosition()));
     EXPECT_FLOAT_EQ(GetCamera().FieldOfView, 40);
     EXPECT_NE(view.GetInputPosition().x, -Kelvo::Mathf::Infinity);
+}
+
+/// A learner who looked around, went to the beaker and stopped there comes back to the view they left: the look that
+/// the checkpoint keeps is the beaker's, not the one before the way there. A look around at the beaker is kept too.
+TEST_F(PlayerSettingsTest, AResumedLabLooksWhereTheLearnerLastLooked) {
+    Kelvo::Screen::SetSize(1280, 1000);
+    StartLab(R"(NavigationMode="Classic")");
+    const auto drag = [this](float pixels) {
+        Kelvo::InputFeed::MoveMouse({500, 500});
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        Step(2);
+        Kelvo::InputFeed::MoveMouse({500 + pixels, 500});
+        Step(2);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        Step(2);
+    };
+    const auto expectTheView = [this](const std::string& when, Vector3 position, Kelvo::Quaternion rotation) {
+        const Kelvo::Transform& eye = GetCamera().GetTransform();
+        EXPECT_THAT(eye.GetPosition(), IsNear(position, 1e-3f)) << when;
+        EXPECT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), rotation), 0.5f)
+            << when << ": the view is turned to " << eye.GetEulerAngles().ToString() << " from "
+            << rotation.EulerAngles().ToString();
+    };
+    drag(200);
+
+    auto& focus = *GetEngine().GetFocusManager();
+    focus.Focus(&Find<ViewModels::Element>("Beaker"), false);
+    ASSERT_TRUE(RunUntil([&] { return !focus.IsFocusInProgress(); }, 2));
+    const Kelvo::Transform& beakerCamera = GameObject::Find("Beaker/SceneCamera")->GetTransform();
+    expectTheView("at the beaker", beakerCamera.GetPosition(), beakerCamera.GetRotation());
+    const Vector3 atTheBeaker = GetCamera().GetTransform().GetPosition();
+    const Kelvo::Quaternion beakersView = GetCamera().GetTransform().GetRotation();
+    ResumeLab();
+    RunFor(1);
+    expectTheView("resumed at the beaker", atTheBeaker, beakersView);
+
+    drag(-150);
+    const Kelvo::Quaternion lookedAround = GetCamera().GetTransform().GetRotation();
+    ASSERT_GT(Kelvo::Quaternion::Angle(lookedAround, beakersView), 5);
+    ResumeLab();
+    RunFor(1);
+    expectTheView("resumed after a look around", atTheBeaker, lookedAround);
+    ResumeLab();
+    RunFor(1);
+    expectTheView("resumed once more", atTheBeaker, lookedAround);
 }
 
 TEST_F(PlayerSettingsTest, HeadsetPlayerKeepsItsRigAndCanRideAnotherCamera) {

@@ -119,6 +119,9 @@ void FreeLookCameraController::OnAnimationCompleted(Components::CameraLerpBase& 
     if (const Ptr<MouseLook> mouseLook = _mouseLook) {
         mouseLook->DefaultCameraAngles = DefaultCameraAngles;
     }
+    // The checkpoint keeps where the learner looks, and a jump turns the view as a drag does: kept from before the
+    // jump, a resume would turn the camera away from what it arrived at.
+    UpdateCurrentLookAngle();
 }
 
 void FreeLookCameraController::ResetCameraAngles() {
@@ -132,7 +135,9 @@ void FreeLookCameraController::ResetCameraAngles() {
 }
 
 void FreeLookCameraController::RotateCamera(Kelvo::Vector3 angles) {
-    _mouseLook->RotateCamera(angles);
+    // On a resume the jumps to the saved focus note their own look while this turns back to the saved one, so the
+    // look is noted again once the turn is over.
+    _mouseLook->RotateCamera(angles, {this, &FreeLookCameraController::UpdateCurrentLookAngle});
 }
 
 void FreeLookCameraController::OnIsKivtabEnlargedChanged() {

@@ -163,7 +163,7 @@ void MouseLook::OnLateUpdate() {
     }
 }
 
-void MouseLook::RotateCamera(Kelvo::Vector3 angles) {
+void MouseLook::RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned) {
     Kelvo::GameObject& object = GetGameObject();
     Kelvo::Tween::StopByName(object, ResetTweenName);
     Kelvo::Tween::RotateTo(object, angles,
@@ -171,7 +171,10 @@ void MouseLook::RotateCamera(Kelvo::Vector3 angles) {
                             .Time = RotateTime,
                             .Ease = Kelvo::EaseType::InOutSine,
                             .OnUpdate = {this, &MouseLook::RaiseCameraRotated},
-                            .OnComplete = {this, &MouseLook::RaiseCameraRotated}});
+                            .OnComplete = {this, [this, onTurned] {
+                                               CameraRotated();
+                                               onTurned();
+                                           }}});
 }
 
 void MouseLook::ResetZoom() {

@@ -21,8 +21,8 @@ public:
     float GetZoomedInFOV() const { return ZoomedOutFOV * 0.5f; }
     bool IsDragging() const { return _isDragging; }
     void ResetCameraAngles() { RotateCamera(DefaultCameraAngles); }
-    /// Turns smoothly to Euler angles of the world.
-    void RotateCamera(Kelvo::Vector3 angles);
+    /// Turns smoothly to Euler angles of the world; `onTurned` follows the end of the turn, unless another replaced it.
+    void RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned = nullptr);
     void ResetZoom();
     void SetFieldOfView(float fov);
 
