@@ -182,6 +182,48 @@ TEST_F(HandViewTest, TheTabletRisesToTheViewAndSinksToItsCorner) {
     EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0, 0, depth})));
 }
 
+/// A learner who raises the tablet at one bench, and goes on to another while it is up, still looks at that other bench
+/// when they put the tablet away: the camera turns back to its look before the tablet only where that look was had.
+TEST_F(HandViewTest, PuttingTheTabletAwayAfterAJumpKeepsTheViewTheJumpArrivedAt) {
+    SettingsAttributes = R"(NavigationMode="Classic")";
+    StartLab(R"(<Element Id="Shelf" GameObjectId="Shelf" IsFocusable="true"/>
+                <Element Id="Bench" GameObjectId="Bench" IsFocusable="true"/>)",
+             HoldingPad,
+             R"(,{"name":"Shelf","translation":[-2,1,3],"children":[4],
+                  "extras":{"components":[{"type":"BoxCollider","Size":[1,0.5,0.5]}]}},
+                {"name":"SceneCamera","translation":[0,0.5,-1],"rotation":[-0.0818996,0.3407187,0.029809,0.9361168],
+                  "extras":{"components":[{"type":"Camera"}]}},
+                {"name":"Bench","translation":[2,1,3],"children":[6],
+                  "extras":{"components":[{"type":"BoxCollider","Size":[1,0.5,0.5]}]}},
+                {"name":"SceneCamera","translation":[0,0.5,-1],"rotation":[-0.1573787,-0.4161977,-0.0733869,0.8925389],
+                  "extras":{"components":[{"type":"Camera"}]}})",
+             ",3,5", {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    auto& focus = *GetEngine().GetFocusManager();
+    auto& hand = Find<ViewModels::Hand>("RightHand");
+    const Kelvo::Transform& eye = GetPlayerView().GetCamera()->GetTransform();
+    const auto goTo = [&](const std::string& id) {
+        focus.Focus(&Find<ViewModels::Element>(id), false);
+        ASSERT_TRUE(RunUntil(
+            [&] { return focus.GetFocusedObject() == &Find<ViewModels::Element>(id) && !focus.IsFocusInProgress(); },
+            2));
+        RunFor(0.1);
+    };
+    goTo("Shelf");
+    const Kelvo::Quaternion atTheShelf = eye.GetRotation();
+    hand.SetIsKivtabEnlarged(true);
+    RunFor(1);
+    EXPECT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), atTheShelf), 0.5f) << "with nobody speaking, nobody to face";
+
+    goTo("Bench");
+    const Kelvo::Quaternion atTheBench = ObjectOf("Bench").GetTransform().Find("SceneCamera")->GetRotation();
+    ASSERT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), atTheBench), 0.5f);
+    hand.SetIsKivtabEnlarged(false);
+    RunFor(1);
+    EXPECT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), atTheBench), 0.5f)
+        << "the view turned to " << eye.GetEulerAngles().ToString() << ", the shelf's look "
+        << atTheShelf.EulerAngles().ToString() << ", from the bench's " << atTheBench.EulerAngles().ToString();
+}
+
 /// The tablet's rise works out the hand's pose in the camera's space. Its widgets, in a panel put in for them, are told
 /// of that visit as if the hand had stood under the camera: where a panel above the camera, or one put on the tablet
 /// over theirs, would take them, the panel put in for them leaves, and they are drawn by the panel that serves them.

@@ -119,6 +119,9 @@ void FreeLookCameraController::OnAnimationCompleted(Components::CameraLerpBase& 
     if (const Ptr<MouseLook> mouseLook = _mouseLook) {
         mouseLook->DefaultCameraAngles = DefaultCameraAngles;
     }
+    // The look before the tablet rose belongs to where the camera stood then: after a jump, putting the tablet away
+    // keeps the view that the jump arrived at.
+    _rotationBeforeViewingKivtab = Kelvo::Vector3::Zero;
     // The checkpoint keeps where the learner looks, and a jump turns the view as a drag does: kept from before the
     // jump, a resume would turn the camera away from what it arrived at.
     UpdateCurrentLookAngle();
