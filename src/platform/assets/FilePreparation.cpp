@@ -6,6 +6,8 @@
 
 #include <SDL_image.h>
 
+#include <deque>
+
 namespace Kelvo {
 
 /// A bundle file that the lent thread reads before it is loaded. The main thread lists it and takes it; the lent
@@ -25,11 +27,25 @@ struct FilePreparation::AheadBundle {
     const std::string Path;
     std::mutex Lock;
     bool IsAbandoned = false;
+    /// A lent thread is reading it.
+    bool IsBegun = false;
     /// The file as it was read, to be matched byte for byte with the bundle that is loaded.
     Bytes Content;
     std::optional<ZipReader> Archive;
     /// Set, with the archive, once the file is read and its files are listed.
     std::shared_ptr<FilePreparation> Preparation;
+};
+
+/// What waits for a lent thread: the files of a loaded bundle, or a bundle to read ahead and then its files. The
+/// lent threads take from it under its lock, as does the main thread.
+struct FilePreparation::WaitingLine {
+    struct Entry {
+        std::shared_ptr<FilePreparation> Preparation;
+        std::shared_ptr<AheadBundle> Ahead;
+    };
+
+    std::mutex Lock;
+    std::deque<Entry> Entries;
 };
 
 namespace {
@@ -38,6 +54,11 @@ struct LentThread {
     FilePreparation::Runner Run;
     /// What the runner was given, to stop when it goes.
     std::vector<std::weak_ptr<FilePreparation>> Started;
+};
+
+/// The lent threads hold the line too, so that it outlives the process's globals while they finish a file.
+struct LineHolder {
+    std::shared_ptr<FilePreparation::WaitingLine> Line = std::make_shared<FilePreparation::WaitingLine>();
 };
 
 } // namespace
@@ -53,6 +74,11 @@ void FilePreparation::SetRunner(Runner runner) {
         if (const auto preparation = started.lock()) {
             preparation->Stop();
         }
+    }
+    {
+        WaitingLine& line = *Global<LineHolder>().Line;
+        const std::scoped_lock lock(line.Lock);
+        line.Entries.clear();
     }
     thread.Run = std::move(runner);
 }
@@ -76,8 +102,13 @@ std::shared_ptr<FilePreparation> FilePreparation::Start(const ZipReader& archive
     LentThread& thread = Global<LentThread>();
     std::erase_if(thread.Started, [](const std::weak_ptr<FilePreparation>& started) { return started.expired(); });
     thread.Started.push_back(preparation);
-    // The work holds the preparation, so that a bundle unloaded meanwhile leaves it something to write to.
-    thread.Run([preparation, paths] { preparation->PrepareAll(paths); });
+    const std::shared_ptr<WaitingLine>& line = Global<LineHolder>().Line;
+    {
+        // The line holds the preparation, so that a bundle unloaded meanwhile leaves it something to write to.
+        const std::scoped_lock lock(line->Lock);
+        line->Entries.push_back({preparation, nullptr});
+    }
+    thread.Run([line] { PrepareWaiting(*line); });
     return preparation;
 }
 
@@ -100,35 +131,88 @@ void FilePreparation::StartAhead(std::string path) {
         return;
     }
     const auto ahead = bundles.emplace_back(std::make_shared<AheadBundle>(std::move(path)));
-    thread.Run([ahead] { ReadAhead(*ahead); });
+    const std::shared_ptr<WaitingLine>& line = Global<LineHolder>().Line;
+    {
+        const std::scoped_lock lock(line->Lock);
+        line->Entries.push_back({nullptr, ahead});
+    }
+    thread.Run([line] { PrepareWaiting(*line); });
 }
 
+void FilePreparation::PrepareWaiting(WaitingLine& line) {
+    while (true) {
+        std::shared_ptr<FilePreparation> preparation;
+        std::optional<std::string> path;
+        std::shared_ptr<AheadBundle> toRead;
+        {
+            const std::scoped_lock lock(line.Lock);
+            // The files of loaded bundles are asked for first; then what is read ahead, in the order given.
+            for (const bool isAhead : {false, true}) {
+                for (auto entry = line.Entries.begin(); !path && !toRead && entry != line.Entries.end();) {
+                    if (static_cast<bool>(entry->Ahead) != isAhead) {
+                        ++entry;
+                        continue;
+                    }
+                    preparation = entry->Preparation;
+                    if (entry->Ahead) {
+                        AheadBundle& ahead = *entry->Ahead;
+                        const std::scoped_lock aheadLock(ahead.Lock);
+                        if (!ahead.IsAbandoned && !ahead.Preparation && !ahead.IsBegun) {
+                            ahead.IsBegun = true;
+                            toRead = entry->Ahead;
+                            break;
+                        }
+                        if (!ahead.IsAbandoned && !ahead.Preparation) {
+                            // Another thread is reading it.
+                            ++entry;
+                            continue;
+                        }
+                        preparation = ahead.IsAbandoned ? nullptr : ahead.Preparation;
+                    }
+                    if (preparation) {
+                        path = preparation->BeginNext();
+                    }
+                    if (!path) {
+                        entry = line.Entries.erase(entry);
+                    }
+                }
+            }
+        }
+        if (toRead) {
+            ReadAhead(*toRead);
+        } else if (path) {
+            preparation->Prepare(*path, true);
+        } else {
+            return;
+        }
+    }
+}
+
+/// Its files then wait in line where the bundle did; what cannot be read nobody will take.
 void FilePreparation::ReadAhead(AheadBundle& ahead) {
-    std::vector<std::string> paths;
-    std::shared_ptr<FilePreparation> preparation;
     try {
         if (const std::scoped_lock lock(ahead.Lock); ahead.IsAbandoned) {
             return;
         }
         Bytes content = File::ReadAllBytes(ahead.Path);
         ZipReader archive = ZipReader::FromBytes(content);
-        paths = ChooseFiles(BundleIndex::Parse(archive.ReadText(BundleIndex::FileName)));
-        if (paths.empty()) {
-            return;
-        }
-        preparation = std::make_shared<FilePreparation>(archive.Share(), paths);
+        const std::vector<std::string> paths = ChooseFiles(BundleIndex::Parse(archive.ReadText(BundleIndex::FileName)));
         const std::scoped_lock lock(ahead.Lock);
         if (ahead.IsAbandoned) {
             return;
         }
+        if (paths.empty()) {
+            ahead.IsAbandoned = true;
+            return;
+        }
         ahead.Content = std::move(content);
+        ahead.Preparation = std::make_shared<FilePreparation>(archive.Share(), paths);
         ahead.Archive.emplace(std::move(archive));
-        ahead.Preparation = preparation;
     } catch (const std::exception&) {
         // The load reads the file again, and says what is wrong with it.
-        return;
+        const std::scoped_lock lock(ahead.Lock);
+        ahead.IsAbandoned = true;
     }
-    preparation->PrepareAll(paths);
 }
 
 std::optional<FilePreparation::Ahead> FilePreparation::TakeAhead(ByteView content) {
@@ -144,6 +228,13 @@ std::optional<FilePreparation::Ahead> FilePreparation::TakeAhead(ByteView conten
         lock.unlock();
         bundles.erase(each);
         Global<LentThread>().Started.push_back(taken.Preparation);
+        // What is left of its files is now asked for as a loaded bundle's. While any of them waits, some thread is
+        // on the line or about to be.
+        if (taken.Preparation->HasWaiting()) {
+            WaitingLine& line = *Global<LineHolder>().Line;
+            const std::scoped_lock lineLock(line.Lock);
+            line.Entries.push_back({taken.Preparation, nullptr});
+        }
         return taken;
     }
     return std::nullopt;
@@ -160,7 +251,7 @@ std::vector<std::shared_ptr<FilePreparation::AheadBundle>>& FilePreparation::Ahe
 }
 
 FilePreparation::FilePreparation(ZipReader archive, const std::vector<std::string>& paths)
-    : _archive(std::move(archive)) {
+    : _archive(std::move(archive)), _order(paths) {
     for (const std::string& path : paths) {
         _jobs.try_emplace(path);
     }
@@ -189,20 +280,24 @@ GltfFile FilePreparation::Take(const std::string& path) {
     return std::move(*done.File);
 }
 
-void FilePreparation::PrepareAll(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        if (_stop.stop_requested()) {
-            return;
-        }
-        std::unique_lock lock(_lock);
-        const auto job = _jobs.find(path);
-        if (job == _jobs.end() || job->second.Now != Stage::Waiting) {
-            continue;
-        }
-        job->second.Now = Stage::Running;
-        lock.unlock();
-        Prepare(path, true);
+std::optional<std::string> FilePreparation::BeginNext() {
+    const std::scoped_lock lock(_lock);
+    if (_stop.stop_requested()) {
+        return std::nullopt;
     }
+    for (const std::string& path : _order) {
+        if (const auto job = _jobs.find(path); job != _jobs.end() && job->second.Now == Stage::Waiting) {
+            job->second.Now = Stage::Running;
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+bool FilePreparation::HasWaiting() {
+    const std::scoped_lock lock(_lock);
+    return !_stop.stop_requested() &&
+           std::ranges::any_of(_jobs, [](const auto& job) { return job.second.Now == Stage::Waiting; });
 }
 
 /// Ahead of the import, the pictures are decoded and the meshes read too; in its place they wait until a material or

@@ -15,10 +15,13 @@
 
 namespace Kelvo {
 
-/// Unpacks, parses and checks the glTF files of a bundle, decodes their pictures and reads their meshes, on a thread
+/// Unpacks, parses and checks the glTF files of a bundle, decodes their pictures and reads their meshes, on threads
 /// that the program lends, while the main thread goes on; an import takes its file when it gets there. A file that
 /// nobody has begun on yet is prepared by the import itself, as without a lent thread, so an import never waits
 /// behind other work. Whatever preparing a file throws, taking it throws, as preparing it in place would have.
+///
+/// What the lent threads are given waits in one line: a thread that has work goes on to the next file without
+/// resting, the files of loaded bundles first, then the bundles read ahead, in the order they were given.
 class FilePreparation : public std::enable_shared_from_this<FilePreparation> {
 public:
     /// Runs `work` on another thread, some time later.
@@ -64,6 +67,9 @@ public:
 
     FilePreparation(ZipReader archive, const std::vector<std::string>& paths);
 
+    /// What waits for the lent threads.
+    struct WaitingLine;
+
 private:
     enum class Stage { Waiting, Running, Done };
     struct AheadBundle;
@@ -80,11 +86,17 @@ private:
         std::exception_ptr Failure;
     };
 
-    /// On the lent thread: prepares each file that nobody has begun on.
-    void PrepareAll(const std::vector<std::string>& paths);
+    /// On a lent thread: prepares the files waiting in line, until none is left.
+    static void PrepareWaiting(WaitingLine& line);
+    /// The first of its files that nobody has begun on, marked begun; none when there is none or it is stopped.
+    std::optional<std::string> BeginNext();
+    /// Whether some file waits that nobody has begun on.
+    bool HasWaiting();
     void Prepare(const std::string& path, bool isAhead);
 
     ZipReader _archive;
+    /// The files in the order given, which is the order they are begun on.
+    std::vector<std::string> _order;
     std::stop_source _stop;
     std::mutex _lock;
     std::condition_variable _prepared;

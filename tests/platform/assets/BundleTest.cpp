@@ -365,6 +365,41 @@ TEST_F(BundleTest, PreparingAheadStopsWhenNobodyWillTakeTheFiles) {
     loaded->Unload(true);
 }
 
+/// The lent threads take their work from one line: a thread that has begun goes on through the files of every bundle
+/// loaded meanwhile, and then through the bundles read ahead, without resting between them as it rests between one
+/// piece of the program's work and the next. Each file is prepared once, and loads as it would in place.
+TEST_F(BundleTest, ALentThreadThatHasBegunGoesOnThroughEveryBundleInLine) {
+    RegisterWidgetTypes();
+    const auto timeOf = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - start;
+    };
+    std::vector<std::function<void()>> heldBack;
+    FilePreparation::SetRunner([&](std::function<void()> work) { heldBack.push_back(std::move(work)); });
+    const std::string aheadPath = PathOf("ahead.kelvo3d");
+    Write("ahead.kelvo3d", Testing::SlowBundle(2));
+    AssetBundle::PrepareAhead(aheadPath);
+    const Ref<AssetBundle> first = AssetBundle::LoadFromMemory(Testing::SlowBundle(3), "first");
+    const Ref<AssetBundle> second = AssetBundle::LoadFromMemory(Testing::SlowBundle(4), "second");
+    ASSERT_EQ(heldBack.size(), 3u);
+
+    const auto everything = timeOf(heldBack.front());
+    for (size_t later = 1; later < heldBack.size(); later++) {
+        EXPECT_LT(timeOf(heldBack[later]) * 4, everything) << "the first piece of work left nothing to the " << later;
+    }
+    const Ref<AssetBundle> ahead = AssetBundle::LoadFromFile(aheadPath);
+    EXPECT_EQ(heldBack.size(), 3u) << "the bundle read ahead was taken as it was read";
+    for (const auto& [bundle, fileCount] : {std::pair{first, 3}, {second, 4}, {ahead, 2}}) {
+        for (int file = 0; file < fileCount; file++) {
+            const Ptr<GameObject> sheet = bundle->LoadAsset<GameObject>(Format("Sheet{0}", file));
+            EXPECT_EQ(sheet->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 512) << file;
+        }
+        bundle->Unload(true);
+    }
+    FilePreparation::SetRunner(nullptr);
+}
+
 /// What lies outside the folder never comes into a bundle, however a link inside it leads there.
 TEST_F(BundleTest, ThePackerRefusesLinksThatLeadOutOfTheFolder) {
     Write("secret.txt", "password");
