@@ -12,7 +12,9 @@
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
+#include "model/EngineModel.h"
 #include "model/media/MediaModels.h"
+#include "model/scene/SceneModels.h"
 #include "net/bundles/UwrAssetBundleRequester.h"
 #include "net/bundles/UwrCacheHelper.h"
 #include "net/http/WebRequest.h"
@@ -70,6 +72,21 @@ Ref<Interfaces::IAssetLoader> CreateAssetLoader(IEngine& engine, const std::stri
     return Make<AssetLoader>(
         engine.GetLoadController(), *collector, AssetLoader::RoutineStarter(&engine, &IEngine::StartCoroutine),
         Make<Web::UwrAssetBundleRequester>(*engine.GetCoroutineManager()), Make<Web::UwrCacheHelper>());
+}
+
+void ReadFirstSceneAhead(const Model::EngineModel& engineModel, const std::string& baseAssetPath,
+                         const Core::DataLoading::DownloadedManifest& manifest) {
+    const Ref<Kit::List<Model::SceneModel>>& scenes = engineModel.Scenes->List;
+    if (scenes->IsEmpty() || !scenes->At(0)->AssetPath) {
+        return;
+    }
+    const auto manifestHelper = Make<Helpers::AssetBundleManifestHelper>();
+    try {
+        manifestHelper->InitManifest(baseAssetPath, manifest.Text, manifest.Strategy);
+    } catch (const std::exception&) {
+        return;
+    }
+    PrepareAhead(manifestHelper->GetRealAssetPath(*scenes->At(0)->AssetPath));
 }
 
 void AssetLoader::Init(Ptr<ILoadController> loadController, AssetCollector& assetCollector,
@@ -131,9 +148,14 @@ Task<> AssetLoader::LoadAssetsAsync(Ref<IEngine> engine) {
         }
     }
     ActivateLargestFirst();
-    // These are loaded as soon as the lab has started.
-    for (const Ref<Asset>& asset : _backgroundAssets) {
-        PrepareAhead(_assetCollector->GetUrl(asset->GetAssetPath()));
+    // These are loaded as soon as the lab has started. They are read once the lab's own bundles are in, so that the
+    // threads that read ahead help with those first.
+    if (!_backgroundAssets.empty()) {
+        std::vector<std::optional<std::string>> urls;
+        for (const Ref<Asset>& asset : _backgroundAssets) {
+            urls.push_back(_assetCollector->GetUrl(asset->GetAssetPath()));
+        }
+        _startCoroutine(ReadAheadOnceLoaded(std::move(urls)));
     }
     _allAssetsLoadingStarted = true;
     AssetLoadingStarted();
@@ -283,6 +305,15 @@ Routine AssetLoader::ActivateAfterDependencies() {
     _isAwaitingDependencies = false;
     for (const Ref<Asset>& asset : Assets(_assets)) {
         Activate(*asset);
+    }
+}
+
+Routine AssetLoader::ReadAheadOnceLoaded(std::vector<std::optional<std::string>> urls) {
+    while (!std::ranges::all_of(_assets, IsAssetReady)) {
+        co_yield NextFrame;
+    }
+    for (const std::optional<std::string>& url : urls) {
+        PrepareAhead(url);
     }
 }
 

@@ -60,6 +60,7 @@ private:
     bool AreDependenciesReady();
     Routine ActivateAfterDependencies();
     Routine ActivateOneAtATime();
+    Routine ReadAheadOnceLoaded(std::vector<std::optional<std::string>> urls);
 
     Ref<ILoadController> _loadController;
     Ref<AssetCollector> _assetCollector;
