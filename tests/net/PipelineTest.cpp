@@ -5,6 +5,7 @@
 #include "net/pipeline/HttpRequestProduct.h"
 #include "net/pipeline/RequestRegistries.h"
 #include "net/pipeline/Requesters.h"
+#include "settings/SetupModel.h"
 #include "support/NetworkTest.h"
 
 #include <thread>
@@ -263,6 +264,44 @@ TEST_F(PipelineTest, TheManifestChainWarnsOfNoManifestThatIsMerelyAbsentFromALay
     Server.On("/as/Android/B/Assets.manifest", {{.Status = 404}});
     EXPECT_THROW(download(), AggregateException);
     EXPECT_THAT(warnings("/as/Android/B/Assets.manifest"), ElementsAre(HasSubstr("Response code [404]")));
+}
+
+/// A lab in a local folder has its manifest read at once, before the download delivers it a step later, so that its
+/// bundles can be read meanwhile: it is the manifest that the download delivers, in the layout the download takes.
+/// A layout that the download would ask a server for gives none, as does a folder without either manifest.
+TEST_F(PipelineTest, ALocalManifestIsReadAtOnceAsItsDownloadDeliversIt) {
+    const auto chain = Make<AssetBundleManifestDownloaderChain>(Helpers::WWWLoaderHelper::Default(), Texts);
+    const std::filesystem::path folder = Testing::TempFolder() / "lab";
+    const std::filesystem::path hashed = folder / "sim" / "ConnectedAssets" / "Android" / "Assets.manifest";
+    const std::filesystem::path original = folder / "as" / "Android" / "B" / "Assets.manifest";
+    Settings::SetupModel settings;
+    settings.AssetUrlPrefix = "file://" + (folder / "as").string();
+    settings.SimulationUrlPrefix = "file://" + (folder / "sim").string() + "/";
+    settings.AssetFolder = "B";
+    const auto local = [&] { return chain->ReadLocalManifest(settings); };
+    const auto downloaded = [&] { return Await(chain->DownloadManifest(settings)); };
+
+    EXPECT_EQ(local(), std::nullopt) << "no manifest";
+    std::filesystem::create_directories(original.parent_path());
+    File::Write(original.string(), "\xEF\xBB\xBForiginal \xC3\xA9");
+    EXPECT_THAT(local(), Optional(FieldsAre(BundlingStrategy::Original, "original \xC3\xA9")));
+    EXPECT_THAT(local(), Optional(FieldsAre(downloaded().Strategy, downloaded().Text)));
+    std::filesystem::create_directories(hashed.parent_path());
+    File::Write(hashed.string(), "hashed");
+    EXPECT_THAT(local(), Optional(FieldsAre(BundlingStrategy::HashedStorage, "hashed")));
+    EXPECT_THAT(local(), Optional(FieldsAre(downloaded().Strategy, downloaded().Text)));
+
+    // Tried first on a server, the hashed layout leaves the choice to the download; the other way round, the local
+    // hashed manifest is the one taken.
+    const std::string folderUrl = settings.SimulationUrlPrefix;
+    settings.SimulationUrlPrefix = Server.UrlOf("/sim/");
+    EXPECT_EQ(local(), std::nullopt);
+    settings.SimulationUrlPrefix = folderUrl;
+    settings.AssetUrlPrefix = Server.UrlOf("/as");
+    EXPECT_THAT(local(), Optional(FieldsAre(BundlingStrategy::HashedStorage, "hashed")));
+    std::filesystem::remove(hashed);
+    EXPECT_EQ(local(), std::nullopt);
+    EXPECT_THAT(Server.RequestsTo("/as/Android/B/Assets.manifest"), SizeIs(0)) << "nothing asked of a server";
 }
 
 } // namespace

@@ -35,4 +35,10 @@ namespace Zemra::Zarar::Services {
 Ref<Interfaces::IAssetLoader> CreateAssetLoader(IEngine& engine, const std::string& baseAssetPath,
                                                 const Core::DataLoading::DownloadedManifest& manifest);
 
+/// Reads ahead the bundle of the scene that the engine's document lists first, as that manifest places it, before
+/// the loader exists. It is the bundle that the start waits for longest; the loader takes it as it was read when it
+/// loads the very same bytes, and reads afresh otherwise. A manifest that does not read leaves it to the loader.
+void ReadFirstSceneAhead(const Model::EngineModel& engineModel, const std::string& baseAssetPath,
+                         const Core::DataLoading::DownloadedManifest& manifest);
+
 } // namespace Zemra::Zarar::Services

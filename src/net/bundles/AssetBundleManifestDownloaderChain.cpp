@@ -65,12 +65,38 @@ Task<DownloadedManifest> AssetBundleManifestDownloaderChain::DownloadManifest(
 Task<DownloadedManifest> AssetBundleManifestDownloaderChain::DownloadManifest(std::string_view assetUrlPrefix,
                                                                               std::string_view simulationUrlPrefix,
                                                                               std::string_view assetFolder) {
+    const OrderedMap<BundlingStrategy, std::string> urls =
+        GetManifestUrls(assetUrlPrefix, simulationUrlPrefix, assetFolder);
+    return Download(_requester, urls.GetKeys(), urls);
+}
+
+std::optional<DownloadedManifest> AssetBundleManifestDownloaderChain::ReadLocalManifest(
+    const Settings::SetupModel& settings) const {
+    const OrderedMap<BundlingStrategy, std::string> urls =
+        GetManifestUrls(settings.AssetUrlPrefix, settings.SimulationUrlPrefix, settings.AssetFolder);
+    for (const auto& [strategy, url] : urls) {
+        // As the download goes: a layout whose local manifest is missing is passed over, unless it is the last.
+        if (!Text::StartsWithIgnoreCase(url, "file://")) {
+            return std::nullopt;
+        }
+        const std::string path = Kelvo::WebRequest::ToLocalPath(url);
+        if (File::Exists(path)) {
+            try {
+                return DownloadedManifest{strategy, Text::Decode(File::ReadAllBytes(path))};
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+OrderedMap<BundlingStrategy, std::string> AssetBundleManifestDownloaderChain::GetManifestUrls(
+    std::string_view assetUrlPrefix, std::string_view simulationUrlPrefix, std::string_view assetFolder) const {
     const HashedStorageManifestPathHelper hashed(*_loaderHelper, simulationUrlPrefix);
     const CombinedManifestPathHelper original(*_loaderHelper, assetUrlPrefix, assetFolder);
-    const OrderedMap<BundlingStrategy, std::string> urls = {
-        {BundlingStrategy::HashedStorage, hashed.GetRemoteManifestPath()},
-        {BundlingStrategy::Original, original.GetRemoteManifestPath()}};
-    return Download(_requester, urls.GetKeys(), urls);
+    return {{BundlingStrategy::HashedStorage, hashed.GetRemoteManifestPath()},
+            {BundlingStrategy::Original, original.GetRemoteManifestPath()}};
 }
 
 } // namespace Zemra::Zarar::Core::DataLoading

@@ -45,7 +45,15 @@ public:
     Task<DownloadedManifest> DownloadManifest(std::string_view assetUrlPrefix, std::string_view simulationUrlPrefix,
                                               std::string_view assetFolder) override;
 
+    /// The manifest that the download of a simulation in a local folder comes with, read at once: the download
+    /// itself delivers it a step later. None where a layout that would be tried lies elsewhere, or cannot be read.
+    std::optional<DownloadedManifest> ReadLocalManifest(const Settings::SetupModel& settings) const;
+
 private:
+    OrderedMap<BundlingStrategy, std::string> GetManifestUrls(std::string_view assetUrlPrefix,
+                                                              std::string_view simulationUrlPrefix,
+                                                              std::string_view assetFolder) const;
+
     Ref<Web::IHttpTextRequester> _requester;
     Ref<Interfaces::ILoaderHelper> _loaderHelper;
 };
