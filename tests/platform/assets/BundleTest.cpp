@@ -42,6 +42,11 @@ protected:
     BundleTest() { RegisterRenderTypes(); }
 
     static std::string PathOf(std::string_view relative) { return Testing::TempFolder() / "source" / relative; }
+    static std::chrono::steady_clock::duration TimeOf(const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - start;
+    }
     static std::string Gltf(const std::string& members) { return R"({"asset": {"version": "2.0"}, )" + members + "}"; }
     static std::string Holding(const std::string& component) {
         return Gltf(R"("nodes": [{"name": "Root", "extras": {"components": [)" + component + "]}}]");
@@ -333,31 +338,26 @@ TEST_F(BundleTest, PreparingAheadStopsWhenNobodyWillTakeTheFiles) {
     RegisterWidgetTypes();
     constexpr int FileCount = 24;
     const Bytes packed = Testing::SlowBundle(FileCount);
-    const auto timeOf = [](const std::function<void()>& work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::steady_clock::now() - start;
-    };
 
     std::vector<std::function<void()>> heldBack;
     FilePreparation::SetRunner([&](std::function<void()> work) { heldBack.push_back(std::move(work)); });
     const Ref<AssetBundle> kept = AssetBundle::LoadFromMemory(packed, "sheets");
     ASSERT_EQ(heldBack.size(), 1u);
-    const auto everyFile = timeOf(heldBack.front());
+    const auto everyFile = TimeOf(heldBack.front());
     kept->Unload(true);
 
     heldBack.clear();
     const Ref<AssetBundle> letGo = AssetBundle::LoadFromMemory(packed, "sheets");
     letGo->Unload(true);
     ASSERT_EQ(heldBack.size(), 1u);
-    EXPECT_LT(timeOf(heldBack.front()) * 4, everyFile) << "after an unload";
+    EXPECT_LT(TimeOf(heldBack.front()) * 4, everyFile) << "after an unload";
     heldBack.clear();
 
     std::thread worker;
     FilePreparation::SetRunner([&](std::function<void()> work) { worker = std::thread(std::move(work)); });
     const Ref<AssetBundle> loaded = AssetBundle::LoadFromMemory(packed, "sheets");
     FilePreparation::SetRunner(nullptr);
-    EXPECT_LT(timeOf([&] { worker.join(); }) * 4, everyFile) << "at exit";
+    EXPECT_LT(TimeOf([&] { worker.join(); }) * 4, everyFile) << "at exit";
     for (int file = 0; file < FileCount; file += FileCount - 1) {
         const Ptr<GameObject> sheet = loaded->LoadAsset<GameObject>(Format("Sheet{0}", file));
         EXPECT_EQ(sheet->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 512) << file;
@@ -370,11 +370,6 @@ TEST_F(BundleTest, PreparingAheadStopsWhenNobodyWillTakeTheFiles) {
 /// piece of the program's work and the next. Each file is prepared once, and loads as it would in place.
 TEST_F(BundleTest, ALentThreadThatHasBegunGoesOnThroughEveryBundleInLine) {
     RegisterWidgetTypes();
-    const auto timeOf = [](const std::function<void()>& work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::steady_clock::now() - start;
-    };
     std::vector<std::function<void()>> heldBack;
     FilePreparation::SetRunner([&](std::function<void()> work) { heldBack.push_back(std::move(work)); });
     const std::string aheadPath = PathOf("ahead.kelvo3d");
@@ -384,9 +379,9 @@ TEST_F(BundleTest, ALentThreadThatHasBegunGoesOnThroughEveryBundleInLine) {
     const Ref<AssetBundle> second = AssetBundle::LoadFromMemory(Testing::SlowBundle(4), "second");
     ASSERT_EQ(heldBack.size(), 3u);
 
-    const auto everything = timeOf(heldBack.front());
+    const auto everything = TimeOf(heldBack.front());
     for (size_t later = 1; later < heldBack.size(); later++) {
-        EXPECT_LT(timeOf(heldBack[later]) * 4, everything) << "the first piece of work left nothing to the " << later;
+        EXPECT_LT(TimeOf(heldBack[later]) * 4, everything) << "the first piece of work left nothing to the " << later;
     }
     const Ref<AssetBundle> ahead = AssetBundle::LoadFromFile(aheadPath);
     EXPECT_EQ(heldBack.size(), 3u) << "the bundle read ahead was taken as it was read";
