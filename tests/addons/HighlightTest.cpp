@@ -38,6 +38,15 @@ protected:
     static float Value(GameObject& object, const char* property) {
         return object.GetComponent<Kelvo::Renderer>()->GetPropertyBlock().GetFloat(property);
     }
+    /// The values that a property takes over the next frames, one a frame.
+    static std::vector<float> Values(GameObject& object, const char* property, int frames) {
+        std::vector<float> values;
+        for (int frame = 0; frame < frames; ++frame) {
+            RunFrames();
+            values.push_back(Value(object, property));
+        }
+        return values;
+    }
 
     GameObject& Flask = GameObject::Create("Flask");
     GameObject& Glass = GameObject::Create("Glass", Flask.GetTransform());
@@ -87,21 +96,13 @@ TEST_F(HighlightTest, EndsOnlyWhenNeitherHoverNorEmphasisIsLeft) {
 TEST_F(HighlightTest, PulsesBrightnessOrShellWidthWhileItLasts) {
     BrightHighlightableObject& flask = Highlight(Flask);
     flask.ConstantOn();
-    std::vector<float> constant;
-    for (int frame = 0; frame < 150; ++frame) {
-        RunFrames();
-        constant.push_back(Value(Flask, "_Highlight"));
-    }
+    const std::vector<float> constant = Values(Flask, "_Highlight", 150);
     EXPECT_NEAR(*std::ranges::min_element(constant), 0.125f, 0.01f);
     EXPECT_NEAR(*std::ranges::max_element(constant), 0.25f, 0.01f);
 
     flask.ConstantOff();
     flask.FlashingOn();
-    std::vector<float> flashing;
-    for (int frame = 0; frame < 60; ++frame) {
-        RunFrames();
-        flashing.push_back(Value(Flask, "_Highlight"));
-    }
+    const std::vector<float> flashing = Values(Flask, "_Highlight", 60);
     EXPECT_NEAR(*std::ranges::min_element(flashing), 0, 0.01f);
     EXPECT_NEAR(*std::ranges::max_element(flashing), 0.2f, 0.01f);
     flask.FlashingOff();
@@ -112,11 +113,7 @@ TEST_F(HighlightTest, PulsesBrightnessOrShellWidthWhileItLasts) {
     tube.AddComponent<Kelvo::MeshRenderer>();
     GeoHighlightableObject& shell = Highlight<GeoHighlightableObject>(tube);
     shell.FlashingOn();
-    std::vector<float> widths;
-    for (int frame = 0; frame < 60; ++frame) {
-        RunFrames();
-        widths.push_back(Value(tube, "_Push"));
-    }
+    const std::vector<float> widths = Values(tube, "_Push", 60);
     EXPECT_NEAR(*std::ranges::max_element(widths), GeoHighlightableObject::FLASHING_WIDTH, 0.0005f);
     shell.ConstantOn();
     RunFrames();
@@ -168,6 +165,26 @@ TEST_F(HighlightTest, TheSeeThroughMaterialIsKnownByItsNameInAnyCase) {
         EXPECT_EQ(renderer.GetPropertyBlock().GetColor("_HiColor") == Color::Green, !isSeeThrough) << name;
         tube.DestroyImmediate();
     }
+}
+
+TEST_F(HighlightTest, AnObjectSwitchedOffAndOnPulsesAgain) {
+    BrightHighlightableObject& flask = Highlight(Flask);
+    flask.FlashingOn();
+    RunFrames(5);
+    Flask.SetActive(false);
+    RunFrames(5);
+    Flask.SetActive(true);
+    const std::vector<float> flashing = Values(Flask, "_Highlight", 60);
+    EXPECT_NEAR(*std::ranges::min_element(flashing), 0, 0.01f);
+    EXPECT_NEAR(*std::ranges::max_element(flashing), 0.2f, 0.01f);
+
+    // Switched on while the object is off, it pulses once the object is back.
+    flask.FlashingOff();
+    Flask.SetActive(false);
+    flask.ConstantOn();
+    Flask.SetActive(true);
+    const std::vector<float> constant = Values(Flask, "_Highlight", 150);
+    EXPECT_NEAR(*std::ranges::max_element(constant), 0.25f, 0.01f);
 }
 
 TEST_F(HighlightTest, AnObjectWithoutARendererKeepsTheRequestButShowsNothing) {

@@ -184,7 +184,8 @@ void GeoHighlightableObject::TurnHighlightingOff() {
 // Pulsing
 
 void GeoHighlightableObject::StartPulsing() {
-    if (IsPulsing() && !_pulse && GetGameObject().IsActiveInHierarchy() && GetCurrentRenderer()) {
+    // Switching the object off stops its routines: a pulse stopped that way starts anew when the object is back.
+    if (IsPulsing() && _pulse.IsFinished() && GetGameObject().IsActiveInHierarchy() && GetCurrentRenderer()) {
         _pulse = StartRoutine(DoFlashing());
     }
 }
