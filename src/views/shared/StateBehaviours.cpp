@@ -21,7 +21,9 @@ void ChangeRenderSettings::Describe(TypeBuilder<ChangeRenderSettings>& type) {
 }
 
 void ChangeRenderSettings::Apply() {
-    renderSettings.ApplyValuesToRenderSettings(true);
+    // The look from before this component is saved once, so that the one revert at its end gives it back however
+    // often the look is put on again.
+    renderSettings.ApplyValuesToRenderSettings(!_isApplied);
     _isApplied = true;
 }
 

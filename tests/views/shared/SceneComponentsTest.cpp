@@ -98,6 +98,38 @@ TEST_F(SceneComponentsTest, ASceneLookIsPutOnAtStartAndTakenOffWithItsComponent)
     EXPECT_FALSE(Kelvo::RenderSettings::Current().HasFog);
 }
 
+TEST_F(SceneComponentsTest, ASceneLookSwitchedOffAndOnStillGivesBackTheLookBeforeIt) {
+    struct Case {
+        bool ActivateOnStart;
+        int Switches;
+    };
+    for (const auto& [activateOnStart, switches] : {Case{false, 0}, Case{false, 2}, Case{true, 0}, Case{true, 3}}) {
+        Kelvo::RenderSettings::Current().HasFog = false;
+        Kelvo::RenderSettings::Current().FogDensity = 0.5f;
+        GameObject& object = GameObject::Create("Look");
+        object.SetActive(false);
+        auto& look = object.AddComponent<Components::ChangeRenderSettings>();
+        look.activateOnStart = activateOnStart;
+        look.activateOnEnable = true;
+        look.renderSettings.fog = true;
+        look.renderSettings.fogDensity = 0.02f;
+        object.SetActive(true);
+        RunFrames();
+        for (int turn = 0; turn < switches; ++turn) {
+            object.SetActive(false);
+            RunFrames();
+            object.SetActive(true);
+            RunFrames();
+        }
+        EXPECT_TRUE(Kelvo::RenderSettings::Current().HasFog);
+        EXPECT_FLOAT_EQ(Kelvo::RenderSettings::Current().FogDensity, 0.02f);
+        object.Destroy();
+        RunFrames();
+        EXPECT_FALSE(Kelvo::RenderSettings::Current().HasFog) << activateOnStart << " " << switches;
+        EXPECT_FLOAT_EQ(Kelvo::RenderSettings::Current().FogDensity, 0.5f) << activateOnStart << " " << switches;
+    }
+}
+
 TEST_F(SceneComponentsTest, StateBehavioursActOnTheirAnimator) {
     Testing::ExpectLogged("Could not find sound effect 'Bang'.");
     Testing::LogCapture log;
