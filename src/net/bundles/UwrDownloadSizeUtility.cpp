@@ -53,6 +53,7 @@ Task<std::int64_t> Sum(std::vector<Task<std::int64_t>> sizes) {
 Task<std::int64_t> UwrDownloadSizeUtility::GetDownloadSize(const std::string& url) {
     const TaskSource<std::int64_t> size;
     const auto request = Make<WebRequest>(url, "HEAD");
+    request->StallTimeout = UwrCoroutines::GetStallTimeout();
     Global<RunningProbes>().Requests.Add(request);
     request->Completed += {request, [size](WebRequest& finished) { CompleteProbe(finished, size); }};
     request->Send();

@@ -289,6 +289,10 @@ void WebRequest::Connect() {
     connection.Set(CURLOPT_QUICK_EXIT, 1L);
     connection.Set(CURLOPT_BUFFERSIZE, 128L * 1024);
     connection.Set(CURLOPT_TIMEOUT, static_cast<long>(Timeout));
+    if (StallTimeout > 0) {
+        connection.Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        connection.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(StallTimeout));
+    }
     connection.Set(CURLOPT_PRIVATE, this);
     connection.Set(CURLOPT_HEADERFUNCTION, receiveHeader);
     connection.Set(CURLOPT_HEADERDATA, this);

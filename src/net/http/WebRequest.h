@@ -36,6 +36,9 @@ public:
     std::optional<Bytes> Body;
     /// In seconds; 0 is no limit.
     int Timeout = 0;
+    /// Seconds in which not a byte may go either way before the request fails; 0 waits for ever. A server that
+    /// stops answering, or a connection that died without a word, would otherwise hold the request for good.
+    int StallTimeout = 0;
     /// When set, a successful response goes to this file, which appears only once it is whole.
     std::string DestinationPath;
 

@@ -8,6 +8,7 @@ namespace {
 
 struct Options {
     bool IsLoggingRequests = false;
+    int StallTimeout = DefaultStallTimeout;
 };
 
 } // namespace
@@ -20,10 +21,19 @@ void SetIsLoggingRequests(bool value) {
     Global<Options>().IsLoggingRequests = value;
 }
 
+int GetStallTimeout() {
+    return Global<Options>().StallTimeout;
+}
+
+void SetStallTimeout(int seconds) {
+    Global<Options>().StallTimeout = seconds;
+}
+
 Ref<Kelvo::WebRequest> CreateWebRequest(const HttpData& httpData) {
     auto request = Make<Kelvo::WebRequest>(httpData.Url, httpData.Method);
     request->Headers = httpData.Headers;
     request->Timeout = httpData.Timeout;
+    request->StallTimeout = GetStallTimeout();
     if (httpData.HasBodyData()) {
         request->Body = httpData.CoerceBodyDataAsBytes();
     }

@@ -22,6 +22,13 @@ namespace UwrCoroutines {
 bool IsLoggingRequests();
 void SetIsLoggingRequests(bool value);
 
+/// A request of no time limit still ends, in an error that the retries see, once this many seconds pass without a
+/// byte going either way: a download that stops half-way, or never begins, is not waited for without end.
+inline constexpr int DefaultStallTimeout = 120;
+int GetStallTimeout();
+/// 0 waits for ever.
+void SetStallTimeout(int seconds);
+
 Ref<Kelvo::WebRequest> CreateWebRequest(const HttpData& httpData);
 PlatformException DescribeError(const Kelvo::WebRequest& request);
 

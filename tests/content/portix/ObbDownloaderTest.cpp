@@ -6,6 +6,7 @@
 #include "kit/io/Zip.h"
 #include "net/pipeline/Requesters.h"
 #include "net/pipeline/Senders.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "net/pipeline/WebProgress.h"
 #include "platform/system/Application.h"
 #include "settings/SetupModel.h"
@@ -87,6 +88,37 @@ TEST_F(ObbDownloaderTest, AnArchiveThatUnpacksFarBeyondItsSizeIsRefusedBeforeItI
                 testing::AllOf(testing::HasSubstr("134217737 bytes"), testing::HasSubstr("100 times")));
     EXPECT_FALSE(File::Exists(Folder() + "Localizations/readme.txt"));
     EXPECT_FALSE(File::Exists(Folder() + "filler.bin"));
+}
+
+/// A server that stops answering, or a connection that dies on the way, ends the download in an error that the
+/// learner sees, where it once held the download, and the progress bar, for ever. A slow server that goes on
+/// sending is waited for.
+TEST_F(ObbDownloaderTest, AnArchiveWhoseServerFallsSilentFailsAndASlowOneIsWaitedFor) {
+    Testing::ExpectLogged("ended up with an error");
+    namespace Uwr = Web::UwrCoroutines;
+    // The transfer library measures its pace in whole seconds, so a silence of one second alone is too short a
+    // limit to tell a slow server from a silent one.
+    struct StallAfterTwoSeconds {
+        StallAfterTwoSeconds() { Uwr::SetStallTimeout(2); }
+        ~StallAfterTwoSeconds() { Uwr::SetStallTimeout(Uwr::DefaultStallTimeout); }
+    } stallAfterTwoSeconds;
+    const Bytes archive = ZipWriter().Add("Localizations/readme.txt", std::string(600, 'x')).ToBytes();
+
+    Server.On("/content/abc/Simulations.obb", {{.Body = archive, .IsHeld = true}});
+    const Task<> size = Downloader->AccountForSimulationObbDownloadSize(*Settings, *Progress);
+    const Task<> silent = Fetch(true);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return size.IsCompleted() && silent.IsCompleted(); }));
+    EXPECT_TRUE(size.IsFaulted());
+    EXPECT_THAT(Testing::FailureOf([&] { silent.GetResult(); }), testing::HasSubstr("could not be downloaded"));
+    EXPECT_FALSE(File::Exists(Folder() + "Localizations/readme.txt"));
+
+    // About five seconds for the whole archive.
+    Server.On("/content/abc/Simulations.obb",
+              {{.Body = archive, .BytesPerSecond = static_cast<int>(archive.size() / 5)}});
+    const Task<> slow = Fetch(true);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return slow.IsCompleted(); }));
+    slow.GetResult();
+    EXPECT_EQ(File::ReadAllText(Folder() + "Localizations/readme.txt"), std::string(600, 'x'));
 }
 
 } // namespace
