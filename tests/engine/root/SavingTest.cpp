@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/managers/FocusManager.h"
+#include "engine/managers/MessageDialog.h"
 #include "kit/io/Zip.h"
 #include "kit/text/Text.h"
 #include "kit/time/Clock.h"
@@ -9,6 +10,7 @@
 #include "platform/system/Application.h"
 #include "settings/ISetup.h"
 #include "support/LoopbackServer.h"
+#include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/progression/clock/Time.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
@@ -124,6 +126,63 @@ TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
 
     engine.SaveGame();
     EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed(), 5, 0.5);
+}
+
+// The notice of a failed save and a question of the lab both reach the learner, whichever comes first.
+TEST_F(SavingTest, AFailedSaveIsToldWithoutTakingTheLabsOwnQuestionAway) {
+    Testing::ExpectLogged("An exception occured during SaveGame PlatformException: Cannot save game.");
+    Testing::ExpectLogged("Cannot get savegame list: HTTP/1.1 500 Internal Server Error");
+    Testing::ExpectLogged("ServerSaveController: an error occured while saving.");
+    Server.On("/save", {{.Status = 500}});
+    const auto on = [](const std::string& signal, const std::string& actions) {
+        return Format(R"(<NotificationTrigger Notification="PhaseCompleted" Parameter="{0}"><Actions>{1}</Actions>
+            </NotificationTrigger>)",
+                      signal, actions);
+    };
+    // Its Yes counts the parts begun in the box's visits.
+    const auto ask = [](int part) {
+        return Format(R"(<ShowMessageDialog><MessageDialog Title="Well done" Text="On to the next part?"
+            Buttons="Yes"><Triggers><DialogTrigger Button="Yes"><Actions>
+            <Setter Target="{{Binding Visit, ElementId=Box}}" Value="{0}"/></Actions></DialogTrigger></Triggers>
+            </MessageDialog></ShowMessageDialog>)",
+                      part);
+    };
+    Engine& engine = StartScene(R"(<Element Id="Box"><Triggers>)" + on("done", ask(1) + "<Save/>") + on("ask", ask(2)) +
+                                "</Triggers></Element>");
+    Interfaces::IMessageDialog& dialog = *engine.GetMessageDialog();
+    const auto answer = [&] {
+        const std::string title = dialog.IsVisible() ? dialog.GetTitle() : "";
+        if (dialog.IsVisible()) {
+            CastOrThrow<Core::MessageDialog>(dialog).GetButtons()->GetItem(0)->Click();
+        }
+        Step(2);
+        return title;
+    };
+    const auto awaitFailedSaves = [&](int count) {
+        const auto failures = [&] {
+            return std::ranges::count_if(Log.Errors(), [](const std::string& error) {
+                return Text::Contains(error, "An exception occured during SaveGame");
+            });
+        };
+        EXPECT_TRUE(RunUntil([&] { return failures() == count; }));
+        Step(2);
+    };
+
+    engine.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "done");
+    awaitFailedSaves(1);
+    EXPECT_EQ(answer(), "Well done");
+    EXPECT_EQ(Read("Box", "Visit"), Value(1));
+    EXPECT_EQ(answer(), "Your progress was not saved");
+    EXPECT_EQ(answer(), "");
+
+    engine.SaveGame();
+    awaitFailedSaves(2);
+    engine.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "ask");
+    Step(2);
+    EXPECT_EQ(answer(), "Well done");
+    EXPECT_EQ(answer(), "Your progress was not saved");
+    EXPECT_EQ(answer(), "");
+    EXPECT_EQ(Read("Box", "Visit"), Value(2));
 }
 
 TEST_F(SavingTest, AFailureBeforeTheSerializationIsLoggedToo) {

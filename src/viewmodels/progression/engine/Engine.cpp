@@ -11,6 +11,7 @@
 #include "foundation/files/PathHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/Command.h"
+#include "foundation/scheduling/DeferredCall.h"
 #include "foundation/text/StringExtensions.h"
 #include "localization/LocalizationHelper.h"
 #include "model/EngineModel.h"
@@ -196,16 +197,60 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
     }
 }
 
-// A learner who goes on after a failed save would lose what they do from here on when the lab closes.
+// A learner who goes on after a failed save would lose what they do from here on when the lab closes. The notice
+// waits for a message of the lab that is showing, and comes back after one that is shown over it, so that the
+// learner reads both and the lab's own buttons still lead on.
 void Engine::TellOfFailedSave(const std::string& reason) {
     using Helpers::Extensions::StringExtensions::Localize;
     Global<FailedSave>().Message = reason;
-    if (const auto dialog = GetMessageDialog()) {
-        dialog->Show(
-            Localize("Your progress was not saved"),
-            Format(Localize("The lab goes on, but if you close it now, it cannot start again from here.\n\n{0}"),
-                   reason),
-            Model::Enums::MessageDialogButtons::Ok, {this, [] {}});
+    const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
+    if (!dialog) {
+        return;
+    }
+    const bool isNoticeShowing = IsFailedSaveNoticeShowing();
+    if (!_failedSaveNotice) {
+        dialog->AddHandler(Core::MessageDialog::IsVisibleProperty, {this, &Engine::OnMessageDialogVisibilityChanged});
+    }
+    _failedSaveNotice =
+        Format(Localize("The lab goes on, but if you close it now, it cannot start again from here.\n\n{0}"), reason);
+    if (isNoticeShowing || !dialog->IsVisible()) {
+        ShowFailedSaveNotice();
+    }
+}
+
+bool Engine::IsFailedSaveNoticeShowing() const {
+    const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
+    return dialog && dialog->IsVisible() && _shownFailedSaveNotice && dialog->GetText() == *_shownFailedSaveNotice;
+}
+
+void Engine::ShowFailedSaveNotice() {
+    using Helpers::Extensions::StringExtensions::Localize;
+    const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
+    dialog->Show(Localize("Your progress was not saved"), *_failedSaveNotice, Model::Enums::MessageDialogButtons::Ok,
+                 {this, [this](Model::Enums::MessageDialogButtons) { OnFailedSaveNoticeAnswered(); }});
+    _shownFailedSaveNotice = dialog->GetText();
+}
+
+// After the clicks of this step, whose triggers may show the lab's next message.
+void Engine::OnMessageDialogVisibilityChanged(bool isVisible) {
+    if (!isVisible && _failedSaveNotice) {
+        Core::DeferredCallManagement::DeferredCall::InvokeLater(0, {this, &Engine::ShowFailedSaveNoticeOnceFree});
+    }
+}
+
+void Engine::ShowFailedSaveNoticeOnceFree() {
+    const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
+    if (_failedSaveNotice && dialog && !dialog->IsVisible()) {
+        ShowFailedSaveNotice();
+    }
+}
+
+void Engine::OnFailedSaveNoticeAnswered() {
+    _failedSaveNotice.reset();
+    _shownFailedSaveNotice.reset();
+    if (const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog()) {
+        dialog->RemoveHandler(Core::MessageDialog::IsVisibleProperty,
+                              {this, &Engine::OnMessageDialogVisibilityChanged});
     }
 }
 

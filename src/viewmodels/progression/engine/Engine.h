@@ -107,6 +107,11 @@ private:
     void DownloadFailed(const std::exception_ptr& failure);
     static void Failed(std::string_view method, const std::exception_ptr& failure);
     void TellOfFailedSave(const std::string& reason);
+    bool IsFailedSaveNoticeShowing() const;
+    void ShowFailedSaveNotice();
+    void ShowFailedSaveNoticeOnceFree();
+    void OnMessageDialogVisibilityChanged(bool isVisible);
+    void OnFailedSaveNoticeAnswered();
 
     void DestroyContent();
     void ReleaseViewModels();
@@ -121,6 +126,9 @@ private:
     bool _isDownloadStarted = false;
     bool _isAssetsLoadingStarted = false;
     bool _isDefaultSceneLoaded = false;
+    /// The notice of a failed save, until the learner has answered it, and its text as the message dialog shows it.
+    std::optional<std::string> _failedSaveNotice;
+    std::optional<std::string> _shownFailedSaveNotice;
     /// The time that each step of the initialization took.
     Utils::LogTime _initializationSteps;
 };
