@@ -14,6 +14,7 @@
 #include "support/HandStates.h"
 #include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -181,6 +182,31 @@ protected:
 
     /// The ids of more rooms, each with cameras and an empty shelf, beside the lab.
     std::vector<std::string> OtherRooms;
+
+    /// The right hand holds a jug of water over a cup on a bench beyond the learner's reach, so that a click on it
+    /// is only a click; pouring mode has begun, and the hand is on its way.
+    Interfaces::IPouringManager& StartPouringTheJugIntoTheCup() {
+        StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
+                     GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>)",
+                 Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker"
+                     IsPouringMode="true" MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
+                        Chemistry::Mixture({Chemistry::Water(0.1)})),
+                 Chemistry::SubstanceTypes());
+        PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(),
+                   3.5f);
+        Step(3);
+        Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
+        pouring.EnterPouringMode(Find<ViewModels::Container>("Jug"), Find<ViewModels::Container>("Cup"));
+        return pouring;
+    }
+
+    /// With the button held, moves the pointer to the left by 50 pixels a frame from `fromX`, at the height of 300.
+    void DragLeftInSteps(float fromX, int steps) {
+        for (int step = 1; step <= steps; ++step) {
+            Kelvo::InputFeed::MoveMouse({fromX - 50.0f * static_cast<float>(step), 300});
+            Step();
+        }
+    }
 
     Views::PlayerView& GetPlayerView() const { return *Views::PlayerView::Of(GetEngine()); }
     Ptr<Components::ExtendedUICamera> Events() const {
@@ -385,17 +411,7 @@ TEST_P(RoomChangeWhileTheHandMovesTest, LeavesTheHandAtRestAndFreeInTheNextRoom)
 }
 
 TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
-    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
-                 GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>)",
-             Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker" IsPouringMode="true"
-                 MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
-                    Chemistry::Mixture({Chemistry::Water(0.1)})),
-             Chemistry::SubstanceTypes());
-    // Beyond the learner's reach, so that a click on it is only a click.
-    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 3.5f);
-    Step(3);
-    Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
-    pouring.EnterPouringMode(Find<ViewModels::Container>("Jug"), Find<ViewModels::Container>("Cup"));
+    Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
     ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
     auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
 
@@ -404,19 +420,13 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
     Step();
     Kelvo::InputFeed::SetMouseButton(0, true);
     Step();
-    for (int step = 1; step <= 4; ++step) {
-        Kelvo::InputFeed::MoveMouse({700.0f - 50 * step, 300});
-        Step();
-    }
+    DragLeftInSteps(700, 4);
     EXPECT_FLOAT_EQ(pouring.GetTilt(), 0.5f);
     RunFor(0.5);
     EXPECT_NEAR(Kelvo::Mathf::DeltaAngle(0, hand.GetTransform().GetLocalEulerAngles().z), 80, 1);
 
     // Let go, and it rights itself: from full tilt in 0.7 s.
-    for (int step = 1; step <= 4; ++step) {
-        Kelvo::InputFeed::MoveMouse({500.0f - 50 * step, 300});
-        Step();
-    }
+    DragLeftInSteps(500, 4);
     ASSERT_FLOAT_EQ(pouring.GetTilt(), 1);
     Kelvo::InputFeed::SetMouseButton(0, false);
     Step();
@@ -444,16 +454,7 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
 /// An eager learner presses the button while the hand still brings the jug over the cup. The drag tips the jug from
 /// where the pointer was when the hand arrived, as far as the pointer then travels.
 TEST_F(LabClickTest, ADragPressedBeforeTheHandArrivesTipsByThePointersTravelFromThen) {
-    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
-                 GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>)",
-             Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker" IsPouringMode="true"
-                 MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
-                    Chemistry::Mixture({Chemistry::Water(0.1)})),
-             Chemistry::SubstanceTypes());
-    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 3.5f);
-    Step(3);
-    Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
-    pouring.EnterPouringMode(Find<ViewModels::Container>("Jug"), Find<ViewModels::Container>("Cup"));
+    Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
     Kelvo::InputFeed::MoveMouse({700, 300});
     Step();
     Kelvo::InputFeed::SetMouseButton(0, true);
@@ -463,16 +464,42 @@ TEST_F(LabClickTest, ADragPressedBeforeTheHandArrivesTipsByThePointersTravelFrom
     Step();
     EXPECT_EQ(pouring.GetTilt(), 0) << "holding still tips nothing";
 
-    for (int step = 1; step <= 4; ++step) {
-        Kelvo::InputFeed::MoveMouse({700.0f - 50 * step, 300});
-        Step();
-    }
+    DragLeftInSteps(700, 4);
     EXPECT_FLOAT_EQ(pouring.GetTilt(), 0.5f) << "two hundred pixels to the left tip it half way";
     Kelvo::InputFeed::SetMouseButton(0, false);
     Step();
     RunFor(1);
     EXPECT_TRUE(pouring.IsPouringModeActive()) << "the end of a drag is no click";
     EXPECT_EQ(pouring.GetTilt(), 0);
+}
+
+/// Content may change the room while the learner pours, here as the tipped jug sinks back after a drag. The pour
+/// ends with the room it was in: the next room comes on screen, nothing more flows, and the hand comes to rest.
+TEST_F(LabClickTest, ARoomChangeWhilePouringEndsThePourAndTheNextRoomShows) {
+    OtherRooms = {"Hall"};
+    Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
+    auto& cup = Find<ViewModels::Container>("Cup");
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+    Kelvo::InputFeed::MoveMouse({700, 300});
+    Step();
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    Step();
+    DragLeftInSteps(700, 8);
+    ASSERT_FLOAT_EQ(pouring.GetTilt(), 1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    Step(3);
+    ASSERT_GT(pouring.GetTilt(), 0.5f) << "sinking back over 0.7 s";
+
+    GetEngine().GetScenes()->ShowScene("Hall", {});
+    ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall"; }, 10));
+    EXPECT_TRUE(GetPlayerView().IsPlayerShown());
+    EXPECT_FALSE(pouring.IsPouringModeActive());
+    const double poured = cup.GetMixtures()->GetTotalVolume();
+    RunFor(1);
+    EXPECT_EQ(cup.GetMixtures()->GetTotalVolume(), poured) << "still flowing";
+    EXPECT_FALSE(GetPlayerView().GetPlayerViewModel().IsHandsAnimating());
+    auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
 }
 
 TEST_F(LabClickTest, WhileAnElementWithAHandPlacementIsFocusedThePrimaryHandStaysThere) {

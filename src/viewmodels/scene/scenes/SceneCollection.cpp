@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
+#include "engine/managers/PouringManager.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/EnumeratorExtensions.h"
 #include "model/scene/SceneModels.h"
@@ -210,6 +211,11 @@ Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request) {
     if (scene == previous) {
         _isSwitching = false;
         co_return;
+    }
+    // A pour ends with the room it is poured in; pouring mode would also refuse the next room its focus.
+    if (const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot()->GetPouringManager();
+        pouring && pouring->IsPouringModeActive()) {
+        pouring->ExitPouringMode();
     }
 
     const bool isAlwaysOnTopInvolved = scene && (Is<AlwaysOnTopScene>(scene) || Is<AlwaysOnTopScene>(previous));
