@@ -208,6 +208,7 @@ void DescWindowView::InitializeDescPage(DataAndAPI::Simulation& sim) {
     LogPage("InitDescPage");
     UnhookSimulationObject();
     _currentSimulation = sim;
+    _isAwaitingSavePoints = false;
     _currentSimulationObject = DataController::Instance().GetSimulationObject(sim.name);
     HookSimulationObject();
     LogPage("InitializeDescPage");
@@ -457,6 +458,8 @@ void DescWindowView::OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, 
         _nextState = isUpdate ? DisplayState::NeedUpdate : DisplayState::NotDownloaded;
     } else if (!APIHandler::Instance().IsIssuingGetSavePointsRequest) {
         _nextState = DisplayState::Loaded;
+    } else {
+        _isAwaitingSavePoints = true;
     }
     if (_state != DisplayState::OtherDownloading) {
         SetState(_nextState);
@@ -466,6 +469,13 @@ void DescWindowView::OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, 
 }
 
 void DescWindowView::OnUpdate() {
+    if (_isAwaitingSavePoints && !APIHandler::Instance().IsIssuingGetSavePointsRequest) {
+        // The save points came, or their request ended without them: refused, unreadable or unanswered.
+        _isAwaitingSavePoints = false;
+        if (_state == DisplayState::Loading && _checkResult->IsDoneChecking) {
+            SetState(DisplayState::Loaded);
+        }
+    }
     if (!_isCheckOwed || !Zemra::Zarar::Ministrapper::IsInitialized()) {
         return;
     }

@@ -140,6 +140,8 @@ private:
     bool _areListenersHooked = false;
     bool _isActive = true;
     bool _isCheckOwed = false;
+    /// The content check has answered, and the page waits for the save points before it offers START.
+    bool _isAwaitingSavePoints = false;
     bool _isListeningToOtherDownload = false;
     float _secondsSinceLastCheck = 0;
 };

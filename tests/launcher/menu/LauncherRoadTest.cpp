@@ -639,6 +639,31 @@ TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyC
     EXPECT_THAT(settings.back().Target, HasSubstr("resumepoint=1"));
 }
 
+/// A page that waits for the learner's save points before it offers START goes on when they do not come, where a
+/// refused list once held it on RETRIEVING DATA... for good.
+TEST_F(LauncherRoadTest, APageWhoseSavePointsDoNotComeStillOffersStart) {
+    Testing::ExpectLogged("Save points request failed: HTTP/1.1 502 Bad Gateway");
+    Testing::ExpectLogged("ParsingError <html>Bad gateway</html>");
+    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "abc");
+    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
+    Api.WatchSaves(elsewhere);
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    Server.On("/api/simulation/sim-abc/attempt/1/save/",
+              {{.Status = 502, .Body = "<html>Bad gateway</html>", .IsHeld = true}});
+    const std::size_t checks = Server.RequestsTo("/content/abc/Settings.xml").size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/content/abc/Settings.xml").size() > checks; }));
+    RunFrames(20);
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << "the page waits for the save points";
+
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+}
+
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
 /// back; the count of seconds starts again only with a check that reaches the simulation.
 TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnEveryFrame) {
