@@ -5,6 +5,8 @@
 #include "net/json/JsonHelper.h"
 #include "platform/system/Application.h"
 
+#include <limits>
+
 namespace Quintor::Portix::Zurozu {
 namespace {
 
@@ -23,6 +25,19 @@ BridgeState& State() {
 
 Json ToJsonValue(const Value& value) {
     return Zemra::Zarar::Helpers::JsonHelper::ToJsonTree(value, true);
+}
+
+/// The reader would round a fraction and wrap a number too large, and so answer another request.
+int ReadRequestNumber(const Json& id) {
+    constexpr std::int64_t Least = std::numeric_limits<int>::min();
+    constexpr std::int64_t Most = std::numeric_limits<int>::max();
+    const bool fits = id.is_number_unsigned()
+                          ? id.get<std::uint64_t>() <= static_cast<std::uint64_t>(Most)
+                          : id.is_number_integer() && id.get<std::int64_t>() >= Least && id.get<std::int64_t>() <= Most;
+    if (!fits) {
+        throw FormatException("The message id {0} is no request number.", id.dump());
+    }
+    return id.get<int>();
 }
 
 } // namespace
@@ -52,7 +67,7 @@ CommunicationMessage ParseCommunicationMessage(std::string_view text) {
 MessageHandler MessageHandler::Deserialize(std::string_view message) {
     const Json json = Json::parse(message);
     MessageHandler handler;
-    handler.id = json.at("id").get<int>();
+    handler.id = ReadRequestNumber(json.at("id"));
     handler.seq = json.at("seq").get<std::string>();
     handler.name = json.at("name").get<std::string>();
     if (const auto data = json.find("data"); data != json.end()) {

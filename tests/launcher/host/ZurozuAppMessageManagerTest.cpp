@@ -90,6 +90,15 @@ TEST_F(ZurozuAppMessageManagerTest, RepliesReachTheRequestThatWaitsForThem) {
     EXPECT_EQ(Bridge->GetWaitingRequestCount(), 1u);
 
     Bridge->onFlutterMessage(R"(@KelvoMessage@{"id":2,"seq":"end","name":"Tell","data":5})");
+    // An id that is no whole number of the request counter's range answers no request, not the one it rounds or
+    // wraps to.
+    for (const char* id : {"1.5", "4294967297", "-4294967295", "true"}) {
+        const std::string reply =
+            std::string(R"(@KelvoMessage@{"id":)") + id + R"(,"seq":"end","name":"Ask","data":0})";
+        EXPECT_FALSE(FailureOf([&] { Bridge->onFlutterMessage(reply); }).empty()) << id;
+    }
+    EXPECT_THAT(replies, IsEmpty());
+    EXPECT_EQ(Bridge->GetWaitingRequestCount(), 1u);
     Bridge->onFlutterMessage(R"(@KelvoMessage@{"id":1,"seq":"end","name":"Ask","data":{"ok":true}})");
     Bridge->onFlutterMessage(R"(@KelvoMessage@{"id":1,"seq":"end","name":"Ask","data":{"ok":false}})");
     EXPECT_THAT(replies, ElementsAre(R"({"ok":true})"));
