@@ -34,8 +34,7 @@ void DataPoint::OnLoad() {
     AddHandler(ValueProperty, {this, &DataPoint::CheckValue});
 }
 
-void DataPoint::Record() {
-    const double value = GetValueAsDouble();
+void DataPoint::Record(double value) {
     GetModel<Model::DataPointModel>().History->Add(value);
     _isAppending = true;
     const Finally finish{[this] { _isAppending = false; }};

@@ -29,14 +29,17 @@ public:
     /// The name, or the id when there is none.
     std::string GetColumnName() const { return GetName().empty() ? GetId() : GetName(); }
 
-    void Record();
+    void Record() { Record(GetValueAsDouble()); }
+    /// Appends a value taken from `GetValueAsDouble`.
+    void Record(double value);
     void Reset() { GetHistory()->Clear(); }
+    /// The value as a number, or a failure naming the point when it is none.
+    double GetValueAsDouble() const;
 
 protected:
     void OnLoad() override;
 
 private:
-    double GetValueAsDouble() const;
     void CheckValue(const Value& value) const;
     void WriteHistoryIntoModel();
 

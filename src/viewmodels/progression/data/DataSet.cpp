@@ -105,8 +105,13 @@ bool DataSet::RecordByInterval(float interval) {
     if (_recordCondition && !_recordCondition->IsMatch()) {
         return false;
     }
+    // All values are read before any is kept: a point that fails leaves the others without a value of this sample.
+    std::vector<double> values;
     for (const Ptr<DataPoint> point : *GetDataPoints()) {
-        point->Record();
+        values.push_back(point->GetValueAsDouble());
+    }
+    for (int index = 0; index < GetDataPoints()->GetCount(); ++index) {
+        GetDataPoints()->GetItem(index)->Record(values[index]);
     }
     ExtendHistory();
     return true;

@@ -11,9 +11,12 @@ using testing::HasSubstr;
 class DataSetTest : public Testing::CatalogueTest {
 protected:
     void SetUp() override {
-        Start(Fields() + R"(<DataSets><DataSet Id="Data">
-            <DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/><DataPoint Id="Unnamed" Value="7"/>
-        </DataSet></DataSets>)");
+        StartWithPoints(R"(<DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/>
+            <DataPoint Id="Unnamed" Value="7"/>)");
+    }
+
+    void StartWithPoints(const std::string& points) {
+        Start(Fields() + R"(<DataSets><DataSet Id="Data">)" + points + "</DataSet></DataSets>");
     }
 
     DataSet& GetData() const { return Find<DataSet>("Data"); }
@@ -99,6 +102,31 @@ TEST_F(DataSetTest, RefusesTwoPointsOfOneName) {
     EXPECT_THAT(FailureOfRunning(StartRecording),
                 HasSubstr("DataSet 'Data' has more than one DataPoint named 'Height'"));
     EXPECT_FALSE(GetData().IsRecording());
+}
+
+/// A data set whose second point holds text that is no number.
+class DataSetWithTextTest : public DataSetTest {
+protected:
+    void SetUp() override {
+        StartWithPoints(R"(<DataPoint Id="Height" Value="{Binding Value, ElementId=Level}"/>
+            <DataPoint Id="Depth" Value="deep"/>)");
+    }
+};
+
+/// A sample that fails on one point records nothing, so that each row still holds the values of one sample.
+TEST_F(DataSetWithTextTest, ASampleThatFailsLeavesEveryPointAsItWas) {
+    Run(StartRecording);
+    EXPECT_FALSE(Testing::FailureOf([&] { RunFor(0.6); }).empty());
+    EXPECT_EQ(Find<DataPoint>("Height").GetHistory()->GetCount(), 0);
+    EXPECT_EQ(Find<DataPoint>("Depth").GetHistory()->GetCount(), 0);
+
+    Find<DataPoint>("Depth").SetValue(7.0);
+    Find<Field>("Level").SetValue(2.5);
+    Run(StopRecording + StartRecording);
+    RunFor(0.6);
+    ASSERT_EQ(CountRows(), 1);
+    EXPECT_EQ(GetData().GetHistory()->At(0)->At("Height"), 2.5);
+    EXPECT_EQ(GetData().GetHistory()->At(0)->At("Depth"), 7);
 }
 
 } // namespace
