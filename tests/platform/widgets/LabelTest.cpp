@@ -1,6 +1,7 @@
 #include "kit/io/File.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIRoot.h"
@@ -9,8 +10,11 @@
 #include "platform/widgets/text/ArabicShaper.h"
 #include "platform/widgets/text/BitmapFont.h"
 #include "platform/widgets/text/Font.h"
+#include "platform/widgets/text/FontFace.h"
 #include "platform/widgets/text/GlyphAtlas.h"
 #include "support/WidgetTest.h"
+
+#include <ranges>
 
 namespace Kelvo {
 namespace {
@@ -146,6 +150,51 @@ TEST_F(Label, KeepsItsGlyphsWhenTheAtlasStartsAgain) {
     RunFrames();
     ASSERT_GT(GlyphAtlas::GetShared().GetGeneration(), generation);
     EXPECT_EQ(first.GetGeometry().Uvs[0], Font::GetDefault().GetGlyph({.Code = U'A', .PixelSize = 20}).Uv.Min());
+}
+
+/// The coverage that each glyph of a label shows, read from the atlas where the corners of its quad point.
+std::vector<std::vector<std::uint8_t>> ShownCoverage(UILabel& label) {
+    const Image& atlas = GlyphAtlas::GetShared().GetTexture().GetImage();
+    const std::vector<Vector2>& uvs = label.GetGeometry().Uvs;
+    std::vector<std::vector<std::uint8_t>> glyphs;
+    for (std::size_t corner = 0; corner + 4 <= uvs.size(); corner += 4) {
+        const auto quad = std::span(uvs).subspan(corner, 4);
+        const auto [left, right] = std::ranges::minmax(quad | std::views::transform(&Vector2::x));
+        const auto [bottom, top] = std::ranges::minmax(quad | std::views::transform(&Vector2::y));
+        std::vector<std::uint8_t>& coverage = glyphs.emplace_back();
+        for (int y = Mathf::RoundToInt(bottom * atlas.Height); y < Mathf::RoundToInt(top * atlas.Height); ++y) {
+            for (int x = Mathf::RoundToInt(left * atlas.Width); x < Mathf::RoundToInt(right * atlas.Width); ++x) {
+                coverage.push_back(atlas.At(x, y).a);
+            }
+        }
+    }
+    return glyphs;
+}
+
+TEST_F(Label, ShowsTheSameGlyphsOnceTheAtlasHasGrown) {
+    UILabel& small = MakeLabel("Ag", TextOverflow::ResizeFreely);
+    UILabel& large = MakeLabel("ABCDEFGHIJKLM", TextOverflow::ResizeFreely);
+    large.SetFontSize(150);
+    RunFrames();
+    GlyphAtlas& atlas = GlyphAtlas::GetShared();
+    const int width = atlas.GetTexture().GetWidth();
+    const auto smallBefore = ShownCoverage(small);
+    const auto largeBefore = ShownCoverage(large);
+    ASSERT_EQ(smallBefore.size(), 2u);
+    ASSERT_EQ(largeBefore.size(), 13u);
+    for (const auto& glyph : smallBefore) {
+        ASSERT_TRUE(std::ranges::any_of(glyph, [](std::uint8_t alpha) { return alpha > 128; }));
+    }
+    const GlyphRequest wide{.Code = U'W', .PixelSize = 400};
+    ASSERT_EQ(atlas.GetGlyph(*FontFace::GetDefault(), wide).Uv, Rect{}) << "wider than half the atlas";
+
+    MakeLabel("NOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", TextOverflow::ResizeFreely).SetFontSize(150);
+    RunFrames();
+    ASSERT_GT(atlas.GetTexture().GetWidth(), width);
+    EXPECT_EQ(ShownCoverage(small), smallBefore);
+    EXPECT_EQ(ShownCoverage(large), largeBefore);
+    EXPECT_EQ(small.GetGeometry().Uvs[0], Font::GetDefault().GetGlyph({.Code = U'A', .PixelSize = 20}).Uv.Min());
+    EXPECT_GT(atlas.GetGlyph(*FontFace::GetDefault(), wide).Area.width, 0) << "a glyph refused before fits now";
 }
 
 TEST_F(Label, DrawsItsGlyphsAtTheScreensSizeOnlyWhileAnOverlayLiesAbove) {

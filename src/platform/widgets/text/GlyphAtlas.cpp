@@ -29,6 +29,10 @@ GlyphAtlas::GlyphAtlas() : _texture(Make<Texture2D>(1, 1, true)) {
 
 void GlyphAtlas::Clear() {
     ++_generation;
+    _drawnBefore.clear();
+    for (auto& [key, glyph] : _glyphs) {
+        _drawnBefore.emplace(key, std::move(glyph.Bitmap));
+    }
     _glyphs.clear();
     _shelves = {{0, SolidSize + ShelfStep, SolidSize + Gap}};
 
@@ -48,18 +52,27 @@ Vector2 GlyphAtlas::GetSolidUv() const {
 GlyphImage GlyphAtlas::GetGlyph(const FontFace& face, const GlyphRequest& request) {
     const std::uint64_t key = KeyOf(face, request);
     if (const auto known = _glyphs.find(key); known != _glyphs.end()) {
-        return known->second;
+        return known->second.Image;
     }
-    const GlyphImage glyph = Add(face, request);
-    _glyphs[key] = glyph;
-    return glyph;
+    Entry glyph = Add(face, request, key);
+    const GlyphImage image = glyph.Image;
+    _glyphs[key] = std::move(glyph);
+    return image;
 }
 
-GlyphImage GlyphAtlas::Add(const FontFace& face, const GlyphRequest& request) {
-    const float shift = static_cast<float>(request.Phase) / GlyphRequest::Phases;
-    const GlyphBitmap bitmap = face.Rasterize(request.Code, request.PixelSize, request.IsBold, shift);
+GlyphAtlas::Entry GlyphAtlas::Add(const FontFace& face, const GlyphRequest& request, std::uint64_t key) {
+    // A glyph's picture depends on the request alone, so one drawn before the texture started again is put back.
+    Entry glyph;
+    if (const auto drawn = _drawnBefore.find(key); drawn != _drawnBefore.end()) {
+        glyph.Bitmap = std::move(drawn->second);
+        _drawnBefore.erase(drawn);
+    } else {
+        const float shift = static_cast<float>(request.Phase) / GlyphRequest::Phases;
+        glyph.Bitmap = face.Rasterize(request.Code, request.PixelSize, request.IsBold, shift);
+    }
+    const GlyphBitmap& bitmap = glyph.Bitmap;
     if (bitmap.Coverage.empty() || std::max(bitmap.Width, bitmap.Height) > _size / 2) {
-        return {};
+        return glyph;
     }
     std::optional<Place> place = Allocate(bitmap.Width + Gap, bitmap.Height + Gap);
     if (!place) {
@@ -90,7 +103,8 @@ GlyphImage GlyphAtlas::Add(const FontFace& face, const GlyphRequest& request) {
         const auto scaled = [unit](int pixels) { return static_cast<float>(pixels) / static_cast<float>(unit); };
         return Rect{scaled(x - 1), scaled(y - 1), scaled(bitmap.Width + 2), scaled(bitmap.Height + 2)};
     };
-    return {frame(bitmap.Left, bitmap.Top - bitmap.Height, request.PixelSize), frame(left, bottom, _size)};
+    glyph.Image = {frame(bitmap.Left, bitmap.Top - bitmap.Height, request.PixelSize), frame(left, bottom, _size)};
+    return glyph;
 }
 
 std::optional<GlyphAtlas::Place> GlyphAtlas::Allocate(int width, int height) {

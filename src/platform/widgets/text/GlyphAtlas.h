@@ -2,11 +2,11 @@
 
 #include <unordered_map>
 
+#include "platform/widgets/text/FontFace.h"
 #include "platform/widgets/text/GlyphSource.h"
 
 namespace Kelvo {
 
-class FontFace;
 class Texture2D;
 
 /// The one texture that holds the glyphs of all scalable fonts, so that all text can be drawn together.
@@ -36,14 +36,23 @@ private:
         int Y = 0;
     };
 
-    GlyphImage Add(const FontFace& face, const GlyphRequest& request);
+    /// A glyph handed out, with its picture as it was drawn.
+    struct Entry {
+        GlyphImage Image;
+        GlyphBitmap Bitmap;
+    };
+
+    Entry Add(const FontFace& face, const GlyphRequest& request, std::uint64_t key);
     std::optional<Place> Allocate(int width, int height);
 
     Ref<Texture2D> _texture;
     int _size = 512;
     int _generation = 0;
     std::vector<Shelf> _shelves;
-    std::unordered_map<std::uint64_t, GlyphImage> _glyphs;
+    std::unordered_map<std::uint64_t, Entry> _glyphs;
+    /// The pictures of the glyphs that the texture held when it last started again, which are put back as they
+    /// are asked for again rather than drawn anew.
+    std::unordered_map<std::uint64_t, GlyphBitmap> _drawnBefore;
 };
 
 } // namespace Kelvo
