@@ -122,16 +122,20 @@ void APIResponseHandler::HandleAuthRequest(const std::string& reply, WarningType
     if (!HandleConnection()) {
         return;
     }
-    AccessTokenResponseData data;
+    std::optional<AccessTokenResponseData> data;
     try {
         data = ParseRecord<AccessTokenResponseData>(reply);
     } catch (const std::exception&) {
+        data.reset();
+    }
+    // A reply that brings no token is no token either: the tokens kept for the learner are not replaced by empty ones.
+    if (!data || data->access_token.empty()) {
         LogTokenParsingError();
         // Whoever waits for the token, a sign-in, a course or a refresh, hears that none will come.
         ResponseError(whenUnreadable, std::string(INVALID_SERVER_RESPONSE_MSG), false);
         return;
     }
-    CallAll(_accessTokenResponseClbs, data);
+    CallAll(_accessTokenResponseClbs, *data);
 }
 
 template <class Record, class Listener>

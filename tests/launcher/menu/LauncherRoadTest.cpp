@@ -412,6 +412,7 @@ TEST_F(LauncherRoadTest, ARefreshThatGivesNoTokenLeadsBackToSigningIn) {
         {"a page in place of the token", {.Body = "<html>Please sign in to the network</html>"}},
         {"a page in place of the refusal", {.Status = 502, .Body = "<html>Bad gateway</html>"}},
         {"a refusal", {.Status = 400, .Body = R"({"error":"invalid_grant"})"}},
+        {"an answer without a token", {.Body = R"({"detail":"ok"})"}},
     };
     ASSERT_TRUE(OpenCategories());
     for (const auto& [what, reply] : answers) {
