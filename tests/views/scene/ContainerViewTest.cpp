@@ -13,6 +13,7 @@
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/window/Window.h"
 #include "support/ChemistryDocument.h"
+#include "support/LogCapture.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
@@ -398,21 +399,28 @@ using namespace Zemra::Zarar;
 class PouringContainerTest : public Testing::LabRigFixture {
 protected:
     PouringContainerTest() { UseGUIViews(); }
-};
 
-TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJugStillTellsItsFacing) {
-    ExpectUnlistedBundles({"lab", "templates"});
-    StartLab(R"(<Container Id="Beaker" GameObjectId="Beaker"/>
-        <Container Id="Jug" GameObjectId="Jug" IsPouringMode="true"/>)",
-             std::string(Hands) + R"(<GUI><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",
-             std::string(Beaker) + R"(,{"name":"Jug","translation":[0.5,0,0],"children":[7,8],
+    /// A beaker on the bench and a jug to pour from; `tooltips` are more templates beside the pouring one.
+    void StartJugAndBeaker(const std::string& beakerAttributes = {}, const std::string& tooltips = {}) {
+        ExpectUnlistedBundles({"lab", "templates"});
+        StartLab(
+            Format(R"(<Container Id="Beaker" GameObjectId="Beaker" {0}/>
+            <Container Id="Jug" GameObjectId="Jug" IsPouringMode="true"/>)",
+                   beakerAttributes),
+            std::string(Hands) + R"(<GUI>)" + tooltips + R"(<GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",
+            std::string(Beaker) + R"(,{"name":"Jug","translation":[0.5,0,0],"children":[7,8],
                  "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
                 {"name":"Closure","translation":[0,0.2,0],
                  "extras":{"components":[{"type":"BoxCollider","Size":[0.03,0.01,0.03]}]}},{"name":"Content","mesh":0,"scale":[0.08,0.18,0.08]})",
-             ",3,6");
-    // The jug's glass, which its glTF node carries no data for.
-    ObjectOf("Jug").AddComponent<Kelvo::MeshFilter>().SetSharedMesh(
-        &Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
+            ",3,6");
+        // The jug's glass, which its glTF node carries no data for.
+        ObjectOf("Jug").AddComponent<Kelvo::MeshFilter>().SetSharedMesh(
+            &Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
+    }
+};
+
+TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJugStillTellsItsFacing) {
+    StartJugAndBeaker();
     auto& jug = Find<ViewModels::Container>("Jug");
     auto& beaker = Find<ViewModels::Container>("Beaker");
     GetPlayer().PickupElement(Model::HandType::Primary, &jug);
@@ -433,6 +441,48 @@ TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJ
     EXPECT_FALSE(shown->GetScreen()) << "the tooltip faded out and left the screen";
     EXPECT_FALSE(shown->IsActive());
     EXPECT_EQ(jug.GetClosureFacing(), Model::Enums::ClosureFacing::Up) << "the jug still answers after its pour";
+}
+
+} // namespace
+
+namespace {
+
+/// The learner's pointer leaves the beaker, and before its tooltip has faded the held jug is brought over the beaker to
+/// pour: the pouring takes the fading tooltip back. Once the pour ends, the tooltip fades out once, quietly, and the
+/// beaker's tooltip shows again on the next hover.
+TEST_F(PouringContainerTest, PouringOverABeakerWhoseTooltipFadesLeavesItFreeToHideAndShowAgain) {
+    StartJugAndBeaker(R"(Tooltip="Beaker")", R"(<GUITooltip3D Id="HoverTip"><GUILabel Id="Text"
+        Text="{Binding Tooltip}" Size="300,40"/></GUITooltip3D>)");
+    auto& jug = Find<ViewModels::Container>("Jug");
+    auto& beaker = Find<ViewModels::Container>("Beaker");
+    ViewModels::Screen& screen = beaker.GetTooltipScreen();
+    beaker.OnGameObjectTooltip(true);
+    RunFor(0.3);
+    ASSERT_TRUE(screen.IsShown()) << "the beaker's tooltip shows on hover";
+    GetPlayer().PickupElement(Model::HandType::Primary, &jug);
+    RunFor(0.1);
+    ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &jug);
+
+    const Testing::LogCapture log;
+    beaker.OnGameObjectTooltip(false);
+    ASSERT_TRUE(screen.IsStartHiding());
+    auto& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(jug, beaker);
+    RunFor(0.1);
+    ASSERT_TRUE(pouring.IsReadyToPour());
+    EXPECT_TRUE(screen.IsShown());
+    EXPECT_FALSE(screen.IsStartHiding());
+    pouring.ExitPouringMode();
+    RunFor(1);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    EXPECT_FALSE(screen.IsShown());
+    EXPECT_FALSE(screen.IsStartHiding());
+    EXPECT_FALSE(screen.GetGUIScreen() && screen.GetGUIScreen()->IsActive());
+
+    beaker.OnGameObjectTooltip(true);
+    RunFor(0.3);
+    EXPECT_TRUE(screen.IsShown()) << "the beaker's tooltip shows again";
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 } // namespace

@@ -123,7 +123,11 @@ void Screen::FinishHide() {
     if (const Ptr<GUI::GUIScreen> gui = GetGUIScreen(); gui && gui->IsShown()) {
         gui->Hide();
     }
-    Hide();
+    // Two owners may wait for the same fade, the element's hover and a pour over it: the second finds the screen
+    // hidden already, and there is nothing left to hide.
+    if (IsShown()) {
+        Hide();
+    }
     _isStartHiding = false;
 }
 
