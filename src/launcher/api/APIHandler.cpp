@@ -13,6 +13,7 @@
 #include "localization/loading/service/TranslationServiceLocalizationLoader.h"
 #include "net/http/WebForm.h"
 #include "net/http/WebRequest.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/system/Application.h"
 
 namespace Quintor::Portix::Menu::Scripts::DataAndAPI {
@@ -22,6 +23,7 @@ using Zemra::Zarar::LogCategory;
 namespace DebugHelper = Zemra::Zarar::Helpers::Logging::DebugHelper;
 namespace StringExtensions = Zemra::Zarar::Helpers::Extensions::StringExtensions;
 namespace Translation = Zemra::Zarar::Core::LocalizationLoading::ServiceBasedLoading;
+namespace UwrCoroutines = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines;
 
 std::string WithFinalSlash(std::string url) {
     return StringExtensions::EnsureEndsWith(url, "/");
@@ -162,6 +164,7 @@ bool APIHandler::ReissueLastRequest() {
 Ref<Kelvo::WebRequest> APIHandler::MakeRequest(const std::string& url, const std::string& method, const Form& form,
                                                bool isBearer) {
     const Ref<Kelvo::WebRequest> request = Make<Kelvo::WebRequest>(url, method);
+    request->StallTimeout = UwrCoroutines::GetStallTimeout();
     if (method == "POST") {
         Kelvo::WebForm body;
         for (const auto& [name, value] : form) {
@@ -322,6 +325,7 @@ Routine APIHandler::DoGoogleAuthRequest(Form form) {
 
 Routine APIHandler::PostRefreshTokenRequest() {
     const Ref<Kelvo::WebRequest> request = Make<Kelvo::WebRequest>(GetRequestUrl(RefreshTokenEndpoint, false), "POST");
+    request->StallTimeout = UwrCoroutines::GetStallTimeout();
     Kelvo::WebForm body;
     body.AddField("grant_type", "refresh_token");
     body.AddField("refresh_token", DataController::Instance().AccessToken.refresh_token);

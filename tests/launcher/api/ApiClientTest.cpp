@@ -4,6 +4,7 @@
 #include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
 #include "net/http/WebRequest.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/system/Application.h"
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
@@ -142,6 +143,25 @@ TEST_F(ApiClientTest, AServerThatIsDownIsAnErrorWithTheTransportsText) {
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Warnings.empty(); }));
     EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_UnknownEmailLoginError);
     EXPECT_THAT(Warnings[0].Message.value_or(""), Not(IsEmpty()));
+}
+
+/// A server that takes the sign-in and never answers ends it in an error that the learner sees, where it once left
+/// the sign-in waiting for good.
+TEST_F(ApiClientTest, ASignInThatTheServerNeverAnswersEndsInAnError) {
+    Testing::ExpectLogged("ERROR on Email login request => ");
+    Testing::ExpectLogged("ParsingError");
+    namespace Uwr = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines;
+    // The transfer library measures its pace in whole seconds: one second alone is too short a limit.
+    struct StallAfterTwoSeconds {
+        StallAfterTwoSeconds() { Uwr::SetStallTimeout(2); }
+        ~StallAfterTwoSeconds() { Uwr::SetStallTimeout(Uwr::DefaultStallTimeout); }
+    } stallAfterTwoSeconds;
+    Server.On("/api/user/login/", {{.Body = "{}", .IsHeld = true}});
+    ASSERT_TRUE(SignIn(Password));
+    ASSERT_THAT(Warnings, SizeIs(1));
+    EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_UnknownEmailLoginError);
+    EXPECT_TRUE(Store.AccessToken.access_token.empty());
+    Server.Release();
 }
 
 TEST_F(ApiClientTest, DetailsCarryTheNormalisedVersionAndACancellationEndsOnlyARequestInFlight) {
