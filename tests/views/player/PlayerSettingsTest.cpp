@@ -272,6 +272,33 @@ TEST_F(PlayerSettingsTest, AResumedLabLooksWhereTheLearnerLastLooked) {
     expectTheView("resumed once more", atTheBeaker, lookedAround);
 }
 
+TEST_F(PlayerSettingsTest, AResumedLabLooksWhereATurnWithoutAJumpLeftTheView) {
+    // Roads that turn the view without flying the camera anywhere.
+    const std::vector<std::pair<std::string, std::function<void()>>> turns = {
+        {"the keyboard's turn towards a selected element",
+         [this] { GetEngine().GetFocusManager()->LightFocus(&Find<ViewModels::Element>("Beaker")); }},
+        {"the examine tilt",
+         [this] { GetEngine().GetFocusManager()->Focus(&Find<ViewModels::Element>("Flask"), false); }},
+    };
+    for (const auto& [road, turn] : turns) {
+        StartLab(R"(NavigationMode="Classic")");
+        const Kelvo::Quaternion roomView = GetCamera().GetTransform().GetRotation();
+        turn();
+        RunFor(1.2f);
+        const Kelvo::Transform& eye = GetCamera().GetTransform();
+        const Kelvo::Quaternion turned = eye.GetRotation();
+        ASSERT_GT(Kelvo::Quaternion::Angle(turned, roomView), 5) << road;
+        const Vector3 where = eye.GetPosition();
+        ResumeLab();
+        RunFor(1);
+        const Kelvo::Transform& resumed = GetCamera().GetTransform();
+        EXPECT_THAT(resumed.GetPosition(), IsNear(where, 1e-3f)) << road;
+        EXPECT_LT(Kelvo::Quaternion::Angle(resumed.GetRotation(), turned), 0.5f)
+            << road << ": resumed, the view is turned to " << resumed.GetEulerAngles().ToString() << " from "
+            << turned.EulerAngles().ToString();
+    }
+}
+
 TEST_F(PlayerSettingsTest, HeadsetPlayerKeepsItsRigAndCanRideAnotherCamera) {
     StartLab(R"(CameraMode="OculusRift" NavigationMode="Walking")");
     PlayerView& view = GetPlayerView();

@@ -123,14 +123,19 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
     Kelvo::Transform& camera = *CameraTarget;
     if (duration < Kelvo::Mathf::Epsilon) {
         camera.SetEulerAngles(angles);
+        OnCameraTurned();
         onCompleted();
         return;
     }
+    // Each finished turn is kept as the learner's look, as a jump or a drag is, so that a resume faces the same way.
     Kelvo::Tween::RotateTo(camera.GetGameObject(), angles,
                            {.Time = duration,
                             .Ease = Kelvo::EaseType::OutCubic,
                             .OnUpdate = {this, &ClassicCameraController::AlignHandsToCamera},
-                            .OnComplete = onCompleted});
+                            .OnComplete = {this, [this, onCompleted] {
+                                               OnCameraTurned();
+                                               onCompleted();
+                                           }}});
 }
 
 void ClassicCameraController::OnStart() {

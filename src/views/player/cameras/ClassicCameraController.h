@@ -49,6 +49,8 @@ protected:
     void OnStart() override;
     virtual void OnAnimationCompleted(Components::CameraLerpBase& lerp);
     virtual void AlignHandsToCamera();
+    /// Follows the end of each turn of the look-at, examine and pouring roads.
+    virtual void OnCameraTurned() {}
 
 private:
     void CancelMoves();

@@ -18,6 +18,7 @@ public:
 
 protected:
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;
+    void OnCameraTurned() override { UpdateCurrentLookAngle(); }
 
 private:
     IEngine& GetEngine() const;
