@@ -3,6 +3,7 @@
 #include "content/portix/AssetDownloader.h"
 #include "net/bundles/BundleCache.h"
 #include "net/http/WebRequest.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/assets/AssetBundle.h"
 
 namespace Zemra::Zarar::Components::Portix {
@@ -57,6 +58,8 @@ Routine ManagerAssetBundle::Fetch(AssetBundleInfo info) {
             loaded = Kelvo::AssetBundle::LoadFromFile(*file);
         } else {
             const Ref<Kelvo::WebRequest> request = Make<Kelvo::WebRequest>(info.BundleURL);
+            // A server that falls silent fails the fetch, as it fails the launcher's other downloads.
+            request->StallTimeout = Core::DataLoading::Web::UwrCoroutines::GetStallTimeout();
             request->Send();
             while (!request->IsDone()) {
                 co_yield NextFrame;

@@ -2,6 +2,7 @@
 #include "content/portix/ManagerAssetBundle.h"
 #include "kit/io/File.h"
 #include "net/bundles/BundleCache.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/system/Application.h"
 #include "support/NetworkTest.h"
 
@@ -53,6 +54,25 @@ TEST_F(BundleManagerTest, AFailedFetchLeavesTheManagerReadyForTheNextBundle) {
     EXPECT_TRUE(manager.IsRunning());
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !manager.IsRunning(); }));
     EXPECT_EQ(Server.RequestsTo("/other.kelvo3d").size(), 1u);
+    TakeErrors();
+}
+
+/// A bundle whose server takes the request and never answers fails its fetch, where it once held the download,
+/// and every bundle queued after it, for ever.
+TEST_F(BundleManagerTest, ABundleWhoseServerFallsSilentFailsItsFetch) {
+    Testing::ExpectLogged("held.kelvo3d could not be fetched");
+    namespace Uwr = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines;
+    struct StallAfterTwoSeconds {
+        StallAfterTwoSeconds() { Uwr::SetStallTimeout(2); }
+        ~StallAfterTwoSeconds() { Uwr::SetStallTimeout(Uwr::DefaultStallTimeout); }
+    } stallAfterTwoSeconds;
+    PortixUwrCache::Initialize();
+    Server.On("/held.kelvo3d", {{.Body = "not a bundle", .IsHeld = true}});
+
+    ManagerAssetBundle& manager = Kelvo::GameObject::Create("Bundles").AddComponent<ManagerAssetBundle>();
+    manager.QBundleForDownload(Server.UrlOf("/held.kelvo3d"), "", 1);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !manager.IsRunning(); }));
+    EXPECT_FALSE(manager.IsDownloadFinished);
     TakeErrors();
 }
 
