@@ -3,6 +3,7 @@
 #include "foundation/scheduling/CoroutineManager.h"
 #include "kit/async/Task.h"
 #include "net/errors/FatalError.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/scene/Loop.h"
 #include "support/Downloads.h"
 #include "support/LogCapture.h"
@@ -42,6 +43,19 @@ protected:
     LoopbackServer Server;
     Zemra::Zarar::ILoadController& Queue = DownloadQueue();
     Ref<Zemra::Zarar::Core::CoroutineManager> Routines = Make<Zemra::Zarar::Core::CoroutineManager>(true);
+};
+
+/// The launcher's limit on a transfer that moves no byte, shortened for as long as this lives. The transfer library
+/// measures its pace in whole seconds, so one second alone is too short to tell a slow server from a silent one.
+class ShortStallLimit {
+public:
+    ShortStallLimit() { Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines::SetStallTimeout(2); }
+    ~ShortStallLimit() {
+        namespace Uwr = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines;
+        Uwr::SetStallTimeout(Uwr::DefaultStallTimeout);
+    }
+    ShortStallLimit(const ShortStallLimit&) = delete;
+    ShortStallLimit& operator=(const ShortStallLimit&) = delete;
 };
 
 } // namespace Testing

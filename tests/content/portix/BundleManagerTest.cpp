@@ -2,7 +2,6 @@
 #include "content/portix/ManagerAssetBundle.h"
 #include "kit/io/File.h"
 #include "net/bundles/BundleCache.h"
-#include "net/pipeline/UwrCoroutines.h"
 #include "platform/system/Application.h"
 #include "support/NetworkTest.h"
 
@@ -61,11 +60,7 @@ TEST_F(BundleManagerTest, AFailedFetchLeavesTheManagerReadyForTheNextBundle) {
 /// and every bundle queued after it, for ever.
 TEST_F(BundleManagerTest, ABundleWhoseServerFallsSilentFailsItsFetch) {
     Testing::ExpectLogged("held.kelvo3d could not be fetched");
-    namespace Uwr = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines;
-    struct StallAfterTwoSeconds {
-        StallAfterTwoSeconds() { Uwr::SetStallTimeout(2); }
-        ~StallAfterTwoSeconds() { Uwr::SetStallTimeout(Uwr::DefaultStallTimeout); }
-    } stallAfterTwoSeconds;
+    const Testing::ShortStallLimit shortStallLimit;
     PortixUwrCache::Initialize();
     Server.On("/held.kelvo3d", {{.Body = "not a bundle", .IsHeld = true}});
 

@@ -6,7 +6,6 @@
 #include "kit/io/Zip.h"
 #include "net/pipeline/Requesters.h"
 #include "net/pipeline/Senders.h"
-#include "net/pipeline/UwrCoroutines.h"
 #include "net/pipeline/WebProgress.h"
 #include "platform/system/Application.h"
 #include "settings/SetupModel.h"
@@ -95,13 +94,7 @@ TEST_F(ObbDownloaderTest, AnArchiveThatUnpacksFarBeyondItsSizeIsRefusedBeforeItI
 /// sending is waited for.
 TEST_F(ObbDownloaderTest, AnArchiveWhoseServerFallsSilentFailsAndASlowOneIsWaitedFor) {
     Testing::ExpectLogged("ended up with an error");
-    namespace Uwr = Web::UwrCoroutines;
-    // The transfer library measures its pace in whole seconds, so a silence of one second alone is too short a
-    // limit to tell a slow server from a silent one.
-    struct StallAfterTwoSeconds {
-        StallAfterTwoSeconds() { Uwr::SetStallTimeout(2); }
-        ~StallAfterTwoSeconds() { Uwr::SetStallTimeout(Uwr::DefaultStallTimeout); }
-    } stallAfterTwoSeconds;
+    const Testing::ShortStallLimit shortStallLimit;
     const Bytes archive = ZipWriter().Add("Localizations/readme.txt", std::string(600, 'x')).ToBytes();
 
     Server.On("/content/abc/Simulations.obb", {{.Body = archive, .IsHeld = true}});

@@ -4,7 +4,6 @@
 #include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
 #include "net/http/WebRequest.h"
-#include "net/pipeline/UwrCoroutines.h"
 #include "platform/system/Application.h"
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
@@ -150,12 +149,7 @@ TEST_F(ApiClientTest, AServerThatIsDownIsAnErrorWithTheTransportsText) {
 TEST_F(ApiClientTest, ASignInThatTheServerNeverAnswersEndsInAnError) {
     Testing::ExpectLogged("ERROR on Email login request => ");
     Testing::ExpectLogged("ParsingError");
-    namespace Uwr = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines;
-    // The transfer library measures its pace in whole seconds: one second alone is too short a limit.
-    struct StallAfterTwoSeconds {
-        StallAfterTwoSeconds() { Uwr::SetStallTimeout(2); }
-        ~StallAfterTwoSeconds() { Uwr::SetStallTimeout(Uwr::DefaultStallTimeout); }
-    } stallAfterTwoSeconds;
+    const Testing::ShortStallLimit shortStallLimit;
     Server.On("/api/user/login/", {{.Body = "{}", .IsHeld = true}});
     ASSERT_TRUE(SignIn(Password));
     ASSERT_THAT(Warnings, SizeIs(1));
