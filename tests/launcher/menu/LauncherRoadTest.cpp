@@ -155,6 +155,19 @@ protected:
         return true;
     }
 
+    /// Waits for the warning window; false when it does not come or comes with another title.
+    bool AwaitWarning(std::string_view title) {
+        return Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }) &&
+               Controller->warningWindow->windowLabel->GetText() == title;
+    }
+
+    /// Keeps a picture of the warning, answers it with its main button and lets the screen behind it come.
+    void AnswerWarning(const std::string& picture) {
+        (void)Testing::CapturePicture(picture);
+        ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+        RunFrames(3);
+    }
+
     std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
 
     bool AwaitMainButton(std::string_view text) {
@@ -365,12 +378,9 @@ TEST_F(LauncherRoadTest, ACourseListOrCatalogueThatIsNotAListIsToldAndCanBeTried
     Testing::ExpectLogged(std::string("ParsingError ") + Portal);
     Server.On("/api/user/me/courses/", {{.Body = Portal}});
     SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
-    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "LOGIN ERROR");
+    ASSERT_TRUE(AwaitWarning("LOGIN ERROR"));
     EXPECT_EQ(Controller->warningWindow->warningText->GetText(), "Invalid server response");
-    (void)Testing::CapturePicture("road-courses-not-a-list");
-    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
-    RunFrames(3);
+    AnswerWarning("road-courses-not-a-list");
     ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
     ASSERT_TRUE(Controller->signIn->signInButton->IsEnabled());
     // A list refused outright leads back the same way, also through the window's other button.
@@ -388,11 +398,9 @@ TEST_F(LauncherRoadTest, ACourseListOrCatalogueThatIsNotAListIsToldAndCanBeTried
 
     Server.On("/api/vr/simulations/", {{.Body = Portal}});
     ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    ASSERT_TRUE(AwaitWarning("LOGIN ERROR"));
     EXPECT_EQ(Controller->warningWindow->warningText->GetText(), "Invalid server response");
-    (void)Testing::CapturePicture("road-catalogue-not-a-list");
-    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
-    RunFrames(3);
+    AnswerWarning("road-catalogue-not-a-list");
     ASSERT_TRUE(Controller->courseWindow->GetGameObject().IsActiveSelf());
     // The stand-in serves its catalogue again.
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
@@ -420,12 +428,9 @@ TEST_F(LauncherRoadTest, ARefreshThatGivesNoTokenLeadsBackToSigningIn) {
         Server.On("/auth-server/api/token/", {reply});
         // As a step of the menu refreshes the session.
         DataAndAPI::APIHandler::Instance().IssuePostRefreshTokenRequest();
-        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
-        EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "AUTHORIZATION ERROR");
+        ASSERT_TRUE(AwaitWarning("AUTHORIZATION ERROR"));
         EXPECT_EQ(Controller->warningWindow->buttonLabel->GetText(), "BACK TO LOGIN MENU");
-        (void)Testing::CapturePicture("road-refresh-gives-no-token");
-        ClickOn(Controller->warningWindow->mainButton->GetGameObject());
-        RunFrames(3);
+        AnswerWarning("road-refresh-gives-no-token");
         ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
         EXPECT_FALSE(Controller->categories->GetGameObject().IsActiveSelf());
         EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
