@@ -201,6 +201,14 @@ protected:
     }
 
     /// With the button held, moves the pointer to the left by 50 pixels a frame from `fromX`, at the height of 300.
+    /// Presses the button with the pointer at the height the drags keep.
+    void PressAt(float x) {
+        Kelvo::InputFeed::MoveMouse({x, 300});
+        Step();
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        Step();
+    }
+
     void DragLeftInSteps(float fromX, int steps) {
         for (int step = 1; step <= steps; ++step) {
             Kelvo::InputFeed::MoveMouse({fromX - 50.0f * static_cast<float>(step), 300});
@@ -416,10 +424,7 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
     auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
 
     // Two hundred pixels to the left tip it half way, which rolls the right hand by 80 degrees.
-    Kelvo::InputFeed::MoveMouse({700, 300});
-    Step();
-    Kelvo::InputFeed::SetMouseButton(0, true);
-    Step();
+    PressAt(700);
     DragLeftInSteps(700, 4);
     EXPECT_FLOAT_EQ(pouring.GetTilt(), 0.5f);
     RunFor(0.5);
@@ -455,10 +460,7 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
 /// where the pointer was when the hand arrived, as far as the pointer then travels.
 TEST_F(LabClickTest, ADragPressedBeforeTheHandArrivesTipsByThePointersTravelFromThen) {
     Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
-    Kelvo::InputFeed::MoveMouse({700, 300});
-    Step();
-    Kelvo::InputFeed::SetMouseButton(0, true);
-    Step();
+    PressAt(700);
     ASSERT_FALSE(pouring.IsReadyToPour()) << "pressed while the hand is on its way";
     ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
     Step();
@@ -480,10 +482,7 @@ TEST_F(LabClickTest, ARoomChangeWhilePouringEndsThePourAndTheNextRoomShows) {
     Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
     auto& cup = Find<ViewModels::Container>("Cup");
     ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
-    Kelvo::InputFeed::MoveMouse({700, 300});
-    Step();
-    Kelvo::InputFeed::SetMouseButton(0, true);
-    Step();
+    PressAt(700);
     DragLeftInSteps(700, 8);
     ASSERT_FLOAT_EQ(pouring.GetTilt(), 1);
     Kelvo::InputFeed::SetMouseButton(0, false);
