@@ -350,7 +350,16 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
 void SceneCollection::RestoreBackgroundOf(Scene& scene) {
     const auto covered = std::ranges::find_if(_coveredBackgrounds,
                                               [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
-    if (covered == _coveredBackgrounds.end() || GetCurrentScene() != &scene) {
+    if (GetCurrentScene() != &scene) {
+        return;
+    }
+    if (covered == _coveredBackgrounds.end()) {
+        // Not covered in this run, as under a game saved in an exploration opened from this one: the save names
+        // this scene only, so the way back from it is the room the learner was in, without the exploration just left.
+        if (Is<AlwaysOnTopScene>(GetBackgroundScene())) {
+            SetBackgroundScene(FindRoomUnderExplorations());
+            SetBackgroundFocusedElementId("");
+        }
         return;
     }
     const Ptr<Scene> background = covered->Background;
@@ -358,6 +367,22 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
     _coveredBackgrounds.erase(covered);
     SetBackgroundScene(background);
     SetBackgroundFocusedElementId(background ? focusedElementId : "");
+}
+
+Ptr<Scene> SceneCollection::FindRoomUnderExplorations() const {
+    Ptr<Scene> first;
+    for (const Ptr<Scene> scene : ToVector()) {
+        if (!scene || Is<AlwaysOnTopScene>(scene) || Is<LoaderScene>(scene)) {
+            continue;
+        }
+        if (scene->GetVisit() > 0) {
+            return scene;
+        }
+        if (!first) {
+            first = scene;
+        }
+    }
+    return first;
 }
 
 Routine SceneCollection::UnloadScene(SceneHandler onUnloaded) {

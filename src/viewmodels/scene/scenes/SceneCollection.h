@@ -60,7 +60,8 @@ public:
     /// it, before the engine goes: no scene is shown after it.
     Routine UnloadScene(SceneHandler onUnloaded);
     /// Puts back, behind an always-on-top scene that is current again after one opened over it, the scene that was
-    /// behind it before, with the element focused there. Nothing for a scene that was not covered so.
+    /// behind it before, with the element focused there. For a scene that was not covered in this run but has one
+    /// behind it, the room under the explorations takes that place.
     void RestoreBackgroundOf(Scene& scene);
     static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }
     static void DestroyPreviousScene(Scene& scene);
@@ -85,6 +86,8 @@ private:
     bool IsStereoMode() const;
     void OnSceneLoadCompleted(Scene& scene);
     void UpdateBackgroundScene(Scene& loaded);
+    /// The ordinary scene that the learner has visited first in the document's order, else its first ordinary scene.
+    Ptr<Scene> FindRoomUnderExplorations() const;
     void OnCurrentSceneChanged(Ptr<Scene> scene);
     void OnBackgroundSceneChanged(Ptr<Scene> scene);
 

@@ -227,6 +227,35 @@ TEST_F(SceneSwitchingTest, AGameSavedWhileExploringResumesThereAndLeadsBackToThe
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
+// The save names the exploration under the current one, not what lay under that: its way back is the room.
+TEST_F(SceneSwitchingTest, AGameSavedInAnExplorationOpenedFromAnotherLeadsOutOfBothToTheRoom) {
+    Find<Element>("Bench").Focus(true);
+    Show("Cell");
+    Show("Atom");
+    for (int resume = 1; resume <= 2; ++resume) {
+        SCOPED_TRACE(resume);
+        Resume();
+        EXPECT_EQ(Scenes().GetCurrentSceneId(), "Atom");
+        EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Cell");
+    }
+
+    Exploration().Hide();
+    Step(2);
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Cell");
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+    // Saved again on the way out, it leads on from there.
+    Resume();
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Cell");
+    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+    Exploration().Hide();
+    Step(2);
+    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Lab");
+    EXPECT_TRUE(Lab().IsShown());
+    EXPECT_FALSE(Exploration().IsExploring());
+    EXPECT_THAT(Exploration().GetExplorationHistory()->ToVector(), ElementsAre("Cell"));
+    EXPECT_THAT(Log.Errors(), IsEmpty());
+}
+
 using AssistantTest = Testing::EngineFixture;
 
 TEST_F(AssistantTest, MakesOneMoveAtATime) {
