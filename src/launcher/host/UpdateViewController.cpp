@@ -5,6 +5,7 @@
 #include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlElement.h"
 #include "net/http/WebRequest.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/system/Application.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -123,6 +124,8 @@ bool UpdateViewController::IsNewer(const std::string& latest) const {
 
 Routine UpdateViewController::CheckLatestVersion(std::string uri, std::string nodeKey) {
     const auto request = Make<Kelvo::WebRequest>(uri);
+    // A server that falls silent counts as no network: the launcher goes on.
+    request->StallTimeout = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines::GetStallTimeout();
     request->Send();
     co_yield request;
     if (!request->GetError().empty() && request->GetResponseCode() == 0) {

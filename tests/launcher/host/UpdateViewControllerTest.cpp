@@ -5,6 +5,7 @@
 #include "support/Downloads.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/NetworkTest.h"
 #include "support/SceneTest.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
@@ -84,6 +85,17 @@ TEST_F(UpdateViewControllerTest, TheLauncherGoesOnForTheSameOrAnOlderVersionAnUn
         EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasGoneOn(controller); }));
     }
     EXPECT_THAT(Log.Errors(), ElementsAre(testing::HasSubstr("The versions cannot be compared.")));
+}
+
+/// A version document whose server takes the request and never answers lets the launcher go on, where it once kept
+/// the launcher's objects hidden for good.
+TEST_F(UpdateViewControllerTest, TheLauncherGoesOnWhenTheVersionServerFallsSilent) {
+    const Testing::ShortStallLimit shortStallLimit;
+    Server.On("/held.xml", {{.Body = Format(TwoLatest, "999.0.1"), .IsHeld = true}});
+    UpdateViewController& controller = StartCheck(Server.UrlOf("/held.xml"));
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasGoneOn(controller); }));
+    EXPECT_THAT(Log.Messages(), testing::Contains(testing::StartsWith("Error Calling: ")));
+    Server.Release();
 }
 
 TEST_F(UpdateViewControllerTest, TheStorePageOpensOnceTheHostHasLeftVrModeOrAtOnceOnALenovo) {
