@@ -4,6 +4,7 @@
 #include "launcher/api/DataController.h"
 #include "launcher/menu/MenuStore.h"
 #include "net/http/WebRequest.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Debug.h"
 
@@ -31,6 +32,8 @@ int FirstIndexOf(const std::vector<std::string>& list, const std::string& item) 
 
 Routine FetchPicture(Kelvo::Component& /*owner*/, std::string url, Ref<Object> result) {
     const auto request = Make<Kelvo::WebRequest>(url);
+    // A server that falls silent ends the fetch without a picture, so that the next picture of the batch still comes.
+    request->StallTimeout = Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines::GetStallTimeout();
     request->Send();
     co_yield request;
     if (!request->GetError().empty() || request->GetData().empty()) {

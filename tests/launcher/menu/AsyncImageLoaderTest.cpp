@@ -9,6 +9,7 @@
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
 #include "support/LoopbackServer.h"
+#include "support/NetworkTest.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
 using DataAndAPI::DataController;
@@ -109,4 +110,22 @@ TEST_F(AsyncImageLoaderTest, ANewBatchReplacesTheOneThatRunsAndAFailedPictureKee
     EXPECT_TRUE(Server.RequestsTo("/red.png").empty());
     EXPECT_TRUE(Arrivals.empty());
     EXPECT_EQ(Store.SimulationToTextureDictionary.Find("Titration")->at(2), Store.defaultThumbnailTexture);
+}
+
+/// A picture whose server takes the request and never answers keeps its default thumbnail and gives way to the
+/// next picture of the batch, where it once kept every later picture of the page from coming.
+TEST_F(AsyncImageLoaderTest, APictureWhoseServerFallsSilentGivesWayToTheNextOne) {
+    const Testing::ShortStallLimit shortStallLimit;
+    Server.On("/silent.png", {{.Body = PictureOf({9, 9, 9, 255}), .IsHeld = true}});
+    const std::string silent = Server.UrlOf("/silent.png");
+    const std::string red = Server.UrlOf("/red.png");
+    AddSimulation("Titration", {silent, red});
+    Loader.PopulateWithDefaultImgs();
+    Loader.DownloadBatch({silent, red});
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Loader.IsCached(red); }));
+    EXPECT_THAT(Arrivals, ElementsAre(Pair("Titration", 1)));
+    EXPECT_THAT(ColorOfSlot("Titration", 1), Testing::Looks(Kelvo::Color::Red));
+    EXPECT_EQ(Store.SimulationToTextureDictionary.Find("Titration")->at(0), Store.defaultThumbnailTexture);
+    EXPECT_FALSE(Loader.IsCached(silent));
+    Server.Release();
 }
