@@ -1,6 +1,7 @@
 #include "launcher/explorer/SimpleAssetLoader.h"
 
 #include "net/http/WebRequest.h"
+#include "net/pipeline/UwrCoroutines.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
@@ -32,6 +33,8 @@ Routine SimpleAssetLoader::LoadAll() {
 
 Routine SimpleAssetLoader::Fetch(std::string address, bool isShown) {
     const Ref<Kelvo::WebRequest> request = Make<Kelvo::WebRequest>(address);
+    // A server that falls silent ends the fetch in an error, so that the bundles after it still come.
+    request->StallTimeout = Core::DataLoading::Web::UwrCoroutines::GetStallTimeout();
     request->Send();
     while (!request->IsDone()) {
         co_yield NextFrame;

@@ -32,6 +32,27 @@ TEST_F(SimpleAssetLoaderTest, AnUnreachableBundleIsLoggedAndTheNextIsStillFetche
     EXPECT_EQ(holder.GetTransform().GetChildCount(), 0);
 }
 
+/// A bundle whose server takes the request and never answers is logged as an error, and the bundles after it are
+/// still fetched, where it once held the whole list for ever.
+TEST_F(SimpleAssetLoaderTest, ABundleWhoseServerFallsSilentIsLoggedAndTheNextIsStillFetched) {
+    const Testing::ShortStallLimit shortStallLimit;
+    Server.On("/content/assets/release/v5/Android/aaa.kelvo3d", {{.Body = "not a bundle", .IsHeld = true}});
+    std::vector<std::string> lines;
+    Kelvo::Debug::LogMessageReceived() += {
+        Testing::Owner(),
+        [&](const std::string& message, const std::string&, Kelvo::LogType) { lines.push_back(message.substr(0, 5)); }};
+    SimpleAssetLoader& loader = Kelvo::GameObject::Create("Explorer").AddComponent<SimpleAssetLoader>();
+    loader.ContentServerUrl = Server.UrlOf("");
+    loader.AssetHashes = {"aaa", "bbb"};
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        Kelvo::Debug::DeliverQueuedMessages();
+        return lines.size() >= 4;
+    }));
+    EXPECT_THAT(lines, ElementsAre("Url: ", "Done", "Url: ", "Done"));
+    EXPECT_EQ(Server.RequestsTo("/content/assets/release/v5/Android/bbb.kelvo3d").size(), 1u);
+    Server.Release();
+}
+
 TEST_F(SimpleAssetLoaderTest, TheLastBundlesFirstElementIsShownThreeTimesItsSizeWhereverItsHashStands) {
     Zemra::Zarar::Modules::RegisterTypes();
     const std::string folder = (Testing::TempFolder() / "shelf").string();
