@@ -481,9 +481,9 @@ void MenuController::OnResumeClicked(const std::string& simulationId) {
         return;
     }
     if (shown->SavePoints.empty()) {
-        if (simulation->HasAutosave()) {
-            StartSimulation(*simulation, true);
-        }
+        // The attempts told of a save point that the list did not give: the autosave on this device, if any, is all
+        // there is to go on from; without one the simulation starts anew, as it does from a save point.
+        StartSimulation(*simulation, simulation->HasAutosave());
         return;
     }
     // The save point's settings replace the local ones; the learner's progress itself lies in the simulation's

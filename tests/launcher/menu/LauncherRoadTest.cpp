@@ -40,6 +40,7 @@
 #include "support/WidgetTest.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
+using DataAndAPI::APIHandler;
 using DataAndAPI::DataController;
 using Kelvo::GameObject;
 using testing::HasSubstr;
@@ -668,6 +669,37 @@ TEST_F(LauncherRoadTest, APageWhoseSavePointsDoNotComeStillOffersStart) {
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
     ClickOn(Controller->warningWindow->mainButton->GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+}
+
+/// RESUME, shown because the learner's attempt has a save point, starts the simulation anew on a device without an
+/// autosave when the list of save points comes empty or unreadable, as it does for a save point without an autosave;
+/// the click once did nothing at all.
+TEST_F(LauncherRoadTest, ResumeWithoutASavePointInTheListOrAnAutosaveStartsAnew) {
+    Testing::ExpectLogged("ParsingError <html>Portal</html>");
+    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "abc");
+    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
+    Api.WatchSaves(elsewhere);
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    for (const std::string list : {"[]", "<html>Portal</html>"}) {
+        SCOPED_TRACE(list);
+        Server.Serve("/api/simulation/sim-abc/attempt/1/save/", list);
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !APIHandler::Instance().IsIssuingGetSavePointsRequest; }));
+        ASSERT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
+        ASSERT_TRUE(Controller->description->GetCurrentSimulation()->SavePoints.empty());
+
+        const int before = SimulationScenes;
+        ClickOn(Controller->description->secondaryButton->GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == before + 1; }));
+        EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
+        EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    }
 }
 
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
