@@ -460,6 +460,10 @@ void DescWindowView::OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, 
         _nextState = DisplayState::Loaded;
     } else {
         _isAwaitingSavePoints = true;
+        // Behind another download the page waits for the save points as it would have waited without it.
+        if (_state == DisplayState::OtherDownloading) {
+            _nextState = DisplayState::Loading;
+        }
     }
     if (_state != DisplayState::OtherDownloading) {
         SetState(_nextState);
@@ -474,6 +478,8 @@ void DescWindowView::OnUpdate() {
         _isAwaitingSavePoints = false;
         if (_state == DisplayState::Loading && _checkResult->IsDoneChecking) {
             SetState(DisplayState::Loaded);
+        } else if (_state == DisplayState::OtherDownloading && _nextState == DisplayState::Loading) {
+            _nextState = DisplayState::Loaded;
         }
     }
     if (!_isCheckOwed || !Zemra::Zarar::Ministrapper::IsInitialized()) {

@@ -702,6 +702,67 @@ TEST_F(LauncherRoadTest, ResumeWithoutASavePointInTheListOrAnAutosaveStartsAnew)
     }
 }
 
+/// Whether the learner's save points come before the other simulation's download ends, or after.
+class LauncherWaitingPageTest : public LauncherRoadTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherWaitingPageTest, testing::Bool(), [](const auto& order) {
+    return std::string(order.param ? "SavePointsFirst" : "OtherDownloadFirst");
+});
+
+/// A page opened while another simulation downloads, whose content check answers while the learner's save points are
+/// still on their way, offers START once the other download has ended and the save points have come, in either
+/// order; it once showed OTHER DOWNLOAD IN PROGRESS again, with its button dead, until it was opened anew.
+TEST_P(LauncherWaitingPageTest, APageThatWaitedForAnotherDownloadAndItsSavePointsOffersStartOnceBothHaveEnded) {
+    const bool doSavePointsComeFirst = GetParam();
+    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "abc");
+    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
+    // The other simulation's archives take some seconds to come, long enough for this page's check to answer.
+    Api.ContentBytesPerSecond = 60;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("XYZ"));
+    Api.ContentBytesPerSecond = 0;
+    Api.WatchSaves(elsewhere);
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    const auto isOtherDownloading = [] { return DataController::Instance().SimObjectBeingDownloaded.Get() != nullptr; };
+
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "XYZ").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
+    ClickOn(Controller->description->backButton->GetGameObject());
+
+    Server.On("/api/simulation/sim-abc/attempt/1/save/",
+              {{.Body = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])", .IsHeld = true}});
+    const std::size_t checks = Server.RequestsTo("/content/abc/Settings.xml").size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return Server.RequestsTo("/content/abc/Settings.xml").size() > checks &&
+               Controller->description->GetCheckResult().IsDoneChecking;
+    }));
+    ASSERT_TRUE(isOtherDownloading()) << "the other download ended before the check answered";
+    ASSERT_TRUE(APIHandler::Instance().IsIssuingGetSavePointsRequest);
+    EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+
+    if (doSavePointsComeFirst) {
+        Server.Release();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !APIHandler::Instance().IsIssuingGetSavePointsRequest; }));
+        RunFrames(5);
+        ASSERT_TRUE(isOtherDownloading()) << "the other download ended before the save points came";
+        EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !isOtherDownloading(); }));
+    } else {
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !isOtherDownloading(); }));
+        RunFrames(5);
+        EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << "the page waits for the save points";
+        Server.Release();
+    }
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(Controller->description->GetCurrentSimulation()->SavePoints.empty());
+    (void)Testing::CapturePicture(doSavePointsComeFirst ? "road-savepoints-first" : "road-download-first");
+}
+
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
 /// back; the count of seconds starts again only with a check that reaches the simulation.
 TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnEveryFrame) {
