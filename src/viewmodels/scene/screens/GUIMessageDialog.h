@@ -8,6 +8,7 @@ class GUIMessageDialogModel;
 
 namespace Zemra::Zarar::ViewModels {
 
+class Hand;
 class Screen;
 
 /// The popup that shows the engine's message dialog. A simulation may have several, on the tablet and elsewhere;
@@ -26,9 +27,14 @@ private:
     void ValidateScreen();
     bool CanBeSeen() const;
     void OnMessageVisibilityChanged(bool isVisible);
+    void WatchKivtab();
+    void StopWatchingKivtab();
+    void OnKivtabEnlargedChanged(bool isEnlarged);
 
     bool _isPartOfKivtab = false;
     bool _isOpened = false;
+    /// The hands watched while a message waits on the lowered tablet.
+    std::vector<Weak<Hand>> _watchedHands;
 };
 
 } // namespace Zemra::Zarar::ViewModels

@@ -83,6 +83,24 @@ TEST_F(MessageDialogTest, OneOnTheTabletOpensOnlyWhileTheTabletIsUp) {
     EXPECT_TRUE(note.IsVisible());
     dismiss();
     EXPECT_FALSE(note.IsVisible());
+
+    // A message shown while the tablet is lowered waits there: raising the tablet shows it, and the messages shown
+    // over it before that, where it once stayed closed, unanswerable, and kept every later message closed too.
+    hand.SetIsKivtabEnlarged(false);
+    show();
+    messages.Show("Second", "Text", Model::Enums::MessageDialogButtons::Ok, nullptr);
+    EXPECT_FALSE(note.IsVisible());
+    hand.SetIsKivtabEnlarged(true);
+    EXPECT_TRUE(note.IsVisible());
+    EXPECT_EQ(messages.GetTitle(), "Second");
+    dismiss();
+    EXPECT_FALSE(note.IsVisible());
+    // One answered while the tablet was down leaves nothing to show when it rises.
+    hand.SetIsKivtabEnlarged(false);
+    show();
+    dismiss();
+    hand.SetIsKivtabEnlarged(true);
+    EXPECT_FALSE(note.IsVisible());
 }
 
 } // namespace
