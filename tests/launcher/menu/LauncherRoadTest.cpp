@@ -189,6 +189,14 @@ protected:
         return AwaitMainButton("START");
     }
 
+    /// The platform holds a save point of this learner's in ABC, made on another device: this one has no autosave.
+    void WatchSavesMadeElsewhere() {
+        const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+        std::filesystem::create_directories(elsewhere / "abc");
+        File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
+        Api.WatchSaves(elsewhere);
+    }
+
     ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
         for (const Weak<ContentItem>& card : view.ContentItems) {
             if (card && card->Label == label) {
@@ -615,12 +623,8 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
 /// RESUME clicked before the page has the learner's save points, on a device that holds no autosave, waits for them and
 /// then goes on from the last one.
 TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyCome) {
-    // The platform holds a save point of this learner's, made on another device: this one has no autosave.
-    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
-    std::filesystem::create_directories(elsewhere / "abc");
-    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    Api.WatchSaves(elsewhere);
+    WatchSavesMadeElsewhere();
     Server.On("/api/simulation/sim-abc/attempt/1/save/",
               {{.Body = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])", .IsHeld = true}});
     ASSERT_TRUE(OpenCategory("Chemistry"));
@@ -651,10 +655,7 @@ TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyC
 TEST_F(LauncherRoadTest, APageWhoseSavePointsDoNotComeStillOffersStart) {
     Testing::ExpectLogged("Save points request failed: HTTP/1.1 502 Bad Gateway");
     Testing::ExpectLogged("ParsingError <html>Bad gateway</html>");
-    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
-    std::filesystem::create_directories(elsewhere / "abc");
-    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
-    Api.WatchSaves(elsewhere);
+    WatchSavesMadeElsewhere();
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     ClickOn(Controller->description->backButton->GetGameObject());
     Server.On("/api/simulation/sim-abc/attempt/1/save/",
@@ -676,10 +677,7 @@ TEST_F(LauncherRoadTest, APageWhoseSavePointsDoNotComeStillOffersStart) {
 /// the click once did nothing at all.
 TEST_F(LauncherRoadTest, ResumeWithoutASavePointInTheListOrAnAutosaveStartsAnew) {
     Testing::ExpectLogged("ParsingError <html>Portal</html>");
-    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
-    std::filesystem::create_directories(elsewhere / "abc");
-    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
-    Api.WatchSaves(elsewhere);
+    WatchSavesMadeElsewhere();
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     for (const std::string list : {"[]", "<html>Portal</html>"}) {
         SCOPED_TRACE(list);
@@ -714,14 +712,11 @@ INSTANTIATE_TEST_SUITE_P(Orders, LauncherWaitingPageTest, testing::Bool(), [](co
 /// order; it once showed OTHER DOWNLOAD IN PROGRESS again, with its button dead, until it was opened anew.
 TEST_P(LauncherWaitingPageTest, APageThatWaitedForAnotherDownloadAndItsSavePointsOffersStartOnceBothHaveEnded) {
     const bool doSavePointsComeFirst = GetParam();
-    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
-    std::filesystem::create_directories(elsewhere / "abc");
-    File::Write((elsewhere / "abc" / "autosave.xml").string(), "<Engine/>");
     // The other simulation's archives take some seconds to come, long enough for this page's check to answer.
     Api.ContentBytesPerSecond = 60;
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("XYZ"));
     Api.ContentBytesPerSecond = 0;
-    Api.WatchSaves(elsewhere);
+    WatchSavesMadeElsewhere();
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     const auto isOtherDownloading = [] { return DataController::Instance().SimObjectBeingDownloaded.Get() != nullptr; };
 
