@@ -22,7 +22,8 @@ bool EmphasisManager::IsEmphasizingAllowed() const {
 }
 
 void EmphasisManager::UpdateEmphasis(Element& element) {
-    if (element.GetEmphasisDuration() != 0) {
+    // A destroyed element asks for nothing, whatever its duration still says.
+    if (element.GetEmphasisDuration() != 0 && !element.IsDestroyed()) {
         Emphasize(element);
     } else {
         Release(element);

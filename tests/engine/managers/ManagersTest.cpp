@@ -162,6 +162,34 @@ TEST_F(BenchTest, OnlyAnElementThatIsItselfLitCountsDown) {
     EXPECT_FALSE(Get("Bench").IsEmphasized());
 }
 
+/// What a destroyed element asked for goes with it: the bench that stood in for it no longer flashes, however the
+/// content takes the element away.
+TEST_F(ManagersTest, AnElementDestroyedWhileItAsksForEmphasisLeavesNothingLit) {
+    for (const char* action : {R"(<DestroyItem TargetElement="{Binding ElementId=Cup}"/>)",
+                               R"(<Explode TargetElement="{Binding ElementId=Cup}"/>)"}) {
+        SCOPED_TRACE(action);
+        StartScene(R"(<Element Id="Bench" IsFocusable="true"><Elements>
+                        <Element Id="Cup" IsFocusable="true" EmphasisDuration="-1"/><Element Id="Pen"/>
+                        <Element Id="Lamp" IsFocusable="true"/></Elements></Element>
+                      <Element Id="Box"><Triggers>)" +
+                   On("take", action) + R"(</Triggers></Element>)");
+        Find<Element>("Lab").Focus(true);
+        ASSERT_TRUE(Find<Element>("Bench").IsEmphasized());
+        Fire("take");
+        ASSERT_FALSE(FindOrNull("Cup"));
+        EXPECT_FALSE(Find<Element>("Bench").IsEmphasized());
+        // Nor does a later look around light it again, while what is left still asks as before.
+        Find<Element>("Pen").SetEmphasisDuration(-1);
+        Find<Element>("Pen").SetEmphasisDuration(0);
+        Find<Element>("Bench").Focus(true);
+        Find<Element>("Lab").Focus(true);
+        EXPECT_FALSE(Find<Element>("Bench").IsEmphasized());
+        Find<Element>("Lamp").SetEmphasisDuration(-1);
+        EXPECT_TRUE(Find<Element>("Bench").IsEmphasized());
+        Stop();
+    }
+}
+
 TEST_F(ManagersTest, TenReportsAtOneVolumeBlockARuleForTwentySteps) {
     Start(R"(<SubstanceTypes><SubstanceType Id="Water" MolarMassExpression="0.018" DensityExpression="1"
                                             StateOfMatterExpression="Liquid"/></SubstanceTypes>)");

@@ -454,7 +454,8 @@ void Element::OnHide() {
 
 void Element::Destroy() {
     // The base refuses an active element and passes over a destroyed one; neither may lose anything first.
-    if (!IsActive() && !IsDestroyed()) {
+    const bool isDestroyedNow = !IsActive() && !IsDestroyed();
+    if (isDestroyedNow) {
         _isBeingDestroyed = true;
         LeavePlaceholder();
         RemoveHandler(AccessibilityTooltipProperty, {this, &Element::OnAccessibilityTooltipChanged});
@@ -463,6 +464,10 @@ void Element::Destroy() {
         LeaveParentList();
     }
     Super::Destroy();
+    // An emphasis that it asked for, perhaps on its bench, ends with it: nothing could end it later.
+    if (isDestroyedNow && GetEmphasisDuration() != 0) {
+        UpdateEmphasis();
+    }
 }
 
 void Element::LeavePlaceholder() {
@@ -659,7 +664,8 @@ void Element::UpdateTemperatureOfDescendants() {
 }
 
 void Element::UpdateEmphasis() {
-    if (const auto emphasis = GetEngineRoot()->GetEmphasisManager()) {
+    const auto engine = GetEngineRoot();
+    if (const auto emphasis = engine ? engine->GetEmphasisManager() : nullptr) {
         emphasis->UpdateEmphasis(*this);
     }
 }
