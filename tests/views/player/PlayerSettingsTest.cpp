@@ -477,4 +477,33 @@ TEST_F(LabEffectsTest, AnExplosionThrowsLooseElementsAwayAndCleansUpAfterIt) {
     EXPECT_THAT(Playback, testing::Contains(testing::HasSubstr("Explode")));
 }
 
+TEST_F(LabEffectsTest, ASecondBlastWhileTheFirstStillThrowsKeepsItsElementsFlyingToTheirEnd) {
+    StartLab();
+    GameObject& loose = AddLooseElement("Loose", {0.5f, 1, 5}, false);
+    const auto blast = [&](const std::string& name, Vector3 at) {
+        GameObject& bomb = GameObject::Create(name);
+        bomb.GetTransform().SetPosition(at);
+        bomb.AddComponent<Helpers::Ploma::ExplosionTrigger>().Explode(
+            &Find<ViewModels::Actions::ExplodeAction>("Boom"));
+        bomb.Destroy();
+    };
+    const auto collider = [&] { return loose.GetTransform().Find("PhysicCollider")->GetComponent<Kelvo::Collider>(); };
+    blast("First", {0, 1, 5});
+    RunFor(2);
+    blast("Second", loose.GetTransform().GetPosition() - Vector3{0.5f, 0, 0});
+    // The first blast's time is up, and the second's is not: the element is still on its way.
+    RunFor(3.2);
+    EXPECT_TRUE(loose.GetComponent<Kelvo::Rigidbody>());
+    EXPECT_TRUE(collider()->IsEnabled());
+    const Vector3 before = loose.GetTransform().GetPosition();
+    RunFor(0.5);
+    EXPECT_GT(Vector3::Distance(before, loose.GetTransform().GetPosition()), 0.05f);
+    // At the end of the second it comes to rest, as after one blast, with its collider off again as it was.
+    RunFor(1.6);
+    EXPECT_FALSE(loose.GetComponent<Kelvo::Rigidbody>());
+    EXPECT_FALSE(collider()->IsEnabled());
+    RunFor(3.2);
+    EXPECT_FALSE(GameObject::Find("Explosion_Chemical(Clone)"));
+}
+
 } // namespace

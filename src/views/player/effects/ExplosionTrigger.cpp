@@ -29,6 +29,25 @@ struct Blast {
     std::vector<Weak<Kelvo::Collider>> SwitchedOnColliders;
 };
 
+/// What the blasts still under way hold of one element: it flies until the last of them is over, and the collider
+/// that the first of them switched on stays on until then.
+struct Held {
+    Weak<Kelvo::GameObject> Element;
+    int Blasts = 0;
+    Weak<Kelvo::Collider> SwitchedOnCollider;
+};
+
+/// The elements that blasts hold now; what was destroyed meanwhile is forgotten.
+std::vector<Held>& HeldElements() {
+    static std::vector<Held> held;
+    std::erase_if(held, [](const Held& entry) { return !entry.Element; });
+    return held;
+}
+
+std::vector<Held>::iterator FindHeld(std::vector<Held>& held, const Kelvo::GameObject& object) {
+    return std::ranges::find_if(held, [&](const Held& entry) { return entry.Element == &object; });
+}
+
 /// Throws the loose elements and containers around `centre` away, each once.
 Blast Push(Kelvo::Vector3 centre, float force, float radius, float upwardsModifier) {
     Blast blast;
@@ -48,9 +67,16 @@ Blast Push(Kelvo::Vector3 centre, float force, float radius, float upwardsModifi
         if (!physicCollider) {
             continue;
         }
+        std::vector<Held>& all = HeldElements();
+        auto found = FindHeld(all, object);
+        if (found == all.end()) {
+            found = all.insert(all.end(), Held{.Element = &object});
+        }
+        Held& held = *found;
+        ++held.Blasts;
         if (const Ptr<Kelvo::Collider> shape = physicCollider->GetComponent<Kelvo::Collider>()) {
             if (!shape->IsEnabled()) {
-                blast.SwitchedOnColliders.emplace_back(shape);
+                held.SwitchedOnCollider = shape;
             }
             shape->SetEnabled(true);
         }
@@ -83,9 +109,19 @@ Routine DoExplode(Weak<Kelvo::GameObject> own, std::string assetName, float expl
     }
     co_yield WaitForSeconds{FlightSeconds};
 
+    // An element that a later blast threw again flies on until that blast is over, and comes to rest then.
+    std::vector<Held>& all = HeldElements();
     for (const Weak<Kelvo::GameObject>& affected : blast.Affected) {
         const Ptr<Kelvo::GameObject> object = affected;
-        if (!object || object == own) {
+        const auto held = object ? FindHeld(all, *object) : all.end();
+        if (held == all.end() || --held->Blasts > 0) {
+            continue;
+        }
+        if (const Ptr<Kelvo::Collider> collider = held->SwitchedOnCollider) {
+            blast.SwitchedOnColliders.emplace_back(collider);
+        }
+        all.erase(held);
+        if (object == own) {
             continue;
         }
         if (const Ptr<Kelvo::Rigidbody> body = object->GetComponent<Kelvo::Rigidbody>()) {
