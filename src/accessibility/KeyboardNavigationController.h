@@ -9,6 +9,7 @@
 #include "viewmodels/base/collections/CollectionDelegates.h"
 
 #include <array>
+#include <optional>
 #include <unordered_set>
 
 namespace Kelvo {
@@ -236,6 +237,9 @@ private:
     void ResetLabRoomSelection();
     /// Whether the learner entered the GUI buttons of the last selected element.
     bool TryEnterMachine(bool fromTheEnd);
+    /// The index of the first element from `index` on, walking by `step` and wrapping, that is still shown; none when
+    /// every listed element was hidden.
+    std::optional<int> FirstShownElement(int index, int step) const;
 
     // GUI buttons and popups, step by step.
     std::vector<Ptr<GUIButton>> GetFocusableButtons(const std::vector<Ptr<ViewModels::Screen>>& screens);

@@ -709,35 +709,54 @@ void KeyboardNavigationController::SelectNextElement() {
     if (_navigatableElements.empty()) {
         return;
     }
+    int index = 0;
     if (_selectedIndex == NothingSelected) {
-        _selectedIndex = GetCenterElementIndex();
+        index = GetCenterElementIndex();
     } else {
         if (TryEnterMachine(false)) {
             return;
         }
         const int last = static_cast<int>(_navigatableElements.size()) - 1;
-        _selectedIndex = _selectedIndex >= last ? 0 : _selectedIndex + 1;
+        index = _selectedIndex >= last ? 0 : _selectedIndex + 1;
     }
-    SelectCurrentElement();
+    if (const std::optional<int> shown = FirstShownElement(index, 1)) {
+        _selectedIndex = *shown;
+        SelectCurrentElement();
+    }
 }
 
 void KeyboardNavigationController::SelectPreviousElement() {
     if (_navigatableElements.empty()) {
         return;
     }
+    int index = 0;
     if (_selectedIndex == NothingSelected) {
-        _selectedIndex = GetCenterElementIndex();
+        index = GetCenterElementIndex();
     } else {
         if (TryEnterMachine(true)) {
             return;
         }
         const int count = static_cast<int>(_navigatableElements.size());
-        if (_selectedIndex <= 0) {
-            _selectedIndex = count;
-        }
-        _selectedIndex = std::min(count, _selectedIndex) - 1;
+        index = std::min(count, _selectedIndex <= 0 ? count : _selectedIndex) - 1;
     }
-    SelectCurrentElement();
+    if (const std::optional<int> shown = FirstShownElement(index, -1)) {
+        _selectedIndex = *shown;
+        SelectCurrentElement();
+    }
+}
+
+std::optional<int> KeyboardNavigationController::FirstShownElement(int index, int step) const {
+    // The list is built anew only on its own occasions; an element that content hid since then is still on it, and
+    // would be named to the learner, who can no longer see or use it.
+    const int count = static_cast<int>(_navigatableElements.size());
+    for (int k = 0; k < count; ++k) {
+        const int candidate = ((index + step * k) % count + count) % count;
+        const Ptr<Element> element = _navigatableElements[static_cast<size_t>(candidate)];
+        if (!element || Is<Placeholder>(*element) || element->IsVisibleInHierarchy()) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 void KeyboardNavigationController::SelectCurrentElement() {

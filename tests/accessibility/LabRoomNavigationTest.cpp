@@ -248,3 +248,35 @@ TEST_F(LabRoomNavigationTest, APlaceholderThatShowsWhereTheHeldThingGoesJoinsThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabRoomNavigationTest, AnElementThatContentHidesIsPassedOverByTheArrows) {
+    StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}, {"Right", 1, 1.732f}}, R"(
+        <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
+        <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"><Triggers>
+          <NotificationTrigger Notification="PhaseCompleted" Parameter="hide"><Actions>
+            <Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/></Actions></NotificationTrigger>
+        </Triggers></Element>
+        <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>)");
+    Press(KeyCode::RightArrow, 2);
+    Press(KeyCode::LeftArrow, 2);
+    ASSERT_EQ(Selected.back(), "Ahead");
+    // Content takes the selected flask away; nothing else changes, so the list is not built anew.
+    GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "hide");
+    RunFor(2);
+    ASSERT_FALSE(Find<ViewModels::Element>("Ahead").IsVisibleInHierarchy());
+    Selected.clear();
+    for (int i = 0; i < 3; ++i) {
+        Press(KeyCode::RightArrow, 2);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Press(KeyCode::LeftArrow, 2);
+    }
+    EXPECT_THAT(Selected, ElementsAre("Right", "Left", "Right", "Left", "Right", "Left"));
+    // Return takes what was last said, which the learner can still see.
+    Press(KeyCode::Return, 2);
+    EXPECT_THAT(Clicked, ElementsAre("Left"));
+}
+
+} // namespace
