@@ -30,9 +30,10 @@ void ScreenReaderVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadReque
         throw PlatformException("No phrases for url: " + url);
     }
     const Ref<VoicedPhrase> kept = phrase;
-    const bool isNew = !_phraseClips.Contains(KeyOf(*kept));
+    // A failed download is no audio: kept, it would silence the phrase for good and tell of an arrival.
+    const bool isNew = !_phraseClips.Contains(KeyOf(*kept)) && !loadRequest.HasError();
     if (isNew) {
-        const Ref<Kelvo::AudioClip> clip = loadRequest.HasError() ? nullptr : loadRequest.GetResultAsAudio();
+        const Ref<Kelvo::AudioClip> clip = loadRequest.GetResultAsAudio();
         if (clip) {
             clip->SetName(kept->Phrase);
         }
@@ -41,10 +42,12 @@ void ScreenReaderVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadReque
     // The base frees the download slot and starts the next one, also for a phrase that had its clip already:
     // without it every later phrase would wait for ever.
     Super::AudioDownloadCompleted(loadRequest);
+    if (isNew || loadRequest.HasError()) {
+        ForgetAddress(*kept, url);
+    }
     if (!isNew) {
         return;
     }
-    ForgetAddress(*kept, url);
     if (VoiceDownloadCompleted.HasHandlers()) {
         VoiceDownloadCompleted(*kept);
     }
@@ -65,6 +68,16 @@ void ScreenReaderVoiceDownloader::ForgetAddress(const VoicedPhrase& phrase, cons
 Ptr<Kelvo::AudioClip> ScreenReaderVoiceDownloader::GetAudioClip(const VoicedPhrase& phrase) const {
     const auto* found = _phraseClips.Find(KeyOf(phrase));
     return found ? Ptr<Kelvo::AudioClip>(found->second) : nullptr;
+}
+
+void ScreenReaderVoiceDownloader::FetchAgainIfLost(const Ref<VoicedPhrase>& phrase) {
+    const std::string key = KeyOf(*phrase);
+    if (!IsInitialized() || _phraseClips.Contains(key) || !ShouldCache(phrase) ||
+        std::ranges::any_of(PhrasesToCache,
+                            [&key](const Ref<VoicedPhrase>& queued) { return KeyOf(*queued) == key; })) {
+        return;
+    }
+    EnsurePhrasesCached({phrase});
 }
 
 void ScreenReaderVoiceDownloader::Destroy() {

@@ -25,6 +25,9 @@ public:
 
     /// None while the phrase's audio has not arrived.
     Ptr<Kelvo::AudioClip> GetAudioClip(const VoicedPhrase& phrase) const;
+    /// Asks for the phrase once more when its audio is neither held nor on its way: its download failed, or the
+    /// service gave up on it, so that a server that was lost for a while leaves no phrase silent for good.
+    void FetchAgainIfLost(const Ref<VoicedPhrase>& phrase);
     /// Releases the clips.
     void Destroy();
 

@@ -356,7 +356,11 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetPhraseA
         return nullptr;
     }
     const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader;
-    return Make<Helpers::KelvoAudioClip>(downloader ? downloader->GetAudioClip(**phrase) : nullptr);
+    const Ptr<Kelvo::AudioClip> clip = downloader ? downloader->GetAudioClip(**phrase) : nullptr;
+    if (downloader && !clip) {
+        downloader->FetchAgainIfLost(*phrase);
+    }
+    return Make<Helpers::KelvoAudioClip>(clip);
 }
 
 namespace {

@@ -43,6 +43,13 @@ AccessibleLabTest::AccessibleLabTest() {
     SettingsDocument = ServerSettings();
     Server.Serve("/audio.mp3", SpokenClip());
     Server.Serve("/progress", "{}");
+    AnswerSpeech();
+    RegisterViewlessDrivers(GetRegistry(), Playback);
+    Views::RegisterSceneViewMappings(GetRegistry());
+    Views::RegisterLabViewMappings(GetRegistry());
+}
+
+void AccessibleLabTest::AnswerSpeech() {
     Server.Respond("/tts", [this](const LoopbackServer::Request& request) -> LoopbackServer::Reply {
         std::vector<std::string> urls;
         const Json body = ParseJson(request.Body);
@@ -52,9 +59,6 @@ AccessibleLabTest::AccessibleLabTest() {
         }
         return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
     });
-    RegisterViewlessDrivers(GetRegistry(), Playback);
-    Views::RegisterSceneViewMappings(GetRegistry());
-    Views::RegisterLabViewMappings(GetRegistry());
 }
 
 std::string AccessibleLabTest::ServerSettings(std::string_view moreApis) const {

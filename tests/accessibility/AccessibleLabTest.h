@@ -31,6 +31,8 @@ protected:
     /// The seen part of the tablet, with its collider; a test that breaks the tablet renames it.
     std::string_view TabletMesh = "Mesh";
 
+    /// Has the speech service answer every text with the address of the same clip, as it does from the start.
+    void AnswerSpeech();
     /// The settings of a server on this machine with the speech service, the learner's progress and `moreApis`.
     std::string ServerSettings(std::string_view moreApis = {}) const;
 

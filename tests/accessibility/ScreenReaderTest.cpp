@@ -1,6 +1,7 @@
 #include "accessibility/AccessibleLabTest.h"
 #include "accessibility/KeyboardNavigationController.h"
 #include "accessibility/ScreenReader.h"
+#include "audio/voiceovers/SpokenClip.h"
 #include "engine/IEngine.h"
 #include "kit/text/Text.h"
 #include "net/http/WebRequest.h"
@@ -98,6 +99,76 @@ TEST_F(ScreenReaderTest, SpeaksTheSelectionAndTheTabletInItsOwnVoice) {
     EXPECT_FALSE(Find<ViewModels::Hand>("LeftHand").IsKivtabEnlarged());
     EXPECT_TRUE(RunUntil([&] { return Playing() == "Kivtab Down"; }, 3));
 }
+
+/// The speech service, or the server of its audio files, is lost while accessibility mode starts, and comes back.
+class LostSpeechServerTest : public ScreenReaderTest, public testing::WithParamInterface<std::string> {
+protected:
+    /// How often the lost path was asked for the text.
+    long AttemptsAt(const std::string& text) const {
+        if (GetParam() == "/tts") {
+            return std::ranges::count(AskedTexts(), text + " / 1F1");
+        }
+        const std::string target = "/audio.mp3?" + Kit::Text::Replace(text, " ", "_");
+        return std::ranges::count_if(Server.RequestsTo("/audio.mp3"),
+                                     [&](const auto& request) { return request.Target == target; });
+    }
+    /// Runs until the attempts at the text have stopped for three seconds of the lab's time; their number.
+    long AttemptsOnceGivenUp(const std::string& text) {
+        for (long seen = -1;;) {
+            const long now = AttemptsAt(text);
+            if (now == seen) {
+                return now;
+            }
+            seen = now;
+            RunUntil(
+                [] {
+                    Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5));
+                    return false;
+                },
+                3);
+        }
+    }
+};
+
+TEST_P(LostSpeechServerTest, APhraseThatCouldNotBeFetchedIsFetchedAgainWhenTheLearnerNextMeetsIt) {
+    Server.On(GetParam(), {{.Status = 503}});
+    if (GetParam() == "/tts") {
+        // The base downloader reports each batch that it sends again, and each phrase that it then gives up.
+        Testing::ExpectLogged("Adding phrases to the queue again.");
+        Testing::ExpectLogged(testing::StartsWith("Phrase with error: "));
+    }
+    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
+             R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"/>)");
+    const long lostAttempts = AttemptsOnceGivenUp("Kivtab Up");
+    ASSERT_GE(lostAttempts, 1);
+    ASSERT_GE(AttemptsOnceGivenUp("Flask"), 1);
+    if (GetParam() == "/tts") {
+        AnswerSpeech();
+    } else {
+        Server.Serve("/audio.mp3", Testing::SpokenClip());
+    }
+
+    // The first time the learner meets a silent phrase asks for it again; from then on it is spoken.
+    Press(KeyCode::Space, 0.1);
+    ASSERT_TRUE(AwaitAudio("Kivtab Up"));
+    EXPECT_EQ(AttemptsOnceGivenUp("Kivtab Up"), lostAttempts + 1);
+    Press(KeyCode::Space, 2);
+    Press(KeyCode::Space, 0.1);
+    EXPECT_TRUE(RunUntil([&] { return Playing() == "Kivtab Up"; }, 3));
+    RunFor(2);
+    Press(KeyCode::Space, 2);
+    Press(KeyCode::RightArrow, 0.1);
+    ASSERT_THAT(Selected, ElementsAre("Ahead"));
+    AttemptsOnceGivenUp("Flask");
+    ASSERT_TRUE(AwaitAudio("Flask"));
+    Press(KeyCode::LeftArrow, 0.1);
+    EXPECT_TRUE(RunUntil([&] { return Playing() == "Flask"; }, 3));
+    // A phrase that has its audio is not fetched again.
+    EXPECT_EQ(AttemptsOnceGivenUp("Kivtab Up"), lostAttempts + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenReader, LostSpeechServerTest, testing::Values("/tts", "/audio.mp3"),
+                         [](const auto& info) { return info.param == "/tts" ? "Service" : "AudioFiles"; });
 
 /// The fixture's tablet is whole: with its seen part unnamed, the tablet has no collider, and the test that plays it
 /// fails with what the engine logged.
