@@ -355,10 +355,14 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetPhraseA
         ProcessPhrase(text);
         return nullptr;
     }
+    return ClipOf(*phrase);
+}
+
+Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::ClipOf(const Ref<VoicedPhrase>& phrase) {
     const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader;
-    const Ptr<Kelvo::AudioClip> clip = downloader ? downloader->GetAudioClip(**phrase) : nullptr;
+    const Ptr<Kelvo::AudioClip> clip = downloader ? downloader->GetAudioClip(*phrase) : nullptr;
     if (downloader && !clip) {
-        downloader->FetchAgainIfLost(*phrase);
+        downloader->FetchAgainIfLost(phrase);
     }
     return Make<Helpers::KelvoAudioClip>(clip);
 }
@@ -421,8 +425,7 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetTheoryP
     }
     const Ref<VoicedPhrase> phrase = list[static_cast<size_t>(paragraphIndex)];
     paragraphIndex = paragraphIndex + 1 < static_cast<int>(list.size()) ? paragraphIndex + 1 : -1;
-    const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader;
-    return Make<Helpers::KelvoAudioClip>(downloader ? downloader->GetAudioClip(*phrase) : nullptr);
+    return ClipOf(phrase);
 }
 
 Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetTheorySelectedAudioClip(

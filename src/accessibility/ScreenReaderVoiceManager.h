@@ -142,6 +142,9 @@ private:
     void ProcessPhrases(const std::vector<std::optional<std::string>>& texts);
     void ProcessPhrase(const std::optional<std::string>& text) { ProcessPhrases({text}); }
     void OnVoiceDownloadCompleted(VoicedPhrase& phrase);
+    /// A new wrapper of the phrase's clip, without one while its audio has not arrived; a phrase whose audio was lost
+    /// on the way is asked for again.
+    Clip ClipOf(const Ref<VoicedPhrase>& phrase);
     static std::optional<std::string> CleanedOrNone(const std::string& text);
 
     Weak<ScreenReaderVoiceDownloader> _downloader;

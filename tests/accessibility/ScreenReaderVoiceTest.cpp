@@ -114,6 +114,25 @@ TEST_F(ScreenReaderVoiceTest, EveryPhraseGetsItsClipAlsoWhenTheServiceGivesThemO
     EXPECT_FALSE(_downloader->GetAudioClip(*ScreenReaderVoiceManager::CreateVoicedPhrase("REPEAT")));
 }
 
+TEST_F(ScreenReaderVoiceTest, ATheoryParagraphWhoseAudioWasLostIsFetchedAgainAtItsNextTurn) {
+    // The audio files cannot be had while the article is registered; later the server is back.
+    Server.On("/audio/0.mp3", {{.Status = 503}});
+    auto& manager = MakeManager(Server.UrlOf());
+    int calls = 0;
+    manager.ProcessTheory("heat", "Heat", "Water boils.", [&] { ++calls; });
+    const auto secondParagraph = [&] {
+        int index = 1;
+        return Inner(manager.GetTheoryPhraseAudioClip("heat", index));
+    };
+    // Until every download has been tried and given up.
+    Testing::AwaitNetwork([] { return false; });
+    EXPECT_EQ(calls, 0) << "A download that failed brought no audio";
+    Server.Serve("/audio/0.mp3", Testing::SpokenClip());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return secondParagraph() != nullptr; }));
+    EXPECT_EQ(secondParagraph()->GetName(), "Water boils.");
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ScreenReaderVoiceTest, AServiceAddressThatIsNoWebAddressIsStillAsked) {
     MakeManager("tts-on-this-machine");
     EXPECT_FALSE(_downloader->IsOffline());
