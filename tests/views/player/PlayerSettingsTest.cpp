@@ -63,7 +63,13 @@ protected:
                     <NotificationTrigger Notification="PhaseCompleted" Parameter="intro"><Actions>
                         <ShowMedia Id="IntroMedia" Source="intro"/><Explode Id="Boom" Force="300"/></Actions>
                     </NotificationTrigger></Triggers></Element>
-                <Element Id="Flask" GameObjectId="Flask"/>
+                <Element Id="Flask" GameObjectId="Flask"><Triggers>
+                    <NotificationTrigger Notification="PhaseCompleted" Parameter="examine, then hop"><Actions>
+                        <MoveTo Element="Flask"/><MoveTo Element="Beaker" Instantly="true"/></Actions>
+                    </NotificationTrigger>
+                    <NotificationTrigger Notification="PhaseCompleted" Parameter="hop"><Actions>
+                        <MoveTo Element="Beaker" Instantly="true"/></Actions>
+                    </NotificationTrigger></Triggers></Element>
                 </Elements></Scene></Scenes>
             <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Intro" AssetPath="intro"/>
                 <Asset Id="Effects" AssetPath="effects"/></Assets>
@@ -434,6 +440,51 @@ TEST_F(PlayerSettingsTest, ClassicExamineTiltsTheViewDownAndLeavingItOnlyTiltsBa
     EXPECT_TRUE(isDone);
     EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(examinedFrom));
     EXPECT_LT(std::abs(Kelvo::Mathf::DeltaAngle(0, GetCamera().GetTransform().GetEulerAngles().x)), 25);
+}
+
+/// The view ends where the latest jump or turn leads, even when a slower turn that came before it is still under way.
+TEST_F(PlayerSettingsTest, AJumpOrTurnEndsWhereItLeadsThoughAnEarlierTurnWasUnderWay) {
+    struct Road {
+        std::string Name;
+        std::function<void()> Before;
+        std::string Script;
+        bool EndsAtTheBeaker;
+    };
+    const std::vector<Road> roads = {
+        {"the examine tilt, then an instant move on to the beaker", [] {}, "examine, then hop", false},
+        {"the keyboard's turn towards the flask, then an instant move to the beaker",
+         [this] { GetEngine().GetFocusManager()->LightFocus(&Find<ViewModels::Element>("Flask")); }, "hop", true},
+        {"a look around, the free look's turn back to the room's view, then an instant move to the beaker",
+         [this] {
+             Kelvo::InputFeed::MoveMouse({500, 500});
+             Kelvo::InputFeed::SetMouseButton(0, true);
+             Step(2);
+             Kelvo::InputFeed::MoveMouse({800, 500});
+             Step(2);
+             Kelvo::InputFeed::SetMouseButton(0, false);
+             Step(2);
+             GetEngine().GetPlayer()->ResetCamera();
+         },
+         "hop", true},
+    };
+    for (const Road& road : roads) {
+        StartLab(R"(NavigationMode="Classic")");
+        const Kelvo::Transform& eye = GetCamera().GetTransform();
+        const Vector3 roomPosition = eye.GetPosition();
+        const Kelvo::Quaternion roomView = eye.GetRotation();
+        road.Before();
+        Step(3);
+        GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, road.Script);
+        RunFor(1.2f);
+        const Kelvo::Transform& beakerCamera = GameObject::Find("Beaker/SceneCamera")->GetTransform();
+        const Vector3 position = road.EndsAtTheBeaker ? beakerCamera.GetPosition() : roomPosition;
+        const Kelvo::Quaternion rotation = road.EndsAtTheBeaker ? beakerCamera.GetRotation() : roomView;
+        EXPECT_EQ(GetEngine().GetFocusManager()->GetFocusedObject(), &Find<ViewModels::Element>("Beaker")) << road.Name;
+        EXPECT_THAT(eye.GetPosition(), IsNear(position, 1e-3f)) << road.Name;
+        EXPECT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), rotation), 0.5f)
+            << road.Name << ": the view is turned to " << eye.GetEulerAngles().ToString() << " from "
+            << rotation.EulerAngles().ToString();
+    }
 }
 
 /// An element beside the blast, with the collider that physics pushes it by.

@@ -18,6 +18,7 @@ constexpr float HandsPitch = -20;
 constexpr float MoveDuration = 0.8f;
 constexpr float ExaminePitch = 30;
 constexpr float LookAboveCentre = 10;
+constexpr std::string_view TurnTweenName = "CameraTurn";
 
 } // namespace
 
@@ -35,6 +36,7 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
         running->CancelAnimation();
         running->DestroyImmediate();
     }
+    StopTurns();
     IsCameraAnimating = true;
 
     auto& lerp = cameraObject.AddComponent<Components::CameraLerp>();
@@ -121,6 +123,7 @@ void ClassicCameraController::LookAt(Kelvo::GameObject& target, float duration, 
 
 void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted) {
     Kelvo::Transform& camera = *CameraTarget;
+    StopTurns();
     if (duration < Kelvo::Mathf::Epsilon) {
         camera.SetEulerAngles(angles);
         OnCameraTurned();
@@ -129,13 +132,20 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
     }
     // Each finished turn is kept as the learner's look, as a jump or a drag is, so that a resume faces the same way.
     Kelvo::Tween::RotateTo(camera.GetGameObject(), angles,
-                           {.Time = duration,
+                           {.Name = std::string(TurnTweenName),
+                            .Time = duration,
                             .Ease = Kelvo::EaseType::OutCubic,
                             .OnUpdate = {this, &ClassicCameraController::AlignHandsToCamera},
                             .OnComplete = {this, [this, onCompleted] {
                                                OnCameraTurned();
                                                onCompleted();
                                            }}});
+}
+
+void ClassicCameraController::StopTurns() {
+    if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
+        Kelvo::Tween::StopByName(camera->GetGameObject(), TurnTweenName);
+    }
 }
 
 void ClassicCameraController::OnStart() {

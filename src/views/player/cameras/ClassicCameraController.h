@@ -51,9 +51,11 @@ protected:
     virtual void AlignHandsToCamera();
     /// Follows the end of each turn of the look-at, examine and pouring roads.
     virtual void OnCameraTurned() {}
+    /// Stops the turn under way, so that a newer jump or turn has the last word: the tweening kit replaces a turn
+    /// only with another that runs, never with an instant one.
+    virtual void StopTurns();
 
 private:
-    void CancelMoves();
     void OnLerpUpdate();
     void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
 

@@ -127,7 +127,18 @@ void FreeLookCameraController::OnAnimationCompleted(Components::CameraLerpBase& 
     UpdateCurrentLookAngle();
 }
 
+void FreeLookCameraController::StopTurns() {
+    ClassicCameraController::StopTurns();
+    // The resume's own jumps come after the turn back to the saved look, which must outlast them.
+    if (!_isRestoringLook) {
+        if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
+            MouseLook::StopTurn(camera->GetGameObject());
+        }
+    }
+}
+
 void FreeLookCameraController::ResetCameraAngles() {
+    _isRestoringLook = false;
     _mouseLook->ResetCameraAngles();
     const Ptr<Interfaces::IMediaCenter> mediaCenter = GetEngine().GetMediaCenter();
     if (mediaCenter && mediaCenter->IsMediaPlaying()) {
@@ -140,7 +151,11 @@ void FreeLookCameraController::ResetCameraAngles() {
 void FreeLookCameraController::RotateCamera(Kelvo::Vector3 angles) {
     // On a resume the jumps to the saved focus note their own look while this turns back to the saved one, so the
     // look is noted again once the turn is over.
-    _mouseLook->RotateCamera(angles, {this, &FreeLookCameraController::UpdateCurrentLookAngle});
+    _isRestoringLook = true;
+    _mouseLook->RotateCamera(angles, {this, [this] {
+                                          _isRestoringLook = false;
+                                          UpdateCurrentLookAngle();
+                                      }});
 }
 
 void FreeLookCameraController::OnIsKivtabEnlargedChanged() {
@@ -154,6 +169,7 @@ void FreeLookCameraController::OnIsKivtabEnlargedChanged() {
         _rotationBeforeViewingKivtab = CameraTarget->GetEulerAngles();
         TurnTowardsSpeaker();
     } else if (_rotationBeforeViewingKivtab != Kelvo::Vector3::Zero) {
+        _isRestoringLook = false;
         mouseLook->RotateCamera(_rotationBeforeViewingKivtab);
         _rotationBeforeViewingKivtab = Kelvo::Vector3::Zero;
     }
@@ -198,6 +214,7 @@ void FreeLookCameraController::TurnTowardsSpeaker() {
     }
     const Kelvo::Quaternion look = Kelvo::Quaternion::LookRotation(aim - CameraTarget->GetPosition()) *
                                    Kelvo::Quaternion::Euler(0, SpeakerYawOffset, 0);
+    _isRestoringLook = false;
     _mouseLook->RotateCamera({0, look.EulerAngles().y, 0});
 }
 

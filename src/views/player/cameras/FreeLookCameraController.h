@@ -19,6 +19,7 @@ public:
 protected:
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;
     void OnCameraTurned() override { UpdateCurrentLookAngle(); }
+    void StopTurns() override;
 
 private:
     IEngine& GetEngine() const;
@@ -35,6 +36,8 @@ private:
     Weak<ViewModels::Hand> _kivtabHand;
     /// Zero while the tablet is down.
     Kelvo::Vector3 _rotationBeforeViewingKivtab;
+    /// The turn under way goes back to the saved look, over the jumps of a resume.
+    bool _isRestoringLook = false;
 };
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

@@ -163,9 +163,13 @@ void MouseLook::OnLateUpdate() {
     }
 }
 
+void MouseLook::StopTurn(Kelvo::GameObject& object) {
+    Kelvo::Tween::StopByName(object, ResetTweenName);
+}
+
 void MouseLook::RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned) {
     Kelvo::GameObject& object = GetGameObject();
-    Kelvo::Tween::StopByName(object, ResetTweenName);
+    StopTurn(object);
     Kelvo::Tween::RotateTo(object, angles,
                            {.Name = std::string(ResetTweenName),
                             .Time = RotateTime,

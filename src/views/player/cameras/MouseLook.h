@@ -17,6 +17,8 @@ public:
     /// That of the first moving finger, or else the mouse's.
     static Kelvo::Vector2 GetInputPosition();
     static Kelvo::Vector2 GetAverageTouchPosition();
+    /// Stops the turn of `RotateCamera` under way on that object, if any, without its end.
+    static void StopTurn(Kelvo::GameObject& object);
 
     float GetZoomedInFOV() const { return ZoomedOutFOV * 0.5f; }
     bool IsDragging() const { return _isDragging; }
