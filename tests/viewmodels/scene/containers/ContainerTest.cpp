@@ -326,6 +326,29 @@ TEST_F(TransferTest, ContentMovesWhenTheHandGetsThereUnlessTheReceiverIsGone) {
     }
 }
 
+// The amount is reckoned at the click. A script that fills the receiver while the hand is on its way cannot make the
+// pour overfill it: what finds no room when the content moves is cut off as overflow.
+TEST_F(TransferTest, AReceiverFilledWhileTheHandIsOnItsWayIsNotOverfilled) {
+    AreHandsInstant = false;
+    StartBench(
+        Cup(Holding({{"A", 60}}) + R"(<Triggers><NotificationTrigger Notification="PhaseCompleted" Parameter="fill">
+                   <Actions><ModifyContent TargetElement="Cup" Mode="Add" Type="A" Amount="30"/></Actions>
+                   </NotificationTrigger></Triggers>)"),
+        Jug(Holding({{"A", 30}})));
+    Callback pour;
+    GetEngine().GetPlayer()->OnPourContent +=
+        {Owner(), [&](HandType, Ptr<Container>, HandType, Callback onPour, Callback) { pour = onPour; }};
+    ClickCup();
+    ASSERT_TRUE(pour);
+    GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "fill");
+    Step();
+    EXPECT_EQ(AmountIn("Cup"), 90);
+    pour();
+    EXPECT_EQ(AmountIn("Cup"), 100);
+    EXPECT_EQ(Find<Container>("Cup").GetOverflowAmount(), 20);
+    EXPECT_EQ(AmountIn("Jug"), 0);
+}
+
 TEST_F(TransferTest, AClickTakesFromEveryLayerAndTiltingFromTheTop) {
     const std::string layers = Layers({Chemistry::Water(10), Chemistry::Oil(10)});
     StartBench(Cup(""), Jug(layers, R"(DropAmount="5")"));
