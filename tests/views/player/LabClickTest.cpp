@@ -477,6 +477,21 @@ TEST_F(LabClickTest, ADragPressedBeforeTheHandArrivesTipsByThePointersTravelFrom
 
 /// Content may change the room while the learner pours, here as the tipped jug sinks back after a drag. The pour
 /// ends with the room it was in: the next room comes on screen, nothing more flows, and the hand comes to rest.
+// The turn towards the cup's opening as pouring begins is kept as the learner's look, as a jump's is, so that a game
+// saved while pouring resumes facing the cup.
+TEST_F(LabClickTest, ThePouringTurnIsKeptAsTheLearnersLook) {
+    SettingsAttributes = R"(NavigationMode="Classic")";
+    StartPouringTheJugIntoTheCup();
+    const Kelvo::Transform& eye = GetPlayerView().GetCamera()->GetTransform();
+    const Vector3 before = eye.GetEulerAngles();
+    RunFor(0.6);
+    const Vector3 turned = eye.GetEulerAngles();
+    ASSERT_GT(std::abs(Kelvo::Mathf::DeltaAngle(before.x, turned.x)), 5) << "the view turns towards the cup";
+    const Model::Vector2 kept = GetPlayerView().GetPlayerViewModel().GetCurrentLookAngle();
+    EXPECT_NEAR(Kelvo::Mathf::DeltaAngle(kept.X, turned.x), 0, 0.5f) << "kept " << kept.X << " for " << turned.x;
+    EXPECT_NEAR(Kelvo::Mathf::DeltaAngle(kept.Y, turned.y), 0, 0.5f) << "kept " << kept.Y << " for " << turned.y;
+}
+
 TEST_F(LabClickTest, ARoomChangeWhilePouringEndsThePourAndTheNextRoomShows) {
     OtherRooms = {"Hall"};
     Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();

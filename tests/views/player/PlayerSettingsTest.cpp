@@ -18,6 +18,7 @@
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/player/cameras/CameraTextureController.h"
 #include "views/player/cameras/ClassicCameraController.h"
 #include "views/player/cameras/MouseLook.h"
@@ -69,8 +70,11 @@ protected:
                     </NotificationTrigger>
                     <NotificationTrigger Notification="PhaseCompleted" Parameter="hop"><Actions>
                         <MoveTo Element="Beaker" Instantly="true"/></Actions>
-                    </NotificationTrigger></Triggers></Element>
-                </Elements></Scene></Scenes>
+                    </NotificationTrigger>
+                    <NotificationTrigger Notification="PhaseCompleted" Parameter="leave during a jump"><Actions>
+                        <MoveTo Element="Beaker" Wait="false"/><Wait Duration="0.3"/><ShowScene SceneId="Hall"/>
+                    </Actions></NotificationTrigger></Triggers></Element>
+                </Elements></Scene><Scene Id="Hall" AssetPath="hall"/></Scenes>
             <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Intro" AssetPath="intro"/>
                 <Asset Id="Effects" AssetPath="effects"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
@@ -97,12 +101,20 @@ protected:
              "extras":{"components":[{"type":"Camera","FieldOfView":40}]}},
             {"name":"Flask","translation":[-2,1,-3],"extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]},
              {"type":"QuintorElement","Type":"Element","ExaminableOption":"ForceExamine"}]}}]})");
-        auto& scene = Find<ViewModels::Scene>("Lab");
-        scene.SetUrl(
-            Testing::WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "lab").string())));
-        scene.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
-                                        return Testing::DownloadQueue().Add(url, onCompleted);
-                                    }};
+        Testing::WriteTempFile("hall/index.json", R"({"scenes":["Hall.gltf"]})");
+        Testing::WriteTempFile("hall/Hall.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+            "nodes":[{"name":"SceneRoot","children":[1,2]},
+            {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+            {"name":"SceneCamera","translation":[4,2,3],"extras":{"components":[{"type":"Camera"}]}}]})");
+        for (const char* room : {"Lab", "Hall"}) {
+            auto& scene = Find<ViewModels::Scene>(room);
+            const std::string folder = scene.GetAssetPath();
+            scene.SetUrl(Testing::WriteTempFile(std::string(room) + ".kelvo3d",
+                                                Kelvo::BundlePacker::Pack((Testing::TempFolder() / folder).string())));
+            scene.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                            return Testing::DownloadQueue().Add(url, onCompleted);
+                                        }};
+        }
         Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
             "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2,3]},
             {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
@@ -485,6 +497,28 @@ TEST_F(PlayerSettingsTest, AJumpOrTurnEndsWhereItLeadsThoughAnEarlierTurnWasUnde
             << road.Name << ": the view is turned to " << eye.GetEulerAngles().ToString() << " from "
             << rotation.EulerAngles().ToString();
     }
+}
+
+/// A change of room stops every motion of the room left, the jump under way among them: in the next room the camera
+/// stands at that room's view, no longer moving, and the focus and the clicks are free again.
+TEST_F(PlayerSettingsTest, ARoomChangeDuringAJumpLeavesTheCameraAndTheFocusFreeInTheNextRoom) {
+    StartLab(R"(NavigationMode="Classic")");
+    PlayerView& view = GetPlayerView();
+    auto& focus = *GetEngine().GetFocusManager();
+    GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "leave during a jump");
+    RunFor(0.2f);
+    ASSERT_TRUE(view.GetCameraController()->IsCameraAnimating) << "the jump to the beaker is on its way";
+    ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall"; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return view.IsPlayerShown(); }, 5));
+    RunFor(1);
+    EXPECT_FALSE(view.GetCameraController()->IsCameraAnimating);
+    EXPECT_FALSE(focus.IsFocusInProgress());
+    EXPECT_NE(view.GetInputPosition().x, -Kelvo::Mathf::Infinity) << "clicks are taken";
+    EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear({4, 2, -3}, 1e-3f));
+
+    bool isDone = false;
+    focus.Focus(&Find<ViewModels::Scene>("Hall"), false, {Testing::Owner(), [&] { isDone = true; }});
+    EXPECT_TRUE(RunUntil([&] { return isDone; }, 2)) << "a focus in the next room finishes";
 }
 
 /// An element beside the blast, with the collider that physics pushes it by.

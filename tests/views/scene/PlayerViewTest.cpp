@@ -8,6 +8,7 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/shared/MaterialSets.h"
 
@@ -180,6 +181,34 @@ TEST_F(HandViewTest, TheTabletRisesToTheViewAndSinksToItsCorner) {
     EXPECT_EQ(hand.GetKivtabPositionState(), 0);
     // Without a "CornerGuide" the tablet's own origin goes to the corner.
     EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0, 0, depth})));
+}
+
+/// A change of room stops every motion of the room left, the tablet's among them; the tablet that was on its way up
+/// ends raised before the view in the next room.
+TEST_F(HandViewTest, ATabletRisingAsTheRoomChangesEndsRaisedInTheNextRoom) {
+    ExtraScenes = {{"Hall", R"(<Scene Id="Hall" AssetPath="hall"/>)",
+                    R"({"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+                       {"name":"SceneCamera","translation":[3,2,1]})",
+                    "1,2"}};
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    HandView& hand = GetPlayerView().GetHandView(HandType::Primary);
+    int finished = 0;
+    hand.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { ++finished; }};
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(true);
+    RunFor(0.2);
+    ASSERT_LT(hand.GetKivtabPositionState(), 0.9f) << "the tablet is on its way up";
+    GetEngine().GetScenes()->ShowScene("Hall");
+    ASSERT_TRUE(RunUntil(
+        [&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall" && GetPlayerView().IsPlayerShown(); }, 5));
+    RunFor(1);
+    EXPECT_EQ(hand.GetKivtabPositionState(), 1);
+    EXPECT_EQ(finished, 1);
+    const Kelvo::Camera& camera = *GetPlayerView().GetCamera();
+    const GameObject& pad =
+        *CastOrThrow<Views::ElementView>(Find<ViewModels::Hand>("RightHand").GetCurrentElement()->GetView())
+             .GetGameObject();
+    const float depth = GetPlayerView().GetCameraSetting().GetKivtabScaleFactor();
+    EXPECT_THAT(pad.GetTransform().GetPosition(), IsNear(camera.ViewportToWorldPoint({0.36f, 0.5f, depth})));
 }
 
 /// A learner who raises the tablet at one bench, and goes on to another while it is up, still looks at that other bench
