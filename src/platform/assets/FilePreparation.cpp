@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <deque>
+#include <filesystem>
 
 namespace Kelvo {
 
@@ -60,6 +61,12 @@ struct LentThread {
 struct LineHolder {
     std::shared_ptr<FilePreparation::WaitingLine> Line = std::make_shared<FilePreparation::WaitingLine>();
 };
+
+bool IsOfSize(const std::string& path, std::size_t size) {
+    std::error_code failure;
+    const std::uintmax_t found = std::filesystem::file_size(path, failure);
+    return !failure && found == size;
+}
 
 } // namespace
 
@@ -220,6 +227,11 @@ std::optional<FilePreparation::Ahead> FilePreparation::TakeAhead(ByteView conten
     for (auto each = bundles.begin(); each != bundles.end(); ++each) {
         AheadBundle& ahead = **each;
         std::unique_lock lock(ahead.Lock);
+        if (!ahead.IsAbandoned && !ahead.IsBegun && IsOfSize(ahead.Path, content.size())) {
+            // The load got there first and reads these bytes itself; a bundle of another size is not these bytes.
+            ahead.IsAbandoned = true;
+            continue;
+        }
         if (ahead.IsAbandoned || !ahead.Preparation || ahead.Content != content) {
             continue;
         }

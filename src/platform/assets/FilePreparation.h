@@ -49,7 +49,8 @@ public:
         std::shared_ptr<FilePreparation> Preparation;
     };
 
-    /// The bundle that `StartAhead` has read by now with exactly these bytes, once. None otherwise.
+    /// The bundle that `StartAhead` has read by now with exactly these bytes, once. None otherwise; a bundle that no
+    /// lent thread has begun to read, and that may be these bytes, is then not read ahead any more.
     static std::optional<Ahead> TakeAhead(ByteView content);
 
     /// Whatever `StartAhead` was given and nobody has taken, nobody will: an engine's bundles all go at once.

@@ -395,6 +395,36 @@ TEST_F(BundleTest, ALentThreadThatHasBegunGoesOnThroughEveryBundleInLine) {
     FilePreparation::SetRunner(nullptr);
 }
 
+/// A bundle that a load reads for itself before any lent thread has begun to read it ahead is not read ahead after
+/// all: nobody would take what that reading prepared. Its files load as they would in place.
+TEST_F(BundleTest, ABundleLoadedBeforeItsReadingAheadBeganIsNotReadAheadAfterAll) {
+    RegisterWidgetTypes();
+    std::vector<std::function<void()>> heldBack;
+    FilePreparation::SetRunner([&](std::function<void()> work) { heldBack.push_back(std::move(work)); });
+    const Bytes packed = Testing::SlowBundle(3);
+    const std::string path = PathOf("early.kelvo3d");
+    Write("early.kelvo3d", packed);
+    AssetBundle::PrepareAhead(path);
+    const Ref<AssetBundle> early = AssetBundle::LoadFromMemory(packed, "early");
+    ASSERT_EQ(heldBack.size(), 2u) << "the reading ahead, and the load's own files";
+    for (const std::function<void()>& work : std::exchange(heldBack, {})) {
+        work();
+    }
+    early->Unload(true);
+
+    const Ref<AssetBundle> again = AssetBundle::LoadFromMemory(packed, "again");
+    EXPECT_EQ(heldBack.size(), 1u) << "the bundle was read ahead after its load, and prepared for nobody";
+    for (const std::function<void()>& work : std::exchange(heldBack, {})) {
+        work();
+    }
+    for (int file = 0; file < 3; file++) {
+        const Ptr<GameObject> sheet = again->LoadAsset<GameObject>(Format("Sheet{0}", file));
+        EXPECT_EQ(sheet->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 512) << file;
+    }
+    again->Unload(true);
+    FilePreparation::SetRunner(nullptr);
+}
+
 /// What lies outside the folder never comes into a bundle, however a link inside it leads there.
 TEST_F(BundleTest, ThePackerRefusesLinksThatLeadOutOfTheFolder) {
     Write("secret.txt", "password");
