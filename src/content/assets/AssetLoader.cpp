@@ -74,19 +74,53 @@ Ref<Interfaces::IAssetLoader> CreateAssetLoader(IEngine& engine, const std::stri
         Make<Web::UwrAssetBundleRequester>(*engine.GetCoroutineManager()), Make<Web::UwrCacheHelper>());
 }
 
-void ReadFirstSceneAhead(const Model::EngineModel& engineModel, const std::string& baseAssetPath,
-                         const Core::DataLoading::DownloadedManifest& manifest) {
+std::vector<std::string> ListBundlesOfTheStart(const Model::EngineModel& engineModel, std::string_view language,
+                                               const Ref<Helpers::AssetBundleManifestHelper>& manifest) {
+    OrderedSet<std::string> urls;
+    const auto add = [&urls](const std::optional<std::string>& url) {
+        if (url && !url->empty()) {
+            urls.Add(*url);
+        }
+    };
     const Ref<Kit::List<Model::SceneModel>>& scenes = engineModel.Scenes->List;
-    if (scenes->IsEmpty() || !scenes->At(0)->AssetPath) {
-        return;
+    if (!scenes->IsEmpty() && scenes->At(0)->AssetPath) {
+        add(manifest->GetRealAssetPath(*scenes->At(0)->AssetPath));
     }
+    // As the loader starts them: the dependencies, then the lab's own assets, each largest first; what a task or a
+    // state shows later waits for the background pass, and an asset that a dependency stands for is that dependency.
+    const auto collector = Make<AssetCollector>(manifest);
+    collector->Collect(engineModel, language);
+    const auto largestFirst = [&collector](std::vector<std::string> keys) {
+        std::ranges::stable_sort(keys, std::greater(), [&](const std::string& key) { return collector->GetSize(key); });
+        return keys;
+    };
+    OrderedSet<std::string> dependencyNames;
+    for (const std::string& key : largestFirst(collector->GetDependencies())) {
+        dependencyNames.Add(Path::GetFileNameWithoutExtension(key));
+        add(collector->GetUrl(key));
+    }
+    const auto isBackground = MakeBackgroundPathTest(engineModel);
+    for (const std::string& key : largestFirst(collector->GetAssets())) {
+        const std::string name = Text::ToLower(Text::Contains(key, '/') ? Path::GetFileNameWithoutExtension(key) : key);
+        if (!isBackground(key) && !dependencyNames.Contains(name)) {
+            add(collector->GetUrl(key));
+        }
+    }
+    return urls.ToVector();
+}
+
+void ReadBundlesOfTheStartAhead(const Model::EngineModel& engineModel, std::string_view language,
+                                const std::string& baseAssetPath,
+                                const Core::DataLoading::DownloadedManifest& manifest) {
     const auto manifestHelper = Make<Helpers::AssetBundleManifestHelper>();
     try {
         manifestHelper->InitManifest(baseAssetPath, manifest.Text, manifest.Strategy);
     } catch (const std::exception&) {
         return;
     }
-    PrepareAhead(manifestHelper->GetRealAssetPath(*scenes->At(0)->AssetPath));
+    for (const std::string& url : ListBundlesOfTheStart(engineModel, language, manifestHelper)) {
+        PrepareAhead(url);
+    }
 }
 
 void AssetLoader::Init(Ptr<ILoadController> loadController, AssetCollector& assetCollector,

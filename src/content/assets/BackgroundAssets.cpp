@@ -71,13 +71,18 @@ private:
     OrderedMap<std::string, int> _numbers;
 };
 
+LateMedia FindLateMediaOfQuests(const Model::EngineModel& model) {
+    LateMedia media;
+    for (const auto quest : *model.Quests) {
+        media.AddTasksOf(*quest);
+    }
+    return media;
+}
+
 } // namespace
 
 std::vector<Ref<ViewModels::Asset>> FindBackgroundAssets(const IEngine& engine) {
-    LateMedia media;
-    for (const auto quest : *engine.GetModel()->Quests) {
-        media.AddTasksOf(*quest);
-    }
+    LateMedia media = FindLateMediaOfQuests(*engine.GetModel());
     for (const auto scene : *engine.GetScenes()) {
         if (scene != engine.GetScenes()->GetDefaultScene()) {
             media.AddStatesOf(scene->GetModel<Model::ElementModel>());
@@ -92,6 +97,15 @@ std::vector<Ref<ViewModels::Asset>> FindBackgroundAssets(const IEngine& engine) 
     }
     std::ranges::stable_sort(assets, {}, [&](const auto& asset) { return media.FindFirstUse(asset->GetAssetPath()); });
     return assets;
+}
+
+std::function<bool(const std::string& assetPath)> MakeBackgroundPathTest(const Model::EngineModel& model) {
+    LateMedia media = FindLateMediaOfQuests(model);
+    for (const auto scene : *model.Scenes->List) {
+        media.AddStatesOf(*scene);
+    }
+    return
+        [media = std::move(media)](const std::string& assetPath) { return media.FindFirstUse(assetPath).has_value(); };
 }
 
 } // namespace Zemra::Zarar::Services

@@ -29,16 +29,26 @@ namespace Zemra::Zarar::Core::DataLoading {
 struct DownloadedManifest;
 }
 
+namespace Zemra::Zarar::Helpers {
+class AssetBundleManifestHelper;
+}
+
 namespace Zemra::Zarar::Services {
 
 /// The loader of the bundles that the engine's document asks for, as the manifest lists them below `baseAssetPath`.
 Ref<Interfaces::IAssetLoader> CreateAssetLoader(IEngine& engine, const std::string& baseAssetPath,
                                                 const Core::DataLoading::DownloadedManifest& manifest);
 
-/// Reads ahead the bundle of the scene that the engine's document lists first, as that manifest places it, before
-/// the loader exists. It is the bundle that the start waits for longest; the loader takes it as it was read when it
-/// loads the very same bytes, and reads afresh otherwise. A manifest that does not read leaves it to the loader.
-void ReadFirstSceneAhead(const Model::EngineModel& engineModel, const std::string& baseAssetPath,
-                         const Core::DataLoading::DownloadedManifest& manifest);
+/// The bundles that the start of a lab waits for, as that manifest lists them, in the order in which they are best
+/// read: the first scene's, then those of its assets in the order the loader starts them. Late media are left out.
+std::vector<std::string> ListBundlesOfTheStart(const Model::EngineModel& engineModel, std::string_view language,
+                                               const Ref<Helpers::AssetBundleManifestHelper>& manifest);
+
+/// Reads ahead the bundles that `ListBundlesOfTheStart` gives, as that manifest places them, before the loader
+/// exists: the start waits for them, and the first scene's the longest. The loader takes each as it was read when it
+/// loads the very same bytes, and reads afresh otherwise. A manifest that does not read leaves them to the loader.
+void ReadBundlesOfTheStartAhead(const Model::EngineModel& engineModel, std::string_view language,
+                                const std::string& baseAssetPath,
+                                const Core::DataLoading::DownloadedManifest& manifest);
 
 } // namespace Zemra::Zarar::Services

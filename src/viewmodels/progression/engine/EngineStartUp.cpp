@@ -367,9 +367,10 @@ Routine Engine::DownloadAssets() {
     const auto chain = Make<Core::DataLoading::AssetBundleManifestDownloaderChain>(GetLoaderHelper(), requester);
     const auto manifest = chain->DownloadManifest(GetSetup()->GetModel());
     // The download delivers the manifest a step later, and start-up spends that step on the engine's view models: for
-    // a lab in a local folder, the bundle that the start waits for longest, its first scene's, is read meanwhile.
+    // a lab in a local folder, the bundles that the start waits for, its first scene's the longest, are read meanwhile.
     if (const auto local = chain->ReadLocalManifest(GetSetup()->GetModel())) {
-        Services::ReadFirstSceneAhead(*GetModel(), GetBaseAssetPath(*this, local->Strategy), *local);
+        Services::ReadBundlesOfTheStartAhead(*GetModel(), GetSetup()->GetLanguage(),
+                                             GetBaseAssetPath(*this, local->Strategy), *local);
     }
     // At least one step passes, in which start-up makes the assets and scenes that the loader is given.
     do {
