@@ -336,6 +336,12 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
             ShowSignIn();
         }
         break;
+    case WarningType::SimDownloadError_Default:
+        // GO TO SIMULATION: the page of the simulation that failed, which offers its download again.
+        if (!IsDownloadingSimulationShown()) {
+            OnSnackbarGoTo();
+        }
+        break;
     case WarningType::ExitWarning_ExitCategoriesWhileDownloading:
         if (const Ptr<SimulationObject> downloading = DataController::Instance().SimObjectBeingDownloaded.Get()) {
             downloading->CancelDownload();
@@ -401,9 +407,16 @@ void MenuController::OnDownloadClicked(const std::string& /*simulationId*/) {
     }
     SimulationObject& simulation = DataController::Instance().GetSimulationObject(shown->name);
     _downloadingName = shown->name;
+    _downloading = simulation;
+    // Once for a download tried again on the same object, so that a failure is told once.
+    simulation.OnDownloadProgress->Listeners -= {*snackbar, &Snackbar::SetProgressBarValue};
+    simulation.OnDownloadCompleted->Listeners -= {*this, &MenuController::OnSimulationDownloadEnded};
+    simulation.OnDownloadError->Listeners -= {*this, &MenuController::OnSimulationDownloadFailed};
+    simulation.OnDownloadCancelled->Listeners -= {*this, &MenuController::OnSimulationDownloadCancelled};
     simulation.OnDownloadProgress->Listeners += {*snackbar, &Snackbar::SetProgressBarValue};
     simulation.OnDownloadCompleted->Listeners += {*this, &MenuController::OnSimulationDownloadEnded};
     simulation.OnDownloadError->Listeners += {*this, &MenuController::OnSimulationDownloadFailed};
+    simulation.OnDownloadCancelled->Listeners += {*this, &MenuController::OnSimulationDownloadCancelled};
     snackbar->SetProgressBarValue("", 0);
     snackbar->ActivateSnackbarWhileDownloading();
     MenuEventsDispatcher::Instance().OnSimulationDownloadStarted(shown->name);
@@ -412,11 +425,38 @@ void MenuController::OnDownloadClicked(const std::string& /*simulationId*/) {
 }
 
 void MenuController::OnSimulationDownloadEnded(const std::string& /*engineXmlName*/) {
+    _downloading = nullptr;
     snackbar->OnDownloadCompleted();
 }
 
-void MenuController::OnSimulationDownloadFailed(const std::string& /*engineXmlName*/, const std::string& /*message*/) {
+bool MenuController::IsRunningDownload(const std::string& engineXmlName) const {
+    const Ptr<SimulationObject> downloading = _downloading.Get();
+    return downloading && downloading->EngineXmlName == engineXmlName;
+}
+
+void MenuController::OnSimulationDownloadFailed(const std::string& engineXmlName, const std::string& message) {
+    // A content check that fails later on the same object is no failed download.
+    if (!IsRunningDownload(engineXmlName)) {
+        return;
+    }
+    _downloading = nullptr;
     snackbar->DeactivateSnackbar();
+    // The simulation's own page tells of the failure; a learner who has gone elsewhere in the catalogue is told here,
+    // or the snackbar would only fade away.
+    if (_stage == Stage::Browsing && !IsDownloadingSimulationShown()) {
+        warningWindow->InitWarningWindow(WarningType::SimDownloadError_Default, message, false);
+    }
+}
+
+void MenuController::OnSimulationDownloadCancelled(const std::string& engineXmlName) {
+    if (IsRunningDownload(engineXmlName)) {
+        _downloading = nullptr;
+    }
+}
+
+bool MenuController::IsDownloadingSimulationShown() const {
+    const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    return description->GetGameObject().IsActiveSelf() && shown && shown->name == _downloadingName;
 }
 
 void MenuController::OnCancelClicked(const std::string& /*simulationId*/) {

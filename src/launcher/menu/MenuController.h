@@ -121,9 +121,15 @@ private:
     /// Waits while the shown simulation's attempts and save points are on their way, then resumes.
     Routine ResumeOnceTheSavePointsHaveCome(std::string simulationId);
     void OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton);
+    /// Opens the page of the simulation whose download the snackbar follows.
     void OnSnackbarGoTo();
+    /// Whether the page of the simulation whose download the snackbar follows is the one shown.
+    bool IsDownloadingSimulationShown() const;
     void OnSimulationDownloadEnded(const std::string& engineXmlName);
     void OnSimulationDownloadFailed(const std::string& engineXmlName, const std::string& message);
+    void OnSimulationDownloadCancelled(const std::string& engineXmlName);
+    /// Whether the notification of an object's download comes from the download that runs.
+    bool IsRunningDownload(const std::string& engineXmlName) const;
     void OnSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode mode);
     Ptr<SimulationObject> FindShownSimulationObject() const;
     void StartSimulation(SimulationObject& simulation, bool isResume = false);
@@ -134,6 +140,8 @@ private:
     std::string _category;
     /// The name of the simulation whose download the snackbar follows.
     std::string _downloadingName;
+    /// Its object while the download runs; the same object also fails its content checks.
+    Weak<SimulationObject> _downloading;
     bool _isHooked = false;
     /// A click on RESUME waits for the save points.
     bool _isResumeAwaitingSavePoints = false;

@@ -39,6 +39,9 @@
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace Quintor::Portix::Menu::Scripts;
 using DataAndAPI::APIHandler;
 using DataAndAPI::DataController;
@@ -938,6 +941,72 @@ TEST_F(LauncherRoadTest, AFailedUpdateKeepsTheAutosave) {
     EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "DOWNLOAD UNSUCCESSFUL");
     EXPECT_TRUE(File::Exists(autosave));
     EXPECT_FALSE(File::Exists(Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml"));
+}
+
+/// A download that fails while the learner looks at another lab's page, or at the catalogue, is told as one that
+/// fails on its own page is, where the snackbar once only faded away without a word; GO TO SIMULATION then opens
+/// the page of the lab that failed, which offers its download again.
+TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLeadsToItsPage) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    // The archive is cut off half way, once the learner has gone elsewhere.
+    const auto isArchiveCut = std::make_shared<std::atomic<bool>>(false);
+    struct OpenAtTheEnd {
+        std::shared_ptr<std::atomic<bool>> Gate;
+        ~OpenAtTheEnd() { *Gate = true; }
+    } const openAtTheEnd{isArchiveCut};
+    Server.Respond("/content/abc/Simulations.obb", [isArchiveCut](const Testing::LoopbackServer::Request&) {
+        while (!*isArchiveCut) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Testing::LoopbackServer::Reply{.Body = std::string(200000, 'x'), .IsCutOff = true};
+    });
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    const std::function<void()> elsewhere[] = {
+        [&] { ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject()); },
+        [] {},
+    };
+    for (std::size_t place = 0; place < std::size(elsewhere); ++place) {
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << place;
+        *isArchiveCut = false;
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_EQ(MainButtonText(), "DOWNLOADING") << place;
+        ClickOn(Controller->description->backButton->GetGameObject());
+        elsewhere[place]();
+        *isArchiveCut = true;
+        ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << place;
+        EXPECT_NE(Controller->snackbar->GetCurrentDisplayState(), Snackbar::DisplayState::DownloadingVisible) << place;
+        AnswerWarning(Format("road-download-failed-elsewhere-{0}", place));
+        EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf()) << place;
+        ASSERT_TRUE(Controller->description->GetGameObject().IsActiveSelf()) << place;
+        EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, "ABC") << place;
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << place << ": " << MainButtonText();
+        ClickOn(Controller->description->backButton->GetGameObject());
+    }
+
+    // A content check of the lab that fails once the learner has left its page is no failed download: nothing is told.
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
+    const auto isCheckAsked = std::make_shared<std::atomic<bool>>(false);
+    const auto isCheckRefused = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd refuseAtTheEnd{isCheckRefused};
+    Server.Respond("/content/abc/Settings.xml",
+                   [isCheckAsked, isCheckRefused](const Testing::LoopbackServer::Request&) {
+                       *isCheckAsked = true;
+                       while (!*isCheckRefused) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                       }
+                       return Testing::LoopbackServer::Reply{.Status = 500};
+                   });
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return isCheckAsked->load(); }));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    *isCheckRefused = true;
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("while checking for a new version"); }));
+    RunFrames(10);
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
 }
 
 namespace {
