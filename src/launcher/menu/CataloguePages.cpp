@@ -390,14 +390,33 @@ void SimulationsViewController::OnStart() {
     }
 }
 
+void SimulationsViewController::OnDestroy() {
+    if (_isListeningToPictures && AsyncImageLoader::HasInstance()) {
+        AsyncImageLoader::Instance().SimulationPicDownloaded -= {*this, &SimulationsViewController::OnPictureArrived};
+    }
+    SwipePageView::OnDestroy();
+}
+
 void SimulationsViewController::OnPageChanged(int /*page*/) {
     RequestImages();
+}
+
+void SimulationsViewController::OnPictureArrived(const std::string& simulationName, int /*index*/) {
+    const auto entry =
+        std::ranges::find(NameToTextureDictionary, simulationName, &std::pair<std::string, TextureList>::first);
+    if (entry != NameToTextureDictionary.end()) {
+        entry->second = MenuStore::GetTextures(simulationName);
+    }
 }
 
 void SimulationsViewController::ActivateSimulationsPage(
     const std::vector<std::pair<std::string, TextureList>>& nameToTextures) {
     if (!std::exchange(_isReturnHooked, true) && returnButton) {
         returnButton->Clicked += {*this, &SimulationsViewController::OnReturn};
+    }
+    // The pages are shown again with the pictures that came meanwhile, which are not fetched a second time.
+    if (!std::exchange(_isListeningToPictures, true)) {
+        AsyncImageLoader::Instance().SimulationPicDownloaded += {*this, &SimulationsViewController::OnPictureArrived};
     }
     NameToTextureDictionary = nameToTextures;
     for (const auto& [name, textures] : NameToTextureDictionary) {

@@ -203,14 +203,18 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     void OnSimulationCardClicked(const std::string& name);
     void OnReturn();
     void OnPageChanged(int page);
+    /// Keeps the textures of the simulation in `NameToTextureDictionary` those of the store.
+    void OnPictureArrived(const std::string& simulationName, int index);
     Routine NudgePager();
 
     bool _isReturnHooked = false;
+    bool _isListeningToPictures = false;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -1009,6 +1009,34 @@ TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLe
         << Controller->warningWindow->windowLabel->GetText();
 }
 
+/// A card whose picture has come keeps it when the learner comes back from the lab's page, where it once showed the
+/// default thumbnail again for as long as the category stayed open: the picture is not fetched a second time.
+TEST_F(LauncherRoadTest, ACardKeepsItsPictureWhenTheLearnerComesBackFromTheLabsPage) {
+    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    for (const char* picture : {"titration-bench.png", "titration-welcome.png"}) {
+        abc.Screenshots.push_back(
+            File::ReadAllBytes(QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/" + std::string(picture)));
+    }
+    Api.AddSimulation(abc);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    const auto cardPicture = [&] { return CardNamed(*Controller->simulations, "ABC").itemPicture->GetMainTexture(); };
+    const auto showsItsPicture = [&] {
+        const Ptr<Kelvo::Texture> shown = cardPicture();
+        return shown && shown != DataController::Instance().defaultThumbnailTexture && shown->GetWidth() == 640;
+    };
+    ASSERT_TRUE(Testing::AwaitNetwork(showsItsPicture));
+    for (int visit = 0; visit < 2; ++visit) {
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << visit;
+        ClickOn(Controller->description->backButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf()) << visit;
+        EXPECT_TRUE(showsItsPicture()) << visit;
+    }
+    (void)Testing::CapturePicture("road-card-picture-after-return");
+    EXPECT_EQ(Server.RequestsTo("/content/abc/screenshots/0.png").size(), 1);
+}
+
 namespace {
 
 /// The menu on screens of other shapes than the one it was laid out on: a laptop's 16:10, an old monitor's 4:3, and
