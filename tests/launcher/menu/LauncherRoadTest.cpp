@@ -200,6 +200,20 @@ protected:
         Api.WatchSaves(elsewhere);
     }
 
+    /// The lab with two pictures of the stand-in's for its page, 640 wide.
+    static Testing::WebApiStandIn::Lab WithScreenshots(Testing::WebApiStandIn::Lab lab) {
+        for (const char* picture : {"titration-bench.png", "titration-welcome.png"}) {
+            lab.Screenshots.push_back(
+                File::ReadAllBytes(QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/" + std::string(picture)));
+        }
+        return lab;
+    }
+
+    /// Whether a picture shown is one of those screenshots rather than the default thumbnail.
+    static bool IsScreenshot(const Ptr<Kelvo::Texture>& shown) {
+        return shown && shown != DataController::Instance().defaultThumbnailTexture && shown->GetWidth() == 640;
+    }
+
     ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
         for (const Weak<ContentItem>& card : view.ContentItems) {
             if (card && card->Label == label) {
@@ -526,15 +540,9 @@ TEST_F(LauncherRoadTest, StartingASimulationWithoutTheChosenLanguageTellsThatItP
 /// A simulation downloaded while the server was there starts, and resumes from the autosave on the device, when the
 /// server has gone, with its screenshots; leaving it says nothing of a download nor of signing in.
 TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGone) {
-    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
-    for (const char* picture : {"titration-bench.png", "titration-welcome.png"}) {
-        abc.Screenshots.push_back(
-            File::ReadAllBytes(QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/" + std::string(picture)));
-    }
-    Api.AddSimulation(abc);
+    Api.AddSimulation(WithScreenshots(Testing::WebApiStandIn::SmallLab("ABC")));
     const auto showsTheScreenshot = [&] {
-        const Ptr<Kelvo::Texture> shown = Controller->description->pictures[0]->GetMainTexture();
-        return shown && shown != DataController::Instance().defaultThumbnailTexture && shown->GetWidth() == 640;
+        return IsScreenshot(Controller->description->pictures[0]->GetMainTexture());
     };
     Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
     const auto bootstrap = [] { return Zemra::Zarar::Components::BootstrapData::GetDefault(); };
@@ -1012,17 +1020,10 @@ TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLe
 /// A card whose picture has come keeps it when the learner comes back from the lab's page, where it once showed the
 /// default thumbnail again for as long as the category stayed open: the picture is not fetched a second time.
 TEST_F(LauncherRoadTest, ACardKeepsItsPictureWhenTheLearnerComesBackFromTheLabsPage) {
-    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
-    for (const char* picture : {"titration-bench.png", "titration-welcome.png"}) {
-        abc.Screenshots.push_back(
-            File::ReadAllBytes(QUINTOR_SOURCE_DIR "/tests/support/standin/pictures/" + std::string(picture)));
-    }
-    Api.AddSimulation(abc);
+    Api.AddSimulation(WithScreenshots(Testing::WebApiStandIn::SmallLab("ABC")));
     ASSERT_TRUE(OpenCategory("Chemistry"));
-    const auto cardPicture = [&] { return CardNamed(*Controller->simulations, "ABC").itemPicture->GetMainTexture(); };
     const auto showsItsPicture = [&] {
-        const Ptr<Kelvo::Texture> shown = cardPicture();
-        return shown && shown != DataController::Instance().defaultThumbnailTexture && shown->GetWidth() == 640;
+        return IsScreenshot(CardNamed(*Controller->simulations, "ABC").itemPicture->GetMainTexture());
     };
     ASSERT_TRUE(Testing::AwaitNetwork(showsItsPicture));
     for (int visit = 0; visit < 2; ++visit) {
