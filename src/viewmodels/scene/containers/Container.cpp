@@ -301,6 +301,10 @@ void Container::OnMixturesSettled() {
 }
 
 void Container::ResetTooltip() {
+    // A hint shown at the container keeps its place until it is read; its end resets the tooltip.
+    if (IsNotificationTooltip()) {
+        return;
+    }
     // The base asks for a reset while it is being constructed, before there are contents.
     if (GetContents() && (GetContents()->GetAmount() > 0 || ContainsMixture())) {
         SetTooltip(GetContentTooltipText(GetContentsTooltip()) + "[-]");

@@ -16,12 +16,19 @@ void Element::ResetTooltip() {
     OnDefaultExtendedTooltipChanged();
 }
 
+// A notification keeps its text while it shows, whatever else changes meanwhile: its end resets the tooltip, and so
+// shows the texts as they are then.
+
 void Element::OnDefaultTooltipChanged() {
-    SetTooltip(GetWriteablePhrase(GetDefaultTooltip()));
+    if (!_isNotificationTooltip) {
+        SetTooltip(GetWriteablePhrase(GetDefaultTooltip()));
+    }
 }
 
 void Element::OnDefaultExtendedTooltipChanged() {
-    SetExtendedTooltip(GetWriteablePhrase(GetDefaultExtendedTooltip()));
+    if (!_isNotificationTooltip) {
+        SetExtendedTooltip(GetWriteablePhrase(GetDefaultExtendedTooltip()));
+    }
 }
 
 void Element::OnAccessibilityTooltipChanged() {

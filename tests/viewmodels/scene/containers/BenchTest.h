@@ -44,9 +44,11 @@ protected:
             </Simulations>
             <GUI>)" + HintDialogue +
                                  R"(</GUI>)" + rest + R"(
-            <Player><Hands><Hand Id="RightHand" HandType="Primary">)" +
+            <Player KivtabTag="Tablet"><Hands><Hand Id="RightHand" HandType="Primary">)" +
                                  held + R"(</Hand>
-                <Hand Id="LeftHand" HandType="Secondary"/></Hands></Player>)");
+                <Hand Id="LeftHand" HandType="Secondary">)" +
+                                 (HoldsTablet ? R"(<CurrentElement Id="Pad" Tags="Tablet"/>)" : "") +
+                                 R"(</Hand></Hands></Player>)");
         Playback.clear();
     }
 
@@ -84,6 +86,8 @@ protected:
     }
 
     std::string HintDialogue = R"(<GUIDialogue Id="EventConversation" IsVisible="false"/>)";
+    /// The other hand holds the tablet, lowered, so that hints are shown at the elements they name as well.
+    bool HoldsTablet = false;
 };
 
 } // namespace Testing

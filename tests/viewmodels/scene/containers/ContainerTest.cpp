@@ -380,6 +380,36 @@ TEST_F(TransferTest, TheTooltipListsWhatIsInside) {
     EXPECT_EQ(jug.GetTooltip(), "");
 }
 
+/// What the pour's drop does to the receiver comes after the hint at it, which the learner must still be able to read.
+TEST_F(TransferTest, AHintAtAContainerStaysForItsTimeWhateverChangesBeneathIt) {
+    const struct {
+        const char* OnDrop;
+        const char* TooltipAfter;
+    } cases[] = {
+        {R"(<ModifyContent TargetElement="Cup" Mode="Add" Type="Dye" Amount="1"/>)",
+         "[66ffff]Contains:\n[ffffff]Acid\nDye[-]"},
+        {R"(<Setter Target="{Binding DefaultTooltip, ElementId=Cup}" Value="Beaker"/>)",
+         "[66ffff]Contains:\n[ffffff]Acid[-]"},
+    };
+    HoldsTablet = true;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.OnDrop);
+        const std::string trigger = Format(
+            R"(<Triggers><EventTrigger Event="Drop"><Actions>{0}</Actions></EventTrigger></Triggers>)", row.OnDrop);
+        StartBench(Cup("", R"(Tooltip="Flask")"), Jug(Holding({{"A", 30}}) + trigger));
+        Container& cup = Find<Container>("Cup");
+        ClickCup();
+        Step();
+        EXPECT_EQ(cup.GetTooltip(), "You added Acid in Flask");
+        EXPECT_TRUE(cup.IsTooltipShown());
+        RunFor(2.5);
+        EXPECT_EQ(cup.GetTooltip(), "You added Acid in Flask");
+        RunFor(1);
+        EXPECT_FALSE(cup.IsTooltipShown());
+        EXPECT_EQ(cup.GetTooltip(), row.TooltipAfter);
+    }
+}
+
 TEST_F(TransferTest, ImpactsAreSaved) {
     StartBench(Cup(""));
     for (const char* impact : {"Smoke", "Fizz", "Smoke", "Glow"}) {
