@@ -202,6 +202,7 @@ private:
     bool CheckMayGiveTo(Container& to, const Refusal& refuse);
     bool HasRoomForTypesOf(const Container& from) const;
     bool IsAllViscous() const;
+    double GetCapacityForContents() const;
     void PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, std::function<void()> transfer);
     void AnnounceTransfer(Container& to, std::string names);
     void Refuse(const std::string& message, Element& at, std::optional<Helpers::AudioId> sound = {}) const;

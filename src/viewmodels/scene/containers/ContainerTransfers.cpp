@@ -219,9 +219,10 @@ double Container::GetTransferAmout(Container& to) {
         return 0;
     }
 
-    const double room = to.GetMaxAmount() - to.GetContents()->GetAmount();
+    const double capacity = to.GetCapacityForContents();
+    const double room = capacity - to.GetContents()->GetAmount();
     const double available = GetContents()->GetAmount();
-    const double amount = to.GetMaxAmount() >= 0 ? std::min(available, room) : available;
+    const double amount = capacity >= 0 ? std::min(available, room) : available;
     if (amount > 0) {
         return GetDropAmount() > 0 ? std::min(amount, GetDropAmount()) : amount;
     }
@@ -231,6 +232,17 @@ double Container::GetTransferAmout(Container& to) {
         Refuse(GetNotificationFormat(ContainerNotification::CantPickupContent), *this);
     }
     return amount;
+}
+
+/// The contents keep the capacity that they were first weighed against and cut whatever rises above it, so a capacity
+/// raised later must not let in more than they keep. -1 is an infinite source.
+double Container::GetCapacityForContents() const {
+    const double own = GetMaxAmount();
+    const double kept = GetContents()->GetMaxAmount();
+    if (own < 0) {
+        return kept;
+    }
+    return kept < 0 ? own : std::min(own, kept);
 }
 
 void Container::TransferContentTo(Container& to, const std::string& soundId, double transferAmount) {

@@ -410,6 +410,18 @@ TEST_F(TransferTest, AHintAtAContainerStaysForItsTimeWhateverChangesBeneathIt) {
     }
 }
 
+/// Contents keep the capacity that they were first weighed against, whatever the container's says later.
+TEST_F(TransferTest, ACapacityChangedLaterMovesOnlyWhatTheReceiverKeeps) {
+    for (const auto& [authored, later] : {std::pair{"50", 100}, {"100", 50}}) {
+        SCOPED_TRACE(authored);
+        StartBench(Cup(Holding({{"A", 40}}), Format(R"(MaxAmount="{0}")", authored)), Jug(Holding({{"A", 30}})));
+        Find<Container>("Cup").SetMaxAmount(later);
+        ClickCup();
+        EXPECT_EQ(AmountIn("Cup"), 50);
+        EXPECT_EQ(AmountIn("Jug"), 20);
+    }
+}
+
 TEST_F(TransferTest, ImpactsAreSaved) {
     StartBench(Cup(""));
     for (const char* impact : {"Smoke", "Fizz", "Smoke", "Glow"}) {
