@@ -4,9 +4,17 @@
 #include "model/scene/ContainerModels.h"
 #include "viewmodels/scene/containers/Content.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zemra::Zarar::ViewModels::ContentArithmetic {
+namespace {
+
+bool IsInfinite(double amount) {
+    return amount == std::numeric_limits<double>::infinity();
+}
+
+} // namespace
 
 Ref<Model::ContentModel> MakeModel(const std::string& contentTypeId, double amount) {
     const auto model = Make<Model::ContentModel>();
@@ -33,6 +41,16 @@ std::vector<Portion> ShareOut(std::vector<Portion> portions, double removeAmount
     const double fraction = freeAmount < removeAmount ? 1 : removeAmount / freeAmount;
 
     std::vector<Portion> shares;
+    // Against an infinite whole a finite amount is nothing, and the infinite ones share the removal: an endless source
+    // gives what is asked of it and stays endless.
+    if (IsInfinite(freeAmount) && !IsInfinite(removeAmount)) {
+        const auto infinite =
+            std::ranges::count_if(portions, [](const Portion& portion) { return IsInfinite(portion.Amount); });
+        for (const auto& [content, amount] : portions) {
+            shares.push_back({content, IsInfinite(amount) ? removeAmount / static_cast<double>(infinite) : 0});
+        }
+        return shares;
+    }
     for (const auto& [content, amount] : portions) {
         if (const double share = fraction * amount; !std::isnan(share)) {
             shares.push_back({content, std::min(share, amount)});

@@ -422,6 +422,21 @@ TEST_F(TransferTest, ACapacityChangedLaterMovesOnlyWhatTheReceiverKeeps) {
     }
 }
 
+/// A source authored with an infinite amount gives from it without end; what it holds besides stays where it is.
+TEST_F(TransferTest, AnInfiniteAmountGivesWhatFitsAndStaysInfinite) {
+    const std::string endless = R"(<Contents><Content Type="A" Amount="Infinity"/><Content Type="B" Amount="5"/>
+        </Contents>)";
+    for (const auto& [cup, poured] : {std::pair{Cup(endless, R"(MaxAmount="infinite")"), 100.0},
+                                      {Cup(endless, R"(MaxAmount="infinite" DropAmount="4")"), 4.0}}) {
+        SCOPED_TRACE(poured);
+        StartBench(cup, Jug(""));
+        ClickCup();
+        EXPECT_EQ(AmountsIn("Jug"), Amounts({{"A", poured}}));
+        EXPECT_EQ(AmountsIn("Cup"), Amounts({{"A", std::numeric_limits<double>::infinity()}, {"B", 5}}));
+        EXPECT_EQ(Hint(), "You picked up Acid");
+    }
+}
+
 TEST_F(TransferTest, ImpactsAreSaved) {
     StartBench(Cup(""));
     for (const char* impact : {"Smoke", "Fizz", "Smoke", "Glow"}) {
