@@ -344,6 +344,7 @@ private:
     void OnDefaultExtendedTooltipChanged();
     void OnAccessibilityTooltipChanged();
     Routine HideNotificationTooltipAfter(float seconds);
+    void EndNotificationTooltip();
 
     Ref<Core::Command> _gotoStateCommand;
     Ref<Utils::CollectionDependencyPropertyMonitor> _totalMassMonitor;

@@ -65,10 +65,17 @@ void Element::ShowNotificationTooltip(const std::string& message) {
 
 Routine Element::HideNotificationTooltipAfter(float seconds) {
     co_yield WaitForSeconds{seconds};
-    HideNotificationTooltip();
+    EndNotificationTooltip();
 }
 
+// A notification hidden early ends its wait as well, which would otherwise hide the tooltip again later, even one
+// that the pointer has brought back meanwhile.
 void Element::HideNotificationTooltip() {
+    _notificationRoutine.Stop();
+    EndNotificationTooltip();
+}
+
+void Element::EndNotificationTooltip() {
     _isNotificationTooltip = false;
     SetIsTooltipShown(false);
     ResetTooltip();

@@ -410,6 +410,24 @@ TEST_F(TransferTest, AHintAtAContainerStaysForItsTimeWhateverChangesBeneathIt) {
     }
 }
 
+/// A hint at another element takes the first one away, and leaves the first element's tooltip to the pointer.
+TEST_F(TransferTest, AHintTakenAwayByTheNextLeavesTheTooltipToThePointer) {
+    HoldsTablet = true;
+    StartBench(Cup("", R"(Tooltip="Flask")") + R"(<Container Id="Bowl"/>)", Jug(Holding({{"A", 30}})));
+    Container& cup = Find<Container>("Cup");
+    ClickCup();
+    Step();
+    ASSERT_EQ(cup.GetTooltip(), "You added Acid in Flask");
+    RunFor(1);
+    Find<Container>("Bowl").OnGameObjectClick(HandType::Primary, true);
+    EXPECT_EQ(Hint(), "Nothing to pickup or drop");
+    EXPECT_FALSE(cup.IsTooltipShown());
+    cup.OnGameObjectTooltip(true);
+    RunFor(3);
+    EXPECT_TRUE(cup.IsTooltipShown());
+    EXPECT_EQ(cup.GetTooltip(), "[66ffff]Contains:\n[ffffff]Acid[-]");
+}
+
 /// Contents keep the capacity that they were first weighed against, whatever the container's says later.
 TEST_F(TransferTest, ACapacityChangedLaterMovesOnlyWhatTheReceiverKeeps) {
     for (const auto& [authored, later] : {std::pair{"50", 100}, {"100", 50}}) {
