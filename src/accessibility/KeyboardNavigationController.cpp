@@ -398,7 +398,10 @@ void KeyboardNavigationController::HandleLabRoomInput(KeyboardNavigationInputEve
             break;
         }
         if (_selectedIndex >= 0 && _selectedIndex < static_cast<int>(_navigatableElements.size())) {
-            if (const Ptr<Element> element = _navigatableElements[static_cast<size_t>(_selectedIndex)]) {
+            // Content may hide the chosen element before Return; a pointer cannot click it then, and neither does
+            // the key. The selection goes all the same, and the list is built anew without it.
+            if (const Ptr<Element> element = _navigatableElements[static_cast<size_t>(_selectedIndex)];
+                element && IsStillShown(*element)) {
                 PerformElementClick(*element);
             }
             RemoveAllElementHovers();

@@ -240,6 +240,8 @@ private:
     /// The index of the first element from `index` on, walking by `step` and wrapping, that is still shown; none when
     /// every listed element was hidden.
     std::optional<int> FirstShownElement(int index, int step) const;
+    /// Whether a listed element can still be seen and used: content may have hidden it since the list was built.
+    static bool IsStillShown(const Element& element);
 
     // GUI buttons and popups, step by step.
     std::vector<Ptr<GUIButton>> GetFocusableButtons(const std::vector<Ptr<ViewModels::Screen>>& screens);

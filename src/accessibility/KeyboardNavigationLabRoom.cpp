@@ -752,11 +752,15 @@ std::optional<int> KeyboardNavigationController::FirstShownElement(int index, in
     for (int k = 0; k < count; ++k) {
         const int candidate = ((index + step * k) % count + count) % count;
         const Ptr<Element> element = _navigatableElements[static_cast<size_t>(candidate)];
-        if (!element || Is<Placeholder>(*element) || element->IsVisibleInHierarchy()) {
+        if (!element || IsStillShown(*element)) {
             return candidate;
         }
     }
     return std::nullopt;
+}
+
+bool KeyboardNavigationController::IsStillShown(const Element& element) {
+    return Is<Placeholder>(element) || element.IsVisibleInHierarchy();
 }
 
 void KeyboardNavigationController::SelectCurrentElement() {

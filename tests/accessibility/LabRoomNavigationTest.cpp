@@ -251,22 +251,31 @@ TEST_F(LabRoomNavigationTest, APlaceholderThatShowsWhereTheHeldThingGoesJoinsThe
 
 namespace {
 
-TEST_F(LabRoomNavigationTest, AnElementThatContentHidesIsPassedOverByTheArrows) {
-    StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}, {"Right", 1, 1.732f}}, R"(
-        <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
-        <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"><Triggers>
-          <NotificationTrigger Notification="PhaseCompleted" Parameter="hide"><Actions>
-            <Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/></Actions></NotificationTrigger>
-        </Triggers></Element>
-        <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>)");
-    Press(KeyCode::RightArrow, 2);
-    Press(KeyCode::LeftArrow, 2);
-    ASSERT_EQ(Selected.back(), "Ahead");
-    // Content takes the selected flask away; nothing else changes, so the list is not built anew.
-    GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "hide");
-    RunFor(2);
-    ASSERT_FALSE(Find<ViewModels::Element>("Ahead").IsVisibleInHierarchy());
-    Selected.clear();
+/// A flask straight ahead, between a burette and a beaker, that content hides on the notification "hide".
+class HiddenFlaskTest : public LabRoomNavigationTest {
+protected:
+    /// Chooses the flask with the arrows, then lets content hide it; nothing else changes, so the list is not built
+    /// anew.
+    void ChooseTheFlaskAndHideIt() {
+        StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}, {"Right", 1, 1.732f}}, R"(
+            <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
+            <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"><Triggers>
+              <NotificationTrigger Notification="PhaseCompleted" Parameter="hide"><Actions>
+                <Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/></Actions></NotificationTrigger>
+            </Triggers></Element>
+            <Element Id="Right" GameObjectId="Right" Tooltip="Beaker"/>)");
+        Press(KeyCode::RightArrow, 2);
+        Press(KeyCode::LeftArrow, 2);
+        ASSERT_EQ(Selected.back(), "Ahead");
+        GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "hide");
+        RunFor(2);
+        ASSERT_FALSE(Find<ViewModels::Element>("Ahead").IsVisibleInHierarchy());
+        Selected.clear();
+    }
+};
+
+TEST_F(HiddenFlaskTest, AnElementThatContentHidesIsPassedOverByTheArrows) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTheFlaskAndHideIt());
     for (int i = 0; i < 3; ++i) {
         Press(KeyCode::RightArrow, 2);
     }
@@ -277,6 +286,19 @@ TEST_F(LabRoomNavigationTest, AnElementThatContentHidesIsPassedOverByTheArrows) 
     // Return takes what was last said, which the learner can still see.
     Press(KeyCode::Return, 2);
     EXPECT_THAT(Clicked, ElementsAre("Left"));
+}
+
+TEST_F(HiddenFlaskTest, ReturnDoesNotClickAnElementThatContentHidAfterItWasChosen) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTheFlaskAndHideIt());
+    // The flask was named before content hid it; a pointer could no longer click it, and neither does Return.
+    Press(KeyCode::Return, 2);
+    EXPECT_THAT(Clicked, testing::IsEmpty());
+    // The choice is gone with it: the arrows start afresh among what is left, and Return clicks what they name.
+    Press(KeyCode::RightArrow, 2);
+    ASSERT_THAT(Selected, testing::SizeIs(1));
+    EXPECT_NE(Selected.back(), "Ahead");
+    Press(KeyCode::Return, 2);
+    EXPECT_THAT(Clicked, ElementsAre(Selected.back()));
 }
 
 } // namespace
