@@ -37,9 +37,14 @@ struct Held {
     Weak<Kelvo::Collider> SwitchedOnCollider;
 };
 
+/// The elements that blasts under way hold, in whatever engine throws them.
+struct HeldByBlasts {
+    std::vector<Held> Elements;
+};
+
 /// The elements that blasts hold now; what was destroyed meanwhile is forgotten.
 std::vector<Held>& HeldElements() {
-    static std::vector<Held> held;
+    std::vector<Held>& held = Global<HeldByBlasts>().Elements;
     std::erase_if(held, [](const Held& entry) { return !entry.Element; });
     return held;
 }
