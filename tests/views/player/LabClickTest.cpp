@@ -200,7 +200,6 @@ protected:
         return pouring;
     }
 
-    /// With the button held, moves the pointer to the left by 50 pixels a frame from `fromX`, at the height of 300.
     /// Presses the button with the pointer at the height the drags keep.
     void PressAt(float x) {
         Kelvo::InputFeed::MoveMouse({x, 300});
@@ -209,6 +208,7 @@ protected:
         Step();
     }
 
+    /// With the button held, moves the pointer to the left by 50 pixels a frame from `fromX`, at the height of 300.
     void DragLeftInSteps(float fromX, int steps) {
         for (int step = 1; step <= steps; ++step) {
             Kelvo::InputFeed::MoveMouse({fromX - 50.0f * static_cast<float>(step), 300});
