@@ -778,6 +778,12 @@ void KeyboardNavigationController::ClickCurrentKivtabObject() {
     if (!button) {
         return;
     }
+    // Content may hide the chosen button before Return, as a page hides its Continue once it asks a question; a
+    // pointer cannot press it then, and neither does the key.
+    if (!button->IsVisibleInHierarchy()) {
+        _currentKivtabButton = nullptr;
+        return;
+    }
     _selectedKivtabIndex = -1;
     PerformGUIButtonClick(*button);
     PerformGUIButtonHover(button, false);

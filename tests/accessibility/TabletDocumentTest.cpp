@@ -357,3 +357,37 @@ TEST_F(TabletDocumentTest, ATextToReadOutIsSpokenInTheWordsItWasFetchedIn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TabletDocumentTest, ReturnDoesNotPressATabletButtonThatContentHidAfterItWasChosen) {
+    StartTabletLab();
+    RaiseTablet();
+    const auto presses = [this] {
+        const auto lines = Log.Messages(Kelvo::LogType::Log);
+        return std::ranges::count_if(lines, [](const std::string& line) { return line.ends_with("HomeTab"); });
+    };
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_EQ(Selected.back(), "HomeTab");
+    Press(KeyCode::Return, 0.1);
+    ASSERT_EQ(presses(), 1);
+    // Content hides the chosen button, as a page hides its Continue while it asks a question; the next refreshes
+    // keep the list, whose hidden buttons the walk passes over.
+    auto& home = Find<ViewModels::GUI::GUIButton>("HomeTab");
+    home.SetIsVisible(false);
+    Step(45);
+    Press(KeyCode::Return, 0.1);
+    EXPECT_EQ(presses(), 1);
+    EXPECT_THAT(Clicked, ElementsAre("HomeTab"));
+    Press(KeyCode::Tab, 0.1);
+    EXPECT_EQ(Selected.back(), "Zoom");
+    // Shown again, it is chosen and pressed as before.
+    home.SetIsVisible(true);
+    Step(45);
+    Press(KeyCode::Backspace, 0.1);
+    ASSERT_EQ(Selected.back(), "HomeTab");
+    Press(KeyCode::Return, 0.1);
+    EXPECT_EQ(presses(), 2);
+}
+
+} // namespace
