@@ -709,13 +709,15 @@ void KeyboardNavigationController::EnsureValidKivtabHyperlinks() {
 }
 
 void KeyboardNavigationController::SelectNextHyperlink(bool reverse, const std::function<void()>& onEndListReached) {
-    if (!_isHyperlinkNavigatable || _selectedHyperlinkIndex == -2) {
+    // A document that asks for its links to be walked while it has none, as after a link led to a page that could
+    // not be had, ends the walk at once: kept on, it would take every Tab and Backspace and say nothing.
+    if (_selectedHyperlinkIndex == -2 || (!_isHyperlinkNavigatable && !onEndListReached)) {
         return;
     }
     ResetPreviousKivtabObjectHighlighting(false);
-    const int count = static_cast<int>(_hyperlinkButtons.size());
+    const int count = _isHyperlinkNavigatable ? static_cast<int>(_hyperlinkButtons.size()) : 0;
     int index = _selectedHyperlinkIndex;
-    while (true) {
+    while (count > 0) {
         index = reverse ? (index == -1 ? count - 1 : index - 1) : index + 1;
         if (index < 0 || index >= count) {
             break;

@@ -360,6 +360,30 @@ TEST_F(TabletDocumentTest, ATextToReadOutIsSpokenInTheWordsItWasFetchedIn) {
 
 namespace {
 
+TEST_F(TabletDocumentTest, AskingForTheLinksOfADocumentWithoutLinksLeavesTheKeysOnTheTablet) {
+    StartTabletLab();
+    Find<ViewModels::GUI::GUIPage>("TheoryPage").SetIsVisible(true);
+    ASSERT_TRUE(AwaitAudio("End of Related Links."));
+    RunFor(0.5);
+    RaiseTablet();
+    // The document has no link laid out on the tablet, as after a link led to a page that could not be had.
+    for (int i = 0; i < 4 && (Selected.empty() || Selected.back() != "LinksButton"); ++i) {
+        Press(KeyCode::Tab, 0.1);
+    }
+    ASSERT_EQ(Selected.back(), "LinksButton");
+    Press(KeyCode::Return, 0.1);
+    auto& document = Find<ViewModels::GUI::GUIMarkdown>("Theory");
+    ASSERT_TRUE(document.IsIteratingHyperlinks());
+    // Tab ends the walk at once, and says so, as at the end of a list of links; the next Tab is the tablet's again.
+    const size_t selections = Selected.size();
+    Press(KeyCode::Tab, 0.1);
+    EXPECT_EQ(EndsOfLinks, 1);
+    EXPECT_FALSE(document.IsIteratingHyperlinks());
+    EXPECT_TRUE(AwaitPlaying("End of Related Links."));
+    Press(KeyCode::Tab, 0.1);
+    EXPECT_EQ(Selected.size(), selections + 1);
+}
+
 TEST_F(TabletDocumentTest, ReturnDoesNotPressATabletButtonThatContentHidAfterItWasChosen) {
     StartTabletLab();
     RaiseTablet();
