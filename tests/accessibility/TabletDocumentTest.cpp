@@ -91,6 +91,15 @@ protected:
         Step(60);
     }
 
+    /// Shows the theory page, once the end of its links can be spoken, and raises the tablet.
+    void StartOnTheTheoryPage() {
+        StartTabletLab();
+        Find<ViewModels::GUI::GUIPage>("TheoryPage").SetIsVisible(true);
+        ASSERT_TRUE(AwaitAudio("End of Related Links."));
+        RunFor(0.5);
+        RaiseTablet();
+    }
+
     /// The name of the clip that the reader plays, "" when it plays none.
     std::string Playing() const {
         const auto source = ReaderSource();
@@ -116,11 +125,7 @@ protected:
 };
 
 TEST_F(TabletDocumentTest, TheLinksOfADocumentAreWalkedOnRequestAndReturnClicksWhatWasLastAnnounced) {
-    StartTabletLab();
-    Find<ViewModels::GUI::GUIPage>("TheoryPage").SetIsVisible(true);
-    ASSERT_TRUE(AwaitAudio("End of Related Links."));
-    RunFor(0.5);
-    RaiseTablet();
+    StartOnTheTheoryPage();
     // The links as the document lays them out on the tablet's screen: a row named "Hyperlink" with a widget button.
     std::vector<std::string> linkClicks;
     Kelvo::GameObject& screen =
@@ -361,11 +366,7 @@ TEST_F(TabletDocumentTest, ATextToReadOutIsSpokenInTheWordsItWasFetchedIn) {
 namespace {
 
 TEST_F(TabletDocumentTest, AskingForTheLinksOfADocumentWithoutLinksLeavesTheKeysOnTheTablet) {
-    StartTabletLab();
-    Find<ViewModels::GUI::GUIPage>("TheoryPage").SetIsVisible(true);
-    ASSERT_TRUE(AwaitAudio("End of Related Links."));
-    RunFor(0.5);
-    RaiseTablet();
+    StartOnTheTheoryPage();
     // The document has no link laid out on the tablet, as after a link led to a page that could not be had.
     for (int i = 0; i < 4 && (Selected.empty() || Selected.back() != "LinksButton"); ++i) {
         Press(KeyCode::Tab, 0.1);
