@@ -828,6 +828,50 @@ TEST_F(ChemistryTest, ARuleConditionedOnAnImpactWaitsForItOnTheContainer) {
     EXPECT_NEAR(Moles("V", "Na") + Moles("V", "NaCl"), 0.5, 1e-12);
 }
 
+/// Concentrations are per litre of all the layer's solvents together, or of the whole layer without one.
+TEST_F(ChemistryTest, AConcentrationIsPerLitreOfEverySolventInTheLayer) {
+    StartLab(Vessel("V", {Water(0.5), Oil(0.2), {"Na", 0.1}}));
+    const auto solvent = [&](const char* type, const char* isSolvent) {
+        Find<SubstanceType>(type).Set(SubstanceType::IsSolventExpressionProperty, std::string(isSolvent));
+        Step();
+    };
+    EXPECT_NEAR(Concentration("V", "Na"), 0.1 / 0.5, 1e-4) << "water alone is the solvent";
+    solvent("Oil", "True");
+    EXPECT_NEAR(Concentration("V", "Na"), 0.1 / 0.7, 1e-4) << "water and oil are solvents";
+    solvent("Water", "False");
+    EXPECT_NEAR(Concentration("V", "Na"), 0.1 / 0.2, 1e-4) << "oil alone is the solvent";
+    solvent("Oil", "False");
+    EXPECT_NEAR(Concentration("V", "Na"), 0.1 / 0.7, 1e-4) << "no solvent";
+}
+
+/// The approach to equilibrium slows down as it nears it, but its last trace goes in one action.
+TEST_F(ChemistryTest, ASaltThatCanDissolveWholeLeavesNoTraceOfItsSolid) {
+    StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.5}}), SaltRule);
+    RunFor(20);
+    EXPECT_EQ(Moles("V", "NaCl"), 0);
+    EXPECT_NEAR(Moles("V", "Na"), 0.5, 1e-12);
+}
+
+/// A transfer waits for its destination's conditions on the destination, not on the source.
+TEST_F(ChemistryTest, ATransferWaitsUntilItsDestinationMeetsItsConditions) {
+    StartLab(Vessel("Flask", {Water(0.05)}) + Vessel("Burette", {Water(0.05), {"Na", 0.005}}),
+             R"(<MixtureTransferRule Source="BuretteMixture" Destination="FlaskMixture" TransferSpeed="0.005"
+                  Frequency="1"><DestinationConditions><Condition RequiredImpact="open"/></DestinationConditions>
+                </MixtureTransferRule>)",
+             Script(R"(<AddImpact Id="OpenSource" TargetContainer="Burette" Value="open"/>
+                       <AddImpact Id="OpenDestination" TargetContainer="Flask" Value="open"/>)"));
+    RunFor(3);
+    Find<Action>("OpenSource").Invoke();
+    RunFor(3);
+    EXPECT_EQ(Moles("Flask", "Na"), 0);
+    EXPECT_EQ(Moles("Burette", "Na"), 0.005);
+
+    Find<Action>("OpenDestination").Invoke();
+    RunFor(20);
+    EXPECT_TRUE(In("Burette").IsEmpty());
+    EXPECT_NEAR(Moles("Flask", "Na"), 0.005, 1e-12);
+}
+
 /// A layer whose substances all have no colour strength is drawn clear, as an empty one.
 TEST_F(ChemistryTest, ALayerWithoutColourStrengthIsClear) {
     StartLab(Vessel("V", {Oil(0.1), Water(0.1)}));
