@@ -185,6 +185,23 @@ TEST_F(SavingTest, AFailedSaveIsToldWithoutTakingTheLabsOwnQuestionAway) {
     EXPECT_EQ(Read("Box", "Visit"), Value(2));
 }
 
+// A save that no controller takes is no save: the learner must not go on believing the lab can start from here.
+TEST_F(SavingTest, ASaveThatTheServerCannotTakeIsToldAsAFailedSave) {
+    Testing::ExpectLogged("An exception occured during SaveGame PlatformException: saveEntry ended up null, the game "
+                          "state could not be saved.");
+    SettingsDocument = Format(R"(<Settings EngineXML="Engine_LAB.xml"><Server Url="{0}" Token="t">
+        <ServerAPI Id="GameProgress" Path="progress" CatchError="false"/></Server></Settings>)",
+                              Server.UrlOf());
+    Engine& engine = Start("");
+    engine.SaveGame();
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("An exception occured during SaveGame"); }));
+    Step(2);
+    const Interfaces::IMessageDialog& dialog = *engine.GetMessageDialog();
+    ASSERT_TRUE(dialog.IsVisible());
+    EXPECT_EQ(dialog.GetTitle(), "Your progress was not saved");
+    EXPECT_THAT(Server.RequestsTo("/save"), IsEmpty());
+}
+
 TEST_F(SavingTest, AFailureBeforeTheSerializationIsLoggedToo) {
     Testing::ExpectLogged("An exception occured during SaveGame InvalidOperationException: The clock is broken.");
     Engine& engine = Start("");
