@@ -872,6 +872,17 @@ TEST_F(ChemistryTest, ATransferWaitsUntilItsDestinationMeetsItsConditions) {
     EXPECT_NEAR(Moles("Flask", "Na"), 0.005, 1e-12);
 }
 
+/// A spill by mass takes the share of the layer that weighs so much, every substance alike.
+TEST_F(ChemistryTest, ASpillByMassTakesTheShareThatWeighsSoMuch) {
+    StartLab(Vessel("V", {Oil(0.1), {"Na", 0.01}}), {},
+             Script(R"(<ModifyMixture Id="Spill" TargetMixture="VMixture" Mode="Remove" Mass="0.045"/>)"));
+    const double mass = In("V").GetMass();
+    Find<Action>("Spill").Invoke();
+    EXPECT_NEAR(In("V").GetMass(), mass - 0.045, 1e-12);
+    EXPECT_NEAR(Moles("V", "Oil"), Oil(0.1).Moles * (1 - 0.045 / mass), 1e-12);
+    EXPECT_NEAR(Moles("V", "Na"), 0.01 * (1 - 0.045 / mass), 1e-12);
+}
+
 /// A layer whose substances all have no colour strength is drawn clear, as an empty one.
 TEST_F(ChemistryTest, ALayerWithoutColourStrengthIsClear) {
     StartLab(Vessel("V", {Oil(0.1), Water(0.1)}));
