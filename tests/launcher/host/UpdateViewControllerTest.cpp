@@ -98,6 +98,19 @@ TEST_F(UpdateViewControllerTest, TheLauncherGoesOnWhenTheVersionServerFallsSilen
     Server.Release();
 }
 
+/// Only silence ends the check: a version document that comes slowly but steadily, for longer than the stall limit,
+/// is still read to its end and shows the update screen.
+TEST_F(UpdateViewControllerTest, AVersionDocumentThatComesSlowlyButSteadilyIsStillRead) {
+    const Testing::ShortStallLimit shortStallLimit;
+    // About five seconds at forty bytes a second, against a limit of two seconds without a byte.
+    const std::string document = Format(TwoLatest, "999.0.1") + std::string(120, ' ');
+    Server.On("/slow.xml", {{.Body = document, .BytesPerSecond = 40}});
+    UpdateViewController& controller = StartCheck(Server.UrlOf("/slow.xml"));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return controller.updateCanvas->IsActiveSelf(); }));
+    EXPECT_FALSE(controller.drone->IsActiveSelf());
+    EXPECT_THAT(Log.Messages(), testing::Not(testing::Contains(testing::StartsWith("Error Calling: "))));
+}
+
 TEST_F(UpdateViewControllerTest, TheStorePageOpensOnceTheHostHasLeftVrModeOrAtOnceOnALenovo) {
     std::vector<std::string> opened;
     Kelvo::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });

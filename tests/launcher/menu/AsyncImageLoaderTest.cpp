@@ -129,3 +129,18 @@ TEST_F(AsyncImageLoaderTest, APictureWhoseServerFallsSilentGivesWayToTheNextOne)
     EXPECT_FALSE(Loader.IsCached(silent));
     Server.Release();
 }
+
+/// Only silence ends a fetch: a picture that comes slowly but steadily, for longer than the stall limit, still arrives.
+TEST_F(AsyncImageLoaderTest, APictureThatComesSlowlyButSteadilyStillArrives) {
+    const Testing::ShortStallLimit shortStallLimit;
+    const std::string picture = PictureOf({255, 0, 0, 255});
+    // A byte every twentieth of a second: some three seconds or more, against a limit of two seconds without a byte.
+    ASSERT_GT(picture.size(), 60u);
+    Server.On("/slow.png", {{.Body = picture, .BytesPerSecond = 1}});
+    const std::string slow = Server.UrlOf("/slow.png");
+    AddSimulation("Titration", {slow});
+    Loader.PopulateWithDefaultImgs();
+    Download({slow});
+    EXPECT_THAT(Arrivals, ElementsAre(Pair("Titration", 0)));
+    EXPECT_THAT(ColorOfSlot("Titration", 0), Testing::Looks(Kelvo::Color::Red));
+}
