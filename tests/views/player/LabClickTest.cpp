@@ -475,10 +475,8 @@ TEST_F(LabClickTest, ADragPressedBeforeTheHandArrivesTipsByThePointersTravelFrom
     EXPECT_EQ(pouring.GetTilt(), 0);
 }
 
-/// Content may change the room while the learner pours, here as the tipped jug sinks back after a drag. The pour
-/// ends with the room it was in: the next room comes on screen, nothing more flows, and the hand comes to rest.
-// The turn towards the cup's opening as pouring begins is kept as the learner's look, as a jump's is, so that a game
-// saved while pouring resumes facing the cup.
+/// The turn towards the cup's opening as pouring begins is kept as the learner's look, as a jump's is, so that a game
+/// saved while pouring resumes facing the cup.
 TEST_F(LabClickTest, ThePouringTurnIsKeptAsTheLearnersLook) {
     SettingsAttributes = R"(NavigationMode="Classic")";
     StartPouringTheJugIntoTheCup();
@@ -492,6 +490,8 @@ TEST_F(LabClickTest, ThePouringTurnIsKeptAsTheLearnersLook) {
     EXPECT_NEAR(Kelvo::Mathf::DeltaAngle(kept.Y, turned.y), 0, 0.5f) << "kept " << kept.Y << " for " << turned.y;
 }
 
+/// Content may change the room while the learner pours, here as the tipped jug sinks back after a drag. The pour
+/// ends with the room it was in: the next room comes on screen, nothing more flows, and the hand comes to rest.
 TEST_F(LabClickTest, ARoomChangeWhilePouringEndsThePourAndTheNextRoomShows) {
     OtherRooms = {"Hall"};
     Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
