@@ -509,8 +509,9 @@ void KeyboardNavigationController::UnregisterShortcuts(const std::vector<Weak<GU
 
 void KeyboardNavigationController::TriggerShortcut(int number) {
     const std::vector<Weak<GUIButton>> buttons = _buttonsWithGlobalShortcut.at(static_cast<size_t>(number));
+    // A button that content hid since it was registered cannot be pressed by a pointer, nor by its number.
     for (const Ptr<GUIButton> button : buttons) {
-        if (button) {
+        if (button && button->IsVisibleInHierarchy()) {
             PerformGUIButtonClick(*button);
         }
     }

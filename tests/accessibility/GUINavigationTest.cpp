@@ -169,3 +169,26 @@ TEST_F(GUINavigationTest, APopupInFrontOfTheLabTakesTheKeysUntilItCloses) {
 }
 
 } // namespace
+
+namespace {
+
+/// A machine's button with a number, hidden by content after its number was registered, is not pressed by it.
+TEST_F(GUINavigationTest, AShortcutPressesNoButtonThatContentHid) {
+    StartLab(
+        {{"Balance", 0, 2}},
+        Machine(
+            "Balance",
+            R"(<GUIButton Id="Tare" Text="Tare" ClickTriggerNumberKey="4"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Tare"/></Actions></EventTrigger></Triggers></GUIButton>
+                        <GUIButton Id="Weigh" Text="Weigh"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Weigh"/></Actions></EventTrigger></Triggers></GUIButton>)"));
+    Press(KeyCode::RightArrow, 2);
+    Press(KeyCode::RightArrow, 2);
+    ASSERT_EQ(Selected.back(), "Tare");
+    PressShortcut(KeyCode::Alpha4);
+    ASSERT_THAT(Clicked, ElementsAre("Tare"));
+    Find<ViewModels::GUI::GUIButton>("Tare").SetIsVisible(false);
+    Step(45);
+    PressShortcut(KeyCode::Alpha4);
+    EXPECT_THAT(Clicked, ElementsAre("Tare"));
+}
+
+} // namespace
