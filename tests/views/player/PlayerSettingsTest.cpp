@@ -592,3 +592,25 @@ TEST_F(LabEffectsTest, ASecondBlastWhileTheFirstStillThrowsKeepsItsElementsFlyin
 }
 
 } // namespace
+
+/// Free look starts in a scene that is already shown: the zoom range is that scene's focus camera's from the start, so
+/// that raising the tablet, which resets the zoom, leaves the view as wide as it was; a jump then takes the focus
+/// camera's range.
+TEST_F(PlayerSettingsTest, TheViewKeepsTheScenesFieldOfViewWhenTheZoomIsReset) {
+    StartLab(R"(NavigationMode="Classic")");
+    RunFor(1);
+    const Ptr<MouseLook> look = GetCamera().GetGameObject().GetComponent<MouseLook>();
+    ASSERT_TRUE(look);
+    ASSERT_FLOAT_EQ(GetCamera().FieldOfView, 55) << "the scene's focus camera";
+    EXPECT_FLOAT_EQ(look->ZoomedOutFOV, 55);
+    look->ResetZoom();
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(GetCamera().FieldOfView, 55) << "the reset the tablet's rise makes";
+
+    GetEngine().GetFocusManager()->Focus(&Find<ViewModels::Element>("Beaker"), false);
+    RunFor(2);
+    EXPECT_FLOAT_EQ(look->ZoomedOutFOV, 40) << "the beaker's focus camera";
+    look->ResetZoom();
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(GetCamera().FieldOfView, 40);
+}

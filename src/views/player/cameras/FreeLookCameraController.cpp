@@ -57,6 +57,10 @@ void FreeLookCameraController::Show() {
         scenes->AddHandler(ViewModels::Collections::SceneCollection::CurrentSceneProperty,
                            {this, &FreeLookCameraController::OnCurrentSceneChanged});
     }
+    // The scene and the focus are most often there before free look begins: their zoom range holds from now, or the
+    // first raise of the tablet would reset the view to the default range and leave it there.
+    OnCurrentSceneChanged();
+    OnFocusedObjectChanged();
 }
 
 void FreeLookCameraController::Hide() {
