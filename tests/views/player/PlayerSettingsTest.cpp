@@ -499,6 +499,21 @@ TEST_F(PlayerSettingsTest, AJumpOrTurnEndsWhereItLeadsThoughAnEarlierTurnWasUnde
     }
 }
 
+/// A turn towards an element that a jump cuts short still tells whoever asked for it that it is over, once, so that
+/// what waits for the turn (the keyboard's hover on the element turned to) is put back.
+TEST_F(PlayerSettingsTest, ATurnTowardsAnElementThatAJumpCutsShortStillReportsItsEnd) {
+    StartLab(R"(NavigationMode="Classic")");
+    int ended = 0;
+    GetEngine().GetFocusManager()->LightFocus(&Find<ViewModels::Element>("Flask"),
+                                              {Testing::Owner(), [&] { ++ended; }});
+    Step(3);
+    ASSERT_EQ(ended, 0) << "the turn is still under way";
+    GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "hop");
+    RunFor(1.2f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(GetEngine().GetFocusManager()->GetFocusedObject(), &Find<ViewModels::Element>("Beaker"));
+}
+
 /// A change of room stops every motion of the room left, the jump under way among them: in the next room the camera
 /// stands at that room's view, no longer moving, and the focus and the clicks are free again.
 TEST_F(PlayerSettingsTest, ARoomChangeDuringAJumpLeavesTheCameraAndTheFocusFreeInTheNextRoom) {

@@ -7,6 +7,8 @@
 #include "views/player/cameras/CameraLerp.h"
 #include "views/player/relative/MouseOrbit.h"
 
+#include <utility>
+
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
 
 namespace {
@@ -136,16 +138,22 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
                             .Time = duration,
                             .Ease = Kelvo::EaseType::OutCubic,
                             .OnUpdate = {this, &ClassicCameraController::AlignHandsToCamera},
-                            .OnComplete = {this, [this, onCompleted] {
+                            .OnComplete = {this, [this] {
+                                               const Callback turned = std::exchange(_turnCompleted, nullptr);
                                                OnCameraTurned();
-                                               onCompleted();
+                                               turned();
                                            }}});
+    _turnCompleted = onCompleted;
 }
 
 void ClassicCameraController::StopTurns() {
     if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
         Kelvo::Tween::StopByName(camera->GetGameObject(), TurnTweenName);
     }
+    // A turn cut short is over all the same for whoever waits for it; the look it left is not kept, the newer move
+    // notes its own.
+    const Callback cut = std::exchange(_turnCompleted, nullptr);
+    cut();
 }
 
 void ClassicCameraController::OnStart() {

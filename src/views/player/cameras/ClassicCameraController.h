@@ -64,6 +64,8 @@ private:
     Weak<Kelvo::GameObject> _zoomTarget;
     /// The pitch before the examine tilt.
     float _lastAngleX = 0;
+    /// What waits for the turn under way to end.
+    Callback _turnCompleted;
 };
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl
