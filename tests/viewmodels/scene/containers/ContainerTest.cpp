@@ -455,6 +455,38 @@ TEST_F(TransferTest, AnInfiniteAmountGivesWhatFitsAndStaysInfinite) {
     }
 }
 
+/// Mixtures hold no capacity of their own: a click measures the room against the receiver's capacity as it is now,
+/// whether it pours or picks up, and nothing is lost on the way.
+TEST_F(TransferTest, MixturesFollowACapacityChangedLater) {
+    const struct {
+        const char* Authored;
+        double Later;
+        bool IsPickUp;
+        double InReceiver;
+    } cases[] = {
+        {"50", 100, false, 69.9},
+        {"100", 50, false, 50},
+        {"10", 30, true, 30},
+        {"100", 25, true, 25},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        const std::string capacity = Format(R"(MaxAmount="{0}")", row.Authored);
+        const std::string receiver = row.IsPickUp ? "Jug" : "Cup";
+        if (row.IsPickUp) {
+            StartBench(Cup(Water(70)), Jug("", capacity));
+            Face("Cup", ClosureFacing::Up);
+            Face("Jug", ClosureFacing::Down);
+        } else {
+            StartBench(Cup(Water(40), capacity), Jug(Water(30)));
+        }
+        Find<Container>(receiver).SetMaxAmount(row.Later);
+        ClickCup();
+        EXPECT_NEAR(VolumeIn(receiver), row.InReceiver, 1e-9);
+        EXPECT_NEAR(VolumeIn("Cup") + VolumeIn("Jug"), 70, 1e-9);
+    }
+}
+
 TEST_F(TransferTest, ImpactsAreSaved) {
     StartBench(Cup(""));
     for (const char* impact : {"Smoke", "Fizz", "Smoke", "Glow"}) {
@@ -549,6 +581,18 @@ TEST_F(PouringTest, TheFlowFollowsTiltAndFill) {
         Step();
         EXPECT_NEAR(VolumeIn("Cup"), row.Moved, 1e-6);
         EXPECT_EQ(Pouring().IsTargetContainerFull(), row.Moved == 1.5);
+    }
+}
+
+TEST_F(PouringTest, TheFlowStopsAtTheTargetsCapacityAsItIsNow) {
+    for (const auto& [authored, later] : {std::pair{"1000", 1.5}, {"1.5", 3.0}}) {
+        SCOPED_TRACE(authored);
+        StartPouring(Water(200), authored);
+        Find<Container>("Cup").SetMaxAmount(later);
+        Pouring().SetTilt(1);
+        Step();
+        EXPECT_NEAR(VolumeIn("Cup"), later, 1e-6);
+        EXPECT_NEAR(VolumeIn("Cup") + VolumeIn("Jug"), 200, 1e-6);
     }
 }
 
