@@ -343,9 +343,10 @@ TEST_F(VoiceDownloaderTest, ACacheFolderThatCannotBeWrittenStillLetsEveryPhraseS
     std::ofstream(folder) << "in the way";
     downloader->EnsurePhrasesCached({Phrase("First", "1M1"), Phrase("Second", "1M1"), Phrase("Third", "1M1")});
     ASSERT_TRUE(AwaitClips(3));
-    EXPECT_THAT(Collector->Clips,
-                ElementsAre(testing::Pair("First", testing::Gt(0.5f)), testing::Pair("Second", testing::Gt(0.5f)),
-                            testing::Pair("Third", testing::Gt(0.5f))));
+    // The three files come side by side, each in its own time.
+    EXPECT_THAT(Collector->Clips, testing::UnorderedElementsAre(testing::Pair("First", testing::Gt(0.5f)),
+                                                                testing::Pair("Second", testing::Gt(0.5f)),
+                                                                testing::Pair("Third", testing::Gt(0.5f))));
     EXPECT_TRUE(Log.Contains("The voice-over of \"First\" cannot be kept for later"));
 
     // A later run that cannot make the folder asks the service for everything.
