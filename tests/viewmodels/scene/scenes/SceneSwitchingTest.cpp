@@ -232,21 +232,22 @@ TEST_F(SceneSwitchingTest, AGameSavedInAnExplorationOpenedFromAnotherLeadsOutOfB
     Find<Element>("Bench").Focus(true);
     Show("Cell");
     Show("Atom");
+    const auto expectShown = [&](const char* current, const char* background) {
+        EXPECT_EQ(Scenes().GetCurrentSceneId(), current);
+        EXPECT_EQ(Scenes().GetBackgroundSceneId(), background);
+    };
     for (int resume = 1; resume <= 2; ++resume) {
         SCOPED_TRACE(resume);
         Resume();
-        EXPECT_EQ(Scenes().GetCurrentSceneId(), "Atom");
-        EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Cell");
+        expectShown("Atom", "Cell");
     }
 
     Exploration().Hide();
     Step(2);
-    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Cell");
-    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+    expectShown("Cell", "Lab");
     // Saved again on the way out, it leads on from there.
     Resume();
-    EXPECT_EQ(Scenes().GetCurrentSceneId(), "Cell");
-    EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Lab");
+    expectShown("Cell", "Lab");
     Exploration().Hide();
     Step(2);
     EXPECT_EQ(Scenes().GetCurrentSceneId(), "Lab");
