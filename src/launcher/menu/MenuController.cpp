@@ -578,6 +578,11 @@ void MenuController::OnSnackbarGoTo() {
     }
     categories->DeactivatePage();
     simulations->DeactivateSimulationsPage(true);
+    // Another simulation's page is closed first, as BACK closes it: a content check of its own that is still on its
+    // way would otherwise count as the new page's, and answer for the other simulation.
+    if (description->GetGameObject().IsActiveSelf()) {
+        description->DeactivateDescPage();
+    }
     description->InitializeDescPage(*record);
 }
 

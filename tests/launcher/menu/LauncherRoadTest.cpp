@@ -1017,6 +1017,36 @@ TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLe
         << Controller->warningWindow->windowLabel->GetText();
 }
 
+/// The snackbar's GO TO, pressed on another lab's page whose content check still waits for its server, opens the
+/// downloaded lab's page, which checks its own content and offers START; it once stayed on RETRIEVING DATA... for as
+/// long as it was shown, because the other lab's check still counted as this page's and its answer was not this lab's.
+TEST_F(LauncherRoadTest, GoToFromAPageWhoseCheckIsOnItsWayOpensAPageThatChecksItsOwnContent) {
+    // The learner takes a while on the other lab's page: the snackbar still tells of the finished download.
+    Controller->snackbar->timeToStayVisibleAfterAlert = 600;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ASSERT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
+
+    ClickOn(Controller->description->backButton->GetGameObject());
+    Server.On("/content/def/Settings.xml",
+              {{.Body = Api.SettingsOf(Testing::WebApiStandIn::SmallLab("DEF")), .IsHeld = true}});
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/def/Settings.xml").empty(); }));
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+
+    ClickOn(Controller->snackbar->goToButton->GetGameObject());
+    ASSERT_EQ(Controller->description->GetCurrentSimulation()->name, "ABC");
+    EXPECT_TRUE(AwaitMainButton("START")) << "while the other lab's check waits: " << MainButtonText();
+    const auto answers = [&] { return std::ranges::count(Log.Messages(), std::string("OnNewAssetsChecked")); };
+    const auto answered = answers();
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return answers() > answered; }));
+    RunFrames(10);
+    EXPECT_TRUE(AwaitMainButton("START")) << "once the other lab's check has answered: " << MainButtonText();
+    (void)Testing::CapturePicture("road-go-to-from-a-checking-page");
+    EXPECT_FALSE(Controller->description->GetCheckResult().IsCheckingAsset);
+}
+
 /// A card whose picture has come keeps it when the learner comes back from the lab's page, where it once showed the
 /// default thumbnail again for as long as the category stayed open: the picture is not fetched a second time.
 TEST_F(LauncherRoadTest, ACardKeepsItsPictureWhenTheLearnerComesBackFromTheLabsPage) {
