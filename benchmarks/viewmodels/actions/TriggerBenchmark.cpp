@@ -37,19 +37,25 @@ private:
 
 } // namespace
 
-// The seconds of one notification answered by a group of triggers. Notified back to back, a group of 250 would
-// find its triggers in a core's own cache and a group of 1,000 would not, and the figure would measure that cache:
-// the lab holds four groups of that size, notified in turn, so that each group has the lines of three others pass
-// through the cache before it runs again. Every trigger of the lab hears each notification, so the lab grows with
-// the group: what a notification costs for each listener, and for each trigger that answers it for each other
-// listener, grows as it would in a lab of that many triggers.
-RATIO(NotifyingTriggers, Bench::LinearLimit) {
+// The seconds of one notification answered by a group of triggers, from emptied caches. Content notifies between
+// frames that have walked the rest of the lab, so that a notification finds none of its triggers in the processor's
+// caches. Notified back to back, the smaller lab would find them there and the larger would not, and the figure
+// would measure the size of a cache: the four groups of 250 touch some 6 MB, which a shared cache of 8 MB keeps
+// whole on a quiet machine, where four groups of 1,000 come from memory. Every trigger of the lab hears each
+// notification, so the lab grows with the group: what a notification costs for each listener, and for each trigger
+// that answers it for each other listener, grows as it would in a lab of that many triggers. Each group has answered
+// once before the rounds, as in a lab that has run. Work that is linear reads about 4 so; the limit leaves room for
+// a busy machine's spread and no more.
+RATIO(NotifyingTriggers, 5) {
     constexpr int Groups = 4;
     return Bench::GrowthOf(250, [](int count) {
         Testing::EndTest();
         Testing::BeginTest();
         ListeningLab lab(Groups, count, R"(<Setter Target="{Binding Visit, ElementId=Lab}" Value="1"/>)");
-        return Bench::SecondsOf([&] { lab.Notify(); });
+        for (int group = 0; group < Groups; ++group) {
+            lab.Notify();
+        }
+        return Bench::SecondsFromEmptyCaches([&] { lab.Notify(); });
     });
 }
 
