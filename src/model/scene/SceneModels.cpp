@@ -32,6 +32,7 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
         .WrittenIf(&ExplorationSceneModel::ShouldSerializeExploredElements);
     type.Attribute("OrientationCubeId", &ExplorationSceneModel::OrientationCubeId).OmittedAt(DefaultOrientationCubeId);
     type.Attribute("GUIElementId", &ExplorationSceneModel::GUIElementId).OmittedAt(DefaultGUIElementId);
+    type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId).OmittedAt("");
 }
 
 ChildModels ExplorationSceneModel::GetChildModels() const {

@@ -54,6 +54,8 @@ public:
     Ref<ElementsModel> ExploredElements = Make<ElementsModel>();
     std::optional<std::string> OrientationCubeId = DefaultOrientationCubeId;
     std::optional<std::string> GUIElementId = DefaultGUIElementId;
+    /// The scene behind this one while another exploration is opened over it.
+    std::optional<std::string> BackgroundSceneId;
 
     ChildModels GetChildModels() const override;
 

@@ -333,6 +333,7 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
                 return !covered.Covered || covered.Covered == previous;
             });
             _coveredBackgrounds.push_back({previous, GetBackgroundScene(), GetBackgroundFocusedElementId()});
+            KeepBackgroundWith(*previous, GetBackgroundScene());
         }
         SetBackgroundScene(previous);
         SetBackgroundFocusedElementId(_previousSceneFocusedElementId);
@@ -353,11 +354,13 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
     if (GetCurrentScene() != &scene) {
         return;
     }
+    const Ptr<Scene> kept = FindBackgroundKeptWith(scene);
+    KeepBackgroundWith(scene, nullptr);
     if (covered == _coveredBackgrounds.end()) {
-        // Not covered in this run, as under a game saved in an exploration opened from this one: the save names
-        // this scene only, so the way back from it is the room the learner was in, without the exploration just left.
+        // Not covered in this run, as under a resumed game saved in an exploration opened from this one: the way back
+        // is the one the save kept with this scene. A save without it leads to the room the learner was in.
         if (Is<AlwaysOnTopScene>(GetBackgroundScene())) {
-            SetBackgroundScene(FindRoomUnderExplorations());
+            SetBackgroundScene(kept ? kept : FindRoomUnderExplorations());
             SetBackgroundFocusedElementId("");
         }
         return;
@@ -367,6 +370,18 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
     _coveredBackgrounds.erase(covered);
     SetBackgroundScene(background);
     SetBackgroundFocusedElementId(background ? focusedElementId : "");
+}
+
+void SceneCollection::KeepBackgroundWith(Scene& covered, Ptr<Scene> background) {
+    if (const auto exploration = Cast<ExplorationScene>(covered)) {
+        exploration->SetBackgroundSceneId(background ? background->GetId() : "");
+    }
+}
+
+Ptr<Scene> SceneCollection::FindBackgroundKeptWith(const Scene& covered) const {
+    const auto exploration = Cast<ExplorationScene>(covered);
+    const Ptr<Scene> kept = exploration ? GetItem(exploration->GetBackgroundSceneId()) : nullptr;
+    return kept && kept != &covered && !Is<LoaderScene>(kept) ? kept : nullptr;
 }
 
 Ptr<Scene> SceneCollection::FindRoomUnderExplorations() const {

@@ -60,8 +60,9 @@ public:
     /// it, before the engine goes: no scene is shown after it.
     Routine UnloadScene(SceneHandler onUnloaded);
     /// Puts back, behind an always-on-top scene that is current again after one opened over it, the scene that was
-    /// behind it before, with the element focused there. For a scene that was not covered in this run but has one
-    /// behind it, the room under the explorations takes that place.
+    /// behind it before, with the element focused there. For a scene that was not covered in this run, as in a
+    /// resumed game, the scene that the save kept with it takes that place, without a focused element; for a save
+    /// that kept none, the room under the explorations.
     void RestoreBackgroundOf(Scene& scene);
     static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }
     static void DestroyPreviousScene(Scene& scene);
@@ -86,6 +87,9 @@ private:
     bool IsStereoMode() const;
     void OnSceneLoadCompleted(Scene& scene);
     void UpdateBackgroundScene(Scene& loaded);
+    /// Saved with the game, as the way back from a covered exploration.
+    static void KeepBackgroundWith(Scene& covered, Ptr<Scene> background);
+    Ptr<Scene> FindBackgroundKeptWith(const Scene& covered) const;
     /// The ordinary scene that the learner has visited first in the document's order, else its first ordinary scene.
     Ptr<Scene> FindRoomUnderExplorations() const;
     void OnCurrentSceneChanged(Ptr<Scene> scene);

@@ -2,6 +2,7 @@
 #include "engine/services/ServiceFactories.h"
 #include "support/CatalogueTest.h"
 
+#include "kit/xml/XmlDocument.h"
 #include "platform/system/Application.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/media/ReadOutText.h"
@@ -410,6 +411,69 @@ TEST_F(ActionTest, AnExplorationOpenedFromAnotherClosesBackToItAndThenToTheLab) 
         EXPECT_EQ(GetEngine().GetScenes()->GetBackgroundSceneId(), "");
     }
     EXPECT_THAT(GetEngine().GetExplorationMode()->GetExplorationHistory()->ToVector(), ElementsAre("Cell", "Cell"));
+}
+
+// A game saved in explorations opened one from another leads out the way the learner came in: back through each
+// exploration, and last to the room that the first was opened from, however often it is saved and resumed.
+TEST_F(ActionTest, AGameSavedInAChainOfExplorationsLeadsOutTheWayTheLearnerCameIn) {
+    const struct {
+        const char* Name;
+        std::vector<const char*> Road;
+        std::vector<const char*> WayOut;
+    } roads[] = {
+        {"from the second room", {"<ShowScene SceneId=\"Hall\"/>", "Cell", "Atom"}, {"Cell", "Hall"}},
+        {"three deep", {"Cell", "Atom", "Ion"}, {"Atom", "Cell", "Lab"}},
+    };
+    for (const auto& road : roads) {
+        for (const bool isResumedOnTheWayOut : {false, true}) {
+            SCOPED_TRACE(Format("{0}, resumed {1}", road.Name, isResumedOnTheWayOut ? "before each step" : "once"));
+            Start(R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
+                <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/><ExplorationScene Id="Ion"/></Scenes>)");
+            for (const std::string step : road.Road) {
+                PlaySceneAction(step.starts_with("<") ? step
+                                                      : Format(R"(<ShowExplorationScene SceneId="{0}"/>)", step));
+            }
+            Resume();
+            for (const char* expected : road.WayOut) {
+                if (isResumedOnTheWayOut && expected != road.WayOut.front()) {
+                    Resume();
+                }
+                ASSERT_TRUE(GetEngine().GetExplorationMode()->IsExploring())
+                    << "out already, in " << GetEngine().GetScenes()->GetCurrentSceneId();
+                EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), expected);
+            }
+            EXPECT_FALSE(GetEngine().GetExplorationMode()->IsExploring());
+            EXPECT_EQ(GetEngine().GetScenes()->GetBackgroundSceneId(), "");
+            EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+        }
+    }
+}
+
+// The way back is kept with each exploration that another covers, beside what the save has always held; a save
+// without it, as an earlier program wrote, still leads out of every exploration, to the first room visited.
+TEST_F(ActionTest, AGameSavedInAChainOfExplorationsKeepsTheWayBackBesideWhatItAlwaysHeld) {
+    Start(R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
+        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/></Scenes>)");
+    for (const char* step : {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Cell"/>)",
+                             R"(<ShowExplorationScene SceneId="Atom"/>)"}) {
+        PlaySceneAction(step);
+    }
+    Kit::XmlDocument saved = Kit::XmlDocument::Parse(Save());
+    Kit::XmlElement& scenes = *saved.GetRoot().FindElement("Scenes");
+    EXPECT_EQ(scenes.GetAttribute("CurrentSceneId"), "Atom");
+    EXPECT_EQ(scenes.GetAttribute("BackgroundSceneId"), "Cell");
+    std::vector<std::string> kept;
+    for (const Kit::XmlElementPtr& scene : scenes.GetElements()) {
+        if (const std::optional<std::string> background = scene->RemoveAttribute("BackgroundSceneId")) {
+            kept.push_back(scene->GetAttribute("Id") + " " + *background);
+        }
+    }
+    EXPECT_THAT(kept, ElementsAre("Cell Hall"));
+
+    Resume(saved.ToString());
+    EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Cell");
+    EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Lab");
+    EXPECT_FALSE(GetEngine().GetExplorationMode()->IsExploring());
 }
 
 TEST_F(ActionTest, FocusesInTheSceneAlreadyShownAndOnlyThen) {

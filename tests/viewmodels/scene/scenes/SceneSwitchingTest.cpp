@@ -227,7 +227,7 @@ TEST_F(SceneSwitchingTest, AGameSavedWhileExploringResumesThereAndLeadsBackToThe
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
-// The save names the exploration under the current one, not what lay under that: its way back is the room.
+// Leaving the second exploration leads to the first, and leaving that to the room, however often it is resumed.
 TEST_F(SceneSwitchingTest, AGameSavedInAnExplorationOpenedFromAnotherLeadsOutOfBothToTheRoom) {
     Find<Element>("Bench").Focus(true);
     Show("Cell");
