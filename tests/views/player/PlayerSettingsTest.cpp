@@ -147,6 +147,17 @@ protected:
         Initialize();
     }
 
+    /// Drags the view round by that many pixels to the right, as the learner looks around.
+    void LookAround(float pixels) {
+        Kelvo::InputFeed::MoveMouse({500, 500});
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        Step(2);
+        Kelvo::InputFeed::MoveMouse({500 + pixels, 500});
+        Step(2);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        Step(2);
+    }
+
     PlayerView& GetPlayerView() const { return *PlayerView::Of(GetEngine()); }
     GameObject& GetPlayerObject() const { return *GetPlayerView().GetGameObject(); }
     Kelvo::Camera& GetCamera() const { return *GetPlayerView().GetCamera(); }
@@ -250,15 +261,6 @@ TEST_F(PlayerSettingsTest, ClassicFocusFliesToTheFocusCameraAndFinishesOnlyOnArr
 TEST_F(PlayerSettingsTest, AResumedLabLooksWhereTheLearnerLastLooked) {
     Kelvo::Screen::SetSize(1280, 1000);
     StartLab(R"(NavigationMode="Classic")");
-    const auto drag = [this](float pixels) {
-        Kelvo::InputFeed::MoveMouse({500, 500});
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        Step(2);
-        Kelvo::InputFeed::MoveMouse({500 + pixels, 500});
-        Step(2);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        Step(2);
-    };
     const auto expectTheView = [this](const std::string& when, Vector3 position, Kelvo::Quaternion rotation) {
         const Kelvo::Transform& eye = GetCamera().GetTransform();
         EXPECT_THAT(eye.GetPosition(), IsNear(position, 1e-3f)) << when;
@@ -266,7 +268,7 @@ TEST_F(PlayerSettingsTest, AResumedLabLooksWhereTheLearnerLastLooked) {
             << when << ": the view is turned to " << eye.GetEulerAngles().ToString() << " from "
             << rotation.EulerAngles().ToString();
     };
-    drag(200);
+    LookAround(200);
 
     auto& focus = *GetEngine().GetFocusManager();
     focus.Focus(&Find<ViewModels::Element>("Beaker"), false);
@@ -279,7 +281,7 @@ TEST_F(PlayerSettingsTest, AResumedLabLooksWhereTheLearnerLastLooked) {
     RunFor(1);
     expectTheView("resumed at the beaker", atTheBeaker, beakersView);
 
-    drag(-150);
+    LookAround(-150);
     const Kelvo::Quaternion lookedAround = GetCamera().GetTransform().GetRotation();
     ASSERT_GT(Kelvo::Quaternion::Angle(lookedAround, beakersView), 5);
     ResumeLab();
@@ -468,13 +470,7 @@ TEST_F(PlayerSettingsTest, AJumpOrTurnEndsWhereItLeadsThoughAnEarlierTurnWasUnde
          [this] { GetEngine().GetFocusManager()->LightFocus(&Find<ViewModels::Element>("Flask")); }, "hop", true},
         {"a look around, the free look's turn back to the room's view, then an instant move to the beaker",
          [this] {
-             Kelvo::InputFeed::MoveMouse({500, 500});
-             Kelvo::InputFeed::SetMouseButton(0, true);
-             Step(2);
-             Kelvo::InputFeed::MoveMouse({800, 500});
-             Step(2);
-             Kelvo::InputFeed::SetMouseButton(0, false);
-             Step(2);
+             LookAround(300);
              GetEngine().GetPlayer()->ResetCamera();
          },
          "hop", true},
@@ -496,6 +492,38 @@ TEST_F(PlayerSettingsTest, AJumpOrTurnEndsWhereItLeadsThoughAnEarlierTurnWasUnde
         EXPECT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), rotation), 0.5f)
             << road.Name << ": the view is turned to " << eye.GetEulerAngles().ToString() << " from "
             << rotation.EulerAngles().ToString();
+    }
+}
+
+/// The turn back to the saved look outlasts the resume's own jump to the saved focus, and no more: a move that comes
+/// while it is still turning ends where it leads, and that is the look kept for the next resume.
+TEST_F(PlayerSettingsTest, AMoveJustAfterAResumeEndsWhereItLeads) {
+    const std::vector<std::pair<std::string, std::function<void()>>> moves = {
+        {"an instant move that the lab makes",
+         [this] { GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "hop"); }},
+        {"a flight to an element, as a click on it starts",
+         [this] { GetEngine().GetFocusManager()->Focus(&Find<ViewModels::Element>("Beaker"), false); }},
+    };
+    Kelvo::Screen::SetSize(1280, 1000);
+    for (const auto& [road, move] : moves) {
+        StartLab(R"(NavigationMode="Classic")");
+        LookAround(200);
+        const Kelvo::Quaternion lookedAround = GetCamera().GetTransform().GetRotation();
+        ResumeLab();
+        Step(3);
+        const Kelvo::Transform& eye = GetCamera().GetTransform();
+        ASSERT_GT(Kelvo::Quaternion::Angle(eye.GetRotation(), lookedAround), 1) << road << ": no turn under way";
+        move();
+        RunFor(1.2f);
+        const Kelvo::Transform& beakerCamera = GameObject::Find("Beaker/SceneCamera")->GetTransform();
+        EXPECT_THAT(eye.GetPosition(), IsNear(beakerCamera.GetPosition(), 1e-3f)) << road;
+        EXPECT_LT(Kelvo::Quaternion::Angle(eye.GetRotation(), beakerCamera.GetRotation()), 0.5f)
+            << road << ": the view is turned to " << eye.GetEulerAngles().ToString() << " from "
+            << beakerCamera.GetEulerAngles().ToString();
+        const Model::Vector2 kept = GetEngine().GetPlayer()->GetCurrentLookAngle();
+        EXPECT_LT(Kelvo::Quaternion::Angle(Kelvo::Quaternion::Euler(kept.X, kept.Y, 0), beakerCamera.GetRotation()),
+                  0.5f)
+            << road << ": kept " << kept.X << ", " << kept.Y;
     }
 }
 

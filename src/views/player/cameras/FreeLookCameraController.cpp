@@ -9,6 +9,7 @@
 #include "engine/services/IVoiceManager.h"
 #include "foundation/logging/DebugHelper.h"
 #include "platform/render/components/Camera.h"
+#include "platform/scene/Time.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -133,16 +134,19 @@ void FreeLookCameraController::OnAnimationCompleted(Components::CameraLerpBase& 
 
 void FreeLookCameraController::StopTurns() {
     ClassicCameraController::StopTurns();
-    // The resume's own jumps come after the turn back to the saved look, which must outlast them.
-    if (!_isRestoringLook) {
-        if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
-            MouseLook::StopTurn(camera->GetGameObject());
-        }
+    // The resume's own jumps come right after the turn back to the saved look, which must outlast them; a jump or
+    // turn that comes later has the last word over it, as over any other.
+    if (_lookRestoredInFrame == Kelvo::Time::GetFrameCount()) {
+        return;
+    }
+    _lookRestoredInFrame.reset();
+    if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
+        MouseLook::StopTurn(camera->GetGameObject());
     }
 }
 
 void FreeLookCameraController::ResetCameraAngles() {
-    _isRestoringLook = false;
+    _lookRestoredInFrame.reset();
     _mouseLook->ResetCameraAngles();
     const Ptr<Interfaces::IMediaCenter> mediaCenter = GetEngine().GetMediaCenter();
     if (mediaCenter && mediaCenter->IsMediaPlaying()) {
@@ -155,9 +159,9 @@ void FreeLookCameraController::ResetCameraAngles() {
 void FreeLookCameraController::RotateCamera(Kelvo::Vector3 angles) {
     // On a resume the jumps to the saved focus note their own look while this turns back to the saved one, so the
     // look is noted again once the turn is over.
-    _isRestoringLook = true;
+    _lookRestoredInFrame = Kelvo::Time::GetFrameCount();
     _mouseLook->RotateCamera(angles, {this, [this] {
-                                          _isRestoringLook = false;
+                                          _lookRestoredInFrame.reset();
                                           UpdateCurrentLookAngle();
                                       }});
 }
@@ -173,7 +177,7 @@ void FreeLookCameraController::OnIsKivtabEnlargedChanged() {
         _rotationBeforeViewingKivtab = CameraTarget->GetEulerAngles();
         TurnTowardsSpeaker();
     } else if (_rotationBeforeViewingKivtab != Kelvo::Vector3::Zero) {
-        _isRestoringLook = false;
+        _lookRestoredInFrame.reset();
         mouseLook->RotateCamera(_rotationBeforeViewingKivtab);
         _rotationBeforeViewingKivtab = Kelvo::Vector3::Zero;
     }
@@ -218,7 +222,7 @@ void FreeLookCameraController::TurnTowardsSpeaker() {
     }
     const Kelvo::Quaternion look = Kelvo::Quaternion::LookRotation(aim - CameraTarget->GetPosition()) *
                                    Kelvo::Quaternion::Euler(0, SpeakerYawOffset, 0);
-    _isRestoringLook = false;
+    _lookRestoredInFrame.reset();
     _mouseLook->RotateCamera({0, look.EulerAngles().y, 0});
 }
 

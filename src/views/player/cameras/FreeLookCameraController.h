@@ -36,8 +36,9 @@ private:
     Weak<ViewModels::Hand> _kivtabHand;
     /// Zero while the tablet is down.
     Kelvo::Vector3 _rotationBeforeViewingKivtab;
-    /// The turn under way goes back to the saved look, over the jumps of a resume.
-    bool _isRestoringLook = false;
+    /// The frame in which the turn back to the saved look began, while it is under way; else none. The resume's own
+    /// jumps come in that frame, after it, and the turn outlasts them.
+    std::optional<int> _lookRestoredInFrame;
 };
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl
