@@ -50,11 +50,13 @@ set(QUINTOR_LOG_RULE_LENIENT
 # A sanitized build runs several times slower, so its presets may allow a test longer.
 set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
 # The sample lab played by the mouse from its start to the pink flask draws several thousand frames offscreen in a
-# software driver, which on a machine busy with a test on every core takes most of the limit above. These plays alone
+# software driver, which on a machine busy with a test on every core takes most of the limit above; so, in its large
+# window, does the first lab played by the mouse from its start to its end. These plays alone
 # may take twice as long, so that a busy machine does not fail them where a quiet one passes them; every other test
 # keeps the limit above. Each entry is a test filter of the folder given before it.
 set(QUINTOR_LONG_PLAYS
-    samples "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EveryClickThatTheTapTakesGivesADrop"
+    samples
+    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EveryClickThatTheTapTakesGivesADrop:*.TheTabletShowsWholeInFrontOfTheBench*"
 )
 
 function(quintor_check_programs kind)

@@ -130,8 +130,10 @@ def lab():
     components(bench, {"type": "QuintorElement", "Type": "Element", "ExaminableOption": "ForceDoNotExamine"},
                {"type": "BoxCollider", "Size": [1.6, BENCH_TOP, 0.7], "Center": [0, BENCH_TOP / 2, 0]})
     box("Mesh", (1.6, 0.7, BENCH_TOP), (0, 0, 0), (0.2, 0.45, 0.5), bench)
-    # Blender names this one "SceneCamera.001"; see rename_nodes.
-    camera("SceneCamera", (0, -0.75, BENCH_TOP + 0.45), 28, 50, False, bench)
+    # Blender names this one "SceneCamera.001"; see rename_nodes. The tablet, raised or lowered, is held in the room
+    # about 0.6 m in front of the eye at this field of view (the narrower the view, the farther), so the eye stands
+    # well back from the bench's front edge for the bench and the jug to stay behind it.
+    camera("SceneCamera", (0, -1.03, BENCH_TOP + 0.5), 24, 62, False, bench)
     for name, x in (("JugSpot", -0.25), ("BeakerSpot", 0.25)):
         spot = empty(name, (x, 0, BENCH_TOP), bench)
         components(spot, {"type": "QuintorElement", "Type": "Placeholder", "ExaminableOption": "ForceDoNotExamine"})

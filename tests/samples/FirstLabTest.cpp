@@ -1,10 +1,38 @@
+#include <algorithm>
+#include <map>
+
+#include "app/Modules.h"
+#include "app/startup/StartScenes.h"
+#include "core/bindings/Binding.h"
+#include "core/markup/IMarkupExtensionFactory.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
+#include "platform/system/Screen.h"
+#include "platform/widgets/core/PanelRenderer.h"
+#include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "support/Command.h"
+#include "support/DrawingTest.h"
 #include "support/Testing.h"
+#include "viewmodels/base/Viewable.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "views/scene/base/ViewableView.h"
 
 namespace {
 
+using namespace Zemra::Zarar;
+using Kelvo::Vector2;
+using Kelvo::Vector3;
 using testing::HasSubstr;
 
 const std::filesystem::path Source = QUINTOR_SOURCE_DIR "/samples/first-lab";
@@ -60,6 +88,248 @@ TEST(FirstLabTest, ATabletRaisedBeforeTheQuestionIsPutAwayAndTheLabGoesOn) {
     const Testing::CommandOutcome played = Play(lab, history);
     EXPECT_EQ(played.ExitCode, 0) << played.Output;
     EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
+}
+
+/// The lab at its bench in a window of the learner's, played by the mouse alone. The tablet is held in the room, in
+/// front of the eye: raised or lowered, nothing of the room may stand between the eye and its screen, or the learner
+/// sees part of the screen covered, and the pointer meets the bench or the jug there.
+class FirstLabBenchTest : public Testing::DrawingTest, public testing::WithParamInterface<Vector2> {
+protected:
+    FirstLabBenchTest() : DrawingTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    void SetUp() override {
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        Program::ProgramOptions options;
+        options.SimulationFolder = MakeTheLab("first-lab-bench").string();
+        options.DataDirectory = (Testing::TempFolder() / "first-lab-bench-data").string();
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        Kelvo::Application::SetHeadless(false);
+    }
+    void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+
+    static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+    static ViewModels::Hand& LeftHand() {
+        return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));
+    }
+    static Kelvo::GameObject& ObjectOf(const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        if (!view || !view->GetGameObject()) {
+            throw InvalidOperationException("{0} has no object", id);
+        }
+        return *view->GetGameObject();
+    }
+    template <typename T>
+    static T Read(const std::string& path) {
+        return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue().As<T>();
+    }
+    static std::string OpenTask() {
+        return Read<std::string>("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id");
+    }
+
+    /// The corners of the largest widget under the object.
+    static std::array<Vector3, 4> CornersOf(const Kelvo::GameObject& object) {
+        std::array<Vector3, 4> largest{};
+        float largestArea = -1;
+        for (const Ptr<Kelvo::UIWidget>& widget : object.GetComponentsInChildren<Kelvo::UIWidget>(true)) {
+            const std::array<Vector3, 4> corners = widget->GetWorldCorners();
+            const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
+            if (area > largestArea) {
+                largest = corners;
+                largestArea = area;
+            }
+        }
+        if (largestArea < 0) {
+            throw InvalidOperationException("{0} shows no widget", object.GetName());
+        }
+        return largest;
+    }
+    /// The corners of the tablet's screen: the face of its thin collider, which the screen's page fills.
+    static std::array<Vector3, 4> CornersOfTheScreen() {
+        const Kelvo::GameObject& display = ObjectOf("TabletScreen");
+        const Ptr<Kelvo::BoxCollider> face = display.GetComponent<Kelvo::BoxCollider>();
+        if (!face || face->GetSize().x > face->GetSize().y || face->GetSize().x > face->GetSize().z) {
+            throw InvalidOperationException("The tablet's screen has no face across its x");
+        }
+        const Vector3 half = face->GetSize() / 2;
+        std::array<Vector3, 4> corners;
+        int corner = 0;
+        for (const Vector2 sign : {Vector2{-1, -1}, Vector2{-1, 1}, Vector2{1, 1}, Vector2{1, -1}}) {
+            corners[corner++] =
+                display.GetTransform().TransformPoint(face->GetCenter() + Vector3{0, sign.x * half.y, sign.y * half.z});
+        }
+        return corners;
+    }
+
+    static Vector2 PixelOf(Vector3 point) {
+        const Vector3 pixel = Kelvo::Camera::GetMain()->WorldToScreenPoint(point);
+        return {pixel.x, pixel.y};
+    }
+    static bool IsOnScreen(Vector2 pixel) {
+        return pixel.x >= 0 && pixel.y >= 0 && pixel.x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
+               pixel.y <= static_cast<float>(Kelvo::Screen::GetHeight());
+    }
+
+    /// Looks at a grid of points over a face on the tablet: each must be on the screen (or, with `isPartlyShown`, those
+    /// that are), with nothing drawn in front of it along the eye's ray through its pixel but the held tablet and its
+    /// hand. What is drawn counts by its bounds: the bench is a box, and a vessel no wider than its bounds. (The
+    /// colliders would not do: the bench's is off while the learner stands at it, so that its things take clicks.)
+    /// Returns the pixels that passed.
+    static std::vector<Vector2> ExpectInFront(const std::array<Vector3, 4>& corners, const std::string& what,
+                                              bool isPartlyShown = false) {
+        const Kelvo::Transform& hand = ObjectOf("LeftHand").GetTransform();
+        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+        std::vector<Vector2> shown;
+        // For each thing in front of the face: how many of the points it covers, and the first of them.
+        std::map<std::string, std::pair<int, std::string>> covering;
+        int cutOff = 0;
+        constexpr int Steps = 10;
+        for (int row = 0; row <= Steps; ++row) {
+            for (int column = 0; column <= Steps; ++column) {
+                // Just inside the edges.
+                const float u = 0.02f + 0.96f * static_cast<float>(column) / Steps;
+                const float v = 0.02f + 0.96f * static_cast<float>(row) / Steps;
+                const Vector3 point = Vector3::Lerp(Vector3::Lerp(corners[0], corners[3], u),
+                                                    Vector3::Lerp(corners[1], corners[2], u), v);
+                const Vector2 pixel = PixelOf(point);
+                if (!IsOnScreen(pixel)) {
+                    ++cutOff;
+                    continue;
+                }
+                const Kelvo::Ray ray = eye.ScreenPointToRay(pixel);
+                const float distance = (point - ray.Origin).Magnitude();
+                std::string nearer;
+                for (const Ptr<Kelvo::Renderer>& drawn : Kelvo::FindObjectsOfType<Kelvo::Renderer>()) {
+                    const Kelvo::GameObject& object = drawn->GetGameObject();
+                    // Widgets are drawn flat over what they lie on, and those on the tablet are what is looked at.
+                    if (Cast<Kelvo::PanelRenderer>(drawn) || !drawn->IsEnabled() || !object.IsActiveInHierarchy() ||
+                        (eye.CullingMask & (1 << object.GetLayer())) == 0 || drawn->GetTransform().IsChildOf(hand)) {
+                        continue;
+                    }
+                    const std::optional<float> hit = drawn->GetBounds().IntersectRay(ray);
+                    if (hit && *hit < distance - 0.003f) {
+                        const Ptr<Kelvo::Transform> parent = drawn->GetTransform().GetParent();
+                        nearer = object.GetName() + (parent ? " of " + parent->GetGameObject().GetName() : "");
+                        break;
+                    }
+                }
+                if (nearer.empty()) {
+                    shown.push_back(pixel);
+                } else if (covering[nearer].first++ == 0) {
+                    covering[nearer].second = Format("{0}, {1}", pixel.x, pixel.y);
+                }
+            }
+        }
+        EXPECT_TRUE(isPartlyShown || cutOff == 0) << what << ": " << cutOff << " points of 121 are off the screen";
+        for (const auto& [thing, points] : covering) {
+            ADD_FAILURE() << what << ": " << points.first << " points of 121 lie behind " << thing << ", the first at "
+                          << points.second;
+        }
+        return shown;
+    }
+
+    /// Kept where QUINTOR_PICTURES names a folder.
+    static void Picture(const std::string& moment) {
+        Testing::CapturePicture(
+            Format("first-lab-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), moment));
+    }
+    static void ClickAt(Vector2 pixel) {
+        Kelvo::InputFeed::MoveMouse(pixel);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(2);
+    }
+    /// Clicks the middle of what the pointer finds of a thing in the room, the bounds of its colliders, until the open
+    /// task ends: a click while the hand still moves is tried again, as a learner would.
+    static void ClickUntilTheTaskEnds(const std::string& id) {
+        const std::string task = OpenTask();
+        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
+            Click(id);
+            RunUntil([&] { return OpenTask() != task; }, 1.5);
+        }
+        ASSERT_NE(OpenTask(), task) << id;
+        RunSeconds(0.5);
+    }
+    static void Click(const std::string& id) {
+        std::optional<Kelvo::Bounds> bounds;
+        for (const Ptr<Kelvo::Collider>& collider : ObjectOf(id).GetComponentsInChildren<Kelvo::Collider>()) {
+            if (!bounds) {
+                bounds = collider->GetBounds();
+            } else {
+                bounds->Encapsulate(collider->GetBounds());
+            }
+        }
+        ClickAt(PixelOf(bounds.value().Center));
+    }
+    /// Clicks the middle of a widget on the tablet.
+    static void ClickWidget(const Kelvo::GameObject& object) {
+        const std::array<Vector3, 4> corners = CornersOf(object);
+        ClickAt(PixelOf((corners[0] + corners[2]) / 2));
+    }
+    static const Kelvo::GameObject& ButtonSaying(const std::string& text) {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            if (label->GetText().ends_with(" " + text) && label->GetGameObject().IsActiveInHierarchy()) {
+                return label->GetTransform().GetParent()->GetGameObject();
+            }
+        }
+        throw InvalidOperationException("No button says {0}", text);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{1280, 720}, Vector2{1024, 600}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    // The walk to the bench, and the hand's moves, end before the next look.
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    const auto isShown = [](const char* id) {
+        return CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).IsVisible();
+    };
+    // The question raises the tablet; a wrong answer shows Continue at the foot of the screen.
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    RunSeconds(1);
+    ExpectInFront(CornersOfTheScreen(), "the question");
+    Picture("question");
+    const Kelvo::GameObject& next = ObjectOf("NextButton");
+    ClickWidget(ButtonSaying("200 mL"));
+    ASSERT_TRUE(RunUntil([&] { return isShown("NextButton"); }, 3));
+    RunSeconds(0.2);
+    ExpectInFront(CornersOf(next), "Continue");
+    Picture("continue");
+    ClickWidget(next);
+    ASSERT_TRUE(RunUntil([&] { return !isShown("NextButton"); }, 3));
+    RunSeconds(0.2);
+    ClickWidget(ButtonSaying("100 mL"));
+    ASSERT_TRUE(RunUntil([&] { return isShown("NextButton"); }, 3));
+    RunSeconds(0.2);
+    ClickWidget(next);
+    ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5)) << OpenTask();
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(1);
+
+    // Lowered at the edge of the view, what shows of it is in front of the bench, and a click there raises it.
+    const std::vector<Vector2> corner = ExpectInFront(CornersOfTheScreen(), "the lowered tablet", true);
+    Picture("lowered");
+    ASSERT_FALSE(corner.empty()) << "the lowered tablet is not seen at the bench";
+    // Off its Put away button, which shows at its corner between questions.
+    ClickAt(*std::min_element(corner.begin(), corner.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; }));
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
+    ExpectInFront(CornersOfTheScreen(), "the raised tablet");
+    ClickWidget(ObjectOf("PutAwayButton"));
+    EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
 }
 
 } // namespace
