@@ -532,12 +532,14 @@ void MenuController::OnResumeClicked(const std::string& simulationId) {
     const Weak<MenuController> self = this;
     const int savePointId = shown->SavePoints.back().id;
     const std::string token = DataController::Instance().AccessToken.access_token;
-    const auto resume = [self, target, savePointId, token] {
+    const auto resume = [self, target, savePointId, token, shown] {
         if (!self || !target) {
             return;
         }
-        target->PlayFromSaveGame(savePointId, token, [self, target] {
-            if (self && target) {
+        target->PlayFromSaveGame(savePointId, token, [self, target, shown] {
+            // The save point may come late: a learner who has meanwhile started the simulation anew, or gone on to
+            // another one, is not taken back to it.
+            if (self && target && self->IsPageShown(shown)) {
                 self->StartSimulation(*target, target->HasAutosave());
             }
         });
@@ -561,10 +563,14 @@ Routine MenuController::ResumeOnceTheSavePointsHaveCome(std::string simulationId
     }
     _isResumeAwaitingSavePoints = false;
     // The learner may have left the page meanwhile.
-    if (_stage == Stage::Browsing && description->GetGameObject().IsActiveSelf() &&
-        description->GetCurrentSimulation() == shown) {
+    if (IsPageShown(shown)) {
         OnResumeClicked(simulationId);
     }
+}
+
+bool MenuController::IsPageShown(const Ptr<DataAndAPI::Simulation>& simulation) const {
+    return _stage == Stage::Browsing && description->GetGameObject().IsActiveSelf() &&
+           description->GetCurrentSimulation() == simulation;
 }
 
 void MenuController::OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton) {

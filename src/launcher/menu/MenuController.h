@@ -120,6 +120,8 @@ private:
     void OnResumeClicked(const std::string& simulationId);
     /// Waits while the shown simulation's attempts and save points are on their way, then resumes.
     Routine ResumeOnceTheSavePointsHaveCome(std::string simulationId);
+    /// Whether the learner, browsing the catalogue, still looks at this simulation's page.
+    bool IsPageShown(const Ptr<DataAndAPI::Simulation>& simulation) const;
     void OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton);
     /// Opens the page of the simulation whose download the snackbar follows.
     void OnSnackbarGoTo();

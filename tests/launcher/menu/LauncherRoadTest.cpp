@@ -661,6 +661,61 @@ TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyC
     EXPECT_THAT(settings.back().Target, HasSubstr("resumepoint=1"));
 }
 
+/// What the learner does while RESUME waits for its save point: starts the lab anew, or downloads another lab.
+class LauncherLeftResumeTest : public LauncherRoadTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, LauncherLeftResumeTest, testing::Bool(), [](const auto& road) {
+    return std::string(road.param ? "StartsItAnew" : "DownloadsAnotherLab");
+});
+
+/// A RESUME whose save point is slow to come starts nothing once the learner has gone on: started the lab anew with
+/// START, or left for another lab and downloaded it. It once started the lab all the same when the save point came,
+/// over the lab that played or while the other download ran, which nobody then told of its end.
+TEST_P(LauncherLeftResumeTest, AResumeThatTheLearnerHasLeftStartsNothingWhenItsSavePointComes) {
+    const bool startsAnew = GetParam();
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    File::Write(Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml", "<Engine/>");
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return !APIHandler::Instance().IsIssuingGetSavePointsRequest &&
+               !Controller->description->GetCurrentSimulation()->SavePoints.empty();
+    }));
+    Server.On("/content/abc/Settings.xml",
+              {{.Body = Api.SettingsOf(Testing::WebApiStandIn::SmallLab("ABC")), .IsHeld = true}});
+    const std::size_t asked = Server.RequestsTo("/content/abc/Settings.xml").size();
+    ClickOn(Controller->description->secondaryButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/content/abc/Settings.xml").size() > asked; }));
+
+    if (startsAnew) {
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    } else {
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_EQ(MainButtonText(), "DOWNLOADING");
+        ASSERT_EQ(SimulationScenes, 0);
+    }
+    const int started = SimulationScenes;
+    Server.Release();
+    EXPECT_FALSE(Testing::AwaitNetwork([&] { return SimulationScenes > started; }))
+        << "the lab left behind started when its save point came";
+    if (startsAnew) {
+        EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+    } else {
+        EXPECT_EQ(Controller->GetStage(), MenuController::Stage::Browsing);
+        EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, "DEF");
+    }
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+}
+
 /// A page that waits for the learner's save points before it offers START goes on when they do not come, where a
 /// refused list once held it on RETRIEVING DATA... for good.
 TEST_F(LauncherRoadTest, APageWhoseSavePointsDoNotComeStillOffersStart) {
