@@ -166,8 +166,9 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
     const Ref<DataDownloader> self = this;
     _engineXmlName = engineXmlName;
     SetProgress(0);
-    _cancellationSource = Make<CancellationTokenSource>();
-    const CancellationToken token = _cancellationSource->GetToken();
+    const Ref<CancellationTokenSource> source = Make<CancellationTokenSource>();
+    _cancellationSource = source;
+    const CancellationToken token = source->GetToken();
     std::optional<Context> context;
     std::exception_ptr failure;
     try {
@@ -181,7 +182,8 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
         failure = std::current_exception();
     }
     if (failure) {
-        if (context) {
+        // A download started again after this one was cancelled fills the same folder, and clears it up itself.
+        if (context && self->_cancellationSource == source) {
             self->DeleteSimulationDirectory(*context);
         }
         DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",

@@ -54,6 +54,12 @@ namespace {
 constexpr const char* Email = "learner@example.org";
 constexpr const char* Password = "quintor";
 
+/// Opens, when the test ends, the gate that a responder of the server waits at, so that the server can stop.
+struct OpenAtTheEnd {
+    std::shared_ptr<std::atomic<bool>> Gate;
+    ~OpenAtTheEnd() { *Gate = true; }
+};
+
 /// The launcher's menu against the stand-in of the web API, driven with the pointer and the keyboard.
 class LauncherRoadTest : public Testing::DrawingTest {
 protected:
@@ -1015,10 +1021,7 @@ TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLe
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
     // The archive is cut off half way, once the learner has gone elsewhere.
     const auto isArchiveCut = std::make_shared<std::atomic<bool>>(false);
-    struct OpenAtTheEnd {
-        std::shared_ptr<std::atomic<bool>> Gate;
-        ~OpenAtTheEnd() { *Gate = true; }
-    } const openAtTheEnd{isArchiveCut};
+    const OpenAtTheEnd openAtTheEnd{isArchiveCut};
     Server.Respond("/content/abc/Simulations.obb", [isArchiveCut](const Testing::LoopbackServer::Request&) {
         while (!*isArchiveCut) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -1100,6 +1103,51 @@ TEST_F(LauncherRoadTest, GoToFromAPageWhoseCheckIsOnItsWayOpensAPageThatChecksIt
     EXPECT_TRUE(AwaitMainButton("START")) << "once the other lab's check has answered: " << MainButtonText();
     (void)Testing::CapturePicture("road-go-to-from-a-checking-page");
     EXPECT_FALSE(Controller->description->GetCheckResult().IsCheckingAsset);
+}
+
+/// A download cancelled while its settings are slow to come, and started again at once, is brought to its end by the
+/// second try when the first one ends at last. That end once deleted the lab's folder beneath the second try, which
+/// then failed with DOWNLOAD UNSUCCESSFUL.
+TEST_F(LauncherRoadTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    Api.AddSimulation(abc);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    // The settings come slowly to the first try, and at once to the second.
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    const auto isFirstAnswered = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd answerAtTheEnd{isFirstAnswered};
+    Server.Respond("/content/abc/Settings.xml",
+                   [asked, isFirstAnswered, settings = Api.SettingsOf(abc)](const Testing::LoopbackServer::Request&) {
+                       if (++*asked == 1) {
+                           while (!*isFirstAnswered) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                           }
+                       }
+                       return Testing::LoopbackServer::Reply{.Body = settings};
+                   });
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked->load() == 1; }));
+    ClickOn(Controller->description->cancelButton->GetGameObject());
+    ASSERT_EQ(MainButtonText(), "DOWNLOAD");
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    RunFrames(10);
+    *isFirstAnswered = true;
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_EQ(asked->load(), 2);
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("The operation was canceled."); }));
+    RunFrames(10);
+    EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
+    const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
+    EXPECT_TRUE(File::Exists(folder + "SavedSettings.xml"));
+    EXPECT_TRUE(File::Exists(folder + "Engine_ABC_Lab.xml"));
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("START")) << "the page opened again: " << MainButtonText();
 }
 
 /// A card whose picture has come keeps it when the learner comes back from the lab's page, where it once showed the
