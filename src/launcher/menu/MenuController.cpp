@@ -585,8 +585,10 @@ void MenuController::OnSnackbarGoTo() {
     categories->DeactivatePage();
     simulations->DeactivateSimulationsPage(true);
     // Another simulation's page is closed first, as BACK closes it: a content check of its own that is still on its
-    // way would otherwise count as the new page's, and answer for the other simulation.
+    // way would otherwise count as the new page's, and answer for the other simulation. Its full text, when the
+    // learner reads it, would stay over the new page.
     if (description->GetGameObject().IsActiveSelf()) {
+        (void)description->TryClosePopUp();
         description->DeactivateDescPage();
     }
     description->InitializeDescPage(*record);

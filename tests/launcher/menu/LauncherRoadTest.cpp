@@ -1014,7 +1014,7 @@ TEST_F(LauncherRoadTest, AFailedUpdateKeepsTheAutosave) {
 
 /// A download that fails while the learner looks at another lab's page, or at the catalogue, is told as one that
 /// fails on its own page is, where the snackbar once only faded away without a word; GO TO SIMULATION then opens
-/// the page of the lab that failed, which offers its download again.
+/// the page of the lab that failed, which offers its download again, and closes the other lab's text if it was open.
 TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLeadsToItsPage) {
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
@@ -1029,9 +1029,19 @@ TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLe
         return Testing::LoopbackServer::Reply{.Body = std::string(200000, 'x'), .IsCutOff = true};
     });
     ASSERT_TRUE(OpenCategory("Chemistry"));
+    const auto openDef = [&] {
+        ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+        EXPECT_TRUE(AwaitMainButton("OTHER DOWNLOAD IN PROGRESS")) << MainButtonText();
+    };
     const std::function<void()> elsewhere[] = {
-        [&] { ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject()); },
+        openDef,
         [] {},
+        // Reading about the other lab: its text gives way to the page of the lab that failed.
+        [&] {
+            openDef();
+            ClickOn(Controller->description->readMoreButton->GetGameObject());
+            EXPECT_TRUE(Controller->description->descPopUp->IsOpen());
+        },
     };
     for (std::size_t place = 0; place < std::size(elsewhere); ++place) {
         ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
@@ -1049,6 +1059,9 @@ TEST_F(LauncherRoadTest, ADownloadThatFailsWhileTheLearnerIsElsewhereIsToldAndLe
         ASSERT_TRUE(Controller->description->GetGameObject().IsActiveSelf()) << place;
         EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, "ABC") << place;
         EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << place << ": " << MainButtonText();
+        (void)Testing::CapturePicture(Format("road-download-failed-elsewhere-page-{0}", place));
+        EXPECT_FALSE(Controller->description->descPopUp->IsOpen()) << place;
+        ASSERT_TRUE(Controller->description->backButton->GetGameObject().IsActiveSelf()) << place;
         ClickOn(Controller->description->backButton->GetGameObject());
     }
 
