@@ -2,6 +2,7 @@
 
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
+#include "core/properties/GlobalPropertyHandlers.h"
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
 #include "kit/text/Text.h"
@@ -62,6 +63,7 @@ void JavaScriptDebugger::ListenToPropertyChanges(std::string_view arguments) {
     observer->Property = GetOr(values, "Property");
     observer->Handler = {observer, &PropertyObserver::OnPropertyChanged};
     DependencyObject::AddGlobalHandler(observer->Handler);
+    Core::AddClassWatch(*observer, observer->Type);
     _observers.push_back(observer);
 }
 
@@ -90,6 +92,7 @@ void JavaScriptDebugger::OnBindingChanged(Core::MarkupExtensions::MarkupExtensio
 void JavaScriptDebugger::Dispose() {
     for (auto observer = _observers.rbegin(); observer != _observers.rend(); ++observer) {
         DependencyObject::RemoveGlobalHandler((*observer)->Handler);
+        Core::RemoveClassWatches(**observer);
     }
     _observers.clear();
     for (const auto& [binding, text] : _bindings) {

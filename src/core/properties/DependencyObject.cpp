@@ -5,6 +5,7 @@
 #include "core/IEngineContext.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/properties/DependencyObjectState.h"
+#include "core/properties/GlobalPropertyHandlers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -432,6 +433,42 @@ void DependencyObject::AddGlobalHandler(const Handler& handler) {
 
 void DependencyObject::RemoveGlobalHandler(const Handler& handler) {
     Global<GlobalPropertyHandlers>().Changed -= handler;
+}
+
+namespace {
+
+struct ClassWatches {
+    std::vector<std::pair<Weak<const Object>, std::string>> Watches;
+};
+
+} // namespace
+
+void AddClassWatch(const Object& watcher, std::string classNamePart) {
+    Global<ClassWatches>().Watches.emplace_back(watcher, std::move(classNamePart));
+}
+
+void RemoveClassWatches(const Object& watcher) {
+    std::erase_if(Global<ClassWatches>().Watches, [&](const auto& watch) { return watch.first.Get() == &watcher; });
+}
+
+bool AreChangesHeardGlobally(const Type& type) {
+    const GlobalPropertyHandlers& handlers = Global<GlobalPropertyHandlers>();
+    const int listening = handlers.Changed.GetCount() + handlers.ModelWritten.GetCount();
+    if (listening == 0) {
+        return false;
+    }
+    auto& watches = Global<ClassWatches>().Watches;
+    std::erase_if(watches, [](const auto& watch) { return !watch.first; });
+    // A watcher counts once, however many classes it names.
+    std::vector<const Object*> watchers;
+    bool isWatched = false;
+    for (const auto& [watcher, part] : watches) {
+        if (std::ranges::find(watchers, watcher.Get()) == watchers.end()) {
+            watchers.push_back(watcher.Get());
+        }
+        isWatched = isWatched || type.GetName().find(part) != std::string::npos;
+    }
+    return isWatched || listening > std::ssize(watchers);
 }
 
 } // namespace Zemra::Zarar::Core

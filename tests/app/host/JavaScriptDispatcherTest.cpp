@@ -1,8 +1,10 @@
 #include "app/host/JavaScriptDebugger.h"
 #include "app/host/JavaScriptDispatcher.h"
+#include "core/properties/GlobalPropertyHandlers.h"
 #include "engine/services/IPauseManager.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/scene/elements/Element.h"
 
 namespace {
@@ -45,11 +47,18 @@ TEST_F(JavaScriptDispatcherTest, WatchesThePropertiesThatMatchItsFilters) {
     StartScene(R"(<Element Id="Cup"/>)");
     JavaScriptDispatcher& dispatcher = CreateDispatcher();
     EXPECT_EQ(dispatcher.GetDebugger().GetObservers().size(), 1u);
+    // Each watch says which classes it reports on, so that what none of them reports on need not happen unheard.
+    const auto heard = [](const Kit::Type& type) { return Core::AreChangesHeardGlobally(type); };
+    const Kit::Type& element = ViewModels::Element::StaticType();
+    const Kit::Type& substance = ViewModels::Substances::Substance::StaticType();
+    EXPECT_FALSE(heard(element) || heard(substance)) << "the page's own watch";
     Log.Clear();
 
     dispatcher.ListenToPropertyChanges("Type=Element,Property=IsVisible");
     Find<ViewModels::Element>("Cup").SetIsVisible(false);
     EXPECT_THAT(Changes(), Contains("Property IsVisible of Element[Cup] changed from True to False"));
+    EXPECT_TRUE(heard(element));
+    EXPECT_FALSE(heard(substance));
 
     Log.Clear();
     EXPECT_THAT(FailureOf([&] { dispatcher.ListenToPropertyChanges("Type"); }), HasSubstr("="));
@@ -57,14 +66,17 @@ TEST_F(JavaScriptDispatcherTest, WatchesThePropertiesThatMatchItsFilters) {
     dispatcher.ListenToPropertyChanges("");
     Find<ViewModels::Element>("Cup").SetIsVisible(true);
     EXPECT_THAT(Changes(), Contains("Property IsClickEnabled of Element[Cup] changed from False to True"));
+    EXPECT_TRUE(heard(substance));
 
     // A new engine, or the page, ends the watches.
     Log.Clear();
     CreateDispatcher();
     EXPECT_EQ(dispatcher.GetDebugger().GetObservers().size(), 1u);
+    EXPECT_FALSE(heard(element) || heard(substance)) << "the page's own watch again";
     dispatcher.DestroyDebugger();
     Find<ViewModels::Element>("Cup").SetIsVisible(false);
     EXPECT_THAT(Changes(), IsEmpty());
+    EXPECT_FALSE(heard(element) || heard(substance));
 }
 
 TEST_F(JavaScriptDispatcherTest, ReportsABindingAndEachOfItsChanges) {

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/collections/ObservableCollection.h"
+#include "core/properties/GlobalPropertyHandlers.h"
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
@@ -808,6 +809,68 @@ TEST_F(ChemistryTest, ASolutionApproachesItsSolubilityOrItsMaximumAtItsOwnSpeeds
     EXPECT_EQ(FailureOf([&] { RunFor(1); }),
               "ArgumentException: SolutionRule: MaximumSolubility [0.2] cannot be less than Solubility [0.359].");
     EXPECT_EQ(Moles("V", "NaCl"), 0.5);
+}
+
+/// Hears every change of every object, as the host page's watch does.
+class EveryChange : public Kit::Object {
+    PLAIN_OBJECT(EveryChange, Kit::Object)
+
+public:
+    /// The substances that took the salt's molar mass.
+    std::vector<Weak<Substances::Substance>> Salts;
+
+    void OnChange(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+        if (&change.Property == &Substances::Substance::MolarMassProperty && change.NewValue.As<double>() == 0.05844) {
+            Salts.emplace_back(Cast<Substances::Substance>(sender));
+        }
+    }
+};
+
+/// A salt that a layer lacks is weighed as a substance of its type would be. Such a stand-in, made and destroyed in
+/// each action, is seen only by a handler of every change, so it is made only where one may hear a substance.
+TEST_F(ChemistryTest, ASolidThatALayerLacksIsWeighedAsAStandInThatAHandlerOfEveryChangeSees) {
+    const struct {
+        std::string Name;
+        /// What the handler says it watches; nothing for a handler that says nothing.
+        std::optional<std::string> Watches;
+        /// The salt's molar mass, when it is not the plain "0.05844".
+        std::string MolarMass;
+        bool IsStandInSeen;
+    } cases[] = {
+        {"a handler that says nothing of what it watches", std::nullopt, "", true},
+        {"a handler that watches substances", "Substance", "", true},
+        {"a handler that watches something else", "WorkFlowController", "", false},
+        {"a molar mass that depends on where the substance is", "WorkFlowController",
+         "{Binding MolarMassExpression, ElementId=AgCl, Converter=ToDouble}", true},
+    };
+    std::optional<std::array<double, 3>> amounts;
+    for (const auto& [name, watches, molarMass, isStandInSeen] : cases) {
+        StartLab(Vessel("V", {Water(0.1), {"Na", 0.9}, {"Cl", 0.9}}),
+                 SaltRuleWith(R"(MaximumSolubilityExpression="0.45")"));
+        if (!molarMass.empty()) {
+            // A type that the lab does not use lends the salt its molar mass.
+            Find<SubstanceType>("AgCl").Set(SubstanceType::MolarMassExpressionProperty, std::string("0.05844"));
+            Find<SubstanceType>("NaCl").Set(SubstanceType::MolarMassExpressionProperty, molarMass);
+        }
+        const auto handler = Make<EveryChange>();
+        DependencyObject::AddGlobalHandler({handler, &EveryChange::OnChange});
+        if (watches) {
+            Core::AddClassWatch(*handler, *watches);
+        }
+        RunFor(20);
+        DependencyObject::RemoveGlobalHandler({handler, &EveryChange::OnChange});
+        Core::RemoveClassWatches(*handler);
+
+        // The salt that crystallizes stays in the layer; a stand-in is gone once its action is over.
+        EXPECT_EQ(std::ranges::count(handler->Salts, nullptr) > 0, isStandInSeen) << name;
+        const std::array<double, 3> now{Moles("V", "Na"), Moles("V", "Cl"), Moles("V", "NaCl")};
+        EXPECT_NEAR(now[2], 0.12998, 1e-5) << name;
+        if (amounts) {
+            EXPECT_EQ(now, *amounts) << name;
+        }
+        amounts = now;
+        Stop();
+    }
 }
 
 /// An impact that a rule asks for is looked up on the layer's container.

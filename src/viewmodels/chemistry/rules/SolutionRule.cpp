@@ -1,6 +1,7 @@
 #include "viewmodels/chemistry/rules/SolutionRule.h"
 
 #include "core/markup/MarkupExtensionParser.h"
+#include "core/properties/GlobalPropertyHandlers.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/values/ParsingHelper.h"
 #include "kit/object/Convert.h"
@@ -162,7 +163,7 @@ std::optional<SolutionRule::Goal> SolutionRule::ChooseGoal(const Pairings& pairi
     const ReagentWithSubstance& solid = pairings.front();
     const auto productAt = [&](double solubility) {
         return GetIonProduct(pairings, [&](const ReagentWithSubstance& ion) {
-            return ion.GetReagent().GetCoefficient() * (solubility / solid.GetSubstance().GetMolarMass());
+            return ion.GetReagent().GetCoefficient() * (solubility / solid.GetMolarMass());
         });
     };
     const double saturated = productAt(settings.Solubility);
@@ -233,18 +234,28 @@ double SolutionRule::GetIonProduct(const Pairings& pairings,
 
 SolutionRule::ReagentWithSubstance::ReagentWithSubstance(Reagent& reagent, Substances::Mixture& mixture)
     : DisposeSubstance(false), _reagent(reagent) {
-    _substance = SubstanceHelper::FindSubstance(mixture, *reagent.GetSubstanceType());
-    if (!_substance) {
-        _substance = Substances::Substance::Create(mixture);
-        _substance->SetType(reagent.GetSubstanceType());
-        DisposeSubstance = true;
+    Substances::SubstanceType& type = *reagent.GetSubstanceType();
+    _substance = SubstanceHelper::FindSubstance(mixture, type);
+    if (_substance) {
+        return;
     }
+    // A stand-in is read for its molar mass and its 0 mol alone; only a handler of every change sees it made.
+    if (!Core::AreChangesHeardGlobally(Substances::Substance::StaticType())) {
+        if (const std::optional<double> molarMass = Substances::Substance::GetMolarMassOfPlainType(type)) {
+            _standInMolarMass = *molarMass;
+            return;
+        }
+    }
+    _substance = Substances::Substance::Create(mixture);
+    _substance->SetType(&type);
+    DisposeSubstance = true;
 }
 
 SolutionRule::ReagentWithSubstance::ReagentWithSubstance(ReagentWithSubstance&& other) noexcept
     : DisposeSubstance(std::exchange(other.DisposeSubstance, false)),
       _reagent(std::move(other._reagent)),
-      _substance(std::move(other._substance)) {}
+      _substance(std::move(other._substance)),
+      _standInMolarMass(other._standInMolarMass) {}
 
 void SolutionRule::ReagentWithSubstance::Dispose() {
     if (std::exchange(DisposeSubstance, false)) {

@@ -53,7 +53,8 @@ public:
     Ptr<BaseCollection<Reagent>> GetDissolvedSolute() const { return Get(DissolvedSoluteProperty); }
 
     /// A reagent with its substance in one mixture or, when the mixture has none, a stand-in of 0 mol that is not
-    /// part of it and that the pairing destroys. Made for one update of one mixture.
+    /// part of it and that the pairing destroys. Made for one update of one mixture. While no handler of every change
+    /// may hear a substance, a stand-in of a type whose expressions are plain texts is only its molar mass.
     class ReagentWithSubstance {
     public:
         ReagentWithSubstance(Reagent& reagent, Substances::Mixture& mixture);
@@ -62,8 +63,8 @@ public:
         ~ReagentWithSubstance() { Dispose(); }
 
         Reagent& GetReagent() const { return *_reagent; }
-        const Substances::Substance& GetSubstance() const { return *_substance; }
-        double GetMoles() const { return _substance->GetMoles(); }
+        double GetMoles() const { return _substance ? _substance->GetMoles() : 0; }
+        double GetMolarMass() const { return _substance ? _substance->GetMolarMass() : _standInMolarMass; }
         void Dispose();
 
         /// True for a stand-in.
@@ -72,6 +73,7 @@ public:
     private:
         Ref<Reagent> _reagent;
         Ref<Substances::Substance> _substance;
+        double _standInMolarMass = 0;
     };
 
     void Update(double deltaLabTime) override;

@@ -1,6 +1,8 @@
 #include "viewmodels/chemistry/substances/Substance.h"
 
 #include "core/markup/MarkupExtension.h"
+#include "core/markup/MarkupExtensionParser.h"
+#include "core/properties/PropertyText.h"
 #include "model/chemistry/SubstanceModels.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 
@@ -93,6 +95,22 @@ Ref<Substance> Substance::Create(Ptr<IViewModel> parent) {
 
 void Substance::Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+}
+
+std::optional<double> Substance::GetMolarMassOfPlainType(const SubstanceType& type) {
+    std::optional<double> molarMass;
+    // In the order in which a new substance takes them, so that the same text fails first.
+    for (const DerivedProperty& derived : DerivedProperties) {
+        const Value text = type.GetValueAnyType(derived.Expression).As<std::optional<std::string>>();
+        if (derived.Target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text.GetText())) {
+            return std::nullopt;
+        }
+        const Value value = Core::PropertyText::Parse(derived.Target, text);
+        if (&derived.Target == &MolarMassProperty) {
+            molarMass = value.As<double>();
+        }
+    }
+    return molarMass;
 }
 
 void Substance::Destroy() {

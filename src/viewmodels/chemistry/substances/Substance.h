@@ -80,6 +80,11 @@ public:
     Model::Enums::StateOfMatter GetStateOfMatter() const { return Get(StateOfMatterProperty); }
     double GetColorStrength() const { return Get(ColorStrengthProperty); }
 
+    /// The molar mass that a new substance takes from `type`, when every expression of the type is plain text;
+    /// nothing when one of them is a markup expression, whose value depends on where the substance is. Fails as
+    /// taking the type fails.
+    static std::optional<double> GetMolarMassOfPlainType(const SubstanceType& type);
+
     void Destroy() override;
 
 private:
