@@ -816,13 +816,27 @@ class EveryChange : public Kit::Object {
     PLAIN_OBJECT(EveryChange, Kit::Object)
 
 public:
-    /// The substances that took the salt's molar mass.
-    std::vector<Weak<Substances::Substance>> Salts;
+    struct Weighed {
+        Weak<Substances::Substance> Substance;
+        bool HasHeldMoles = false;
+    };
+    /// Every substance that took a molar mass, and whether it has held moles since.
+    std::vector<Weighed> Substances;
 
     void OnChange(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
-        if (&change.Property == &Substances::Substance::MolarMassProperty && change.NewValue.As<double>() == 0.05844) {
-            Salts.emplace_back(Cast<Substances::Substance>(sender));
+        const auto substance = Cast<Substances::Substance>(sender);
+        if (substance && &change.Property == &Substances::Substance::MolarMassProperty) {
+            Substances.push_back({substance});
+        } else if (substance && &change.Property == &Substances::Substance::MolesProperty) {
+            for (Weighed& weighed : Substances) {
+                weighed.HasHeldMoles = weighed.HasHeldMoles || weighed.Substance == substance;
+            }
         }
+    }
+
+    /// A stand-in is weighed, and never holds any moles.
+    bool HasHeardAStandIn() const {
+        return std::ranges::any_of(Substances, [](const Weighed& weighed) { return !weighed.HasHeldMoles; });
     }
 };
 
@@ -833,38 +847,54 @@ TEST_F(ChemistryTest, ASolidThatALayerLacksIsWeighedAsAStandInThatAHandlerOfEver
         std::string Name;
         /// What the handler says it watches; nothing for a handler that says nothing.
         std::optional<std::string> Watches;
-        /// The salt's molar mass, when it is not the plain "0.05844".
-        std::string MolarMass;
+        /// Where the salt's molar mass is written, when not on the salt.
+        std::string LentBy;
         bool IsStandInSeen;
     } cases[] = {
         {"a handler that says nothing of what it watches", std::nullopt, "", true},
         {"a handler that watches substances", "Substance", "", true},
         {"a handler that watches something else", "WorkFlowController", "", false},
-        {"a molar mass that depends on where the substance is", "WorkFlowController",
-         "{Binding MolarMassExpression, ElementId=AgCl, Converter=ToDouble}", true},
+        {"a molar mass that depends on where the substance is", "WorkFlowController", "AgCl", true},
     };
     std::optional<std::array<double, 3>> amounts;
-    for (const auto& [name, watches, molarMass, isStandInSeen] : cases) {
+    for (const auto& [name, watches, lentBy, isStandInSeen] : cases) {
         StartLab(Vessel("V", {Water(0.1), {"Na", 0.9}, {"Cl", 0.9}}),
-                 SaltRuleWith(R"(MaximumSolubilityExpression="0.45")"));
-        if (!molarMass.empty()) {
+                 SaltRuleWith(R"(MaximumSolubilityExpression="0.45")"),
+                 Script(R"(<ModifyMixture Id="Dissolve" TargetMixture="VMixture" Mode="Set" Type="NaCl" Mass="0"/>
+                           <ModifyMixture Id="MoreNa" TargetMixture="VMixture" Mode="Add" Type="Na" Moles="0.3"/>
+                           <ModifyMixture Id="MoreCl" TargetMixture="VMixture" Mode="Add" Type="Cl" Moles="0.3"/>)"));
+        const auto weighSaltAt = [&](const std::string& molarMass) {
+            if (lentBy.empty()) {
+                Find<SubstanceType>("NaCl").Set(SubstanceType::MolarMassExpressionProperty, molarMass);
+                return;
+            }
             // A type that the lab does not use lends the salt its molar mass.
-            Find<SubstanceType>("AgCl").Set(SubstanceType::MolarMassExpressionProperty, std::string("0.05844"));
-            Find<SubstanceType>("NaCl").Set(SubstanceType::MolarMassExpressionProperty, molarMass);
-        }
+            Find<SubstanceType>(lentBy).Set(SubstanceType::MolarMassExpressionProperty, molarMass);
+            Find<SubstanceType>("NaCl").Set(
+                SubstanceType::MolarMassExpressionProperty,
+                "{Binding MolarMassExpression, ElementId=" + lentBy + ", Converter=ToDouble}");
+        };
+        weighSaltAt("0.05844");
         const auto handler = Make<EveryChange>();
         DependencyObject::AddGlobalHandler({handler, &EveryChange::OnChange});
         if (watches) {
             Core::AddClassWatch(*handler, *watches);
         }
         RunFor(20);
+        EXPECT_NEAR(Moles("V", "NaCl"), 0.12998, 1e-5) << name;
+
+        // The salt goes, more of its ions come, and it comes back heavier.
+        for (const char* action : {"Dissolve", "MoreNa", "MoreCl"}) {
+            Find<Action>(action).Invoke();
+        }
+        weighSaltAt("0.1");
+        RunFor(20);
         DependencyObject::RemoveGlobalHandler({handler, &EveryChange::OnChange});
         Core::RemoveClassWatches(*handler);
 
-        // The salt that crystallizes stays in the layer; a stand-in is gone once its action is over.
-        EXPECT_EQ(std::ranges::count(handler->Salts, nullptr) > 0, isStandInSeen) << name;
+        EXPECT_EQ(handler->HasHeardAStandIn(), isStandInSeen) << name;
         const std::array<double, 3> now{Moles("V", "Na"), Moles("V", "Cl"), Moles("V", "NaCl")};
-        EXPECT_NEAR(now[2], 0.12998, 1e-5) << name;
+        EXPECT_GT(now[2], 0) << name;
         if (amounts) {
             EXPECT_EQ(now, *amounts) << name;
         }

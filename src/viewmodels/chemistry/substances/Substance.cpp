@@ -98,18 +98,29 @@ void Substance::Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> p
 }
 
 std::optional<double> Substance::GetMolarMassOfPlainType(const SubstanceType& type) {
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(std::size(DerivedProperties));
+    for (const DerivedProperty& derived : DerivedProperties) {
+        texts.push_back(type.GetValueAnyType(derived.Expression).As<std::optional<std::string>>());
+    }
+    if (texts == type._plainExpressions) {
+        return type._plainMolarMass;
+    }
     std::optional<double> molarMass;
     // In the order in which a new substance takes them, so that the same text fails first.
-    for (const DerivedProperty& derived : DerivedProperties) {
-        const Value text = type.GetValueAnyType(derived.Expression).As<std::optional<std::string>>();
-        if (derived.Target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text.GetText())) {
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const DependencyProperty& target = DerivedProperties[index].Target;
+        const Value text = texts[index];
+        if (target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text.GetText())) {
             return std::nullopt;
         }
-        const Value value = Core::PropertyText::Parse(derived.Target, text);
-        if (&derived.Target == &MolarMassProperty) {
+        const Value value = Core::PropertyText::Parse(target, text);
+        if (&target == &MolarMassProperty) {
             molarMass = value.As<double>();
         }
     }
+    type._plainExpressions = std::move(texts);
+    type._plainMolarMass = *molarMass;
     return molarMass;
 }
 

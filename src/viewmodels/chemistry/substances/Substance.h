@@ -46,6 +46,14 @@ public:
     std::string GetIsSolventExpression() const { return Get(IsSolventExpressionProperty); }
     void SetIsSolventExpression(const std::string& value) { Set(IsSolventExpressionProperty, value); }
     std::string GetKey() const override { return GetId(); }
+
+private:
+    friend class Substance;
+
+    /// The expressions as a new substance last took them when none was a markup expression, and the molar mass
+    /// that they gave.
+    mutable std::vector<std::optional<std::string>> _plainExpressions;
+    mutable double _plainMolarMass = 0;
 };
 
 /// An amount of one substance type in one mixture. Only its type and moles are saved; the rest follows from them.
