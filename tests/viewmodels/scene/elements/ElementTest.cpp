@@ -73,6 +73,38 @@ TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedFo
     EXPECT_THAT(saved, testing::ContainsRegex(R"(<Element Id="[0-9a-f-]{36}" Title="Nameless" WasShown="true" />)"));
 }
 
+// An id is kept as the document gives it and made up where it is left out or emptied; a new id moves the
+// element's entry in its scope, and the model and a save follow it.
+TEST_F(ElementTest, AnIdGivenOrMadeUpNamesTheElementInItsScopeItsModelAndItsSave) {
+    StartLab(R"(<Element Id="Cup"/><Element Id="Lid"/>)");
+    auto& cup = Find<Element>("Cup");
+    cup.SetId("Beaker");
+    EXPECT_EQ(FindOrNull("Cup"), nullptr);
+    EXPECT_EQ(FindOrNull("Beaker"), &cup);
+    EXPECT_EQ(cup.GetModel().Id, "Beaker");
+
+    auto& lid = Find<Element>("Lid");
+    cup.SetId("");
+    lid.SetId("");
+    const std::string cupId = cup.GetId();
+    const std::string lidId = lid.GetId();
+    EXPECT_TRUE(Model::BaseModel::IsGuid(cupId)) << cupId;
+    EXPECT_TRUE(Model::BaseModel::IsGuid(lidId)) << lidId;
+    EXPECT_NE(cupId, lidId);
+    EXPECT_EQ(FindOrNull("Beaker"), nullptr);
+    EXPECT_EQ(FindOrNull("Lid"), nullptr);
+    EXPECT_EQ(FindOrNull(cupId), &cup);
+    EXPECT_EQ(FindOrNull(lidId), &lid);
+    EXPECT_EQ(cup.GetModel().Id, cupId);
+
+    lid.SetId("Cup");
+    EXPECT_EQ(FindOrNull(lidId), nullptr);
+    EXPECT_EQ(FindOrNull("Cup"), &lid);
+    const std::string saved = Save();
+    EXPECT_THAT(saved, HasSubstr(Format(R"(<Element Id="{0}" WasShown="true" />)", cupId)));
+    EXPECT_THAT(saved, HasSubstr(R"(<Element Id="Cup" WasShown="true" />)"));
+}
+
 // An element without children of its own in the document makes their collection only when it is first read.
 TEST_F(ElementTest, ChildrenGivenLaterToAChildlessElementAreWeighedAndLeaveWithIt) {
     StartLab(R"(<Element Id="Tray" Mass="1"/><Element Id="Cup" Mass="2"/>)");
