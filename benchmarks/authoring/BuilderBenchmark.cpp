@@ -18,6 +18,8 @@
 #include "platform/system/Debug.h"
 #include "viewmodels/progression/engine/Engine.h"
 
+#include <memory>
+
 namespace {
 
 using namespace Zemra::Zarar;
@@ -105,10 +107,11 @@ double SecondsToLoad(int count) {
     });
 }
 
-double SecondsToSave(int count) {
-    BuilderProcess process;
-    Builder::Core::Builder& builder = process.Load(MakeDocument(count));
-    return Bench::SecondsOf([&] { builder.GetSaveService()->SaveToString(); });
+/// The rounds of saving a lab of `count` flasks, with the lab they save.
+Bench::Rounds SavesOf(int count) {
+    const auto process = std::make_shared<BuilderProcess>();
+    Builder::Core::Builder& builder = process->Load(MakeDocument(count));
+    return Bench::RoundsOf([process, &builder] { builder.GetSaveService()->SaveToString(); });
 }
 
 /// One edit as the tool makes it: a call that renames an element, undone by the next one.
@@ -131,8 +134,10 @@ RATIO(BuilderLoadGrowth, Bench::LinearLimit) {
     return Bench::GrowthOf(SmallSize, SecondsToLoad);
 }
 
+// Both labs are ready at once and saved in turn: a save costs as much for each flask at either size, and one size
+// saved seconds after the other could meet another speed of the machine.
 RATIO(BuilderSaveGrowth, Bench::LinearLimit) {
-    return Bench::GrowthOf(SmallSize, SecondsToSave);
+    return Bench::GrowthInTurns(SmallSize, SavesOf);
 }
 
 RATIO(BuilderEditLargeToSmall, 3) {

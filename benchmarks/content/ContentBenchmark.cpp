@@ -43,12 +43,11 @@ std::string MakeDocument(int count) {
 
 } // namespace
 
-/// Reading the manifest and looking up every bundle with its dependencies.
+/// Reading the manifest and looking up every bundle with its dependencies, both sizes read in turn.
 RATIO(ContentManifestLookupGrowth, Bench::LinearLimit) {
     Kelvo::Debug::SetConsoleEnabled(false);
-    return Bench::GrowthOf(SmallSize, [](int count) {
-        const std::string manifest = MakeManifest(count);
-        return Bench::SecondsOf([&] {
+    return Bench::GrowthInTurns(SmallSize, [](int count) {
+        return Bench::RoundsOf([manifest = MakeManifest(count), count] {
             const auto helper = Make<Helpers::AssetBundleManifestHelper>();
             helper->InitManifest("file:///assets/Android", manifest,
                                  Core::DataLoading::BundlingStrategy::HashedStorage);
