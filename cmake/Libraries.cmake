@@ -14,4 +14,8 @@ pkg_check_modules(TESTING REQUIRED gtest gmock benchmark cpp-httplib)
 # Every source sees the same flags, so that one precompiled header serves the whole program.
 # scripts/check-layers keeps each library behind the module that uses it.
 include_directories(SYSTEM ${SYSTEM_INCLUDE_DIRS} ${LOADED_INCLUDE_DIRS} /usr/include/recastnavigation)
+# The window and picture libraries are loaded on a thread of their own while a run starts
+# (platform/window/WindowLibrary.cpp): linked, their fifty libraries would hold up every start by some ten
+# milliseconds. Only their headers are used here.
+list(REMOVE_ITEM SYSTEM_LIBRARIES SDL2_image SDL2)
 set(SYSTEM_LIBRARIES ${SYSTEM_LIBRARIES} tinygltf Recast Detour Threads::Threads ${CMAKE_DL_LIBS})

@@ -13,6 +13,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowLibrary.h"
 #include "viewmodels/progression/engine/Engine.h"
 
 #include <filesystem>
@@ -113,6 +114,8 @@ int RunInWindow(const ProgramOptions& options) {
 
 int Run(const ProgramOptions& options) {
     int exitCode = 1;
+    // Every run opens a window or decodes pictures; the libraries for both load while the run sets itself up.
+    Kelvo::WindowLibrary::LoadAhead();
     try {
         PrepareProcess(options);
         if (const auto missing = FindMissingLauncherSetting(options)) {

@@ -4,8 +4,7 @@
 #include "platform/render/components/Renderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/pipeline/Graphics.h"
-
-#include <SDL.h>
+#include "platform/window/WindowLibrary.h"
 
 #include <cctype>
 
@@ -60,13 +59,13 @@ void PushKey(SDL_Keycode key, bool isPressed) {
     SDL_Event event{.key = {.type = isPressed ? Uint32{SDL_KEYDOWN} : Uint32{SDL_KEYUP},
                             .state = isPressed ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
                             .keysym = {.sym = key}}};
-    SDL_PushEvent(&event);
+    WindowLibrary::Loaded().SDL_PushEvent(&event);
 }
 
 void PushText(char character) {
     SDL_Event event{.text = {.type = SDL_TEXTINPUT}};
     event.text.text[0] = character;
-    SDL_PushEvent(&event);
+    WindowLibrary::Loaded().SDL_PushEvent(&event);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/Resources.h"
 
-#include <SDL_image.h>
-
 #include <deque>
 #include <filesystem>
 
@@ -71,10 +69,6 @@ bool IsOfSize(const std::string& path, std::size_t size) {
 } // namespace
 
 void FilePreparation::SetRunner(Runner runner) {
-    if (runner) {
-        // The picture library sets itself up at its first use, which must not be on two threads at once.
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    }
     LentThread& thread = Global<LentThread>();
     DropAhead();
     for (const std::weak_ptr<FilePreparation>& started : std::exchange(thread.Started, {})) {

@@ -8,8 +8,7 @@
 #include "platform/system/Screen.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/window/WindowEvents.h"
-
-#include <SDL.h>
+#include "platform/window/WindowLibrary.h"
 
 #include <algorithm>
 #include <thread>
@@ -17,6 +16,10 @@
 
 namespace Kelvo {
 namespace {
+
+const WindowLibrary& Sdl() {
+    return WindowLibrary::Loaded();
+}
 
 constexpr int MinimumWidth = 320;
 constexpr int MinimumHeight = 240;
@@ -30,15 +33,16 @@ constexpr int FallbackFrameRate = 60;
 
 /// SDL falls back on a driver that shows nothing, which would leave the user waiting for a window.
 bool IsInvisibleByAccident() {
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    return (driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string_view driver = Sdl().SDL_GetCurrentVideoDriver();
+    return (driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+           !Sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
 /// The size asked for, made smaller in the same shape where the display's usable area is smaller, so that the whole
 /// window lies on a screen smaller than the size asked for.
 std::pair<int, int> FitToDisplay(int width, int height) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return {width, height};
     }
     const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
@@ -48,7 +52,7 @@ std::pair<int, int> FitToDisplay(int width, int height) {
 
 int RefreshRateOf(SDL_Window* window) {
     SDL_DisplayMode mode{};
-    SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode);
+    Sdl().SDL_GetCurrentDisplayMode(Sdl().SDL_GetWindowDisplayIndex(window), &mode);
     return std::max(mode.refresh_rate, FallbackFrameRate);
 }
 
@@ -59,13 +63,13 @@ Window::Window() = default;
 Window::~Window() {
     _renderer.reset();
     if (_context) {
-        SDL_GL_DeleteContext(_context);
+        Sdl().SDL_GL_DeleteContext(_context);
     }
     if (_window) {
-        SDL_DestroyWindow(_window);
+        Sdl().SDL_DestroyWindow(_window);
     }
     if (_hasVideo) {
-        SDL_Quit();
+        Sdl().SDL_Quit();
     }
 }
 
@@ -85,37 +89,37 @@ void Window::Init(const WindowOptions& options) {
 }
 
 void Window::Open(const WindowOptions& options) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (options.IsOffscreen) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     _hasVideo = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || IsInvisibleByAccident()) {
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || IsInvisibleByAccident()) {
         FailToOpen("there is no usable display");
     }
     if (!options.IsOffscreen) {
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        Sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
-        SDL_GL_SetAttribute(channel, 8);
+        Sdl().SDL_GL_SetAttribute(channel, 8);
     }
     // Drawn offscreen, the window keeps the size asked for: there is no screen for it to lie on.
     const auto [width, height] =
         options.IsOffscreen ? std::pair{options.Width, options.Height} : FitToDisplay(options.Width, options.Height);
-    _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    _context = _window ? SDL_GL_CreateContext(_window) : nullptr;
+    _window = Sdl().SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _context = _window ? Sdl().SDL_GL_CreateContext(_window) : nullptr;
     if (!_context) {
-        FailToOpen(Format("OpenGL ES 3 is not available ({0})", SDL_GetError()));
+        FailToOpen(Format("OpenGL ES 3 is not available ({0})", Sdl().SDL_GetError()));
     }
     if (!options.IsOffscreen) {
-        SDL_SetWindowMinimumSize(_window, MinimumWidth, MinimumHeight);
+        Sdl().SDL_SetWindowMinimumSize(_window, MinimumWidth, MinimumHeight);
     }
 }
 
@@ -129,24 +133,24 @@ void Window::RunFrame() {
 
 void Window::PumpEvents() {
     ApplyWishes();
-    SDL_PumpEvents();
+    Sdl().SDL_PumpEvents();
     FollowSize();
-    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    for (SDL_Event event; Sdl().SDL_PollEvent(&event) != 0;) {
         DeliverWindowEvent(event, *_window);
     }
 }
 
 void Window::Present() {
     _renderer->CopyToWindow();
-    SDL_GL_SwapWindow(_window);
+    Sdl().SDL_GL_SwapWindow(_window);
 }
 
 void Window::SetTitle(const std::string& title) {
-    SDL_SetWindowTitle(_window, title.c_str());
+    Sdl().SDL_SetWindowTitle(_window, title.c_str());
 }
 
 void Window::Draw() {
-    if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) == 0) {
+    if ((Sdl().SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) == 0) {
         _renderer->DrawCameras();
     }
 }
@@ -154,12 +158,12 @@ void Window::Draw() {
 void Window::FollowSize() {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(_window, &width, &height);
+    Sdl().SDL_GL_GetDrawableSize(_window, &width, &height);
     if (width == Screen::GetWidth() && height == Screen::GetHeight() && Screen::GetDpi() > 0) {
         return;
     }
     float dotsPerInch = 0;
-    SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dotsPerInch, nullptr, nullptr);
+    Sdl().SDL_GetDisplayDPI(Sdl().SDL_GetWindowDisplayIndex(_window), &dotsPerInch, nullptr, nullptr);
     Screen::SetDpi(dotsPerInch);
     Screen::SetSize(width, height);
 }
@@ -167,16 +171,16 @@ void Window::FollowSize() {
 void Window::ApplyWishes() {
     if (_isFullScreen != Screen::IsFullScreen()) {
         _isFullScreen = Screen::IsFullScreen();
-        SDL_SetWindowFullscreen(_window, _isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Sdl().SDL_SetWindowFullscreen(_window, _isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     if (_swapInterval != QualitySettings::Current().VSyncCount) {
         _swapInterval = QualitySettings::Current().VSyncCount;
-        SDL_GL_SetSwapInterval(_swapInterval);
+        Sdl().SDL_GL_SetSwapInterval(_swapInterval);
     }
     const CursorLockMode lock = Input::GetCursorLockMode();
-    SDL_ShowCursor(Input::IsCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-    SDL_SetRelativeMouseMode(lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowMouseGrab(_window, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_ShowCursor(Input::IsCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    Sdl().SDL_SetRelativeMouseMode(lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_SetWindowMouseGrab(_window, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
 }
 
 void Window::WaitForNextFrame() const {

@@ -3,8 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
-
-#include <SDL.h>
+#include "platform/window/WindowLibrary.h"
 
 namespace Kelvo {
 namespace {
@@ -68,7 +67,7 @@ Vector2 GetScreenSize() {
 /// The desktop counts points downwards, and a point may be several pixels.
 Vector2 ToPixelOffset(int x, int y, SDL_Window& window) {
     int width = 0;
-    SDL_GetWindowSize(&window, &width, nullptr);
+    WindowLibrary::Loaded().SDL_GetWindowSize(&window, &width, nullptr);
     return Vector2{static_cast<float>(x), static_cast<float>(-y)} *
            (GetScreenSize().x / static_cast<float>(std::max(width, 1)));
 }
@@ -159,7 +158,7 @@ void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window) {
         DeliverTouch(event.tfinger, TouchPhase::Ended);
         break;
     case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(event.cdevice.which);
+        WindowLibrary::Loaded().SDL_GameControllerOpen(event.cdevice.which);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

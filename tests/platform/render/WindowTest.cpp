@@ -1,8 +1,7 @@
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
+#include "platform/window/WindowLibrary.h"
 #include "support/DrawingTest.h"
-
-#include <SDL.h>
 
 using namespace Kelvo;
 
@@ -19,7 +18,7 @@ TEST_F(WindowTest, DesktopEventsBecomeInput) {
     };
     GetWindow().RunFrame();
     for (SDL_Event& event : events) {
-        SDL_PushEvent(&event);
+        WindowLibrary::Loaded().SDL_PushEvent(&event);
     }
     GetWindow().RunFrame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));

@@ -1,9 +1,7 @@
 #include "platform/render/textures/Image.h"
 
 #include "kit/Exception.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "platform/window/WindowLibrary.h"
 
 #include <climits>
 #include <cstdlib>
@@ -17,14 +15,14 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 /// Pictures come from the network, so the decoders of other formats are never offered one.
-SDL_Surface* LoadKnownFormat(SDL_RWops* stream) {
-    if (IMG_isPNG(stream)) {
-        return IMG_LoadPNG_RW(stream);
+SDL_Surface* LoadKnownFormat(const WindowLibrary& library, SDL_RWops* stream) {
+    if (library.IMG_isPNG(stream)) {
+        return library.IMG_LoadPNG_RW(stream);
     }
-    if (IMG_isJPG(stream)) {
-        return IMG_LoadJPG_RW(stream);
+    if (library.IMG_isJPG(stream)) {
+        return library.IMG_LoadJPG_RW(stream);
     }
-    return IMG_isBMP(stream) ? IMG_LoadBMP_RW(stream) : nullptr;
+    return library.IMG_isBMP(stream) ? library.IMG_LoadBMP_RW(stream) : nullptr;
 }
 
 void* RowFromBottom(SDL_Surface& surface, int y) {
@@ -127,12 +125,14 @@ std::optional<Image> Image::Decode(ByteView file) {
         throw FormatException("A picture of {0} by {1} pixels is larger than the {2} by {2} that can be shown.",
                               claimed->Width, claimed->Height, MaxSize);
     }
-    const Stream stream(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), SDL_RWclose);
-    const Surface loaded(LoadKnownFormat(stream.get()), SDL_FreeSurface);
+    const WindowLibrary& library = WindowLibrary::Loaded();
+    const Stream stream(library.SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), library.SDL_RWclose);
+    const Surface loaded(LoadKnownFormat(library, stream.get()), library.SDL_FreeSurface);
     if (!loaded || loaded->w > MaxSize || loaded->h > MaxSize) {
         return std::nullopt;
     }
-    const Surface converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    const Surface converted(library.SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                            library.SDL_FreeSurface);
     if (!converted || converted->w < 1 || converted->h < 1) {
         return std::nullopt;
     }
@@ -153,10 +153,11 @@ std::optional<Image::Size> Image::ReadSize(ByteView file) {
 }
 
 Bytes Image::EncodePng() const {
-    const Surface surface(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGBA32),
-                          SDL_FreeSurface);
+    const WindowLibrary& library = WindowLibrary::Loaded();
+    const Surface surface(library.SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGBA32),
+                          library.SDL_FreeSurface);
     if (!surface) {
-        throw IOException("Cannot encode a picture: {0}", SDL_GetError());
+        throw IOException("Cannot encode a picture: {0}", library.SDL_GetError());
     }
     for (int y = 0; y < Height; y++) {
         std::memcpy(RowFromBottom(*surface, y), &At(0, y), Width * sizeof(Color32));
@@ -165,8 +166,8 @@ Bytes Image::EncodePng() const {
     SDL_RWops sink{};
     sink.write = AppendToBytes;
     sink.hidden.unknown.data1 = &file;
-    if (IMG_SavePNG_RW(surface.get(), &sink, 0) != 0) {
-        throw IOException("Cannot encode a picture: {0}", SDL_GetError());
+    if (library.IMG_SavePNG_RW(surface.get(), &sink, 0) != 0) {
+        throw IOException("Cannot encode a picture: {0}", library.SDL_GetError());
     }
     return file;
 }
