@@ -37,8 +37,11 @@ void PinGraphicsDrivers() {}
 /// The software GL driver and the HTTP library are built without the race check, so it cannot follow how they
 /// hand work between their own threads. The C library keeps its time zone under a lock of its own, which the check
 /// cannot see either; the archive library reads the times of entries through it on whichever thread opens an archive.
+/// The window library keeps the pixel formats of its pictures in one list under a spin lock of its own, so a format
+/// that one thread's picture made may be freed with another's when pictures are decoded on several threads at once.
 extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:swrast_dri.so\ncalled_from_lib:libgallium\nrace:libcpp-httplib.so\nrace:tzset_internal\n";
+    return "called_from_lib:swrast_dri.so\ncalled_from_lib:libgallium\nrace:libcpp-httplib.so\nrace:tzset_internal\n"
+           "race:libSDL2-2.0.so.0\n";
 }
 #endif
 #endif
