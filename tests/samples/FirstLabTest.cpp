@@ -323,7 +323,19 @@ TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     const std::vector<Vector2> corner = ExpectInFront(CornersOfTheScreen(), "the lowered tablet", true);
     Picture("lowered");
     ASSERT_FALSE(corner.empty()) << "the lowered tablet is not seen at the bench";
-    // Off its Put away button, which shows at its corner between questions.
+    // What shows of its Put away button there takes a click as the rest of the lowered tablet does: it raises it.
+    const Kelvo::GameObject& putAway = ObjectOf("PutAwayButton");
+    if (putAway.IsActiveInHierarchy()) {
+        const std::vector<Vector2> button = ExpectInFront(CornersOf(putAway), "Put away on the lowered tablet", true);
+        if (!button.empty()) {
+            ClickAt(button[button.size() / 2]);
+            EXPECT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 2))
+                << "a click on the Put away that shows on the lowered tablet leaves it lowered";
+            ClickWidget(putAway);
+            ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+            RunSeconds(1);
+        }
+    }
     ClickAt(*std::min_element(corner.begin(), corner.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; }));
     ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 2));
     RunSeconds(1);
