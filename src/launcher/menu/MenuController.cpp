@@ -495,6 +495,7 @@ void MenuController::StartSimulation(SimulationObject& simulation, bool isResume
     const std::string name = simulation.GetSimulationData() ? simulation.GetSimulationData()->name : "";
     MenuEventsDispatcher::Instance().OnSimulationStarted(name);
     _stage = Stage::Playing;
+    _startCount++;
     snackbar->DeactivateSnackbar();
     if (isResume) {
         simulation.PlayFromAutosave();
@@ -532,14 +533,15 @@ void MenuController::OnResumeClicked(const std::string& simulationId) {
     const Weak<MenuController> self = this;
     const int savePointId = shown->SavePoints.back().id;
     const std::string token = DataController::Instance().AccessToken.access_token;
-    const auto resume = [self, target, savePointId, token, shown] {
+    const int startCount = _startCount;
+    const auto resume = [self, target, savePointId, token, shown, startCount] {
         if (!self || !target) {
             return;
         }
-        target->PlayFromSaveGame(savePointId, token, [self, target, shown] {
-            // The save point may come late: a learner who has meanwhile started the simulation anew, or gone on to
-            // another one, is not taken back to it.
-            if (self && target && self->IsPageShown(shown)) {
+        target->PlayFromSaveGame(savePointId, token, [self, target, shown, startCount] {
+            // The save point may come late: a learner who has meanwhile started the simulation anew, even one back on
+            // its page since, or gone on to another one, is not taken back to it.
+            if (self && target && self->IsResumeWanted(shown, startCount)) {
                 self->StartSimulation(*target, target->HasAutosave());
             }
         });
@@ -556,6 +558,7 @@ void MenuController::OnResumeClicked(const std::string& simulationId) {
 
 Routine MenuController::ResumeOnceTheSavePointsHaveCome(std::string simulationId) {
     const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation();
+    const int startCount = _startCount;
     _isResumeAwaitingSavePoints = true;
     const APIHandler& client = APIHandler::Instance();
     while (client.IsIssuingGetSimulationDetailRequest || client.IsIssuingGetSavePointsRequest) {
@@ -563,13 +566,13 @@ Routine MenuController::ResumeOnceTheSavePointsHaveCome(std::string simulationId
     }
     _isResumeAwaitingSavePoints = false;
     // The learner may have left the page meanwhile.
-    if (IsPageShown(shown)) {
+    if (IsResumeWanted(shown, startCount)) {
         OnResumeClicked(simulationId);
     }
 }
 
-bool MenuController::IsPageShown(const Ptr<DataAndAPI::Simulation>& simulation) const {
-    return _stage == Stage::Browsing && description->GetGameObject().IsActiveSelf() &&
+bool MenuController::IsResumeWanted(const Ptr<DataAndAPI::Simulation>& simulation, int startCount) const {
+    return _stage == Stage::Browsing && _startCount == startCount && description->GetGameObject().IsActiveSelf() &&
            description->GetCurrentSimulation() == simulation;
 }
 

@@ -120,8 +120,9 @@ private:
     void OnResumeClicked(const std::string& simulationId);
     /// Waits while the shown simulation's attempts and save points are on their way, then resumes.
     Routine ResumeOnceTheSavePointsHaveCome(std::string simulationId);
-    /// Whether the learner, browsing the catalogue, still looks at this simulation's page.
-    bool IsPageShown(const Ptr<DataAndAPI::Simulation>& simulation) const;
+    /// Whether a resume asked for on this simulation's page, when `startCount` simulations had been started, may
+    /// still start it: the learner, browsing the catalogue, looks at that page and has started none since.
+    bool IsResumeWanted(const Ptr<DataAndAPI::Simulation>& simulation, int startCount) const;
     void OnDownloadError(WarningType type, const std::string& message, bool hasSecondButton);
     /// Opens the page of the simulation whose download the snackbar follows.
     void OnSnackbarGoTo();
@@ -147,6 +148,8 @@ private:
     bool _isHooked = false;
     /// A click on RESUME waits for the save points.
     bool _isResumeAwaitingSavePoints = false;
+    /// The simulations started from the menu in this run.
+    int _startCount = 0;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -667,18 +667,29 @@ TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyC
     EXPECT_THAT(settings.back().Target, HasSubstr("resumepoint=1"));
 }
 
-/// What the learner does while RESUME waits for its save point: starts the lab anew, or downloads another lab.
-class LauncherLeftResumeTest : public LauncherRoadTest, public testing::WithParamInterface<bool> {};
+/// What the learner does while RESUME waits for its save point: starts the lab anew, and may come back from it to its
+/// page, or downloads another lab.
+enum class LeftResume { StartsItAnew, StartsItAnewAndComesBack, DownloadsAnotherLab };
 
-INSTANTIATE_TEST_SUITE_P(Meanwhile, LauncherLeftResumeTest, testing::Bool(), [](const auto& road) {
-    return std::string(road.param ? "StartsItAnew" : "DownloadsAnotherLab");
-});
+class LauncherLeftResumeTest : public LauncherRoadTest, public testing::WithParamInterface<LeftResume> {};
+
+std::string NameOf(const testing::TestParamInfo<LeftResume>& road) {
+    constexpr const char* names[] = {"StartsItAnew", "StartsItAnewAndComesBack", "DownloadsAnotherLab"};
+    return names[static_cast<int>(road.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, LauncherLeftResumeTest,
+                         testing::Values(LeftResume::StartsItAnew, LeftResume::StartsItAnewAndComesBack,
+                                         LeftResume::DownloadsAnotherLab),
+                         NameOf);
 
 /// A RESUME whose save point is slow to come starts nothing once the learner has gone on: started the lab anew with
 /// START, or left for another lab and downloaded it. It once started the lab all the same when the save point came,
-/// over the lab that played or while the other download ran, which nobody then told of its end.
+/// over the lab that played or while the other download ran, which nobody then told of its end, and it started the
+/// lab again for a learner back on its page from playing it.
 TEST_P(LauncherLeftResumeTest, AResumeThatTheLearnerHasLeftStartsNothingWhenItsSavePointComes) {
-    const bool startsAnew = GetParam();
+    const bool startsAnew = GetParam() != LeftResume::DownloadsAnotherLab;
+    const bool comesBack = GetParam() == LeftResume::StartsItAnewAndComesBack;
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
     Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
@@ -699,6 +710,13 @@ TEST_P(LauncherLeftResumeTest, AResumeThatTheLearnerHasLeftStartsNothingWhenItsS
     if (startsAnew) {
         ClickOn(Controller->description->mainButton->GetGameObject());
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+        if (comesBack) {
+            Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+            ASSERT_TRUE(
+                Testing::AwaitNetwork([&] { return Controller->GetStage() == MenuController::Stage::Browsing; }));
+            RunFrames(3);
+            ASSERT_EQ(Controller->description->GetCurrentSimulation()->name, "ABC");
+        }
     } else {
         ClickOn(Controller->description->backButton->GetGameObject());
         ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
@@ -711,13 +729,13 @@ TEST_P(LauncherLeftResumeTest, AResumeThatTheLearnerHasLeftStartsNothingWhenItsS
     Server.Release();
     EXPECT_FALSE(Testing::AwaitNetwork([&] { return SimulationScenes > started; }))
         << "the lab left behind started when its save point came";
-    if (startsAnew) {
+    if (startsAnew && !comesBack) {
         EXPECT_FALSE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
         Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
         RunFrames(3);
     } else {
         EXPECT_EQ(Controller->GetStage(), MenuController::Stage::Browsing);
-        EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, "DEF");
+        EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, comesBack ? "ABC" : "DEF");
     }
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
 }
