@@ -1,3 +1,4 @@
+#include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -8,11 +9,13 @@
 namespace Zemra::Zarar::ViewModels {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class QuizBlockTest : public Testing::CatalogueTest {
 protected:
     void SetUp() override {
+        SettingsAttributes = R"(SendEvents="Minimum")";
         Start(Fields() + Dialogue() + R"(<ScoreManager DefaultQuizMaxPoint="10"/><QuizBlockReferences>
             <QuizBlockReference Id="First" GUIDialogueId="Dialogue"><CompletedActions>)" +
               Note("done") + R"(</CompletedActions></QuizBlockReference>
@@ -31,8 +34,8 @@ protected:
             XmlDocument::Parse(Format("<QuizBlock {0}>{1}</QuizBlock>", attributes, quizzes)).GetRoot());
         return reference;
     }
-    void AnswerAndGoOn() {
-        Run(R"(<AnswerQuiz GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)");
+    void AnswerAndGoOn(bool isCorrect = true) {
+        Run(Format(R"(<AnswerQuiz GUIDialogueId="Dialogue" IsCorrectAnswer="{0}"/>)", isCorrect ? "true" : "false"));
         Step();
         Run("<EndQuiz/>");
         Step();
@@ -59,6 +62,36 @@ TEST_F(QuizBlockTest, RunsTheUnansweredQuizzesAndThenItsActions) {
     EXPECT_EQ(GetTrace(), ";done;next");
     EXPECT_EQ(GetCurrentId(), std::nullopt);
     EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "20 / 30");
+}
+
+/// What a teacher's analytics hear of a block: which quiz is shown, each answer with the points that it earned and the
+/// score before it, and the end of the block.
+TEST_F(QuizBlockTest, ReportsEachQuizAndAnswerWithItsPointsAndTheScoreBeforeIt) {
+    std::vector<std::string> sent;
+    using Manager = Core::AnalyticsEventManager;
+    CastOrThrow<Manager>(GetEngine().GetAnalyticsManager()).Sent +=
+        {Testing::Owner(), [&](const Manager::Record& record) {
+             sent.push_back(Format("{0}/{1} {2}", record.At("category"), record.At("type"), record.GetOr("data")));
+         }};
+    const std::string options = R"(<Options><Option Id="No" Sentence="No"/>
+        <Option Id="Yes" Sentence="Yes" IsCorrectAnswer="true"/></Options>)";
+    LoadBlock("First", R"(<Quiz Id="Q1" MaxPoint="10" PointReduction="4" RandomizeOptionOrder="false">)" + options +
+                           R"(</Quiz><Quiz Id="Q2" RandomizeOptionOrder="false">)" + options + "</Quiz>");
+    GetEngine().GetScoreManager()->SetMaxScore();
+    Run(R"(<StartQuizBlock TargetQuizBlock="First"/>)");
+    AnswerAndGoOn(false);
+    AnswerAndGoOn();
+    AnswerAndGoOn();
+
+    const auto quiz = [](const std::string& id) { return R"(400/650 {"Quiz":)" + id + R"(, "QuizBlock":"First"})"; };
+    const auto answer = [](const std::string& quiz, const std::string& option, int score, int total) {
+        return R"(500/650 {"QuizBlock":"First", "Quiz":")" + quiz + R"(", "Option":")" + option + R"(", "Sentence":")" +
+               option + R"(", "Score":")" + ToText(score) + R"(", "TotalScore":")" + ToText(total) + R"("})";
+    };
+    EXPECT_THAT(sent, ElementsAre(R"(400/600 {"QuizBlock":"First"})", quiz(R"("Q1")"), answer("Q1", "No", 0, 0),
+                                  quiz(R"("Q1")"), answer("Q1", "Yes", 6, 0), quiz(R"("Q2")"),
+                                  answer("Q2", "Yes", 10, 6), quiz("null"), R"(400/600 {"QuizBlock":null})"));
+    EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "16 / 20");
 }
 
 TEST_F(QuizBlockTest, GivesUpTheRestAtTheTimeLimit) {
