@@ -63,6 +63,11 @@ void QuizBlockLoader::LoadExternalQuizBlockPaths() {
 
 void QuizBlockLoader::GetQuizBlocks(ViewModels::QuizBlockReference& reference) {
     LastActivatedLearningGoal = reference.GetLearningGoal();
+    // A block fetched once stays: its quizzes hold their ids, so that a second copy could never load.
+    if (reference.GetQuizBlock()) {
+        reference.Activate();
+        return;
+    }
     BeginPhase(1);
     Download(_engine->GetServer()->GetQuizBlock().GetLearningGoalQuizBlock(LastActivatedLearningGoal), {reference},
              {&reference, &ViewModels::QuizBlockReference::Activate});

@@ -1,6 +1,8 @@
+#include "content/documents/IQuizBlockLoader.h"
 #include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
 #include "support/CatalogueTest.h"
+#include "support/LoopbackServer.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
@@ -176,6 +178,48 @@ TEST_F(QuizBlockTest, MarksTheCorrectOptionWhileAnswersAreShown) {
 
     GetEngine().GetConversationManager()->SetIsCorrectAnswerShown(false);
     EXPECT_EQ(correct.GetSentenceDisplay(), correct.GetBullet() + "Yes");
+}
+
+/// A block that the server picks for a learning goal, fetched when a lab first starts it.
+class LearningGoalTest : public Testing::CatalogueTest {
+protected:
+    void SetUp() override {
+        Server.Serve("/goal/pH", R"(<QuizBlocks><QuizBlock Id="Picked"><Quiz Id="Q1" Sentence="Why?"><Options>
+            <Option Sentence="Yes" IsCorrectAnswer="true"/></Options></Quiz></QuizBlock></QuizBlocks>)");
+        Server.Serve("/answers", "{}");
+        Server.Serve("/progress", "{}");
+        SettingsDocument = Format(R"(<Settings EngineXML="Engine_A.xml"><Server Url="{0}" Token="t">
+            <ServerAPI Id="LearningGoalQuizBlock" Path="goal/{{0}}"/><ServerAPI Id="QuizStatistic" Path="answers"/>
+            <ServerAPI Id="GameProgress" Path="progress"/></Server></Settings>)",
+                                  Server.UrlOf());
+        Start(Fields() + Dialogue() + R"(<ScoreManager DefaultQuizMaxPoint="10"/><QuizBlockReferences>
+            <QuizBlockReference Id="Goal" GUIDialogueId="Dialogue" LearningGoal="pH"/></QuizBlockReferences>)");
+    }
+
+    Testing::LoopbackServer Server;
+};
+
+/// Started again, as a repeated task starts it, the block is done at once, as any completed block is; fetching it
+/// again could not load, as its quizzes' ids are taken, and the lab waited for it for good.
+TEST_F(LearningGoalTest, ABlockStartedAgainIsNotFetchedAgainAndEndsAtOnce) {
+    auto& reference = Find<QuizBlockReference>("Goal");
+    Run(R"(<StartQuizBlock TargetQuizBlock="Goal" Wait="true"/>)" + Note("first"));
+    ASSERT_TRUE(RunUntil([&] { return Find<GUI::GUIDialogue>("Dialogue").GetConversationId() == "Q1"; }, 10));
+    EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "0 / 10");
+    Run(R"(<AnswerQuiz GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)");
+    Step();
+    Run("<EndQuiz/>");
+    Step();
+    EXPECT_TRUE(reference.IsCompleted());
+    EXPECT_EQ(GetTrace(), ";first");
+
+    Testing::ExpectLogged("Trying to activate a completed quizblock Goal, please check XML");
+    Run(R"(<StartQuizBlock TargetQuizBlock="Goal" Wait="true"/>)" + Note("again"));
+    RunFor(1);
+    EXPECT_EQ(GetTrace(), ";first;again");
+    EXPECT_EQ(Server.RequestsTo("/goal/pH").size(), 1U);
+    EXPECT_EQ(GetEngine().GetQuizBlockLoader()->LastActivatedLearningGoal, "pH");
+    EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "10 / 10");
 }
 
 } // namespace
