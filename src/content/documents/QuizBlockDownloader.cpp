@@ -24,6 +24,11 @@ void QuizBlockDownloader::Init(IEngine& engine, Ptr<ILoadRequest> request,
     }
 }
 
+bool QuizBlockDownloader::IsDownloadingFor(const ViewModels::QuizBlockReference& reference) const {
+    return IsDownloading() &&
+           std::ranges::any_of(_quizBlockReferences, [&](const auto& target) { return target.Get() == &reference; });
+}
+
 void QuizBlockDownloader::OnDownloadEnded(ILoadRequest& request) {
     request.DownloadCompleted -= {this, &QuizBlockDownloader::OnDownloadEnded};
     request.DownloadFailed -= {this, &QuizBlockDownloader::OnDownloadEnded};

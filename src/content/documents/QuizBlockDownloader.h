@@ -17,6 +17,8 @@ public:
               Callback finishedDownloading, FailureHandler downloadingFailed);
 
     bool IsDownloading() const { return static_cast<bool>(_request); }
+    /// Whether the document on its way is for this reference.
+    bool IsDownloadingFor(const ViewModels::QuizBlockReference& reference) const;
 
 private:
     void OnDownloadEnded(ILoadRequest& request);

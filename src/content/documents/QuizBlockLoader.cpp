@@ -63,9 +63,14 @@ void QuizBlockLoader::LoadExternalQuizBlockPaths() {
 
 void QuizBlockLoader::GetQuizBlocks(ViewModels::QuizBlockReference& reference) {
     LastActivatedLearningGoal = reference.GetLearningGoal();
-    // A block fetched once stays: its quizzes hold their ids, so that a second copy could never load.
+    // A block fetched once stays: its quizzes hold their ids, so that a second copy could never load. One on its
+    // way activates the reference when it comes.
     if (reference.GetQuizBlock()) {
         reference.Activate();
+        return;
+    }
+    if (std::ranges::any_of(_downloaders,
+                            [&](const auto& downloader) { return downloader->IsDownloadingFor(reference); })) {
         return;
     }
     BeginPhase(1);

@@ -1,5 +1,6 @@
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 
+#include "content/documents/IQuizBlockLoader.h"
 #include "engine/IEngine.h"
 #include "foundation/Exceptions.h"
 #include "model/progression/QuizModels.h"
@@ -51,7 +52,13 @@ void QuizBlockReferenceCollection::CheckForActivatedQuizBlock() {
                                id);
     }
     // The start actions of a resumed task may have been first.
-    if (!current->IsActive()) {
+    if (current->IsActive()) {
+        return;
+    }
+    // The block of a learning goal is fetched anew in every run, when it is started.
+    if (!current->GetLearningGoal().empty() && !current->GetQuizBlock()) {
+        GetEngineRoot()->GetQuizBlockLoader()->GetQuizBlocks(*current);
+    } else {
         current->Activate();
     }
 }

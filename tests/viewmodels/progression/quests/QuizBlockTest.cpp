@@ -222,5 +222,31 @@ TEST_F(LearningGoalTest, ABlockStartedAgainIsNotFetchedAgainAndEndsAtOnce) {
     EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "10 / 10");
 }
 
+/// A game saved in the middle of the block goes on with it, fetched anew, also when the task that started it starts it
+/// again; it was ended at once with no quiz shown, and counted as completed.
+TEST_F(LearningGoalTest, AResumedBlockIsFetchedAgainAndShown) {
+    Run(R"(<StartQuizBlock TargetQuizBlock="Goal"/>)");
+    ASSERT_TRUE(RunUntil([&] { return Find<GUI::GUIDialogue>("Dialogue").GetConversationId() == "Q1"; }, 10));
+    for (const bool isStartedAgain : {false, true}) {
+        Resume(Save());
+        if (isStartedAgain) {
+            Run(R"(<StartQuizBlock TargetQuizBlock="Goal" Wait="true"/>)" + Note("again"));
+        }
+        auto& reference = Find<QuizBlockReference>("Goal");
+        ASSERT_TRUE(RunUntil([&] { return reference.GetCurrentQuiz() != nullptr; }, 10)) << isStartedAgain;
+        EXPECT_FALSE(reference.IsCompleted());
+        EXPECT_EQ(Find<GUI::GUIDialogue>("Dialogue").GetConversationId(), "Q1");
+    }
+    EXPECT_EQ(Server.RequestsTo("/goal/pH").size(), 3U);
+
+    Run(R"(<AnswerQuiz GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)");
+    Step();
+    Run("<EndQuiz/>");
+    Step();
+    EXPECT_TRUE(Find<QuizBlockReference>("Goal").IsCompleted());
+    EXPECT_EQ(GetTrace(), ";again");
+    EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "10 / 10");
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
