@@ -47,11 +47,11 @@ constexpr std::string_view Lab = R"(<?xml version="1.0" encoding="utf-8"?>
 /// The builder over a lab whose document and save rules lie in the simulation's folder, as the tool saves it.
 class SaveRestorationTest : public Testing::EngineFixture {
 protected:
-    void StartBuilder() {
+    void StartBuilder(std::string_view document = Lab) {
         SettingsAttributes = R"(IsBuilderMode="true" EngineXML="Engine_Lab.xml")";
         GetRegistry().RegisterInstanceFor<Interfaces::ICommentMover>().To(
             Kit::Value(Make<Builder::Helpers::EngineCommentMover>()));
-        Start(Lab);
+        Start(document);
         _builder = Make<Builder::Core::Builder>(GetEngine());
         _builder->Initialize();
         std::string folder = _builder->GetPathHelper()->GetPrefix();
@@ -59,7 +59,7 @@ protected:
             folder = folder.substr(7);
         }
         std::filesystem::create_directories(std::filesystem::path(folder) / "Templates/Builder");
-        Kit::File::Write((std::filesystem::path(folder) / GetEngine().GetSetup()->GetEngineXML()).string(), Lab);
+        Kit::File::Write((std::filesystem::path(folder) / GetEngine().GetSetup()->GetEngineXML()).string(), document);
         Kit::File::Write((std::filesystem::path(folder) / "Templates/Builder/Blacklist.json").string(),
                          R"({"attributes": ["XmlVersion", "xsi", "xsd", "IsScope", "DataContext"]})");
         ASSERT_TRUE(RunUntil([&] { return _builder->GetSaveService()->IsLoaded(); }));
@@ -88,6 +88,45 @@ TEST_F(SaveRestorationTest, AnUnchangedInstanceIsLeftOutAndAnEditedOneIsWritten)
     EXPECT_THAT(after, HasSubstr(R"(Title="Beaker")"));
     EXPECT_THAT(after, HasSubstr(R"(HasOwnChanges="true")"));
     EXPECT_THAT(after, Not(HasSubstr(R"(<Placeholder Id="Right" ItemId="Flask">)"))) << "the other stays bare";
+}
+
+// The comments around an item are the item's: a spot's edited instance is a copy made after loading, and writes
+// none of them again.
+TEST_F(SaveRestorationTest, AnEditedInstanceDoesNotRepeatTheCommentsOfItsItem) {
+    StartBuilder(R"(<?xml version="1.0" encoding="utf-8"?>
+<Engine>
+  <Items>
+    <!-- The flask that every spot gets. -->
+    <Element Id="Flask" Title="Flask">
+      <Elements>
+        <!-- Its stopper. -->
+        <Element Id="Stopper" Title="Stopper" />
+      </Elements>
+    </Element>
+  </Items>
+  <Scenes>
+    <Scene Id="Lab" IsStartupScene="true">
+      <Elements>
+        <Placeholder Id="Left" ItemId="Flask" />
+        <Placeholder Id="Right" ItemId="Flask" />
+      </Elements>
+    </Scene>
+  </Scenes>
+</Engine>)");
+    Find<ViewModels::Placeholder>("Left").GetCurrentElement()->SetTitle("Beaker");
+    Find<ViewModels::Placeholder>("Right").GetCurrentElement()->SetTitle("Cup");
+    const std::string saved = Saved();
+    ASSERT_THAT(saved, HasSubstr(R"(Title="Beaker")"));
+    ASSERT_THAT(saved, HasSubstr(R"(Title="Cup")"));
+    for (const std::string_view comment : {"<!-- The flask that every spot gets. -->", "<!-- Its stopper. -->"}) {
+        const size_t first = saved.find(comment);
+        EXPECT_NE(first, std::string::npos) << comment;
+        EXPECT_EQ(saved.find(comment, first + 1), std::string::npos) << "written more than once: " << saved;
+    }
+    EXPECT_THAT(saved, HasSubstr("    <!-- The flask that every spot gets. -->\n"
+                                 "    <Element Id=\"Flask\""));
+    EXPECT_THAT(saved, HasSubstr("        <!-- Its stopper. -->\n"
+                                 "        <Element Id=\"Stopper\""));
 }
 
 TEST_F(SaveRestorationTest, PagesOverriddenForGUIEditingAreSavedAsTheyWere) {

@@ -176,7 +176,10 @@ Ref<Element> Element::InstantiateViewModel(Ptr<Model::ElementModel> templateMode
     }
     Ref<Model::ElementModel> model = templateModel;
     if (!useOriginalModel) {
-        model = Helpers::Extensions::JvdModelExtensions::CloneFor(*templateModel, &parent);
+        // The comments that the builder packed into the template belong to the template's place in the document;
+        // a copy written out elsewhere would repeat them.
+        model = Helpers::Extensions::JvdModelExtensions::CloneFor(
+            *templateModel, &parent, [](Model::BaseModel& part) { part.XmlComments.reset(); });
         model->ExternalXmlPath.reset();
     }
     model->SetId(newId);
