@@ -7,7 +7,9 @@
 #include "core/markup/MarkupExtension.h"
 #include "core/markup/MarkupExtensionParser.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "model/BaseModel.h"
 #include "net/json/JsonHelper.h"
+#include "viewmodels/base/Base.h"
 
 namespace Zemra::Zarar::Builder::Commands {
 
@@ -39,6 +41,24 @@ void SetterCommand::Init(DependencyObject& dependencyObject, const DependencyPro
     } else {
         _oldValue = dependencyObject.GetValueAnyType(property);
     }
+    if (const Ptr<const Kit::Member> member = FindModelText()) {
+        Model::BaseModel& model = CastOrThrow<ViewModels::Base>(*_dependencyObject).GetModel();
+        _oldModelText = member->Get(Kit::Value(Ptr<Model::BaseModel>(&model)));
+    }
+}
+
+// A property that the document keeps as text is written back in the value's own spelling, which is not always the
+// document's: a mass left out comes back as "0" where the model leaves out "0.0", and "True" as "true".
+Ptr<const Kit::Member> SetterCommand::FindModelText() const {
+    const Ptr<ViewModels::Base> viewModel = Cast<ViewModels::Base>(_dependencyObject.Get());
+    if (!viewModel || !_property->IsPersistent()) {
+        return nullptr;
+    }
+    const Ptr<const Kit::Member> member = viewModel->GetModel().RuntimeType().FindMember(_property->GetName());
+    if (!member || member->IsMethod() || !member->CanWrite() || *member->ValueType != TypeOf<std::string>()) {
+        return nullptr;
+    }
+    return member;
 }
 
 bool SetterCommand::CanSetValue(const Kit::Value& value) const {
@@ -90,6 +110,11 @@ void SetterCommand::Execute() {
 
 void SetterCommand::Reverse() {
     SetValue(_oldValue);
+    // Undo leaves the document as it was, so the model takes back its own text of the value it holds again.
+    if (const Ptr<const Kit::Member> member = _oldModelText ? FindModelText() : nullptr) {
+        Model::BaseModel& model = CastOrThrow<ViewModels::Base>(*_dependencyObject).GetModel();
+        member->Set(model, *_oldModelText);
+    }
     for (const auto& [rival, value] : _rivalValues) {
         rival->SetValueAnyType(*_property, value);
     }

@@ -32,11 +32,14 @@ public:
 private:
     bool CanSetValue(const Kit::Value& value) const;
     void SetValue(const Kit::Value& value);
+    Ptr<const Kit::Member> FindModelText() const;
 
     Ref<DependencyObject> _dependencyObject;
     const DependencyProperty* _property = nullptr;
     Kit::Value _newValue;
     Kit::Value _oldValue;
+    /// The text that the object's model kept for the property before the edit, when it keeps one.
+    std::optional<Kit::Value> _oldModelText;
     /// What the objects that gave the property up for this edit held before, given back on undo.
     std::vector<std::pair<Ref<DependencyObject>, Kit::Value>> _rivalValues;
 };

@@ -1,3 +1,5 @@
+#include "authoring/commands/CommandService.h"
+#include "authoring/commands/SetterCommand.h"
 #include "authoring/protocol/Builder.h"
 #include "authoring/save/EngineCommentMover.h"
 #include "authoring/save/SaveService.h"
@@ -127,6 +129,47 @@ TEST_F(SaveRestorationTest, AnEditedInstanceDoesNotRepeatTheCommentsOfItsItem) {
                                  "    <Element Id=\"Flask\""));
     EXPECT_THAT(saved, HasSubstr("        <!-- Its stopper. -->\n"
                                  "        <Element Id=\"Stopper\""));
+}
+
+// Undo gives the model back the text it held, not the value's own spelling of it: a property that the author left
+// out stays out.
+TEST_F(SaveRestorationTest, EditsThatAreAllUndoneSaveTheDocumentAsItWas) {
+    StartBuilder(R"(<?xml version="1.0" encoding="utf-8"?>
+<Engine>
+  <Scenes>
+    <Scene Id="Lab" IsStartupScene="true">
+      <Elements>
+        <Element Id="Cup" Title="Cup" />
+        <Element Id="Lid" Title="Lid" Mass="0.50" IsVisible="True" />
+      </Elements>
+    </Scene>
+  </Scenes>
+</Engine>)");
+    const std::string before = Saved();
+    ASSERT_THAT(before, HasSubstr(R"(<Element Id="Cup" Title="Cup" />)"));
+    const std::vector<std::tuple<std::string, const DependencyProperty*, Kit::Value>> edits = {
+        {"Cup", &ViewModels::Element::MassProperty, 2.5},
+        {"Cup", &ViewModels::Element::RotationProperty, 40.0f},
+        {"Cup", &ViewModels::Element::IsVisibleProperty, false},
+        {"Lid", &ViewModels::Element::MassProperty, 0.75},
+        {"Lid", &ViewModels::Element::RotationProperty, 21.0f},
+        {"Lid", &ViewModels::Element::IsVisibleProperty, false},
+    };
+    Builder::Services::CommandService& commands = *_builder->GetCommandService();
+    for (const auto& [id, property, value] : edits) {
+        commands.Execute(*Make<Builder::Commands::SetterCommand>(Find<ViewModels::Element>(id), *property, value));
+    }
+    const std::string edited = Saved();
+    EXPECT_THAT(edited, HasSubstr(R"(Mass="2.5")"));
+    EXPECT_THAT(edited, HasSubstr(R"(Mass="0.75")"));
+    for (size_t i = 0; i < edits.size(); ++i) {
+        commands.Undo();
+    }
+    EXPECT_EQ(before, Saved());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        commands.Redo();
+    }
+    EXPECT_EQ(edited, Saved());
 }
 
 TEST_F(SaveRestorationTest, PagesOverriddenForGUIEditingAreSavedAsTheyWere) {
