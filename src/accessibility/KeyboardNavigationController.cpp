@@ -23,6 +23,7 @@
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/common/SceneRoots.h"
 #include "views/player/hands/IHandController.h"
@@ -121,6 +122,7 @@ void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
     if (const auto scenes = engine.GetScenes()) {
         scenes->OnSceneChangedAction += {this, &KeyboardNavigationController::OnSceneChanged};
     }
+    WatchCurrentScene();
     if (const Ptr<Quest> quest = FirstQuest(engine)) {
         quest->MissionChanging += {this, &KeyboardNavigationController::OnMissionChanging};
         const auto setup = engine.GetSetup();
@@ -168,6 +170,10 @@ void KeyboardNavigationController::TearDown() {
         }
         if (const auto scenes = engine->GetScenes()) {
             scenes->OnSceneChangedAction -= {this, &KeyboardNavigationController::OnSceneChanged};
+        }
+        if (const Ptr<ViewModels::Scene> scene = std::exchange(_watchedScene, nullptr)) {
+            scene->RemoveHandler(ViewModels::Scene::IsShownProperty,
+                                 {this, &KeyboardNavigationController::OnCurrentSceneShownChanged});
         }
         if (const Ptr<Quest> quest = FirstQuest(*engine)) {
             quest->MissionChanging -= {this, &KeyboardNavigationController::OnMissionChanging};
@@ -526,7 +532,34 @@ void KeyboardNavigationController::OnFocusedObjectChanged() {
 void KeyboardNavigationController::OnSceneChanged() {
     _selectedIndex = 0;
     _lastSelectedElement = nullptr;
+    WatchCurrentScene();
     UpdateNavigatables();
+}
+
+void KeyboardNavigationController::WatchCurrentScene() {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const auto scenes = engine ? engine->GetScenes() : nullptr;
+    const Ptr<ViewModels::Scene> scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    if (scene == _watchedScene.Get()) {
+        return;
+    }
+    if (const Ptr<ViewModels::Scene> previous = std::exchange(_watchedScene, scene)) {
+        previous->RemoveHandler(ViewModels::Scene::IsShownProperty,
+                                {this, &KeyboardNavigationController::OnCurrentSceneShownChanged});
+    }
+    if (scene) {
+        scene->AddHandler(ViewModels::Scene::IsShownProperty,
+                          {this, &KeyboardNavigationController::OnCurrentSceneShownChanged});
+    }
+}
+
+void KeyboardNavigationController::OnCurrentSceneShownChanged() {
+    // A scene is current before it is shown, and the focus moves into it meanwhile; both rebuilds then find nothing
+    // to list, and the arrows would go on naming what the scene before it held.
+    const Ptr<ViewModels::Scene> scene = _watchedScene;
+    if (scene && scene->IsShown()) {
+        UpdateNavigatables();
+    }
 }
 
 void KeyboardNavigationController::OnMissionChanging(Ptr<Mission> /*oldMission*/, Ptr<Mission> newMission) {

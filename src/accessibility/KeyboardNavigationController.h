@@ -198,6 +198,9 @@ private:
     void TearDown();
     void OnFocusedObjectChanged();
     void OnSceneChanged();
+    /// Follows whether the current scene is shown: a list asked for while it was still on its way is built once it is.
+    void WatchCurrentScene();
+    void OnCurrentSceneShownChanged();
     void OnMissionChanging(Ptr<ViewModels::Mission> oldMission, Ptr<ViewModels::Mission> newMission);
     void OnTaskListChanged();
     void IsKivtabEnlargedChangedHandler();
@@ -285,6 +288,7 @@ private:
     bool _isCurrentTaskNeedsUpdate = false;
     Weak<ViewModels::Mission> _currentMission;
     Weak<Tirnel::CollectionBase> _watchedTaskList;
+    Weak<ViewModels::Scene> _watchedScene;
     std::vector<Weak<Element>> _watchedElements;
     /// For membership only; never walked.
     std::unordered_set<const Element*> _watchedElementKeys;
