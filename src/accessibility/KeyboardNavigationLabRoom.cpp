@@ -840,6 +840,12 @@ void KeyboardNavigationController::ResetLabRoomSelection() {
 
 void KeyboardNavigationController::IsKivtabEnlargedChangedHandler() {
     if (IsKivtabRaised()) {
+        // Raised by content, a question among them, the tablet moves as it does for Space, and its side waits for the
+        // end of the movement likewise: that end clears what was chosen on it, so a button named while it rose would
+        // be pressed by no Return.
+        if (_kivtabHandView) {
+            _isKivtabInTransition = true;
+        }
         return;
     }
     UpdateNavigatables();

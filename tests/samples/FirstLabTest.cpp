@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "accessibility/KeyboardNavigationController.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -10,6 +11,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -22,8 +24,10 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
+#include "support/SceneTest.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
@@ -342,6 +346,125 @@ TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     ExpectInFront(CornersOfTheScreen(), "the raised tablet");
     ClickWidget(ObjectOf("PutAwayButton"));
     EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+}
+
+using Accessibility::KeyboardNavigationController;
+using Kelvo::KeyCode;
+
+/// The lab in accessibility mode, played by keys alone, headless: ray casts, bounds and the tablet's moves are real.
+class FirstLabKeyboardTest : public Testing::SceneTest {
+protected:
+    void SetUp() override {
+        Modules::RegisterTypes();
+        Ministrapper::SetMapperFactory(
+            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+        Program::ProgramOptions options;
+        options.SimulationFolder = MakeTheLab("first-lab-keys").string();
+        options.DataDirectory = (Testing::TempFolder() / "first-lab-keys-data").string();
+        options.IsAccessibility = true;
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        Kelvo::Application::SetHeadless(true);
+    }
+    void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+
+    static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+    static KeyboardNavigationController& Navigation() { return *KeyboardNavigationController::GetInstance(); }
+
+    void StartLab() {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                                              Selected.push_back(viewable.GetId());
+                                              const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+                                              Names.push_back(button ? button->GetName() : "");
+                                          }});
+        Navigation().SubscribeToClicked(
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
+        RunSeconds(3);
+    }
+    void Press(KeyCode key, double seconds = 1) {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        RunSeconds(seconds);
+    }
+    /// Presses the key until the thing is named, or anything at all for an empty text, then Return, which must press
+    /// what was named last. A button on the tablet may be given by the end of its name: the options of a question come
+    /// in an order of their own.
+    void Choose(const std::string& idOrOption, KeyCode key, double pause) {
+        const size_t before = Selected.size();
+        const auto isNamed = [&] {
+            if (Selected.size() == before) {
+                return false;
+            }
+            if (idOrOption.empty()) {
+                return true;
+            }
+            return Selected.back() == idOrOption || IsOption(Names.back(), idOrOption);
+        };
+        const size_t clicks = Clicked.size();
+        for (int press = 0; press < 200 && !isNamed(); ++press) {
+            Press(key, pause);
+        }
+        ASSERT_TRUE(isNamed()) << "Named " << testing::PrintToString(Selected) << "; listed " << Listed()
+                               << "; on the tablet " << ListedOnTheTablet();
+        const std::string named = Selected.back();
+        // The learner hears the name before pressing Return.
+        RunSeconds(1);
+        Press(KeyCode::Return, 0.5);
+        ASSERT_EQ(Clicked.size(), clicks + 1) << "Return pressed nothing after " << named << " was named";
+        EXPECT_EQ(Clicked.back(), named);
+        RunSeconds(0.5);
+    }
+    static bool IsOption(const std::string& name, const std::string& option) {
+        return name == option || name.ends_with(" " + option);
+    }
+    static std::string ListedOnTheTablet() {
+        std::string ids;
+        for (const auto& button : Navigation().GetNavigatableKivtabButtons()) {
+            ids += (button ? button->GetId() + (button->IsVisibleInHierarchy() ? "" : "(hidden)") : "(gone)") + " ";
+        }
+        return ids + Format("at {0}", Navigation().GetSelectedKivtabIndex());
+    }
+    static std::string Listed() {
+        std::string ids;
+        for (const auto& element : Navigation().GetNavigatableElements()) {
+            ids += (element ? element->GetId() : "(gone)") + " ";
+        }
+        return ids;
+    }
+    static Value Read(const std::string& path) {
+        return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue();
+    }
+    static std::string OpenTask() {
+        return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id").As<std::string>();
+    }
+
+    std::vector<std::string> Selected;
+    /// The name of each button selected, as it was then.
+    std::vector<std::string> Names;
+    std::vector<std::string> Clicked;
+};
+
+TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedLast) {
+    StartLab();
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
+    }
+    // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
+    // Return would press it.
+    ASSERT_EQ(OpenTask(), "Answer");
+    ASSERT_NO_FATAL_FAILURE(Choose("", KeyCode::Tab, FrameLength));
+    const bool isRight = IsOption(Names.back(), "100 mL");
+    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.1));
+    if (!isRight) {
+        ASSERT_NO_FATAL_FAILURE(Choose("100 mL", KeyCode::Tab, 0.1));
+        ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.1));
+    }
+    EXPECT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
 }
 
 } // namespace
