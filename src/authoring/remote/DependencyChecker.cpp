@@ -23,7 +23,8 @@ Ptr<IViewModel> ReferencedBy(const EngineNode& node) {
         if (!extension || extension->Category != ExtensionNodeCategory::BindingNode) {
             return nullptr;
         }
-        return extension->OtherValue.IsNull() ? nullptr : Cast<IViewModel>(extension->OtherValue.As<Ptr<Object>>());
+        // Each step of a binding's path has a node; the last one holds the value the path ends at, often a number.
+        return Cast<IViewModel>(extension->OtherValue.GetObject());
     }
     return node.ViewModel.Get();
 }

@@ -120,6 +120,16 @@ TEST_F(CleanupServiceTest, RemovesOnlyTheChosenAndKeepsWhatHasComeToBeReferenced
     EXPECT_EQ(IdsIn(GetEngine().GetScenes()), (std::vector<std::string>{"Lab", "Kept"}));
 }
 
+// A binding's path passes through objects and ends at a value: the objects on the way are referenced, and the
+// number at its end refers to nothing.
+TEST_F(CleanupServiceTest, ABindingToANumberRefersToTheObjectsOnItsPathAlone) {
+    StartLab(R"(<Engine><Scenes CurrentSceneId="Lab">
+      <Scene Id="Lab"><Elements><Element Id="Scale" SourceId="scale" Mass="{Binding Mass, ElementId=Store}"/>
+        </Elements></Scene>
+      <Scene Id="Store" Mass="2"/><Scene Id="Spare"/></Scenes></Engine>)");
+    EXPECT_EQ(Describe(_service->GetCleanupCandidates()), (std::vector<std::string>{"Scenes: Spare"}));
+}
+
 TEST_F(CleanupServiceTest, TheCheckerLooksPastReferencesFromInsideAndFromWhatIsExcluded) {
     StartLab(Lab);
     DependencyChecker checker(false);
