@@ -594,6 +594,9 @@ void MenuController::OnSnackbarGoTo() {
         (void)description->TryClosePopUp();
         description->DeactivateDescPage();
     }
+    // As from its card: the page's content check waits for the details in flight, which are then this simulation's
+    // own rather than those of the page just left, however slow the server is to give those.
+    APIHandler::Instance().IssueGetSimulationDetailsRequest(record->id);
     description->InitializeDescPage(*record);
 }
 

@@ -1136,9 +1136,30 @@ TEST_F(LauncherRoadTest, GoToFromAPageWhoseCheckIsOnItsWayOpensAPageThatChecksIt
     EXPECT_FALSE(Controller->description->GetCheckResult().IsCheckingAsset);
 }
 
+/// GO TO, pressed on another lab's page whose details the server is slow to give, opens the downloaded lab's page
+/// with its own details fetched again, as a click on its card does, and that page does not wait for the other lab's.
+TEST_F(LauncherRoadTest, GoToFromAPageWhoseDetailsAreOnTheirWayFetchesTheDownloadedLabsDetails) {
+    Controller->snackbar->timeToStayVisibleAfterAlert = 600;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    Server.On("/api/vr/simulations/sim-def/", {{.Body = "{}", .IsHeld = true}});
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/api/vr/simulations/sim-def/").empty(); }));
+    const std::size_t fetched = Server.RequestsTo("/api/vr/simulations/sim-abc/").size();
+
+    ClickOn(Controller->snackbar->goToButton->GetGameObject());
+    ASSERT_EQ(Controller->description->GetCurrentSimulation()->name, "ABC");
+    EXPECT_TRUE(AwaitMainButton("START")) << "while the other lab's details wait: " << MainButtonText();
+    EXPECT_EQ(Server.RequestsTo("/api/vr/simulations/sim-abc/").size(), fetched + 1);
+    Server.Release();
+    RunFrames(10);
+    EXPECT_TRUE(AwaitMainButton("START")) << "once the other lab's details have come: " << MainButtonText();
+}
+
 /// A download cancelled while its settings are slow to come, and started again at once, is brought to its end by the
-/// second try when the first one ends at last. That end once deleted the lab's folder beneath the second try, which
-/// then failed with DOWNLOAD UNSUCCESSFUL.
+/// second try without waiting for the first, and keeps what it brought when the first one ends at last. That end once
+/// deleted the lab's folder beneath the second try, which then failed with DOWNLOAD UNSUCCESSFUL.
 TEST_F(LauncherRoadTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
@@ -1146,30 +1167,21 @@ TEST_F(LauncherRoadTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryB
     ASSERT_TRUE(OpenCategory("Chemistry"));
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    // The settings come slowly to the first try, and at once to the second.
-    const auto asked = std::make_shared<std::atomic<int>>(0);
-    const auto isFirstAnswered = std::make_shared<std::atomic<bool>>(false);
-    const OpenAtTheEnd answerAtTheEnd{isFirstAnswered};
-    Server.Respond("/content/abc/Settings.xml",
-                   [asked, isFirstAnswered, settings = Api.SettingsOf(abc)](const Testing::LoopbackServer::Request&) {
-                       if (++*asked == 1) {
-                           while (!*isFirstAnswered) {
-                               std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                           }
-                       }
-                       return Testing::LoopbackServer::Reply{.Body = settings};
-                   });
+    // The settings come to the first try only once the second has ended, and at once to the second.
+    Server.On("/content/abc/Settings.xml",
+              {{.Body = Api.SettingsOf(abc), .IsHeld = true}, {.Body = Api.SettingsOf(abc)}});
+    const auto asked = [&] { return Server.RequestsTo("/content/abc/Settings.xml").size(); };
     ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked->load() == 1; }));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 1; }));
     ClickOn(Controller->description->cancelButton->GetGameObject());
     ASSERT_EQ(MainButtonText(), "DOWNLOAD");
     ClickOn(Controller->description->mainButton->GetGameObject());
-    RunFrames(10);
-    *isFirstAnswered = true;
-    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
-    EXPECT_EQ(asked->load(), 2);
+    EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
+    EXPECT_GE(asked(), 2);
+    Server.Release();
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("The operation was canceled."); }));
     RunFrames(10);
+    EXPECT_TRUE(AwaitMainButton("START")) << "once the first try has ended: " << MainButtonText();
     EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
     const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
     EXPECT_TRUE(File::Exists(folder + "SavedSettings.xml"));
