@@ -7,6 +7,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/File.h"
 #include "kit/object/DeepCopy.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
 #include "net/bundles/AssetBundleSystem.h"
@@ -38,6 +39,28 @@ std::string MessageOf(const std::exception_ptr& failure) {
     } catch (...) {
         return "Unknown error";
     }
+}
+
+/// The settings that a downloaded simulation plays with from its folder, as they stand before a check writes the
+/// server's in their place; none where there are none to read.
+std::optional<std::string> ReadPlayableSettings(const std::string& engineXmlName, const std::string& base) {
+    try {
+        const std::string path = StringExtensions::TrimStart(Context(engineXmlName, base).LocalSettingsPath, "file://");
+        return File::Exists(path) ? std::optional(File::ReadAllText(path)) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+/// A check that got the server's settings and then failed leaves them in the folder, where they send the simulation
+/// to the server for everything: the copy on the device plays with the settings it played with before.
+void PutBackPlayableSettings(const std::string& engineXmlName, const std::string& base,
+                             const std::optional<std::string>& playable) {
+    if (!playable) {
+        return;
+    }
+    File::WriteAtomically(StringExtensions::TrimStart(Context(engineXmlName, base).LocalSettingsPath, "file://"),
+                          *playable);
 }
 
 } // namespace
@@ -101,6 +124,7 @@ Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::
 Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::optional<int> lastAttemptId,
                                                 CheckCallback onCompleted) {
     const Ref<DataDownloader> self = this;
+    const std::optional<std::string> playable = ReadPlayableSettings(engineXmlName, _baseDestinationFolder);
     std::exception_ptr failure;
     CheckResult result;
     try {
@@ -115,6 +139,7 @@ Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::
                                        engineXmlName, MessageOf(failure)));
         failure = nullptr;
         result.Status = {};
+        PutBackPlayableSettings(engineXmlName, self->_baseDestinationFolder, playable);
     }
     if (failure) {
         DebugHelper::LogError(LogCategory::General,
@@ -265,6 +290,7 @@ Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, in
     const Ref<DataDownloader> self = this;
     _engineXmlName = engineXmlName;
     const Context context(engineXmlName, _baseDestinationFolder);
+    const std::optional<std::string> playable = ReadPlayableSettings(engineXmlName, _baseDestinationFolder);
     std::exception_ptr failure;
     try {
         const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, {}, savePointId);
@@ -283,6 +309,7 @@ Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, in
             LogCategory::General,
             Format("Could not check {0} for its save point, so the copy on this device resumes: {1}", engineXmlName,
                    MessageOf(failure)));
+        PutBackPlayableSettings(engineXmlName, self->_baseDestinationFolder, playable);
     }
     if (onCompleted) {
         onCompleted();

@@ -595,6 +595,37 @@ TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGon
     EXPECT_FALSE(bootstrap().IsResume);
 }
 
+/// A downloaded simulation whose check for new content, or for its save point, gets the server's settings but not
+/// the rest of what it asks for plays from its folder as it was, with the settings for playing there: the server's
+/// once stayed in their place and sent it to the server for everything.
+TEST_F(LauncherRoadTest, ACheckThatFailsHalfWayLeavesTheDownloadedSimulationPlayable) {
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    ASSERT_TRUE(DownloadFromItsPage(abc));
+    const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
+    const std::string playable = File::ReadAllText(folder + "Settings.xml");
+    File::Write(folder + "autosave.xml", "<Engine/>");
+    Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
+    ClickOn(Controller->description->backButton->GetGameObject());
+    Server.On("/content/abc/Engine_ABC_Lab.xml", {{.Status = 500}});
+
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Engine_ABC_Lab.xml").empty(); }));
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_EQ(File::ReadAllText(folder + "Settings.xml"), playable) << "after the content check";
+
+    ASSERT_TRUE(Testing::AwaitNetwork(
+        [&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
+    const std::size_t asked = Server.RequestsTo("/content/abc/Settings.xml").size();
+    ClickOn(Controller->description->secondaryButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    EXPECT_GT(Server.RequestsTo("/content/abc/Settings.xml").size(), asked) << "the save point's settings";
+    EXPECT_TRUE(Zemra::Zarar::Components::BootstrapData::GetDefault().IsResume);
+    // Playing has since set the camera that the desktop uses.
+    EXPECT_THAT(File::ReadAllText(folder + "Settings.xml"),
+                HasSubstr("SimulationUrlPrefix=\"file://" + Kelvo::Application::GetPersistentDataPath() + "/abc/\""))
+        << "after the check of the save point";
+}
+
 TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
