@@ -159,9 +159,11 @@ public:
     void SelectPreviousElement();
     void PerformElementClick(Element& element);
     void PerformElementHover(Ptr<Element> element, bool hoverState) const;
-    /// Whether a ray finds the target first among the lab's elements.
+    /// Whether a ray finds the target first among the lab's elements, passing over colliders whose names start with
+    /// an exclusion and those under `passedOver`.
     static bool CanClickViaMouse(const Kelvo::Transform& target, Kelvo::Vector3 origin, Kelvo::Vector3 direction,
-                                 float maxDistance, std::initializer_list<std::string_view> exclusions);
+                                 float maxDistance, std::initializer_list<std::string_view> exclusions,
+                                 Ptr<const Kelvo::Transform> passedOver = nullptr);
 
     // GUI buttons and popups.
     bool VerifyGUIButton(Ptr<GUIButton> button);

@@ -542,7 +542,8 @@ bool KeyboardNavigationController::VerifyElement(Ptr<Element> element) const {
 
 bool KeyboardNavigationController::CanClickViaMouse(const Kelvo::Transform& target, Vector3 origin, Vector3 direction,
                                                     float maxDistance,
-                                                    std::initializer_list<std::string_view> exclusions) {
+                                                    std::initializer_list<std::string_view> exclusions,
+                                                    Ptr<const Kelvo::Transform> passedOver) {
     using Type = ViewModels::QuintorElementType;
     auto hits = Kelvo::Physics::RaycastAll(Kelvo::Ray{origin, direction}, maxDistance, Kelvo::Layers::AllMask);
     std::ranges::stable_sort(hits, {}, &Kelvo::RaycastHit::Distance);
@@ -553,7 +554,8 @@ bool KeyboardNavigationController::CanClickViaMouse(const Kelvo::Transform& targ
             continue;
         }
         const std::string name = Text::ToLower(collider->GetGameObject().GetName());
-        if (std::ranges::any_of(exclusions, [&name](std::string_view prefix) { return name.starts_with(prefix); })) {
+        if (std::ranges::any_of(exclusions, [&name](std::string_view prefix) { return name.starts_with(prefix); }) ||
+            (passedOver && collider->GetTransform().IsChildOf(*passedOver))) {
             continue;
         }
         const Ptr<QuintorElement> component = collider->GetGameObject().GetComponent<QuintorElement>();
@@ -576,9 +578,15 @@ void KeyboardNavigationController::CheckIfElementsAreBlocked() {
     }
     const Vector3 origin = camera->ViewportToWorldPoint({0.5f, 0.5f, 0.5f});
     const auto exclusions = {std::string_view("kivtab"), std::string_view("3dclickcollider")};
+    // The held tablet hides nothing of the room, whatever its artist named it: the list is built when the tablet is
+    // put away, while it still stands in front of the eye, and nothing builds it again once it is down.
+    const Ptr<ViewModels::Hand> hand = GetKivtabHand();
+    const Ptr<Element> tablet = hand ? hand->GetCurrentElement() : nullptr;
+    const Ptr<Kelvo::GameObject> tabletObject = tablet ? ObjectOf(*tablet) : nullptr;
+    const Ptr<const Kelvo::Transform> passedOver = tabletObject ? &tabletObject->GetTransform() : nullptr;
     const auto sees = [&](const Kelvo::Transform& target, Vector3 point) {
         const Vector3 toPoint = point - origin;
-        return CanClickViaMouse(target, origin, toPoint.Normalized(), toPoint.Magnitude(), exclusions);
+        return CanClickViaMouse(target, origin, toPoint.Normalized(), toPoint.Magnitude(), exclusions, passedOver);
     };
     std::erase_if(_navigatableElements, [&](const Weak<Element>& entry) -> bool {
         const Ptr<Element> element = entry;

@@ -370,6 +370,9 @@ protected:
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
     static KeyboardNavigationController& Navigation() { return *KeyboardNavigationController::GetInstance(); }
+    static ViewModels::Hand& LeftHand() {
+        return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));
+    }
 
     void StartLab() {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
@@ -449,6 +452,12 @@ protected:
 
 TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedLast) {
     StartLab();
+    // Raised before the first question, the tablet holds only its Put away, which lowers it again.
+    Press(KeyCode::Space, 1);
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
+    ASSERT_NO_FATAL_FAILURE(Choose("PutAwayButton", KeyCode::Tab, 0.1));
+    EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
     for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
         const std::string task = OpenTask();
         ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
