@@ -102,15 +102,16 @@ void ConversationManager::ShowConversationFor(Ptr<IViewModel> viewModel) {
     ShowConversation(*conversation);
 }
 
+// A lab without the tablet's dialogue has never shown a preview there, so there is nothing to stop; every selection
+// stops the preview first, and would otherwise fail in such a lab.
 void ConversationManager::StopCurrentConversation() {
     const Zarar::Interfaces::IEngine& engine = GetBuilder().GetEngine();
-    if (const Ptr<Zarar::Interfaces::IConversationManager> conversations = engine.GetConversationManager()) {
+    const Ptr<Zarar::Interfaces::IConversationManager> conversations = engine.GetConversationManager();
+    if (const Ptr<ViewModels::GUI::GUIDialogue> dialogue =
+            conversations ? conversations->SearchGUIDialogue(std::string(KivtabDialogueId)) : nullptr) {
         conversations->StopConversation(std::string(KivtabDialogueId));
-        if (const Ptr<ViewModels::GUI::GUIDialogue> dialogue =
-                conversations->SearchGUIDialogue(std::string(KivtabDialogueId))) {
-            if (const Ptr<Tirnel::Collection<ConversationOption>> options = dialogue->GetOptions()) {
-                options->Clear();
-            }
+        if (const Ptr<Tirnel::Collection<ConversationOption>> options = dialogue->GetOptions()) {
+            options->Clear();
         }
     }
     if (const Ptr<Conversation> current = _currentConversation) {

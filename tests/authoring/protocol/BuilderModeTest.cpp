@@ -4,6 +4,7 @@
 #include "kit/json/Json.h"
 #include "settings/ISetup.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/base/Viewable.h"
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
 
@@ -16,8 +17,8 @@ namespace {
 /// A real engine with its builder attached to the link, as builder mode runs it.
 class BuilderModeTest : public Testing::EngineFixture {
 protected:
-    void StartBuilder() {
-        StartScene(R"(<Element Id="Cup" Title="Cup"/>)",
+    void StartBuilder(std::string_view elements = R"(<Element Id="Cup" Title="Cup"/>)") {
+        StartScene(elements,
                    R"(<Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks><Task Id="Pour"/></Tasks></Mission>
                       </Missions></Quest></Quests>)");
         _builder = Make<Zemra::Zarar::Builder::Core::Builder>(GetEngine());
@@ -135,6 +136,34 @@ TEST_F(BuilderModeTest, AfterAResetOnlyTheFixedIdsResolve) {
               Send(expose + cup + R"("]})")["ErrorMessage"].get<std::string>());
     EXPECT_EQ("SceneCollection", Send(expose + R"(Scenes"]})")["ReturnedValue"]["Type"]);
     EXPECT_EQ("GUIScreens", Send(expose + R"(GUIScreens"]})")["ReturnedValue"]["ExposeId"]);
+}
+
+// A lab may show its conversations elsewhere than on the tablet's own dialogue: the canvas has no conversation to
+// stop there, and the selection goes on to the GUI editing.
+TEST_F(BuilderModeTest, ASelectionInALabWithoutTheTabletsDialogueIsShownAndReachesTheGUIPages) {
+    StartBuilder(R"(<Element Id="Cup" Title="Cup"/><Element Id="Board"><Screens><Screen Id="Panel"><GUIScreen Id="Main">
+                      <GUIPage Id="One" IsDefault="true"/><GUIPage Id="Two" IsVisible="false"/></GUIScreen></Screen>
+                    </Screens></Element>)");
+    const auto select = [this](const std::string& id, Object& viewModel, bool isGUIEditing) {
+        return Send(R"({"Type":"execute-method","CallId":")" + id +
+                    R"(","ClassName":"Interactivity","MethodName":"ApplySelectionTo3dScene","MethodArguments":[")" +
+                    IdOf(viewModel) + "\"," + (isGUIEditing ? "true" : "false") + "]}");
+    };
+    const auto pages = [this] {
+        std::string visible;
+        for (const char* id : {"One", "Two"}) {
+            visible += Find<ViewModels::Viewable>(id).IsVisible() ? "V" : "-";
+        }
+        return visible;
+    };
+    EXPECT_EQ(R"({"Type":"callback","CallId":"cup"})",
+              WriteJson(select("cup", Find<ViewModels::Element>("Cup"), false)));
+    EXPECT_EQ(R"({"Type":"callback","CallId":"two"})",
+              WriteJson(select("two", Find<ViewModels::Viewable>("Two"), true)));
+    EXPECT_EQ("-V", pages());
+    EXPECT_EQ(R"({"Type":"callback","CallId":"back"})",
+              WriteJson(select("back", Find<ViewModels::Element>("Cup"), false)));
+    EXPECT_EQ("V-", pages());
 }
 
 TEST_F(BuilderModeTest, ADestroyedBuilderStaysDestroyedAndFindsItsTemplates) {
