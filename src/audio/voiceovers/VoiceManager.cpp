@@ -151,12 +151,8 @@ Ptr<Voice> VoiceManager::VoiceForVoiceId(const std::string& voiceId) const {
 std::string VoiceManager::MakeTextReadable(const std::string& text) const {
     std::string shown = Helpers::Extensions::StringExtensions::Localize(text);
     if (const auto setup = _engine ? _engine->GetSetup() : nullptr) {
-        try {
-            shown = Helpers::MarkupSupport::MarkupHelper::GetBasicTextToDisplay(
-                shown, Helpers::Extensions::SetupExtensions::GetPlatformMode(*setup));
-        } catch (const std::exception&) {
-            // Logged where it failed; the authored text is read as it is.
-        }
+        shown = Helpers::MarkupSupport::MarkupHelper::GetBasicTextOrAsWritten(
+            shown, Helpers::Extensions::SetupExtensions::GetPlatformMode(*setup));
     }
     return PhrasePreparer::GetReadablePhrase(shown, false, false);
 }

@@ -95,8 +95,10 @@ protected:
 };
 
 TEST_F(DropDownListTest, FixedItemsAreShownWithTheirMarkupConverted) {
-    auto& list = StartList(R"(Items="a;; b;H&lt;sub>2&lt;/sub>;")");
-    EXPECT_THAT(list.GetItemTitles().GetValues(), ElementsAre("a", " b", "H[sub]2[/sub]"));
+    // An item whose markup cannot be read is offered as it is written.
+    Testing::ExpectLogged("MarkupHelper could not prepare text for display: [Salt & pepper]");
+    auto& list = StartList(R"(Items="a;; b;H&lt;sub>2&lt;/sub>;Salt &amp; pepper;")");
+    EXPECT_THAT(list.GetItemTitles().GetValues(), ElementsAre("a", " b", "H[sub]2[/sub]", "Salt & pepper"));
     list.SetSelectedItem("H<sub>2</sub>");
     EXPECT_EQ(list.GetText(), "H[sub]2[/sub]");
 }

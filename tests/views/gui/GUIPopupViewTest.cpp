@@ -1,5 +1,6 @@
 #include "views/gui/panels/GUIPopupView.h"
 
+#include "engine/managers/ConversationManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
@@ -10,6 +11,7 @@
 #include "views/common/TweenHelper.h"
 #include "views/gui/GUIViewFixture.h"
 #include "views/gui/bindings/input/ClickListeners.h"
+#include "views/gui/widgets/GUILabelView.h"
 
 namespace Zemra::Zarar::Views {
 
@@ -76,6 +78,27 @@ TEST_F(GUIPopupViewTest, ShowingAgainReusesWhatTheFirstShowingBuilt) {
     EXPECT_EQ(ObjectOf("Agree").GetComponentsInChildren<Kelvo::UISprite>(true).size(), 1);
     EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).size(), 1);
     EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).at(0)->GetText(), "Hello");
+}
+
+// An author who writes "&" or "<" in a sentence means the character: the learner still gets the conversation.
+TEST_F(GUIPopupViewTest, ASentenceWhoseMarkupCannotBeReadIsShownAsWritten) {
+    StartGUI(R"(<GUIDialogue Id="Dialogue" DataContext="Dialogue" IsVisible="false" IsNotificationPopup="false">
+            <GUILabel Id="Sentence" Size="600,80" Text="{Binding Sentence}"/>
+            <GUILabel Id="Note" Size="600,80" Text="Note"/></GUIDialogue>)",
+             R"(<Conversations><Conversation Id="Salt" Sentence="Salt &amp; pepper: 5 &lt; 6, &lt;strong&gt;really"/>
+                 <Conversation Id="Fine" Sentence="Fine &lt;strong&gt;now&lt;/strong&gt;"/></Conversations>)");
+    const std::string written = "Salt & pepper: 5 < 6, <strong>really";
+    Testing::ExpectLogged("MarkupHelper could not prepare text for display: [" + written);
+    GetEngine().GetConversationManager()->StartConversation("Dialogue", "Salt", "", false, nullptr, true);
+    Find<ViewModels::GUI::GUILabel>("Note").SetText(written);
+    SceneTest::RunFrames(2);
+    EXPECT_TRUE(Find<GUIDialogue>("Dialogue").IsVisible());
+    EXPECT_EQ(ViewOf<GUI::GUILabelView>("Sentence").GetLabelWidget()->GetText(), written);
+    EXPECT_EQ(ViewOf<GUI::GUILabelView>("Note").GetLabelWidget()->GetText(), written);
+
+    GetEngine().GetConversationManager()->StartConversation("Dialogue", "Fine", "", false, nullptr, true);
+    SceneTest::RunFrames(2);
+    EXPECT_EQ(ViewOf<GUI::GUILabelView>("Sentence").GetLabelWidget()->GetText(), "Fine [b]now[/b]");
 }
 
 } // namespace

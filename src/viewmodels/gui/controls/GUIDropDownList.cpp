@@ -132,7 +132,7 @@ void GUIDropDownList::AddItems(const std::vector<std::string>& items) {
     const auto platform = Helpers::Extensions::SetupExtensions::GetPlatformMode(*engine->GetSetup());
     for (const std::string& item : items) {
         const std::string prepared = engine->GetTextPreparer()->PrepareForDisplay(item);
-        _itemTitles.Add(item, Helpers::MarkupSupport::MarkupHelper::GetBasicTextToDisplay(prepared, platform));
+        _itemTitles.Add(item, Helpers::MarkupSupport::MarkupHelper::GetBasicTextOrAsWritten(prepared, platform));
     }
 }
 

@@ -29,6 +29,14 @@ std::string GetBasicTextToDisplay(std::string_view text, PlatformMode platformMo
     return GetRichTextAsXmlToDisplay(text, platformMode)->GetText();
 }
 
+std::string GetBasicTextOrAsWritten(std::string_view text, PlatformMode platformMode) {
+    try {
+        return GetBasicTextToDisplay(text, platformMode);
+    } catch (const PlatformException&) {
+        return std::string(text);
+    }
+}
+
 std::vector<XmlElementPtr> GetElementsToDisplay(XmlElement& rootElement) {
     std::vector<XmlElementPtr> elements = rootElement.GetElements();
     elements.insert(elements.begin(), rootElement.Share());

@@ -17,6 +17,9 @@ XmlElementPtr GetRichTextAsXmlToDisplay(std::string_view text, PlatformMode plat
 std::string GetRichTextAsStringToDisplay(std::string_view text, PlatformMode platformMode);
 /// With the inline markup, but without elements.
 std::string GetBasicTextToDisplay(std::string_view text, PlatformMode platformMode);
+/// The same, or the text as it is written when it cannot be converted: what the learner reads or hears then is the
+/// author's text, and the failure is in the log.
+std::string GetBasicTextOrAsWritten(std::string_view text, PlatformMode platformMode);
 
 /// The element itself, then its child elements.
 std::vector<XmlElementPtr> GetElementsToDisplay(XmlElement& rootElement);

@@ -66,7 +66,7 @@ void WexaTextBinding::ShowInLabel(const std::string& text) {
     const Ptr<Kelvo::UILabel> label = _uiLabelReceiver;
     IEngine& engine = GetEngineRoot();
     const auto platform = Extensions::SetupExtensions::GetPlatformMode(*engine.GetSetup());
-    const std::string plain = MarkupSupport::MarkupHelper::GetBasicTextToDisplay(text, platform);
+    const std::string plain = MarkupSupport::MarkupHelper::GetBasicTextOrAsWritten(text, platform);
     const Ptr<LocalizationHelper> localization = engine.GetLocalizationHelper();
     if (!localization) {
         label->SetText(plain);

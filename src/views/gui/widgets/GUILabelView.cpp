@@ -176,7 +176,7 @@ void GUILabelView::UpdateWidgetText() {
     }
     const Ptr<IEngine> engine = GetViewModel().GetEngineRoot();
     const auto platform = Helpers::Extensions::SetupExtensions::GetPlatformMode(*engine->GetSetup());
-    const std::string text = Helpers::MarkupSupport::MarkupHelper::GetBasicTextToDisplay(_labelText, platform);
+    const std::string text = Helpers::MarkupSupport::MarkupHelper::GetBasicTextOrAsWritten(_labelText, platform);
     const Ptr<Helpers::LocalizationHelper> localization = Helpers::LocalizationHelper::GetDefault();
     _wasGrowingFreely = _widget->GetOverflow() == Kelvo::TextOverflow::ResizeFreely;
     _widget->SetText(localization ? localization->UpdateUILabelText(text, _widget.Get()) : text);
