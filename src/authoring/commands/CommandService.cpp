@@ -2,6 +2,7 @@
 
 #include "authoring/commands/Command.h"
 #include "authoring/protocol/BuilderException.h"
+#include "authoring/services/PlaceholderService.h"
 #include "authoring/services/WorkFlowService.h"
 #include "foundation/logging/DebugHelper.h"
 
@@ -130,7 +131,11 @@ void CommandService::DoExecute(Interfaces::ICommand& command) {
     if (!command.CanExecute()) {
         throw PlatformException("Cannot execute command of type {0}", Commands::CommandTypeName(command));
     }
-    command.Execute();
+    if (const Ptr<PlaceholderService> placeholders = GetBuilder().GetPlaceholderService()) {
+        placeholders->RunEdit(command, [&] { command.Execute(); });
+    } else {
+        command.Execute();
+    }
     _executedCommands->Push(held);
 }
 
@@ -140,6 +145,9 @@ void CommandService::DoReverse() {
         throw PlatformException("Cannot reverse command of type {0}", Commands::CommandTypeName(*command));
     }
     command->Reverse();
+    if (const Ptr<PlaceholderService> placeholders = GetBuilder().GetPlaceholderService()) {
+        placeholders->TakeBackMarksOf(*command);
+    }
     _reversedCommands->Push(command);
 }
 

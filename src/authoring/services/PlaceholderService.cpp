@@ -1,5 +1,6 @@
 #include "authoring/services/PlaceholderService.h"
 
+#include "authoring/commands/ICommand.h"
 #include "authoring/helpers/GlobalChangeDetector.h"
 #include "authoring/save/SaveService.h"
 #include "core/attached/AttachedProperties.h"
@@ -108,6 +109,7 @@ void PlaceholderService::Destroy() {
 void PlaceholderService::ReleaseReferences() {
     _nonInitializedPlaceholders.clear();
     _allPlaceholders.clear();
+    _marksByEdit.clear();
     Super::ReleaseReferences();
 }
 
@@ -249,15 +251,63 @@ void PlaceholderService::PersistentChangeHandler(Base& viewModel, const Dependen
     }
     if (viewModel.IsCreatedByPlaceholder()) {
         Placeholder& placeholder = GetAndValidatePlaceholderFor(viewModel);
+        Remember(placeholder, true);
         TurnItemBased(Require(placeholder.GetCurrentElement(), "currentElement"));
         placeholder.SetHasOwnChanges(true);
         for (Ptr<Placeholder> inner = &placeholder; inner->IsCreatedByPlaceholder();) {
             Placeholder& outer = GetAndValidatePlaceholderFor(*inner);
+            Remember(outer, true);
             TurnItemBased(Require(outer.GetCurrentElement(), "currentElement"));
             inner = &outer;
         }
     } else if (viewModel.IsItemBased()) {
-        GetAndValidatePlaceholderFor(viewModel).SetHasOwnChanges(true);
+        Placeholder& placeholder = GetAndValidatePlaceholderFor(viewModel);
+        if (!placeholder.HasOwnChanges()) {
+            Remember(placeholder, false);
+        }
+        placeholder.SetHasOwnChanges(true);
+    }
+}
+
+void PlaceholderService::Remember(Placeholder& placeholder, bool turnsItemBased) {
+    if (_marksOfRunningEdit) {
+        _marksOfRunningEdit->push_back(
+            {&placeholder, placeholder.GetCurrentElement(), turnsItemBased, placeholder.HasOwnChanges()});
+    }
+}
+
+// An undone edit leaves the instance as its item made it; were it still marked, the document would keep a copy of
+// the item that no longer follows it.
+void PlaceholderService::RunEdit(Interfaces::ICommand& command, const std::function<void()>& edit) {
+    std::vector<Mark> marks;
+    std::vector<Mark>* const outer = std::exchange(_marksOfRunningEdit, &marks);
+    const Finally restore([&] { _marksOfRunningEdit = outer; });
+    edit();
+    std::erase_if(_marksByEdit, [&](const auto& entry) { return !entry.first || entry.first == &command; });
+    if (!marks.empty()) {
+        _marksByEdit.emplace_back(&command, std::move(marks));
+    }
+}
+
+void PlaceholderService::TakeBackMarksOf(Interfaces::ICommand& command) {
+    const auto entry = std::find_if(_marksByEdit.begin(), _marksByEdit.end(),
+                                    [&](const auto& item) { return item.first == &command; });
+    if (entry == _marksByEdit.end()) {
+        return;
+    }
+    const std::vector<Mark> marks = std::move(entry->second);
+    _marksByEdit.erase(entry);
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        const Ptr<Placeholder> placeholder = mark->Placeholder;
+        const Ptr<Element> instance = mark->Instance;
+        if (!placeholder || !instance || placeholder->GetCurrentElement() != instance) {
+            continue;
+        }
+        if (mark->TurnedItemBased) {
+            instance->SetIsItemBased(false);
+            instance->SetIsCreatedByPlaceholder(true);
+        }
+        placeholder->SetHasOwnChanges(mark->HadOwnChanges);
     }
 }
 

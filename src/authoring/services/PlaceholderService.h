@@ -8,6 +8,10 @@ class Element;
 class Placeholder;
 } // namespace Zemra::Zarar::ViewModels
 
+namespace Zemra::Zarar::Builder::Interfaces {
+class ICommand;
+} // namespace Zemra::Zarar::Builder::Interfaces
+
 namespace Zemra::Zarar::Builder::Services {
 
 /// What a saved document may leave out of a placeholder.
@@ -32,6 +36,12 @@ public:
     PlaceholderCleanupDirective GetPlaceholderCleanupDirectives(const std::string& placeholderId) const;
     std::vector<Ptr<ViewModels::Placeholder>> GetAllPlaceholders() const;
 
+    /// Runs an edit and remembers which instances it was the first to mark as edited.
+    void RunEdit(Interfaces::ICommand& command, const std::function<void()>& edit);
+    /// After the undo of an edit, the instances that it marked count as unchanged again, as far as each still holds
+    /// the element that the edit marked.
+    void TakeBackMarksOf(Interfaces::ICommand& command);
+
     static PlaceholderCleanupDirective SetFlag(PlaceholderCleanupDirective enumeration,
                                                PlaceholderCleanupDirective flag, bool value);
 
@@ -50,7 +60,16 @@ private:
     /// A persistent change of an active view model; a null property stands for a change of its collections.
     void PersistentChangeHandler(ViewModels::Base& viewModel, const DependencyProperty* property);
     void DeactivationHandler(ViewModels::Base& viewModel);
-    void MarkItemBased(ViewModels::Placeholder& placeholder);
+    /// A placeholder as an edit found it: the instance it held, whether the edit turned that instance item-based,
+    /// and whether the placeholder had own changes before.
+    struct Mark {
+        Weak<ViewModels::Placeholder> Placeholder;
+        Weak<ViewModels::Element> Instance;
+        bool TurnedItemBased = false;
+        bool HadOwnChanges = false;
+    };
+
+    void Remember(ViewModels::Placeholder& placeholder, bool turnsItemBased);
     void ResetPlaceholder(ViewModels::Placeholder& placeholder, bool destroyViewOnly);
     void ReinitializePlaceholderCurrentElement(ViewModels::Placeholder& placeholder);
     void Instantiate(ViewModels::Placeholder& placeholder);
@@ -61,6 +80,8 @@ private:
     std::vector<Weak<ViewModels::Placeholder>> _nonInitializedPlaceholders;
     bool _isSubscribed = false;
     bool _isInstantiating = false;
+    std::vector<Mark>* _marksOfRunningEdit = nullptr;
+    std::vector<std::pair<Weak<Interfaces::ICommand>, std::vector<Mark>>> _marksByEdit;
 };
 
 } // namespace Zemra::Zarar::Builder::Services

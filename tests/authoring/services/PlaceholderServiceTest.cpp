@@ -1,5 +1,7 @@
 #include "authoring/services/PlaceholderService.h"
 
+#include "authoring/commands/CommandService.h"
+#include "authoring/commands/SetterCommand.h"
 #include "authoring/protocol/Builder.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/collections/BaseCollection.h"
@@ -163,6 +165,33 @@ TEST_F(NestedPlaceholderTest, AnEditInsideANestedInstanceMarksOnlyItsPlaceholder
     EXPECT_FALSE(hook.HasOwnChanges());
     EXPECT_TRUE(Held("Stand").IsCreatedByPlaceholder()) << "re-instantiating the inner one restores the outer";
     EXPECT_FALSE(Held("Stand").IsItemBased());
+}
+
+// An edit inside the nested instance, undone, leaves both instances as their items make them; an edit made after
+// another one on the same instance takes back only what it changed.
+TEST_F(NestedPlaceholderTest, UndoingAnEditInsideANestedInstanceLeavesBothUnchanged) {
+    StartRack();
+    Placeholder& hook = InnerHook();
+    Builder::Services::CommandService& commands = *_builder->GetCommandService();
+    const auto retitle = [&](Element& element, const std::string& title) {
+        commands.Execute(*Make<Builder::Commands::SetterCommand>(element, Element::TitleProperty, Kit::Value(title)));
+    };
+    retitle(*hook.GetCurrentElement(), "Beaker");
+    retitle(Held("Stand"), "Shelf");
+    ASSERT_TRUE(hook.HasOwnChanges());
+    ASSERT_TRUE(Slot("Stand").HasOwnChanges());
+
+    commands.Undo();
+    EXPECT_FALSE(Slot("Stand").HasOwnChanges()) << "the stand's own edit is gone";
+    EXPECT_TRUE(Held("Stand").IsItemBased()) << "the hook's edit is still inside it";
+    EXPECT_TRUE(hook.HasOwnChanges());
+
+    commands.Undo();
+    EXPECT_FALSE(hook.HasOwnChanges());
+    EXPECT_TRUE(hook.GetCurrentElement()->IsCreatedByPlaceholder());
+    EXPECT_TRUE(Held("Stand").IsCreatedByPlaceholder());
+    EXPECT_FALSE(Held("Stand").IsItemBased());
+    EXPECT_EQ(static_cast<int>(Service().GetPlaceholderCleanupDirectives("Stand")), 5);
 }
 
 } // namespace

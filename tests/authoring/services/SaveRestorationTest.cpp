@@ -172,6 +172,36 @@ TEST_F(SaveRestorationTest, EditsThatAreAllUndoneSaveTheDocumentAsItWas) {
     EXPECT_EQ(edited, Saved());
 }
 
+// An instance whose edits are all undone is the item's again: the document leaves it out, so that it keeps
+// following the item.
+TEST_F(SaveRestorationTest, AnInstanceWhoseEditsAreUndoneIsLeftOutAgainAndRedoWritesItOnceMore) {
+    StartBuilder();
+    const std::string before = Saved();
+    ViewModels::Element& flask = *Find<ViewModels::Placeholder>("Left").GetCurrentElement();
+    Builder::Services::CommandService& commands = *_builder->GetCommandService();
+    const auto edit = [&](const DependencyProperty& property, Kit::Value value) {
+        commands.Execute(*Make<Builder::Commands::SetterCommand>(flask, property, std::move(value)));
+    };
+    edit(ViewModels::Element::TitleProperty, std::string("Beaker"));
+    edit(ViewModels::Element::MassProperty, 0.25);
+    const std::string edited = Saved();
+    ASSERT_THAT(edited, HasSubstr(R"(HasOwnChanges="true")"));
+    ASSERT_THAT(edited, HasSubstr(R"(Title="Beaker")"));
+
+    commands.Undo();
+    const std::string titled = Saved();
+    EXPECT_THAT(titled, HasSubstr(R"(Title="Beaker")")) << "the first edit stands";
+    EXPECT_THAT(titled, HasSubstr(R"(HasOwnChanges="true")"));
+    commands.Undo();
+    EXPECT_EQ(before, Saved());
+    EXPECT_TRUE(flask.IsCreatedByPlaceholder());
+    EXPECT_FALSE(flask.IsItemBased());
+
+    commands.Redo();
+    commands.Redo();
+    EXPECT_EQ(edited, Saved());
+}
+
 TEST_F(SaveRestorationTest, PagesOverriddenForGUIEditingAreSavedAsTheyWere) {
     StartBuilder();
     const std::string before = Saved();
