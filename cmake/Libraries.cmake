@@ -16,6 +16,8 @@ pkg_check_modules(TESTING REQUIRED gtest gmock benchmark cpp-httplib)
 include_directories(SYSTEM ${SYSTEM_INCLUDE_DIRS} ${LOADED_INCLUDE_DIRS} /usr/include/recastnavigation)
 # The window and picture libraries are loaded on a thread of their own while a run starts
 # (platform/window/WindowLibrary.cpp): linked, their fifty libraries would hold up every start by some ten
-# milliseconds. Only their headers are used here.
-list(REMOVE_ITEM SYSTEM_LIBRARIES SDL2_image SDL2)
+# milliseconds. The sound library is loaded when a sound device is first opened (platform/audio/SoundLibrary.cpp):
+# linked, it and the sound servers' libraries would cost every start some three milliseconds, though a headless run
+# never opens a device. Only their headers are used here.
+list(REMOVE_ITEM SYSTEM_LIBRARIES SDL2_image SDL2 openal)
 set(SYSTEM_LIBRARIES ${SYSTEM_LIBRARIES} tinygltf Recast Detour Threads::Threads ${CMAKE_DL_LIBS})

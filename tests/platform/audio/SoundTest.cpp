@@ -1,9 +1,15 @@
+#include "kit/io/File.h"
+#include "kit/text/Text.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/audio/Tones.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/Debug.h"
 #include "support/SceneTest.h"
+
+#include <gmock/gmock.h>
 
 #include <cmath>
 
@@ -112,6 +118,49 @@ TEST_F(Sounds, WithoutADeviceTheyEndOnTimeAtAnyVolume) {
         EXPECT_FALSE(source.IsPlaying()) << "pitch " << pitch << ", volume " << volume;
         source.GetGameObject().Destroy();
     }
+}
+
+bool IsSoundLibraryLoaded() {
+    return Text::Contains(File::ReadAllText("/proc/self/maps"), "libopenal");
+}
+
+/// A headless run opens no device, so its sounds keep their time without the library ever being loaded; the first
+/// device opened loads it.
+TEST_F(Sounds, PlayWithoutLoadingTheSoundLibraryUntilADeviceIsOpened) {
+    // A fresh process, in which no other test has opened a device.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AudioSource& silent = AddSource(ToneOgg());
+            silent.Play();
+            RunSeconds(0.5);
+            if (!silent.IsPlaying() || IsSoundLibraryLoaded()) {
+                std::exit(1);
+            }
+            if (!AudioDevice::OpenLoopback(MixFrequency) || !IsSoundLibraryLoaded()) {
+                std::exit(2);
+            }
+            GameObject::Create("Ear").AddComponent<AudioListener>();
+            AddSource(ToneOgg()).Play();
+            std::exit(Listen(0.4).Loudness > 0.02 ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+/// Where the sound library is missing, or the file of its name is some other library, the run is told why it hears
+/// nothing, and has no library to call.
+TEST_F(Sounds, AMissingOrForeignSoundLibraryIsToldOfAndNeverCalled) {
+    std::vector<std::string> warnings;
+    Debug::LogMessageReceived() += {Owner(), [&](const std::string& message, const std::string&, LogType type) {
+                                        if (type == LogType::Warning) {
+                                            warnings.push_back(message);
+                                        }
+                                    }};
+    EXPECT_EQ(SoundLibrary::Load("libquintor-no-such-sound.so.1"), nullptr);
+    EXPECT_EQ(SoundLibrary::Load("libm.so.6"), nullptr);
+    EXPECT_THAT(warnings,
+                testing::ElementsAre(testing::HasSubstr("No sound can be heard: libquintor-no-such-sound.so.1"),
+                                     "No sound can be heard: libm.so.6 lacks alcOpenDevice."));
 }
 
 TEST_F(Sounds, AOneShotGoesWithItsSoundAndALoopGoesOn) {
