@@ -4,6 +4,7 @@
 #include "kit/io/Digest.h"
 #include "net/http/Decoding.h"
 #include "net/pipeline/UwrSenderHelper.h"
+#include "platform/assets/AssetBundle.h"
 
 namespace Zemra::Zarar::Core::DataLoading::Web {
 namespace {
@@ -49,7 +50,9 @@ private:
         if (!_hash || !_hash->IsValid()) {
             return true;
         }
-        const std::string digest = Digest::Md5(data);
+        // A bundle read ahead from the lab's own folder has had its digest worked out beside the main thread.
+        const std::optional<std::string> ahead = Kelvo::AssetBundle::TakeDigestAhead(data);
+        const std::string digest = ahead ? *ahead : Digest::Md5(data);
         if (Kelvo::Hash128::Parse(digest) == *_hash) {
             return true;
         }

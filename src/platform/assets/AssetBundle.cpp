@@ -35,6 +35,10 @@ void AssetBundle::PrepareAhead(std::string path) {
     FilePreparation::StartAhead(std::move(path));
 }
 
+std::optional<std::string> AssetBundle::TakeDigestAhead(ByteView content) {
+    return FilePreparation::TakeDigestAhead(content);
+}
+
 Ptr<AssetBundle> AssetBundle::FindLoaded(std::string_view name) {
     Ptr<AssetBundle> newest;
     for (const Ref<AssetBundle>& bundle : Global<LoadedBundles>().All) {

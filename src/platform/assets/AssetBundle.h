@@ -25,6 +25,9 @@ public:
     /// Reads the bundle file at `path` and prepares its files on a thread of their own, where the program lends one,
     /// for a bundle that will be loaded soon. Loading the same bytes later takes them as they are by then.
     static void PrepareAhead(std::string path);
+    /// The MD5 digest of these bytes, as lower-case hexadecimal text, where `PrepareAhead` read exactly them and
+    /// worked it out beside the main thread; none otherwise.
+    static std::optional<std::string> TakeDigestAhead(ByteView content);
 
     /// The bundle of that name that was loaded last.
     static Ptr<AssetBundle> FindLoaded(std::string_view name);

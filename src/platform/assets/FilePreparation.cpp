@@ -1,5 +1,6 @@
 #include "platform/assets/FilePreparation.h"
 
+#include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/Resources.h"
@@ -30,6 +31,8 @@ struct FilePreparation::AheadBundle {
     bool IsBegun = false;
     /// The file as it was read, to be matched byte for byte with the bundle that is loaded.
     Bytes Content;
+    /// The MD5 digest of `Content`, set with it, so that the load need not work it out again.
+    std::string Digest;
     std::optional<ZipReader> Archive;
     /// Set, with the archive, once the file is read and its files are listed.
     std::shared_ptr<FilePreparation> Preparation;
@@ -196,17 +199,20 @@ void FilePreparation::ReadAhead(AheadBundle& ahead) {
             return;
         }
         Bytes content = File::ReadAllBytes(ahead.Path);
+        std::string digest = Digest::Md5(content);
         ZipReader archive = ZipReader::FromBytes(content);
         const std::vector<std::string> paths = ChooseFiles(BundleIndex::Parse(archive.ReadText(BundleIndex::FileName)));
         const std::scoped_lock lock(ahead.Lock);
         if (ahead.IsAbandoned) {
             return;
         }
+        // A bundle without files to prepare is kept only for its digest, until the load asks for it.
+        ahead.Content = std::move(content);
+        ahead.Digest = std::move(digest);
         if (paths.empty()) {
             ahead.IsAbandoned = true;
             return;
         }
-        ahead.Content = std::move(content);
         ahead.Preparation = std::make_shared<FilePreparation>(archive.Share(), paths);
         ahead.Archive.emplace(std::move(archive));
     } catch (const std::exception&) {
@@ -242,6 +248,25 @@ std::optional<FilePreparation::Ahead> FilePreparation::TakeAhead(ByteView conten
             line.Entries.push_back({taken.Preparation, nullptr});
         }
         return taken;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FilePreparation::TakeDigestAhead(ByteView content) {
+    std::vector<std::shared_ptr<AheadBundle>>& bundles = AheadBundles();
+    for (auto each = bundles.begin(); each != bundles.end(); ++each) {
+        AheadBundle& ahead = **each;
+        std::unique_lock lock(ahead.Lock);
+        if (ahead.Digest.empty() || ahead.Content != content) {
+            continue;
+        }
+        std::string digest = ahead.Digest;
+        const bool isLeftToTake = !ahead.IsAbandoned && ahead.Preparation;
+        lock.unlock();
+        if (!isLeftToTake) {
+            bundles.erase(each);
+        }
+        return digest;
     }
     return std::nullopt;
 }

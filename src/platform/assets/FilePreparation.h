@@ -53,6 +53,10 @@ public:
     /// lent thread has begun to read, and that may be these bytes, is then not read ahead any more.
     static std::optional<Ahead> TakeAhead(ByteView content);
 
+    /// The MD5 digest of a bundle that `StartAhead` has read by now with exactly these bytes, which the lent thread
+    /// worked out as it read them; none otherwise. A bundle that has no files to prepare is not kept after this.
+    static std::optional<std::string> TakeDigestAhead(ByteView content);
+
     /// Whatever `StartAhead` was given and nobody has taken, nobody will: an engine's bundles all go at once.
     static void DropAhead();
 

@@ -425,6 +425,34 @@ TEST_F(BundleTest, ABundleLoadedBeforeItsReadingAheadBeganIsNotReadAheadAfterAll
     FilePreparation::SetRunner(nullptr);
 }
 
+/// The digest that the manifest's hash is checked against is worked out by the lent thread that reads a bundle ahead,
+/// for exactly the bytes it read: a load of other bytes, even of the same size, works out its own.
+TEST_F(BundleTest, ABundleReadAheadGivesTheDigestOfExactlyItsBytes) {
+    RegisterWidgetTypes();
+    FilePreparation::SetRunner([](std::function<void()> work) { work(); });
+    const Bytes packed = Testing::SlowBundle(2);
+    Bytes changed = packed;
+    changed[changed.size() / 2] ^= 1;
+    Write("sheets.kelvo3d", packed);
+    Write("sounds.kelvo3d", "not even a bundle");
+    Write("plain/notes.txt", "no files to prepare");
+    const Bytes plain = BundlePacker::Pack(PathOf("plain"));
+    Write("plain.kelvo3d", plain);
+
+    for (const char* name : {"sheets.kelvo3d", "sounds.kelvo3d", "plain.kelvo3d"}) {
+        AssetBundle::PrepareAhead(PathOf(name));
+    }
+    EXPECT_EQ(AssetBundle::TakeDigestAhead(changed), std::nullopt) << "other bytes of the same size";
+    EXPECT_EQ(AssetBundle::TakeDigestAhead(packed), Digest::Md5(packed));
+    EXPECT_EQ(AssetBundle::TakeDigestAhead("not even a bundle"), std::nullopt) << "what is no bundle is not kept";
+    EXPECT_EQ(AssetBundle::TakeDigestAhead(plain), Digest::Md5(plain)) << "a bundle without files to prepare";
+    EXPECT_EQ(AssetBundle::TakeDigestAhead(plain), std::nullopt) << "which is not kept after that";
+    const Ref<AssetBundle> sheets = AssetBundle::LoadFromMemory(packed, "sheets");
+    EXPECT_EQ(sheets->LoadAsset<GameObject>("Sheet1")->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 512);
+    sheets->Unload(true);
+    FilePreparation::SetRunner(nullptr);
+}
+
 /// What lies outside the folder never comes into a bundle, however a link inside it leads there.
 TEST_F(BundleTest, ThePackerRefusesLinksThatLeadOutOfTheFolder) {
     Write("secret.txt", "password");
