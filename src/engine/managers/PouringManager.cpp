@@ -145,11 +145,14 @@ void PouringManager::ExitPouringMode() {
 void PouringManager::MoveHand(bool isActive) {
     ViewModels::Player& player = *_engine->GetPlayer();
     if (isActive) {
+        _pouringHand = player.HandHoldingElement(GetSourceContainer());
         player.PrepareToPourContent(GetSourceContainer(), GetTargetContainer(), {this, &PouringManager::ReadyToPour},
                                     nullptr);
-    } else {
-        player.ReverseHand(player.HandHoldingElement(GetSourceContainer()));
+        return;
     }
+    // A source thrown away while it poured is in no hand any more.
+    const Model::HandType holder = player.HandHoldingElement(GetSourceContainer());
+    player.ReverseHand(holder != Model::HandType::Unknown ? holder : _pouringHand);
 }
 
 void PouringManager::ReadyToPour() {

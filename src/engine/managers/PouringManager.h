@@ -2,6 +2,7 @@
 
 #include "core/properties/DependencyObject.h"
 #include "engine/Forward.h"
+#include "model/Enums.h"
 
 namespace Zemra::Zarar::ViewModels::Substances {
 class MixtureCollection;
@@ -112,6 +113,8 @@ private:
     bool CheckSolidMatter() const;
 
     Weak<IEngine> _engine;
+    /// The hand brought into the pouring pose, which goes back to rest also when what it held is gone.
+    Model::HandType _pouringHand = Model::HandType::Unknown;
 };
 
 } // namespace Zemra::Zarar::Core

@@ -14,6 +14,7 @@
 #include "support/HandStates.h"
 #include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
+#include "viewmodels/base/Action.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -185,13 +186,13 @@ protected:
 
     /// The right hand holds a jug of water over a cup on a bench beyond the learner's reach, so that a click on it
     /// is only a click; pouring mode has begun, and the hand is on its way.
-    Interfaces::IPouringManager& StartPouringTheJugIntoTheCup() {
+    Interfaces::IPouringManager& StartPouringTheJugIntoTheCup(std::string_view rest = {}) {
         StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
                      GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>)",
                  Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker"
                      IsPouringMode="true" MaxAmount="200"><Mixtures>{0}</Mixtures></CurrentElement>)",
                         Chemistry::Mixture({Chemistry::Water(0.1)})),
-                 Chemistry::SubstanceTypes());
+                 Chemistry::SubstanceTypes() + std::string(rest));
         PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(),
                    3.5f);
         Step(3);
@@ -513,6 +514,29 @@ TEST_F(LabClickTest, ARoomChangeWhilePouringEndsThePourAndTheNextRoomShows) {
     EXPECT_EQ(cup.GetMixtures()->GetTotalVolume(), poured) << "still flowing";
     EXPECT_FALSE(GetPlayerView().GetPlayerViewModel().IsHandsAnimating());
     auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
+}
+
+/// Content may throw the jug away while the learner pours from it. The pour ends with it: the hand that poured comes
+/// back to rest, and the lab takes clicks again.
+TEST_F(LabClickTest, AJugThrownAwayWhilePouringEndsThePourAndTheHandComesBack) {
+    Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup(
+        R"(<MessageHandlers><MessageHandler Message="Spill"><Actions><DiscardItemInHand Id="ThrowAway"/></Actions>
+            </MessageHandler></MessageHandlers>)");
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+    auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    PressAt(700);
+    DragLeftInSteps(700, 4);
+    ASSERT_FLOAT_EQ(pouring.GetTilt(), 0.5f);
+
+    Find<ViewModels::Action>("ThrowAway").Invoke();
+    ASSERT_FALSE(FindOrNull("Jug"));
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    Step();
+    EXPECT_FALSE(pouring.IsPouringModeActive());
+    EXPECT_FALSE(pouring.IsReadyToPour());
+    ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 3)) << "the hand stays busy";
+    EXPECT_FALSE(hand.IsAnimatingMovement());
     EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
 }
 
