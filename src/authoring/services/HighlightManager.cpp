@@ -41,6 +41,13 @@ Kelvo::Vector3 HighlightSizeOf(const Kelvo::GameObject& object) {
     return size;
 }
 
+/// A widget's object stands at the corner where its widgets begin, and its collider is fitted around them; the flat
+/// frame is centred on that collider. An element's frame stands on the floor at the element's origin.
+Kelvo::Vector3 FrameCentreOf(const Kelvo::GameObject& object) {
+    const auto collider = object.GetComponent<Kelvo::PrimitiveCollider>();
+    return collider ? collider->GetCenter() : Kelvo::Vector3::Zero;
+}
+
 } // namespace
 
 void HighlightManager::Init() {
@@ -91,6 +98,9 @@ void HighlightManager::Highlight(Ptr<ViewModels::Viewable> viewable) {
     SetChildActive(highlight, "Area", isElement);
     SetChildActive(highlight, "GUI", !isElement);
     highlight.GetTransform().SetLocalScale(HighlightSizeOf(*target));
+    if (!isElement) {
+        highlight.GetTransform().SetLocalPosition(FrameCentreOf(*target));
+    }
     _highlight = &highlight;
     _highlightedViewable = viewable;
 }
