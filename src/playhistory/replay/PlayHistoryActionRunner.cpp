@@ -85,7 +85,8 @@ bool PlayHistoryActionRunner::IsHeld() const {
 }
 
 bool PlayHistoryActionRunner::IsQuestComplete() const {
-    return _engine->GetActiveQuest() && _engine->GetActiveQuest()->GetMissions()->GetPercentCompleted() == 1;
+    const auto quest = _engine->GetActiveQuest();
+    return quest && quest->GetMissions()->GetPercentCompleted() == 1;
 }
 
 bool PlayHistoryActionRunner::CanProceed() const {

@@ -1,6 +1,6 @@
 #include "viewmodels/actions/flow/AsyncManager.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
@@ -48,6 +48,21 @@ void AdvanceEach(const std::vector<Ptr<T>>& actions, double deltaTime) {
     }
 }
 
+/// A stable sort by key, in place: the lists of a pass hold a few actions, and a library sort of them would take
+/// room of its own at every step.
+template <class T, class Key>
+void SortStably(std::vector<T>& items, const Key& key) {
+    for (std::size_t next = 1; next < items.size(); ++next) {
+        T item = items[next];
+        const auto itemKey = key(item);
+        std::size_t at = next;
+        for (; at > 0 && itemKey < key(items[at - 1]); --at) {
+            items[at] = items[at - 1];
+        }
+        items[at] = item;
+    }
+}
+
 std::string DescribeReplayPosition(const IEngine& engine) {
     const auto quest = engine.GetActiveQuest();
     const auto missions = quest ? quest->GetMissions() : nullptr;
@@ -77,15 +92,27 @@ int AsyncManager::IndexOf(Ptr<const Object> action) const {
     return found == _asyncActions.end() ? -1 : static_cast<int>(found - _asyncActions.begin());
 }
 
+AsyncManager::Role AsyncManager::RoleOf(const AsyncAction& action) {
+    if (action.GetKind() == Kind::AutomatedInteraction || action.GetKind() == Kind::Streak) {
+        return Role::Interaction;
+    }
+    if (Is<CompositeAction>(action)) {
+        return Role::List;
+    }
+    return Is<WaitAction>(action) ? Role::Wait : Role::Other;
+}
+
+/// The running actions of one role, in the order of registration. `Role::Other` takes every action but the lists:
+/// the phase that steps the others also steps the waits that do not end in it, and the interactions once more.
 template <class T>
-std::vector<Ptr<T>> AsyncManager::GetRunning() const {
-    std::vector<Ptr<T>> running;
+void AsyncManager::CollectRunning(Role role, std::vector<Ptr<T>>& running) const {
+    running.clear();
     for (const Registration& entry : _asyncActions) {
-        if (const Ptr<T> action = Cast<T>(entry.Action); action && action->IsRunning()) {
-            running.push_back(action);
+        const bool isOfRole = role == Role::Other ? entry.Role != Role::List : entry.Role == role;
+        if (isOfRole && entry.Action->IsRunning()) {
+            running.push_back(static_cast<T*>(entry.Action.Get()));
         }
     }
-    return running;
 }
 
 // Registration
@@ -95,7 +122,7 @@ void AsyncManager::Add(AsyncAction& action) {
         return;
     }
     CheckNoReplayedActionRuns(action);
-    _asyncActions.insert(_asyncActions.begin() + ChoosePosition(action), {action});
+    _asyncActions.insert(_asyncActions.begin() + ChoosePosition(action), {action, 0, RoleOf(action)});
     if (Is<CompositeAction>(action)) {
         CheckChildrenPrecede(action);
     }
@@ -105,8 +132,8 @@ void AsyncManager::CheckNoReplayedActionRuns(const AsyncAction& action) const {
     if (!IsPlayHistoryAction(action)) {
         return;
     }
-    for (const Ptr<AsyncAction> other : GetRunning<AsyncAction>()) {
-        if (IsPlayHistoryAction(*other)) {
+    for (const Registration& entry : _asyncActions) {
+        if (const Ptr<AsyncAction> other = entry.Action; other->IsRunning() && IsPlayHistoryAction(*other)) {
             throw PlatformException(
                 "AsyncManager already contains action from play history.\nAction is {0}\nExisting action is: {1}:{2}",
                 action.ToString(), other->ToString(), other->GetId());
@@ -187,75 +214,89 @@ void AsyncManager::Update(double deltaTime) {
         entry.WaitingTime += entry.Action->IsRunning() ? deltaTime : 0;
     }
 
-    AdvanceActions(deltaTime);
+    // A pass within a pass, should an action ever drive the engine's step, takes lists of its own.
+    PassLists ownLists;
+    PassLists& lists = _isUpdating ? ownLists : _passLists;
+    {
+        const bool wasUpdating = std::exchange(_isUpdating, true);
+        const Finally restore([&] { _isUpdating = wasUpdating; });
+        AdvanceActions(deltaTime, lists);
+    }
 
-    for (const Registration& entry : std::vector(_asyncActions)) {
-        if (!entry.Action->IsRunning()) {
-            Remove(*entry.Action);
+    const auto hasEnded = [](const Registration& entry) { return !entry.Action->IsRunning(); };
+    if (std::ranges::any_of(_asyncActions, hasEnded)) {
+        for (const Registration& entry : std::vector(_asyncActions)) {
+            if (!entry.Action->IsRunning()) {
+                Remove(*entry.Action);
+            }
         }
     }
-    for (const Ref<IUpdatable>& updatable : _updatables.ToVector()) {
-        updatable->Update(deltaTime);
+    if (!_updatables.IsEmpty()) {
+        for (const Ref<IUpdatable>& updatable : _updatables.ToVector()) {
+            updatable->Update(deltaTime);
+        }
     }
     if (_limitWaiting && _engine->GetSetup()->IsPlayHistoryReplayMode()) {
         CheckWaitingTimes();
     }
 }
 
-void AsyncManager::AdvanceActions(double deltaTime) {
-    auto interactions = GetRunning<AsyncAction>();
-    std::erase_if(interactions, [](Ptr<AsyncAction> action) {
-        return action->GetKind() != Kind::AutomatedInteraction && action->GetKind() != Kind::Streak;
-    });
-    AdvanceEach(interactions, deltaTime);
-    AdvanceEach(GetRunning<CompositeAction>(), deltaTime);
-    AdvanceEndingWaits(deltaTime);
-    AdvanceOtherActions(deltaTime);
-    AdvanceEach(GetRunning<CompositeAction>(), deltaTime);
+void AsyncManager::AdvanceActions(double deltaTime, PassLists& lists) {
+    CollectRunning(Role::Interaction, lists.Interactions);
+    AdvanceEach(lists.Interactions, deltaTime);
+    CollectRunning(Role::List, lists.Lists);
+    AdvanceEach(lists.Lists, deltaTime);
+    AdvanceEndingWaits(deltaTime, lists);
+    AdvanceOtherActions(deltaTime, lists);
+    CollectRunning(Role::List, lists.Lists);
+    AdvanceEach(lists.Lists, deltaTime);
 }
 
-void AsyncManager::AdvanceEndingWaits(double deltaTime) {
-    auto waits = GetRunning<WaitAction>();
+void AsyncManager::AdvanceEndingWaits(double deltaTime, PassLists& lists) {
+    std::vector<Ptr<WaitAction>>& waits = lists.Waits;
+    CollectRunning(Role::Wait, waits);
     std::erase_if(waits, [&](Ptr<WaitAction> wait) { return !wait->PreviewCompletion(deltaTime); });
-    std::ranges::stable_sort(
-        waits, {}, [](Ptr<WaitAction> wait) { return std::pair(wait->GetCompletedAt(), wait->GetGlobalOrderIndex()); });
+    SortStably(waits,
+               [](Ptr<WaitAction> wait) { return std::pair(wait->GetCompletedAt(), wait->GetGlobalOrderIndex()); });
 
     for (const Ptr<WaitAction> wait : waits) {
         if (wait->IsRunning()) {
             wait->Update(deltaTime);
-            AdvanceListsAbove(*wait, deltaTime);
+            AdvanceListsAbove(*wait, deltaTime, lists);
         }
     }
 }
 
-void AsyncManager::AdvanceListsAbove(const AsyncAction& action, double deltaTime) {
+void AsyncManager::AdvanceListsAbove(const AsyncAction& action, double deltaTime, PassLists& lists) {
     // A child without a path inherits that of its list, which would then be found above itself for ever.
-    std::unordered_set<Ptr<CompositeAction>> advanced;
+    std::vector<Ptr<CompositeAction>> advanced;
     std::string identity = IdentityOf(action);
     const auto holdsIdentity = [&](Ptr<CompositeAction> list) {
         const auto hasIdentity = [&](Ptr<ViewModels::Action> child) { return IdentityOf(*child) == identity; };
-        return !advanced.contains(list) && list->GetActions()->AnyItem(hasIdentity);
+        return std::ranges::find(advanced, list) == advanced.end() && list->GetActions()->AnyItem(hasIdentity);
     };
 
     while (true) {
-        const auto lists = GetRunning<CompositeAction>();
-        const auto holder = std::ranges::find_if(lists, holdsIdentity);
-        if (holder == lists.end()) {
+        CollectRunning(Role::List, lists.Holders);
+        const auto holder = std::ranges::find_if(lists.Holders, holdsIdentity);
+        if (holder == lists.Holders.end()) {
             return;
         }
-        (*holder)->Update(deltaTime);
-        advanced.insert(*holder);
-        identity = IdentityOf(**holder);
+        const Ptr<CompositeAction> list = *holder;
+        list->Update(deltaTime);
+        advanced.push_back(list);
+        identity = IdentityOf(*list);
     }
 }
 
-void AsyncManager::AdvanceOtherActions(double deltaTime) {
-    auto actions = GetRunning<AsyncAction>();
+void AsyncManager::AdvanceOtherActions(double deltaTime, PassLists& lists) {
+    std::vector<Ptr<AsyncAction>>& actions = lists.Others;
+    CollectRunning(Role::Other, actions);
     std::erase_if(actions, [&](Ptr<AsyncAction> action) {
         const auto wait = Cast<WaitAction>(action);
-        return Is<CompositeAction>(action) || (wait && wait->PreviewCompletion(deltaTime));
+        return wait && wait->PreviewCompletion(deltaTime);
     });
-    std::ranges::stable_sort(actions, {}, [](Ptr<AsyncAction> action) {
+    SortStably(actions, [](Ptr<AsyncAction> action) {
         return std::pair(action->GetGlobalOrderIndex(), !Is<WaitAction>(action));
     });
     AdvanceEach(actions, deltaTime);
@@ -280,14 +321,18 @@ bool AsyncManager::BlocksReplay(AsyncAction& action) const {
 }
 
 void AsyncManager::CheckWaitingTimes() {
-    if (std::ranges::any_of(_asyncActions, [](const Registration& entry) { return Is<WaitAction>(entry.Action); })) {
+    if (std::ranges::any_of(_asyncActions, [](const Registration& entry) { return entry.Role == Role::Wait; })) {
         return;
     }
     const float limit = _engine->GetMediaCenter()->IsShowMedia() ? TimeoutWhenMediaShownSeconds : TimeoutSeconds;
-    for (const auto& [action, waitingTime] : std::vector(_asyncActions)) {
+    if (std::ranges::none_of(_asyncActions, [&](const Registration& entry) { return entry.WaitingTime >= limit; })) {
+        return;
+    }
+    for (const Registration& entry : std::vector(_asyncActions)) {
+        const Ptr<AsyncAction> action = entry.Action;
         const bool mayTakeLong = Is<CompositeAction>(action) || action->GetKind() == Kind::SimulationWait ||
                                  action->GetKind() == Kind::Streak;
-        if (waitingTime >= limit && !mayTakeLong) {
+        if (entry.WaitingTime >= limit && !mayTakeLong) {
             GiveUpOn(*action);
         }
     }

@@ -2,6 +2,11 @@
 
 #include "viewmodels/actions/flow/IAsyncManager.h"
 
+namespace Zemra::Zarar::ViewModels::Actions {
+class CompositeAction;
+class WaitAction;
+} // namespace Zemra::Zarar::ViewModels::Actions
+
 namespace Zemra::Zarar::Core {
 
 /// Advances the running actions in a fixed order, on which recorded runs depend: an action list moves on in
@@ -12,6 +17,8 @@ class AsyncManager : public Object, public Interfaces::IAsyncManager {
 public:
     using IPlayHistoryActionRunner = Interfaces::IPlayHistoryActionRunner;
     using IUpdatable = Interfaces::IUpdatable;
+    using CompositeAction = ViewModels::Actions::CompositeAction;
+    using WaitAction = ViewModels::Actions::WaitAction;
 
     static constexpr float TimeoutSeconds = 300;
     static constexpr float TimeoutWhenMediaShownSeconds = 1000;
@@ -40,23 +47,38 @@ public:
     void ReleaseReferences() override;
 
 private:
+    /// Which phase of a pass steps an action; an action's class, and so its role, never changes.
+    enum class Role : std::uint8_t { Interaction, List, Wait, Other };
+
     struct Registration {
         Ref<AsyncAction> Action;
         double WaitingTime = 0;
+        Role Role = Role::Other;
     };
 
+    /// The lists of running actions that the phases of one pass take, kept from pass to pass so that a step
+    /// allocates nothing.
+    struct PassLists {
+        std::vector<Ptr<AsyncAction>> Interactions;
+        std::vector<Ptr<CompositeAction>> Lists;
+        std::vector<Ptr<CompositeAction>> Holders;
+        std::vector<Ptr<WaitAction>> Waits;
+        std::vector<Ptr<AsyncAction>> Others;
+    };
+
+    static Role RoleOf(const AsyncAction& action);
     int IndexOf(Ptr<const Object> action) const;
     template <class T>
-    std::vector<Ptr<T>> GetRunning() const;
+    void CollectRunning(Role role, std::vector<Ptr<T>>& running) const;
 
     void CheckNoReplayedActionRuns(const AsyncAction& action) const;
     int ChoosePosition(const AsyncAction& action) const;
     void CheckChildrenPrecede(const AsyncAction& list) const;
 
-    void AdvanceActions(double deltaTime);
-    void AdvanceEndingWaits(double deltaTime);
-    void AdvanceListsAbove(const AsyncAction& action, double deltaTime);
-    void AdvanceOtherActions(double deltaTime);
+    void AdvanceActions(double deltaTime, PassLists& lists);
+    void AdvanceEndingWaits(double deltaTime, PassLists& lists);
+    void AdvanceListsAbove(const AsyncAction& action, double deltaTime, PassLists& lists);
+    void AdvanceOtherActions(double deltaTime, PassLists& lists);
 
     bool BlocksReplay(AsyncAction& action) const;
     void CheckWaitingTimes();
@@ -71,6 +93,8 @@ private:
     OrderedMap<Ref<AsyncAction>, int> _previousWaitActions;
     OrderedSet<Ref<IUpdatable>> _updatables;
     Ref<IPlayHistoryActionRunner> _runner;
+    PassLists _passLists;
+    bool _isUpdating = false;
     bool _limitWaiting = false;
     bool _isEnabled = true;
 };

@@ -116,6 +116,40 @@ TEST_F(FlowTest, WaitForConditionStartsUnmatchedAndEndsInTheNextStepAfterTheMatc
     EXPECT_EQ(Completed(), "Wait After");
 }
 
+TEST_F(FlowTest, ActionsThatEndBesideARunningWaitEndInTheOrderOfTheirInvocationAndThenTheirListsMoveOn) {
+    // Each wait for a condition and each list is put first among the running actions: the waits end in the order
+    // of their invocation, and their lists move on afterwards, the last started first.
+    const auto waitFor = [](std::string_view id) {
+        return Format(R"(<WaitForCondition Id="{0}"><Conditions>{1}</Conditions></WaitForCondition>
+            <Debug Id="After{0}" Message="-"/>)",
+                      id, Visit("Equals", 1));
+    };
+    StartTriggers(On("first", waitFor("A")) + On("then", R"(<Wait Id="Long" Duration="5"/>)") +
+                  On("next", waitFor("B")) + On("last", waitFor("C")));
+    for (const std::string_view notification : {"first", "then", "next", "last"}) {
+        Fire(std::string(notification));
+    }
+    Step();
+    SetVisit(1);
+    Step();
+    EXPECT_EQ(Completed(), "A B C AfterC AfterB AfterA");
+    Step(300);
+    EXPECT_EQ(Completed(), "Long");
+}
+
+TEST_F(FlowTest, AListStartedWhenAWaitEndsIsSteppedOnceMoreInThatStep) {
+    // The inner list begins as the wait ends, its wait for a condition that holds already is stepped among the
+    // other actions, and the lists are stepped again at the end of the same step, which moves the inner one on.
+    StartTriggers(On("go", R"(<Wait Id="Wait" Duration="0.02"/>
+        <CompositeAction Id="Inner"><WaitForCondition Id="Held"><Conditions>)" +
+                               Visit("Equals", 1) + R"(</Conditions></WaitForCondition>
+        <Debug Id="After" Message="-"/></CompositeAction>)"));
+    SetVisit(1);
+    Fire("go");
+    Step();
+    EXPECT_EQ(Completed(), "Wait Held After Inner");
+}
+
 TEST_F(FlowTest, WaitForNotificationWaitsAfreshInEachRun) {
     StartTriggers(On("go", R"(<WaitForNotification Id="Wait" Notification="PopupClosed" Parameter="Help"/>)"));
     for (int run = 0; run < 2; ++run) {
