@@ -258,6 +258,22 @@ TEST_F(HandViewTest, PuttingTheTabletAwayAfterAJumpKeepsTheViewTheJumpArrivedAt)
 /// over theirs, would take them, the panel put in for them leaves, and they are drawn by the panel that serves them.
 class TabletWidgetsTest : public HandViewTest, public testing::WithParamInterface<bool> {};
 
+/// A label on a screen below the tablet that the right hand holds.
+struct LabelOnThePad {
+    GameObject& Pad;
+    GameObject& Screen;
+    Kelvo::UILabel& Label;
+};
+
+LabelOnThePad PutALabelOnThePad(const ViewModels::Hand& rightHand) {
+    GameObject& pad = *CastOrThrow<Views::ElementView>(rightHand.GetCurrentElement()->GetView()).GetGameObject();
+    GameObject& screen = GameObject::Create("Screen");
+    screen.GetTransform().SetParent(&pad.GetTransform(), false);
+    Kelvo::UILabel& label = screen.AddComponent<Kelvo::UILabel>();
+    label.SetText("Mission 1");
+    return {pad, screen, label};
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, TabletWidgetsTest, testing::Bool(), [](const auto& onCamera) {
     return onCamera.param ? std::string("AboveTheCamera") : std::string("OnTheTablet");
 });
@@ -266,13 +282,8 @@ TEST_P(TabletWidgetsTest, AreToldOfTheVisitOfTheCameraWhereAPanelWouldTakeThem) 
     constexpr int ScreenLayer = 5;
     const bool isPanelOnTheCamera = GetParam();
     StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
-    const auto& rightHand = Find<ViewModels::Hand>("RightHand");
-    GameObject& pad = *CastOrThrow<Views::ElementView>(rightHand.GetCurrentElement()->GetView()).GetGameObject();
-    GameObject& screen = GameObject::Create("Screen");
+    const auto [pad, screen, label] = PutALabelOnThePad(Find<ViewModels::Hand>("RightHand"));
     screen.SetLayer(ScreenLayer);
-    screen.GetTransform().SetParent(&pad.GetTransform(), false);
-    Kelvo::UILabel& label = screen.AddComponent<Kelvo::UILabel>();
-    label.SetText("Mission 1");
     Step();
     const Weak<Kelvo::UIPanel> putIn = label.GetPanel();
     ASSERT_TRUE(putIn.Get());
@@ -289,6 +300,25 @@ TEST_P(TabletWidgetsTest, AreToldOfTheVisitOfTheCameraWhereAPanelWouldTakeThem) 
     }
     RunFor(1);
     EXPECT_EQ(GetPlayerView().GetHandView(HandType::Primary).GetKivtabPositionState(), 1);
+}
+
+/// The panels below the hand are looked for again once the tree has changed: a panel put on the tablet while it rises
+/// takes the widgets at the next step of the rise.
+TEST_F(HandViewTest, APanelPutOnTheRisingTabletTakesItsWidgetsAtTheNextStep) {
+    StartLab("", HoldingPad, {}, {}, {{"Pad", ElementTemplate("Pad", {0.39f, 0.01f, 0.29f})}});
+    const auto [pad, screen, label] = PutALabelOnThePad(Find<ViewModels::Hand>("RightHand"));
+    Step();
+    const Weak<Kelvo::UIPanel> putIn = label.GetPanel();
+    ASSERT_TRUE(putIn.Get());
+
+    Find<ViewModels::Hand>("RightHand").SetIsKivtabEnlarged(true);
+    RunFor(0.2);
+    ASSERT_TRUE(putIn.Get()) << "the hand's pose was worked out without telling the widgets";
+    ASSERT_LT(GetPlayerView().GetHandView(HandType::Primary).GetKivtabPositionState(), 0.9f);
+    const Kelvo::UIPanel& serving = pad.AddComponent<Kelvo::UIPanel>();
+    Step();
+    EXPECT_FALSE(putIn.Get()) << "the panel put in for the widget stays";
+    EXPECT_EQ(label.GetPanel(), &serving);
 }
 
 TEST_F(HandViewTest, APointerAsksTheLearnerToLookAtTheTablet) {

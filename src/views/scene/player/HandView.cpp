@@ -63,13 +63,15 @@ bool HasPanelAtOrAbove(const Transform& transform) {
 /// hand stood under `visited` and then under its parent again: no panel lies above either, so each widget finds the
 /// panel it has within the hand, and no panel put in for widgets without one has a panel above it, which would make it
 /// leave.
-bool IsVisitUnnoticedByWidgets(const Transform& hand, const Transform& visited) {
+bool IsVisitUnnoticedByWidgets(const Transform& hand, const Transform& visited,
+                               const std::vector<Weak<Kelvo::UIPanel>>& panelsBelow) {
     const Ptr<Transform> parent = hand.GetParent();
     if (!parent || HasPanelAtOrAbove(*parent) || HasPanelAtOrAbove(visited)) {
         return false;
     }
-    return std::ranges::none_of(hand.GetComponentsInChildren<Kelvo::UIPanel>(), [](const Ptr<Kelvo::UIPanel>& panel) {
-        return panel->IsActiveAndEnabled() && !panel->IsCopied() && panel->GetParentPanel();
+    return std::ranges::none_of(panelsBelow, [](const Weak<Kelvo::UIPanel>& weak) {
+        const Ptr<Kelvo::UIPanel> panel = weak;
+        return panel && panel->IsActiveAndEnabled() && !panel->IsCopied() && panel->GetParentPanel();
     });
 }
 
@@ -413,9 +415,10 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
     const Quaternion raised = Quaternion::Euler({a + setting.GetKivtabActiveBaseAngle() - b, 0, 0});
     Vector3 enlargedAngles;
     // Moving the hand would tell everything below it; where nothing there would care, the pose is worked out.
-    if (const std::optional<Kelvo::LocalPose> pose = IsVisitUnnoticedByWidgets(hand, camera.GetTransform())
-                                                         ? hand.GetPoseAfterVisiting(camera.GetTransform(), raised)
-                                                         : std::nullopt) {
+    if (const std::optional<Kelvo::LocalPose> pose =
+            IsVisitUnnoticedByWidgets(hand, camera.GetTransform(), GetPanelsBelow(hand))
+                ? hand.GetPoseAfterVisiting(camera.GetTransform(), raised)
+                : std::nullopt) {
         hand.SetLocalPosition(pose->Position);
         hand.SetLocalScale(pose->Scale);
         enlargedAngles = pose->Rotation.EulerAngles();
@@ -438,6 +441,19 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
 
     hand.SetPosition(Vector3::Lerp(restingPosition, enlargedPosition, t));
     hand.SetLocalRotation(Quaternion::Lerp(Quaternion::Euler(restingAngles), Quaternion::Euler(enlargedAngles), t));
+}
+
+const std::vector<Weak<Kelvo::UIPanel>>& HandView::GetPanelsBelow(const Transform& hand) {
+    // The tree's version grows with every component added or taken away, every parent changed and every object
+    // switched on or off, which is all that the search below reads.
+    const std::uint64_t version = GameObject::GetHierarchyVersion();
+    if (_panelsBelowOf != &hand || _panelsBelowVersion != version) {
+        const std::vector<Ptr<Kelvo::UIPanel>> panels = hand.GetComponentsInChildren<Kelvo::UIPanel>();
+        _panelsBelow.assign(panels.begin(), panels.end());
+        _panelsBelowOf = &hand;
+        _panelsBelowVersion = version;
+    }
+    return _panelsBelow;
 }
 
 HandView::PositionAndAngle HandView::GetActivatedKivtabPositionAndAngle(GameObject& kivtab, bool isLookingCloser) {

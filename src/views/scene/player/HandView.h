@@ -1,7 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include "model/Enums.h"
 #include "views/scene/placeholders/PlaceholderView.h"
+
+namespace Kelvo {
+class UIPanel;
+}
 
 namespace Zemra::Zarar::Components {
 class HandFollowGvrController;
@@ -79,6 +85,8 @@ private:
     Kelvo::Transform& GetCenterEyeGuide();
     void UpdateVrKivtabPosition(Kelvo::GameObject& kivtab, bool isLookingCloser);
     void UpdateScreenKivtabPosition(Kelvo::Camera& camera, Kelvo::GameObject& kivtab);
+    /// The panels that lie below `hand`, found again only after the tree has changed.
+    const std::vector<Weak<Kelvo::UIPanel>>& GetPanelsBelow(const Kelvo::Transform& hand);
     void ConnectController();
     void PlayGesture();
     Routine PlayGestureSoon();
@@ -108,6 +116,9 @@ private:
     float _kivtabPositionState = 0;
     int _skinColorIndex = -1;
     bool _isLookingCloser = false;
+    std::vector<Weak<Kelvo::UIPanel>> _panelsBelow;
+    const Kelvo::Transform* _panelsBelowOf = nullptr;
+    std::optional<std::uint64_t> _panelsBelowVersion;
 };
 
 } // namespace Zemra::Zarar::Views
