@@ -1,5 +1,8 @@
 #include "views/player/relative/DisableAtFarDistance.h"
 
+#include <bit>
+#include <functional>
+
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
@@ -138,6 +141,81 @@ TEST_F(RelativeComponentsTest, FollowsAnotherObjectAndNudgesOnlyOnce) {
     follow.NudgeDown();
     RunSeconds(0.5);
     EXPECT_NEAR(follow.PositionOffset.y, 0, 1e-6f);
+}
+
+/// A follower that has caught up is left alone until something that its pose depends on changes; then it stands
+/// exactly where a new follower, set up as it is, would put it.
+TEST_F(RelativeComponentsTest, AFollowerThatHasCaughtUpFollowsEveryChangeOfWhatItsPoseDependsOn) {
+    Kelvo::GameObject& leaderParent = Kelvo::GameObject::Create("LeaderParent");
+    leaderParent.GetTransform().SetPosition({0.5f, -1, 2});
+    leaderParent.GetTransform().SetLocalScale({1, 3, 0.5f});
+    Kelvo::GameObject& leader = Kelvo::GameObject::Create("Leader", leaderParent.GetTransform());
+    leader.GetTransform().SetLocalPosition({1, 2, 3});
+    leader.GetTransform().SetLocalEulerAngles({10, 20, 30});
+    Kelvo::GameObject& other = Kelvo::GameObject::Create("Other");
+    other.GetTransform().SetPosition({-4, 1, 0});
+    Kelvo::GameObject& followerParent = Kelvo::GameObject::Create("FollowerParent");
+    followerParent.GetTransform().SetPosition({2, 0, -1});
+    followerParent.GetTransform().SetLocalEulerAngles({0, 45, 0});
+    followerParent.GetTransform().SetLocalScale({2, 1, -1});
+    Kelvo::GameObject& follower = Kelvo::GameObject::Create("Follower", followerParent.GetTransform());
+    auto& follow = follower.AddComponent<Components::FollowTransform>();
+    follow.Target = &leader;
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"the leader moved", [&] { leader.GetTransform().SetLocalPosition({1, 2.5f, 3}); }},
+        {"the leader turned", [&] { leader.GetTransform().SetLocalEulerAngles({10, 25, 30}); }},
+        {"the leader grew", [&] { leader.GetTransform().SetLocalScale({1, 1.5f, 1}); }},
+        {"the leader's parent moved", [&] { leaderParent.GetTransform().SetPosition({0.5f, -1, 2.5f}); }},
+        {"the follower's parent moved", [&] { followerParent.GetTransform().SetPosition({2, 0.5f, -1}); }},
+        {"the follower's parent turned", [&] { followerParent.GetTransform().SetLocalEulerAngles({0, 50, 0}); }},
+        {"the follower was moved", [&] { follower.GetTransform().SetLocalPosition({7, 7, 7}); }},
+        {"the follower was turned", [&] { follower.GetTransform().SetLocalEulerAngles({0, 0, 90}); }},
+        {"the follower was scaled", [&] { follower.GetTransform().SetLocalScale({3, 3, 3}); }},
+        {"the offset changed", [&] { follow.PositionOffset = {0, 0.25f, 0}; }},
+        {"the leader moved while the follower was switched off",
+         [&] {
+             follow.SetEnabled(false);
+             leader.GetTransform().SetLocalPosition({1, 2.5f, 4});
+             RunFrames();
+             follow.SetEnabled(true);
+         }},
+        {"another leader", [&] { follow.Target = &other; }},
+        {"the rotation no longer followed",
+         [&] {
+             follow.IsFollowingRotation = false;
+             other.GetTransform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"the first leader again", [&] { follow.Target = &leader; }},
+    };
+    const auto bitsOf = [](const Kelvo::Transform& transform) {
+        const Vector3 position = transform.GetLocalPosition();
+        const Vector3 scale = transform.GetLocalScale();
+        const Kelvo::Quaternion rotation = transform.GetLocalRotation();
+        std::vector<std::uint32_t> bits;
+        for (const float value : {position.x, position.y, position.z, scale.x, scale.y, scale.z, rotation.x, rotation.y,
+                                  rotation.z, rotation.w}) {
+            bits.push_back(std::bit_cast<std::uint32_t>(value));
+        }
+        return bits;
+    };
+    RunFrames(2);
+    for (const auto& [name, change] : changes) {
+        change();
+        RunFrames();
+        Kelvo::GameObject& fresh = Kelvo::GameObject::Create("Fresh", followerParent.GetTransform());
+        fresh.GetTransform().SetLocalPosition(follower.GetTransform().GetLocalPosition());
+        fresh.GetTransform().SetLocalRotation(follower.GetTransform().GetLocalRotation());
+        fresh.GetTransform().SetLocalScale(follower.GetTransform().GetLocalScale());
+        auto& freshFollow = fresh.AddComponent<Components::FollowTransform>();
+        freshFollow.Target = follow.Target;
+        freshFollow.PositionOffset = follow.PositionOffset;
+        freshFollow.IsFollowingRotation = follow.IsFollowingRotation;
+        freshFollow.Refresh();
+        EXPECT_EQ(bitsOf(follower.GetTransform()), bitsOf(fresh.GetTransform())) << name;
+        fresh.DestroyImmediate();
+        RunFrames();
+    }
 }
 
 TEST_F(RelativeComponentsTest, ParksALabelWhoseObjectIsHidden) {

@@ -1,5 +1,8 @@
 #include "views/player/relative/FollowTransform.h"
 
+#include <array>
+#include <bit>
+
 #include "platform/tween/Tween.h"
 
 namespace Zemra::Zarar::Components {
@@ -22,6 +25,18 @@ void FollowTransform::Describe(TypeBuilder<FollowTransform>& type) {
         .Method("NudgeDown", &FollowTransform::NudgeDown);
 }
 
+bool FollowTransform::Settled::IsSameAs(const Settled& other) const {
+    // The offset to the bit: a sum with a negative zero may differ from one with a positive zero.
+    const auto bitsOf = [](Kelvo::Vector3 vector) {
+        return std::array{std::bit_cast<std::uint32_t>(vector.x), std::bit_cast<std::uint32_t>(vector.y),
+                          std::bit_cast<std::uint32_t>(vector.z)};
+    };
+    return Target.Get() && Target.Get() == other.Target.Get() && TargetVersion == other.TargetVersion &&
+           OwnVersion == other.OwnVersion && bitsOf(PositionOffset) == bitsOf(other.PositionOffset) &&
+           IsFollowingPosition == other.IsFollowingPosition && IsFollowingRotation == other.IsFollowingRotation &&
+           IsFollowingScale == other.IsFollowingScale;
+}
+
 void FollowTransform::Refresh() {
     const Ptr<Kelvo::GameObject> target = Target;
     if (!target) {
@@ -29,6 +44,19 @@ void FollowTransform::Refresh() {
     }
     const Kelvo::Transform& from = target->GetTransform();
     Kelvo::Transform& transform = GetTransform();
+    // What a refresh leaves depends on the target's world pose and local scale, this object's local pose and its
+    // parent's world pose, and the settings alone; a change of any pose changes that transform's version.
+    Settled now{from,
+                from.GetVersion(),
+                transform.GetVersion(),
+                PositionOffset,
+                IsFollowingPosition,
+                IsFollowingRotation,
+                IsFollowingScale};
+    if (_settled && _settled->IsSameAs(now)) {
+        return;
+    }
+    _settled.reset();
     if (IsFollowingPosition) {
         transform.SetPosition(from.GetPosition() + PositionOffset);
     }
@@ -37,6 +65,10 @@ void FollowTransform::Refresh() {
     }
     if (IsFollowingScale) {
         transform.SetLocalScale(from.GetLocalScale());
+    }
+    // A refresh that moves the object, even to where it stood, is made again next time.
+    if (transform.GetVersion() == now.OwnVersion) {
+        _settled = std::move(now);
     }
 }
 

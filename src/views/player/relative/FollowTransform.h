@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
@@ -28,7 +30,22 @@ protected:
     void OnLateUpdate() override { Refresh(); }
 
 private:
+    /// What a refresh that moved nothing was made of: while all of it stays, so does what a refresh would leave.
+    struct Settled {
+        Weak<const Kelvo::Transform> Target;
+        std::uint64_t TargetVersion = 0;
+        std::uint64_t OwnVersion = 0;
+        Kelvo::Vector3 PositionOffset;
+        bool IsFollowingPosition = false;
+        bool IsFollowingRotation = false;
+        bool IsFollowingScale = false;
+
+        bool IsSameAs(const Settled& other) const;
+    };
+
     void NudgeTo(float height);
+
+    std::optional<Settled> _settled;
 };
 
 } // namespace Zemra::Zarar::Components
