@@ -80,6 +80,27 @@ TEST_F(GUIPopupViewTest, ShowingAgainReusesWhatTheFirstShowingBuilt) {
     EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).at(0)->GetText(), "Hello");
 }
 
+// The reading time belongs to the bare sentence: a conversation that follows it within that time stays.
+TEST_F(GUIPopupViewTest, AConversationShownAfterABareSentenceDoesNotFadeWithIt) {
+    StartGUI(R"(<GUIDialogue Id="Hint" IsVisible="false" IsNotificationPopup="false" IsAutoHide="true"/>)",
+             R"(<Conversations><Conversation Id="Ask" Sentence="Which?"><Options><Option Sentence="This"/></Options>
+                 </Conversation></Conversations>)");
+    auto& dialogue = Find<GUIDialogue>("Hint");
+    const auto manager = GetEngine().GetConversationManager();
+    manager->StartConversation("Hint", "", "Well done.", false, nullptr, true);
+    SceneTest::RunSeconds(1);
+    manager->StartConversation("Hint", "Ask", "", false, nullptr, true);
+    SceneTest::RunSeconds(3);
+    EXPECT_TRUE(dialogue.IsVisible());
+    EXPECT_EQ(dialogue.GetConversationId(), "Ask");
+    EXPECT_FLOAT_EQ(ObjectOf("Hint").GetComponent<Kelvo::UIPanel>()->GetAlpha(), 1);
+
+    // A bare sentence alone still fades after its time.
+    manager->StartConversation("Hint", "", "Well done.", false, nullptr, true);
+    SceneTest::RunSeconds(3);
+    EXPECT_FALSE(dialogue.IsVisible());
+}
+
 // An author who writes "&" or "<" in a sentence means the character: the learner still gets the conversation.
 TEST_F(GUIPopupViewTest, ASentenceWhoseMarkupCannotBeReadIsShownAsWritten) {
     StartGUI(R"(<GUIDialogue Id="Dialogue" DataContext="Dialogue" IsVisible="false" IsNotificationPopup="false">

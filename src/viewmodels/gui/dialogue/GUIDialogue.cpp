@@ -223,6 +223,10 @@ void GUIDialogue::UpdateConversation(const std::string& conversationId, bool upd
 
 void GUIDialogue::UpdateConversation(Conversation& conversation, bool updateLastConversation, bool isMuted,
                                      bool allowAutoContinue) {
+    if (IsAutoHide()) {
+        // The reading time of a bare sentence ends with it, so that what follows does not fade with it.
+        StopCountdownTimer();
+    }
     SetLastChosenOption("");
     RemoveIsKivtabEnlargedChangedHandler();
     const std::string previousId = _dialogueBody ? _dialogueBody->GetId() : "";
