@@ -3,9 +3,11 @@
 #include "engine/managers/ConversationManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "viewmodels/gui/controls/GUIInput.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "views/common/TweenHelper.h"
@@ -78,6 +80,35 @@ TEST_F(GUIPopupViewTest, ShowingAgainReusesWhatTheFirstShowingBuilt) {
     EXPECT_EQ(ObjectOf("Agree").GetComponentsInChildren<Kelvo::UISprite>(true).size(), 1);
     EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).size(), 1);
     EXPECT_EQ(ObjectOf("Text").GetComponentsInChildren<Kelvo::UILabel>(true).at(0)->GetText(), "Hello");
+}
+
+// A dialogue that sends what the learner typed empties its fields, each found below the object of its name.
+TEST_F(GUIPopupViewTest, SendingAnEmailEmptiesTheFieldsThatItNames) {
+    StartGUI(R"(<GUIDialogue Id="Mail" DataContext="Mail" IsVisible="false" IsNotificationPopup="false">
+            <GUIInput Id="Address" Size="300,40" ImageSource="Solid" Text=""/>
+            <GUIInput Id="Question" Position="0,100" Size="300,40" ImageSource="Solid" Text=""/></GUIDialogue>)",
+             R"(<Conversations><Conversation Id="Ask" Sentence="Write to us." NextConvId="Thanks"/>
+                 <Conversation Id="Thanks" Sentence="Thank you."/></Conversations>)");
+    GetEngine().GetConversationManager()->StartConversation("Mail", "Ask", "", false, nullptr, true);
+    SceneTest::RunFrames(2);
+    Testing::Pointer::Click(PixelOf(150, 20));
+    Testing::Pointer::Type("léa@example.org");
+    Testing::Pointer::Click(PixelOf(150, 120));
+    Testing::Pointer::Type("Où est l'acide ?");
+    auto& address = Find<ViewModels::GUI::GUIInput>("Address");
+    auto& question = Find<ViewModels::GUI::GUIInput>("Question");
+    ASSERT_EQ(address.GetText(), "léa@example.org");
+    ASSERT_EQ(question.GetText(), "Où est l'acide ?");
+
+    Find<GUIDialogue>("Mail").SendEmail("Address;Question");
+    SceneTest::RunFrames(2);
+    EXPECT_EQ(Find<GUIDialogue>("Mail").GetConversationId(), "Thanks");
+    EXPECT_EQ(address.GetText(), "");
+    EXPECT_EQ(question.GetText(), "");
+    Testing::Pointer::Click(PixelOf(150, 20));
+    SceneTest::RunFrames(2);
+    EXPECT_EQ(ObjectOf("Address").GetComponentInChildren<Kelvo::UIInput>()->GetValue(), "");
+    EXPECT_EQ(ViewOf<GUI::GUILabelView>("Address").GetLabelWidget()->GetText(), "");
 }
 
 // The reading time belongs to the bare sentence: a conversation that follows it within that time stays.

@@ -5,7 +5,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/UIInput.h"
-#include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/actions/progress/MessagingActions.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
@@ -23,7 +22,9 @@ void ClearInputField(const Kelvo::GameObject& popup, const std::string& fieldNam
     for (const Ptr<Kelvo::UIInput> input : popup.GetComponentsInChildren<Kelvo::UIInput>()) {
         const auto holder = input->GetTransform().GetParent();
         if (holder && holder->GetName() == fieldName) {
-            input->GetLabel()->SetText("");
+            // The field's own text, which its label shows and the view model follows: the label alone would show
+            // what was sent again as soon as the field is drawn anew.
+            input->SetValue("");
             return;
         }
     }
