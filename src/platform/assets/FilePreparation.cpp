@@ -206,7 +206,7 @@ void FilePreparation::ReadAhead(AheadBundle& ahead) {
         if (ahead.IsAbandoned) {
             return;
         }
-        // A bundle without files to prepare is kept only for its digest, until the load asks for it.
+        // A bundle without files to prepare is kept only for its digest, until its load asks for it or comes.
         ahead.Content = std::move(content);
         ahead.Digest = std::move(digest);
         if (paths.empty()) {
@@ -231,6 +231,12 @@ std::optional<FilePreparation::Ahead> FilePreparation::TakeAhead(ByteView conten
             // The load got there first and reads these bytes itself; a bundle of another size is not these bytes.
             ahead.IsAbandoned = true;
             continue;
+        }
+        if (!ahead.Preparation && !ahead.Digest.empty() && ahead.Content == content) {
+            // Read for its digest alone, which this load did not ask for: the copy of its bytes goes now.
+            lock.unlock();
+            bundles.erase(each);
+            return std::nullopt;
         }
         if (ahead.IsAbandoned || !ahead.Preparation || ahead.Content != content) {
             continue;

@@ -54,7 +54,8 @@ public:
     static std::optional<Ahead> TakeAhead(ByteView content);
 
     /// The MD5 digest of a bundle that `StartAhead` has read by now with exactly these bytes, which the lent thread
-    /// worked out as it read them; none otherwise. A bundle that has no files to prepare is not kept after this.
+    /// worked out as it read them; none otherwise. A bundle that has no files to prepare is not kept after this, nor
+    /// after `TakeAhead` of its bytes.
     static std::optional<std::string> TakeDigestAhead(ByteView content);
 
     /// Whatever `StartAhead` was given and nobody has taken, nobody will: an engine's bundles all go at once.

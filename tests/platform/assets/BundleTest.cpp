@@ -453,6 +453,27 @@ TEST_F(BundleTest, ABundleReadAheadGivesTheDigestOfExactlyItsBytes) {
     FilePreparation::SetRunner(nullptr);
 }
 
+/// A bundle without files to prepare is read ahead for its digest alone. A load that checks no digest, as one outside
+/// the manifest's hashes does, takes that copy of its bytes away with it: it stayed beside the loaded bundle until the
+/// engine's bundles all went.
+TEST_F(BundleTest, ABundleReadAheadForItsDigestAloneKeepsNoCopyOnceLoaded) {
+    FilePreparation::SetRunner([](std::function<void()> work) { work(); });
+    Write("plain/notes.txt", "no files to prepare");
+    const Bytes plain = BundlePacker::Pack(PathOf("plain"));
+    Write("plain.kelvo3d", plain);
+    Write("other/notes.txt", "nor here");
+    const Bytes other = BundlePacker::Pack(PathOf("other"));
+    Write("other.kelvo3d", other);
+    AssetBundle::PrepareAhead(PathOf("plain.kelvo3d"));
+    AssetBundle::PrepareAhead(PathOf("other.kelvo3d"));
+
+    const Ref<AssetBundle> loaded = AssetBundle::LoadFromMemory(plain, "plain");
+    EXPECT_EQ(AssetBundle::TakeDigestAhead(plain), std::nullopt) << "the copy read ahead outlived the load";
+    EXPECT_EQ(AssetBundle::TakeDigestAhead(other), Digest::Md5(other)) << "a bundle not loaded yet keeps its own";
+    loaded->Unload(true);
+    FilePreparation::SetRunner(nullptr);
+}
+
 /// What lies outside the folder never comes into a bundle, however a link inside it leads there.
 TEST_F(BundleTest, ThePackerRefusesLinksThatLeadOutOfTheFolder) {
     Write("secret.txt", "password");
