@@ -58,6 +58,22 @@ int SurfaceLayerMask() {
     return eventCamera ? eventCamera->EventReceiverMask : Kelvo::Layers::DefaultRaycastMask;
 }
 
+/// How much nearer than the object another collider must be to count as hit first.
+constexpr float CoplanarDistance = 1e-4f;
+
+/// A widget lies flat on the panel and screen around it, so a ray meets them at one distance; where it meets the
+/// object's own collider as near as anything, the gesture started on the object.
+std::optional<Kelvo::RaycastHit> NearestOwnHit(const Kelvo::Ray& ray, Kelvo::GameObject& object) {
+    std::optional<Kelvo::RaycastHit> nearest;
+    for (const Ptr<Kelvo::Collider>& collider : object.GetComponents<Kelvo::Collider>()) {
+        if (std::optional<Kelvo::RaycastHit> hit = collider->Raycast(ray);
+            hit && (!nearest || hit->Distance < nearest->Distance)) {
+            nearest = hit;
+        }
+    }
+    return nearest;
+}
+
 bool IsMovableOnto(const ViewModels::Viewable& viewable) {
     return !viewable.IsCreatedByPlaceholder() && !Zarar::Core::AttachedProperties::IsExternal.GetValue(viewable);
 }
@@ -83,9 +99,16 @@ void MoveOperator::Init(ViewModels::Viewable& viewable, Kelvo::GameObject& gameO
 }
 
 void MoveOperator::Start() {
-    const std::optional<Kelvo::RaycastHit> hit =
-        CastFromMainCamera(LiveMousePosition(), Kelvo::Layers::DefaultRaycastMask);
     const Ptr<Kelvo::GameObject> object = _gameObject;
+    const std::optional<Kelvo::Ray> ray = RayFromMainCamera(LiveMousePosition());
+    std::optional<Kelvo::RaycastHit> hit =
+        ray ? Kelvo::Physics::Raycast(*ray, Kelvo::Mathf::Infinity, Kelvo::Layers::DefaultRaycastMask) : std::nullopt;
+    if (hit && object && HitObject(*hit) != object) {
+        if (std::optional<Kelvo::RaycastHit> own = NearestOwnHit(*ray, *object);
+            own && own->Distance <= hit->Distance + CoplanarDistance) {
+            hit = own;
+        }
+    }
     _isOwnCollider = hit && object && HitObject(*hit) == object;
     _initialPositionOffset = _isOwnCollider ? hit->Point - object->GetTransform().GetPosition() : Kelvo::Vector3{};
     _plane = ComputePlane(hit);

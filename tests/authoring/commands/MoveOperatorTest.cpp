@@ -219,6 +219,39 @@ TEST_F(MoveOperatorTest, AWidgetIsWrittenAsTextWithTheVerticalAxisFlipped) {
     EXPECT_EQ(panel.GetPosition(), "0,0");
 }
 
+// A widget lies flat on its screen, so the ray that grabs it meets the screen at the same distance: the widget keeps
+// the place under the pointer where it was taken, rather than its corner jumping there.
+TEST_F(MoveOperatorTest, AWidgetTakenAtItsMiddleStaysUnderThePointerThere) {
+    StartBuilder({}, R"(<GUI><GUIPanel Id="Panel" Position="-1,-1"/></GUI>)");
+    GameObject& camera = GameObject::Create("Camera");
+    camera.AddComponent<Kelvo::Camera>();
+    camera.SetTag(std::string(Kelvo::Camera::MainTag));
+    camera.GetTransform().SetPosition({0, 0, -10});
+    GameObject& screen = GameObject::Create("Screen");
+    screen.AddComponent<Kelvo::BoxCollider>().SetSize({8, 8, 0});
+    GameObject& widget = GameObject::Create("Widget", screen.GetTransform());
+    widget.GetTransform().SetLocalPosition({-1, 1, 0});
+    auto& box = widget.AddComponent<Kelvo::BoxCollider>();
+    box.SetSize({2, 2, 0});
+    box.SetCenter({1, -1, 0});
+    auto& panel = Find<ViewModels::GUIBase>("Panel");
+    const Vector3 start = Kelvo::Camera::GetMain()->WorldToScreenPoint({0.5f, 0, 0});
+    Kelvo::InputFeed::MoveMouse({start.x, start.y});
+    Step();
+    const auto gesture = Make<GUIMoveOperator>(panel, widget);
+    Commands().StartOperator(*gesture);
+    EXPECT_TRUE(gesture->IsOwnCollider());
+    const Vector3 target = Kelvo::Camera::GetMain()->WorldToScreenPoint({1.5f, 0, 0});
+    Builder::Core::DragOperatorUpdateArguments arguments;
+    arguments.TargetPosition = {target.x, target.y, 0};
+    Commands().UpdateCurrentOperator(arguments);
+    Commands().FinishCurrentOperator();
+    const std::vector<std::string> written = Kit::Text::Split(panel.GetPosition(), ',');
+    ASSERT_EQ(written.size(), 2u) << panel.GetPosition();
+    EXPECT_NEAR(std::stof(written[0]), 0, 1e-4) << panel.GetPosition();
+    EXPECT_NEAR(std::stof(written[1]), -1, 1e-4) << panel.GetPosition();
+}
+
 TEST(MousePositionProviderTest, ACustomPositionIsMeasuredFromTheTopLeft) {
     const auto provider = Make<CustomMousePositionProvider>();
     EXPECT_EQ(provider->GetPosition(), (Vector3{0, 0, 0}));
