@@ -417,23 +417,37 @@ protected:
         ObjectOf("Jug").AddComponent<Kelvo::MeshFilter>().SetSharedMesh(
             &Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
     }
+
+    ViewModels::Container& TheJug() const { return Find<ViewModels::Container>("Jug"); }
+    ViewModels::Container& TheBeaker() const { return Find<ViewModels::Container>("Beaker"); }
+    Interfaces::IPouringManager& Pouring() const { return *GetEngine().GetPouringManager(); }
+
+    void HoldTheJug() {
+        GetPlayer().PickupElement(Model::HandType::Primary, &TheJug());
+        RunFor(0.1);
+        ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &TheJug());
+    }
+
+    /// Brings the held jug over the beaker until the hand is ready to pour; gives the beaker's tooltip then.
+    Ptr<ViewModels::GUI::GUIScreen> BringTheJugOverTheBeaker() {
+        Pouring().EnterPouringMode(TheJug(), TheBeaker());
+        RunFor(0.1);
+        EXPECT_TRUE(Pouring().IsReadyToPour());
+        const Ptr<ViewModels::GUI::GUIScreen> shown = TheBeaker().GetTooltipScreen().GetGUIScreen();
+        EXPECT_TRUE(Is<ViewModels::GUI::GUITooltip3D>(shown));
+        return shown;
+    }
 };
 
 TEST_F(PouringContainerTest, TheTargetsTooltipShowsWhileTheHeldJugIsReadyAndTheJugStillTellsItsFacing) {
     StartJugAndBeaker();
-    auto& jug = Find<ViewModels::Container>("Jug");
-    auto& beaker = Find<ViewModels::Container>("Beaker");
-    GetPlayer().PickupElement(Model::HandType::Primary, &jug);
-    RunFor(0.1);
-    ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &jug);
+    auto& jug = TheJug();
+    auto& pouring = Pouring();
+    ASSERT_NO_FATAL_FAILURE(HoldTheJug());
     EXPECT_EQ(jug.GetClosureFacing(), Model::Enums::ClosureFacing::Up);
 
-    auto& pouring = *GetEngine().GetPouringManager();
-    pouring.EnterPouringMode(jug, beaker);
-    RunFor(0.1);
-    ASSERT_TRUE(pouring.IsReadyToPour());
-    const Ptr<ViewModels::GUI::GUIScreen> shown = beaker.GetTooltipScreen().GetGUIScreen();
-    ASSERT_TRUE(Is<ViewModels::GUI::GUITooltip3D>(shown));
+    const Ptr<ViewModels::GUI::GUIScreen> shown = BringTheJugOverTheBeaker();
+    ASSERT_TRUE(shown && !HasFailure());
     EXPECT_TRUE(shown->GetId().starts_with("PourTip")) << "a copy of the pouring template";
 
     pouring.ExitPouringMode();
@@ -482,6 +496,28 @@ TEST_F(PouringContainerTest, PouringOverABeakerWhoseTooltipFadesLeavesItFreeToHi
     beaker.OnGameObjectTooltip(true);
     RunFor(0.3);
     EXPECT_TRUE(screen.IsShown()) << "the beaker's tooltip shows again";
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+/// Content throws the jug away while the hand is ready to pour from it. The beaker's pouring tooltip goes with the
+/// pour, as at any end of a pour, although the jug is no longer there to hear of that end.
+TEST_F(PouringContainerTest, AJugThrownAwayWhileItPoursTakesTheBeakersPouringTooltipWithIt) {
+    StartJugAndBeaker();
+    ASSERT_NO_FATAL_FAILURE(HoldTheJug());
+    const Ptr<ViewModels::GUI::GUIScreen> shown = BringTheJugOverTheBeaker();
+    ASSERT_TRUE(shown && !HasFailure());
+
+    const Testing::LogCapture log;
+    TheJug().Discard();
+    RunFor(1);
+    EXPECT_FALSE(Pouring().IsPouringModeActive());
+    EXPECT_FALSE(shown->GetScreen()) << "the tooltip faded out and left the screen";
+    EXPECT_FALSE(shown->IsActive());
+    EXPECT_FALSE(TheBeaker().GetTooltipScreen().IsShown());
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 

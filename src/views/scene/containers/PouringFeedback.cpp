@@ -69,19 +69,25 @@ void PouringFeedback::Detach() {
         manager->RemoveHandler(Core::PouringManager::IsReadyToPourProperty,
                                {this, &PouringFeedback::OnIsReadyToPourChanged});
     }
+    // A container thrown away while it pours would not hear of the end of its pour.
+    if (_isShowingPour) {
+        ShowPour(false);
+    }
 }
 
 void PouringFeedback::OnIsReadyToPourChanged() {
-    const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine());
-    if (!manager) {
-        return;
+    if (const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine())) {
+        if (manager->IsReadyToPour()) {
+            _target = manager->GetTargetContainer();
+        }
+        ShowPour(manager->IsReadyToPour());
     }
-    const bool isReady = manager->IsReadyToPour();
+}
+
+void PouringFeedback::ShowPour(bool isReady) {
+    _isShowingPour = isReady;
     using Components::TooltipVisibilityBinding;
-    const TooltipVisibilityBinding::FinishAction onFinish{this, &PouringFeedback::OnTooltipFinishHide};
-    if (isReady) {
-        _target = manager->GetTargetContainer();
-    }
+    const TooltipVisibilityBinding::FinishAction onFinish{&PouringFeedback::OnTooltipFinishHide};
     if (const Ptr<ViewModels::Container> target = _target) {
         if (isReady) {
             TooltipVisibilityBinding::SetAndShowTooltip(_view->GetEngine(), target->GetGUITooltipId(),
@@ -98,18 +104,18 @@ void PouringFeedback::OnIsReadyToPourChanged() {
     }
 }
 
-void PouringFeedback::OnTooltipFinishHide(ViewModels::GUI::GUITooltip3D& tooltip,
-                                          Ptr<ViewModels::Element> /*element*/) {
+void PouringFeedback::OnTooltipFinishHide(ViewModels::GUI::GUITooltip3D& tooltip, Ptr<ViewModels::Element> element) {
     // Only the tooltip ends here. The container's closure-facing answer stays, or it would tell nothing after its
     // first pour.
-    if (const Ptr<ViewModels::TooltipController> controller = _view->GetEngine().GetTooltipController()) {
+    const Ptr<IEngine> engine = tooltip.GetEngineRoot();
+    if (const Ptr<ViewModels::TooltipController> controller = engine ? engine->GetTooltipController() : nullptr) {
         controller->SetInactive(&tooltip);
     }
-    if (const Ptr<ViewModels::Container> target = _target) {
-        target->GetTooltipScreen().FinishHide();
+    if (element) {
+        element->GetTooltipScreen().FinishHide();
     }
     if (const auto view = Cast<GUITooltip3DView>(tooltip.GetView())) {
-        view->OnFinishHide -= {this, &PouringFeedback::OnTooltipFinishHide};
+        view->OnFinishHide -= &PouringFeedback::OnTooltipFinishHide;
     }
     if (tooltip.IsActive()) {
         tooltip.Deactivate();

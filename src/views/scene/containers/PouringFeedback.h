@@ -36,13 +36,16 @@ private:
     void OnDropObject(HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing, const Callback& onDropped,
                       const Callback& onDone);
     void OnIsReadyToPourChanged();
-    /// The pouring tooltip has faded out. The container keeps telling which way its opening faces.
-    void OnTooltipFinishHide(ViewModels::GUI::GUITooltip3D& tooltip, Ptr<ViewModels::Element> element);
+    void ShowPour(bool isReady);
+    /// The pouring tooltip of `element`, the container poured into, has faded out. It needs nothing of this object,
+    /// which may be gone with its container by then. The container keeps telling which way its opening faces.
+    static void OnTooltipFinishHide(ViewModels::GUI::GUITooltip3D& tooltip, Ptr<ViewModels::Element> element);
 
     Weak<ContainerView> _view;
     /// The container poured into, whose tooltip shows.
     Weak<ViewModels::Container> _target;
     bool _isFollowing = false;
+    bool _isShowingPour = false;
 };
 
 } // namespace Zemra::Zarar::Views
