@@ -20,6 +20,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/core/PanelRenderer.h"
+#include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "support/Command.h"
@@ -248,8 +249,8 @@ protected:
         Kelvo::InputFeed::SetMouseButton(0, false);
         RunFrames(2);
     }
-    /// Clicks the middle of what the pointer finds of a thing in the room, the bounds of its colliders, until the open
-    /// task ends: a click while the hand still moves is tried again, as a learner would.
+    /// Clicks the middle of what the pointer finds of a thing in the room until the open task ends: a click while the
+    /// hand still moves is tried again, as a learner would.
     static void ClickUntilTheTaskEnds(const std::string& id) {
         const std::string task = OpenTask();
         for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
@@ -259,7 +260,9 @@ protected:
         ASSERT_NE(OpenTask(), task) << id;
         RunSeconds(0.5);
     }
-    static void Click(const std::string& id) {
+    static void Click(const std::string& id) { ClickAt(PixelOfThing(id)); }
+    /// The middle of what the pointer finds of a thing in the room: the bounds of its colliders.
+    static Vector2 PixelOfThing(const std::string& id) {
         std::optional<Kelvo::Bounds> bounds;
         for (const Ptr<Kelvo::Collider>& collider : ObjectOf(id).GetComponentsInChildren<Kelvo::Collider>()) {
             if (!bounds) {
@@ -268,7 +271,7 @@ protected:
                 bounds->Encapsulate(collider->GetBounds());
             }
         }
-        ClickAt(PixelOf(bounds.value().Center));
+        return PixelOf(bounds.value().Center);
     }
     /// Clicks the middle of a widget on the tablet.
     static void ClickWidget(const Kelvo::GameObject& object) {
@@ -346,6 +349,36 @@ TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     ExpectInFront(CornersOfTheScreen(), "the raised tablet");
     ClickWidget(ObjectOf("PutAwayButton"));
     EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+}
+
+/// The label that names a thing in the room beside it, while it is drawn; null while none says the text.
+Ptr<Kelvo::UILabel> ShownTooltipSaying(const std::string& text) {
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+        if (label->GetText().find(text) != std::string::npos && label->GetGameObject().IsActiveInHierarchy() &&
+            label->IsEnabled() && panel && panel->GetFinalAlpha() > 0.9f) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+/// Resting on a thing of the bench, the pointer shows its name beside it, and for a vessel what it holds.
+TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    for (const auto& [id, text] : {std::pair{"Jug", "300 mL Water"}, std::pair{"Beaker", "Beaker"}}) {
+        Kelvo::InputFeed::MoveMouse(PixelOfThing(id));
+        RunSeconds(1.5);
+        const Ptr<Kelvo::UILabel> label = ShownTooltipSaying(text);
+        ASSERT_TRUE(label) << "resting on the " << id << " shows no label saying " << text;
+        Picture(Format("tooltip-{0}", id));
+        for (const Vector3 corner : label->GetWorldCorners()) {
+            EXPECT_TRUE(IsOnScreen(PixelOf(corner))) << id << "'s label is cut off at " << corner.x << ", " << corner.y;
+        }
+    }
 }
 
 using Accessibility::KeyboardNavigationController;
