@@ -188,6 +188,8 @@ void KeyboardNavigationController::TearDown() {
             {this, &KeyboardNavigationController::OnHandViewOnEnlargingKivtabMovementFinished};
     }
     ResetPreviousKivtabObjectHighlighting(true);
+    // Nothing chooses the room's element by keys any more: lit and named, it would stay so until the pointer passed.
+    PerformElementHover(std::exchange(_lastSelectedElement, nullptr).Get(), false);
 
     _navigatableElements.clear();
     _currentTaskRelatedElements.clear();

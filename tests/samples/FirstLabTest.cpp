@@ -23,6 +23,7 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "settings/ISetup.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/SceneTest.h"
@@ -30,6 +31,7 @@
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -507,6 +509,30 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
         ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.1));
     }
     EXPECT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
+}
+
+/// A thing chosen by keys is lit and named as the pointer would light and name it; when the mode is switched off,
+/// nothing chooses it any more, and it must not stay lit and named until the pointer happens to pass over it.
+TEST_F(FirstLabKeyboardTest, AThingChosenByKeysIsNamedUntilTheModeIsSwitchedOff) {
+    StartLab();
+    for (int press = 0; press < 20 && (Selected.empty() || Selected.back() != "Bench"); ++press) {
+        Press(KeyCode::RightArrow, 0.5);
+    }
+    ASSERT_FALSE(Selected.empty());
+    ASSERT_EQ(Selected.back(), "Bench");
+    RunSeconds(1);
+    // The lab's translation names it.
+    const auto& bench = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Bench"));
+    EXPECT_TRUE(bench.IsMouseOver());
+    EXPECT_TRUE(bench.IsTooltipShown());
+    EXPECT_TRUE(ShownTooltipSaying("Lab bench"));
+
+    GetEngine().GetSetup()->SetIsAccessibilityMode(false);
+    RunSeconds(1);
+    ASSERT_FALSE(KeyboardNavigationController::GetInstance());
+    EXPECT_FALSE(bench.IsMouseOver());
+    EXPECT_FALSE(bench.IsTooltipShown());
+    EXPECT_FALSE(ShownTooltipSaying("Lab bench"));
 }
 
 } // namespace
