@@ -517,17 +517,28 @@ TEST_F(LabClickTest, ARoomChangeWhilePouringEndsThePourAndTheNextRoomShows) {
     EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
 }
 
+/// Whether the jug is thrown away once the hand is ready to pour, or while the hand still brings it over the cup.
+class JugThrownAwayTest : public LabClickTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Moments, JugThrownAwayTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WhileItPours" : "OnTheWay"; });
+
 /// Content may throw the jug away while the learner pours from it. The pour ends with it: the hand that poured comes
 /// back to rest, and the lab takes clicks again.
-TEST_F(LabClickTest, AJugThrownAwayWhilePouringEndsThePourAndTheHandComesBack) {
+TEST_P(JugThrownAwayTest, EndsThePourAndTheHandComesBack) {
     Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup(
         R"(<MessageHandlers><MessageHandler Message="Spill"><Actions><DiscardItemInHand Id="ThrowAway"/></Actions>
             </MessageHandler></MessageHandlers>)");
-    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
     auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
-    PressAt(700);
-    DragLeftInSteps(700, 4);
-    ASSERT_FLOAT_EQ(pouring.GetTilt(), 0.5f);
+    if (GetParam()) {
+        ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+        PressAt(700);
+        DragLeftInSteps(700, 4);
+        ASSERT_FLOAT_EQ(pouring.GetTilt(), 0.5f);
+    } else {
+        Step(5);
+        ASSERT_FALSE(pouring.IsReadyToPour()) << "the hand is on its way";
+    }
 
     Find<ViewModels::Action>("ThrowAway").Invoke();
     ASSERT_FALSE(FindOrNull("Jug"));
@@ -535,7 +546,8 @@ TEST_F(LabClickTest, AJugThrownAwayWhilePouringEndsThePourAndTheHandComesBack) {
     Step();
     EXPECT_FALSE(pouring.IsPouringModeActive());
     EXPECT_FALSE(pouring.IsReadyToPour());
-    ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 3)) << "the hand stays busy";
+    RunFor(2);
+    EXPECT_FALSE(GetEngine().GetPlayer()->IsHandsAnimating()) << "the hand stays busy";
     EXPECT_FALSE(hand.IsAnimatingMovement());
     EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
 }
