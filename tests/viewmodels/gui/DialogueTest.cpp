@@ -235,6 +235,32 @@ TEST_F(DialogueTest, InFreeLookAConversationGoesOnAfterItsVoice) {
     EXPECT_EQ(afterVoice(2), "Ask");
 }
 
+// The voice manager hears of the end of a stopped voice only when a later voice ends, which may come long after.
+TEST_F(DialogueTest, ADialogueClosedWhileItSpeaksDoesNotGoOnByItself) {
+    const auto voice = Make<ScriptedVoice>();
+    GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(voice);
+    StartGUI(R"(<GUIScreen><GUIDialogue Id="Dialogue" IsNotificationPopup="false"/></GUIScreen>)", R"(<Conversations>
+        <Conversation Id="A" NextConvId="B"/><Conversation Id="B" NextConvId="C"/><Conversation Id="C"/></Conversations>)");
+    for (const bool duringThePause : {false, true}) {
+        Show("A");
+        if (duringThePause) {
+            voice->Finish();
+            RunFor(0.3);
+        }
+        Popup().ClosePopup();
+        voice->Finish();
+        RunFor(2);
+        EXPECT_FALSE(Popup().IsVisible()) << duringThePause;
+        EXPECT_EQ(Popup().GetConversationId(), "") << duringThePause;
+        EXPECT_THAT(Notifications, IsEmpty()) << duringThePause;
+    }
+    // Opened again, it speaks and goes on as before.
+    Show("B");
+    voice->Finish();
+    RunFor(1);
+    EXPECT_EQ(Popup().GetConversationId(), "C");
+}
+
 TEST_F(DialogueTest, TheQuestionLineAndQuizAnswersAreNoConversationChoices) {
     SettingsAttributes = R"(SendEvents="Verbose")";
     StartDialogue(R"(<Conversation Id="Ask" Sentence="Ready?"><Options><Option Sentence="Yes" NextConvId="Bye"/>

@@ -183,6 +183,8 @@ void GUIDialogue::CheckOpenedConversation() {
 
 void GUIDialogue::IsVisibleChangedHandler(bool isVisible) {
     if (!isVisible) {
+        // A closed dialogue does not go on by itself when its voice, stopped here, is later reported to have ended.
+        CancelAutoContinue();
         StopVoiceOver();
         ForgetExplorable();
     }
