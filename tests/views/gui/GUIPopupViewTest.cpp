@@ -57,6 +57,15 @@ TEST_F(GUIPopupViewTest, ADialogueFadesWhenItsTimeIsUpAndIsOpaqueWhenShownAgain)
     dialogue.SetIsVisible(true);
     EXPECT_FLOAT_EQ(panel.GetAlpha(), 1);
 
+    // A countdown begins with the dialogue opaque, also when it follows one that had begun to fade.
+    dialogue.OnStartCountdownTimer(1);
+    SceneTest::RunSeconds(1.3);
+    ASSERT_LT(panel.GetAlpha(), 1);
+    dialogue.OnStopCountdownTimer();
+    dialogue.OnStartCountdownTimer(1);
+    SceneTest::RunFrames(1);
+    EXPECT_FLOAT_EQ(panel.GetAlpha(), 1);
+
     dialogue.OnStartCountdownTimer(1);
     SceneTest::RunSeconds(2);
     // Closing is a change of visibility, so the next opening starts opaque.

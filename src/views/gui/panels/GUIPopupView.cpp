@@ -88,6 +88,8 @@ void GUIDialogueView::StartCountdownTimer(float duration) {
     if (!object) {
         return;
     }
+    // The text it times is read at full strength, also after a countdown that was stopped while fading.
+    SetAlpha(1);
     Kelvo::Tween::ValueTo(*object, 1, 0, {this, &GUIDialogueView::SetAlpha},
                           {.Time = FadeSeconds,
                            .Delay = duration,
