@@ -132,7 +132,7 @@ RATIO(EngineFirstSceneGrowth, Bench::LinearLimit) {
     return Bench::GrowthOf(SmallSize, [](int count) { return SecondsToLoad(count, &Player::Start); });
 }
 
-RATIO(EngineActivationToParsing, 25) {
+RATIO(EngineActivationToParsing, 6) {
     const std::string document = MakeDocument(ScriptedElement, LargeSize);
     const double parsing = Bench::SecondsOf(
         [&] { xmlFreeDoc(xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr, 0)); });
