@@ -1,3 +1,4 @@
+#include "kit/io/Digest.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "platform/widgets/controls/Sliders.h"
@@ -6,6 +7,7 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/graph/UIAxisGraph.h"
 #include "platform/widgets/graph/UIPieGraph.h"
+#include "platform/widgets/graphics/UIAtlas.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/text/ArabicShaper.h"
@@ -161,6 +163,14 @@ protected:
         EXPECT_THAT(colorAt(-475, -186), Looks(Color::White)) << "the open list covers the board";
     }
 };
+
+/// The atlas of the built-in sprites holds the very pixels that it was first drawn with: the digest of every pixel.
+TEST_F(WidgetPictures, TheBuiltInSpritesKeepEveryPixel) {
+    const Image& image = Cast<Texture2D>(UIAtlas::GetBuiltIn().GetTexture())->GetImage();
+    ASSERT_EQ(image.Pixels.size(), std::size_t{5 * 128 * 128});
+    const ByteView pixels(reinterpret_cast<const char*>(image.Pixels.data()), image.Pixels.size() * sizeof(Color32));
+    EXPECT_EQ(Digest::Md5(pixels), "3054801606b470381e1e041be567c588");
+}
 
 TEST_F(WidgetPictures, EveryWidgetDrawsOnTheOverlay) {
     AddCamera({0, 0, -1}, {}).CullingMask = 0;

@@ -3,6 +3,8 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
 
+#include <algorithm>
+
 namespace Kelvo {
 
 namespace {
@@ -39,15 +41,23 @@ float GetCoverage(const RoundedSquare& shape, int x, int y) {
 UISpriteData Draw(const RoundedSquare& shape, int cellLeft, Image& image) {
     // The whole cell is covered, so that a solid sprite stays solid at its edges when it is filtered. Most pixels
     // lie wholly inside or outside the shape and take one of two colours made once; only those on its edge are
-    // converted from their coverage.
+    // converted from their coverage. A rounded shape covers nothing of a pixel beyond its own square, whose centre
+    // lies at least half a pixel outside it, so only the square is worked out.
     const Color32 inside = Color32::From(Color::White);
     const Color32 outside = Color32::From(Color::White.WithAlpha(0));
+    constexpr int Width = CellSize - Margin;
+    const bool isRounded = shape.Radius > 0;
     for (int y = 0; y < CellSize; ++y) {
         Color32* row = &image.At(cellLeft, CellSize - 1 - y);
-        for (int x = 0; x < CellSize - Margin; ++x) {
+        const bool isRowBeyond = isRounded && (y < Margin || y >= Margin + shape.Size);
+        const int from = isRowBeyond ? Width : isRounded ? Margin : 0;
+        const int to = isRowBeyond ? Width : isRounded ? std::min(Margin + shape.Size, Width) : Width;
+        std::fill(row, row + from, outside);
+        for (int x = from; x < to; ++x) {
             const float coverage = GetCoverage(shape, x - Margin, y - Margin);
             row[x] = coverage == 1 ? inside : coverage == 0 ? outside : Color32::From(Color::White.WithAlpha(coverage));
         }
+        std::fill(row + to, row + Width, outside);
     }
     const int border = shape.Radius > 0 && shape.Radius * 2 < shape.Size ? shape.Radius + 1 : 0;
     return {shape.Name, cellLeft + Margin, Margin, shape.Size, shape.Size, border, border, border, border};
