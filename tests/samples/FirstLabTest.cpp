@@ -353,12 +353,27 @@ TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
 }
 
-/// The label that names a thing in the room beside it, while it is drawn; null while none says the text.
-Ptr<Kelvo::UILabel> ShownTooltipSaying(const std::string& text) {
+/// The labels beside things in the room drawn just now, at least as opaque as given.
+std::vector<Ptr<Kelvo::UILabel>> ShownTooltips(float opacity = 0.1f) {
+    std::vector<Ptr<Kelvo::UILabel>> shown;
     for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
         const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
-        if (label->GetText().find(text) != std::string::npos && label->GetGameObject().IsActiveInHierarchy() &&
-            label->IsEnabled() && panel && panel->GetFinalAlpha() > 0.9f) {
+        bool isBesideAThing = false;
+        for (Ptr<Kelvo::Transform> above = &label->GetTransform(); above; above = above->GetParent()) {
+            isBesideAThing = isBesideAThing || above->GetGameObject().GetName() == "TooltipScreen";
+        }
+        if (isBesideAThing && label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && panel &&
+            panel->GetFinalAlpha() > opacity) {
+            shown.push_back(label);
+        }
+    }
+    return shown;
+}
+
+/// The label that names a thing in the room beside it, faded in; null while none says the text.
+Ptr<Kelvo::UILabel> ShownTooltipSaying(const std::string& text) {
+    for (const Ptr<Kelvo::UILabel>& label : ShownTooltips(0.9f)) {
+        if (label->GetText().find(text) != std::string::npos) {
             return label;
         }
     }
@@ -380,6 +395,24 @@ TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
         for (const Vector3 corner : label->GetWorldCorners()) {
             EXPECT_TRUE(IsOnScreen(PixelOf(corner))) << id << "'s label is cut off at " << corner.x << ", " << corner.y;
         }
+    }
+}
+
+/// Where a thing has nothing to be called by, as the place that the jug was taken from, no empty card shows beside it.
+TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    Kelvo::InputFeed::MoveMouse(PixelOfThing("Jug"));
+    RunSeconds(1.5);
+    EXPECT_EQ(ShownTooltips().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
+    RunSeconds(1.5);
+    Picture("jug-spot");
+    for (const Ptr<Kelvo::UILabel>& label : ShownTooltips()) {
+        ADD_FAILURE() << "a label saying \"" << label->GetText() << "\" shows at the jug's place";
     }
 }
 

@@ -41,7 +41,10 @@ void Element::OnGameObjectTooltip(bool isShown) {
     if (GetEngineRoot()->GetPouringManager()->IsPouringModeActive()) {
         return;
     }
-    FindValidElementForClickEvent().SetIsTooltipShown(isShown || _isNotificationTooltip);
+    Element& target = FindValidElementForClickEvent();
+    // With nothing to say, as the empty place of a thing taken away, the tooltip would show as an empty card.
+    const bool hasText = !target.GetTooltip().empty() || !target.GetExtendedTooltip().empty();
+    target.SetIsTooltipShown((isShown && hasText) || _isNotificationTooltip);
     if (!isShown) {
         SetIsTooltipShown(false);
     }
