@@ -624,3 +624,34 @@ TEST_F(HeadsetClickTest, AGazeClickPicksAFlaskUp) {
 
 } // namespace
 } // namespace Testing
+
+namespace Testing {
+namespace {
+
+/// A lab of no tooltips at all: the jug taken from the bench pours as well, without a tooltip over the cup.
+TEST_F(LabClickTest, AJugTakenFromTheBenchPoursInALabWithoutTooltips) {
+    StartLab(Format(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Jug"
+                     GameObjectId="Beaker" IsPouringMode="true" MaxAmount="0.2"><Mixtures>{0}</Mixtures></CurrentElement>
+                     </Placeholder><Container Id="Cup" GameObjectId="Beaker" MaxAmount="1000"/>)",
+                    Chemistry::Mixture({Chemistry::Water(0.2)})),
+             {}, Chemistry::SubstanceTypes());
+    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 1.5f);
+    Step(3);
+    auto& jug = Find<ViewModels::Container>("Jug");
+    auto& cup = Find<ViewModels::Container>("Cup");
+    jug.OnGameObjectClick(HandType::Primary, true);
+    ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 3));
+    ASSERT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement(), &jug);
+
+    Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(jug, cup);
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+    PressAt(700);
+    DragLeftInSteps(700, 8);
+    EXPECT_FLOAT_EQ(pouring.GetTilt(), 1);
+    Step(5);
+    EXPECT_GT(cup.GetMixtures()->GetTotalVolume(), 0) << "poured";
+}
+
+} // namespace
+} // namespace Testing

@@ -21,6 +21,13 @@ Ptr<Core::PouringManager> PouringManagerOf(IEngine& engine) {
     return Cast<Core::PouringManager>(engine.GetPouringManager());
 }
 
+/// A lab without tooltip templates has no tooltip to show over the container poured into.
+bool HasPouringTooltip(IEngine& engine, const ViewModels::Container& target) {
+    const Ptr<ViewModels::TooltipController> controller = engine.GetTooltipController();
+    return controller &&
+           (!target.GetGUITooltipId().empty() || controller->HasPouringTooltip() || controller->HasTooltip());
+}
+
 } // namespace
 
 void PouringFeedback::Init(ContainerView& view) {
@@ -89,11 +96,11 @@ void PouringFeedback::ShowPour(bool isReady) {
     using Components::TooltipVisibilityBinding;
     const TooltipVisibilityBinding::FinishAction onFinish{&PouringFeedback::OnTooltipFinishHide};
     if (const Ptr<ViewModels::Container> target = _target) {
-        if (isReady) {
+        if (isReady && HasPouringTooltip(_view->GetEngine(), *target)) {
             TooltipVisibilityBinding::SetAndShowTooltip(_view->GetEngine(), target->GetGUITooltipId(),
                                                         Model::GUI::DisplayMode::Pouring, target->GetTooltipScreen(),
                                                         onFinish);
-        } else {
+        } else if (!isReady) {
             TooltipVisibilityBinding::StartHideTooltip(target->GetTooltipScreen(), onFinish);
         }
     }
