@@ -522,3 +522,27 @@ TEST_F(PouringContainerTest, AJugThrownAwayWhileItPoursTakesTheBeakersPouringToo
 }
 
 } // namespace
+
+namespace {
+
+/// A lab may begin with the jug in hand, as one resumed from a save made while the learner held it: no pick-up comes
+/// before its pour, and the beaker's pouring tooltip shows all the same.
+TEST_F(PouringContainerTest, AJugInHandFromTheStartShowsTheBeakersPouringTooltip) {
+    ExpectUnlistedBundles({"lab", "templates", "Jug"});
+    StartLab(R"(<Container Id="Beaker" GameObjectId="Beaker"/>)",
+             R"(<Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">
+                <CurrentElement xsi:type="ContainerModel" Id="Jug" SourceId="Jug" IsPouringMode="true"/></Hand>
+                <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>
+             <GUI><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",
+             std::string(Beaker), ",3", {{"Jug", ContainerTemplate("Jug", {0.1f, 0.2f, 0.1f})}});
+    RunFor(0.2);
+    ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &TheJug());
+    const Ptr<ViewModels::GUI::GUIScreen> shown = BringTheJugOverTheBeaker();
+    ASSERT_TRUE(shown && !HasFailure());
+
+    Pouring().ExitPouringMode();
+    RunFor(1);
+    EXPECT_FALSE(shown->GetScreen()) << "the tooltip faded out and left the screen";
+}
+
+} // namespace

@@ -36,6 +36,10 @@ void PouringFeedback::Init(ContainerView& view) {
     if (const Ptr<ViewModels::Player> player = view.GetEngine().GetPlayer()) {
         player->OnPickUpObject += {this, &PouringFeedback::OnPickUpObject};
         player->OnDropObject += {this, &PouringFeedback::OnDropObject};
+        // A lab may begin with the container in hand, as one resumed from a save made while it was held.
+        if (GetContainer().GetParent<ViewModels::Hand>()) {
+            Follow();
+        }
     }
 }
 
@@ -45,7 +49,13 @@ ViewModels::Container& PouringFeedback::GetContainer() const {
 
 void PouringFeedback::OnPickUpObject(HandType /*hand*/, Ptr<ViewModels::Element> element, const Callback& /*onPickup*/,
                                      const Callback& /*onDone*/) {
-    if (!_view || element != &GetContainer() || _isFollowing) {
+    if (_view && element == &GetContainer()) {
+        Follow();
+    }
+}
+
+void PouringFeedback::Follow() {
+    if (_isFollowing) {
         return;
     }
     if (const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine())) {

@@ -35,6 +35,8 @@ private:
                         const Callback& onDone);
     void OnDropObject(HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing, const Callback& onDropped,
                       const Callback& onDone);
+    /// Follows the pouring manager from now on, while the learner holds the container.
+    void Follow();
     void OnIsReadyToPourChanged();
     void ShowPour(bool isReady);
     /// The pouring tooltip of `element`, the container poured into, has faded out. It needs nothing of this object,
