@@ -244,6 +244,32 @@ TEST_F(GUIChartTest, TheRecordIsDrawnAgainAfterAResumeAndGoesOn) {
     EXPECT_EQ(Find<GUISeries>("Line").GetHistory(), "[1,2,3,4]");
 }
 
+TEST_F(GUIChartTest, AResumedLineKeepsTheSpacingOfItsPointsAndGoesOnAtIt) {
+    // Half a minute an iteration: the counted iterations lie half a unit apart, or one and a half with one skipped.
+    const struct {
+        std::string attributes;
+        std::vector<float> xs;
+    } cases[] = {
+        {"", {0.0f, 0.5f, 1.0f, 1.5f}},
+        {R"(IterationSkip="1")", {0.0f, 1.5f, 3.0f, 4.5f}},
+    };
+    for (const auto& each : cases) {
+        StartChart(each.attributes, TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+        for (const double heat : {1.0, 2.0, 3.0}) {
+            SetHeat(heat);
+            Iterate(each.attributes.empty() ? 1 : 2);
+        }
+        const std::vector<Kelvo::Vector2> drawn = Drawer("Line").GetDrawablePoints();
+        Resume();
+        Step(2);
+        EXPECT_EQ(Drawer("Line").GetDrawablePoints(), drawn) << each.attributes;
+        SetHeat(4);
+        Iterate(each.attributes.empty() ? 1 : 2);
+        EXPECT_EQ(XsOf(Drawer("Line")), each.xs) << each.attributes;
+        Stop();
+    }
+}
+
 TEST_F(GUIChartTest, XDataAreRecordedAsFractionsAndReplayedAsSuch) {
     StartChart("", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)",
                R"(XDataSource="{Binding Lookup.Time.Value}")");

@@ -606,15 +606,18 @@ void ChartDrawer::RedrawChart() {
     DrawChart(_drawablePoints, GetLineThickness(), Kelvo::Color::Clear, true);
 }
 
+// The values lie as far apart as the counted iterations that drew them: the skipped ones and the simulation's
+// interval. The counters are then left so that the next live value follows at that distance too.
 void ChartDrawer::AddHistoryPoints(const std::vector<float>& values) {
-    const auto step = static_cast<float>(GetManager().GetIterationSkip() + 1);
+    const auto skip = static_cast<float>(GetManager().GetIterationSkip());
+    const float step = skip + GetManager().GetIterationInterval();
     float x = 0;
     for (const float value : values) {
         x += step;
         UpdateChartDrawer(value, x, true);
     }
     _lastIteration = 1;
-    _iteration += step;
+    _iteration += skip + 1;
 }
 
 // A saved X list may be shorter than the values; only the values that have an X are drawn again.

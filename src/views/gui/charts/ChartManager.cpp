@@ -80,12 +80,16 @@ void ChartManager::Simulation_OnIterationTriggered() {
     ++_rawIteration;
 }
 
-void ChartManager::UpdateDrawers() {
-    const Ptr<ViewModels::Content> content = Cast<ViewModels::Content>(_contentBinding->GetValue().GetObject());
+float ChartManager::GetIterationInterval() const {
+    const Ptr<ViewModels::Content> content =
+        _contentBinding->HasValue() ? Cast<ViewModels::Content>(_contentBinding->GetValue().GetObject()) : nullptr;
     const Ptr<ViewModels::Simulators::Simulation> simulation = content ? content->GetSimulation() : nullptr;
     const double minutes = simulation ? simulation->GetMinutesBetweenIterations() : 0;
-    const double interval64 = XAxis.TimeInMinutes != 0 ? minutes / XAxis.TimeInMinutes : 0;
-    const auto interval = static_cast<float>(interval64);
+    return static_cast<float>(XAxis.TimeInMinutes != 0 ? minutes / XAxis.TimeInMinutes : 0);
+}
+
+void ChartManager::UpdateDrawers() {
+    const float interval = GetIterationInterval();
     _iteration += interval;
     bool hasScrolled = false;
     // The list may change while a drawer runs; a copy keeps the walk sound.

@@ -85,6 +85,8 @@ public:
     Ptr<Binding> GetXDataBinding() const { return _xDataBinding; }
     void SetXDataBinding(Ptr<Binding> value) { _xDataBinding = value; }
     int GetIterationSkip() const { return _iterationSkip; }
+    /// How far one iteration of the content's simulation moves the chart, in X units; 0 without a simulation.
+    float GetIterationInterval() const;
     float GetIteration() const { return _iteration; }
 
     /// The drawers of the chart's series, in the order in which they were shown.
