@@ -443,6 +443,24 @@ TEST_F(GUIChartTest, AboveTheLastMaximumALineSegmentIsHiddenAndADotIsNot) {
     EXPECT_FLOAT_EQ(dots.GetTransform().Find("2")->GetLocalScale().x, dots.GetLineThickness());
 }
 
+TEST_F(GUIChartTest, ALineSegmentIsShownOnlyWhileBothItsEndsLieWithinTheAxis) {
+    StartChart("", R"(<GUIAxis Max="10" Interval="1"/><GUIAxis Max="10" Interval="5"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    for (const double heat : {5.0, 10.0, 0.0, 1e6, 4.0, -1e6, 3.0}) {
+        SetHeat(heat);
+        Iterate();
+    }
+    const ChartDrawer& line = Drawer("Line");
+    std::vector<bool> shown;
+    for (const char* segment : {"1", "2", "3", "4", "5", "6"}) {
+        const Ptr<Kelvo::Transform> element = line.GetTransform().Find(segment);
+        shown.push_back(element && element->GetGameObject().GetComponent<Kelvo::UISprite>()->IsEnabled());
+    }
+    // Up to the top and down to the bottom are on the chart; a segment to or from a value beyond them would cross the
+    // screen.
+    EXPECT_THAT(shown, ElementsAre(true, true, false, false, false, false));
+}
+
 TEST_F(GUIChartTest, ASeriesThatStepsItsAxisRescalesTheWholeLineOfEverySeriesOnIt) {
     StartChart("", std::string(TwoAxes) + R"(<GUIAxis Max="10,100" Interval="5"/>)",
                R"(<GUISeries Id="Warmth" DataSource="{Binding Lookup.Heat.Value}"/>)"

@@ -583,14 +583,28 @@ float ChartDrawer::CreateChartElement(const std::string& chartElementName, Vecto
     const bool xLogarithmic = GetManager().XAxis.Logarithmic;
     Kelvo::Transform& element = BaseDrawer::CreateChartElement(chartElementName, prevPoint, {length, thickness}, angle,
                                                                Kelvo::Pivot::Left, xLogarithmic);
-    const ChartManager::Axis& yAxis = GetYAxis(GetYAxisIndex());
-    const bool isBelowTop =
-        yAxis.Logarithmic ? point.y < yAxis.Width : YAxisMultiplier != 0 && point.y / YAxisMultiplier < _maximumValue;
     const Ptr<ViewableHolder> holder = GetViewableHolder();
     if (const Ptr<Kelvo::UISprite> sprite = element.GetGameObject().GetComponent<Kelvo::UISprite>()) {
-        sprite->SetEnabled(isBelowTop && (!holder || holder->IsVisibleInHierarchy));
+        sprite->SetEnabled(IsWithinYAxis(prevPoint) && IsWithinYAxis(point) &&
+                           (!holder || holder->IsVisibleInHierarchy));
     }
     return angle;
+}
+
+// A segment with an end beyond the axis would run out of the chart, across the screen for a value far beyond it.
+// A value at the top or at the bottom is still on the chart.
+bool ChartDrawer::IsWithinYAxis(Vector2 drawablePoint) const {
+    constexpr float Tolerance = 1e-5f;
+    const ChartManager::Axis& yAxis = GetYAxis(GetYAxisIndex());
+    if (yAxis.Logarithmic) {
+        return drawablePoint.y <= yAxis.Width * (1 + Tolerance);
+    }
+    if (YAxisMultiplier == 0) {
+        return false;
+    }
+    const float value = drawablePoint.y / YAxisMultiplier;
+    const float slack = std::abs(_maximumValue) * Tolerance;
+    return value >= -slack && value <= _maximumValue + slack;
 }
 
 void ChartDrawer::ResetDrawer() {

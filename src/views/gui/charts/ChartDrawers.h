@@ -171,6 +171,7 @@ protected:
 private:
     bool DrawFormula();
     static float ParseValue(const Kit::Value& value);
+    bool IsWithinYAxis(Kelvo::Vector2 drawablePoint) const;
 
     std::vector<Kelvo::Vector2> _points;
     std::vector<Kelvo::Vector2> _drawablePoints;
