@@ -401,12 +401,13 @@ protected:
     PouringContainerTest() { UseGUIViews(); }
 
     /// A beaker on the bench and a jug to pour from; `tooltips` are more templates beside the pouring one.
-    void StartJugAndBeaker(const std::string& beakerAttributes = {}, const std::string& tooltips = {}) {
+    void StartJugAndBeaker(const std::string& beakerAttributes = {}, const std::string& tooltips = {},
+                           const std::string& jugPouringMode = "true") {
         ExpectUnlistedBundles({"lab", "templates"});
         StartLab(
             Format(R"(<Container Id="Beaker" GameObjectId="Beaker" {0}/>
-            <Container Id="Jug" GameObjectId="Jug" IsPouringMode="true"/>)",
-                   beakerAttributes),
+            <Container Id="Jug" GameObjectId="Jug" IsPouringMode="{1}"/>)",
+                   beakerAttributes, jugPouringMode),
             std::string(Hands) + R"(<GUI>)" + tooltips + R"(<GUITooltip3D Id="PourTip" DisplayMode="Pouring"/></GUI>)",
             std::string(Beaker) + R"(,{"name":"Jug","translation":[0.5,0,0],"children":[7,8],
                  "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
@@ -436,6 +437,15 @@ protected:
         const Ptr<ViewModels::GUI::GUIScreen> shown = TheBeaker().GetTooltipScreen().GetGUIScreen();
         EXPECT_TRUE(Is<ViewModels::GUI::GUITooltip3D>(shown));
         return shown;
+    }
+
+    /// The beaker's pouring tooltip shows while the hand is ready, and fades out and leaves its screen after the pour.
+    void PourAndExpectTheBeakersTooltipWhileItLasts() {
+        const Ptr<ViewModels::GUI::GUIScreen> shown = BringTheJugOverTheBeaker();
+        ASSERT_TRUE(shown && !HasFailure());
+        Pouring().ExitPouringMode();
+        RunFor(1);
+        EXPECT_FALSE(shown->GetScreen()) << "the tooltip faded out and left the screen";
     }
 };
 
@@ -537,12 +547,21 @@ TEST_F(PouringContainerTest, AJugInHandFromTheStartShowsTheBeakersPouringTooltip
              std::string(Beaker), ",3", {{"Jug", ContainerTemplate("Jug", {0.1f, 0.2f, 0.1f})}});
     RunFor(0.2);
     ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &TheJug());
-    const Ptr<ViewModels::GUI::GUIScreen> shown = BringTheJugOverTheBeaker();
-    ASSERT_TRUE(shown && !HasFailure());
+    PourAndExpectTheBeakersTooltipWhileItLasts();
+}
 
-    Pouring().ExitPouringMode();
-    RunFor(1);
-    EXPECT_FALSE(shown->GetScreen()) << "the tooltip faded out and left the screen";
+} // namespace
+
+namespace {
+
+/// Content switches the jug to pouring mode after the lab has begun, as a setter at the start of a task does. Its pour
+/// shows the beaker's pouring tooltip as one of a jug in pouring mode from the start.
+TEST_F(PouringContainerTest, AJugSwitchedToPouringModeLaterShowsTheBeakersPouringTooltip) {
+    StartJugAndBeaker({}, {}, "false");
+    RunFor(0.1);
+    TheJug().SetIsPouringMode(true);
+    ASSERT_NO_FATAL_FAILURE(HoldTheJug());
+    PourAndExpectTheBeakersTooltipWhileItLasts();
 }
 
 } // namespace

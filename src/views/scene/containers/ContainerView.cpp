@@ -55,9 +55,8 @@ float SignedAngle(float degrees) {
 void ContainerView::Init(ViewModels::Container& viewModel, Ptr<IView> parent) {
     Super::Init(viewModel, parent);
     _liquid = Make<ContainerLiquid>(*this);
-    if (viewModel.IsPouringMode()) {
-        _pouringFeedback = Make<PouringFeedback>(*this);
-    }
+    // Content may switch pouring mode on at any time.
+    _pouringFeedback = Make<PouringFeedback>(*this);
 }
 
 ViewModels::Container& ContainerView::GetContainer() const {

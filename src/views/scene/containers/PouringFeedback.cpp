@@ -93,11 +93,17 @@ void PouringFeedback::Detach() {
 }
 
 void PouringFeedback::OnIsReadyToPourChanged() {
-    if (const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine())) {
-        if (manager->IsReadyToPour()) {
-            _target = manager->GetTargetContainer();
-        }
-        ShowPour(manager->IsReadyToPour());
+    const Ptr<Core::PouringManager> manager = PouringManagerOf(_view->GetEngine());
+    if (!manager) {
+        return;
+    }
+    // Of the containers in the hands, only the one that pours shows it.
+    const bool isReady = manager->IsReadyToPour() && manager->GetSourceContainer() == &GetContainer();
+    if (isReady) {
+        _target = manager->GetTargetContainer();
+    }
+    if (isReady || _isShowingPour) {
+        ShowPour(isReady);
     }
 }
 

@@ -16,8 +16,8 @@ namespace Zemra::Zarar::Views {
 
 class ContainerView;
 
-/// While the learner holds a container of pouring mode, this shows the target's pouring tooltip and the crosshair's
-/// pouring look whenever the hand is ready to pour.
+/// While the learner holds a container, this shows the target's pouring tooltip and the crosshair's pouring look
+/// whenever the hand is ready to pour from it.
 class PouringFeedback : public Object {
     PLAIN_OBJECT(PouringFeedback, Object)
 
