@@ -7,6 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/textures/Texture.h"
 #include "support/ChemistryDocument.h"
 #include "support/ContentMesh.h"
 #include "support/Downloads.h"
@@ -22,6 +24,7 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 #include "views/player/hands/SixenseHandController.h"
+#include "views/player/input/Crosshair.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/player/input/HandClickArgs.h"
 #include "views/scene/base/SceneViewTypes.h"
@@ -550,6 +553,45 @@ TEST_P(JugThrownAwayTest, EndsThePourAndTheHandComesBack) {
     EXPECT_FALSE(GetEngine().GetPlayer()->IsHandsAnimating()) << "the hand stays busy";
     EXPECT_FALSE(hand.IsAnimatingMovement());
     EXPECT_THAT(hand.GetTransform().GetLocalPosition(), IsNear(hand.GetInitialPosition(), 0.01f)) << "at rest";
+}
+
+/// A jug taken up shows the crosshair's pouring look while the hand is ready to pour from it; thrown away then, the
+/// look goes with the pour.
+TEST_F(LabClickTest, AJugTakenUpAndThrownAwayWhileReadyToPourTakesThePouringCrosshairWithIt) {
+    StartLab(Format(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
+                     GameObjectId="Beaker" MaxAmount="1000"/></Placeholder>
+                 <Placeholder Id="Side" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Jug"
+                     GameObjectId="Beaker" IsPouringMode="true" MaxAmount="200"><Mixtures>{0}</Mixtures>
+                 </CurrentElement></Placeholder>)",
+                    Chemistry::Mixture({Chemistry::Water(0.1)})),
+             {},
+             Chemistry::SubstanceTypes() +
+                 R"(<MessageHandlers><MessageHandler Message="Spill"><Actions><DiscardItemInHand Id="ThrowAway"/>
+                     </Actions></MessageHandler></MessageHandlers><GUI><GUITooltip3D Id="PourTip" DisplayMode="Pouring"/>
+                     </GUI>)");
+    PlaceAhead(*CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>("Bench").GetView()).GetGameObject(), 3.5f);
+    Kelvo::InputFeed::MoveMouse({5, 5});
+    Step(3);
+    const auto crosshair = [this] {
+        const Ptr<Kelvo::GameObject> object = GetPlayerView().GetCrosshair()->GetCrosshairObject();
+        const Ptr<Kelvo::Texture> texture =
+            object->GetComponent<Kelvo::Renderer>()->GetPropertyBlock().GetTexture("_MainTex");
+        return texture ? texture->GetName() : "";
+    };
+    auto& jug = Find<ViewModels::Container>("Jug");
+    GetEngine().GetPlayer()->PickupElement(HandType::Primary, &jug);
+    ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 3));
+    ASSERT_EQ(Find<ViewModels::Hand>("RightHand").GetCurrentElement(), &jug);
+    Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
+    pouring.EnterPouringMode(jug, Find<ViewModels::Container>("Cup"));
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2));
+    ASSERT_EQ(crosshair(), "PourIcon");
+
+    Find<ViewModels::Action>("ThrowAway").Invoke();
+    ASSERT_FALSE(FindOrNull("Jug"));
+    Step();
+    EXPECT_FALSE(pouring.IsReadyToPour());
+    EXPECT_EQ(crosshair(), "CircleCrossHair");
 }
 
 TEST_F(LabClickTest, WhileAnElementWithAHandPlacementIsFocusedThePrimaryHandStaysThere) {
