@@ -140,6 +140,7 @@ void MenuController::HookScreens() {
                                             ShowSignIn();
                                             signIn->ForgetPassword();
                                         }};
+    regionWindow->OnRegionSelectionFinished += {*this, [this](const std::string& name) { _regionName = name; }};
     warningWindow->ContinueAfterErrorClicked += {*this, &MenuController::OnWarningContinue};
     warningWindow->SecondButtonClicked += {*this, &MenuController::OnWarningSecond};
     warningWindow->BackButtonClicked += {*this, &MenuController::OnWarningBack};
@@ -179,6 +180,7 @@ void MenuController::HookWebClient() {
 
 void MenuController::ShowSignIn(const std::string& status) {
     _stage = Stage::SigningIn;
+    _isRetryingRegionPassword = false;
     courseWindow->DeactivateWindow();
     categories->DeactivatePage();
     simulations->DeactivateSimulationsPage(false);
@@ -187,10 +189,20 @@ void MenuController::ShowSignIn(const std::string& status) {
 }
 
 void MenuController::OnSignInClicked(const std::string& email, const std::string& password) {
+    // The password of the region chosen goes to that region; another address asks for its regions anew.
+    const bool isRetryingRegionPassword = std::exchange(_isRetryingRegionPassword, false) && email == _email;
     _email = email;
     signIn->SetBusy(true);
     MenuEventsDispatcher::Instance().OnLoginClicked();
-    APIHandler::Instance().IssueEmailLoginRequest(email, password, false);
+    APIHandler::Instance().IssueEmailLoginRequest(email, password, isRetryingRegionPassword);
+}
+
+void MenuController::ShowRegionPasswordForm() {
+    ShowSignIn(
+        Format(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize("SELECTED REGION: {0}{1}EMAIL: {2}"),
+               _regionName, "\n", _email));
+    signIn->ForgetPassword();
+    _isRetryingRegionPassword = true;
 }
 
 void MenuController::OnRegionDecisionNeeded(DataAndAPI::APIResponseHandler& /*handler*/,
@@ -325,7 +337,9 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
         ShowSignIn();
         break;
     case WarningType::LoginError_BadRegionPassword:
-        regionWindow->ShowPreviousRegionSelection();
+        // INPUT PASSWORD: the password is typed anew for the region chosen. The region's choice would send the
+        // refused password again.
+        ShowRegionPasswordForm();
         break;
     case WarningType::RequestError_NoCourses:
         PlayPrivately();

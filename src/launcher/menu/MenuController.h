@@ -88,6 +88,8 @@ private:
     void HookScreens();
     void HookWebClient();
     void ShowSignIn(const std::string& status = {});
+    /// The form again, for the password of the data region chosen, which refused the one typed.
+    void ShowRegionPasswordForm();
     void OnSignInClicked(const std::string& email, const std::string& password);
     void OnRegionDecisionNeeded(DataAndAPI::APIResponseHandler& handler,
                                 const DataAndAPI::UserRegionDecisionNeededEventArgs& arguments);
@@ -140,6 +142,9 @@ private:
 
     Stage _stage = Stage::SigningIn;
     std::string _email;
+    /// The data region last chosen for the e-mail, and whether the form asks for the password of that region.
+    std::string _regionName;
+    bool _isRetryingRegionPassword = false;
     std::string _category;
     /// The name of the simulation whose download the snackbar follows.
     std::string _downloadingName;

@@ -1,6 +1,8 @@
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
+#include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
+#include "kit/json/Json.h"
 #include "kit/text/Text.h"
 #include "launcher/LauncherTypes.h"
 #include "launcher/api/APIHandler.h"
@@ -1348,3 +1350,34 @@ TEST_F(LauncherRoadTest, TheSearchFieldShowsTheSimulationsThatHoldWhatIsTyped) {
 }
 
 } // namespace
+
+TEST_F(LauncherRoadTest, APasswordThatDoesNotMatchTheChosenRegionIsTypedAnewForThatRegion) {
+    // The address is known in two regions, both served here.
+    Server.Serve(
+        "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/",
+        WriteJson(
+            Json::array({Json{{"name", "eu"}, {"url", Api.BaseUrl()}}, Json{{"name", "us"}, {"url", Api.BaseUrl()}}})));
+    Testing::ExpectLogged("ERROR on Email login request");
+    Testing::ExpectLogged("ParsingError");
+    SignIn("wrong");
+    RegionSelectionWindowController& regions = *Controller->regionWindow;
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return regions.GetGameObject().IsActiveSelf(); }));
+    ClickOn(regions.regionButtons.at(1)->GetGameObject());
+    ASSERT_TRUE(AwaitWarning("LOGIN ERROR"));
+    EXPECT_EQ(Controller->warningWindow->buttonLabel->GetText(), "INPUT PASSWORD");
+
+    // INPUT PASSWORD asks for the password of the region chosen, rather than sending the refused one again.
+    AnswerWarning("road-region-password-refused");
+    RunFrames(3);
+    EXPECT_FALSE(regions.GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
+    EXPECT_THAT(Controller->signIn->statusText->GetText(), HasSubstr("us"));
+    Draw();
+    (void)Testing::CapturePicture("road-region-password-again");
+    Testing::Pointer::Type(Password);
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_FALSE(regions.GetGameObject().IsActiveSelf());
+}
