@@ -523,6 +523,23 @@ TEST_F(GUIChartTest, APlotThatGoesAwayTakesOnlyItsOwnSegments) {
     EXPECT_TRUE(const_cast<Kelvo::Transform&>(drawer).Find("AB_1_1"));
 }
 
+TEST_F(GUIChartTest, APlotIsDrawnWhereItsValuesLieUnderNumbersThatStay) {
+    StartChart("", R"(<GUIAxis Max="10" Interval="1" TextSize="18"/><GUIAxis Max="10" Interval="2" TextSize="18"/>)",
+               R"(<GUISeries Id="Plots" Type="Plot" DataSource="{Binding Lookup.Growth.Data}"/>)");
+    auto& data = *Find<ViewModels::Simulators::Simulation>("Growth").GetData();
+    data["Rise"] = Make<ViewModels::Simulators::PlotData>("[Plots:[[[3,3],[6,6]]], Thickness:2, Color:'0,255,0,255' ]");
+    Iterate(3);
+    const std::vector<Components::ChartManager::UILabelAxisValue>& numbers = Manager().XAxis.Numbers;
+    ASSERT_EQ(numbers.size(), 11U);
+    EXPECT_EQ(numbers[3].Value, "3") << "the numbers stay while the plot stands still";
+    const Kelvo::Transform& drawer = ViewOf<GUISeriesView>("Plots").GetDrawer()->GetTransform();
+    const Ptr<Kelvo::Transform> segment = const_cast<Kelvo::Transform&>(drawer).Find("Rise_1_1");
+    ASSERT_TRUE(segment);
+    // In the drawer's own pixels: the segment begins over the number 3.
+    const Kelvo::Vector3 three = numbers[3].Label->GetTransform().GetParent()->GetPosition();
+    EXPECT_NEAR(segment->GetLocalPosition().x, drawer.InverseTransformPoint(three).x, 0.5);
+}
+
 TEST_F(GUIChartTest, ALogarithmicXAxisGivesEachDecadeAQuarter) {
     StartChart("",
                R"(<GUIAxis Max="500" Interval="1" IsLogarithmic="true" TextSize="18"/>)"

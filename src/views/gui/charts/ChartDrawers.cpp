@@ -697,7 +697,8 @@ bool PlotDrawer::UpdateDrawer(float /*iteration*/, float /*interval*/) {
         plots[key] = plot;
     }
     DrawChart(plots, true);
-    return true;
+    // The plots are drawn where their values lie, so the X numbers under them stay.
+    return false;
 }
 
 void PlotDrawer::DrawChart(const Plots& plotData, bool updateHistory) {
@@ -721,8 +722,9 @@ void PlotDrawer::DrawChart(const Plots& plotData, bool updateHistory) {
             for (const Model::Vector2 point : line.Points) {
                 points.emplace_back(point.X, point.Y);
             }
+            // Not moved to its first point: a line that starts at X 3 starts over the number 3.
             const std::vector<Vector2> mapped =
-                CalculateDrawablePoints(points, true, 0, 0, 0, line.GetMaximumX(), line.GetMaximumY(), false, false);
+                CalculateDrawablePoints(points, false, 0, 0, 0, line.GetMaximumX(), line.GetMaximumY(), false, false);
             DrawChart(mapped, plot->Thickness, Kelvo::Color{plot->Color.R, plot->Color.G, plot->Color.B, plot->Color.A},
                       prefix);
             ++lineNumber;
