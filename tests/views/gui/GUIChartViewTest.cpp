@@ -459,6 +459,12 @@ TEST_F(GUIChartTest, ALineSegmentIsShownOnlyWhileBothItsEndsLieWithinTheAxis) {
     // Up to the top and down to the bottom are on the chart; a segment to or from a value beyond them would cross the
     // screen.
     EXPECT_THAT(shown, ElementsAre(true, true, false, false, false, false));
+    // The joint after a hidden segment goes with it: no stray corner outside the chart.
+    for (const char* filler : {"3_Filler", "4_Filler", "5_Filler"}) {
+        const Ptr<Kelvo::Transform> element = line.GetTransform().Find(filler);
+        EXPECT_FALSE(element && element->GetGameObject().GetComponent<Kelvo::UISprite>()->IsEnabled()) << filler;
+    }
+    EXPECT_TRUE(line.GetTransform().Find("1_Filler"));
 }
 
 TEST_F(GUIChartTest, ASeriesThatStepsItsAxisRescalesTheWholeLineOfEverySeriesOnIt) {

@@ -244,7 +244,16 @@ void BaseDrawer::CalculateFiller(const std::string& targetName, Vector2 point, V
                                       : _xAxisMultiplier != 0 && width / _xAxisMultiplier > LinearFillerThreshold;
     const std::string name = targetName + std::string(FillerNameExtension);
     if (isShown) {
-        CreateChartElement(name, point, {width, height}, angle + half, Kelvo::Pivot::Center, xLogarithmic);
+        Kelvo::Transform& filler =
+            CreateChartElement(name, point, {width, height}, angle + half, Kelvo::Pivot::Center, xLogarithmic);
+        // A joint shows with the segment that it follows, which a drawer hides where it leaves the chart.
+        const Ptr<Kelvo::Transform> segment = FindDirectChild(GetGameObject(), targetName);
+        const Ptr<Kelvo::UISprite> segmentSprite =
+            segment ? segment->GetGameObject().GetComponent<Kelvo::UISprite>() : nullptr;
+        const Ptr<Kelvo::UISprite> fillerSprite = filler.GetGameObject().GetComponent<Kelvo::UISprite>();
+        if (segmentSprite && fillerSprite) {
+            fillerSprite->SetEnabled(segmentSprite->IsEnabled());
+        }
     } else if (const Ptr<Kelvo::Transform> filler = FindDirectChild(GetGameObject(), name)) {
         filler->GetGameObject().Destroy();
     }
