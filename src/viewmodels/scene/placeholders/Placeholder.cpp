@@ -247,6 +247,10 @@ void Placeholder::Adopt(Element& element) {
     }
     if (IsActive() && !element.IsActive()) {
         element.Activate();
+    } else if (!IsActive() && element.IsActive()) {
+        // A place that is not in the lab, as one inside a state that ended while the hand was on its way, keeps
+        // its element put away until it comes back and activates it.
+        element.Deactivate();
     }
     if (IsShown() && element.IsActive() && !element.IsShown()) {
         element.Show();

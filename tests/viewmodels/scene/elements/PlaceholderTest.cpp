@@ -86,6 +86,39 @@ TEST_F(PlaceholderTest, ARefusedElementStaysWhereItWas) {
     EXPECT_EQ(HeldBy("Shelf"), "");
 }
 
+/// A tray that is there only while its drawer is open.
+class DrawerTest : public Testing::LabTest {
+protected:
+    void SetUp() override {
+        StartLab(R"(<Placeholder Id="Shelf"><CurrentElement Id="Bottle"/></Placeholder>
+            <Element Id="Drawer"><StateGroups><StateGroup Id="Lid"><States>
+                <State Id="Open" IsDefault="true"><Elements><Placeholder Id="Tray"/></Elements></State>
+                <State Id="Shut"/></States></StateGroup></StateGroups></Element>)");
+    }
+};
+
+TEST_F(DrawerTest, ABottleThatArrivesAfterTheDrawerShutIsPutAwayInItsTrayUntilItOpens) {
+    Click("Bottle");
+    StepHands();
+    Click("Tray");
+    ASSERT_EQ(Moves.size(), 1u);
+    auto& drawer = Find<Element>("Drawer");
+    drawer.GotoState("Shut");
+    Moves.at(0).Contact();
+    Moves.at(0).Done();
+    auto& bottle = Find<Element>("Bottle");
+    EXPECT_EQ(HeldBy("Tray"), "Bottle");
+    EXPECT_EQ(HeldBy("RightHand"), "");
+    EXPECT_FALSE(bottle.IsActive() || bottle.IsShown()) << "shut away with its tray";
+
+    drawer.GotoState("Open");
+    EXPECT_EQ(HeldBy("Tray"), "Bottle");
+    EXPECT_TRUE(bottle.IsActive() && bottle.IsShown());
+    Click("Bottle");
+    Moves.at(1).Contact();
+    EXPECT_EQ(HeldBy("RightHand"), "Bottle");
+}
+
 TEST_F(PlaceholderTest, AResumedGameHasItsItemInTheHandAndMakesNoSecondOne) {
     EXPECT_EQ(Find<Element>("FirstTip").GetSourceId(), "TipMesh");
     Click("FirstTip");
