@@ -309,6 +309,25 @@ TEST_F(GUIChartTest, AnXValuePastTheMaximumStepsTheXAxisAndRescalesEveryLine) {
     }
 }
 
+TEST_F(GUIChartTest, AfterAResetTheFirstXValuePastTheFirstMaximumStepsTheXAxisAgain) {
+    StartChart("", R"(<GUIAxis Max="10,20" Interval="5"/><GUIAxis Max="10" Interval="5"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)",
+               R"(XDataSource="{Binding Lookup.Time.Value}")");
+    auto& time = Find<ViewModels::Attribute>("Time");
+    SetHeat(3);
+    for (const double minutes : {2.0, 15.0}) {
+        time.SetValue(minutes);
+        Iterate();
+    }
+    ASSERT_EQ(Manager().XAxis.MaxValueIndex, 1);
+    Find<GUIChart>("Chart").ResetChart();
+    EXPECT_EQ(Manager().XAxis.MaxValueIndex, 0);
+    Iterate();
+    EXPECT_EQ(Manager().XAxis.MaxValueIndex, 1) << "15 minutes lie past the first maximum again";
+    // 400 pixels over 20 minutes: the point is on the chart.
+    EXPECT_FLOAT_EQ(Drawer("Line").GetXAxisMultiplier(), 20);
+}
+
 TEST_F(GUIChartTest, AFractionalIntervalStillNumbersTheTopOfEachAxis) {
     StartChart("", R"(<GUIAxis Max="1" Interval="0.1"/><GUIAxis Max="0.7,1.4" Interval="0.1"/>)",
                R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");

@@ -236,6 +236,8 @@ void ChartManager::ResetXAxisMaxValue() {
     }
     SwitchLabelSet(XAxis, XAxis.MaxValueIndex, 0);
     XAxis.MaxValueIndex = 0;
+    // The first value after the reset is measured against the first maximum, so that it steps the axis again.
+    XAxis.MaximumValue = XAxis.GetCurrentMaxValue();
 }
 
 void ChartManager::ResetYAxisMaxValue() {
