@@ -127,13 +127,16 @@ TEST_F(GUIPopupViewTest, AConversationShownAfterABareSentenceDoesNotFadeWithIt) 
                  </Conversation></Conversations>)");
     auto& dialogue = Find<GUIDialogue>("Hint");
     const auto manager = GetEngine().GetConversationManager();
-    manager->StartConversation("Hint", "", "Well done.", false, nullptr, true);
-    SceneTest::RunSeconds(1);
-    manager->StartConversation("Hint", "Ask", "", false, nullptr, true);
-    SceneTest::RunSeconds(3);
-    EXPECT_TRUE(dialogue.IsVisible());
-    EXPECT_EQ(dialogue.GetConversationId(), "Ask");
-    EXPECT_FLOAT_EQ(ObjectOf("Hint").GetComponent<Kelvo::UIPanel>()->GetAlpha(), 1);
+    // Within the sentence's two seconds, and once its fade has begun.
+    for (const double after : {1.0, 2.3}) {
+        manager->StartConversation("Hint", "", "Well done.", false, nullptr, true);
+        SceneTest::RunSeconds(after);
+        manager->StartConversation("Hint", "Ask", "", false, nullptr, true);
+        SceneTest::RunSeconds(3);
+        EXPECT_TRUE(dialogue.IsVisible()) << after;
+        EXPECT_EQ(dialogue.GetConversationId(), "Ask") << after;
+        EXPECT_FLOAT_EQ(ObjectOf("Hint").GetComponent<Kelvo::UIPanel>()->GetAlpha(), 1) << after;
+    }
 
     // A bare sentence alone still fades after its time.
     manager->StartConversation("Hint", "", "Well done.", false, nullptr, true);

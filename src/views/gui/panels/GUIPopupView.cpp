@@ -101,6 +101,8 @@ void GUIDialogueView::StopCountdownTimer() {
     if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
         Kelvo::Tween::StopAll(*object);
     }
+    // A fade stopped half way would leave what the dialogue shows next as faint as it had become.
+    SetAlpha(1);
 }
 
 void GUIDialogueView::SetAlpha(float alpha) {
