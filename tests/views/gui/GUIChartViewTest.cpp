@@ -398,6 +398,17 @@ TEST_F(GUIChartTest, ALineThatRunsPastTheWidthScrollsTheNumbers) {
     EXPECT_EQ(Manager().XAxis.Numbers.back().Value, "10");
 }
 
+TEST_F(GUIChartTest, TheNumbersOfAScrollingLineFollowItsFirstPointWhenIterationsAreSkipped) {
+    StartChart(R"(IterationSkip="1")", TwoAxes, R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");
+    // One and a half minutes, 60 pixels, between counted iterations: the eighth point lies past the 400 pixels.
+    Iterate(2 * 8);
+    ASSERT_EQ(XsOf(Drawer("Line")).front(), 1.5f);
+    EXPECT_EQ(Manager().XAxis.Numbers.front().Value, "1.5");
+    Iterate(2);
+    ASSERT_EQ(XsOf(Drawer("Line")).front(), 3.0f);
+    EXPECT_EQ(Manager().XAxis.Numbers.front().Value, "3");
+}
+
 TEST_F(GUIChartTest, AResetOfAnXAxisWithoutNumbersKeepsItsRangeWithinItsMaximum) {
     StartChart("", R"(<GUIAxis Max="10" Interval="2" IsNumbersVisible="false"/><GUIAxis Max="10" Interval="5"/>)",
                R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");

@@ -74,8 +74,10 @@ void ChartManager::Simulation_OnIterationTriggered() {
         ++_iterationSkipped;
     } else {
         _iteration += static_cast<float>(_iterationSkipped);
+        _skippedBeforeUpdate = _iterationSkipped;
         _iterationSkipped = 0;
         UpdateDrawers();
+        _skippedBeforeUpdate = 0;
     }
     ++_rawIteration;
 }
@@ -99,8 +101,9 @@ void ChartManager::UpdateDrawers() {
             hasScrolled = drawer->UpdateDrawer(_iteration, interval) || hasScrolled;
         }
     }
+    // The line moved on by the skipped iterations too, and the numbers move as far.
     if (hasScrolled) {
-        UpdateChartPosition(interval, XAxis.Logarithmic);
+        UpdateChartPosition(static_cast<float>(_skippedBeforeUpdate) + interval, XAxis.Logarithmic);
     }
 }
 

@@ -116,6 +116,8 @@ private:
     bool _isUpdatingXAxis = false;
     float _iteration = 0;
     int _iterationSkipped = 0;
+    /// The iterations skipped before the counted one that is being drawn.
+    int _skippedBeforeUpdate = 0;
     int _rawIteration = 0;
     bool _isActive = false;
     Ref<Binding> _xDataBinding;
