@@ -90,6 +90,34 @@ protected:
         Commands().UpdateCurrentOperator(arguments);
     }
 
+    /// A builder with one GUI panel written at `position`, and a camera 10 units before the plane where widgets lie.
+    void StartPanel(const std::string& position) {
+        StartBuilder({}, R"(<GUI><GUIPanel Id="Panel" Position=")" + position + R"("/></GUI>)");
+        GameObject& camera = GameObject::Create("Camera");
+        camera.AddComponent<Kelvo::Camera>();
+        camera.SetTag(std::string(Kelvo::Camera::MainTag));
+        camera.GetTransform().SetPosition({0, 0, -10});
+    }
+
+    /// Drags the panel by the widget's object from one world point to another, as the canvas does; gives the
+    /// position written into the panel, as numbers.
+    std::vector<float> DragPanel(GameObject& widget, Vector3 from, Vector3 to) {
+        PointAt(from);
+        const auto gesture = Make<GUIMoveOperator>(Find<ViewModels::GUIBase>("Panel"), widget);
+        Commands().StartOperator(*gesture);
+        EXPECT_TRUE(gesture->IsOwnCollider());
+        Builder::Core::DragOperatorUpdateArguments arguments;
+        const Vector3 target = ScreenOf(to);
+        arguments.TargetPosition = {target.x, target.y, 0};
+        Commands().UpdateCurrentOperator(arguments);
+        Commands().FinishCurrentOperator();
+        std::vector<float> written;
+        for (const std::string& part : Kit::Text::Split(Find<ViewModels::GUIBase>("Panel").GetPosition(), ',')) {
+            written.push_back(std::stof(part));
+        }
+        return written;
+    }
+
     static std::vector<std::string> IdsOf(const Element& surface) {
         std::vector<std::string> ids;
         for (const Ptr<Element>& child : *surface.GetElements()) {
@@ -192,29 +220,14 @@ TEST_F(MoveOperatorTest, ARayAlongThePlaneOnlyWarnsAndTheElementStepHoldsNoPosit
 }
 
 TEST_F(MoveOperatorTest, AWidgetIsWrittenAsTextWithTheVerticalAxisFlipped) {
-    StartBuilder({}, R"(<GUI><GUIPanel Id="Panel" Position="0,0"/></GUI>)");
-    GameObject& camera = GameObject::Create("Camera");
-    camera.AddComponent<Kelvo::Camera>();
-    camera.SetTag(std::string(Kelvo::Camera::MainTag));
-    camera.GetTransform().SetPosition({0, 0, -10});
+    StartPanel("0,0");
     GameObject& widget = GameObject::Create("Widget");
     widget.AddComponent<Kelvo::BoxCollider>().SetSize({4, 4, 0});
     auto& panel = Find<ViewModels::GUIBase>("Panel");
-    const Vector3 start = Kelvo::Camera::GetMain()->WorldToScreenPoint({0, 0, 0});
-    Kelvo::InputFeed::MoveMouse({start.x, start.y});
-    Step();
-    const auto gesture = Make<GUIMoveOperator>(panel, widget);
-    Commands().StartOperator(*gesture);
-    EXPECT_TRUE(gesture->IsOwnCollider());
-    const Vector3 target = Kelvo::Camera::GetMain()->WorldToScreenPoint({1, 2, 0});
-    Builder::Core::DragOperatorUpdateArguments arguments;
-    arguments.TargetPosition = {target.x, target.y, 0};
-    Commands().UpdateCurrentOperator(arguments);
-    Commands().FinishCurrentOperator();
-    const std::vector<std::string> written = Kit::Text::Split(panel.GetPosition(), ',');
+    const std::vector<float> written = DragPanel(widget, {0, 0, 0}, {1, 2, 0});
     ASSERT_EQ(written.size(), 2u) << panel.GetPosition();
-    EXPECT_NEAR(std::stof(written[0]), 1, 1e-4);
-    EXPECT_NEAR(std::stof(written[1]), -2, 1e-4);
+    EXPECT_NEAR(written[0], 1, 1e-4);
+    EXPECT_NEAR(written[1], -2, 1e-4);
     Commands().Undo();
     EXPECT_EQ(panel.GetPosition(), "0,0");
 }
@@ -222,11 +235,7 @@ TEST_F(MoveOperatorTest, AWidgetIsWrittenAsTextWithTheVerticalAxisFlipped) {
 // A widget lies flat on its screen, so the ray that grabs it meets the screen at the same distance: the widget keeps
 // the place under the pointer where it was taken, rather than its corner jumping there.
 TEST_F(MoveOperatorTest, AWidgetTakenAtItsMiddleStaysUnderThePointerThere) {
-    StartBuilder({}, R"(<GUI><GUIPanel Id="Panel" Position="-1,-1"/></GUI>)");
-    GameObject& camera = GameObject::Create("Camera");
-    camera.AddComponent<Kelvo::Camera>();
-    camera.SetTag(std::string(Kelvo::Camera::MainTag));
-    camera.GetTransform().SetPosition({0, 0, -10});
+    StartPanel("-1,-1");
     GameObject& screen = GameObject::Create("Screen");
     screen.AddComponent<Kelvo::BoxCollider>().SetSize({8, 8, 0});
     GameObject& widget = GameObject::Create("Widget", screen.GetTransform());
@@ -234,22 +243,10 @@ TEST_F(MoveOperatorTest, AWidgetTakenAtItsMiddleStaysUnderThePointerThere) {
     auto& box = widget.AddComponent<Kelvo::BoxCollider>();
     box.SetSize({2, 2, 0});
     box.SetCenter({1, -1, 0});
-    auto& panel = Find<ViewModels::GUIBase>("Panel");
-    const Vector3 start = Kelvo::Camera::GetMain()->WorldToScreenPoint({0.5f, 0, 0});
-    Kelvo::InputFeed::MoveMouse({start.x, start.y});
-    Step();
-    const auto gesture = Make<GUIMoveOperator>(panel, widget);
-    Commands().StartOperator(*gesture);
-    EXPECT_TRUE(gesture->IsOwnCollider());
-    const Vector3 target = Kelvo::Camera::GetMain()->WorldToScreenPoint({1.5f, 0, 0});
-    Builder::Core::DragOperatorUpdateArguments arguments;
-    arguments.TargetPosition = {target.x, target.y, 0};
-    Commands().UpdateCurrentOperator(arguments);
-    Commands().FinishCurrentOperator();
-    const std::vector<std::string> written = Kit::Text::Split(panel.GetPosition(), ',');
-    ASSERT_EQ(written.size(), 2u) << panel.GetPosition();
-    EXPECT_NEAR(std::stof(written[0]), 0, 1e-4) << panel.GetPosition();
-    EXPECT_NEAR(std::stof(written[1]), -1, 1e-4) << panel.GetPosition();
+    const std::vector<float> written = DragPanel(widget, {0.5f, 0, 0}, {1.5f, 0, 0});
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_NEAR(written[0], 0, 1e-4);
+    EXPECT_NEAR(written[1], -1, 1e-4);
 }
 
 TEST(MousePositionProviderTest, ACustomPositionIsMeasuredFromTheTopLeft) {
