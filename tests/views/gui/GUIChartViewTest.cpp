@@ -328,6 +328,26 @@ TEST_F(GUIChartTest, AfterAResetTheFirstXValuePastTheFirstMaximumStepsTheXAxisAg
     EXPECT_FLOAT_EQ(Drawer("Line").GetXAxisMultiplier(), 20);
 }
 
+TEST_F(GUIChartTest, ABoundXValuePastTheLastMaximumKeepsTheEarlierPointsAndDrawsNothingOffTheChart) {
+    StartChart("", R"(<GUIAxis Max="10" Interval="5"/><GUIAxis Max="10" Interval="5"/>)",
+               R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)",
+               R"(XDataSource="{Binding Lookup.Time.Value}")");
+    auto& time = Find<ViewModels::Attribute>("Time");
+    SetHeat(3);
+    for (const double minutes : {2.0, 8.0, 15.0}) {
+        time.SetValue(minutes);
+        Iterate();
+    }
+    const ChartDrawer& line = Drawer("Line");
+    EXPECT_THAT(XsOf(line), ElementsAre(2.0f, 8.0f, 15.0f));
+    const auto isDrawn = [&line](const char* name) {
+        const Ptr<Kelvo::Transform> element = line.GetTransform().Find(name);
+        return element && element->GetGameObject().GetComponent<Kelvo::UISprite>()->IsEnabled();
+    };
+    EXPECT_TRUE(isDrawn("1"));
+    EXPECT_FALSE(isDrawn("2")) << "the segment to 15 minutes would end 200 pixels right of the chart";
+}
+
 TEST_F(GUIChartTest, AFractionalIntervalStillNumbersTheTopOfEachAxis) {
     StartChart("", R"(<GUIAxis Max="1" Interval="0.1"/><GUIAxis Max="0.7,1.4" Interval="0.1"/>)",
                R"(<GUISeries Id="Line" DataSource="{Binding Lookup.Heat.Value}"/>)");

@@ -500,9 +500,13 @@ void ChartDrawer::RemapPoints() {
     const bool xLogarithmic = GetManager().XAxis.Logarithmic;
     const bool yLogarithmic = GetYAxis(GetYAxisIndex()).Logarithmic;
     // Bound X values are drawn where they are; iterations and formulas from the first point on.
-    const bool normalize = !(IsBindingPath && GetManager().GetXDataBinding());
+    const bool normalize = !HasBoundX();
     _drawablePoints = CalculateDrawablePoints(_points, normalize, GetYAxisIndex(), _xmin, _ymin, _xmax, _ymax,
                                               xLogarithmic, yLogarithmic);
+}
+
+bool ChartDrawer::HasBoundX() const {
+    return IsBindingPath && GetManager().GetXDataBinding();
 }
 
 void ChartDrawer::RedrawAtNewScale() {
@@ -534,7 +538,9 @@ bool ChartDrawer::UpdatePointsAndDraw(float xValue, float yValue, bool normalize
             _drawablePoints = CalculateDrawablePoints(_points, normalize, GetYAxisIndex(), _xmin, _ymin, _xmax, _ymax,
                                                       xLogarithmic, yLogarithmic);
         }
-        while (TotalPointsWidth(_drawablePoints) > static_cast<float>(WidthLimit) && _points.size() > 1) {
+        // Dropping the first points scrolls a line from its first point on; bound X values would only lose points.
+        while (!HasBoundX() && TotalPointsWidth(_drawablePoints) > static_cast<float>(WidthLimit) &&
+               _points.size() > 1) {
             if (xLogarithmic) {
                 const auto below = static_cast<std::size_t>(std::ranges::count_if(
                     _drawablePoints, [logInterval](Vector2 point) { return point.x < logInterval; }));
@@ -594,16 +600,23 @@ float ChartDrawer::CreateChartElement(const std::string& chartElementName, Vecto
                                                                Kelvo::Pivot::Left, xLogarithmic);
     const Ptr<ViewableHolder> holder = GetViewableHolder();
     if (const Ptr<Kelvo::UISprite> sprite = element.GetGameObject().GetComponent<Kelvo::UISprite>()) {
-        sprite->SetEnabled(IsWithinYAxis(prevPoint) && IsWithinYAxis(point) &&
-                           (!holder || holder->IsVisibleInHierarchy));
+        sprite->SetEnabled(IsOnChart(prevPoint) && IsOnChart(point) && (!holder || holder->IsVisibleInHierarchy));
     }
     return angle;
 }
 
 // A segment with an end beyond the axis would run out of the chart, across the screen for a value far beyond it.
 // A value at the top or at the bottom is still on the chart.
-bool ChartDrawer::IsWithinYAxis(Vector2 drawablePoint) const {
+bool ChartDrawer::IsOnChart(Vector2 drawablePoint) const {
     constexpr float Tolerance = 1e-5f;
+    // Bound X values are not scrolled into the chart, so one past the last maximum lies beyond its right edge.
+    if (HasBoundX() && WidthLimit > 0) {
+        const float x = drawablePoint.x + (GetManager().XAxis.Logarithmic ? 0 : GetXAxisMultiplier() * 0.5f);
+        const float slack = static_cast<float>(WidthLimit) * Tolerance;
+        if (!(x >= -slack && x <= static_cast<float>(WidthLimit) + slack)) {
+            return false;
+        }
+    }
     const ChartManager::Axis& yAxis = GetYAxis(GetYAxisIndex());
     if (yAxis.Logarithmic) {
         return drawablePoint.y <= yAxis.Width * (1 + Tolerance);

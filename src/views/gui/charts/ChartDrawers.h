@@ -171,7 +171,8 @@ protected:
 private:
     bool DrawFormula();
     static float ParseValue(const Kit::Value& value);
-    bool IsWithinYAxis(Kelvo::Vector2 drawablePoint) const;
+    bool IsOnChart(Kelvo::Vector2 drawablePoint) const;
+    bool HasBoundX() const;
 
     std::vector<Kelvo::Vector2> _points;
     std::vector<Kelvo::Vector2> _drawablePoints;
