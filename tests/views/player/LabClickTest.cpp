@@ -225,6 +225,18 @@ protected:
         return Cast<Components::ExtendedUICamera>(Kelvo::UICamera::GetEventHandler());
     }
 
+    GameObject& ObjectOf(const std::string& id) const {
+        return *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>(id).GetView()).GetGameObject();
+    }
+
+    /// Puts the bench and then the flask on it on the line of sight, within reach.
+    void PutTheFlaskAhead() {
+        PlaceAhead(ObjectOf("Bench"), 1.5f);
+        Step(3);
+        PlaceAhead(ObjectOf("Flask"), 1.5f);
+        Step(3);
+    }
+
     /// Puts the object on the line of sight, `distance` from the player's object.
     void PlaceAhead(GameObject& object, float distance) const {
         const Kelvo::Camera& camera = *GetPlayerView().GetCamera();
@@ -364,6 +376,33 @@ TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
                 IsNear(hand.GetHoldingContainer()->GetTransform().GetPosition()));
 }
 
+/// A script fills the bench while the hand brings the flask to it: the hand comes back with what the script put there.
+TEST_F(LabClickTest, WhatAScriptPutsOnTheBenchAsTheHandBringsTheFlaskComesBackInTheHand) {
+    // The microscope was not made to be held.
+    ExpectLogged("The target object 'Microscope' has no 'Grip' defined.");
+    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"/>
+        </Placeholder><Element Id="Microscope" GameObjectId="Microscope"/>)");
+    PutTheFlaskAhead();
+    ViewModels::Player& player = GetPlayerView().GetPlayerViewModel();
+    Click();
+    ASSERT_TRUE(RunUntil([&] { return Find<ViewModels::Placeholder>("RightHand").HasElement(); }));
+    ASSERT_TRUE(RunUntil([&] { return !player.IsHandsAnimating(); }));
+    auto& bench = Find<ViewModels::Placeholder>("Bench");
+    ASSERT_TRUE(bench.IsHologramVisible());
+
+    Click();
+    ASSERT_TRUE(player.IsHandsAnimating());
+    bench.SetCurrentElement(Find<ViewModels::Element>("Microscope"));
+    ASSERT_TRUE(RunUntil([&] { return !player.IsHandsAnimating(); }));
+    auto& hand = CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    EXPECT_EQ(bench.GetCurrentElement()->GetId(), "Flask");
+    EXPECT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement()->GetId(), "Microscope");
+    EXPECT_EQ(hand.GetHoldingObject(), &ObjectOf("Microscope"));
+    EXPECT_EQ(ObjectOf("Microscope").GetTransform().GetParent(), &hand.GetHoldingContainer()->GetTransform());
+    EXPECT_EQ(ObjectOf("Flask").GetTransform().GetParent()->GetGameObject().GetName(), "Container");
+    EXPECT_EQ(&ObjectOf("Flask").GetTransform().GetParent()->GetParent()->GetGameObject(), &ObjectOf("Bench"));
+}
+
 /// Content may take the learner to another room while a hand is on its way: as it sets out for what was clicked, or
 /// on its way back with it. The change of room stops every motion; the hand comes to rest all the same and is free
 /// in the next room, holding what it had taken hold of before the room changed.
@@ -391,13 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(RoomChangeWhileTheHandMovesTest, LeavesTheHandAtRestAndFreeInTheNextRoom) {
     OtherRooms = {"Hall"};
     StartLab(GetParam().Bench);
-    const auto objectOf = [this](const std::string& id) -> GameObject& {
-        return *CastOrThrow<Views::ViewableView>(Find<ViewModels::Element>(id).GetView()).GetGameObject();
-    };
-    PlaceAhead(objectOf("Bench"), 1.5f);
-    Step(3);
-    PlaceAhead(objectOf("Flask"), 1.5f);
-    Step(3);
+    PutTheFlaskAhead();
     Click();
     ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall"; }, 10));
     ASSERT_TRUE(GetPlayerView().IsPlayerShown());
@@ -413,7 +446,7 @@ TEST_P(RoomChangeWhileTheHandMovesTest, LeavesTheHandAtRestAndFreeInTheNextRoom)
         return;
     }
     ASSERT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement(), &flask);
-    PlaceAhead(objectOf("HallShelf"), 1.5f);
+    PlaceAhead(ObjectOf("HallShelf"), 1.5f);
     Step(3);
     Click();
     RunFor(1.5);

@@ -60,17 +60,24 @@ Ref<Placeholder> Placeholder::Create(Ptr<IViewModel> parent) {
 
 void Placeholder::TransferElement(Ptr<Placeholder> fromPlaceholder, Ptr<Placeholder> toPlaceholder,
                                   Ptr<Element> element, const Callback& onTransferDone) {
+    // While the hand was on its way, the source may have been given another element, which must stay.
+    const bool isLeavingSource = fromPlaceholder && fromPlaceholder != toPlaceholder &&
+                                 (!element || fromPlaceholder->GetCurrentElement() == element);
+    // And the target may have been filled, as by a script: what it was given takes the place that the element
+    // leaves, rather than being pushed out of every place and out of the saved game.
+    Ptr<Element> displaced = toPlaceholder ? toPlaceholder->GetCurrentElement() : nullptr;
+    if (!displaced || displaced == element || !isLeavingSource || !fromPlaceholder->Accepts(*displaced)) {
+        displaced = nullptr;
+    }
     Core::DependencyPropertyTransaction transaction{fromPlaceholder, toPlaceholder};
     // The target goes first, so that its refusal leaves the source as it was.
     if (toPlaceholder) {
         toPlaceholder->SetCurrentElement(element);
         toPlaceholder->SetProtected(HasElementProperty, static_cast<bool>(element));
     }
-    // While the hand was on its way, the source may have been given another element, which must stay.
-    if (fromPlaceholder && fromPlaceholder != toPlaceholder &&
-        (!element || fromPlaceholder->GetCurrentElement() == element)) {
-        fromPlaceholder->SetCurrentElement(nullptr);
-        fromPlaceholder->SetProtected(HasElementProperty, false);
+    if (isLeavingSource) {
+        fromPlaceholder->SetCurrentElement(displaced);
+        fromPlaceholder->SetProtected(HasElementProperty, static_cast<bool>(displaced));
     }
     transaction.Dispose();
     onTransferDone();
@@ -236,7 +243,10 @@ void Placeholder::CurrentElementChangedHandler(Ptr<Element> oldElement, Ptr<Elem
 
 void Placeholder::Release(Element& element) {
     element.Click -= {this, &Placeholder::CurrentElementClickHandler};
-    element.DetachParent();
+    // An element that changed places with another in one transfer may have its new place already.
+    if (element.GetParent() == this) {
+        element.DetachParent();
+    }
     element.RemoveHandler(IsDropAllowedProperty, {this, &Placeholder::OnCurrentElementIsDropAllowedChanged});
 }
 

@@ -27,6 +27,14 @@ protected:
     Ptr<Model::ElementModel> SavedIn(const std::string& id) const {
         return Find<Placeholder>(id).GetModel<Model::PlaceholderModel>().CurrentElement;
     }
+
+    /// Takes the bottle from the shelf and sends the hand with it to the placeholder, which it has not reached yet.
+    void BringTheBottleTo(const std::string& id) {
+        Click("Bottle");
+        StepHands();
+        Click(id);
+        ASSERT_EQ(Moves.size(), 1u);
+    }
 };
 
 TEST_F(PlaceholderTest, TheBottleChangesHandsAtContactAndClicksWaitForTheEnd) {
@@ -87,7 +95,7 @@ TEST_F(PlaceholderTest, ARefusedElementStaysWhereItWas) {
 }
 
 /// A tray that is there only while its drawer is open.
-class DrawerTest : public Testing::LabTest {
+class DrawerTest : public PlaceholderTest {
 protected:
     void SetUp() override {
         StartLab(R"(<Placeholder Id="Shelf"><CurrentElement Id="Bottle"/></Placeholder>
@@ -98,10 +106,7 @@ protected:
 };
 
 TEST_F(DrawerTest, ABottleThatArrivesAfterTheDrawerShutIsPutAwayInItsTrayUntilItOpens) {
-    Click("Bottle");
-    StepHands();
-    Click("Tray");
-    ASSERT_EQ(Moves.size(), 1u);
+    BringTheBottleTo("Tray");
     auto& drawer = Find<Element>("Drawer");
     drawer.GotoState("Shut");
     Moves.at(0).Contact();
@@ -117,6 +122,27 @@ TEST_F(DrawerTest, ABottleThatArrivesAfterTheDrawerShutIsPutAwayInItsTrayUntilIt
     Click("Bottle");
     Moves.at(1).Contact();
     EXPECT_EQ(HeldBy("RightHand"), "Bottle");
+}
+
+TEST_F(PlaceholderTest, WhatAScriptPutsIntoAPlaceWhileTheHandBringsSomethingThereGoesIntoTheHand) {
+    BringTheBottleTo("Shelf");
+    auto& tip = Find<Element>("FirstTip");
+    Find<Placeholder>("Shelf").SetCurrentElement(tip);
+    Moves.at(0).Contact();
+    Moves.at(0).Done();
+    EXPECT_EQ(HeldBy("Shelf"), "Bottle");
+    EXPECT_EQ(HeldBy("RightHand"), "FirstTip");
+    EXPECT_TRUE(tip.IsActive() && tip.IsHolding());
+    EXPECT_EQ(SavedIn("RightHand")->GetId(), "FirstTip");
+    EXPECT_EQ(SavedIn("Shelf")->GetId(), "Bottle");
+    EXPECT_THAT(GetPlayer().GetHoldingElements()->ToVector(), ElementsAre(&tip));
+
+    Click("Rack");
+    EXPECT_EQ(HeldBy("RightHand"), "FirstTip") << "the rack takes only glass";
+    Click("Box");
+    Moves.at(1).Contact();
+    EXPECT_EQ(HeldBy("Box"), "FirstTip");
+    EXPECT_EQ(HeldBy("RightHand"), "");
 }
 
 TEST_F(PlaceholderTest, AResumedGameHasItsItemInTheHandAndMakesNoSecondOne) {
