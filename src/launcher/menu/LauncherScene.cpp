@@ -307,7 +307,10 @@ RegionSelectionWindowController& MakeRegionWindow(GameObject& canvas) {
     regions.buttonsParent = buttons.GetTransform();
     regions.leftTemplateButton = AddButton(buttons, "Left", {{-250, 80}, 460, 120}, "", Palette::Card, 36);
     regions.rightTemplateButton = AddButton(buttons, "Right", {{250, 80}, 460, 120}, "", Palette::Card, 36);
-    regions.backButton = AddButton(content, "Back", {{0, -725}, 300, 90}, "BACK", Palette::Secondary, 34);
+    // The window puts its back button at its home, lower by a row for every two more regions; the holder brings that
+    // home onto the plate, below the buttons.
+    GameObject& back = AddGroup(content, "BackHolder", {0, 375});
+    regions.backButton = AddButton(back, "Back", {{0, -725}, 300, 90}, "BACK", Palette::Secondary, 34);
     window.SetActive(false);
     return regions;
 }

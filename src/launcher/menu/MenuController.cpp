@@ -142,6 +142,13 @@ void MenuController::HookScreens() {
                                             signIn->ForgetPassword();
                                         }};
     regionWindow->OnRegionSelectionFinished += {*this, [this](const std::string& name) { _regionName = name; }};
+    if (regionWindow->backButton) {
+        // Back from the regions ends the sign-in, which waits for no region then; the form is there to start anew.
+        regionWindow->backButton->Clicked += {*this, [this] {
+                                                  regionWindow->GetGameObject().SetActive(false);
+                                                  ShowSignIn();
+                                              }};
+    }
     warningWindow->ContinueAfterErrorClicked += {*this, &MenuController::OnWarningContinue};
     warningWindow->SecondButtonClicked += {*this, &MenuController::OnWarningSecond};
     warningWindow->BackButtonClicked += {*this, &MenuController::OnWarningBack};

@@ -225,6 +225,14 @@ protected:
         return shown && shown != DataController::Instance().defaultThumbnailTexture && shown->GetWidth() == 640;
     }
 
+    /// The learner's address is known in two data regions, both served here.
+    void ServeTwoRegions() {
+        Server.Serve(
+            "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/",
+            WriteJson(Json::array(
+                {Json{{"name", "eu"}, {"url", Api.BaseUrl()}}, Json{{"name", "us"}, {"url", Api.BaseUrl()}}})));
+    }
+
     ContentItem& CardNamed(const SwipePageView& view, std::string_view label) const {
         for (const Weak<ContentItem>& card : view.ContentItems) {
             if (card && card->Label == label) {
@@ -1411,4 +1419,26 @@ TEST_F(LauncherRoadTest, APasswordThatDoesNotMatchTheChosenRegionIsTypedAnewForT
     ClickOn(Controller->signIn->signInButton->GetGameObject());
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
     EXPECT_FALSE(regions.GetGameObject().IsActiveSelf());
+}
+
+/// A learner who does not know which data region to pick goes back to the form, whence the sign-in starts anew.
+TEST_F(LauncherRoadTest, TheRegionWindowsBackLeadsToTheFormAgain) {
+    ServeTwoRegions();
+    SignIn(Password);
+    RegionSelectionWindowController& regions = *Controller->regionWindow;
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return regions.GetGameObject().IsActiveSelf(); }));
+    Draw();
+    (void)Testing::CapturePicture("road-regions");
+    ASSERT_TRUE(IsWhollyOnScreen(regions.backButton->GetGameObject()));
+    ClickOn(regions.backButton->GetGameObject());
+    RunFrames(3);
+    EXPECT_FALSE(regions.GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
+    EXPECT_EQ(Controller->courseWindow->GetGameObject().IsActiveSelf(), false);
+
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return regions.GetGameObject().IsActiveSelf(); }));
+    ClickOn(regions.regionButtons.at(0)->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
 }
