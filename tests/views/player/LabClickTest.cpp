@@ -403,6 +403,30 @@ TEST_F(LabClickTest, WhatAScriptPutsOnTheBenchAsTheHandBringsTheFlaskComesBackIn
     EXPECT_EQ(&ObjectOf("Flask").GetTransform().GetParent()->GetParent()->GetGameObject(), &ObjectOf("Bench"));
 }
 
+/// A click on what the left hand holds, with the right hand free, passes it to the right hand, which reaches for it.
+TEST_F(LabClickTest, AClickOnTheFlaskInTheLeftHandPassesItToTheRightHand) {
+    StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"/>
+        </Placeholder>)");
+    auto& flask = Find<ViewModels::Element>("Flask");
+    Find<ViewModels::Placeholder>("LeftHand").SetCurrentElement(flask);
+    Step(3);
+    auto& right =
+        CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Primary).GetHandController());
+    auto& left =
+        CastOrThrow<SixenseHandController>(GetPlayerView().GetHandView(HandType::Secondary).GetHandController());
+    ASSERT_EQ(left.GetHoldingObject(), &ObjectOf("Flask"));
+
+    flask.OnGameObjectClick(HandType::Primary, true);
+    ViewModels::Player& player = GetPlayerView().GetPlayerViewModel();
+    EXPECT_TRUE(player.IsHandsAnimating());
+    ASSERT_TRUE(RunUntil([&] { return !player.IsHandsAnimating(); }));
+    EXPECT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement(), &flask);
+    EXPECT_FALSE(Find<ViewModels::Placeholder>("LeftHand").GetCurrentElement());
+    EXPECT_EQ(right.GetHoldingObject(), &ObjectOf("Flask"));
+    EXPECT_FALSE(left.GetHoldingObject());
+    EXPECT_EQ(ObjectOf("Flask").GetTransform().GetParent(), &right.GetHoldingContainer()->GetTransform());
+}
+
 /// Content may take the learner to another room while a hand is on its way: as it sets out for what was clicked, or
 /// on its way back with it. The change of room stops every motion; the hand comes to rest all the same and is free
 /// in the next room, holding what it had taken hold of before the room changed.

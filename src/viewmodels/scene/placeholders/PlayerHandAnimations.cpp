@@ -23,7 +23,8 @@ void DefaultPlayerHandAnimation::TransferElement(Ptr<Element> element, Ptr<Place
     if (!holder && !isPickUp) {
         throw ElementException(_player, "Cannot transfer '{0}' because no hand takes part.", element->GetId());
     }
-    const HandType hand = (holder ? holder : Cast<Hand>(toPlaceholder))->GetHandType();
+    // A hand takes from the other hand by reaching for it itself: the hand that holds it cannot pick it up.
+    const HandType hand = (holder && !isPickUp ? holder : Cast<Hand>(toPlaceholder))->GetHandType();
     const bool isTrashing =
         !isPickUp && toPlaceholder && toPlaceholder->GetPlaceholderBehaviour() == Model::Enums::Behaviour::Trash;
 
