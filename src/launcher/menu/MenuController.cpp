@@ -4,7 +4,6 @@
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
-#include "launcher/api/LauncherSettings.h"
 #include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
@@ -379,22 +378,7 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
 }
 
 void MenuController::OnLanguageChosen(const std::string& name) {
-    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
-    const std::string before = languages.GetCurrentLanguageCode();
-    languages.ChangeLanguage(name);
-    if (languages.GetCurrentLanguageCode() == before ||
-        Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI.empty()) {
-        return;
-    }
-    // The menu's texts and the catalogue's are asked for in the new language; each screen translates its texts as it
-    // shows them, and the category page shown is made again once the catalogue's have come.
-    languages.RequestMenuTranslations([] {});
-    const Weak<MenuController> self = this;
-    languages.RequestCatalogTranslations([self] {
-        if (self && self->categories->GetGameObject().IsActiveSelf()) {
-            self->categories->ActivatePage(DataController::Instance().CategoryList);
-        }
-    });
+    ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().ChangeLanguage(name);
 }
 
 void MenuController::OnWarningSecond(WarningType /*type*/, const std::string& /*message*/) {}

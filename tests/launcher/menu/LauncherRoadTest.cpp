@@ -1,7 +1,5 @@
-#include "core/IoCContainer.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
-#include "engine/startup/Ministrapper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
@@ -20,7 +18,6 @@
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
 #include "localization/LocalizationHelper.h"
-#include "net/pipeline/Requesters.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
@@ -521,34 +518,6 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     EXPECT_EQ(languages.GetCurrentLanguageCode(), "es_ES");
     EXPECT_EQ(Zemra::Zarar::Helpers::LocalizationHelper::GetDefault()->GetLanguageCode(), "es_ES");
     (void)Testing::CapturePicture("road-spanish");
-}
-
-/// The catalogue comes in the language chosen, as the translation service gives it; the menu's own texts are asked
-/// for as well.
-TEST_F(LauncherRoadTest, ChoosingALanguageShowsTheCatalogueInIt) {
-    Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI = Server.UrlOf("/api/v1/translate/");
-    Server.Serve("/api/v1/translate/",
-                 R"({"translations": [{"source": "Chemistry", "target": "Quimica", "language": "es_ES"}]})");
-    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    ASSERT_TRUE(OpenCategories());
-    // The program's start registers how texts are fetched; the launcher's scene alone does not.
-    namespace Web = Zemra::Zarar::Core::DataLoading::Web;
-    Zemra::Zarar::Ministrapper::GetIoCContainer()->RegisterInstanceFor<Web::IHttpRequestBuilder<std::string>>().To(
-        Make<Web::UwrTextRequestBuilder>(*Zemra::Zarar::Ministrapper::GetCoroutineManager()));
-    EXPECT_EQ(CardNamed(*Controller->categories, "Chemistry").itemLabel->GetText(), "CHEMISTRY");
-    ASSERT_TRUE(ChooseLanguage("Spanish"));
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/api/v1/translate/").size() == 2; }));
-    RunFrames(5);
-    ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
-    EXPECT_EQ(CardNamed(*Controller->categories, "Chemistry").itemLabel->GetText(), "QUIMICA");
-    std::vector<std::string> slugs;
-    for (const auto& request : Server.RequestsTo("/api/v1/translate/")) {
-        const Json body = ParseJson(request.Body);
-        EXPECT_EQ(body["target_language"], Json::array({"es_ES"}));
-        slugs.push_back(body["slug"]);
-    }
-    EXPECT_THAT(slugs, testing::UnorderedElementsAre("CommonStrings", "Catalog"));
-    (void)Testing::CapturePicture("road-spanish-catalogue");
 }
 
 /// A learner who chose a language that the simulation has no translation for is told, on START, that it plays in
