@@ -60,6 +60,20 @@ std::filesystem::path MakeTheLab(const std::string& name) {
     return lab;
 }
 
+/// Prepares this process as the program prepares itself, for a packed copy of the lab of that name with a data folder
+/// of its own, in accessibility mode or not.
+void PrepareTheProgramFor(const std::string& name, bool isAccessibility) {
+    Modules::RegisterTypes();
+    Ministrapper::SetMapperFactory(
+        [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
+    Program::ProgramOptions options;
+    options.SimulationFolder = MakeTheLab(name).string();
+    options.DataDirectory = (Testing::TempFolder() / (name + "-data")).string();
+    options.IsAccessibility = isAccessibility;
+    Program::ApplyOptionsToSettings(options);
+    Program::RegisterStartScenes(options);
+}
+
 /// Plays the lab by the program itself, headless, along the history given.
 Testing::CommandOutcome Play(const std::filesystem::path& lab, const std::filesystem::path& history) {
     return Testing::RunCommand({Bin + "quintor", lab.string(), "--headless", "--data-dir",
@@ -105,14 +119,7 @@ protected:
     FirstLabBenchTest() : DrawingTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
 
     void SetUp() override {
-        Modules::RegisterTypes();
-        Ministrapper::SetMapperFactory(
-            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
-        Program::ProgramOptions options;
-        options.SimulationFolder = MakeTheLab("first-lab-bench").string();
-        options.DataDirectory = (Testing::TempFolder() / "first-lab-bench-data").string();
-        Program::ApplyOptionsToSettings(options);
-        Program::RegisterStartScenes(options);
+        PrepareTheProgramFor("first-lab-bench", false);
         Kelvo::Application::SetHeadless(false);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
@@ -423,15 +430,7 @@ using Kelvo::KeyCode;
 class FirstLabKeyboardTest : public Testing::SceneTest {
 protected:
     void SetUp() override {
-        Modules::RegisterTypes();
-        Ministrapper::SetMapperFactory(
-            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
-        Program::ProgramOptions options;
-        options.SimulationFolder = MakeTheLab("first-lab-keys").string();
-        options.DataDirectory = (Testing::TempFolder() / "first-lab-keys-data").string();
-        options.IsAccessibility = true;
-        Program::ApplyOptionsToSettings(options);
-        Program::RegisterStartScenes(options);
+        PrepareTheProgramFor("first-lab-keys", true);
         Kelvo::Application::SetHeadless(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
