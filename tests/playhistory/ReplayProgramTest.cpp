@@ -1,6 +1,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "support/Command.h"
+#include "support/LoopbackServer.h"
 #include "support/SampleLabRun.h"
 #include "support/Testing.h"
 
@@ -87,6 +88,32 @@ TEST(ReplayProgramTest, TheWalkthroughPassesInALabThatRecords) {
                                                  (Testing::TempFolder() / "data").string(), "--replay", Walkthrough});
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
     EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n") << outcome.Output;
+}
+
+/// A lab handed out by a server may name where the server keeps its histories; a history named on the command line is
+/// still the one that is played and judged, not the server's.
+TEST(ReplayProgramTest, TheHistoryNamedOnTheCommandLineIsTheOneReplayed) {
+    Testing::LoopbackServer server;
+    server.On("/api/playhistory/", {{.Body = File::ReadAllText(Walkthrough),
+                                     .Headers = {{"Content-Type", "application/xml; charset=utf-8"}}}});
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
+    const std::string offline = R"(<Server IsOffline="true"/>)";
+    ASSERT_TRUE(Text::Contains(settings, offline));
+    File::Write(
+        (lab / "Settings.xml").string(),
+        Text::Replace(settings, offline,
+                      Format(R"(<Server IsOffline="true"><ServerAPI Id="PlayHistoryDownload" Path="{0}"/></Server>)",
+                             server.UrlOf("/api/playhistory/"))));
+
+    const std::string undone = Write("greet.xml", Legacy(R"(<Click Target="{Binding ElementId=NextButton}"/>)"));
+    const Outcome outcome = Testing::RunCommand({Program, lab.string(), "--headless", "--data-dir",
+                                                 (Testing::TempFolder() / "data").string(), "--replay", undone});
+    EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
+    EXPECT_THAT(VerdictOf(outcome.Output), testing::StartsWith("Failed: Simulation: Engine_Titration.xml test failed\n"
+                                                               "Incomplete Tasks are:\nGreet\n"))
+        << outcome.Output;
+    EXPECT_TRUE(server.RequestsTo("/api/playhistory/").empty());
 }
 
 TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {

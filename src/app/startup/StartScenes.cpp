@@ -104,6 +104,11 @@ void OnLoadSettings(Settings::SetupModel& model) {
     model.IsBuilderMode |= options.IsBuilder;
     if (!options.ReplayFile.empty()) {
         model.IsPlayHistoryReplayMode = true;
+        // The history named here is the one to play and judge, even where the server keeps others for the lab.
+        while (const auto download =
+                   model.Server ? model.Server->Find(Model::Enums::Api::PlayHistoryDownload) : nullptr) {
+            model.Server->ServerAPI->Remove(download);
+        }
         const std::string history = std::filesystem::absolute(options.ReplayFile).lexically_normal().string();
         Helpers::WWWLoaderHelper::AllowChosenFile(history);
         Settings::Setup::Default().SetPlayHistoryPath("file://" + history);
