@@ -527,7 +527,10 @@ void AudioManager::SetVolumeInChildren(Ptr<GameObject> parent, std::optional<flo
                 volume = defaultVolume.Volume * *musicVolume;
             }
         } else if (soundVolume) {
-            volume = defaultVolume.Volume * *soundVolume;
+            // A character's voice follows the sound switch like the scene's sounds, and stays silent while the
+            // voice switch is off.
+            const bool isSilencedVoice = object.CompareTag("VoiceOver") && !_audioCenter->IsVoiceEnabled();
+            volume = isSilencedVoice ? 0.0f : defaultVolume.Volume * *soundVolume;
         }
         if (volume) {
             Kelvo::Tween::StopByKind(object, Kelvo::TweenKind::Volume);

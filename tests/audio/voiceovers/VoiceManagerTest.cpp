@@ -1,5 +1,6 @@
 #include "audio/voiceovers/VoiceManager.h"
 
+#include "audio/AudioManager.h"
 #include "audio/voiceovers/SpokenClip.h"
 #include "core/IoCContainer.h"
 #include "engine/services/IEngineHost.h"
@@ -290,6 +291,43 @@ TEST_F(VoiceManagerTest, ACharacterSpeaksFromItsOwnObjectAndMovesItsMouth) {
     Voices().MessageShown("Cool it down", "", {});
     ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
     EXPECT_FALSE(heard);
+}
+
+TEST_F(VoiceManagerTest, ACharacterSwitchedOffStaysSilentWhenTheSoundsOfTheSceneAreTurnedUp) {
+    // The lab's own sounds are turned up and down by the real audio manager.
+    auto& mapping = GetRegistry().RegisterFor<ViewModels::AudioCenter>().TypeOf<Interfaces::IAudioManager>();
+    mapping = {};
+    mapping.To<HAL::AudioManager>();
+    StartLab();
+    ASSERT_TRUE(AwaitTheFetchedTextsAndSilence());
+    RunFor(1);
+    auto& teacher = Find<Element>("Teacher");
+    Kelvo::GameObject& sceneRoot = Kelvo::GameObject::Create("SceneRoot");
+    Kelvo::GameObject& model = Kelvo::GameObject::Create("TeacherModel", sceneRoot.GetTransform());
+    auto& source = model.AddComponent<Kelvo::AudioSource>();
+    const auto view = Make<Views::ViewableView>(teacher, nullptr);
+    view->SetGameObject(&model);
+    teacher.SetView(view);
+    auto& center = CastOrThrow<ViewModels::AudioCenter>(GetEngine().GetAudioCenter());
+    // As the element's view does when it has made the object.
+    center.UpdateVolumeIndividually(&model);
+
+    center.SetIsVoiceEnabled(false);
+    Voices().MessageShown("Heat it.", "D", {});
+    ASSERT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(source.GetVolume(), 0);
+    center.SetIsSoundEnabled(false);
+    center.SetIsSoundEnabled(true);
+    EXPECT_FLOAT_EQ(source.GetVolume(), 0);
+
+    // Switched on again it speaks, and the sound switch still silences it as it does every sound of the scene.
+    center.SetIsVoiceEnabled(true);
+    EXPECT_FLOAT_EQ(source.GetVolume(), 1);
+    center.SetIsSoundEnabled(false);
+    EXPECT_FLOAT_EQ(source.GetVolume(), 0);
+    center.SetIsSoundEnabled(true);
+    EXPECT_FLOAT_EQ(source.GetVolume(), 1);
+    ASSERT_TRUE(RunUntil([&] { return !Voices().GetPlayingVoice(); }, 2));
 }
 
 TEST_F(VoiceManagerTest, AReadOutTextSpeaksAtOnceAndOtherVoicesWaitForItsEnd) {
