@@ -205,7 +205,10 @@ Value Setter::GetAdjusted(const Binding& binding, const TargetType& target, cons
         }
         return parse(ToText(old)) + *amount;
     };
-    if (target.Accepts<float>()) {
+    // An untyped target, such as a field, takes a float, but a double that it holds is added as a double: in float
+    // a field of doubles holding 0.1 would become 0.300000011920929 for an adjustment of 0.2.
+    const bool holdsDouble = target.IsExactly<Value>() && old.GetKind() == ValueKind::Double;
+    if (target.Accepts<float>() && !holdsDouble) {
         return add(Number::TryParseFloat(adjustment), Number::ParseFloat,
                    "Setter Adjustment with Value '{0}' is not a number");
     }

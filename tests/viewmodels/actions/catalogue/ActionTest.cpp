@@ -94,6 +94,10 @@ TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
         {"Cup", "MinAmount", R"(Value="{Binding MinAmount, ElementId=Cup} * 4")", "0.2"},
         {"Cup", "MinAmount", R"(Value="9" ExpressionValue="{Binding Value, ElementId=Level}")", "0"},
         {"Right", "PlaceholderBehaviour", R"(Value="trash")", "Trash"},
+        // A field keeps the precision of its type.
+        {"Level", "Value", R"(Adjustment="0.1")", "0.1"},
+        {"Level", "Value", R"(Adjustment="+0.2")", "0.3"},
+        {"Level", "Value", R"(Adjustment="-0.3")", "0"},
     };
     for (const auto& [id, path, attribute, expected] : cases) {
         Run(Format(R"(<Setter Target="{{Binding {0}, ElementId={1}}}" {2}/>)", path, id, attribute));
