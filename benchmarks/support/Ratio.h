@@ -45,6 +45,10 @@ Rounds RoundsFromEmptyCaches(std::function<void()> work);
 /// the process's, can be ready at both sizes.
 double GrowthInTurns(int size, const std::function<Rounds(int size)>& prepare);
 
+/// The best round of `large` over the best round of `small`, the two made ready at once, each in a process of its
+/// own as in `GrowthInTurns`, and their rounds taken in turn: for two labs that are not one size and four times it.
+double RatioInTurns(const std::function<Rounds()>& small, const std::function<Rounds()>& large);
+
 /// How often `work` allocates on this thread.
 double AllocationsOf(const std::function<void()>& work);
 

@@ -100,11 +100,11 @@ double BestOf(const Bench::Rounds& rounds) {
     return best;
 }
 
-/// One size of a measurement, made ready in a child process that times a round whenever it is asked and answers
+/// One side of a measurement, made ready in a child process that times a round whenever it is asked and answers
 /// with its seconds. The child inherits this thread's processor, and runs only while this one waits for it.
 class RoundsInAProcess {
 public:
-    RoundsInAProcess(int size, const std::function<Bench::Rounds(int size)>& prepare) {
+    explicit RoundsInAProcess(const std::function<Bench::Rounds()>& prepare) {
         int toChild[2];
         int fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
@@ -120,7 +120,7 @@ public:
         if (_child == 0) {
             close(toChild[1]);
             close(fromChild[0]);
-            _exit(Serve(size, prepare, toChild[0], fromChild[1]));
+            _exit(Serve(prepare, toChild[0], fromChild[1]));
         }
         close(toChild[0]);
         close(fromChild[1]);
@@ -148,11 +148,11 @@ public:
 
 private:
     /// The child's part: the count of rounds, then the seconds of a round for each request, until the requests end.
-    static int Serve(int size, const std::function<Bench::Rounds(int size)>& prepare, int requests, int answers) {
+    static int Serve(const std::function<Bench::Rounds()>& prepare, int requests, int answers) {
         try {
             Testing::BeginTest();
             {
-                const Bench::Rounds rounds = prepare(size);
+                const Bench::Rounds rounds = prepare();
                 double answer = rounds.Count;
                 for (char request = 0;
                      write(answers, &answer, sizeof answer) == sizeof answer && read(requests, &request, 1) == 1;) {
@@ -233,8 +233,12 @@ Bench::Rounds Bench::RoundsFromEmptyCaches(std::function<void()> work) {
 }
 
 double Bench::GrowthInTurns(int size, const std::function<Rounds(int size)>& prepare) {
-    RoundsInAProcess small(size, prepare);
-    RoundsInAProcess large(size * 4, prepare);
+    return RatioInTurns([&] { return prepare(size); }, [&] { return prepare(size * 4); });
+}
+
+double Bench::RatioInTurns(const std::function<Rounds()>& smallPrepare, const std::function<Rounds()>& largePrepare) {
+    RoundsInAProcess small(smallPrepare);
+    RoundsInAProcess large(largePrepare);
     double smallBest = std::numeric_limits<double>::infinity();
     double largeBest = std::numeric_limits<double>::infinity();
     for (int round = 0; round < std::max(small.Count, large.Count); ++round) {

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "support/Ratio.h"
@@ -24,8 +26,8 @@ public:
         RunFor(1);
     }
 
-    double SecondsOfIdleStep() {
-        return Bench::SecondsOf([this] { Step(); });
+    Bench::Rounds IdleStepRounds() {
+        return Bench::RoundsOf([this] { Step(); });
     }
 
     /// A pour moves a little in each fixed step, between frames that have walked the rest of the lab, so each step
@@ -50,11 +52,19 @@ double InFreshLab(int vesselCount, int ruleCount, double (ChemistryLab::*measure
     return (lab.*measure)();
 }
 
+/// The idle step's rounds in a lab of its own, which they keep.
+Bench::Rounds IdleStepsInALabOf(int vesselCount, int ruleCount) {
+    const auto lab = std::make_shared<ChemistryLab>(vesselCount, ruleCount);
+    Bench::Rounds steps = lab->IdleStepRounds();
+    return {[lab, time = std::move(steps.Time)] { return time(); }, steps.Count};
+}
+
 } // namespace
 
+// Timed one after the other, each lab can fall in a stretch of the machine's speed of its own: both labs are ready
+// at once, each in a process of its own, and their rounds are taken in turn.
 RATIO(IdleStepWith400MixturesAnd50RulesAgainst4And2, 2) {
-    const double small = InFreshLab(4, 2, &ChemistryLab::SecondsOfIdleStep);
-    return InFreshLab(400, 50, &ChemistryLab::SecondsOfIdleStep) / small;
+    return Bench::RatioInTurns([] { return IdleStepsInALabOf(4, 2); }, [] { return IdleStepsInALabOf(400, 50); });
 }
 
 RATIO(PouringStepGrowthInMixtures, Bench::LinearLimit) {
