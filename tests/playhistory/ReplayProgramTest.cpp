@@ -45,8 +45,8 @@ std::string VerdictOf(const std::string& output) {
     return start == std::string::npos ? "" : output.substr(start + 1);
 }
 
-/// The whole lab as a learner plays it: the titration with its colour change, the layers of brine and oil, the
-/// quizzes and the score, checked by the walkthrough's own asserts.
+/// The whole lab as a learner plays it: the theory opened by its tab, the titration with its colour change, the layers
+/// of brine and oil, the quizzes and the score, checked by the walkthrough's own asserts.
 TEST(ReplayProgramTest, TheSampleLabsWalkthroughPasses) {
     const Outcome outcome = Replay(Walkthrough);
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;

@@ -14,6 +14,7 @@
 #include "viewmodels/scene/elements/IClickable.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/common/SceneRoots.h"
+#include "views/gui/helpers/TabNavigationControl.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -42,11 +43,24 @@ std::string NameOf(Ptr<Kelvo::Collider> collider) {
                     : "nothing";
 }
 
+/// What a learner's press does: the click, and what the scene object's own click bindings do with it, such as the
+/// page that a tab shows.
+void Press(Interfaces::IClickable& clickable, Model::HandType hand) {
+    // The click may take the thing away.
+    const Weak<ViewModels::Viewable> viewable = Cast<ViewModels::Viewable>(clickable);
+    clickable.OnGameObjectClick(hand, false);
+    const auto view = viewable ? Cast<Views::ViewableView>(viewable->GetView()) : nullptr;
+    const auto object = view ? view->GetGameObject() : nullptr;
+    if (const auto tab = object ? object->GetComponent<Components::TabNavigationControl>() : nullptr) {
+        tab->OnClick(hand);
+    }
+}
+
 } // namespace
 
 void ViewModelClicker::Click(Interfaces::IClickable& clickable, Model::HandType hand, const Callback& onFinished,
                              bool) {
-    clickable.OnGameObjectClick(hand, false);
+    Press(clickable, hand);
     if (onFinished) {
         onFinished();
     }
@@ -123,7 +137,7 @@ Routine ColliderClicker::ClickWhenReachable(Weak<Object> clickable, Model::HandT
     if (onFinished) {
         onFinished();
     }
-    CastOrThrow<Interfaces::IClickable>(clickable).OnGameObjectClick(hand, false);
+    Press(CastOrThrow<Interfaces::IClickable>(clickable), hand);
 }
 
 std::optional<std::string> ColliderClicker::FindBlocker(const ViewModels::Viewable& viewable,
