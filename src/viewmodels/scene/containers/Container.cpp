@@ -319,6 +319,11 @@ std::string Container::GetOriginalTooltip() const {
 }
 
 std::string Container::GetContentTooltipText(const std::string& contentsTooltip) {
+    return FormatContentsTooltip(contentsTooltip, [this] { return ListContents(); });
+}
+
+std::string Container::FormatContentsTooltip(const std::string& contentsTooltip,
+                                             const std::function<std::string()>& listContents) const {
     const std::string text = contentsTooltip == DefaultContentsTooltip
                                  ? "[66ffff]" + Localize(contentsTooltip) + "\n" + ContentTypesPlaceholder
                                  : "[ffffff]" + Localize(contentsTooltip);
@@ -326,7 +331,7 @@ std::string Container::GetContentTooltipText(const std::string& contentsTooltip)
         return text;
     }
     // Replaced rather than formatted, so that braces in an authored head text are shown as written.
-    return Text::Replace(text, ContentTypesPlaceholder, "[ffffff]" + ListContents());
+    return Text::Replace(text, ContentTypesPlaceholder, "[ffffff]" + listContents());
 }
 
 std::string Container::ListContents() {

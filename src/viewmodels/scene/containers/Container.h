@@ -204,10 +204,13 @@ private:
     bool IsAllViscous() const;
     double GetCapacityForContents() const;
     void PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, std::function<void()> transfer);
-    void AnnounceTransfer(Container& to, std::string names);
+    void AnnounceTransfer(Container& to, const std::vector<std::string>& moved);
     void Refuse(const std::string& message, Element& at, std::optional<Helpers::AudioId> sound = {}) const;
     Refusal GetRefusal() const;
     std::string ListContents();
+    /// The head text, followed by the list where it asks for one.
+    std::string FormatContentsTooltip(const std::string& contentsTooltip,
+                                      const std::function<std::string()>& listContents) const;
 
     CanTransferContentToChecker _transferChecker;
     std::vector<std::string> _acceptableContents;

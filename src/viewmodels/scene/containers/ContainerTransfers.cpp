@@ -264,23 +264,27 @@ void Container::TransferContentTo(Container& to, const std::string& soundId, dou
     const Ref<Model::ContentsModel> removed = GetContents()->RemoveContentEvenly(transferAmount, GetMinAmount());
     const std::vector<Ptr<Model::ContentModel>> entries = removed->List->ToVector();
     Collections::ContentCollection& receiver = *to.GetContents();
-    std::vector<std::string> names;
+    std::vector<std::string> moved;
     ContentArithmetic::RunInBatch(receiver, [&] {
         for (const Ptr<Model::ContentModel> entry : entries | std::views::reverse) {
             const ContentType& type = receiver.GetContentType(*entry->Type);
-            names.push_back(type.GetDisplayName());
+            moved.push_back(type.GetDisplayName());
             receiver.AddContent(type, entry->Amount);
         }
     });
-    AnnounceTransfer(to, Text::Join(", ", names));
+    AnnounceTransfer(to, moved);
 }
 
-void Container::AnnounceTransfer(Container& to, std::string names) {
+/// `moved` holds the names of what has moved, last first. A head text of the author's lists them, rather than what is
+/// left here: that is nothing at all once the move has emptied this container.
+void Container::AnnounceTransfer(Container& to, const std::vector<std::string>& moved) {
+    const auto listMoved = [&] { return Text::Join("\n", std::vector(moved.rbegin(), moved.rend())); };
+    std::string names = Text::Join(", ", moved);
     const bool isPour = IsCursorElement();
     if (isPour && to.GetContentsTooltip() != DefaultContentsTooltip) {
-        names = GetContentTooltipText(to.GetContentsTooltip());
+        names = FormatContentsTooltip(to.GetContentsTooltip(), listMoved);
     } else if (GetContentsTooltip() != DefaultContentsTooltip) {
-        names = GetContentTooltipText(GetContentsTooltip());
+        names = FormatContentsTooltip(GetContentsTooltip(), listMoved);
     }
 
     std::string message;

@@ -380,6 +380,34 @@ TEST_F(TransferTest, TheTooltipListsWhatIsInside) {
     EXPECT_EQ(jug.GetTooltip(), "");
 }
 
+/// A head text of the author's in the hint lists what has moved, also when the move has emptied the giver.
+TEST_F(TransferTest, AHintInTheAuthorsWordsNamesWhatMoved) {
+    const struct {
+        std::string Cup;
+        std::string Jug;
+        const char* Hint;
+    } cases[] = {
+        {Cup("", R"(Tooltip="Flask" ContentsTooltip="Sample of {ContentTypes}")"), Jug(Holding({{"A", 30}})),
+         "You added [ffffff]Sample of [ffffff]Acid in Flask"},
+        {Cup("", R"(Tooltip="Flask")"),
+         Jug(Holding({{"A", 30}, {"B", 5}}), R"(ContentsTooltip="Inside: {ContentTypes}")"),
+         "You added [ffffff]Inside: [ffffff]Acid\nBase in Flask"},
+        {Cup("", R"(Tooltip="Flask")"),
+         Jug(Holding({{"A", 30}, {"Gel", 5}}), R"(ContentsTooltip="Inside: {ContentTypes}" DropAmount="10")"),
+         "You added [ffffff]Inside: [ffffff]Acid in Flask"},
+        {Cup(Holding({{"A", 30}}), R"(Tooltip="Bottle" ContentsTooltip="Stock of {ContentTypes}")"), Jug(""),
+         "You picked up [ffffff]Stock of [ffffff]Acid"},
+        {Cup("", R"(Tooltip="Flask")"), Jug(Holding({{"A", 30}}), R"(ContentsTooltip="Pipette")"),
+         "You added [ffffff]Pipette in Flask"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        StartBench(row.Cup, row.Jug);
+        ClickCup();
+        EXPECT_EQ(Hint(), row.Hint);
+    }
+}
+
 /// What the pour's drop does to the receiver comes after the hint at it, which the learner must still be able to read.
 TEST_F(TransferTest, AHintAtAContainerStaysForItsTimeWhateverChangesBeneathIt) {
     const struct {
