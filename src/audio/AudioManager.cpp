@@ -3,6 +3,7 @@
 #include "addons/utilities/SceneUtilities.h"
 #include "audio/voiceovers/VoiceDownloader.h"
 #include "engine/IEngine.h"
+#include "engine/services/IVoiceManager.h"
 #include "foundation/files/ILoaderHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "net/queue/ILoadController.h"
@@ -527,14 +528,18 @@ void AudioManager::SetVolumeInChildren(Ptr<GameObject> parent, std::optional<flo
                 volume = defaultVolume.Volume * *musicVolume;
             }
         } else if (soundVolume) {
-            // A character's voice follows the sound switch like the scene's sounds, and stays silent while the
-            // voice switch is off.
-            const bool isSilencedVoice = object.CompareTag("VoiceOver") && !_audioCenter->IsVoiceEnabled();
-            volume = isSilencedVoice ? 0.0f : defaultVolume.Volume * *soundVolume;
+            volume = defaultVolume.Volume * *soundVolume;
         }
         if (volume) {
             Kelvo::Tween::StopByKind(object, Kelvo::TweenKind::Volume);
             source->SetVolume(*volume);
+        }
+    }
+    // A character's voice is scaled with the scene's sounds above; while the voice switch is off the voice that
+    // speaks stays silent all the same.
+    if (soundVolume && !_audioCenter->IsVoiceEnabled()) {
+        if (const auto voices = GetEngine().GetVoiceManager()) {
+            voices->IsVoiceEnabledChanged();
         }
     }
 }

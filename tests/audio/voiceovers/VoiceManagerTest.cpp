@@ -312,6 +312,11 @@ TEST_F(VoiceManagerTest, ACharacterSwitchedOffStaysSilentWhenTheSoundsOfTheScene
     // As the element's view does when it has made the object.
     center.UpdateVolumeIndividually(&model);
 
+    // The screen reader speaks from a source of the same tag, which is no voice-over and keeps speaking.
+    Kelvo::GameObject& reader = Kelvo::GameObject::Create("Reader", sceneRoot.GetTransform());
+    reader.SetTag("VoiceOver");
+    auto& readerSource = reader.AddComponent<Kelvo::AudioSource>();
+
     center.SetIsVoiceEnabled(false);
     Voices().MessageShown("Heat it.", "D", {});
     ASSERT_TRUE(source.IsPlaying());
@@ -319,6 +324,7 @@ TEST_F(VoiceManagerTest, ACharacterSwitchedOffStaysSilentWhenTheSoundsOfTheScene
     center.SetIsSoundEnabled(false);
     center.SetIsSoundEnabled(true);
     EXPECT_FLOAT_EQ(source.GetVolume(), 0);
+    EXPECT_FLOAT_EQ(readerSource.GetVolume(), 1);
 
     // Switched on again it speaks, and the sound switch still silences it as it does every sound of the scene.
     center.SetIsVoiceEnabled(true);
