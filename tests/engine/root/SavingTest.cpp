@@ -69,6 +69,26 @@ protected:
         return static_cast<int>(std::ranges::count_if(Server.RequestsTo("/progress"), isStart));
     }
 
+    /// The engine documents of the checkpoints uploaded so far.
+    std::vector<std::string> UploadedDocuments() {
+        std::vector<std::string> documents;
+        for (const auto& upload : Server.RequestsTo("/save")) {
+            for (const auto& part : upload.Parts | std::views::values) {
+                if (!part.FileName.empty()) {
+                    const ZipReader archive = ZipReader::FromBytes(part.Content);
+                    documents.push_back(archive.Read(archive.GetEntries().at(0).Name));
+                }
+            }
+        }
+        return documents;
+    }
+
+    static std::string On(const std::string& signal, const std::string& actions) {
+        return Format(R"(<NotificationTrigger Notification="PhaseCompleted" Parameter="{0}"><Actions>{1}</Actions>
+            </NotificationTrigger>)",
+                      signal, actions);
+    }
+
     Testing::LoopbackServer Server;
 };
 
@@ -128,17 +148,28 @@ TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
     EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed(), 5, 0.5);
 }
 
+// The checkpoint is written while the action that asked for it runs.
+TEST_F(SavingTest, ASaveActionOfAResumedGameSavesAgainAndItsListGoesOnAfterIt) {
+    const std::string add = R"(<Setter Target="{{Binding Temperature, ElementId=Box}}" Adjustment="{0}"/>)";
+    Engine& engine = StartScene(R"(<Element Id="Box" InheritTemperature="false"><Triggers>)" +
+                                On("save", Format(add, 1) + "<Save/>" + Format(add, 10)) + "</Triggers></Element>");
+    engine.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "save");
+    ASSERT_TRUE(RunUntil([&] { return UploadedDocuments().size() == 1; }));
+
+    Engine& resumed = Resume(UploadedDocuments().at(0));
+    Step();
+    EXPECT_EQ(Read("Box", "Temperature"), Value(11.0));
+    resumed.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "save");
+    EXPECT_TRUE(RunUntil([&] { return UploadedDocuments().size() == 2; }));
+    EXPECT_EQ(Read("Box", "Temperature"), Value(22.0));
+}
+
 // The notice of a failed save and a question of the lab both reach the learner, whichever comes first.
 TEST_F(SavingTest, AFailedSaveIsToldWithoutTakingTheLabsOwnQuestionAway) {
     Testing::ExpectLogged("An exception occured during SaveGame PlatformException: Cannot save game.");
     Testing::ExpectLogged("Cannot get savegame list: HTTP/1.1 500 Internal Server Error");
     Testing::ExpectLogged("ServerSaveController: an error occured while saving.");
     Server.On("/save", {{.Status = 500}});
-    const auto on = [](const std::string& signal, const std::string& actions) {
-        return Format(R"(<NotificationTrigger Notification="PhaseCompleted" Parameter="{0}"><Actions>{1}</Actions>
-            </NotificationTrigger>)",
-                      signal, actions);
-    };
     // Its Yes counts the parts begun in the box's visits.
     const auto ask = [](int part) {
         return Format(R"(<ShowMessageDialog><MessageDialog Title="Well done" Text="On to the next part?"
@@ -147,7 +178,7 @@ TEST_F(SavingTest, AFailedSaveIsToldWithoutTakingTheLabsOwnQuestionAway) {
             </MessageDialog></ShowMessageDialog>)",
                       part);
     };
-    Engine& engine = StartScene(R"(<Element Id="Box"><Triggers>)" + on("done", ask(1) + "<Save/>") + on("ask", ask(2)) +
+    Engine& engine = StartScene(R"(<Element Id="Box"><Triggers>)" + On("done", ask(1) + "<Save/>") + On("ask", ask(2)) +
                                 "</Triggers></Element>");
     Interfaces::IMessageDialog& dialog = *engine.GetMessageDialog();
     const auto answer = [&] {

@@ -61,6 +61,20 @@ void CompositeAction::Activate() {
     for (const Ptr<Action> action : *GetActions()) {
         action->Activate();
     }
+    if (IsRunning()) {
+        FinishChildCaughtBySave();
+    }
+}
+
+// A synchronous child that saves the game is written into that save as running. After a resume nothing would end it,
+// and every later run of the list would pass over it as a child still running. Its invocation was over once the save
+// was written, so the list goes on after it.
+void CompositeAction::FinishChildCaughtBySave() {
+    const Ptr<Action> child = (*GetActions())[GetExecutionIndex()];
+    if (child && !Is<AsyncAction>(child) && child->IsRunning()) {
+        child->SetIsRunning(false);
+        SetProtected(CurrentActionInvokedProperty, true);
+    }
 }
 
 void CompositeAction::Deactivate() {

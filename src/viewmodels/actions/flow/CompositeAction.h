@@ -43,6 +43,7 @@ private:
     /// False while a child has to be waited for.
     bool RunChildren();
     void MoveToChild(int index);
+    void FinishChildCaughtBySave();
     bool IsEngineFrozen() const;
     void PreloadSounds() const;
     void OnActionsChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
