@@ -306,16 +306,21 @@ std::vector<std::string> LanguageManager::GetAllKeys() const {
 }
 
 void LanguageManager::OnTranslationsReceived(const LanguageTable&, const std::string& slug, const std::string& error) {
-    if (!error.empty() || slug == MenusTranslationsSlug) {
+    // Only the requests pending when the reply came are complete: a callback may ask for translations again.
+    const bool isMenuReply = !error.empty() || slug == MenusTranslationsSlug;
+    const bool isCatalogReply = !error.empty() || slug == CategoryTranslationsSlug;
+    const std::function<void()> menuCallback =
+        isMenuReply ? std::exchange(_menuTranslationsReceived, nullptr) : nullptr;
+    const std::function<void()> catalogCallback =
+        isCatalogReply ? std::exchange(_catalogTranslationsReceived, nullptr) : nullptr;
+    if (isMenuReply) {
         TranslateStaticKeys();
-        if (const std::function<void()> callback = std::exchange(_menuTranslationsReceived, nullptr)) {
-            callback();
-        }
     }
-    if (!error.empty() || slug == CategoryTranslationsSlug) {
-        if (const std::function<void()> callback = std::exchange(_catalogTranslationsReceived, nullptr)) {
-            callback();
-        }
+    if (menuCallback) {
+        menuCallback();
+    }
+    if (catalogCallback) {
+        catalogCallback();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LanguageManager.h"
+#include "launcher/api/LauncherSettings.h"
 #include "launcher/download/DataDownloaderComponent.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
@@ -378,7 +379,31 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
 }
 
 void MenuController::OnLanguageChosen(const std::string& name) {
-    ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().ChangeLanguage(name);
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    const std::string before = languages.GetCurrentLanguageCode();
+    languages.ChangeLanguage(name);
+    if (languages.GetCurrentLanguageCode() == before ||
+        Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI.empty()) {
+        return;
+    }
+    // The menu's texts are asked for first and the catalogue's once they have come: a failed request completes every
+    // pending one, so a failed menu request would otherwise show the categories before their translations came.
+    const Weak<MenuController> self = this;
+    languages.RequestMenuTranslations([self] {
+        if (self) {
+            self->RequestCatalogueTranslations();
+        }
+    });
+}
+
+void MenuController::RequestCatalogueTranslations() {
+    const Weak<MenuController> self = this;
+    ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().RequestCatalogTranslations([self] {
+        if (self && self->categories->GetGameObject().IsActiveSelf()) {
+            self->categories->ActivatePage(DataController::Instance().CategoryList);
+            self->categories->ActivatePage();
+        }
+    });
 }
 
 void MenuController::OnWarningSecond(WarningType /*type*/, const std::string& /*message*/) {}

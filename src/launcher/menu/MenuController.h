@@ -108,6 +108,8 @@ private:
     void OnWarningContinue(WarningType type, const std::string& message);
     void OnWarningSecond(WarningType type, const std::string& message);
     void OnLanguageChosen(const std::string& name);
+    /// Shows the category page again once the catalogue's translations have come.
+    void RequestCatalogueTranslations();
     void OnWarningBack(WarningType type, const std::string& message);
     /// Back on the form that the warning came from: the sign-in form, or the choice of course.
     void ReturnToForm(WarningType type);

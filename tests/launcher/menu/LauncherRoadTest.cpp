@@ -1,5 +1,7 @@
+#include "core/IoCContainer.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
+#include "engine/startup/Ministrapper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
@@ -18,6 +20,7 @@
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
 #include "localization/LocalizationHelper.h"
+#include "net/pipeline/Requesters.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
@@ -518,6 +521,89 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     EXPECT_EQ(languages.GetCurrentLanguageCode(), "es_ES");
     EXPECT_EQ(Zemra::Zarar::Helpers::LocalizationHelper::GetDefault()->GetLanguageCode(), "es_ES");
     (void)Testing::CapturePicture("road-spanish");
+}
+
+/// The translation service at the stand-in server: it answers each text it is sent that `spanish` knows, and holds
+/// its answers to the catalogue's texts while `isCatalogueHeld`. A menu answer that ends with `strayText`, a text
+/// the menu never sends, fails that request after the texts before it are stored.
+struct SpanishTranslations {
+    std::map<std::string, std::string> spanish;
+    std::string strayText;
+    bool isCatalogueHeld = false;
+
+    Testing::LoopbackServer::Reply operator()(const Testing::LoopbackServer::Request& request) const {
+        const Json body = ParseJson(request.Body);
+        Json translations = Json::array();
+        for (const Json& text : body["text"]) {
+            if (const auto found = spanish.find(text.get<std::string>()); found != spanish.end()) {
+                translations.push_back(
+                    Json{{"source", found->first}, {"target", found->second}, {"language", "es_ES"}});
+            }
+        }
+        if (body["slug"] == "CommonStrings" && !strayText.empty()) {
+            translations.push_back(Json{{"source", strayText}, {"target", strayText}, {"language", "es_ES"}});
+        }
+        return {.Body = Json{{"translations", translations}}.dump(),
+                .IsHeld = isCatalogueHeld && body["slug"] == "Catalog"};
+    }
+};
+
+class LauncherLanguageTest : public LauncherRoadTest {
+protected:
+    /// Signs in to the category page of a catalogue with the lab ABC, with the translation service at `service`.
+    void OpenCategoriesTranslatedBy(const SpanishTranslations& service) {
+        Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI = Server.UrlOf("/api/v1/translate/");
+        Server.Respond("/api/v1/translate/", service);
+        Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+        ASSERT_TRUE(OpenCategories());
+        // The program's start registers how texts are fetched; the launcher's scene alone does not.
+        namespace Web = Zemra::Zarar::Core::DataLoading::Web;
+        Zemra::Zarar::Ministrapper::GetIoCContainer()->RegisterInstanceFor<Web::IHttpRequestBuilder<std::string>>().To(
+            Make<Web::UwrTextRequestBuilder>(*Zemra::Zarar::Ministrapper::GetCoroutineManager()));
+        ASSERT_EQ(ChemistryCard(), "CHEMISTRY");
+    }
+
+    std::string ChemistryCard() const { return CardNamed(*Controller->categories, "Chemistry").itemLabel->GetText(); }
+
+    std::string SearchPrompt() const { return Controller->categories->searchInput->GetPlaceholder(); }
+
+    std::vector<std::string> TranslatedSlugs() const {
+        std::vector<std::string> slugs;
+        for (const auto& request : Server.RequestsTo("/api/v1/translate/")) {
+            const Json body = ParseJson(request.Body);
+            EXPECT_EQ(body["target_language"], Json::array({"es_ES"}));
+            slugs.push_back(body["slug"]);
+        }
+        return slugs;
+    }
+};
+
+/// The catalogue and the search field come in the language chosen, as the translation service gives them.
+TEST_F(LauncherLanguageTest, ChoosingALanguageShowsTheCatalogueInIt) {
+    OpenCategoriesTranslatedBy({.spanish = {{"Chemistry", "Quimica"}, {"TYPE TO SEARCH", "ESCRIBA PARA BUSCAR"}}});
+    ASSERT_TRUE(ChooseLanguage("Spanish"));
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
+    ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(SearchPrompt(), "ESCRIBA PARA BUSCAR");
+    EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
+    (void)Testing::CapturePicture("road-spanish-catalogue");
+}
+
+/// A failed request for the menu's texts completes every pending request; the catalogue's translations, still on their
+/// way then, show once they come.
+TEST_F(LauncherLanguageTest, TheCatalogueComesInTheLanguageChosenWhenTheMenusTextsFail) {
+    OpenCategoriesTranslatedBy({.spanish = {{"Chemistry", "Quimica"}, {"TYPE TO SEARCH", "ESCRIBA PARA BUSCAR"}},
+                                .strayText = "Biology",
+                                .isCatalogueHeld = true});
+    ASSERT_TRUE(ChooseLanguage("Spanish"));
+    // The menu's answer stores what it holds before the stray text fails it.
+    ASSERT_TRUE(Testing::AwaitNetwork([] {
+        return Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize("TYPE TO SEARCH") == "ESCRIBA PARA BUSCAR";
+    }));
+    RunFrames(5);
+    Server.Release();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
+    EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
 }
 
 /// A learner who chose a language that the simulation has no translation for is told, on START, that it plays in
