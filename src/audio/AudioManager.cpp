@@ -368,7 +368,13 @@ void AudioManager::AddAudioSource(const std::string& id, Ptr<AudioSource> source
     auto& sources = GetAudioSources();
     if (const auto entry = sources.Find(id)) {
         if (const Ptr<AudioSource> old = *entry) {
+            // Its object goes too, silently: left empty, it would go on counting as a sound that plays there.
+            GameObject& object = old->GetGameObject();
+            if (const auto broadcast = object.GetComponent<EventBroadcast>()) {
+                broadcast->ClearAllEvents();
+            }
             old->DestroyImmediate();
+            object.Destroy();
         }
     }
     source->GetGameObject().SetTag(std::string(TagOf(audioType)));

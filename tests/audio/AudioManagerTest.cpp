@@ -308,3 +308,24 @@ TEST_F(AudioManagerTest, AFileStoppedBeforeItHasArrivedDoesNotStartWhenItArrives
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AudioManagerTest, AFilePlayedTwiceBeforeItArrivesLeavesNothingBehindThatRefusesLaterSounds) {
+    std::filesystem::create_directories(Testing::TempFolder() / "sounds");
+    std::ofstream(Testing::TempFolder() / "sounds/tune.mp3", std::ios::binary) << Testing::SpokenClip();
+    StartLab(On("sound", R"(<PlaySound SoundId="sounds/tune.mp3"/>)") +
+             On("polite", R"(<PlaySound SoundId="Click" DontPlayIfThereIsAnotherAudioPlaying="true"/>)"));
+    Fire("sound");
+    Fire("sound");
+    ASSERT_TRUE(RunUntil([&] { return !Playing("TempAudio").empty(); }, 5));
+    RunUntil([&] { return Playing("TempAudio").empty(); }, 3);
+    RunFor(0.5);
+    EXPECT_THAT(_completedSounds, testing::ElementsAre("sounds/tune.mp3"));
+
+    // Once both have ended a sound that waits for silence finds it.
+    Fire("polite");
+    EXPECT_EQ(Playing("TempAudio").size(), 1u);
+}
+
+} // namespace
