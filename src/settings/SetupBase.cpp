@@ -53,7 +53,14 @@ void SetupBase::SetIsAccessibilityMode(bool value) {
 }
 
 const Culture& SetupBase::GetCulture() const {
-    return Global<Cultures>().Resolve(_model->Language);
+    const CultureResolver resolve = Global<Cultures>().Resolve;
+    const std::scoped_lock lock{_cultureMutex};
+    if (!_culture.Value || _culture.Resolver != resolve || _culture.Language != _model->Language) {
+        // A code that resolves to no culture throws here and is asked again at the next call.
+        const Culture& culture = resolve(_model->Language);
+        _culture = {_model->Language, resolve, &culture};
+    }
+    return *_culture.Value;
 }
 
 void SetupBase::FallBackFromUnknownLanguage() {

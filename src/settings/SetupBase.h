@@ -3,6 +3,8 @@
 #include "settings/ISetup.h"
 #include "settings/SetupModel.h"
 
+#include <mutex>
+
 namespace Zemra::Zarar::Settings {
 
 /// Serves the run settings from a settings document.
@@ -80,6 +82,15 @@ private:
     Ref<SetupModel> _model = Make<SetupModel>();
     Ref<IServer> _server;
     mutable std::optional<ReleaseInformation> _releaseInformation;
+    /// The culture last worked out, with the language and the resolver it came from: formatting asks for it often,
+    /// and working it out searches the tables of language codes.
+    struct ResolvedCulture {
+        std::string Language;
+        CultureResolver Resolver = nullptr;
+        const Culture* Value = nullptr;
+    };
+    mutable std::mutex _cultureMutex;
+    mutable ResolvedCulture _culture;
     Model::Enums::HandednessEnum _handedness = Model::Enums::HandednessEnum::Right;
     Model::Enums::AnalyticsLevel _sendEvents = Model::Enums::AnalyticsLevel::None;
     std::string _deviceUniqueIdentifier;

@@ -3,6 +3,7 @@
 #include "core/Deserializer.h"
 #include "foundation/files/WWWLoaderHelper.h"
 #include "kit/io/File.h"
+#include "kit/text/Culture.h"
 #include "platform/system/Application.h"
 #include "settings/SettingsCredentials.h"
 #include "settings/server/IServer.h"
@@ -127,6 +128,25 @@ TEST_F(SetupTest, ThePageAddressOverridesReplay) {
     }
     EXPECT_EQ(Settings.GetPlayHistoryPath(), "a/b");
     EXPECT_EQ(Settings.GetURLPrefix(), "https://host/lab/");
+}
+
+// The culture is worked out once for a language and kept, so each case changes what it depends on between reads.
+TEST_F(SetupTest, TheCultureFollowsTheLanguageAndTheModel) {
+    Testing::LoadSetup(R"(Language="de_DE")");
+    EXPECT_EQ(Settings.GetCulture().Name, "de-DE");
+    EXPECT_EQ(Settings.GetCulture().Name, "de-DE");
+    Settings.GetModel().Language = "fr_FR";
+    EXPECT_EQ(Settings.GetCulture().Name, "fr-FR");
+    // An unknown code fails at every read, and leaves nothing behind for the code after it.
+    Settings.GetModel().Language = "xx_XX";
+    EXPECT_THROW(Settings.GetCulture(), Exception);
+    EXPECT_THROW(Settings.GetCulture(), Exception);
+    Settings.GetModel().Language = "fr_FR";
+    EXPECT_EQ(Settings.GetCulture().Name, "fr-FR");
+    const Ref<SetupModel> other = Make<SetupModel>();
+    other->Language = "ja_JP";
+    Settings.SetModel(*other);
+    EXPECT_EQ(Settings.GetCulture().Name, "ja-JP");
 }
 
 TEST_F(SetupTest, EventIndicesAndTheReleaseBelongToOneLoad) {
