@@ -52,6 +52,21 @@ constexpr int Windows = 40;
 constexpr int Warning = 50;
 } // namespace Depth
 
+/// A fixed text of the menu: the language manager asks for it in each language that the learner chooses, and shows it
+/// in that language once it has come.
+template <class Widget>
+Widget& Translated(Widget& widget) {
+    const Ptr<::Portix::Menu::Scripts::DataAndAPI::LanguageManager> languages =
+        widget.GetGameObject().template GetComponentInParent<::Portix::Menu::Scripts::DataAndAPI::LanguageManager>(
+            true);
+    const Ptr<Kelvo::UILabel> label = widget.GetGameObject().template GetComponentInChildren<Kelvo::UILabel>(true);
+    if (languages && label) {
+        languages->AllMenuTexts.push_back(
+            ::Portix::Menu::Scripts::Translations::TextMenuTranslation{label->GetText(), label});
+    }
+    return widget;
+}
+
 /// A page with its six card places, to be copied for each page of cards.
 Ref<GameObject> MakePageTemplate() {
     Ref<GameObject> page = GameObject::CreateTemplate("Page");
@@ -104,7 +119,7 @@ template <class View>
 View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, const Ref<GameObject>& indicator) {
     GameObject& screen = AddGroup(canvas, std::move(name));
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
-    AddText(screen, "Heading", {{0, 300}, 760, 50}, std::move(heading), 34);
+    Translated(AddText(screen, "Heading", {{0, 300}, 760, 50}, std::move(heading), 34));
     View& view = screen.AddComponent<View>();
     GameObject& area = AddGroup(screen, "Pages");
     GameObject& content = AddGroup(area, "Content");
@@ -143,7 +158,7 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
 
     auto& categories = MakeSwipeView<CategoryViewController>(canvas, "Categories", "CHOOSE A CATEGORY", indicator);
     categories.returnButton =
-        AddButton(categories.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
+        Translated(AddButton(categories.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
     GameObject& language = AddPlate(categories.GetGameObject(), "Language", {{-540, -300}, 170, 44}, Palette::Card,
                                     Kelvo::BuiltInSprites::Rounded)
                                .GetGameObject();
@@ -157,8 +172,8 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
 
     auto& simulations =
         MakeSwipeView<SimulationsViewController>(canvas, "Simulations", "CHOOSE A SIMULATION", indicator);
-    simulations.returnButton =
-        AddButton(simulations.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
+    simulations.returnButton = Translated(
+        AddButton(simulations.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
     simulations.GetGameObject().SetActive(false);
     controller.simulations = simulations;
 }
@@ -168,11 +183,13 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
     AddPlate(screen, "Plate", {{0, 10}, 540, 460}, Palette::Window);
     AddText(screen, "Title", {{0, 180}, 460, 60}, "QUINTOR", 48);
-    AddText(screen, "Subtitle", {{0, 128}, 460, 32}, "Sign in to your virtual laboratory", 20, Palette::MutedText);
+    Translated(
+        AddText(screen, "Subtitle", {{0, 128}, 460, 32}, "Sign in to your virtual laboratory", 20, Palette::MutedText));
     auto& window = screen.AddComponent<SignInWindow>();
     window.emailInput = AddInput(screen, "Email", {{0, 50}, 440, 58}, "E-mail", false);
     window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
-    window.signInButton = AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24);
+    window.signInButton =
+        Translated(AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24));
     window.statusText = AddText(screen, "Status", {{0, -190}, 460, 30}, "", 18, Palette::MutedText);
     screen.SetActive(false);
     controller.signIn = window;
@@ -182,7 +199,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     GameObject& screen = AddGroup(canvas, "Description");
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
     auto& page = screen.AddComponent<DescWindowView>();
-    page.backButton = AddButton(screen, "Back", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary);
+    page.backButton = Translated(AddButton(screen, "Back", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
     AddPlate(screen, "PicturePlate", {{-290, 95}, 600, 324}, Palette::Card);
     page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-290, 95}, 576, 300}));
     AddPlate(screen, "PicturePlate1", {{-442, -165}, 296, 156}, Palette::Card);
@@ -200,7 +217,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     text.SetPivot(Kelvo::Pivot::TopLeft);
     page.mainTextArea = text;
     Kelvo::UIButton& readMore =
-        AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 18);
+        Translated(AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 18));
     readMore.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.readMoreButton = readMore;
     Kelvo::UIButton& main = AddButton(screen, "MainButton", {{Column, -170}, 415, 64}, "", Palette::Accent, 24);
@@ -211,7 +228,8 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     secondary.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.secondaryButton = secondary;
     page.secondaryBtnText = secondary.GetComponentInChildren<Kelvo::UILabel>();
-    Kelvo::UIButton& cancel = AddButton(screen, "Cancel", {{Column, -255}, 200, 52}, "CANCEL", Palette::Danger);
+    Kelvo::UIButton& cancel =
+        Translated(AddButton(screen, "Cancel", {{Column, -255}, 200, 52}, "CANCEL", Palette::Danger));
     cancel.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.cancelButton = cancel;
     GameObject& bar = AddGroup(screen, "DownloadBar", {Column, -122});
@@ -240,7 +258,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     body.SetPivot(Kelvo::Pivot::Top);
     body.SetOverflow(Kelvo::TextOverflow::ResizeHeight);
     popup.textArea = body;
-    popup.backButton = AddButton(popupObject, "Close", {{0, -235}, 200, 52}, "CLOSE", Palette::Secondary);
+    popup.backButton = Translated(AddButton(popupObject, "Close", {{0, -235}, 200, 52}, "CLOSE", Palette::Secondary));
     popupObject.SetActive(false);
     page.descPopUp = popup;
     screen.SetActive(false);
@@ -283,7 +301,7 @@ SmallWindowController& MakeCourseWindow(GameObject& canvas) {
     GameObject& window = AddModal(canvas, "Courses", 620, 540, Depth::Windows);
     auto& courses = window.AddComponent<SmallWindowController>();
     courses.mainLayoutElement = window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
-    AddText(window, "Title", {{0, 220}, 560, 50}, "SELECT COURSE", 32);
+    Translated(AddText(window, "Title", {{0, 220}, 560, 50}, "SELECT COURSE", 32));
     GameObject& list = AddGroup(window, "List", {0, 130});
     courses.scrollView = list.GetTransform();
     Ref<GameObject> buttonTemplate = GameObject::CreateTemplate("CourseButton");
@@ -302,7 +320,7 @@ RegionSelectionWindowController& MakeRegionWindow(GameObject& canvas) {
     content.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
     auto& regions = window.AddComponent<RegionSelectionWindowController>();
     regions.layoutElement = window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
-    AddText(content, "Title", {{0, 230}, 1000, 70}, "SELECT YOUR DATA REGION", 46);
+    Translated(AddText(content, "Title", {{0, 230}, 1000, 70}, "SELECT YOUR DATA REGION", 46));
     GameObject& buttons = AddGroup(content, "Buttons");
     regions.buttonsParent = buttons.GetTransform();
     regions.leftTemplateButton = AddButton(buttons, "Left", {{-250, 80}, 460, 120}, "", Palette::Card, 36);
@@ -310,7 +328,7 @@ RegionSelectionWindowController& MakeRegionWindow(GameObject& canvas) {
     // The window puts its back button at its home, lower by a row for every two more regions; the holder brings that
     // home onto the plate, below the buttons.
     GameObject& back = AddGroup(content, "BackHolder", {0, 375});
-    regions.backButton = AddButton(back, "Back", {{0, -725}, 300, 90}, "BACK", Palette::Secondary, 34);
+    regions.backButton = Translated(AddButton(back, "Back", {{0, -725}, 300, 90}, "BACK", Palette::Secondary, 34));
     window.SetActive(false);
     return regions;
 }
@@ -320,8 +338,9 @@ LogoutPromptWindowController& MakeLogoutPrompt(GameObject& canvas) {
     window.SetActive(false);
     auto& prompt = window.AddComponent<LogoutPromptWindowController>();
     prompt.confirmationText = AddText(window, "Text", {{0, 50}, 620, 240}, "", 20, Palette::MutedText);
-    prompt.continueButton = AddButton(window, "Continue", {{150, -140}, 260, 60}, "CONTINUE");
-    prompt.switchAccountButton = AddButton(window, "Logout", {{-150, -140}, 260, 60}, "LOGOUT", Palette::Secondary);
+    prompt.continueButton = Translated(AddButton(window, "Continue", {{150, -140}, 260, 60}, "CONTINUE"));
+    prompt.switchAccountButton =
+        Translated(AddButton(window, "Logout", {{-150, -140}, 260, 60}, "LOGOUT", Palette::Secondary));
     prompt.backButton = AddButton(window, "Back", {{310, 170}, 56, 56}, "X", Palette::Secondary);
     return prompt;
 }
@@ -342,7 +361,7 @@ Snackbar& MakeSnackbar(GameObject& canvas) {
     fill.SetFillAmount(0);
     fill.SetDepth(3);
     snackbar.progressBar = fill;
-    snackbar.goToButton = AddButton(bar, "GoTo", {{230, 0}, 140, 46}, "GO TO", Palette::Accent, 18);
+    snackbar.goToButton = Translated(AddButton(bar, "GoTo", {{230, 0}, 140, 46}, "GO TO", Palette::Accent, 18));
     bar.SetActive(false);
     return snackbar;
 }

@@ -578,13 +578,28 @@ protected:
     }
 };
 
-/// The catalogue and the search field come in the language chosen, as the translation service gives them.
+/// The catalogue, the search field and the menu's fixed texts come in the language chosen, as the translation service
+/// gives them.
 TEST_F(LauncherLanguageTest, ChoosingALanguageShowsTheCatalogueInIt) {
-    OpenCategoriesTranslatedBy({.spanish = {{"Chemistry", "Quimica"}, {"TYPE TO SEARCH", "ESCRIBA PARA BUSCAR"}}});
+    OpenCategoriesTranslatedBy({.spanish = {{"Chemistry", "Quimica"},
+                                            {"TYPE TO SEARCH", "ESCRIBA PARA BUSCAR"},
+                                            {"CHOOSE A CATEGORY", "ELIJA UNA CATEGORIA"},
+                                            {"CHOOSE A SIMULATION", "ELIJA UNA SIMULACION"},
+                                            {"BACK", "VOLVER"}}});
+    const auto heading = [](const SwipePageView& page) {
+        return page.GetTransform().Find("Heading")->GetGameObject().GetComponent<Kelvo::UILabel>()->GetText();
+    };
+    const auto caption = [](const Weak<Kelvo::UIButton>& button) {
+        return button->GetComponentInChildren<Kelvo::UILabel>()->GetText();
+    };
     ASSERT_TRUE(ChooseLanguage("Spanish"));
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
     ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
     EXPECT_EQ(SearchPrompt(), "ESCRIBA PARA BUSCAR");
+    EXPECT_EQ(heading(*Controller->categories), "ELIJA UNA CATEGORIA");
+    EXPECT_EQ(heading(*Controller->simulations), "ELIJA UNA SIMULACION");
+    EXPECT_EQ(caption(Controller->categories->returnButton), "VOLVER");
+    EXPECT_EQ(caption(Controller->description->backButton), "VOLVER");
     EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
     (void)Testing::CapturePicture("road-spanish-catalogue");
 }
