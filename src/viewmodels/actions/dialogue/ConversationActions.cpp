@@ -132,7 +132,14 @@ bool OpenConversation::IsAwaited(const std::string& parameter) const {
         return true;
     }
     const auto conversation = GetEngineRoot()->GetConversationManager()->GetConversation(parameter);
-    return conversation && IsLastConversationShown(*conversation);
+    return conversation && (IsLastConversationShown(*conversation) || IsOwnBareSentence(*conversation));
+}
+
+// A bare sentence is shown as a conversation of its own with a generated id, which the list of shown conversations
+// leaves out; it ends under that id.
+bool OpenConversation::IsOwnBareSentence(const GUI::Dialogue::Conversation& conversation) const {
+    return !GetConversation() && !GetConversationSentence().empty() &&
+           conversation.GetSentence() == GetConversationSentence() && conversation.GetNextConvId().empty();
 }
 
 void OpenConversation::Listen() {

@@ -51,6 +51,7 @@ protected:
 
 private:
     bool IsAwaited(const std::string& parameter) const;
+    bool IsOwnBareSentence(const GUI::Dialogue::Conversation& conversation) const;
     Ptr<Element> FindTargetElement() const;
 };
 

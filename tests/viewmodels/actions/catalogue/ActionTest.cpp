@@ -302,6 +302,18 @@ TEST_F(ActionTest, WaitsForTheWholeChainOfAConversation) {
     EXPECT_EQ(GetTrace(), ";on");
 }
 
+TEST_F(ActionTest, WaitsForABareSentenceUntilItsDialogueCloses) {
+    StartLab();
+    Run(R"(<StartConversation ConversationSentence="Well done." Wait="true"/>)" + Note("on"));
+    Step(2);
+    EXPECT_EQ(GetDialogue().GetSentence(), "Well done.");
+    EXPECT_EQ(GetTrace(), "");
+    Run("<EndConversation/>");
+    Step();
+    EXPECT_FALSE(GetDialogue().IsVisible());
+    EXPECT_EQ(GetTrace(), ";on");
+}
+
 TEST_F(ActionTest, OpensAConversationInADialogueThatIsOpenAlready) {
     StartLab();
     Run(R"(<OpenConversation Conversation="One"/><OpenConversation Conversation="Two"/>)" + Note("on"));
