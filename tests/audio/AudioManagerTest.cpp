@@ -319,7 +319,7 @@ TEST_F(AudioManagerTest, AFilePlayedTwiceBeforeItArrivesLeavesNothingBehindThatR
     Fire("sound");
     Fire("sound");
     ASSERT_TRUE(RunUntil([&] { return !Playing("TempAudio").empty(); }, 5));
-    RunUntil([&] { return Playing("TempAudio").empty(); }, 3);
+    ASSERT_TRUE(RunUntil([&] { return Playing("TempAudio").empty(); }, 3));
     RunFor(0.5);
     EXPECT_THAT(_completedSounds, testing::ElementsAre("sounds/tune.mp3"));
 
