@@ -20,6 +20,7 @@
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/containers/BenchTest.h"
+#include "viewmodels/scene/placeholders/Hand.h"
 
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
@@ -80,12 +81,12 @@ protected:
         ReplayVerdict::Reached() += {Testing::Owner(), [this](const ReplayVerdict& verdict) { Verdict = verdict; }};
     }
 
-    void StartReplay(const std::string& history) {
+    void StartReplay(const std::string& history, const std::string& lab = Lab) {
         Verdict.reset();
         SettingsAttributes = R"(IsPlayHistoryReplayMode="true")";
         ReplayedHistory = PlayHistoryLoader::Read(history);
         IsLegacyPhMode = PlayHistoryLoader::IsLegacy(*ReplayedHistory);
-        Start(Lab);
+        Start(lab);
         if (IsLegacyPhMode) {
             GetEngine().GetPlayHistoryReplayer()->Start(ReplayedHistory);
         }
@@ -153,6 +154,25 @@ TEST_F(ReplayTest, AssertsDecideInPlaceOfTheTasks) {
 
 TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEver) {
     EXPECT_EQ(Replay(Legacy(ClickOn("Ghost") + ClickOn("Jug") + ClickOn("Cup"))).ExitCode, 0);
+}
+
+/// A step that is stuck while the learner holds the tablet up is tried with the tablet lowered; a tablet that has no
+/// button to put it away cannot be lowered, and the step is then forced through as on a tablet never raised.
+TEST_F(ReplayTest, AStuckStepGoesOnWhenTheRaisedTabletCannotBePutAway) {
+    const std::string withTablet = Text::Replace(
+        Text::Replace(Lab, "<Player>", R"(<Player KivtabTag="Tablet">)"),
+        R"(<Hand Id="LeftHand" HandType="Secondary"/>)",
+        R"(<Hand Id="LeftHand" HandType="Secondary"><CurrentElement Id="Pad" Tags="Tablet"><Screens><Screen Id="Face">
+            <GUIScreen Id="Display"><GUIPage Id="Home"/></GUIScreen></Screen></Screens></CurrentElement></Hand>)");
+    const std::string stuck = R"(<WaitForCondition Id="Stuck"><Conditions>
+        <DataCondition Target="{Binding Visit, ElementId=Cup}" Value="7"/></Conditions></WaitForCondition>)";
+    StartReplay(Legacy(stuck + R"(<Setter Target="{Binding Visit, ElementId=Cup}" Value="2"/>)"), withTablet);
+    auto& tabletHand = Find<ViewModels::Hand>("LeftHand");
+    ASSERT_TRUE(tabletHand.IsHoldingKivtab());
+    tabletHand.SetIsKivtabEnlarged(true);
+    ASSERT_TRUE(RunUntil([this] { return Verdict.has_value(); }, 400)) << "the replay waits for ever";
+    EXPECT_EQ(Read("Cup", "Visit").As<int>(), 2) << "the step after the stuck one";
+    EXPECT_THAT(Verdict->Message, testing::EndsWith("test failed\nIncomplete Tasks are:\nTake\nPour\n"));
 }
 
 TEST_F(ReplayTest, ARecordingRepeatsTheRun) {

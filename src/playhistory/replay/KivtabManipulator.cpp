@@ -1,7 +1,9 @@
 #include "playhistory/replay/KivtabManipulator.h"
 
 #include "engine/IEngine.h"
+#include "playhistory/actions/Click.h"
 #include "viewmodels/base/Action.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
@@ -28,18 +30,26 @@ bool KivtabManipulator::TryManipulate(double deltaTime) {
         return false;
     }
     if (IsManipulationDone(deltaTime) && _manipulationCount++ > 0) {
-        Run(hand->IsKivtabEnlarged() ? *_hideClick : *_showClick);
+        return Run(hand->IsKivtabEnlarged() ? *_hideClick : *_showClick);
     }
     return true;
 }
 
-void KivtabManipulator::Run(ViewModels::Action& click) {
+bool KivtabManipulator::Run(ViewModels::Action& click) {
     if (!click.IsActive()) {
         click.Activate();
+    }
+    // A tablet whose first page has no button to put it away cannot be lowered: a click on nothing would never end,
+    // and the stuck action is forced through instead, as without a tablet.
+    if (const auto press = Cast<ViewModels::Actions::Click>(click);
+        press && !press->TryFindTarget() && !Cast<ViewModels::GUI::GUIButton>(press->GetTarget())) {
+        click.Deactivate();
+        return false;
     }
     click.Completed = {this, [this] { _pendingWait += _waitAfterManipulation; }};
     click.Invoke();
     _currentClick = click;
+    return true;
 }
 
 } // namespace Zemra::Zarar::Core::PlayHistory

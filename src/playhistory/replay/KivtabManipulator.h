@@ -12,12 +12,14 @@ public:
               int manipulationLimit, double waitAfterManipulation);
 
     bool IsManipulationDone(double deltaTime);
-    /// False once the limit is reached. The first try only lets the stuck action run again.
+    /// False once the limit is reached, or when the tablet cannot be moved. The first try only lets the stuck action
+    /// run again.
     bool TryManipulate(double deltaTime);
     void Reset() { _manipulationCount = 0; }
 
 private:
-    void Run(ViewModels::Action& click);
+    /// False when the click has nothing to press.
+    bool Run(ViewModels::Action& click);
 
     Weak<IEngine> _engine;
     Ref<ViewModels::Action> _showClick;
