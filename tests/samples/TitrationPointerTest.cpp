@@ -40,6 +40,7 @@
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/states/State.h"
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
@@ -575,7 +576,7 @@ TEST_F(TitrationPointerTest, ALongTooltipShownForTheFirstTimeLiesWhollyInThePict
 
 /// The pH curve that the learner plotted before the lab was closed is drawn on the monitor again after the resume.
 TEST_F(TitrationPointerTest, AResumedLabDrawsTheCurvePlottedBeforeTheSaveOnTheMonitor) {
-    // The walkthrough played to its end leaves the checkpoint of the last mission, the curve plotted.
+    // The walkthrough played to its end leaves the save of the finished lab, the curve plotted.
     const std::filesystem::path lab = Testing::TempFolder() / "titration";
     const Testing::CommandOutcome played =
         Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", lab.string(), "--headless", "--data-dir",
@@ -590,10 +591,10 @@ TEST_F(TitrationPointerTest, AResumedLabDrawsTheCurvePlottedBeforeTheSaveOnTheMo
     Program::RegisterStartScenes(options);
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    // The checkpoint opens the last mission, whose film the learner skips.
-    ASSERT_TRUE(RunUntil([] { return GetEngine().GetMediaCenter()->IsShowMedia(); }, 10));
+    // The finished lab opens with its result on the raised tablet, which the learner puts away.
     RunSeconds(1);
-    GetEngine().GetMediaCenter()->StopAnimation();
+    ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia());
+    CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand")).ShrinkKivtab();
     GetEngine().GetFocusManager()->Focus(
         &CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench")), true);
     RunSeconds(3);

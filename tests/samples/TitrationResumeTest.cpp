@@ -76,6 +76,23 @@ TEST_F(TitrationResumeTest, AKilledRunResumesAtTheSecondMissionAndCanBeFinished)
     EXPECT_THAT(finished, Not(HasSubstr("Clicking {Binding ElementId=Pipette}")));
 }
 
+/// A learner who finished the lab and comes back to it finds it finished, with the score of every quiz, and no mission
+/// to do again.
+TEST_F(TitrationResumeTest, ALabPlayedToItsEndResumesAtItsEnd) {
+    const std::string finished = Run({"--replay", Walkthrough});
+    ASSERT_THAT(VerdictOf(finished), StartsWith("Passed: ")) << finished;
+
+    // The walkthrough's own asserts of the end, with nothing played.
+    const std::string walkthrough = File::ReadAllText(Walkthrough);
+    const std::size_t asserts = walkthrough.find("  <Asserts>");
+    ASSERT_NE(asserts, std::string::npos);
+    const std::string end =
+        Write("end.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/>)" + walkthrough.substr(asserts));
+    const std::string resumed = Run({"--resume", "--replay", end});
+    EXPECT_THAT(VerdictOf(resumed), StartsWith("Passed: ")) << resumed;
+    EXPECT_THAT(resumed, Not(HasSubstr("Task Unlocked:")));
+}
+
 /// The pH curve that the learner plotted in the titration is there again after the resume: every sample of the
 /// data set that the monitor's graph draws, from the first reading to the last.
 TEST_F(TitrationResumeTest, AResumedLabShowsTheCurvePlottedBeforeTheSave) {

@@ -42,6 +42,7 @@ void Quest::OnLoad() {
 void Quest::Activate() {
     Super::Activate();
     GetMissions()->Activate();
+    _isUnfinished = GetMissions()->HasIncompleteItems();
 }
 
 void Quest::Deactivate() {
@@ -61,6 +62,10 @@ void Quest::UpdateMissions() {
             isChanged |= mission->IsAvailable() && mission->Update();
         }
     }
+    if (_isUnfinished && !GetMissions()->HasIncompleteItems()) {
+        _isUnfinished = false;
+        EndQuest();
+    }
 }
 
 void Quest::UnlockMissions() {
@@ -79,13 +84,27 @@ void Quest::UnlockMissions() {
 void Quest::BeginMission(Ptr<Mission> previous, Mission& next) {
     if (previous) {
         if (next.IsAutoSave()) {
-            GetEngineRoot()->GetAsyncManager()->PrepareForSaving();
-            GetEngineRoot()->InitiateSave(next.GetId());
+            StartSave(next.GetId());
         }
         next.UpdateCheckpointState();
     }
     OnMissionChanging(previous, next);
     next.Unlock();
+}
+
+// The last checkpoint was taken as the last mission began. Without a save of the end, a learner who comes back to a
+// finished lab would find that mission to do again, and its answers and score gone. The save is of no mission, so that
+// no mission's checkpoint leads back to the finished lab.
+void Quest::EndQuest() {
+    const TaskCollection<Mission>& missions = *GetMissions();
+    if (GetMustStartInOrder() && missions.GetCount() > 0 && missions[missions.GetCount() - 1]->IsAutoSave()) {
+        StartSave("");
+    }
+}
+
+void Quest::StartSave(const std::string& missionId) {
+    GetEngineRoot()->GetAsyncManager()->PrepareForSaving();
+    GetEngineRoot()->InitiateSave(missionId);
 }
 
 void Quest::OnMissionChanging(Ptr<Mission> previous, Ptr<Mission> next) {

@@ -9,7 +9,7 @@ class QuestModel;
 namespace Zemra::Zarar::ViewModels {
 
 /// The missions of a simulation. Each update settles everything that follows from the learner's last action,
-/// saves when a new mission begins, and tells the host of the progress.
+/// saves when a new mission begins and when the last one ends, and tells the host of the progress.
 class Quest : public Base {
     OBJECT(Quest, Base)
 
@@ -46,6 +46,11 @@ protected:
 
 private:
     void BeginMission(Ptr<Mission> previous, Mission& next);
+    void EndQuest();
+    void StartSave(const std::string& missionId);
+
+    /// Whether a mission was still to be done when the quest last activated or updated.
+    bool _isUnfinished = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

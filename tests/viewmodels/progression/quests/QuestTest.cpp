@@ -20,6 +20,17 @@ using Testing::FailureOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+class NotingSaves : public ::Assets::Zarar::Helpers::Serialization::DefaultSerializationStrategy {
+    PLAIN_OBJECT(NotingSaves, DefaultSerializationStrategy)
+
+public:
+    void Save(IEngine&, Ptr<IDependencyObject>, const std::string& missionId) override {
+        Missions.push_back(missionId);
+    }
+
+    std::vector<std::string> Missions;
+};
+
 class QuestTest : public Testing::CatalogueTest {
 protected:
     static std::string Document(const std::string& missions) {
@@ -38,23 +49,21 @@ protected:
     void StartMission(const std::string& tasks, const std::string& attributes = "") {
         Start(Document(MissionOf("Mission", tasks, attributes)));
     }
+    /// Starts the document with the saves that the engine asks for only noted, from the first step on.
+    Ref<NotingSaves> StartNotingSaves(const std::string& document) {
+        const auto saves = Make<NotingSaves>();
+        saves->Initialize(nullptr);
+        Load(document);
+        GetEngine().SetSerializationStrategy(saves);
+        Initialize();
+        return saves;
+    }
     Task& GetTask(const std::string& id) const { return Find<Task>(id); }
     double GetProgress() const { return Find<Quest>("Quest").GetMissions()->GetPercentCompleted(); }
     std::string IdsIn(const std::string& list) const {
         return Text::Join(",", Read("Mission", "Tasks." + list).As<std::vector<Ptr<Task>>>(),
                           [](Ptr<Task> task) { return task->GetId(); });
     }
-};
-
-class NotingSaves : public ::Assets::Zarar::Helpers::Serialization::DefaultSerializationStrategy {
-    PLAIN_OBJECT(NotingSaves, DefaultSerializationStrategy)
-
-public:
-    void Save(IEngine&, Ptr<IDependencyObject>, const std::string& missionId) override {
-        Missions.push_back(missionId);
-    }
-
-    std::vector<std::string> Missions;
 };
 
 TEST_F(QuestTest, SettlesMissionsWhoseConditionsHoldInOneUpdate) {
@@ -73,10 +82,57 @@ TEST_F(QuestTest, SettlesMissionsWhoseConditionsHoldInOneUpdate) {
     Find<Quest>("Quest").Update();
 
     EXPECT_THAT(changes, ElementsAre(">M1", "M1>M2", "M2>M3"));
-    EXPECT_THAT(saves->Missions, ElementsAre("M2", "M3"));
+    EXPECT_THAT(saves->Missions, ElementsAre("M2", "M3", ""));
     EXPECT_TRUE(Find<Mission>("M3").IsCompleted());
     EXPECT_EQ(GetProgress(), 1);
     EXPECT_EQ(GetTrace(), "");
+}
+
+/// The checkpoint of the last mission is taken as it begins; a learner who comes back to a finished lab must find it
+/// finished, with no mission to do again.
+TEST_F(QuestTest, SavesTheEndOfAQuestPlayedInOrderOnceAndNotWhenResumedFinished) {
+    struct Case {
+        std::string QuestAttributes;
+        std::string LastMissionAttributes;
+        std::vector<std::string> Saves;
+    };
+    const std::vector<Case> cases = {
+        {"", "", {"M2", ""}},
+        {"", R"(IsAutoSave="false")", {}},
+        {R"(MustStartInOrder="false")", "", {}},
+    };
+    for (const Case& test : cases) {
+        const std::string document =
+            Fields() +
+            Format(R"(<Quests><Quest Id="Quest" {0}><Missions>{1}{2}</Missions></Quest></Quests>)",
+                   test.QuestAttributes, MissionOf("M1", TaskOf("T1", Tag("CompletedWhen", Flag("A")))),
+                   MissionOf("M2", TaskOf("T2", Tag("CompletedWhen", Flag("B"))), test.LastMissionAttributes));
+        const Ref<NotingSaves> saves = StartNotingSaves(document);
+        Raise("A");
+        Step();
+        Raise("B");
+        Step(3);
+        EXPECT_TRUE(Find<Mission>("M2").IsCompleted());
+        EXPECT_EQ(saves->Missions, test.Saves) << test.QuestAttributes << test.LastMissionAttributes;
+
+        const std::string finished = Save();
+        ResumeNextStart();
+        const Ref<NotingSaves> resumedSaves = StartNotingSaves(finished);
+        Step(3);
+        EXPECT_TRUE(Find<Mission>("M2").IsCompleted());
+        EXPECT_THAT(resumedSaves->Missions, IsEmpty()) << test.QuestAttributes << test.LastMissionAttributes;
+    }
+}
+
+/// A last mission skipped by a script, between two updates, ends the quest as well.
+TEST_F(QuestTest, SavesTheEndOfAQuestWhoseLastMissionIsSkipped) {
+    const std::string playable =
+        Tag("CompletedWhen", Flag("A")) + Tag("AutoPlayActions", R"(<SetField Value="true" FieldId="A"/>)");
+    const Ref<NotingSaves> saves = StartNotingSaves(Document(MissionOf("M1", TaskOf("T1", playable))));
+    Run(R"(<SkipMission TargetMission="M1"/>)");
+    EXPECT_TRUE(Find<Mission>("M1").IsCompleted());
+    Step();
+    EXPECT_THAT(saves->Missions, ElementsAre(""));
 }
 
 TEST_F(QuestTest, ReportsWeightedProgressOncePerTask) {
