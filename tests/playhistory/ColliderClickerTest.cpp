@@ -1,7 +1,11 @@
+#include "engine/managers/ClickCounter.h"
 #include "engine/services/IPlayHistoryRecorder.h"
+#include "model/actions/InteractionActionModels.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "playhistory/replay/Clickers.h"
+#include "viewmodels/actions/flow/ActionHelper.h"
+#include "viewmodels/base/Action.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "views/scene/LabRigFixture.h"
 
@@ -86,6 +90,38 @@ TEST_F(ColliderClickerTest, ClickPointsLieAtTheCentreAndTowardsEachFace) {
     EXPECT_THAT(points[2], Testing::IsNear(centre + Kelvo::Vector3{0, 0, 0.025f}));
     EXPECT_THAT(points[3], Testing::IsNear(centre + Kelvo::Vector3{0, 0, 0.05f}));
     EXPECT_THAT(points[13], Testing::IsNear(centre + Kelvo::Vector3{0, -0.1f, 0}));
+}
+
+/// A lab with the GUI's views, for buttons that the GUI camera must reach.
+class ColliderClickerButtonTest : public ColliderClickerTest {
+protected:
+    ColliderClickerButtonTest() { UseGUIViews(); }
+};
+
+/// A recorded click on a button is one press, however long something covers the button.
+TEST_F(ColliderClickerButtonTest, AReplayedClickOnACoveredButtonPressesItOnceWhenItIsFree) {
+    Testing::ExpectLogged("is not in Assets.manifest");
+    SettingsAttributes = R"(IsPlayHistoryReplayMode="true" IsReplayCheckingCollider="true")";
+    StartLab("", std::string(Hands) + R"(<GUI><GUIPanel Size="400,300"><GUIButton Id="Ring" Size="200,80"/>
+                 <GUIButton Id="Cover" Size="400,300" Depth="5"/></GUIPanel></GUI>)");
+    Step();
+    const auto model = Make<Model::Actions::ClickModel>();
+    model->Target = "{Binding ElementId=Ring}";
+    model->IsTransientInstance = true;
+    const Ref<ViewModels::Action> click = Helpers::ActionHelper::CreateAction(model, GetEngine(), GetEngine());
+    const auto presses = [this, before = GetEngine().GetClickCounter()->GetElementClicks()] {
+        return GetEngine().GetClickCounter()->GetElementClicks() - before;
+    };
+    click->Activate();
+    click->Invoke();
+    RunFor(1);
+    EXPECT_EQ(presses(), 0) << "the cover is in the way";
+    EXPECT_TRUE(click->IsRunning());
+
+    Find<ViewModels::Viewable>("Cover").SetIsVisible(false);
+    RunFor(1);
+    EXPECT_EQ(presses(), 1);
+    EXPECT_FALSE(click->IsRunning());
 }
 
 } // namespace

@@ -90,6 +90,7 @@ void Click::Deactivate() {
 
 void Click::DoInvoke() {
     _updatesWithoutClick = 0;
+    _isButtonPressAsked = false;
     Super::DoInvoke();
 }
 
@@ -105,7 +106,8 @@ void Click::InternalUpdate(double) {
         } else if (static_cast<float>(++_updatesWithoutClick) > GetMinimumTimeout()) {
             Complete();
         }
-    } else if (const auto button = Cast<GUI::GUIButton>(GetTarget())) {
+    } else if (const auto button = Cast<GUI::GUIButton>(GetTarget()); button && !_isButtonPressAsked) {
+        _isButtonPressAsked = true;
         ClickTarget(*button, GetHand(), {this, &Click::FinishClick}, false);
     }
 }

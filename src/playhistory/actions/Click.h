@@ -52,6 +52,8 @@ private:
     Weak<Element> _currentHeldElement;
     int _updatesWithoutClick = 0;
     bool _isClickDone = false;
+    /// A clicker may press a button frames later, once nothing covers it; one invocation presses it once.
+    bool _isButtonPressAsked = false;
 };
 
 /// Raises the tablet by clicking it.
