@@ -269,6 +269,10 @@ void MenuController::OnSimulationsReady() {
     if (_stage == Stage::Browsing) {
         ShowCategories();
     }
+    // A language chosen in an earlier run shows again once the catalogue it translates has come.
+    if (::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().IsLanguageSet()) {
+        RequestTranslations();
+    }
 }
 
 void MenuController::ShowCategories() {
@@ -382,10 +386,18 @@ void MenuController::OnLanguageChosen(const std::string& name) {
     auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
     const std::string before = languages.GetCurrentLanguageCode();
     languages.ChangeLanguage(name);
-    if (languages.GetCurrentLanguageCode() == before ||
-        Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI.empty()) {
+    if (languages.GetCurrentLanguageCode() != before) {
+        RequestTranslations();
+    }
+}
+
+void MenuController::RequestTranslations() {
+    if (Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI.empty()) {
         return;
     }
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    // The translations go into the localization store, which a language kept from an earlier run has not made yet.
+    languages.SetLocalizationHelperLanguage(languages.GetCurrentLanguageCode());
     // The menu's texts are asked for first and the catalogue's once they have come: a failed request completes every
     // pending one, so a failed menu request would otherwise show the categories before their translations came.
     const Weak<MenuController> self = this;

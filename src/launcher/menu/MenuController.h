@@ -108,6 +108,8 @@ private:
     void OnWarningContinue(WarningType type, const std::string& message);
     void OnWarningSecond(WarningType type, const std::string& message);
     void OnLanguageChosen(const std::string& name);
+    /// Asks for the menu's texts and the catalogue's in the current language.
+    void RequestTranslations();
     /// Shows the category page again once the catalogue's translations have come.
     void RequestCatalogueTranslations();
     void OnWarningBack(WarningType type, const std::string& message);

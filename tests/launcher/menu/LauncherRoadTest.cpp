@@ -28,6 +28,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/system/Application.h"
+#include "platform/system/PlayerPrefs.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -552,15 +553,24 @@ class LauncherLanguageTest : public LauncherRoadTest {
 protected:
     /// Signs in to the category page of a catalogue with the lab ABC, with the translation service at `service`.
     void OpenCategoriesTranslatedBy(const SpanishTranslations& service) {
+        ServeTranslations(service);
+        ASSERT_TRUE(OpenCategories());
+        ASSERT_EQ(ChemistryCard(), "CHEMISTRY");
+    }
+
+    /// Puts the lab ABC in the catalogue, with the translation service at `service`.
+    void ServeTranslations(const SpanishTranslations& service) {
         Quintor::Portix::LauncherSettings::Current().TranslationServiceAPI = Server.UrlOf("/api/v1/translate/");
         Server.Respond("/api/v1/translate/", service);
         Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-        ASSERT_TRUE(OpenCategories());
         // The program's start registers how texts are fetched; the launcher's scene alone does not.
         namespace Web = Zemra::Zarar::Core::DataLoading::Web;
         Zemra::Zarar::Ministrapper::GetIoCContainer()->RegisterInstanceFor<Web::IHttpRequestBuilder<std::string>>().To(
             Make<Web::UwrTextRequestBuilder>(*Zemra::Zarar::Ministrapper::GetCoroutineManager()));
-        ASSERT_EQ(ChemistryCard(), "CHEMISTRY");
+    }
+
+    static std::string Heading(const SwipePageView& page) {
+        return page.GetTransform().Find("Heading")->GetGameObject().GetComponent<Kelvo::UILabel>()->GetText();
     }
 
     std::string ChemistryCard() const { return CardNamed(*Controller->categories, "Chemistry").itemLabel->GetText(); }
@@ -586,9 +596,6 @@ TEST_F(LauncherLanguageTest, ChoosingALanguageShowsTheCatalogueInIt) {
                                             {"CHOOSE A CATEGORY", "ELIJA UNA CATEGORIA"},
                                             {"CHOOSE A SIMULATION", "ELIJA UNA SIMULACION"},
                                             {"BACK", "VOLVER"}}});
-    const auto heading = [](const SwipePageView& page) {
-        return page.GetTransform().Find("Heading")->GetGameObject().GetComponent<Kelvo::UILabel>()->GetText();
-    };
     const auto caption = [](const Weak<Kelvo::UIButton>& button) {
         return button->GetComponentInChildren<Kelvo::UILabel>()->GetText();
     };
@@ -596,12 +603,23 @@ TEST_F(LauncherLanguageTest, ChoosingALanguageShowsTheCatalogueInIt) {
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
     ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
     EXPECT_EQ(SearchPrompt(), "ESCRIBA PARA BUSCAR");
-    EXPECT_EQ(heading(*Controller->categories), "ELIJA UNA CATEGORIA");
-    EXPECT_EQ(heading(*Controller->simulations), "ELIJA UNA SIMULACION");
+    EXPECT_EQ(Heading(*Controller->categories), "ELIJA UNA CATEGORIA");
+    EXPECT_EQ(Heading(*Controller->simulations), "ELIJA UNA SIMULACION");
     EXPECT_EQ(caption(Controller->categories->returnButton), "VOLVER");
     EXPECT_EQ(caption(Controller->description->backButton), "VOLVER");
     EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
     (void)Testing::CapturePicture("road-spanish-catalogue");
+}
+
+/// A language chosen in an earlier run shows in the catalogue and the menu as soon as the catalogue has come.
+TEST_F(LauncherLanguageTest, TheLanguageOfAnEarlierRunShowsOnceTheCatalogueHasCome) {
+    Kelvo::PlayerPrefs::SetString("LanguageName", "Spanish");
+    Kelvo::PlayerPrefs::SetString("LanguageCode", "es_ES");
+    ServeTranslations({.spanish = {{"Chemistry", "Quimica"}, {"CHOOSE A CATEGORY", "ELIJA UNA CATEGORIA"}}});
+    ASSERT_TRUE(OpenCategories());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
+    EXPECT_EQ(Heading(*Controller->categories), "ELIJA UNA CATEGORIA");
+    EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
 }
 
 /// A failed request for the menu's texts completes every pending request; the catalogue's translations, still on their
