@@ -24,7 +24,10 @@ void NotificationCondition::Activate() {
     Super::Activate();
     IEngine& engine = *GetEngineRoot();
     engine.Notification += {this, &NotificationCondition::OnNotification};
-    OnNotification(Notification::ShowMessage, engine.GetLastShowMessageNotification());
+    if (NotificationFilter{GetNotification(), GetParameter()}.AcceptsLastMessage(
+            engine.GetLastShowMessageNotification())) {
+        SetIsMatch(true);
+    }
 }
 
 void NotificationCondition::Deactivate() {

@@ -15,6 +15,12 @@ struct NotificationFilter {
         return notification == Notification && (Parameter.empty() || parameter == Parameter);
     }
 
+    /// Whether the message that the engine showed last counts for one who begins to listen now. The engine holds no
+    /// text until a message is shown, and none again once a media is shown or hidden: that is no message at all.
+    bool AcceptsLastMessage(std::string_view lastMessage) const {
+        return !lastMessage.empty() && Accepts(Model::Enums::Notification::ShowMessage, lastMessage);
+    }
+
     bool operator==(const NotificationFilter&) const = default;
 };
 

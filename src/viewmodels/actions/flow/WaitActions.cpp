@@ -97,7 +97,8 @@ void WaitForNotification::StartListening() {
     IEngine& engine = *GetEngineRoot();
     engine.Notification += {this, &WaitForNotification::HandleBroadcastedNotification};
 
-    HandleBroadcastedNotification(Notification::ShowMessage, engine.GetLastShowMessageNotification());
+    const NotificationFilter filter{GetNotification(), GetParameter()};
+    _isNotified = _isNotified || filter.AcceptsLastMessage(engine.GetLastShowMessageNotification());
     if (!_isNotified && GetNotification() == Notification::ShowMessage) {
         _isNotified = Helpers::MediaCenterHelper::CheckBroadcastedMessages(engine, GetParameter());
     }

@@ -169,6 +169,16 @@ TEST_F(ConditionsTest, ANotificationLatchesUntilTheNextActivation) {
     EXPECT_FALSE(root.IsMatch());
 }
 
+TEST_F(ConditionsTest, ALatchForAnyMessageHoldsFromTheFirstMessageOn) {
+    auto& root = Watch(R"(<NotificationCondition Notification="ShowMessage"/>)");
+    EXPECT_FALSE(root.IsMatch());
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "Ready");
+    EXPECT_TRUE(root.IsMatch());
+    root.Deactivate();
+    root.Activate();
+    EXPECT_TRUE(root.IsMatch());
+}
+
 TEST_F(ConditionsTest, ATimerCountsLabSecondsAndPausesWhileInactive) {
     auto& root = Watch(R"(<TimerCondition Id="Timer" Time="10"/>)");
     const auto& timeUpdated = GetEngine().GetTime()->TimeUpdated;

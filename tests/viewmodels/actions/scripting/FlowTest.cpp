@@ -172,6 +172,16 @@ TEST_F(FlowTest, AMessageShownBeforeTheWaitCounts) {
     EXPECT_EQ(Completed(), "Wait");
 }
 
+TEST_F(FlowTest, AWaitForAnyMessageBeforeTheFirstWaitsForOne) {
+    StartTriggers(On("go", R"(<WaitForNotification Id="Wait" Notification="ShowMessage"/>)"));
+    Fire("go");
+    Step(2);
+    EXPECT_EQ(Completed(), "");
+    GetEngine().BroadcastNotification(Notification::ShowMessage, "Ready");
+    Step();
+    EXPECT_EQ(Completed(), "Wait");
+}
+
 TEST_F(FlowTest, AResumedGameGoesOnAtTheWaitThatWasRunning) {
     StartTriggers(
         On("go", R"(<Debug Id="Before" Message="-"/><WaitForNotification Id="Wait" Notification="PopupClosed"/>
