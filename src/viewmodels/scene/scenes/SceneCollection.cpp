@@ -12,6 +12,8 @@
 #include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 
+#include <ranges>
+
 namespace Zemra::Zarar::ViewModels::Collections {
 namespace {
 
@@ -329,10 +331,9 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
         SetBackgroundFocusedElementId("");
     } else if (previous && !Is<LoaderScene>(previous)) {
         if (Is<AlwaysOnTopScene>(previous)) {
-            std::erase_if(_coveredBackgrounds, [&](const CoveredBackground& covered) {
-                return !covered.Covered || covered.Covered == previous;
-            });
-            _coveredBackgrounds.push_back({previous, GetBackgroundScene(), GetBackgroundFocusedElementId()});
+            std::erase_if(_coveredBackgrounds, [](const CoveredBackground& covered) { return !covered.Covered; });
+            _coveredBackgrounds.push_back(
+                {previous, GetBackgroundScene(), GetBackgroundFocusedElementId(), FindBackgroundKeptWith(*previous)});
             KeepBackgroundWith(*previous, GetBackgroundScene());
         }
         SetBackgroundScene(previous);
@@ -349,27 +350,38 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
 }
 
 void SceneCollection::RestoreBackgroundOf(Scene& scene) {
-    const auto covered = std::ranges::find_if(_coveredBackgrounds,
-                                              [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
     if (GetCurrentScene() != &scene) {
         return;
     }
-    const Ptr<Scene> kept = FindBackgroundKeptWith(scene);
-    KeepBackgroundWith(scene, nullptr);
+    // Its arrival noted the one that was left as covered by it, as for any other; that one is closed instead, and
+    // noted, it would lead back there for good.
+    if (!_coveredBackgrounds.empty() && _coveredBackgrounds.back().Background == &scene) {
+        const CoveredBackground left = _coveredBackgrounds.back();
+        _coveredBackgrounds.pop_back();
+        if (const Ptr<Scene> closed = left.Covered) {
+            KeepBackgroundWith(*closed, left.KeptBefore);
+        }
+    }
+    const auto latest = std::ranges::find_if(_coveredBackgrounds | std::views::reverse,
+                                             [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
+    const auto covered = latest == _coveredBackgrounds.rend() ? _coveredBackgrounds.end() : std::prev(latest.base());
     if (covered == _coveredBackgrounds.end()) {
         // Not covered in this run, as under a resumed game saved in an exploration opened from this one: the way back
         // is the one the save kept with this scene. A save without it leads to the room the learner was in.
+        const Ptr<Scene> kept = FindBackgroundKeptWith(scene);
+        KeepBackgroundWith(scene, nullptr);
         if (Is<AlwaysOnTopScene>(GetBackgroundScene())) {
             SetBackgroundScene(kept ? kept : FindRoomUnderExplorations());
             SetBackgroundFocusedElementId("");
         }
         return;
     }
-    const Ptr<Scene> background = covered->Background;
-    const std::string focusedElementId = covered->FocusedElementId;
+    const CoveredBackground restored = *covered;
     _coveredBackgrounds.erase(covered);
-    SetBackgroundScene(background);
-    SetBackgroundFocusedElementId(background ? focusedElementId : "");
+    // Covered further down as well, it keeps the way back from there.
+    KeepBackgroundWith(scene, restored.KeptBefore);
+    SetBackgroundScene(restored.Background);
+    SetBackgroundFocusedElementId(restored.Background ? restored.FocusedElementId : "");
 }
 
 void SceneCollection::KeepBackgroundWith(Scene& covered, Ptr<Scene> background) {

@@ -99,10 +99,13 @@ private:
         Weak<Scene> Covered;
         Weak<Scene> Background;
         std::string FocusedElementId;
+        /// The way back that the save kept with the covered scene before.
+        Weak<Scene> KeptBefore;
     };
 
     std::vector<Ref<ShownWaiter>> _waiters;
-    /// What was behind each always-on-top scene when another was opened over it.
+    /// What was behind each always-on-top scene when another was opened over it, the latest last. One scene may be
+    /// in it more than once, when it was opened again from one opened over it.
     std::vector<CoveredBackground> _coveredBackgrounds;
     /// Activated by switching, and not yet current.
     Weak<Scene> _loadingScene;

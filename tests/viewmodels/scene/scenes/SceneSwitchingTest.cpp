@@ -257,6 +257,34 @@ TEST_F(SceneSwitchingTest, AGameSavedInAnExplorationOpenedFromAnotherLeadsOutOfB
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
+// An exploration opened again from the one opened over it is one more step of the way back, which leads out to the
+// room.
+TEST_F(SceneSwitchingTest, AnExplorationOpenedAgainFromOneOverItLeadsBackThroughBothToTheRoom) {
+    for (const bool isResumed : {false, true}) {
+        SCOPED_TRACE(isResumed);
+        SetUp();
+        Find<Element>("Bench").Focus(true);
+        for (const char* exploration : {"Cell", "Atom", "Cell"}) {
+            Show(exploration);
+            Step(2);
+        }
+        EXPECT_EQ(Scenes().GetBackgroundSceneId(), "Atom");
+        if (isResumed) {
+            Resume();
+        }
+        std::vector<std::string> way;
+        while (Exploration().IsExploring() && way.size() < 6) {
+            Exploration().Hide();
+            Step(2);
+            way.push_back(Scenes().GetCurrentSceneId());
+        }
+        EXPECT_THAT(way, ElementsAre("Atom", "Cell", "Lab"));
+        // A save keeps the way back from each exploration, but not what was focused at its far end.
+        EXPECT_EQ(Find<Element>("Bench").IsFocused(), !isResumed);
+        EXPECT_THAT(Log.Errors(), IsEmpty());
+    }
+}
+
 using AssistantTest = Testing::EngineFixture;
 
 TEST_F(AssistantTest, MakesOneMoveAtATime) {
