@@ -351,6 +351,19 @@ TEST_F(ActionTest, FailsToAnswerAQuizWhoseButtonNeverAppears) {
                 HasSubstr("button was not found : DialogueBody Quiz"));
 }
 
+TEST_F(ActionTest, ChoosesAnOptionOnlyOnceItsDialogueShowsAndWithoutWarningsUntilThen) {
+    StartLab();
+    Run("<EndConversation/>");
+    const Action& list = Run(R"(<ChooseOption GUIDialogueId="Dialogue" OptionIndex="1"/>)" + Note("chosen"));
+    RunFor(6);
+    EXPECT_TRUE(list.IsRunning());
+    EXPECT_THAT(Log.Warnings(), testing::IsEmpty());
+
+    Run(R"(<OpenConversation Conversation="Quiz"/>)");
+    Step(2);
+    EXPECT_EQ(GetTrace(), ";chosen");
+}
+
 TEST_F(ActionTest, ReturnsTheHandAfterItsAnimationAndOnlyThenGoesOn) {
     AreHandsInstant = false;
     StartLab(R"(<Element Id="Box"/>)");
