@@ -21,6 +21,7 @@
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "views/gui/GUIViewFixture.h"
 
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
@@ -154,6 +155,33 @@ TEST_F(ReplayTest, AssertsDecideInPlaceOfTheTasks) {
 
 TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEver) {
     EXPECT_EQ(Replay(Legacy(ClickOn("Ghost") + ClickOn("Jug") + ClickOn("Cup"))).ExitCode, 0);
+}
+
+/// A tab on a screen of real views, pressed by the learner's pointer or clicked by a replay.
+class ReplayedTabTest : public Views::GUI::GUIViewFixture {
+protected:
+    /// Shows the screen's first page and runs `click` on its tab; says the page in view and the theory read.
+    std::string AfterClick(const std::function<void()>& click) {
+        StartGUI(R"(<GUIScreen Id="Home"><GUIPage Id="Front">
+            <GUIButton Id="ToTheory" Size="200,60" NavigateTo="Theory"/></GUIPage>
+            <GUIPage Id="Theory" TrackViewAs="Theory"/></GUIScreen>)");
+        Find<ViewModels::Viewable>("Home").Show();
+        click();
+        RunFor(1);
+        return Format("{0} {1} read {2}", Find<ViewModels::Viewable>("Front").IsVisible() ? "Front" : "",
+                      Find<ViewModels::Viewable>("Theory").IsVisible() ? "Theory" : "", GetEngine().GetTheoryClicks());
+    }
+};
+
+/// A replayed click on a tab does what the learner's press does: its page shows, read once and not twice.
+TEST_F(ReplayedTabTest, AReplayedClickOnATabShowsItsPageAsAPressDoes) {
+    const std::string pressed = AfterClick([] { Testing::Pointer::Click(PixelOf(100, 30)); });
+    EXPECT_EQ(pressed, " Theory read 1");
+    SettingsAttributes = R"(IsPlayHistoryReplayMode="true")";
+    ReplayedHistory = PlayHistoryLoader::Read(Legacy(ClickOn("ToTheory")));
+    IsLegacyPhMode = true;
+    const std::string replayed = AfterClick([this] { GetEngine().GetPlayHistoryReplayer()->Start(ReplayedHistory); });
+    EXPECT_EQ(replayed, pressed);
 }
 
 /// A step that is stuck while the learner holds the tablet up is tried with the tablet lowered; a tablet that has no
