@@ -53,14 +53,18 @@ TEST(ReplayProgramTest, TheSampleLabsWalkthroughPasses) {
     EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n");
 }
 
-/// A copy of the sample lab whose settings record the run.
-std::filesystem::path RecordingLab() {
+/// A copy of the sample lab whose settings have the attribute as well.
+std::filesystem::path LabWith(const std::string& attribute) {
     const std::filesystem::path lab = Testing::CopySampleLab();
     const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
     EXPECT_TRUE(Text::Contains(settings, "<Settings "));
-    File::Write((lab / "Settings.xml").string(),
-                Text::Replace(settings, "<Settings ", R"(<Settings IsPlayHistoryRecordMode="true" )"));
+    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, "<Settings ", "<Settings " + attribute + " "));
     return lab;
+}
+
+/// A copy of the sample lab whose settings record the run.
+std::filesystem::path RecordingLab() {
+    return LabWith(R"(IsPlayHistoryRecordMode="true")");
 }
 
 /// The lab as it is shipped is up to date, so its document needs no migration; a run that is recorded, or that replays
@@ -86,6 +90,16 @@ TEST(ReplayProgramTest, ARecordedRunOfTheUpToDateLabPlaysOn) {
 TEST(ReplayProgramTest, TheWalkthroughPassesInALabThatRecords) {
     const Outcome outcome = Testing::RunCommand({Program, RecordingLab().string(), "--headless", "--data-dir",
                                                  (Testing::TempFolder() / "data").string(), "--replay", Walkthrough});
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n") << outcome.Output;
+}
+
+/// A replay that makes sure that nothing covers what it clicks presses each answer of a quiz block before the button
+/// that goes on, as the learner does.
+TEST(ReplayProgramTest, TheWalkthroughPassesWhereTheReplayChecksThatNothingCoversWhatItClicks) {
+    const Outcome outcome =
+        Testing::RunCommand({Program, LabWith(R"(IsReplayCheckingCollider="true")").string(), "--headless",
+                             "--data-dir", (Testing::TempFolder() / "data").string(), "--replay", Walkthrough});
     EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
     EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n") << outcome.Output;
 }

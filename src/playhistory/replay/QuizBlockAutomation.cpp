@@ -14,16 +14,36 @@
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
 
+constexpr char NextCommand[] = "NextConversationCommand";
+
 void ClickNextConversation(ViewModels::GUI::GUIDialogue& dialogue) {
-    constexpr char command[] = "NextConversationCommand";
-    const auto button = FindButton(dialogue, command, true);
+    const auto button = FindButton(dialogue, NextCommand, true);
     if (!button) {
-        throw ElementException(dialogue, "GUIDialogue {0} has no button with {1}.", dialogue.GetId(), command);
+        throw ElementException(dialogue, "GUIDialogue {0} has no button with {1}.", dialogue.GetId(), NextCommand);
     }
     button->OnGameObjectClick(Model::HandType::Unknown, false);
 }
 
 } // namespace
+
+Routine QuizBlockAutomation::ClickNextConversationAfterTheAnswer(Weak<GUIDialogue> dialogue) {
+    co_yield NextFrame;
+    if (dialogue) {
+        ClickNextConversation(*dialogue);
+    }
+    _isAnswerDone = true;
+}
+
+// A clicker that first makes sure that nothing covers the option calls back just before it presses it, when the
+// answer has not shown the next button yet: the next button is then pressed in the frame after.
+void QuizBlockAutomation::ClickNextConversationOnceShown(GUIDialogue& dialogue) {
+    if (FindButton(dialogue, NextCommand, true)) {
+        ClickNextConversation(dialogue);
+        _isAnswerDone = true;
+    } else {
+        dialogue.GetEngineRoot()->StartCoroutine(ClickNextConversationAfterTheAnswer(dialogue));
+    }
+}
 
 void QuizBlockAutomation::Invoke(IEngine& engine, ViewModels::QuizBlockReference& reference) {
     const auto dialogue = engine.GetConversationManager()->SearchGUIDialogue(reference.GetGUIDialogueId());
@@ -38,7 +58,12 @@ Routine QuizBlockAutomation::AnswerInTurn(Weak<GUIDialogue> dialogue, Weak<Quiz>
         if (!dialogue || !quiz || (type == AnswerType::Correct && quiz->IsSurveyQuiz())) {
             co_return;
         }
+        _isAnswerDone = false;
         AnswerQuizBlock(type, *dialogue, *quiz);
+        // The quiz is shown again only once the answer and the next button have been pressed.
+        while (dialogue && quiz && !quiz->IsSurveyQuiz() && !_isAnswerDone) {
+            co_yield NextFrame;
+        }
     }
 }
 
@@ -57,7 +82,11 @@ void QuizBlockAutomation::AnswerQuizBlock(AnswerType type, GUIDialogue& dialogue
     const auto choice = Make<ViewModels::Actions::ChooseOption>(*model, dialogue.GetEngineRoot());
     choice->QuizblockToAnswerId = quiz.GetId();
     if (!quiz.IsSurveyQuiz()) {
-        choice->ClickFinishedAction = {dialogue, [&dialogue] { ClickNextConversation(dialogue); }};
+        choice->ClickFinishedAction = {this, [this, shown = Weak<GUIDialogue>(dialogue)] {
+                                           if (shown) {
+                                               ClickNextConversationOnceShown(*shown);
+                                           }
+                                       }};
     }
     _lastChoice = choice;
     choice->Activate();

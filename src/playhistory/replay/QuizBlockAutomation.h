@@ -30,8 +30,11 @@ private:
 
     Routine AnswerInTurn(Weak<GUIDialogue> dialogue, Weak<Quiz> quiz);
     void AnswerQuizBlock(AnswerType type, GUIDialogue& dialogue, const Quiz& quiz);
+    void ClickNextConversationOnceShown(GUIDialogue& dialogue);
+    Routine ClickNextConversationAfterTheAnswer(Weak<GUIDialogue> dialogue);
 
     Ref<ViewModels::Action> _lastChoice;
+    bool _isAnswerDone = false;
 };
 
 } // namespace Zemra::Zarar::Core::PlayHistory
