@@ -52,8 +52,9 @@ double SecondsOfFunctionChain() {
     return Bench::SecondsOf([&] { links[0](values[0] + 1); });
 }
 
-double SecondsOfTree(int siblings, bool areScopes) {
-    return Bench::SecondsOf([=] {
+/// Builds a tree of siblings bound to one source and takes it down again.
+Bench::Rounds TreeRounds(int siblings, bool areScopes) {
+    return Bench::RoundsOf([=] {
         const auto engine = Make<Engine>();
         engine->SetDataContext(engine->Add("Source"));
         for (int sibling = 0; sibling < siblings; ++sibling) {
@@ -93,10 +94,11 @@ RATIO(TypedReadAllocations, 0) {
     });
 }
 
+// Each size in a process of its own and their rounds in turn, so that a stretch of the machine's speed falls on both.
 RATIO(SiblingTreeGrowth, Bench::LinearLimit) {
-    return Bench::GrowthOf(10000, [](int siblings) { return SecondsOfTree(siblings, false); });
+    return Bench::GrowthInTurns(10000, [](int siblings) { return TreeRounds(siblings, false); });
 }
 
 RATIO(SiblingScopesGrowth, Bench::LinearLimit) {
-    return Bench::GrowthOf(10000, [](int siblings) { return SecondsOfTree(siblings, true); });
+    return Bench::GrowthInTurns(10000, [](int siblings) { return TreeRounds(siblings, true); });
 }
