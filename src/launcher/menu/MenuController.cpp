@@ -400,9 +400,16 @@ void MenuController::RequestTranslations() {
     languages.SetLocalizationHelperLanguage(languages.GetCurrentLanguageCode());
     // The menu's texts are asked for first and the catalogue's once they have come: a failed request completes every
     // pending one, so a failed menu request would otherwise show the categories before their translations came.
+    // A language chosen while the menu's texts were on their way finds its own request dropped, so it is asked for
+    // once they have come.
     const Weak<MenuController> self = this;
-    languages.RequestMenuTranslations([self] {
-        if (self) {
+    languages.RequestMenuTranslations([self, asked = languages.GetCurrentLanguageCode()] {
+        if (!self) {
+            return;
+        }
+        if (::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().GetCurrentLanguageCode() != asked) {
+            self->RequestTranslations();
+        } else {
             self->RequestCatalogueTranslations();
         }
     });

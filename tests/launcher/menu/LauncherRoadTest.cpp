@@ -524,28 +524,33 @@ TEST_F(LauncherRoadTest, TheCategoryPagesLanguageButtonSwitchesTheLanguage) {
     (void)Testing::CapturePicture("road-spanish");
 }
 
-/// The translation service at the stand-in server: it answers each text it is sent that `spanish` knows, and holds
-/// its answers to the catalogue's texts while `isCatalogueHeld`. A menu answer that ends with `strayText`, a text
-/// the menu never sends, fails that request after the texts before it are stored.
+/// The translation service at the stand-in server: it answers each text it is sent that `spanish`, or `portuguese`
+/// for Portuguese, knows, and holds its answers to the catalogue's texts while `isCatalogueHeld` and all Spanish
+/// answers while `isSpanishHeld`. A menu answer that ends with `strayText`, a text the menu never sends, fails that
+/// request after the texts before it are stored.
 struct SpanishTranslations {
     std::map<std::string, std::string> spanish;
     std::string strayText;
     bool isCatalogueHeld = false;
+    std::map<std::string, std::string> portuguese;
+    bool isSpanishHeld = false;
 
     Testing::LoopbackServer::Reply operator()(const Testing::LoopbackServer::Request& request) const {
         const Json body = ParseJson(request.Body);
+        const std::string language = body["target_language"].at(0);
+        const std::map<std::string, std::string>& known = language == "pt_BR" ? portuguese : spanish;
         Json translations = Json::array();
         for (const Json& text : body["text"]) {
-            if (const auto found = spanish.find(text.get<std::string>()); found != spanish.end()) {
+            if (const auto found = known.find(text.get<std::string>()); found != known.end()) {
                 translations.push_back(
-                    Json{{"source", found->first}, {"target", found->second}, {"language", "es_ES"}});
+                    Json{{"source", found->first}, {"target", found->second}, {"language", language}});
             }
         }
         if (body["slug"] == "CommonStrings" && !strayText.empty()) {
-            translations.push_back(Json{{"source", strayText}, {"target", strayText}, {"language", "es_ES"}});
+            translations.push_back(Json{{"source", strayText}, {"target", strayText}, {"language", language}});
         }
         return {.Body = Json{{"translations", translations}}.dump(),
-                .IsHeld = isCatalogueHeld && body["slug"] == "Catalog"};
+                .IsHeld = (isCatalogueHeld && body["slug"] == "Catalog") || (isSpanishHeld && language == "es_ES")};
     }
 };
 
@@ -620,6 +625,21 @@ TEST_F(LauncherLanguageTest, TheLanguageOfAnEarlierRunShowsOnceTheCatalogueHasCo
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
     EXPECT_EQ(Heading(*Controller->categories), "ELIJA UNA CATEGORIA");
     EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
+}
+
+/// A second language chosen while the first one's menu texts are on their way shows in the menu and the catalogue.
+TEST_F(LauncherLanguageTest, ALanguageChosenWhileAnotherIsOnItsWayShowsInTheMenuAndTheCatalogue) {
+    OpenCategoriesTranslatedBy(
+        {.spanish = {{"CHOOSE A CATEGORY", "ELIJA UNA CATEGORIA"}},
+         .portuguese = {{"CHOOSE A CATEGORY", "ESCOLHA UMA CATEGORIA"}, {"Chemistry", "Quimica"}},
+         .isSpanishHeld = true});
+    ASSERT_TRUE(ChooseLanguage("Spanish"));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/api/v1/translate/").size() == 1; }));
+    ASSERT_TRUE(ChooseLanguage("Portuguese"));
+    RunFrames(3);
+    Server.Release();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
+    EXPECT_EQ(Heading(*Controller->categories), "ESCOLHA UMA CATEGORIA");
 }
 
 /// A failed request for the menu's texts completes every pending request; the catalogue's translations, still on their
