@@ -67,7 +67,10 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
         ElementFragment("Loop", R"(<Element Id="Loop"><Elements><Element Id="Again" )"
                                 R"(ExternalXmlPath="Fragments/Loop.xml"/></Elements></Element>)"));
     Put("Fragments/Nothing.xml", R"(<Template XmlVersion="85"/>)");
-    const char* ids[] = {"Empty", "Text", "Unknown", "Nothing"};
+    // The document reads, but its element cannot be made.
+    Put("Fragments/Unmade.xml", ElementFragment("Unmade", R"(<Element Id="Unmade" IsClickable="maybe"/>)"));
+    Testing::ExpectLogged("Could not parse value [maybe] as type [System.Boolean]");
+    const char* ids[] = {"Empty", "Text", "Unknown", "Nothing", "Unmade"};
     std::string elements;
     for (const char* id : ids) {
         elements += Format(R"(<Element Id="{0}" ExternalXmlPath="Fragments/{0}.xml"/>)", id);
@@ -76,7 +79,12 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
 
     for (const char* id : ids) {
         EXPECT_EQ(CountOf(Format("Can't load external instance {0} (Fragments/{0}.xml)", id)), 1) << id;
+        // The object stays as the document has it, so that a save keeps it to be loaded again.
+        ASSERT_NE(FindOrNull(id), nullptr) << id;
+        EXPECT_EQ(Find<ViewModels::Base>(id).GetExternalXmlPath(), Format("Fragments/{0}.xml", id));
+        EXPECT_EQ(ToText(Read(id, "Parent.Id")), "Lab") << id;
     }
+    EXPECT_THAT(Save(), HasSubstr(R"(ExternalXmlPath="Fragments/Unmade.xml")"));
     EXPECT_EQ(CountOf("Can't load external instance Again (Fragments/Loop.xml)"), 1);
     EXPECT_EQ(ToText(Read("Again", "Parent.Id")), "Start");
 }

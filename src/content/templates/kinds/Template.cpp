@@ -4,6 +4,7 @@
 #include "content/documents/IQuizBlockLoader.h"
 #include "content/templates/TemplateDependencyLoader.h"
 #include "core/attached/AttachedProperties.h"
+#include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
 #include "kit/text/Text.h"
 #include "model/Models.h"
@@ -87,9 +88,19 @@ void BaseTemplate::Validate() const {
 
 Ref<Base> BaseTemplate::InstantiateItem(TemplateSettings& settings) {
     const Ptr<Base> replaced = settings.BaseElementToReplace;
-    const std::string externalPath = replaced ? replaced->GetExternalXmlPath() : "";
-    const int index = replaced ? TakePlaceOf(*replaced) : -1;
-    const Ref<Base> item = CreateItem();
+    if (!replaced) {
+        const Ref<Base> item = CreateItem();
+        InsertItem(*item, -1);
+        return item;
+    }
+    if (!replaced->RuntimeType().IsA(*_item.Class)) {
+        throw InvalidCastException("A {0} cannot take the place of a {1}.", _item.Class->GetName(),
+                                   replaced->RuntimeType().GetName());
+    }
+    PreserveOriginalValue(*replaced);
+    const std::string externalPath = replaced->GetExternalXmlPath();
+    const Ref<Base> item = CreateInPlaceOf(*replaced);
+    const int index = Remove(*replaced);
     if (!externalPath.empty() && GetEngine().GetSetup()->IsBuilderMode()) {
         Core::AttachedProperties::IsExternal.SetValue(*item, true);
         item->SetExternalXmlPath(externalPath);
@@ -98,13 +109,31 @@ Ref<Base> BaseTemplate::InstantiateItem(TemplateSettings& settings) {
     return item;
 }
 
-/// Removes the object, and gives the index that it had.
-int BaseTemplate::TakePlaceOf(Base& replaced) {
-    if (!replaced.RuntimeType().IsA(*_item.Class)) {
-        throw InvalidCastException("A {0} cannot take the place of a {1}.", _item.Class->GetName(),
-                                   replaced.RuntimeType().GetName());
+/// The item is made while the object that it replaces still stands, so that an item that cannot be made leaves that
+/// object as the document has it. Meanwhile the object lends its id, which the item usually takes over.
+Ref<Base> BaseTemplate::CreateInPlaceOf(Base& replaced) {
+    const Ptr<Core::HierarchicalDictionary> scope = replaced.GetLookupToRegisterSelf();
+    const std::string id = replaced.GetId();
+    const bool isRegistered = scope && !id.empty() && scope->FindOwn(id) == &replaced;
+    if (isRegistered) {
+        scope->Remove(id);
     }
-    PreserveOriginalValue(replaced);
+    try {
+        return CreateItem();
+    } catch (...) {
+        if (isRegistered && scope->FindOwn(id) != &replaced) {
+            // What the failed item registered under the id is not going anywhere.
+            if (scope->ContainsOwnKey(id)) {
+                scope->Remove(id);
+            }
+            scope->Add(id, replaced);
+        }
+        throw;
+    }
+}
+
+/// Takes the object away, and gives the index that it had.
+int BaseTemplate::Remove(Base& replaced) {
     const int index = _item.ParentCollection ? _item.ParentCollection->IndexOfBaseItem(replaced) : -1;
     if (const auto viewable = Cast<Viewable>(replaced); viewable && viewable->IsShown()) {
         viewable->Hide();

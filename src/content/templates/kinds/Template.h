@@ -68,7 +68,8 @@ protected:
     Item _item;
 
 private:
-    int TakePlaceOf(Base& replaced);
+    Ref<Base> CreateInPlaceOf(Base& replaced);
+    int Remove(Base& replaced);
 };
 
 /// A template whose item has a view, and is shown at once when its parent is. Its document holds a list, which
