@@ -817,6 +817,43 @@ TEST_F(LauncherRoadTest, ResumeGoesOnFromTheAutosaveOnThisDeviceOrElseStartsAnew
         2);
 }
 
+/// START begins the lab anew and leaves the autosave of the run before in place, as it leaves that run's save point on
+/// the server: a learner who starts anew and leaves before the new run has saved still finds RESUME, and it goes on
+/// from that save, not from nothing. The new run's first save replaces it.
+TEST_F(LauncherRoadTest, StartingAnewLeavesTheEarlierRunsAutosaveForResume) {
+    Api.WatchSaves(Kelvo::Application::GetPersistentDataPath());
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    const std::string autosave = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
+    const std::string earlierRun = R"(<Engine XmlVersion="85" Run="earlier"/>)";
+    File::Write(autosave, earlierRun);
+    const auto bootstrap = [] { return Zemra::Zarar::Components::BootstrapData::GetDefault(); };
+    const auto backToThePage = [&] {
+        Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
+        RunFrames(3);
+        return AwaitMainButton("START") && Testing::AwaitNetwork([&] {
+                   return Controller->description->secondaryButton->GetGameObject().IsActiveSelf();
+               });
+    };
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    ASSERT_TRUE(Testing::AwaitNetwork(
+        [&] { return Controller->description->secondaryButton->GetGameObject().IsActiveSelf(); }));
+
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    EXPECT_FALSE(bootstrap().IsResume);
+    EXPECT_EQ(File::ReadAllText(autosave), earlierRun);
+
+    // Left during its first mission, before anything was saved: RESUME goes on from the earlier run's save.
+    ASSERT_TRUE(backToThePage());
+    ClickOn(Controller->description->secondaryButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 2; }));
+    EXPECT_TRUE(bootstrap().IsResume);
+    EXPECT_EQ(bootstrap().EngineXmlName, "Engine_ABC_Lab.xml");
+    EXPECT_EQ(File::ReadAllText(autosave), earlierRun);
+}
+
 /// RESUME clicked before the page has the learner's save points, on a device that holds no autosave, waits for them and
 /// then goes on from the last one.
 TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyCome) {
