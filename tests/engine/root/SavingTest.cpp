@@ -2,6 +2,7 @@
 
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/MessageDialog.h"
+#include "engine/services/IPauseManager.h"
 #include "kit/io/Zip.h"
 #include "kit/text/Text.h"
 #include "kit/time/Clock.h"
@@ -146,6 +147,29 @@ TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
 
     engine.SaveGame();
     EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed(), 5, 0.5);
+}
+
+// A pause has counted the minutes up to it already, and the minutes of the pause are not played.
+TEST_F(SavingTest, ASaveDuringAPauseCountsNoMinuteTwiceAndNoneOfThePause) {
+    Engine& engine = Start("");
+    const auto pause = engine.GetPauseManager();
+    for (const Helpers::PauseState paused : {Helpers::PauseState::Freeze, Helpers::PauseState::Pause}) {
+        SCOPED_TRACE(static_cast<int>(paused));
+        const double before = engine.GetTime()->GetTotalMinutesPlayed();
+        GetClock().Advance(TimeSpan::FromMinutes(5));
+        pause->SetState(paused);
+        GetClock().Advance(TimeSpan::FromMinutes(10));
+        engine.SaveGame();
+        EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed() - before, 5, 0.5);
+
+        GetClock().Advance(TimeSpan::FromMinutes(20));
+        pause->SetState(Helpers::PauseState::Play);
+        GetClock().Advance(TimeSpan::FromMinutes(3));
+        engine.SaveGame();
+        EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed() - before, 8, 0.5);
+    }
+    ASSERT_TRUE(RunUntil([&] { return UploadedDocuments().size() == 4; }));
+    EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
 // The checkpoint is written while the action that asked for it runs.

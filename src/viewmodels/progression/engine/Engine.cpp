@@ -5,6 +5,7 @@
 #include "engine/managers/MessageDialog.h"
 #include "engine/managers/TaskManager.h"
 #include "engine/services/IEngineHost.h"
+#include "engine/services/IPauseManager.h"
 #include "engine/services/IPlayerView.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/environment/KelvoHelper.h"
@@ -179,9 +180,12 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
                                     Interfaces::IGameState::SavingStatusHandler onSavingStatusUpdated) {
     try {
         GetTaskManager()->SaveTaskTime(GetTime()->GetCurrentTime());
-        // The count restarts at once, so that no later save adds these minutes again.
-        GetTime()->UpdateTotalMinutesPlayed();
-        GetTime()->SetPlayerTime();
+        // The count restarts at once, so that no later save adds these minutes again. A pause has added them
+        // already and its own minutes are not played; the end of the pause restarts the count.
+        if (GetPauseManager()->GetState() == Helpers::PauseState::Play) {
+            GetTime()->UpdateTotalMinutesPlayed();
+            GetTime()->SetPlayerTime();
+        }
 
         if (!onSavingStatusUpdated) {
             onSavingStatusUpdated = {this, &Engine::SetIsSaving};
