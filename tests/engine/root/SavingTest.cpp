@@ -172,6 +172,27 @@ TEST_F(SavingTest, ASaveDuringAPauseCountsNoMinuteTwiceAndNoneOfThePause) {
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
+TEST_F(SavingTest, ATimeLapseGoesOnAfterTheResumeForTheMinutesItHadLeft) {
+    Engine& engine = Start("");
+    engine.GetTime()->StartTimeLapse(10, 10);
+    RunFor(30);
+    const DateTime savedAt = engine.GetTime()->GetCurrentTime();
+    engine.SaveGame();
+    ASSERT_TRUE(RunUntil([&] { return UploadedDocuments().size() == 1; }));
+
+    Playback.clear();
+    Engine& resumed = Resume(UploadedDocuments().at(0));
+    Interfaces::IEngineTimer& time = *resumed.GetTime();
+    EXPECT_EQ(time.GetCurrentTime().ToString("yyyy-MM-dd HH:mm:ss"), savedAt.ToString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(time.GetTimeLapseMultiplier(), 10);
+    EXPECT_NEAR(time.GetTimeLapseMinutes(), 5, 0.1);
+    RunFor(31);
+    EXPECT_EQ(time.GetTimeLapseMultiplier(), 1);
+    EXPECT_EQ(time.GetTimeLapseMinutes(), 0);
+    EXPECT_NEAR((time.GetCurrentTime() - savedAt).GetTotalSeconds(), 5 * 60 + 1, 2);
+    EXPECT_THAT(Playback, ElementsAre("SetPitch True 5", "SetPitch False 5"));
+}
+
 // The checkpoint is written while the action that asked for it runs.
 TEST_F(SavingTest, ASaveActionOfAResumedGameSavesAgainAndItsListGoesOnAfterIt) {
     const std::string add = R"(<Setter Target="{{Binding Temperature, ElementId=Box}}" Adjustment="{0}"/>)";
