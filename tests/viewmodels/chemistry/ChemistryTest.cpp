@@ -987,5 +987,41 @@ TEST_F(ChemistryTest, ALayerWithoutColourStrengthIsClear) {
     EXPECT_EQ(In("V").GetColor(), Model::Color::WhiteClear());
 }
 
+/// Calcium chloride gives two chloride ions for each calcium ion, and its solid weighs as much as the three.
+TEST_F(ChemistryTest, ASaltOfUnequalCoefficientsKeepsItsIonsInProportionAndItsMass) {
+    std::string types = Doc::SubstanceTypes();
+    types.insert(types.find("</SubstanceTypes>"),
+                 R"(<SubstanceType Id="CaCl2" MolarMassExpression="0.110979" DensityExpression="2.15"
+                                  StateOfMatterExpression="Solid"/>)");
+    const std::string rule = R"(<Rules><SolutionRule SolventType="Water" SolubilityExpression="0.745">
+        <UndissolvedSolute SubstanceType="CaCl2"/>
+        <DissolvedSolute><Reagent SubstanceType="Ca"/><Reagent SubstanceType="Cl" Coefficient="2"/></DissolvedSolute>
+        </SolutionRule></Rules>)";
+    const struct {
+        std::string Name;
+        std::vector<Doc::Amount> Contents;
+        double Calcium;
+    } cases[] = {
+        {"dissolving whole", {{"CaCl2", 0.2}}, 0.2},
+        {"dissolving to saturation", {{"CaCl2", 1}}, 0.745 / 0.110979 * 0.1},
+        {"crystallizing to saturation", {{"Ca", 1}, {"Cl", 2}}, 0.745 / 0.110979 * 0.1},
+    };
+    for (const auto& [name, contents, calcium] : cases) {
+        std::vector<Doc::Amount> amounts = {Water(0.1)};
+        amounts.insert(amounts.end(), contents.begin(), contents.end());
+        StartScene(Vessel("V", amounts), types + rule);
+        const double mass = In("V").GetMass();
+        const double total = Moles("V", "Ca") + Moles("V", "CaCl2");
+        for (int action = 0; action < 60; ++action) {
+            RunFor(0.5);
+            EXPECT_NEAR(Moles("V", "Cl"), 2 * Moles("V", "Ca"), 1e-14) << name << ", action " << action;
+            EXPECT_NEAR(Moles("V", "Ca") + Moles("V", "CaCl2"), total, 1e-14) << name << ", action " << action;
+            EXPECT_NEAR(In("V").GetMass(), mass, 1e-14) << name << ", action " << action;
+        }
+        EXPECT_NEAR(Moles("V", "Ca"), calcium, 1e-9) << name;
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

@@ -30,11 +30,9 @@ std::optional<double> EvaluateNumber(Substances::Mixture& mixture, const std::st
     return value.IsNull() ? std::nullopt : std::optional(Convert::ToDouble(value));
 }
 
-/// The part of a change that happens now; the last stretch is gone in one step.
-double FrameDelta(double target, double share) {
-    const double step = std::abs(target) * share;
-    return step < SolutionRule::MinimumAmountToSplitReaction ? target
-                                                             : std::copysign(std::min(step, std::abs(target)), target);
+/// The share of the remaining change that happens now; the last stretch of the extent is gone in one step.
+double FrameShare(double extentInMoles, double share) {
+    return std::abs(extentInMoles) * share < SolutionRule::MinimumAmountToSplitReaction ? 1 : std::min(share, 1.0);
 }
 
 } // namespace
@@ -197,10 +195,17 @@ void SolutionRule::Approach(Mixture& mixture, const Pairings& pairings, double s
     }
     EquilibriumReactionDeltaCalculator(goal.Ksp).Calculate(std::span(records).first(1), std::span(records).subspan(1));
 
+    std::vector<double> targets;
+    targets.reserve(pairings.size());
     for (size_t i = 0; i < pairings.size(); ++i) {
-        const double target =
-            records[i].IsUsedUp() ? -pairings[i].GetMoles() : records[i].CalculatedConcentrationDelta * solventVolume;
-        mixture.Add(*pairings[i].GetReagent().GetSubstanceType(), FrameDelta(target, seconds * goal.Speed));
+        targets.push_back(records[i].IsUsedUp() ? -pairings[i].GetMoles()
+                                                : records[i].CalculatedConcentrationDelta * solventVolume);
+    }
+    const double extent = targets.front() / pairings.front().GetReagent().GetCoefficient();
+    // One share for every reagent keeps their changes in the proportion of their coefficients.
+    const double share = FrameShare(extent, seconds * goal.Speed);
+    for (size_t i = 0; i < pairings.size(); ++i) {
+        mixture.Add(*pairings[i].GetReagent().GetSubstanceType(), targets[i] * share);
     }
 }
 
