@@ -416,9 +416,17 @@ void MenuController::RequestTranslations() {
 }
 
 void MenuController::RequestCatalogueTranslations() {
+    // A language chosen while the catalogue's texts were on their way finds its own request for them dropped, so both
+    // are asked for again in it once they have come.
     const Weak<MenuController> self = this;
-    ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().RequestCatalogTranslations([self] {
-        if (self && self->categories->GetGameObject().IsActiveSelf()) {
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    languages.RequestCatalogTranslations([self, asked = languages.GetCurrentLanguageCode()] {
+        if (!self) {
+            return;
+        }
+        if (::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().GetCurrentLanguageCode() != asked) {
+            self->RequestTranslations();
+        } else if (self->categories->GetGameObject().IsActiveSelf()) {
             self->categories->ActivatePage(DataController::Instance().CategoryList);
             self->categories->ActivatePage();
         }

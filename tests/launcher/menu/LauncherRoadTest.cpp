@@ -642,6 +642,29 @@ TEST_F(LauncherLanguageTest, ALanguageChosenWhileAnotherIsOnItsWayShowsInTheMenu
     EXPECT_EQ(Heading(*Controller->categories), "ESCOLHA UMA CATEGORIA");
 }
 
+/// A second language chosen while the first one's catalogue texts are on their way shows in the catalogue.
+TEST_F(LauncherLanguageTest, ALanguageChosenWhileTheCatalogueOfAnotherIsOnItsWayShowsInTheCatalogue) {
+    OpenCategoriesTranslatedBy(
+        {.spanish = {{"Chemistry", "Quimica"}},
+         .isCatalogueHeld = true,
+         .portuguese = {{"CHOOSE A CATEGORY", "ESCOLHA UMA CATEGORIA"}, {"Chemistry", "Quimica Geral"}}});
+    ASSERT_TRUE(ChooseLanguage("Spanish"));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/api/v1/translate/").size() == 2; }));
+    ASSERT_TRUE(ChooseLanguage("Portuguese"));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Heading(*Controller->categories) == "ESCOLHA UMA CATEGORIA"; }));
+    RunFrames(3);
+    Server.Release();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA GERAL"; })) << ChemistryCard();
+    std::vector<std::string> asked;
+    for (const auto& request : Server.RequestsTo("/api/v1/translate/")) {
+        const Json body = ParseJson(request.Body);
+        asked.push_back(
+            Format("{0} {1}", body["slug"].get<std::string>(), body["target_language"].at(0).get<std::string>()));
+    }
+    EXPECT_THAT(asked, testing::ElementsAre("CommonStrings es_ES", "Catalog es_ES", "CommonStrings pt_BR",
+                                            "CommonStrings pt_BR", "Catalog pt_BR"));
+}
+
 /// A failed request for the menu's texts completes every pending request; the catalogue's translations, still on their
 /// way then, show once they come.
 TEST_F(LauncherLanguageTest, TheCatalogueComesInTheLanguageChosenWhenTheMenusTextsFail) {
