@@ -12,6 +12,7 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/core/UIRoot.h"
+#include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -577,6 +578,39 @@ TEST_F(MarkdownPictureTest, ATheoryPageReadsLikeAPage) {
     const auto isHoverBlue = [](Kelvo::Color32 p) { return p.b > 200 && p.g > 110 && p.g < 190 && p.r < 60; };
     EXPECT_GT(CountPixels(hovered, isHoverBlue), 100);
     EXPECT_LT(CountPixels(hovered, isLinkBlue), CountPixels(picture, isLinkBlue) / 4);
+}
+
+TEST_F(MarkdownPictureTest, ShowingAPageAgainShowsItsLinksOnlyInTheirParagraph) {
+    MarkdownBinding& page = StartPage();
+    const Ptr<Kelvo::Camera> camera =
+        page.GetGameObject().GetComponentInParent<Kelvo::UIRoot>()->GetComponentInChildren<Kelvo::Camera>();
+    camera->ClearFlags = Kelvo::CameraClearFlags::SolidColor;
+    camera->BackgroundColor = {0.1f, 0.1f, 0.15f, 1};
+    page.DefaultTextColor = {0.6f, 0.6f, 0.6f, 1};
+    page.ApplyNewValue(R"(<p>Read about <a href="/wiki/weak_acids">weak acids and their equilibria</a>, then go on )"
+                       R"(to <a href="https://example.com/bases">the bases</a>.</p><p>The pH scale.</p>)");
+    // Nothing on the page is white: the text is grey, the links blue.
+    const auto isWhite = [](Kelvo::Color32 p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    const auto isText = [](Kelvo::Color32 p) { return p.r > 120 && p.r == p.g && p.g == p.b; };
+    const Kelvo::Image shown = Draw("links-first-shown");
+    ASSERT_GT(CountPixels(shown, isText), 300);
+    ASSERT_EQ(CountPixels(shown, isWhite), 0);
+    const Kelvo::Transform& content = page.GetTransform();
+    const Kelvo::Bounds extent = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(content);
+
+    // What the views do when the learner leaves the tablet's page and comes back to it.
+    WexaUtils::SetVisible(page.GetGameObject(), false);
+    page.IsVisible = false;
+    Step(2);
+    WexaUtils::SetVisible(page.GetGameObject(), true);
+    page.IsVisible = true;
+    page.CheckResetScroll();
+    const Kelvo::Image again = Draw("links-shown-again");
+    EXPECT_EQ(CountPixels(again, isWhite), 0);
+    EXPECT_NEAR(CountPixels(again, isText), CountPixels(shown, isText), 20);
+    const Kelvo::Bounds extentAgain = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(content);
+    EXPECT_EQ(extentAgain.Min(), extent.Min());
+    EXPECT_EQ(extentAgain.Max(), extent.Max());
 }
 
 } // namespace

@@ -170,7 +170,13 @@ void MarkdownBinding::AddHyperlinkGameObject(Kelvo::UILabel& parentLabel, const 
     // The link shows its state by its colour code; the paragraph around it keeps its tint.
     button.HoverColor = parentLabel.GetColor();
     button.PressedColor = parentLabel.GetColor();
+    // The link's text, for whoever reads the links out; it is never drawn. Showing a page switches every widget of
+    // it on, this one too, so it is also clear and covers no more than the link's area.
     Kelvo::UILabel& linkText = object.AddComponent<Kelvo::UILabel>();
+    linkText.SetOverflow(Kelvo::TextOverflow::ClampContent);
+    linkText.SetPivot(area.GetPivot());
+    linkText.SetDimensions(area.GetWidth(), area.GetHeight());
+    linkText.SetAlpha(0);
     linkText.SetText(text);
     linkText.SetEnabled(false);
 
