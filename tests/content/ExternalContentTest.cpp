@@ -89,6 +89,26 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
     EXPECT_EQ(ToText(Read("Again", "Parent.Id")), "Start");
 }
 
+// A typo in a fragment would else do nothing at all, where the same typo in the engine document is told of.
+TEST_F(ExternalContentTest, WhatAFragmentHoldsThatNothingReadsIsNamedWithItsFileAndLine) {
+    Put("Fragments/Bottle.xml", R"(<ElementTemplate XmlVersion="85" RootObjectId="Bottle">
+  <Elements>
+    <Element Id="Bottle" IsClikable="false" IsHighlightable="false">
+      <Elements><Elemnt Id="Cap"/></Elements>
+    </Element>
+  </Elements>
+</ElementTemplate>)");
+    Testing::ExpectLogged(R"(Fragments/Bottle.xml, line 3: the element 'Element' has no attribute 'IsClikable', )"
+                          R"(so IsClikable="false" does nothing.)");
+    Testing::ExpectLogged("Fragments/Bottle.xml, line 4: 'Elements' has no part called 'Elemnt'");
+    StartScene(R"(<Element Id="B" ExternalXmlPath="Fragments/Bottle.xml"/>)");
+
+    // What is valid stands as it would without the typos.
+    EXPECT_EQ(Read("B", "IsHighlightable"), Value(false));
+    EXPECT_EQ(Read("B", "IsClickable"), Value(true));
+    EXPECT_FALSE(FindOrNull("Cap"));
+}
+
 // A download that fails offers the learner a retry, but the lab no longer waits for it.
 TEST_F(ExternalContentTest, AMissingFragmentEndsItsLoadingWithTheFileNamed) {
     Testing::ExpectLogged("Can't load external instance Gone (Fragments/Gone.xml)");

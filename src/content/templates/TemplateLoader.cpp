@@ -7,6 +7,7 @@
 #include "core/attached/AttachedProperties.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
+#include "engine/document/EngineDocument.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/EnumeratorExtensions.h"
 #include "foundation/text/StringExtensions.h"
@@ -39,7 +40,8 @@ const Type& FindByRootName(std::string_view rootName) {
     throw KeyNotFoundException("\"{0}\" is no kind of template.", rootName);
 }
 
-Ref<TemplateModel> ReadTemplateModel(const XmlElement& root) {
+/// What no member reads is told of with the file and the line, as in the engine document.
+Ref<TemplateModel> ReadTemplateModel(const XmlElement& root, const std::string& filePath) {
     using namespace Model::Templates;
     const Type& kind =
         FindByRootName<PlayerTemplateModel, AudioCenterTemplateModel, TemplateModel, ElementTemplateModel,
@@ -47,7 +49,8 @@ Ref<TemplateModel> ReadTemplateModel(const XmlElement& root) {
                        ConditionTemplateModel, ActionTemplateModel, SceneTemplateModel, MixtureTemplateModel,
                        SubstanceTemplateModel, StateGroupTemplateModel, StateTemplateModel, TriggerTemplateModel,
                        FieldTemplateModel>(root.GetLocalName());
-    return CastOrThrow<TemplateModel>(XmlSerializer(kind).Deserialize(root));
+    return CastOrThrow<TemplateModel>(
+        XmlSerializer(kind).Deserialize(root, Core::EngineDocument::WarnOfIgnored(filePath)));
 }
 
 /// One pass over the template's own text: a value put in is not searched for placeholders again.
@@ -119,7 +122,7 @@ void TemplateLoader::LoadFromXmlString(std::string xml, const std::string& fileP
     }
     RemoveDuplicates(document.GetRoot(), settings);
     FixIds(document.GetRoot(), settings);
-    InstantiateTemplate(*ReadTemplateModel(document.GetRoot()), settings);
+    InstantiateTemplate(*ReadTemplateModel(document.GetRoot(), filePath), settings);
 }
 
 void TemplateLoader::RemoveDuplicates(XmlElement& root, const TemplateSettings& settings) const {

@@ -127,19 +127,22 @@ void PrepareEngineXml(XmlDocument& document) {
     }
 }
 
+Kit::XmlSerializer::IgnoredListener WarnOfIgnored(std::string documentName) {
+    return [documentName = std::move(documentName)](const XmlElement& element, const XmlAttribute* attribute) {
+        // The authoring link reads this mark from the text itself; the model has no need of it.
+        if (attribute && attribute->Name == "XmlMerged" && !element.GetParent()) {
+            return;
+        }
+        DebugHelper::LogWarning(
+            LogCategory::ContentOrArt,
+            IgnoredMessage(documentName.empty() ? "the engine document" : documentName, element, attribute));
+    };
+}
+
 Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode,
                                                std::string_view documentName) {
     return Deserializer<Model::EngineModel>::GetObjectFromXML(
-        PrepareEngineXmlDocument(modelXml, builderMode),
-        [documentName](const XmlElement& element, const XmlAttribute* attribute) {
-            // The authoring link reads this mark from the text itself; the model has no need of it.
-            if (attribute && attribute->Name == "XmlMerged" && !element.GetParent()) {
-                return;
-            }
-            DebugHelper::LogWarning(
-                LogCategory::ContentOrArt,
-                IgnoredMessage(documentName.empty() ? "the engine document" : documentName, element, attribute));
-        },
+        PrepareEngineXmlDocument(modelXml, builderMode), WarnOfIgnored(std::string(documentName)),
         [](Object& object, const XmlElement& element) {
             if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
                 model->SourceLine = element.GetLine();

@@ -3,6 +3,7 @@
 #include "engine/Forward.h"
 #include "kit/Kit.h"
 #include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlSerializer.h"
 
 /// The way from the text of a migrated engine document to its model.
 namespace Zemra::Zarar::Core::EngineDocument {
@@ -15,6 +16,10 @@ XmlDocument PrepareEngineXmlDocument(std::string_view modelXml, bool moveComment
 std::string PrepareEngineXml(std::string_view modelXml, bool moveCommentsIntoAttributes);
 /// Replaces each element that has a "BasedOn" by a copy of the element with that id, overlaid with its own values.
 void PrepareEngineXml(XmlDocument& document);
+
+/// Warns of each attribute or element that no member names, naming `documentName`, the line and the text: it is most
+/// often a typo, which would else do nothing.
+Kit::XmlSerializer::IgnoredListener WarnOfIgnored(std::string documentName);
 
 /// In builder mode the comments are kept in attributes. Each attribute or element that no member names is a
 /// warning that names `documentName`, the line and the text: it is most often a typo, which would else do nothing.
