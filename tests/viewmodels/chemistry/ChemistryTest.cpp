@@ -1023,5 +1023,36 @@ TEST_F(ChemistryTest, ASaltOfUnequalCoefficientsKeepsItsIonsInProportionAndItsMa
     }
 }
 
+/// Silver chloride dissolves to 1.9 mg/L, 1.3257e-5 mol/L, so that its solubility product is about 1.76e-10.
+TEST_F(ChemistryTest, ASparinglySolubleSaltDissolvesAndCrystallizesToItsSolubility) {
+    const std::string rule = R"(<SolutionRule SolventType="Water" SolubilityExpression="1.9e-6">
+        <UndissolvedSolute SubstanceType="AgCl"/>
+        <DissolvedSolute><Reagent SubstanceType="Ag"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>)";
+    const double saturated = 1.9e-6 / 0.14332;
+    const struct {
+        std::string Name;
+        std::vector<Doc::Amount> Contents;
+        double Solid;
+    } cases[] = {
+        {"dissolving", {{"AgCl", 0.001}}, 0.001 - saturated},
+        {"crystallizing", {{"Ag", 0.05}, {"Cl", 0.05}}, 0.05 - saturated},
+    };
+    for (const auto& [name, contents, solid] : cases) {
+        std::vector<Doc::Amount> amounts = {Water(1)};
+        amounts.insert(amounts.end(), contents.begin(), contents.end());
+        StartLab(Vessel("V", amounts), rule);
+        RunFor(30);
+        EXPECT_NEAR(Moles("V", "Ag"), saturated, saturated * 1e-6) << name;
+        EXPECT_NEAR(Moles("V", "Cl"), saturated, saturated * 1e-6) << name;
+        EXPECT_NEAR(Moles("V", "AgCl"), solid, saturated * 1e-6) << name;
+
+        // Once there, the solution rests.
+        const double silver = Moles("V", "Ag");
+        RunFor(10);
+        EXPECT_EQ(Moles("V", "Ag"), silver) << name;
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

@@ -181,8 +181,11 @@ std::optional<SolutionRule::Goal> SolutionRule::ChooseGoal(const Pairings& pairi
     } else {
         throw PlatformException("SolutionRule: unexpected KSP case.");
     }
+    // Below a product of 1 the least difference shrinks with it, or a sparingly soluble salt would count as settled
+    // however far it is from its solubility.
+    const double leastDifference = MinimumKspDifferenceToDoUpdate * std::min(goal.Ksp, 1.0);
     const bool isNegligible =
-        std::abs(goal.Ksp - actual) <= MinimumKspDifferenceToDoUpdate || std::abs(goal.Speed) < MinimumSpeedToProcess;
+        std::abs(goal.Ksp - actual) <= leastDifference || std::abs(goal.Speed) < MinimumSpeedToProcess;
     return isNegligible ? std::nullopt : std::optional(goal);
 }
 
