@@ -57,6 +57,29 @@ TEST_F(CentersTest, ReplayableMediaIsListedOnceAndOnlyContinuableMediaOffersToRe
     EXPECT_EQ(Media().GetMediaListElementsList()->GetCount(), 1);
 }
 
+/// A lab seen through a headset, where a media shows without a fade of the player's view.
+class HeadsetCentersTest : public CentersTest {
+protected:
+    HeadsetCentersTest() { SettingsAttributes = R"(CameraMode="OculusRift")"; }
+};
+
+// A media that was left while paused, as by its skip button, must not hold the next one still without a way on.
+TEST_F(HeadsetCentersTest, AMediaStartsPlayingThoughTheOneBeforeEndedPaused) {
+    Fire("intro");
+    ASSERT_TRUE(Media().IsShowMedia());
+    EXPECT_FALSE(Media().IsCameraFading());
+    Animation().OnPause();
+    ASSERT_TRUE(Media().IsPaused() && Media().IsResumeButtonVisible());
+    Media().SetIsShowMedia(false);
+
+    Fire("intro");
+    ASSERT_TRUE(Media().IsShowMedia());
+    EXPECT_FALSE(Media().IsPaused());
+    EXPECT_FALSE(Media().IsResumeButtonVisible());
+    Animation().OnPause();
+    EXPECT_TRUE(Media().IsResumeButtonVisible());
+}
+
 TEST_F(CentersTest, TheActiveCenterHearsTheAnimation) {
     int stops = 0;
     Media().FadeOutStarted += {Testing::Owner(), [&] { ++stops; }};

@@ -132,12 +132,13 @@ void MediaCenter::PlayMedia(Actions::ShowMedia& showMedia) {
                             Set(IsCameraFadingProperty, false);
                             LoadMedia(*media);
                         }};
+    // A media left while paused would hold the next one still, with no resume button to go on.
+    SetIsPaused(false);
     if (GetEngineRoot()->GetSetup()->IsOVRMode()) {
         load();
         return;
     }
     Set(IsCameraFadingProperty, true);
-    SetIsPaused(false);
     SetEnabledMainCamera(false, load);
 }
 
