@@ -200,14 +200,15 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
     auto& page = screen.AddComponent<DescWindowView>();
     page.backButton = Translated(AddButton(screen, "Back", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
-    AddPlate(screen, "PicturePlate", {{-290, 95}, 600, 324}, Palette::Card);
-    page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-290, 95}, 576, 300}));
-    AddPlate(screen, "PicturePlate1", {{-442, -165}, 296, 156}, Palette::Card);
-    page.pictures.emplace_back(AddPicture(screen, "Picture1", {{-442, -165}, 280, 140}));
-    AddPlate(screen, "PicturePlate2", {{-138, -165}, 296, 156}, Palette::Card);
-    page.pictures.emplace_back(AddPicture(screen, "Picture2", {{-138, -165}, 280, 140}));
-    // The right column is aligned on its left edge, and the main button grows to the right with its label.
-    constexpr float Column = 40;
+    AddPlate(screen, "PicturePlate", {{-335, 95}, 510, 276}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-335, 95}, 490, 255}));
+    AddPlate(screen, "PicturePlate1", {{-465, -155}, 250, 132}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture1", {{-465, -155}, 236, 118}));
+    AddPlate(screen, "PicturePlate2", {{-205, -155}, 250, 132}, Palette::Card);
+    page.pictures.emplace_back(AddPicture(screen, "Picture2", {{-205, -155}, 236, 118}));
+    // The right column is aligned on its left edge, and the main button grows to the right with its label: the
+    // column leaves room for the longest label, "OTHER DOWNLOAD IN PROGRESS".
+    constexpr float Column = -60;
     Kelvo::UILabel& title =
         AddText(screen, "Title", {{Column, 215}, 560, 64}, "", 36, Palette::Text, Kelvo::TextAlignment::Left);
     title.SetPivot(Kelvo::Pivot::Left);

@@ -1490,6 +1490,31 @@ TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreen
     EXPECT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
 }
 
+/// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
+/// lies wholly on the screen beside the screenshots, where it once ran past the screen's right edge.
+TEST_P(LauncherScreenShapeTest, TheMainButtonWithItsLongestLabelLiesOnTheScreenBesideTheScreenshots) {
+    // Slow enough that the download still runs when the other lab's page opens.
+    Api.ContentBytesPerSecond = 2000;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+    RunFrames(2);
+    (void)Testing::CapturePicture(Format("road-other-download-{0}x{1}", GetParam().first, GetParam().second));
+    const DescWindowView& description = *Controller->description;
+    EXPECT_TRUE(IsWhollyOnScreen(description.mainButton->GetGameObject()));
+    const auto button = description.mainButton->GetComponent<Kelvo::UIWidget>()->GetWorldCorners();
+    for (const Weak<Kelvo::UITexture>& picture : description.pictures) {
+        EXPECT_LT(picture->GetWorldCorners()[2].x, button[0].x) << picture->GetGameObject().GetName();
+    }
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << "once the other download has ended";
+}
+
 /// The search field takes what the learner types: the simulations whose category or name holds it show on the page of
 /// simulations, where the typing goes on in that page's field; a search that finds nothing shows the page that says so,
 /// and the way back leaves the categories with their field as it was.
