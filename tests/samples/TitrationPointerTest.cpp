@@ -68,10 +68,29 @@ protected:
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
+        ViewModels::Action::WhenFailed() += {Testing::Owner(), [this](const ViewModels::ActionFailedEventArgs& event) {
+                                                 _failedActions.push_back(Describe(event));
+                                             }};
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
+
+    /// The action that failed, by the ids down to it, and why.
+    static std::string Describe(const ViewModels::ActionFailedEventArgs& event) {
+        std::string why = "no reason";
+        try {
+            if (event.Exception) {
+                std::rethrow_exception(event.Exception);
+            }
+        } catch (const std::exception& failure) {
+            why = failure.what();
+        }
+        return Format("{0}: {1}", event.Action.GetFullId(), why);
+    }
+
+    /// Every action of the lab that has failed since the test began; the learner is told of none of them.
+    std::vector<std::string> _failedActions;
 
     static std::filesystem::path LabFolder() { return Testing::TempFolder() / "titration"; }
     static std::filesystem::path DataFolder() { return Testing::TempFolder() / "titration-pointer"; }
@@ -154,7 +173,8 @@ protected:
         }
     }
 
-    /// Plays the lab by mouse until the flask turns pink, with the pH in view while the tap is clicked.
+    /// Plays the lab by mouse until the flask turns pink, with the pH in view while the tap is clicked, and no action
+    /// of the lab failing on the way.
     void TitrateUntilTheFlaskTurnsPink() {
         ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette(true));
         EXPECT_LT(PinkPixelsAtTheFlask(), 50);
@@ -165,6 +185,8 @@ protected:
         }
         EXPECT_GT(PinkPixelsAtTheFlask(), 300);
         EXPECT_EQ(OpenTask(), "FinishCurve");
+        // Each step of the lab's own scripts on the way did what it was written for.
+        EXPECT_THAT(_failedActions, testing::IsEmpty());
     }
 
     /// A learner who goes on clicking the tap, three times a second, after the last millilitre answers nothing of the
