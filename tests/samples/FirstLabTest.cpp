@@ -26,6 +26,7 @@
 #include "settings/ISetup.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
+#include "support/FailedActions.h"
 #include "support/SceneTest.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
@@ -515,6 +516,7 @@ protected:
     /// The name of each button selected, as it was then.
     std::vector<std::string> Names;
     std::vector<std::string> Clicked;
+    const Testing::FailedActions Failed;
 };
 
 TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedLast) {
@@ -541,6 +543,8 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
         ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.1));
     }
     EXPECT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
+    // Each step of the lab's own scripts on the way did what it was written for.
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 /// A thing chosen by keys is lit and named as the pointer would light and name it; when the mode is switched off,

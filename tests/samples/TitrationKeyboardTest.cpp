@@ -23,6 +23,7 @@
 #include "platform/system/Application.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
+#include "support/FailedActions.h"
 #include "support/LoopbackServer.h"
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
@@ -353,6 +354,7 @@ protected:
     /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
+    const Testing::FailedActions Failed;
 
 private:
     Ptr<Kelvo::AudioClip> _lastClip;
@@ -464,6 +466,8 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     for (const std::string& phrase : NewWords) {
         EXPECT_TRUE(WasAsked(phrase)) << phrase;
     }
+    // Each step of the lab's own scripts on the way did what it was written for.
+    EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "platform/widgets/graphics/UITexture.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
+#include "support/FailedActions.h"
 #include "support/FullDisk.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -68,29 +69,10 @@ protected:
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
-        ViewModels::Action::WhenFailed() += {Testing::Owner(), [this](const ViewModels::ActionFailedEventArgs& event) {
-                                                 _failedActions.push_back(Describe(event));
-                                             }};
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
-
-    /// The action that failed, by the ids down to it, and why.
-    static std::string Describe(const ViewModels::ActionFailedEventArgs& event) {
-        std::string why = "no reason";
-        try {
-            if (event.Exception) {
-                std::rethrow_exception(event.Exception);
-            }
-        } catch (const std::exception& failure) {
-            why = failure.what();
-        }
-        return Format("{0}: {1}", event.Action.GetFullId(), why);
-    }
-
-    /// Every action of the lab that has failed since the test began; the learner is told of none of them.
-    std::vector<std::string> _failedActions;
 
     static std::filesystem::path LabFolder() { return Testing::TempFolder() / "titration"; }
     static std::filesystem::path DataFolder() { return Testing::TempFolder() / "titration-pointer"; }
@@ -186,7 +168,7 @@ protected:
         EXPECT_GT(PinkPixelsAtTheFlask(), 300);
         EXPECT_EQ(OpenTask(), "FinishCurve");
         // Each step of the lab's own scripts on the way did what it was written for.
-        EXPECT_THAT(_failedActions, testing::IsEmpty());
+        EXPECT_THAT(Failed.Get(), testing::IsEmpty());
     }
 
     /// A learner who goes on clicking the tap, three times a second, after the last millilitre answers nothing of the
@@ -465,6 +447,8 @@ protected:
         }
         return pink;
     }
+
+    const Testing::FailedActions Failed;
 };
 
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
