@@ -4,6 +4,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "support/WidgetTest.h"
+#include "views/gui/bindings/WexaUtils.h"
 
 namespace Zemra::Zarar::Components {
 
@@ -73,6 +74,49 @@ TEST_F(UIWidgetBillboardArrangerTest, ASwapButtonShowsItsPartnerInItsPlace) {
                  play.GetComponent<Kelvo::UIWidget>()->IsEnabled());
     EXPECT_TRUE(pause.GetComponent<Kelvo::Collider>()->IsEnabled() &&
                 pause.GetComponent<Kelvo::UIWidget>()->IsEnabled());
+}
+
+TEST_F(UIWidgetBillboardArrangerTest, APairOfSwapButtonsShowsOnlyItsCurrentFaceWhenItsPageIsShownAgain) {
+    GameObject& page = GameObject::Create("Page", Root->GetTransform());
+    GameObject& play = AddHitArea(page, {0, 0}, 40, 40);
+    GameObject& pause = AddHitArea(page, {0, 0}, 40, 40);
+    // The pause face waits hidden until play is pressed; each face swaps to the other.
+    pause.GetComponent<Kelvo::UIWidget>()->SetEnabled(false);
+    pause.GetComponent<Kelvo::Collider>()->SetEnabled(false);
+    auto& toPause = play.AddComponent<UISwapButton>();
+    toPause.TargetUISprite = pause.GetComponent<Kelvo::UIWidget>();
+    toPause.TargetCollider = pause.GetComponent<Kelvo::Collider>();
+    auto& toPlay = pause.AddComponent<UISwapButton>();
+    toPlay.TargetUISprite = play.GetComponent<Kelvo::UIWidget>();
+    toPlay.TargetCollider = play.GetComponent<Kelvo::Collider>();
+    RunFrames();
+    const auto faces = [&] {
+        std::vector<bool> shown;
+        for (const GameObject* face : {&play, &pause}) {
+            shown.push_back(face->GetComponent<Kelvo::UIWidget>()->IsEnabled());
+            shown.push_back(face->GetComponent<Kelvo::Collider>()->IsEnabled());
+        }
+        return shown;
+    };
+    struct Case {
+        UISwapButton* Pressed;
+        std::vector<bool> Faces;
+    };
+    for (const Case& c : {Case{nullptr, {true, true, false, false}}, Case{&toPause, {false, false, true, true}},
+                          Case{&toPlay, {true, true, false, false}}, Case{&toPause, {false, false, true, true}}}) {
+        if (c.Pressed) {
+            c.Pressed->IfPressed();
+        }
+        SCOPED_TRACE(c.Pressed == &toPause ? "play pressed" : c.Pressed ? "pause pressed" : "none pressed");
+        ASSERT_EQ(faces(), c.Faces);
+        // What the views do when the learner leaves the page and comes back to it.
+        Helpers::Ploma::WexaUtils::SetVisible(page, false);
+        RunFrames();
+        EXPECT_EQ(faces(), std::vector<bool>(4, false));
+        Helpers::Ploma::WexaUtils::SetVisible(page, true);
+        RunFrames();
+        EXPECT_EQ(faces(), c.Faces);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "views/player/relative/FollowTransform.h"
+#include "views/scene/components/ColliderEnabler.h"
 
 namespace Zemra::Zarar::Components {
 
@@ -163,6 +164,20 @@ void UISwapButton::Describe(TypeBuilder<UISwapButton>& type) {
 void UISwapButton::OnStart() {
     _thisUISprite = GetGameObject().GetComponent<Kelvo::UIWidget>();
     _thisCollider = GetGameObject().GetComponent<Kelvo::Collider>();
+    // A face that starts hidden beside a shown partner waits for the partner's click. When both are hidden, their
+    // page is, and neither is known to be the hidden face.
+    const Ptr<Kelvo::UIWidget> target = TargetUISprite;
+    _isHidden = _thisUISprite && !_thisUISprite->IsEnabled() && target && target->IsEnabled();
+    // Showing a page switches on every widget and collider of it, and then tells the object's collider switch.
+    ColliderEnabler& enabler = GetGameObject().GetOrAddComponent<ColliderEnabler>();
+    enabler.EnabledChanged += {this, &UISwapButton::KeepHidden};
+    _colliderEnabler = enabler;
+}
+
+void UISwapButton::OnDestroy() {
+    if (const Ptr<ColliderEnabler> enabler = _colliderEnabler) {
+        enabler->EnabledChanged.RemoveAllOf(*this);
+    }
 }
 
 void UISwapButton::IfPressed() {
@@ -171,11 +186,25 @@ void UISwapButton::IfPressed() {
     }
     TargetUISprite->SetEnabled(true);
     TargetCollider->SetEnabled(true);
+    if (const Ptr<UISwapButton> partner = TargetUISprite->GetComponent<UISwapButton>()) {
+        partner->_isHidden = false;
+    }
+    _isHidden = true;
+    Hide();
+}
+
+void UISwapButton::Hide() {
     if (_thisUISprite) {
         _thisUISprite->SetEnabled(false);
     }
     if (_thisCollider) {
         _thisCollider->SetEnabled(false);
+    }
+}
+
+void UISwapButton::KeepHidden() {
+    if (_isHidden) {
+        Hide();
     }
 }
 

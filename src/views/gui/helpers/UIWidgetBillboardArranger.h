@@ -37,7 +37,10 @@ private:
     float _refreshTick = 0;
 };
 
-/// One of two buttons that stand in the same place: a click hides it and shows the other.
+class ColliderEnabler;
+
+/// One of two buttons that stand in the same place: a click hides it and shows the other. The face that a click
+/// hid stays hidden when its page is shown again.
 class UISwapButton : public Kelvo::Component {
     OBJECT(UISwapButton, Kelvo::Component)
 
@@ -49,10 +52,16 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
+    void Hide();
+    void KeepHidden();
+
     Weak<Kelvo::UIWidget> _thisUISprite;
     Weak<Kelvo::Collider> _thisCollider;
+    Weak<ColliderEnabler> _colliderEnabler;
+    bool _isHidden = false;
 };
 
 } // namespace Zemra::Zarar::Components
