@@ -1023,6 +1023,37 @@ TEST_F(ChemistryTest, ASaltOfUnequalCoefficientsKeepsItsIonsInProportionAndItsMa
     }
 }
 
+/// A pinch of a salt that water takes up by the hundred grams is far from saturating it, so all of it dissolves,
+/// however little its ion product at the end is beside the solubility product.
+TEST_F(ChemistryTest, APinchOfAVerySolubleSaltDissolvesWhole) {
+    std::string types = Doc::SubstanceTypes();
+    types.insert(types.find("</SubstanceTypes>"),
+                 R"(<SubstanceType Id="CaCl2" MolarMassExpression="0.110979" DensityExpression="2.15"
+                                  StateOfMatterExpression="Solid"/>)");
+    const std::string calciumChloride = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.745">
+        <UndissolvedSolute SubstanceType="CaCl2"/>
+        <DissolvedSolute><Reagent SubstanceType="Ca"/><Reagent SubstanceType="Cl" Coefficient="2"/></DissolvedSolute>
+        </SolutionRule>)";
+    const struct {
+        std::string Rule;
+        std::string Solid;
+        double Amount;
+        std::string Ion;
+        int Coefficient;
+    } cases[] = {
+        {calciumChloride, "CaCl2", 1e-6, "Cl", 2},
+        {calciumChloride, "CaCl2", 1e-5, "Cl", 2},
+        {SaltRule, "NaCl", 1e-9, "Na", 1},
+    };
+    for (const auto& [rule, solid, amount, ion, coefficient] : cases) {
+        StartScene(Vessel("V", {Water(0.1), {solid, amount}}), types + "<Rules>" + rule + "</Rules>");
+        RunFor(10);
+        EXPECT_EQ(Moles("V", solid), 0) << solid << " " << amount;
+        EXPECT_NEAR(Moles("V", ion), coefficient * amount, amount * 1e-12) << solid << " " << amount;
+        Stop();
+    }
+}
+
 /// Silver chloride dissolves to 1.9 mg/L, 1.3257e-5 mol/L, so that its solubility product is about 1.76e-10.
 TEST_F(ChemistryTest, ASparinglySolubleSaltDissolvesAndCrystallizesToItsSolubility) {
     const std::string rule = R"(<SolutionRule SolventType="Water" SolubilityExpression="1.9e-6">

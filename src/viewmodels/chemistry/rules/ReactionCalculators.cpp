@@ -54,10 +54,10 @@ double QuotientAt(Side reactants, Side products, double extent) {
     return numerator / denominator;
 }
 
-/// Where `f` keeps one sign, this ends at the bound at which it is nearest to zero.
+/// Where `f` keeps one sign, this ends at the bound at which it is nearest to zero. `slope` is the sign of the rise of
+/// `f` from `from` to `to`.
 template <class F>
-double Bisect(F f, double from, double to) {
-    const double slope = f(to) - f(from);
+double Bisect(F f, double from, double to, double slope) {
     double middle = (from + to) * 0.5;
     for (int step = 1; step <= MaximumBisections && to - from > EquilibriumReactionDeltaCalculator::MinimumIncrement;
          ++step) {
@@ -130,7 +130,10 @@ void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products
     }
     const double lowest = -LargestExtent(products);
     const double highest = LargestExtent(reactants);
-    double extent = Bisect(equation.F, lowest, highest);
+    // The rise of the quotient alone: beside a large constant a small rise is lost in the rounding of f, and the search
+    // would then take it for no rise and leave a solid that cannot saturate its solution undissolved for good.
+    const double slope = QuotientAt(reactants, products, highest) - QuotientAt(reactants, products, lowest);
+    double extent = Bisect(equation.F, lowest, highest, slope);
     if (extent - lowest < MinimumIncrement) {
         extent = lowest;
     } else if (highest - extent < MinimumIncrement) {
