@@ -42,6 +42,19 @@ const std::string OilAndWaterRule = R"(<PhaseSeparationRule><Phase1 Type="Water"
 const std::string SaltRule = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
     <UndissolvedSolute SubstanceType="NaCl"/>
     <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>)";
+/// Calcium chloride gives two chloride ions for each calcium ion, and water takes up 745 g of it a litre.
+const std::string CalciumChlorideRule = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.745">
+    <UndissolvedSolute SubstanceType="CaCl2"/>
+    <DissolvedSolute><Reagent SubstanceType="Ca"/><Reagent SubstanceType="Cl" Coefficient="2"/></DissolvedSolute>
+    </SolutionRule>)";
+/// The substance types of the tests' documents, with solid calcium chloride.
+std::string TypesWithCalciumChloride() {
+    std::string types = Doc::SubstanceTypes();
+    types.insert(types.find("</SubstanceTypes>"),
+                 R"(<SubstanceType Id="CaCl2" MolarMassExpression="0.110979" DensityExpression="2.15"
+                                  StateOfMatterExpression="Solid"/>)");
+    return types;
+}
 /// The salt rule with more attributes.
 std::string SaltRuleWith(const std::string& attributes) {
     const std::string opening = "<SolutionRule ";
@@ -989,14 +1002,8 @@ TEST_F(ChemistryTest, ALayerWithoutColourStrengthIsClear) {
 
 /// Calcium chloride gives two chloride ions for each calcium ion, and its solid weighs as much as the three.
 TEST_F(ChemistryTest, ASaltOfUnequalCoefficientsKeepsItsIonsInProportionAndItsMass) {
-    std::string types = Doc::SubstanceTypes();
-    types.insert(types.find("</SubstanceTypes>"),
-                 R"(<SubstanceType Id="CaCl2" MolarMassExpression="0.110979" DensityExpression="2.15"
-                                  StateOfMatterExpression="Solid"/>)");
-    const std::string rule = R"(<Rules><SolutionRule SolventType="Water" SolubilityExpression="0.745">
-        <UndissolvedSolute SubstanceType="CaCl2"/>
-        <DissolvedSolute><Reagent SubstanceType="Ca"/><Reagent SubstanceType="Cl" Coefficient="2"/></DissolvedSolute>
-        </SolutionRule></Rules>)";
+    const std::string types = TypesWithCalciumChloride();
+    const std::string rule = "<Rules>" + CalciumChlorideRule + "</Rules>";
     const struct {
         std::string Name;
         std::vector<Doc::Amount> Contents;
@@ -1026,14 +1033,7 @@ TEST_F(ChemistryTest, ASaltOfUnequalCoefficientsKeepsItsIonsInProportionAndItsMa
 /// A pinch of a salt that water takes up by the hundred grams is far from saturating it, so all of it dissolves,
 /// however little its ion product at the end is beside the solubility product.
 TEST_F(ChemistryTest, APinchOfAVerySolubleSaltDissolvesWhole) {
-    std::string types = Doc::SubstanceTypes();
-    types.insert(types.find("</SubstanceTypes>"),
-                 R"(<SubstanceType Id="CaCl2" MolarMassExpression="0.110979" DensityExpression="2.15"
-                                  StateOfMatterExpression="Solid"/>)");
-    const std::string calciumChloride = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.745">
-        <UndissolvedSolute SubstanceType="CaCl2"/>
-        <DissolvedSolute><Reagent SubstanceType="Ca"/><Reagent SubstanceType="Cl" Coefficient="2"/></DissolvedSolute>
-        </SolutionRule>)";
+    const std::string types = TypesWithCalciumChloride();
     const struct {
         std::string Rule;
         std::string Solid;
@@ -1041,8 +1041,8 @@ TEST_F(ChemistryTest, APinchOfAVerySolubleSaltDissolvesWhole) {
         std::string Ion;
         int Coefficient;
     } cases[] = {
-        {calciumChloride, "CaCl2", 1e-6, "Cl", 2},
-        {calciumChloride, "CaCl2", 1e-5, "Cl", 2},
+        {CalciumChlorideRule, "CaCl2", 1e-6, "Cl", 2},
+        {CalciumChlorideRule, "CaCl2", 1e-5, "Cl", 2},
         {SaltRule, "NaCl", 1e-9, "Na", 1},
     };
     for (const auto& [rule, solid, amount, ion, coefficient] : cases) {
