@@ -57,6 +57,23 @@ TEST_F(UIWidgetBillboardArrangerTest, OnlyTheOverlappingPairMovesUntilItIsApart)
     EXPECT_EQ(first.GetTransform().GetLocalPosition(), firstAt);
 }
 
+// An arranger put away in the middle of a pass, as with the room it serves, must arrange again once it is back.
+TEST_F(UIWidgetBillboardArrangerTest, ArrangesAgainAfterAPassWasCutOff) {
+    GameObject& first = AddBillboard({200, 0});
+    GameObject& second = AddBillboard({230, 10});
+    int arranged = 0;
+    Arranger->WidgetBillboardArranged += {Testing::Owner(), [&] { ++arranged; }};
+    Arranger->AddGameObject(first);
+    Arranger->AddGameObject(second);
+    ASSERT_TRUE(RunUntil([&] { return Arranger->IsArranging(); }, 60));
+    Arranger->GetGameObject().SetActive(false);
+    RunFrames();
+    Arranger->GetGameObject().SetActive(true);
+    EXPECT_FALSE(Arranger->IsArranging());
+    ASSERT_TRUE(RunUntil([&] { return arranged > 0; }, 60));
+    EXPECT_FALSE(Overlap(first, second));
+}
+
 TEST_F(UIWidgetBillboardArrangerTest, ASwapButtonShowsItsPartnerInItsPlace) {
     GameObject& play = AddHitArea(*Root, {0, 0}, 40, 40);
     GameObject& pause = AddHitArea(*Root, {0, 0}, 40, 40);

@@ -165,6 +165,29 @@ TEST_F(FlatContainerViewTest, RepaintsAtMostOnceInATenthOfASecond) {
     EXPECT_LE(pause, 100 + FixedStep * 1000);
 }
 
+// A pass is cut off when its plate is deactivated, as leaving a room that is kept does; the plate must still
+// repaint once it is back, and so must one whose pass was cut off at any of its frames.
+TEST_F(FlatContainerViewTest, RepaintsAgainAfterAPassWasCutOffAtAnyOfItsFrames) {
+    MakePlate();
+    StartBench(R"(<FlatContainer Id="Plate" GameObjectId="Plate" Resolution="512" Density="1800" MaxAmount="24"
+        BackgroundColor="white"/>)");
+    Step();
+    auto& dots = *Find<FlatContainer>("Plate").GetSurfacePoints();
+    for (int framesIntoThePass = 0; framesIntoThePass < 4; ++framesIntoThePass) {
+        dots.OnSurfaceContentsChanged();
+        ASSERT_TRUE(RunUntil([&] { return Painting().IsRedrawing(); }, 1)) << framesIntoThePass;
+        Step(framesIntoThePass);
+        Painting().GetGameObject().SetActive(false);
+        Step();
+        Painting().GetGameObject().SetActive(true);
+        EXPECT_FALSE(Painting().IsRedrawing()) << framesIntoThePass;
+        dots.AddContent(*dots.GetList()[0], "Dye", 6);
+        Repaint();
+    }
+    const auto centre = FlatContainerBinding::MouseToTextureCoordinate(dots.GetList()[0]->Coordinate, 512);
+    EXPECT_NE(PixelAt(centre.X, centre.Y), Kelvo::Color::White);
+}
+
 TEST_F(FlatContainerViewTest, TextureCoordinatesRunFromTheFarCorner) {
     using IntVector2 = FlatContainerBinding::IntVector2;
     const std::pair<Model::Vector2, std::pair<int, int>> cases[] = {

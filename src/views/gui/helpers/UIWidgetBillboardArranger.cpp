@@ -1,5 +1,6 @@
 #include "views/gui/helpers/UIWidgetBillboardArranger.h"
 
+#include "kit/async/BusyMark.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -84,12 +85,13 @@ void UIWidgetBillboardArranger::OnLateUpdate() {
 }
 
 Routine UIWidgetBillboardArranger::Arrange() {
-    _isArranging = true;
-    while (const auto pair = FindOverlapping()) {
-        MoveOverlappingGameObjects(*pair->first, *pair->second);
-        co_yield WaitForEndOfFrame{};
+    {
+        const BusyMark arranging{*this, _isArranging};
+        while (const auto pair = FindOverlapping()) {
+            MoveOverlappingGameObjects(*pair->first, *pair->second);
+            co_yield WaitForEndOfFrame{};
+        }
     }
-    _isArranging = false;
     WidgetBillboardArranged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "kit/async/BusyMark.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Primitives.h"
@@ -641,11 +642,10 @@ Ref<Kelvo::Mesh> ContentBinding::CutAtOnce(const Kelvo::Mesh& mesh, float cutHei
 }
 
 Routine ContentBinding::CutContentMesh(float cutHeight, Kelvo::Quaternion angle, Ref<Kelvo::Mesh> mesh) {
+    const BusyMark cutting{*this, _isCutting};
     for (;;) {
-        _isCutting = true;
         const Ptr<Kelvo::MeshFilter> filter = _meshFilter;
         if (!IsIntact() || !filter) {
-            _isCutting = false;
             co_return;
         }
         if (cutHeight < Kelvo::Mathf::Epsilon) {
@@ -673,7 +673,6 @@ Routine ContentBinding::CutContentMesh(float cutHeight, Kelvo::Quaternion angle,
         // The all-zero rotation of a cut before the first frame turns nothing, as the identity.
         const bool hasTurned = Kelvo::Quaternion::Angle(angle.Normalized(), GetTransform().GetRotation()) > 0.1f;
         if (std::abs(cutHeight - _previousCutHeight) <= HeightTolerance && !hasTurned) {
-            _isCutting = false;
             co_return;
         }
         co_yield NextFrame;

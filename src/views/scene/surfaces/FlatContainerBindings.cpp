@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "kit/async/BusyMark.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -226,7 +227,7 @@ Routine FlatContainerBinding::RedrawTexture() {
         _needRedrawingTexture = true;
         co_return;
     }
-    _isRedrawingTexture = true;
+    const BusyMark redrawing{*this, _isRedrawingTexture};
     _step = IsInTimeLapse() ? HeavyEnumeratorStep : NormalEnumeratorStep;
     do {
         _needRedrawingTexture = false;
@@ -242,7 +243,6 @@ Routine FlatContainerBinding::RedrawTexture() {
         }
         EndPass(start);
     } while (_needRedrawingTexture);
-    _isRedrawingTexture = false;
 }
 
 bool FlatContainerBinding::IsInTimeLapse() const {
