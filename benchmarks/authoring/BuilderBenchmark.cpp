@@ -114,17 +114,17 @@ Bench::Rounds SavesOf(int count) {
     return Bench::RoundsOf([process, &builder] { builder.GetSaveService()->SaveToString(); });
 }
 
-/// One edit as the tool makes it: a call that renames an element, undone by the next one.
-double SecondsOfOneEdit(int count) {
-    BuilderProcess process;
-    process.Load(MakeDocument(count));
-    CommunicationManager& manager = CommunicationManager::GetInstance();
-    const std::string id = manager.GetObjectExposer()->GetObjectExposeId(*process.GetEngine().GetLookup()->Find("E50"));
-    int edit = 0;
-    return Bench::SecondsOf([&] {
-        manager.HandleMessage(Format(R"({{"Type":"execute-method","CallId":"{0}","ClassName":"SetterCommand",)"
-                                     R"("MethodName":"SetValue","MethodArguments":["{1}","Title","Flask {0}"]}})",
-                                     ++edit, id));
+/// One edit as the tool makes it: a call that renames an element, undone by the next one; with the lab it edits.
+Bench::Rounds EditsOf(int count) {
+    const auto process = std::make_shared<BuilderProcess>();
+    process->Load(MakeDocument(count));
+    const std::string id = CommunicationManager::GetInstance().GetObjectExposer()->GetObjectExposeId(
+        *process->GetEngine().GetLookup()->Find("E50"));
+    return Bench::RoundsOf([process, id, edit = 0]() mutable {
+        CommunicationManager::GetInstance().HandleMessage(
+            Format(R"({{"Type":"execute-method","CallId":"{0}","ClassName":"SetterCommand",)"
+                   R"("MethodName":"SetValue","MethodArguments":["{1}","Title","Flask {0}"]}})",
+                   ++edit, id));
     });
 }
 
@@ -141,5 +141,5 @@ RATIO(BuilderSaveGrowth, Bench::LinearLimit) {
 }
 
 RATIO(BuilderEditLargeToSmall, 3) {
-    return SecondsOfOneEdit(10000) / SecondsOfOneEdit(100);
+    return Bench::RatioInTurns([] { return EditsOf(100); }, [] { return EditsOf(10000); });
 }

@@ -98,20 +98,21 @@ private:
 };
 
 /// A deletion and its undo, a step of an action and its undo, as the tool asks for them.
-double SecondsOfStructuralEdits(int count) {
-    EditedLab lab(count);
-    const std::string flask = "\"" + lab.IdOf("E50") + "\"";
-    const std::string action = "\"" + lab.IdOf("A50") + "\"";
-    return Bench::SecondsOf([&] {
-        lab.Call("DeleteCommand", "Delete", flask);
-        lab.Call("UndoRedo", "Undo", "");
-        lab.Call("MoveCommand", "Move", action + R"(,"Down")");
-        lab.Call("UndoRedo", "Undo", "");
+/// With the lab that they edit.
+Bench::Rounds StructuralEditsOf(int count) {
+    const auto lab = std::make_shared<EditedLab>(count);
+    const std::string flask = "\"" + lab->IdOf("E50") + "\"";
+    const std::string action = "\"" + lab->IdOf("A50") + "\"";
+    return Bench::RoundsOf([lab, flask, action] {
+        lab->Call("DeleteCommand", "Delete", flask);
+        lab->Call("UndoRedo", "Undo", "");
+        lab->Call("MoveCommand", "Move", action + R"(,"Down")");
+        lab->Call("UndoRedo", "Undo", "");
     });
 }
 
 } // namespace
 
 RATIO(DeleteAndMoveLargeToSmall, 3) {
-    return SecondsOfStructuralEdits(10000) / SecondsOfStructuralEdits(100);
+    return Bench::RatioInTurns([] { return StructuralEditsOf(100); }, [] { return StructuralEditsOf(10000); });
 }

@@ -84,13 +84,13 @@ RATIO(ContentTranslatedReadLargeToSmall, 2) {
         for (int index = 0; index < 1000; ++index) {
             texts.push_back(Format("Text number {0}  ", index * 7 % count));
         }
-        return Bench::SecondsOf([&] {
+        return Bench::RoundsOf([helper, loader, texts = std::move(texts)] {
             for (const std::string& text : texts) {
                 benchmark::DoNotOptimize(helper->GetLocalizedString(text));
             }
         });
     };
-    return readsIn(SmallSize * 8) / readsIn(SmallSize / 2);
+    return Bench::RatioOfRoundsInTurns(readsIn(SmallSize / 2), readsIn(SmallSize * 8));
 }
 
 /// Gathering the texts that a simulation shows, for the translation service.

@@ -39,18 +39,27 @@ private:
     double _arrived = 0;
 };
 
-double SecondsOfFunctionChain() {
-    std::vector<double> values(ChainLength + 1);
-    std::vector<std::function<void(double)>> links(ChainLength + 1, [](double) {});
-    for (int link = 0; link < ChainLength; ++link) {
-        links[link] = [&, link](double value) {
-            values[link] = value;
-            links[link + 1](value);
-            benchmark::ClobberMemory();
-        };
+/// A chain of functions as long as the chain of bindings, each of which stores the value and calls the next.
+class FunctionChain {
+public:
+    FunctionChain() : _values(ChainLength + 1), _links(ChainLength + 1, [](double) {}) {
+        for (int link = 0; link < ChainLength; ++link) {
+            _links[link] = [this, link](double value) {
+                _values[link] = value;
+                _links[link + 1](value);
+                benchmark::ClobberMemory();
+            };
+        }
     }
-    return Bench::SecondsOf([&] { links[0](values[0] + 1); });
-}
+    FunctionChain(const FunctionChain&) = delete;
+    FunctionChain& operator=(const FunctionChain&) = delete;
+
+    void Push() { _links[0](_values[0] + 1); }
+
+private:
+    std::vector<double> _values;
+    std::vector<std::function<void(double)>> _links;
+};
 
 /// Builds a tree of siblings bound to one source and takes it down again.
 Bench::Rounds TreeRounds(int siblings, bool areScopes) {
@@ -77,7 +86,9 @@ Bench::Rounds TreeRounds(int siblings, bool areScopes) {
 
 RATIO(BindingHopAgainstFunctionCall, 5) {
     BindingChain chain;
-    return Bench::SecondsOf([&] { chain.Push(); }) / SecondsOfFunctionChain();
+    FunctionChain functions;
+    return Bench::RatioOfRoundsInTurns(Bench::RoundsOf([&] { functions.Push(); }),
+                                       Bench::RoundsOf([&] { chain.Push(); }));
 }
 
 RATIO(BindingHopAllocations, 0) {

@@ -107,12 +107,23 @@ double SecondsToLoad(int count, Engine& (Player::*load)(const std::string&)) {
     });
 }
 
-double SecondsOfIdleSteps(int count) {
-    Player player;
-    Engine& engine = player.Start(MakeDocument(ScriptedElement, count));
-    return Bench::SecondsOf([&] {
+/// Loads into a lab of its own, each after the one before is taken down, which is not timed.
+Bench::Rounds LoadRounds(int count, Engine& (Player::*load)(const std::string&)) {
+    const auto player = std::make_shared<Player>();
+    const auto document = std::make_shared<const std::string>(MakeDocument(ScriptedElement, count));
+    return Bench::RoundsOfPrepared([player, document, load]() -> std::function<void()> {
+        player->Stop();
+        return [player, document, load] { ((*player).*load)(*document); };
+    });
+}
+
+/// A thousand idle steps of a lab of its own, which the rounds keep.
+Bench::Rounds IdleStepRounds(int count) {
+    const auto player = std::make_shared<Player>();
+    Engine* engine = &player->Start(MakeDocument(ScriptedElement, count));
+    return Bench::RoundsOf([player, engine] {
         for (int step = 0; step < 1000; ++step) {
-            engine.FixedTick(0.02);
+            engine->FixedTick(0.02);
         }
     });
 }
@@ -133,10 +144,13 @@ RATIO(EngineFirstSceneGrowth, Bench::LinearLimit) {
 }
 
 RATIO(EngineActivationToParsing, 6) {
-    const std::string document = MakeDocument(ScriptedElement, LargeSize);
-    const double parsing = Bench::SecondsOf(
-        [&] { xmlFreeDoc(xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr, 0)); });
-    return SecondsToLoad(LargeSize, &Player::Activate) / parsing;
+    return Bench::RatioInTurns(
+        [] {
+            return Bench::RoundsOf([document = MakeDocument(ScriptedElement, LargeSize)] {
+                xmlFreeDoc(xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr, 0));
+            });
+        },
+        [] { return LoadRounds(LargeSize, &Player::Activate); });
 }
 
 RATIO(EngineKilobytesForEachElement, 16) {
@@ -148,7 +162,7 @@ RATIO(EngineKilobytesForEachElement, 16) {
 }
 
 RATIO(EngineIdleStepLargeToSmall, 2) {
-    return SecondsOfIdleSteps(LargeSize) / SecondsOfIdleSteps(100);
+    return Bench::RatioInTurns([] { return IdleStepRounds(100); }, [] { return IdleStepRounds(LargeSize); });
 }
 
 RATIO(UrlCheckOfOneLineGrowth, Bench::LinearLimit) {

@@ -32,23 +32,25 @@ std::string MakeDocument() {
 }
 
 /// Here and below, freeing the result is not timed.
-double SecondsOfPlainParse(const std::string& text) {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(nullptr, xmlFreeDoc);
-    return Bench::SecondsOfPrepared([&] {
-        document.reset();
-        return [&] { document.reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0)); };
+Bench::Rounds PlainParses(const std::string& text) {
+    const auto document = std::make_shared<std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>>(nullptr, xmlFreeDoc);
+    return Bench::RoundsOfPrepared([document, &text]() -> std::function<void()> {
+        document->reset();
+        return [document, &text] {
+            document->reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0));
+        };
     });
 }
 
 RATIO(TextToModel, 3) {
     const std::string text = MakeDocument();
     const auto serializer = XmlSerializer::For<EngineModel>();
-    const double seconds = Bench::SecondsOfPrepared([&] {
-        FreeUnreferencedObjects();
-        return [&] { serializer.Deserialize(text); };
-    });
+    const double ratio = Bench::RatioOfRoundsInTurns(PlainParses(text), Bench::RoundsOfPrepared([&] {
+                                                         FreeUnreferencedObjects();
+                                                         return [&] { serializer.Deserialize(text); };
+                                                     }));
     FreeUnreferencedObjects();
-    return seconds / SecondsOfPlainParse(text);
+    return ratio;
 }
 
 RATIO(ModelToText, 1.5) {
@@ -56,9 +58,10 @@ RATIO(ModelToText, 1.5) {
     const auto serializer = XmlSerializer::For<EngineModel>();
     const Ref<Object> engine = serializer.Deserialize(text);
     BaseModel::SetIsSaving(true);
-    const double seconds = Bench::SecondsOf([&] { serializer.Serialize(*engine); });
+    const double ratio =
+        Bench::RatioOfRoundsInTurns(PlainParses(text), Bench::RoundsOf([&] { serializer.Serialize(*engine); }));
     BaseModel::SetIsSaving(false);
-    return seconds / SecondsOfPlainParse(text);
+    return ratio;
 }
 
 } // namespace

@@ -19,7 +19,9 @@ double SecondsOfPrepared(const std::function<std::function<void()>()>& prepare);
 /// measure the size of that cache.
 double SecondsFromEmptyCaches(const std::function<void()>& work);
 
-/// How many times the time grows when the size grows fourfold. Linear work stays within LinearLimit.
+/// How many times the time grows when the size grows fourfold. Linear work stays within LinearLimit. The two sizes
+/// are measured in turn, twice each, and the best of each counts, so that a slow stretch of the machine that falls
+/// on one measurement alone does not make the figure.
 double GrowthOf(int size, const std::function<double(int size)>& secondsAt);
 inline constexpr double LinearLimit = 6;
 
@@ -35,6 +37,14 @@ Rounds RoundsOf(std::function<void()> work);
 
 /// The rounds of `SecondsFromEmptyCaches`: each round calls `work` once, after writing over the caches.
 Rounds RoundsFromEmptyCaches(std::function<void()> work);
+
+/// The rounds of `SecondsOfPrepared`: each round makes fresh input with `prepare`, untimed, and times one call.
+Rounds RoundsOfPrepared(std::function<std::function<void()>()> prepare);
+
+/// The best round of `large` over the best of `small`, two kinds of work ready at once in this process and their
+/// rounds taken in turn, so that both meet the same stretches of the machine's speed: measured one after the other,
+/// a stretch in which the processor runs slower for a second or two falls on one of them alone.
+double RatioOfRoundsInTurns(const Rounds& small, const Rounds& large);
 
 /// How many times the time grows when the size grows fourfold, with both sizes ready at once and their rounds taken
 /// in turn, small and large, so that both meet the same stretches of the machine's speed: the best round of the

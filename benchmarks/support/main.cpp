@@ -24,6 +24,8 @@ struct Measurement {
 constexpr int WarmRounds = 5;
 constexpr int ColdRounds = 15;
 constexpr double ShortestRound = 0.02;
+/// Whole measurements of the two sizes of a growth, taken in turn.
+constexpr int GrowthTurns = 2;
 /// At least this much is written to empty the caches, and at least twice what the last level of cache holds.
 constexpr size_t LeastEvictedBytes = size_t{64} << 20;
 constexpr size_t CacheLine = 64;
@@ -211,8 +213,13 @@ double Bench::SecondsFromEmptyCaches(const std::function<void()>& work) {
 }
 
 double Bench::GrowthOf(int size, const std::function<double(int size)>& secondsAt) {
-    const double small = secondsAt(size);
-    return secondsAt(size * 4) / small;
+    double small = std::numeric_limits<double>::infinity();
+    double large = std::numeric_limits<double>::infinity();
+    for (int turn = 0; turn < GrowthTurns; ++turn) {
+        small = std::min(small, secondsAt(size));
+        large = std::min(large, secondsAt(size * 4));
+    }
+    return large / small;
 }
 
 Bench::Rounds Bench::RoundsOf(std::function<void()> work) {
@@ -232,13 +239,11 @@ Bench::Rounds Bench::RoundsFromEmptyCaches(std::function<void()> work) {
             ColdRounds};
 }
 
-double Bench::GrowthInTurns(int size, const std::function<Rounds(int size)>& prepare) {
-    return RatioInTurns([&] { return prepare(size); }, [&] { return prepare(size * 4); });
+Bench::Rounds Bench::RoundsOfPrepared(std::function<std::function<void()>()> prepare) {
+    return {[prepare = std::move(prepare)] { return Time(prepare(), 1); }, WarmRounds};
 }
 
-double Bench::RatioInTurns(const std::function<Rounds()>& smallPrepare, const std::function<Rounds()>& largePrepare) {
-    RoundsInAProcess small(smallPrepare);
-    RoundsInAProcess large(largePrepare);
+double Bench::RatioOfRoundsInTurns(const Rounds& small, const Rounds& large) {
     double smallBest = std::numeric_limits<double>::infinity();
     double largeBest = std::numeric_limits<double>::infinity();
     for (int round = 0; round < std::max(small.Count, large.Count); ++round) {
@@ -246,6 +251,17 @@ double Bench::RatioInTurns(const std::function<Rounds()>& smallPrepare, const st
         largeBest = std::min(largeBest, large.Time());
     }
     return largeBest / smallBest;
+}
+
+double Bench::GrowthInTurns(int size, const std::function<Rounds(int size)>& prepare) {
+    return RatioInTurns([&] { return prepare(size); }, [&] { return prepare(size * 4); });
+}
+
+double Bench::RatioInTurns(const std::function<Rounds()>& smallPrepare, const std::function<Rounds()>& largePrepare) {
+    RoundsInAProcess small(smallPrepare);
+    RoundsInAProcess large(largePrepare);
+    return RatioOfRoundsInTurns({[&] { return small.Time(); }, small.Count},
+                                {[&] { return large.Time(); }, large.Count});
 }
 
 double Bench::AllocationsOf(const std::function<void()>& work) {

@@ -27,7 +27,8 @@ RATIO(EventRaiseAgainstFunctionCall, 3) {
     Event<int> event;
     event += {counter, &Counter::Add};
     std::function<void(int)> function = [target = counter.Get()](int amount) { target->Add(amount); };
-    return Bench::SecondsOf(ThousandCallsOf(event)) / Bench::SecondsOf(ThousandCallsOf(function));
+    return Bench::RatioOfRoundsInTurns(Bench::RoundsOf(ThousandCallsOf(function)),
+                                       Bench::RoundsOf(ThousandCallsOf(event)));
 }
 
 RATIO(EventRaiseAllocations, 0) {

@@ -11,6 +11,7 @@ RATIO(XmlParseOverLibxml2, 1.5) {
     }
     text += "</Scene>";
     const int size = static_cast<int>(text.size());
-    return Bench::SecondsOf([&] { Kit::XmlDocument::Parse(text); }) /
-           Bench::SecondsOf([&] { xmlFreeDoc(xmlReadMemory(text.data(), size, nullptr, nullptr, 0)); });
+    return Bench::RatioOfRoundsInTurns(
+        Bench::RoundsOf([&] { xmlFreeDoc(xmlReadMemory(text.data(), size, nullptr, nullptr, 0)); }),
+        Bench::RoundsOf([&] { Kit::XmlDocument::Parse(text); }));
 }

@@ -8,8 +8,9 @@ using namespace Kelvo;
 
 namespace {
 
-/// Boxes in a square, a metre apart, named by their number.
-double SecondsAmong(int side, const std::function<void(int side)>& work) {
+/// Boxes in a square, a metre apart, named by their number: a scene of the process's own, since each side is made
+/// ready in a process of its own.
+Bench::Rounds RoundsAmong(int side, const std::function<void(int side)>& work) {
     for (int index = 0; index < side * side; ++index) {
         GameObject& object = GameObject::Create("Box" + std::to_string(index));
         object.GetTransform().SetPosition({static_cast<float>(index % side), 0, static_cast<float>(index / side)});
@@ -17,14 +18,11 @@ double SecondsAmong(int side, const std::function<void(int side)>& work) {
     }
     Loop::RunFrame(0.02);
     work(side);
-    const double seconds = Bench::SecondsOf([&] { work(side); });
-    SceneManager::DestroyAll();
-    ResetGlobals();
-    return seconds;
+    return Bench::RoundsOf([work, side] { work(side); });
 }
 
 double CostOfTenThousandOverHundred(const std::function<void(int side)>& work) {
-    return SecondsAmong(100, work) / SecondsAmong(10, work);
+    return Bench::RatioInTurns([&] { return RoundsAmong(10, work); }, [&] { return RoundsAmong(100, work); });
 }
 
 } // namespace

@@ -37,17 +37,18 @@ private:
     int _frame = 0;
 };
 
-double SecondsOfFrame(int widgets, std::size_t changedLabels) {
-    Board board(widgets);
-    return Bench::SecondsOf([&] { board.RunFrameChanging(changedLabels); });
+/// The frames of a board of its own; each board is made ready in a process of its own, as the scene is the process's.
+Bench::Rounds FrameRounds(int widgets, std::size_t changedLabels) {
+    const auto board = std::make_shared<Board>(widgets);
+    return Bench::RoundsOf([board, changedLabels] { board->RunFrameChanging(changedLabels); });
 }
 
 RATIO(IdleFrameOf2000WidgetsAgainst20, 2) {
-    return SecondsOfFrame(2000, 0) / SecondsOfFrame(20, 0);
+    return Bench::RatioInTurns([] { return FrameRounds(20, 0); }, [] { return FrameRounds(2000, 0); });
 }
 
 RATIO(ChangingOneLabelAgainstAThousand, 0.2) {
-    return SecondsOfFrame(2000, 1) / SecondsOfFrame(2000, 1000);
+    return Bench::RatioInTurns([] { return FrameRounds(2000, 1000); }, [] { return FrameRounds(2000, 1); });
 }
 
 } // namespace

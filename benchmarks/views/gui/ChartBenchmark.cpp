@@ -39,21 +39,22 @@ private:
     void TestBody() override {}
 };
 
-double SecondsOfTenPointsAfter(int points) {
-    std::optional<ChartLab> lab;
-    return Bench::SecondsOfPrepared([&]() -> std::function<void()> {
-        lab.reset();
+/// Each round in a fresh lab, which it keeps.
+Bench::Rounds TenPointsAfter(int points) {
+    const auto lab = std::make_shared<std::optional<ChartLab>>();
+    return Bench::RoundsOfPrepared([lab, points]() -> std::function<void()> {
+        lab->reset();
         Testing::EndTest();
         Testing::BeginTest();
-        lab.emplace(points);
-        return [&] { lab->AddPoints(10); };
+        lab->emplace(points);
+        return [lab] { (*lab)->AddPoints(10); };
     });
 }
 
 } // namespace
 
 RATIO(AddingAChartPointAtAThousandPoints, 2) {
-    return SecondsOfTenPointsAfter(1000) / SecondsOfTenPointsAfter(100);
+    return Bench::RatioInTurns([] { return TenPointsAfter(100); }, [] { return TenPointsAfter(1000); });
 }
 
 } // namespace Zemra::Zarar::Views::GUI
