@@ -29,7 +29,27 @@ std::string TextOf(Interfaces::ILoadRequest& request) {
 
 Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml) {
     const XmlDocument document = XmlDocument::Parse(xml);
-    if (document.GetRoot().GetName() == TypeOf<Model::PlayHistoryModel>().GetXmlRootName()) {
+    // The legacy form keeps its steps in replays, the other in one list.
+    const bool isLegacy = document.GetRoot().GetName() == TypeOf<Model::PlayHistoryModel>().GetXmlRootName();
+    std::size_t steps = 0;
+    const auto countStepsIn = [&steps](const XmlElement* list) {
+        for (const XmlElement* step = list ? list->GetFirstElement() : nullptr; step; step = step->GetNextElement()) {
+            ++steps;
+        }
+    };
+    if (!isLegacy) {
+        countStepsIn(document.GetRoot().FindElement("Actions"));
+    } else if (const XmlElement* replays = document.GetRoot().FindElement("Replays")) {
+        for (const XmlElement* replay = replays->GetFirstElement(); replay; replay = replay->GetNextElement()) {
+            countStepsIn(replay);
+        }
+    }
+    if (steps > MostSteps) {
+        throw InvalidOperationException("The play history holds {0} steps, more than the {1} that one may hold: "
+                                        "record a shorter run.",
+                                        steps, MostSteps);
+    }
+    if (isLegacy) {
         return Deserializer<Model::PlayHistoryModel>::GetObjectFromXML(document);
     }
     return Deserializer<Model::ActionBasedPlayHistoryModel>::GetObjectFromXML(document);

@@ -14,6 +14,9 @@ namespace Zemra::Zarar::Core::PlayHistory {
 /// from beside the engine document. It may be plain XML or lie in an archive.
 class PlayHistoryLoader : public Object {
 public:
+    /// A history of more steps is refused before any of them is read: each step becomes objects to replay.
+    static constexpr std::size_t MostSteps = 100'000;
+
     /// The root element tells which of the two forms a history has.
     static Ref<Model::IPlayHistoryModel> Read(std::string_view xml);
     static bool IsLegacy(const Model::IPlayHistoryModel& history);

@@ -461,6 +461,15 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
          },
          "Engine_ABC_Title.xml: The document is 67108904 bytes long, more than the 67108864 that a document may hold.",
          {"more than the 67108864 that a document may hold"}},
+        {"a document of more elements than its limit",
+         [](ProgramTest& test) {
+             test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="85"><Scenes><Scene Id="Lab"><Elements>)" +
+                                                    Text::Repeat("<Element/>", 250'000) +
+                                                    "</Elements></Scene></Scenes></Engine>");
+         },
+         "Engine_ABC_Title.xml: The document holds more than the 250000 elements that a document may hold: split it "
+         "into documents of their own.",
+         {"more than the 250000 elements that a document may hold"}},
         {"a setting beyond its limit",
          [](ProgramTest& test) {
              test.Write("Settings.xml", R"(<Settings EngineXML="Engine_ABC_Title.xml" Language=")" +

@@ -49,6 +49,43 @@ TEST(TranslationFilesTest, SplitsLinesAtTheMiddleDelimiter) {
     EXPECT_TRUE(log.Contains("does not match our pattern"));
 }
 
+/// Reading a file costs several times its bytes: one beyond either limit, whatever its lines hold, is refused with
+/// its name and the limit before anything of it is stored, and one at both limits is read.
+TEST(TranslationFilesTest, RefusesFilesBeyondTheirLimitsBeforeReadingThem) {
+    const std::size_t mostLines = LegacyLocalizationLoader::MostLines;
+    const std::size_t mostBytes = LegacyLocalizationLoader::MostBytes;
+    const auto lines = [](std::size_t count, std::string_view line) {
+        std::string text;
+        for (std::size_t made = 0; made < count; ++made) {
+            text.append(made ? "\n" : "").append(line);
+        }
+        return text;
+    };
+    const std::string longLine = "First=" + std::string(mostBytes - 12, 'x');
+    const struct {
+        std::string Content;
+        std::size_t Limit;
+    } refused[] = {
+        {"First=Erste\n" + lines(mostLines, "a=b"), mostLines},     {"First=Erste\n" + lines(mostLines, ""), mostLines},
+        {"First=Erste\r\n" + lines(mostLines, "\r"), mostLines},    {longLine + "x\nab=cd", mostBytes},
+        {"First=Erste\n" + std::string(mostBytes, '='), mostBytes},
+    };
+    for (const auto& [content, limit] : refused) {
+        const auto helper = Make<LocalizationHelper>("de_DE", false);
+        const LoaderIn loader("de_DE", helper);
+        const std::string failure = FailureOf([&] { loader->ParseLocalizationFile(content, "Engine_X_de_DE.txt"); });
+        EXPECT_THAT(failure, HasSubstr("Engine_X_de_DE.txt"));
+        EXPECT_THAT(failure, HasSubstr(std::to_string(limit)));
+        EXPECT_EQ(helper->GetLocalizedString("First"), "First");
+    }
+    const auto helper = Make<LocalizationHelper>("de_DE", false);
+    const LoaderIn loader("de_DE", helper);
+    loader->ParseLocalizationFile("First=Erste\n" + lines(mostLines - 1, "a=b"), "Engine_X_de_DE.txt");
+    EXPECT_EQ(helper->GetLocalizedString("First"), "Erste");
+    loader->ParseLocalizationFile(longLine.substr(0, mostBytes - 6) + "\nab=cd", "Engine_X_de_DE.txt");
+    EXPECT_EQ(helper->GetLocalizedString("ab"), "cd");
+}
+
 TEST(TranslationFilesTest, SimulationFilesWinAndKeepTheirFirstTranslation) {
     const auto helper = Make<LocalizationHelper>("de_DE", false);
     const LoaderIn loader("de_DE", helper);

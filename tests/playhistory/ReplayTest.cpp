@@ -372,5 +372,32 @@ TEST_F(ReplayTest, AStreakWithBrokenSamplesIsRefused) {
     }
 }
 
+/// Each step of a history becomes objects to replay: one beyond the limit, in either form and however short each
+/// step is written, is refused with the limit before any of them is read, and the limit itself is read.
+TEST(PlayHistoryLoaderTest, RefusesHistoriesOfMoreStepsThanItsLimit) {
+    const auto actionBased = [](std::size_t steps, std::string_view step) {
+        return Format(R"(<{0} RandomSeed="1"><Actions>{1}</Actions></{0}>)",
+                      TypeOf<Model::ActionBasedPlayHistoryModel>().GetXmlRootName(),
+                      Text::Repeat(step, static_cast<int>(steps)));
+    };
+    const auto legacy = [](std::size_t steps, std::string_view step) {
+        return Legacy(Text::Repeat(step, static_cast<int>(steps)));
+    };
+    const struct {
+        std::function<std::string(std::size_t, std::string_view)> History;
+        std::string Step;
+    } forms[] = {
+        {actionBased, "<UserActionEnd/>"},
+        {actionBased, R"(<AutoActionEnd Iteration="7" Time="1.5" HashedPath="a"/>)"},
+        {legacy, ClickOn("Bell")},
+    };
+    for (const auto& [history, step] : forms) {
+        const std::string failure =
+            FailureOf([&] { PlayHistoryLoader::Read(history(PlayHistoryLoader::MostSteps + 1, step)); });
+        EXPECT_THAT(failure, HasSubstr(std::to_string(PlayHistoryLoader::MostSteps))) << step;
+        EXPECT_NO_THROW(PlayHistoryLoader::Read(history(PlayHistoryLoader::MostSteps, step))) << step;
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::Core::PlayHistory

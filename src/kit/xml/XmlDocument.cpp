@@ -201,6 +201,12 @@ private:
         if (++_depth > XmlDocument::MaxDepth) {
             throw XmlException("Elements are nested too deeply.", Line());
         }
+        if (++_elementCount > XmlDocument::MaxElements) {
+            throw XmlSizeException(Format("The document holds more than the {0} elements that a document may hold: "
+                                          "split it into documents of their own.",
+                                          XmlDocument::MaxElements),
+                                   Line());
+        }
         std::vector<XmlAttribute> attributes;
         attributes.reserve(static_cast<size_t>(namespaceCount + attributeCount));
         for (int i = 0; i < namespaceCount; ++i, namespaces += 2) {
@@ -320,6 +326,7 @@ private:
     XmlElementPtr _root;
     XmlElement* _current = nullptr;
     int _depth = 0;
+    std::size_t _elementCount = 0;
     std::vector<XmlNodePtr> _prolog;
     std::vector<XmlNodePtr> _epilog;
     std::exception_ptr _failure;

@@ -13,6 +13,9 @@ public:
     /// while they are: beyond these a document costs gigabytes and minutes.
     static constexpr std::size_t MaxDocumentSize = std::size_t{64} << 20;
     static constexpr std::size_t MaxValueSize = std::size_t{4} << 20;
+    /// More elements are refused while they are read. Each element of a lab becomes objects that take a thousand
+    /// times its bytes or more, so this bounds the memory of whatever a document makes, not only of its text.
+    static constexpr std::size_t MaxElements = 250'000;
     static constexpr std::string_view Utf8Declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
 
     /// What becomes of a text inside the root that holds nothing but blanks, tabs and line ends.

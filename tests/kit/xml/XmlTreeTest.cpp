@@ -81,6 +81,40 @@ TEST(XmlTree, RefusesTextsBeyondTheirLimits) {
               XmlDocument::MaxValueSize);
 }
 
+/// What a document makes grows with its elements, however short each is written: one element beyond the limit is
+/// refused in every spelling and shape, while it is read, and the limit itself is held.
+TEST(XmlTree, RefusesElementsBeyondTheirLimit) {
+    const auto document = [](std::size_t count, std::string_view element, std::size_t perGroup) {
+        std::string text = "<r>";
+        for (std::size_t made = 1; made < count;) {
+            text += "<g>";
+            ++made;
+            for (std::size_t inGroup = 0; inGroup < perGroup && made < count; ++inGroup, ++made) {
+                text += element;
+            }
+            text += "</g>";
+        }
+        return text + "</r>";
+    };
+    const struct {
+        std::string_view Element;
+        std::size_t PerGroup;
+    } shapes[] = {
+        {"<a/>", 1'000'000},     {"<a></a>", 1'000'000},        {"<p:a xmlns:p='u'/>", 1'000'000},
+        {"<a b='1' c='2'/>", 7}, {"<a><!-- <b/> --></a>", 100}, {"<a>t</a>", 1},
+    };
+    for (const auto& [element, perGroup] : shapes) {
+        try {
+            XmlDocument::Parse(document(XmlDocument::MaxElements + 1, element, perGroup));
+            ADD_FAILURE() << "accepted one element more than the limit, as " << element;
+        } catch (const XmlSizeException& failure) {
+            EXPECT_NE(std::string(failure.what()).find(std::to_string(XmlDocument::MaxElements)), std::string::npos)
+                << failure.what();
+        }
+        EXPECT_NO_THROW(XmlDocument::Parse(document(XmlDocument::MaxElements, element, perGroup))) << element;
+    }
+}
+
 /// What a tree read with white space kept shows once every text of white space alone is taken out of it.
 void RemoveWhiteSpaceTexts(XmlElement& element) {
     for (XmlNode* node = element.GetFirstNode(); node;) {

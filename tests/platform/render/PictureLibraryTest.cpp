@@ -1,6 +1,8 @@
 #include "platform/render/textures/Image.h"
 #include "platform/window/WindowLibrary.h"
 
+#include <zlib.h>
+
 #include <thread>
 
 using namespace Kelvo;
@@ -39,6 +41,73 @@ TEST(PictureLibrary, PicturesDecodeOnManyThreadsAtOnceWhileTheLibrariesStillLoad
         EXPECT_THAT(decoded[index]->Pixels, testing::ElementsAre(Color32{0, 0, 255, 255}, Color32{255, 255, 255, 128},
                                                                  Color32{255, 0, 0, 255}, Color32{0, 255, 0, 255}));
     }
+}
+
+/// A PNG file of that header whose pixels are `pixels` deflated at `level`, split into IDAT chunks of `chunk` bytes.
+std::string Png(std::uint32_t width, std::uint32_t height, std::uint8_t colorType, std::uint8_t interlace,
+                const std::string& pixels, int level, std::size_t chunk = 1 << 20) {
+    const auto bigEndian = [](std::uint32_t value) {
+        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    std::string file = "\x89PNG\r\n\x1a\n";
+    const auto addChunk = [&](std::string_view type, std::string_view data) {
+        const std::string typed = std::string(type) + std::string(data);
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+        file += bigEndian(static_cast<std::uint32_t>(data.size())) + typed + bigEndian(crc);
+    };
+    addChunk("IHDR", bigEndian(width) + bigEndian(height) + std::string{8, static_cast<char>(colorType), 0, 0} +
+                         std::string(1, static_cast<char>(interlace)));
+    std::string deflated(compressBound(pixels.size()), '\0');
+    uLongf size = deflated.size();
+    compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(pixels.data()),
+              pixels.size(), level);
+    deflated.resize(size);
+    for (std::size_t at = 0; at < deflated.size(); at += chunk) {
+        addChunk("IDAT", std::string_view(deflated).substr(at, chunk));
+    }
+    addChunk("IEND", "");
+    return file;
+}
+
+/// What a decoder makes of a picture grows with its area and with the bytes that it inflates, not with its file:
+/// a picture of more pixels than the limit, each side within its own, and a PNG whose compressed data inflate to far
+/// more than its pixels are refused before a decoder begins, in every shape; pictures at the limits are read.
+TEST(PictureLibrary, PicturesThatWouldCostMoreThanTheirPixelsAreRefusedBeforeTheyAreDecoded) {
+    const std::string bomb(std::size_t{64} << 20, '\0');
+    const struct {
+        const char* Shape;
+        std::string File;
+        const char* Refusal;
+    } refused[] = {
+        {"one pixel more than the area", Png(4097, 4096, 6, 0, "", 9), "16777216 pixels"},
+        {"a long strip", Png(16384, 1025, 6, 0, "", 9), "16777216 pixels"},
+        {"the largest square", Png(16384, 16384, 2, 0, "", 9), "16777216 pixels"},
+        {"a small picture of inflated zeros", Png(64, 64, 6, 0, bomb, 9), "compressed pixels"},
+        {"in many chunks", Png(64, 64, 6, 0, bomb, 9, 1000), "compressed pixels"},
+        {"of grey pixels", Png(64, 64, 0, 0, bomb, 9), "compressed pixels"},
+        {"interlaced", Png(64, 64, 6, 1, bomb, 9), "compressed pixels"},
+    };
+    for (const auto& [shape, file, refusal] : refused) {
+        try {
+            Image::Decode(file);
+            ADD_FAILURE() << "decoded " << shape;
+        } catch (const Kit::FormatException& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr(refusal)) << shape;
+        }
+    }
+    // Stored without compression, the data are a little longer than the pixels.
+    std::string rows;
+    for (int y = 0; y < 64; y++) {
+        rows += '\0' + std::string(64 * 4, static_cast<char>(y));
+    }
+    const std::optional<Image> stored = Image::Decode(Png(64, 64, 6, 0, rows, 0));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->At(5, 0), (Color32{63, 63, 63, 63}));
+    const std::optional<Image> largest = Image::Decode(Image(4096, 4096, {1, 2, 3, 4}).EncodePng());
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->At(4095, 4095), (Color32{1, 2, 3, 4}));
 }
 
 } // namespace

@@ -163,6 +163,18 @@ void LegacyLocalizationLoader::ParseLocalizationFile(std::string_view content, s
     if (!_targetLocalizationHelper) {
         throw InvalidOperationException("TargetLocalizationHelper must be set when use ParseLocalizationFile!");
     }
+    if (content.size() > MostBytes) {
+        throw PlatformException("The translation file {0} is {1} bytes long, more than the {2} that one may hold: "
+                                "split it into the common file of the language and that of the simulation, or "
+                                "leave out what the simulation never shows.",
+                                fileName, content.size(), MostBytes);
+    }
+    if (const auto lines = static_cast<std::size_t>(std::ranges::count(content, '\n')) + 1; lines > MostLines) {
+        throw PlatformException("The translation file {0} has {1} lines, more than the {2} that one may hold: split "
+                                "it into the common file of the language and that of the simulation, or leave out "
+                                "what the simulation never shows.",
+                                fileName, lines, MostLines);
+    }
     std::vector<std::string> problems;
     for (const std::string& text :
          Text::Split(Text::Replace(Strings::UnescapeXMLCharacters(content), "\r\n", "\n"), '\n')) {

@@ -28,6 +28,11 @@ public:
 
     /// The common file of the language, then the simulation's. One that is missing is only a warning.
     Routine LoadLanguage(std::string engineName, std::string languageCode);
+    /// A larger file, or one of more lines, is refused before any of it is read: reading it costs several times
+    /// its bytes, and no lab has that much to say.
+    static constexpr std::size_t MostBytes = std::size_t{16} << 20;
+    static constexpr std::size_t MostLines = 200'000;
+
     /// Stores every sound line, and then fails if some translation was empty.
     void ParseLocalizationFile(std::string_view content, std::string_view fileName);
 

@@ -90,6 +90,36 @@ std::optional<Image::Size> ReadJpegSize(ByteView file) {
     return std::nullopt;
 }
 
+/// The bytes that the pixels of a PNG take once inflated: a filter byte and the samples of each row, and as much
+/// again for the rows of the passes of an interlaced one. None where the header is not one that a decoder reads.
+std::optional<std::uint64_t> PngPixelBytes(ByteView file, Image::Size size) {
+    if (file.size() < 29) {
+        return std::nullopt;
+    }
+    const auto depth = static_cast<std::uint8_t>(file[24]);
+    const std::uint8_t channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const auto colorType = static_cast<std::uint8_t>(file[25]);
+    if (colorType >= std::size(channels) || channels[colorType] == 0 || depth == 0 || depth > 16) {
+        return std::nullopt;
+    }
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(size.Width) * depth * channels[colorType] + 7) / 8 + 1;
+    const std::uint64_t bytes = rowBytes * static_cast<std::uint64_t>(size.Height);
+    return file[28] != 0 ? 2 * bytes + 8 * static_cast<std::uint64_t>(size.Height) : bytes;
+}
+
+/// The compressed pixels of a PNG: its IDAT chunks together, as far as the file holds them.
+std::uint64_t PngCompressedBytes(ByteView file) {
+    std::uint64_t bytes = 0;
+    for (std::size_t at = 8; at + 8 <= file.size();) {
+        const std::uint64_t length = BigEndianAt(file, at, 4);
+        if (file.substr(at + 4, 4) == "IDAT") {
+            bytes += length;
+        }
+        at += 12 + length;
+    }
+    return bytes;
+}
+
 /// The old core header holds 16-bit sizes, every later one 32-bit; a negative height runs from the top.
 std::optional<Image::Size> ReadBmpSize(ByteView file) {
     if (file.size() < 26 || !file.starts_with("BM")) {
@@ -124,6 +154,23 @@ std::optional<Image> Image::Decode(ByteView file) {
     if (claimed->Width > MaxSize || claimed->Height > MaxSize) {
         throw FormatException("A picture of {0} by {1} pixels is larger than the {2} by {2} that can be shown.",
                               claimed->Width, claimed->Height, MaxSize);
+    }
+    if (claimed->Width * claimed->Height > MaxArea) {
+        throw FormatException("A picture of {0} by {1} pixels has more than the {2} pixels that can be shown: make it "
+                              "smaller, or split it into pictures of their own.",
+                              claimed->Width, claimed->Height, MaxArea);
+    }
+    if (ReadPngSize(file)) {
+        // Deflate never grows its input by more than five bytes a block of 16 KB, nor by more than an eighth in
+        // its fixed codes: more compressed bytes than that hold something beyond the pixels, which the decoder
+        // would inflate all the same.
+        const std::optional<std::uint64_t> pixels = PngPixelBytes(file, *claimed);
+        if (const std::uint64_t compressed = PngCompressedBytes(file);
+            pixels && compressed > *pixels + *pixels / 8 + 1024) {
+            throw FormatException("A picture of {0} by {1} pixels holds {2} bytes of compressed pixels, more than "
+                                  "its pixels can take: save it again.",
+                                  claimed->Width, claimed->Height, compressed);
+        }
     }
     const WindowLibrary& library = WindowLibrary::Loaded();
     const Stream stream(library.SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), library.SDL_RWclose);

@@ -12,6 +12,8 @@ namespace Kelvo {
 /// Pixels in memory, row by row from the bottom. Plain data, so that any thread may decode or encode one.
 struct Image {
     static constexpr int MaxSize = 16384;
+    /// Decoding costs some bytes a pixel twice over, so a picture's area has a limit of its own: 64 MB of pixels.
+    static constexpr std::int64_t MaxArea = std::int64_t{4096} * 4096;
 
     Image() = default;
     Image(int width, int height, Color32 fill = {0, 0, 0, 0});
@@ -22,7 +24,8 @@ struct Image {
     };
 
     /// Reads a PNG, JPEG or BMP file; none for anything else. Throws for a picture wider or taller than `MaxSize`,
-    /// which its header tells before any decoder allocates for it.
+    /// or of more pixels than `MaxArea`, which its header tells before any decoder allocates for it, and for a PNG
+    /// whose compressed pixels are more than its pixels could ever take, which would be inflated whole.
     static std::optional<Image> Decode(ByteView file);
     /// The size that the header of a PNG, JPEG or BMP file claims; none where it tells none.
     static std::optional<Size> ReadSize(ByteView file);
