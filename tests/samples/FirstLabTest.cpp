@@ -333,6 +333,10 @@ TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     RunSeconds(0.2);
     ClickWidget(next);
     ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5)) << OpenTask();
+    // The end shows on the raised tablet, which the learner may put away to look at the bench again.
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(1);
+    ClickWidget(ObjectOf("PutAwayButton"));
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
     RunSeconds(1);
 
@@ -359,6 +363,63 @@ TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     ExpectInFront(CornersOfTheScreen(), "the raised tablet");
     ClickWidget(ObjectOf("PutAwayButton"));
     EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+}
+
+/// The labels on the tablet's screen that are drawn and say something.
+std::vector<std::string> TextsOnTheTablet() {
+    std::vector<std::string> texts;
+    const auto& tablet =
+        CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find("Tablet"));
+    const Ptr<Kelvo::GameObject> object = Cast<Views::ViewableView>(tablet.GetView())->GetGameObject();
+    for (const Ptr<Kelvo::UILabel>& label : object->GetComponentsInChildren<Kelvo::UILabel>()) {
+        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+        if (label->IsEnabled() && !label->GetText().empty() && panel && panel->GetFinalAlpha() > 0.9f) {
+            texts.push_back(label->GetText());
+        }
+    }
+    return texts;
+}
+
+/// The lab, played by the mouse, has an end that the learner sees and can leave by: the raised tablet says that the
+/// lab is done and offers to leave it, which ends a run that the command line started. On the way the tablet's
+/// screen is never blank: it says what to do.
+TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    const auto says = [](const std::string& text) { return testing::Contains(HasSubstr(text)); };
+    EXPECT_THAT(TextsOnTheTablet(), says("Click the bench to walk to it.")) << "the tablet is blank at the start";
+    // Raised by a click on what shows of it, it says so in full.
+    const std::vector<Vector2> corner = ExpectInFront(CornersOfTheScreen(), "the lowered tablet", true);
+    ASSERT_FALSE(corner.empty());
+    ClickAt(corner[corner.size() / 2]);
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
+    Picture("start");
+    ClickWidget(ObjectOf("PutAwayButton"));
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    RunSeconds(1);
+    ClickWidget(ButtonSaying("100 mL"));
+    ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
+    RunSeconds(0.2);
+    ClickWidget(ObjectOf("NextButton"));
+
+    ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5)) << OpenTask();
+    RunSeconds(1.5);
+    EXPECT_TRUE(LeftHand().IsKivtabEnlarged()) << "the end is not shown on the raised tablet";
+    EXPECT_THAT(TextsOnTheTablet(), says("You have finished the lab. Well done!"));
+    const Kelvo::GameObject& leave = ObjectOf("LeaveButton");
+    EXPECT_THAT(TextsOnTheTablet(), says("Leave the lab"));
+    ExpectInFront(CornersOf(leave), "Leave the lab");
+    Picture("end");
+    ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
+    ClickWidget(leave);
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
 /// The labels beside things in the room drawn just now, at least as opaque as given.
