@@ -138,6 +138,7 @@ GltfFile::GltfFile(ByteView content, const FileReader& readFile)
     CheckGltfSchema(_json);
     Parse(content, readFile);
     LinkNodes();
+    CheckScene();
 }
 
 void GltfFile::Parse(ByteView content, const FileReader& readFile) {
@@ -180,6 +181,23 @@ void GltfFile::LinkNodes() {
         for (int above = _parents[node]; above >= 0; above = _parents[above]) {
             if (++depth > MaxNodeDepth) {
                 throw FormatException("Node {0} contains itself or is nested too deeply.", node);
+            }
+        }
+    }
+}
+
+/// A file that names a scene which it lacks would otherwise show nothing, without a word of why.
+void GltfFile::CheckScene() const {
+    const auto scenes = std::ssize(_model.scenes);
+    if (_model.defaultScene >= scenes) {
+        throw FormatException("\"scene\" names the scene {0}, but the file has {1} scenes.", _model.defaultScene,
+                              scenes);
+    }
+    for (int scene = 0; scene < scenes; scene++) {
+        for (const int node : _model.scenes[scene].nodes) {
+            if (node < 0 || node >= std::ssize(_model.nodes)) {
+                throw FormatException("Scene {0} names the node {1}, but the file has {2} nodes.", scene, node,
+                                      _model.nodes.size());
             }
         }
     }

@@ -72,6 +72,7 @@ private:
 
     void Parse(Kit::ByteView content, const FileReader& readFile);
     void LinkNodes();
+    void CheckScene() const;
     const tinygltf::Accessor& CheckAccessor(int accessor, int width) const;
     /// How many numbers the accessor's elements hold; throws where they do not lie in the file.
     size_t CountComponents(const tinygltf::Accessor& source, int width) const;
