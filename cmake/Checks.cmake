@@ -93,6 +93,10 @@ function(quintor_check_programs kind)
         if(folder MATCHES "^(app|samples|launcher|accessibility|authoring|playhistory)" AND TARGET quintor)
             add_dependencies(${program} quintor samples)
         endif()
+        # A check of a tool runs the tool.
+        if(folder MATCHES "^tools/([^/]+)")
+            add_dependencies(${program} quintor-${CMAKE_MATCH_1})
+        endif()
 
         string(REGEX MATCH "^[^/]+" module ${folder})
         foreach(group ${kind}s ${kind}s-${module} ${kind}s-${name})

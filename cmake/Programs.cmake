@@ -9,13 +9,13 @@ if(player_main)
     target_link_libraries(quintor PRIVATE layer-app)
 endif()
 
-# Each folder of src/tools is a program. The packer needs only the platform, so that content can
-# be packed while the rest is still compiling.
+# Each folder of src/tools is a program. The packer knows every component of the player, so that it refuses what
+# the player would refuse.
 file(GLOB tool_mains CONFIGURE_DEPENDS src/tools/*/main.cpp)
 foreach(main IN LISTS tool_mains)
     cmake_path(GET main PARENT_PATH folder)
     cmake_path(GET folder FILENAME tool)
     quintor_sources(sources ${folder})
     quintor_program(quintor-${tool} ${sources})
-    target_link_libraries(quintor-${tool} PRIVATE $<IF:$<STREQUAL:${tool},pack>,layer-platform,layer-app>)
+    target_link_libraries(quintor-${tool} PRIVATE layer-app)
 endforeach()

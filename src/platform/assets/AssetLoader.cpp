@@ -122,6 +122,18 @@ void AssetLoader::BuildScene(const std::string& path, Scene& scene) {
     }
 }
 
+std::vector<Ref<GameObject>> AssetLoader::BuildSceneObjects(const std::string& path) {
+    try {
+        std::vector<Ref<GameObject>> roots = Make<GltfImport>(*this, path)->BuildSceneObjects();
+        for (const Ref<GameObject>& root : roots) {
+            Track(*root);
+        }
+        return roots;
+    } catch (const std::exception& failure) {
+        FailToLoad(path, failure);
+    }
+}
+
 void AssetLoader::DestroyLoadedObjects() {
     for (const Weak<Entity>& entity : std::exchange(_loadedObjects, {})) {
         if (entity) {

@@ -7,6 +7,7 @@
 namespace Kelvo {
 
 class FilePreparation;
+class GameObject;
 class GltfFile;
 class GltfImport;
 class Scene;
@@ -35,13 +36,18 @@ public:
     Object& Follow(std::string_view reference, std::string_view fromFile, const Type& type);
 
     void BuildScene(const std::string& path, Scene& scene);
+    /// The roots of a scene, built as `BuildScene` builds them but adopted by no scene, so that nothing of them comes
+    /// to life. They are destroyed with the bundle's loaded objects.
+    std::vector<Ref<GameObject>> BuildSceneObjects(const std::string& path);
 
     /// Notes something that was made from this bundle's files.
     void Track(Entity& entity) { _loadedObjects.emplace_back(entity); }
     void DestroyLoadedObjects();
 
-private:
+    /// Imports the whole file once, and gives what it became.
     Object& LoadFile(const std::string& path);
+
+private:
     Object& Import(const std::string& path);
     Ref<Object> ImportPlainFile(const std::string& path);
     Ptr<Object> LoadPart(const std::string& path, std::string_view part, const Type& type);

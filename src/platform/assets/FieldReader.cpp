@@ -13,6 +13,10 @@ namespace {
 
 constexpr size_t QuotedLength = 60;
 
+struct UnknownNames {
+    bool AreRefused = false;
+};
+
 [[noreturn]] void Refuse(const Json& json, const Type& type) {
     throw FormatException("{0} is no {1}.", Text::Utf16Truncate(WriteJson(json), QuotedLength), type.GetName());
 }
@@ -44,7 +48,12 @@ Value ReadEnum(const Json& json, const Type& type) {
     const std::optional<int64_t> number =
         type.ParseEnum(json.is_string() ? json.get<std::string>() : WriteJson(json), true);
     if (!number) {
-        Refuse(json, type);
+        std::vector<std::string> names;
+        for (const Enumerator& enumerator : type.GetEnumerators()) {
+            names.push_back(enumerator.Name);
+        }
+        throw FormatException("{0} is no {1}, which is one of {2}.", Text::Utf16Truncate(WriteJson(json), QuotedLength),
+                              type.GetName(), Text::Join(", ", names));
     }
     return Value::FromEnum(type, *number);
 }
@@ -65,6 +74,20 @@ std::optional<Color> ParseHexColor(std::string_view text) {
 }
 
 } // namespace
+
+FieldReader::UnknownNamesRefused::UnknownNamesRefused()
+    : _wasRefused(std::exchange(Global<UnknownNames>().AreRefused, true)) {}
+
+FieldReader::UnknownNamesRefused::~UnknownNamesRefused() {
+    Global<UnknownNames>().AreRefused = _wasRefused;
+}
+
+void FieldReader::NoteUnknownName(const std::string& message) {
+    if (Global<UnknownNames>().AreRefused) {
+        throw FormatException("{0}", message);
+    }
+    Debug::LogWarning(message);
+}
 
 Ptr<const Type> FieldReader::FindClass(std::string_view name, const Type& base) {
     const Ptr<const Type> exact = Type::Find(name);
@@ -132,7 +155,7 @@ Value FieldReader::Fill(Value target, const Json& fields) const {
                 throw FormatException("{0}.{1}: {2}", type.GetName(), name, failure.what());
             }
         } else if (name != "type") {
-            Debug::LogWarning(Format("{0}: {1} has no field \"{2}\".", _place, type.GetName(), name));
+            NoteUnknownName(Format("{0}: {1} has no field \"{2}\".", _place, type.GetName(), name));
         }
     }
     return target;

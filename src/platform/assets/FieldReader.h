@@ -8,8 +8,9 @@ namespace Kelvo {
 class Material;
 
 /// Turns authored JSON into values of the types that `Describe` declares, and fills objects with them.
-/// A wrong value throws `FormatException`; a field that the class lacks is only warned of, so that content made for a
-/// later player still loads.
+/// A wrong value throws `FormatException`; a component or field that the class lacks is only warned of, so that
+/// content made for a later player still loads, unless unknown names are refused, as the packer refuses them in
+/// content made for this one.
 class FieldReader {
 public:
     /// Gives the object of that type which a reference names, or throws.
@@ -20,6 +21,21 @@ public:
 
     /// The registered class with that full or simple name, if it is a `base`.
     static Ptr<const Type> FindClass(std::string_view name, const Type& base);
+
+    /// While it lives, a name that no class here knows throws `FormatException` with the text of the warning.
+    class UnknownNamesRefused {
+    public:
+        UnknownNamesRefused();
+        ~UnknownNamesRefused();
+        UnknownNamesRefused(const UnknownNamesRefused&) = delete;
+        UnknownNamesRefused& operator=(const UnknownNamesRefused&) = delete;
+
+    private:
+        bool _wasRefused;
+    };
+
+    /// Warns of a component or field that the class lacks, or refuses it.
+    static void NoteUnknownName(const std::string& message);
 
     Value Read(const Json& json, const Type& type) const;
 

@@ -1,3 +1,4 @@
+#include "app/Modules.h"
 #include "kit/Exception.h"
 #include "kit/io/File.h"
 #include "platform/assets/AssetBundle.h"
@@ -11,6 +12,11 @@ constexpr std::string_view Usage = R"(Packs folders into asset bundles.
 
   quintor-pack FOLDER FILE.kelvo3d   one folder into one bundle
   quintor-pack SOURCE TARGET         each folder inside SOURCE into TARGET, with Assets.manifest
+
+Each bundle is loaded as the player loads it, every template and scene with all its components, and refused with
+the player's message where the player would refuse it, or where it names a component or field that the player does
+not know. With several folders, all are checked and every refusal named; nothing is written unless all pass.
+Exits 0 when all is packed, 1 when something is refused, 2 for a usage error.
 )";
 
 void Pack(std::string_view source, std::string_view target) {
@@ -18,7 +24,7 @@ void Pack(std::string_view source, std::string_view target) {
         throw IOException("There is no folder \"{0}\".", source);
     }
     if (target.ends_with(Kelvo::AssetBundle::Extension)) {
-        File::WriteAtomically(target, Kelvo::BundlePacker::Pack(source));
+        File::WriteAtomically(target, Kelvo::BundlePacker::PackChecked(source));
     } else {
         Kelvo::BundlePacker::PackAll(source, target);
     }
@@ -33,6 +39,7 @@ int main(int count, char** arguments) {
         return wantsHelp ? 0 : 2;
     }
     try {
+        Zemra::Zarar::Modules::RegisterTypes();
         Pack(arguments[1], arguments[2]);
         return 0;
     } catch (const std::exception& failure) {

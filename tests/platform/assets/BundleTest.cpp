@@ -521,7 +521,10 @@ TEST_F(BundleTest, TheManifestListsHashSizeAndDependencies) {
     BundlePacker::PackAll(PathOf(""), target);
 
     const XmlDocument manifest = XmlDocument::Parse(File::ReadAllText(target + "/Assets.manifest"));
-    const XmlElement& entry = *manifest.GetRoot().FindElement("Assets")->FindElement("Asset");
+    const std::vector<XmlElementPtr> entries = manifest.GetRoot().FindElement("Assets")->GetElements("Asset");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->GetAttribute("Name"), "shared.kelvo3d") << "a dependency comes first";
+    const XmlElement& entry = *entries[1];
     const Bytes bundle = File::ReadAllBytes(target + "/" + entry.GetAttribute("Path"));
     EXPECT_EQ(entry.GetAttribute("Name"), "jar.kelvo3d");
     EXPECT_EQ(entry.GetAttribute("Hash"), Digest::Md5(bundle));

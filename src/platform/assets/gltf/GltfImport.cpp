@@ -125,12 +125,16 @@ void GltfImport::SwitchOffCameras() {
 }
 
 void GltfImport::BuildScene(Scene& scene) {
+    for (const Ref<GameObject>& root : BuildSceneObjects()) {
+        scene.Adopt(*root);
+    }
+}
+
+std::vector<Ref<GameObject>> GltfImport::BuildSceneObjects() {
     CreateObjects();
     Complete();
     ReadSceneSettings();
-    for (const Ref<GameObject>& root : _roots) {
-        scene.Adopt(*root);
-    }
+    return _roots;
 }
 
 Ptr<Object> GltfImport::FindPart(std::string_view name, const Type& type, Ptr<GameObject> near) {
@@ -248,7 +252,8 @@ void GltfImport::AddAuthoredComponents(int node) {
         } else if (type && type->CanCreate() && *type != TypeOf<Transform>()) {
             _authored.push_back({object.AddComponent(*type), fields});
         } else {
-            Debug::LogWarning(Format("{0}: \"{1}\" cannot have a component \"{2}\".", _path, object.GetName(), name));
+            FieldReader::NoteUnknownName(
+                Format("{0}: \"{1}\" cannot have a component \"{2}\".", _path, object.GetName(), name));
         }
     }
 }

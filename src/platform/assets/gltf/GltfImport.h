@@ -23,6 +23,8 @@ public:
     /// The root takes the name of the file. Several roots are put under a new one.
     void BuildTemplate();
     void BuildScene(Scene& scene);
+    /// The scene's roots as templates, which no scene has adopted, so that nothing of them has come to life.
+    std::vector<Ref<GameObject>> BuildSceneObjects();
 
     /// The mesh, material, texture or clip of that name when `type` asks for one; otherwise the object of that name or
     /// path, or its component. Those below `near` are tried first, and an empty name is `near` itself, or the root.
