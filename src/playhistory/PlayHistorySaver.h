@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/properties/DependencyObject.h"
+#include "engine/Forward.h"
 #include "engine/services/IPlayHistoryReplayer.h"
 
 namespace Zemra::Zarar::ViewModels {

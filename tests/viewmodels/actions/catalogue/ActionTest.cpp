@@ -89,6 +89,7 @@ TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
         {"Box", "IsVisible", R"(Value="{Toggle}")", "False"},
         {"Box", "IsVisible", R"(Value="{Toggle}")", "True"},
         {"Box", "Position", R"(Adjustment="1,0")", "3,3"},
+        {"Box", "TintColor", R"(Value="255,128,0")", "255,128,0,255"},
         {"Cup", "MinAmount", R"(Adjustment="+0.2")", "0.3"},
         {"Cup", "MinAmount", R"(Adjustment="-0.25")", "0.05"},
         {"Cup", "MinAmount", R"(Value="{Binding MinAmount, ElementId=Cup} * 4")", "0.2"},

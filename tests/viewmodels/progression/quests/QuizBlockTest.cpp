@@ -3,6 +3,7 @@
 #include "engine/managers/ConversationManager.h"
 #include "support/CatalogueTest.h"
 #include "support/LoopbackServer.h"
+#include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
@@ -64,6 +65,23 @@ TEST_F(QuizBlockTest, RunsTheUnansweredQuizzesAndThenItsActions) {
     EXPECT_EQ(GetTrace(), ";done;next");
     EXPECT_EQ(GetCurrentId(), std::nullopt);
     EXPECT_EQ(GetEngine().GetScoreManager()->GetScoreStatus(), "20 / 30");
+}
+
+// A quiz plays in the dialogue as a conversation does, but it is not one of the plain conversations that the
+// voice-overs read out and the authoring tool lists, nor one that the document's conversations keep.
+TEST_F(QuizBlockTest, AQuizIsFoundAsAConversationButListedAmongNeitherThePlainNorTheDocumentsOnes) {
+    LoadBlock("First", Quiz("Q1"));
+    const auto& manager = *GetEngine().GetConversationManager();
+    ASSERT_TRUE(manager.GetConversation("Q1"));
+    const auto ids = [](const auto& conversations) {
+        std::vector<std::string> found;
+        for (const auto conversation : conversations.ToVector()) {
+            found.push_back(conversation->GetId());
+        }
+        return found;
+    };
+    EXPECT_THAT(ids(*manager.GetConversationsWithoutQuizzes()), testing::Not(testing::Contains("Q1")));
+    EXPECT_THAT(ids(*GetEngine().GetConversations()), testing::Not(testing::Contains("Q1")));
 }
 
 /// What a teacher's analytics hear of a block: which quiz is shown, each answer with the points that it earned and the
