@@ -1,5 +1,7 @@
 #include "settings/SetupModel.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Settings {
 
 using namespace Model::Enums;
@@ -53,14 +55,19 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("InterfaceUrlPrefix", &Self::InterfaceUrlPrefix).OmittedAt("");
     type.Attribute("TemplatesUrlPrefix", &Self::TemplatesUrlPrefix).OmittedAt(DefaultTemplatesUrlPrefix);
     type.Attribute("TemplateLibraryPath", &Self::TemplateLibraryPath).OmittedAt(DefaultTemplateLibraryPath);
-    type.Attribute("EngineXML", &Self::EngineXML);
-    type.Attribute("Language", &Self::Language).OmittedAt(DefaultLanguage);
+    type.Attribute("EngineXML", &Self::EngineXML)
+        .With(Model::DescriptionAttribute{"The file of the engine document, beside the settings."});
+    type.Attribute("Language", &Self::Language)
+        .OmittedAt(DefaultLanguage)
+        .With(Model::DescriptionAttribute{"The language of the texts, such as `en_US` or `de_DE`."});
     type.Attribute("IsAccessibilityMode", &Self::IsAccessibilityMode).OmittedAt(false);
     type.Attribute("IsDebugMode", &Self::IsDebugMode).OmittedAt(false);
     type.Attribute("IsPlayHistoryReplayMode", &Self::IsPlayHistoryReplayMode).OmittedAt(false);
     type.Attribute("PlayHistoryCreator", &Self::PlayHistoryCreator);
     type.Attribute("ReplaySpeed", &Self::ReplaySpeed).OmittedAt(1);
-    type.Attribute("IsReplayCheckingCollider", &Self::IsReplayCheckingCollider).OmittedAt(false);
+    type.Attribute("IsReplayCheckingCollider", &Self::IsReplayCheckingCollider)
+        .OmittedAt(false)
+        .With(Model::DescriptionAttribute{"A replay clicks only what the pointer could reach."});
     type.Attribute("IsBuilderMode", &Self::IsBuilderMode).OmittedAt(false);
     type.Attribute("BuilderWebSocketAddress", &Self::BuilderWebSocketAddress).OmittedAt(DefaultBuilderWebSocketAddress);
     type.Attribute("BuilderWebSocketPort", &Self::BuilderWebSocketPort).OmittedAt(DefaultBuilderWebSocketPort);
@@ -70,7 +77,10 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("IsLocalAssets", &Self::IsLocalAssets).OmittedAt(false);
     type.Attribute("PlayCount", &Self::PlayCount).OmittedAt(1);
     type.Attribute("CameraMode", &Self::CameraMode).OmittedAt(CameraModes::Standard);
-    type.Attribute("NavigationMode", &Self::NavigationMode).OmittedAt(NavigationModes::Pointing);
+    type.Attribute("NavigationMode", &Self::NavigationMode)
+        .OmittedAt(NavigationModes::Pointing)
+        .With(Model::DescriptionAttribute{
+            "`Classic` stands the learner where the room's \"SceneCamera\" is and walks to a bench that is clicked."});
     type.Attribute("Quality", &Self::Quality).OmittedAt(GraphicsLevel::Highest);
     type.Attribute("Error", &Self::Error);
     type.Attribute("SendEvents", &Self::SendEvents);

@@ -1,9 +1,11 @@
 #include "model/actions/FlowActionModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::Actions {
 
 void WaitModel::Describe(TypeBuilder<WaitModel>& type) {
-    type.Attribute("Duration", &WaitModel::Duration).OmittedAt("0");
+    type.Attribute("Duration", &WaitModel::Duration).OmittedAt("0").With(DescriptionAttribute{"Seconds to wait."});
 }
 
 void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& type) {
@@ -12,15 +14,19 @@ void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& t
 
 void SetterModel::Describe(TypeBuilder<SetterModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
-    type.Attribute("Value", &SetterModel::Value);
+    type.Attribute("Value", &SetterModel::Value).With(DescriptionAttribute{"The value to give it, or a binding."});
     type.Attribute("Adjustment", &SetterModel::Adjustment);
     type.Attribute("ExpressionValue", &SetterModel::ExpressionValue);
-    type.Attribute("Target", &SetterModel::Target).OmittedAt("");
+    type.Attribute("Target", &SetterModel::Target)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The property to set, as a binding: `{Binding IsShown, ElementId=Lid}`."});
 }
 
 void SetFieldModel::Describe(TypeBuilder<SetFieldModel>& type) {
-    type.Attribute("FieldId", &SetFieldModel::FieldId);
-    type.Attribute("Value", &SetFieldModel::Value).OmittedAt("");
+    type.Attribute("FieldId", &SetFieldModel::FieldId).With(DescriptionAttribute{"The `Id` of the `Field` to set."});
+    type.Attribute("Value", &SetFieldModel::Value)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The value to give it, or a binding or formula."});
     type.Attribute("Scope", &SetFieldModel::Scope);
 }
 

@@ -29,11 +29,17 @@ void StopAnimationModel::Describe(TypeBuilder<StopAnimationModel>& type) {
 }
 
 void PlaySoundModel::Describe(TypeBuilder<PlaySoundModel>& type) {
-    type.Attribute("SoundId", &PlaySoundModel::SoundId);
-    type.Attribute("Wait", &PlaySoundModel::Wait).OmittedAt(false);
+    type.Attribute("SoundId", &PlaySoundModel::SoundId)
+        .With(DescriptionAttribute{
+            "The sound: the `Id` of an `Audio` of the `AudioCenter`, or the name, in any letter case, of a loaded "
+            "object with an `AudioSource`, such as a child of the template \"SoundEffects\"."});
+    type.Attribute("Wait", &PlaySoundModel::Wait)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The action lasts until the sound has ended."});
     type.Attribute("DontPlayIfThereIsAnotherAudioPlaying", &PlaySoundModel::DontPlayIfThereIsAnotherAudioPlaying)
-        .OmittedAt(false);
-    type.Attribute("Volume", &PlaySoundModel::Volume).OmittedAt(1);
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Plays nothing while another sound of its kind plays at the same element."});
+    type.Attribute("Volume", &PlaySoundModel::Volume).OmittedAt(1).With(DescriptionAttribute{"From 0, silent, to 1."});
 }
 
 ControlMusicModel::ControlMusicModel() {
@@ -48,7 +54,8 @@ void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
 }
 
 void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {
-    type.Attribute("SoundId", &StopSoundModel::SoundId);
+    type.Attribute("SoundId", &StopSoundModel::SoundId)
+        .With(DescriptionAttribute{"The sound to stop, as `PlaySound` names it."});
 }
 
 void ReadOutTextModel::Describe(TypeBuilder<ReadOutTextModel>& type) {

@@ -1,5 +1,6 @@
 #include "model/chemistry/RuleModels.h"
 
+#include "model/Annotations.h"
 #include "model/actions/ActionModel.h"
 
 namespace Zemra::Zarar::Model::Rules {
@@ -17,8 +18,11 @@ void ConditionCollectionModel::Describe(TypeBuilder<ConditionCollectionModel>& t
 }
 
 void ReagentModel::Describe(TypeBuilder<ReagentModel>& type) {
-    type.Attribute("SubstanceType", &ReagentModel::SubstanceType);
-    type.Attribute("Coefficient", &ReagentModel::Coefficient).OmittedAt("1");
+    type.Attribute("SubstanceType", &ReagentModel::SubstanceType)
+        .With(DescriptionAttribute{"The `Id` of a `SubstanceType`."});
+    type.Attribute("Coefficient", &ReagentModel::Coefficient)
+        .OmittedAt("1")
+        .With(DescriptionAttribute{"How many of it take part in the reaction once: a whole number of 1 or more."});
 }
 
 ReagentCollectionModel::ReagentCollectionModel() = default;
@@ -46,8 +50,15 @@ void ReactionRuleModel::Describe(TypeBuilder<ReactionRuleModel>& type) {
     type.List("Conditions", &ReactionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("Type", &ReactionRuleModel::Type).OmittedAt("Forward");
-    type.Attribute("EquilibriumConstant", &ReactionRuleModel::EquilibriumConstant).OmittedAt("0.0");
+    type.Attribute("Type", &ReactionRuleModel::Type)
+        .OmittedAt("Forward")
+        .With(DescriptionAttribute{
+            "`Forward` runs at once until the scarcest reactant is used up; `Equilibrium` stops where the quotient of "
+            "the concentrations equals `EquilibriumConstant`, and runs either way."});
+    type.Attribute("EquilibriumConstant", &ReactionRuleModel::EquilibriumConstant)
+        .OmittedAt("0.0")
+        .With(DescriptionAttribute{
+            "The constant of an `Equilibrium`, over concentrations in mol/L, each to the power of its coefficient."});
     type.Element("Action", &ReactionRuleModel::Action);
 }
 

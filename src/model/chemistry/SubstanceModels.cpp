@@ -1,13 +1,19 @@
 #include "model/chemistry/SubstanceModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::Substances {
 
 void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
     type.Implements<Interfaces::IHaveKey>();
     type.Attribute("Name", &SubstanceTypeModel::Name).OmittedAt("");
     type.Attribute("ColorExpression", &SubstanceTypeModel::ColorExpression).OmittedAt("255,255,255,0");
-    type.Attribute("MolarMassExpression", &SubstanceTypeModel::MolarMassExpression).OmittedAt("0.0180232");
-    type.Attribute("DensityExpression", &SubstanceTypeModel::DensityExpression).OmittedAt("0.997");
+    type.Attribute("MolarMassExpression", &SubstanceTypeModel::MolarMassExpression)
+        .OmittedAt("0.0180232")
+        .With(DescriptionAttribute{"Kilograms per mole: a number or a formula."});
+    type.Attribute("DensityExpression", &SubstanceTypeModel::DensityExpression)
+        .OmittedAt("0.997")
+        .With(DescriptionAttribute{"Kilograms per litre: a number or a formula."});
     type.Attribute("StateOfMatterExpression", &SubstanceTypeModel::StateOfMatterExpression).OmittedAt("Liquid");
     type.Attribute("ColorStrengthExpression", &SubstanceTypeModel::ColorStrengthExpression).OmittedAt("1.0");
     type.Attribute("IsSolventExpression", &SubstanceTypeModel::IsSolventExpression).OmittedAt("False");
@@ -15,8 +21,12 @@ void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
 }
 
 void SubstanceModel::Describe(TypeBuilder<SubstanceModel>& type) {
-    type.Attribute("Type", &SubstanceModel::Type);
-    type.Attribute("Moles", &SubstanceModel::Moles).OmittedAt("0.0");
+    type.Attribute("Type", &SubstanceModel::Type)
+        .With(DescriptionAttribute{
+            "The `Id` of its `SubstanceType`, by which a binding finds it: `Substances.Na.Moles`."});
+    type.Attribute("Moles", &SubstanceModel::Moles)
+        .OmittedAt("0.0")
+        .With(DescriptionAttribute{"How much of it there is, in moles."});
 }
 
 SubstanceCollectionModel::SubstanceCollectionModel() = default;

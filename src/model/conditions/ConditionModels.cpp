@@ -1,5 +1,6 @@
 #include "model/conditions/ConditionModels.h"
 
+#include "model/Annotations.h"
 #include "model/ElementNames.h"
 
 namespace Zemra::Zarar::Model::Conditions {
@@ -17,9 +18,18 @@ ModelLists CompositeConditionModel::GetChildModelCollections() const {
 
 void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
-    type.Attribute("Target", &DataConditionModel::Target).OmittedAt("");
-    type.Attribute("Comparison", &DataConditionModel::Comparison).OmittedAt(Enums::Comparison::Equals);
-    type.Attribute("Value", &DataConditionModel::Value);
+    type.Attribute("Target", &DataConditionModel::Target)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "What is compared: a binding such as `{Binding IsHolding, ElementId=Pipette}`, or `{FieldValue Ph}`."});
+    type.Attribute("Comparison", &DataConditionModel::Comparison)
+        .OmittedAt(Enums::Comparison::Equals)
+        .With(DescriptionAttribute{
+            "How `Target` is compared with `Value`. Numbers are equal when they agree to 8 decimal places; `Between` "
+            "takes `low..high`, both ends left out; the `Contains` kinds are for texts and lists of texts."});
+    type.Attribute("Value", &DataConditionModel::Value)
+        .With(DescriptionAttribute{"What `Target` is compared with: a number, a text, `true` or `false`, `{null}` for "
+                                   "NULL, or a binding. A used-up substance reads NULL, not 0."});
 }
 
 void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {

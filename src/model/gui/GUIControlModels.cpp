@@ -1,12 +1,17 @@
 #include "model/gui/GUIControlModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
-    type.Attribute("Command", &GUIButtonModel::Command);
+    type.Attribute("Command", &GUIButtonModel::Command)
+        .With(DescriptionAttribute{"The name of a command of the button's `DataContext` that a click runs, as in "
+                                   "`Command=\"ExitGameCommand\" DataContext=\"{Binding ElementId=Engine}\"`."});
     type.Attribute("CommandParameter", &GUIButtonModel::CommandParameter);
     type.Attribute("ClickMode", &GUIButtonModel::ClickMode).OmittedAt(ButtonClickMode::Normal);
-    type.Attribute("NavigateTo", &GUIButtonModel::NavigateTo);
+    type.Attribute("NavigateTo", &GUIButtonModel::NavigateTo)
+        .With(DescriptionAttribute{"The `Id` of a `GUIPage` of the same `GUIScreen`, which a click shows: a tab."});
     type.Attribute("Sound", &GUIButtonModel::Sound);
     type.Attribute("TextWidth", &GUIButtonModel::TextWidth).OmittedAt(-1);
     type.Attribute("RapidClickDelay", &GUIButtonModel::RapidClickDelay).OmittedAt(0.1f);

@@ -1,5 +1,6 @@
 #include "model/gui/GUIPanelModels.h"
 
+#include "model/Annotations.h"
 #include "model/ElementNames.h"
 #include "model/gui/GUIPopupModels.h"
 
@@ -23,8 +24,13 @@ ModelLists GUIPanelModel::GetChildModelCollections() const {
 }
 
 void GUIPageModel::Describe(TypeBuilder<GUIPageModel>& type) {
-    type.Attribute("IsDefault", &GUIPageModel::IsDefault).OmittedAt(false);
-    type.Attribute("TrackViewAs", &GUIPageModel::TrackViewAs).OmittedAt(Enums::TrackType::Lab);
+    type.Attribute("IsDefault", &GUIPageModel::IsDefault)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"A default page stays shown, such as the frame with the tabs; any other page hides "
+                                   "the others when it is shown."});
+    type.Attribute("TrackViewAs", &GUIPageModel::TrackViewAs)
+        .OmittedAt(Enums::TrackType::Lab)
+        .With(DescriptionAttribute{"`Theory` counts each showing of the page as a look at the theory."});
 }
 
 GUIScreenModel::GUIScreenModel() = default;

@@ -1,5 +1,6 @@
 #include "model/media/MediaModels.h"
 
+#include "model/Annotations.h"
 #include "model/actions/MediaActionModels.h"
 
 namespace Zemra::Zarar::Model {
@@ -7,7 +8,8 @@ namespace Zemra::Zarar::Model {
 void AssetModel::Describe(TypeBuilder<AssetModel>& type) {
     type.XmlRoot("Asset");
     type.Implements<Interfaces::IHaveKey>();
-    type.Attribute("AssetPath", &AssetModel::AssetPath);
+    type.Attribute("AssetPath", &AssetModel::AssetPath)
+        .With(DescriptionAttribute{"The name of a bundle that the manifest lists, such as `Jug` for `jug.kelvo3d`."});
     type.Field("IsDependency", &AssetModel::IsDependency);
     type.Member("Key", &AssetModel::GetKey);
 }

@@ -1,18 +1,22 @@
 #include "model/progression/ConversationModels.h"
 
+#include "model/Annotations.h"
 #include "model/actions/ActionModel.h"
 #include "model/conditions/TriggerModels.h"
 
 namespace Zemra::Zarar::Model {
 
 void SentenceModel::Describe(TypeBuilder<SentenceModel>& type) {
-    type.Attribute("Sentence", &SentenceModel::Sentence);
+    type.Attribute("Sentence", &SentenceModel::Sentence)
+        .With(DescriptionAttribute{"The text that is shown, or its translation's English."});
 }
 
 void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& type) {
     type.Attribute("NextConvId", &ConversationOptionModel::NextConvId);
     type.Attribute("IsClickable", &ConversationOptionModel::IsClickable).OmittedAt(true);
-    type.Attribute("IsCorrectAnswer", &ConversationOptionModel::IsCorrectAnswer).OmittedAt(false);
+    type.Attribute("IsCorrectAnswer", &ConversationOptionModel::IsCorrectAnswer)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Marks a right answer of a quiz."});
     type.Element("Actions", &ConversationOptionModel::Actions);
 }
 

@@ -34,7 +34,8 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
     type.Attribute("IsSkipping", &TaskModel::IsSkipping).OmittedAt(false);
     type.Attribute("IsFailing", &TaskModel::IsFailing).OmittedAt(false);
     type.Attribute("Instructions", &TaskModel::Instructions)
-        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
+        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
+        .With(DescriptionAttribute{"What the learner is told to do; it shows where a widget binds it."});
     type.Attribute("IsMuted", &TaskModel::IsMuted).OmittedAt(false);
     type.Field("Weight", &TaskModel::GetWeight, &TaskModel::SetWeight);
     type.Attribute("WeightSerialized", &TaskModel::GetWeightSerialized, &TaskModel::SetWeightSerialized)
@@ -69,7 +70,10 @@ MissionModel::MissionModel() = default;
 void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
     type.Implements<Interfaces::ITaskBasedFlowModel>();
     type.List("Tasks", &MissionModel::Tasks).Item<TaskModel>("Task").OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("IsAutoSave", &MissionModel::IsAutoSave).OmittedAt(true);
+    type.Attribute("IsAutoSave", &MissionModel::IsAutoSave)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{
+            "`false` leaves out the save as the mission begins, and on the last mission the save at its end."});
     type.Attribute("MustStartInOrder", &MissionModel::MustStartInOrder).OmittedAt(true);
 }
 

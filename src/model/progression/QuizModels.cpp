@@ -1,5 +1,6 @@
 #include "model/progression/QuizModels.h"
 
+#include "model/Annotations.h"
 #include "model/actions/ActionModel.h"
 #include "model/actions/ActionsModel.h"
 
@@ -7,8 +8,9 @@ namespace Zemra::Zarar::Model {
 
 void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
     type.XmlRoot("Quiz");
-    type.Attribute("CorrectMessage", &QuizModel::CorrectMessage);
-    type.Attribute("WrongMessage", &QuizModel::WrongMessage);
+    type.Attribute("CorrectMessage", &QuizModel::CorrectMessage)
+        .With(DescriptionAttribute{"Said after a right answer."});
+    type.Attribute("WrongMessage", &QuizModel::WrongMessage).With(DescriptionAttribute{"Said after a wrong answer."});
     type.Attribute("ChosenAnswer", &QuizModel::ChosenAnswer);
     type.Attribute("MaxPoint", &QuizModel::MaxPoint).OmittedAt(0);
     type.Attribute("MinPoint", &QuizModel::MinPoint).OmittedAt(0);
@@ -54,7 +56,8 @@ ModelLists QuizBlockCollectionModel::GetChildModelCollections() const {
 }
 
 void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& type) {
-    type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId);
+    type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId)
+        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block."});
     type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal);
     type.Attribute("ExternalQuizBlockPath", &QuizBlockReferenceModel::ExternalQuizBlockPath);
     type.Attribute("IsCompleted", &QuizBlockReferenceModel::IsCompleted).OmittedAt(false);

@@ -2,6 +2,7 @@
 
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "model/Annotations.h"
 #include "model/chemistry/SubstanceModels.h"
 
 namespace Zemra::Zarar::Model {
@@ -60,11 +61,15 @@ void ContainerModel::PostConstructor() {
 void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Element("Mixtures", &ContainerModel::Mixtures).WrittenIf(&ContainerModel::ShouldSerializeMixtures);
     type.Attribute("MaxContentType", &ContainerModel::MaxContentType).OmittedAt(std::numeric_limits<int>::max());
-    type.Attribute("DropAmount", &ContainerModel::DropAmount).OmittedAt(0);
+    type.Attribute("DropAmount", &ContainerModel::DropAmount)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Litres that one click moves; 0 moves all that fits."});
     type.Element("Contents", &ContainerModel::Contents).WrittenIf(&ContainerModel::ShouldSerializeContents);
     type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer).OmittedAt("true");
     type.Attribute("AllowContentPickup", &ContainerModel::AllowContentPickup).OmittedAt("true");
-    type.Attribute("CanTransferContentTo", &ContainerModel::CanTransferContentTo).OmittedAt("{Any}");
+    type.Attribute("CanTransferContentTo", &ContainerModel::CanTransferContentTo)
+        .OmittedAt("{Any}")
+        .With(DescriptionAttribute{"The tags of the containers that it pours into, apart by `;`, or `{Any}`."});
     type.Attribute("PickupRate", &ContainerModel::PickupRate).OmittedAt(1);
     type.Attribute("DropoffRate", &ContainerModel::DropoffRate).OmittedAt("0.1");
     type.Attribute("ContentsTooltip", &ContainerModel::ContentsTooltip).OmittedAt("Contains:");
@@ -75,14 +80,20 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Attribute("MaxAmountSerialized", &ContainerModel::GetMaxAmountSerialized,
                    &ContainerModel::SetMaxAmountSerialized)
         .As("MaxAmount")
-        .OmittedAt("100");
+        .OmittedAt("100")
+        .With(DescriptionAttribute{"Litres that it holds."});
     type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount).OmittedAt(0);
     type.Attribute("AcceptableContents", &ContainerModel::AcceptableContents);
     type.Attribute("MinAmount", &ContainerModel::MinAmount).OmittedAt(0);
-    type.Attribute("MinAmountPortion", &ContainerModel::MinAmountPortion).OmittedAt("0.001");
+    type.Attribute("MinAmountPortion", &ContainerModel::MinAmountPortion)
+        .OmittedAt("0.001")
+        .With(DescriptionAttribute{"The share of `MaxAmount` that stays in it when it pours all: 0.001 keeps 0.5 mL of "
+                                   "0.5 L; 0 pours out every drop."});
     type.Attribute("Impacts", &ContainerModel::Impacts);
     type.Attribute("TooltipFormatter", &ContainerModel::TooltipFormatter);
-    type.Attribute("IsPouringMode", &ContainerModel::IsPouringMode).OmittedAt(false);
+    type.Attribute("IsPouringMode", &ContainerModel::IsPouringMode)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The learner tips it, and it pours as much as is tipped out."});
 }
 
 ChildModels ContainerModel::GetChildModels() const {

@@ -1,6 +1,7 @@
 #include "model/scene/ElementModel.h"
 
 #include "kit/text/Number.h"
+#include "model/Annotations.h"
 #include "model/FieldModels.h"
 #include "model/scene/ContainerModels.h"
 #include "model/scene/FlatContainerModels.h"
@@ -43,7 +44,9 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("GUITooltipId", &ElementModel::GUITooltipId);
     type.Attribute("AllowTrashing", &ElementModel::AllowTrashing).OmittedAt("true");
     type.Attribute("TintColor", &ElementModel::TintColor).OmittedAt(Color::Clear());
-    type.Attribute("SourceId", &ElementModel::SourceId);
+    type.Attribute("SourceId", &ElementModel::SourceId)
+        .With(DescriptionAttribute{"The template that the element copies: a template of a bundle, by the name of its "
+                                   "file in any letter case."});
     type.Attribute("IsPickUpAllowed", &ElementModel::IsPickUpAllowed).OmittedAt("true");
     type.Attribute("IsDropAllowed", &ElementModel::IsDropAllowed).OmittedAt("true");
     type.List("Decals", &ElementModel::Decals).Item<DecalModel>("Decal").OmittedWhen(IsEmptyWhileSaving);

@@ -1,5 +1,6 @@
 #include "model/scene/PlaceholderModels.h"
 
+#include "model/Annotations.h"
 #include "model/conditions/ConditionModels.h"
 
 namespace Zemra::Zarar::Model {
@@ -7,7 +8,9 @@ namespace Zemra::Zarar::Model {
 PlaceholderModel::PlaceholderModel() = default;
 
 void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
-    type.Attribute("AcceptsTags", &PlaceholderModel::AcceptsTags).OmittedAt("");
+    type.Attribute("AcceptsTags", &PlaceholderModel::AcceptsTags)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The tags, apart by `;`, of what may be put here."});
     type.Attribute("PlaceholderBehaviour", &PlaceholderModel::PlaceholderBehaviour).OmittedAt("Normal");
     type.Attribute("IsUsingHologram", &PlaceholderModel::IsUsingHologram).OmittedAt("true");
     type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow);

@@ -1,5 +1,7 @@
 #include "model/scene/SceneModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model {
 
 SceneModel::SceneModel() {
@@ -11,7 +13,8 @@ void SceneModel::PostConstructor() {
 }
 
 void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
-    type.Attribute("AssetPath", &SceneModel::AssetPath);
+    type.Attribute("AssetPath", &SceneModel::AssetPath)
+        .With(DescriptionAttribute{"The bundle of the scene, as the manifest names it."});
     type.Attribute("BuilderFocusedElement", &SceneModel::BuilderFocusedElement);
     type.Attribute("IsStartupScene", &SceneModel::IsStartupScene).OmittedAt("false");
     // A scene starts focusable, so leaving out "false" would make it focusable again on resume.

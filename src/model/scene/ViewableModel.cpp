@@ -1,15 +1,20 @@
 #include "model/scene/ViewableModel.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model {
 
 void ViewableModel::Describe(TypeBuilder<ViewableModel>& type) {
     type.Attribute("WasShown", &ViewableModel::WasShown).OmittedAt(false);
     type.Attribute("IsVisible", &ViewableModel::IsVisible).OmittedAt("true");
-    type.Attribute("Tags", &ViewableModel::Tags).OmittedAt("");
+    type.Attribute("Tags", &ViewableModel::Tags)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Its tags, apart by `;`: what placeholders accept and containers pour into."});
 }
 
 void FocusableModel::Describe(TypeBuilder<FocusableModel>& type) {
-    type.Attribute("GameObjectId", &FocusableModel::GameObjectId);
+    type.Attribute("GameObjectId", &FocusableModel::GameObjectId)
+        .With(DescriptionAttribute{"The object of the scene that stands for it, by name."});
     type.Attribute("Visit", &FocusableModel::Visit).OmittedAt(0);
     type.Attribute("IsFocusable", &FocusableModel::IsFocusable).OmittedAt("false");
     type.Attribute("KeepExamineOnInteraction", &FocusableModel::KeepExamineOnInteraction).OmittedAt(false);
