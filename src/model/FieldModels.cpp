@@ -1,13 +1,20 @@
 #include "model/FieldModels.h"
 
+#include "model/Annotations.h"
 #include "model/actions/ActionModel.h"
 
 namespace Zemra::Zarar::Model {
 
 void FieldModel::Describe(TypeBuilder<FieldModel>& type) {
-    type.Attribute("Translatable", &FieldModel::Translatable).OmittedAt("false");
-    type.Attribute("Value", &FieldModel::Value).OmittedAt("");
-    type.Attribute("Type", &FieldModel::Type);
+    type.Attribute("Translatable", &FieldModel::Translatable)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"A text value is shown in the learner's language."});
+    type.Attribute("Value", &FieldModel::Value)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Its value, or a binding or formula that it follows; `{FieldValue Id}` reads it."});
+    type.Attribute("Type", &FieldModel::Type)
+        .With(DescriptionAttribute{"The kind of its value, such as `double`, `bool` or `string`; a value of another "
+                                   "kind is converted to it."});
     type.Element("ChangedHandler", &FieldModel::ChangedHandler);
 }
 

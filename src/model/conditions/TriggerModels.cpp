@@ -1,5 +1,6 @@
 #include "model/conditions/TriggerModels.h"
 
+#include "model/Annotations.h"
 #include "model/actions/ActionModel.h"
 
 namespace Zemra::Zarar::Model::Triggers {
@@ -15,7 +16,8 @@ ChildModels TriggerModel::GetChildModels() const {
 }
 
 void EventTriggerModel::Describe(TypeBuilder<EventTriggerModel>& type) {
-    type.Attribute("Event", &EventTriggerModel::Event);
+    type.Attribute("Event", &EventTriggerModel::Event)
+        .With(DescriptionAttribute{"The event of its element that runs the trigger's actions."});
 }
 
 void NotificationTriggerModel::Describe(TypeBuilder<NotificationTriggerModel>& type) {

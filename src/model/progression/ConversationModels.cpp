@@ -12,7 +12,9 @@ void SentenceModel::Describe(TypeBuilder<SentenceModel>& type) {
 }
 
 void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& type) {
-    type.Attribute("NextConvId", &ConversationOptionModel::NextConvId);
+    type.Attribute("NextConvId", &ConversationOptionModel::NextConvId)
+        .With(DescriptionAttribute{
+            "The conversation that follows this answer, in place of the conversation's own `NextConvId`."});
     type.Attribute("IsClickable", &ConversationOptionModel::IsClickable).OmittedAt(true);
     type.Attribute("IsCorrectAnswer", &ConversationOptionModel::IsCorrectAnswer)
         .OmittedAt(false)
@@ -30,7 +32,8 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.List("Options", &ConversationModel::Options)
         .Item<ConversationOptionModel>("Option")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("NextConvId", &ConversationModel::NextConvId);
+    type.Attribute("NextConvId", &ConversationModel::NextConvId)
+        .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
     type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId);
     type.Attribute("NextQuizId", &ConversationModel::NextQuizId);
     type.Attribute("ReadMoreUrl", &ConversationModel::ReadMoreUrl);

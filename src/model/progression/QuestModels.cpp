@@ -74,7 +74,10 @@ void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
         .OmittedAt(true)
         .With(DescriptionAttribute{
             "`false` leaves out the save as the mission begins, and on the last mission the save at its end."});
-    type.Attribute("MustStartInOrder", &MissionModel::MustStartInOrder).OmittedAt(true);
+    type.Attribute("MustStartInOrder", &MissionModel::MustStartInOrder)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{
+            "`true`: each task opens when the one before it is complete; `false`: all of them at once."});
 }
 
 ModelLists MissionModel::GetChildModelCollections() const {
@@ -86,7 +89,10 @@ QuestModel::QuestModel() = default;
 void QuestModel::Describe(TypeBuilder<QuestModel>& type) {
     type.Implements<Interfaces::ITaskBasedFlowModel>();
     type.List("Missions", &QuestModel::Missions).Item<MissionModel>("Mission").OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("MustStartInOrder", &QuestModel::MustStartInOrder).OmittedAt(true);
+    type.Attribute("MustStartInOrder", &QuestModel::MustStartInOrder)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"`true`: each mission begins when the one before it has ended, and the game is "
+                                   "saved then; `false`: all of them at once."});
 }
 
 ModelLists QuestModel::GetChildModelCollections() const {
@@ -95,9 +101,15 @@ ModelLists QuestModel::GetChildModelCollections() const {
 
 void ScoreManagerModel::Describe(TypeBuilder<ScoreManagerModel>& type) {
     type.Attribute("Score", &ScoreManagerModel::Score).OmittedAt(0);
-    type.Attribute("DefaultQuizMaxPoint", &ScoreManagerModel::DefaultQuizMaxPoint).OmittedAt(0);
-    type.Attribute("DefaultQuizMinPoint", &ScoreManagerModel::DefaultQuizMinPoint).OmittedAt(0);
-    type.Attribute("DefaultQuizPointReduction", &ScoreManagerModel::DefaultQuizPointReduction).OmittedAt(0);
+    type.Attribute("DefaultQuizMaxPoint", &ScoreManagerModel::DefaultQuizMaxPoint)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The points of a quiz that gives no `MaxPoint` of its own."});
+    type.Attribute("DefaultQuizMinPoint", &ScoreManagerModel::DefaultQuizMinPoint)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The `MinPoint` of a quiz that gives none of its own."});
+    type.Attribute("DefaultQuizPointReduction", &ScoreManagerModel::DefaultQuizPointReduction)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The `PointReduction` of a quiz that gives none of its own."});
 }
 
 } // namespace Zemra::Zarar::Model

@@ -12,19 +12,32 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
         .With(DescriptionAttribute{"Said after a right answer."});
     type.Attribute("WrongMessage", &QuizModel::WrongMessage).With(DescriptionAttribute{"Said after a wrong answer."});
     type.Attribute("ChosenAnswer", &QuizModel::ChosenAnswer);
-    type.Attribute("MaxPoint", &QuizModel::MaxPoint).OmittedAt(0);
-    type.Attribute("MinPoint", &QuizModel::MinPoint).OmittedAt(0);
+    type.Attribute("MaxPoint", &QuizModel::MaxPoint)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "The points of a right answer at the first try; 0 takes the `DefaultQuizMaxPoint` of the `ScoreManager`."});
+    type.Attribute("MinPoint", &QuizModel::MinPoint)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The least that a right answer after wrong ones still gives."});
     type.Attribute("CurrentPoint", &QuizModel::CurrentPoint).OmittedAt(0);
-    type.Attribute("PointReduction", &QuizModel::PointReduction).OmittedAt(0);
+    type.Attribute("PointReduction", &QuizModel::PointReduction)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"What each wrong answer takes off the points that a right one will give."});
     type.Attribute("StartTime", &QuizModel::StartTime).OmittedAt(0);
     type.Attribute("EndTime", &QuizModel::EndTime).OmittedAt(0);
-    type.Attribute("NoScore", &QuizModel::NoScore).OmittedAt(false);
+    type.Attribute("NoScore", &QuizModel::NoScore)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The quiz gives no points and counts towards no maximum."});
     type.Element("CorrectActions", &QuizModel::CorrectActions);
     type.Element("WrongActions", &QuizModel::WrongActions);
     type.Attribute("QuizHasBeenAnswered", &QuizModel::QuizHasBeenAnswered).OmittedAt(false);
-    type.Attribute("MaxAttempts", &QuizModel::MaxAttempts).OmittedAt(0);
+    type.Attribute("MaxAttempts", &QuizModel::MaxAttempts)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"After this many wrong answers the quiz ends without points; 0 for no limit."});
     type.Attribute("QuizGroup", &QuizModel::QuizGroup);
-    type.Attribute("RandomizeOptionOrder", &QuizModel::RandomizeOptionOrder).OmittedAt(true);
+    type.Attribute("RandomizeOptionOrder", &QuizModel::RandomizeOptionOrder)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The answers are shown in an order of chance."});
 }
 
 ChildModels QuizModel::GetChildModels() const {
@@ -59,7 +72,8 @@ void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& typ
     type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId)
         .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block."});
     type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal);
-    type.Attribute("ExternalQuizBlockPath", &QuizBlockReferenceModel::ExternalQuizBlockPath);
+    type.Attribute("ExternalQuizBlockPath", &QuizBlockReferenceModel::ExternalQuizBlockPath)
+        .With(DescriptionAttribute{"The file of quiz blocks that holds the block of this `Id`, in the lab's folder."});
     type.Attribute("IsCompleted", &QuizBlockReferenceModel::IsCompleted).OmittedAt(false);
     type.Element("CompletedActions", &QuizBlockReferenceModel::CompletedActions);
     type.Field("TimeLimit", &QuizBlockReferenceModel::TimeLimit);

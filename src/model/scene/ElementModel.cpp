@@ -15,7 +15,9 @@ ElementModel::ElementModel() = default;
 
 void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("BasedOn", &ElementModel::BasedOn);
-    type.Attribute("IsClickable", &ElementModel::IsClickable).OmittedAt("true");
+    type.Attribute("IsClickable", &ElementModel::IsClickable)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"Whether a click reaches it; often a binding."});
     type.Attribute("IsHighlightable", &ElementModel::IsHighlightable).OmittedAt(true);
     type.Element("Elements", &ElementModel::Elements).WrittenIf(&ElementModel::ShouldSerializeElements);
     type.Attribute("InheritTemperature", &ElementModel::InheritTemperature).OmittedAt(true);
@@ -35,13 +37,17 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .OmittedAt("NaN");
     type.Attribute("DefaultTooltip", &ElementModel::DefaultTooltip)
         .As("Tooltip")
-        .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod});
+        .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
+        .With(DescriptionAttribute{
+            "Shown beside it while the pointer rests on it, in a copy of the lab's `GUITooltip3D`."});
     type.Attribute("DefaultExtendedTooltip", &ElementModel::DefaultExtendedTooltip)
         .As("ExtendedTooltip")
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
     type.Attribute("AccessibilityTooltip", &ElementModel::AccessibilityTooltip)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
-    type.Attribute("GUITooltipId", &ElementModel::GUITooltipId);
+    type.Attribute("GUITooltipId", &ElementModel::GUITooltipId)
+        .With(DescriptionAttribute{
+            "The `Id` of the `GUITooltip3D` that shows its tooltip, in place of the first under `GUI`."});
     type.Attribute("AllowTrashing", &ElementModel::AllowTrashing).OmittedAt("true");
     type.Attribute("TintColor", &ElementModel::TintColor).OmittedAt(Color::Clear());
     type.Attribute("SourceId", &ElementModel::SourceId)

@@ -6,7 +6,9 @@ namespace Zemra::Zarar::Model {
 
 void ViewableModel::Describe(TypeBuilder<ViewableModel>& type) {
     type.Attribute("WasShown", &ViewableModel::WasShown).OmittedAt(false);
-    type.Attribute("IsVisible", &ViewableModel::IsVisible).OmittedAt("true");
+    type.Attribute("IsVisible", &ViewableModel::IsVisible)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"Whether it is shown; often a binding."});
     type.Attribute("Tags", &ViewableModel::Tags)
         .OmittedAt("")
         .With(DescriptionAttribute{"Its tags, apart by `;`: what placeholders accept and containers pour into."});
