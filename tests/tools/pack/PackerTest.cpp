@@ -154,7 +154,8 @@ TEST_F(PackerTest, TheProgramRefusesAMistypedTemplateAndPacksItMended) {
     EXPECT_TRUE(File::Exists(target));
 }
 
-/// A file that names a scene which it lacks would show nothing; the packer and the player both refuse it.
+/// A file that names a scene which it lacks would show nothing; the packer and the player both refuse it. One whose
+/// scene leaves out some of its nodes is packed and loaded with a word of what is left out.
 TEST_F(PackerTest, AFileWhoseSceneIsMissingIsRefused) {
     const std::string target = Testing::TempFolder() / "Jar.kelvo3d";
     const std::pair<std::string, std::string> cases[] = {
@@ -170,6 +171,24 @@ TEST_F(PackerTest, AFileWhoseSceneIsMissingIsRefused) {
         EXPECT_EQ(outcome.ExitCode, 1) << content;
         EXPECT_THAT(outcome.Output, AllOf(HasSubstr("Jar.gltf"), HasSubstr(refusal))) << content;
         EXPECT_THAT(PlayerLoadOf("Jar", "Jar"), HasSubstr(refusal));
+    }
+
+    // Nodes that the scene shown does not reach, as those of another scene, are named as left out, and so is a
+    // scene that lists none of them.
+    const std::pair<std::string, std::string> unlisted[] = {
+        {Gltf(R"("nodes": [{"name": "Jar"}, {"name": "Lid"}], "scenes": [{"nodes": [0]}, {"nodes": [1]}])"),
+         "1 of its 2 nodes, which the scene 0 does not list"},
+        {Gltf(R"("nodes": [{"name": "Jar", "children": [1]}, {"name": "Lid"}], "scene": 0, "scenes": [{}])"),
+         "2 of its 2 nodes, which the scene 0 does not list"},
+    };
+    for (const auto& [content, words] : unlisted) {
+        Write("Jar/Jar.gltf", content);
+        const Testing::CommandOutcome outcome = Pack("Jar", target);
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr("Jar.gltf: the player leaves out " + words));
+        Testing::ExpectLogged("Jar.gltf: the player leaves out " + words);
+        EXPECT_EQ(PlayerLoadOf("Jar", "Jar"), "no exception");
+        Testing::VerifyLogged();
     }
 }
 

@@ -34,6 +34,20 @@ bool HasPointsOrLines(const tinygltf::Model& model) {
     });
 }
 
+/// The nodes of the file that the scene it shows does not reach, such as those of another scene.
+int CountUnlistedNodes(const GltfFile& file) {
+    const std::vector<int> roots = file.GetRootNodes();
+    int unlisted = 0;
+    for (int node = 0; node < std::ssize(file.GetModel().nodes); node++) {
+        int top = node;
+        while (file.GetParent(top) >= 0) {
+            top = file.GetParent(top);
+        }
+        unlisted += std::ranges::count(roots, top) == 0 ? 1 : 0;
+    }
+    return unlisted;
+}
+
 } // namespace
 
 void CheckGltfContent(const GltfFile& file) {
@@ -63,6 +77,10 @@ std::vector<std::string> ListDroppedGltfContent(const GltfFile& file) {
     }
     if (HasRotatedTexture(model)) {
         dropped.emplace_back("the rotation of textures");
+    }
+    if (const int unlisted = CountUnlistedNodes(file); unlisted > 0) {
+        dropped.push_back(Format("{0} of its {1} nodes, which the scene {2} does not list", unlisted,
+                                 model.nodes.size(), std::max(model.defaultScene, 0)));
     }
     for (const std::string& extension : model.extensionsUsed) {
         if (!IsSupportedGltfExtension(extension)) {
