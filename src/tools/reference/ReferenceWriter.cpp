@@ -111,11 +111,13 @@ std::string Cell(std::string_view text) {
     return Text::Replace(Text::Replace(std::string(text), "|", "\\|"), "\n", " ");
 }
 
-/// The registered classes that an element of `base` may be instead, named by `xsi:type`.
-std::vector<const Type*> KindsOf(const Type& base) {
+/// The classes that an element of `base` may be instead, named by `xsi:type`: those that a document of `root` can
+/// hold, as its reader finds them.
+std::vector<const Type*> KindsOf(const Type& root, const Type& base) {
     std::vector<const Type*> kinds;
     for (const Type* type : Type::GetRegistered()) {
-        if (*type != base && type->GetKind() == TypeKind::Class && type->IsA(base) && type->CanCreate()) {
+        if (*type != base && type->GetKind() == TypeKind::Class && type->IsA(base) && type->CanCreate() &&
+            XmlLayout::FindKnownType(root, type->GetName(), base) == type) {
             kinds.push_back(type);
         }
     }
@@ -144,6 +146,7 @@ public:
     void Add(const Document& document) {
         _text += Format("\n## {0}\n\n`{1}`: the root element is {2}.\n", document.Title, document.File,
                         Link(*document.Root, Quoted(document.Root->GetXmlRootName())));
+        _root = document.Root;
         Queue(*document.Root, document.Root->GetXmlRootName());
         while (!_queue.empty()) {
             const Type& type = *_queue.front();
@@ -266,7 +269,7 @@ private:
             return text;
         }
         std::vector<std::string> kinds;
-        for (const Type* kind : KindsOf(type)) {
+        for (const Type* kind : KindsOf(*_root, type)) {
             if (!XmlLayout::Of(*kind).Attributes.empty()) {
                 QueueBase(*kind);
                 kinds.push_back(Link(*kind, Quoted(kind->GetName())));
@@ -312,6 +315,7 @@ private:
     }
 
     const Uses& _uses;
+    const Type* _root = nullptr;
     std::string _text;
     std::deque<const Type*> _queue;
     std::set<const Type*> _known;
