@@ -1,21 +1,37 @@
 #include "model/actions/ChemistryActionModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::Actions::Substances {
 
 void CopyMixtureModel::Describe(TypeBuilder<CopyMixtureModel>& type) {
-    type.Attribute("From", &CopyMixtureModel::From);
-    type.Attribute("To", &CopyMixtureModel::To);
-    type.Attribute("Mode", &CopyMixtureModel::Mode).OmittedAt(Enums::Substances::MixtureCopyMode::Replace);
-    type.Attribute("Volume", &CopyMixtureModel::Volume).OmittedAt("0.0");
+    type.Attribute("From", &CopyMixtureModel::From)
+        .With(DescriptionAttribute{"The `Id` of the mixture copied from, which keeps all that it holds."});
+    type.Attribute("To", &CopyMixtureModel::To)
+        .With(DescriptionAttribute{"The `Id` of the mixture that takes the copy."});
+    type.Attribute("Mode", &CopyMixtureModel::Mode)
+        .OmittedAt(Enums::Substances::MixtureCopyMode::Replace)
+        .With(DescriptionAttribute{"`Replace` empties `To` first; `Add` adds to what it holds."});
+    type.Attribute("Volume", &CopyMixtureModel::Volume)
+        .OmittedAt("0.0")
+        .With(DescriptionAttribute{"Litres to copy; 0 copies the whole of `From`."});
 }
 
 void ModifyMixtureModel::Describe(TypeBuilder<ModifyMixtureModel>& type) {
-    type.Attribute("TargetMixture", &ModifyMixtureModel::TargetMixture);
-    type.Attribute("Mode", &ModifyMixtureModel::Mode).OmittedAt(Enums::Substances::MixtureModifyMode::Undefined);
-    type.Attribute("Volume", &ModifyMixtureModel::Volume);
-    type.Attribute("Mass", &ModifyMixtureModel::Mass);
-    type.Attribute("Moles", &ModifyMixtureModel::Moles);
-    type.Attribute("Type", &ModifyMixtureModel::Type);
+    type.Attribute("TargetMixture", &ModifyMixtureModel::TargetMixture)
+        .With(DescriptionAttribute{"The `Id` of the mixture to change."});
+    type.Attribute("Mode", &ModifyMixtureModel::Mode)
+        .OmittedAt(Enums::Substances::MixtureModifyMode::Undefined)
+        .With(DescriptionAttribute{
+            "`Clear` empties it; `Add`, `Remove` and `Set` change the substance `Type` by `Moles`, `Volume` or `Mass`; "
+            "`Remove` without a `Type` takes `Volume` or `Mass` of the whole mixture, evenly."});
+    type.Attribute("Volume", &ModifyMixtureModel::Volume)
+        .With(DescriptionAttribute{
+            "Litres: of the substance `Type`, or of the whole mixture for a `Remove` without one."});
+    type.Attribute("Mass", &ModifyMixtureModel::Mass).With(DescriptionAttribute{"Kilograms, as `Volume`."});
+    type.Attribute("Moles", &ModifyMixtureModel::Moles).With(DescriptionAttribute{"Moles of the substance `Type`."});
+    type.Attribute("Type", &ModifyMixtureModel::Type)
+        .With(DescriptionAttribute{"The `Id` of the `SubstanceType` to change."});
 }
 
 } // namespace Zemra::Zarar::Model::Actions::Substances

@@ -7,12 +7,14 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void OpenConversationModel::Describe(TypeBuilder<OpenConversationModel>& type) {
-    type.Attribute("Conversation", &OpenConversationModel::Conversation);
+    type.Attribute("Conversation", &OpenConversationModel::Conversation)
+        .With(DescriptionAttribute{"The `Id` of the conversation to show."});
     type.Attribute("ConversationSentence", &OpenConversationModel::ConversationSentence)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
     type.Attribute("IsMuted", &OpenConversationModel::IsMuted).OmittedAt(false);
     type.Attribute("AllowAutoContinue", &OpenConversationModel::AllowAutoContinue).OmittedAt(true);
-    type.Attribute("GUIDialogueId", &OpenConversationModel::GUIDialogueId);
+    type.Attribute("GUIDialogueId", &OpenConversationModel::GUIDialogueId)
+        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that shows it."});
 }
 
 Ref<OpenConversationModel> OpenConversationModel::CreateNewModel() const {
@@ -23,11 +25,14 @@ Ref<OpenConversationModel> OpenConversationModel::CreateNewModel() const {
 }
 
 void StartConversationModel::Describe(TypeBuilder<StartConversationModel>& type) {
-    type.Attribute("Wait", &StartConversationModel::Wait).OmittedAt(false);
+    type.Attribute("Wait", &StartConversationModel::Wait)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The action lasts until the conversation is closed."});
 }
 
 void StartQuizBlockModel::Describe(TypeBuilder<StartQuizBlockModel>& type) {
-    type.Attribute("TargetQuizBlock", &StartQuizBlockModel::TargetQuizBlock);
+    type.Attribute("TargetQuizBlock", &StartQuizBlockModel::TargetQuizBlock)
+        .With(DescriptionAttribute{"The `Id` of the `QuizBlockReference` whose questions to ask."});
 }
 
 void GUIDialogueActionModel::Describe(TypeBuilder<GUIDialogueActionModel>& type) {
