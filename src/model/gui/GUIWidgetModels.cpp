@@ -30,9 +30,15 @@ std::string_view GetDescription(GUIWidgetResizeMode mode) {
 
 void GUIViewBaseModel::Describe(TypeBuilder<GUIViewBaseModel>& type) {
     type.Attribute("Name", &GUIViewBaseModel::Name);
-    type.Attribute("AtlasPath", &GUIViewBaseModel::AtlasPath);
-    type.Attribute("ImageSource", &GUIViewBaseModel::ImageSource).OmittedAt("");
-    type.Attribute("FontPath", &GUIViewBaseModel::FontPath).OmittedAt("");
+    type.Attribute("AtlasPath", &GUIViewBaseModel::AtlasPath)
+        .With(DescriptionAttribute{"The atlas, a template of a bundle, whose sprites `ImageSource` names."});
+    type.Attribute("ImageSource", &GUIViewBaseModel::ImageSource)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The name of the sprite of the atlas that it shows."});
+    type.Attribute("FontPath", &GUIViewBaseModel::FontPath)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The font, a template of a bundle such as `OpenSansRegular`; inherited from the "
+                                   "widget above when not given."});
     type.Attribute("Position", &GUIViewBaseModel::Position).OmittedAt("0,0");
     type.Attribute("Pivot", &GUIViewBaseModel::Pivot).OmittedAt(Enums::WidgetPivot::TopLeft);
     type.Attribute("Source", &GUIViewBaseModel::Source);
@@ -40,10 +46,17 @@ void GUIViewBaseModel::Describe(TypeBuilder<GUIViewBaseModel>& type) {
 }
 
 void GUIWidgetModel::Describe(TypeBuilder<GUIWidgetModel>& type) {
-    type.Attribute("Depth", &GUIWidgetModel::Depth).OmittedAt("0");
+    type.Attribute("Depth", &GUIWidgetModel::Depth)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"It is drawn over the widgets of lower depth of the same panel."});
     type.Attribute("Align", &GUIWidgetModel::Align).OmittedAt(Enums::WidgetPivot::TopLeft);
-    type.Attribute("InitialSize", &GUIWidgetModel::InitialSize).As("Size").OmittedAt("0,0");
-    type.Attribute("Color", &GUIWidgetModel::Color).OmittedAt(Model::Color::White());
+    type.Attribute("InitialSize", &GUIWidgetModel::InitialSize)
+        .As("Size")
+        .OmittedAt("0,0")
+        .With(DescriptionAttribute{"Width and height in pixels of its screen."});
+    type.Attribute("Color", &GUIWidgetModel::Color)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"A tint: `r,g,b` or `r,g,b,a` from 0 to 255, or a name such as `White`."});
 }
 
 void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
@@ -68,11 +81,15 @@ void GUIRelativeImageModel::Describe(TypeBuilder<GUIRelativeImageModel>& type) {
 }
 
 void GUILabelModel::Describe(TypeBuilder<GUILabelModel>& type) {
-    type.Attribute("InitialText", &GUILabelModel::InitialText).As("Text");
+    type.Attribute("InitialText", &GUILabelModel::InitialText)
+        .As("Text")
+        .With(DescriptionAttribute{"The text, often a binding; it reads `[b]`, `[i]` and `[RRGGBB]` marks."});
     type.Attribute("AutoResizeWithLabel", &GUILabelModel::AutoResizeWithLabel).OmittedAt(false);
     type.Attribute("Overflow", &GUILabelModel::Overflow).OmittedAt(Enums::LabelOverflow::ShrinkContent);
     type.Attribute("KeepAspectRatio", &GUILabelModel::KeepAspectRatio).OmittedAt(Enums::LabelAspectRatio::Free);
-    type.Attribute("TextSize", &GUILabelModel::TextSize).OmittedAt(0);
+    type.Attribute("TextSize", &GUILabelModel::TextSize)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The size of its letters, in pixels of its screen."});
     type.Attribute("MaxLineCount", &GUILabelModel::MaxLineCount).OmittedAt(0);
     type.Attribute("Effect", &GUILabelModel::Effect).OmittedAt(Enums::LabelEffect::None);
     type.Attribute("EffectColor", &GUILabelModel::EffectColor).OmittedAt(Model::Color::Black());
