@@ -24,7 +24,8 @@ const Property<bool> Draggable::DragLineOnProperty{{.Flags = Flag::EditorChangea
 const Property<float> Draggable::DragLineThicknessProperty{{.Default = 0.005f, .Flags = Flag::EditorChangeable}};
 const Property<Model::Color> Draggable::DragLineColorProperty{
     {.Default = Model::Color::White(), .Flags = Flag::EditorChangeable}};
-const Property<bool> Draggable::IsOnDraggingProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Draggable::IsOnDraggingProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &Draggable::IsOnDraggingChangedHandler}};
 
 void Draggable::Describe(TypeBuilder<Draggable>& type) {
     type.Property("IsDraggable", IsDraggableProperty)
@@ -59,15 +60,18 @@ bool Draggable::CalculateDragEnabledState() const {
 
 void Draggable::Activate() {
     Super::Activate();
-    AddHandler(IsOnDraggingProperty, {this, &Draggable::IsOnDraggingChangedHandler});
+    _isFollowingDragging = true;
 }
 
 void Draggable::Deactivate() {
-    RemoveHandler(IsOnDraggingProperty, {this, &Draggable::IsOnDraggingChangedHandler});
+    _isFollowingDragging = false;
     Super::Deactivate();
 }
 
 void Draggable::IsOnDraggingChangedHandler(bool wasDragging, bool isDragging) {
+    if (!_isFollowingDragging) {
+        return;
+    }
     if (wasDragging == isDragging) {
         return;
     }

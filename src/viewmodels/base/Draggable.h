@@ -55,6 +55,10 @@ public:
 
 private:
     void IsOnDraggingChangedHandler(bool wasDragging, bool isDragging);
+
+    /// While active, it answers a drag's start and end; the class's handler asks this, so that no object needs a
+    /// handler of its own.
+    bool _isFollowingDragging = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

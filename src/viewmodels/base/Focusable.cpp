@@ -19,7 +19,8 @@ const Property<bool> Focusable::KeepExamineOnInteractionProperty{{.Flags = Flag:
 const Property<bool> Focusable::IsFocusableAdjustedProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<bool> Focusable::IsExaminableProperty{
     {.Flags = Flag::NonPersistent | Flag::Internal, .Changed = &Focusable::UpdateFocusability}};
-const Property<bool> Focusable::IsFocusedProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Focusable::IsFocusedProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &Focusable::IsFocusedChangedHandler}};
 const Property<std::string> Focusable::GameObjectIdProperty{{.Flags = Flag::EditorChangeable}};
 const Property<bool> Focusable::IsFreeLookProperty{{.Default = true,
                                                     .Flags = Flag::EditorChangeable | Flag::WriteProtected,
@@ -108,11 +109,11 @@ void Focusable::OnPreviewInstantFocus(Triggers::HandableEventArgs& args) {
 
 void Focusable::Activate() {
     Super::Activate();
-    AddHandler(IsFocusedProperty, {this, &Focusable::IsFocusedChangedHandler});
+    _isFollowingFocus = true;
 }
 
 void Focusable::Deactivate() {
-    RemoveHandler(IsFocusedProperty, {this, &Focusable::IsFocusedChangedHandler});
+    _isFollowingFocus = false;
     Super::Deactivate();
 }
 
@@ -168,6 +169,9 @@ void Focusable::OnIsFocusableChanged(bool wasFocusable, bool isFocusable) {
 }
 
 void Focusable::IsFocusedChangedHandler(bool wasFocused, bool isFocused) {
+    if (!_isFollowingFocus) {
+        return;
+    }
     try {
         UpdatePositionMarkerOfParent();
         if (isFocused && !wasFocused) {

@@ -96,6 +96,10 @@ private:
     void UpdatePositionMarkerOfParent();
     void OnIsFocusableChanged(bool wasFocusable, bool isFocusable);
     void IsFocusedChangedHandler(bool wasFocused, bool isFocused);
+
+    /// While active, it answers its focus; the class's handler asks this, so that no object needs a handler of its
+    /// own.
+    bool _isFollowingFocus = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

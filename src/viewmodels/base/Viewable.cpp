@@ -13,7 +13,8 @@ const Property<bool> Viewable::IsVisibleProperty{
 const Property<bool> Viewable::IsVisibleInHierarchyProperty{
     {.Default = true, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<bool> Viewable::WasShownProperty{{.Flags = Flag::WriteProtected}};
-const Property<bool> Viewable::IsShownProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Viewable::IsShownProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &Viewable::ForgetWasShownWhenHidden}};
 const Property<bool> Viewable::IsShowingProperty{{.Flags = Flag::NonPersistent}};
 const Property<std::vector<std::string>> Viewable::TagsProperty{
     {.Flags = Flag::EditorChangeable, .Changed = &Viewable::OnTagsChanged}};
@@ -34,7 +35,7 @@ void Viewable::Init(Model::ViewableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     EnsureViewInstantiated();
     FollowVisibilityOf(parent);
-    AddHandler(IsShownProperty, {this, &Viewable::ForgetWasShownWhenHidden});
+    _isFollowingShowing = true;
 }
 
 void Viewable::EnsureViewInstantiated() {
@@ -116,7 +117,7 @@ void Viewable::UpdateIsVisibleInHierarchy() {
 }
 
 void Viewable::ForgetWasShownWhenHidden(bool isShown) {
-    if (!isShown) {
+    if (_isFollowingShowing && !isShown) {
         SetWasShown(false);
     }
 }

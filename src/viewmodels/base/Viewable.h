@@ -79,6 +79,9 @@ private:
     void OnTagsChanged(const std::vector<std::string>& oldTags, const std::vector<std::string>& newTags);
 
     Ref<Views::IView> _view;
+    /// From the end of `Init`; the class's handler of `IsShown` asks this, so that no object needs a handler of its
+    /// own.
+    bool _isFollowingShowing = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

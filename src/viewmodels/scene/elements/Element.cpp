@@ -62,15 +62,17 @@ const Property<int> Element::ClickCountProperty;
 const Property<std::string> Element::TypeProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Element::IsShadowVisibleProperty{{.Flags = Flag::NonPersistent}};
 const Property<Weak<Actions::ExplodeAction>> Element::ExplodeActionProperty{{.Flags = Flag::NonPersistent}};
-const Property<double> Element::TemperatureProperty;
+const Property<double> Element::TemperatureProperty{{.Changed = &Element::OnTemperatureChanged}};
 const Property<bool> Element::IsMouseOverProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<bool> Element::AllowTrashingProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
 const Property<bool> Element::IsPickUpAllowedProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
 const Property<bool> Element::IsDropAllowedProperty{{.Default = DefaultIsDropAllowed}};
 const Property<int> Element::EmphasisDurationProperty{{.Changed = &Element::UpdateEmphasis}};
 const Property<bool> Element::IsEmphasizedProperty{{.Flags = Flag::NonPersistent | Flag::Internal}};
-const Property<bool> Element::IsClickEnabledProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<bool> Element::IsHoldingProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Element::IsClickEnabledProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Element::OnIsClickEnabledChanged}};
+const Property<bool> Element::IsHoldingProperty{
+    {.Flags = Flag::NonPersistent, .Changed = &Element::OnIsHoldingChanged}};
 const Property<Model::Color> Element::TintColorProperty{{.Default = Model::Color::Clear()}};
 const Property<float> Element::RotationProperty{{.Default = std::numeric_limits<float>::quiet_NaN(),
                                                  .Flags = Flag::EditorChangeable,
@@ -93,7 +95,8 @@ const Property<float> Element::SurfaceOffsetProperty{
 const Property<std::vector<std::string>> Element::ActiveStatesProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Element::IsClickableProperty{
     {.Default = true, .Flags = Flag::EditorChangeable, .Changed = &Element::UpdateClickEnabledState}};
-const Property<bool> Element::InheritTemperatureProperty{{.Default = true}};
+const Property<bool> Element::InheritTemperatureProperty{
+    {.Default = true, .Changed = &Element::OnInheritTemperatureChanged}};
 const Property<bool> Element::AllowHandRotationProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
 const Property<std::string> Element::BasedOnProperty{{.Flags = Flag::WriteProtected}};
 const Property<bool> Element::IsHighlightableProperty{{.Default = true, .Flags = Flag::EditorChangeable}};
@@ -250,20 +253,35 @@ Core::Command& Element::GetGotoStateCommand() {
 void Element::CreateChildren() {
     const auto& model = GetModel<Model::ElementModel>();
     MakeValueWhenNeeded(ScreensProperty, model.Screens && !model.Screens->IsEmpty());
+    // Most elements have no states and no children: those collections, and the monitor of the children's masses,
+    // are made when read.
+    MakeValueWhenNeeded(StateGroupsProperty, model.StateGroups && !model.StateGroups->IsEmpty());
+    MakeValueWhenNeeded(ParametersProperty, model.Parameters && !model.Parameters->IsEmpty());
+    MakeValueWhenNeeded(ElementsProperty, model.Elements && !model.Elements->List->IsEmpty());
+    MakeValueWhenNeeded(DecalsProperty, model.Decals && !model.Decals->IsEmpty());
+}
+
+void Element::MakeStateGroups() {
     AddSynchronizers(
         {Synchronizer::Create(*this, StateGroupsProperty)
              .SetInitialValueGetter([this](const Value&) { return Make<Collections::StateGroupCollection>(this); })
              .ForceManageAsCollection()
              .SetParentForChildren(true)
              .Initialize()});
-    MakeValueWhenNeeded(ParametersProperty, model.Parameters && !model.Parameters->IsEmpty());
-    // Most elements have no children: their collection, and the monitor of its masses, are made when read.
-    MakeValueWhenNeeded(ElementsProperty, model.Elements && !model.Elements->List->IsEmpty());
-    MakeValueWhenNeeded(DecalsProperty, model.Decals && !model.Decals->IsEmpty());
-
+    const Ptr<Collections::StateGroupCollection> groups = GetIfMade(StateGroupsProperty);
+    if (!groups) {
+        return;
+    }
     int layer = 0;
-    for (const Ptr<StateGroup> group : *GetStateGroups()) {
+    for (const Ptr<StateGroup> group : *groups) {
         group->SetAnimStateLayer(layer++);
+    }
+    // Made after the element reached these steps of its activation and showing, it catches up on them.
+    if (_areChildrenActive) {
+        groups->Activate();
+    }
+    if (IsShown()) {
+        groups->Show();
     }
 }
 
@@ -280,6 +298,8 @@ void Element::MakeValue(const DependencyProperty& property) {
                               .SetParentForChildren(true)
                               .SubItemCreator<Model::ScreenModel>(&Screen::Instantiate)
                               .Initialize()});
+    } else if (&property == &StateGroupsProperty) {
+        MakeStateGroups();
     } else if (&property == &ElementsProperty) {
         MakeElements();
     } else if (&property == &ParametersProperty) {
@@ -318,8 +338,7 @@ void Element::OnLoad() {
     UpdateClickAndDragStates();
     SetIsShadowVisible(false);
     AddHandler(IsVisibleProperty, {this, &Element::UpdateClickAndDragStates});
-    AddHandler(IsHoldingProperty, {this, &Element::UpdateClickAndDragStates});
-    AddHandler(IsClickEnabledProperty, {this, &Element::OnIsClickEnabledChanged});
+    _isFollowingClicks = true;
 }
 
 bool Element::IsAwaitingItsState() {
@@ -341,8 +360,7 @@ void Element::Activate() {
     FollowParentElement(true);
     OnHoldingElementsChanged();
     AddHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
-    AddHandler(TemperatureProperty, {this, &Element::UpdateTemperatureOfDescendants});
-    AddHandler(InheritTemperatureProperty, {this, &Element::UpdateTemperature});
+    _isFollowingTemperature = true;
     UpdateTemperature();
     UpdateEmphasis();
     UpdateTotalMass();
@@ -363,7 +381,9 @@ void Element::ActivateChildren() {
             gui->AddHandler(GUI::GUIScreen::IsClickableProperty, {this, &Element::OnGUIScreenIsClickableChanged});
         }
     }
-    GetStateGroups()->Activate();
+    if (const auto groups = GetIfMade(StateGroupsProperty)) {
+        groups->Activate();
+    }
     if (const auto parameters = GetIfMade(ParametersProperty)) {
         parameters->Activate();
     }
@@ -379,8 +399,7 @@ void Element::Deactivate() {
     if (_totalMassMonitor) {
         _totalMassMonitor->StopMonitoring();
     }
-    RemoveHandler(TemperatureProperty, {this, &Element::UpdateTemperatureOfDescendants});
-    RemoveHandler(InheritTemperatureProperty, {this, &Element::UpdateTemperature});
+    _isFollowingTemperature = false;
     RemoveHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
     RemoveCoerceCallback(TooltipProperty);
     RemoveCoerceCallback(ExtendedTooltipProperty);
@@ -406,8 +425,8 @@ void Element::DeactivateChildren() {
             screen->Deactivate();
         }
     }
-    if (GetStateGroups()->IsActive()) {
-        GetStateGroups()->Deactivate();
+    if (const auto groups = GetIfMade(StateGroupsProperty); groups && groups->IsActive()) {
+        groups->Deactivate();
     }
     _areChildrenActive = false;
     if (const auto parameters = GetIfMade(ParametersProperty); parameters && parameters->IsActive()) {
@@ -420,7 +439,9 @@ void Element::DeactivateChildren() {
 
 void Element::OnShow() {
     Super::OnShow();
-    GetStateGroups()->Show();
+    if (const auto groups = GetIfMade(StateGroupsProperty)) {
+        groups->Show();
+    }
     for (const Ptr<Element> child : ItemsOrNone(GetIfMade(ElementsProperty))) {
         // One that is attached to a state may have been shown by that state, or be waiting for it.
         if (child->IsActive() ? !child->IsShown() : !child->IsDestroyed() && !child->IsAwaitingItsState()) {
@@ -450,7 +471,9 @@ void Element::OnHide() {
     hideAll(GetIfMade(ScreensProperty));
     hideAll(GetIfMade(ElementsProperty));
     hideAll(GetIfMade(DecalsProperty));
-    GetStateGroups()->Hide();
+    if (const auto groups = GetIfMade(StateGroupsProperty)) {
+        groups->Hide();
+    }
     Super::OnHide();
     Hidden(*this);
 }
@@ -514,7 +537,7 @@ void Element::DestroyChildren() {
     };
     destroyAll(GetIfMade(DecalsProperty));
     destroyAll(GetIfMade(ElementsProperty));
-    destroyAll(GetStateGroups());
+    destroyAll(GetIfMade(StateGroupsProperty));
 }
 
 void Element::Discard() {
@@ -535,6 +558,8 @@ void Element::Explode(Ptr<Actions::ExplodeAction> explodeAction) {
 }
 
 void Element::ReleaseReferences() {
+    _isFollowingClicks = false;
+    _isFollowingTemperature = false;
     _notificationRoutine.Stop();
     _tooltipScreen = nullptr;
     Super::ReleaseReferences();
@@ -567,7 +592,9 @@ std::vector<Ptr<Element>> Element::GetChildElements() const {
     for (const Ptr<Element> child : std::vector(descendants)) {
         AppendAll(descendants, child->GetChildElements());
     }
-    AppendAll(descendants, GetStateGroups()->GetChildElements());
+    if (const auto groups = GetIfMade(StateGroupsProperty)) {
+        AppendAll(descendants, groups->GetChildElements());
+    }
     return descendants;
 }
 
@@ -586,7 +613,9 @@ std::vector<Ptr<Placeholder>> Element::GetChildPlaceholders(bool includeSelf) {
             AppendAll(placeholders, child->GetChildPlaceholders());
         }
     }
-    AppendAll(placeholders, GetStateGroups()->GetChildPlaceholder());
+    if (const auto groups = GetIfMade(StateGroupsProperty)) {
+        AppendAll(placeholders, groups->GetChildPlaceholder());
+    }
     return placeholders;
 }
 
@@ -600,7 +629,9 @@ std::vector<Ptr<Screen>> Element::GetUIScreens() const {
 }
 
 Ptr<State> Element::GetState(std::string_view stateId) const {
-    return GetStateGroups()->GetState(stateId);
+    // An element whose states have not been made has none.
+    const auto groups = GetIfMade(StateGroupsProperty);
+    return groups ? groups->GetState(stateId) : nullptr;
 }
 
 void Element::GotoState(const std::string& stateId) {
@@ -658,6 +689,18 @@ void Element::UpdateTemperature() {
         return;
     }
     SetTemperature(source->GetTemperature());
+}
+
+void Element::OnTemperatureChanged() {
+    if (_isFollowingTemperature) {
+        UpdateTemperatureOfDescendants();
+    }
+}
+
+void Element::OnInheritTemperatureChanged() {
+    if (_isFollowingTemperature) {
+        UpdateTemperature();
+    }
 }
 
 void Element::UpdateTemperatureOfDescendants() {

@@ -307,6 +307,7 @@ private:
     float CoerceRotation(float degrees) const;
     Core::Command& GetGotoStateCommand();
     void CreateChildren();
+    void MakeStateGroups();
     void MakeElements();
     void ActivateChildren();
     void DeactivateChildren();
@@ -318,6 +319,11 @@ private:
     void FollowPlaceholder(bool isFollowing);
     void UpdateEmphasis();
     void UpdateTemperatureOfDescendants();
+    // The class's handlers of its own properties, which answer only as far as the flags below say, so that no
+    // element needs handlers of its own for them.
+    void OnTemperatureChanged();
+    void OnInheritTemperatureChanged();
+    void OnIsHoldingChanged();
     /// A child's total mass has changed, or the children have.
     void SubElementTotalMassChangedHandler();
 
@@ -362,6 +368,10 @@ private:
     bool _isCreated = false;
     bool _isNotificationTooltip = false;
     bool _isAccessibilityTooltipAssigned = false;
+    /// From the end of its loading on.
+    bool _isFollowingClicks = false;
+    /// While active.
+    bool _isFollowingTemperature = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

@@ -261,8 +261,14 @@ void Element::OnHoldingElementsChanged() {
     UpdateClickAndDragStates();
 }
 
+void Element::OnIsHoldingChanged() {
+    if (_isFollowingClicks) {
+        UpdateClickAndDragStates();
+    }
+}
+
 void Element::OnIsClickEnabledChanged(bool isClickEnabled) {
-    if (!isClickEnabled) {
+    if (_isFollowingClicks && !isClickEnabled) {
         HideNotificationTooltip();
         OnHover(false);
     }
