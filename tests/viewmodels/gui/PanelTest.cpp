@@ -90,6 +90,30 @@ TEST_F(WidgetTest, ALabelFollowsItsBindingAndItsContext) {
     EXPECT_EQ(label.GetText(), "fixed");
 }
 
+/// Laying out a text costs time with its length: a text beyond the limit, however it reaches a label (written, bound,
+/// set later, on a button), is refused with the place, the label and the limit, and the label shows none; a text at
+/// the limit is shown.
+TEST_F(WidgetTest, ALabelRefusesATextLongerThanItsLimit) {
+    const std::size_t most = GUILabel::MostTextLength;
+    const std::string longest(most, 'x');
+    const std::string tooLong = longest + "y";
+    Testing::ExpectLogged(Format("more than the {0} that a label may show", most));
+    StartGUI(Format(R"(<GUIPanel Id="Panel" DataContext="A"><GUILabel Id="Written" Text="{0}"/>
+        <GUILabel Id="Bound" Text="{{Binding Value}}"/><GUILabel Id="Later"/><GUIButton Id="Button" Text="{0}"/>
+        <GUILabel Id="Longest" Text="{1}"/></GUIPanel>)",
+                    tooLong, longest),
+             R"(<Fields><Field Id="A" Type="string" Value="1"/></Fields>)");
+    EXPECT_EQ(Find<GUILabel>("Written").GetText(), "");
+    EXPECT_EQ(Find<GUILabel>("Button").GetText(), "");
+    EXPECT_EQ(Find<GUILabel>("Longest").GetText(), longest);
+    EXPECT_EQ(Find<GUILabel>("Bound").GetText(), "1");
+    Find<Field>("A").SetValue(Value(tooLong));
+    EXPECT_EQ(Find<GUILabel>("Bound").GetText(), "");
+    Find<GUILabel>("Later").SetInitialText(tooLong);
+    EXPECT_EQ(Find<GUILabel>("Later").GetText(), "");
+    EXPECT_THAT(Log.Errors(), Contains(testing::AllOf(HasSubstr("the engine document"), HasSubstr("'Written'"))));
+}
+
 TEST_F(WidgetTest, TextOnAScreenInTheLabUsesPreparedFontSizes) {
     StartScene(
         R"(<Element Id="Monitor"><Screens><Screen Id="Display" GUIScreenItem="Home"/></Screens></Element>)",

@@ -7,6 +7,7 @@
 #include "kit/text/Text.h"
 #include "localization/fonts/FontScaler.h"
 #include "model/gui/GUIWidgetModels.h"
+#include "settings/ISetup.h"
 #include "viewmodels/gui/panels/GUITable.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/gui/text/MultipleTextBindingHelper.h"
@@ -24,7 +25,8 @@ const Property<std::string> GUILabel::InitialTextProperty{
     {.Flags = Flag::EditorChangeable | Flag::Internal | Flag::NoBindings,
      .Changed = &GUILabel::InitialTextChangedHandler,
      .Alias = "Text"}};
-const Property<std::string> GUILabel::TextProperty{{.Flags = Flag::NonPersistentOnPurpose | Flag::NotSerialized}};
+const Property<std::string> GUILabel::TextProperty{
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::NotSerialized, .Coerce = &GUILabel::CoerceText}};
 const Property<bool> GUILabel::AutoResizeWithLabelProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<Model::Enums::LabelOverflow> GUILabel::OverflowProperty{
     {.Flags = Flag::EditorChangeable | Flag::Internal}};
@@ -90,6 +92,20 @@ void GUILabel::CheckTextSize() const {
                                        "resolution and smaller text size to achieve the same result.",
                                        GetTextSize()));
     }
+}
+
+std::string GUILabel::CoerceText(std::string text) {
+    if (text.size() <= MostTextLength) {
+        return text;
+    }
+    const Ptr<ISetup> setup = GetEngineRoot()->GetSetup();
+    DebugHelper::LogError(
+        LogCategory::ContentOrArt,
+        Format("{0}: the text of the label '{1}' is {2} bytes long, more than the {3} that a label "
+               "may show, so it shows none: split the text over several labels, or put it on a "
+               "theory page.",
+               GetModel().PlaceIn(setup ? setup->GetEngineXML() : ""), GetId(), text.size(), MostTextLength));
+    return {};
 }
 
 void GUILabel::UpdateText() {

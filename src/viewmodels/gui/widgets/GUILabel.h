@@ -17,6 +17,9 @@ public:
     static const Property<std::string> InitialTextProperty;
     /// What is displayed. In a table or a 3D tooltip it may still be a binding, which the view resolves.
     static const Property<std::string> TextProperty;
+    /// A longer text is refused and the label shows none: laying it out would take minutes, and no screen shows
+    /// that much.
+    static constexpr std::size_t MostTextLength = 32 * 1024;
     static const Property<bool> AutoResizeWithLabelProperty;
     static const Property<Model::Enums::LabelOverflow> OverflowProperty;
     static const Property<Model::Enums::LabelAspectRatio> KeepAspectRatioProperty;
@@ -66,6 +69,7 @@ protected:
 
 private:
     void CheckTextSize() const;
+    std::string CoerceText(std::string text);
     void PrepareTextForBindingByView(const Base& container, std::string_view containerKind);
     void BindText();
     Ptr<IViewModel> FindBindingSource() const;
