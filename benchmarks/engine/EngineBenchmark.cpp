@@ -35,12 +35,28 @@ constexpr const char* ScriptedElement = R"(
       </States></StateGroup></StateGroups>
     </Element>)";
 
-std::string MakeDocument(const char* element, int count) {
-    std::string text = R"(<Engine XmlVersion="85"><Scenes><Scene Id="Lab"><Elements>)";
+/// The kinds of the sample labs' benches: a place that holds a jar, and, with the scripted element above, an element
+/// with a click and two states. Three elements.
+constexpr const char* SampleKindsOfElements = R"(
+    <Placeholder Id="P#" Tags="Spot" Tooltip="Place of jar #" AcceptsTags="Jar">
+      <CurrentElement xsi:type="ContainerModel" Id="J#" Tags="Jar" SourceId="Jar" Tooltip="Jar #" MaxAmount="0.08"
+                      IsPickUpAllowed="false" AllowTrashing="false"/>
+    </Placeholder>)";
+constexpr int ElementsOfSampleKinds = 3;
+
+std::string MakeDocument(const char* element, int count, std::string_view list = "Elements") {
+    std::string text = Format(R"(<Engine XmlVersion="85" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
+                              R"(<Scenes><Scene Id="Lab"><{0}>)",
+                              list);
     for (int index = 0; index < count; ++index) {
         text += Text::Replace(element, "#", std::to_string(index));
     }
-    return text + "</Elements></Scene></Scenes></Engine>";
+    return text + Format("</{0}></Scene></Scenes></Engine>", list);
+}
+
+std::string MakeSampleKindsDocument(int elements) {
+    return MakeDocument((std::string(SampleKindsOfElements) + ScriptedElement).c_str(),
+                        elements / ElementsOfSampleKinds);
 }
 
 /// A process that runs one engine at a time, without views.
@@ -153,12 +169,64 @@ RATIO(EngineActivationToParsing, 6) {
         [] { return LoadRounds(LargeSize, &Player::Activate); });
 }
 
-RATIO(EngineKilobytesForEachElement, 16) {
-    const std::string document = MakeDocument(PlainElement, LargeSize);
+namespace {
+
+/// The heap that a started lab keeps for each of its elements.
+double KilobytesForEachElement(const std::string& document, int elements) {
     Player player;
     const double before = HeapBytes();
     player.Start(document);
-    return (HeapBytes() - before) / LargeSize / 1024;
+    return (HeapBytes() - before) / elements / 1024;
+}
+
+/// What the memory of a lab of many elements comes to against a hundred times that of a lab of few: 1 where each
+/// element costs the same.
+double HundredfoldLabAgainstHundredSmallOnes(const std::function<std::string(int)>& document) {
+    return KilobytesForEachElement(document(100'000), 100'000) / KilobytesForEachElement(document(1000), 1000);
+}
+
+/// The peak of the memory of reading a document and starting its lab, against the document's bytes.
+double PeakAgainstBytesOfStarting(const std::string& document) {
+    Player player;
+    return Bench::PeakBytesOf([&] { player.Start(document); }) / static_cast<double>(document.size());
+}
+
+} // namespace
+
+RATIO(EngineKilobytesForEachPlainElement, 9) {
+    return KilobytesForEachElement(MakeDocument(PlainElement, LargeSize), LargeSize);
+}
+
+RATIO(EngineKilobytesForEachElement, 32) {
+    return KilobytesForEachElement(MakeSampleKindsDocument(LargeSize), LargeSize);
+}
+
+RATIO(EngineKilobytesForEachPlainElementAt100000AgainstAt1000, 1.25) {
+    return HundredfoldLabAgainstHundredSmallOnes([](int count) { return MakeDocument(PlainElement, count); });
+}
+
+/// At ten times the size only: with a hundred times, the load takes minutes, since the filters of the chemistry
+/// rules go over every container again whenever one is added.
+RATIO(EngineKilobytesForEachElementAt10000AgainstAt1000, 1.25) {
+    return KilobytesForEachElement(MakeSampleKindsDocument(10'000), 10'000) /
+           KilobytesForEachElement(MakeSampleKindsDocument(1000), 1000);
+}
+
+/// Each of the peaks below is that of a document within every limit that reading it sets.
+RATIO(EnginePeakAgainstBytesOfPlainElements, 1000) {
+    return PeakAgainstBytesOfStarting(MakeDocument(PlainElement, 200'000));
+}
+
+RATIO(EnginePeakAgainstBytesOfFields, 1000) {
+    return PeakAgainstBytesOfStarting(MakeDocument(R"(<Field/>)", 200'000, "Fields"));
+}
+
+RATIO(EnginePeakAgainstBytesOfALongLabel, 1000) {
+    const std::string label(std::size_t{4} << 20, 'x');
+    return PeakAgainstBytesOfStarting(
+        Format(R"(<Engine XmlVersion="85"><Scenes><Scene Id="Lab"/></Scenes><GUI><GUIPanel><GUILabel Text="{0}"/>)"
+               R"(</GUIPanel></GUI></Engine>)",
+               label));
 }
 
 RATIO(EngineIdleStepLargeToSmall, 2) {

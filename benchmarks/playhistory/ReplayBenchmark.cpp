@@ -1,9 +1,14 @@
+#include "core/Deserializer.h"
+#include "engine/services/IPlayHistoryRecorder.h"
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "model/playhistory/ActionBasedPlayHistoryModel.h"
+#include "playhistory/PlayHistoryLoader.h"
 #include "playhistory/replay/ReplayVerdict.h"
 #include "support/EngineFixture.h"
 #include "support/Ratio.h"
 #include "viewmodels/scene/elements/Element.h"
+
+#include <malloc.h>
 
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
@@ -32,11 +37,40 @@ public:
         }
     }
 
+    /// The history of that many clicks, as its file holds it.
+    std::string Record(int clicks) {
+        SettingsAttributes = R"(IsPlayHistoryRecordMode="true")";
+        Start(Lab);
+        for (int click = 0; click < clicks; ++click) {
+            Find<ViewModels::Element>("Bell").OnGameObjectClick(Model::HandType::Primary, true);
+            Step();
+        }
+        const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
+        return Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history);
+    }
+
+    /// Reads the history and starts the lab that replays it, up to its first steps.
+    void StartReplaying(const std::string& history) {
+        ReplayedHistory = PlayHistoryLoader::Read(history);
+        SettingsAttributes = R"(IsPlayHistoryReplayMode="true")";
+        Start(Lab);
+        Step();
+    }
+
 private:
     void TestBody() override {}
 
     bool _hasEnded = false;
 };
+
+double HeapBytes() {
+    const auto heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
+
+int StepsOf(const std::string& history) {
+    return CastOrThrow<Model::ActionBasedPlayHistoryModel>(*PlayHistoryLoader::Read(history)).Actions->GetCount();
+}
 
 } // namespace
 
@@ -52,6 +86,31 @@ RATIO(RecordingAndReplaying, Bench::LinearLimit) {
             };
         });
     });
+}
+
+/// The heap that a replay keeps for each step of its history, once it has begun.
+RATIO(ReplayKilobytesForEachHistoryStep, 2) {
+    const std::string history = RecordedLab().Record(10'000);
+    const int steps = StepsOf(history);
+    Testing::EndTest();
+    Testing::BeginTest();
+    const double before = HeapBytes();
+    RecordedLab lab;
+    lab.StartReplaying(history);
+    const double kept = HeapBytes() - before;
+    return kept / steps / 1024;
+}
+
+/// The peak of the memory of reading a history and beginning to replay it, against the history's bytes.
+RATIO(ReplayPeakAgainstBytesOfTheHistory, 1000) {
+    const std::string history = RecordedLab().Record(10'000);
+    Testing::EndTest();
+    Testing::BeginTest();
+    const double peak = Bench::PeakBytesOf([&] {
+        RecordedLab lab;
+        lab.StartReplaying(history);
+    });
+    return peak / static_cast<double>(history.size());
 }
 
 } // namespace Zemra::Zarar::Core::PlayHistory

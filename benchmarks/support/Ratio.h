@@ -62,6 +62,10 @@ double RatioInTurns(const std::function<Rounds()>& small, const std::function<Ro
 /// How often `work` allocates on this thread.
 double AllocationsOf(const std::function<void()>& work);
 
+/// How many bytes of memory the process took at most while `work` ran, beyond what it held before: the peak of its
+/// resident memory, with the heap's free room given back first, so that the work cannot hide in it.
+double PeakBytesOf(const std::function<void()>& work);
+
 bool Register(const char* name, double limit, double (*measure)());
 
 } // namespace Bench

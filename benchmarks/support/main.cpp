@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <ctime>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Ratio.h"
@@ -268,6 +271,43 @@ double Bench::AllocationsOf(const std::function<void()>& work) {
     const size_t before = allocationCount;
     work();
     return static_cast<double>(allocationCount - before);
+}
+
+namespace {
+
+/// A figure of /proc/self/status in bytes, such as "VmRSS".
+double StatusBytes(std::string_view name) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) {
+        throw std::runtime_error("The process's status cannot be read.");
+    }
+    char line[256];
+    double kilobytes = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        const std::string_view text(line);
+        if (text.starts_with(name) && text.size() > name.size() && text[name.size()] == ':') {
+            kilobytes = std::strtod(line + name.size() + 1, nullptr);
+        }
+    }
+    std::fclose(status);
+    if (kilobytes < 0) {
+        throw std::runtime_error("The process's status tells no " + std::string(name) + ".");
+    }
+    return kilobytes * 1024;
+}
+
+} // namespace
+
+double Bench::PeakBytesOf(const std::function<void()>& work) {
+    malloc_trim(0);
+    const double before = StatusBytes("VmRSS");
+    // Writing 5 starts the peak of the resident memory afresh from what is resident now.
+    std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+    if (!clear || std::fputs("5", clear) < 0 || std::fclose(clear) != 0) {
+        throw std::runtime_error("The peak of the process's memory cannot be started afresh.");
+    }
+    work();
+    return StatusBytes("VmHWM") - before;
 }
 
 bool Bench::Register(const char* name, double limit, double (*measure)()) {
