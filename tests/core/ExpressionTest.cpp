@@ -258,6 +258,26 @@ TEST_F(ExpressionTest, EachKindComputesItsValue) {
     }
 }
 
+// Each comparison below, at and on either side of its boundary: an operand on the boundary tells `>` from `>=`.
+TEST_F(ExpressionTest, ACalculationComparesOnBothSidesOfItsBoundary) {
+    const struct {
+        const char* Operation;
+        bool Below, At, Above;
+    } cases[] = {
+        {"GreaterThan", false, false, true}, {"GreaterThanOrEqual", false, true, true},
+        {"LessThan", true, false, false},    {"LessThanOrEqual", true, true, false},
+        {"Equals", false, true, false},      {"NotEquals", true, false, true},
+    };
+    for (const auto& [operation, below, at, above] : cases) {
+        const auto compare = [&](double first) {
+            return Evaluate(Format("{{Calc Arg1={0}, Arg2=2, Operation={1}}}", first, operation));
+        };
+        EXPECT_EQ(compare(1.5), Value(below)) << operation;
+        EXPECT_EQ(compare(2), Value(at)) << operation;
+        EXPECT_EQ(compare(2.5), Value(above)) << operation;
+    }
+}
+
 class Field : public Thing {
     OBJECT(Field, Thing)
 };
