@@ -15,7 +15,9 @@
 #include "platform/system/Application.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
+#include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "settings/ISetup.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/Testing.h"
@@ -87,6 +89,31 @@ public:
 
     std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
 
+    /// Signs in as the stand-in's learner and takes the first course, to the page of categories.
+    void SignInToTheCategories() {
+        ASSERT_TRUE(Controller);
+        Controller->signIn->emailInput->SetValue("learner@example.org");
+        Controller->signIn->passwordInput->SetValue("quintor");
+        Press(*Controller->signIn->signInButton);
+        ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+        Press(*Controller->courseWindow->buttons.at(0));
+        ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    }
+
+    /// From the page of categories, downloads the sample lab and starts it, until it runs or its start fails.
+    void DownloadAndStartTheSampleLab() {
+        Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+        Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+        Press(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+        Press(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil([] {
+            return Components::FatalError::HasDefault() ||
+                   (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
+        })) << "the lab did not start";
+    }
+
     Testing::LogCapture Log;
     Testing::LoopbackServer Server;
     Testing::WebApiStandIn Api{Server};
@@ -95,23 +122,8 @@ public:
 
 TEST_F(LauncherPlayTest, TheSampleLabDownloadedFromTheMenuPlaysAndLeavingItShowsTheMenuAgain) {
     ASSERT_TRUE(Controller);
-    Controller->signIn->emailInput->SetValue("learner@example.org");
-    Controller->signIn->passwordInput->SetValue("quintor");
-    Press(*Controller->signIn->signInButton);
-    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    Press(*Controller->courseWindow->buttons.at(0));
-    ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
-    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
-    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
-    Press(*Controller->description->mainButton);
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
-
-    Press(*Controller->description->mainButton);
-    ASSERT_TRUE(RunUntil([] {
-        return Components::FatalError::HasDefault() ||
-               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
-    }));
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    ASSERT_NO_FATAL_FAILURE(DownloadAndStartTheSampleLab());
     ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
     ASSERT_TRUE(PortixScene::Instance());
     EXPECT_FALSE(PortixScene::Instance()->IsTurnedOn());
@@ -120,6 +132,23 @@ TEST_F(LauncherPlayTest, TheSampleLabDownloadedFromTheMenuPlaysAndLeavingItShows
     ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
     EXPECT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+}
+
+/// The launcher starts in a language of its own list and offers German, to which the sample lab is translated: chosen
+/// on the category page, the lab downloads and starts in German, without a word that it is not translated.
+TEST_F(LauncherPlayTest, TheSampleLabChosenInGermanStartsInGerman) {
+    ASSERT_TRUE(Controller);
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    Kelvo::UIPopupList& languages = *Controller->categories->languageDropdown;
+    EXPECT_THAT(languages.Items, testing::Contains(languages.GetValue())) << "it starts in a language it does not list";
+    ASSERT_THAT(languages.Items, testing::Contains("German"));
+    languages.SetValue("German");
+    RunFrames(3);
+
+    ASSERT_NO_FATAL_FAILURE(DownloadAndStartTheSampleLab());
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    EXPECT_FALSE(Controller->notSupportedLanguage->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(ViewModels::Engine::GetDefault().GetSetup()->GetLanguage(), "de_DE");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
 
+#include <algorithm>
+
 namespace Testing {
 namespace {
 
@@ -39,6 +41,21 @@ std::string ScreenshotPath(const WebApiStandIn::Lab& lab, std::size_t index) {
     return "/content/" + CodeOf(lab.EngineXml) + "/screenshots/" + std::to_string(index) + ".png";
 }
 
+/// English, and each language that the lab has a translation file of its engine document for.
+Json TranslationsOf(const WebApiStandIn::Lab& lab) {
+    Json languages = Json::array({{{"name", "English"}, {"code", "en_US"}}});
+    const std::string prefix = "Localizations/" + Text::Replace(lab.EngineXml, ".xml", "") + "_";
+    for (const auto& [path, content] : lab.Files) {
+        if (path.starts_with(prefix) && path.ends_with(".txt")) {
+            const std::string code = path.substr(prefix.size(), path.size() - prefix.size() - 4);
+            if (code != "en_US") {
+                languages.push_back({{"name", code}, {"code", code}});
+            }
+        }
+    }
+    return languages;
+}
+
 Json RecordOf(const WebApiStandIn& api, const WebApiStandIn::Lab& lab) {
     return {{"id", lab.Id},
             {"name", lab.Name},
@@ -48,7 +65,7 @@ Json RecordOf(const WebApiStandIn& api, const WebApiStandIn::Lab& lab) {
             {"description", lab.Description.empty() ? "Everything about " + lab.Name + "." : lab.Description},
             {"settings_xml", api.SettingsUrl(lab)},
             {"screenshots", api.ScreenshotUrls(lab)},
-            {"translation_whitelist", Json::array({{{"name", "English"}, {"code", "en_US"}}})}};
+            {"translation_whitelist", TranslationsOf(lab)}};
 }
 
 } // namespace
@@ -180,6 +197,14 @@ WebApiStandIn::Lab WebApiStandIn::FromFolder(const std::filesystem::path& folder
         }
     }
     return lab;
+}
+
+int WebApiStandIn::PaceOver(const Lab& lab, double seconds) {
+    double size = 0;
+    for (const auto& [path, bytes] : lab.Files) {
+        size += static_cast<double>(bytes.size());
+    }
+    return static_cast<int>(std::max(300000.0, size / seconds));
 }
 
 WebApiStandIn::Lab WebApiStandIn::SampleLab() {

@@ -41,6 +41,8 @@ public:
 
     /// How fast the content archives of simulations added later go out; 0 for as fast as the machine allows.
     int ContentBytesPerSecond = 0;
+    /// The pace at which a lab's files take about that many seconds to go out, and at least 300 kB a second.
+    static int PaceOver(const Lab& lab, double seconds);
 
     /// The base address of the API, ending in "/".
     std::string BaseUrl() const { return _server.UrlOf("/"); }

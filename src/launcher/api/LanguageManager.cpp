@@ -83,7 +83,8 @@ void LanguageManager::SetDebugMode(bool value) {
 }
 
 std::string LanguageManager::GetCurrentLanguage() const {
-    return Kelvo::PlayerPrefs::GetString(LanguageNameKey, DefaultLanguageName);
+    const std::string name = Kelvo::PlayerPrefs::GetString(LanguageNameKey, DefaultLanguageName);
+    return name == EarlierDefaultLanguageName ? DefaultLanguageName : name;
 }
 
 void LanguageManager::SetCurrentLanguage(const std::string& name) {
@@ -104,12 +105,13 @@ bool LanguageManager::IsLanguageSet() const {
 
 LanguageManager::LanguageTable LanguageManager::GetAllLanguages() {
     if (IsProductionSession()) {
-        return {{"English India", "en_IN"}, {"English", "en_US"}, {"Chinese", "zh_CN"},   {"Korean", "ko_KR"},
-                {"Japanese", "ja_JP"},      {"Spanish", "es_ES"}, {"Portuguese", "pt_BR"}};
+        // German, which the sample lab is translated to, as the testing table has it.
+        return {{DefaultLanguageName, "en_IN"}, {"English", "en_US"}, {"Chinese", "zh_CN"},    {"Korean", "ko_KR"},
+                {"Japanese", "ja_JP"},          {"Spanish", "es_ES"}, {"Portuguese", "pt_BR"}, {"German", "de_DE"}};
     }
-    return {{"English India", "en_IN"}, {"English", "en_US"},    {"Danish", "da_DK"},
-            {"Chinese", "zh_CN"},       {"Korean", "ko_KR"},     {"Japanese", "ja_JP"},
-            {"Spanish", "es_ES"},       {"Portuguese", "pt_BR"}, {"German", "de_DE"}};
+    return {{DefaultLanguageName, "en_IN"}, {"English", "en_US"},    {"Danish", "da_DK"},
+            {"Chinese", "zh_CN"},           {"Korean", "ko_KR"},     {"Japanese", "ja_JP"},
+            {"Spanish", "es_ES"},           {"Portuguese", "pt_BR"}, {"German", "de_DE"}};
 }
 
 void LanguageManager::OnStart() {

@@ -60,7 +60,11 @@ class LanguageManager : public Kelvo::Component,
 public:
     using LanguageTable = OrderedMap<std::string, std::string>;
 
-    static constexpr const char* DefaultLanguageName = "English Indian";
+    /// The name of Indian English in the tables of languages, so that the language a launcher starts in is one of
+    /// those it lists.
+    static constexpr const char* DefaultLanguageName = "English India";
+    /// What earlier versions stored for it, read as the default.
+    static constexpr const char* EarlierDefaultLanguageName = "English Indian";
     static constexpr const char* DefaultLanguageCode = "en_IN";
     static constexpr const char* LanguageNameKey = "LanguageName";
     static constexpr const char* LanguageCodeKey = "LanguageCode";

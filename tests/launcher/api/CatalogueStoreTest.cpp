@@ -150,9 +150,19 @@ protected:
 };
 
 TEST_F(LanguageTest, TheStoredLanguageDefaultsToIndianEnglishAndChangesOnlyToOfferedNames) {
-    EXPECT_EQ(Languages.GetCurrentLanguage(), "English Indian");
+    EXPECT_EQ(Languages.GetCurrentLanguage(), "English India");
     EXPECT_EQ(Languages.GetCurrentLanguageCode(), "en_IN");
     EXPECT_FALSE(Languages.IsLanguageSet());
+
+    // The default is a name of both tables, and the name that earlier versions stored for it reads as that name.
+    PortixScene& root = Kelvo::GameObject::Create("Root").AddComponent<PortixScene>();
+    for (const bool isProduction : {true, false}) {
+        root.SetProductionSession(isProduction);
+        EXPECT_TRUE(LanguageManager::GetAllLanguages().Find(Languages.GetCurrentLanguage())) << isProduction;
+        EXPECT_TRUE(LanguageManager::GetAllLanguages().Find("German")) << isProduction;
+    }
+    Kelvo::PlayerPrefs::SetString(LanguageManager::LanguageNameKey, "English Indian");
+    EXPECT_EQ(Languages.GetCurrentLanguage(), "English India");
 
     Languages.OnReceivedAllLanguages(LanguageManager::GetAllLanguages());
     Languages.ChangeLanguage("English Indian");
@@ -259,10 +269,10 @@ TEST_F(LanguageTest, TheDefaultLanguageIsTheSystemsWhenOfferedAndElseIndianEngli
         const char* Code;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", true, "German", "de_DE"},         {"ja_JP", true, "Japanese", "ja_JP"},
-        {"en_GB.UTF-8", true, "English", "en_US"},        {"de_DE.UTF-8", false, "English Indian", "en_IN"},
-        {"fr_FR.UTF-8", true, "English Indian", "en_IN"}, {"C.UTF-8", true, "English Indian", "en_IN"},
-        {nullptr, true, "English Indian", "en_IN"},
+        {"de_DE.UTF-8", true, "German", "de_DE"},        {"ja_JP", true, "Japanese", "ja_JP"},
+        {"en_GB.UTF-8", true, "English", "en_US"},       {"de_DE.UTF-8", false, "English India", "en_IN"},
+        {"fr_FR.UTF-8", true, "English India", "en_IN"}, {"C.UTF-8", true, "English India", "en_IN"},
+        {nullptr, true, "English India", "en_IN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Locale ? c.Locale : "no locale");
