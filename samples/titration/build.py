@@ -34,6 +34,7 @@ def build_art(target, sources):
         "Neutralization": {"Neutralization.glb": neutralization.film()},
         "Interface": interface.files(),
         "SoundEffects": sounds.files(),
+        **interface.language_fonts(),
     }
     shutil.rmtree(sources, ignore_errors=True)
     for bundle, files in bundles.items():

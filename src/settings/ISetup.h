@@ -52,6 +52,9 @@ public:
     virtual bool IsReplayCheckingCollider() const = 0;
     virtual std::string GetPlayHistoryPath() const = 0;
     virtual std::string GetLanguage() const = 0;
+    /// The language that the settings named but that is not known, which the run replaced by the default one; empty
+    /// when the settings named a known language.
+    virtual std::string GetUnknownLanguage() const = 0;
     virtual const Culture& GetCulture() const = 0;
     virtual Model::Color GetHighlightColor() const = 0;
     /// The class of the component that highlights an object.

@@ -7,6 +7,8 @@
 #include "platform/scene/Component.h"
 #include "settings/server/IServer.h"
 
+#include <utility>
+
 namespace Zemra::Zarar::Settings {
 namespace {
 
@@ -64,6 +66,7 @@ const Culture& SetupBase::GetCulture() const {
 }
 
 void SetupBase::FallBackFromUnknownLanguage() {
+    _unknownLanguage.clear();
     try {
         Global<Cultures>().Resolve(_model->Language);
     } catch (const std::exception&) {
@@ -71,7 +74,7 @@ void SetupBase::FallBackFromUnknownLanguage() {
             Helpers::Logging::LogCategory::Translation,
             Format("The language [{0}] of the settings is not known; the simulation is shown in {1}.", _model->Language,
                    SetupModel::DefaultLanguage));
-        _model->Language = SetupModel::DefaultLanguage;
+        _unknownLanguage = std::exchange(_model->Language, SetupModel::DefaultLanguage);
     }
 }
 

@@ -49,6 +49,7 @@ public:
     std::string GetPlayHistoryPath() const override { return _playHistoryPath; }
     void SetPlayHistoryPath(std::string value) { _playHistoryPath = std::move(value); }
     std::string GetLanguage() const override { return _model->Language; }
+    std::string GetUnknownLanguage() const override { return _unknownLanguage; }
     const Culture& GetCulture() const override;
     Model::Color GetHighlightColor() const override { return Model::Color::White(); }
     Ptr<const Type> GetHighlightableObjectToUse() const override;
@@ -73,7 +74,8 @@ protected:
     static constexpr int EventIndexNotSet = -1;
 
     /// A language that has no culture (a typing slip such as "de-DE") would stop every text that formats a number, so
-    /// the run is played in the default language instead, with one warning that names what was written.
+    /// the run is played in the default language instead, with one warning that names what was written, and the
+    /// engine tells the learner of it on the screen.
     void FallBackFromUnknownLanguage();
 
     int _nextEventIndex = EventIndexNotSet;
@@ -95,6 +97,7 @@ private:
     Model::Enums::AnalyticsLevel _sendEvents = Model::Enums::AnalyticsLevel::None;
     std::string _deviceUniqueIdentifier;
     std::string _playHistoryPath;
+    std::string _unknownLanguage;
     float _dpiScaling = 1;
 };
 

@@ -63,7 +63,9 @@ protected:
         settings.DefaultBaseUrl = Api.BaseUrl();
         Quintor::Portix::LauncherSettings::Set(settings);
         Api.AddAccount(Email, Password);
-        Api.ContentBytesPerSecond = 300000;
+        // The download lasts some six seconds, as the sample lab did before it carried its fonts for Chinese,
+        // Japanese and Korean.
+        Api.ContentBytesPerSecond = Testing::WebApiStandIn::PaceOver(Lab, 6);
         Api.AddSimulation(Lab);
         Api.WatchSaves(Data);
         Modules::RegisterTypes();

@@ -23,6 +23,7 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/Font.h"
 #include "settings/ISetup.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
@@ -54,6 +55,14 @@ std::filesystem::path MakeTheLab(const std::string& name) {
     std::filesystem::copy(Source, lab, std::filesystem::copy_options::recursive);
     for (const char* bundle : {"Hands", "Tablet", "Interface", "SoundEffects"}) {
         std::filesystem::copy(SampleArt / bundle, lab / "Assets" / bundle, std::filesystem::copy_options::recursive);
+    }
+    // And the fonts of the languages that take their own, which the player collects only for a lab in one of them.
+    for (const auto& entry : std::filesystem::directory_iterator(SampleArt)) {
+        const std::string bundle = entry.path().filename().string();
+        if (bundle.starts_with("NotoSans") ||
+            (bundle.starts_with("OpenSans") && bundle.find('.') != std::string::npos)) {
+            std::filesystem::copy(entry.path(), lab / "Assets" / bundle, std::filesystem::copy_options::recursive);
+        }
     }
     const Testing::CommandOutcome packed =
         Testing::RunCommand({Bin + "quintor-pack", (lab / "Assets").string(), (lab / "Android/AssetBundles").string()});
@@ -283,6 +292,14 @@ protected:
         }
         return PixelOf(bounds.value().Center);
     }
+    /// Raises the lowered tablet by a click on what shows of it.
+    static void RaiseTheLoweredTablet() {
+        const std::vector<Vector2> corner = ExpectInFront(CornersOfTheScreen(), "the lowered tablet", true);
+        ASSERT_FALSE(corner.empty());
+        ClickAt(corner[corner.size() / 2]);
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 2));
+        RunSeconds(1);
+    }
     /// Clicks the middle of a widget on the tablet.
     static void ClickWidget(const Kelvo::GameObject& object) {
         const std::array<Vector3, 4> corners = CornersOf(object);
@@ -390,11 +407,7 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     const auto says = [](const std::string& text) { return testing::Contains(HasSubstr(text)); };
     EXPECT_THAT(TextsOnTheTablet(), says("Click the bench to walk to it.")) << "the tablet is blank at the start";
     // Raised by a click on what shows of it, it says so in full.
-    const std::vector<Vector2> corner = ExpectInFront(CornersOfTheScreen(), "the lowered tablet", true);
-    ASSERT_FALSE(corner.empty());
-    ClickAt(corner[corner.size() / 2]);
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 2));
-    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
     Picture("start");
     ClickWidget(ObjectOf("PutAwayButton"));
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
@@ -420,6 +433,33 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
     ClickWidget(leave);
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+}
+
+/// In Arabic the lab starts with the sample's Arabic fonts and its tablet reads from right to left: each line shaped
+/// into the letters' joined forms and turned into the order of display, and aligned to the right.
+TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
+    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-bench";
+    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
+    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="ar")"));
+    File::Write((lab / "Localizations/Engine_FirstLab_ar.txt").string(),
+                "Click the bench to walk to it.=انقر على الطاولة للذهاب إليها.\nYour task=مهمتك\n");
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
+    Picture("arabic");
+    Ptr<Kelvo::UILabel> task;
+    for (const Ptr<Kelvo::UILabel>& label : ObjectOf("Tablet").GetComponentsInChildren<Kelvo::UILabel>()) {
+        const std::string& text = label->GetText();
+        const bool isShaped =
+            Text::Contains(text, "\xEF\xB9") || Text::Contains(text, "\xEF\xBA") || Text::Contains(text, "\xEF\xBB");
+        task = isShaped ? label : task;
+    }
+    // Shaped letters are Arabic presentation forms, U+FE70 and on.
+    ASSERT_TRUE(task) << "no label on the tablet shows shaped Arabic: " << testing::PrintToString(TextsOnTheTablet());
+    EXPECT_EQ(task->GetAlignment(), Kelvo::TextAlignment::Right);
+    const auto& font = *task->GetFont();
+    EXPECT_EQ(font.GetName(), "NotoSansArabic-Regular") << "the label is not drawn with the sample's Arabic font";
 }
 
 /// The labels beside things in the room drawn just now, at least as opaque as given.

@@ -42,6 +42,50 @@ TEST_F(TitrationLanguageTest, AMistypedLanguageIsPlayedInEnglishWithOneWarning) 
     }
 }
 
+/// A mistyped language is told of on the screen too, in the words that the launcher uses for a lab without the
+/// learner's language, so that the teacher who wrote it need not read the log.
+TEST_F(TitrationLanguageTest, AMistypedLanguageIsToldOfOnTheScreen) {
+    const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
+    for (const std::string language : {"de-DE", "en_UX", "xx_YY"}) {
+        File::Write((Lab / "Settings.xml").string(),
+                    Text::Replace(settings, R"(Language="en_US")", "Language=\"" + language + "\""));
+        const std::string told = Write(
+            "told.xml",
+            R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+              <Assert Target="{Binding MessageDialog.IsVisible, ElementId=Engine}" Value="true"/>
+              <Assert Target="{Binding MessageDialog.Text, ElementId=Engine}" Value=")" +
+                language +
+                R"( translations for this simulation are not yet supported. The simulation will be shown in English"/>
+            </Asserts></PlayHistoryModel>)");
+        const std::string output = Run({"--replay", told});
+        EXPECT_THAT(output, HasSubstr("\nPassed: ")) << language << "\n" << output;
+    }
+    // A known language says nothing of the kind.
+    File::Write((Lab / "Settings.xml").string(), settings);
+    const std::string silent = Write("silent.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+          <Assert Target="{Binding MessageDialog.IsVisible, ElementId=Engine}" Value="false"/>
+        </Asserts></PlayHistoryModel>)");
+    EXPECT_THAT(Run({"--replay", silent}), HasSubstr("\nPassed: "));
+}
+
+/// Each language that takes fonts of its own starts with the sample's fonts for it: nothing is missing, and the labels
+/// are not drawn with a font of another script.
+TEST_F(TitrationLanguageTest, EachLanguageWithFontsOfItsOwnStartsWithTheSamplesFonts) {
+    const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
+    const std::string started = Write("started.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+          <Assert Target="{Binding IsInitialized, ElementId=Engine}" Value="true"/>
+        </Asserts></PlayHistoryModel>)");
+    for (const std::string language : {"ar", "ar_SA", "ja_JP", "ja", "ko_KR", "zh_CN", "zh"}) {
+        File::Write((Lab / "Settings.xml").string(),
+                    Text::Replace(settings, R"(Language="en_US")", "Language=\"" + language + "\""));
+        const std::string output = Run({"--replay", started});
+        EXPECT_THAT(output, HasSubstr("\nPassed: ")) << language << "\n" << output;
+        EXPECT_THAT(output, testing::Not(HasSubstr("Can't find Font"))) << language;
+        EXPECT_THAT(output, testing::Not(HasSubstr("has no font"))) << language;
+        EXPECT_THAT(output, testing::Not(HasSubstr("\nError: "))) << language;
+    }
+}
+
 /// The launcher writes its own language into a downloaded lab's settings, Indian English unless the learner chose
 /// another, so the lab carries translations for each English it may be given: none is warned of as missing, and the
 /// lab's own English names are shown in each.

@@ -1,11 +1,26 @@
 """The sprites and fonts of the GUI. Sprites are white, so that the document gives them their colours, except the
 tooltip card."""
 
+import json
 from math import cos, pi, sin
+from pathlib import Path
 
 import typeface
 from canvas import Canvas
 from gltf import Node, component, glb
+
+# Arabic, Chinese, Japanese and Korean take fonts of their own: the player looks for each font of the interface with the
+# language after a point ("OpenSansRegular.ja") and collects that bundle only for a lab in that language. Those bundles
+# name their files in a bundle of the family's files, which Chinese, Japanese and Korean share. The CJK collection's first
+# face is the Japanese one; its Hangul and Han cover Korean and Chinese too.
+NOTO = Path("/usr/share/fonts")
+FAMILIES = {
+    "NotoSansArabic": {"Regular": NOTO / "truetype/noto/NotoSansArabic-Regular.ttf",
+                       "Semibold": NOTO / "truetype/noto/NotoSansArabic-Bold.ttf"},
+    "NotoSansCJK": {"Regular": NOTO / "opentype/noto/NotoSansCJK-Regular.ttc"},
+}
+LANGUAGES = {"ar": "NotoSansArabic", "ja": "NotoSansCJK", "ko": "NotoSansCJK", "zh": "NotoSansCJK"}
+FRONT = {"shader": "Unlit/Dynamic Font Front"}
 
 WHITE = "#ffffff"
 TOOLTIP = "#111e2be8"
@@ -41,7 +56,7 @@ def files():
     # Tooltips draw with these, over whatever stands between the eye and the thing they name.
     on_top = {
         "TooltipAtlas": component("UIAtlas", Texture="Sprites.png", Material={"shader": "Unlit/Transparent HUD"}, Sprites=sprites),
-        "OpenSansTooltip": component("UIFont", Font=typeface.REGULAR.name, Material={"shader": "Unlit/Dynamic Font Front"}),
+        "OpenSansTooltip": component("UIFont", Font=typeface.REGULAR.name, Material=FRONT),
     }
     root = Node("Interface", children=[
         *(Node(name, components=[atlas]) for name in ("_Atlas", "MachineUIAtlas")),
@@ -49,3 +64,18 @@ def files():
         *(Node(name, components=[each]) for name, each in on_top.items()),
     ])
     return {"Interface.glb": glb(root), "Sprites.png": canvas.png()} | {path.name: path.read_bytes() for path in fonts.values()}
+
+
+def language_fonts():
+    """The bundles of the fonts of the languages that take their own, by bundle, each a map of file names to bytes."""
+    bundles = {family: {path.name: path.read_bytes() for path in faces.values()} for family, faces in FAMILIES.items()}
+    for language, family in LANGUAGES.items():
+        faces = FAMILIES[family]
+        for name, weight, material in (("OpenSansRegular", "Regular", {}), ("OpenSansSemibold", "Semibold", {}),
+                                       ("OpenSansTooltip", "Regular", {"Material": FRONT})):
+            file = faces.get(weight, faces["Regular"]).name
+            bundle = f"{name}.{language}"
+            font = component("UIFont", Font=f"{family}:{file}", **material)
+            bundles[bundle] = {f"{bundle}.glb": glb(Node(bundle, components=[font])),
+                               "index.json": json.dumps({"dependencies": [family]}).encode()}
+    return bundles

@@ -35,13 +35,13 @@ int main(int argc, char** argv) {
     Testing::LoopbackServer server;
     Testing::WebApiStandIn api(server);
     api.AddAccount(Email, Password);
-    // Slow enough to watch the bar of the download move.
-    api.ContentBytesPerSecond = 400000;
     Testing::WebApiStandIn::Lab lab = Testing::WebApiStandIn::SampleLab();
     if (lab.EngineXml.empty()) {
         std::cerr << "The sample lab has not been built: run \"make run-launcher\", which builds it first.\n";
         return 1;
     }
+    // Slow enough to watch the bar of the download move, for some six seconds, however much its fonts weigh.
+    api.ContentBytesPerSecond = Testing::WebApiStandIn::PaceOver(lab, 6);
     api.AddSimulation(std::move(lab));
     api.WatchSaves(folder);
 

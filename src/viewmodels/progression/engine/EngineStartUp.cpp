@@ -9,6 +9,7 @@
 #include "engine/analytics/IAnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
 #include "engine/managers/FocusManager.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/managers/TaskManager.h"
 #include "engine/services/IEngineHost.h"
 #include "engine/services/IPauseManager.h"
@@ -205,6 +206,7 @@ Routine Engine::Initialize() {
     GetTime()->Start();
     Services::ExplorationInputScheme::Default().Initialize();
     OnInitialized();
+    TellOfUnknownLanguage();
     AnnounceReadiness();
     _initializationSteps.Log("Done engine Initialize");
     _initializationSteps.Stop();
@@ -214,6 +216,22 @@ Routine Engine::Initialize() {
     if (Helpers::KelvoHelper::IsKelvoAvailable()) {
         _assetLoader->LoadBackgroundAssets();
     }
+}
+
+// A language mistyped in the settings is played in the default one. The teacher who wrote it learns so on the screen,
+// in the words that the launcher uses for a lab without the learner's language, and not only from the log.
+void Engine::TellOfUnknownLanguage() {
+    using Helpers::Extensions::StringExtensions::Localize;
+    const std::string language = GetSetup()->GetUnknownLanguage();
+    const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
+    if (language.empty() || !dialog) {
+        return;
+    }
+    dialog->Show(Localize("Language not supported"),
+                 Format(Localize("{0} translations for this simulation are not yet supported. The simulation will be "
+                                 "shown in English"),
+                        language),
+                 Model::Enums::MessageDialogButtons::Ok, {});
 }
 
 void Engine::BeginLoading() {

@@ -3,8 +3,10 @@
 #include "engine/IEngine.h"
 #include "foundation/Exceptions.h"
 #include "foundation/environment/KelvoHelper.h"
+#include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "foundation/scene/SearchExtensions.h"
+#include "localization/LocalizationHelper.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/controls/Tweeners.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -12,6 +14,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/ChildLayouts.h"
 #include "platform/widgets/layout/UIScrollView.h"
+#include "settings/ISetup.h"
 #include "viewmodels/gui/panels/GUIPanel.h"
 #include "viewmodels/scene/screens/GUIBase.h"
 #include "views/common/SceneRoots.h"
@@ -28,6 +31,11 @@ namespace KelvoExtensions = Helpers::Extensions::KelvoExtensions;
 namespace {
 
 constexpr std::string_view GuiAnchorPath = "UIRoot/Camera/Anchor";
+
+/// The fonts of a language that a lab was found to lack, each warned of once in a run.
+struct FontsWarnedOf {
+    OrderedSet<std::string> Paths;
+};
 
 /// Enables or disables the tweens of a whole subtree, other views' objects included.
 void ApplyVisibilityToTweens(Kelvo::Transform& target, bool value) {
@@ -94,12 +102,36 @@ Ptr<Kelvo::Font> GUIViewBase::GetFont(const std::string& fontPath) const {
     if (fontPath.empty()) {
         return nullptr;
     }
-    const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(fontPath);
+    const Ptr<Kelvo::GameObject> asset = FindFontAsset(fontPath);
     if (!asset) {
         ThrowFontNotFound(fontPath);
     }
     const Ptr<Kelvo::UIFont> font = asset->GetComponent<Kelvo::UIFont>();
     return font ? Ptr<Kelvo::Font>(font->DynamicFont) : nullptr;
+}
+
+Ptr<Kelvo::GameObject> GUIViewBase::FindFontAsset(const std::string& fontPath) const {
+    const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(fontPath);
+    return asset ? asset : FindFontOfNoLanguage(fontPath);
+}
+
+// A lab in a language with fonts of its own that brings none of them is still played: its labels are drawn with the
+// font of no language, whose missing characters come from the system's fonts, and the author is warned once a font.
+Ptr<Kelvo::GameObject> GUIViewBase::FindFontOfNoLanguage(const std::string& fontPath) const {
+    const std::string language =
+        Helpers::LocalizationHelper::GetNeutralLanguageCode(GetEngineRoot().GetSetup()->GetLanguage());
+    const std::string suffix = "." + language;
+    if (language.empty() || !fontPath.ends_with(suffix) || fontPath.size() == suffix.size()) {
+        return nullptr;
+    }
+    const std::string plain = fontPath.substr(0, fontPath.size() - suffix.size());
+    const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(plain);
+    if (asset && Global<FontsWarnedOf>().Paths.Add(fontPath)) {
+        DebugHelper::LogWarning(Helpers::Logging::LogCategory::ContentOrArt,
+                                Format("The lab has no font '{0}' for its language {1}; '{2}' is drawn instead.",
+                                       fontPath, GetEngineRoot().GetSetup()->GetLanguage(), plain));
+    }
+    return asset;
 }
 
 void GUIViewBase::ThrowFontNotFound(const std::string& fontPath) const {

@@ -71,6 +71,11 @@ protected:
     /// The same, and calls the handler with the present value.
     void FollowAndApply(const DependencyProperty& property, const Handler& handler);
 
+    /// The asset of the font, or of the font of no language where the lab lacks that of its language; null when it
+    /// has neither.
+    Ptr<Kelvo::GameObject> FindFontAsset(const std::string& fontPath) const;
+    /// The font of no language for that of the lab's language, which the lab lacks; null when it has neither.
+    Ptr<Kelvo::GameObject> FindFontOfNoLanguage(const std::string& fontPath) const;
     [[noreturn]] void ThrowFontNotFound(const std::string& fontPath) const;
 
 private:

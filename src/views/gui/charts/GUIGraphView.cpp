@@ -416,7 +416,7 @@ void GUIGraphView::UpdateFont() {
     if (path.empty()) {
         return;
     }
-    const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(path);
+    const Ptr<Kelvo::GameObject> asset = FindFontAsset(path);
     const Ptr<Kelvo::UIFont> font = asset ? asset->GetComponent<Kelvo::UIFont>() : nullptr;
     if (!font) {
         ThrowFontNotFound(path);

@@ -195,7 +195,7 @@ void GUILabelView::UpdateFont() {
     if (path.empty()) {
         return;
     }
-    const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(path);
+    const Ptr<Kelvo::GameObject> asset = FindFontAsset(path);
     const Ptr<Kelvo::UIFont> font = asset ? asset->GetComponent<Kelvo::UIFont>() : nullptr;
     if (!font) {
         ThrowFontNotFound(path);
