@@ -114,13 +114,16 @@ private:
     std::vector<std::string> _playback;
 };
 
-double SecondsToLoad(int count, Engine& (Player::*load)(const std::string&)) {
-    const std::string document = MakeDocument(ScriptedElement, count);
+double SecondsToStart(const std::string& document, Engine& (Player::*load)(const std::string&)) {
     Player player;
     return Bench::SecondsOfPrepared([&] {
         player.Stop();
         return [&] { (player.*load)(document); };
     });
+}
+
+double SecondsToLoad(int count, Engine& (Player::*load)(const std::string&)) {
+    return SecondsToStart(MakeDocument(ScriptedElement, count), load);
 }
 
 /// Loads into a lab of its own, each after the one before is taken down, which is not timed.
@@ -157,6 +160,13 @@ RATIO(EngineActivationGrowth, Bench::LinearLimit) {
 
 RATIO(EngineFirstSceneGrowth, Bench::LinearLimit) {
     return Bench::GrowthOf(SmallSize, [](int count) { return SecondsToLoad(count, &Player::Start); });
+}
+
+/// A bench of jars on their places and scripted elements, up to its first scene shown: the chemistry rules follow
+/// every container.
+RATIO(EngineFirstSceneOfSampleKindsGrowth, Bench::LinearLimit) {
+    return Bench::GrowthOf(1500,
+                           [](int count) { return SecondsToStart(MakeSampleKindsDocument(count), &Player::Start); });
 }
 
 RATIO(EngineActivationToParsing, 6) {
@@ -205,10 +215,10 @@ RATIO(EngineKilobytesForEachPlainElementAt100000AgainstAt1000, 1.25) {
     return HundredfoldLabAgainstHundredSmallOnes([](int count) { return MakeDocument(PlainElement, count); });
 }
 
-/// At ten times the size only: with a hundred times, the load takes minutes, since the filters of the chemistry
-/// rules go over every container again whenever one is added.
-RATIO(EngineKilobytesForEachElementAt10000AgainstAt1000, 1.25) {
-    return KilobytesForEachElement(MakeSampleKindsDocument(10'000), 10'000) /
+/// At fifty times the size: 100,000 elements of these kinds are written in more XML elements than a document may
+/// hold.
+RATIO(EngineKilobytesForEachElementAt50000AgainstAt1000, 1.25) {
+    return KilobytesForEachElement(MakeSampleKindsDocument(50'000), 50'000) /
            KilobytesForEachElement(MakeSampleKindsDocument(1000), 1000);
 }
 

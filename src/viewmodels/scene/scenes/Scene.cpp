@@ -1,5 +1,6 @@
 #include "viewmodels/scene/scenes/Scene.h"
 
+#include "core/collections/ObservableCollection.h"
 #include "engine/IEngine.h"
 #include "engine/services/IEngineHost.h"
 #include "engine/services/IPlayHistoryRecorder.h"
@@ -8,6 +9,8 @@
 #include "foundation/measurement/MeasurementExtensions.h"
 #include "model/scene/SceneModels.h"
 #include "settings/ISetup.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
 
 namespace Zemra::Zarar::ViewModels {
 
@@ -99,7 +102,11 @@ void Scene::SceneDownloadCompleted() {
 void Scene::LoadSceneElements() {
     OnSceneAssetDownloadCompleted -= {this, &Scene::LoadSceneElements};
     if (std::exchange(_activateLater, false)) {
-        RunDelayedActivate();
+        // The engine's lists of containers and of their contents, which each chemistry rule filters anew whenever
+        // they change, announce the scene's all at once: one by one, a scene of n containers cost n² filter steps.
+        const Ptr<IEngine> engine = GetEngineRoot();
+        engine->GetContainers()->ChangeAtOnce(
+            [&] { engine->GetContentCollections()->ChangeAtOnce([this] { RunDelayedActivate(); }); });
     }
     Show();
 }
