@@ -375,11 +375,36 @@ void KeyboardNavigationController::NavigationInputHandler(KeyboardNavigationInpu
 }
 
 void KeyboardNavigationController::HandleLabRoomInput(KeyboardNavigationInputEventType eventType) {
-    using enum KeyboardNavigationInputEventType;
-    if ((Helpers::KelvoHelper::IsKelvoAvailable() && IsCameraAnimating()) || IsKivtabNavigationMode() ||
-        IsUIPopupNavigationMode()) {
+    if (IsKivtabNavigationMode() || IsUIPopupNavigationMode()) {
         return;
     }
+    // While the view turns to the last choice, each further press waits for the turn to end, in the order pressed:
+    // dropped, a quick learner's presses would move the selection fewer places than the keys were pressed.
+    if ((Helpers::KelvoHelper::IsKelvoAvailable() && IsCameraAnimating()) || !_pendingLabRoomInput.empty()) {
+        if (_pendingLabRoomInput.size() < MaxPendingLabRoomInput) {
+            _pendingLabRoomInput.push_back(eventType);
+        }
+        return;
+    }
+    ApplyLabRoomInput(eventType);
+}
+
+void KeyboardNavigationController::ApplyPendingLabRoomInput() {
+    if (_pendingLabRoomInput.empty() || (Helpers::KelvoHelper::IsKelvoAvailable() && IsCameraAnimating())) {
+        return;
+    }
+    const KeyboardNavigationInputEventType eventType = _pendingLabRoomInput.front();
+    _pendingLabRoomInput.pop_front();
+    // Raised meanwhile, the tablet or a popup takes the keys; what was pressed for the room goes with the room.
+    if (IsKivtabNavigationMode() || IsUIPopupNavigationMode()) {
+        _pendingLabRoomInput.clear();
+        return;
+    }
+    ApplyLabRoomInput(eventType);
+}
+
+void KeyboardNavigationController::ApplyLabRoomInput(KeyboardNavigationInputEventType eventType) {
+    using enum KeyboardNavigationInputEventType;
     switch (eventType) {
     case LabRoomSelectNext:
         if (!SelectNextGUIButton()) {
@@ -406,16 +431,18 @@ void KeyboardNavigationController::HandleLabRoomInput(KeyboardNavigationInputEve
             break;
         }
         if (_selectedIndex >= 0 && _selectedIndex < static_cast<int>(_navigatableElements.size())) {
-            // Content may hide the chosen element before Return; a pointer cannot click it then, and neither does
-            // the key. The selection goes all the same, and the list is built anew without it.
-            if (const Ptr<Element> element = _navigatableElements[static_cast<size_t>(_selectedIndex)];
-                element && IsStillShown(*element)) {
+            // Return clicks what the learner chose and heard named, nothing else. Content may hide the chosen
+            // element before Return; a pointer cannot click it then, and neither does the key.
+            const Ptr<Element> element = _navigatableElements[static_cast<size_t>(_selectedIndex)];
+            const bool isChosen = element && element == _lastSelectedElement.Get();
+            if (isChosen && IsStillShown(*element)) {
                 PerformElementClick(*element);
             }
-            RemoveAllElementHovers();
-            _lastSelectedElement = nullptr;
-            _selectedIndex = NothingSelected;
+            // What is still there to press stays chosen, lit and named, as a resting pointer stays on it: a tap is
+            // pressed again and again with Return alone. What the click took away, into the hand or out of the
+            // list, leaves nothing chosen.
             UpdateNavigatables();
+            KeepOrResetTheChoice();
         }
         break;
     default:
@@ -484,6 +511,8 @@ void KeyboardNavigationController::ToggleKivtab() {
 
 void KeyboardNavigationController::OnEngineUpdate(double /*deltaTime*/) {
     ++_frameCounter;
+    DropTheChoiceOnceGone();
+    ApplyPendingLabRoomInput();
     if (IsKivtabNavigationMode() && _frameCounter > 0 && _frameCounter % KivtabNavigatableUpdateFrame == 0) {
         _frameCounter = 0;
         EnsureValidKivtabNavigatables();

@@ -9,6 +9,7 @@
 #include "viewmodels/base/collections/CollectionDelegates.h"
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -74,6 +75,8 @@ public:
     static constexpr std::array<std::string_view, 1> PageBlockerButtonNames{"clickblocker"};
     /// Index of the lab-room selection when nothing is selected.
     static constexpr int NothingSelected = -2;
+    /// Lab-room keys kept while the view turns; a key held down repeats no further than this.
+    static constexpr size_t MaxPendingLabRoomInput = 8;
 
     static Ptr<KeyboardNavigationController> GetInstance();
     /// Keeps the first instance when there is one already.
@@ -208,6 +211,16 @@ private:
     void IsKivtabEnlargedChangedHandler();
     void OnHandViewOnEnlargingKivtabMovementFinished();
     void HandleLabRoomInput(KeyboardNavigationInputEventType eventType);
+    void ApplyLabRoomInput(KeyboardNavigationInputEventType eventType);
+    /// The oldest lab-room key that waited for the view's turn, once the view stands.
+    void ApplyPendingLabRoomInput();
+    /// After a click and the rebuild it asked for: the chosen element stays chosen and lit while it is listed and
+    /// shown, and otherwise nothing is chosen.
+    void KeepOrResetTheChoice();
+    /// Whether the element is listed, shown and not in a hand: what Return may still press.
+    bool IsStillChoosable(const Element& element) const;
+    /// Once the chosen element stopped being choosable, nothing is chosen.
+    void DropTheChoiceOnceGone();
     void HandleKivtabInput(KeyboardNavigationInputEventType eventType);
     void ToggleKivtab();
     void TriggerShortcut(int number);
@@ -296,6 +309,7 @@ private:
     std::unordered_set<const Element*> _watchedElementKeys;
     std::vector<Weak<Viewable>> _manuallyAddedNavigatables;
     std::vector<Weak<Viewable>> _manuallyRemovedNavigatables;
+    std::deque<KeyboardNavigationInputEventType> _pendingLabRoomInput;
 
     // The GUI buttons of a machine, and popups.
     std::vector<Weak<GUIButton>> _navigatableGUIButtons;

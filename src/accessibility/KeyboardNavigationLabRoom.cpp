@@ -11,6 +11,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
 #include "kit/text/Text.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
@@ -98,13 +99,20 @@ std::optional<Vector3> CentreOf(const ViewModels::Element& element) {
     return Helpers::Extensions::KelvoExtensions::GetBoundsCenter(object);
 }
 
-/// Positive to the left of the view direction, negative to the right.
-float SignedAngle(const Kelvo::Camera& camera, Vector3 point) {
+/// The angle in degrees between the view direction and the way to the point.
+float AngleFromView(const Kelvo::Camera& camera, Vector3 point) {
+    const Kelvo::Transform& eye = camera.GetTransform();
+    return Vector3::Angle(point - eye.GetPosition(), eye.GetForward());
+}
+
+/// How far to the right of the view direction the point lies, in degrees, as the screen shows it: its height does not
+/// count, so that a thing low on the bench and one at eye height are ordered by where they stand across the view.
+float AngleAcross(const Kelvo::Camera& camera, Vector3 point) {
     const Kelvo::Transform& eye = camera.GetTransform();
     const Vector3 toPoint = point - eye.GetPosition();
-    const Vector3 forward = eye.GetForward();
-    const float angle = Vector3::Angle(toPoint, forward);
-    return Vector3::Dot(Vector3::Cross(toPoint, forward), Vector3::Up) < 0 ? -angle : angle;
+    const float across = Vector3::Dot(toPoint, eye.GetRight());
+    const float ahead = Vector3::Dot(toPoint, eye.GetForward());
+    return std::atan2(across, ahead) * Kelvo::Mathf::Rad2Deg;
 }
 
 std::vector<Ptr<ViewModels::Element>> ToList(Ptr<BaseCollection<ViewModels::Element>> collection) {
@@ -629,9 +637,9 @@ void KeyboardNavigationController::SortNavigateablesLeftToRight() {
     std::vector<std::pair<float, Weak<Element>>> keyed;
     for (const auto& entry : _navigatableElements) {
         const std::optional<Vector3> centre = entry ? CentreOf(*entry) : std::nullopt;
-        keyed.emplace_back(centre ? std::ceil(SignedAngle(*camera, *centre)) : 0.0f, entry);
+        keyed.emplace_back(centre ? std::ceil(AngleAcross(*camera, *centre)) : 0.0f, entry);
     }
-    std::ranges::stable_sort(keyed, std::greater<>{}, &std::pair<float, Weak<Element>>::first);
+    std::ranges::stable_sort(keyed, std::less<>{}, &std::pair<float, Weak<Element>>::first);
     _navigatableElements.clear();
     for (auto& [key, element] : keyed) {
         _navigatableElements.push_back(std::move(element));
@@ -650,7 +658,7 @@ Ptr<KeyboardNavigationController::Element> KeyboardNavigationController::GetCame
         if (!centre) {
             continue;
         }
-        const float key = std::ceil(std::abs(SignedAngle(*camera, *centre)));
+        const float key = std::ceil(AngleFromView(*camera, *centre));
         if (!best || key < bestKey) {
             best = element;
             bestKey = key;
@@ -686,8 +694,43 @@ void KeyboardNavigationController::UpdateSelectedElement() {
     });
     if (found != _navigatableElements.end()) {
         _selectedIndex = static_cast<int>(found - _navigatableElements.begin());
+    } else if (_lastSelectedElement) {
+        // The chosen element left the list: it goes dark, and Return presses nothing the learner did not hear named.
+        PerformElementHover(_lastSelectedElement.Get(), false);
+        ResetLabRoomSelection();
     } else {
         _selectedIndex = Helpers::KelvoHelper::IsKelvoAvailable() ? GetCenterElementIndex() : 0;
+    }
+}
+
+bool KeyboardNavigationController::IsStillChoosable(const Element& element) const {
+    const bool isListed = std::ranges::any_of(
+        _navigatableElements, [&element](const Weak<Element>& entry) { return entry.Get() == &element; });
+    return isListed && IsStillShown(element) && !Is<ViewModels::Hand>(element.GetParentElement().Get());
+}
+
+void KeyboardNavigationController::KeepOrResetTheChoice() {
+    const Ptr<Element> chosen = _lastSelectedElement;
+    if (!chosen || IsKivtabRaised() || !IsStillChoosable(*chosen)) {
+        PerformElementHover(chosen, false);
+        ResetLabRoomSelection();
+        return;
+    }
+    const auto found = std::ranges::find_if(_navigatableElements,
+                                            [&chosen](const Weak<Element>& entry) { return entry.Get() == chosen; });
+    _selectedIndex = static_cast<int>(found - _navigatableElements.begin());
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        PerformElementHover(chosen, true);
+    }
+}
+
+void KeyboardNavigationController::DropTheChoiceOnceGone() {
+    // A click takes effect when the hand gets there, after the list was built anew: the element chosen may then be
+    // in the hand, or hidden, with nothing that rebuilds the list.
+    const Ptr<Element> chosen = _lastSelectedElement;
+    if (chosen && _selectedIndex != NothingSelected && !_isInsideMachineUI && !IsStillChoosable(*chosen)) {
+        PerformElementHover(chosen, false);
+        ResetLabRoomSelection();
     }
 }
 
@@ -805,7 +848,9 @@ void KeyboardNavigationController::LightFocusElement(Element& element) {
     PerformElementHover(&element, false);
     const Weak<Element> target = &element;
     focus->LightFocus(&element, {this, [this, target] {
-                                     if (!IsKivtabRaised()) {
+                                     // Only what is still chosen when the turn ends lights up again.
+                                     if (!IsKivtabRaised() && target && target == _lastSelectedElement &&
+                                         _selectedIndex != NothingSelected && !_isInsideMachineUI) {
                                          PerformElementHover(target.Get(), true);
                                      }
                                  }});
@@ -854,6 +899,11 @@ void KeyboardNavigationController::IsKivtabEnlargedChangedHandler() {
         if (_kivtabHandView) {
             _isKivtabInTransition = true;
         }
+        // The raised tablet covers the room: what was chosen there goes dark, and a Return meant for it as the
+        // tablet rises presses nothing behind the tablet.
+        PerformElementHover(_lastSelectedElement.Get(), false);
+        ResetLabRoomSelection();
+        _pendingLabRoomInput.clear();
         return;
     }
     UpdateNavigatables();

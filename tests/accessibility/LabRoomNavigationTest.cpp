@@ -112,18 +112,52 @@ TEST_F(LabRoomNavigationTest, ActionsTakeAnElementOutAndPutItBackAndOnlyReportWh
     EXPECT_THAT(ListedIds(), ElementsAre("Left", "Ahead"));
 }
 
-TEST_F(LabRoomNavigationTest, ReturnClicksTheSelectionAndLeavesNothingSelected) {
-    StartLab({{"Ahead", 0, 2}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)");
-    Press(KeyCode::RightArrow);
-    Press(KeyCode::Return);
+/// What a click on the chosen element does to it, and whether the element can still be chosen after it.
+struct AfterTheClick {
+    const char* Name;
+    const char* Actions;
+    bool StaysChosen;
+};
+
+class ReturnTest : public LabRoomNavigationTest, public testing::WithParamInterface<AfterTheClick> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ReturnTest,
+    testing::Values(AfterTheClick{"Stays", "", true},
+                    AfterTheClick{"HiddenAtOnce", R"(<Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/>)",
+                                  false},
+                    AfterTheClick{"HiddenWhenTheHandArrives",
+                                  R"(<Wait Duration="0.8"/><Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/>)",
+                                  false},
+                    AfterTheClick{"TakenOutOfTheList", R"(<RemoveNavigatable NavigatableId="Ahead"/>)", false}),
+    [](const testing::TestParamInfo<AfterTheClick>& info) { return std::string(info.param.Name); });
+
+/// Return on a chosen element: what its click leaves choosable stays chosen and lit, so that Return alone presses it
+/// again; what the click takes away (hidden at once, hidden later, or put out of the list) leaves nothing chosen, and
+/// Return then presses nothing at all.
+TEST_P(ReturnTest, KeepsTheChoiceOnlyWhileTheClickedElementCanStillBeChosen) {
+    StartLab({{"Left", -1, 1.732f}, {"Ahead", 0, 2}}, Format(R"(
+        <Element Id="Left" GameObjectId="Left" Tooltip="Burette"/>
+        <Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"><Triggers>
+          <EventTrigger Event="Click"><Actions>{0}</Actions></EventTrigger></Triggers></Element>)",
+                                                             GetParam().Actions));
+    const bool staysChosen = GetParam().StaysChosen;
+    for (int step = 0; step < 2 && (Selected.empty() || Selected.back() != "Ahead"); ++step) {
+        Press(KeyCode::RightArrow, 2);
+    }
+    ASSERT_EQ(Selected.back(), "Ahead");
+    Selected.clear();
+    Press(KeyCode::Return, 2);
     EXPECT_THAT(Clicked, ElementsAre("Ahead"));
-    EXPECT_EQ(KeyboardNavigationController::GetInstance()->GetSelectedIndex(),
-              KeyboardNavigationController::NothingSelected);
-    Clicked.clear();
-    Press(KeyCode::Return);
-    EXPECT_TRUE(Clicked.empty()) << "After a click nothing is selected";
-    Press(KeyCode::RightArrow);
-    EXPECT_THAT(Selected, ElementsAre("Ahead", "Ahead")) << "The next move starts at the element in the middle";
+    EXPECT_EQ(KeyboardNavigationController::GetInstance()->GetSelectedIndex() !=
+                  KeyboardNavigationController::NothingSelected,
+              staysChosen);
+    EXPECT_EQ(Find<ViewModels::Element>("Ahead").IsTooltipShown(), staysChosen) << "lit";
+    for (int press = 0; press < 3; ++press) {
+        Press(KeyCode::Return, 1);
+    }
+    EXPECT_EQ(Clicked.size(), staysChosen ? 4u : 1u);
+    EXPECT_THAT(Selected, testing::IsEmpty()) << "Return chooses nothing else";
 }
 
 } // namespace

@@ -336,6 +336,8 @@ protected:
         }
         return false;
     }
+    /// Whether the element shows as chosen: its label is up, as when a pointer rests on it.
+    static bool IsLit(const std::string& id) { return Find<ViewModels::Element>(id).IsTooltipShown(); }
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
 
     Testing::LoopbackServer Server;
@@ -398,15 +400,23 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
         ASSERT_FALSE(HasFailure());
     }
     EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
-    // The tap is pressed again and again: after each press the next arrow chooses it again.
-    std::vector<int> arrowsToTheTap;
-    for (int tap = 0; tap < 20 && OpenTask() != "AnswerConcentration"; ++tap) {
-        SelectAndClick("Tap");
-        ASSERT_FALSE(HasFailure());
-        arrowsToTheTap.push_back(Arrows);
+    // The card says to choose the tap and press Return, four times: chosen once, the tap stays chosen and lit, and
+    // Return alone presses it again and again, through every task that has the learner press it.
+    ASSERT_TRUE(Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+                               "press Return, four times"));
+    SelectAndClick("Tap");
+    const size_t selections = Selected.size();
+    int presses = 1;
+    for (; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
+        const size_t clicks = Clicked.size();
+        Press(KeyCode::Return);
+        ASSERT_EQ(Clicked.size(), clicks + 1) << "Return after " << presses << " presses of the tap";
+        ASSERT_EQ(Clicked.back(), "Tap");
+        EXPECT_TRUE(IsLit("Tap")) << "after " << presses << " presses";
+        Run(1);
     }
-    EXPECT_GE(arrowsToTheTap.size(), 10u);
-    EXPECT_THAT(arrowsToTheTap, testing::Each(1)) << "Listed: " << Listed();
+    EXPECT_GE(presses, 10);
+    EXPECT_EQ(Selected.size(), selections) << "Nothing but the tap was chosen: " << Selected.back();
     // The question raises the tablet while the learner may still be pressing Return for the tap. Nothing on the tablet
     // is chosen yet, so the key presses nothing there: not the theory tab pressed long before.
     ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
