@@ -123,13 +123,14 @@ class ReturnTest : public LabRoomNavigationTest, public testing::WithParamInterf
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, ReturnTest,
-    testing::Values(AfterTheClick{"Stays", "", true},
-                    AfterTheClick{"HiddenAtOnce", R"(<Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/>)",
-                                  false},
-                    AfterTheClick{"HiddenWhenTheHandArrives",
-                                  R"(<Wait Duration="0.8"/><Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/>)",
-                                  false},
-                    AfterTheClick{"TakenOutOfTheList", R"(<RemoveNavigatable NavigatableId="Ahead"/>)", false}),
+    testing::Values(
+        AfterTheClick{"Stays", "", true},
+        AfterTheClick{"HiddenAtOnce", R"(<Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/>)",
+                      false},
+        AfterTheClick{"HiddenWhenTheHandArrives",
+                      R"(<Wait Duration="0.8"/><Setter Target="{Binding IsVisible, ElementId=Ahead}" Value="false"/>)",
+                      false},
+        AfterTheClick{"TakenOutOfTheList", R"(<RemoveNavigatable NavigatableId="Ahead"/>)", false}),
     [](const testing::TestParamInfo<AfterTheClick>& info) { return std::string(info.param.Name); });
 
 /// Return on a chosen element: what its click leaves choosable stays chosen and lit, so that Return alone presses it

@@ -18,6 +18,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
@@ -35,6 +37,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "views/scene/base/ViewableView.h"
 
 #include <gmock/gmock.h>
 
@@ -130,6 +133,10 @@ protected:
         NoteWhatIsRead();
         const size_t selections = Selected.size();
         const size_t spoken = Spoken.size();
+        const bool isArrow = key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
+        if (isArrow && !Navigation().IsCameraAnimating() && !LeftHand().IsKivtabEnlarged()) {
+            NoteTheOrderAcrossTheView();
+        }
         Kelvo::InputFeed::SetKey(key, true);
         RunFrames(1);
         NoteSpeech();
@@ -159,11 +166,17 @@ protected:
         }
         RunUntil([] { return !KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
         Run(0.2);
-        const bool isArrow = key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
         if (isArrow && Selected.size() > selections) {
             const auto element = Cast<ViewModels::Element>(GetEngine().GetLookup()->Find(Selected.back()));
             if (element && !IsAtTheFocusedElement(*element)) {
                 ElsewhereInTheRoom.push_back(Selected.back());
+            }
+            // The view turns to what is chosen no further than it must: what the arrows walk at the bench stays in
+            // view with it.
+            for (const auto& listed : Navigation().GetNavigatableElements()) {
+                if (listed && !IsInView(*listed)) {
+                    OutOfView.push_back(WhereInTheView(*listed) + " once " + Selected.back() + " was chosen");
+                }
             }
             const auto placeholder = Cast<ViewModels::Placeholder>(element);
             if (placeholder && placeholder->GetTooltip().empty()) {
@@ -336,6 +349,54 @@ protected:
         }
         return false;
     }
+    /// Where the player's camera shows the middle of what is drawn of the element, in the view's units (0 to 1 across
+    /// and up, in front of the eye when z is positive).
+    static std::optional<Kelvo::Vector3> InTheView(const ViewModels::Element& element) {
+        const auto view = Cast<Views::ViewableView>(element.GetView());
+        const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+        const Ptr<Kelvo::Camera> camera = GetEngine().GetPlayerCamera();
+        if (!object || !camera) {
+            return std::nullopt;
+        }
+        std::optional<Kelvo::Bounds> bounds;
+        for (const Ptr<Kelvo::Renderer> renderer : object->GetComponentsInChildren<Kelvo::Renderer>()) {
+            if (!bounds) {
+                bounds = renderer->GetBounds();
+            } else {
+                bounds->Encapsulate(renderer->GetBounds());
+            }
+        }
+        return camera->WorldToViewportPoint(bounds ? bounds->Center : object->GetTransform().GetPosition());
+    }
+    static std::optional<float> AcrossTheView(const ViewModels::Element& element) {
+        const std::optional<Kelvo::Vector3> point = InTheView(element);
+        return point && point->z > 0 ? std::optional<float>(point->x) : std::nullopt;
+    }
+    /// Whether the middle of the element lies in the view.
+    static bool IsInView(const ViewModels::Element& element) {
+        const std::optional<Kelvo::Vector3> point = InTheView(element);
+        return point && point->z > 0 && point->x >= 0 && point->x <= 1 && point->y >= 0 && point->y <= 1;
+    }
+    static std::string WhereInTheView(const ViewModels::Element& element) {
+        const std::optional<Kelvo::Vector3> point = InTheView(element);
+        return element.GetId() + (point ? Format(" at ({0}, {1}, {2})", point->x, point->y, point->z) : " unseen");
+    }
+    /// The arrows walk the listed things as the learner sees them when pressing: left to right across the screen.
+    void NoteTheOrderAcrossTheView() {
+        std::vector<std::pair<std::string, float>> shown;
+        for (const auto& element : Navigation().GetNavigatableElements()) {
+            if (const std::optional<float> across = element ? AcrossTheView(*element) : std::nullopt) {
+                shown.emplace_back(element->GetId(), *across);
+            }
+        }
+        for (size_t i = 1; i < shown.size(); ++i) {
+            if (shown[i].second < shown[i - 1].second - 0.03f) {
+                OutOfOrder.push_back(Format("{0} at {1} after {2} at {3}", shown[i].first, shown[i].second,
+                                            shown[i - 1].first, shown[i - 1].second));
+            }
+        }
+    }
+
     /// Whether the element shows as chosen: its label is up, as when a pointer rests on it.
     static bool IsLit(const std::string& id) { return Find<ViewModels::Element>(id).IsTooltipShown(); }
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
@@ -350,6 +411,10 @@ protected:
     std::vector<bool> IsKnown;
     /// What the arrows selected away from the bench in front of the learner, across the room.
     std::vector<std::string> ElsewhereInTheRoom;
+    /// Things listed out of their order across the view, and things chosen whose turn left them or the bench out of
+    /// view.
+    std::vector<std::string> OutOfOrder;
+    std::vector<std::string> OutOfView;
     /// Outlines selected whose label says nothing.
     std::vector<std::string> Unlabelled;
     std::vector<std::string> WhatIsRead;
@@ -460,6 +525,8 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
 
     // The arrows keep to the bench in front of the learner, and what they select says what it is.
     EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
+    EXPECT_THAT(OutOfOrder, IsEmpty());
+    EXPECT_THAT(OutOfView, IsEmpty());
     EXPECT_THAT(Unlabelled, IsEmpty());
     // Nothing asks for a mouse.
     for (const std::string& text : WhatIsRead) {

@@ -1,12 +1,14 @@
 #include "views/player/cameras/ClassicCameraController.h"
 
 #include "foundation/scene/BoundsExtensions.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/components/Camera.h"
 #include "platform/tween/Tween.h"
 #include "views/performance/CustomQuality.h"
 #include "views/player/cameras/CameraLerp.h"
 #include "views/player/relative/MouseOrbit.h"
 
+#include <cmath>
 #include <utility>
 
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
@@ -21,6 +23,32 @@ constexpr float MoveDuration = 0.8f;
 constexpr float ExaminePitch = 30;
 constexpr float LookAboveCentre = 10;
 constexpr std::string_view TurnTweenName = "CameraTurn";
+/// The middle of the view that a turn to show a thing brings it into, on both axes, in the view's units: inside the
+/// band that keyboard navigation takes for seen, with room to spare.
+constexpr float ShownLow = 0.36f;
+constexpr float ShownHigh = 0.64f;
+
+/// An angle in degrees as the nearest turn from zero, between -180 and 180.
+float Signed(float degrees) {
+    const float turned = std::fmod(degrees + 180, 360.0f);
+    return (turned < 0 ? turned + 360 : turned) - 180;
+}
+
+/// The turn from `current` (degrees) that brings a thing seen at `angle` off the view axis into [low, high] of a view
+/// whose half width has the tangent `halfTangent`; none when it is there already.
+float TurnIntoBand(float current, float angle, float halfTangent) {
+    const auto shownAt = [&](float turn) {
+        return 0.5f + std::tan((angle - turn) * Kelvo::Mathf::Deg2Rad) / (2 * halfTangent);
+    };
+    const auto turnFor = [&](float place) {
+        return angle - std::atan((place - 0.5f) * 2 * halfTangent) * Kelvo::Mathf::Rad2Deg;
+    };
+    const float place = shownAt(current);
+    if (std::abs(Signed(angle - current)) >= 90 || place < ShownLow) {
+        return std::abs(Signed(angle - current)) >= 90 ? angle : turnFor(ShownLow);
+    }
+    return place > ShownHigh ? turnFor(ShownHigh) : current;
+}
 
 } // namespace
 
@@ -121,6 +149,26 @@ void ClassicCameraController::LookAt(Kelvo::GameObject& target, float duration, 
         Extensions::KelvoExtensions::GetBoundsCenter(&target) - CameraTarget->GetPosition();
     const Kelvo::Vector3 angles = Kelvo::Quaternion::LookRotation(direction, Kelvo::Vector3::Up).EulerAngles();
     RotateCameraAngles({angles.x - LookAboveCentre, angles.y, angles.z}, duration, onCompleted);
+}
+
+void ClassicCameraController::TurnToShow(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) {
+    const Kelvo::Transform& eye = *CameraTarget;
+    const Ptr<Kelvo::Camera> camera = eye.GetGameObject().GetComponent<Kelvo::Camera>();
+    if (!camera) {
+        LookAt(target, instant, onCompleted);
+        return;
+    }
+    const Kelvo::Vector3 toTarget = Extensions::KelvoExtensions::GetBoundsCenter(&target) - eye.GetPosition();
+    const Kelvo::Vector3 angles = eye.GetEulerAngles();
+    const float verticalTangent = std::tan(camera->FieldOfView / 2 * Kelvo::Mathf::Deg2Rad);
+    // Across first, about the upright axis; then up or down, now that the thing lies on the view's middle line. A
+    // pitch counts downwards, so the thing's height above the eye counts against it.
+    const float bearing = std::atan2(toTarget.x, toTarget.z) * Kelvo::Mathf::Rad2Deg;
+    const float yaw = TurnIntoBand(Signed(angles.y), bearing, verticalTangent * camera->GetAspect());
+    const float flat = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
+    const float elevation = std::atan2(toTarget.y, flat) * Kelvo::Mathf::Rad2Deg;
+    const float pitch = -TurnIntoBand(-Signed(angles.x), elevation, verticalTangent);
+    RotateCameraAngles({pitch, yaw, angles.z}, instant ? 0 : MoveDuration, onCompleted);
 }
 
 void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted) {

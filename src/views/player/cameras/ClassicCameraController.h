@@ -22,6 +22,9 @@ public:
     virtual void QuitExamine(bool instant, const Callback& onCompleted) = 0;
     virtual void LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) = 0;
     virtual void LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) = 0;
+    /// Turns no further than it takes to bring the middle of `target` into the middle of the view, so that what was
+    /// in view around it mostly stays there.
+    virtual void TurnToShow(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
 };
@@ -42,6 +45,7 @@ public:
     void QuitExamine(bool instant, const Callback& onCompleted) override;
     void LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) override;
     void LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) override;
+    void TurnToShow(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) override;
     void Show() override {}
     void Hide() override {}
 

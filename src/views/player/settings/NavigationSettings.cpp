@@ -304,14 +304,14 @@ void ClassicNavigationSetting::OnLookedAtElementChanged(Ptr<Focusable> focused, 
     }
     Interfaces::IClassicCameraController& controller = GetClassicController();
     if (!IsExaminable(previousFocusable)) {
-        controller.LookAt(*target, instantTransition, onTransitionComplete);
+        controller.TurnToShow(*target, instantTransition, onTransitionComplete);
         return;
     }
     const Weak<Kelvo::GameObject> looked = target;
     controller.QuitExamine(instantTransition, {this, [this, looked, instantTransition, onTransitionComplete] {
                                                    if (const Ptr<Kelvo::GameObject> object = looked) {
-                                                       GetClassicController().LookAt(*object, instantTransition,
-                                                                                     onTransitionComplete);
+                                                       GetClassicController().TurnToShow(*object, instantTransition,
+                                                                                         onTransitionComplete);
                                                    } else {
                                                        onTransitionComplete();
                                                    }
