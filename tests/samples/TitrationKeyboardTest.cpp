@@ -547,4 +547,78 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
+/// A learner who knows the bench presses the arrows quickly, faster than the view turns: each press moves the choice
+/// one place, in the order pressed, and a Return pressed before the view stands clicks what the presses came to.
+TEST_F(TitrationKeyboardTest, EachQuickArrowMovesTheChoiceOncePlaceWhileTheViewTurns) {
+    StartLab();
+    for (int tab = 0; tab < 3; ++tab) {
+        Press(KeyCode::Tab);
+    }
+    Press(KeyCode::Return);
+    Run(1);
+    TabAndClick("NextButton");
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    Press(KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Run(3);
+    TabAndClick("TheoryTab");
+    Run(2);
+    Press(KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    Run(2);
+    Do("TitrationBench");
+    ASSERT_FALSE(HasFailure());
+    Run(2);
+
+    // From each end of the bench, both ways: the first press turns the view to the far side, the others come while
+    // it turns.
+    int pressesWhileTurning = 0;
+    for (const KeyCode key : {KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::LeftArrow}) {
+        std::vector<std::string> listed;
+        for (const auto& element : Navigation().GetNavigatableElements()) {
+            listed.push_back(element->GetId());
+        }
+        ASSERT_GE(listed.size(), 5u);
+        const size_t before = Selected.size();
+        for (int press = 0; press < 4; ++press) {
+            pressesWhileTurning += Navigation().IsCameraAnimating() ? 1 : 0;
+            Kelvo::InputFeed::SetKey(key, true);
+            RunFrames(1);
+            Kelvo::InputFeed::SetKey(key, false);
+            Run(0.25);
+        }
+        RunUntil([] { return !Navigation().IsCameraAnimating(); }, 5);
+        Run(0.5);
+        ASSERT_EQ(Selected.size(), before + 4) << "Listed: " << Listed();
+        // Each choice is the next of the list after the one before it.
+        const int step = key == KeyCode::RightArrow ? 1 : -1;
+        const auto at = [&](const std::string& id) {
+            return static_cast<int>(std::ranges::find(listed, id) - listed.begin());
+        };
+        const auto count = static_cast<int>(listed.size());
+        for (size_t i = before + 1; i < Selected.size(); ++i) {
+            EXPECT_EQ((at(Selected[i - 1]) + step + count) % count, at(Selected[i]))
+                << Selected[i - 1] << " then " << Selected[i];
+        }
+        // Only the last choice is lit.
+        for (const auto& id : listed) {
+            EXPECT_EQ(IsLit(id), id == Selected.back()) << id;
+        }
+    }
+    EXPECT_GT(pressesWhileTurning, 0) << "the view stood still for every press";
+    // A Return pressed while the view still turns waits for it, and clicks the thing that was chosen last.
+    const size_t clicks = Clicked.size();
+    Kelvo::InputFeed::SetKey(KeyCode::LeftArrow, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(KeyCode::LeftArrow, false);
+    Kelvo::InputFeed::SetKey(KeyCode::Return, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(KeyCode::Return, false);
+    RunUntil([] { return !Navigation().IsCameraAnimating(); }, 5);
+    Run(1);
+    ASSERT_EQ(Clicked.size(), clicks + 1);
+    EXPECT_EQ(Clicked.back(), Selected.back());
+    EXPECT_THAT(Failed.Get(), IsEmpty());
+}
+
 } // namespace
