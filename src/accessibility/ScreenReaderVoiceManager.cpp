@@ -177,9 +177,12 @@ std::string ScreenReaderVoiceManager::GetGuiButtonTextOf(const GUIButton& button
 
 std::string ScreenReaderVoiceManager::ExtractClickText(const ViewModels::Viewable& viewable) {
     if (const auto button = Cast<GUIButton>(&viewable)) {
+        // A button of words says that it was pressed as a button of a picture does, by what it shows: pressed in
+        // silence, a tab or a Continue leaves the learner who cannot see it unsure whether it took the key.
         const auto image = button->TryGetImage();
         if (!image) {
-            return {};
+            const std::string text = GetGuiButtonTextOf(*button);
+            return text.empty() ? std::string() : "Clicked " + text;
         }
         return image->GetAltText().empty() ? "Clicked " + image->GetTitle() : image->GetAltText();
     }

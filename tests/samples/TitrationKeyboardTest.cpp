@@ -26,6 +26,7 @@
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "support/FailedActions.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
@@ -422,6 +423,7 @@ protected:
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
     const Testing::FailedActions Failed;
+    const Testing::LogCapture Log;
 
 private:
     Ptr<Kelvo::AudioClip> _lastClip;
@@ -535,6 +537,19 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
             << text;
     }
     EXPECT_THAT(Unspoken, IsEmpty());
+    // Every button chosen and pressed has words to be read out: the tablet's tabs and its Continue too.
+    std::vector<std::string> wordless;
+    for (const std::string& warning : Log.Warnings()) {
+        const size_t colon = warning.rfind(" : ");
+        const std::string id = colon == std::string::npos ? "" : warning.substr(colon + 3);
+        if (Text::Contains(warning, "to read out") &&
+            Is<ViewModels::GUI::GUIButton>(GetEngine().GetLookup()->Find(id))) {
+            wordless.push_back(warning);
+        }
+    }
+    EXPECT_THAT(wordless, IsEmpty());
+    EXPECT_THAT(Spoken, testing::Contains("Clicked Continue"));
+    EXPECT_THAT(Spoken, testing::Contains("Clicked Theory"));
     // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when
     // its words changed while listed (a vessel being filled), when a place began to show where the held thing goes,
     // when a popup showed its buttons. A selection whose audio had not arrived would be silent.
