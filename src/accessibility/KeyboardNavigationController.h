@@ -162,6 +162,8 @@ public:
     void SelectPreviousElement();
     void PerformElementClick(Element& element);
     void PerformElementHover(Ptr<Element> element, bool hoverState) const;
+    /// What the keys choose is the one thing lit: the resting pointer's hover goes, until the pointer moves.
+    static void TakeOverFromThePointer();
     /// Whether a ray finds the target first among the lab's elements, passing over colliders whose names start with
     /// an exclusion and those under `passedOver`.
     static bool CanClickViaMouse(const Kelvo::Transform& target, Kelvo::Vector3 origin, Kelvo::Vector3 direction,

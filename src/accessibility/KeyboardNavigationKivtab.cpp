@@ -284,6 +284,7 @@ void KeyboardNavigationController::SelectCurrentGUIButton() {
     }
     _currentGUIButton = button;
     if (isAvailable) {
+        TakeOverFromThePointer();
         PerformGUIButtonHover(button, true);
     }
     _isInsideMachineUI = true;
@@ -628,6 +629,7 @@ void KeyboardNavigationController::SelectNextKivtabObject(bool reverse) {
         _currentHyperlinkButton = nullptr;
         _currentMarkdownVideoButton = nullptr;
         if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+            TakeOverFromThePointer();
             PerformGUIButtonHover(button, true);
         }
         _currentKivtabButton = button;
@@ -658,6 +660,7 @@ bool KeyboardNavigationController::SelectNextMarkdownVideo(bool reverse) {
         _currentMarkdownVideoButton = video;
         _currentHyperlinkButton = nullptr;
         _currentKivtabButton = nullptr;
+        TakeOverFromThePointer();
         PerformUIButtonHover(video, true);
         _selectedKivtabObjectName = video->GetGameObject().GetName();
         if (_otherButtonSelected.HasHandlers()) {
@@ -730,6 +733,7 @@ void KeyboardNavigationController::SelectNextHyperlink(bool reverse, const std::
         _currentHyperlinkButton = link;
         _currentMarkdownVideoButton = nullptr;
         _currentKivtabButton = nullptr;
+        TakeOverFromThePointer();
         PerformUIButtonHover(link, true);
         const Ptr<Kelvo::UILabel> label = link->GetGameObject().GetComponentInChildren<Kelvo::UILabel>();
         _selectedKivtabObjectName = label ? label->GetText() : std::string("Hyperlink");

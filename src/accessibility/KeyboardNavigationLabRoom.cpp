@@ -17,6 +17,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/events/UICamera.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/conditions/DataCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -826,6 +827,7 @@ void KeyboardNavigationController::SelectCurrentElement() {
         return;
     }
     if (isAvailable) {
+        TakeOverFromThePointer();
         PerformElementHover(element, true);
         LightFocusElement(*element);
     }
@@ -854,6 +856,10 @@ void KeyboardNavigationController::LightFocusElement(Element& element) {
                                          PerformElementHover(target.Get(), true);
                                      }
                                  }});
+}
+
+void KeyboardNavigationController::TakeOverFromThePointer() {
+    Kelvo::UICamera::YieldToKeys();
 }
 
 void KeyboardNavigationController::PerformElementHover(Ptr<Element> element, bool hoverState) const {

@@ -23,6 +23,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "support/FailedActions.h"
@@ -250,13 +253,46 @@ protected:
         Run(1);
     }
 
-    /// Answers the question on the tablet with the option of that text, and goes on.
-    void Answer(const std::string& option) {
+    /// The buttons drawn lit now, by the names of their objects, each once: a button lights its frame and its words.
+    static std::vector<std::string> LitButtons() {
+        std::vector<std::string> lit;
+        for (const Ptr<Kelvo::UIButton>& button : Kelvo::FindObjectsOfType<Kelvo::UIButton>()) {
+            if (button->GetGameObject().IsActiveInHierarchy() && button->GetState() == Kelvo::ButtonState::Hover &&
+                std::ranges::count(lit, button->GetGameObject().GetName()) == 0) {
+                lit.push_back(button->GetGameObject().GetName());
+            }
+        }
+        return lit;
+    }
+    /// Rests the pointer on the option of the question that has that text, as a learner's idle mouse may lie, and
+    /// tells whether the option lights up under it.
+    static bool RestThePointerOn(const std::string& option) {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            if (label->GetGameObject().IsActiveInHierarchy() && label->GetText().ends_with(" " + option)) {
+                const Ptr<Kelvo::UICamera> events =
+                    Kelvo::UICamera::FindCameraForLayer(label->GetGameObject().GetLayer());
+                const Kelvo::Camera& camera = *events->GetGameObject().GetComponent<Kelvo::Camera>();
+                const Kelvo::Vector3 point = camera.WorldToScreenPoint(label->GetTransform().GetPosition());
+                const size_t before = LitButtons().size();
+                Kelvo::InputFeed::MoveMouse({point.x, point.y});
+                RunFrames(3);
+                return LitButtons().size() > before;
+            }
+        }
+        return false;
+    }
+
+    /// Answers the question on the tablet with the option of that text, and goes on. With `pointerOn`, the pointer
+    /// rests on another option the while: only what the keys chose is lit.
+    void Answer(const std::string& option, const std::string& pointerOn = {}) {
         const std::string task = OpenTask();
         if (!LeftHand().IsKivtabEnlarged()) {
             Press(KeyCode::Space);
         }
         Run(3);
+        if (!pointerOn.empty()) {
+            EXPECT_TRUE(RestThePointerOn(pointerOn)) << "no option lit under the pointer";
+        }
         for (int step = 0; step < 12; ++step) {
             Press(KeyCode::Tab);
             const auto current = Navigation().GetCurrentKivtabButton();
@@ -265,6 +301,10 @@ protected:
             }
         }
         ASSERT_THAT(Navigation().GetCurrentKivtabButton()->GetName(), testing::EndsWith(" " + option));
+        if (!pointerOn.empty()) {
+            const auto view = Cast<Views::ViewableView>(Navigation().GetCurrentKivtabButton()->GetView());
+            EXPECT_THAT(LitButtons(), ElementsAre(view->GetGameObject()->GetName())) << "chosen: " << option;
+        }
         Press(KeyCode::Return);
         Run(2);
         TabAndClick("NextButton");
@@ -494,7 +534,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     Run(1);
     EXPECT_EQ(Clicked.size(), clicks) << Clicked.back();
     EXPECT_FALSE(Find<ViewModels::GUI::GUIPage>("TheoryPage").IsVisible()) << "The theory page covers the question";
-    Answer("0.100 M");
+    Answer("0.100 M", "1.00 M");
     ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();

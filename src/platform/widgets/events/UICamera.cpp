@@ -175,6 +175,26 @@ void UICamera::NotifyHover(Ptr<GameObject> target, bool isOver) {
     }
 }
 
+void UICamera::YieldToKeys() {
+    if (IsVrMode()) {
+        return;
+    }
+    PointerState& state = PointerState::Get();
+    state.HideTooltip();
+    if (const Ptr<GameObject> hovered = std::exchange(state.Hovered, nullptr)) {
+        if (const Ptr<UICamera> handler = GetEventHandler()) {
+            handler->NotifyHover(hovered, false);
+        } else {
+            Notify(hovered, "OnHover", false);
+        }
+    }
+    // Once the pointer moves again, what lies under it is entered anew and lights up.
+    for (MouseOrTouch& button : state.Mouse) {
+        button.last = nullptr;
+    }
+    SetCurrentScheme(ControlScheme::Controller);
+}
+
 void UICamera::NotifyPress(Ptr<GameObject> target, bool isPressed) {
     if (target) {
         GetEvents().Pressed(*target, isPressed);

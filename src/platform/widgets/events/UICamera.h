@@ -105,6 +105,9 @@ public:
     static Ptr<GameObject> GetLastHitObject();
     static Ptr<Collider> GetObjectInPosition(Vector3 inPos);
 
+    /// The keys choose now: what the resting pointer lit goes dark, and the pointer lights nothing until it moves or
+    /// presses, so that one thing shows as chosen.
+    static void YieldToKeys();
     static Ptr<GameObject> GetHoveredObject();
     static void SetHoveredObject(Ptr<GameObject> object);
     static Ptr<GameObject> GetSelectedObject();
