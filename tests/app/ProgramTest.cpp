@@ -349,14 +349,16 @@ TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
     }
 }
 
-/// The window opens whole on the screen, in the shape that it is made for: a screen too small for its own size gets a
-/// smaller window, so that no edge of the lab, such as the task card in its corner, lies off the screen.
+/// The window opens whole on the screen: a screen too small for its own size gets a window of the whole screen, of
+/// whatever shape, so that no edge of the lab, such as the task card in its corner, lies off the screen and the lab
+/// uses the screen's whole height, where a 4:3 screen showed it in a 16:9 band between empty ones.
 TEST_F(ProgramTest, TheWindowLiesWhollyOnTheScreen) {
     const struct {
         const char* Screen;
         int Width;
         int Height;
-    } cases[] = {{"800x600", 800, 450}, {"1024x768", 1024, 576}, {"1280x800", 1280, 720}, {"1920x1080", 1280, 720}};
+    } cases[] = {{"800x600", 800, 600},   {"1024x768", 1024, 768},  {"1152x720", 1152, 720}, {"1280x800", 1280, 720},
+                 {"1440x900", 1280, 720}, {"1920x1080", 1280, 720}, {"1280x600", 1280, 600}, {"640x480", 640, 480}};
     for (const auto& [screen, width, height] : cases) {
         const Outcome outcome =
             Testing::RunCommand({"xvfb-run", "--auto-servernum", Format("--server-args=-screen 0 {0}x24", screen),

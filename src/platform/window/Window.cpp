@@ -38,16 +38,18 @@ bool IsInvisibleByAccident() {
            !Sdl().SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
-/// The size asked for, made smaller in the same shape where the display's usable area is smaller, so that the whole
-/// window lies on a screen smaller than the size asked for.
+/// The size asked for where the display's usable area holds it; otherwise that whole area, in the display's own shape,
+/// so that the window lies whole on a smaller screen and the lab is drawn over all of it, where a window of the shape
+/// asked for left bands of the screen empty above and below a 4:3 screen.
 std::pair<int, int> FitToDisplay(int width, int height) {
     SDL_Rect usable{};
     if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return {width, height};
     }
-    const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
-    return {std::max(MinimumWidth, static_cast<int>(width * scale)),
-            std::max(MinimumHeight, static_cast<int>(height * scale))};
+    if (width <= usable.w && height <= usable.h) {
+        return {width, height};
+    }
+    return {std::max(MinimumWidth, usable.w), std::max(MinimumHeight, usable.h)};
 }
 
 int RefreshRateOf(SDL_Window* window) {
