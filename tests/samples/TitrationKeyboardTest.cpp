@@ -438,6 +438,18 @@ protected:
         }
     }
 
+    /// The words that the element's screens show.
+    static std::vector<std::string> ShownOn(const std::string& id) {
+        std::vector<std::string> shown;
+        const auto view = Cast<Views::ViewableView>(Find<ViewModels::Element>(id).GetView());
+        if (const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr) {
+            for (const Ptr<Kelvo::UILabel>& label : object->GetComponentsInChildren<Kelvo::UILabel>()) {
+                shown.push_back(label->GetText());
+            }
+        }
+        return shown;
+    }
+
     /// Whether the element shows as chosen: its label is up, as when a pointer rests on it.
     static bool IsLit(const std::string& id) { return Find<ViewModels::Element>(id).IsTooltipShown(); }
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
@@ -541,6 +553,10 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
         Do(id);
         ASSERT_FALSE(HasFailure());
+        // The card that says all of the salt has dissolved comes when the meter says so.
+        if (OpenTask() == "SaturateWater") {
+            EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
+        }
     }
     Answer("It does not mix with water and is less dense.");
     ASSERT_FALSE(HasFailure());
