@@ -354,6 +354,14 @@ protected:
         return ScreenRectOf(id);
     }
 
+    /// How far apart two rectangles lie on the screen, 0 where they touch or overlap.
+    static float Gap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+        const float across = std::max({0.0f, a.x - b.Max().x, b.x - a.Max().x});
+        const float up = std::max({0.0f, a.y - b.Max().y, b.y - a.Max().y});
+        return std::sqrt(across * across + up * up);
+    }
+    /// What stands this near a thing is seen as beside it: a tenth of the screen's height.
+    static float BesideDistance() { return 0.1f * static_cast<float>(Kelvo::Screen::GetHeight()); }
     static bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
         return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
     }
@@ -369,7 +377,11 @@ protected:
         const std::vector<Kelvo::Rect> labels = ShownLabels();
         EXPECT_EQ(labels.size(), 1u) << "labels shown over " << id;
         const Kelvo::Rect card = ScreenRectOfTheTaskCard();
+        const Kelvo::Rect thing = ScreenRectOfTarget(id);
         for (const Kelvo::Rect& label : labels) {
+            // Beside its thing, so that it is read as the thing's: no farther from it than a finger's breadth.
+            EXPECT_LE(Gap(label, thing), BesideDistance()) << "the label of " << id << " at " << label.ToString()
+                                                           << " stands off the " << id << " at " << thing.ToString();
             EXPECT_TRUE(label.x >= 0 && label.y >= 0 &&
                         label.Max().x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
                         label.Max().y <= static_cast<float>(Kelvo::Screen::GetHeight()))
@@ -462,7 +474,8 @@ protected:
     TitrationPointerSizeTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest, testing::Values(Vector2{800, 600}, Vector2{1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800}),
                          [](const testing::TestParamInfo<Vector2>& size) {
                              return Format("{0}x{1}", size.param.x, size.param.y);
                          });
