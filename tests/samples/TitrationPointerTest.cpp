@@ -300,6 +300,23 @@ protected:
                 hand.x < shown.Max().x && shown.x < hand.Max().x && hand.y < shown.Max().y && shown.y < hand.Max().y;
             EXPECT_FALSE(isCovered) << "the hand at " << hand.ToString() << " covers the " << id;
         }
+        // Each line of the meter is read from where the learner stands: its letters are drawn 9 pixels high or more.
+        const auto view = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("Meter")).GetView());
+        for (const Ptr<Kelvo::UILabel>& label : view->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+            const std::array<Vector3, 4> corners = label->GetWorldCorners();
+            float low = std::numeric_limits<float>::max();
+            float high = -low;
+            for (const Vector3 corner : corners) {
+                const float y = Kelvo::Camera::GetMain()->WorldToScreenPoint(corner).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+            const float letters = (high - low) * static_cast<float>(label->GetFontSize()) /
+                                  static_cast<float>(std::max(1, label->GetHeight()));
+            EXPECT_GE(letters, 9.0f) << "the meter's \"" << label->GetText() << "\" is drawn " << letters
+                                     << " pixels high";
+        }
     }
 
     /// Where the widgets under an object are drawn, in pixels, by the camera that draws them.
