@@ -1,6 +1,7 @@
 #include "core/IoCContainer.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
+#include "engine/services/IPauseManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/BundlePacker.h"
@@ -515,6 +516,42 @@ TEST_F(LabClickTest, InPouringModeADragTipsTheHeldContainerAndAClickEndsIt) {
     EXPECT_FALSE(pouring.IsPouringModeActive()) << "a plain click ends pouring mode";
     ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 2));
     EXPECT_FALSE(hand.IsAnimatingMovement());
+}
+
+/// A lab that the learner has frozen or paused in the middle of a pour takes neither the click that would end the pour
+/// nor the drag that would tip the container: once it plays again, the pour goes on as it was, and the hand comes to
+/// rest when the learner then ends it.
+TEST_F(LabClickTest, APourTakesNoPointerWhileTheLabIsNotPlaying) {
+    using Helpers::PauseState;
+    for (const PauseState state : {PauseState::Freeze, PauseState::Pause}) {
+        for (const bool isDrag : {false, true}) {
+            const std::string variant =
+                std::string(state == PauseState::Freeze ? "frozen" : "paused") + (isDrag ? ", a drag" : ", a click");
+            Interfaces::IPouringManager& pouring = StartPouringTheJugIntoTheCup();
+            ASSERT_TRUE(RunUntil([&] { return pouring.IsReadyToPour(); }, 2)) << variant;
+            Step();
+            GetEngine().SetIsPlayerStart(true);
+            GetEngine().GetPauseManager()->SetState(state);
+            PressAt(700);
+            if (isDrag) {
+                DragLeftInSteps(700, 4);
+            }
+            Kelvo::InputFeed::SetMouseButton(0, false);
+            Step(3);
+            EXPECT_TRUE(pouring.IsPouringModeActive()) << variant;
+            EXPECT_EQ(pouring.GetTilt(), 0) << variant;
+
+            GetEngine().GetPauseManager()->SetState(PauseState::Play);
+            Step(3);
+            EXPECT_TRUE(pouring.IsPouringModeActive()) << variant << ", once it plays again";
+            EXPECT_EQ(pouring.GetTilt(), 0) << variant << ", once it plays again";
+            Click();
+            Step();
+            EXPECT_FALSE(pouring.IsPouringModeActive()) << variant << ": a click that the lab takes ends the pour";
+            EXPECT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 2)) << variant;
+            Stop();
+        }
+    }
 }
 
 /// An eager learner presses the button while the hand still brings the jug over the cup. The drag tips the jug from

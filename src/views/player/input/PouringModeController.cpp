@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/PouringManager.h"
+#include "engine/services/IPauseManager.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/effects/LiquidRenderer.h"
@@ -113,6 +114,14 @@ Routine PouringModeController::FollowDrag() {
     _workingTilt = 0;
     while (_pouringManager && _pouringManager->IsPouringModeActive()) {
         const Kelvo::Vector2 position = Kelvo::Input::GetMousePosition();
+        // A lab that is frozen or paused takes no pointer, as it takes no click: the hand could not follow, and once
+        // the lab plays again a press that began meanwhile neither ends the pour nor tips by the way it went.
+        if (!IsLabPlaying()) {
+            lastPosition = position;
+            hasMoved = true;
+            co_yield NextFrame;
+            continue;
+        }
         if (Kelvo::Input::GetMouseButtonDown(0)) {
             StopFallingBack();
             lastPosition = position;
@@ -142,6 +151,12 @@ Routine PouringModeController::FollowDrag() {
         _pouringManager->SetTilt(_workingTilt);
         co_yield NextFrame;
     }
+}
+
+bool PouringModeController::IsLabPlaying() const {
+    const Ptr<IEngine> engine = _engine;
+    const Ptr<Interfaces::IPauseManager> pause = engine ? engine->GetPauseManager() : nullptr;
+    return !pause || pause->GetState() == PauseState::Play;
 }
 
 void PouringModeController::StartFallingBack() {

@@ -30,6 +30,7 @@ private:
     void RenewSpillHook();
     Routine FollowDrag();
     float TiltOf(Kelvo::Vector2 drag) const;
+    bool IsLabPlaying() const;
     void StartFallingBack();
     void StopFallingBack();
 
