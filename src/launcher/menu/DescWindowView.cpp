@@ -214,7 +214,8 @@ void DescWindowView::InitializeDescPage(DataAndAPI::Simulation& sim) {
     LogPage("InitializeDescPage");
     SetDescWindowEnabled(true);
     _state = DecideFirstState();
-    _nextState = _state;
+    // Behind another download, the page goes on retrieving once that has ended, until its own check answers.
+    _nextState = _state == DisplayState::OtherDownloading ? DisplayState::Loading : _state;
     ApplyState();
     ShowScreenshots();
     ShowTexts();

@@ -1088,6 +1088,62 @@ TEST_P(LauncherWaitingPageTest, APageThatWaitedForAnotherDownloadAndItsSavePoint
     (void)Testing::CapturePicture(doSavePointsComeFirst ? "road-savepoints-first" : "road-download-first");
 }
 
+/// Whether the lab was downloaded before, and whether its page's content check answers before the other download ends.
+class LauncherHeldCheckTest : public LauncherRoadTest, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherHeldCheckTest, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const auto& variant) {
+                             return std::string(std::get<0>(variant.param) ? "Downloaded" : "New") +
+                                    (std::get<1>(variant.param) ? "CheckFirst" : "OtherDownloadFirst");
+                         });
+
+/// A page opened while another simulation downloads offers what its content check found once both the check and the
+/// other download have ended, in either order: START for a lab downloaded before, DOWNLOAD for one that is not. A
+/// check that answered after the other download ended once left the page on OTHER DOWNLOAD IN PROGRESS, its button
+/// dead, until it was opened anew.
+TEST_P(LauncherHeldCheckTest, APageBehindAnotherDownloadOffersWhatItsCheckFoundInEitherOrder) {
+    const auto [isDownloaded, doesCheckAnswerFirst] = GetParam();
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    // The other simulation's archives take some seconds to come, long enough for either order.
+    Api.ContentBytesPerSecond = 60;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("XYZ"));
+    Api.ContentBytesPerSecond = 0;
+    if (isDownloaded) {
+        ASSERT_TRUE(DownloadFromItsPage(abc));
+        ClickOn(Controller->description->backButton->GetGameObject());
+    } else {
+        Api.AddSimulation(abc);
+        ASSERT_TRUE(OpenCategory("Chemistry"));
+    }
+    const auto isOtherDownloading = [] { return DataController::Instance().SimObjectBeingDownloaded.Get() != nullptr; };
+    ClickOn(CardNamed(*Controller->simulations, "XYZ").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
+    ClickOn(Controller->description->backButton->GetGameObject());
+
+    Server.On("/content/abc/Settings.xml", {{.Body = Api.SettingsOf(abc), .IsHeld = true}});
+    const std::size_t checks = Server.RequestsTo("/content/abc/Settings.xml").size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/content/abc/Settings.xml").size() > checks; }));
+    EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+    if (doesCheckAnswerFirst) {
+        Server.Release();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->description->GetCheckResult().IsDoneChecking; }));
+        ASSERT_TRUE(isOtherDownloading()) << "the other download ended before the check answered";
+        EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !isOtherDownloading(); }));
+    } else {
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !isOtherDownloading(); }));
+        RunFrames(5);
+        ASSERT_FALSE(Controller->description->GetCheckResult().IsDoneChecking) << "the check answered first";
+        EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << "the page goes on waiting for its check";
+        Server.Release();
+    }
+    EXPECT_TRUE(AwaitMainButton(isDownloaded ? "START" : "DOWNLOAD")) << MainButtonText();
+    EXPECT_TRUE(Controller->description->mainButton->IsEnabled()) << "its button takes clicks";
+}
+
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
 /// back; the count of seconds starts again only with a check that reaches the simulation.
 TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnEveryFrame) {
