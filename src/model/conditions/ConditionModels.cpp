@@ -38,7 +38,10 @@ void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {
 }
 
 void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
-    type.Attribute("Time", &TimerConditionModel::Time).OmittedAt(0);
+    type.Attribute("Time", &TimerConditionModel::Time)
+        .OmittedAt(0)
+        .Attribute("Length", &TimerConditionModel::Length)
+        .OmittedAt(0);
 }
 
 void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel>& type) {

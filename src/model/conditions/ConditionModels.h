@@ -74,7 +74,11 @@ class TimerConditionModel : public ConditionModel {
     OBJECT(TimerConditionModel, ConditionModel)
 
 public:
+    /// The seconds that are left, which a countdown under way changes.
     float Time = 0;
+    /// The length of a countdown, which a save made while one is under way keeps beside what is left of it: 0 while
+    /// `Time` is that length.
+    float Length = 0;
 };
 
 /// Always holds.

@@ -50,7 +50,7 @@ void TimerCondition::Describe(TypeBuilder<TimerCondition>& type) {
 
 void TimerCondition::Init(Model::Conditions::TimerConditionModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    _duration = model.Time;
+    _duration = model.Length > 0 ? model.Length : model.Time;
 }
 
 void TimerCondition::Activate() {
@@ -65,6 +65,8 @@ void TimerCondition::Deactivate() {
 
 void TimerCondition::OnTimeUpdated(double deltaSeconds) {
     SetTime(GetTime() - static_cast<float>(deltaSeconds));
+    // A save made now keeps the length beside what is left of it, for the countdowns after the resume.
+    GetModel<Model::Conditions::TimerConditionModel>().Length = _duration;
     Set(PercentCompletedProperty, 100 - GetTime() * 100 / (_duration > 0 ? _duration : 1));
     if (GetTime() > 0) {
         return;
@@ -72,6 +74,7 @@ void TimerCondition::OnTimeUpdated(double deltaSeconds) {
     // Matching runs scripts, which may start the timer again.
     Deactivate();
     SetTime(_duration);
+    GetModel<Model::Conditions::TimerConditionModel>().Length = 0;
     SetIsMatch(true);
     GetEngineRoot()->GetPlayHistoryRecorder()->RecordWaitCompletion(_duration);
 }

@@ -196,6 +196,32 @@ TEST_F(ConditionsTest, ATimerCountsLabSecondsAndPausesWhileInactive) {
     EXPECT_EQ(Find<TimerCondition>("Timer").GetTime(), 10);
 }
 
+/// A countdown saved halfway goes on after the resume for the seconds it had left, and counts its whole length the next
+/// time, where the resumed timer took what was left for its length and every later countdown came short.
+TEST_F(ConditionsTest, ATimerSavedHalfwayKeepsItsLengthAfterTheResume) {
+    Watch(R"(<TimerCondition Id="Timer" Time="10"/>)");
+    GetEngine().GetTime()->TimeUpdated(4);
+    Resume();
+    const auto& timeUpdated = GetEngine().GetTime()->TimeUpdated;
+    auto& timer = Find<TimerCondition>("Timer");
+    timeUpdated(1);
+    EXPECT_FLOAT_EQ(timer.GetPercentCompleted(), 50);
+    timeUpdated(4.5);
+    EXPECT_FALSE(timer.IsMatch());
+    timeUpdated(0.5);
+    EXPECT_TRUE(timer.IsMatch()) << "the six seconds it had left";
+    EXPECT_EQ(timer.GetTime(), 10);
+
+    // Saved again between countdowns, it still counts ten.
+    Resume();
+    auto& again = Find<TimerCondition>("Timer");
+    again.Activate();
+    timeUpdated(9.5);
+    EXPECT_FALSE(again.IsMatch()) << "a countdown of its whole length";
+    timeUpdated(0.5);
+    EXPECT_TRUE(again.IsMatch());
+}
+
 TEST_F(ConditionsTest, TheReportExplainsEachUnmatchedLeafAndSurvivesTasksThatWaitForEachOther) {
     auto& root = Watch(R"(<TrueCondition/>
         <DataCondition Id="Data" Target="{Binding Visit}" Value="3"/>
