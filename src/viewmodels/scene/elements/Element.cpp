@@ -361,7 +361,11 @@ void Element::Activate() {
     OnHoldingElementsChanged();
     AddHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
     _isFollowingTemperature = true;
-    UpdateTemperature();
+    // A resumed lab has the temperature that the element had, which a script may have set in place of its parent's.
+    const IEngine& engine = *GetEngineRoot();
+    if (!(engine.GetSetup()->IsResume() && !engine.IsInitialized())) {
+        UpdateTemperature();
+    }
     UpdateEmphasis();
     UpdateTotalMass();
     _isMassMonitored = true;

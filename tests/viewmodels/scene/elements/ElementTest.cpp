@@ -44,6 +44,19 @@ TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
     EXPECT_EQ(rack.GetTotalMass(), 4);
 }
 
+/// A temperature that a script gave an element which otherwise takes its parent's is there again after a resume, as
+/// it was until then, where the resumed element took its parent's again. A change of the parent's temperature still
+/// reaches it afterwards.
+TEST_F(ElementTest, ATemperatureSetOnAnElementThatInheritsItOutlastsAResume) {
+    StartLab(R"(<Element Id="Rack" InheritTemperature="false" Temperature="20"><Elements>
+        <Element Id="Tube"/></Elements></Element>)");
+    Find<Element>("Tube").SetTemperature(80);
+    Resume();
+    EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 80);
+    Find<Element>("Rack").SetTemperature(37);
+    EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 37);
+}
+
 // What the document leaves out or gives as it starts stores nothing, and the model keeps what a save writes.
 TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedForm) {
     StartLab(R"(<Element Id="Cup" Title="Cup" Tags="hot;glass" Mass="2.50" EmphasisDuration="3" AllowTrashing="false"
