@@ -1453,31 +1453,50 @@ TEST_F(LauncherRoadTest, GoToFromAPageWhoseDetailsAreOnTheirWayFetchesTheDownloa
     EXPECT_TRUE(AwaitMainButton("START")) << "once the other lab's details have come: " << MainButtonText();
 }
 
-/// A download cancelled while its settings are slow to come, and started again at once, is brought to its end by the
-/// second try without waiting for the first, and keeps what it brought when the first one ends at last. That end once
-/// deleted the lab's folder beneath the second try, which then failed with DOWNLOAD UNSUCCESSFUL.
-TEST_F(LauncherRoadTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
+/// Whether it is the first try's settings that are slow to come, or the second's.
+class LauncherSecondTryTest : public LauncherRoadTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest, testing::Bool(),
+                         [](const auto& order) { return std::string(order.param ? "FirstTryHeld" : "SecondTryHeld"); });
+
+/// A download cancelled while its settings are on their way, and started again at once, is brought to its end by the
+/// second try and keeps what that brought, whichever try's settings come last: the first try's end neither waits for
+/// the second nor deletes the lab's folder beneath it. The first try's end once deleted that folder, and the test once
+/// counted the page's own check as the first try's request, so that the second try could take the held reply.
+TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
+    const bool isFirstTryHeld = GetParam();
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     Api.AddSimulation(abc);
     ASSERT_TRUE(OpenCategory("Chemistry"));
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    // The settings come to the first try only once the second has ended, and at once to the second.
-    Server.On("/content/abc/Settings.xml",
-              {{.Body = Api.SettingsOf(abc), .IsHeld = true}, {.Body = Api.SettingsOf(abc)}});
-    const auto asked = [&] { return Server.RequestsTo("/content/abc/Settings.xml").size(); };
+    // The replies go out in the order in which the requests come; the held one only once the test lets it go.
+    const Testing::LoopbackServer::Reply held{.Body = Api.SettingsOf(abc), .IsHeld = true};
+    const Testing::LoopbackServer::Reply prompt{.Body = Api.SettingsOf(abc)};
+    Server.On("/content/abc/Settings.xml", isFirstTryHeld ? std::vector{held, prompt} : std::vector{prompt, held});
+    const std::size_t checked = Server.RequestsTo("/content/abc/Settings.xml").size();
+    const auto asked = [&] { return Server.RequestsTo("/content/abc/Settings.xml").size() - checked; };
+    const auto isCancelLogged = [&] { return Log.Contains("The operation was canceled."); };
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 1; }));
     ClickOn(Controller->description->cancelButton->GetGameObject());
     ASSERT_EQ(MainButtonText(), "DOWNLOAD");
     ClickOn(Controller->description->mainButton->GetGameObject());
-    EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
-    EXPECT_GE(asked(), 2);
-    Server.Release();
-    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("The operation was canceled."); }));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 2; }));
+    if (isFirstTryHeld) {
+        EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
+        EXPECT_FALSE(isCancelLogged()) << "the first try ended before its settings came";
+        Server.Release();
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged));
+    } else {
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << "the first try ends once its settings come";
+        RunFrames(10);
+        EXPECT_EQ(MainButtonText(), "DOWNLOADING") << "the second try waits for its settings";
+        Server.Release();
+    }
     RunFrames(10);
-    EXPECT_TRUE(AwaitMainButton("START")) << "once the first try has ended: " << MainButtonText();
+    EXPECT_TRUE(AwaitMainButton("START")) << "once both tries have ended: " << MainButtonText();
     EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
     const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
     EXPECT_TRUE(File::Exists(folder + "SavedSettings.xml"));
