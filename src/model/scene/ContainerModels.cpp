@@ -25,6 +25,7 @@ void ContentModel::Describe(TypeBuilder<ContentModel>& type) {
 ContentsModel::ContentsModel() = default;
 
 void ContentsModel::Describe(TypeBuilder<ContentsModel>& type) {
+    type.Attribute("PastContentTypes", &ContentsModel::PastContentTypes).OmittedAt("");
     type.Repeated("List", &ContentsModel::List).Item<ContentModel>("Content");
 }
 
@@ -115,7 +116,7 @@ bool ContainerModel::ShouldSerializeMixtures() const {
 }
 
 bool ContainerModel::ShouldSerializeContents() const {
-    return !IsNullOrEmpty(Contents->List);
+    return !IsNullOrEmpty(Contents->List) || (Contents->PastContentTypes && !Contents->PastContentTypes->empty());
 }
 
 } // namespace Zemra::Zarar::Model

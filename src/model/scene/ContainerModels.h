@@ -48,6 +48,9 @@ public:
     ContentsModel();
 
     Ref<Kit::List<ContentModel>> List = Make<Kit::List<ContentModel>>();
+    /// The ids of every content type that the holder has held, separated by ";": the record that a save keeps of what
+    /// an emptied container held.
+    std::optional<std::string> PastContentTypes;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -1,6 +1,7 @@
 #include "viewmodels/scene/containers/ContentCollection.h"
 
 #include "engine/IEngine.h"
+#include "kit/text/Text.h"
 #include "localization/labels/Notifications.h"
 #include "model/scene/ContainerModels.h"
 #include "platform/math/Mathf.h"
@@ -65,6 +66,14 @@ void ContentCollection::Init(Model::ContentsModel& model, Ptr<IViewModel> parent
     for (const Ptr<Model::ContentModel> content : *model.List) {
         Super::Insert(GetCount(), Make<Content>(*content, this));
     }
+    if (model.PastContentTypes && !model.PastContentTypes->empty()) {
+        _pastContentTypes = Text::Split(*model.PastContentTypes, ';');
+    }
+}
+
+void ContentCollection::ClearPastContentTypes() {
+    _pastContentTypes.clear();
+    _model->PastContentTypes.reset();
 }
 
 Ptr<Container> ContentCollection::GetContainer() const {
@@ -333,6 +342,7 @@ void ContentCollection::RecalculateContent() {
     for (const Ptr<Content> content : *this) {
         if (std::ranges::count(_pastContentTypes, content->GetTypeId()) == 0) {
             _pastContentTypes.push_back(content->GetTypeId());
+            _model->PastContentTypes = Text::Join(";", _pastContentTypes);
         }
     }
     if (const double sum = ContentArithmetic::Sum(PortionsOf(*this)); std::abs(GetAmount() - sum) > Epsilon) {

@@ -46,7 +46,7 @@ public:
     bool HasNonTransparentContent() const { return _hasNonTransparentContent; }
     /// The id of every type that it has ever held.
     const std::vector<std::string>& GetPastContentTypes() const { return _pastContentTypes; }
-    void ClearPastContentTypes() { _pastContentTypes.clear(); }
+    void ClearPastContentTypes();
     std::string ToString() const override;
 
     ContentType& GetContentType(const std::string& id) const;

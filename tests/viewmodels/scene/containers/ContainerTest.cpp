@@ -306,6 +306,27 @@ TEST_F(TransferTest, OtherTypesContaminateAnEmptiedContainer) {
     EXPECT_EQ(AmountIn("Cup"), 0);
 }
 
+/// What an emptied container once held outlasts a resume: another type poured into it after the resume contaminates it,
+/// and the type it held does not, where the resumed container had forgotten what it held.
+TEST_F(TransferTest, AnEmptiedContainerRemembersWhatItHeldAfterAResume) {
+    for (const char* poured : {"A", "B"}) {
+        SCOPED_TRACE(poured);
+        StartBench(Cup(Holding({{"A", 1}})), Jug(Holding({{poured, 5}})));
+        ContentsOf("Cup").ClearContent();
+        Resume();
+        EXPECT_THAT(ContentsOf("Cup").GetPastContentTypes(), ElementsAre("A"));
+        int contaminations = 0;
+        Find<Container>("Cup").Contaminated += {Owner(), [&](Element&, Triggers::DropEventArgs& args) {
+                                                    ++contaminations;
+                                                    args.Handled = true;
+                                                }};
+        ClickCup();
+        EXPECT_EQ(contaminations, std::string(poured) == "A" ? 0 : 1);
+        Resume();
+        EXPECT_THAT(ContentsOf("Cup").GetPastContentTypes(), ElementsAre("A")) << "saved again";
+    }
+}
+
 TEST_F(TransferTest, ContentMovesWhenTheHandGetsThereUnlessTheReceiverIsGone) {
     AreHandsInstant = false;
     for (const bool isDiscarded : {false, true}) {
