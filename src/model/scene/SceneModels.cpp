@@ -36,6 +36,7 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
     type.Attribute("OrientationCubeId", &ExplorationSceneModel::OrientationCubeId).OmittedAt(DefaultOrientationCubeId);
     type.Attribute("GUIElementId", &ExplorationSceneModel::GUIElementId).OmittedAt(DefaultGUIElementId);
     type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId).OmittedAt("");
+    type.Attribute("BackgroundFocusedElementId", &ExplorationSceneModel::BackgroundFocusedElementId).OmittedAt("");
 }
 
 ChildModels ExplorationSceneModel::GetChildModels() const {

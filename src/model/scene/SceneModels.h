@@ -56,6 +56,8 @@ public:
     std::optional<std::string> GUIElementId = DefaultGUIElementId;
     /// The scene behind this one while another exploration is opened over it.
     std::optional<std::string> BackgroundSceneId;
+    /// The element that was focused in that scene.
+    std::optional<std::string> BackgroundFocusedElementId;
 
     ChildModels GetChildModels() const override;
 

@@ -332,9 +332,9 @@ void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
     } else if (previous && !Is<LoaderScene>(previous)) {
         if (Is<AlwaysOnTopScene>(previous)) {
             std::erase_if(_coveredBackgrounds, [](const CoveredBackground& covered) { return !covered.Covered; });
-            _coveredBackgrounds.push_back(
-                {previous, GetBackgroundScene(), GetBackgroundFocusedElementId(), FindBackgroundKeptWith(*previous)});
-            KeepBackgroundWith(*previous, GetBackgroundScene());
+            _coveredBackgrounds.push_back({previous, GetBackgroundScene(), GetBackgroundFocusedElementId(),
+                                           FindBackgroundKeptWith(*previous), FindFocusKeptWith(*previous)});
+            KeepBackgroundWith(*previous, GetBackgroundScene(), GetBackgroundFocusedElementId());
         }
         SetBackgroundScene(previous);
         SetBackgroundFocusedElementId(_previousSceneFocusedElementId);
@@ -359,7 +359,7 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
         const CoveredBackground left = _coveredBackgrounds.back();
         _coveredBackgrounds.pop_back();
         if (const Ptr<Scene> closed = left.Covered) {
-            KeepBackgroundWith(*closed, left.KeptBefore);
+            KeepBackgroundWith(*closed, left.KeptBefore, left.KeptFocusBefore);
         }
     }
     const auto latest = std::ranges::find_if(_coveredBackgrounds | std::views::reverse,
@@ -369,25 +369,32 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
         // Not covered in this run, as under a resumed game saved in an exploration opened from this one: the way back
         // is the one the save kept with this scene. A save without it leads to the room the learner was in.
         const Ptr<Scene> kept = FindBackgroundKeptWith(scene);
-        KeepBackgroundWith(scene, nullptr);
+        const std::string keptFocus = kept ? FindFocusKeptWith(scene) : "";
+        KeepBackgroundWith(scene, nullptr, "");
         if (Is<AlwaysOnTopScene>(GetBackgroundScene())) {
             SetBackgroundScene(kept ? kept : FindRoomUnderExplorations());
-            SetBackgroundFocusedElementId("");
+            SetBackgroundFocusedElementId(keptFocus);
         }
         return;
     }
     const CoveredBackground restored = *covered;
     _coveredBackgrounds.erase(covered);
     // Covered further down as well, it keeps the way back from there.
-    KeepBackgroundWith(scene, restored.KeptBefore);
+    KeepBackgroundWith(scene, restored.KeptBefore, restored.KeptFocusBefore);
     SetBackgroundScene(restored.Background);
     SetBackgroundFocusedElementId(restored.Background ? restored.FocusedElementId : "");
 }
 
-void SceneCollection::KeepBackgroundWith(Scene& covered, Ptr<Scene> background) {
+void SceneCollection::KeepBackgroundWith(Scene& covered, Ptr<Scene> background, const std::string& focusedElementId) {
     if (const auto exploration = Cast<ExplorationScene>(covered)) {
         exploration->SetBackgroundSceneId(background ? background->GetId() : "");
+        exploration->SetBackgroundFocusedElementId(background ? focusedElementId : "");
     }
+}
+
+std::string SceneCollection::FindFocusKeptWith(const Scene& covered) {
+    const auto exploration = Cast<ExplorationScene>(covered);
+    return exploration ? exploration->GetBackgroundFocusedElementId() : "";
 }
 
 Ptr<Scene> SceneCollection::FindBackgroundKeptWith(const Scene& covered) const {

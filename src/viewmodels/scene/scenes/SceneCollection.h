@@ -88,7 +88,9 @@ private:
     void OnSceneLoadCompleted(Scene& scene);
     void UpdateBackgroundScene(Scene& loaded);
     /// Saved with the game, as the way back from a covered exploration.
-    static void KeepBackgroundWith(Scene& covered, Ptr<Scene> background);
+    /// Keeps with a covered exploration the way back, for a save: the scene behind it and the element focused there.
+    static void KeepBackgroundWith(Scene& covered, Ptr<Scene> background, const std::string& focusedElementId);
+    static std::string FindFocusKeptWith(const Scene& covered);
     Ptr<Scene> FindBackgroundKeptWith(const Scene& covered) const;
     /// The ordinary scene that the learner has visited first in the document's order, else its first ordinary scene.
     Ptr<Scene> FindRoomUnderExplorations() const;
@@ -99,8 +101,9 @@ private:
         Weak<Scene> Covered;
         Weak<Scene> Background;
         std::string FocusedElementId;
-        /// The way back that the save kept with the covered scene before.
+        /// The way back that the save kept with the covered scene before, and the element focused there.
         Weak<Scene> KeptBefore;
+        std::string KeptFocusBefore;
     };
 
     std::vector<Ref<ShownWaiter>> _waiters;

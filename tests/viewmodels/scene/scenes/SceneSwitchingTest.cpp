@@ -257,6 +257,32 @@ TEST_F(SceneSwitchingTest, AGameSavedInAnExplorationOpenedFromAnotherLeadsOutOfB
     EXPECT_THAT(Log.Errors(), IsEmpty());
 }
 
+// The way out of explorations opened one from another, saved and resumed at each step of it, ends in the room with the
+// element that was focused there when the first exploration opened, where the resumed way led to the room with
+// nothing focused.
+TEST_F(SceneSwitchingTest, AResumedChainOfExplorationsLeadsBackToTheElementFocusedInTheRoom) {
+    for (const bool isResumedInTheFirst : {false, true}) {
+        SCOPED_TRACE(isResumedInTheFirst ? "resumed again in the first exploration" : "resumed in the second");
+        Find<Element>("Bench").Focus(true);
+        Show("Cell");
+        Show("Atom");
+        Resume();
+        Exploration().Hide();
+        Step(2);
+        ASSERT_EQ(Scenes().GetCurrentSceneId(), "Cell");
+        if (isResumedInTheFirst) {
+            Resume();
+        }
+        Exploration().Hide();
+        Step(2);
+        EXPECT_EQ(Scenes().GetCurrentSceneId(), "Lab");
+        EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+        EXPECT_THAT(Log.Errors(), IsEmpty());
+        Resume();
+        Find<Element>("Bench").Focus(false);
+    }
+}
+
 // An exploration opened again from the one opened over it is one more step of the way back, which leads out to the
 // room.
 TEST_F(SceneSwitchingTest, AnExplorationOpenedAgainFromOneOverItLeadsBackThroughBothToTheRoom) {
@@ -279,8 +305,8 @@ TEST_F(SceneSwitchingTest, AnExplorationOpenedAgainFromOneOverItLeadsBackThrough
             way.push_back(Scenes().GetCurrentSceneId());
         }
         EXPECT_THAT(way, ElementsAre("Atom", "Cell", "Lab"));
-        // A save keeps the way back from each exploration, but not what was focused at its far end.
-        EXPECT_EQ(Find<Element>("Bench").IsFocused(), !isResumed);
+        // A save keeps the way back from each exploration, and what was focused at its far end.
+        EXPECT_TRUE(Find<Element>("Bench").IsFocused());
         EXPECT_THAT(Log.Errors(), IsEmpty());
     }
 }
