@@ -131,6 +131,31 @@ TEST_F(WikiTest, FallsBackToMoreGeneralLanguagesAndTakesTheTitleOfTheArticle) {
     EXPECT_THAT(Save(), HasSubstr(R"(Slug="weak_acids" Title="Weak acids")"));
 }
 
+/// The article that the learner last chose is the one selected after a resume, whichever article is fetched last, and
+/// also when the one chosen was opened first, where each article that the resumed lab fetched selected itself.
+TEST_F(WikiTest, AResumedLabKeepsTheArticleThatWasSelected) {
+    for (const char* article : {"acids", "bases", "salts"}) {
+        Server.Serve(std::string("/wiki/") + article, Format(R"(<Article title="{0}"/>)", article));
+    }
+    for (const char* chosen : {"acids", "bases", "salts"}) {
+        SCOPED_TRACE(chosen);
+        Engine& engine = Start("");
+        for (const char* article : {"acids", "bases", "salts"}) {
+            engine.UnlockWiki(article);
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return engine.GetWikis()->AnyItem([](auto wiki) { return !wiki->GetSavedDocument(); }) == false; }));
+        engine.GetWiki(chosen)->SetIsSelected(true);
+        Engine& resumed = Resume();
+        ASSERT_TRUE(RunUntil(
+            [&] { return resumed.GetWikis()->AnyItem([](auto wiki) { return !wiki->GetSavedDocument(); }) == false; }));
+        for (const char* article : {"acids", "bases", "salts"}) {
+            EXPECT_EQ(resumed.GetWiki(article)->IsSelected(), std::string(article) == chosen) << article;
+        }
+        Stop();
+    }
+}
+
 TEST_F(WikiTest, AMalformedArticleCountsAsAFailedDownload) {
     Testing::ExpectLogged("Error downloading Wiki `");
     Server.Serve("/wiki/salts-de_DE", "<Article>");

@@ -9,6 +9,7 @@
 #include "kit/xml/XmlException.h"
 #include "localization/LocalizationHelper.h"
 #include "model/media/MediaModels.h"
+#include "settings/ISetup.h"
 #include "settings/server/IServer.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -67,7 +68,12 @@ void Wiki::OnLoad() {
     if (const auto list = ownList ? ownList : GetEngineRoot()->GetWikis(); !list->Contains(this)) {
         list->Add(this);
     }
-    SetIsSelected(true);
+    // A wiki that a resumed lab brings back keeps the selection of the save; one that the learner opens is chosen.
+    const IEngine& engine = *GetEngineRoot();
+    _isRestored = engine.GetSetup()->IsResume() && !engine.IsInitialized();
+    if (!_isRestored) {
+        SetIsSelected(true);
+    }
 }
 
 std::string Wiki::GenerateTitleFromSlug() const {
@@ -141,6 +147,7 @@ void Wiki::ProcessRequest() {
 }
 
 void Wiki::Complete(ILoadRequest& request) {
+    const bool isRestored = std::exchange(_isRestored, false);
     const std::optional<std::string> error = ReadArticle(request);
     const std::string title = !_takesTitleFromArticle ? GetTitle() : error ? "" : TitleOfArticle(*_savedDocument);
     if (!error && OnDocumentDownloaded) {
@@ -155,7 +162,9 @@ void Wiki::Complete(ILoadRequest& request) {
         DebugHelper::LogError(LogCategory::General, request.MaskSecrets(message), Exception("Error downloading Wiki"));
     }
     SetTitle(title.empty() ? GenerateTitleFromSlug() : title);
-    SetIsSelected(true);
+    if (!isRestored) {
+        SetIsSelected(true);
+    }
 }
 
 /// A page that is no XML counts as one that could not be fetched: the wiki keeps its title from the slug.

@@ -64,6 +64,8 @@ private:
     Ref<Interfaces::ILoadRequest> _loadRequest;
     std::optional<XmlDocument> _savedDocument;
     bool _takesTitleFromArticle = false;
+    /// Brought back by a resumed lab, until its article has come: it keeps the selection of the save.
+    bool _isRestored = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels
