@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/services/IPauseManager.h"
 #include "engine/startup/Ministrapper.h"
@@ -18,12 +19,18 @@
 #include "platform/system/Debug.h"
 #include "platform/system/Screen.h"
 #include "support/Testing.h"
+#include "viewmodels/actions/flow/IAsyncManager.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/scene/base/ViewableView.h"
 
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -51,8 +58,26 @@ bool IsSameValue(const std::string& first, const std::string& second) {
            (std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) || std::max(std::abs(a), std::abs(b)) < 1e-12);
 }
 
-/// Whether a number lies on the way from `start` to `end`, both ends included, as a mixture that settles moves.
+/// Whether a number lies on the way from `start` to `end`, both ends included, as a mixture that settles moves. A list
+/// of numbers, as a data set's history, is on the way when each of its numbers is, and the samples that it has taken
+/// since `start`, no more than the lab left alone took, lie between the last sample of `start` and the last of `end`.
 bool IsOnTheWay(const std::string& value, const std::string& start, const std::string& end) {
+    if (Text::Contains(value, ';') || Text::Contains(end, ';')) {
+        const std::vector<std::string> values = Text::Split(value, ';');
+        const std::vector<std::string> starts = Text::Split(start, ';');
+        const std::vector<std::string> ends = Text::Split(end, ';');
+        if (values.size() > ends.size() || values.size() < starts.size() || starts.empty()) {
+            return false;
+        }
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            const std::string& from = index < starts.size() ? starts[index] : starts.back();
+            const std::string& to = index < starts.size() ? ends[index] : ends.back();
+            if (!IsSameValue(values[index], to) && !IsOnTheWay(values[index], from, to)) {
+                return false;
+            }
+        }
+        return true;
+    }
     char* valueEnd = nullptr;
     char* startEnd = nullptr;
     char* endEnd = nullptr;
@@ -82,23 +107,82 @@ std::vector<std::pair<std::string, std::string>> AttributesOf(const std::string&
     return attributes;
 }
 
+/// The value of one attribute of a line of a saved document, or nothing.
+std::string AttributeOf(const std::string& line, const std::string& name) {
+    for (const auto& [attribute, value] : AttributesOf(line)) {
+        if (attribute == name) {
+            return value;
+        }
+    }
+    return "";
+}
+
+/// What a resumed lab does anew by design, by the lines of its save: each open task starts again, and runs its start
+/// actions again unless they were still running at the save, which go on from where they were instead. The lines of
+/// such a list, and the fields that it sets, say what the new run has come to.
+struct StartedAnew {
+    std::set<std::size_t> Lines;
+    std::set<std::string> Fields;
+};
+
+StartedAnew StartedAnewIn(const std::vector<std::string>& saved) {
+    StartedAnew anew;
+    bool isTaskOpen = false;
+    bool isInside = false;
+    for (std::size_t line = 0; line < saved.size(); ++line) {
+        const std::string& text = saved[line];
+        if (isInside) {
+            anew.Lines.insert(line);
+            if (Text::Contains(text, "<SetField ")) {
+                anew.Fields.insert(AttributeOf(text, "FieldId"));
+            }
+            isInside = !Text::Contains(text, "</StartActions>");
+        } else if (Text::Contains(text, "<Task ")) {
+            isTaskOpen = AttributeOf(text, "IsUnlocked") == "true" && AttributeOf(text, "IsCompleted") != "true" &&
+                         AttributeOf(text, "IsSkipped") != "true";
+        } else if (Text::Contains(text, "<StartActions") && isTaskOpen && AttributeOf(text, "IsRunning") != "true" &&
+                   !Text::Contains(text, "/>")) {
+            anew.Lines.insert(line);
+            isInside = true;
+        }
+    }
+    return anew;
+}
+
+/// How far a resumed lab may have gone on from its save by the time it saves again.
+enum class Since {
+    /// It has not taken a step of its own: numbers of a mixture that settles may have moved on towards where the lab
+    /// left alone took them, and nothing else has changed.
+    Opening,
+    /// It has played for as long as the lab left alone did: anything may have become what it became there, as a list
+    /// whose wait has ended has moved on.
+    Playing,
+};
+
 /// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
-/// say the same. A number may also have moved on towards where the lab left alone took it in the same time, as a
-/// mixture that is still settling does. Some things a resumed lab works out anew rather than takes from the save, and
-/// they do not count: the clock, which runs on while the lab opens; where the learner looks, which the camera takes
-/// back only when the focus lets it look around; the highlights, which the rules and the tablet's reminder set again;
-/// and the mixture that a reaction under way works on at that moment.
-std::string DifferenceOf(const std::string& first, const std::string& second, const std::string& alone = {}) {
-    static const std::set<std::string> workedOutAnew = {"CurrentTime", "TotalMinutesPlayed", "SecondsSpent",
-                                                        "CurrentLookAngle", "EmphasisDuration"};
+/// say the same, but for what the lab left alone also did (`since`) and for the start actions that it runs again. Some
+/// things a resumed lab works out anew rather than takes from the save, and they do not count: the clock, which runs on
+/// while the lab opens, and the times by it at which tasks were completed; where the learner looks, which the camera
+/// takes back only when the focus lets it look around; the highlights, which the rules and the tablet's reminder set
+/// again; and the mixture that a reaction under way works on at that moment.
+std::string DifferenceOf(const std::string& first, const std::string& second, const std::string& alone = {},
+                         Since since = Since::Opening) {
+    static const std::set<std::string> workedOutAnew = {"CurrentTime",   "TotalMinutesPlayed", "SecondsSpent",
+                                                        "CompletedTime", "CurrentLookAngle",   "EmphasisDuration"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');
+    const StartedAnew anew = StartedAnewIn(a);
     std::string text;
     int shown = 0;
     for (std::size_t line = 0; line < std::max(a.size(), b.size()) && shown < 6; ++line) {
         const std::string& left = line < a.size() ? a[line] : "";
+        if (anew.Lines.contains(line) ||
+            (Text::Contains(left, "<Field ") && anew.Fields.contains(AttributeOf(left, "Id")))) {
+            continue;
+        }
         const std::string& right = line < b.size() ? b[line] : "";
+        const std::string& later = line < c.size() ? c[line] : "";
         const bool isReaction = line > 0 && Text::Contains(left, "<Action ") && Text::Contains(left, "DataContext=") &&
                                 Text::Contains(a[line - 1], "</Products>");
         const auto compared = [&](const std::string& text) {
@@ -108,8 +192,6 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             });
             return attributes;
         };
-        const auto leftAttributes = compared(left);
-        const auto rightAttributes = compared(right);
         const auto namesOf = [](const auto& attributes) {
             std::vector<std::string> names;
             for (const auto& attribute : attributes) {
@@ -117,23 +199,30 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             }
             return names;
         };
-        auto laterAttributes = compared(line < c.size() ? c[line] : "");
-        if (namesOf(laterAttributes) != namesOf(leftAttributes)) {
-            laterAttributes = leftAttributes;
-        }
-        std::string differing;
-        if (SkeletonOf(left) != SkeletonOf(right) || namesOf(leftAttributes) != namesOf(rightAttributes)) {
-            differing = "\n- " + left.substr(0, 400) + "\n+ " + right.substr(0, 400);
-        }
-        for (std::size_t index = 0; differing.empty() && index < leftAttributes.size(); ++index) {
-            const auto& [name, saved] = leftAttributes[index];
-            const std::string& resumed = rightAttributes[index].second;
-            if (!IsSameValue(saved, resumed) && !IsOnTheWay(resumed, saved, laterAttributes[index].second)) {
-                differing = " " + name + "=\"" + saved + "\" became \"" + resumed + "\" in " + SkeletonOf(left);
+        // Whether `resumed` says what `saved` says, or what the lab left alone came to say in its place.
+        const auto isExplained = [&](const std::string& saved, const std::string& resumed) {
+            const auto savedAttributes = compared(saved);
+            const auto resumedAttributes = compared(resumed);
+            auto laterAttributes = compared(later);
+            if (namesOf(laterAttributes) != namesOf(savedAttributes)) {
+                laterAttributes = savedAttributes;
             }
-        }
-        if (!differing.empty()) {
-            text += "line " + std::to_string(line + 1) + ":" + differing + "\n";
+            if (SkeletonOf(saved) != SkeletonOf(resumed) || namesOf(savedAttributes) != namesOf(resumedAttributes)) {
+                return std::string("\n- ") + saved.substr(0, 400) + "\n+ " + resumed.substr(0, 400);
+            }
+            for (std::size_t index = 0; index < savedAttributes.size(); ++index) {
+                const auto& [name, value] = savedAttributes[index];
+                const std::string& now = resumedAttributes[index].second;
+                if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second)) {
+                    return " " + name + "=\"" + value + "\" became \"" + now + "\" in " + SkeletonOf(saved);
+                }
+            }
+            return std::string();
+        };
+        const std::string differing = isExplained(left, right);
+        if (!differing.empty() && !(since == Since::Playing && !later.empty() && isExplained(later, right).empty())) {
+            text += "line " + std::to_string(line + 1) + ":" + differing +
+                    (since == Since::Playing ? "\n  left alone: " + later.substr(0, 400) : "") + "\n";
             ++shown;
         }
     }
@@ -192,7 +281,7 @@ protected:
         Kelvo::RegisterSceneTypes();
         Kelvo::Application::SetHeadless(true);
         Kelvo::Random::InitState(static_cast<int>(_seed));
-        Kelvo::Debug::SetConsoleEnabled(false);
+        Kelvo::Debug::SetConsoleEnabled(std::getenv("SOAKLOG") != nullptr);
         Kelvo::Debug::LogMessageReceived() +=
             {Testing::Owner(), [this](const std::string& message, const std::string&, Kelvo::LogType type) {
                  if (type != Kelvo::LogType::Log && type != Kelvo::LogType::Warning) {
@@ -236,7 +325,7 @@ protected:
 
     /// Opens the lab, from its checkpoint when `isResume`, in a process as fresh as a new one, and lets it run for
     /// `OpeningFrames` in all.
-    void Open(bool isResume) {
+    void Open(bool isResume, bool isStoppedAtStart = false) {
         if (_isOpen) {
             Close();
         }
@@ -250,7 +339,10 @@ protected:
             ++frames;
         }
         ASSERT_LT(frames, OpeningFrames) << "The lab did not open in " << OpeningFrames << " frames." << Trail();
-        RunFrames(OpeningFrames - frames);
+        _framesToOpen = frames;
+        if (!isStoppedAtStart) {
+            RunFrames(OpeningFrames - frames);
+        }
     }
 
     /// Saves the lab as the player does, and gives the document.
@@ -284,7 +376,43 @@ protected:
         return {static_cast<float>(Below(width)), static_cast<float>(Below(height))};
     }
 
+    /// Where the element that the lab's card asks for next shows on the screen, when it shows.
+    std::optional<Vector2> PointOfNext() const {
+        Ptr<ViewModels::Field> next;
+        if (const auto fields = ViewModels::Engine::HasDefault() ? GetEngine().GetFields() : nullptr) {
+            for (const Ptr<ViewModels::Field> field : *fields) {
+                next = field->GetId() == "Next" ? field : next;
+            }
+        }
+        const Ptr<Object> found = next ? GetEngine().GetLookup()->Find(ToText(next->GetValue())) : nullptr;
+        const auto element = Cast<ViewModels::Viewable>(found);
+        const auto view = element ? Cast<Views::ViewableView>(element->GetView()) : nullptr;
+        const auto object = view ? view->GetGameObject() : nullptr;
+        const auto collider = object ? object->GetComponentInChildren<Kelvo::Collider>() : nullptr;
+        const auto camera = Kelvo::Camera::GetMain();
+        if (!collider || !camera) {
+            return std::nullopt;
+        }
+        const Vector3 point = camera->WorldToScreenPoint(collider->GetBounds().Center);
+        if (point.z <= 0 || point.x < 0 || point.y < 0 || point.x >= static_cast<float>(Kelvo::Screen::GetWidth()) ||
+            point.y >= static_cast<float>(Kelvo::Screen::GetHeight())) {
+            return std::nullopt;
+        }
+        return Vector2{point.x, point.y};
+    }
+
     void Step(uint64_t index) {
+        // Now and then the learner does what the card asks, and so gets on in the lab: to its drips, pours and film.
+        if (const auto next = std::bernoulli_distribution(0.1)(_guide) ? PointOfNext() : std::nullopt) {
+            Note(index, "click at " + Describe(*next) + " as the card asks");
+            InputFeed::MoveMouse(*next);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, true);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(1 + static_cast<int>(Below(10)));
+            return;
+        }
         const double kind = std::uniform_real_distribution<>(0, 1)(_random);
         if (kind < 0.40) {
             const Vector2 point = AnyPoint();
@@ -343,7 +471,7 @@ protected:
     /// have done by itself in that time, which the lab left alone for as long shows. A resumed lab plays, even when
     /// the learner had frozen it: a frozen lab is let play for a few frames first, so that what it has left for its
     /// next step, such as a task whose page the learner opened meanwhile, is done in the save too.
-    void SaveResumeAndSaveAgain() {
+    void SaveResumeAndSaveAgain(const std::string& why = "between actions") {
         if (GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Freeze) {
             GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
             RunFrames(5);
@@ -351,17 +479,35 @@ protected:
         const std::string saved = Save();
         InputFeed::ReleaseAll();
         RunFrames(OpeningFrames);
+        // The learner's last click may have been on the button that leaves the lab.
+        if (!ViewModels::Engine::HasDefault()) {
+            return;
+        }
         const std::string alone = Save();
-        File::Write(Checkpoint.string(), saved);
-        Open(true);
+        ResumeAndCompare(saved, alone, why);
+        RunFrames(OpeningFrames - _framesToOpen);
         const std::string resumed = Save();
-        ++_resumes;
-        EXPECT_EQ(DifferenceOf(saved, resumed, alone), "") << Trail();
+        EXPECT_EQ(DifferenceOf(saved, resumed, alone, Since::Playing), "") << "Resumed and played on." << Trail();
     }
 
-    /// Left alone, the hands come to rest, unless the learner is in the middle of a pour that waits for them.
+    /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
+    /// own: whatever ran when it was saved, it says the same.
+    void ResumeAndCompare(const std::string& saved, const std::string& alone, const std::string& why) {
+        File::Write(Checkpoint.string(), saved);
+        Open(true, true);
+        const std::string started = Save();
+        ++_resumes;
+        EXPECT_EQ(DifferenceOf(saved, started, alone), "") << "Resumed from a save made " << why << "." << Trail();
+    }
+
+    /// Left alone, the hands of a lab that plays come to rest, unless the learner is in the middle of a pour that waits
+    /// for them. A frozen lab holds them where they are, so it is let play first; that it takes no input meanwhile is
+    /// held after every event.
     void ExpectHandsAtRest(uint64_t index) {
         InputFeed::ReleaseAll();
+        if (!IsPlaying()) {
+            GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
+        }
         const bool isAtRest = RunUntil(
             [] {
                 const auto player = GetEngine().GetPlayer();
@@ -369,6 +515,39 @@ protected:
             },
             20);
         EXPECT_TRUE(isAtRest) << "A hand stays busy after event " << index << Trail();
+    }
+
+    static bool IsPlaying() {
+        return !ViewModels::Engine::HasDefault() ||
+               GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Play;
+    }
+    static bool IsAnyHandBusy() {
+        const auto player = ViewModels::Engine::HasDefault() ? GetEngine().GetPlayer() : nullptr;
+        return player && player->IsHandsAnimating();
+    }
+
+    /// What the lab is in the middle of, when it is in the middle of something.
+    static std::string RunningAction() {
+        IEngine& engine = GetEngine();
+        if (engine.GetMediaCenter()->IsShowMedia()) {
+            return "a media";
+        }
+        if (engine.GetPouringManager()->IsPouringModeActive()) {
+            return "a pour";
+        }
+        if (engine.GetFocusManager()->IsFocusInProgress()) {
+            return "a tween";
+        }
+        // The replay's own waits are marked, and are not the lab's.
+        for (const std::string& line : Text::Split(engine.GetAsyncManager()->GetDebugInfo(), '\n')) {
+            if (Text::Contains(line, ". WaitAction: ") && !Text::Contains(line, "(PH)")) {
+                return "a wait";
+            }
+        }
+        if (const auto player = engine.GetPlayer(); player && player->IsHandsAnimating()) {
+            return "a hand's move";
+        }
+        return "";
     }
 
     bool Chance(double probability) { return std::bernoulli_distribution(probability)(_random); }
@@ -395,6 +574,8 @@ protected:
     std::filesystem::path Checkpoint = Lab / "autosave.xml";
     const uint64_t _seed = GetParam();
     std::mt19937_64 _random{_seed};
+    /// Apart from `_random`, so that the learner's other events stay as they were for a seed.
+    std::mt19937_64 _guide{_seed + 1};
     Program::ProgramOptions _options;
     std::deque<std::string> _trail;
     /// What stays alive while the lab is closed, at each opening.
@@ -405,6 +586,9 @@ protected:
     int _saves = 0;
     int _resumes = 0;
     int _returns = 0;
+    int _framesToOpen = 0;
+    std::map<std::string, int> _forced;
+    uint64_t _nextForced = 0;
 };
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
@@ -413,7 +597,10 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     Open(false);
     ASSERT_FALSE(HasFailure());
     for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
+        const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
         Step(index);
+        EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
+            << "A hand began to move in a lab that is not playing, at event " << index << Trail();
         // The tablet's button leaves the lab; the learner comes back to it from its checkpoint, when there is one.
         if (!ViewModels::Engine::HasDefault()) {
             Note(index, "left the lab");
@@ -421,6 +608,15 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
             Open(std::filesystem::exists(Checkpoint));
             ASSERT_FALSE(HasFailure());
             ++_returns;
+        }
+        if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
+            const std::string running = RunningAction();
+            if (!running.empty()) {
+                Note(index, "save, resume, save while " + running);
+                SaveResumeAndSaveAgain("while " + running);
+                ++_forced[running];
+                _nextForced = index + 300;
+            }
         }
         if (index % 500 == 499) {
             ExpectHandsAtRest(index);
@@ -430,7 +626,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         }
     }
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
-              << "; returns after leaving: " << _returns << "; objects alive with the lab closed, at each opening:";
+              << "; returns after leaving: " << _returns << "; resumes from inside";
+    for (const auto& [running, count] : _forced) {
+        std::cout << " " << running << ": " << count << ";";
+    }
+    std::cout << " objects alive with the lab closed, at each opening:";
     for (const std::size_t count : _leftOver) {
         std::cout << " " << count;
     }
