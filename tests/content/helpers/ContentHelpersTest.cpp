@@ -105,6 +105,10 @@ TEST(IntentTest, ALinkGivesItsThreeValuesOrSaysWhyNot) {
     EXPECT_EQ(other.GrantToken, "token");
     other.ExtractData("https://elsewhere/");
     EXPECT_EQ(other.ErrorMessage, "Intent is not in the correct scheme");
+    // A good link read after a bad one leaves no word of the earlier failure.
+    other.ExtractData(IntentExtractor::GetScheme() + "token;https://auth.example.org;https://x/S.xml");
+    EXPECT_FALSE(other.ErrorMessage);
+    EXPECT_EQ(other.SettingsUrl, "https://x/S.xml");
 
     IntentExtractor::SetIntentSource({});
     EXPECT_FALSE(IntentExtractor().HasIntent);

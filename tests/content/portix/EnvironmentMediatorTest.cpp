@@ -88,6 +88,31 @@ TEST_F(EnvironmentMediatorTest, SettingsThatCannotBeFetchedOrReadFailTheTaskAndW
     }
 }
 
+/// The baseline of downloaded settings is only compared later, so it is written without any of the server's secrets,
+/// and the settings that the lab goes on with keep them.
+TEST_F(EnvironmentMediatorTest, TheBaselineOfDownloadedSettingsKeepsNoSecret) {
+    Server.Serve("/content/abc/Settings.xml", Served);
+    const Ref<SetupModel> settings = Download();
+    settings->Server = Make<Settings::ServerModel>();
+    settings->Server->Token = "server-token";
+    settings->Server->AccessToken = "access-token";
+    const Ref<Settings::ServerAPIModel> entry = Make<Settings::ServerAPIModel>();
+    entry->Id = Model::Enums::Api::SettingsXml;
+    entry->Path = "https://api.example.org/settings";
+    entry->Token = "api-token";
+    settings->Server->ServerAPI->Add(entry);
+
+    Mediator->SaveDownloadedSettingsAsSaved(Simulation, *settings);
+    const std::string saved = File::ReadAllText(Folder() + "SavedSettings.xml");
+    EXPECT_THAT(saved, HasSubstr("https://api.example.org/settings"));
+    for (const char* secret : {"server-token", "access-token", "api-token"}) {
+        EXPECT_THAT(saved, Not(HasSubstr(secret))) << secret;
+    }
+    EXPECT_EQ(settings->Server->Token, "server-token");
+    EXPECT_EQ(settings->Server->AccessToken, "access-token");
+    EXPECT_EQ(entry->Token, "api-token");
+}
+
 TEST_F(EnvironmentMediatorTest, LocalPlayReadsFromTheDeviceAndKeepsHashedBundlesAndZipAddressesWhereTheyAre) {
     struct Case {
         bool IsHashed;
