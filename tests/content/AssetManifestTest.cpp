@@ -1,5 +1,6 @@
 #include "content/assets/AssetBundleManifestHelper.h"
 
+#include "kit/io/File.h"
 #include "support/Testing.h"
 
 namespace {
@@ -48,6 +49,29 @@ TEST(AssetManifestTest, DependenciesAreWalkedOnceEachThroughACycle) {
     // A name without "/" must match whole.
     EXPECT_EQ(helper->GetRealAssetPath("x/glass"), "https://cdn.example.org/glass.kelvo3d");
     EXPECT_EQ(helper->GetRealAssetPath("lass"), "");
+}
+
+/// Before its manifest is read the helper knows of no bundle, and refuses to save a manifest that it has not got;
+/// once read, the saved manifest reads back to the same answers.
+TEST(AssetManifestTest, BeforeItsManifestNothingIsFoundAndNothingCanBeSaved) {
+    const auto helper = Make<AssetBundleManifestHelper>();
+    EXPECT_FALSE(helper->IsInitialized());
+    EXPECT_EQ(helper->GetRealAssetPath("bench"), "");
+    EXPECT_EQ(helper->GetAssetHash("bench"), "");
+    EXPECT_EQ(helper->GetAssetSize("bench"), 0);
+    EXPECT_TRUE(helper->GetDirectDependencies("bench").empty());
+    EXPECT_TRUE(helper->GetDependencies({"bench"}).empty());
+    const std::string path = (Testing::TempFolder() / "Assets.manifest").string();
+    EXPECT_THAT(Testing::FailureOf([&] { helper->SaveManifestToLocal(path); }),
+                testing::HasSubstr("No initialized manifest exists to be saved."));
+    EXPECT_FALSE(File::Exists(path));
+
+    Helper(BundlingStrategy::HashedStorage)->SaveManifestToLocal(path);
+    const auto reread = Make<AssetBundleManifestHelper>();
+    reread->InitManifest("file:///assets/Android", File::ReadAllText(path), BundlingStrategy::HashedStorage);
+    EXPECT_TRUE(reread->IsInitialized());
+    EXPECT_EQ(reread->GetRealAssetPath("bench"), "file:///assets/Android/r1.kelvo3d");
+    EXPECT_EQ(reread->GetAssetSize("bench"), 4096);
 }
 
 } // namespace

@@ -54,6 +54,23 @@ TEST_F(ExternalContentTest, AFragmentTakesTheElementsPlaceAndItsOwnFragmentsLoad
     EXPECT_EQ(GetEngine().GetExternalXmlFiles(), "Fragments/Bottle.xml|Fragments/Cap.xml");
 }
 
+/// Each fragment loaded in the run is recorded, as often as it is loaded; in builder mode the elements keep their
+/// paths instead and the record is left as it was.
+TEST_F(ExternalContentTest, EveryLoadedFragmentIsRecordedOutsideBuilderMode) {
+    Put("Fragments/Cap.xml", ElementFragment("Cap", R"(<Element Id="Cap" IsHighlightable="false"/>)"));
+    const std::string elements = R"(<Element Id="First" ExternalXmlPath="Fragments/Cap.xml"/>)"
+                                 R"(<Element Id="Second" ExternalXmlPath="Fragments/Cap.xml"/>)";
+    StartScene(elements);
+    EXPECT_EQ(Read("Second", "IsHighlightable"), Value(false));
+    EXPECT_EQ(GetEngine().GetExternalXmlFiles(), "Fragments/Cap.xml|Fragments/Cap.xml");
+    Stop();
+
+    SettingsAttributes = R"(IsBuilderMode="true")";
+    StartScene(elements);
+    EXPECT_EQ(Read("Second", "IsHighlightable"), Value(false));
+    EXPECT_EQ(GetEngine().GetExternalXmlFiles(), "");
+}
+
 TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
     Testing::ExpectLogged("Can't load external instance Again (Fragments/Loop.xml)");
     Testing::ExpectLogged("Can't load external instance Empty (Fragments/Empty.xml)");

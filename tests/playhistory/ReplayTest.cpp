@@ -298,12 +298,21 @@ TEST_F(ReplayTest, WhatAnOpenDropDownListSetsOffIsNotRecorded) {
     RunFor(0.3);
 
     std::vector<std::string> records;
+    OrderedMap<std::string, std::string> linkOfRecord;
     for (const auto record : *GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel()->Actions) {
         if (const auto user = Cast<Model::UserActionStartModel>(record)) {
             records.push_back("click " + user->Action->Comments.value_or(""));
+            // A recorded interaction is replayed as a one-off action, not as one of the lab's own.
+            EXPECT_TRUE(user->Action->IsTransientInstance);
         } else if (record->ElementName == "WaitAction") {
             records.push_back(Is<Model::AutoActionStartModel>(record) ? "start" : "end");
+            linkOfRecord.Add(record->Id.value_or(""), record->CorrespondingElementId.value_or(""));
         }
+    }
+    // Each start and its end name each other.
+    for (const auto& [id, link] : linkOfRecord) {
+        EXPECT_FALSE(link.empty()) << id;
+        EXPECT_EQ(linkOfRecord.GetOr(link), id) << id;
     }
     // The wait that began before the list opened ends in the record; the one that began while it was open leaves
     // neither its start nor its end, though it ends after the next click closed the list.

@@ -334,11 +334,15 @@ TEST_F(ManagersTest, ConversationsAreRegisteredOnceAndFollowARenaming) {
                 HasSubstr("Conversation Id Hello has already been added"));
     EXPECT_EQ(GetEngine().GetConversations()->GetCount(), 1);
 
-    Find<Conversation>("Hello").SetId("Welcome");
+    const Ref<Conversation> conversation = &Find<Conversation>("Hello");
+    conversation->SetId("Welcome");
     manager.RemoveConversation("Hello");
     EXPECT_TRUE(manager.GetConversation("Welcome") && !manager.GetConversation("Hello"));
     manager.RemoveConversation("Welcome");
     EXPECT_TRUE(GetEngine().GetConversations()->IsEmpty() && manager.GetConversationsWithoutQuizzes()->IsEmpty());
+    // A removed conversation is no longer followed: renaming it does not bring it back.
+    conversation->SetId("Again");
+    EXPECT_FALSE(manager.GetConversation("Again"));
 }
 
 TEST_F(ManagersTest, TheInstructionAndWhatWasShownSurviveASave) {

@@ -1,4 +1,5 @@
 #include "core/collections/ObservableDictionary.h"
+#include "core/converters/ConverterFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/PopupManager.h"
 #include "model/Models.h"
@@ -460,6 +461,39 @@ TEST_F(ViewModelTest, AFailedActionSaysSoAndItsNextRunIsClean) {
     action->Fails = false;
     action->Invoke();
     EXPECT_THAT(Notes, ElementsAre("invoked", "failed", "ended", "invoked", "succeeded", "ended"));
+}
+
+/// Content asks whether one view-model class is another by their simple names, the second relative to the view
+/// models' namespace, and learns which name it got wrong.
+TEST_F(ViewModelTest, TypeInheritsFromAnswersForTheViewModelClassesOfTheLab) {
+    Start("");
+    const auto inherits = [](const Kit::Value& value, const Kit::Value& parameter) {
+        return Core::MarkupExtensions::Bindings::Converters::ConverterFactory::GetConverter("TypeInheritsFrom")
+            ->Convert(value, parameter);
+    };
+    const struct {
+        const char* Class;
+        const char* Base;
+        bool Expected;
+    } cases[] = {
+        {"Container", "Element", true},      {"Container", "Container", true}, {"Element", "Container", false},
+        {"GUIButton", "GUIBase", true},      {"Element", "GUIBase", false},    {"GUIButton", "GUI.GUIButton", true},
+        {"Element", "GUI.GUIButton", false}, {"Element", "Base", true},        {"Mixture", "Element", false},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(inherits(row.Class, row.Base), Kit::Value(row.Expected)) << row.Class << " " << row.Base;
+    }
+    EXPECT_EQ(inherits(Kit::Value(), "Element"), Kit::Value(false));
+    const std::pair<std::function<Kit::Value()>, const char*> failures[] = {
+        {[&] { return inherits("Nothing", "Element"); },
+         "TypeInheritsFrom converter could not convert first parameter to type."},
+        {[&] { return inherits("Container", "Nowhere"); }, "TypeInheritsFrom converter could not find type 'Nowhere'."},
+        {[&] { return inherits("Container", 3); }, "TypeInheritsFrom converter doesn't support type"},
+        {[&] { return inherits(3, "Element"); }, "TypeInheritsFrom converter expected to get type name"},
+    };
+    for (const auto& [call, message] : failures) {
+        EXPECT_THAT(Testing::FailureOf([&] { call(); }), HasSubstr(message));
+    }
 }
 
 } // namespace

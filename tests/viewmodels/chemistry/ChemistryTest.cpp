@@ -1085,5 +1085,108 @@ TEST_F(ChemistryTest, ASparinglySolubleSaltDissolvesAndCrystallizesToItsSolubili
     }
 }
 
+/// Of solid, liquid and gas, the state with strictly the most volume wins; a tie goes to liquid before gas and to
+/// either before solid, and a dissolved substance counts in none of them.
+TEST_F(ChemistryTest, AMixtureTakesTheStateOfMostVolumeAndATieGoesToTheLighterState) {
+    // Of one kilogram a mole and a litre a kilogram, so that a mole is exactly a litre.
+    std::string types = Doc::SubstanceTypes();
+    types.insert(
+        types.find("</SubstanceTypes>"),
+        R"(<SubstanceType Id="S" MolarMassExpression="1" DensityExpression="1" StateOfMatterExpression="Solid"/>
+                    <SubstanceType Id="L" MolarMassExpression="1" DensityExpression="1" StateOfMatterExpression="Liquid"/>
+                    <SubstanceType Id="G" MolarMassExpression="1" DensityExpression="1" StateOfMatterExpression="Gas"/>
+                    <SubstanceType Id="D" MolarMassExpression="1" DensityExpression="1"
+                                   StateOfMatterExpression="Dissolved"/>)");
+    using enum Model::Enums::StateOfMatter;
+    const struct {
+        double Solid, Liquid, Gas, Dissolved;
+        Model::Enums::StateOfMatter Expected;
+    } cases[] = {
+        {0, 0, 0, 0, Liquid}, {1, 1, 0, 0, Liquid},   {1, 0.5, 1, 0, Gas},   {2, 1, 1, 0, Solid},  {1, 0, 1, 0, Gas},
+        {0, 1, 1, 0, Liquid}, {1, 0, 0, 0, Solid},    {0, 0, 1, 0, Gas},     {0, 0, 0, 1, Liquid}, {1, 1, 1, 0, Liquid},
+        {1, 0, 0, 5, Solid},  {1, 1.5, 0, 0, Liquid}, {1, 0.5, 0, 0, Solid},
+    };
+    for (const auto& row : cases) {
+        const std::string vessel =
+            Vessel("V", {{"S", row.Solid}, {"L", row.Liquid}, {"G", row.Gas}, {"D", row.Dissolved}});
+        StartScene(vessel, types);
+        EXPECT_EQ(In("V").GetStateOfMatter(), row.Expected) << vessel;
+        Stop();
+    }
+}
+
+/// Emptied layers go from the top down, the bottom one too, as long as one layer is left.
+TEST_F(ChemistryTest, RemovingEmptyLayersLeavesOneLayerAndTheBottomOneGoesToo) {
+    const auto layers = [](const std::vector<bool>& filled) {
+        std::string mixtures;
+        for (std::size_t index = 0; index < filled.size(); ++index) {
+            mixtures += Doc::Mixture(filled[index] ? std::vector<Doc::Amount>{Water(1)} : std::vector<Doc::Amount>{},
+                                     Format("Layer{0}", index));
+        }
+        return R"(<Container Id="V"><Mixtures>)" + mixtures + "</Mixtures></Container>";
+    };
+    const struct {
+        std::vector<bool> Filled;
+        std::vector<std::string> Left;
+    } cases[] = {
+        {{false, true, false}, {"Layer1"}},
+        {{false, false}, {"Layer0"}},
+        {{true, false, true}, {"Layer0", "Layer2"}},
+        {{false, true, true}, {"Layer1", "Layer2"}},
+        {{false}, {"Layer0"}},
+    };
+    for (const auto& row : cases) {
+        StartLab(layers(row.Filled));
+        Layers("V").EnsureNoEmptyMixtures();
+        std::vector<std::string> left;
+        for (const Ptr<Mixture> layer : Layers("V")) {
+            left.push_back(layer->GetId());
+        }
+        EXPECT_EQ(left, row.Left) << layers(row.Filled);
+        Stop();
+    }
+}
+
+/// A mixture marked as out of balance is left alone by the equilibria until something lowers the mark.
+TEST_F(ChemistryTest, AnEquilibriumLeavesAMixtureMarkedOutOfBalanceAlone) {
+    StartLab(Vessel("Kept", {Water(1)}) + Vessel("Marked", {Water(1)}), AceticRules,
+             Script(R"(<ModifyMixture Id="Acid" TargetMixture="KeptMixture" Mode="Add" Type="HA" Moles="0.1"/>
+                       <ModifyMixture Id="MarkedAcid" TargetMixture="MarkedMixture" Mode="Add" Type="HA" Moles="0.1"/>
+                       <ModifyMixture Id="More" TargetMixture="MarkedMixture" Mode="Add" Type="HA" Moles="0.1"/>)"));
+    RunFor(1);
+    Find<Action>("Acid").Invoke();
+    Find<Action>("MarkedAcid").Invoke();
+    In("Marked").SetIsDisbalanced(true);
+    RunFor(2);
+    EXPECT_NEAR(Ph("Kept"), 2.875, 0.01);
+    EXPECT_EQ(Moles("Marked", "A"), 0);
+    EXPECT_EQ(Moles("Marked", "HA"), 0.1);
+
+    In("Marked").SetIsDisbalanced(false);
+    Find<Action>("More").Invoke();
+    RunFor(2);
+    EXPECT_NEAR(Ph("Marked"), 2.72, 0.01);
+}
+
+/// Two rules that undo each other at one volume are stopped by the engine's limiter: the mixture is marked out of
+/// balance and left as it is from then on.
+TEST_F(ChemistryTest, RulesThatUndoEachOtherAreStoppedAndTheMixtureIsMarked) {
+    // A mole of either takes a litre, so that the mixture keeps its volume while the two rules turn one into the
+    // other.
+    std::string types = Doc::SubstanceTypes();
+    types.insert(
+        types.find("</SubstanceTypes>"),
+        R"(<SubstanceType Id="X" MolarMassExpression="1" DensityExpression="1" StateOfMatterExpression="Liquid"/>
+                    <SubstanceType Id="Y" MolarMassExpression="2" DensityExpression="2" StateOfMatterExpression="Liquid"/>)");
+    StartScene(Vessel("V", {Water(1), {"X", 0.1}}),
+               types + "<Rules>" + Reaction("X = Y") + Reaction("Y = X") + "</Rules>");
+    Step(60);
+    EXPECT_TRUE(In("V").IsDisbalanced());
+    const std::pair<double, double> settled{Moles("V", "X"), Moles("V", "Y")};
+    Step(100);
+    EXPECT_EQ(std::make_pair(Moles("V", "X"), Moles("V", "Y")), settled);
+    EXPECT_NEAR(settled.first + settled.second, 0.1, 1e-12);
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

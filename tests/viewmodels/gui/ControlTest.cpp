@@ -30,6 +30,22 @@ TEST_F(ButtonTest, AClickIsCountedRaisedAndRunsItsCommand) {
     EXPECT_EQ(GetEngine().GetElementClicks(), 3);
 }
 
+/// A button whose command is the bare "ReadMore" counts its click as one on theory, and any other button as one on an
+/// element. No data context offers a command under that bare name (a task's is "ReadMoreCommand"), so such a click is
+/// counted and then refused.
+TEST_F(ButtonTest, ABareReadMoreClickCountsAsTheoryAndOthersAsElements) {
+    StartGUI(R"(<GUIPanel Id="Panel" DataContext="{Binding ElementId=Read}"><GUIButton Id="Theory" Command="ReadMore"/>
+        <GUIButton Id="Plain"/></GUIPanel>)",
+             R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks><Task Id="Read"/></Tasks></Mission>
+        </Missions></Quest></Quests>)");
+    EXPECT_THAT(FailureOf([&] { Click("Theory"); }), HasSubstr("Failed to invoke method \"ReadMore\"."));
+    EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
+    EXPECT_EQ(GetEngine().GetElementClicks(), 0);
+    Click("Plain");
+    EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
+    EXPECT_EQ(GetEngine().GetElementClicks(), 1);
+}
+
 TEST_F(ButtonTest, TheTabletsAnswerButtonsReadAFixedColourAndKeepTheStoredOne) {
     StartGUI(R"(<GUIPanel><GUIButton Id="GUI_KivtabScreen_New_NextConvoA1" Normal="255,0,0"/>
         <GUIButton Id="Other" Normal="0,255,0" TextColor="0,0,0,255"/></GUIPanel>)");

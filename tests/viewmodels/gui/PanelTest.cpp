@@ -146,15 +146,24 @@ TEST_F(WidgetTest, ImagesOpenFullScreenAndInTheViewer) {
     StartGUI(R"(<GUIPanel><GUIImageViewer Id="Viewer"/><GUIButton Id="Thumb" ImageSource="cell.png"/></GUIPanel>)",
              R"(<Images><Image Id="Cell" Title="A cell" URL="cell.png"/></Images>)");
     auto& viewer = Find<GUIImageViewer>("Viewer");
+    EXPECT_FALSE(viewer.IsViewSingleItem());
     viewer.ViewSingleItem("Cell");
+    EXPECT_TRUE(viewer.IsViewSingleItem());
+    EXPECT_EQ(viewer.GetCurrentItem(), &Find<Image>("Cell"));
     EXPECT_EQ(viewer.GetCurrentItemTitle(), "A cell");
+    EXPECT_EQ(viewer.GetCurrentItemURL(), "cell.png");
     EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
     EXPECT_THAT(FailureOf([&] { viewer.ViewSingleItem("None"); }), HasSubstr("Lookup doesn't contain key: None"));
+    // An id of something that is no image is refused as a wrong cast, and the image shown stays.
+    EXPECT_THAT(FailureOf([&] { viewer.ViewSingleItem("Thumb"); }), HasSubstr("InvalidCast"));
+    EXPECT_EQ(viewer.GetCurrentItem(), &Find<Image>("Cell"));
+    EXPECT_EQ(GetEngine().GetTheoryClicks(), 1);
 
     EXPECT_EQ(Find<GUIButton>("Thumb").TryGetImage(), &Find<Image>("Cell"));
     Find<GUIButton>("Thumb").ViewFullScreen();
     EXPECT_THAT(ToText(Read("Engine", "MediaCenter.FullScreenImageURL")), HasSubstr("cell.png"));
     viewer.CloseViewSingleItem();
+    EXPECT_FALSE(viewer.IsViewSingleItem());
     EXPECT_EQ(ToText(Read("Engine", "MediaCenter.FullScreenImageURL")), "");
 }
 

@@ -31,8 +31,11 @@ TEST_F(DataSetTest, SamplesAtItsIntervalUntilStopped) {
     RunFor(0.6);
     Find<Field>("Level").SetValue(2.5);
     RunFor(0.6);
-    EXPECT_THAT(FailureOfRunning(StartRecording), HasSubstr("'Data' is currently recording"));
-    EXPECT_THAT(FailureOfRunning(R"(<ResetDataSet DataSet="Data"/>)"), HasSubstr("still recording"));
+    EXPECT_THAT(FailureOfRunning(StartRecording),
+                HasSubstr("DataSet 'Data' is currently recording, please stop it first before starting another "
+                          "recording session."));
+    EXPECT_THAT(FailureOfRunning(R"(<ResetDataSet DataSet="Data"/>)"),
+                HasSubstr("Cannot Reset DataSet 'Data' when it's still recording data."));
     Run(StopRecording);
     RunFor(1);
 
