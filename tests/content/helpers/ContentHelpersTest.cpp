@@ -58,6 +58,27 @@ TEST(SpecificBundleTest, AManifestNamesItsAssetsUntilItsDependencies) {
     EXPECT_EQ(names.size(), 2u);
 }
 
+class HashInfoDownloadTest : public Testing::NetworkTest {};
+
+/// A hash file fetched from the server is read, and one that cannot be fetched is told to the caller.
+TEST_F(HashInfoDownloadTest, AFetchedFileIsReadAndAFailedFetchIsReported) {
+    Server.Serve("/abc.hashInfo", std::string(SimulationHashInfoHelper::HeaderLine) + "\n\"Engine/lab.xml\"|\"a1\"");
+    std::vector<std::string> errors;
+    const auto note = [&](const std::string& error) { errors.push_back(error); };
+    const Ref<SimulationHashInfoHelper> fetched = Make<SimulationHashInfoHelper>(&Queue);
+    fetched->Init(Server.UrlOf("/abc.hashInfo"), true, note);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return fetched->IsInitialized(); }));
+    EXPECT_THAT(fetched->GetHash("lab.xml"), Optional(std::string("a1")));
+    EXPECT_TRUE(errors.empty());
+
+    Server.On("/missing.hashInfo", {{.Status = 404}});
+    const Ref<SimulationHashInfoHelper> missing = Make<SimulationHashInfoHelper>(&Queue);
+    missing->Init(Server.UrlOf("/missing.hashInfo"), true, note);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty(); }));
+    EXPECT_THAT(errors, ElementsAre(testing::HasSubstr("404")));
+    EXPECT_FALSE(missing->IsInitialized());
+}
+
 class SpecificBundleDownloadTest : public Testing::NetworkTest {};
 
 TEST_F(SpecificBundleDownloadTest, AManifestThatFailsCountsAsHandledWithNoNames) {
