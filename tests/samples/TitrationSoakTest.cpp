@@ -28,6 +28,7 @@
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/ViewableView.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -149,6 +150,25 @@ StartedAnew StartedAnewIn(const std::vector<std::string>& saved) {
     return anew;
 }
 
+/// How long a lab takes to open, at most, in seconds of its clock.
+constexpr double OpeningSeconds = 3;
+
+/// The seconds of a time by the lab clock as a save writes it, "2015-01-01T09:55:56", or nothing for other text.
+std::optional<double> SecondsOfClockTime(const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    double second = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%c", &year, &month, &day, &hour, &minute, &second, &end) !=
+        6) {
+        return std::nullopt;
+    }
+    return ((((year * 12.0 + month) * 31 + day) * 24 + hour) * 60 + minute) * 60 + second;
+}
+
 /// How far a resumed lab may have gone on from its save by the time it saves again.
 enum class Since {
     /// It has not taken a step of its own: numbers of a mixture that settles may have moved on towards where the lab
@@ -200,7 +220,14 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             return names;
         };
         // Whether `resumed` says what `saved` says, or what the lab left alone came to say in its place.
-        const auto isExplained = [&](const std::string& saved, const std::string& resumed) {
+        // A time by the lab clock that the lab left alone wrote may differ from the resumed lab's by the time that the
+        // resumed lab took to open.
+        const auto isSameTime = [](const std::string& first, const std::string& second) {
+            const std::optional<double> a = SecondsOfClockTime(first);
+            const std::optional<double> b = SecondsOfClockTime(second);
+            return a && b && std::abs(*a - *b) <= OpeningSeconds;
+        };
+        const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
             const auto savedAttributes = compared(saved);
             const auto resumedAttributes = compared(resumed);
             auto laterAttributes = compared(later);
@@ -213,14 +240,16 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             for (std::size_t index = 0; index < savedAttributes.size(); ++index) {
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
-                if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second)) {
+                if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
+                    !(isAlone && isSameTime(value, now))) {
                     return " " + name + "=\"" + value + "\" became \"" + now + "\" in " + SkeletonOf(saved);
                 }
             }
             return std::string();
         };
         const std::string differing = isExplained(left, right);
-        if (!differing.empty() && !(since == Since::Playing && !later.empty() && isExplained(later, right).empty())) {
+        if (!differing.empty() &&
+            !(since == Since::Playing && !later.empty() && isExplained(later, right, true).empty())) {
             text += "line " + std::to_string(line + 1) + ":" + differing +
                     (since == Since::Playing ? "\n  left alone: " + later.substr(0, 400) : "") + "\n";
             ++shown;
