@@ -110,6 +110,46 @@ TEST_F(ChemistryTest, AcidsAndBasesReachTheTextbookPh) {
     }
 }
 
+/// Three acid-base equilibria of which one is the water's over the acid's, each constant rounded on its own: no mixture
+/// meets all three exactly. Once the pH has settled within 0.001, the rules rest within two steps, and for good, at
+/// every point of the titration and for constants that agree to five digits.
+TEST_F(ChemistryTest, AcidBaseEquilibriaRestOnceThePhHolds) {
+    constexpr int Steps = 40;
+    const struct {
+        std::string Ka;
+        std::string Kb;
+    } acids[] = {{"1.8e-5", "5.5556e-10"},
+                 {"1.8e-5", "5.5555555555555556e-10"},
+                 {"6.3e-5", "1.5873e-10"},
+                 {"1.75e-5", "5.7143e-10"}};
+    for (const auto& [ka, kb] : acids) {
+        const std::string rules = WaterRule + Reaction("HA = H + A", ka) + Reaction("A + Water = HA + OH", kb);
+        for (const double millilitres :
+             {0.0, 2.5, 5.0, 10.0, 12.5, 20.0, 24.0, 24.9, 24.99, 25.0, 25.01, 25.1, 30.0, 50.0}) {
+            StartLab(Titrated("V", "HA", millilitres), rules);
+            std::vector<double> ph;
+            std::vector<bool> acted;
+            for (int step = 0; step < Steps; ++step) {
+                Log.Clear();
+                Step();
+                acted.push_back(Log.Contains("Executing Rule"));
+                ph.push_back(Ph("V"));
+            }
+            int settled = Steps - 1;
+            while (settled > 0 && std::abs(ph[settled - 1] - ph.back()) <= 0.001) {
+                --settled;
+            }
+            int lastActing = -1;
+            for (int step = 0; step < Steps; ++step) {
+                lastActing = acted[step] ? step : lastActing;
+            }
+            EXPECT_LE(lastActing - settled, 2) << ka << " " << kb << " at " << millilitres << " mL";
+            EXPECT_LT(lastActing, Steps / 2) << ka << " " << kb << " at " << millilitres << " mL";
+            Stop();
+        }
+    }
+}
+
 TEST_F(ChemistryTest, ADrippedTitrationKeepsItsEquilibria) {
     StartLab(
         Titrated("Flask", "HA", 0) + Vessel("Burette", {Water(0.05), {"OH", 0.005}}),
@@ -263,13 +303,13 @@ TEST_F(ChemistryTest, ARuleAddedWhileTheLabRunsIsSteppedUntilItIsTakenAway) {
     EXPECT_EQ(In("Sink").GetVolume(), volume);
 }
 
-/// A flask and a burette of settled water, an empty sink, and a drip from the burette into the flask that stays shut
-/// until the test opens it.
+/// A flask of settled water, a burette of a settled weak base, whose drops move the flask's equilibrium, an empty sink,
+/// and a drip from the burette into the flask that stays shut until the test opens it.
 class RestingLabTest : public ChemistryTest {
 protected:
     void StartRestingLab(const std::string& rules) {
-        StartLab(Vessel("Flask", {Water(0.1)}) + Vessel("Burette", {Water(0.05)}) + Vessel("Sink", {}), rules,
-                 Script(R"(<AddImpact Id="Open" TargetContainer="Burette" Value="open"/>)"));
+        StartLab(Vessel("Flask", {Water(0.1)}) + Vessel("Burette", {Water(0.05), {"OH", 1e-4}}) + Vessel("Sink", {}),
+                 rules, Script(R"(<AddImpact Id="Open" TargetContainer="Burette" Value="open"/>)"));
         RunFor(1);
         Log.Clear();
         Step();

@@ -19,6 +19,11 @@ namespace {
 /// A reaction that changes the volume by more than this share has shifted its own concentrations, and runs again.
 constexpr double SettledVolumeChange = 0.001;
 constexpr int MaximumAttempts = 100;
+/// A reaction that would change no concentration by more than this share of it changes nothing that the lab could
+/// show, and leaves the mixture as it is. Equilibria that share their substances come to rest so even where their
+/// constants, each rounded on its own, agree only to within this share: no mixture meets all of them exactly, and
+/// each would otherwise pull it back from the others' in every step for good.
+constexpr double MeasurableConcentrationChange = 1e-4;
 
 /// The reagents of one side of a reaction as they stand in one mixture.
 class ReactionSide {
@@ -53,6 +58,12 @@ private:
     std::vector<Ptr<Substances::SubstanceType>> _types;
     std::vector<double> _moles;
 };
+
+bool ChangesMeasurably(const ReactionSide& side) {
+    return std::ranges::any_of(side.Records, [](const CalculatorSubstance& record) {
+        return std::abs(record.CalculatedConcentrationDelta) > MeasurableConcentrationChange * record.Concentration;
+    });
+}
 
 std::pair<double, double> RangeOfDeltas(const ReactionSide& reactants, const ReactionSide& products) {
     std::pair range{std::numeric_limits<double>::infinity(), 0.0};
@@ -183,7 +194,6 @@ void ReactionRule::ExecuteCalculator(Mixture& mixture) {
     if (!calculator) {
         return;
     }
-    DebugHelper::LogFormat(LogCategory::General, "Executing Rule [{0}] on [{1}]", GetComments(), mixture.GetComments());
     _underSelfUpdate = mixture;
     const Finally leave{[this] { _underSelfUpdate = nullptr; }};
 
@@ -214,6 +224,10 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     ReactionSide reactants(mixture, *GetReactants());
     ReactionSide products(mixture, *GetProducts());
     calculator.Calculate(reactants.Records, products.Records);
+    if (!ChangesMeasurably(reactants) && !ChangesMeasurably(products)) {
+        return 1;
+    }
+    DebugHelper::LogFormat(LogCategory::General, "Executing Rule [{0}] on [{1}]", GetComments(), mixture.GetComments());
 
     const auto [smallestDelta, largestDelta] = RangeOfDeltas(reactants, products);
     if (_ruleLimiter && !_ruleLimiter->CanUpdateContainer(*this, mixture, smallestDelta, largestDelta)) {
