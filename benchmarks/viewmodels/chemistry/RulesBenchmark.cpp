@@ -3,6 +3,8 @@
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "support/Ratio.h"
+#include "viewmodels/chemistry/rules/ReactionCalculators.h"
+#include "viewmodels/chemistry/rules/ReactionRule.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 
 namespace {
@@ -44,6 +46,71 @@ private:
     void TestBody() override {}
 };
 
+/// 25 mL of 0.1 M acetic acid with so many millilitres of 0.1 M NaOH, under the water's, the acid's and the base's
+/// equilibria.
+class AceticTitration : public Testing::EngineFixture {
+public:
+    static constexpr double Points[] = {0, 5, 12.5, 20, 24, 24.9, 25, 25.1, 30};
+
+    explicit AceticTitration(double millilitres) {
+        StartScene(
+            Doc::Vessel("V", {Doc::Water(0.025 + millilitres / 1000), {"HA", 0.0025}, {"OH", millilitres / 10000}}),
+            Doc::SubstanceTypes() + "<Rules>" + Doc::Reaction("Water = H + OH", "1e-14") +
+                Doc::Reaction("HA = H + A", "1.8e-5") + Doc::Reaction("A + Water = HA + OH", "5.5556e-10") +
+                "</Rules>");
+    }
+
+    bool IsAtRest() const {
+        return std::ranges::none_of(*GetEngine().GetRules(), [](const Ptr<Zemra::Zarar::ViewModels::Rules::Rule> rule) {
+            const auto reaction = Cast<Zemra::Zarar::ViewModels::Rules::ReactionRule>(rule);
+            return reaction && reaction->HasWork();
+        });
+    }
+
+    /// Steps until no reaction has anything left to look at.
+    void StepToRest() {
+        for (int step = 0; step < 1000 && !IsAtRest(); ++step) {
+            Step();
+        }
+        if (!IsAtRest()) {
+            throw InvalidOperationException("The titration did not rest.");
+        }
+    }
+
+    /// The steps in which a rule still acts after the pH has settled within 0.001.
+    int StepsActingAfterThePhSettled() {
+        constexpr int Steps = 40;
+        std::vector<double> ph;
+        int lastActing = -1;
+        for (int step = 0; step < Steps; ++step) {
+            Log.Clear();
+            Step();
+            lastActing = Log.Contains("Executing Rule") ? step : lastActing;
+            ph.push_back(-std::log10(Zemra::Zarar::Helpers::Substances::SubstanceHelper::GetConcentration(
+                Find<Mixture>("VMixture"), Find<Zemra::Zarar::ViewModels::Substances::SubstanceType>("H"))));
+        }
+        int settled = Steps - 1;
+        while (settled > 0 && std::abs(ph[settled - 1] - ph.back()) <= 0.001) {
+            --settled;
+        }
+        return std::max(lastActing - settled, 0);
+    }
+
+private:
+    void TestBody() override {}
+};
+
+/// The search of one equilibrium, as the acid's finds it at the start of the titration.
+Bench::Rounds OneBisectionRounds() {
+    return Bench::RoundsOf([] {
+        using namespace Zemra::Zarar::ViewModels::Rules;
+        CalculatorSubstance reactants[] = {{0.1, 1}};
+        CalculatorSubstance products[] = {{1e-7, 1}, {0, 1}};
+        EquilibriumReactionDeltaCalculator(1.8e-5).Calculate(reactants, products);
+        benchmark::DoNotOptimize(products[0].CalculatedConcentrationDelta);
+    });
+}
+
 /// A lab of its own for each measurement: the process holds one engine at a time.
 double InFreshLab(int vesselCount, int ruleCount, double (ChemistryLab::*measure)()) {
     Testing::EndTest();
@@ -69,4 +136,34 @@ RATIO(IdleStepWith400MixturesAnd50RulesAgainst4And2, 2) {
 
 RATIO(PouringStepGrowthInMixtures, Bench::LinearLimit) {
     return Bench::GrowthOf(100, [](int size) { return InFreshLab(size, 10, &ChemistryLab::SecondsOfPouringStep); });
+}
+
+// Each point of the titration from its first step until its equilibria rest, against one search of one equilibrium;
+// the worst point counts.
+RATIO(AceticTitrationToRestAgainstOneBisection, 15) {
+    double worst = 0;
+    for (const double millilitres : AceticTitration::Points) {
+        std::unique_ptr<AceticTitration> lab;
+        const Bench::Rounds toRest = Bench::RoundsOfPrepared([&] {
+            lab.reset();
+            Testing::EndTest();
+            Testing::BeginTest();
+            lab = std::make_unique<AceticTitration>(millilitres);
+            return [&] { lab->StepToRest(); };
+        });
+        worst = std::max(worst, Bench::RatioOfRoundsInTurns(OneBisectionRounds(), toRest));
+        lab.reset();
+    }
+    return worst;
+}
+
+RATIO(AceticTitrationStepsToRest, 2) {
+    int worst = 0;
+    for (const double millilitres : AceticTitration::Points) {
+        Testing::EndTest();
+        Testing::BeginTest();
+        AceticTitration lab(millilitres);
+        worst = std::max(worst, lab.StepsActingAfterThePhSettled());
+    }
+    return worst;
 }
