@@ -650,6 +650,47 @@ TEST(ReactionCalculators, AreNotThrownOffByRoundingAtTheBounds) {
     EXPECT_NEAR(-gases[0].CalculatedConcentrationDelta, 0.02274, 1e-5);
 }
 
+/// Whatever the quotient tells without the search must hold for what the search finds: a reaction said to hold within
+/// a share changes no concentration by more, at random mixtures near and far from their equilibria.
+TEST(ReactionCalculators, AReactionSaidToHoldChangesNoConcentrationByMoreThanTheShare) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> exponent(-12, 1);
+    std::uniform_real_distribution<double> nearness(-6, 0);
+    std::uniform_int_distribution<int> coefficient(1, 3);
+    constexpr double Share = 1e-4;
+    int said = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<Rules::CalculatorSubstance> reactants = {{std::pow(10, exponent(random)), coefficient(random)}};
+        std::vector<Rules::CalculatorSubstance> products = {{std::pow(10, exponent(random)), coefficient(random)},
+                                                            {std::pow(10, exponent(random)), coefficient(random)}};
+        if (trial % 3 == 0) {
+            reactants.push_back({55.5, 1, true});
+        }
+        // A constant near the quotient as it stands, so that many mixtures are nearly at their equilibrium.
+        double quotient = 1;
+        for (const auto& product : products) {
+            quotient *= std::pow(product.Concentration, product.Coefficient);
+        }
+        for (const auto& reactant : reactants) {
+            quotient /= reactant.IgnoreConcentration ? 1 : std::pow(reactant.Concentration, reactant.Coefficient);
+        }
+        const double constant = quotient * (1 + (trial % 2 ? 1 : -1) * std::pow(10, nearness(random)));
+        const Rules::EquilibriumReactionDeltaCalculator calculator(constant);
+        if (!calculator.HoldsWithin(reactants, products, Share)) {
+            continue;
+        }
+        ++said;
+        calculator.Calculate(reactants, products);
+        for (const auto* side : {&reactants, &products}) {
+            for (const auto& reagent : *side) {
+                ASSERT_LE(std::abs(reagent.CalculatedConcentrationDelta), Share * reagent.Concentration)
+                    << "constant " << constant << " trial " << trial;
+            }
+        }
+    }
+    EXPECT_GT(said, 1000);
+}
+
 TEST(ReactionCalculators, LeaveAMixtureAtItsEquilibriumAsItIs) {
     // Water with its own ions, and an indicator in balance with them: the quotients equal their constants to within
     // the last digits, as after the numbers went through a saved game and back.

@@ -147,4 +147,47 @@ void EquilibriumReactionDeltaCalculator::Calculate(Side reactants, Side products
     SetDeltas(products, extent);
 }
 
+bool EquilibriumReactionDeltaCalculator::HoldsWithin(std::span<const CalculatorSubstance> reactants,
+                                                     std::span<const CalculatorSubstance> products,
+                                                     double share) const {
+    double steepness = 0;
+    for (const auto side : {reactants, products}) {
+        for (const CalculatorSubstance& reagent : side) {
+            if (!(reagent.Concentration > 0)) {
+                return false;
+            }
+            if (!reagent.IgnoreConcentration) {
+                steepness += static_cast<double>(reagent.Coefficient) * reagent.Coefficient / reagent.Concentration;
+            }
+        }
+    }
+    if (!(steepness > 0) || !(_equilibriumConstant > 0)) {
+        return false;
+    }
+    double quotient = 1;
+    for (const CalculatorSubstance& reagent : products) {
+        if (!reagent.IgnoreConcentration) {
+            quotient *= std::pow(reagent.Concentration, reagent.Coefficient);
+        }
+    }
+    for (const CalculatorSubstance& reagent : reactants) {
+        if (!reagent.IgnoreConcentration) {
+            quotient /= std::pow(reagent.Concentration, reagent.Coefficient);
+        }
+    }
+    const double distance = std::abs(std::log(quotient / _equilibriumConstant));
+    if (!(distance < share)) {
+        return false;
+    }
+    const double extent = 2 * distance / steepness;
+    for (const auto side : {reactants, products}) {
+        for (const CalculatorSubstance& reagent : side) {
+            if (reagent.Coefficient * extent > share * reagent.Concentration) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -24,6 +24,11 @@ class IReactionDeltaCalculator {
 public:
     virtual ~IReactionDeltaCalculator() = default;
     virtual void Calculate(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const = 0;
+    /// Whether, without working it out, the reaction is known to change no concentration by more than `share` of it.
+    virtual bool HoldsWithin(std::span<const CalculatorSubstance> /*reactants*/,
+                             std::span<const CalculatorSubstance> /*products*/, double /*share*/) const {
+        return false;
+    }
 };
 
 /// Lets the reaction run until its scarcest reactant is gone.
@@ -47,6 +52,11 @@ public:
     explicit EquilibriumReactionDeltaCalculator(double equilibriumConstant)
         : _equilibriumConstant(equilibriumConstant) {}
     void Calculate(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const override;
+    /// From the quotient as it stands: near the equilibrium, the logarithm of the quotient over the constant is the
+    /// extent times the sum of each dissolved reagent's squared coefficient over its concentration, so that extent,
+    /// taken twice for safety, bounds what each reagent would change.
+    bool HoldsWithin(std::span<const CalculatorSubstance> reactants, std::span<const CalculatorSubstance> products,
+                     double share) const override;
 
 private:
     PreparedEquation Prepare(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const;

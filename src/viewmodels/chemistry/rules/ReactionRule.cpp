@@ -223,6 +223,9 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     const double volumeBefore = SubstanceHelper::GetMixtureVolume(mixture);
     ReactionSide reactants(mixture, *GetReactants());
     ReactionSide products(mixture, *GetProducts());
+    if (calculator.HoldsWithin(reactants.Records, products.Records, MeasurableConcentrationChange)) {
+        return 1;
+    }
     calculator.Calculate(reactants.Records, products.Records);
     if (!ChangesMeasurably(reactants) && !ChangesMeasurably(products)) {
         return 1;
