@@ -1,8 +1,10 @@
 #include "playhistory/PlayHistoryLoader.h"
 
 #include "core/Deserializer.h"
+#include "engine/document/EngineDocument.h"
 #include "foundation/files/ILoaderHelper.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/text/Text.h"
 #include "model/playhistory/ActionBasedPlayHistoryModel.h"
 #include "model/playhistory/PlayHistoryModel.h"
 #include "net/queue/ILoadController.h"
@@ -27,7 +29,7 @@ std::string TextOf(Interfaces::ILoadRequest& request) {
 
 } // namespace
 
-Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml) {
+Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml, std::string_view name) {
     const XmlDocument document = XmlDocument::Parse(xml);
     // The legacy form keeps its steps in replays, the other in one list.
     const bool isLegacy = document.GetRoot().GetName() == TypeOf<Model::PlayHistoryModel>().GetXmlRootName();
@@ -49,10 +51,25 @@ Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml) {
                                         "record a shorter run.",
                                         steps, MostSteps);
     }
+    std::vector<std::string> ignored;
+    const auto note = [&](const XmlElement& element, const XmlAttribute* attribute) {
+        ignored.push_back(EngineDocument::DescribeIgnored(name, element, attribute));
+    };
+    const auto place = [](Object& object, const XmlElement& element) {
+        if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
+            model->SourceLine = element.GetLine();
+        }
+    };
+    Ref<Model::IPlayHistoryModel> history;
     if (isLegacy) {
-        return Deserializer<Model::PlayHistoryModel>::GetObjectFromXML(document);
+        history = Deserializer<Model::PlayHistoryModel>::GetObjectFromXML(document, note, place);
+    } else {
+        history = Deserializer<Model::ActionBasedPlayHistoryModel>::GetObjectFromXML(document, note, place);
     }
-    return Deserializer<Model::ActionBasedPlayHistoryModel>::GetObjectFromXML(document);
+    if (!ignored.empty()) {
+        throw PlatformException(Text::Join("\n", ignored));
+    }
+    return history;
 }
 
 bool PlayHistoryLoader::IsLegacy(const Model::IPlayHistoryModel& history) {
@@ -86,7 +103,8 @@ std::string PlayHistoryLoader::GetAddress() const {
 void PlayHistoryLoader::PreparePlayHistory(Interfaces::ILoadRequest& request) {
     Ref<Model::IPlayHistoryModel> history;
     try {
-        history = Read(TextOf(request));
+        const std::string url = request.GetUrl();
+        history = Read(TextOf(request), url.substr(url.find_last_of('/') + 1));
     } catch (const std::exception&) {
         const InvalidOperationException failure("Failed to load play history from " + request.GetUrl(),
                                                 std::current_exception());

@@ -17,8 +17,10 @@ public:
     /// A history of more steps is refused before any of them is read: each step becomes objects to replay.
     static constexpr std::size_t MostSteps = 100'000;
 
-    /// The root element tells which of the two forms a history has.
-    static Ref<Model::IPlayHistoryModel> Read(std::string_view xml);
+    /// The root element tells which of the two forms a history has. A history is a test's script: one that holds
+    /// an element or attribute that the player does not know, which would do nothing, is refused, naming each by
+    /// `name` and line.
+    static Ref<Model::IPlayHistoryModel> Read(std::string_view xml, std::string_view name = "the play history");
     static bool IsLegacy(const Model::IPlayHistoryModel& history);
 
     /// `xmlName` is the engine document that the run began with, also when it is resumed from a save.

@@ -130,6 +130,74 @@ TEST(ReplayProgramTest, TheHistoryNamedOnTheCommandLineIsTheOneReplayed) {
     EXPECT_TRUE(server.RequestsTo("/api/playhistory/").empty());
 }
 
+/// The first task, then `leaving` in the second, and the asserts.
+std::string Leaving(const std::string& leaving, const std::string& asserts) {
+    return Write("leaving.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays>
+        <Replay Task="Greet"><Wait Id="Greet1" Duration="1"/><Click Id="Greet2" Target="{Binding ElementId=NextButton}"/>
+            <Click Id="Greet3" Target="{Binding ElementId=NextButton}"/></Replay>
+        <Replay Task="OpenTheory"><Click Id="Leave" Target="{Binding ElementId=LeaveLabButton}"/>)" +
+                                    leaving + "</Replay>\n        </Replays><Asserts>" + asserts +
+                                    "</Asserts></PlayHistoryModel>");
+}
+
+const char GreetDone[] = R"(<Assert Target="{Binding IsCompleted, ElementId=Greet}" Value="true"/>)";
+
+/// A replay whose last step leaves the lab is judged there, by its asserts, as one that ran to its end.
+TEST(ReplayProgramTest, AReplayThatLeavesTheLabAfterItsLastStepIsJudgedByItsAsserts) {
+    const Outcome outcome = Replay(Leaving("", GreetDone));
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_EQ(VerdictOf(outcome.Output), "Passed: Simulation: Engine_Titration.xml test passed\n") << outcome.Output;
+}
+
+/// One slip in the lab's document, where a learner would be stuck for good, fails the walkthrough by the step that
+/// did not happen, its task and the condition that never held.
+TEST(ReplayProgramTest, ASlipInTheLabFailsItsWalkthroughByTheStepThatDidNotHappen) {
+    const struct {
+        const char* From;
+        const char* To;
+        std::vector<const char*> Named;
+        /// What the log warns of on the way, if anything.
+        const char* Warned = nullptr;
+    } cases[] = {
+        {"IsHolding, ElementId=Pipette}",
+         "IsHolding, ElementId=Pipete}",
+         {"The step BinPipette2 of the task DrawAcid did not happen: the task never began.",
+          "The task TakePipette is not done; it waits for:\n  line 472: {Binding IsHolding, ElementId=Pipete} is Null"},
+         "Engine_Titration.xml, line 472: the condition's Target names ElementId=Pipete, which no element"},
+        {"IsFocused, ElementId=SolutionsBench}",
+         "IsFocussed, ElementId=SolutionsBench}",
+         {"The step ReturnSalt2 of the task TakeSalt did not happen", "The task GoToSolutions is not done",
+          "{Binding IsFocussed, ElementId=SolutionsBench} is Null"}},
+        {R"(QuizBlockCompleted QuizBlock="LayersBlock")",
+         R"(QuizBlockCompleted QuizBlock="LayersBlok")",
+         {"The step AnswerLayers1 (WaitForCondition) of the task AnswerLayers was skipped",
+          R"(<QuizBlockCompleted QuizBlock="LayersBlok"/> does not hold)"}},
+    };
+    for (const auto& [from, to, named, warned] : cases) {
+        SCOPED_TRACE(to);
+        if (warned) {
+            Testing::ExpectLogged(warned);
+        }
+        const std::filesystem::path lab = Testing::CopySampleLab();
+        const std::string document = (lab / "Engine_Titration.xml").string();
+        const std::string original = File::ReadAllText(document);
+        ASSERT_TRUE(Text::Contains(original, from));
+        File::Write(document, Text::ReplaceFirst(original, from, to));
+        std::filesystem::remove_all(Testing::TempFolder() / "data");
+        const Outcome outcome =
+            Testing::RunCommand({Program, lab.string(), "--headless", "--data-dir",
+                                 (Testing::TempFolder() / "data").string(), "--replay", Walkthrough});
+        EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
+        EXPECT_THAT(VerdictOf(outcome.Output),
+                    testing::StartsWith("Failed: Simulation: Engine_Titration.xml test failed\n"))
+            << outcome.Output;
+        for (const char* text : named) {
+            EXPECT_THAT(VerdictOf(outcome.Output), HasSubstr(text));
+        }
+        Testing::VerifyLogged();
+    }
+}
+
 TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
     const struct {
         const char* Case;
@@ -146,6 +214,27 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
          [] { return Write("greet.xml", Legacy(R"(<Click Target="{Binding ElementId=NextButton}"/>)")); },
          "Simulation: Engine_Titration.xml test failed\nIncomplete Tasks are:\nGreet\nOpenTheory\n",
          {}},
+        {"a history that leaves the lab before its end",
+         [] { return Leaving(R"(<Click Id="OpenTheory1" Target="{Binding ElementId=Tablet}"/>)", GreetDone); },
+         "Simulation: Engine_Titration.xml test failed\nThe lab was left before these steps of the history ran: "
+         "OpenTheory1\n",
+         {}},
+        {"an assert that does not hold where the history leaves the lab",
+         [] { return Leaving("", R"(<Assert Target="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)"); },
+         "\nAssert Fail: Expected: Equals false, but was: True, for {Binding IsCompleted, ElementId=Greet}\n",
+         {}},
+        {"an assert with no value",
+         [] { return Leaving("", R"(<Assert Target="{Binding IsCompleted, ElementId=Greet}" Value=""/>)"); },
+         "\nAssert Fail: line 5, {Binding IsCompleted, ElementId=Greet} cannot be checked: ",
+         {}},
+        {"a misspelt element",
+         [] { return Leaving("", R"(<Asert Target="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)"); },
+         "leaving.xml, line 5: 'Asserts' has no part called 'Asert', so that element and all inside it do nothing.",
+         {"leaving.xml, line 5: 'Asserts' has no part called 'Asert'"}},
+        {"a misspelt attribute",
+         [] { return Leaving("", R"(<Assert Targt="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)"); },
+         "leaving.xml, line 5: the element 'Assert' has no attribute 'Targt'",
+         {"leaving.xml, line 5: the element 'Assert' has no attribute 'Targt'"}},
         {"a history that is not XML",
          [] { return Write("broken.xml", "<PlayHistoryModel"); },
          "Failed to load play history from file://",

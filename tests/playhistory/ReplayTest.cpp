@@ -153,8 +153,13 @@ TEST_F(ReplayTest, AssertsDecideInPlaceOfTheTasks) {
     EXPECT_EQ(Verdict->ExitCode, 1);
 }
 
-TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEver) {
-    EXPECT_EQ(Replay(Legacy(ClickOn("Ghost") + ClickOn("Jug") + ClickOn("Cup"))).ExitCode, 0);
+/// The replay goes on past it, but the run did not go as the history says: the verdict fails and names it.
+TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEverButFailsIt) {
+    const ReplayVerdict verdict = Replay(Legacy(ClickOn("Ghost") + ClickOn("Jug") + ClickOn("Cup")));
+    EXPECT_EQ(verdict.ExitCode, 1);
+    EXPECT_THAT(verdict.Message, HasSubstr("its target could not be clicked: Target: {Binding ElementId=Ghost} is not "
+                                           "found\n"));
+    EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"Acid", 30}})) << "the clicks after it";
 }
 
 /// A tab on a screen of real views, pressed by the learner's pointer or clicked by a replay.
@@ -200,7 +205,8 @@ TEST_F(ReplayTest, AStuckStepGoesOnWhenTheRaisedTabletCannotBePutAway) {
     tabletHand.SetIsKivtabEnlarged(true);
     ASSERT_TRUE(RunUntil([this] { return Verdict.has_value(); }, 400)) << "the replay waits for ever";
     EXPECT_EQ(Read("Cup", "Visit").As<int>(), 2) << "the step after the stuck one";
-    EXPECT_THAT(Verdict->Message, testing::EndsWith("test failed\nIncomplete Tasks are:\nTake\nPour\n"));
+    EXPECT_THAT(Verdict->Message, HasSubstr("test failed\nThe step Stuck (WaitForCondition) was skipped after "));
+    EXPECT_THAT(Verdict->Message, testing::EndsWith("\nIncomplete Tasks are:\nTake\nPour\n"));
 }
 
 TEST_F(ReplayTest, ARecordingRepeatsTheRun) {

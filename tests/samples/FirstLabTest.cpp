@@ -121,6 +121,91 @@ TEST(FirstLabTest, ATabletRaisedBeforeTheQuestionIsPutAwayAndTheLabGoesOn) {
     EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
 }
 
+/// A walkthrough is an author's only proof that the lab can be finished. A lab with one slip in a document, where the
+/// learner would be stuck for good, must fail its walkthrough, and the verdict must name the step that did not happen,
+/// its task and the condition that never held, rather than pass on the asserts of what did happen.
+TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHappen) {
+    const struct {
+        const char* Case;
+        const char* File;
+        const char* From;
+        const char* To;
+        std::vector<const char*> Named;
+        /// What the log warns of on the way, if anything.
+        const char* Warned = nullptr;
+    } cases[] = {
+        {"an element id in a task's condition",
+         "Engine_FirstLab.xml",
+         "IsHolding, ElementId=Jug}\" Value=\"true\"",
+         "IsHolding, ElementId=Jugg}\" Value=\"true\"",
+         {"The step Pour1 of the task Pour did not happen: the task never began.", "The task TakeJug is not done",
+          "line 119: {Binding IsHolding, ElementId=Jugg} is Null, where Equals true is wanted"},
+         "Engine_FirstLab.xml, line 119: the condition's Target names ElementId=Jugg, which no element"},
+        {"an element id in the first task",
+         "Engine_FirstLab.xml",
+         "IsFocused, ElementId=Bench}",
+         "IsFocused, ElementId=Bnch}",
+         {"The step TakeJug1 of the task TakeJug did not happen", "The task GoToBench is not done",
+          "{Binding IsFocused, ElementId=Bnch}"},
+         "Engine_FirstLab.xml, line 114: the condition's Target names ElementId=Bnch, which no element"},
+        {"a binding path",
+         "Engine_FirstLab.xml",
+         "Mixtures.0.Volume, ElementId=Beaker}\" Comparison",
+         "Mixtures.0.Volum, ElementId=Beaker}\" Comparison",
+         {"The step ReturnJug1 of the task ReturnJug did not happen", "The task Pour is not done",
+          "{Binding Mixtures.0.Volum, ElementId=Beaker} is Null, where GreaterThan 0.1 is wanted"}},
+        {"a value that is never reached",
+         "Engine_FirstLab.xml",
+         "Comparison=\"GreaterThan\" Value=\"0.1\"",
+         "Comparison=\"GreaterThan\" Value=\"0.3\"",
+         {"The step ReturnJug1 of the task ReturnJug did not happen",
+          "{Binding Mixtures.0.Volume, ElementId=Beaker} is 0.2, where GreaterThan 0.3 is wanted"}},
+        {"a quiz block in a condition of another kind",
+         "Engine_FirstLab.xml",
+         "QuizBlockCompleted QuizBlock=\"VolumeBlock\"",
+         "QuizBlockCompleted QuizBlock=\"VolumeBlok\"",
+         {"The step Answer1 (WaitForCondition) of the task Answer was skipped",
+          "{Binding IsCompleted, ElementId=Answer} is False, where Equals true is wanted",
+          "The task Answer is not done; it waits for:\n  line 137: <QuizBlockCompleted QuizBlock=\"VolumeBlok\"/>"}},
+        {"a click on what is not there",
+         "walkthrough.xml",
+         "Target=\"{Binding ElementId=Beaker}\"",
+         "Target=\"{Binding ElementId=Beakr}\"",
+         {"The step Pour1 (Click) of the task Pour was skipped", "Target: {Binding ElementId=Beakr} is not found",
+          "The step ReturnJug1 of the task ReturnJug did not happen"}},
+        {"a task that the lab has not",
+         "walkthrough.xml",
+         "Replay Task=\"Pour\"",
+         "Replay Task=\"Pourr\"",
+         {"The step Pour1 did not happen: the history files it under the task Pourr, and the lab has no task of that "
+          "name."}},
+    };
+    const std::filesystem::path made = MakeTheLab("first-lab-slips");
+    for (const auto& [name, file, from, to, named, warned] : cases) {
+        SCOPED_TRACE(name);
+        if (warned) {
+            Testing::ExpectLogged(warned);
+        }
+        const std::filesystem::path lab = Testing::TempFolder() / "first-lab-slip";
+        std::filesystem::remove_all(lab);
+        std::filesystem::remove_all(Testing::TempFolder() / "first-lab-slip-data");
+        std::filesystem::copy(made, lab, std::filesystem::copy_options::recursive);
+        const std::string path = (lab / file).string();
+        const std::string original = File::ReadAllText(path);
+        ASSERT_THAT(original, HasSubstr(from));
+        File::Write(path, Text::ReplaceFirst(original, from, to));
+
+        const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
+        EXPECT_EQ(played.ExitCode, 1) << played.Output;
+        const std::size_t verdict = played.Output.rfind("\nFailed: Simulation: Engine_FirstLab.xml test failed\n");
+        ASSERT_NE(verdict, std::string::npos) << played.Output;
+        for (const char* text : named) {
+            EXPECT_THAT(played.Output.substr(verdict), HasSubstr(text));
+        }
+        Testing::VerifyLogged();
+    }
+}
+
 /// The lab at its bench in a window of the learner's, played by the mouse alone. The tablet is held in the room, in
 /// front of the eye: raised or lowered, nothing of the room may stand between the eye and its screen, or the learner
 /// sees part of the screen covered, and the pointer meets the bench or the jug there.

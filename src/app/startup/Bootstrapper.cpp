@@ -10,6 +10,7 @@
 #include "engine/analytics/IAnalyticsEventManager.h"
 #include "engine/document/EngineDocument.h"
 #include "engine/services/IPerformanceController.h"
+#include "engine/services/IPlayHistoryReplayer.h"
 #include "engine/services/ServiceFactories.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
@@ -547,6 +548,12 @@ void Bootstrapper::OnApplicationPause(bool isPaused) {
 }
 
 void Bootstrapper::ReturnToMainMenu() {
+    // A replay that leaves the lab is judged on what it did before it left, while the lab is still there to judge.
+    if (IsRunningAutomatedTest() && Engine::HasDefault()) {
+        if (const auto replayer = Engine::GetDefault().GetPlayHistoryReplayer()) {
+            replayer->Conclude("The lab was left");
+        }
+    }
     IsReturningToMainMenu = true;
     BeforeReturnToMainMenu();
     ReloadEngine({});

@@ -63,7 +63,9 @@ void MoveComments(XmlDocument& document) {
     }
 }
 
-std::string IgnoredMessage(std::string_view documentName, const XmlElement& element, const XmlAttribute* attribute) {
+} // namespace
+
+std::string DescribeIgnored(std::string_view documentName, const XmlElement& element, const XmlAttribute* attribute) {
     if (attribute) {
         return Format("{0}, line {1}: the element '{2}' has no attribute '{3}', so {3}=\"{4}\" does nothing.",
                       documentName, element.GetLine(), element.GetName(), attribute->Name, attribute->Value);
@@ -72,6 +74,8 @@ std::string IgnoredMessage(std::string_view documentName, const XmlElement& elem
     return Format("{0}, line {1}: '{2}' has no part called '{3}', so that element and all inside it do nothing.",
                   documentName, element.GetLine(), parent, element.GetName());
 }
+
+namespace {
 
 Routine DeserializeEngineModelCoroutine(std::string modelXml, bool builderMode, ModelReceiver callback,
                                         std::string documentName) {
@@ -135,7 +139,7 @@ Kit::XmlSerializer::IgnoredListener WarnOfIgnored(std::string documentName) {
         }
         DebugHelper::LogWarning(
             LogCategory::ContentOrArt,
-            IgnoredMessage(documentName.empty() ? "the engine document" : documentName, element, attribute));
+            DescribeIgnored(documentName.empty() ? "the engine document" : documentName, element, attribute));
     };
 }
 

@@ -20,6 +20,8 @@ void PrepareEngineXml(XmlDocument& document);
 /// Warns of each attribute or element that no member names, naming `documentName`, the line and the text: it is most
 /// often a typo, which would else do nothing.
 Kit::XmlSerializer::IgnoredListener WarnOfIgnored(std::string documentName);
+/// Names the document, the line and the element or attribute that a read of it passed over, and what follows.
+std::string DescribeIgnored(std::string_view documentName, const XmlElement& element, const XmlAttribute* attribute);
 
 /// In builder mode the comments are kept in attributes. Each attribute or element that no member names is a
 /// warning that names `documentName`, the line and the text: it is most often a typo, which would else do nothing.

@@ -19,6 +19,9 @@ public:
     virtual bool IsCompleted() const = 0;
     virtual void Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) = 0;
     virtual void Update(double deltaTime) = 0;
+    /// The run ends before the replay does, as when the lab is left: a replay that runs as an automated test gives its
+    /// verdict on what has happened so far, naming what never came. Does nothing once the replay has ended.
+    virtual void Conclude(const std::string& reason) = 0;
 };
 
 /// Stores the play history of the run.

@@ -35,10 +35,18 @@ void AssertCollection::CheckIfPassed() {
             throw PlatformException("Failed to instantiate {0} for Target: {1}", model->RuntimeType().GetFullName(),
                                     target);
         }
-        condition->Activate();
-        if (!condition->IsMatch()) {
-            failures += Format("Assert Fail: Expected: {0} {1}, but was: {2}, for {3}\n", model->Comparison, expected,
-                               DescribeActual(condition->GetTarget()), target);
+        // One that cannot be checked, as with an empty value where a number is read, fails as itself, by its target;
+        // the others are still checked.
+        try {
+            condition->Activate();
+            if (!condition->IsMatch()) {
+                failures += Format("Assert Fail: Expected: {0} {1}, but was: {2}, for {3}\n", model->Comparison,
+                                   expected, DescribeActual(condition->GetTarget()), target);
+            }
+        } catch (const std::exception& error) {
+            failures +=
+                Format("Assert Fail: {0}{1} cannot be checked: {2}\n",
+                       model->SourceLine > 0 ? Format("line {0}, ", model->SourceLine) : "", target, error.what());
         }
         condition->Deactivate();
     }

@@ -1,19 +1,26 @@
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 
+#include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
 #include "engine/services/IPauseManager.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/helpers/PlayHistoryHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "kit/text/Number.h"
+#include "kit/text/Text.h"
+#include "kit/xml/XmlDocument.h"
 #include "model/actions/ActionModel.h"
+#include "playhistory/actions/Click.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/conditions/ConditionHelper.h"
+#include "viewmodels/actions/conditions/DataCondition.h"
 #include "viewmodels/actions/flow/ActionHelper.h"
 #include "viewmodels/actions/flow/WaitActions.h"
 #include "viewmodels/actions/progress/ProgressActions.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quests/TaskCollection.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
@@ -31,13 +38,65 @@ std::string UnmatchedConditionsOf(const Action& action) {
     return Helpers::ConditionHelper::GetUnmatchedConditionsString(action.GetConditions());
 }
 
+/// A condition as an author writes it in the document, without the id that the player gives it.
+std::string AsWritten(const Model::BaseModel& model) {
+    const XmlDocument document = XmlDocument::Parse(ViewModels::SavingInfo::SerializeToString(model));
+    std::string name = document.GetRoot().GetName();
+    if (name.ends_with("Model")) {
+        name.resize(name.size() - std::string_view("Model").size());
+    }
+    std::string text = "<" + name;
+    for (const XmlAttribute& attribute : document.GetRoot().GetAttributes()) {
+        if (attribute.Name != "Id" && !attribute.Name.starts_with("xmlns")) {
+            text += Format(" {0}=\"{1}\"", attribute.Name, attribute.Value);
+        }
+    }
+    return text + "/>";
+}
+
+/// One line for each condition that does not hold: where it is written, what it reads and what it wants.
+std::string ListUnmatched(Ptr<Conditions::Condition> root) {
+    std::string lines;
+    for (const Ptr<Conditions::Condition> leaf : Helpers::ConditionHelper::GetUnmatchedConditions(root)) {
+        const int line = leaf->GetModel<Model::BaseModel>().SourceLine;
+        const std::string where = line > 0 ? Format("line {0}: ", line) : "";
+        if (const auto data = Cast<Conditions::DataCondition>(leaf)) {
+            lines +=
+                Format("  {0}{1} is {2}, where {3} {4} is wanted\n", where, data->GetTargetText(),
+                       data->DescribeTarget(";"), data->GetComparison(), Text::Join(";", data->GetComparisonValues()));
+        } else {
+            lines += Format("  {0}{1} does not hold\n", where, AsWritten(leaf->GetModel<Model::BaseModel>()));
+        }
+    }
+    return lines;
+}
+
+/// The tasks that have begun and are not done, each with the conditions that it still waits for; empty when none.
+std::string DescribeOpenTasks(const IEngine& engine) {
+    std::string open;
+    if (const auto quest = engine.GetActiveQuest()) {
+        for (const auto mission : *quest->GetMissions()) {
+            for (const auto task : *mission->GetTasks()) {
+                if (task->IsAvailable()) {
+                    open += Format("The task {0} is not done; it waits for:\n{1}", task->GetId(),
+                                   ListUnmatched(task->GetCompletedWhen()));
+                }
+            }
+        }
+    }
+    return open;
+}
+
 } // namespace
 
 void PlayHistoryActionRunner::Init(const Model::Actions::CompositeActionModel& model, IEngine& engine,
-                                   Ptr<Core::PlayHistory::KivtabManipulator> kivtabManipulator) {
+                                   Ptr<Core::PlayHistory::KivtabManipulator> kivtabManipulator,
+                                   std::vector<std::string> tasks) {
     _engine = engine;
     _kivtabManipulator = kivtabManipulator;
     _actions = Helpers::ActionHelper::CreateActions(*model.Actions, engine, engine);
+    _tasks = std::move(tasks);
+    _tasks.resize(_actions.size());
     for (const Ref<Action>& action : _actions) {
         _serials.insert(action->GetSerial());
         _isUsingExtendFrameAction |= action->RuntimeType() == TypeOf<ExtendFrame>();
@@ -96,6 +155,9 @@ bool PlayHistoryActionRunner::CanProceed() const {
 bool PlayHistoryActionRunner::StepCurrentAction(double deltaTime) {
     Action& action = GetCurrentAction();
     if (!action.IsActive()) {
+        if (!IsTaskBegun()) {
+            return false;
+        }
         _current.Iterations = 0;
         action.Activate();
         _current.IsActivated = true;
@@ -111,6 +173,10 @@ bool PlayHistoryActionRunner::StepCurrentAction(double deltaTime) {
     NoteResumePoint(action);
     if (!CanProceed() || !(_current.IsInvoked || _current.IsForced || action.IsTimeout())) {
         return false;
+    }
+    if (!_current.IsInvoked && !_current.IsForced) {
+        NoteShortfall(action,
+                      "never ran, as its conditions did not hold in time:\n" + ListUnmatched(action.GetConditions()));
     }
     SwitchToNextAction();
     return true;
@@ -134,6 +200,8 @@ bool PlayHistoryActionRunner::TryInvoke(Action& action, double deltaTime) {
 bool PlayHistoryActionRunner::WaitFor(AsyncAction& action, double deltaTime) {
     CheckIfWeShouldFail(action);
     if (action.IsTimeout() && !action.IsInvoked()) {
+        NoteShortfall(action,
+                      "never ran, as its conditions did not hold in time:\n" + ListUnmatched(action.GetConditions()));
         action.ForceComplete();
         NoteResumePoint(action);
         SwitchToNextAction();
@@ -161,6 +229,11 @@ void PlayHistoryActionRunner::ForceInvokeAction(AsyncAction& action) {
     if (Helpers::KelvoHelper::IsKelvoAvailable() || std::ranges::count(allowedToSkip, action.GetId()) > 0) {
         _engine->GetAsyncManager()->AddSkipped(action);
     }
+    const auto click = Cast<Click>(action);
+    NoteShortfall(action, Format("was skipped after {0} steps, as {1}{2}", _current.Iterations,
+                                 click ? "its target could not be clicked: " + click->ToString() + "\n"
+                                       : "its conditions never held:\n" + ListUnmatched(action.GetConditions()),
+                                 DescribeOpenTasks(*_engine)));
     const std::string details =
         Is<WaitForCondition>(action) ? "\nUnmatched conditions:\n\n" + UnmatchedConditionsOf(action) : "";
     DebugHelper::LogFormat(LogCategory::Platform, "Trying to skip play history action: {0} ({1})\n{2}", action.GetId(),
@@ -187,10 +260,86 @@ void PlayHistoryActionRunner::NoteResumePoint(const Action& action) const {
 }
 
 void PlayHistoryActionRunner::SwitchToNextAction() {
+    NoteClickThatDidNothing(GetCurrentAction());
     _current = {};
     ++_executionIndex;
     if (_kivtabManipulator) {
         _kivtabManipulator->Reset();
+    }
+}
+
+std::string PlayHistoryActionRunner::TaskOf(size_t index) const {
+    return index < _tasks.size() ? _tasks[index] : "";
+}
+
+const Action& PlayHistoryActionRunner::StepOfTask(size_t index) const {
+    for (size_t next = index; next < _actions.size() && TaskOf(next) == TaskOf(index); ++next) {
+        if (_actions[next]->GetComments() != SeparatorComment) {
+            return *_actions[next];
+        }
+    }
+    return *_actions[index];
+}
+
+bool PlayHistoryActionRunner::IsTaskBegun() {
+    const std::string task = TaskOf(_executionIndex);
+    if (task.empty() || (_executionIndex > 0 && TaskOf(_executionIndex - 1) == task)) {
+        return true;
+    }
+    const auto found = Cast<Task>(_engine->GetLookup()->Find(task));
+    if (found && (found->IsUnlocked() || found->IsDone())) {
+        return true;
+    }
+    const Action& step = StepOfTask(_executionIndex);
+    if (found && ++_current.TaskWaitIterations <= GetIterationsToWait(step)) {
+        return false;
+    }
+    _isStopped = true;
+    _isCompleted = true;
+    const std::string open = DescribeOpenTasks(*_engine);
+    const std::string shortfall =
+        found ? Format("The step {0} of the task {1} did not happen: the task never began.\n{2}", step.GetId(), task,
+                       open.empty() ? "No task has begun that is not done.\n" : open)
+              : Format("The step {0} did not happen: the history files it under the task {1}, and the lab has no task "
+                       "of that name.\n",
+                       step.GetId(), task);
+    _shortfalls.push_back(shortfall);
+    DebugHelper::LogWarning(LogCategory::PlayHistory, shortfall);
+    DebugHelper::Log(LogCategory::Platform, "SimulationCompleted");
+    Completed();
+    return false;
+}
+
+void PlayHistoryActionRunner::NoteShortfall(const Action& action, const std::string& what) {
+    if (std::exchange(_current.IsNoted, true)) {
+        return;
+    }
+    const std::string task = TaskOf(_executionIndex);
+    _shortfalls.push_back(Format("The step {0} ({1}){2} {3}", action.GetId(), action.RuntimeType().GetName(),
+                                 task.empty() ? "" : " of the task " + task, what));
+}
+
+void PlayHistoryActionRunner::NoteClickThatDidNothing(const Action& action) {
+    const auto click = Cast<Click>(action);
+    if (click && !_current.IsForced && click->IsActive() && !click->IsRunning() && !click->IsClickDone() &&
+        Contains(action)) {
+        NoteShortfall(action, "clicked nothing, as its target could not be clicked: " + click->ToString() + "\n");
+    }
+}
+
+void PlayHistoryActionRunner::Abandon(const std::string& reason) {
+    if (_isCompleted) {
+        return;
+    }
+    _isCompleted = true;
+    std::string unrun;
+    for (size_t index = _executionIndex + (_current.IsInvoked ? 1 : 0); index + 1 < _actions.size(); ++index) {
+        if (_actions[index]->GetComments() != SeparatorComment) {
+            unrun += " " + _actions[index]->GetId();
+        }
+    }
+    if (!unrun.empty()) {
+        _shortfalls.push_back(Format("{0} before these steps of the history ran:{1}\n", reason, unrun));
     }
 }
 

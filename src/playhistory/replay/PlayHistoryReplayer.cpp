@@ -9,6 +9,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/measurement/MeasurementExtensions.h"
 #include "foundation/random/RandomFactory.h"
+#include "kit/text/Text.h"
 #include "model/Models.h"
 #include "playhistory/actions/Click.h"
 #include "playhistory/recording/PlayHistoryRecorder.h"
@@ -47,6 +48,12 @@ Ref<Model::Actions::WaitModel> MakeWait(const char* duration, std::optional<std:
     wait->Comments = std::move(comment);
     wait->IsTransientInstance = true;
     return wait;
+}
+
+/// A verdict's text without its first line, which names the document.
+std::string AfterFirstLine(const ReplayVerdict& verdict) {
+    const std::size_t end = verdict.Message.find('\n');
+    return end == std::string::npos ? "" : verdict.Message.substr(end + 1);
 }
 
 /// How many steps the history holds, and whether one of them bears the id.
@@ -114,7 +121,8 @@ Delegate<std::string(IEngine&)>& PlayHistoryReplayer::Serializer() {
 }
 
 Ref<Model::Actions::CompositeActionModel> PlayHistoryReplayer::Flatten(const Model::PlayHistoryModel& history,
-                                                                       const std::string& lastActionId) {
+                                                                       const std::string& lastActionId,
+                                                                       std::vector<std::string>* tasks) {
     const auto list = Make<Model::Actions::CompositeActionModel>();
     // A checkpoint names the last step it saw done; a history that lacks that step is played from its start
     // rather than not at all, and says so.
@@ -132,8 +140,12 @@ Ref<Model::Actions::CompositeActionModel> PlayHistoryReplayer::Flatten(const Mod
                 isSkipping = action->GetId() != lastActionId;
                 continue;
             }
-            for (int separators = CountSeparatorsBefore(*action); separators > 0; --separators) {
+            const int separators = CountSeparatorsBefore(*action);
+            for (int separator = 0; separator < separators; ++separator) {
                 list->Actions->Add(MakeWait("0.0", PlayHistoryActionRunner::SeparatorComment));
+            }
+            if (tasks) {
+                tasks->insert(tasks->end(), separators + 1, replay->Task.value_or(""));
             }
             // A step belongs to the history, not to the document, so it has no stamped path: like the separators,
             // it is known by its id to whatever follows the run's actions, such as a recording left on.
@@ -142,6 +154,9 @@ Ref<Model::Actions::CompositeActionModel> PlayHistoryReplayer::Flatten(const Mod
         }
     }
     list->Actions->Add(MakeWait("5.0", std::nullopt));
+    if (tasks) {
+        tasks->emplace_back();
+    }
     return list;
 }
 
@@ -180,7 +195,9 @@ void PlayHistoryReplayer::ReplayFromHistory(const Model::PlayHistoryModel& histo
     const auto manipulator = Make<KivtabManipulator>(engine, *Make<Actions::ShowKivtabClick>(engine),
                                                      *Make<Actions::HideKivtabClick>(engine), KivtabManipulationLimit,
                                                      WaitAfterKivtabManipulation);
-    _runner = Make<PlayHistoryActionRunner>(*Flatten(history, engine.GetLastActionId()), engine, manipulator);
+    std::vector<std::string> tasks;
+    const auto list = Flatten(history, engine.GetLastActionId(), &tasks);
+    _runner = Make<PlayHistoryActionRunner>(*list, engine, manipulator, std::move(tasks));
     _control = Make<PlayHistoryController>(*_runner, engine);
     _asserts = nullptr;
     if (history.Asserts && !history.Asserts->IsEmpty()) {
@@ -228,8 +245,33 @@ void PlayHistoryReplayer::QueueUpdateDuration(float duration) {
 }
 
 void PlayHistoryReplayer::CheckOutcome() {
+    _runner->Completed.RemoveAllOf(*this);
+    GiveVerdict(true);
+}
+
+void PlayHistoryReplayer::Conclude(const std::string& reason) {
+    if (!_testCompletion || IsCompleted()) {
+        return;
+    }
+    _runner->Completed.RemoveAllOf(*this);
+    _runner->Abandon(reason);
+    GiveVerdict(false);
+}
+
+void PlayHistoryReplayer::GiveVerdict(bool isThrowing) {
+    // What did not happen as the history says comes first: a check at the end may hold all the same.
+    const std::string shortfalls = Text::Join("", _runner->GetShortfalls());
+    if (_runner->IsStopped()) {
+        ReplayVerdict::Reached()(ReplayVerdict::Failed(
+            *_engine, shortfalls + "The replay stopped there: the later steps and the asserts were not run."));
+        return;
+    }
     if (!_asserts) {
-        const ReplayVerdict verdict = ReplayVerdict::ByTasks(*_engine);
+        ReplayVerdict verdict = ReplayVerdict::ByTasks(*_engine);
+        if (!shortfalls.empty()) {
+            verdict =
+                ReplayVerdict::Failed(*_engine, shortfalls + (verdict.ExitCode == 0 ? "" : AfterFirstLine(verdict)));
+        }
         _engine->FinishAutomatedTest(verdict.ExitCode, verdict.Message);
         ReplayVerdict::Reached()(verdict);
         return;
@@ -238,10 +280,15 @@ void PlayHistoryReplayer::CheckOutcome() {
         _asserts->Activate();
         _asserts->CheckIfPassed();
     } catch (const std::exception& failure) {
-        ReplayVerdict::Reached()({1, failure.what()});
-        throw;
+        ReplayVerdict::Reached()(shortfalls.empty() ? ReplayVerdict{1, failure.what()}
+                                                    : ReplayVerdict::Failed(*_engine, shortfalls + failure.what()));
+        if (isThrowing) {
+            throw;
+        }
+        return;
     }
-    ReplayVerdict::Reached()(ReplayVerdict::Passed(*_engine));
+    ReplayVerdict::Reached()(shortfalls.empty() ? ReplayVerdict::Passed(*_engine)
+                                                : ReplayVerdict::Failed(*_engine, shortfalls));
 }
 
 } // namespace Zemra::Zarar::Core::PlayHistory

@@ -47,8 +47,11 @@ public:
     /// Gives the engine as XML straight from its view models; a host may set one to have it in save points too.
     static Delegate<std::string(IEngine&)>& Serializer();
     /// The actions after `lastActionId`, or all without one, with short waits between them and a long one at the end.
+    /// `tasks`, when given, receives the task of each action of the list: that of its replay, the separators
+    /// before an action taking the action's.
     static Ref<Model::Actions::CompositeActionModel> Flatten(const Model::PlayHistoryModel& history,
-                                                             const std::string& lastActionId);
+                                                             const std::string& lastActionId,
+                                                             std::vector<std::string>* tasks = nullptr);
 
     void Init(Ptr<ViewModels::PlayHistory> playHistory, IEngine& engine);
 
@@ -67,9 +70,12 @@ public:
     void Update();
     void Update(double deltaTime) override { Update(); }
     void QueueUpdateDuration(float duration);
+    void Conclude(const std::string& reason) override;
 
 private:
     void CheckOutcome();
+    /// The verdict on the run as it stands; a failed assert is thrown on as well when `isThrowing`.
+    void GiveVerdict(bool isThrowing);
 
     Weak<IEngine> _engine;
     Ref<ViewModels::Actions::PlayHistoryActionRunner> _runner;

@@ -40,12 +40,16 @@ ReplayVerdict ReplayVerdict::Passed(const IEngine& engine) {
     return {0, Format("Simulation: {0} test passed", DocumentName(engine))};
 }
 
+ReplayVerdict ReplayVerdict::Failed(const IEngine& engine, const std::string& text) {
+    return {1, Format("Simulation: {0} test failed\n{1}", DocumentName(engine), text)};
+}
+
 ReplayVerdict ReplayVerdict::ByTasks(const IEngine& engine) {
     const std::string incomplete = engine.GetActiveQuest() ? ListIncompleteTasks(*engine.GetActiveQuest()) : "";
     if (incomplete.empty()) {
         return Passed(engine);
     }
-    return {1, Format("Simulation: {0} test failed\nIncomplete Tasks are:\n{1}", DocumentName(engine), incomplete)};
+    return Failed(engine, "Incomplete Tasks are:\n" + incomplete);
 }
 
 } // namespace Zemra::Zarar::Core::PlayHistory

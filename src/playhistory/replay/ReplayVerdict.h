@@ -12,6 +12,8 @@ struct ReplayVerdict {
     static Event<ReplayVerdict>& Reached();
 
     static ReplayVerdict Passed(const IEngine& engine);
+    /// "Simulation: … test failed" and then the text, which names what went wrong.
+    static ReplayVerdict Failed(const IEngine& engine, const std::string& text);
     /// Passes when every task of the active quest is complete.
     static ReplayVerdict ByTasks(const IEngine& engine);
 

@@ -136,4 +136,22 @@ void Replayer::AwaitVerdict(double deltaTime) {
     }
 }
 
+void Replayer::Conclude(const std::string& reason) {
+    if (!_isStarted || _hasVerdict) {
+        return;
+    }
+    std::string unrun;
+    for (size_t index = _currentIndex; index < _interactions.size(); ++index) {
+        unrun += " " + _interactions[index].Action->GetId();
+    }
+    Stop();
+    ReplayVerdict verdict = ReplayVerdict::ByTasks(*_engine);
+    if (!unrun.empty()) {
+        verdict = ReplayVerdict::Failed(
+            *_engine, Format("{0} before these steps of the history ran:{1}\n", reason, unrun) +
+                          (verdict.ExitCode == 0 ? "" : verdict.Message.substr(verdict.Message.find('\n') + 1)));
+    }
+    ReplayVerdict::Reached()(verdict);
+}
+
 } // namespace Zemra::Zarar::Core::PlayHistory::ActionBased::Experimental

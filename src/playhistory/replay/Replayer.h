@@ -20,6 +20,7 @@ public:
     bool IsCompleted() const override { return _isCompleted; }
     void Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) override;
     void Update(double deltaTime) override;
+    void Conclude(const std::string& reason) override;
 
 private:
     void Subscribe();

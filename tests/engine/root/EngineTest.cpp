@@ -65,6 +65,7 @@ public:
         bool IsCompleted() const override { return false; }
         void Start(Ptr<Model::IPlayHistoryModel>) override {}
         void Update(double) override { Calls->push_back("replayer"); }
+        void Conclude(const std::string&) override {}
         Notes* Calls = nullptr;
     };
 
