@@ -522,6 +522,10 @@ Ptr<Kelvo::GameObject> EngineBase::FindSoundAsset(const std::string& soundName) 
     return _assetLookup->FindSoundAsset(soundName);
 }
 
+std::optional<bool> EngineBase::HasSoundAsset(const std::string& soundName) {
+    return _assetLookup->HasSoundAsset(soundName);
+}
+
 void EngineBase::ToggleAllAssetsInAssetRoot() {
     for (const auto asset : *GetAssets()) {
         asset->ToggleInAssetRoot();

@@ -343,6 +343,7 @@ public:
     // Assets.
     Ptr<Kelvo::GameObject> FindAsset(const std::string& assetName) override;
     Ptr<Kelvo::GameObject> FindSoundAsset(const std::string& soundName) override;
+    std::optional<bool> HasSoundAsset(const std::string& soundName) override;
     void ToggleAllAssetsInAssetRoot() override;
 
     // What the lower layers ask of an engine.

@@ -204,6 +204,9 @@ public:
     // Assets.
     virtual Ptr<Kelvo::GameObject> FindAsset(const std::string& assetName) = 0;
     virtual Ptr<Kelvo::GameObject> FindSoundAsset(const std::string& soundName) = 0;
+    /// Whether the bundles hold a sound of that name, without a warning when they do not; none while no sound at all is
+    /// loaded, when it cannot be told.
+    virtual std::optional<bool> HasSoundAsset(const std::string& soundName) = 0;
     virtual void ToggleAllAssetsInAssetRoot() = 0;
 
     // Saving.

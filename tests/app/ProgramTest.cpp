@@ -482,8 +482,8 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
          {"longer than the 4194304 bytes that a value may hold"}},
         {"no manifest",
          [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Assets.manifest"); },
-         "Could not initialize Asset Loader.",
-         {"Could not initialize Asset Loader.", "No asset bundle manifest strategy"}},
+         "The lab's models have not been packed: there is no ",
+         {"Could not initialize Asset Loader.", "The lab's models have not been packed"}},
     };
     for (const auto& [fault, cause, shown, logged] : cases) {
         SCOPED_TRACE(fault);

@@ -224,7 +224,7 @@ TEST_F(ReloadTest, LeavingWhileTheLabStillLoadsTearsDownWithoutAFault) {
 }
 
 TEST_F(ReloadTest, LeavingAfterAFailedStartStillTearsDown) {
-    Testing::ExpectLogged("No asset bundle manifest strategy could be successfully downloaded");
+    Testing::ExpectLogged("The lab's models have not been packed");
     Testing::ExpectLogged("Could not initialize Asset Loader.");
     Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     std::filesystem::remove(Testing::TempFolder() / "least/Android/AssetBundles/Assets.manifest");

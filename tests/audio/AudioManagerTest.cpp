@@ -102,6 +102,9 @@ TEST_F(AudioManagerTest, AWaitingSoundCompletesAFifthOfASecondAfterItsClipEndsAl
 TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotification) {
     Testing::ExpectLogged("Can't find audio with ID: 'Missing'");
     Testing::ExpectLogged("Could not find sound effect with name 'Missing'.");
+    // A sound that there is not is told at the start as well, by where it is written.
+    Testing::ExpectLogged(
+        ", line 2: the sound 'Missing' is neither an Audio of the document nor a sound of its bundles");
     StartLab(On("missing", R"(<PlaySound Id="Ring" SoundId="Missing" Wait="true"/>)") +
              On("first", R"(<PlaySound Id="First" SoundId="Theme" Wait="true" TargetElement="Box"/>)") +
              On("refused", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true" TargetElement="Box"

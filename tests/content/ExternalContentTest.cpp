@@ -171,6 +171,54 @@ TEST_F(ExternalContentTest, QuizBlockFilesAreFetchedOncePerFile) {
     EXPECT_EQ(GetEngine().GetScoreManager()->GetMaxScore(), 30);
 }
 
+/// A slip in a quiz-block file is told when the file is read, by its file and line, as one in the engine document
+/// is: an element or attribute that the player does not know, and a quiz that no answer can pass, which the learner
+/// would meet only at its turn, at the end of the lab.
+TEST_F(ExternalContentTest, SlipsInAQuizBlockFileAreToldByFileAndLineWhenItIsRead) {
+    const struct {
+        const char* Options;
+        std::vector<const char*> Told;
+    } cases[] = {
+        {R"(<Option Sentence="Yes" IsCorrectAnswer="true"/>
+            <Optoin Sentence="No"/>)",
+         {"One.xml, line 4: 'Options' has no part called 'Optoin', so that element and all inside it do nothing."}},
+        {R"(<Option Sentence="Yes" IsCorectAnswer="true"/>
+            <Option Sentence="No"/>)",
+         {"One.xml, line 3: the element 'Option' has no attribute 'IsCorectAnswer', so IsCorectAnswer=\"true\" does "
+          "nothing.",
+          "One.xml, line 2: the quiz 'Q1' has no option with IsCorrectAnswer=\"true\", so it can never be answered "
+          "rightly."}},
+        {R"(<Option Sentence="Yes"/>
+            <Option Sentence="No"/>)",
+         {"One.xml, line 2: the quiz 'Q1' has no option with IsCorrectAnswer=\"true\""}},
+    };
+    for (const auto& [options, told] : cases) {
+        SCOPED_TRACE(options);
+        for (const char* text : told) {
+            Testing::ExpectLogged(text);
+        }
+        Put("Quizzes/One.xml", Format(R"(<QuizBlocks><QuizBlock Id="First">
+        <Quiz Id="Q1" Sentence="Why?"><Options>
+            {0}
+        </Options></Quiz></QuizBlock></QuizBlocks>)",
+                                      options));
+        StartScene("", R"(<QuizBlockReferences>)"
+                       R"(<QuizBlockReference Id="First" ExternalQuizBlockPath="Quizzes/One.xml"/>)"
+                       R"(</QuizBlockReferences>)");
+        EXPECT_TRUE(Find<ViewModels::QuizBlockReference>("First").GetQuizBlock());
+        Testing::VerifyLogged();
+    }
+}
+
+/// A survey has no right answer, and is not told of.
+TEST_F(ExternalContentTest, ASurveyQuizNeedsNoRightAnswer) {
+    Put("Quizzes/One.xml", R"(<QuizBlocks><QuizBlock Id="First"><Quiz Id="Q1" Sentence="Why?" MaxAttempts="1">
+        <Options><Option Sentence="Yes"/><Option Sentence="No"/></Options></Quiz></QuizBlock></QuizBlocks>)");
+    StartScene("", R"(<QuizBlockReferences><QuizBlockReference Id="First" ExternalQuizBlockPath="Quizzes/One.xml"/>)"
+                   R"(</QuizBlockReferences>)");
+    EXPECT_TRUE(Find<ViewModels::QuizBlockReference>("First").GetQuizBlock());
+}
+
 TEST_F(ExternalContentTest, AQuizBlockWithoutIdEndsTheStartWithItsError) {
     Testing::ExpectLogged("No Id was defined in quiz");
     Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "support/Command.h"
@@ -162,8 +164,9 @@ TEST(ReplayProgramTest, ASlipInTheLabFailsItsWalkthroughByTheStepThatDidNotHappe
         {"IsHolding, ElementId=Pipette}",
          "IsHolding, ElementId=Pipete}",
          {"The step BinPipette2 of the task DrawAcid did not happen: the task never began.",
-          "The task TakePipette is not done; it waits for:\n  line 472: {Binding IsHolding, ElementId=Pipete} is Null"},
-         "Engine_Titration.xml, line 472: the condition's Target names ElementId=Pipete, which no element"},
+          "The task TakePipette is not done; it waits for:\n  line LINE: {Binding IsHolding, ElementId=Pipete} is "
+          "Null"},
+         "Engine_Titration.xml, line LINE: the condition's Target names ElementId=Pipete, which no element"},
         {"IsFocused, ElementId=SolutionsBench}",
          "IsFocussed, ElementId=SolutionsBench}",
          {"The step ReturnSalt2 of the task TakeSalt did not happen", "The task GoToSolutions is not done",
@@ -175,14 +178,19 @@ TEST(ReplayProgramTest, ASlipInTheLabFailsItsWalkthroughByTheStepThatDidNotHappe
     };
     for (const auto& [from, to, named, warned] : cases) {
         SCOPED_TRACE(to);
-        if (warned) {
-            Testing::ExpectLogged(warned);
-        }
         const std::filesystem::path lab = Testing::CopySampleLab();
         const std::string document = (lab / "Engine_Titration.xml").string();
         const std::string original = File::ReadAllText(document);
         ASSERT_TRUE(Text::Contains(original, from));
         File::Write(document, Text::ReplaceFirst(original, from, to));
+        // The line of the slip, where a text names it as LINE.
+        const auto placed = [&](const std::string& text) {
+            const auto line = std::count(original.begin(), original.begin() + original.find(from), '\n') + 1;
+            return Text::Replace(text, "LINE", std::to_string(line));
+        };
+        if (warned) {
+            Testing::ExpectLogged(placed(warned));
+        }
         std::filesystem::remove_all(Testing::TempFolder() / "data");
         const Outcome outcome =
             Testing::RunCommand({Program, lab.string(), "--headless", "--data-dir",
@@ -192,10 +200,31 @@ TEST(ReplayProgramTest, ASlipInTheLabFailsItsWalkthroughByTheStepThatDidNotHappe
                     testing::StartsWith("Failed: Simulation: Engine_Titration.xml test failed\n"))
             << outcome.Output;
         for (const char* text : named) {
-            EXPECT_THAT(VerdictOf(outcome.Output), HasSubstr(text));
+            EXPECT_THAT(VerdictOf(outcome.Output), HasSubstr(placed(text)));
         }
         Testing::VerifyLogged();
     }
+}
+
+/// A rule that names a substance type that the document lacks stops the start, naming the type, where it is written
+/// and the types that there are.
+TEST(ReplayProgramTest, ARuleThatNamesNoSubstanceTypeStopsTheStartNamingIt) {
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    const std::string document = (lab / "Engine_Titration.xml").string();
+    const std::string original = File::ReadAllText(document);
+    const std::string reagent = R"(<Reagent SubstanceType="OH" />)";
+    ASSERT_TRUE(Text::Contains(original, reagent));
+    File::Write(document, Text::ReplaceFirst(original, reagent, R"(<Reagent SubstanceType="OHH" />)"));
+    const auto line = std::count(original.begin(), original.begin() + original.find(reagent), '\n') + 1;
+    const std::string told = Format("Engine_Titration.xml, line {0}: a rule names the substance type 'OHH', which does "
+                                    "not exist. The substance types are: Water, H, OH, ",
+                                    line);
+    Testing::ExpectLogged("There is an issue with activation of [");
+    Testing::ExpectLogged("Bootstrapper.Initialize failed with error [There is an issue with activation of [");
+    const Outcome outcome = Testing::RunCommand({Program, lab.string(), "--headless", "--data-dir",
+                                                 (Testing::TempFolder() / "data").string(), "--replay", Walkthrough});
+    EXPECT_EQ(outcome.ExitCode, 1) << outcome.Output;
+    EXPECT_THAT(VerdictOf(outcome.Output), testing::StartsWith("Failed: " + told)) << outcome.Output;
 }
 
 TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {

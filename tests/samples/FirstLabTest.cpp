@@ -139,15 +139,15 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
          "IsHolding, ElementId=Jug}\" Value=\"true\"",
          "IsHolding, ElementId=Jugg}\" Value=\"true\"",
          {"The step Pour1 of the task Pour did not happen: the task never began.", "The task TakeJug is not done",
-          "line 119: {Binding IsHolding, ElementId=Jugg} is Null, where Equals true is wanted"},
-         "Engine_FirstLab.xml, line 119: the condition's Target names ElementId=Jugg, which no element"},
+          "line LINE: {Binding IsHolding, ElementId=Jugg} is Null, where Equals true is wanted"},
+         "Engine_FirstLab.xml, line LINE: the condition's Target names ElementId=Jugg, which no element"},
         {"an element id in the first task",
          "Engine_FirstLab.xml",
          "IsFocused, ElementId=Bench}",
          "IsFocused, ElementId=Bnch}",
          {"The step TakeJug1 of the task TakeJug did not happen", "The task GoToBench is not done",
           "{Binding IsFocused, ElementId=Bnch}"},
-         "Engine_FirstLab.xml, line 114: the condition's Target names ElementId=Bnch, which no element"},
+         "Engine_FirstLab.xml, line LINE: the condition's Target names ElementId=Bnch, which no element"},
         {"a binding path",
          "Engine_FirstLab.xml",
          "Mixtures.0.Volume, ElementId=Beaker}\" Comparison",
@@ -166,7 +166,7 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
          "QuizBlockCompleted QuizBlock=\"VolumeBlok\"",
          {"The step Answer1 (WaitForCondition) of the task Answer was skipped",
           "{Binding IsCompleted, ElementId=Answer} is False, where Equals true is wanted",
-          "The task Answer is not done; it waits for:\n  line 137: <QuizBlockCompleted QuizBlock=\"VolumeBlok\"/>"}},
+          "The task Answer is not done; it waits for:\n  line LINE: <QuizBlockCompleted QuizBlock=\"VolumeBlok\"/>"}},
         {"a click on what is not there",
          "walkthrough.xml",
          "Target=\"{Binding ElementId=Beaker}\"",
@@ -181,11 +181,13 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
           "name."}},
     };
     const std::filesystem::path made = MakeTheLab("first-lab-slips");
+    // The line of the slip, where a text names it as LINE.
+    const auto placed = [](const std::string& text, const std::string& document, const std::string& slip) {
+        const auto line = std::count(document.begin(), document.begin() + document.find(slip), '\n') + 1;
+        return Text::Replace(text, "LINE", std::to_string(line));
+    };
     for (const auto& [name, file, from, to, named, warned] : cases) {
         SCOPED_TRACE(name);
-        if (warned) {
-            Testing::ExpectLogged(warned);
-        }
         const std::filesystem::path lab = Testing::TempFolder() / "first-lab-slip";
         std::filesystem::remove_all(lab);
         std::filesystem::remove_all(Testing::TempFolder() / "first-lab-slip-data");
@@ -194,16 +196,121 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
         const std::string original = File::ReadAllText(path);
         ASSERT_THAT(original, HasSubstr(from));
         File::Write(path, Text::ReplaceFirst(original, from, to));
+        if (warned) {
+            Testing::ExpectLogged(placed(warned, original, from));
+        }
 
         const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
         EXPECT_EQ(played.ExitCode, 1) << played.Output;
         const std::size_t verdict = played.Output.rfind("\nFailed: Simulation: Engine_FirstLab.xml test failed\n");
         ASSERT_NE(verdict, std::string::npos) << played.Output;
         for (const char* text : named) {
-            EXPECT_THAT(played.Output.substr(verdict), HasSubstr(text));
+            EXPECT_THAT(played.Output.substr(verdict), HasSubstr(placed(text, original, from)));
         }
         Testing::VerifyLogged();
     }
+}
+
+/// Each slip of an author in a lab's files is told as the lab loads, by the file, the line and what to do, where the
+/// lab played on silently wrong or stopped on a message that named none of it.
+TEST(FirstLabTest, EachSlipOfTheAuthorIsToldByFileLineAndWhatToDo) {
+    const struct {
+        const char* Case;
+        const char* File;
+        const char* From;
+        const char* To;
+        /// In the output, where LINE stands for the line of the slip.
+        std::vector<std::string> Told;
+        /// Of those, what the log warns or errs of.
+        std::vector<std::string> Logged;
+    } cases[] = {
+        {"a pour into a vessel that no tag names",
+         "Engine_FirstLab.xml",
+         R"(CanTransferContentTo="Beaker")",
+         R"(CanTransferContentTo="Beakr")",
+         {"Engine_FirstLab.xml, line LINE: CanTransferContentTo names the tag 'Beakr', which no element of the "
+          "document has in its Tags, so 'Jug' pours into nothing that bears it."}},
+        {"a substance of a type that the document lacks",
+         "Engine_FirstLab.xml",
+         R"(<Substance Type="Water")",
+         R"(<Substance Type="Watr")",
+         {"Engine_FirstLab.xml, line LINE: the substance's Type names 'Watr', which is no SubstanceType of the "
+          "document, so 'Jug' holds none of it. The substance types are: Water."}},
+        {"a comparison that does not exist",
+         "Engine_FirstLab.xml",
+         R"(Comparison="GreaterThan")",
+         R"(Comparison="Equal")",
+         {"'Equal' is no value of Comparison, which takes Equals, NotEquals, GreaterThan, LessThan, "},
+         {"Bootstrapper.Initialize failed with error [The attribute 'Comparison' of the element 'DataCondition' cannot "
+          "be read: 'Equal' is no value of Comparison, which takes Equals"}},
+        {"a sound that there is not",
+         "Engine_FirstLab.xml",
+         R"(<PlaySound SoundId="Fanfare"/>)",
+         R"(<PlaySound SoundId="Fanfair"/>)",
+         {"Engine_FirstLab.xml, line LINE: the sound 'Fanfair' is neither an Audio of the document nor a sound of its "
+          "bundles, so it would not play."},
+         {"Engine_FirstLab.xml, line LINE: the sound 'Fanfair' is neither an Audio of the document nor a sound of its "
+          "bundles",
+          // and once more when it is to play
+          "Could not find sound effect with name 'Fanfair'", "Can't find audio with ID: 'Fanfair'"}},
+        {"an element of a quiz that does not exist",
+         "QuizBlocks/QuizBlocks_FirstLab.xml",
+         R"(<Option Sentence="200 mL"/>)",
+         R"(<Optoin Sentence="200 mL"/>)",
+         {"QuizBlocks_FirstLab.xml, line LINE: 'Options' has no part called 'Optoin', so that element and all inside "
+          "it do nothing."}},
+        {"the right answer misspelt",
+         "QuizBlocks/QuizBlocks_FirstLab.xml",
+         R"(IsCorrectAnswer="true")",
+         R"(IsCorectAnswer="true")",
+         {"QuizBlocks_FirstLab.xml, line LINE: the element 'Option' has no attribute 'IsCorectAnswer'",
+          "the quiz 'VolumeQuiz' has no option with IsCorrectAnswer=\"true\", so it can never be answered rightly."},
+         {"QuizBlocks_FirstLab.xml, line LINE: the element 'Option' has no attribute 'IsCorectAnswer'",
+          "the quiz 'VolumeQuiz' has no option with IsCorrectAnswer=\"true\"",
+          // and once more when the quiz is asked
+          "Quiz VolumeQuiz has no correct option."}},
+    };
+    const std::filesystem::path made = MakeTheLab("first-lab-authored");
+    for (const auto& [name, file, from, to, told, logged] : cases) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path lab = Testing::TempFolder() / "first-lab-slip";
+        std::filesystem::remove_all(lab);
+        std::filesystem::remove_all(Testing::TempFolder() / "first-lab-slip-data");
+        std::filesystem::copy(made, lab, std::filesystem::copy_options::recursive);
+        const std::string path = (lab / file).string();
+        const std::string original = File::ReadAllText(path);
+        ASSERT_THAT(original, HasSubstr(from));
+        File::Write(path, Text::ReplaceFirst(original, from, to));
+        const auto line = std::count(original.begin(), original.begin() + original.find(from), '\n') + 1;
+        const auto placed = [&](const std::string& text) { return Text::Replace(text, "LINE", std::to_string(line)); };
+        for (const std::string& text : logged.empty() ? told : logged) {
+            Testing::ExpectLogged(placed(text));
+        }
+
+        const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
+        for (const std::string& text : told) {
+            EXPECT_THAT(played.Output, HasSubstr(placed(text)));
+        }
+        Testing::VerifyLogged();
+    }
+}
+
+/// A lab whose models were never packed says how to pack them, where it ended on the path of a manifest.
+TEST(FirstLabTest, ALabNeverPackedSaysToPackIt) {
+    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-unpacked";
+    std::filesystem::copy(Source, lab, std::filesystem::copy_options::recursive);
+    const std::string bundles = (lab / "Android/AssetBundles").string();
+    const std::string told = "The lab's models have not been packed: there is no ";
+    Testing::ExpectLogged(told);
+    Testing::ExpectLogged("Engine.DownloadAssets failed with error [Could not initialize Asset Loader.]");
+    Testing::ExpectLogged("Bootstrapper.Initialize failed with error [Could not initialize Asset Loader.]");
+    const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
+    EXPECT_EQ(played.ExitCode, 1);
+    EXPECT_THAT(played.Output, HasSubstr(told));
+    EXPECT_THAT(played.Output, HasSubstr(bundles +
+                                         "/Assets.manifest. Pack the folder of its models with quintor-pack, "
+                                         "as in: quintor-pack " +
+                                         (lab / "Assets").string() + " " + bundles + "\n"));
 }
 
 /// The lab at its bench in a window of the learner's, played by the mouse alone. The tablet is held in the room, in

@@ -2,6 +2,7 @@
 
 #include "core/Deserializer.h"
 #include "engine/IEngine.h"
+#include "engine/document/EngineDocument.h"
 #include "foundation/logging/DebugHelper.h"
 #include "localization/loading/ILocalizationLoadingStrategy.h"
 #include "migration/IXmlMigrationManager.h"
@@ -82,6 +83,44 @@ void UpdateQuizBlockReferences(IEngine& engine, const References& references,
     }
 }
 
+/// Reads the quiz blocks as the engine document is read: what no member names is warned of by file and line, and
+/// each model knows its line.
+Ref<Model::QuizBlockCollectionModel> ReadQuizBlocks(const XmlElement& list, const std::string& file) {
+    const auto warn = Core::EngineDocument::WarnOfIgnored(file);
+    const auto ignored = [&](const XmlElement& element, const XmlAttribute* attribute) {
+        // The version mark is the migration's, on whichever element is the root.
+        if (!attribute || attribute->Name != "XmlVersion") {
+            warn(element, attribute);
+        }
+    };
+    const auto made = [](Object& object, const XmlElement& element) {
+        if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
+            model->SourceLine = element.GetLine();
+        }
+    };
+    const auto& serializer = Core::Deserializer<Model::QuizBlockCollectionModel>::GetSerializer();
+    return Value(serializer.Deserialize(list, ignored, made)).As<Ref<Model::QuizBlockCollectionModel>>();
+}
+
+/// A quiz that no option answers rightly can never be passed; the learner would meet it only at its turn.
+void WarnOfQuizzesWithoutARightAnswer(const Model::QuizBlockCollectionModel& blocks, std::string_view file) {
+    for (const auto block : *blocks.List) {
+        for (const auto quiz : *block->Quizzes) {
+            const bool isSurvey = quiz->MaxAttempts == 1;
+            const bool hasRightAnswer =
+                std::ranges::any_of(*quiz->Options, [](const auto option) { return option->IsCorrectAnswer; });
+            if (!isSurvey && !quiz->Options->IsEmpty() && !hasRightAnswer) {
+                DebugHelper::LogWarning(
+                    LogCategory::ContentOrArt,
+                    Format("{0}, line {1}: the quiz '{2}' has no option with IsCorrectAnswer=\"true\", so it can never "
+                           "be answered rightly. Mark its right answer, or give it MaxAttempts=\"1\" to make it a "
+                           "survey.",
+                           file, quiz->SourceLine, quiz->GetId()));
+            }
+        }
+    }
+}
+
 } // namespace
 
 void FinishLoadQuizBlocks(IEngine& engine, const References& references, const std::string& text,
@@ -98,8 +137,10 @@ void FinishLoadQuizBlocks(IEngine& engine, const References& references, const s
     const std::vector<XmlElementPtr> blocks = list->GetElements("QuizBlock");
     UpdateLearningGoalQuizBlock(references, blocks);
     ValidateQuizBlockIds(blocks);
-    UpdateQuizBlockReferences(engine, references,
-                              *Core::Deserializer<Model::QuizBlockCollectionModel>::GetObjectFromXML(*list));
+    const std::string file = url.substr(url.find_last_of('/') + 1);
+    const Ref<Model::QuizBlockCollectionModel> read = ReadQuizBlocks(*list, file);
+    WarnOfQuizzesWithoutARightAnswer(*read, file);
+    UpdateQuizBlockReferences(engine, references, *read);
     engine.GetScoreManager()->SetMaxScore();
 }
 

@@ -93,6 +93,19 @@ Ptr<Kelvo::GameObject> AssetLookup::FindSoundAsset(const std::string& soundName)
     return entry->second->GetGameObject();
 }
 
+std::optional<bool> AssetLookup::HasSoundAsset(const std::string& soundName) {
+    const std::string key = Text::ToLower(soundName);
+    if (const auto entry = _audioSources.find(key); entry != _audioSources.end() && entry->second) {
+        return true;
+    }
+    CollectAudioSources();
+    if (_audioSources.empty()) {
+        return std::nullopt;
+    }
+    const auto entry = _audioSources.find(key);
+    return entry != _audioSources.end() && entry->second;
+}
+
 // Templates and inactive objects count too, and of equal names the oldest wins.
 void AssetLookup::CollectAudioSources() {
     for (const Ref<Object>& object : GetLiveObjects()) {

@@ -21,6 +21,8 @@ public:
 
     Ptr<Kelvo::GameObject> FindAsset(const std::string& assetName);
     Ptr<Kelvo::GameObject> FindSoundAsset(const std::string& soundName);
+    /// None while no sound at all is loaded.
+    std::optional<bool> HasSoundAsset(const std::string& soundName);
 
 private:
     Ptr<Kelvo::GameObject> SearchAssets(const std::string& assetName) const;

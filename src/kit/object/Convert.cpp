@@ -35,7 +35,12 @@ bool ToBoolean(const Value& value) {
 Value ToEnum(std::string_view text, const Type& type) {
     const std::optional<int64_t> number = type.ParseEnum(text);
     if (!number) {
-        throw ArgumentException("Requested value '{0}' was not found in {1}.", text, type.GetName());
+        std::string names;
+        for (const Enumerator& enumerator : type.GetEnumerators()) {
+            names += (names.empty() ? "" : ", ") + enumerator.Name;
+        }
+        throw ArgumentException("Requested value '{0}' was not found in {1}, which takes {2}.", text, type.GetName(),
+                                names);
     }
     return Value::FromEnum(type, *number);
 }

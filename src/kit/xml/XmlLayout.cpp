@@ -33,7 +33,12 @@ int64_t NumberOfEnumerator(const Type& type, std::string_view name) {
     const auto enumerators = type.GetEnumerators();
     const auto found = std::ranges::find(enumerators, name, &Enumerator::Name);
     if (found == enumerators.end()) {
-        throw FormatException("'{0}' is no value of {1}.", name, type.GetName());
+        std::vector<std::string> names;
+        for (const Enumerator& enumerator : enumerators) {
+            names.push_back(enumerator.Name);
+        }
+        throw FormatException("'{0}' is no value of {1}, which takes {2}.", name, type.GetName(),
+                              Text::Join(", ", names));
     }
     return found->Number;
 }

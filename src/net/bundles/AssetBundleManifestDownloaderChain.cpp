@@ -12,23 +12,42 @@ namespace {
 
 /// A local simulation folder holds the bundles of one layout only, so a manifest that is not there is not a fault
 /// worth a warning: that layout is passed over without a request, whose failure would log one.
-std::exception_ptr MissingLocalFile(std::string_view url) {
+std::optional<std::string> MissingLocalFile(std::string_view url) {
     if (!Text::StartsWithIgnoreCase(url, "file://")) {
-        return nullptr;
+        return std::nullopt;
     }
-    const std::string path = Kelvo::WebRequest::ToLocalPath(url);
-    return File::Exists(path) ? nullptr : std::make_exception_ptr(PlatformException("Could not find '{0}'.", path));
+    std::string path = Kelvo::WebRequest::ToLocalPath(url);
+    return File::Exists(path) ? std::nullopt : std::optional(std::move(path));
+}
+
+/// A folder on the disk without any manifest is a lab whose models were never packed.
+/// The layout tried last is the one that the packer writes.
+[[noreturn]] void ThrowNeverPacked(const std::vector<std::string>& missing) {
+    const std::string& last = missing.back();
+    const std::string bundles = last.substr(0, last.find_last_of('/'));
+    const std::size_t platform = bundles.rfind("/Android/");
+    const std::string models = platform == std::string::npos ? "Assets" : bundles.substr(0, platform) + "/Assets";
+    throw PlatformException("The lab's models have not been packed: there is no {0}. Pack the folder of its models "
+                            "with quintor-pack, as in: quintor-pack {1} {2}",
+                            Text::Join(" and no ", missing), models, bundles);
 }
 
 Task<DownloadedManifest> Download(Ref<Web::IHttpTextRequester> requester, std::vector<BundlingStrategy> strategyOrder,
                                   OrderedMap<BundlingStrategy, std::string> strategyToUrl) {
     std::vector<std::exception_ptr> errors;
+    std::vector<std::string> missingFiles;
     for (std::size_t index = 0; index < strategyOrder.size(); ++index) {
         const BundlingStrategy strategy = strategyOrder[index];
         const bool isLast = index + 1 == strategyOrder.size();
-        if (const std::exception_ptr missing = MissingLocalFile(strategyToUrl.At(strategy)); missing && !isLast) {
-            errors.push_back(missing);
-            continue;
+        if (const std::optional<std::string> missing = MissingLocalFile(strategyToUrl.At(strategy))) {
+            missingFiles.push_back(*missing);
+            if (missingFiles.size() == strategyOrder.size()) {
+                ThrowNeverPacked(missingFiles);
+            }
+            if (!isLast) {
+                errors.push_back(std::make_exception_ptr(PlatformException("Could not find '{0}'.", *missing)));
+                continue;
+            }
         }
         // A layout that is not the last is only tried: the server answering that it has no such manifest is no fault.
         Web::HttpData data(strategyToUrl.At(strategy), "GET");

@@ -395,12 +395,13 @@ TEST_F(EngineTest, ShowsAFailedStartToTheLearner) {
     EXPECT_THAT(Log.Errors(), Contains(HasSubstr("Engine.Initialize failed with error [")));
 }
 
+/// A lab on the disk without a manifest of any layout was never packed, and the author is told how to pack it.
 TEST_F(EngineTest, AMissingManifestEndsTheDownloadAndTheInitialization) {
     Testing::ExpectLogged("Engine.DownloadAssets failed with error [Could not initialize Asset Loader.]");
     Testing::ExpectLogged(
         "Engine.Initialize failed with error [Could not initialize Engine [Could not initialize Asset Loader.]]");
     Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
-    Testing::ExpectLogged("No asset bundle man");
+    Testing::ExpectLogged("The lab's models have not been packed");
     IsKelvoAvailable = true;
     SettingsAttributes = R"(AssetUrlPrefix="file:///nowhere/")";
     Engine& engine = Construct("");
@@ -411,9 +412,13 @@ TEST_F(EngineTest, AMissingManifestEndsTheDownloadAndTheInitialization) {
     ASSERT_TRUE(RunUntil(Components::FatalError::HasDefault));
     EXPECT_TRUE(download.IsFaulted());
     // The innermost cause comes first, and the service that could not be made around it last.
-    EXPECT_THAT(Components::FatalError::GetDefault()->ErrorDesc,
-                testing::AllOf(testing::StartsWith("Could not find '"), HasSubstr("Assets.manifest"),
-                               testing::EndsWith("\nCould not initialize Asset Loader.")));
+    EXPECT_THAT(
+        Components::FatalError::GetDefault()->ErrorDesc,
+        testing::AllOf(testing::StartsWith("The lab's models have not been packed: there is no "),
+                       HasSubstr(" and no /nowhere/Android/AssetBundles/Assets.manifest. Pack the folder of its "
+                                 "models with quintor-pack, as in: quintor-pack /nowhere/Assets "
+                                 "/nowhere/Android/AssetBundles\n"),
+                       testing::EndsWith("\nCould not initialize Asset Loader.")));
 }
 
 TEST_F(EngineTest, AQuizBlockThatCannotBeFetchedEndsTheInitialization) {

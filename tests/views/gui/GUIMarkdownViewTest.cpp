@@ -44,6 +44,26 @@ TEST_F(GUIMarkdownViewTest, APageFollowsItsOwnTextAndSharesTheAtlasesOfAllPages)
     EXPECT_EQ(first.GetMarkdownBinding()->Depth, 4);
 }
 
+/// A tag that a page cannot show is told with the page, where it is written, the line of its text that holds the tag,
+/// and the tags that a page takes.
+TEST_F(GUIMarkdownViewTest, ATagThatAPageCannotShowIsToldByPageAndLine) {
+    Testing::ExpectLogged(
+        "the page 'Theory' has <b> on line 3 of its text, which it does not show. A page takes p, "
+        "div, h1 to h6, hr, ul and ol of li, table of tr and td, img, video, a and input, and within a "
+        "text strong (bold), em (italics)");
+    StartGUI(R"(<GUIScreen Id="Reader">
+        <GUIMarkdown Id="Theory" Size="300,200" Text="&lt;p>Acids&#10;give protons.&#10;&lt;b>Bases&lt;/b> take them.&lt;/p>"/>
+        </GUIScreen>)",
+             PicturesAsset);
+    LoadPictures();
+    GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
+    GetEngine().FindAsset("MachineUIAtlas")->AddComponent<Kelvo::UIAtlas>();
+    Find<ViewModels::Viewable>("Reader").Show();
+    Testing::SceneTest::RunFrames(2);
+    // Where the page itself is written.
+    EXPECT_THAT(Log.Warnings(), ::testing::Contains(::testing::ContainsRegex(", line [0-9]+: the page 'Theory' has")));
+}
+
 TEST_F(GUIMarkdownViewTest, ATextureScrollerWrapsItsOffset) {
     StartGUI(R"(<GUIPanel><GUIImage Id="Grid" ImageSource="Solid" Size="100,60" TileMode="TiledOffset"/></GUIPanel>)");
     GameObject& image = ObjectOf("Grid").GetTransform().FindDescendant("_background")->GetGameObject();

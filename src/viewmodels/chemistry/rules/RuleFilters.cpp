@@ -4,6 +4,11 @@
 #include "core/filters/ConditionalFilter.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "engine/IEngine.h"
+#include "kit/text/Text.h"
+#include "model/chemistry/RuleModels.h"
+#include "settings/ISetup.h"
+#include "viewmodels/chemistry/rules/RuleParts.h"
+#include "viewmodels/chemistry/substances/Substance.h"
 
 namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper {
 
@@ -60,6 +65,20 @@ std::vector<Ptr<ViewModels::Substances::SubstanceType>> TypesOf(
     const BaseCollection<ViewModels::Rules::Reagent>& reagents) {
     std::vector<Ptr<ViewModels::Substances::SubstanceType>> types;
     for (const auto reagent : reagents) {
+        if (!reagent->GetSubstanceType()) {
+            const auto& model = reagent->GetModel<Model::Rules::ReagentModel>();
+            const Ptr<Interfaces::ISetup> setup = reagent->GetEngineRoot()->GetSetup();
+            std::vector<std::string> known;
+            if (const auto all = reagent->GetEngineRoot()->GetSubstanceTypes()) {
+                for (const auto type : *all) {
+                    known.push_back(type->GetId());
+                }
+            }
+            throw PlatformException("{0}: a rule names the substance type '{1}', which does not exist. The substance "
+                                    "types are: {2}.",
+                                    model.PlaceIn(setup ? setup->GetEngineXML() : ""), model.SubstanceType.value_or(""),
+                                    known.empty() ? "none" : Text::Join(", ", known));
+        }
         types.push_back(reagent->GetSubstanceType());
     }
     return types;

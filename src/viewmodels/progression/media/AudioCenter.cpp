@@ -1,8 +1,12 @@
 #include "viewmodels/progression/media/AudioCenter.h"
 
+#include "engine/IEngine.h"
 #include "engine/services/IVoiceManager.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/text/Text.h"
 #include "model/actions/MediaActionModels.h"
 #include "model/media/AudioModels.h"
+#include "settings/ISetup.h"
 #include "viewmodels/actions/media/SoundActions.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
@@ -11,6 +15,8 @@
 #include "viewmodels/progression/media/SceneSideManager.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+
+#include <unordered_set>
 
 namespace Zemra::Zarar::ViewModels {
 
@@ -64,7 +70,42 @@ void AudioCenter::Activate() {
     IsVoiceEnabledChanged();
     if (!std::exchange(_isSubscribed, true)) {
         Subscribe();
+        WarnOfUnknownSounds();
     }
+}
+
+void AudioCenter::WarnOfUnknownSounds() const {
+    IEngine& engine = *GetEngineRoot();
+    const Ptr<ISetup> setup = engine.GetSetup();
+    const Ptr<Base> root = Cast<Base>(engine);
+    // A checkpoint is not the author's document, and its lines are not the author's either.
+    if (!root || (setup && setup->IsResume())) {
+        return;
+    }
+    std::unordered_set<std::string> audios;
+    for (const auto audio : *GetAudios()) {
+        audios.insert(audio->GetId());
+    }
+    const std::string document = setup ? setup->GetEngineXML() : "";
+    OrderedSet<std::string> told;
+    root->GetModel().UpdateModels([&](Model::BaseModel& model) {
+        std::optional<std::string> id;
+        if (const auto play = Cast<Model::Actions::PlaySoundModel>(model)) {
+            id = play->SoundId;
+        } else if (const auto stop = Cast<Model::Actions::StopSoundModel>(model)) {
+            id = stop->SoundId;
+        }
+        // A file is fetched by its path; an empty id stops every sound.
+        const bool isFile = id && (Text::Contains(*id, ".ogg") || Text::Contains(*id, ".mp3"));
+        if (!id || id->empty() || isFile || audios.contains(*id) || engine.HasSoundAsset(*id).value_or(true) ||
+            !told.Add(model.PlaceIn(document))) {
+            return;
+        }
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("{0}: the sound '{1}' is neither an Audio of the document nor a sound of its "
+                                       "bundles, so it would not play. Name an Audio's Id or a sound of the bundles.",
+                                       model.PlaceIn(document), *id));
+    });
 }
 
 void AudioCenter::Subscribe() {

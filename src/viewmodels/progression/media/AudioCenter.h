@@ -108,6 +108,9 @@ public:
 private:
     float GetVolume(bool isEnabled) const;
     void Subscribe();
+    /// Tells of each sound that the document plays or stops by an id that neither names an Audio of the document nor a
+    /// sound of its bundles, which would be found missing only when it plays.
+    void WarnOfUnknownSounds() const;
     void UpdateVolume();
     void UpdateVolumeInScene();
     void IsVoiceEnabledChanged();

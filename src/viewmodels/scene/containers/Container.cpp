@@ -8,6 +8,8 @@
 #include "kit/text/Text.h"
 #include "model/chemistry/SubstanceModels.h"
 #include "model/scene/ContainerModels.h"
+#include "model/scene/ViewableModel.h"
+#include "settings/ISetup.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/chemistry/tooltips/TooltipFormatters.h"
@@ -15,6 +17,7 @@
 #include "viewmodels/scene/placeholders/Player.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace Zemra::Zarar::ViewModels {
 
@@ -110,9 +113,86 @@ void Container::Init(Model::ContainerModel& model, Ptr<IViewModel> parent) {
     SetContents(Make<ContentCollection>(*model.Contents, this));
 }
 
+namespace {
+
+/// The tags that the elements of a document bear and the ids of its substance types. A lab of many containers reads
+/// its document once for all of them, not once for each.
+struct DocumentNames {
+    Weak<Object> Document;
+    std::unordered_set<std::string> Tags;
+    std::vector<std::string> Types;
+};
+
+/// Read anew when `isStale`, as when a name was missed: the document may have grown since.
+const DocumentNames& NamesOf(Base& engine, bool isStale = false) {
+    DocumentNames& names = Global<DocumentNames>();
+    if (names.Document == &engine.GetModel() && !isStale) {
+        return names;
+    }
+    names = {.Document = &engine.GetModel()};
+    engine.GetModel().UpdateModels([&](Model::BaseModel& model) {
+        if (const auto viewable = Cast<Model::ViewableModel>(model)) {
+            for (std::string& tag : Text::Split(viewable->Tags.value_or(""), ';', Text::SplitOptions::RemoveEmpty)) {
+                names.Tags.insert(std::move(tag));
+            }
+        } else if (Is<Model::Substances::SubstanceTypeModel>(model)) {
+            names.Types.push_back(model.GetId());
+        }
+    });
+    return names;
+}
+
+} // namespace
+
+/// Slips of the author that would leave the vessel silently wrong: a tag that no element of the document bears, which
+/// leaves it pouring into nothing, and a substance of a type that the document lacks, which leaves it without that
+/// substance. Elements made later from templates are not in the document yet, so only what no model of it has is
+/// told; a checkpoint is not the author's document, and may lack what the learner threw away.
+void Container::WarnOfSlipsInTheDocument() {
+    const Ptr<Base> engine = Cast<Base>(GetEngineRoot());
+    const Ptr<ISetup> setup = GetEngineRoot()->GetSetup();
+    if (!engine || (setup && setup->IsResume()) || GetEngineRoot()->IsInitialized()) {
+        return;
+    }
+    const std::string document = setup ? setup->GetEngineXML() : "";
+    const auto isTag = [&](const std::string& tag) {
+        return NamesOf(*engine).Tags.contains(tag) || NamesOf(*engine, true).Tags.contains(tag);
+    };
+    const auto isType = [&](const std::string& type) {
+        const auto has = [&](const DocumentNames& names) { return std::ranges::count(names.Types, type) > 0; };
+        return has(NamesOf(*engine)) || has(NamesOf(*engine, true));
+    };
+    if (const std::string text = GetCanTransferContentTo(); text != "{Any}") {
+        for (const std::string& tag : Text::Split(text, ';', Text::SplitOptions::RemoveEmpty)) {
+            if (!isTag(tag)) {
+                DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                        Format("{0}: CanTransferContentTo names the tag '{1}', which no element of the "
+                                               "document has in its Tags, so '{2}' pours into nothing that bears it.",
+                                               GetModel().PlaceIn(document), tag, GetId()));
+            }
+        }
+    }
+    const auto& mixtures = GetModel<Model::ContainerModel>().Mixtures;
+    for (const auto mixture : mixtures ? *mixtures->List : Kit::List<Model::Substances::MixtureModel>()) {
+        for (const auto substance : *mixture->Substances->List) {
+            const std::string type = substance->Type.value_or("");
+            if (!isType(type)) {
+                const std::vector<std::string>& types = NamesOf(*engine).Types;
+                DebugHelper::LogWarning(
+                    LogCategory::ContentOrArt,
+                    Format("{0}: the substance's Type names '{1}', which is no SubstanceType of the document, so '{2}' "
+                           "holds none of it. The substance types are: {3}.",
+                           substance->PlaceIn(document), type, GetId(),
+                           types.empty() ? "none" : Text::Join(", ", types)));
+            }
+        }
+    }
+}
+
 void Container::OnLoad() {
     Super::OnLoad();
     RebuildTransferChecker();
+    WarnOfSlipsInTheDocument();
     if (GetSurfaceAreaMultiplier() != 1) {
         DebugHelper::LogWarning(LogCategory::ContentOrArt,
                                 Format("Container '{0}': SurfaceAreaMultiplier should only be used to try to find a "

@@ -187,6 +187,7 @@ protected:
     void OnLoad() override;
 
 private:
+    void WarnOfSlipsInTheDocument();
     void RebuildTransferChecker() { _transferChecker = CanTransferContentToChecker(GetCanTransferContentTo()); }
     void OnAcceptableContentsChanged();
     void OnContentsChanged();

@@ -9,6 +9,7 @@
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "localization/fonts/FontScaler.h"
+#include "model/BaseModel.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +23,7 @@
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/text/Markup.h"
 #include "settings/ISetup.h"
+#include "viewmodels/base/Base.h"
 #include "viewmodels/gui/text/MarkupHelper.h"
 #include "views/gui/bindings/WexaUtils.h"
 #include "views/gui/bindings/media/ExternalImageBinding.h"
@@ -146,6 +148,7 @@ void MarkdownBinding::Reset() {
 
 void MarkdownBinding::DisplayMarkdownFromHTML(const std::string& inputText) {
     Reset();
+    _shownText = inputText;
     if (inputText.empty()) {
         return;
     }
@@ -203,6 +206,29 @@ void MarkdownBinding::LayOutBlock(XmlElement& element) {
     } else if (name == "hr") {
         AddHorizontalLine();
     }
+}
+
+void MarkdownBinding::WarnOfUnshownTag(const std::string& name) const {
+    // Where the page is written, and the line of its text that holds the tag.
+    const auto page = Cast<ViewModels::Base>(ViewModel.Get());
+    const Ptr<ISetup> setup = GetEngineRoot().GetSetup();
+    const std::string place =
+        page ? Kit::Format("{0}: the page '{1}'", page->GetModel().PlaceIn(setup ? setup->GetEngineXML() : ""),
+                           page->GetId())
+             : "A page";
+    const std::size_t at = _shownText.find("<" + name);
+    const std::string line =
+        at == std::string::npos
+            ? ""
+            : Kit::Format(
+                  " on line {0} of its text",
+                  std::count(_shownText.begin(), _shownText.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                            Kit::Format("Markdown Tag Error: Tag \"{0}\" is not yet supported. {1} has <{0}>{2}, "
+                                        "which it does not show. A page takes p, div, h1 to h6, hr, ul and ol of li, "
+                                        "table of tr and td, img, video, a and input, and within a text strong (bold), "
+                                        "em (italics), s, sub, sup, br, span and color.",
+                                        name, place, line));
 }
 
 Kelvo::GameObject& MarkdownBinding::CreateChild(std::string name) {
@@ -328,8 +354,7 @@ Kelvo::GameObject& MarkdownBinding::AddParagraph(XmlElement& element) {
             AddInputField(characters ? Kit::Number::TryParseInt(*characters).value_or(0) : 0);
             _currentPos.y -= static_cast<float>(2 * DefaultTextSize);
         } else {
-            DebugHelper::LogWarning(LogCategory::ContentOrArt,
-                                    Kit::Format("Markdown Tag Error: Tag \"{0}\" is not yet supported", name));
+            WarnOfUnshownTag(name);
         }
     }
 

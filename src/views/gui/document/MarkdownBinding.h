@@ -141,6 +141,7 @@ private:
     void AddLinkToParagraph(ParagraphState& paragraph, XmlElement& link);
     void CloseLabel(ParagraphState& paragraph);
     void ShiftWidgetsFrom(std::size_t index, float offset);
+    void WarnOfUnshownTag(const std::string& name) const;
     Kelvo::GameObject& CreateChild(std::string name);
     Kelvo::UITexture& AddTextureWidget(std::string name, Kelvo::Vector2 placeholderSize, ExternalImageBinding& binding);
     bool IsRtlMirroring() const;
@@ -157,6 +158,8 @@ private:
     std::optional<bool> _isResetScroll;
     /// Counts the layouts, so that a table of an earlier one moves nothing of a later one.
     int _layoutCount = 0;
+    /// The text laid out last, as written, to tell where a tag that cannot be shown stands in it.
+    std::string _shownText;
 
     std::string _wikiSlug;
     std::string _prevWikiSlug;

@@ -185,6 +185,8 @@ TEST_F(TransferTest, AClickMovesWhatFitsAndMayGo) {
         {Cup(""), Jug(Water(50)), 49.9, 0.1, ""},
         {Cup(Water(50)), Jug("", R"(MaxAmount="20" IsPouringMode="true")"), 30, 20, ""},
     };
+    // No element bears the first tag that the third jug names, which its author is told of.
+    Testing::ExpectLogged("CanTransferContentTo names the tag 'lab', which no element of the document has");
     for (const auto& row : cases) {
         SCOPED_TRACE(&row - cases);
         StartBench(row.Cup, row.Jug);
@@ -222,6 +224,8 @@ TEST_F(TransferTest, ARefusalSaysWhyAndMovesNothing) {
         {Cup(acid), Jug(Water(5)), cannotAdd, "CannotAddMore"},
         {Cup(acid), Jug(Water(5), R"(IsPouringMode="true")"), cannotAdd, "CannotAddMore"},
     };
+    // The jug that may pour only into a sink is told that the bench has none.
+    Testing::ExpectLogged("CanTransferContentTo names the tag 'sink', which no element of the document has");
     for (const auto& row : cases) {
         SCOPED_TRACE(&row - cases);
         StartBench(row.Cup, row.Jug);
