@@ -121,6 +121,26 @@ TEST(FirstLabTest, ATabletRaisedBeforeTheQuestionIsPutAwayAndTheLabGoesOn) {
     EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
 }
 
+/// A copy of the made lab with one slip: the first `from` in its `file` written as `to`. `Placed` gives a text with
+/// LINE replaced by the line of the slip.
+struct SlippedLab {
+    SlippedLab(const std::filesystem::path& made, const std::string& file, const std::string& from,
+               const std::string& to) {
+        std::filesystem::remove_all(Folder);
+        std::filesystem::remove_all(Testing::TempFolder() / "first-lab-slip-data");
+        std::filesystem::copy(made, Folder, std::filesystem::copy_options::recursive);
+        const std::string path = (Folder / file).string();
+        const std::string original = File::ReadAllText(path);
+        EXPECT_THAT(original, HasSubstr(from));
+        File::Write(path, Text::ReplaceFirst(original, from, to));
+        Line = std::count(original.begin(), original.begin() + original.find(from), '\n') + 1;
+    }
+    std::string Placed(const std::string& text) const { return Text::Replace(text, "LINE", std::to_string(Line)); }
+
+    std::filesystem::path Folder = Testing::TempFolder() / "first-lab-slip";
+    std::ptrdiff_t Line = 0;
+};
+
 /// A walkthrough is an author's only proof that the lab can be finished. A lab with one slip in a document, where the
 /// learner would be stuck for good, must fail its walkthrough, and the verdict must name the step that did not happen,
 /// its task and the condition that never held, rather than pass on the asserts of what did happen.
@@ -181,23 +201,12 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
           "name."}},
     };
     const std::filesystem::path made = MakeTheLab("first-lab-slips");
-    // The line of the slip, where a text names it as LINE.
-    const auto placed = [](const std::string& text, const std::string& document, const std::string& slip) {
-        const auto line = std::count(document.begin(), document.begin() + document.find(slip), '\n') + 1;
-        return Text::Replace(text, "LINE", std::to_string(line));
-    };
     for (const auto& [name, file, from, to, named, warned] : cases) {
         SCOPED_TRACE(name);
-        const std::filesystem::path lab = Testing::TempFolder() / "first-lab-slip";
-        std::filesystem::remove_all(lab);
-        std::filesystem::remove_all(Testing::TempFolder() / "first-lab-slip-data");
-        std::filesystem::copy(made, lab, std::filesystem::copy_options::recursive);
-        const std::string path = (lab / file).string();
-        const std::string original = File::ReadAllText(path);
-        ASSERT_THAT(original, HasSubstr(from));
-        File::Write(path, Text::ReplaceFirst(original, from, to));
+        const SlippedLab slipped(made, file, from, to);
+        const std::filesystem::path& lab = slipped.Folder;
         if (warned) {
-            Testing::ExpectLogged(placed(warned, original, from));
+            Testing::ExpectLogged(slipped.Placed(warned));
         }
 
         const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
@@ -205,7 +214,7 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
         const std::size_t verdict = played.Output.rfind("\nFailed: Simulation: Engine_FirstLab.xml test failed\n");
         ASSERT_NE(verdict, std::string::npos) << played.Output;
         for (const char* text : named) {
-            EXPECT_THAT(played.Output.substr(verdict), HasSubstr(placed(text, original, from)));
+            EXPECT_THAT(played.Output.substr(verdict), HasSubstr(slipped.Placed(text)));
         }
         Testing::VerifyLogged();
     }
@@ -273,16 +282,9 @@ TEST(FirstLabTest, EachSlipOfTheAuthorIsToldByFileLineAndWhatToDo) {
     const std::filesystem::path made = MakeTheLab("first-lab-authored");
     for (const auto& [name, file, from, to, told, logged] : cases) {
         SCOPED_TRACE(name);
-        const std::filesystem::path lab = Testing::TempFolder() / "first-lab-slip";
-        std::filesystem::remove_all(lab);
-        std::filesystem::remove_all(Testing::TempFolder() / "first-lab-slip-data");
-        std::filesystem::copy(made, lab, std::filesystem::copy_options::recursive);
-        const std::string path = (lab / file).string();
-        const std::string original = File::ReadAllText(path);
-        ASSERT_THAT(original, HasSubstr(from));
-        File::Write(path, Text::ReplaceFirst(original, from, to));
-        const auto line = std::count(original.begin(), original.begin() + original.find(from), '\n') + 1;
-        const auto placed = [&](const std::string& text) { return Text::Replace(text, "LINE", std::to_string(line)); };
+        const SlippedLab slipped(made, file, from, to);
+        const std::filesystem::path& lab = slipped.Folder;
+        const auto placed = [&](const std::string& text) { return slipped.Placed(text); };
         for (const std::string& text : logged.empty() ? told : logged) {
             Testing::ExpectLogged(placed(text));
         }
