@@ -28,6 +28,10 @@ public:
 
     /// Passes a text through the engine's text preparer.
     virtual std::string PrepareTextForDisplay(const std::string& text) const = 0;
+
+    /// Where a model was read from, for a message to the author: "Engine_Lab.xml, line 12", or "" where that is
+    /// unknown.
+    virtual std::string PlaceOfModel(const Object& /*model*/) const { return {}; }
 };
 
 } // namespace Zemra::Zarar::Core

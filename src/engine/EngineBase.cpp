@@ -540,6 +540,15 @@ std::string EngineBase::PrepareTextForDisplay(const std::string& text) const {
     return _textPreparer ? _textPreparer->PrepareForDisplay(text) : text;
 }
 
+std::string EngineBase::PlaceOfModel(const Object& model) const {
+    const Ptr<const Model::BaseModel> read = Cast<const Model::BaseModel>(&model);
+    if (!read) {
+        return {};
+    }
+    const std::string document = read->ExternalXmlPath.value_or("");
+    return read->PlaceIn(document.empty() && _setup ? _setup->GetEngineXML() : document);
+}
+
 std::optional<double> EngineBase::GetActiveQuestProgress() const {
     const Ptr<ViewModels::Quest> quest = GetActiveQuest();
     return quest ? std::optional(quest->GetMissions()->GetPercentCompleted()) : std::nullopt;

@@ -350,6 +350,7 @@ public:
     OrderedMap<const Type*, const Type*>& GetAttachedModelTypes() override { return _attachedModelTypes; }
     const Culture& GetCulture() const override;
     std::string PrepareTextForDisplay(const std::string& text) const override;
+    std::string PlaceOfModel(const Object& model) const override;
     double GetCompletedMissionFraction() const override { return GetActiveQuestProgress().value_or(0); }
     std::optional<double> GetActiveQuestProgress() const override;
     int GetScoreMax() const override { return GetMaxScore(); }

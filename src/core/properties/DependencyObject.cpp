@@ -271,13 +271,39 @@ void DependencyObject::SetValueInternal(const DependencyProperty& property, Valu
     return StoreChange(property, slot, value, isInherited);
 }
 
+namespace {
+
+/// Passes of one publication after which its handlers are taken to feed the property without end, as a ring of
+/// bindings does whose every turn stores another value (A = B + 1 with B = A + 1). Handlers that agree settle
+/// within a pass or two, so the bound is far from any that do; it counts passes, not the length of the ring, since
+/// each pass goes round the whole ring once.
+constexpr int MaxPublicationPasses = 1000;
+
+} // namespace
+
+void DependencyObject::RefuseFeedback(const DependencyProperty& property) const {
+    std::string place;
+    if (const Ptr<IEngineContext> engine = _engine; engine && _modelAttachment) {
+        place = engine->PlaceOfModel(*_modelAttachment->Model);
+    }
+    const std::string owner =
+        Format("{0}'{1}'", place.empty() ? RuntimeType().GetName() + " " : "", ToText(GetValueAnyType(IdProperty)));
+    throw DependencyPropertyException("{0}{1}the {2} of {3} feeds itself through its bindings: they changed it {4} "
+                                      "times in a row without settling, and were stopped there.",
+                                      place, place.empty() ? "" : ": ", property.GetName(), owner,
+                                      MaxPublicationPasses);
+}
+
 void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change) {
     const DependencyProperty& property = change.Property;
     const bool isConverted = static_cast<bool>(property._behaviour.Converter);
     // The new value as stored, where handlers are given it converted.
     Value unconverted;
     // A change that a handler makes is left to the loop that called the handler.
-    while (!slot.IsInvokingChangedHandlers) {
+    for (int passes = 0; !slot.IsInvokingChangedHandlers; ++passes) {
+        if (passes == MaxPublicationPasses) {
+            RefuseFeedback(property);
+        }
         const std::uint32_t storeCount = slot.StoreCount;
         if (isConverted) {
             unconverted = std::move(change.NewValue);
