@@ -1,46 +1,14 @@
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "support/EngineFixture.h"
+#include "support/TimeBound.h"
 #include "viewmodels/base/Fields.h"
-
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <thread>
 
 namespace {
 
 using testing::HasSubstr;
+using Testing::TimeBound;
 using Zemra::Zarar::ViewModels::Field;
-
-/// Ends the test program when a load outlasts its bound, which a loop without end would else do for good.
-class TimeBound {
-public:
-    TimeBound(std::string what, std::chrono::seconds bound)
-        : _what(std::move(what)), _watch([this, bound] {
-              std::unique_lock lock{_lock};
-              if (!_ended.wait_for(lock, bound, [this] { return _isDone; })) {
-                  std::fprintf(stderr, "%s did not end within its time bound\n", _what.c_str());
-                  std::fflush(stderr);
-                  std::_Exit(1);
-              }
-          }) {}
-    ~TimeBound() {
-        {
-            const std::lock_guard lock{_lock};
-            _isDone = true;
-        }
-        _ended.notify_one();
-        _watch.join();
-    }
-
-private:
-    std::string _what;
-    std::mutex _lock;
-    std::condition_variable _ended;
-    bool _isDone = false;
-    std::thread _watch;
-};
 
 /// One member of a ring of bindings: its id and the expression that reads the member after it.
 struct Link {
