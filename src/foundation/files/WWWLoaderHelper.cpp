@@ -136,7 +136,12 @@ std::string WWWLoaderHelper::GenerateAssetPath(std::string_view relativeAssetPat
 std::string WWWLoaderHelper::GeneratePathWithDefaultUrlPrefix(std::string_view relativeUrl,
                                                               std::string_view defaultUrlPrefix) {
     std::string joined = Join(defaultUrlPrefix, relativeUrl);
-    return IsAbsolutePath(relativeUrl) ? joined : GenerateRootPath(joined);
+    if (IsAbsolutePath(relativeUrl)) {
+        return joined;
+    }
+    std::string address = GenerateRootPath(joined);
+    RefuseLinkOut(address, relativeUrl);
+    return address;
 }
 
 std::string WWWLoaderHelper::Join(std::string_view folder, std::string_view path) const {
@@ -147,7 +152,9 @@ std::string WWWLoaderHelper::Join(std::string_view folder, std::string_view path
     if (!StaysBelow(path)) {
         throw Exception("The address \"{0}\" leads out of the simulation's folder, so it is not read.", path);
     }
-    return Inside(folder, path);
+    std::string address = Inside(folder, path);
+    RefuseLinkOut(address, path);
+    return address;
 }
 
 void WWWLoaderHelper::AllowChosenFile(std::string_view path) {
@@ -178,6 +185,24 @@ void WWWLoaderHelper::RefuseOutsideFile(std::string_view address) const {
     if (std::ranges::find(chosen, path.string()) == chosen.end() &&
         std::ranges::none_of(folders, [&](const auto& folder) { return IsWithin(path, LocalPathOf(folder)); })) {
         throw Exception("The address \"{0}\" lies outside the simulation's folder, so it is not read.", address);
+    }
+}
+
+void WWWLoaderHelper::RefuseLinkOut(std::string_view address, std::string_view named) const {
+    if (!IsFileProtocol(address)) {
+        return;
+    }
+    // The relative path stays below its folder as written, so only a link on the way can lead it elsewhere: the
+    // folder and what the address names are compared with their links followed.
+    const std::filesystem::path path = LocalPathOf(address);
+    std::vector<std::string> folders = GetReadableFolders();
+    if (address.ends_with(named)) {
+        folders.emplace_back(address.substr(0, address.size() - named.size()));
+    }
+    if (std::ranges::none_of(folders, [&](const auto& folder) { return IsWithin(path, LocalPathOf(folder)); })) {
+        throw Exception("The address \"{0}\" leads through a link to \"{1}\", outside the simulation's folder, so "
+                        "it is not read.",
+                        named, path.string());
     }
 }
 

@@ -58,6 +58,9 @@ public:
 private:
     std::vector<std::string> GetReadableFolders() const;
     void RefuseOutsideFile(std::string_view address) const;
+    /// Refuses a local address, made of a relative path that content names, whose links lead out of the readable
+    /// folders.
+    void RefuseLinkOut(std::string_view address, std::string_view named) const;
     std::string GenerateBrowserRootPath(std::string_view relativeRootUrl) const;
 
     std::string _dataPath;

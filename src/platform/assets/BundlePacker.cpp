@@ -36,7 +36,24 @@ void RequireInside(std::string_view folder, const std::string& path) {
     }
 }
 
+/// The listing of the files does not go down a link to a folder, so such a link is refused by name rather than left
+/// out without a word. One inside the folder is refused too: it may lead back up, round and round.
+void RefuseLinkedFolders(const std::string& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::error_code error;
+        if (!entry.is_symlink(error) || !std::filesystem::is_directory(entry.path(), error)) {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        RequireInside(folder, path);
+        throw IOException("\"{0}\" is a link to a folder, which the packer does not follow; put the folder itself "
+                          "there.",
+                          path);
+    }
+}
+
 Files ReadFolder(const std::string& folder) {
+    RefuseLinkedFolders(folder);
     Files files;
     for (const std::string& path : Directory::GetFiles(folder, "*", Directory::Search::Recursive)) {
         const std::string relative = path.substr(folder.size() + 1);

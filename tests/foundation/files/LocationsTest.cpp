@@ -105,5 +105,67 @@ TEST_F(LoaderHelperTest, ASaveStaysInItsFolderWhateverTheUserIsCalled) {
     EXPECT_EQ(WWWLoaderHelper::GetSaveGamePathAndFilename(), _home + "/saves/save_%2F..%2Fx_42.xml");
 }
 
+/// Whatever address a lab names, and however a link inside its folder leads, what lies outside is not read.
+TEST_F(LoaderHelperTest, ALinkInsideTheLabsFolderLeadsNowhereOutOfIt) {
+    const std::filesystem::path lab = TempFolder() / "lab";
+    const std::filesystem::path outside = TempFolder() / "outside";
+    File::Write((outside / "secret.xml").string(), "<Secret/>");
+    File::Write((outside / "Folder/secret.xml").string(), "<Secret/>");
+    File::Write((lab / "Shared/inner.xml").string(), "<Inner/>");
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    _settings.SimulationUrlPrefix = "file://" + lab.string() + "/";
+    _settings.AssetUrlPrefix = "file://" + (lab / "Assets").string() + "/";
+    WWWLoaderHelper& loader = WWWLoaderHelper::Default();
+    // Each way in which a lab names a file, for a file of that name in its folder.
+    const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> forms = {
+        {"", [&](const std::string& name) { return loader.GeneratePath(name); }},
+        {"Pictures/", [&](const std::string& name) { return loader.GeneratePath("Pictures/" + name); }},
+        {"QuizBlocks/", [&](const std::string& name) { return loader.GeneratePath("QuizBlocks/" + name); }},
+        {"Localizations/", [&](const std::string& name) { return loader.GeneratePath("Localizations/" + name); }},
+        {"Fragments/", [&](const std::string& name) { return loader.GeneratePath("./Fragments//" + name); }},
+        {"Sounds/", [&](const std::string& name) { return loader.GeneratePath("Sounds/" + name); }},
+        {"Assets/Android/", [&](const std::string& name) { return loader.GenerateAssetPath(name); }},
+        {"Assets/Android/",
+         [&](const std::string& name) { return loader.Join(_settings.AssetUrlPrefix + "Android/", name); }},
+    };
+    for (const auto& [folder, name] : forms) {
+        const std::filesystem::path linkFolder = lab / folder;
+        std::filesystem::create_directories(linkFolder);
+        File::Write((linkFolder / "inner.xml").string(), "<Inner/>");
+        // Where a link leads, and whether it may be read.
+        const std::pair<std::filesystem::path, bool> targets[] = {
+            {outside / "secret.xml", false},
+            {std::filesystem::relative(outside / "secret.xml", linkFolder), false},
+            {std::filesystem::relative(outside, linkFolder) / "Folder/../secret.xml", false},
+            {"/etc/passwd", false},
+            {lab / "Shared/inner.xml", true},
+            {std::filesystem::relative(lab / "Shared/inner.xml", linkFolder), true},
+            {"inner.xml", true},
+        };
+        for (const auto& [target, isReadable] : targets) {
+            SCOPED_TRACE(folder + " to " + target.string());
+            std::filesystem::create_symlink(target, linkFolder / "linked.xml");
+            const std::string failure = FailureOf([&] { name("linked.xml"); });
+            if (isReadable) {
+                EXPECT_EQ(failure, "no exception");
+            } else {
+                EXPECT_THAT(failure, HasSubstr("linked.xml\" leads through a link to"));
+            }
+            std::filesystem::remove(linkFolder / "linked.xml");
+        }
+        // A linked folder on the way leads out as well, also where a chain of links makes it.
+        std::filesystem::create_directory_symlink(outside / "Folder", linkFolder / "Away");
+        std::filesystem::create_symlink(linkFolder / "Away", linkFolder / "Further");
+        for (const char* through : {"Away/secret.xml", "Further/secret.xml"}) {
+            EXPECT_THAT(FailureOf([&] { name(through); }), HasSubstr("leads through a link to")) << folder << through;
+        }
+        std::filesystem::remove(linkFolder / "Away");
+        std::filesystem::remove(linkFolder / "Further");
+    }
+    // The same file named by its own address is refused too, as before.
+    EXPECT_THAT(FailureOf([&] { loader.GeneratePath("file://" + (outside / "secret.xml").string()); }),
+                HasSubstr("lies outside the simulation's folder"));
+}
+
 } // namespace
 } // namespace Zemra::Zarar::Helpers

@@ -489,8 +489,18 @@ TEST_F(BundleTest, ThePackerRefusesLinksThatLeadOutOfTheFolder) {
     std::filesystem::create_symlink("../../secret.txt", PathOf("Jar/art/stolen.txt"));
     EXPECT_THAT(FailureOf([] { Load("Jar"); }), AllOf(HasSubstr("art/stolen.txt"), HasSubstr("outside")));
     std::filesystem::remove(PathOf("Jar/art/stolen.txt"));
-
+    // A link to a folder is named wherever it leads, since the files below it would else be left out unseen.
     Write("elsewhere/Secrets/key.txt", "password");
+    const std::pair<std::filesystem::path, const char*> folderLinks[] = {{PathOf("elsewhere/Secrets"), "outside"},
+                                                                         {"../../elsewhere", "outside"},
+                                                                         {"..", "link to a folder"},
+                                                                         {PathOf("Jar/art"), "link to a folder"}};
+    for (const auto& [linkTarget, refusal] : folderLinks) {
+        std::filesystem::create_directory_symlink(linkTarget, PathOf("Jar/art/linked"));
+        EXPECT_THAT(FailureOf([] { Load("Jar"); }), AllOf(HasSubstr("art/linked"), HasSubstr(refusal))) << linkTarget;
+        std::filesystem::remove(PathOf("Jar/art/linked"));
+    }
+
     std::filesystem::create_directories(PathOf("all"));
     std::filesystem::create_directory_symlink(PathOf("elsewhere/Secrets"), PathOf("all/Secrets"));
     const std::string target = Testing::TempFolder() / "out";
