@@ -28,6 +28,7 @@
 #include "foundation/scheduling/TaskHelper.h"
 #include "kit/io/File.h"
 #include "kit/text/Number.h"
+#include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "localization/loading/EmptyLocalizationLoadingStrategy.h"
 #include "localization/loading/LocalizationLoadingHelper.h"
@@ -75,6 +76,8 @@ std::string MessageOf(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const Kit::Exception& exception) {
         return exception.GetMessage();
+    } catch (const std::bad_alloc&) {
+        return "There is not enough memory to read it.";
     } catch (const std::exception& exception) {
         return exception.what();
     } catch (...) {
@@ -132,7 +135,12 @@ std::string GetEngineDocumentUrl(const Settings::Setup& setup) {
                             save.substr(7), document.substr(7));
 }
 
-void ReportMigrationFailure(const std::exception_ptr& failure) {
+/// The file that an address names, as the author looks for it.
+std::string DocumentNameOf(std::string_view address) {
+    return std::string(Text::StartsWithIgnoreCase(address, "file://") ? address.substr(7) : address);
+}
+
+void ReportMigrationFailure(const std::exception_ptr& failure, std::string_view document) {
     if (Kelvo::Application::IsWebBuild() && !Kelvo::Application::IsEditor()) {
         DebugHelper::LogError(
             LogCategory::Platform,
@@ -143,7 +151,8 @@ void ReportMigrationFailure(const std::exception_ptr& failure) {
             failure);
         return;
     }
-    FatalError::Raise("Simulation XML file migration is failed", MessageOf(failure));
+    // The line of a fault is of no use without its file: the engine document, or an autosave read in its place.
+    FatalError::Raise("Simulation XML file migration is failed", Format("{0}: {1}", document, MessageOf(failure)));
 }
 
 } // namespace
@@ -298,7 +307,8 @@ Routine Bootstrapper::Initialize() {
     stepLog.Log("Prepare main scene");
 
     const Ref<Interfaces::ILoadController> loadController = Ministrapper::GetLoadController();
-    const Ref<ILoadRequest> request = loadController->Add(GetEngineDocumentUrl(*setup), true, false);
+    const std::string documentUrl = GetEngineDocumentUrl(*setup);
+    const Ref<ILoadRequest> request = loadController->Add(documentUrl, true, false);
     while (!request->IsCompleted()) {
         DetectInitializeFailure(*request);
         co_yield NextFrame;
@@ -333,7 +343,7 @@ Routine Bootstrapper::Initialize() {
     try {
         text = migration->Migrate(text, setup->GetEngineXML());
     } catch (const std::exception&) {
-        ReportMigrationFailure(std::current_exception());
+        ReportMigrationFailure(std::current_exception(), DocumentNameOf(documentUrl));
         co_return;
     }
     stepLog.Log("Verify XML version");
@@ -352,7 +362,7 @@ Routine Bootstrapper::Initialize() {
     const Ref<Interfaces::ICoroutineManager> routines = Ministrapper::GetCoroutineManager();
     Core::EngineDocument::DeserializeEngineModelAsync(
         std::move(text), setup->IsBuilderMode(), [routines](Routine routine) { routines->StartCoroutine(routine); },
-        {this, &Bootstrapper::OnModelDeserialized}, setup->GetEngineXML());
+        {this, &Bootstrapper::OnModelDeserialized}, DocumentNameOf(documentUrl));
     while (!_engineModel) {
         co_yield NextFrame;
     }

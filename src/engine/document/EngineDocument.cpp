@@ -5,7 +5,9 @@
 #include "engine/document/UrlSecurity.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/xml/XmlException.h"
 #include "model/EngineModel.h"
+#include "model/QuantityChecks.h"
 
 namespace Zemra::Zarar::Core::EngineDocument {
 
@@ -145,13 +147,25 @@ Kit::XmlSerializer::IgnoredListener WarnOfIgnored(std::string documentName) {
 
 Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode,
                                                std::string_view documentName) {
-    return Deserializer<Model::EngineModel>::GetObjectFromXML(
-        PrepareEngineXmlDocument(modelXml, builderMode), WarnOfIgnored(std::string(documentName)),
-        [](Object& object, const XmlElement& element) {
-            if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
-                model->SourceLine = element.GetLine();
-            }
-        });
+    try {
+        return Deserializer<Model::EngineModel>::GetObjectFromXML(
+            PrepareEngineXmlDocument(modelXml, builderMode), WarnOfIgnored(std::string(documentName)),
+            [](Object& object, const XmlElement& element) {
+                if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
+                    model->SourceLine = element.GetLine();
+                }
+                Model::CheckQuantities(object, element);
+            });
+    } catch (const Kit::XmlException& failure) {
+        // The line alone leaves the author to guess which file it is in: the document or the save.
+        if (documentName.empty()) {
+            throw;
+        }
+        throw Kit::XmlException(Format("{0}: {1}", documentName, failure.GetMessage()));
+    } catch (const std::bad_alloc&) {
+        throw Exception("{0}: reading the document needs more memory than there is.",
+                        documentName.empty() ? "The engine document" : documentName);
+    }
 }
 
 void DeserializeEngineModelAsync(std::string modelXml, bool builderMode,

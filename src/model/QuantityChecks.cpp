@@ -1,0 +1,58 @@
+#include "model/QuantityChecks.h"
+
+#include "kit/text/Number.h"
+#include "kit/xml/XmlElement.h"
+#include "kit/xml/XmlException.h"
+#include "model/chemistry/SubstanceModels.h"
+#include "model/scene/ContainerModels.h"
+#include "model/scene/FlatContainerModels.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Zemra::Zarar::Model {
+namespace {
+
+/// What an attribute may hold beside the finite numbers of 0 and more.
+enum class Beside {
+    /// Positive infinity: an endless source, or room for one.
+    Infinity,
+    /// Nothing else: a number of moles is finite.
+    Nothing,
+    /// Positive infinity, and any number below 0, which the reading has already made the -1 of no limit.
+    NoLimit,
+};
+
+/// The attribute's own text goes into the message, since the value read from it may already be a stand-in.
+void Check(const Kit::XmlElement& element, std::string_view attribute, std::optional<double> value, Beside beside) {
+    const std::string* text = element.FindAttribute(attribute);
+    if (!text || !value || (std::isfinite(*value) && *value >= 0) ||
+        (beside != Beside::Nothing && *value == std::numeric_limits<double>::infinity()) ||
+        (beside == Beside::NoLimit && *value == ContainerModel::InfinityAmount)) {
+        return;
+    }
+    throw Kit::XmlException(
+        Format("{0}=\"{1}\" of the element '{2}' is no amount: give a number of 0 or more{3}.", attribute, *text,
+               element.GetName(), beside == Beside::NoLimit ? ", or \"infinite\" for no limit" : ""),
+        element.GetLine());
+}
+
+} // namespace
+
+void CheckQuantities(const Object& model, const Kit::XmlElement& element) {
+    if (const Ptr<const ContainerModel> container = Cast<const ContainerModel>(&model)) {
+        Check(element, "MaxAmount", container->MaxAmount, Beside::NoLimit);
+        Check(element, "OverflowAmount", container->OverflowAmount, Beside::Infinity);
+        Check(element, "MinAmount", container->MinAmount, Beside::Infinity);
+        Check(element, "DropAmount", container->DropAmount, Beside::Infinity);
+    } else if (const Ptr<const FlatContainerModel> flat = Cast<const FlatContainerModel>(&model)) {
+        Check(element, "MaxAmount", flat->MaxAmount, Beside::Infinity);
+    } else if (const Ptr<const ContentModel> content = Cast<const ContentModel>(&model)) {
+        Check(element, "Amount", content->Amount, Beside::Infinity);
+    } else if (const Ptr<const Substances::SubstanceModel> substance = Cast<const Substances::SubstanceModel>(&model)) {
+        // An expression in its place is worked out later, by the chemistry.
+        Check(element, "Moles", Number::TryParseDouble(substance->Moles.value_or("0")), Beside::Nothing);
+    }
+}
+
+} // namespace Zemra::Zarar::Model
