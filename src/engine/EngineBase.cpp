@@ -545,8 +545,7 @@ std::string EngineBase::PlaceOfModel(const Object& model) const {
     if (!read) {
         return {};
     }
-    const std::string document = read->ExternalXmlPath.value_or("");
-    return read->PlaceIn(document.empty() && _setup ? _setup->GetEngineXML() : document);
+    return read->PlaceIn(!read->SourceFile.empty() ? read->SourceFile : _setup ? _setup->GetEngineXML() : "");
 }
 
 std::optional<double> EngineBase::GetActiveQuestProgress() const {

@@ -2,9 +2,11 @@
 #include "content/templates/TemplateLoader.h"
 #include "content/templates/TemplateSettings.h"
 #include "kit/io/File.h"
+#include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
+#include "support/TimeBound.h"
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/QuizBlockReference.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -104,6 +106,79 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
     EXPECT_THAT(Save(), HasSubstr(R"(ExternalXmlPath="Fragments/Unmade.xml")"));
     EXPECT_EQ(CountOf("Can't load external instance Again (Fragments/Loop.xml)"), 1);
     EXPECT_EQ(ToText(Read("Again", "Parent.Id")), "Start");
+}
+
+// Under any spelling of its name, a fragment that includes itself is the same file, and is refused once for each
+// object that names it: a text compared as written let each spelling include all the others, level after level.
+TEST_F(ExternalContentTest, AFragmentIncludedUnderAnotherSpellingIsStillItself) {
+    const std::filesystem::path fragments = Testing::TempFolder() / "Fragments";
+    std::filesystem::create_directories(fragments / "Sub");
+    std::filesystem::create_symlink("Loop.xml", fragments / "Alias.xml");
+    std::filesystem::create_directory_symlink(".", fragments / "Here");
+    const std::vector<std::string> spellings = {"Fragments/Loop.xml",
+                                                "Fragments/./Loop.xml",
+                                                "Fragments//Loop.xml",
+                                                ".//Fragments/Loop.xml",
+                                                "./Fragments/Loop.xml",
+                                                "Fragments/Sub/../Loop.xml",
+                                                "Fragments/../Fragments/Loop.xml",
+                                                "Fragments/Alias.xml",
+                                                "Fragments/Here/Loop.xml",
+                                                "Fragments/Here/./Alias.xml",
+                                                "Fragments/Ring.xml"};
+    std::string children;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        children += Format(R"(<Element Id="S{0}" ExternalXmlPath="{1}"/>)", i, spellings[i]);
+    }
+    Put("Fragments/Loop.xml",
+        ElementFragment("Loop", R"(<Element Id="Loop"><Elements>)" + children + "</Elements></Element>"));
+    // A ring of two files, each naming the other in its own way.
+    Put("Fragments/Ring.xml",
+        ElementFragment("Ring", R"(<Element Id="Ring"><Elements><Element Id="Back" )"
+                                R"(ExternalXmlPath="./Fragments//Here/Loop.xml"/></Elements></Element>)"));
+    Testing::ExpectLogged("The fragment includes itself");
+    {
+        const Testing::TimeBound bound{"a fragment that includes itself", std::chrono::seconds{20}};
+        StartScene(R"(<Element Id="Start" ExternalXmlPath="Fragments/Loop.xml"/>)");
+    }
+    // Each of the fragment's own objects is refused, the ring's one object a level further down, and nothing more.
+    EXPECT_EQ(CountOf("The fragment includes itself"), static_cast<int>(spellings.size()));
+    EXPECT_EQ(CountOf("Fragments/Loop.xml > Fragments/Ring.xml > ./Fragments//Here/Loop.xml"), 1);
+    EXPECT_EQ(ToText(Read("S0", "Parent.Id")), "Start");
+}
+
+// Fragments that each include the next twice double at every level: a few files would make millions of objects.
+// However deep, the loading ends at the limit, naming the file and the line of the object that would go beyond.
+TEST_F(ExternalContentTest, FragmentsThatFanOutStopAtTheLimitWithThePlaceNamed) {
+    for (const int levels : {6, 12, 22}) {
+        SCOPED_TRACE(levels);
+        for (int level = 0; level < levels; ++level) {
+            const std::string next =
+                level + 1 < levels ? Format(R"(<Element ExternalXmlPath="Fragments/F{0}.xml"/>)", level + 1) : "";
+            Put(Format("Fragments/F{0}.xml", level),
+                Format("<ElementTemplate XmlVersion=\"85\" RootObjectId=\"N\"><Elements>\n"
+                       "<Element Id=\"N\"><Elements>\n{0}\n{0}\n</Elements></Element></Elements></ElementTemplate>",
+                       next));
+        }
+        const bool isBeyond = (1 << levels) - 1 > 500;
+        if (isBeyond) {
+            Testing::ExpectLogged(testing::Truly([](const std::string& message) {
+                static const Regex place{
+                    R"re(Fragments/F(\d+)\.xml, line ([34]): the fragment "Fragments/F(\d+)\.xml" )re"
+                    R"re(would make more than 500 fragments in the lab)re"};
+                const RegexMatch named = place.Match(message);
+                return named && std::stoi(named[3]) == std::stoi(named[1]) + 1;
+            }));
+            Testing::ExpectLogged("were left as the document has them");
+        }
+        {
+            const Testing::TimeBound bound{Format("{0} levels of fragments", levels), std::chrono::seconds{60}};
+            StartScene(R"(<Element Id="Top" ExternalXmlPath="Fragments/F0.xml"/>)");
+        }
+        EXPECT_EQ(CountOf("would make more than 500 fragments"), isBeyond ? 1 : 0);
+        Stop();
+        Log.Clear();
+    }
 }
 
 // A typo in a fragment would else do nothing at all, where the same typo in the engine document is told of.

@@ -11,9 +11,13 @@
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "localization/loading/ILocalizationLoadingStrategy.h"
+#include "model/BaseModel.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/LoadRequestInterceptor.h"
 #include "settings/ISetup.h"
+
+#include <sys/stat.h>
+#include <filesystem>
 
 namespace Zemra::Zarar::Services {
 
@@ -21,6 +25,9 @@ namespace {
 
 constexpr std::string_view RtlXmlExtension = ".RTL.xml";
 constexpr std::string_view ExternalXmlFilesSeparator = "|";
+/// How many fragments one lab may make in all. Fragments that include others twice over double at every level, so a
+/// few small files could else make millions; no lab comes near this.
+constexpr int MaxFragmentInstances = 500;
 
 void LogUnusableFragment(const ViewModels::Base& element, const std::exception_ptr& failure) {
     DebugHelper::LogError(LogCategory::ContentOrArt,
@@ -42,6 +49,10 @@ void ExternalXmlLoader::Load() {
 Routine ExternalXmlLoader::LoadAll(bool isCurrentLanguageRtl) {
     for (auto pending = TakePendingElements(); !pending.empty(); pending = TakePendingElements()) {
         for (const Ref<ViewModels::Base>& element : pending) {
+            if (_refusedCount > 0) {
+                ++_refusedCount;
+                continue;
+            }
             const Routine load = Helpers::Extensions::EnumeratorExtensions::BreakOnException(
                 LoadFromFile(element, isCurrentLanguageRtl),
                 [element](const std::exception_ptr& failure) { LogUnusableFragment(*element, failure); });
@@ -72,10 +83,13 @@ Routine ExternalXmlLoader::LoadFromFile(Ref<ViewModels::Base> element, bool isCu
     }
     const std::string path = element->GetExternalXmlPath();
     IncludeChain chain = GetIncludeChain(element);
-    if (std::ranges::count(chain, path) > 0) {
-        throw PlatformException("The fragment includes itself: {0} > {1}", Text::Join(" > ", chain), path);
+    chain.push_back({path, FindFileOf(path)});
+    if (std::ranges::count(chain, chain.back().File, &Include::File) > 1) {
+        std::vector<std::string> paths;
+        std::ranges::transform(chain, std::back_inserter(paths), &Include::Path);
+        throw PlatformException("The fragment includes itself: {0}", Text::Join(" > ", paths));
     }
-    chain.push_back(path);
+    CountInstance(*element, chain);
 
     // A request whose failure waits for the learner's retry never completes.
     _hasDownloadFailed = false;
@@ -111,7 +125,7 @@ void ExternalXmlLoader::Instantiate(ViewModels::Base& element, const std::string
     settings->BaseElementToReplace = element;
     settings->DependencyInstantiated +=
         {this, [this, chain](Object& made) { _includeChains[made.GetSerial()] = chain; }};
-    Make<TemplateLoader>(*_engine, *element.GetParent())->LoadFromXmlString(xml, chain.back(), {}, *settings);
+    Make<TemplateLoader>(*_engine, *element.GetParent())->LoadFromXmlString(xml, chain.back().Path, {}, *settings);
 
     if (settings->GetFailure()) {
         std::rethrow_exception(settings->GetFailure());
@@ -120,8 +134,45 @@ void ExternalXmlLoader::Instantiate(ViewModels::Base& element, const std::string
         throw PlatformException("The fragment holds nothing to take the object's place.");
     }
     if (!_engine->GetSetup()->IsBuilderMode()) {
-        _loadedFiles.push_back(chain.back());
+        _loadedFiles.push_back(chain.back().Path);
     }
+}
+
+/// The same file under another spelling ("Fragments/./L.xml", "Fragments//L.xml", "Sub/../L.xml", a link) is one
+/// file: a local one is known by its place on the disk, anything else by its address with "." and ".." taken.
+std::string ExternalXmlLoader::FindFileOf(const std::string& path) const {
+    const std::string address = _engine->GetLoaderHelper()->GeneratePath(path);
+    if (!Text::StartsWithIgnoreCase(address, "file://")) {
+        const std::size_t start = address.find("://");
+        const std::size_t pathStart = start == std::string::npos ? 0 : address.find('/', start + 3);
+        if (pathStart == std::string::npos) {
+            return address;
+        }
+        return address.substr(0, pathStart) +
+               std::filesystem::path(address.substr(pathStart)).lexically_normal().generic_string();
+    }
+    const std::filesystem::path local = address.substr(std::string_view("file://").size());
+    std::error_code error;
+    if (struct stat status{}; ::stat(local.c_str(), &status) == 0) {
+        // Hard links and folders that ignore case lead to one file under names that differ.
+        return Format("{0}:{1}", status.st_dev, status.st_ino);
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(local, error);
+    return (error ? local.lexically_normal() : resolved).generic_string();
+}
+
+void ExternalXmlLoader::CountInstance(const ViewModels::Base& element, const IncludeChain& chain) {
+    if (_instanceCount < MaxFragmentInstances) {
+        ++_instanceCount;
+        return;
+    }
+    // The first is named; the rest, which may be many, are counted once the loading is done.
+    ++_refusedCount;
+    const std::string document = chain.size() > 1 ? chain[chain.size() - 2].Path : _engine->GetSetup()->GetEngineXML();
+    throw PlatformException("{0}: the fragment \"{1}\" would make more than {2} fragments in the lab, which is as many "
+                            "as a lab may make; it and those after it are left out. Fragments that each include "
+                            "others more than once multiply at every level: include each once, or fewer levels deep.",
+                            element.GetModel().PlaceIn(document), chain.back().Path, MaxFragmentInstances);
 }
 
 ExternalXmlLoader::IncludeChain ExternalXmlLoader::GetIncludeChain(Ptr<IViewModel> viewModel) const {
@@ -135,6 +186,13 @@ ExternalXmlLoader::IncludeChain ExternalXmlLoader::GetIncludeChain(Ptr<IViewMode
 
 void ExternalXmlLoader::Finish() {
     auto& engine = CastOrThrow<Core::EngineBase>(_engine);
+    if (_refusedCount > 1) {
+        DebugHelper::LogError(LogCategory::ContentOrArt,
+                              Format("{0} more objects whose fragments would have gone beyond the limit of {1} were "
+                                     "left as the document has them.",
+                                     _refusedCount - 1, MaxFragmentInstances),
+                              Exception("Can't load external instance"));
+    }
     if (!_loadedFiles.empty()) {
         if (!engine.GetExternalXmlFiles().empty()) {
             _loadedFiles.insert(_loadedFiles.begin(), engine.GetExternalXmlFiles());

@@ -22,8 +22,13 @@ public:
     bool IsLoaded() const { return _isLoaded; }
 
 private:
-    /// The paths of the fragments through which an object came, outermost first.
-    using IncludeChain = std::vector<std::string>;
+    /// A fragment as content names it, and the file that the name leads to, however it is spelt.
+    struct Include {
+        std::string Path;
+        std::string File;
+    };
+    /// The fragments through which an object came, outermost first.
+    using IncludeChain = std::vector<Include>;
 
     Routine LoadAll(bool isCurrentLanguageRtl);
     std::vector<Ref<ViewModels::Base>> TakePendingElements();
@@ -31,6 +36,8 @@ private:
     Ref<Interfaces::ILoadRequest> Request(const std::string& path, bool isCurrentLanguageRtl) const;
     void Instantiate(ViewModels::Base& element, const std::string& xml, const IncludeChain& chain);
     IncludeChain GetIncludeChain(Ptr<IViewModel> viewModel) const;
+    std::string FindFileOf(const std::string& path) const;
+    void CountInstance(const ViewModels::Base& element, const IncludeChain& chain);
     void Finish();
 
     Weak<IEngine> _engine;
@@ -38,6 +45,9 @@ private:
     /// Both by the object's serial.
     OrderedSet<std::uint64_t> _takenElements;
     OrderedMap<std::uint64_t, IncludeChain> _includeChains;
+    /// The fragments made so far, and the objects left as they are once there were too many.
+    int _instanceCount = 0;
+    int _refusedCount = 0;
     bool _hasDownloadFailed = false;
     bool _isLoaded = false;
 };

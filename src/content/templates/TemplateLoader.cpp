@@ -17,6 +17,7 @@
 #include "localization/loading/ILocalizationLoadingStrategy.h"
 #include "migration/IXmlMigrationManager.h"
 #include "model/Models.h"
+#include "model/QuantityChecks.h"
 #include "settings/ISetup.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/screens/GUIBase.h"
@@ -49,8 +50,14 @@ Ref<TemplateModel> ReadTemplateModel(const XmlElement& root, const std::string& 
                        ConditionTemplateModel, ActionTemplateModel, SceneTemplateModel, MixtureTemplateModel,
                        SubstanceTemplateModel, StateGroupTemplateModel, StateTemplateModel, TriggerTemplateModel,
                        FieldTemplateModel>(root.GetLocalName());
-    return CastOrThrow<TemplateModel>(
-        XmlSerializer(kind).Deserialize(root, Core::EngineDocument::WarnOfIgnored(filePath)));
+    return CastOrThrow<TemplateModel>(XmlSerializer(kind).Deserialize(
+        root, Core::EngineDocument::WarnOfIgnored(filePath), [&](Object& object, const XmlElement& element) {
+            if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
+                model->SourceLine = element.GetLine();
+                model->SourceFile = filePath;
+            }
+            Model::CheckQuantities(object, element);
+        }));
 }
 
 /// One pass over the template's own text: a value put in is not searched for placeholders again.
