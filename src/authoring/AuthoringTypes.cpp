@@ -90,6 +90,12 @@ void CreateDispatchers(Kelvo::GameObject& parent) {
         .Address = settings.BuilderWebSocketAddress,
         .Port = static_cast<unsigned short>(std::clamp(settings.BuilderWebSocketPort, 0, 65535)),
         .TokenFile = Kelvo::Application::GetPersistentDataPath() + "/" + std::string(BuilderTokenFileName)};
+    // The tool looks for the link at the port that it was told of, so a port that no socket can have is refused
+    // rather than changed into another.
+    if (settings.BuilderWebSocketPort < 1 || settings.BuilderWebSocketPort > 65535) {
+        socket.Refusal = Format("BuilderWebSocketPort=\"{0}\" in Settings.xml is no port: give one from 1 to 65535",
+                                settings.BuilderWebSocketPort);
+    }
     for (const std::string& origin : Kit::Text::Split(settings.BuilderAllowedOrigins, ';')) {
         if (!origin.empty()) {
             socket.AllowedOrigins.push_back(origin);

@@ -136,6 +136,9 @@ WebSocketIntermediator::~WebSocketIntermediator() {
 }
 
 void WebSocketIntermediator::Start() {
+    if (!_settings.Refusal.empty()) {
+        throw ArgumentOutOfRangeException(_settings.Refusal);
+    }
     DebugHelper::PrepareForOtherThreads();
     _token = MakeToken();
     _server = std::make_unique<WebSocketServer>(WebSocketServer::Options{
@@ -214,12 +217,15 @@ void WebSocketJavaScriptDispatcher::OnStart() {
     try {
         _intermediator->Start();
     } catch (const std::exception& failure) {
-        // Without its link the player is of no use to the tool, so the start fails; Retry listens again.
+        // Without its link the player is of no use to the tool, so the start fails; Retry listens again. Only a
+        // port that is taken is another program's doing; any other failure is told as it is.
+        const bool isTaken = dynamic_cast<const PortTakenException*>(&failure) != nullptr;
         Zarar::Components::FatalError::Raise(
             "The authoring link could not start",
-            Format("{0}.\nAnother program may be using that port: end it, or give BuilderWebSocketPort in "
-                   "Settings.xml another one.",
-                   Text::TrimEnd(failure.what(), ".")),
+            Format("{0}.{1}", Text::TrimEnd(failure.what(), "."),
+                   isTaken ? "\nAnother program may be using that port: end it, or give BuilderWebSocketPort in "
+                             "Settings.xml another one."
+                           : ""),
             {this, &WebSocketJavaScriptDispatcher::OnStart});
     }
 }

@@ -65,6 +65,8 @@ public:
         /// Where the run's token is written, readable by the user alone, for the tool to present; none keeps it
         /// within the process.
         std::string TokenFile;
+        /// Why the settings that the address and port came from cannot be used; the start then fails with it.
+        std::string Refusal;
     };
 
     void Init(Settings settings);

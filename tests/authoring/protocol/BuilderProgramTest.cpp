@@ -211,6 +211,35 @@ TEST_F(BuilderProgramTest, APortThatIsTakenFailsTheStartWithItsReason) {
     EXPECT_THAT(second.Output, HasSubstr("give BuilderWebSocketPort in Settings.xml another one."));
 }
 
+/// A port or address that the link cannot have fails the start with its own reason, not with a guess at another
+/// program; a port out of range is refused rather than changed into another that the tool would not look at.
+TEST_F(BuilderProgramTest, ASettingThatTheLinkCannotUseFailsTheStartWithItsReason) {
+    WaitUntilLoaded();
+    const std::tuple<std::string, std::string, std::string> settings[] = {
+        {"127.0.0.1", "70000", R"(BuilderWebSocketPort="70000" in Settings.xml is no port: give one from 1 to 65535)"},
+        {"127.0.0.1", "0", R"(BuilderWebSocketPort="0" in Settings.xml is no port)"},
+        {"127.0.0.1", "-1", R"(BuilderWebSocketPort="-1" in Settings.xml is no port)"},
+        {"999.1.1.1", "8182", R"(Cannot listen on "999.1.1.1": it is not an IP address)"},
+        {"lab.example", "8182", R"(Cannot listen on "lab.example": it is not an IP address)"},
+        {"192.0.2.1", "8182", "Cannot listen on 192.0.2.1:8182: "},
+    };
+    Testing::ExpectLogged("FATAL ERROR: The authoring link could not start");
+    for (const auto& [address, port, reason] : settings) {
+        SCOPED_TRACE(address + ":" + port);
+        File::Write((Folder / "Settings.xml").string(),
+                    Format(R"(<Settings EngineXML="Engine_ABC_Title.xml" BuilderWebSocketAddress="{0}" )"
+                           R"(BuilderWebSocketPort="{1}"><Server IsOffline="true"/></Settings>)",
+                           address, port));
+        const Testing::CommandOutcome run =
+            Testing::RunCommand({Program, "--headless", "--builder", "--data-dir",
+                                 (Testing::TempFolder() / "second").string(), Folder.string()},
+                                60);
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_THAT(run.Output, HasSubstr("The authoring link could not start\n" + reason));
+        EXPECT_THAT(run.Output, Not(HasSubstr("Another program may be using that port")));
+    }
+}
+
 TEST_F(BuilderProgramTest, ASecondToolTakesThePlaceOfTheFirst) {
     WaitUntilLoaded();
     const std::string script = QUINTOR_SOURCE_DIR "/tests/authoring/protocol/fixtures/two_tools.py";

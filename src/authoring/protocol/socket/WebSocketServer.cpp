@@ -217,7 +217,8 @@ void WebSocketServer::Start() {
     beast::error_code error;
     const asio::ip::address address = asio::ip::make_address(server.Settings.Address, error);
     if (error) {
-        throw ArgumentException("Cannot listen on {0}: {1}", server.Settings.Address, error.message());
+        throw ArgumentException("Cannot listen on \"{0}\": it is not an IP address ({1})", server.Settings.Address,
+                                error.message());
     }
     const tcp::endpoint endpoint(address, server.Settings.Port);
     server.Acceptor.open(endpoint.protocol(), error);
@@ -227,6 +228,10 @@ void WebSocketServer::Start() {
     }
     if (!error) {
         server.Acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error == asio::error::address_in_use) {
+        throw PortTakenException("Cannot listen on {0}:{1}: {2}", server.Settings.Address, server.Settings.Port,
+                                 error.message());
     }
     if (error) {
         throw IOException("Cannot listen on {0}:{1}: {2}", server.Settings.Address, server.Settings.Port,

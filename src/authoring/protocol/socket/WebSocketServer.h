@@ -1,11 +1,19 @@
 #pragma once
 
+#include "kit/Exception.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Zemra::Zarar::Builder::Components {
+
+/// Another socket holds the port already.
+class PortTakenException : public IOException {
+public:
+    using IOException::IOException;
+};
 
 /// A WebSocket server that serves one client at a time: a new client closes the connection of the one before.
 /// It runs on a thread of its own; the callbacks are called there.
