@@ -252,5 +252,52 @@ TEST_F(Label, ComesFromABundleWithItsFontsAndItsAtlas) {
     bundle->Unload(false);
 }
 
+/// A sprite whose rectangle leaves its texture, or has a negative size, is not drawn, and says so once with its
+/// texture's file, where it was left out without a word.
+TEST_F(Label, ASpriteOutsideItsTextureIsNamedOnceAndNotDrawn) {
+    const std::filesystem::path folder = Testing::TempFolder() / "board";
+    File::Write((folder / "Sheet.png").string(), Image(64, 32).EncodePng());
+    const std::pair<const char*, const char*> sprites[] = {
+        {"Fits", R"("X": 34, "Y": 2, "Width": 30, "Height": 30)"},
+        {"Beyond", R"("X": 40, "Width": 30, "Height": 10)"},
+        {"Below", R"("Y": 30, "Width": 10, "Height": 10)"},
+        {"Left", R"("X": -1, "Width": 10, "Height": 10)"},
+        {"Negative", R"("Width": -5, "Height": 10)"},
+        {"Huge", R"("X": 2147483000, "Width": 2000, "Height": 10)"},
+    };
+    std::string list;
+    for (const auto& [name, rectangle] : sprites) {
+        list += Format(R"({0}{{"Name": "{1}", {2}}})", list.empty() ? "" : ",", name, rectangle);
+    }
+    // Each sprite on a child of its own, whose atlas holds them all.
+    std::string widgets;
+    for (const auto& [name, rectangle] : sprites) {
+        widgets += Format(R"(,{{"name": "{0}", "extras": {{"components": [)"
+                          R"({{"type": "UIAtlas", "Texture": "Sheet.png", "Sprites": [{1}]}}, )"
+                          R"({{"type": "UISprite", "Atlas": "#", "SpriteName": "{0}"}}]}}}})",
+                          name, list);
+    }
+    File::Write((folder / "Board.gltf").string(),
+                Format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}], )"
+                       R"("nodes": [{{"name": "Board", "children": [1, 2, 3, 4, 5, 6]}}{0}]}})",
+                       widgets));
+    for (const auto& [name, rectangle] : sprites) {
+        if (std::string_view(name) != "Fits") {
+            Testing::ExpectLogged(Format("The sprite '{0}' of the atlas '{0}' is not drawn: its rectangle at", name));
+            Testing::ExpectLogged("lies outside its texture 'Sheet");
+        }
+    }
+    const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(BundlePacker::Pack(folder.string()), "board");
+    GameObject& board = WidgetTools::AddChild(*Root, *bundle->LoadAsset<GameObject>("Board"));
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, rectangle] : sprites) {
+            const std::optional<Vector2> size =
+                board.GetTransform().Find(name)->GetGameObject().GetComponent<UISprite>()->GetNativeSize();
+            EXPECT_EQ(size.has_value(), std::string_view(name) == "Fits") << name;
+        }
+    }
+    bundle->Unload(false);
+}
+
 } // namespace
 } // namespace Kelvo

@@ -147,6 +147,36 @@ TEST_F(MediaBindingTest, APictureReplacesItsPlaceholderAtTheDepthsAskedFor) {
                              "' size is too big: 2048x512. It should not exceed 1024x1024."));
 }
 
+/// A theory page's picture in a kind that the player does not read is named with its address and its kind, and one
+/// that its decoder refuses with the decoder's reason, where the page showed nothing in its place without a word.
+TEST_F(MediaBindingTest, APictureThatThePlayerCannotReadIsNamedWithItsReason) {
+    const std::string unread = ", which the player does not read: save it as PNG or JPEG.";
+    const std::string png = Picture(8, 8, {10, 20, 30, 255});
+    const std::tuple<std::string, std::string, std::string> pictures[] = {
+        {"/page.webp", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16) + std::string(24, '\0'),
+         " is a WebP picture" + unread},
+        {"/page.ktx", std::string("\xABKTX 11\xBB\r\n\x1A\n", 12) + std::string(52, '\0'),
+         " is a KTX texture" + unread},
+        {"/page.gif", "GIF89a" + std::string(32, '\0'), " is a GIF picture" + unread},
+        {"/text.png", "not a picture at all", " is no picture" + unread},
+        // Its header is whole, its pixels are cut off.
+        {"/cut.png", png.substr(0, 40), ": The picture cannot be decoded: "},
+    };
+    for (const auto& [path, bytes, reason] : pictures) {
+        SCOPED_TRACE(path);
+        const std::string warning = "'" + Server.UrlOf(path) + "'" + reason;
+        Testing::ExpectLogged(warning);
+        Server.Serve(path, bytes);
+        auto& binding = AddPicture<ExternalImageBinding>({100, 100});
+        int completions = 0;
+        binding.OnDownloadComplete += {Testing::Owner(), [&] { ++completions; }};
+        Step();
+        binding.ApplyNewValue(Server.UrlOf(path));
+        ASSERT_TRUE(RunUntil([&] { return completions > 0; }, 10));
+        // Declared above, the warning must have come by the end of the test.
+    }
+}
+
 TEST_F(MediaBindingTest, ACachedPictureIsStoredAndShownFromTheCacheNextTime) {
     Server.Serve("/flask.png", Picture(3, 3, {0, 0, 0, 255}));
     for (int round = 0; round < 2; ++round) {

@@ -146,7 +146,7 @@ Image::Image(int width, int height, Color32 fill) : Width(width), Height(height)
     Pixels.assign(static_cast<size_t>(width) * height, fill);
 }
 
-std::optional<Image> Image::Decode(ByteView file) {
+std::optional<Image> Image::Decode(ByteView file, std::string* failure) {
     const std::optional<Size> claimed = ReadSize(file);
     if (!claimed || claimed->Width < 1 || claimed->Height < 1 || file.size() > INT_MAX) {
         return std::nullopt;
@@ -176,6 +176,10 @@ std::optional<Image> Image::Decode(ByteView file) {
     const Stream stream(library.SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), library.SDL_RWclose);
     const Surface loaded(LoadKnownFormat(library, stream.get()), library.SDL_FreeSurface);
     if (!loaded || loaded->w > MaxSize || loaded->h > MaxSize) {
+        // Its header is that of a kind the player reads, so the decoder's own reason is the one to give.
+        if (!loaded && failure) {
+            *failure = library.SDL_GetError();
+        }
         return std::nullopt;
     }
     const Surface converted(library.SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),

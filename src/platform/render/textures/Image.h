@@ -25,8 +25,9 @@ struct Image {
 
     /// Reads a PNG, JPEG or BMP file; none for anything else. Throws for a picture wider or taller than `MaxSize`,
     /// or of more pixels than `MaxArea`, which its header tells before any decoder allocates for it, and for a PNG
-    /// whose compressed pixels are more than its pixels could ever take, which would be inflated whole.
-    static std::optional<Image> Decode(ByteView file);
+    /// whose compressed pixels are more than its pixels could ever take, which would be inflated whole. Where the
+    /// header is whole and the decoder still fails, its reason goes to `failure`.
+    static std::optional<Image> Decode(ByteView file, std::string* failure = nullptr);
     /// The size that the header of a PNG, JPEG or BMP file claims; none where it tells none.
     static std::optional<Size> ReadSize(ByteView file);
     Bytes EncodePng() const;

@@ -129,8 +129,8 @@ void Texture2D::SetPixels(int x, int y, int width, int height, std::span<const C
     }
 }
 
-bool Texture2D::LoadImage(ByteView file) {
-    std::optional<Image> image = Image::Decode(file);
+bool Texture2D::LoadImage(ByteView file, std::string* failure) {
+    std::optional<Image> image = Image::Decode(file, failure);
     if (!image) {
         return false;
     }

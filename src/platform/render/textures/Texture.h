@@ -68,8 +68,9 @@ public:
     void SetPixels(std::span<const Color> colors) { SetPixels(0, 0, GetWidth(), GetHeight(), colors); }
     void SetPixels(int x, int y, int width, int height, std::span<const Color> colors);
 
-    /// Replaces size and pixels by those of a picture file; false, and no change, when it is none.
-    bool LoadImage(ByteView file);
+    /// Replaces size and pixels by those of a picture file; false, and no change, when it is none, with the
+    /// decoder's reason in `failure` where it gave one.
+    bool LoadImage(ByteView file, std::string* failure = nullptr);
 
     void Apply() { _version++; }
     uint32_t GetVersion() const { return _version; }

@@ -2,6 +2,7 @@
 
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/system/Debug.h"
 
 #include <algorithm>
 
@@ -102,6 +103,18 @@ Ptr<Texture> UIAtlas::GetTexture() const {
         return SpriteTexture;
     }
     return SpriteMaterial->GetMainTexture();
+}
+
+void UIAtlas::WarnOfMisplacedSprite(const UISpriteData& sprite, const Texture& texture) const {
+    if (std::ranges::find(_misplacedSprites, sprite.Name) != _misplacedSprites.end()) {
+        return;
+    }
+    _misplacedSprites.push_back(sprite.Name);
+    Debug::LogWarning(
+        Format("The sprite '{0}' of the atlas '{1}' is not drawn: its rectangle at ({2}, {3}) of {4} by {5} "
+               "pixels lies outside its texture '{6}' of {7} by {8} pixels.",
+               sprite.Name, GetName(), sprite.X, sprite.Y, sprite.Width, sprite.Height, texture.GetName(),
+               texture.GetWidth(), texture.GetHeight()));
 }
 
 Ptr<const UISpriteData> UIAtlas::GetSprite(std::string_view name) const {

@@ -53,6 +53,11 @@ public:
     Ptr<Texture> GetTexture() const;
     /// None for an unknown name.
     Ptr<const UISpriteData> GetSprite(std::string_view name) const;
+    /// Tells once of a sprite that is not drawn, since its rectangle leaves the texture or has a negative size.
+    void WarnOfMisplacedSprite(const UISpriteData& sprite, const Texture& texture) const;
+
+private:
+    mutable std::vector<std::string> _misplacedSprites;
 };
 
 } // namespace Kelvo

@@ -31,6 +31,11 @@ bool UISprite::LocatePicture(SpriteShape& shape) const {
         return false;
     }
     const auto toVector = [](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(y)}; };
+    if (sprite->X < 0 || sprite->Y < 0 || sprite->Width < 0 || sprite->Height < 0 ||
+        sprite->Width > texture->GetWidth() - sprite->X || sprite->Height > texture->GetHeight() - sprite->Y) {
+        _atlas->WarnOfMisplacedSprite(*sprite, *texture);
+        return false;
+    }
     shape.TextureSize = toVector(texture->GetWidth(), texture->GetHeight());
     const Vector2 size = toVector(sprite->Width, sprite->Height);
     const Vector2 min{static_cast<float>(sprite->X), shape.TextureSize.y - static_cast<float>(sprite->Y) - size.y};
