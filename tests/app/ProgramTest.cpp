@@ -113,7 +113,8 @@ TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
     Write("autosave.xml", damaged);
     const Outcome both = Play({"--resume"});
     EXPECT_EQ(both.ExitCode, 1);
-    EXPECT_THAT(both.Output, HasSubstr("Simulation XML file migration is failed"));
+    EXPECT_THAT(both.Output,
+                HasSubstr("Simulation XML file migration is failed\n" + (Folder / "autosave.xml").string() + ": "));
     EXPECT_THAT(both.Output, Not(HasSubstr(newer)));
     // An autosave cut short is refused with what is wrong in it, and stays as it was for whoever can mend it.
     EXPECT_EQ(File::ReadAllText((Folder / "autosave.xml").string()), damaged);
@@ -122,8 +123,7 @@ TEST_F(ProgramTest, ResumesFromTheSaveOnDisk) {
     std::filesystem::remove(Folder / "autosave.xml");
     const Outcome older = Play({"--resume"});
     EXPECT_EQ(older.ExitCode, 1);
-    EXPECT_THAT(older.Output, HasSubstr("Simulation XML file migration is failed"));
-    EXPECT_THAT(older.Output, HasSubstr(newer));
+    EXPECT_THAT(older.Output, HasSubstr("Simulation XML file migration is failed\n" + save + ": " + newer));
 }
 
 /// A window stays open on the error screen until the learner closes it.
@@ -193,6 +193,20 @@ TEST_F(ProgramTest, ARefusedBundleIsNamedWithItsReason) {
              File::Write(manifest, WriteIndentedXml(document));
          },
          "does not match the manifest"},
+        // Without a checksum the size still holds: an empty one turned every check off.
+        {"a bundle that the manifest lists without a checksum and with another size",
+         [](ProgramTest& test) {
+             const std::string manifest = (test.Folder / "Android/AssetBundles/Assets.manifest").string();
+             XmlDocument document = XmlDocument::Parse(File::ReadAllText(manifest));
+             for (const XmlElementPtr& entry : document.GetRoot().GetDescendants("Asset")) {
+                 if (entry->GetAttribute("Path") == "Hands.kelvo3d") {
+                     entry->SetAttribute("Hash", "");
+                     entry->SetAttribute("Size", std::to_string(std::stoll(entry->GetAttribute("Size")) + 1));
+                 }
+             }
+             File::Write(manifest, WriteIndentedXml(document));
+         },
+         "does not match the manifest: it has"},
     };
     // The run goes on without the asset, and would not end by itself; an empty replay ends it.
     const std::string history = (Testing::TempFolder() / "history.xml").string();
@@ -427,8 +441,17 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
          {}},
         {"a document that is not XML",
          [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", "not a document"); },
-         "Simulation XML file migration is failed",
+         "/Engine_ABC_Title.xml: ",
          {}},
+        {"a capacity that is not a number",
+         [](ProgramTest& test) {
+             test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets>
+                 <Scenes><Scene Id="Lab" AssetPath="Lab"><Elements>
+                 <Container Id="Jug" MaxAmount="NaN"/></Elements></Scene></Scenes></Engine>)");
+         },
+         R"(/Engine_ABC_Title.xml: MaxAmount="NaN" of the element 'Container' is no amount: give a number of 0 or )"
+         R"(more, or "infinite" for no limit. Line 3.)",
+         {"is no amount: give a number of 0 or more"}},
         {"a document newer than the player",
          [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="86"/>)"); },
          "Simulation XML file migration is failed",

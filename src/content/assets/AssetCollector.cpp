@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "content/assets/AssetBundleManifestHelper.h"
+#include "foundation/logging/DebugHelper.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
@@ -121,10 +122,20 @@ void AssetCollector::Record(Urls& urls, const std::string& key, const std::strin
         return;
     }
     urls.TryAdd(key, url);
-    if (std::string hash = _manifest->GetAssetHash(key); !hash.empty()) {
+    if (std::string hash = _manifest->GetAssetHash(key); !Text::IsBlank(hash)) {
         _urlHashes[url] = std::move(hash);
+    } else if (!std::exchange(_hasToldOfUncheckedBundles, true)) {
+        // Told once, since a manifest without checksums lacks them for every bundle.
+        DebugHelper::Log(LogCategory::Platform,
+                         Format("The manifest gives no checksum for the bundle '{0}', so it and any other without one "
+                                "are checked by their size alone, where the manifest gives it.",
+                                key));
     }
-    _sizes.TryAdd(key, _manifest->GetAssetSize(key));
+    const std::int64_t size = _manifest->GetAssetSize(key);
+    _sizes.TryAdd(key, size);
+    if (size > 0) {
+        _urlSizes.TryAdd(url, size);
+    }
 }
 
 void AssetCollector::RecordPath(Urls& urls, const std::string& assetPath) {
@@ -171,6 +182,11 @@ std::optional<std::string> AssetCollector::GetUrl(const std::string& assetPath) 
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t> AssetCollector::GetSizeForUrl(const std::string& url) const {
+    const std::int64_t* size = _urlSizes.Find(url);
+    return size ? std::optional(*size) : std::nullopt;
 }
 
 std::optional<std::string> AssetCollector::GetHashForUrl(const std::string& url) const {

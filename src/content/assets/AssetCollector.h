@@ -39,6 +39,7 @@ public:
 
     std::optional<std::string> GetUrl(const std::string& assetPath) const override;
     std::optional<std::string> GetHashForUrl(const std::string& url) const override;
+    std::optional<std::int64_t> GetSizeForUrl(const std::string& url) const override;
     std::int64_t GetSize(std::string_view assetPath) const { return _sizes.GetOr(assetPath); }
 
     std::vector<std::string> GetAssets() const { return _assetUrls.GetKeys(); }
@@ -65,6 +66,8 @@ private:
     Urls _sceneUrls;
     OrderedMap<std::string, std::string> _urlHashes;
     OrderedMap<std::string, std::int64_t> _sizes;
+    OrderedMap<std::string, std::int64_t> _urlSizes;
+    bool _hasToldOfUncheckedBundles = false;
     bool _isInitialized = false;
 };
 

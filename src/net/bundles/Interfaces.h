@@ -68,6 +68,8 @@ public:
     virtual std::vector<std::string> GetAllAssetPaths() const = 0;
     virtual std::optional<std::string> GetUrl(const std::string& assetPath) const = 0;
     virtual std::optional<std::string> GetHashForUrl(const std::string& url) const = 0;
+    /// The size in bytes that the manifest gives for the bundle at that address, where it gives one.
+    virtual std::optional<std::int64_t> GetSizeForUrl(const std::string& /*url*/) const { return std::nullopt; }
 };
 
 /// A snapshot of which bundles the disk cache holds.
@@ -82,6 +84,7 @@ public:
     virtual bool IsCachedByHash(const std::string& url) const = 0;
     virtual bool IsCachedByInt(const std::string& url) const = 0;
     virtual std::optional<Kelvo::Hash128> TryGetHash128(const std::string& url) const = 0;
+    virtual std::optional<std::int64_t> TryGetSize(const std::string& /*url*/) const { return std::nullopt; }
 };
 
 /// Asks the server how many bytes a download has.

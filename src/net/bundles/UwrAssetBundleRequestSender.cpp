@@ -6,6 +6,8 @@
 #include "net/pipeline/UwrSenderHelper.h"
 #include "platform/assets/AssetBundle.h"
 
+#include <utility>
+
 namespace Zemra::Zarar::Core::DataLoading::Web {
 namespace {
 
@@ -21,6 +23,7 @@ public:
     }
 
     Ref<WebRequest> CreateWebRequest(const HttpData& httpData) override {
+        _expectedSize = httpData.ExpectedSize;
         // A copy of a local file would take room, and hide later changes to it.
         if (!BundleCache::GetCurrent() || Helpers::Extensions::StringExtensions::IsFileProtocol(httpData.Url)) {
             _key.reset();
@@ -47,6 +50,15 @@ private:
     /// The manifest's hash of a bundle is the digest of its file. A copy from the cache that differs is damaged,
     /// and fetched again; a download that differs is not the bundle that the manifest lists.
     bool MatchesManifest(ByteView data, const std::string& url) const {
+        if (_expectedSize > 0 && std::cmp_not_equal(data.size(), _expectedSize)) {
+            if (!_isFromCache) {
+                DebugHelper::LogError(LogCategory::ContentOrArt,
+                                      Format("The bundle '{0}' does not match the manifest: it has {1} bytes, where "
+                                             "the manifest gives {2}.",
+                                             url, data.size(), _expectedSize));
+            }
+            return false;
+        }
         if (!_hash || !_hash->IsValid()) {
             return true;
         }
@@ -79,6 +91,7 @@ private:
 
     std::optional<BundleCache::Key> _key;
     std::optional<Kelvo::Hash128> _hash;
+    std::int64_t _expectedSize = 0;
     std::uint32_t _crc = 0;
     bool _isFromCache = false;
 };

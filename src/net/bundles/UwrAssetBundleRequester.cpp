@@ -101,6 +101,17 @@ Ref<ILoadRequest> UwrAssetBundleRequester::RequestVersioned(const HttpData& http
     return MakeProduct(httpData, progress, cancellationToken, version, crc).AsLoadRequest();
 }
 
+namespace {
+
+/// The manifest's size goes with the request, so that a bundle is checked by it also where no checksum is given.
+HttpData WithExpectedSize(const HttpData& httpData, const IUwrCacheHelper& cache) {
+    HttpData sized = httpData;
+    sized.ExpectedSize = cache.TryGetSize(httpData.Url).value_or(0);
+    return sized;
+}
+
+} // namespace
+
 void UwrAssetBundleRequesterFacade::Init(Ptr<IHttpBundleRequester> bundleRequester,
                                          Ptr<IUwrCacheHelper> uwrCacheHelper) {
     _bundleRequester = Require(bundleRequester, "assetBundleRequester");
@@ -113,9 +124,10 @@ BundleTask UwrAssetBundleRequesterFacade::RequestTask(const HttpData& httpData, 
     if (!useUwrCache) {
         return _bundleRequester->RequestTask(httpData, progress, cancellationToken);
     }
-    const auto hash = _uwrCacheHelper->TryGetHash128(httpData.Url);
-    return hash ? _bundleRequester->RequestTaskHashed(httpData, *hash, progress, cancellationToken)
-                : _bundleRequester->RequestTaskVersioned(httpData, 0, progress, cancellationToken);
+    const HttpData sized = WithExpectedSize(httpData, *_uwrCacheHelper);
+    const auto hash = _uwrCacheHelper->TryGetHash128(sized.Url);
+    return hash ? _bundleRequester->RequestTaskHashed(sized, *hash, progress, cancellationToken)
+                : _bundleRequester->RequestTaskVersioned(sized, 0, progress, cancellationToken);
 }
 
 Ref<ILoadRequest> UwrAssetBundleRequesterFacade::Request(const HttpData& httpData, bool useUwrCache,
@@ -124,9 +136,10 @@ Ref<ILoadRequest> UwrAssetBundleRequesterFacade::Request(const HttpData& httpDat
     if (!useUwrCache) {
         return _bundleRequester->Request(httpData, progress, cancellationToken);
     }
-    const auto hash = _uwrCacheHelper->TryGetHash128(httpData.Url);
-    return hash ? _bundleRequester->RequestHashed(httpData, *hash, progress, cancellationToken)
-                : _bundleRequester->RequestVersioned(httpData, 0, progress, cancellationToken);
+    const HttpData sized = WithExpectedSize(httpData, *_uwrCacheHelper);
+    const auto hash = _uwrCacheHelper->TryGetHash128(sized.Url);
+    return hash ? _bundleRequester->RequestHashed(sized, *hash, progress, cancellationToken)
+                : _bundleRequester->RequestVersioned(sized, 0, progress, cancellationToken);
 }
 
 Task<std::vector<HttpResponse<BundleRef>>> UwrAssetBundleRequesterFacade::RequestTaskMultiple(

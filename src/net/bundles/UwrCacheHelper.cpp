@@ -32,6 +32,9 @@ UwrCacheHelper::CacheStatus UwrCacheHelper::TakeSnapshot(const IBundleCatalog& a
         if (hash.IsValid()) {
             status.UrlToHash[url] = hash;
         }
+        if (const std::optional<std::int64_t> size = assetCollector.GetSizeForUrl(url); size && *size > 0) {
+            status.UrlToSize[url] = *size;
+        }
         if (cache && hash.IsValid() && cache->Contains({url, hash})) {
             status.UrlsCachedByHash.Add(url);
         } else if (cache && cache->Contains({url, 0})) {
@@ -58,6 +61,11 @@ bool UwrCacheHelper::IsCachedByInt(const std::string& url) const {
 std::optional<Kelvo::Hash128> UwrCacheHelper::TryGetHash128(const std::string& url) const {
     const Kelvo::Hash128* hash = _cacheStatus.UrlToHash.Find(url);
     return hash ? std::optional(*hash) : std::nullopt;
+}
+
+std::optional<std::int64_t> UwrCacheHelper::TryGetSize(const std::string& url) const {
+    const std::int64_t* size = _cacheStatus.UrlToSize.Find(url);
+    return size ? std::optional(*size) : std::nullopt;
 }
 
 } // namespace Zemra::Zarar::Core::DataLoading::Web

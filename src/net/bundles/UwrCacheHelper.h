@@ -17,12 +17,14 @@ public:
     bool IsCachedByHash(const std::string& url) const override;
     bool IsCachedByInt(const std::string& url) const override;
     std::optional<Kelvo::Hash128> TryGetHash128(const std::string& url) const override;
+    std::optional<std::int64_t> TryGetSize(const std::string& url) const override;
 
     Ref<Components::Threading::IKelvoThreadDispatcher> KelvoThreadDispatcherOverride;
 
 private:
     struct CacheStatus {
         OrderedMap<std::string, Kelvo::Hash128> UrlToHash;
+        OrderedMap<std::string, std::int64_t> UrlToSize;
         OrderedSet<std::string> UrlsCachedByHash;
         OrderedSet<std::string> UrlsCachedByInt;
     };

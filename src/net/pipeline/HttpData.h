@@ -32,6 +32,8 @@ struct HttpData {
     /// The resource may well not be there, and "not found" is then an answer rather than a fault: a 404 is still
     /// the response's error, but it is not logged as a warning.
     bool MayBeAbsent = false;
+    /// The size in bytes that a bundle's manifest gives for it, which the bundle must have; 0 where it gives none.
+    std::int64_t ExpectedSize = 0;
 };
 
 namespace Internal::Guards {
