@@ -19,7 +19,7 @@ enum class Beside {
     Infinity,
     /// Nothing else: a number of moles is finite.
     Nothing,
-    /// Positive infinity, and any number below 0, which the reading has already made the -1 of no limit.
+    /// The -1 of no limit, which the reading makes of "infinite" and of any number below 0.
     NoLimit,
 };
 
@@ -27,7 +27,7 @@ enum class Beside {
 void Check(const Kit::XmlElement& element, std::string_view attribute, std::optional<double> value, Beside beside) {
     const std::string* text = element.FindAttribute(attribute);
     if (!text || !value || (std::isfinite(*value) && *value >= 0) ||
-        (beside != Beside::Nothing && *value == std::numeric_limits<double>::infinity()) ||
+        (beside == Beside::Infinity && *value == std::numeric_limits<double>::infinity()) ||
         (beside == Beside::NoLimit && *value == ContainerModel::InfinityAmount)) {
         return;
     }

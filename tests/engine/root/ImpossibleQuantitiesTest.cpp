@@ -2,8 +2,6 @@
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/containers/Container.h"
 
-#include <limits>
-
 namespace {
 
 using testing::AllOf;
@@ -45,13 +43,21 @@ std::string ElementWith(const Quantity& quantity) {
 
 TEST_F(ImpossibleQuantitiesTest, AreRefusedWithTheFileTheLineAndTheAttribute) {
     const std::vector<Quantity> refused = {
-        {"Container", "MaxAmount", "NaN"},    {"Container", "MaxAmount", "nan"},
-        {"Container", "MaxAmount", "1e999"},  {"Container", "OverflowAmount", "NaN"},
-        {"Container", "MinAmount", "-2"},     {"Container", "DropAmount", "-Infinity"},
-        {"Content", "Amount", "NaN"},         {"Content", "Amount", "-0.5"},
-        {"Content", "Amount", "1e400"},       {"Substance", "Moles", "NaN"},
-        {"Substance", "Moles", "-1"},         {"Substance", "Moles", "Infinity"},
-        {"FlatContainer", "MaxAmount", "-3"}, {"FlatContainer", "MaxAmount", "NaN"},
+        {"Container", "MaxAmount", "NaN"},
+        {"Container", "MaxAmount", "nan"},
+        {"Container", "MaxAmount", "1e999"},
+        {"Container", "OverflowAmount", "NaN"},
+        {"Container", "MaxAmount", "Infinity"},
+        {"Container", "MinAmount", "-2"},
+        {"Container", "DropAmount", "-Infinity"},
+        {"Content", "Amount", "NaN"},
+        {"Content", "Amount", "-0.5"},
+        {"Content", "Amount", "1e400"},
+        {"Substance", "Moles", "NaN"},
+        {"Substance", "Moles", "-1"},
+        {"Substance", "Moles", "Infinity"},
+        {"FlatContainer", "MaxAmount", "-3"},
+        {"FlatContainer", "MaxAmount", "NaN"},
     };
     SettingsAttributes = R"(EngineXML="Engine_Quantities.xml")";
     for (const Quantity& quantity : refused) {
@@ -69,16 +75,16 @@ TEST_F(ImpossibleQuantitiesTest, AreRefusedWithTheFileTheLineAndTheAttribute) {
 }
 
 TEST_F(ImpossibleQuantitiesTest, AnAmountThatAContainerCanHoldStands) {
-    // An endless source and room for one are infinite, as the containers' own reading has them.
     const std::pair<std::string, double> capacities[] = {
-        {"infinite", -1}, {"-1", -1},      {"-5", -1}, {"Infinity", std::numeric_limits<double>::infinity()},
-        {"0", 0},         {"250.5", 250.5}};
+        {"infinite", -1}, {"-1", -1}, {"-5", -1}, {"0", 0}, {"250.5", 250.5}};
     for (const auto& [text, capacity] : capacities) {
         Start(LabWith(ElementWith({"Container", "MaxAmount", text})));
         EXPECT_EQ(Find<Container>("Jug").GetMaxAmount(), capacity) << text;
         Stop();
     }
-    Start(LabWith(ElementWith({"Content", "Amount", "Infinity"})));
+    // An endless source is an infinite amount in a container without limit.
+    Start(LabWith(R"(<Container Id="Jug" MaxAmount="infinite"><Contents><Content Type="Water" Amount="Infinity"/>)"
+                  "</Contents></Container>"));
     Stop();
     // Moles may be worked out by an expression, which is not judged here.
     Start(LabWith(ElementWith({"Substance", "Moles", "{Binding Value, ElementId=Count}"})));
