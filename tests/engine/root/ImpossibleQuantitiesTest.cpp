@@ -17,7 +17,8 @@ using ImpossibleQuantitiesTest = Testing::EngineFixture;
 
 /// A container on line 3 of the document, with what its attributes and contents say.
 std::string LabWith(const std::string& container) {
-    return Format("<Engine XmlVersion=\"85\">\n<Scenes><Scene Id=\"Lab\"><Elements>\n{0}\n</Elements></Scene></Scenes>"
+    return Format("<Engine XmlVersion=\"85\">\n<ContentTypes><ContentType Id=\"Water\"/></ContentTypes><Scenes><Scene "
+                  "Id=\"Lab\"><Elements>\n{0}\n</Elements></Scene></Scenes>"
                   "</Engine>",
                   container);
 }
