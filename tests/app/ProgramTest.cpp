@@ -56,6 +56,18 @@ public:
         File::Write((Folder / name).string(), content);
     }
 
+    /// Changes the manifest's entry of the bundle at that path.
+    void EditManifestEntry(const std::string& path, const std::function<void(XmlElement&)>& edit) const {
+        const std::string manifest = (Folder / "Android/AssetBundles/Assets.manifest").string();
+        XmlDocument document = XmlDocument::Parse(File::ReadAllText(manifest));
+        for (const XmlElementPtr& entry : document.GetRoot().GetDescendants("Asset")) {
+            if (entry->GetAttribute("Path") == path) {
+                edit(*entry);
+            }
+        }
+        File::Write(manifest, WriteIndentedXml(document));
+    }
+
     /// A bundle made by hand, as the packer would refuse to, and listed in the manifest as it stands.
     void ReplaceBundle(const std::string& name, const std::map<std::string, std::string>& files) const {
         const std::string fileName = name + ".kelvo3d";
@@ -183,28 +195,18 @@ TEST_F(ProgramTest, ARefusedBundleIsNamedWithItsReason) {
          "more than 100 times its size"},
         {"a bundle that the manifest lists with another checksum",
          [](ProgramTest& test) {
-             const std::string manifest = (test.Folder / "Android/AssetBundles/Assets.manifest").string();
-             XmlDocument document = XmlDocument::Parse(File::ReadAllText(manifest));
-             for (const XmlElementPtr& entry : document.GetRoot().GetDescendants("Asset")) {
-                 if (entry->GetAttribute("Path") == "Hands.kelvo3d") {
-                     entry->SetAttribute("Hash", "0123456789abcdef0123456789abcdef");
-                 }
-             }
-             File::Write(manifest, WriteIndentedXml(document));
+             test.EditManifestEntry("Hands.kelvo3d", [](XmlElement& entry) {
+                 entry.SetAttribute("Hash", "0123456789abcdef0123456789abcdef");
+             });
          },
          "does not match the manifest"},
         // Without a checksum the size still holds: an empty one turned every check off.
         {"a bundle that the manifest lists without a checksum and with another size",
          [](ProgramTest& test) {
-             const std::string manifest = (test.Folder / "Android/AssetBundles/Assets.manifest").string();
-             XmlDocument document = XmlDocument::Parse(File::ReadAllText(manifest));
-             for (const XmlElementPtr& entry : document.GetRoot().GetDescendants("Asset")) {
-                 if (entry->GetAttribute("Path") == "Hands.kelvo3d") {
-                     entry->SetAttribute("Hash", "");
-                     entry->SetAttribute("Size", std::to_string(std::stoll(entry->GetAttribute("Size")) + 1));
-                 }
-             }
-             File::Write(manifest, WriteIndentedXml(document));
+             test.EditManifestEntry("Hands.kelvo3d", [](XmlElement& entry) {
+                 entry.SetAttribute("Hash", "");
+                 entry.SetAttribute("Size", std::to_string(std::stoll(entry.GetAttribute("Size")) + 1));
+             });
          },
          "does not match the manifest: it has"},
     };

@@ -10,33 +10,24 @@ using testing::HasSubstr;
 using Testing::TimeBound;
 using Zemra::Zarar::ViewModels::Field;
 
-/// One member of a ring of bindings: its id and the expression that reads the member after it.
+/// One member of a ring of bindings: the expression that reads the member after it, named NEXT there.
 struct Link {
-    /// The expression of a field's value, or of an element's IsVisible, that reads `next`.
-    std::string (*Reads)(const std::string& next);
+    /// Of a field's value, or of an element's IsVisible.
+    const char* Reads;
     /// Whether it is an element whose IsVisible is bound, rather than a field.
     bool IsElement = false;
     const char* FieldType = "double";
+
+    std::string Reading(const std::string& next) const { return Text::Replace(Reads, "NEXT", next); }
 };
 
-std::string Plus1(const std::string& next) {
-    return "{Calc Operation=Add, Arg1={FieldValue " + next + "}, Arg2=1}";
-}
-std::string Copy(const std::string& next) {
-    return "{FieldValue " + next + "}";
-}
-std::string Evaluated(const std::string& next) {
-    return "{Binding Value, ElementId=" + next + ", Converter=Evaluate, ConverterParameter={0}*2+1}";
-}
-std::string Suffixed(const std::string& next) {
-    return "{StringFormat '{0}x', Arg0={FieldValue " + next + "}}";
-}
-std::string Shown(const std::string& next) {
-    return "{Binding IsVisible, ElementId=" + next + "}";
-}
-std::string Hidden(const std::string& next) {
-    return "{Binding IsVisible, ElementId=" + next + ", Converter=Invert}";
-}
+const Link Plus1{"{Calc Operation=Add, Arg1={FieldValue NEXT}, Arg2=1}"};
+const Link Copy{"{FieldValue NEXT}"};
+const Link Evaluated{"{Binding Value, ElementId=NEXT, Converter=Evaluate, ConverterParameter={0}*2+1}"};
+const Link Suffixed{"{StringFormat '{0}x', Arg0={FieldValue NEXT}}", false, "string"};
+const Link SuffixedCopy{"{FieldValue NEXT}", false, "string"};
+const Link Shown{"{Binding IsVisible, ElementId=NEXT}", true};
+const Link Hidden{"{Binding IsVisible, ElementId=NEXT, Converter=Invert}", true};
 
 /// A document of `links.size()` members, one to a line, each reading the next and the last the first. Gives the
 /// line of each member's id.
@@ -47,10 +38,10 @@ std::string RingDocument(const std::vector<Link>& links, std::map<std::string, i
         const std::string id = Format("R{0}", i);
         const std::string next = Format("R{0}", (i + 1) % links.size());
         if (links[i].IsElement) {
-            elements += "\n<Element Id=\"" + id + "\" IsVisible=\"" + links[i].Reads(next) + "\"/>";
+            elements += "\n<Element Id=\"" + id + "\" IsVisible=\"" + links[i].Reading(next) + "\"/>";
         } else {
-            fields += "\n<Field Id=\"" + id + "\" Type=\"" + links[i].FieldType + "\" Value=\"" + links[i].Reads(next) +
-                      "\"/>";
+            fields += "\n<Field Id=\"" + id + "\" Type=\"" + links[i].FieldType + "\" Value=\"" +
+                      links[i].Reading(next) + "\"/>";
         }
     }
     const std::string document = Format(R"(<Engine XmlVersion="85">
@@ -100,21 +91,19 @@ TEST_P(FeedbackRingTest, IsStoppedAndNamedWithinItsTimeBound) {
     EXPECT_THAT(Testing::FailureOf([&] { Start(document); }), HasSubstr("feeds itself through its bindings"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, FeedbackRingTest,
-    testing::Values(Shape{"FieldThatAddsToItself", {{Plus1}}},
-                    Shape{"TwoFieldsEachAddingToTheOther", {{Plus1}, {Plus1}}},
-                    Shape{"RingOfThreeThatAddsOnce", {{Plus1}, {Copy}, {Copy}}},
-                    Shape{"RingOfSevenThatAddsOnce", {{Copy}, {Copy}, {Copy}, {Plus1}, {Copy}, {Copy}, {Copy}}},
-                    Shape{"ConverterAndAnAddition", {{Evaluated}, {Plus1}}},
-                    Shape{"ConverterAndACopyAndAnAddition", {{Evaluated}, {Copy}, {Plus1}}},
-                    Shape{"TextThatGrows", {{Suffixed, false, "string"}}},
-                    Shape{"TextThatGrowsThroughACopy", {{Suffixed, false, "string"}, {Copy, false, "string"}}},
-                    Shape{"ElementShownWhereTheOtherIsHidden", {{Hidden, true}, {Shown, true}}},
-                    Shape{"ElementHiddenWhereItIsShown", {{Hidden, true}}},
-                    Shape{"RingOfFiveInversions",
-                          {{Hidden, true}, {Hidden, true}, {Hidden, true}, {Hidden, true}, {Hidden, true}}}),
-    [](const testing::TestParamInfo<Shape>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, FeedbackRingTest,
+                         testing::Values(Shape{"FieldThatAddsToItself", {Plus1}},
+                                         Shape{"TwoFieldsEachAddingToTheOther", {Plus1, Plus1}},
+                                         Shape{"RingOfThreeThatAddsOnce", {Plus1, Copy, Copy}},
+                                         Shape{"RingOfSevenThatAddsOnce", {Copy, Copy, Copy, Plus1, Copy, Copy, Copy}},
+                                         Shape{"ConverterAndAnAddition", {Evaluated, Plus1}},
+                                         Shape{"ConverterAndACopyAndAnAddition", {Evaluated, Copy, Plus1}},
+                                         Shape{"TextThatGrows", {Suffixed}},
+                                         Shape{"TextThatGrowsThroughACopy", {Suffixed, SuffixedCopy}},
+                                         Shape{"ElementShownWhereTheOtherIsHidden", {Hidden, Shown}},
+                                         Shape{"ElementHiddenWhereItIsShown", {Hidden}},
+                                         Shape{"RingOfFiveInversions", {Hidden, Hidden, Hidden, Hidden, Hidden}}),
+                         [](const testing::TestParamInfo<Shape>& info) { return info.param.Name; });
 
 using FeedbackBindingsTest = Testing::EngineFixture;
 
