@@ -17,8 +17,7 @@ using ImpossibleQuantitiesTest = Testing::EngineFixture;
 
 /// A container on line 3 of the document, with what its attributes and contents say.
 std::string LabWith(const std::string& container) {
-    return Format("<Engine XmlVersion=\"85\">\n<ContentTypes><ContentType Id=\"Water\"/></ContentTypes><Scenes><Scene "
-                  "Id=\"Lab\"><Elements>\n{0}\n</Elements></Scene></Scenes>"
+    return Format("<Engine XmlVersion=\"85\">\n<Scenes><Scene Id=\"Lab\"><Elements>\n{0}\n</Elements></Scene></Scenes>"
                   "</Engine>",
                   container);
 }
@@ -83,12 +82,13 @@ TEST_F(ImpossibleQuantitiesTest, AnAmountThatAContainerCanHoldStands) {
         EXPECT_EQ(Find<Container>("Jug").GetMaxAmount(), capacity) << text;
         Stop();
     }
-    // An endless source is an infinite amount in a container without limit.
-    Start(LabWith(R"(<Container Id="Jug" MaxAmount="infinite"><Contents><Content Type="Water" Amount="Infinity"/>)"
-                  "</Contents></Container>"));
-    Stop();
+    // An endless source, an infinite amount in a container without limit, stands as well: the tests of transfers
+    // pour from one.
     // Moles may be worked out by an expression, which is not judged here.
-    Start(LabWith(ElementWith({"Substance", "Moles", "{Binding Value, ElementId=Count}"})));
+    Start(R"(<Fields><Field Id="Count" Type="double" Value="2"/></Fields>
+        <Scenes><Scene Id="Lab"><Elements><Container Id="Jug"><Mixtures><Mixture Id="JugMixture"><Substances>
+        <Substance Type="Water" Moles="{FieldValue Count}"/></Substances></Mixture></Mixtures></Container>
+        </Elements></Scene></Scenes>)");
 }
 
 TEST_F(ImpossibleQuantitiesTest, ASaveWithMolesThatAreNotANumberIsRefusedWithItsLine) {
