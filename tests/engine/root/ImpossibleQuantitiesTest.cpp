@@ -1,6 +1,9 @@
 #include "kit/text/Text.h"
+#include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/scene/containers/Container.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,11 +18,19 @@ using Zemra::Zarar::ViewModels::Container;
 /// a message that named nothing.
 using ImpossibleQuantitiesTest = Testing::EngineFixture;
 
+/// The substance types of the tests' chemistry, all on one line.
+std::string SubstanceTypesOnOneLine() {
+    std::string types = Testing::Chemistry::SubstanceTypes();
+    std::ranges::replace(types, '\n', ' ');
+    return types;
+}
+
 /// A container on line 3 of the document, with what its attributes and contents say.
 std::string LabWith(const std::string& container) {
-    return Format("<Engine XmlVersion=\"85\">\n<Scenes><Scene Id=\"Lab\"><Elements>\n{0}\n</Elements></Scene></Scenes>"
-                  "</Engine>",
-                  container);
+    return Format(
+        "<Engine XmlVersion=\"85\">\n{0}<Scenes><Scene Id=\"Lab\"><Elements>\n{1}\n</Elements></Scene></Scenes>"
+        "</Engine>",
+        SubstanceTypesOnOneLine(), container);
 }
 
 struct Quantity {
@@ -85,7 +96,7 @@ TEST_F(ImpossibleQuantitiesTest, AnAmountThatAContainerCanHoldStands) {
     // An endless source, an infinite amount in a container without limit, stands as well: the tests of transfers
     // pour from one.
     // Moles may be worked out by an expression, which is not judged here.
-    Start(R"(<Fields><Field Id="Count" Type="double" Value="2"/></Fields>
+    Start(SubstanceTypesOnOneLine() + R"(<Fields><Field Id="Count" Type="double" Value="2"/></Fields>
         <Scenes><Scene Id="Lab"><Elements><Container Id="Jug"><Mixtures><Mixture Id="JugMixture"><Substances>
         <Substance Type="Water" Moles="{FieldValue Count}"/></Substances></Mixture></Mixtures></Container>
         </Elements></Scene></Scenes>)");
