@@ -15,6 +15,7 @@
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/Snackbar.h"
 #include "net/errors/FatalError.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -54,7 +55,7 @@ constexpr const char* Password = "quintor";
 /// serves the sample lab; the learner uses the pointer and the keyboard only.
 class LauncherPointerTest : public Testing::DrawingTest {
 protected:
-    LauncherPointerTest() : DrawingTest(1280, 720) {}
+    LauncherPointerTest(int width = 1280, int height = 720) : DrawingTest(width, height) {}
 
     void SetUp() override {
         Kelvo::Application::SetPersistentDataPath(Data.string());
@@ -309,6 +310,51 @@ TEST_F(LauncherPointerTest, ASignInFromAComputerThatCannotSendOverTheNetworkSays
     };
     EXPECT_EXIT(signIn(), testing::ExitedWithCode(0), "");
     ::unsetenv("LD_LIBRARY_PATH");
+}
+
+/// The sign-in in windows of three shapes, for what depends on where the warning's button comes up.
+class LauncherWindowTest : public LauncherPointerTest, public testing::WithParamInterface<Kelvo::Vector2> {
+protected:
+    LauncherWindowTest() : LauncherPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowTest,
+                         testing::Values(Kelvo::Vector2{1280, 720}, Kelvo::Vector2{1024, 768},
+                                         Kelvo::Vector2{800, 600}),
+                         [](const testing::TestParamInfo<Kelvo::Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// A learner who clicks LOG IN again and again with a wrong password, without moving the mouse, does not press the
+/// TRY AGAIN that comes up under the pointer: the warning stays until the pointer moves onto its button.
+TEST_P(LauncherWindowTest, ClicksGoingOnAtLogInDoNotPressTheTryAgainThatRisesUnderThem) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
+    ASSERT_TRUE(Controller);
+    ClickOn(*Controller->signIn->emailInput);
+    Testing::Pointer::Type(Email);
+    ClickOn(*Controller->signIn->passwordInput);
+    Testing::Pointer::Type("not the password");
+    const Kelvo::UIButton& logIn = *Controller->signIn->signInButton;
+    ClickOn(logIn);
+    const auto& warning = Controller->warningWindow->GetGameObject();
+    for (int click = 0; click < 60 && !warning.IsActiveSelf(); ++click) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.1);
+    }
+    ASSERT_TRUE(warning.IsActiveSelf());
+    ASSERT_EQ(Controller->warningWindow->buttonLabel->GetText(), "TRY AGAIN");
+    for (int click = 0; click < 9; ++click) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    }
+    EXPECT_TRUE(warning.IsActiveSelf()) << "a click in place pressed the TRY AGAIN that rose under it";
+    ClickOn(*Controller->warningWindow->mainButton);
+    EXPECT_TRUE(RunUntil([&] { return !warning.IsActiveSelf(); })) << "an aimed click presses TRY AGAIN";
 }
 
 TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {

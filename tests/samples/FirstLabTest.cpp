@@ -32,6 +32,7 @@
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -654,6 +655,48 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     EXPECT_EQ(task->GetAlignment(), Kelvo::TextAlignment::Right);
     const auto& font = *task->GetFont();
     EXPECT_EQ(font.GetName(), "NotoSansArabic-Regular") << "the label is not drawn with the sample's Arabic font";
+}
+
+/// The same bench in three shapes of window, for what depends on where the tablet rises.
+class FirstLabWindowTest : public FirstLabBenchTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest,
+                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
+/// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
+TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestionThatRisesUnderThem) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug", "Beaker"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    const auto& quiz =
+        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
+    const auto clickInPlace = [] {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    };
+    Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
+    RunFrames(2);
+    for (int click = 0; click < 30 && !LeftHand().IsKivtabEnlarged(); ++click) {
+        clickInPlace();
+    }
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << OpenTask();
+    for (int click = 0; click < 9; ++click) {
+        clickInPlace();
+    }
+    EXPECT_EQ(quiz.GetAttemptCount(), 0) << "a click in place answered the question that rose under it";
+    Picture("stream");
+
+    ClickWidget(ButtonSaying("100 mL"));
+    EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
 }
 
 /// The labels beside things in the room drawn just now, at least as opaque as given.

@@ -26,6 +26,11 @@ void Pointer::MoveTo(Vector2 point) {
 }
 
 void Pointer::Click(Vector2 point) {
+    // A learner aims each click: the pointer comes to the point even where it rests there already, since a widget
+    // that came up under a resting pointer takes no click.
+    if (Input::GetMousePosition() == point) {
+        MoveTo(point + Vector2{1, 0});
+    }
     MoveTo(point);
     SetButton(true);
     SetButton(false);

@@ -15,6 +15,7 @@ namespace Testing {
 namespace Pointer {
 
 void MoveTo(Kelvo::Vector2 point);
+/// Moves there first, as a learner aims, even from a pixel beside it.
 void Click(Kelvo::Vector2 point);
 /// In several steps, and resting before the release, so that nothing is flung.
 void Drag(Kelvo::Vector2 from, Kelvo::Vector2 to);

@@ -130,7 +130,145 @@ TEST_F(EventCamera, APointerAtMinusInfinityHitsNothing) {
     target.Take();
     Pointer::Click(Vector2::One * -Mathf::Infinity);
     EXPECT_THAT(target.Take(), ElementsAre("out"));
-    Pointer::Click(OnScreen({}));
+    // Back where it was, the pointer aims again once it moves on the screen.
+    Pointer::MoveTo(OnScreen({}));
+    Pointer::Click(OnScreen({1, 0}));
+    EXPECT_THAT(target.Take(), Contains("click"));
+}
+
+/// A learner clicking at one spot, or only resting the pointer there, reaches nothing of a widget that comes up under
+/// it, however it comes: the pointer must move onto it first, or the view turn, as a deliberate aim does. A touch, a
+/// key and a thing of the scene need no aim.
+TEST_F(EventCamera, AWidgetThatComesUnderTheRestingPointerTakesNoClickUntilThePointerMoves) {
+    const Vector2 spot = OnScreen({});
+    const struct {
+        const char* How;
+        std::function<Recorder&()> Bring;
+    } ways[] = {
+        {"shown",
+         [this]() -> Recorder& {
+             Recorder& target = AddTarget({});
+             target.GetGameObject().SetActive(false);
+             RunFrames(2);
+             target.GetGameObject().SetActive(true);
+             return target;
+         }},
+        {"made", [this]() -> Recorder& { return AddTarget({}); }},
+        {"risen from below the screen",
+         [this]() -> Recorder& {
+             Recorder& target = AddTarget({0, -600});
+             for (int step = 1; step <= 12; ++step) {
+                 target.GetTransform().SetLocalPosition({0, -600 + step * 50.0f, 0});
+                 RunFrames();
+             }
+             return target;
+         }},
+        {"swapped in for the widget clicked",
+         [this]() -> Recorder& {
+             Recorder& before = AddTarget({});
+             Pointer::Click(OnScreen({1, 0}));
+             Pointer::MoveTo(OnScreen({}));
+             before.GetGameObject().Destroy();
+             return AddTarget({});
+         }},
+        {"uncovered by a panel that faded",
+         [this]() -> Recorder& {
+             Recorder& target = AddTarget({});
+             GameObject& cover = GameObject::Create("Cover");
+             cover.SetLayer(Layers::GUI);
+             cover.GetTransform().SetParent(Root->GetTransform(), false);
+             UIPanel& panel = cover.AddComponent<UIPanel>();
+             panel.SetDepth(10);
+             AddHitArea(cover, {}, 300, 300);
+             RunFrames(2);
+             cover.SetActive(false);
+             return target;
+         }},
+    };
+    for (const auto& [how, bring] : ways) {
+        Pointer::MoveTo(spot + Vector2{0, 200});
+        Pointer::MoveTo(spot);
+        Recorder& target = bring();
+        for (int click = 0; click < 10; ++click) {
+            InputFeed::SetMouseButton(0, true);
+            RunFrames();
+            InputFeed::SetMouseButton(0, false);
+            RunSeconds(0.3);
+        }
+        EXPECT_THAT(target.Take(), ElementsAre()) << "a widget " << how << " under the resting pointer";
+
+        Pointer::MoveTo(spot + Vector2{1, 0});
+        EXPECT_THAT(target.Take(), Contains("over")) << how;
+        Pointer::Click(spot + Vector2{1, 0});
+        EXPECT_THAT(target.Take(), Contains("click")) << how;
+        target.GetGameObject().Destroy();
+        RunFrames(2);
+    }
+}
+
+TEST_F(EventCamera, ATouchAKeyAndAThingOfTheSceneThatComeUnderTheRestingPointerNeedNoAim) {
+    const Vector2 spot = OnScreen({});
+    Pointer::MoveTo(spot);
+    Recorder& widget = AddTarget({});
+    RunFrames(2);
+    InputFeed::SetTouch(0, spot, TouchPhase::Began);
+    RunFrames();
+    InputFeed::SetTouch(0, spot, TouchPhase::Ended);
+    RunFrames(3);
+    EXPECT_THAT(widget.Take(), Contains("click")) << "a finger lands where it aims";
+
+    UICamera::SetSelectedObject(widget.GetGameObject());
+    Pointer::PressKey(KeyCode::Return);
+    EXPECT_THAT(widget.Take(), Contains("click")) << "Return presses what the keys chose";
+
+    widget.GetGameObject().SetActive(false);
+    Camera& camera = AddSceneCamera();
+    GameObject& box = GameObject::Create("Box");
+    box.SetActive(false);
+    box.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(3));
+    box.AddComponent<BoxCollider>();
+    Recorder& thing = box.AddComponent<Recorder>();
+    Pointer::MoveTo(spot + Vector2{0, 1});
+    Pointer::MoveTo(spot);
+    box.SetActive(true);
+    RunSeconds(0.5);
+    InputFeed::SetMouseButton(0, true);
+    RunFrames();
+    InputFeed::SetMouseButton(0, false);
+    RunFrames(2);
+    EXPECT_THAT(thing.Take(), Contains("click")) << "a vessel put down where the learner clicks is taken up again";
+}
+
+/// Under a crosshair the pointer stays in the middle of the screen and the view turns: a turn aims as a move does,
+/// while a pointer that leaves the screen and comes back to the same spot has not aimed.
+TEST_F(EventCamera, ATurnOfTheViewAimsTheRestingPointerAndAReturnFromOffTheScreenDoesNot) {
+    Camera& camera = AddSceneCamera();
+    camera.Depth = 10;
+    GameObject& screen = GameObject::Create("Screen");
+    screen.AddComponent<UIPanel>();
+    screen.GetTransform().SetPosition({0, 0, 2});
+    screen.GetTransform().SetLocalScale(Vector3::One * 0.002f);
+    Recorder& target = AddHitArea(screen, {}, 200, 200).AddComponent<Recorder>();
+    target.GetGameObject().SetActive(false);
+    const Vector2 middle = camera.WorldToScreenPoint({0, 0, 2}).XY();
+    Pointer::MoveTo(middle + Vector2{0, 5});
+    Pointer::MoveTo(middle);
+    target.GetGameObject().SetActive(true);
+    RunFrames(3);
+    Pointer::MoveTo(Vector2::One * -Mathf::Infinity);
+    Pointer::MoveTo(middle);
+    for (const bool isPressed : {true, false}) {
+        InputFeed::SetMouseButton(0, isPressed);
+        RunFrames();
+    }
+    EXPECT_THAT(target.Take(), ElementsAre());
+
+    camera.GetTransform().SetRotation(Quaternion::Euler(0, 1, 0));
+    RunFrames(2);
+    for (const bool isPressed : {true, false}) {
+        InputFeed::SetMouseButton(0, isPressed);
+        RunFrames();
+    }
     EXPECT_THAT(target.Take(), Contains("click"));
 }
 

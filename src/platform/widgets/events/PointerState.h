@@ -32,6 +32,16 @@ struct PointerState {
     Weak<GameObject> LastHitObject;
     float NextRaycastTime = 0;
 
+    /// What the mouse's last cast hit, before a widget that came under the resting pointer was taken out of it.
+    Weak<GameObject> MouseHit;
+    /// A widget that came under the mouse while it rested: the learner did not aim at it, so the mouse reaches it
+    /// only once it has moved, or the view has turned, while the widget was there.
+    Weak<GameObject> UnaimedWidget;
+    /// The rays of the event cameras through the mouse at the last pass in which it was on the screen, and whether
+    /// it has moved since the last cast.
+    std::vector<Ray> MouseRays;
+    bool HasMouseAimed = false;
+
     Weak<GameObject> Hovered;
     Weak<GameObject> Selected;
     Weak<GameObject> TooltipOwner;

@@ -6,6 +6,8 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
+#include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/PointerState.h"
 #include "platform/widgets/events/WidgetPicking.h"
 
@@ -16,11 +18,19 @@ namespace {
 /// A pointer that rests is cast again this often, because what is under it may move.
 constexpr float RaycastInterval = 0.02f;
 constexpr float SmallestSquaredMove = 0.001f;
+/// Less than a pixel's turn of the view at any usual field of view, more than a camera that settles drifts.
+constexpr float SmallestTurn = 0.0005f;
+constexpr float SmallestStep = 0.001f;
 constexpr float MouseSwipeFactor = 0.8f;
 constexpr float TouchPadSwipeFactor = 3.7f;
 
 bool IsFinite(Vector2 point) {
     return Vector3::FromXY(point).IsFinite();
+}
+
+/// A button, option or link: whatever the widgets of a panel draw.
+bool IsWidget(const GameObject& object) {
+    return object.GetComponent<UIWidget>() || object.GetComponentInParent<UIPanel>();
 }
 
 /// Makes a pointer the current one while its messages are sent.
@@ -296,12 +306,16 @@ bool UICamera::MoveMouse(bool isPressed) {
     }
     SetCurrentScheme(ControlScheme::Mouse);
 
+    FollowAim(position, isMeasurable && delta.SqrMagnitude() > SmallestSquaredMove);
     const float now = Time::GetRealtimeSinceStartup();
     if (isPressed || hasMoved || now >= state.NextRaycastTime) {
         state.NextRaycastTime = now + RaycastInterval;
         Raycast(Vector3::FromXY(position));
+        const Ptr<UICamera> handler = GetEventHandler();
+        const Ptr<GameObject> reached =
+            handler && handler->IsAimedByResting() ? state.LastHitObject.Get() : GetAimedAt(state.LastHitObject);
         for (MouseOrTouch& button : state.Mouse) {
-            button.current = state.LastHitObject;
+            button.current = reached;
         }
     }
     if (hasMoved && (state.TooltipTime || (state.TooltipOwner && !StickyTooltip))) {
@@ -309,6 +323,41 @@ bool UICamera::MoveMouse(bool isPressed) {
         RestartTooltipTimer();
     }
     return true;
+}
+
+void UICamera::FollowAim(Vector2 position, bool hasMoved) {
+    PointerState& state = PointerState::Get();
+    // Off the screen, or while the view is being moved for the learner, the pointer aims at nothing.
+    if (!IsFinite(position)) {
+        state.MouseRays.clear();
+        return;
+    }
+    std::vector<Ray> rays;
+    for (const Ptr<UICamera> events : state.GetCamerasFromTop()) {
+        rays.push_back(events->GetCamera()->ScreenPointToRay(position));
+    }
+    // A view turned by the learner aims the resting pointer as well: under a crosshair it is all that moves.
+    bool hasTurned = false;
+    for (std::size_t index = 0; index < rays.size() && rays.size() == state.MouseRays.size(); ++index) {
+        const Ray& was = state.MouseRays[index];
+        hasTurned |= (rays[index].Direction - was.Direction).Magnitude() > SmallestTurn ||
+                     Vector3::Distance(rays[index].Origin, was.Origin) > SmallestStep;
+    }
+    state.HasMouseAimed |= hasMoved || hasTurned;
+    state.MouseRays = std::move(rays);
+}
+
+Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
+    PointerState& state = PointerState::Get();
+    if (std::exchange(state.HasMouseAimed, false)) {
+        state.UnaimedWidget = nullptr;
+    } else if (hit && hit != state.MouseHit && IsWidget(*hit)) {
+        // It rose, opened or came in place where the learner was resting the pointer, perhaps still clicking at
+        // what lay there before: a click now would answer what nobody has read.
+        state.UnaimedWidget = hit;
+    }
+    state.MouseHit = hit;
+    return hit && hit == state.UnaimedWidget ? nullptr : hit;
 }
 
 void UICamera::ProcessTouches() {

@@ -144,6 +144,9 @@ public:
     virtual bool GetMouseButtonDown(int button);
     virtual bool GetMouseButtonUp(int button);
     virtual float GetScrollWheelDelta();
+    /// Whether a pointer aims by resting on a thing, as a gaze with a dwell click does: then a widget that comes under
+    /// it takes it as one that it moved onto.
+    virtual bool IsAimedByResting() const { return false; }
 
 protected:
     virtual void SendOnClick();
@@ -158,6 +161,10 @@ protected:
 
 private:
     bool MoveMouse(bool isPressed);
+    /// Notes whether the mouse has moved, or the view turned, since the last cast.
+    void FollowAim(Vector2 position, bool hasMoved);
+    /// What the mouse reaches of what its cast hit: not a widget that came under it while it rested.
+    static Ptr<GameObject> GetAimedAt(Ptr<GameObject> hit);
     void ProcessTouches();
     void ProcessKeys();
     void ProcessWheel();

@@ -17,6 +17,10 @@ void CrosshairUICamera::OnStart() {
     SetCurrentScheme(Kelvo::ControlScheme::Mouse);
 }
 
+bool CrosshairUICamera::IsAimedByResting() const {
+    return Dependencies::OVR::Scripts::Crosshair::IsUsingDelayedClick();
+}
+
 Kelvo::Vector2 CrosshairUICamera::GetLastInputPosition() {
     if (const Ptr<Dependencies::OVR::Scripts::CrosshairComponent> crosshair = Crosshair) {
         return crosshair->GetCurrentUICameraPosition().XY();

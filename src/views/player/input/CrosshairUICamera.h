@@ -11,6 +11,8 @@ class CrosshairUICamera : public Kelvo::UICamera {
 
 public:
     Kelvo::Vector2 GetLastInputPosition() override;
+    /// With the dwell click, looking at a button for a while is how the learner presses it.
+    bool IsAimedByResting() const override;
 
     Weak<Dependencies::OVR::Scripts::CrosshairComponent> Crosshair;
 
