@@ -337,32 +337,88 @@ TEST_F(ProgramTest, ResumingWithoutAnAutosaveSaysSoAndExitsAsAUsageError) {
     EXPECT_THAT(outcome.Output, Not(HasSubstr("internet")));
 }
 
+/// Each way a start can fail: what makes it fail, the command line's own arguments, and what the screen says.
+struct FailedStart {
+    const char* Fault;
+    std::function<void(ProgramTest&)> Cause;
+    std::vector<std::string> Arguments;
+    const char* Message;
+    /// What else the run logs on the way.
+    std::vector<std::string> AlsoLogged = {};
+};
+
+std::vector<FailedStart> FailedStarts(const std::string& document) {
+    return {
+        {"unreadable settings",
+         [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
+         {},
+         "The settings could not be loaded"},
+        {"no such folder",
+         [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
+         {},
+         "A file could not be read"},
+        {"nothing to resume", [](ProgramTest&) {}, {"--resume"}, "There is no autosave to resume"},
+        {"a document of a later version",
+         [=](ProgramTest& test) {
+             test.Write("Engine_ABC_Title.xml", Text::Replace(document, R"(XmlVersion="85")", R"(XmlVersion="99")"));
+         },
+         {},
+         "Simulation XML file migration is failed"},
+        {"a document cut short",
+         [=](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", document.substr(0, 40)); },
+         {},
+         "Simulation XML file migration is failed"},
+        // The engine stands in part when its scene cannot be loaded.
+        {"a bundle missing",
+         [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Android/AssetBundles/Hands.kelvo3d"); },
+         {},
+         "Please include the 'Hand' asset",
+         {"Asset Download Error", "Could not find Asset"}},
+    };
+}
+
+/// Plays each failed start in a window, presses Retry with the pointer and holds what follows: with `mended` the
+/// folder is mended meanwhile and the lab must start, without it the same message must show again.
+void ExpectRetryAfterEachFailedStart(ProgramTest& test, const std::optional<std::filesystem::path>& mended) {
+    Testing::ExpectLogged("FATAL ERROR");
+    for (const auto& [fault, cause, arguments, message, alsoLogged] :
+         FailedStarts(File::ReadAllText((test.Folder / "Engine_ABC_Title.xml").string()))) {
+        Testing::ExpectLogged(message);
+        for (const std::string& logged : alsoLogged) {
+            Testing::ExpectLogged(logged);
+        }
+        test.Prepare();
+        cause(test);
+        std::vector<std::string> command = {"xvfb-run",
+                                            "--auto-servernum",
+                                            "--server-args=-screen 0 1280x800x24",
+                                            QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
+                                            Program,
+                                            (Testing::TempFolder() / "data").string(),
+                                            test.Folder.string(),
+                                            mended ? mended->string() : "-",
+                                            (Testing::TempFolder() / "window.log").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const Outcome outcome = Testing::RunCommand(command, 120);
+        EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr(message)) << fault;
+    }
+}
+
 /// A learner who mends the folder while the error screen shows presses Retry, in a window and with the pointer, and
-/// the lab starts.
+/// the lab starts, whatever step of the start failed, where a failure after the settings left the window black for
+/// good.
 TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
     const std::filesystem::path mended = Testing::TempFolder() / "mended";
     std::filesystem::copy(Folder, mended, std::filesystem::copy_options::recursive);
-    const struct {
-        const char* Fault;
-        std::function<void(ProgramTest&)> Cause;
-    } cases[] = {
-        {"unreadable settings", [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); }},
-        {"no such folder", [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); }},
-    };
-    Testing::ExpectLogged("FATAL ERROR");
-    Testing::ExpectLogged("The settings could not be loaded");
-    Testing::ExpectLogged("A file could not be read");
-    for (const auto& [fault, cause] : cases) {
-        Prepare();
-        cause(*this);
-        const Outcome outcome =
-            Testing::RunCommand({"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1280x800x24",
-                                 QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh", Program,
-                                 (Testing::TempFolder() / "data").string(), Folder.string(), mended.string(),
-                                 (Testing::TempFolder() / "window.log").string()},
-                                120);
-        EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
-    }
+    // A lab saved before: its document as it stands is a save that resumes at its start.
+    std::filesystem::copy_file(Folder / "Engine_ABC_Title.xml", mended / "autosave.xml");
+    ExpectRetryAfterEachFailedStart(*this, mended);
+}
+
+/// Retry on a start that fails again, with nothing mended, shows the same message again rather than a black window.
+TEST_F(ProgramTest, RetryOnAFailedStartThatNothingMendedShowsTheSameMessageAgain) {
+    ExpectRetryAfterEachFailedStart(*this, std::nullopt);
 }
 
 /// The window opens whole on the screen: a screen too small for its own size gets a window of the whole screen, of

@@ -16,9 +16,12 @@ namespace {
 
 struct SimulationHost : Object, FatalError::ISimulationHost {
     bool IsReturningToLauncher() const override { return IsReturning; }
-    bool IsRunningAutomatedTest() const override { return true; }
+    bool IsRunningAutomatedTest() const override { return IsAutomated; }
+    void OnRetryWithoutAction() override { ++RetriesWithoutAction; }
 
     bool IsReturning = false;
+    bool IsAutomated = true;
+    int RetriesWithoutAction = 0;
 };
 
 class FatalErrorTest : public Testing::DrawingTest {
@@ -64,6 +67,24 @@ TEST_F(FatalErrorTest, FailsAnAutomatedTestAndIsSilentOnTheWayToTheLauncher) {
     host->IsReturning = true;
     FatalError::Raise("Title", "Why");
     EXPECT_FALSE(FatalError::HasDefault());
+}
+
+/// A screen that no raise gave anything to retry leaves Retry to the simulation's start, which begins again where it
+/// failed; one with actions of its own runs only those.
+TEST_F(FatalErrorTest, RetryWithoutAnActionOfItsOwnIsLeftToTheSimulationsStart) {
+    Testing::ExpectLogged("FATAL ERROR: Started");
+    Testing::ExpectLogged("FATAL ERROR: Downloaded");
+    const auto host = Make<SimulationHost>();
+    host->IsAutomated = false;
+    FatalError::SetSimulationHost(host);
+    FatalError::Raise("Started", "Why");
+    FatalError::GetDefault()->OnErrorButtonClicked();
+    EXPECT_EQ(host->RetriesWithoutAction, 1);
+    int downloads = 0;
+    FatalError::Raise("Downloaded", "Why", {Owner(), [&] { ++downloads; }});
+    FatalError::GetDefault()->OnErrorButtonClicked();
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(host->RetriesWithoutAction, 1);
 }
 
 TEST_F(FatalErrorTest, TheHeadsetDialogRunsTheLatestActionAndHides) {

@@ -38,6 +38,8 @@
 #include "net/http/HttpHeaders.h"
 #include "net/queue/ILoadController.h"
 #include "platform/render/components/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
@@ -215,6 +217,9 @@ void Bootstrapper::OnCreate() {
         }
     }
     IsAutomatedTestFinished = false;
+    // Before it is kept across scene loads, and before the lab loads scenes of its own.
+    const Ptr<Kelvo::Scene> scene = GetGameObject().GetScene();
+    _sceneName = scene ? scene->GetName() : Kelvo::SceneManager::GetActiveScene().GetName();
     if (IsAutomated) {
         Core::PlayHistory::ReplayVerdict::Reached() += {this, &Bootstrapper::OnReplayVerdict};
     }
@@ -343,6 +348,7 @@ Routine Bootstrapper::Initialize() {
     try {
         text = migration->Migrate(text, setup->GetEngineXML());
     } catch (const std::exception&) {
+        _hasStartFailed = true;
         ReportMigrationFailure(std::current_exception(), DocumentNameOf(documentUrl));
         co_return;
     }
@@ -479,10 +485,12 @@ Routine Bootstrapper::Initialize() {
     stepLog.Stop();
     stepLog.PrintLogMessage();
     _isStartUpOver = true;
+
 }
 
 void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {
     _isStartUpOver = true;
+    _hasStartFailed = true;
     DebugHelper::LogError(LogCategory::Platform,
                           "Bootstrapper.Initialize failed with error [" + MessageOf(failure) + "]", failure);
     // What the reader sees starts with the cause: an outer message may only say which service could not be made.
@@ -568,6 +576,19 @@ void Bootstrapper::ReturnToMainMenu() {
     BeforeReturnToMainMenu();
     ReloadEngine({});
     Helpers::SimpleLoadingScreen::DestroyLoadingScreen();
+}
+
+void Bootstrapper::OnRetryWithoutAction() {
+    const bool hasEngineFailed = Engine::HasDefault() && Engine::GetDefault().HasFailedToStart();
+    if (!_hasStartFailed && !hasEngineFailed) {
+        return;
+    }
+    _hasStartFailed = false;
+    if (const auto handOver = Components::BootstrapData::Find()) {
+        GameEngineReloader::AddToDoNotDestroyList(handOver->GetGameObject());
+    }
+    GameEngineReloader::SetNextScene(_sceneName);
+    ReloadEngine({});
 }
 
 void Bootstrapper::ReloadEngine(const std::vector<Ptr<GameObject>>& exclusions) {

@@ -94,6 +94,9 @@ public:
     // What the fatal-error screen asks.
     bool IsReturningToLauncher() const override { return IsReturningToMainMenu; }
     bool IsRunningAutomatedTest() const override { return IsAutomated && !IsAutomatedTestFinished; }
+    /// A start that failed, at whatever step, is begun again from the settings on, with the same hand-over: one that
+    /// asked for what is not there shows the same message again, and one whose folder was mended starts.
+    void OnRetryWithoutAction() override;
 
     // What the authoring link's loader calls in builder mode.
     Ptr<Interfaces::IPerformanceController> GetPerformanceControllerInstance() const override {
@@ -146,6 +149,9 @@ private:
     bool _isLoadAutosave = false;
     bool _isLogCallbackRegistered = false;
     bool _isStartUpOver = false;
+    bool _hasStartFailed = false;
+    /// The scene that brought this bootstrapper, which a start that failed loads again.
+    std::string _sceneName;
     int _screenWidth = 0;
     int _screenHeight = 0;
 };

@@ -4,7 +4,9 @@
 #include "core/properties/DependencyPropertyRegistry.h"
 #include "engine/services/IEngineHost.h"
 #include "engine/startup/Ministrapper.h"
+#include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/ReloadSurvivors.h"
+#include "foundation/scheduling/EnumeratorExtensions.h"
 #include "net/queue/ILoadController.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/render/components/Camera.h"
@@ -23,6 +25,10 @@ namespace Zemra::Zarar {
 namespace {
 
 using ViewModels::Engine;
+
+struct ReloadState {
+    std::string NextScene;
+};
 
 bool HasSurvivorBelow(const Kelvo::Transform& transform) {
     for (const auto child : transform.GetChildren()) {
@@ -80,6 +86,10 @@ bool GameEngineReloader::RemoveFromDoNotDestroyList(Kelvo::GameObject& object) {
     return ReloadSurvivors::Remove(object);
 }
 
+void GameEngineReloader::SetNextScene(std::string sceneName) {
+    Global<ReloadState>().NextScene = std::move(sceneName);
+}
+
 void GameEngineReloader::OnCreate() {
     GetGameObject().KeepAcrossSceneLoads();
     StartRoutine(Restart());
@@ -90,10 +100,23 @@ Routine GameEngineReloader::Restart() {
     Weak<ViewModels::Scene> unloaded;
     bool hasUnloaded = false;
     if (Engine::HasDefault()) {
-        co_yield StartRoutine(Engine::GetDefault().GetScenes()->UnloadScene({this, [&](Ptr<ViewModels::Scene> scene) {
-                                                                                 unloaded = scene;
-                                                                                 hasUnloaded = scene != nullptr;
-                                                                             }}));
+        // An engine whose start failed may stand without the scene that it was loading; the tear-down below takes
+        // whatever there is, so a scene that cannot be unloaded must not leave the learner before a black window.
+        co_yield StartRoutine(Helpers::Extensions::EnumeratorExtensions::BreakOnException(
+            Engine::GetDefault().GetScenes()->UnloadScene({this,
+                                                           [&](Ptr<ViewModels::Scene> scene) {
+                                                               unloaded = scene;
+                                                               hasUnloaded = scene != nullptr;
+                                                           }}),
+            [](const std::exception_ptr& failure) {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception& exception) {
+                    DebugHelper::LogWarning(
+                        LogCategory::Platform,
+                        std::string("The scene could not be unloaded before the reload: ") + exception.what());
+                }
+            }));
     }
     Kelvo::Time::SetTimeScale(0);
     DestroyCurrentEngine(!hasUnloaded || !Is<ViewModels::LoaderScene>(unloaded));
@@ -103,7 +126,8 @@ Routine GameEngineReloader::Restart() {
         host->GetGameObject().Destroy();
     }
     Kelvo::Time::SetTimeScale(1);
-    Kelvo::SceneManager::LoadSceneAsync(LauncherSceneName);
+    const std::string next = std::exchange(Global<ReloadState>().NextScene, {});
+    Kelvo::SceneManager::LoadSceneAsync(next.empty() ? LauncherSceneName : next);
     ForEachDoomedObject([](Kelvo::GameObject& object) { object.Destroy(); });
     Core::DependencyPropertyRegistry::Destroy();
     GetGameObject().Destroy();

@@ -16,6 +16,8 @@ public:
     static bool AddToDoNotDestroyList(Kelvo::GameObject& object);
     static void AddToDoNotDestroyList(const std::vector<Ptr<Kelvo::GameObject>>& objects);
     static bool RemoveFromDoNotDestroyList(Kelvo::GameObject& object);
+    /// The scene that the next reload loads in place of the launcher's, once: a start that failed is begun again.
+    static void SetNextScene(std::string sceneName);
 
     Routine Restart();
     void DestroyCurrentEngine(bool destroyMaterials);

@@ -75,7 +75,11 @@ void FatalError::OnErrorButtonClicked() {
     SetDefault(nullptr);
     SetEnabled(false);
     GetGameObject().Destroy();
-    RetryAction().RaiseAndClear();
+    if (RetryAction().HasHandlers()) {
+        RetryAction().RaiseAndClear();
+    } else if (const Ptr<ISimulationHost> host = Global<ErrorScreenState>().SimulationHost) {
+        host->OnRetryWithoutAction();
+    }
 }
 
 void FatalError::OnOverlay() {

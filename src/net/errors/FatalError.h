@@ -17,6 +17,8 @@ public:
 
         virtual bool IsReturningToLauncher() const = 0;
         virtual bool IsRunningAutomatedTest() const = 0;
+        /// Retry was pressed on a screen that no raise gave an action: a start that failed begins again.
+        virtual void OnRetryWithoutAction() = 0;
     };
 
     /// Held weakly.

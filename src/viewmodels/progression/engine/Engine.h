@@ -39,6 +39,8 @@ public:
     bool IsAssetsLoadingStarted() const { return _isAssetsLoadingStarted; }
     /// Whoever waits for `IsAssetsLoadingStarted` gives up once this is set.
     const std::exception_ptr& GetDownloadFailure() const { return _downloadFailure; }
+    /// Its start-up routine ended in an exception: the engine is there, but only in part.
+    bool HasFailedToStart() const { return _hasFailedToStart; }
     Ptr<Core::Command> GetReloadCommand() const { return _reloadCommand; }
 
     Ptr<Interfaces::IGameState> GetGameState() const override { return _gameState; }
@@ -123,6 +125,7 @@ private:
     Ref<LoaderScene> _loaderScene;
     Ref<Core::Command> _reloadCommand;
     std::exception_ptr _downloadFailure;
+    bool _hasFailedToStart = false;
     std::exception_ptr _sceneFailure;
     bool _isDownloadStarted = false;
     bool _isAssetsLoadingStarted = false;

@@ -432,6 +432,7 @@ void Engine::UpdateAssetLoadingProgress(float progress) {
 }
 
 void Engine::InitializeFailed(const std::exception_ptr& failure) {
+    _hasFailedToStart = true;
     Failed("Engine.Initialize", failure);
     Components::FatalError::Raise("The simulation could not be started", CauseFirstTextOf(ExceptionOf(failure)));
 }
