@@ -122,18 +122,32 @@ Routine Setup::LoadSettings(Weak<Kelvo::Component> monoObject, std::string engin
         }
         SetModel(*ReadSettings(text, Helpers::PathHelper::SettingsFileName));
 
+        // A simulation started from its folder is named by its own document: one that the launcher downloaded there
+        // finds what the launcher kept of it under that name.
+        // A document whose name is no simulation's code is refused where it is read, not here.
+        std::string named = engineXmlName.empty() ? GetModel().EngineXML.value_or("") : engineXmlName;
+        std::string namedFolder = folder;
+        try {
+            namedFolder = GetSettingsFolder(named);
+        } catch (const ArgumentException&) {
+            named = engineXmlName;
+        }
         // Only the launcher writes this file: a simulation started from its own folder has none, and waiting for
         // it would end on the connection-error screen.
         const std::string savedPath =
-            EnsureEndsWith(Kelvo::Application::GetPersistentDataPath(), "/") + folder + SavedSettingsFileName;
-        if (File::Exists(savedPath)) {
+            EnsureEndsWith(Kelvo::Application::GetPersistentDataPath(), "/") + namedFolder + SavedSettingsFileName;
+        const bool isDownloaded = File::Exists(savedPath);
+        if (isDownloaded) {
             const Ref<ILoadRequest> request = download("file://" + savedPath);
             co_yield WaitForCompletion(request);
             OverwriteAssetUrlPrefixFromPortixSetupModel(
                 *ReadSettings(request->GetResultAsText(), SavedSettingsFileName));
         }
 
-        SettingsCredentials::Restore(GetModel(), GetSimulationCode(engineXmlName));
+        _offlineNotice.reset();
+        if (!SettingsCredentials::Restore(GetModel(), GetSimulationCode(named)) && isDownloaded) {
+            _offlineNotice = SettingsCredentials::PlayWithoutTheWeb(GetModel());
+        }
         CheckUrlParameters();
         FallBackFromUnknownLanguage();
         OnLoadSettings(GetModel());

@@ -48,6 +48,8 @@ public:
     void RefreshHandedness() { SetHandedness(Model::Enums::HandednessEnum::Right); }
 
     bool IsLoaded() const { return _isLoaded; }
+    /// Why this run of a downloaded simulation plays offline, for the learner; nothing when it is as downloaded.
+    const std::optional<std::string>& GetOfflineNotice() const { return _offlineNotice; }
     /// Ends with "/".
     std::string GetURLPrefix() const;
     std::string GetToken() const;
@@ -79,6 +81,7 @@ private:
     std::string _overriddenSettings;
     Delegate<std::string()> _overrideSource;
     std::optional<float> _replaySpeed;
+    std::optional<std::string> _offlineNotice;
     bool _isLoaded = false;
     bool _isReplayModeOverridenByUrl = false;
     bool _isAccessibilityModeOverridenByUrl = false;

@@ -312,6 +312,13 @@ TEST_F(LauncherPointerTest, ASignInFromAComputerThatCannotSendOverTheNetworkSays
     ::unsetenv("LD_LIBRARY_PATH");
 }
 
+/// Where nothing keeps a sign-in from one run to the next (tests never use the keyring), the form says so.
+TEST_F(LauncherPointerTest, WithoutAKeyringTheSignInFormSaysThatTheSignInIsNotKept) {
+    ASSERT_TRUE(Controller);
+    EXPECT_EQ(Controller->signIn->statusText->GetText(),
+              "This computer has no keyring, so you sign in again next time.");
+}
+
 /// The sign-in in windows of three shapes, for what depends on where the warning's button comes up.
 class LauncherWindowTest : public LauncherPointerTest, public testing::WithParamInterface<Kelvo::Vector2> {
 protected:

@@ -3,6 +3,8 @@
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "engine/startup/Ministrapper.h"
+#include "net/http/WebRequest.h"
+#include "platform/scene/Loop.h"
 #include "platform/system/Application.h"
 
 namespace Testing {
@@ -30,6 +32,17 @@ void PrepareProgram(const std::filesystem::path& folder) {
     options.SimulationFolder = folder.string();
     Program::ApplyOptionsToSettings(options);
     Program::RegisterStartScenes(options);
+}
+
+bool RunProgramUntil(const std::function<bool()>& condition) {
+    for (int frame = 0; frame < 3000; ++frame) {
+        if (condition()) {
+            return true;
+        }
+        Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
+        Kelvo::Loop::RunFrame(0.02);
+    }
+    return condition();
 }
 
 } // namespace Testing

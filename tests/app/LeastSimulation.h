@@ -11,4 +11,7 @@ void WriteLeastSimulation(const std::filesystem::path& folder);
 /// This process as the program makes it for that folder: the types, the start scenes and the settings' overrides.
 void PrepareProgram(const std::filesystem::path& folder);
 
+/// Runs the program's frames, letting its transfers move, until the condition holds; false after a simulated minute.
+bool RunProgramUntil(const std::function<bool()>& condition);
+
 } // namespace Testing

@@ -49,16 +49,7 @@ public:
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
     /// Runs frames until the condition holds; false after a simulated minute.
-    static bool RunUntil(const std::function<bool()>& condition) {
-        for (int frame = 0; frame < 3000; ++frame) {
-            if (condition()) {
-                return true;
-            }
-            Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
-            Kelvo::Loop::RunFrame(0.02);
-        }
-        return condition();
-    }
+    static bool RunUntil(const std::function<bool()>& condition) { return Testing::RunProgramUntil(condition); }
 
     /// As the launcher does: the hand-over, then the simulation scene. Returns once the engine is active.
     static Engine& StartSimulation() {

@@ -9,6 +9,7 @@
 #include "core/properties/DependencyPropertyRegistry.h"
 #include "engine/analytics/IAnalyticsEventManager.h"
 #include "engine/document/EngineDocument.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/services/IPerformanceController.h"
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "engine/services/ServiceFactories.h"
@@ -26,6 +27,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/scheduling/KelvoTimeProvider.h"
 #include "foundation/scheduling/TaskHelper.h"
+#include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
@@ -486,6 +488,16 @@ Routine Bootstrapper::Initialize() {
     stepLog.PrintLogMessage();
     _isStartUpOver = true;
 
+    if (const std::optional<std::string> notice = setup->GetOfflineNotice()) {
+        DebugHelper::LogWarning(LogCategory::Platform, *notice);
+        while (!engine->IsInitialized()) {
+            co_yield NextFrame;
+        }
+        if (const auto dialog = engine->GetMessageDialog()) {
+            dialog->Show(Helpers::Extensions::StringExtensions::Localize("This lab plays offline"), *notice,
+                         Model::Enums::MessageDialogButtons::Ok, {});
+        }
+    }
 }
 
 void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {

@@ -16,6 +16,7 @@
 #include "launcher/menu/Snackbar.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/CredentialStore.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
@@ -62,9 +63,14 @@ void SignInWindow::OnStart() {
 void SignInWindow::Show(const std::string& status) {
     GetGameObject().SetActive(true);
     SetBusy(false);
-    if (statusText) {
-        statusText->SetText(status);
+    if (!statusText) {
+        return;
     }
+    // Where nothing keeps a sign-in, the learner is told before typing the password that next time asks for again.
+    statusText->SetText(!status.empty() || Kelvo::CredentialStore::KeepsAcrossRuns()
+                            ? status
+                            : Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
+                                  "This computer has no keyring, so you sign in again next time."));
 }
 
 void SignInWindow::Hide() {

@@ -59,6 +59,7 @@ struct Credentials {
     /// An entry without a value is known to be absent.
     std::map<std::string, std::optional<std::string>> Known;
     bool UsesKeyring = false;
+    bool HasAsked = false;
 };
 
 /// Gives the keyring up for the rest of the run once it fails.
@@ -86,6 +87,15 @@ void WithKeyring(const std::function<void(const KeyringLibrary& keyring, const c
 
 void UseKeyring() {
     Global<Credentials>().UsesKeyring = true;
+}
+
+bool KeepsAcrossRuns() {
+    Credentials& credentials = Global<Credentials>();
+    // A keyring that fails is known only once it has been asked something.
+    if (credentials.UsesKeyring && !std::exchange(credentials.HasAsked, true)) {
+        Get("");
+    }
+    return credentials.UsesKeyring;
 }
 
 std::optional<std::string> Get(const std::string& key) {

@@ -10,6 +10,10 @@ namespace Kelvo::CredentialStore {
 /// The application calls this; tests do not, and so leave the user's keyring alone.
 void UseKeyring();
 
+/// Whether what is set now is found again by the next run: only with a keyring that answers. A learner is told
+/// where it is not, since a sign-in then lasts for this run only.
+bool KeepsAcrossRuns();
+
 std::optional<std::string> Get(const std::string& key);
 void Set(const std::string& key, const std::string& secret);
 void Delete(const std::string& key);
