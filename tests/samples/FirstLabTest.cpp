@@ -251,8 +251,8 @@ TEST(FirstLabTest, EachSlipOfTheAuthorIsToldByFileLineAndWhatToDo) {
          R"(Comparison="GreaterThan")",
          R"(Comparison="Equal")",
          {"'Equal' is no value of Comparison, which takes Equals, NotEquals, GreaterThan, LessThan, "},
-         {"Bootstrapper.Initialize failed with error [The attribute 'Comparison' of the element 'DataCondition' cannot "
-          "be read: 'Equal' is no value of Comparison, which takes Equals"}},
+         {"Engine_FirstLab.xml: The attribute 'Comparison' of the element 'DataCondition' cannot be read: 'Equal' is "
+          "no value of Comparison, which takes Equals"}},
         {"a sound that there is not",
          "Engine_FirstLab.xml",
          R"(<PlaySound SoundId="Fanfare"/>)",
