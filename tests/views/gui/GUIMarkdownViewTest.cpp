@@ -11,17 +11,22 @@ namespace Zemra::Zarar::Views::GUI {
 
 namespace {
 
-using GUIMarkdownViewTest = GUIViewFixture;
+class GUIMarkdownViewTest : public GUIViewFixture {
+protected:
+    /// Shows a screen "Reader" of pages, with the pictures' atlases that pages draw from.
+    void ShowReader(std::string_view pages) {
+        StartGUI(Format(R"(<GUIScreen Id="Reader">{0}</GUIScreen>)", pages), PicturesAsset);
+        LoadPictures();
+        GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
+        GetEngine().FindAsset("MachineUIAtlas")->AddComponent<Kelvo::UIAtlas>();
+        Find<ViewModels::Viewable>("Reader").Show();
+        Testing::SceneTest::RunFrames(2);
+    }
+};
 
 TEST_F(GUIMarkdownViewTest, APageFollowsItsOwnTextAndSharesTheAtlasesOfAllPages) {
-    StartGUI(R"(<GUIScreen Id="Reader"><GUIMarkdown Id="P1" Size="300.5,200.5" Text="&lt;p>Burettes&lt;/p>"/>
-        <GUIMarkdown Id="P2" Position="0,300" Size="300,200" Text="&lt;p>Pipettes&lt;/p>"/></GUIScreen>)",
-             PicturesAsset);
-    LoadPictures();
-    GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
-    GetEngine().FindAsset("MachineUIAtlas")->AddComponent<Kelvo::UIAtlas>();
-    Find<ViewModels::Viewable>("Reader").Show();
-    Testing::SceneTest::RunFrames(2);
+    ShowReader(R"(<GUIMarkdown Id="P1" Size="300.5,200.5" Text="&lt;p>Burettes&lt;/p>"/>
+        <GUIMarkdown Id="P2" Position="0,300" Size="300,200" Text="&lt;p>Pipettes&lt;/p>"/>)");
 
     auto& first = ViewOf<GUIMarkdownView>("P1");
     const Ptr<Helpers::Ploma::MarkdownBinding> page = first.GetMarkdownBinding();
@@ -51,15 +56,9 @@ TEST_F(GUIMarkdownViewTest, ATagThatAPageCannotShowIsToldByPageAndLine) {
         "the page 'Theory' has <b> on line 3 of its text, which it does not show. A page takes p, "
         "div, h1 to h6, hr, ul and ol of li, table of tr and td, img, video, a and input, and within a "
         "text strong (bold), em (italics)");
-    StartGUI(R"(<GUIScreen Id="Reader">
+    ShowReader(R"(
         <GUIMarkdown Id="Theory" Size="300,200" Text="&lt;p>Acids&#10;give protons.&#10;&lt;b>Bases&lt;/b> take them.&lt;/p>"/>
-        </GUIScreen>)",
-             PicturesAsset);
-    LoadPictures();
-    GetEngine().FindAsset("_Atlas")->AddComponent<Kelvo::UIAtlas>();
-    GetEngine().FindAsset("MachineUIAtlas")->AddComponent<Kelvo::UIAtlas>();
-    Find<ViewModels::Viewable>("Reader").Show();
-    Testing::SceneTest::RunFrames(2);
+        )");
     // Where the page itself is written.
     EXPECT_THAT(Log.Warnings(), ::testing::Contains(::testing::ContainsRegex(", line [0-9]+: the page 'Theory' has")));
 }
