@@ -92,6 +92,11 @@ Testing::CommandOutcome Play(const std::filesystem::path& lab, const std::filesy
                                 history.string()});
 }
 
+/// A test's name for the window size it plays at, such as 1280x720.
+std::string NameOfWindowSize(const testing::TestParamInfo<Vector2>& size) {
+    return Format("{0}x{1}", size.param.x, size.param.y);
+}
+
 TEST(FirstLabTest, PlaysToItsEndAsTheDocumentsMakeIt) {
     const std::filesystem::path lab = MakeTheLab("first-lab");
     const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
@@ -511,9 +516,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{1280, 720}, Vector2{1024, 600}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         NameOfWindowSize);
 
 TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
@@ -661,10 +664,7 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
 class FirstLabWindowTest : public FirstLabBenchTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest,
-                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
 
 /// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
 /// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
