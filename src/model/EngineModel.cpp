@@ -1,5 +1,6 @@
 #include "model/EngineModel.h"
 
+#include "model/Annotations.h"
 #include "model/FieldModels.h"
 #include "model/actions/SimulationModels.h"
 #include "model/chemistry/PhaseRuleModels.h"
@@ -21,31 +22,54 @@
 namespace Zemra::Zarar::Model {
 
 void TimeModel::Describe(TypeBuilder<TimeModel>& type) {
-    type.Attribute("CurrentTime", &TimeModel::CurrentTime).OmittedAt(DateTime::Parse(DefaultCurrentTime));
-    type.Attribute("StartTime", &TimeModel::StartTime).OmittedAt(DateTime::Parse(DefaultStartTime));
-    type.Attribute("TimeLapseMultiplier", &TimeModel::TimeLapseMultiplier).OmittedAt(DefaultTimeLapseMultiplier);
-    type.Attribute("TimeLapseMinutes", &TimeModel::TimeLapseMinutes).OmittedAt(DefaultTimeLapseMinutes);
-    type.Attribute("IterationsPerSecond", &TimeModel::IterationsPerSecond).OmittedAt(DefaultIterationsPerSecond);
-    type.Attribute("TotalMinutesPlayed", &TimeModel::TotalMinutesPlayed);
+    type.Attribute("CurrentTime", &TimeModel::CurrentTime)
+        .OmittedAt(DateTime::Parse(DefaultCurrentTime))
+        .With(DescriptionAttribute{
+            "The date and time of the lab's clock, which runs with play and jumps in a time lapse."});
+    type.Attribute("StartTime", &TimeModel::StartTime)
+        .OmittedAt(DateTime::Parse(DefaultStartTime))
+        .With(DescriptionAttribute{"The date and time at which the lab's clock starts."});
+    type.Attribute("TimeLapseMultiplier", &TimeModel::TimeLapseMultiplier)
+        .OmittedAt(DefaultTimeLapseMultiplier)
+        .With(DescriptionAttribute{"How many times faster than real time the lab's clock runs."});
+    type.Attribute("TimeLapseMinutes", &TimeModel::TimeLapseMinutes)
+        .OmittedAt(DefaultTimeLapseMinutes)
+        .With(DescriptionAttribute{"The minutes of lab time that time lapses have added."});
+    type.Attribute("IterationsPerSecond", &TimeModel::IterationsPerSecond)
+        .OmittedAt(DefaultIterationsPerSecond)
+        .With(DescriptionAttribute{"How many steps per second of lab time the simulations of the lab take."});
+    type.Attribute("TotalMinutesPlayed", &TimeModel::TotalMinutesPlayed)
+        .With(DescriptionAttribute{"Kept by a save: the minutes that the learner has played."});
 }
 
 void ExplorationModeModel::Describe(TypeBuilder<ExplorationModeModel>& type) {
-    type.Attribute("IsExploring", &ExplorationModeModel::IsExploring).OmittedAt("false");
+    type.Attribute("IsExploring", &ExplorationModeModel::IsExploring)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"The learner is exploring a scene: `true`, `false` or a binding."});
     type.List("ExplorationHistory", &ExplorationModeModel::ExplorationHistory).Item<std::string>("Id");
 }
 
 void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
-    type.Attribute("MediaList", &MediaCenterModel::MediaList);
-    type.Attribute("FullScreenImageURL", &MediaCenterModel::FullScreenImageURL);
+    type.Attribute("MediaList", &MediaCenterModel::MediaList)
+        .With(DescriptionAttribute{"Kept by a save: the media that the media centre holds."});
+    type.Attribute("FullScreenImageURL", &MediaCenterModel::FullScreenImageURL)
+        .With(DescriptionAttribute{"Kept by a save: the picture that the media centre shows on the whole screen."});
 }
 
 EngineModel::EngineModel() = default;
 
 void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
     type.XmlRoot("Engine");
-    type.Attribute("XmlVersion", &EngineModel::XmlVersion).OmittedAt(DefaultXmlVersion);
-    type.Attribute("OriginalXMLName", &EngineModel::OriginalXMLName);
-    type.Attribute("ExternalXmlFiles", &EngineModel::ExternalXmlFiles);
+    type.Attribute("XmlVersion", &EngineModel::XmlVersion)
+        .OmittedAt(DefaultXmlVersion)
+        .With(DescriptionAttribute{
+            "The version of the document's format; an older document is brought up to date when it loads."});
+    type.Attribute("OriginalXMLName", &EngineModel::OriginalXMLName)
+        .With(DescriptionAttribute{
+            "The name of the lab's engine document, which names its translation files and its entry on the server."});
+    type.Attribute("ExternalXmlFiles", &EngineModel::ExternalXmlFiles)
+        .With(DescriptionAttribute{
+            "Written by the player: the fragment files that elements' `ExternalXmlPath` loaded, apart by `|`."});
     type.Element("Time", &EngineModel::Time);
     type.Element("Player", &EngineModel::Player);
     type.List("Simulations", &EngineModel::Simulations)
@@ -96,19 +120,35 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
     type.List("BroadcastedMessages", &EngineModel::BroadcastedMessages)
         .Item<std::string>("Message")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("LastShowMessageNotification", &EngineModel::LastShowMessageNotification);
+    type.Attribute("LastShowMessageNotification", &EngineModel::LastShowMessageNotification)
+        .With(DescriptionAttribute{"Kept by a save: the parameter of the last message notification."});
     type.Attribute("LastMediaAnimationNotification", &EngineModel::LastMediaAnimationNotification)
-        .OmittedAt(Enums::Notification::None);
+        .OmittedAt(Enums::Notification::None)
+        .With(DescriptionAttribute{
+            "Kept by a save: the last `AnimationEnded`, `ShowMessage` or `MediaAnimationStarted` notification."});
     type.Element("ExplorationMode", &EngineModel::ExplorationMode);
     type.Element("Scenes", &EngineModel::Scenes);
-    type.Attribute("FocusedElementId", &EngineModel::FocusedElementId);
-    type.Attribute("EventConversation", &EngineModel::EventConversation).OmittedAt(DefaultEventConversation);
-    type.Attribute("ElementClicks", &EngineModel::ElementClicks).OmittedAt(DefaultClicks);
-    type.Attribute("TheoryClicks", &EngineModel::TheoryClicks).OmittedAt(DefaultClicks);
-    type.Attribute("LastActionId", &EngineModel::LastActionId);
-    type.Attribute("TransifexProject", &EngineModel::TransifexProject);
+    type.Attribute("FocusedElementId", &EngineModel::FocusedElementId)
+        .With(DescriptionAttribute{
+            "The `Id` of the element that the learner looks at closely; a save keeps it, and the lab resumes there."});
+    type.Attribute("EventConversation", &EngineModel::EventConversation)
+        .OmittedAt(DefaultEventConversation)
+        .With(DescriptionAttribute{"Kept by a save: the conversation that an event has opened."});
+    type.Attribute("ElementClicks", &EngineModel::ElementClicks)
+        .OmittedAt(DefaultClicks)
+        .With(DescriptionAttribute{"Kept by a save: how many clicks on elements the learner has made."});
+    type.Attribute("TheoryClicks", &EngineModel::TheoryClicks)
+        .OmittedAt(DefaultClicks)
+        .With(DescriptionAttribute{"Kept by a save: how many times the learner has looked at the theory."});
+    type.Attribute("LastActionId", &EngineModel::LastActionId)
+        .With(
+            DescriptionAttribute{"Kept by a save during a replay: the last action of the play history that was done."});
+    type.Attribute("TransifexProject", &EngineModel::TransifexProject)
+        .With(DescriptionAttribute{"The project that the online translation service keeps the lab's texts under."});
     type.List("DataSets", &EngineModel::DataSets).Item<DataSetModel>("DataSet");
-    type.Attribute("UseStaticFonts", &EngineModel::UseStaticFonts).OmittedAt(false);
+    type.Attribute("UseStaticFonts", &EngineModel::UseStaticFonts)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The texts of the GUI are drawn with bitmap fonts in place of outline fonts."});
 }
 
 ChildModels EngineModel::GetChildModels() const {

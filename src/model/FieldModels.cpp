@@ -23,15 +23,20 @@ ChildModels FieldModel::GetChildModels() const {
 }
 
 void ParameterModel::Describe(TypeBuilder<ParameterModel>& type) {
-    type.Attribute("Value", &ParameterModel::Value).OmittedAt(0);
+    type.Attribute("Value", &ParameterModel::Value)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The number that the parameter holds; its `Id` names it."});
 }
 
 void AttributeModel::Describe(TypeBuilder<AttributeModel>& type) {
-    type.Attribute("Value", &AttributeModel::Value).OmittedAt(0);
+    type.Attribute("Value", &AttributeModel::Value)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The number that the attribute holds; its `Id` names it."});
 }
 
 void MessageHandlerModel::Describe(TypeBuilder<MessageHandlerModel>& type) {
-    type.Attribute("Message", &MessageHandlerModel::Message);
+    type.Attribute("Message", &MessageHandlerModel::Message)
+        .With(DescriptionAttribute{"The message, sent with `SendMessage`, whose arrival runs the handler's actions."});
     type.Element("Actions", &MessageHandlerModel::Actions);
 }
 

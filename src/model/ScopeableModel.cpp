@@ -10,8 +10,11 @@ namespace Zemra::Zarar::Model {
 TriggableModel::TriggableModel() = default;
 
 void TriggableModel::Describe(TypeBuilder<TriggableModel>& type) {
-    type.Attribute("Title", &TriggableModel::Title).With(PunctuationRuleAttribute{PunctuationRule::NoPeriod});
-    type.Attribute("Description", &TriggableModel::Description);
+    type.Attribute("Title", &TriggableModel::Title)
+        .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
+        .With(DescriptionAttribute{"A title that the learner sees, without a closing period."});
+    type.Attribute("Description", &TriggableModel::Description)
+        .With(DescriptionAttribute{"A note for authors; the learner does not see it."});
     type.List("Triggers", &TriggableModel::Triggers).Items(TriggerElements()).OmittedWhen(IsEmptyWhileSaving);
 }
 
@@ -26,7 +29,10 @@ bool TriggableModel::ShouldSerializeTriggers() const {
 ScopeableModel::ScopeableModel() = default;
 
 void ScopeableModel::Describe(TypeBuilder<ScopeableModel>& type) {
-    type.Attribute("IsScope", &ScopeableModel::IsScope).OmittedAt(false);
+    type.Attribute("IsScope", &ScopeableModel::IsScope)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The element opens a scope: an `Id` or a field named below it is looked for here "
+                                   "before the scopes around it."});
     type.List("MessageHandlers", &ScopeableModel::MessageHandlers)
         .Item<MessageHandlerModel>("MessageHandler")
         .OmittedWhen(IsEmptyWhileSaving);

@@ -1,15 +1,23 @@
 #include "model/actions/SimulationModels.h"
 
+#include "model/Annotations.h"
 #include "model/conditions/ConditionModels.h"
 
 namespace Zemra::Zarar::Model::Simulator {
 
 void SimulationModel::Describe(TypeBuilder<SimulationModel>& type) {
-    type.Attribute("MinutesBetweenIterations", &SimulationModel::MinutesBetweenIterations).OmittedAt(1);
+    type.Attribute("MinutesBetweenIterations", &SimulationModel::MinutesBetweenIterations)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"The minutes of lab time between two steps of the simulation."});
     type.Element("Actions", &SimulationModel::Actions);
     type.Element("Conditions", &SimulationModel::Conditions);
-    type.Attribute("MaxIterationSkip", &SimulationModel::MaxIterationSkip).OmittedAt(0);
-    type.Attribute("MaxIterationsPerFrame", &SimulationModel::MaxIterationsPerFrame).OmittedAt(0);
+    type.Attribute("MaxIterationSkip", &SimulationModel::MaxIterationSkip)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "Above 0, each content waits a random number of steps, up to one less than this, before its next step."});
+    type.Attribute("MaxIterationsPerFrame", &SimulationModel::MaxIterationsPerFrame)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept with the simulation; the player does not limit the steps per frame by it."});
 }
 
 ChildModels SimulationModel::GetChildModels() const {

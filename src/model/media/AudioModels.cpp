@@ -1,5 +1,7 @@
 #include "model/media/AudioModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model {
 
 void AudioModel::Describe(TypeBuilder<AudioModel>& type) {
@@ -12,9 +14,15 @@ AudioCenterModel::AudioCenterModel() = default;
 void AudioCenterModel::Describe(TypeBuilder<AudioCenterModel>& type) {
     type.XmlRoot("AudioCenter");
     type.Repeated("Audios", &AudioCenterModel::Audios).Item<AudioModel>("Audio");
-    type.Attribute("IsSoundEnabled", &AudioCenterModel::IsSoundEnabled).OmittedAt(true);
-    type.Attribute("IsMusicEnabled", &AudioCenterModel::IsMusicEnabled).OmittedAt(true);
-    type.Attribute("IsVoiceEnabled", &AudioCenterModel::IsVoiceEnabled).OmittedAt(true);
+    type.Attribute("IsSoundEnabled", &AudioCenterModel::IsSoundEnabled)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Sounds play."});
+    type.Attribute("IsMusicEnabled", &AudioCenterModel::IsMusicEnabled)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Music plays."});
+    type.Attribute("IsVoiceEnabled", &AudioCenterModel::IsVoiceEnabled)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Spoken texts play."});
 }
 
 ModelLists AudioCenterModel::GetChildModelCollections() const {
@@ -31,10 +39,15 @@ void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
 VoiceManagerDataModel::VoiceManagerDataModel() = default;
 
 void VoiceManagerDataModel::Describe(TypeBuilder<VoiceManagerDataModel>& type) {
-    type.Attribute("IsEnabled", &VoiceManagerDataModel::IsEnabled).OmittedAt(false);
+    type.Attribute("IsEnabled", &VoiceManagerDataModel::IsEnabled)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Texts are read aloud by the speech voice."});
     type.Repeated("Voices", &VoiceManagerDataModel::Voices).Item<VoiceModel>("Voice");
-    type.Attribute("DefaultVoiceId", &VoiceManagerDataModel::DefaultVoiceId);
-    type.Attribute("IsLogEnabled", &VoiceManagerDataModel::IsLogEnabled).OmittedAt(false);
+    type.Attribute("DefaultVoiceId", &VoiceManagerDataModel::DefaultVoiceId)
+        .With(DescriptionAttribute{"The voice that reads a text that names none."});
+    type.Attribute("IsLogEnabled", &VoiceManagerDataModel::IsLogEnabled)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The reading aloud is logged, for the author."});
 }
 
 ModelLists VoiceManagerDataModel::GetChildModelCollections() const {

@@ -15,16 +15,22 @@ void AssetModel::Describe(TypeBuilder<AssetModel>& type) {
 }
 
 void ImageModel::Describe(TypeBuilder<ImageModel>& type) {
-    type.Attribute("Title", &ImageModel::Title);
-    type.Attribute("URL", &ImageModel::URL);
-    type.Attribute("IsUnlocked", &ImageModel::IsUnlocked).OmittedAt(false);
-    type.Attribute("AltText", &ImageModel::AltText);
+    type.Attribute("Title", &ImageModel::Title).With(DescriptionAttribute{"The picture's caption."});
+    type.Attribute("URL", &ImageModel::URL).With(DescriptionAttribute{"The file or address of the picture."});
+    type.Attribute("IsUnlocked", &ImageModel::IsUnlocked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The picture is shown among the learner's pictures."});
+    type.Attribute("AltText", &ImageModel::AltText)
+        .With(DescriptionAttribute{"What the screen reader says for the picture."});
 }
 
 void WikiModel::Describe(TypeBuilder<WikiModel>& type) {
-    type.Attribute("Slug", &WikiModel::Slug);
-    type.Attribute("Title", &WikiModel::Title);
-    type.Attribute("IsSelected", &WikiModel::IsSelected).OmittedAt(false);
+    type.Attribute("Slug", &WikiModel::Slug)
+        .With(DescriptionAttribute{"The name of the article, by which it is fetched from the server."});
+    type.Attribute("Title", &WikiModel::Title).With(DescriptionAttribute{"The title of the article."});
+    type.Attribute("IsSelected", &WikiModel::IsSelected)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The article is the one shown; choosing one chooses no other."});
 }
 
 void MediaListElementModel::Describe(TypeBuilder<MediaListElementModel>& type) {

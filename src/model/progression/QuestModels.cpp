@@ -100,7 +100,9 @@ ModelLists QuestModel::GetChildModelCollections() const {
 }
 
 void ScoreManagerModel::Describe(TypeBuilder<ScoreManagerModel>& type) {
-    type.Attribute("Score", &ScoreManagerModel::Score).OmittedAt(0);
+    type.Attribute("Score", &ScoreManagerModel::Score)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The learner's score so far."});
     type.Attribute("DefaultQuizMaxPoint", &ScoreManagerModel::DefaultQuizMaxPoint)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The points of a quiz that gives no `MaxPoint` of its own."});

@@ -9,23 +9,36 @@ namespace Zemra::Zarar::Model {
 
 void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
     type.Implements<Interfaces::IHaveKey>();
-    type.Attribute("Opacity", &ContentTypeModel::Opacity).OmittedAt(100);
-    type.Attribute("Viscosity", &ContentTypeModel::Viscosity).OmittedAt(0);
-    type.Attribute("OverrideContentColor", &ContentTypeModel::OverrideContentColor).OmittedAt(false);
-    type.Attribute("Simulation", &ContentTypeModel::Simulation);
-    type.Attribute("Color", &ContentTypeModel::Color).OmittedAt(Model::Color::White());
+    type.Attribute("Opacity", &ContentTypeModel::Opacity)
+        .OmittedAt(100)
+        .With(DescriptionAttribute{"How opaque the content looks, from 0 to 100."});
+    type.Attribute("Viscosity", &ContentTypeModel::Viscosity)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "Where contents without limit share a container, the weight of this one in the sharing of its room."});
+    type.Attribute("OverrideContentColor", &ContentTypeModel::OverrideContentColor)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "`Color` replaces the colour that the content would have, in place of mixing with it."});
+    type.Attribute("Simulation", &ContentTypeModel::Simulation)
+        .With(DescriptionAttribute{"The `Id` of a simulation that runs on this content while it is in a container."});
+    type.Attribute("Color", &ContentTypeModel::Color)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The colour of the content."});
     type.Member("Key", &ContentTypeModel::GetKey);
 }
 
 void ContentModel::Describe(TypeBuilder<ContentModel>& type) {
-    type.Attribute("Type", &ContentModel::Type);
-    type.Attribute("Amount", &ContentModel::Amount).OmittedAt(0);
+    type.Attribute("Type", &ContentModel::Type).With(DescriptionAttribute{"The `Id` of the content type."});
+    type.Attribute("Amount", &ContentModel::Amount).OmittedAt(0).With(DescriptionAttribute{"How much of it there is."});
 }
 
 ContentsModel::ContentsModel() = default;
 
 void ContentsModel::Describe(TypeBuilder<ContentsModel>& type) {
-    type.Attribute("PastContentTypes", &ContentsModel::PastContentTypes).OmittedAt("");
+    type.Attribute("PastContentTypes", &ContentsModel::PastContentTypes)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: the content types that the container has held."});
     type.Repeated("List", &ContentsModel::List).Item<ContentModel>("Content");
 }
 
@@ -61,37 +74,65 @@ void ContainerModel::PostConstructor() {
 
 void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Element("Mixtures", &ContainerModel::Mixtures).WrittenIf(&ContainerModel::ShouldSerializeMixtures);
-    type.Attribute("MaxContentType", &ContainerModel::MaxContentType).OmittedAt(std::numeric_limits<int>::max());
+    type.Attribute("MaxContentType", &ContainerModel::MaxContentType)
+        .OmittedAt(std::numeric_limits<int>::max())
+        .With(DescriptionAttribute{"The most kinds of content that the container takes at once."});
     type.Attribute("DropAmount", &ContainerModel::DropAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Litres that one click moves; 0 moves all that fits."});
     type.Element("Contents", &ContainerModel::Contents).WrittenIf(&ContainerModel::ShouldSerializeContents);
-    type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer).OmittedAt("true");
-    type.Attribute("AllowContentPickup", &ContainerModel::AllowContentPickup).OmittedAt("true");
+    type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The container may be poured from: `true`, `false` or a binding."});
+    type.Attribute("AllowContentPickup", &ContainerModel::AllowContentPickup)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{
+            "Content may be taken out of it, as a loop takes from a dish: `true`, `false` or a binding."});
     type.Attribute("CanTransferContentTo", &ContainerModel::CanTransferContentTo)
         .OmittedAt("{Any}")
         .With(DescriptionAttribute{"The tags of the containers that it pours into, apart by `;`, or `{Any}`."});
-    type.Attribute("PickupRate", &ContainerModel::PickupRate).OmittedAt(1);
-    type.Attribute("DropoffRate", &ContainerModel::DropoffRate).OmittedAt("0.1");
-    type.Attribute("ContentsTooltip", &ContainerModel::ContentsTooltip).OmittedAt("Contains:");
-    type.Attribute("SurfaceRadius", &ContainerModel::SurfaceRadius).OmittedAt(0);
+    type.Attribute("PickupRate", &ContainerModel::PickupRate)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{
+            "The share, from 0 to 1, of what lies under it that the container takes from a flat container."});
+    type.Attribute("DropoffRate", &ContainerModel::DropoffRate)
+        .OmittedAt("0.1")
+        .With(DescriptionAttribute{"A formula of how much the container leaves on a flat container for each move; "
+                                   "`Distance` is how far it moved."});
+    type.Attribute("ContentsTooltip", &ContainerModel::ContentsTooltip)
+        .OmittedAt("Contains:")
+        .With(DescriptionAttribute{"The heading of the tooltip that lists its content."});
+    type.Attribute("SurfaceRadius", &ContainerModel::SurfaceRadius)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The radius, in metres, of the part of it that touches a flat container."});
     type.Attribute("SurfaceAreaMultiplier", &ContainerModel::SurfaceAreaMultiplier)
-        .OmittedAt(DefaultSurfaceAreaMultiplier);
+        .OmittedAt(DefaultSurfaceAreaMultiplier)
+        .With(DescriptionAttribute{"A factor on `SurfaceRadius`, for trying sizes; a lab should leave it at 1."});
     type.Field("MaxAmount", &ContainerModel::MaxAmount);
     type.Attribute("MaxAmountSerialized", &ContainerModel::GetMaxAmountSerialized,
                    &ContainerModel::SetMaxAmountSerialized)
         .As("MaxAmount")
         .OmittedAt("100")
         .With(DescriptionAttribute{"Litres that it holds."});
-    type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount).OmittedAt(0);
-    type.Attribute("AcceptableContents", &ContainerModel::AcceptableContents);
-    type.Attribute("MinAmount", &ContainerModel::MinAmount).OmittedAt(0);
+    type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: how much more than it holds has been poured into it."});
+    type.Attribute("AcceptableContents", &ContainerModel::AcceptableContents)
+        .With(DescriptionAttribute{"The content types, apart by `;`, that the container takes; empty takes any."});
+    type.Attribute("MinAmount", &ContainerModel::MinAmount)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "The amount that stays in the container when it is poured out, from 0 to its `MaxAmount`."});
     type.Attribute("MinAmountPortion", &ContainerModel::MinAmountPortion)
         .OmittedAt("0.001")
         .With(DescriptionAttribute{"The share of `MaxAmount` that stays in it when it pours all: 0.001 keeps 0.5 mL of "
                                    "0.5 L; 0 pours out every drop."});
-    type.Attribute("Impacts", &ContainerModel::Impacts);
-    type.Attribute("TooltipFormatter", &ContainerModel::TooltipFormatter);
+    type.Attribute("Impacts", &ContainerModel::Impacts)
+        .With(DescriptionAttribute{
+            "Kept by a save: the impacts that the container bears now, which `AddImpact` gives and rules ask for."});
+    type.Attribute("TooltipFormatter", &ContainerModel::TooltipFormatter)
+        .With(DescriptionAttribute{
+            "The `Id` of the tooltip formatter of `Resources` that writes the tooltip of its content."});
     type.Attribute("IsPouringMode", &ContainerModel::IsPouringMode)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The learner tips it, and it pours as much as is tipped out."});

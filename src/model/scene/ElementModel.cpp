@@ -14,14 +14,22 @@ namespace Zemra::Zarar::Model {
 ElementModel::ElementModel() = default;
 
 void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
-    type.Attribute("BasedOn", &ElementModel::BasedOn);
+    type.Attribute("BasedOn", &ElementModel::BasedOn)
+        .With(DescriptionAttribute{
+            "The `Id` of an element whose attributes and children this one takes, before its own."});
     type.Attribute("IsClickable", &ElementModel::IsClickable)
         .OmittedAt("true")
         .With(DescriptionAttribute{"Whether a click reaches it; often a binding."});
-    type.Attribute("IsHighlightable", &ElementModel::IsHighlightable).OmittedAt(true);
+    type.Attribute("IsHighlightable", &ElementModel::IsHighlightable)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The element lights up while the pointer is over it."});
     type.Element("Elements", &ElementModel::Elements).WrittenIf(&ElementModel::ShouldSerializeElements);
-    type.Attribute("InheritTemperature", &ElementModel::InheritTemperature).OmittedAt(true);
-    type.Attribute("Temperature", &ElementModel::Temperature).OmittedAt(0);
+    type.Attribute("InheritTemperature", &ElementModel::InheritTemperature)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The element takes the temperature of the element that holds it."});
+    type.Attribute("Temperature", &ElementModel::Temperature)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The element's temperature, in degrees Celsius."});
     type.List("StateGroups", &ElementModel::StateGroups)
         .Item<StateGroupModel>("StateGroup")
         .OmittedWhen(IsEmptyWhileSaving);
@@ -29,12 +37,20 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .Item<ScreenModel>("Screen")
         .Item<FloatingScreenModel>("FloatingScreen")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("Position", &ElementModel::Position).OmittedAt(Vector2::Infinity());
-    type.Attribute("SurfaceOffset", &ElementModel::SurfaceOffset).OmittedAt("Infinity");
+    type.Attribute("Position", &ElementModel::Position)
+        .OmittedAt(Vector2::Infinity())
+        .With(DescriptionAttribute{"Where the element stands on the element that holds it, as x and z in metres; "
+                                   "`Infinity` keeps the place that the 3D scene gives it."});
+    type.Attribute("SurfaceOffset", &ElementModel::SurfaceOffset)
+        .OmittedAt("Infinity")
+        .With(DescriptionAttribute{"The element's height above the element that holds it, in metres, with `Position`; "
+                                   "`Infinity` keeps the height of the 3D scene."});
     type.Field("Rotation", &ElementModel::Rotation);
     type.Attribute("RotationSerialized", &ElementModel::GetRotationSerialized, &ElementModel::SetRotationSerialized)
         .As("Rotation")
-        .OmittedAt("NaN");
+        .OmittedAt("NaN")
+        .With(DescriptionAttribute{
+            "The element's turn as x, y and z in degrees; `NaN` keeps the one that the 3D scene gives it."});
     type.Attribute("DefaultTooltip", &ElementModel::DefaultTooltip)
         .As("Tooltip")
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
@@ -42,27 +58,50 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
             "Shown beside it while the pointer rests on it, in a copy of the lab's `GUITooltip3D`."});
     type.Attribute("DefaultExtendedTooltip", &ElementModel::DefaultExtendedTooltip)
         .As("ExtendedTooltip")
-        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
+        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
+        .With(DescriptionAttribute{"The longer tooltip shown when the learner looks at the element closely; it ends "
+                                   "with a period or another closing mark."});
     type.Attribute("AccessibilityTooltip", &ElementModel::AccessibilityTooltip)
-        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
+        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
+        .With(DescriptionAttribute{
+            "What the screen reader says for the element; it ends with a period or another closing mark."});
     type.Attribute("GUITooltipId", &ElementModel::GUITooltipId)
         .With(DescriptionAttribute{
             "The `Id` of the `GUITooltip3D` that shows its tooltip, in place of the first under `GUI`."});
-    type.Attribute("AllowTrashing", &ElementModel::AllowTrashing).OmittedAt("true");
-    type.Attribute("TintColor", &ElementModel::TintColor).OmittedAt(Color::Clear());
+    type.Attribute("AllowTrashing", &ElementModel::AllowTrashing)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{
+            "The learner may throw the element away in a bin; else a message says that it may not."});
+    type.Attribute("TintColor", &ElementModel::TintColor)
+        .OmittedAt(Color::Clear())
+        .With(DescriptionAttribute{"A colour laid over the element's own; all zero lays none."});
     type.Attribute("SourceId", &ElementModel::SourceId)
         .With(DescriptionAttribute{"The template that the element copies: a template of a bundle, by the name of its "
                                    "file in any letter case."});
-    type.Attribute("IsPickUpAllowed", &ElementModel::IsPickUpAllowed).OmittedAt("true");
-    type.Attribute("IsDropAllowed", &ElementModel::IsDropAllowed).OmittedAt("true");
+    type.Attribute("IsPickUpAllowed", &ElementModel::IsPickUpAllowed)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The learner may pick the element up: `true`, `false` or a binding."});
+    type.Attribute("IsDropAllowed", &ElementModel::IsDropAllowed)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The learner may put the element down once held: `true`, `false` or a binding."});
     type.List("Decals", &ElementModel::Decals).Item<DecalModel>("Decal").OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("ClickCount", &ElementModel::ClickCount).OmittedAt(0);
-    type.Attribute("Mass", &ElementModel::Mass).OmittedAt("0.0");
-    type.Attribute("EmphasisDuration", &ElementModel::EmphasisDuration).OmittedAt("0");
+    type.Attribute("ClickCount", &ElementModel::ClickCount)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: how many times the learner has clicked the element."});
+    type.Attribute("Mass", &ElementModel::Mass)
+        .OmittedAt("0.0")
+        .With(
+            DescriptionAttribute{"The element's own mass in kilograms, to which the mass of what it holds is added."});
+    type.Attribute("EmphasisDuration", &ElementModel::EmphasisDuration)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"Other than 0, the element is emphasized: for as many seconds as it says, counting "
+                                   "down, or below 0 until it is set to 0."});
     type.List("Parameters", &ElementModel::Parameters)
         .Item<ParameterModel>("Parameter")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("AllowHandRotation", &ElementModel::AllowHandRotation).OmittedAt("true");
+    type.Attribute("AllowHandRotation", &ElementModel::AllowHandRotation)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The element turns with the hand that holds it."});
 }
 
 ChildModels ElementModel::GetChildModels() const {
@@ -108,21 +147,35 @@ ModelLists ElementsModel::GetChildModelCollections() const {
 }
 
 void SlotModel::Describe(TypeBuilder<SlotModel>& type) {
-    type.Attribute("ActiveConfiguration", &SlotModel::ActiveConfiguration);
+    type.Attribute("ActiveConfiguration", &SlotModel::ActiveConfiguration)
+        .With(DescriptionAttribute{"The `Id` of the configuration that the slot holds now."});
 }
 
 void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
-    type.Attribute("IsLookingAtPlayer", &AssistantModel::IsLookingAtPlayer).OmittedAt(false);
-    type.Attribute("IsAutonomous", &AssistantModel::IsAutonomous).OmittedAt(false);
-    type.Attribute("IsFlying", &AssistantModel::IsFlying).OmittedAt(false);
-    type.Attribute("MovementSpeed", &AssistantModel::MovementSpeed).OmittedAt(1);
-    type.Attribute("MoveDestination", &AssistantModel::MoveDestination).OmittedAt(Vector2::Infinity());
+    type.Attribute("IsLookingAtPlayer", &AssistantModel::IsLookingAtPlayer)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The assistant turns to look at the learner."});
+    type.Attribute("IsAutonomous", &AssistantModel::IsAutonomous)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The assistant walks about by itself."});
+    type.Attribute("IsFlying", &AssistantModel::IsFlying)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The assistant flies in place of walking."});
+    type.Attribute("MovementSpeed", &AssistantModel::MovementSpeed)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"How fast the assistant moves, in metres a second."});
+    type.Attribute("MoveDestination", &AssistantModel::MoveDestination)
+        .OmittedAt(Vector2::Infinity())
+        .With(DescriptionAttribute{"The x and z to which the assistant moves; `Infinity` for none."});
 }
 
 void DecalModel::Describe(TypeBuilder<DecalModel>& type) {
-    type.Attribute("GameObjectId", &DecalModel::GameObjectId);
-    type.Attribute("ImageUrl", &DecalModel::ImageUrl);
-    type.Attribute("AltText", &DecalModel::AltText);
+    type.Attribute("GameObjectId", &DecalModel::GameObjectId)
+        .With(DescriptionAttribute{"The name of the object of the 3D scene that the decal is drawn on."});
+    type.Attribute("ImageUrl", &DecalModel::ImageUrl)
+        .With(DescriptionAttribute{"The file or address of the decal's picture."});
+    type.Attribute("AltText", &DecalModel::AltText)
+        .With(DescriptionAttribute{"What the screen reader says for the decal."});
 }
 
 } // namespace Zemra::Zarar::Model

@@ -2,6 +2,7 @@
 
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "model/Annotations.h"
 
 namespace Zemra::Zarar::Model {
 
@@ -11,7 +12,8 @@ void SurfaceContentModel::Describe(TypeBuilder<SurfaceContentModel>& type) {
     type.Field("PointAmounts", &SurfaceContentModel::PointAmounts);
     type.Attribute("PointAmountsSerialized", &SurfaceContentModel::GetPointAmountsSerialized,
                    &SurfaceContentModel::SetPointAmountsSerialized)
-        .As("PointAmounts");
+        .As("PointAmounts")
+        .With(DescriptionAttribute{"Kept by a save: how much of the content lies at each point of the surface."});
 }
 
 std::optional<std::string> SurfaceContentModel::GetPointAmountsSerialized() const {
@@ -48,7 +50,8 @@ void SurfacePointsModel::Describe(TypeBuilder<SurfacePointsModel>& type) {
     type.Field("Points", &SurfacePointsModel::Points);
     type.Attribute("PointsSerialized", &SurfacePointsModel::GetPointsSerialized,
                    &SurfacePointsModel::SetPointsSerialized)
-        .As("Points");
+        .As("Points")
+        .With(DescriptionAttribute{"Kept by a save: the points of the surface."});
     type.Element("SurfaceContents", &SurfacePointsModel::SurfaceContents)
         .WrittenIf(&SurfacePointsModel::ShouldSerializeSurfaceContents);
 }
@@ -78,12 +81,23 @@ FlatContainerModel::FlatContainerModel() = default;
 
 void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
     type.Element("Contents", &FlatContainerModel::Contents).WrittenIf(&FlatContainerModel::ShouldSerializeContents);
-    type.Attribute("Radius", &FlatContainerModel::Radius);
-    type.Attribute("Density", &FlatContainerModel::Density).OmittedAt(100);
-    type.Attribute("MaxAmount", &FlatContainerModel::MaxAmount);
-    type.Attribute("Resolution", &FlatContainerModel::Resolution).OmittedAt(128);
-    type.Attribute("BackgroundColor", &FlatContainerModel::BackgroundColor).OmittedAt(Color::Clear());
-    type.Attribute("StreakingColor", &FlatContainerModel::StreakingColor).OmittedAt(Color::Clear());
+    type.Attribute("Radius", &FlatContainerModel::Radius)
+        .With(DescriptionAttribute{"The radius of the surface, in metres."});
+    type.Attribute("Density", &FlatContainerModel::Density)
+        .OmittedAt(100)
+        .With(
+            DescriptionAttribute{"How many points the surface has across: the finer the grid, the finer the streaks."});
+    type.Attribute("MaxAmount", &FlatContainerModel::MaxAmount)
+        .With(DescriptionAttribute{"The most that the whole surface holds."});
+    type.Attribute("Resolution", &FlatContainerModel::Resolution)
+        .OmittedAt(128)
+        .With(DescriptionAttribute{"The size in pixels of the picture that draws the content on the surface."});
+    type.Attribute("BackgroundColor", &FlatContainerModel::BackgroundColor)
+        .OmittedAt(Color::Clear())
+        .With(DescriptionAttribute{"The colour of the surface where it holds nothing."});
+    type.Attribute("StreakingColor", &FlatContainerModel::StreakingColor)
+        .OmittedAt(Color::Clear())
+        .With(DescriptionAttribute{"The colour of the streaks that are drawn on the surface."});
     type.Element("SurfacePoints", &FlatContainerModel::SurfacePoints);
 }
 

@@ -11,16 +11,34 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
     type.Attribute("AcceptsTags", &PlaceholderModel::AcceptsTags)
         .OmittedAt("")
         .With(DescriptionAttribute{"The tags, apart by `;`, of what may be put here."});
-    type.Attribute("PlaceholderBehaviour", &PlaceholderModel::PlaceholderBehaviour).OmittedAt("Normal");
-    type.Attribute("IsUsingHologram", &PlaceholderModel::IsUsingHologram).OmittedAt("true");
-    type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow);
-    type.Attribute("NewId", &PlaceholderModel::NewId);
-    type.Attribute("ReplacementItemId", &PlaceholderModel::ReplacementItemId);
-    type.Attribute("ItemId", &PlaceholderModel::ItemId);
-    type.Attribute("ItemIdWasUsed", &PlaceholderModel::ItemIdWasUsed).OmittedAt("false");
+    type.Attribute("PlaceholderBehaviour", &PlaceholderModel::PlaceholderBehaviour)
+        .OmittedAt("Normal")
+        .With(DescriptionAttribute{"What putting an element here does: `Normal` holds it, `Duplicate` holds a copy, "
+                                   "`Trash` throws it away, `Drop` lets it fall, `Replace` puts `ReplacementItemId` in "
+                                   "its place, `ShowMessage` shows `MessageToShow`; or a binding."});
+    type.Attribute("IsUsingHologram", &PlaceholderModel::IsUsingHologram)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{
+            "A see-through likeness shows which element belongs here while the learner holds it."});
+    type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow)
+        .With(DescriptionAttribute{"The message that `ShowMessage` shows when the learner puts an element here."});
+    type.Attribute("NewId", &PlaceholderModel::NewId)
+        .With(DescriptionAttribute{"The `Id` that the element made from `ItemId` takes."});
+    type.Attribute("ReplacementItemId", &PlaceholderModel::ReplacementItemId)
+        .With(DescriptionAttribute{
+            "The template that `Replace` puts in the place of the element that the learner puts here."});
+    type.Attribute("ItemId", &PlaceholderModel::ItemId)
+        .With(DescriptionAttribute{"The template of an element that is made and put here when the lab starts."});
+    type.Attribute("ItemIdWasUsed", &PlaceholderModel::ItemIdWasUsed)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"Kept by a save: the element of `ItemId` has been made, so it is not made again."});
     type.Attribute("PlaceholderActivationCompleted", &PlaceholderModel::PlaceholderActivationCompleted)
-        .OmittedAt("false");
-    type.Attribute("HasOwnChanges", &PlaceholderModel::HasOwnChanges).OmittedAt("false");
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"Kept by a save: the placeholder has been set up once."});
+    type.Attribute("HasOwnChanges", &PlaceholderModel::HasOwnChanges)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"Kept by the authoring tool: the element made from `ItemId` has been changed here, "
+                                   "so it is kept as it is."});
     type.Element("CurrentElement", &PlaceholderModel::CurrentElement);
     type.Element("AcceptCondition", &PlaceholderModel::AcceptCondition);
 }
@@ -30,20 +48,33 @@ ChildModels PlaceholderModel::GetChildModels() const {
 }
 
 void HandModel::Describe(TypeBuilder<HandModel>& type) {
-    type.Attribute("HandType", &HandModel::HandType);
-    type.Attribute("IsKivtabEnlarged", &HandModel::IsKivtabEnlarged).OmittedAt(false);
-    type.Attribute("CurrentGesture", &HandModel::CurrentGesture);
+    type.Attribute("HandType", &HandModel::HandType)
+        .With(DescriptionAttribute{"Which hand it is: `Primary`, the one that clicks, or `Secondary`."});
+    type.Attribute("IsKivtabEnlarged", &HandModel::IsKivtabEnlarged)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the tablet in this hand is raised before the learner's eyes."});
+    type.Attribute("CurrentGesture", &HandModel::CurrentGesture)
+        .With(DescriptionAttribute{"Kept by a save: the gesture that the hand shows."});
 }
 
 PlayerModel::PlayerModel() = default;
 
 void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
     type.List("Hands", &PlayerModel::Hands).Item<HandModel>("Hand").OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("KivtabTag", &PlayerModel::KivtabTag);
-    type.Attribute("CurrentPosition", &PlayerModel::CurrentPosition).OmittedAt(Vector3::Zero());
-    type.Attribute("CurrentLookAngle", &PlayerModel::CurrentLookAngle).OmittedAt(Vector2::Zero());
-    type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook).OmittedAt(false);
-    type.Attribute("RandomizeSkinColor", &PlayerModel::RandomizeSkinColor).OmittedAt(true);
+    type.Attribute("KivtabTag", &PlayerModel::KivtabTag)
+        .With(DescriptionAttribute{"The tag of the element that is the learner's tablet."});
+    type.Attribute("CurrentPosition", &PlayerModel::CurrentPosition)
+        .OmittedAt(Vector3::Zero())
+        .With(DescriptionAttribute{"Kept by a save: where the learner stands."});
+    type.Attribute("CurrentLookAngle", &PlayerModel::CurrentLookAngle)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"Kept by a save: the angles, in degrees, at which the learner looks."});
+    type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The learner may look around by dragging the pointer."});
+    type.Attribute("RandomizeSkinColor", &PlayerModel::RandomizeSkinColor)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The learner's hands take a skin colour chosen at random."});
 }
 
 ModelLists PlayerModel::GetChildModelCollections() const {

@@ -15,28 +15,52 @@ void SceneModel::PostConstructor() {
 void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
     type.Attribute("AssetPath", &SceneModel::AssetPath)
         .With(DescriptionAttribute{"The bundle of the scene, as the manifest names it."});
-    type.Attribute("BuilderFocusedElement", &SceneModel::BuilderFocusedElement);
-    type.Attribute("IsStartupScene", &SceneModel::IsStartupScene).OmittedAt("false");
+    type.Attribute("BuilderFocusedElement", &SceneModel::BuilderFocusedElement)
+        .With(DescriptionAttribute{"Kept by the authoring tool: the element focused in this scene."});
+    type.Attribute("IsStartupScene", &SceneModel::IsStartupScene)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"The lab starts in this scene."});
     // A scene starts focusable, so leaving out "false" would make it focusable again on resume.
-    type.Attribute("IsFocusable", &SceneModel::IsFocusable);
+    type.Attribute("IsFocusable", &SceneModel::IsFocusable)
+        .With(DescriptionAttribute{"The learner may look at elements of this scene closely."});
 }
 
 ExplorationSceneModel::ExplorationSceneModel() = default;
 
 void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
     type.XmlRoot("ExplorationScene");
-    type.Attribute("RootPosition", &ExplorationSceneModel::RootPosition).OmittedAt(DefaultPosition);
-    type.Attribute("RootRotation", &ExplorationSceneModel::RootRotation).OmittedAt(DefaultRotation);
-    type.Attribute("RootScale", &ExplorationSceneModel::RootScale).OmittedAt(DefaultScale);
-    type.Attribute("Background", &ExplorationSceneModel::Background);
-    type.Attribute("MovePreset", &ExplorationSceneModel::MovePreset).OmittedAt(DefaultMovePreset);
-    type.Attribute("RotatePreset", &ExplorationSceneModel::RotatePreset).OmittedAt(DefaultRotatePreset);
+    type.Attribute("RootPosition", &ExplorationSceneModel::RootPosition)
+        .OmittedAt(DefaultPosition)
+        .With(DescriptionAttribute{"Where the explored object stands, as x, y and z; `Infinity` keeps its place."});
+    type.Attribute("RootRotation", &ExplorationSceneModel::RootRotation)
+        .OmittedAt(DefaultRotation)
+        .With(DescriptionAttribute{"The turn of the explored object, as x, y and z in degrees."});
+    type.Attribute("RootScale", &ExplorationSceneModel::RootScale)
+        .OmittedAt(DefaultScale)
+        .With(DescriptionAttribute{"How many times its size the explored object is shown."});
+    type.Attribute("Background", &ExplorationSceneModel::Background)
+        .With(DescriptionAttribute{"`Light` or `Dark` backdrop behind the explored object."});
+    type.Attribute("MovePreset", &ExplorationSceneModel::MovePreset)
+        .OmittedAt(DefaultMovePreset)
+        .With(DescriptionAttribute{"The plane in which the learner moves the explored object."});
+    type.Attribute("RotatePreset", &ExplorationSceneModel::RotatePreset)
+        .OmittedAt(DefaultRotatePreset)
+        .With(DescriptionAttribute{"The axes about which the learner may turn the explored object."});
     type.Element("ExploredElements", &ExplorationSceneModel::ExploredElements)
         .WrittenIf(&ExplorationSceneModel::ShouldSerializeExploredElements);
-    type.Attribute("OrientationCubeId", &ExplorationSceneModel::OrientationCubeId).OmittedAt(DefaultOrientationCubeId);
-    type.Attribute("GUIElementId", &ExplorationSceneModel::GUIElementId).OmittedAt(DefaultGUIElementId);
-    type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId).OmittedAt("");
-    type.Attribute("BackgroundFocusedElementId", &ExplorationSceneModel::BackgroundFocusedElementId).OmittedAt("");
+    type.Attribute("OrientationCubeId", &ExplorationSceneModel::OrientationCubeId)
+        .OmittedAt(DefaultOrientationCubeId)
+        .With(DescriptionAttribute{"The `Id` of the element that shows the cube of the object's orientation."});
+    type.Attribute("GUIElementId", &ExplorationSceneModel::GUIElementId)
+        .OmittedAt(DefaultGUIElementId)
+        .With(DescriptionAttribute{"The `Id` of the GUI shown with the scene."});
+    type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "The `Id` of the scene shown behind this one; empty keeps the scene that the learner came from."});
+    type.Attribute("BackgroundFocusedElementId", &ExplorationSceneModel::BackgroundFocusedElementId)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The `Id` of the element focused in the scene behind this one."});
 }
 
 ChildModels ExplorationSceneModel::GetChildModels() const {
@@ -53,9 +77,12 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
     type.Repeated("List", &SceneCollectionModel::List)
         .Item<SceneModel>("Scene")
         .Item<ExplorationSceneModel>("ExplorationScene");
-    type.Attribute("CurrentSceneId", &SceneCollectionModel::CurrentSceneId);
-    type.Attribute("BackgroundSceneId", &SceneCollectionModel::BackgroundSceneId);
-    type.Attribute("BackgroundFocusedElementId", &SceneCollectionModel::BackgroundFocusedElementId);
+    type.Attribute("CurrentSceneId", &SceneCollectionModel::CurrentSceneId)
+        .With(DescriptionAttribute{"The `Id` of the scene that the learner is in; a save keeps it."});
+    type.Attribute("BackgroundSceneId", &SceneCollectionModel::BackgroundSceneId)
+        .With(DescriptionAttribute{"The `Id` of the scene shown behind an exploration scene."});
+    type.Attribute("BackgroundFocusedElementId", &SceneCollectionModel::BackgroundFocusedElementId)
+        .With(DescriptionAttribute{"The `Id` of the element focused in the scene behind an exploration scene."});
 }
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {

@@ -1,5 +1,6 @@
 #include "model/scene/StateModels.h"
 
+#include "model/Annotations.h"
 #include "model/scene/ElementModel.h"
 
 namespace Zemra::Zarar::Model {
@@ -7,21 +8,45 @@ namespace Zemra::Zarar::Model {
 StateModel::StateModel() = default;
 
 void StateModel::Describe(TypeBuilder<StateModel>& type) {
-    type.Attribute("IsDefault", &StateModel::IsDefault).OmittedAt(false);
-    type.Attribute("AnimationId", &StateModel::AnimationId);
-    type.Attribute("AnimationSpeed", &StateModel::AnimationSpeed).OmittedAt(1);
-    type.Attribute("AnimationEndPoint", &StateModel::AnimationEndPoint).OmittedAt("-1");
-    type.Attribute("IsReverse", &StateModel::IsReverse).OmittedAt(false);
-    type.Attribute("AnimatorParameterName", &StateModel::AnimatorParameterName);
-    type.Attribute("AnimatorParameterValue", &StateModel::AnimatorParameterValue);
-    type.Attribute("AnimatorParameterSpeed", &StateModel::AnimatorParameterSpeed).OmittedAt(0.4f);
-    type.Attribute("MaterialId", &StateModel::MaterialId);
-    type.Attribute("SoundEffect", &StateModel::SoundEffect);
-    type.Attribute("WrapMode", &StateModel::WrapMode).OmittedAt(Enums::WrapMode::Default);
-    type.Attribute("IsElementActivated", &StateModel::IsElementActivated).OmittedAt(false);
+    type.Attribute("IsDefault", &StateModel::IsDefault)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The group starts in this state."});
+    type.Attribute("AnimationId", &StateModel::AnimationId)
+        .With(DescriptionAttribute{"The clip played in this state."});
+    type.Attribute("AnimationSpeed", &StateModel::AnimationSpeed)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"How many times faster than its own the clip plays."});
+    type.Attribute("AnimationEndPoint", &StateModel::AnimationEndPoint)
+        .OmittedAt("-1")
+        .With(DescriptionAttribute{"Where in the clip, from 0 to 1, it stops; `-1` plays it to its end."});
+    type.Attribute("IsReverse", &StateModel::IsReverse)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The clip plays backwards."});
+    type.Attribute("AnimatorParameterName", &StateModel::AnimatorParameterName)
+        .With(DescriptionAttribute{"The name of a parameter of the object's animation graph that this state sets."});
+    type.Attribute("AnimatorParameterValue", &StateModel::AnimatorParameterValue)
+        .With(DescriptionAttribute{"The value to which this state sets that parameter."});
+    type.Attribute("AnimatorParameterSpeed", &StateModel::AnimatorParameterSpeed)
+        .OmittedAt(0.4f)
+        .With(DescriptionAttribute{"How fast the parameter moves to its value, in units a second."});
+    type.Attribute("MaterialId", &StateModel::MaterialId)
+        .With(DescriptionAttribute{"The material that the object takes in this state."});
+    type.Attribute("SoundEffect", &StateModel::SoundEffect)
+        .With(DescriptionAttribute{"The sound played when the group enters this state."});
+    type.Attribute("WrapMode", &StateModel::WrapMode)
+        .OmittedAt(Enums::WrapMode::Default)
+        .With(DescriptionAttribute{"What the clip does at its end: `Once` and `Clamp` stop, `Loop` starts again, "
+                                   "`PingPong` turns back, `ClampForever` holds the last frame."});
+    type.Attribute("IsElementActivated", &StateModel::IsElementActivated)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "The elements inside the state are set going while the group is in it, and stopped when it leaves."});
     type.Element("Elements", &StateModel::Elements);
-    type.Attribute("FrameBinding", &StateModel::FrameBinding);
-    type.Attribute("AnimatorState", &StateModel::AnimatorState);
+    type.Attribute("FrameBinding", &StateModel::FrameBinding)
+        .With(DescriptionAttribute{
+            "A binding whose value, from 0 to 1, gives the frame of the clip, in place of playing it."});
+    type.Attribute("AnimatorState", &StateModel::AnimatorState)
+        .With(DescriptionAttribute{"The state of the object's animation graph that plays in this state."});
 }
 
 ChildModels StateModel::GetChildModels() const {
@@ -32,9 +57,14 @@ StateGroupModel::StateGroupModel() = default;
 
 void StateGroupModel::Describe(TypeBuilder<StateGroupModel>& type) {
     type.List("States", &StateGroupModel::States).Item<StateModel>("State").OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("TransitionDuration", &StateGroupModel::TransitionDuration).OmittedAt(0.1f);
-    type.Attribute("AutoPlay", &StateGroupModel::AutoPlay).OmittedAt(true);
-    type.Attribute("CurrentStateId", &StateGroupModel::CurrentStateId);
+    type.Attribute("TransitionDuration", &StateGroupModel::TransitionDuration)
+        .OmittedAt(0.1f)
+        .With(DescriptionAttribute{"The seconds over which one state's animation blends into the next."});
+    type.Attribute("AutoPlay", &StateGroupModel::AutoPlay)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The current state's animation plays when the group is shown."});
+    type.Attribute("CurrentStateId", &StateGroupModel::CurrentStateId)
+        .With(DescriptionAttribute{"The `Id` of the state that the group is in; `GotoState` changes it."});
 }
 
 ModelLists StateGroupModel::GetChildModelCollections() const {

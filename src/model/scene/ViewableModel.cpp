@@ -5,7 +5,9 @@
 namespace Zemra::Zarar::Model {
 
 void ViewableModel::Describe(TypeBuilder<ViewableModel>& type) {
-    type.Attribute("WasShown", &ViewableModel::WasShown).OmittedAt(false);
+    type.Attribute("WasShown", &ViewableModel::WasShown)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the element has been shown."});
     type.Attribute("IsVisible", &ViewableModel::IsVisible)
         .OmittedAt("true")
         .With(DescriptionAttribute{"Whether it is shown; often a binding."});
@@ -17,20 +19,43 @@ void ViewableModel::Describe(TypeBuilder<ViewableModel>& type) {
 void FocusableModel::Describe(TypeBuilder<FocusableModel>& type) {
     type.Attribute("GameObjectId", &FocusableModel::GameObjectId)
         .With(DescriptionAttribute{"The object of the scene that stands for it, by name."});
-    type.Attribute("Visit", &FocusableModel::Visit).OmittedAt(0);
-    type.Attribute("IsFocusable", &FocusableModel::IsFocusable).OmittedAt("false");
-    type.Attribute("KeepExamineOnInteraction", &FocusableModel::KeepExamineOnInteraction).OmittedAt(false);
-    type.Attribute("IsFreeLook", &FocusableModel::IsFreeLook).OmittedAt(true);
+    type.Attribute("Visit", &FocusableModel::Visit)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: how many times the learner has looked at it closely."});
+    type.Attribute("IsFocusable", &FocusableModel::IsFocusable)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"A click brings the learner close to look at it: `true`, `false` or a binding."});
+    type.Attribute("KeepExamineOnInteraction", &FocusableModel::KeepExamineOnInteraction)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The learner stays close when using it, in place of stepping back."});
+    type.Attribute("IsFreeLook", &FocusableModel::IsFreeLook)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The learner may look around while close to it."});
 }
 
 void DraggableModel::Describe(TypeBuilder<DraggableModel>& type) {
-    type.Attribute("IsDraggable", &DraggableModel::IsDraggable).OmittedAt(false);
-    type.Attribute("TargetHighlight", &DraggableModel::TargetHighlight).OmittedAt(true);
-    type.Attribute("DragModeThreshold", &DraggableModel::DragModeThreshold).OmittedAt(0);
-    type.Attribute("DragSpeed", &DraggableModel::DragSpeed).OmittedAt(Vector3{1, 0, 1});
-    type.Attribute("DragLineOn", &DraggableModel::DragLineOn).OmittedAt(false);
-    type.Attribute("DragLineThickness", &DraggableModel::DragLineThickness).OmittedAt(0.005f);
-    type.Attribute("DragLineColor", &DraggableModel::DragLineColor).OmittedAt(Color::White());
+    type.Attribute("IsDraggable", &DraggableModel::IsDraggable)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The learner may drag it."});
+    type.Attribute("TargetHighlight", &DraggableModel::TargetHighlight)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The places where it may be dropped light up while it is dragged."});
+    type.Attribute("DragModeThreshold", &DraggableModel::DragModeThreshold)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"How far the pointer must move, in pixels, before a press becomes a drag."});
+    type.Attribute("DragSpeed", &DraggableModel::DragSpeed)
+        .OmittedAt(Vector3{1, 0, 1})
+        .With(DescriptionAttribute{
+            "How far it moves along x, y and z for each step of the pointer; 0 holds it on that axis."});
+    type.Attribute("DragLineOn", &DraggableModel::DragLineOn)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"A line is drawn from where the drag began while it is dragged."});
+    type.Attribute("DragLineThickness", &DraggableModel::DragLineThickness)
+        .OmittedAt(0.005f)
+        .With(DescriptionAttribute{"The thickness of that line, in metres."});
+    type.Attribute("DragLineColor", &DraggableModel::DragLineColor)
+        .OmittedAt(Color::White())
+        .With(DescriptionAttribute{"The colour of that line."});
 }
 
 } // namespace Zemra::Zarar::Model

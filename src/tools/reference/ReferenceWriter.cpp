@@ -7,6 +7,9 @@
 #include "model/Annotations.h"
 #include "model/EngineModel.h"
 #include "model/progression/QuizModels.h"
+#include "model/values/Color.h"
+#include "model/values/Vector2.h"
+#include "model/values/Vector3.h"
 #include "settings/SetupModel.h"
 
 #include <deque>
@@ -62,6 +65,18 @@ std::string KindOf(const Type& type) {
     }
     if (type.IsEnum()) {
         return Format(type.IsFlags() ? "any of {0}, apart by spaces" : "one of {0}", ValuesOf(type));
+    }
+    if (type == TypeOf<Model::Vector2>()) {
+        return "two numbers apart by a comma, `x,y`";
+    }
+    if (type == TypeOf<Model::Vector3>()) {
+        return "three numbers apart by commas, `x,y,z`";
+    }
+    if (type == TypeOf<Model::Color>()) {
+        return "colour: `r,g,b` or `r,g,b,a`, each from 0 to 255, or a name such as `White`";
+    }
+    if (type == TypeOf<DateTime>()) {
+        return "date and time, `yyyy-MM-ddTHH:mm:ss`";
     }
     if (type.GetKind() == TypeKind::Struct) {
         return Format("{0}, its numbers apart by commas", type.GetName());
