@@ -1,26 +1,43 @@
 #include "model/actions/ActionModel.h"
 
+#include "model/Annotations.h"
 #include "model/ElementNames.h"
 
 namespace Zemra::Zarar::Model::Actions {
 
 void ActionModel::Describe(TypeBuilder<ActionModel>& type) {
-    type.Attribute("IsRunning", &ActionModel::IsRunning).OmittedAt(false);
-    type.Attribute("IgnoreInPH", &ActionModel::IgnoreInPH).OmittedAt(false);
-    type.Attribute("HashedPath", &ActionModel::HashedPath).OmittedAt("");
-    type.Attribute("IsTransientInstance", &ActionModel::IsTransientInstance).OmittedAt(false);
+    type.Attribute("IsRunning", &ActionModel::IsRunning)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the action was running, and goes on when the lab resumes."});
+    type.Attribute("IgnoreInPH", &ActionModel::IgnoreInPH)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"A recorded play history leaves this action, and the actions inside it, out."});
+    type.Attribute("HashedPath", &ActionModel::HashedPath)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Written by the player: the action's name in play histories, made from its place in the document."});
+    type.Attribute("IsTransientInstance", &ActionModel::IsTransientInstance)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Written by the player: the action was made while the lab ran, not read from the document."});
     type.Member("IsTransient", &ActionModel::IsTransient);
 }
 
 void AsyncActionModel::Describe(TypeBuilder<AsyncActionModel>& type) {
-    type.Attribute("Parameter", &AsyncActionModel::Parameter);
+    type.Attribute("Parameter", &AsyncActionModel::Parameter)
+        .With(DescriptionAttribute{"The parameter of the notification that the action waits for; empty takes any."});
 }
 
 CompositeActionModel::CompositeActionModel() = default;
 
 void CompositeActionModel::Describe(TypeBuilder<CompositeActionModel>& type) {
-    type.Attribute("ExecutionIndex", &CompositeActionModel::ExecutionIndex).OmittedAt(-1);
-    type.Attribute("CurrentActionInvoked", &CompositeActionModel::CurrentActionInvoked).OmittedAt(false);
+    type.Attribute("ExecutionIndex", &CompositeActionModel::ExecutionIndex)
+        .OmittedAt(-1)
+        .With(DescriptionAttribute{
+            "Kept by a save: the place of the action that the list is running, `-1` before it starts."});
+    type.Attribute("CurrentActionInvoked", &CompositeActionModel::CurrentActionInvoked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the action at `ExecutionIndex` has been started."});
     type.Repeated("Actions", &CompositeActionModel::Actions).Items(ActionElements());
 }
 
@@ -29,11 +46,15 @@ ModelLists CompositeActionModel::GetChildModelCollections() const {
 }
 
 void ElementActionModel::Describe(TypeBuilder<ElementActionModel>& type) {
-    type.Attribute("TargetElement", &ElementActionModel::TargetElement);
+    type.Attribute("TargetElement", &ElementActionModel::TargetElement)
+        .With(DescriptionAttribute{
+            "The element acted on, by `Id` or binding; the action's data context when it names none."});
 }
 
 void ElementWaitActionModel::Describe(TypeBuilder<ElementWaitActionModel>& type) {
-    type.Attribute("TargetElement", &ElementWaitActionModel::TargetElement);
+    type.Attribute("TargetElement", &ElementWaitActionModel::TargetElement)
+        .With(DescriptionAttribute{
+            "The element acted on, by `Id` or binding; the action's data context when it names none."});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

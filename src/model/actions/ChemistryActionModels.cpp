@@ -39,8 +39,11 @@ void ModifyMixtureModel::Describe(TypeBuilder<ModifyMixtureModel>& type) {
 namespace Zemra::Zarar::Model::Actions::Rules {
 
 void ImpactActionModel::Describe(TypeBuilder<ImpactActionModel>& type) {
-    type.Attribute("Value", &ImpactActionModel::Value);
-    type.Attribute("TargetContainer", &ImpactActionModel::TargetContainer).OmittedAt("");
+    type.Attribute("Value", &ImpactActionModel::Value)
+        .With(DescriptionAttribute{"The impact, such as `Heat`, that is added or removed."});
+    type.Attribute("TargetContainer", &ImpactActionModel::TargetContainer)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The container, by `Id` or binding."});
 }
 
 } // namespace Zemra::Zarar::Model::Actions::Rules

@@ -1,12 +1,16 @@
 #include "model/actions/ConditionsDependantModel.h"
 
+#include "model/Annotations.h"
 #include "model/conditions/ConditionModels.h"
 
 namespace Zemra::Zarar::Model {
 
 void ConditionsDependantModel::Describe(TypeBuilder<ConditionsDependantModel>& type) {
     type.Element("Conditions", &ConditionsDependantModel::Conditions);
-    type.Attribute("ConditionTimeout", &ConditionsDependantModel::ConditionTimeout).OmittedAt(0);
+    type.Attribute("ConditionTimeout", &ConditionsDependantModel::ConditionTimeout)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"In a replay, about how many steps the action waits for its conditions before it "
+                                   "goes on without them; up to 1000 waits 2400."});
 }
 
 ChildModels ConditionsDependantModel::GetChildModels() const {

@@ -10,9 +10,16 @@ void OpenConversationModel::Describe(TypeBuilder<OpenConversationModel>& type) {
     type.Attribute("Conversation", &OpenConversationModel::Conversation)
         .With(DescriptionAttribute{"The `Id` of the conversation to show."});
     type.Attribute("ConversationSentence", &OpenConversationModel::ConversationSentence)
-        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark});
-    type.Attribute("IsMuted", &OpenConversationModel::IsMuted).OmittedAt(false);
-    type.Attribute("AllowAutoContinue", &OpenConversationModel::AllowAutoContinue).OmittedAt(true);
+        .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
+        .With(DescriptionAttribute{
+            "A sentence to show in place of a `Conversation`; it ends with a period or another closing mark."});
+    type.Attribute("IsMuted", &OpenConversationModel::IsMuted)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The conversation is not read aloud."});
+    type.Attribute("AllowAutoContinue", &OpenConversationModel::AllowAutoContinue)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{
+            "Hands-free, a conversation without options goes on by itself once it has been read aloud."});
     type.Attribute("GUIDialogueId", &OpenConversationModel::GUIDialogueId)
         .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that shows it."});
 }
@@ -36,24 +43,32 @@ void StartQuizBlockModel::Describe(TypeBuilder<StartQuizBlockModel>& type) {
 }
 
 void GUIDialogueActionModel::Describe(TypeBuilder<GUIDialogueActionModel>& type) {
-    type.Attribute("GUIDialogueId", &GUIDialogueActionModel::GUIDialogueId);
+    type.Attribute("GUIDialogueId", &GUIDialogueActionModel::GUIDialogueId)
+        .With(DescriptionAttribute{
+            "The `Id` of the dialogue; empty takes the one where conversations appear by default."});
 }
 
 void ShowLastConversationModel::Describe(TypeBuilder<ShowLastConversationModel>& type) {
-    type.Attribute("ShowInMedia", &ShowLastConversationModel::ShowInMedia).OmittedAt(false);
+    type.Attribute("ShowInMedia", &ShowLastConversationModel::ShowInMedia)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It is shown while a media animation plays too."});
 }
 
 void AnswerQuizModel::Describe(TypeBuilder<AnswerQuizModel>& type) {
-    type.Attribute("IsCorrectAnswer", &AnswerQuizModel::IsCorrectAnswer);
+    type.Attribute("IsCorrectAnswer", &AnswerQuizModel::IsCorrectAnswer)
+        .With(DescriptionAttribute{"The first right option is chosen, or with `false` the first wrong one."});
 }
 
 void ChooseOptionModel::Describe(TypeBuilder<ChooseOptionModel>& type) {
-    type.Attribute("Target", &ChooseOptionModel::Target).OmittedAt("");
-    type.Attribute("OptionIndex", &ChooseOptionModel::OptionIndex);
+    type.Attribute("Target", &ChooseOptionModel::Target)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Written by a recorded play history: the conversation whose option was clicked."});
+    type.Attribute("OptionIndex", &ChooseOptionModel::OptionIndex)
+        .With(DescriptionAttribute{"The row of the option, counting from 1; row 0 is the question."});
 }
 
 void PopupActionModel::Describe(TypeBuilder<PopupActionModel>& type) {
-    type.Attribute("PopupId", &PopupActionModel::PopupId);
+    type.Attribute("PopupId", &PopupActionModel::PopupId).With(DescriptionAttribute{"The `Id` of the popup."});
 }
 
 void ShowMessageDialogModel::Describe(TypeBuilder<ShowMessageDialogModel>& type) {

@@ -9,14 +9,18 @@ void WaitModel::Describe(TypeBuilder<WaitModel>& type) {
 }
 
 void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& type) {
-    type.Attribute("Notification", &WaitForNotificationModel::Notification);
+    type.Attribute("Notification", &WaitForNotificationModel::Notification)
+        .With(DescriptionAttribute{"The notification that ends the wait; its `Parameter` narrows it to one source."});
 }
 
 void SetterModel::Describe(TypeBuilder<SetterModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Value", &SetterModel::Value).With(DescriptionAttribute{"The value to give it, or a binding."});
-    type.Attribute("Adjustment", &SetterModel::Adjustment);
-    type.Attribute("ExpressionValue", &SetterModel::ExpressionValue);
+    type.Attribute("Adjustment", &SetterModel::Adjustment)
+        .With(DescriptionAttribute{"An amount added to a number or vector that `Target` reaches, or items added to or "
+                                   "taken from a list; not with `Value`."});
+    type.Attribute("ExpressionValue", &SetterModel::ExpressionValue)
+        .With(DescriptionAttribute{"A binding whose value is written; it wins over `Value` and `Adjustment`."});
     type.Attribute("Target", &SetterModel::Target)
         .OmittedAt("")
         .With(DescriptionAttribute{"The property to set, as a binding: `{Binding IsShown, ElementId=Lid}`."});
@@ -27,40 +31,56 @@ void SetFieldModel::Describe(TypeBuilder<SetFieldModel>& type) {
     type.Attribute("Value", &SetFieldModel::Value)
         .OmittedAt("")
         .With(DescriptionAttribute{"The value to give it, or a binding or formula."});
-    type.Attribute("Scope", &SetFieldModel::Scope);
+    type.Attribute("Scope", &SetFieldModel::Scope)
+        .With(DescriptionAttribute{
+            "The scope whose field is set; the nearest scope around the action when it names none."});
 }
 
 void SendMessageModel::Describe(TypeBuilder<SendMessageModel>& type) {
-    type.Attribute("Message", &SendMessageModel::Message);
-    type.Attribute("Target", &SendMessageModel::Target);
+    type.Attribute("Message", &SendMessageModel::Message).With(DescriptionAttribute{"The message whose handler runs."});
+    type.Attribute("Target", &SendMessageModel::Target)
+        .With(DescriptionAttribute{"The scope whose handler runs, by `Id` or binding."});
 }
 
 void BroadcastNotificationModel::Describe(TypeBuilder<BroadcastNotificationModel>& type) {
-    type.Attribute("Notification", &BroadcastNotificationModel::Notification).OmittedAt(Enums::Notification::None);
-    type.Attribute("Parameter", &BroadcastNotificationModel::Parameter).OmittedAt("");
+    type.Attribute("Notification", &BroadcastNotificationModel::Notification)
+        .OmittedAt(Enums::Notification::None)
+        .With(DescriptionAttribute{"The notification sent to every trigger, condition and wait that listens for it."});
+    type.Attribute("Parameter", &BroadcastNotificationModel::Parameter)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The parameter that the notification carries."});
 }
 
 void CancelEventModel::Describe(TypeBuilder<CancelEventModel>& type) {
-    type.Attribute("NotifyUser", &CancelEventModel::NotifyUser).OmittedAt(true);
+    type.Attribute("NotifyUser", &CancelEventModel::NotifyUser)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"A sound tells the learner that what they did was refused."});
 }
 
 void DebugModel::Describe(TypeBuilder<DebugModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
-    type.Attribute("Message", &DebugModel::Message).OmittedAt("");
-    type.Attribute("Target", &DebugModel::Target).OmittedAt("");
+    type.Attribute("Message", &DebugModel::Message)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The line written to the log; `{0}` in it stands for the value of `Target`."});
+    type.Attribute("Target", &DebugModel::Target)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"A binding whose value the message shows."});
 }
 
 void CompleteTaskModel::Describe(TypeBuilder<CompleteTaskModel>& type) {
-    type.Attribute("TargetTask", &CompleteTaskModel::TargetTask);
+    type.Attribute("TargetTask", &CompleteTaskModel::TargetTask)
+        .With(DescriptionAttribute{"The task to complete, which must be unlocked."});
 }
 
 void MissionActionModel::Describe(TypeBuilder<MissionActionModel>& type) {
-    type.Attribute("TargetMission", &MissionActionModel::TargetMission);
+    type.Attribute("TargetMission", &MissionActionModel::TargetMission)
+        .With(DescriptionAttribute{"The mission acted on; the mission that holds the action when it names none."});
 }
 
 void OpenURLModel::Describe(TypeBuilder<OpenURLModel>& type) {
-    type.Attribute("URL", &OpenURLModel::URL);
-    type.Attribute("BrowserTarget", &OpenURLModel::BrowserTarget);
+    type.Attribute("URL", &OpenURLModel::URL).With(DescriptionAttribute{"The web address to open."});
+    type.Attribute("BrowserTarget", &OpenURLModel::BrowserTarget)
+        .With(DescriptionAttribute{"In a browser, the window or frame that the address opens in, such as `_blank`."});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

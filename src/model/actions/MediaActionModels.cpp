@@ -5,27 +5,51 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
-    type.Attribute("Source", &ShowMediaModel::Source);
-    type.Attribute("AllowSkip", &ShowMediaModel::AllowSkip).OmittedAt(true);
-    type.Attribute("AllowContinue", &ShowMediaModel::AllowContinue).OmittedAt(true);
-    type.Attribute("IsReplayable", &ShowMediaModel::IsReplayable).OmittedAt(true);
-    type.Attribute("IsKivtabVisible", &ShowMediaModel::IsKivtabVisible).OmittedAt(true);
-    type.Attribute("Mode", &ShowMediaModel::Mode).OmittedAt(Enums::MediaMode::Cinema);
+    type.Attribute("Source", &ShowMediaModel::Source)
+        .With(DescriptionAttribute{"The media animation to play, by the name of its scene."});
+    type.Attribute("AllowSkip", &ShowMediaModel::AllowSkip)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The learner may skip the animation."});
+    type.Attribute("AllowContinue", &ShowMediaModel::AllowContinue)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Once paused, the learner may resume it."});
+    type.Attribute("IsReplayable", &ShowMediaModel::IsReplayable)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{
+            "The animation is added to the media list, from which the learner may play it again."});
+    type.Attribute("IsKivtabVisible", &ShowMediaModel::IsKivtabVisible)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The learner's tablet stays in sight while it plays."});
+    type.Attribute("Mode", &ShowMediaModel::Mode)
+        .OmittedAt(Enums::MediaMode::Cinema)
+        .With(DescriptionAttribute{
+            "`Cinema` plays on a screen in the room in a headset, `Standard` over the whole view."});
 }
 
 void ControlMediaModel::Describe(TypeBuilder<ControlMediaModel>& type) {
-    type.Attribute("Action", &ControlMediaModel::Action).OmittedAt(Enums::MediaControl::Resume);
+    type.Attribute("Action", &ControlMediaModel::Action)
+        .OmittedAt(Enums::MediaControl::Resume)
+        .With(DescriptionAttribute{
+            "`Resume`, `Pause` or `Stop` the media animation, or `AllowSkip` to show its skip button."});
     type.Attribute("Speed", &ControlMediaModel::Speed)
         .OmittedAt(-1)
         .With(DescriptionAttribute{"Setting the speed to 0 will stop the animation. Setting it above 0 will adjust the "
                                    "animation speed. Below 0 will have no effect (reverse mode not supported)."});
-    type.Attribute("HasFrames", &ControlMediaModel::HasFrames).OmittedAt(true);
-    type.Attribute("ObjectName", &ControlMediaModel::ObjectName).OmittedAt("AnimRoot");
-    type.Attribute("EventName", &ControlMediaModel::EventName);
+    type.Attribute("HasFrames", &ControlMediaModel::HasFrames)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{
+            "The animation runs by its frames; without, `Resume` sends `EventName` to `ObjectName` instead."});
+    type.Attribute("ObjectName", &ControlMediaModel::ObjectName)
+        .OmittedAt("AnimRoot")
+        .With(DescriptionAttribute{"The object of the animation whose state machines take `EventName`."});
+    type.Attribute("EventName", &ControlMediaModel::EventName)
+        .With(DescriptionAttribute{"The event that resumes an animation without frames."});
 }
 
 void StopAnimationModel::Describe(TypeBuilder<StopAnimationModel>& type) {
-    type.Attribute("MediaSource", &StopAnimationModel::MediaSource);
+    type.Attribute("MediaSource", &StopAnimationModel::MediaSource)
+        .With(DescriptionAttribute{
+            "Written by a recorded play history: the media animation that ended; the action does nothing."});
 }
 
 void PlaySoundModel::Describe(TypeBuilder<PlaySoundModel>& type) {
@@ -47,10 +71,16 @@ ControlMusicModel::ControlMusicModel() {
 }
 
 void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
-    type.Attribute("Mode", &ControlMusicModel::Mode).OmittedAt(Enums::ControlMusicMode::Play);
-    type.Attribute("CrossfadeDuration", &ControlMusicModel::CrossfadeDuration).OmittedAt(0);
+    type.Attribute("Mode", &ControlMusicModel::Mode)
+        .OmittedAt(Enums::ControlMusicMode::Play)
+        .With(DescriptionAttribute{
+            "`Play` plays the music of `SoundId`, `Stop` stops it, `PlayDefault` returns to the scene's own."});
+    type.Attribute("CrossfadeDuration", &ControlMusicModel::CrossfadeDuration)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The seconds over which the old music fades into the new."});
     type.Attribute("DontPlayIfThereIsAnotherAudioPlaying", &ControlMusicModel::DontPlayIfThereIsAnotherAudioPlaying)
-        .OmittedAt(true);
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The music does not start while other music plays."});
 }
 
 void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {
@@ -59,8 +89,12 @@ void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {
 }
 
 void ReadOutTextModel::Describe(TypeBuilder<ReadOutTextModel>& type) {
-    type.Attribute("Text", &ReadOutTextModel::Text).OmittedAt("");
-    type.Attribute("VoiceId", &ReadOutTextModel::VoiceId).OmittedAt("");
+    type.Attribute("Text", &ReadOutTextModel::Text)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The text that the screen reader speaks in accessibility mode."});
+    type.Attribute("VoiceId", &ReadOutTextModel::VoiceId)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The voice that speaks it; empty takes the default voice."});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

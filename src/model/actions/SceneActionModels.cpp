@@ -1,74 +1,128 @@
 #include "model/actions/SceneActionModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::Actions {
 
 void GotoStateModel::Describe(TypeBuilder<GotoStateModel>& type) {
-    type.Attribute("StateId", &GotoStateModel::StateId);
+    type.Attribute("StateId", &GotoStateModel::StateId)
+        .With(DescriptionAttribute{"The `Id` of the state that the element goes to, in any of its state groups."});
 }
 
 void ItemOperationModel::Describe(TypeBuilder<ItemOperationModel>& type) {
-    type.Attribute("IncludeChildren", &ItemOperationModel::IncludeChildren).OmittedAt(false);
+    type.Attribute("IncludeChildren", &ItemOperationModel::IncludeChildren)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The action works on the placeholders inside `TargetElement`, not only on it."});
 }
 
 void CreateItemModel::Describe(TypeBuilder<CreateItemModel>& type) {
-    type.Attribute("ItemId", &CreateItemModel::ItemId);
-    type.Attribute("CanReplace", &CreateItemModel::CanReplace).OmittedAt(false);
-    type.Attribute("NewId", &CreateItemModel::NewId);
-    type.Attribute("ReplaceFrom", &CreateItemModel::ReplaceFrom);
-    type.Attribute("ReplaceMode", &CreateItemModel::ReplaceMode).OmittedAt(Enums::ReplaceItemMode::All);
+    type.Attribute("ItemId", &CreateItemModel::ItemId)
+        .With(DescriptionAttribute{"The template of the element to make."});
+    type.Attribute("CanReplace", &CreateItemModel::CanReplace)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The element may take the place of one that the placeholder holds."});
+    type.Attribute("NewId", &CreateItemModel::NewId).With(DescriptionAttribute{"The `Id` that the new element takes."});
+    type.Attribute("ReplaceFrom", &CreateItemModel::ReplaceFrom)
+        .With(DescriptionAttribute{"With `CanReplace`, only an element with this tag is replaced."});
+    type.Attribute("ReplaceMode", &CreateItemModel::ReplaceMode)
+        .OmittedAt(Enums::ReplaceItemMode::All)
+        .With(DescriptionAttribute{
+            "With `CanReplace`, `All` fills every placeholder that it may, `Once` only the first."});
 }
 
 void DestroyPlaceholderItemModel::Describe(TypeBuilder<DestroyPlaceholderItemModel>& type) {
-    type.Attribute("DestroyAll", &DestroyPlaceholderItemModel::DestroyAll).OmittedAt(false);
-    type.Attribute("TargetTag", &DestroyPlaceholderItemModel::TargetTag);
+    type.Attribute("DestroyAll", &DestroyPlaceholderItemModel::DestroyAll)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Every element that the placeholders hold goes, not only the first."});
+    type.Attribute("TargetTag", &DestroyPlaceholderItemModel::TargetTag)
+        .With(DescriptionAttribute{"Only an element with this tag goes."});
 }
 
 void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
-    type.Attribute("Mode", &ModifyContentModel::Mode).OmittedAt(Enums::ContentModifyMode::Undefined);
-    type.Attribute("Amount", &ModifyContentModel::Amount).OmittedAt("");
-    type.Attribute("Type", &ModifyContentModel::Type);
+    type.Attribute("Mode", &ModifyContentModel::Mode)
+        .OmittedAt(Enums::ContentModifyMode::Undefined)
+        .With(DescriptionAttribute{"`Clear` empties the container, `Add`, `Remove` or `Set` change the amount of "
+                                   "`Type`, `ClearPastContent` forgets what it held before."});
+    type.Attribute("Amount", &ModifyContentModel::Amount)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The amount to add, remove or set: a number or a formula."});
+    type.Attribute("Type", &ModifyContentModel::Type).With(DescriptionAttribute{"The `Id` of the content type."});
 }
 
 void CopyContentModel::Describe(TypeBuilder<CopyContentModel>& type) {
-    type.Attribute("From", &CopyContentModel::From);
-    type.Attribute("To", &CopyContentModel::To);
-    type.Attribute("Mode", &CopyContentModel::Mode).OmittedAt(Enums::ContentCopyMode::Replace);
-    type.Attribute("Amount", &CopyContentModel::Amount).OmittedAt(0);
+    type.Attribute("From", &CopyContentModel::From)
+        .With(DescriptionAttribute{"The container copied from, which keeps what it holds."});
+    type.Attribute("To", &CopyContentModel::To).With(DescriptionAttribute{"The container that takes the copy."});
+    type.Attribute("Mode", &CopyContentModel::Mode)
+        .OmittedAt(Enums::ContentCopyMode::Replace)
+        .With(DescriptionAttribute{"`Replace` empties `To` first; `Add` adds to what it holds."});
+    type.Attribute("Amount", &CopyContentModel::Amount)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The amount to copy, shared among the contents; 0 copies all."});
 }
 
 void ExplodeModel::Describe(TypeBuilder<ExplodeModel>& type) {
-    type.Attribute("Force", &ExplodeModel::Force).OmittedAt(100);
-    type.Attribute("Radius", &ExplodeModel::Radius).OmittedAt(2);
-    type.Attribute("UpwardsModifier", &ExplodeModel::UpwardsModifier).OmittedAt(0);
-    type.Attribute("SourceId", &ExplodeModel::SourceId).OmittedAt("Explosion_Chemical");
+    type.Attribute("Force", &ExplodeModel::Force)
+        .OmittedAt(100)
+        .With(DescriptionAttribute{"The force of the blast on the objects around."});
+    type.Attribute("Radius", &ExplodeModel::Radius)
+        .OmittedAt(2)
+        .With(DescriptionAttribute{"How far the blast reaches, in metres."});
+    type.Attribute("UpwardsModifier", &ExplodeModel::UpwardsModifier)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"How much the blast throws objects upwards as well as away."});
+    type.Attribute("SourceId", &ExplodeModel::SourceId)
+        .OmittedAt("Explosion_Chemical")
+        .With(DescriptionAttribute{"The effect of a bundle that the blast shows."});
 }
 
 void ShowSceneModel::Describe(TypeBuilder<ShowSceneModel>& type) {
-    type.Attribute("SceneId", &ShowSceneModel::SceneId);
-    type.Attribute("FocusedElementId", &ShowSceneModel::FocusedElementId);
+    type.Attribute("SceneId", &ShowSceneModel::SceneId).With(DescriptionAttribute{"The `Id` of the scene to show."});
+    type.Attribute("FocusedElementId", &ShowSceneModel::FocusedElementId)
+        .With(DescriptionAttribute{"The `Id` of an element to look at closely once the scene has loaded."});
 }
 
 void ShowExplorationSceneModel::Describe(TypeBuilder<ShowExplorationSceneModel>& type) {
-    type.Attribute("SceneId", &ShowExplorationSceneModel::SceneId);
+    type.Attribute("SceneId", &ShowExplorationSceneModel::SceneId)
+        .With(DescriptionAttribute{"The `Id` of the exploration scene to show in front of the current one."});
 }
 
 void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
-    type.Attribute("Wait", &MoveToModel::Wait).OmittedAt(true);
-    type.Attribute("Instantly", &MoveToModel::Instantly).OmittedAt(false);
-    type.Attribute("Position", &MoveToModel::Position).OmittedAt(Vector2::Infinity());
-    type.Attribute("Element", &MoveToModel::Element).OmittedAt("");
-    type.Attribute("TargetCharacter", &MoveToModel::TargetCharacter);
+    type.Attribute("Wait", &MoveToModel::Wait)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The list waits until the move has ended."});
+    type.Attribute("Instantly", &MoveToModel::Instantly)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The move is a jump, not a walk."});
+    type.Attribute("Position", &MoveToModel::Position)
+        .OmittedAt(Vector2::Infinity())
+        .With(DescriptionAttribute{"The x and z to move to, in place of an `Element`."});
+    type.Attribute("Element", &MoveToModel::Element)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The element to move to and look at closely."});
+    type.Attribute("TargetCharacter", &MoveToModel::TargetCharacter)
+        .With(DescriptionAttribute{"Who moves: the learner or an assistant, by `Id`; the learner when it names none."});
 }
 
 void AnimateHandToModel::Describe(TypeBuilder<AnimateHandToModel>& type) {
-    type.Attribute("IsReverse", &AnimateHandToModel::IsReverse).OmittedAt(false);
-    type.Attribute("AnimatorState", &AnimateHandToModel::AnimatorState);
-    type.Attribute("IsWaitUntilComplete", &AnimateHandToModel::IsWaitUntilComplete).OmittedAt(true);
-    type.Attribute("Repeat", &AnimateHandToModel::Repeat).OmittedAt(1);
+    type.Attribute("IsReverse", &AnimateHandToModel::IsReverse)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The hand comes back from where it reached."});
+    type.Attribute("AnimatorState", &AnimateHandToModel::AnimatorState)
+        .With(DescriptionAttribute{
+            "A state of the hand's animation graph played once the hand has reached the element."});
+    type.Attribute("IsWaitUntilComplete", &AnimateHandToModel::IsWaitUntilComplete)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The action ends only when the hand has done."});
+    type.Attribute("Repeat", &AnimateHandToModel::Repeat)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"How many times `AnimatorState` plays."});
 }
 
 void CancelHandAnimationModel::Describe(TypeBuilder<CancelHandAnimationModel>& type) {
-    type.Attribute("Hand", &CancelHandAnimationModel::Hand).OmittedAt(HandType::Primary);
+    type.Attribute("Hand", &CancelHandAnimationModel::Hand)
+        .OmittedAt(HandType::Primary)
+        .With(DescriptionAttribute{"The hand whose animation is broken off when no hand has clicked."});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

@@ -25,18 +25,25 @@ ChildModels SimulationModel::GetChildModels() const {
 }
 
 void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {
-    type.Attribute("Variable", &SetVariableModel::Variable);
-    type.Attribute("Expression", &SetVariableModel::Expression);
-    type.Attribute("Value", &SetVariableModel::Value);
-    type.Attribute("DebugOutput", &SetVariableModel::DebugOutput).OmittedAt(false);
+    type.Attribute("Variable", &SetVariableModel::Variable)
+        .With(DescriptionAttribute{"The name of the simulation's variable to set."});
+    type.Attribute("Expression", &SetVariableModel::Expression)
+        .With(DescriptionAttribute{"A formula whose value the variable takes."});
+    type.Attribute("Value", &SetVariableModel::Value)
+        .With(DescriptionAttribute{"The value that the variable takes when there is no `Expression`."});
+    type.Attribute("DebugOutput", &SetVariableModel::DebugOutput)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"In debug mode, the new value is logged."});
 }
 
 void SetDataModel::Describe(TypeBuilder<SetDataModel>& type) {
-    type.Attribute("Value", &SetDataModel::Value);
+    type.Attribute("Value", &SetDataModel::Value)
+        .With(DescriptionAttribute{"The plot series to set: its name, thickness, colour and lines."});
 }
 
 void RemoveDataModel::Describe(TypeBuilder<RemoveDataModel>& type) {
-    type.Attribute("DataId", &RemoveDataModel::DataId);
+    type.Attribute("DataId", &RemoveDataModel::DataId)
+        .With(DescriptionAttribute{"The name of the plot series to remove."});
 }
 
 } // namespace Zemra::Zarar::Model::Simulator

@@ -1,9 +1,12 @@
 #include "model/chemistry/PhaseRuleModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::Rules::PhaseSeparation {
 
 void AssociatedSubstanceModel::Describe(TypeBuilder<AssociatedSubstanceModel>& type) {
-    type.Attribute("Type", &AssociatedSubstanceModel::Type);
+    type.Attribute("Type", &AssociatedSubstanceModel::Type)
+        .With(DescriptionAttribute{"The `Id` of a substance type that goes with the phase, as ions go with water."});
 }
 
 AssociatedSubstanceCollectionModel::AssociatedSubstanceCollectionModel() = default;
@@ -16,7 +19,7 @@ void AssociatedSubstanceCollectionModel::Describe(TypeBuilder<AssociatedSubstanc
 PhaseModel::PhaseModel() = default;
 
 void PhaseModel::Describe(TypeBuilder<PhaseModel>& type) {
-    type.Attribute("Type", &PhaseModel::Type);
+    type.Attribute("Type", &PhaseModel::Type).With(DescriptionAttribute{"The `Id` of the phase's substance type."});
     type.List("AssociatedSubstances", &PhaseModel::AssociatedSubstances)
         .Item<AssociatedSubstanceModel>("AssociatedSubstance")
         .OmittedWhen(IsEmptyWhileSaving);
@@ -37,8 +40,12 @@ void PhaseCollectionModel::Describe(TypeBuilder<PhaseCollectionModel>& type) {
 PhaseSeparationRuleModel::PhaseSeparationRuleModel() = default;
 
 void PhaseSeparationRuleModel::Describe(TypeBuilder<PhaseSeparationRuleModel>& type) {
-    type.Attribute("SeparationSpeed", &PhaseSeparationRuleModel::SeparationSpeed).OmittedAt("0.1");
-    type.Attribute("Frequency", &PhaseSeparationRuleModel::Frequency).OmittedAt("2");
+    type.Attribute("SeparationSpeed", &PhaseSeparationRuleModel::SeparationSpeed)
+        .OmittedAt("0.1")
+        .With(DescriptionAttribute{"Litres a second of the two phases that part into layers."});
+    type.Attribute("Frequency", &PhaseSeparationRuleModel::Frequency)
+        .OmittedAt("2")
+        .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
     type.List("Conditions", &PhaseSeparationRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving);
@@ -55,12 +62,19 @@ ChildModels PhaseSeparationRuleModel::GetChildModels() const {
 }
 
 void PhaseMergeRuleModel::Describe(TypeBuilder<PhaseMergeRuleModel>& type) {
-    type.Attribute("MergeSpeed", &PhaseMergeRuleModel::MergeSpeed).OmittedAt("0.5");
-    type.Attribute("Frequency", &PhaseMergeRuleModel::Frequency).OmittedAt("2");
+    type.Attribute("MergeSpeed", &PhaseMergeRuleModel::MergeSpeed)
+        .OmittedAt("0.5")
+        .With(DescriptionAttribute{"Litres a second of a layer that flow into the like layer below."});
+    type.Attribute("Frequency", &PhaseMergeRuleModel::Frequency)
+        .OmittedAt("2")
+        .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
 }
 
 void PhaseOrderRuleModel::Describe(TypeBuilder<PhaseOrderRuleModel>& type) {
-    type.Attribute("Frequency", &PhaseOrderRuleModel::Frequency).OmittedAt("2");
+    type.Attribute("Frequency", &PhaseOrderRuleModel::Frequency)
+        .OmittedAt("2")
+        .With(DescriptionAttribute{
+            "How many times a second of lab time the rule sorts the layers, the densest at the bottom."});
 }
 
 } // namespace Zemra::Zarar::Model::Rules::PhaseSeparation

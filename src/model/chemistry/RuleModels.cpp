@@ -6,9 +6,15 @@
 namespace Zemra::Zarar::Model::Rules {
 
 void RuleConditionModel::Describe(TypeBuilder<RuleConditionModel>& type) {
-    type.Attribute("Expression", &RuleConditionModel::Expression).OmittedAt("");
-    type.Attribute("RequiredImpact", &RuleConditionModel::RequiredImpact).OmittedAt("");
-    type.Attribute("ForbiddenImpact", &RuleConditionModel::ForbiddenImpact).OmittedAt("");
+    type.Attribute("Expression", &RuleConditionModel::Expression)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"A formula over the item that must be true."});
+    type.Attribute("RequiredImpact", &RuleConditionModel::RequiredImpact)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"An impact that the item's container must bear."});
+    type.Attribute("ForbiddenImpact", &RuleConditionModel::ForbiddenImpact)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"An impact that the item's container must not bear."});
 }
 
 ConditionCollectionModel::ConditionCollectionModel() = default;
@@ -32,8 +38,11 @@ void ReagentCollectionModel::Describe(TypeBuilder<ReagentCollectionModel>& type)
 }
 
 void ElementRuleModel::Describe(TypeBuilder<ElementRuleModel>& type) {
-    type.Attribute("Enabled", &ElementRuleModel::Enabled).OmittedAt("True");
-    type.Attribute("Items", &ElementRuleModel::Items);
+    type.Attribute("Enabled", &ElementRuleModel::Enabled)
+        .OmittedAt("True")
+        .With(DescriptionAttribute{"The rule acts: `True`, `False` or a binding."});
+    type.Attribute("Items", &ElementRuleModel::Items)
+        .With(DescriptionAttribute{"A binding to the elements or mixtures that the rule acts on."});
     type.Element("ApplyAction", &ElementRuleModel::ApplyAction);
     type.Element("RevertAction", &ElementRuleModel::RevertAction);
 }
@@ -74,16 +83,22 @@ ChildModels ReactionRuleModel::GetChildModels() const {
 MixtureTransferRuleModel::MixtureTransferRuleModel() = default;
 
 void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& type) {
-    type.Attribute("Source", &MixtureTransferRuleModel::Source);
-    type.Attribute("Destination", &MixtureTransferRuleModel::Destination);
-    type.Attribute("TransferSpeed", &MixtureTransferRuleModel::TransferSpeed).OmittedAt("0.0");
+    type.Attribute("Source", &MixtureTransferRuleModel::Source)
+        .With(DescriptionAttribute{"The mixture that flows out, by binding."});
+    type.Attribute("Destination", &MixtureTransferRuleModel::Destination)
+        .With(DescriptionAttribute{"The mixture that it flows into, by binding."});
+    type.Attribute("TransferSpeed", &MixtureTransferRuleModel::TransferSpeed)
+        .OmittedAt("0.0")
+        .With(DescriptionAttribute{"Litres a second that flow."});
     type.List("SourceConditions", &MixtureTransferRuleModel::SourceConditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving);
     type.List("DestinationConditions", &MixtureTransferRuleModel::DestinationConditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("Frequency", &MixtureTransferRuleModel::Frequency).OmittedAt("30");
+    type.Attribute("Frequency", &MixtureTransferRuleModel::Frequency)
+        .OmittedAt("30")
+        .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
 }
 
 ChildModels MixtureTransferRuleModel::GetChildModels() const {
@@ -96,16 +111,31 @@ ChildModels MixtureTransferRuleModel::GetChildModels() const {
 SolutionRuleModel::SolutionRuleModel() = default;
 
 void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
-    type.Attribute("DissolveSpeedExpression", &SolutionRuleModel::DissolveSpeedExpression).OmittedAt("1.0");
+    type.Attribute("DissolveSpeedExpression", &SolutionRuleModel::DissolveSpeedExpression)
+        .OmittedAt("1.0")
+        .With(DescriptionAttribute{
+            "The share of the way to saturation that the solid dissolves in a second: a number or a formula."});
     type.Attribute("CrystallizationSpeedExpression", &SolutionRuleModel::CrystallizationSpeedExpression)
-        .OmittedAt("1.0");
-    type.Attribute("Frequency", &SolutionRuleModel::Frequency).OmittedAt("2");
+        .OmittedAt("1.0")
+        .With(DescriptionAttribute{"The share of the way back to `MaximumSolubilityExpression` that crystallises in a "
+                                   "second when the solution holds more."});
+    type.Attribute("Frequency", &SolutionRuleModel::Frequency)
+        .OmittedAt("2")
+        .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
     type.List("Conditions", &SolutionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving);
-    type.Attribute("SolventType", &SolutionRuleModel::SolventType);
-    type.Attribute("SolubilityExpression", &SolutionRuleModel::SolubilityExpression).OmittedAt("0.0");
-    type.Attribute("MaximumSolubilityExpression", &SolutionRuleModel::MaximumSolubilityExpression).OmittedAt("");
+    type.Attribute("SolventType", &SolutionRuleModel::SolventType)
+        .With(DescriptionAttribute{
+            "The `Id` of the solvent's substance type; without the solvent the solute crystallises wholly."});
+    type.Attribute("SolubilityExpression", &SolutionRuleModel::SolubilityExpression)
+        .OmittedAt("0.0")
+        .With(DescriptionAttribute{"Kilograms of solid that a litre of solvent dissolves: a number or a formula, such "
+                                   "as one of the temperature."});
+    type.Attribute("MaximumSolubilityExpression", &SolutionRuleModel::MaximumSolubilityExpression)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Up to this, in kilograms a litre, the solution may be supersaturated before it "
+                                   "crystallises; empty takes the solubility."});
     type.Element("UndissolvedSolute", &SolutionRuleModel::UndissolvedSolute);
     type.List("DissolvedSolute", &SolutionRuleModel::DissolvedSolute)
         .Item<ReagentModel>("Reagent")

@@ -6,17 +6,27 @@ namespace Zemra::Zarar::Model::Substances {
 
 void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
     type.Implements<Interfaces::IHaveKey>();
-    type.Attribute("Name", &SubstanceTypeModel::Name).OmittedAt("");
-    type.Attribute("ColorExpression", &SubstanceTypeModel::ColorExpression).OmittedAt("255,255,255,0");
+    type.Attribute("Name", &SubstanceTypeModel::Name)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The substance's name, as the learner sees it."});
+    type.Attribute("ColorExpression", &SubstanceTypeModel::ColorExpression)
+        .OmittedAt("255,255,255,0")
+        .With(DescriptionAttribute{"The substance's colour, `r,g,b,a`, or a formula."});
     type.Attribute("MolarMassExpression", &SubstanceTypeModel::MolarMassExpression)
         .OmittedAt("0.0180232")
         .With(DescriptionAttribute{"Kilograms per mole: a number or a formula."});
     type.Attribute("DensityExpression", &SubstanceTypeModel::DensityExpression)
         .OmittedAt("0.997")
         .With(DescriptionAttribute{"Kilograms per litre: a number or a formula."});
-    type.Attribute("StateOfMatterExpression", &SubstanceTypeModel::StateOfMatterExpression).OmittedAt("Liquid");
-    type.Attribute("ColorStrengthExpression", &SubstanceTypeModel::ColorStrengthExpression).OmittedAt("1.0");
-    type.Attribute("IsSolventExpression", &SubstanceTypeModel::IsSolventExpression).OmittedAt("False");
+    type.Attribute("StateOfMatterExpression", &SubstanceTypeModel::StateOfMatterExpression)
+        .OmittedAt("Liquid")
+        .With(DescriptionAttribute{"`Solid`, `Liquid`, `Gas` or another state of matter, or a formula."});
+    type.Attribute("ColorStrengthExpression", &SubstanceTypeModel::ColorStrengthExpression)
+        .OmittedAt("1.0")
+        .With(DescriptionAttribute{"How strongly its colour counts in a mixture's colour."});
+    type.Attribute("IsSolventExpression", &SubstanceTypeModel::IsSolventExpression)
+        .OmittedAt("False")
+        .With(DescriptionAttribute{"The substance is a solvent: `True`, `False` or a formula."});
     type.Member("Key", &SubstanceTypeModel::GetKey);
 }
 
@@ -39,7 +49,10 @@ MixtureModel::MixtureModel() = default;
 
 void MixtureModel::Describe(TypeBuilder<MixtureModel>& type) {
     type.Element("Substances", &MixtureModel::Substances).WrittenIf(&MixtureModel::ShouldSerializeSubstances);
-    type.Attribute("IsDisbalanced", &MixtureModel::IsDisbalanced).OmittedAt("false");
+    type.Attribute("IsDisbalanced", &MixtureModel::IsDisbalanced)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{
+            "Kept by a save: the mixture is out of balance, so its reactions in equilibrium pass it over."});
 }
 
 ChildModels MixtureModel::GetChildModels() const {

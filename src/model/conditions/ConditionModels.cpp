@@ -8,7 +8,10 @@ namespace Zemra::Zarar::Model::Conditions {
 CompositeConditionModel::CompositeConditionModel() = default;
 
 void CompositeConditionModel::Describe(TypeBuilder<CompositeConditionModel>& type) {
-    type.Attribute("Match", &CompositeConditionModel::Match).OmittedAt("All");
+    type.Attribute("Match", &CompositeConditionModel::Match)
+        .OmittedAt("All")
+        .With(DescriptionAttribute{"`All` matches when every condition inside does, `Any` when one does, and a number "
+                                   "when at least that many do."});
     type.Repeated("Conditions", &CompositeConditionModel::Conditions).Items(ConditionElements());
 }
 
@@ -34,33 +37,48 @@ void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
 
 void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
-    type.Attribute("Target", &TaskConditionModel::Target).OmittedAt("");
+    type.Attribute("Target", &TaskConditionModel::Target)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The task or mission tested, by `Id` or binding."});
 }
 
 void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
     type.Attribute("Time", &TimerConditionModel::Time)
         .OmittedAt(0)
+        .With(DescriptionAttribute{"The seconds of lab time that the timer counts down before it matches."})
         .Attribute("Length", &TimerConditionModel::Length)
-        .OmittedAt(0);
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "Kept by a save: the whole length of a countdown under way, so that it starts again from it."});
 }
 
 void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel>& type) {
-    type.Attribute("Notification", &NotificationConditionModel::Notification);
-    type.Attribute("Parameter", &NotificationConditionModel::Parameter);
+    type.Attribute("Notification", &NotificationConditionModel::Notification)
+        .With(DescriptionAttribute{"The notification from which the condition matches, until it is started again."});
+    type.Attribute("Parameter", &NotificationConditionModel::Parameter)
+        .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any."});
 }
 
 void ConversationShownModel::Describe(TypeBuilder<ConversationShownModel>& type) {
-    type.Attribute("Conversation", &ConversationShownModel::Conversation);
-    type.Attribute("Invert", &ConversationShownModel::Invert).OmittedAt("false");
+    type.Attribute("Conversation", &ConversationShownModel::Conversation)
+        .With(DescriptionAttribute{"The `Id` of the conversation that the learner must have seen."});
+    type.Attribute("Invert", &ConversationShownModel::Invert)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"`true` matches while the learner has not seen it."});
 }
 
 void QuizBlockCompletedModel::Describe(TypeBuilder<QuizBlockCompletedModel>& type) {
-    type.Attribute("QuizBlock", &QuizBlockCompletedModel::QuizBlock);
-    type.Attribute("Invert", &QuizBlockCompletedModel::Invert).OmittedAt("false");
+    type.Attribute("QuizBlock", &QuizBlockCompletedModel::QuizBlock)
+        .With(DescriptionAttribute{"The `Id` of the quiz block that must be completed."});
+    type.Attribute("Invert", &QuizBlockCompletedModel::Invert)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"`true` matches while it is not completed."});
 }
 
 void CurrentExplorationSceneModel::Describe(TypeBuilder<CurrentExplorationSceneModel>& type) {
-    type.Attribute("SceneId", &CurrentExplorationSceneModel::SceneId).OmittedAt("");
+    type.Attribute("SceneId", &CurrentExplorationSceneModel::SceneId)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The `Id` of the exploration scene that the learner must be exploring."});
 }
 
 } // namespace Zemra::Zarar::Model::Conditions

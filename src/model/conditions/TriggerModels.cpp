@@ -6,7 +6,9 @@
 namespace Zemra::Zarar::Model::Triggers {
 
 void TriggerModel::Describe(TypeBuilder<TriggerModel>& type) {
-    type.Attribute("IsUsingDropTarget", &TriggerModel::IsUsingDropTarget).OmittedAt(false);
+    type.Attribute("IsUsingDropTarget", &TriggerModel::IsUsingDropTarget)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the trigger's actions run for a click on an element."});
     type.Element("Actions", &TriggerModel::Actions);
     type.Element("FailActions", &TriggerModel::FailActions);
 }
@@ -21,12 +23,16 @@ void EventTriggerModel::Describe(TypeBuilder<EventTriggerModel>& type) {
 }
 
 void NotificationTriggerModel::Describe(TypeBuilder<NotificationTriggerModel>& type) {
-    type.Attribute("Notification", &NotificationTriggerModel::Notification).OmittedAt(Enums::Notification::None);
-    type.Attribute("Parameter", &NotificationTriggerModel::Parameter);
+    type.Attribute("Notification", &NotificationTriggerModel::Notification)
+        .OmittedAt(Enums::Notification::None)
+        .With(DescriptionAttribute{"The notification that fires the trigger."});
+    type.Attribute("Parameter", &NotificationTriggerModel::Parameter)
+        .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any."});
 }
 
 void DialogTriggerModel::Describe(TypeBuilder<DialogTriggerModel>& type) {
-    type.Attribute("Button", &DialogTriggerModel::Button);
+    type.Attribute("Button", &DialogTriggerModel::Button)
+        .With(DescriptionAttribute{"The button of the message dialog whose click fires the trigger."});
 }
 
 } // namespace Zemra::Zarar::Model::Triggers

@@ -5,8 +5,9 @@
 namespace Zemra::Zarar::Model {
 
 void AudioModel::Describe(TypeBuilder<AudioModel>& type) {
-    type.Attribute("SourceId", &AudioModel::SourceId);
-    type.Attribute("URL", &AudioModel::URL);
+    type.Attribute("SourceId", &AudioModel::SourceId)
+        .With(DescriptionAttribute{"The name by which actions play the sound."});
+    type.Attribute("URL", &AudioModel::URL).With(DescriptionAttribute{"The file or address of the sound."});
 }
 
 AudioCenterModel::AudioCenterModel() = default;
@@ -30,10 +31,15 @@ ModelLists AudioCenterModel::GetChildModelCollections() const {
 }
 
 void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
-    type.Attribute("Gender", &VoiceModel::Gender).OmittedAt(Enums::Gender::Undefined);
-    type.Attribute("Pitch", &VoiceModel::Pitch).OmittedAt(1);
-    type.Attribute("ElementTag", &VoiceModel::ElementTag);
-    type.Attribute("Group", &VoiceModel::Group);
+    type.Attribute("Gender", &VoiceModel::Gender)
+        .OmittedAt(Enums::Gender::Undefined)
+        .With(DescriptionAttribute{"The voice's gender."});
+    type.Attribute("Pitch", &VoiceModel::Pitch)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"How high the voice speaks; 1 is its own pitch."});
+    type.Attribute("ElementTag", &VoiceModel::ElementTag)
+        .With(DescriptionAttribute{"The tag of the element that speaks with this voice."});
+    type.Attribute("Group", &VoiceModel::Group).With(DescriptionAttribute{"The group of voices that it belongs to."});
 }
 
 VoiceManagerDataModel::VoiceManagerDataModel() = default;

@@ -2,18 +2,24 @@
 
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "model/Annotations.h"
 
 namespace Zemra::Zarar::Model {
 
 DataPointModel::DataPointModel() = default;
 
 void DataPointModel::Describe(TypeBuilder<DataPointModel>& type) {
-    type.Attribute("Name", &DataPointModel::Name).OmittedAt("");
-    type.Attribute("Value", &DataPointModel::Value).OmittedAt("0");
+    type.Attribute("Name", &DataPointModel::Name)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The name of the quantity, as a chart shows it."});
+    type.Attribute("Value", &DataPointModel::Value)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"The quantity recorded: a number or a binding."});
     type.Field("History", &DataPointModel::History);
     type.Attribute("HistorySerialized", &DataPointModel::GetHistorySerialized, &DataPointModel::SetHistorySerialized)
         .As("History")
-        .OmittedAt("");
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: the values recorded so far."});
 }
 
 std::optional<std::string> DataPointModel::GetHistorySerialized() const {
@@ -31,7 +37,9 @@ void DataPointModel::SetHistorySerialized(std::string_view text) {
 }
 
 void DataSetModel::Describe(TypeBuilder<DataSetModel>& type) {
-    type.Attribute("IsRecording", &DataSetModel::IsRecording).OmittedAt(false);
+    type.Attribute("IsRecording", &DataSetModel::IsRecording)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the data set is recording."});
     type.Repeated("DataPoints", &DataSetModel::DataPoints).Item<DataPointModel>("DataPoint");
 }
 

@@ -15,7 +15,9 @@ void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& typ
     type.Attribute("NextConvId", &ConversationOptionModel::NextConvId)
         .With(DescriptionAttribute{
             "The conversation that follows this answer, in place of the conversation's own `NextConvId`."});
-    type.Attribute("IsClickable", &ConversationOptionModel::IsClickable).OmittedAt(true);
+    type.Attribute("IsClickable", &ConversationOptionModel::IsClickable)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The learner may choose the option."});
     type.Attribute("IsCorrectAnswer", &ConversationOptionModel::IsCorrectAnswer)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Marks a right answer of a quiz."});
@@ -34,18 +36,32 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
         .OmittedWhen(IsEmptyWhileSaving);
     type.Attribute("NextConvId", &ConversationModel::NextConvId)
         .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
-    type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId);
-    type.Attribute("NextQuizId", &ConversationModel::NextQuizId);
-    type.Attribute("ReadMoreUrl", &ConversationModel::ReadMoreUrl);
-    type.Attribute("ImageId", &ConversationModel::ImageId);
-    type.Attribute("CurrentGUIDialogueId", &ConversationModel::CurrentGUIDialogueId);
-    type.Attribute("IsContinue", &ConversationModel::IsContinue).OmittedAt(true);
+    type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId)
+        .With(DescriptionAttribute{"The `Id` of the quiz before this one."});
+    type.Attribute("NextQuizId", &ConversationModel::NextQuizId)
+        .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
+    type.Attribute("ReadMoreUrl", &ConversationModel::ReadMoreUrl)
+        .With(DescriptionAttribute{"An address where the learner reads more of it."});
+    type.Attribute("ImageId", &ConversationModel::ImageId)
+        .With(DescriptionAttribute{"The `Id` of the picture shown with it."});
+    type.Attribute("CurrentGUIDialogueId", &ConversationModel::CurrentGUIDialogueId)
+        .With(DescriptionAttribute{"Kept by a save: the dialogue that shows it."});
+    type.Attribute("IsContinue", &ConversationModel::IsContinue)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Without options, it shows a button to go on."});
     type.Field("IsViewTheoryClicked", &ConversationModel::IsViewTheoryClicked);
     type.Field("AttemptCount", &ConversationModel::AttemptCount);
-    type.Attribute("IsExplorable", &ConversationModel::IsExplorable).OmittedAt(false);
-    type.Attribute("IsMuted", &ConversationModel::IsMuted).OmittedAt(false);
-    type.Attribute("VoiceId", &ConversationModel::VoiceId);
-    type.Attribute("VoiceOnce", &ConversationModel::VoiceOnce).OmittedAt(false);
+    type.Attribute("IsExplorable", &ConversationModel::IsExplorable)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The dialogue offers to explore while it is shown."});
+    type.Attribute("IsMuted", &ConversationModel::IsMuted)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It is not read aloud."});
+    type.Attribute("VoiceId", &ConversationModel::VoiceId)
+        .With(DescriptionAttribute{"The voice, or the spoken recording, that reads it."});
+    type.Attribute("VoiceOnce", &ConversationModel::VoiceOnce)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It is read aloud only the first time that it is shown in a run."});
 }
 
 ModelLists ConversationModel::GetChildModelCollections() const {
@@ -55,9 +71,10 @@ ModelLists ConversationModel::GetChildModelCollections() const {
 MessageDialogModel::MessageDialogModel() = default;
 
 void MessageDialogModel::Describe(TypeBuilder<MessageDialogModel>& type) {
-    type.Attribute("Title", &MessageDialogModel::Title);
-    type.Attribute("Text", &MessageDialogModel::Text);
-    type.Attribute("Buttons", &MessageDialogModel::Buttons);
+    type.Attribute("Title", &MessageDialogModel::Title).With(DescriptionAttribute{"The dialog's title."});
+    type.Attribute("Text", &MessageDialogModel::Text).With(DescriptionAttribute{"The dialog's message."});
+    type.Attribute("Buttons", &MessageDialogModel::Buttons)
+        .With(DescriptionAttribute{"Its buttons, apart by commas, such as `Yes,No`; none gives `Ok` alone."});
     type.List("Triggers", &MessageDialogModel::Triggers)
         .Item<Triggers::DialogTriggerModel>("DialogTrigger")
         .OmittedWhen(IsEmptyWhileSaving);

@@ -8,17 +8,34 @@
 namespace Zemra::Zarar::Model {
 
 void AssignmentModel::Describe(TypeBuilder<AssignmentModel>& type) {
-    type.Attribute("IsUnlocked", &AssignmentModel::IsUnlocked).OmittedAt(false);
-    type.Attribute("CompletedTime", &AssignmentModel::CompletedTime).OmittedAt(DateTime::MinValue());
-    type.Attribute("StartTime", &AssignmentModel::StartTime).OmittedAt(DateTime::MinValue());
-    type.Attribute("SecondsSpent", &AssignmentModel::SecondsSpent).OmittedAt(0);
-    type.Attribute("ClicksAttempt", &AssignmentModel::ClicksAttempt).OmittedAt(0);
-    type.Attribute("IsCompleted", &AssignmentModel::IsCompleted).OmittedAt(false);
-    type.Attribute("IsLogHidden", &AssignmentModel::IsLogHidden).OmittedAt(false);
+    type.Attribute("IsUnlocked", &AssignmentModel::IsUnlocked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It has been unlocked, so that it can start."});
+    type.Attribute("CompletedTime", &AssignmentModel::CompletedTime)
+        .OmittedAt(DateTime::MinValue())
+        .With(DescriptionAttribute{"Kept by a save: the lab clock's time at completion."});
+    type.Attribute("StartTime", &AssignmentModel::StartTime)
+        .OmittedAt(DateTime::MinValue())
+        .With(DescriptionAttribute{"Kept by a save: the lab clock's time at its start."});
+    type.Attribute("SecondsSpent", &AssignmentModel::SecondsSpent)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: the seconds that the learner spent on it."});
+    type.Attribute("ClicksAttempt", &AssignmentModel::ClicksAttempt)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: the clicks that the learner made on it."});
+    type.Attribute("IsCompleted", &AssignmentModel::IsCompleted)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It has been completed."});
+    type.Attribute("IsLogHidden", &AssignmentModel::IsLogHidden)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"A flag that the lab's GUI may bind to, for hiding it from the log; the player does "
+                                   "nothing else with it."});
 }
 
 void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
-    type.Attribute("AutoStart", &TaskModel::AutoStart).OmittedAt(true);
+    type.Attribute("AutoStart", &TaskModel::AutoStart)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The task starts by itself as soon as it is unlocked."});
     type.Element("StartActions", &TaskModel::StartActions);
     type.Element("CompletedWhen", &TaskModel::CompletedWhen);
     type.Element("CompletedActions", &TaskModel::CompletedActions);
@@ -27,25 +44,47 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
     type.Element("AutoPlayActions", &TaskModel::AutoPlayActions);
     type.Element("SkippedWhen", &TaskModel::SkippedWhen);
     type.Element("SkippedActions", &TaskModel::SkippedActions);
-    type.Attribute("IsSkipped", &TaskModel::IsSkipped).OmittedAt(false);
-    type.Attribute("CompletedActionsInvoked", &TaskModel::CompletedActionsInvoked).OmittedAt(false);
-    type.Attribute("SkippedActionsInvoked", &TaskModel::SkippedActionsInvoked).OmittedAt(false);
-    type.Attribute("IsCompleting", &TaskModel::IsCompleting).OmittedAt(false);
-    type.Attribute("IsSkipping", &TaskModel::IsSkipping).OmittedAt(false);
-    type.Attribute("IsFailing", &TaskModel::IsFailing).OmittedAt(false);
+    type.Attribute("IsSkipped", &TaskModel::IsSkipped)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the task was skipped."});
+    type.Attribute("CompletedActionsInvoked", &TaskModel::CompletedActionsInvoked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: its `CompletedActions` have run."});
+    type.Attribute("SkippedActionsInvoked", &TaskModel::SkippedActionsInvoked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: its `SkippedActions` have run."});
+    type.Attribute("IsCompleting", &TaskModel::IsCompleting)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Kept by a save: its `CompletedWhen` has matched, and it completes at the next step."});
+    type.Attribute("IsSkipping", &TaskModel::IsSkipping)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: its `SkippedWhen` has matched."});
+    type.Attribute("IsFailing", &TaskModel::IsFailing)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: its `FailedWhen` has matched."});
     type.Attribute("Instructions", &TaskModel::Instructions)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{"What the learner is told to do; it shows where a widget binds it."});
-    type.Attribute("IsMuted", &TaskModel::IsMuted).OmittedAt(false);
+    type.Attribute("IsMuted", &TaskModel::IsMuted)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Its instructions are not read aloud."});
     type.Field("Weight", &TaskModel::GetWeight, &TaskModel::SetWeight);
     type.Attribute("WeightSerialized", &TaskModel::GetWeightSerialized, &TaskModel::SetWeightSerialized)
         .As("Weight")
-        .OmittedAt("3");
-    type.Attribute("VoiceId", &TaskModel::VoiceId);
-    type.Attribute("ReadMoreUrl", &TaskModel::ReadMoreUrl);
-    type.Attribute("ImageId", &TaskModel::ImageId);
-    type.Attribute("WikiMarkdownId", &TaskModel::WikiMarkdownId).OmittedAt("Markdown1");
-    type.Attribute("Navigatables", &TaskModel::Navigatables);
+        .OmittedAt("3")
+        .With(DescriptionAttribute{
+            "Its share, from 0 to 5, of the lab's progress; a value outside is taken as the nearer end."});
+    type.Attribute("VoiceId", &TaskModel::VoiceId).With(DescriptionAttribute{"The voice that reads its instructions."});
+    type.Attribute("ReadMoreUrl", &TaskModel::ReadMoreUrl)
+        .With(DescriptionAttribute{"An address where the learner reads more of it."});
+    type.Attribute("ImageId", &TaskModel::ImageId).With(DescriptionAttribute{"The `Id` of the picture shown with it."});
+    type.Attribute("WikiMarkdownId", &TaskModel::WikiMarkdownId)
+        .OmittedAt("Markdown1")
+        .With(DescriptionAttribute{"The `Id` of the theory page shown with it."});
+    type.Attribute("Navigatables", &TaskModel::Navigatables)
+        .With(DescriptionAttribute{
+            "The `Id`s, apart by `;`, of the elements that keyboard navigation offers while it is current."});
 }
 
 ChildModels TaskModel::GetChildModels() const {

@@ -11,7 +11,8 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
     type.Attribute("CorrectMessage", &QuizModel::CorrectMessage)
         .With(DescriptionAttribute{"Said after a right answer."});
     type.Attribute("WrongMessage", &QuizModel::WrongMessage).With(DescriptionAttribute{"Said after a wrong answer."});
-    type.Attribute("ChosenAnswer", &QuizModel::ChosenAnswer);
+    type.Attribute("ChosenAnswer", &QuizModel::ChosenAnswer)
+        .With(DescriptionAttribute{"Kept by a save: the answer that the learner chose."});
     type.Attribute("MaxPoint", &QuizModel::MaxPoint)
         .OmittedAt(0)
         .With(DescriptionAttribute{
@@ -19,22 +20,32 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
     type.Attribute("MinPoint", &QuizModel::MinPoint)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The least that a right answer after wrong ones still gives."});
-    type.Attribute("CurrentPoint", &QuizModel::CurrentPoint).OmittedAt(0);
+    type.Attribute("CurrentPoint", &QuizModel::CurrentPoint)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: the points that the quiz still gives."});
     type.Attribute("PointReduction", &QuizModel::PointReduction)
         .OmittedAt(0)
         .With(DescriptionAttribute{"What each wrong answer takes off the points that a right one will give."});
-    type.Attribute("StartTime", &QuizModel::StartTime).OmittedAt(0);
-    type.Attribute("EndTime", &QuizModel::EndTime).OmittedAt(0);
+    type.Attribute("StartTime", &QuizModel::StartTime)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: when, in seconds of play, the quiz began."});
+    type.Attribute("EndTime", &QuizModel::EndTime)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: when, in seconds of play, an answer was chosen."});
     type.Attribute("NoScore", &QuizModel::NoScore)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The quiz gives no points and counts towards no maximum."});
     type.Element("CorrectActions", &QuizModel::CorrectActions);
     type.Element("WrongActions", &QuizModel::WrongActions);
-    type.Attribute("QuizHasBeenAnswered", &QuizModel::QuizHasBeenAnswered).OmittedAt(false);
+    type.Attribute("QuizHasBeenAnswered", &QuizModel::QuizHasBeenAnswered)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Kept by a save: the quiz has been answered for good, right or with its tries used up."});
     type.Attribute("MaxAttempts", &QuizModel::MaxAttempts)
         .OmittedAt(0)
         .With(DescriptionAttribute{"After this many wrong answers the quiz ends without points; 0 for no limit."});
-    type.Attribute("QuizGroup", &QuizModel::QuizGroup);
+    type.Attribute("QuizGroup", &QuizModel::QuizGroup)
+        .With(DescriptionAttribute{"The name of a group of quizzes; a quiz of a group takes no default `MaxPoint`."});
     type.Attribute("RandomizeOptionOrder", &QuizModel::RandomizeOptionOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The answers are shown in an order of chance."});
@@ -49,8 +60,10 @@ QuizBlockModel::QuizBlockModel() = default;
 void QuizBlockModel::Describe(TypeBuilder<QuizBlockModel>& type) {
     type.XmlRoot("QuizBlock");
     type.Repeated("Quizzes", &QuizBlockModel::Quizzes).Item<QuizModel>("Quiz");
-    type.Attribute("TimeLimit", &QuizBlockModel::TimeLimit);
-    type.Attribute("CanSkip", &QuizBlockModel::CanSkip);
+    type.Attribute("TimeLimit", &QuizBlockModel::TimeLimit)
+        .With(DescriptionAttribute{"The seconds that the learner has for the block; at 0 there is no limit, and at the "
+                                   "end the block is skipped."});
+    type.Attribute("CanSkip", &QuizBlockModel::CanSkip).With(DescriptionAttribute{"The learner may skip the block."});
 }
 
 ModelLists QuizBlockModel::GetChildModelCollections() const {
@@ -71,10 +84,13 @@ ModelLists QuizBlockCollectionModel::GetChildModelCollections() const {
 void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& type) {
     type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId)
         .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block."});
-    type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal);
+    type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal)
+        .With(DescriptionAttribute{"The learning goal whose quiz blocks the server gives for it."});
     type.Attribute("ExternalQuizBlockPath", &QuizBlockReferenceModel::ExternalQuizBlockPath)
         .With(DescriptionAttribute{"The file of quiz blocks that holds the block of this `Id`, in the lab's folder."});
-    type.Attribute("IsCompleted", &QuizBlockReferenceModel::IsCompleted).OmittedAt(false);
+    type.Attribute("IsCompleted", &QuizBlockReferenceModel::IsCompleted)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the quiz block has been completed."});
     type.Element("CompletedActions", &QuizBlockReferenceModel::CompletedActions);
     type.Field("TimeLimit", &QuizBlockReferenceModel::TimeLimit);
     type.Field("CanSkip", &QuizBlockReferenceModel::CanSkip);
@@ -88,7 +104,8 @@ QuizBlockReferenceCollectionModel::QuizBlockReferenceCollectionModel() = default
 
 void QuizBlockReferenceCollectionModel::Describe(TypeBuilder<QuizBlockReferenceCollectionModel>& type) {
     type.Repeated("List", &QuizBlockReferenceCollectionModel::List).Item<QuizBlockReferenceModel>("QuizBlockReference");
-    type.Attribute("CurrentQuizBlockId", &QuizBlockReferenceCollectionModel::CurrentQuizBlockId);
+    type.Attribute("CurrentQuizBlockId", &QuizBlockReferenceCollectionModel::CurrentQuizBlockId)
+        .With(DescriptionAttribute{"Kept by a save: the `Id` of the quiz block under way."});
 }
 
 ModelLists QuizBlockReferenceCollectionModel::GetChildModelCollections() const {
