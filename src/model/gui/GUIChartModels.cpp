@@ -5,17 +5,34 @@
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
-    type.Attribute("Label", &GUIAxisModel::Label);
-    type.Attribute("Format", &GUIAxisModel::Format).OmittedAt("{0}");
-    type.Attribute("Min", &GUIAxisModel::Min).OmittedAt(0);
-    type.Attribute("Max", &GUIAxisModel::Max).OmittedAt("0");
-    type.Attribute("Numbers", &GUIAxisModel::Numbers);
-    type.Attribute("TimeInMinutes", &GUIAxisModel::TimeInMinutes).OmittedAt(1);
-    type.Attribute("Interval", &GUIAxisModel::Interval).OmittedAt(1);
-    type.Attribute("Thickness", &GUIAxisModel::Thickness).OmittedAt(1);
-    type.Attribute("NumbersOffset", &GUIAxisModel::NumbersOffset).OmittedAt(Vector2::Zero());
-    type.Attribute("IsLogarithmic", &GUIAxisModel::IsLogarithmic).OmittedAt(false);
-    type.Attribute("IsNumbersVisible", &GUIAxisModel::IsNumbersVisible).OmittedAt(true);
+    type.Attribute("Label", &GUIAxisModel::Label).With(DescriptionAttribute{"The axis's caption."});
+    type.Attribute("Format", &GUIAxisModel::Format)
+        .OmittedAt("{0}")
+        .With(DescriptionAttribute{"How its numbers are written, with `{0}` for the number, such as `{0:F1}`."});
+    type.Attribute("Min", &GUIAxisModel::Min).OmittedAt(0).With(DescriptionAttribute{"The value at its start."});
+    type.Attribute("Max", &GUIAxisModel::Max)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"The value at its end: a number or a binding."});
+    type.Attribute("Numbers", &GUIAxisModel::Numbers)
+        .With(DescriptionAttribute{"The numbers written along it, apart by commas; none writes its start and end."});
+    type.Attribute("TimeInMinutes", &GUIAxisModel::TimeInMinutes)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"For a time axis, the minutes of lab time that it spans."});
+    type.Attribute("Interval", &GUIAxisModel::Interval)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"The distance between two numbers along it."});
+    type.Attribute("Thickness", &GUIAxisModel::Thickness)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"The thickness of its line, in pixels."});
+    type.Attribute("NumbersOffset", &GUIAxisModel::NumbersOffset)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"How far, `x,y` in pixels, its numbers stand from their places."});
+    type.Attribute("IsLogarithmic", &GUIAxisModel::IsLogarithmic)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Its scale is logarithmic."});
+    type.Attribute("IsNumbersVisible", &GUIAxisModel::IsNumbersVisible)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Its numbers show."});
 }
 
 GUIAxesModel::GUIAxesModel() = default;
@@ -29,21 +46,34 @@ ModelLists GUIAxesModel::GetChildModelCollections() const {
 }
 
 void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
-    type.Attribute("Type", &GUISeriesModel::Type).OmittedAt(Enums::SeriesTypes::Chart);
-    type.Attribute("Thickness", &GUISeriesModel::Thickness).OmittedAt(1);
-    type.Attribute("UseSecondaryAxis", &GUISeriesModel::UseSecondaryAxis).OmittedAt(false);
-    type.Attribute("DataSource", &GUISeriesModel::DataSource);
-    type.Attribute("History", &GUISeriesModel::History);
+    type.Attribute("Type", &GUISeriesModel::Type)
+        .OmittedAt(Enums::SeriesTypes::Chart)
+        .With(DescriptionAttribute{
+            "How the series is drawn: `Chart` as a line, `Plot` as a plot of its values, `Scatter` as points."});
+    type.Attribute("Thickness", &GUISeriesModel::Thickness)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"The thickness of its line, in pixels."});
+    type.Attribute("UseSecondaryAxis", &GUISeriesModel::UseSecondaryAxis)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It is drawn against the second y axis."});
+    type.Attribute("DataSource", &GUISeriesModel::DataSource)
+        .With(DescriptionAttribute{"A binding to the value that it draws."});
+    type.Attribute("History", &GUISeriesModel::History)
+        .With(DescriptionAttribute{"Kept by a save: the values drawn so far."});
 }
 
 GUIDataModel::GUIDataModel() = default;
 
 void GUIDataModel::Describe(TypeBuilder<GUIDataModel>& type) {
     type.Repeated("Series", &GUIDataModel::Series).Item<GUISeriesModel>("GUISeries");
-    type.Attribute("Content", &GUIDataModel::Content);
-    type.Attribute("IsRunning", &GUIDataModel::IsRunning);
-    type.Attribute("XAxisHistory", &GUIDataModel::XAxisHistory);
-    type.Attribute("XDataSource", &GUIDataModel::XDataSource);
+    type.Attribute("Content", &GUIDataModel::Content)
+        .With(DescriptionAttribute{"A binding to the content whose simulation the chart draws."});
+    type.Attribute("IsRunning", &GUIDataModel::IsRunning)
+        .With(DescriptionAttribute{"No longer read: a chart whose data gives it is refused when it loads."});
+    type.Attribute("XAxisHistory", &GUIDataModel::XAxisHistory)
+        .With(DescriptionAttribute{"Kept by a save: the x values drawn so far."});
+    type.Attribute("XDataSource", &GUIDataModel::XDataSource)
+        .With(DescriptionAttribute{"A binding to the x values, in place of lab time."});
 }
 
 ModelLists GUIDataModel::GetChildModelCollections() const {
@@ -57,7 +87,9 @@ void GUIChartModel::Describe(TypeBuilder<GUIChartModel>& type) {
         .OmittedAt(0)
         .With(DescriptionAttribute{"Determines how many iterations should be skipped. Value 1 means that 1 iteration "
                                    "will always be skipped each time. Defaults to 0."});
-    type.Attribute("GridSize", &GUIChartModel::GridSize).OmittedAt(Vector2{1, 1});
+    type.Attribute("GridSize", &GUIChartModel::GridSize)
+        .OmittedAt(Vector2{1, 1})
+        .With(DescriptionAttribute{"The size of the cells of its grid, along x and y."});
 }
 
 ChildModels GUIChartModel::GetChildModels() const {

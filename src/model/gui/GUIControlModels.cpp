@@ -8,22 +8,45 @@ void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
     type.Attribute("Command", &GUIButtonModel::Command)
         .With(DescriptionAttribute{"The name of a command of the button's `DataContext` that a click runs, as in "
                                    "`Command=\"ExitGameCommand\" DataContext=\"{Binding ElementId=Engine}\"`."});
-    type.Attribute("CommandParameter", &GUIButtonModel::CommandParameter);
-    type.Attribute("ClickMode", &GUIButtonModel::ClickMode).OmittedAt(ButtonClickMode::Normal);
+    type.Attribute("CommandParameter", &GUIButtonModel::CommandParameter)
+        .With(DescriptionAttribute{"The parameter handed to the `Command` that a click runs."});
+    type.Attribute("ClickMode", &GUIButtonModel::ClickMode)
+        .OmittedAt(ButtonClickMode::Normal)
+        .With(DescriptionAttribute{"`Normal` clicks once, `Hold` clicks again and again while held down."});
     type.Attribute("NavigateTo", &GUIButtonModel::NavigateTo)
         .With(DescriptionAttribute{"The `Id` of a `GUIPage` of the same `GUIScreen`, which a click shows: a tab."});
-    type.Attribute("Sound", &GUIButtonModel::Sound);
-    type.Attribute("TextWidth", &GUIButtonModel::TextWidth).OmittedAt(-1);
-    type.Attribute("RapidClickDelay", &GUIButtonModel::RapidClickDelay).OmittedAt(0.1f);
-    type.Attribute("IsClickable", &GUIButtonModel::IsClickable).OmittedAt("true");
-    type.Attribute("ClickTriggerNumberKey", &GUIButtonModel::ClickTriggerNumberKey).OmittedAt("");
-    type.Attribute("Normal", &GUIButtonModel::Normal).OmittedAt(Model::Color::White());
-    type.Attribute("Hover", &GUIButtonModel::Hover).OmittedAt(Model::Color::FromBytes(217, 217, 217, 255));
-    type.Attribute("Pressed", &GUIButtonModel::Pressed).OmittedAt(Model::Color::White());
-    type.Attribute("Disabled", &GUIButtonModel::Disabled).OmittedAt(Model::Color::White());
-    type.Attribute("TextColor", &GUIButtonModel::TextColor).OmittedAt(NoTextColor);
+    type.Attribute("Sound", &GUIButtonModel::Sound).With(DescriptionAttribute{"The sound played at a click."});
+    type.Attribute("TextWidth", &GUIButtonModel::TextWidth)
+        .OmittedAt(-1)
+        .With(DescriptionAttribute{"Kept with the button; the player does not act on it."});
+    type.Attribute("RapidClickDelay", &GUIButtonModel::RapidClickDelay)
+        .OmittedAt(0.1f)
+        .With(DescriptionAttribute{"With `Hold`, the seconds between two clicks."});
+    type.Attribute("IsClickable", &GUIButtonModel::IsClickable)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The button takes clicks: `true`, `false` or a binding."});
+    type.Attribute("ClickTriggerNumberKey", &GUIButtonModel::ClickTriggerNumberKey)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept with the button; the player does not act on it."});
+    type.Attribute("Normal", &GUIButtonModel::Normal)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The button's tint at rest."});
+    type.Attribute("Hover", &GUIButtonModel::Hover)
+        .OmittedAt(Model::Color::FromBytes(217, 217, 217, 255))
+        .With(DescriptionAttribute{"Its tint while the pointer is over it."});
+    type.Attribute("Pressed", &GUIButtonModel::Pressed)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"Its tint while it is pressed."});
+    type.Attribute("Disabled", &GUIButtonModel::Disabled)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"Its tint while it takes no clicks."});
+    type.Attribute("TextColor", &GUIButtonModel::TextColor)
+        .OmittedAt(NoTextColor)
+        .With(DescriptionAttribute{"The colour of its text; the default `0,1,2,3` leaves the text's own colour."});
     type.Member("HasTextColor", &GUIButtonModel::HasTextColor);
-    type.Attribute("AccessibilityText", &GUIButtonModel::AccessibilityText).OmittedAt("");
+    type.Attribute("AccessibilityText", &GUIButtonModel::AccessibilityText)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"What the screen reader says for the button."});
 }
 
 bool GUIButtonModel::HasTextColor() const {
@@ -31,57 +54,121 @@ bool GUIButtonModel::HasTextColor() const {
 }
 
 void GUICheckboxModel::Describe(TypeBuilder<GUICheckboxModel>& type) {
-    type.Attribute("IsChecked", &GUICheckboxModel::IsChecked).OmittedAt(false);
-    type.Attribute("CheckImageSource", &GUICheckboxModel::CheckImageSource).OmittedAt("");
-    type.Attribute("CheckImageOffset", &GUICheckboxModel::CheckImageOffset).OmittedAt(Vector2::Zero());
-    type.Attribute("IsRadio", &GUICheckboxModel::IsRadio).OmittedAt(false);
-    type.Attribute("RadioGroup", &GUICheckboxModel::RadioGroup);
+    type.Attribute("IsChecked", &GUICheckboxModel::IsChecked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"It is checked."});
+    type.Attribute("CheckImageSource", &GUICheckboxModel::CheckImageSource)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The picture of the check mark."});
+    type.Attribute("CheckImageOffset", &GUICheckboxModel::CheckImageOffset)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"How far, in pixels, the check mark stands from the widget's place."});
+    type.Attribute("IsRadio", &GUICheckboxModel::IsRadio)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Checking it unchecks the others of its `RadioGroup`."});
+    type.Attribute("RadioGroup", &GUICheckboxModel::RadioGroup)
+        .With(DescriptionAttribute{"The name of its group of radio buttons."});
 }
 
 void GUIViewportModel::Describe(TypeBuilder<GUIViewportModel>& type) {
-    type.Attribute("Zoom", &GUIViewportModel::Zoom).OmittedAt(4);
-    type.Attribute("ZoomIncrement", &GUIViewportModel::ZoomIncrement).OmittedAt(1);
-    type.Attribute("MaximumZoom", &GUIViewportModel::MaximumZoom).OmittedAt(10);
+    type.Attribute("Zoom", &GUIViewportModel::Zoom)
+        .OmittedAt(4)
+        .With(DescriptionAttribute{"How many times enlarged the viewport shows its picture."});
+    type.Attribute("ZoomIncrement", &GUIViewportModel::ZoomIncrement)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"How much one zoom in or out changes `Zoom`."});
+    type.Attribute("MaximumZoom", &GUIViewportModel::MaximumZoom)
+        .OmittedAt(10)
+        .With(DescriptionAttribute{"The most that `Zoom` may be."});
 }
 
 void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
-    type.Attribute("Multiline", &GUIInputModel::Multiline).OmittedAt(false);
-    type.Attribute("FgScrollBarImageSrc", &GUIInputModel::FgScrollBarImageSrc).OmittedAt("");
-    type.Attribute("BgScrollBarImageSrc", &GUIInputModel::BgScrollBarImageSrc).OmittedAt("");
-    type.Attribute("FgScrollBarSize", &GUIInputModel::FgScrollBarSize).OmittedAt("0,0");
-    type.Attribute("BgScrollBarSize", &GUIInputModel::BgScrollBarSize).OmittedAt("0,0");
-    type.Attribute("FgScrollBarColor", &GUIInputModel::FgScrollBarColor).OmittedAt(Model::Color::White());
-    type.Attribute("BgScrollBarColor", &GUIInputModel::BgScrollBarColor).OmittedAt(Model::Color::White());
+    type.Attribute("Multiline", &GUIInputModel::Multiline)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"The field takes more than one line."});
+    type.Attribute("FgScrollBarImageSrc", &GUIInputModel::FgScrollBarImageSrc)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The picture of the scroll bar's handle, for a field of many lines."});
+    type.Attribute("BgScrollBarImageSrc", &GUIInputModel::BgScrollBarImageSrc)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The picture of the scroll bar's track."});
+    type.Attribute("FgScrollBarSize", &GUIInputModel::FgScrollBarSize)
+        .OmittedAt("0,0")
+        .With(DescriptionAttribute{"The width and height in pixels of the handle."});
+    type.Attribute("BgScrollBarSize", &GUIInputModel::BgScrollBarSize)
+        .OmittedAt("0,0")
+        .With(DescriptionAttribute{"The width and height in pixels of the track."});
+    type.Attribute("FgScrollBarColor", &GUIInputModel::FgScrollBarColor)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The tint of the handle."});
+    type.Attribute("BgScrollBarColor", &GUIInputModel::BgScrollBarColor)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The tint of the track."});
 }
 
 void GUIDropDownListModel::Describe(TypeBuilder<GUIDropDownListModel>& type) {
-    type.Attribute("Target", &GUIDropDownListModel::Target);
-    type.Attribute("Items", &GUIDropDownListModel::Items);
-    type.Attribute("HighlightImage", &GUIDropDownListModel::HighlightImage);
-    type.Attribute("BackgroundImage", &GUIDropDownListModel::BackgroundImage);
-    type.Attribute("SelectedItem", &GUIDropDownListModel::SelectedItem);
-    type.Attribute("MaxVisibleItems", &GUIDropDownListModel::MaxVisibleItems).OmittedAt(0);
-    type.Attribute("ScrollBarWidth", &GUIDropDownListModel::ScrollBarWidth).OmittedAt(15);
-    type.Attribute("ScrollBarBackgroundImage", &GUIDropDownListModel::ScrollBarBackgroundImage);
-    type.Attribute("ScrollBarForegroundImage", &GUIDropDownListModel::ScrollBarForegroundImage);
-    type.Attribute("TextAlign", &GUIDropDownListModel::TextAlign).OmittedAt(Enums::TextAlignment::Right);
-    type.Attribute("HighlightColor", &GUIDropDownListModel::HighlightColor).OmittedAt(Model::Color::White());
-    type.Attribute("TextColor", &GUIDropDownListModel::TextColor).OmittedAt(Model::Color::White());
-    type.Attribute("TextHighlightColor", &GUIDropDownListModel::TextHighlightColor).OmittedAt(Model::Color::White());
-    type.Attribute("Padding", &GUIDropDownListModel::Padding).OmittedAt(Vector2::Zero());
+    type.Attribute("Target", &GUIDropDownListModel::Target)
+        .With(DescriptionAttribute{"A binding to what the list chooses: a state group, a parameter or another value."});
+    type.Attribute("Items", &GUIDropDownListModel::Items)
+        .With(DescriptionAttribute{"For a parameter, its choices, apart by `;`: numbers, or `text=number` pairs."});
+    type.Attribute("HighlightImage", &GUIDropDownListModel::HighlightImage)
+        .With(DescriptionAttribute{"The picture behind the item under the pointer."});
+    type.Attribute("BackgroundImage", &GUIDropDownListModel::BackgroundImage)
+        .With(DescriptionAttribute{"The picture behind the open list."});
+    type.Attribute("SelectedItem", &GUIDropDownListModel::SelectedItem)
+        .With(DescriptionAttribute{"Kept by a save: the item chosen."});
+    type.Attribute("MaxVisibleItems", &GUIDropDownListModel::MaxVisibleItems)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"How many items show before the list scrolls; 0 shows all."});
+    type.Attribute("ScrollBarWidth", &GUIDropDownListModel::ScrollBarWidth)
+        .OmittedAt(15)
+        .With(DescriptionAttribute{"The width in pixels of its scroll bar."});
+    type.Attribute("ScrollBarBackgroundImage", &GUIDropDownListModel::ScrollBarBackgroundImage)
+        .With(DescriptionAttribute{"The picture of the scroll bar's track."});
+    type.Attribute("ScrollBarForegroundImage", &GUIDropDownListModel::ScrollBarForegroundImage)
+        .With(DescriptionAttribute{"The picture of the scroll bar's handle."});
+    type.Attribute("TextAlign", &GUIDropDownListModel::TextAlign)
+        .OmittedAt(Enums::TextAlignment::Right)
+        .With(DescriptionAttribute{"Where the items' texts stand in their rows."});
+    type.Attribute("HighlightColor", &GUIDropDownListModel::HighlightColor)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The tint of `HighlightImage`."});
+    type.Attribute("TextColor", &GUIDropDownListModel::TextColor)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The colour of the items' texts."});
+    type.Attribute("TextHighlightColor", &GUIDropDownListModel::TextHighlightColor)
+        .OmittedAt(Model::Color::White())
+        .With(DescriptionAttribute{"The colour of the text of the item under the pointer."});
+    type.Attribute("Padding", &GUIDropDownListModel::Padding)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"The room in pixels round the items' texts, `x,y`."});
 }
 
 void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
-    type.Attribute("Direction", &GUISliderModel::Direction).OmittedAt(Enums::Direction::LeftToRight);
-    type.Attribute("MinValue", &GUISliderModel::MinValue).OmittedAt("0");
-    type.Attribute("Value", &GUISliderModel::Value);
-    type.Attribute("MaxValue", &GUISliderModel::MaxValue).OmittedAt("100");
-    type.Attribute("Steps", &GUISliderModel::Steps).OmittedAt(0);
-    type.Attribute("ActualValueArray", &GUISliderModel::ActualValueArray);
-    type.Attribute("IsLocked", &GUISliderModel::IsLocked).OmittedAt("false");
+    type.Attribute("Direction", &GUISliderModel::Direction)
+        .OmittedAt(Enums::Direction::LeftToRight)
+        .With(DescriptionAttribute{"Which way its value grows."});
+    type.Attribute("MinValue", &GUISliderModel::MinValue)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"The value at its start: a number or a binding."});
+    type.Attribute("Value", &GUISliderModel::Value)
+        .With(DescriptionAttribute{"The value that it sets, most often a binding."});
+    type.Attribute("MaxValue", &GUISliderModel::MaxValue)
+        .OmittedAt("100")
+        .With(DescriptionAttribute{"The value at its end: a number or a binding."});
+    type.Attribute("Steps", &GUISliderModel::Steps)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"How many steps it moves by; 0 moves freely."});
+    type.Attribute("ActualValueArray", &GUISliderModel::ActualValueArray)
+        .With(DescriptionAttribute{"The value of each step, apart by commas, in place of even steps."});
+    type.Attribute("IsLocked", &GUISliderModel::IsLocked)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"The learner may not move it: `true`, `false` or a binding."});
     type.Element("Foreground", &GUISliderModel::Foreground);
     type.Element("Thumb", &GUISliderModel::Thumb);
-    type.Attribute("Interval", &GUISliderModel::Interval).OmittedAt(0);
+    type.Attribute("Interval", &GUISliderModel::Interval)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"The least change of its value."});
 }
 
 ChildModels GUISliderModel::GetChildModels() const {
@@ -89,10 +176,17 @@ ChildModels GUISliderModel::GetChildModels() const {
 }
 
 void GUIScrollBarModel::Describe(TypeBuilder<GUIScrollBarModel>& type) {
-    type.Attribute("Target", &GUIScrollBarModel::Target);
-    type.Attribute("Direction", &GUIScrollBarModel::Direction).OmittedAt(Enums::Direction::TopToBottom);
-    type.Attribute("Clipping", &GUIScrollBarModel::Clipping).OmittedAt(Enums::Clipping::SoftClip);
-    type.Attribute("ShowScrollBar", &GUIScrollBarModel::ShowScrollBar).OmittedAt(Enums::ScrollBarShowCondition::Always);
+    type.Attribute("Target", &GUIScrollBarModel::Target)
+        .With(DescriptionAttribute{"The `Id` of the panel that it scrolls."});
+    type.Attribute("Direction", &GUIScrollBarModel::Direction)
+        .OmittedAt(Enums::Direction::TopToBottom)
+        .With(DescriptionAttribute{"Which way it scrolls."});
+    type.Attribute("Clipping", &GUIScrollBarModel::Clipping)
+        .OmittedAt(Enums::Clipping::SoftClip)
+        .With(DescriptionAttribute{"How the scrolled panel cuts off what lies outside it."});
+    type.Attribute("ShowScrollBar", &GUIScrollBarModel::ShowScrollBar)
+        .OmittedAt(Enums::ScrollBarShowCondition::Always)
+        .With(DescriptionAttribute{"When the bar shows: `Always`, `OnlyIfNeeded` or `WhenDragging`."});
     type.Element("Foreground", &GUIScrollBarModel::Foreground);
     type.Element("Background", &GUIScrollBarModel::Background);
 }

@@ -1,22 +1,42 @@
 #include "model/gui/GUIGraphModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::GUI {
 
 GUIGraphAxisModel::GUIGraphAxisModel() = default;
 
 void GUIGraphAxisModel::Describe(TypeBuilder<GUIGraphAxisModel>& type) {
-    type.Attribute("Title", &GUIGraphAxisModel::Title).OmittedAt("");
-    type.Attribute("Min", &GUIGraphAxisModel::Min).OmittedAt("0");
-    type.Attribute("Max", &GUIGraphAxisModel::Max).OmittedAt("1");
-    type.Attribute("Interval", &GUIGraphAxisModel::Interval).OmittedAt("0.1");
-    type.Attribute("TitleOffset", &GUIGraphAxisModel::TitleOffset).OmittedAt("0");
-    type.Attribute("LineColor", &GUIGraphAxisModel::LineColor).OmittedAt("255,255,255,255");
-    type.Attribute("LabelColor", &GUIGraphAxisModel::LabelColor).OmittedAt("255,255,255,255");
-    type.Attribute("TitleColor", &GUIGraphAxisModel::TitleColor).OmittedAt("255,255,255,255");
-    type.Attribute("LabelFontSize", &GUIGraphAxisModel::LabelFontSize).OmittedAt("20");
-    type.Attribute("TitleFontSize", &GUIGraphAxisModel::TitleFontSize).OmittedAt("20");
-    type.Attribute("IsGridVisible", &GUIGraphAxisModel::IsGridVisible).OmittedAt("false");
-    type.Attribute("CustomLabels", &GUIGraphAxisModel::CustomLabels).OmittedAt("");
+    type.Attribute("Title", &GUIGraphAxisModel::Title).OmittedAt("").With(DescriptionAttribute{"The axis's title."});
+    type.Attribute("Min", &GUIGraphAxisModel::Min).OmittedAt("0").With(DescriptionAttribute{"The value at its start."});
+    type.Attribute("Max", &GUIGraphAxisModel::Max).OmittedAt("1").With(DescriptionAttribute{"The value at its end."});
+    type.Attribute("Interval", &GUIGraphAxisModel::Interval)
+        .OmittedAt("0.1")
+        .With(DescriptionAttribute{"The distance between two ticks."});
+    type.Attribute("TitleOffset", &GUIGraphAxisModel::TitleOffset)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"How far the title stands from the axis."});
+    type.Attribute("LineColor", &GUIGraphAxisModel::LineColor)
+        .OmittedAt("255,255,255,255")
+        .With(DescriptionAttribute{"The colour of its line."});
+    type.Attribute("LabelColor", &GUIGraphAxisModel::LabelColor)
+        .OmittedAt("255,255,255,255")
+        .With(DescriptionAttribute{"The colour of the ticks' labels."});
+    type.Attribute("TitleColor", &GUIGraphAxisModel::TitleColor)
+        .OmittedAt("255,255,255,255")
+        .With(DescriptionAttribute{"The colour of its title."});
+    type.Attribute("LabelFontSize", &GUIGraphAxisModel::LabelFontSize)
+        .OmittedAt("20")
+        .With(DescriptionAttribute{"The size of the ticks' labels, in pixels."});
+    type.Attribute("TitleFontSize", &GUIGraphAxisModel::TitleFontSize)
+        .OmittedAt("20")
+        .With(DescriptionAttribute{"The size of its title, in pixels."});
+    type.Attribute("IsGridVisible", &GUIGraphAxisModel::IsGridVisible)
+        .OmittedAt("false")
+        .With(DescriptionAttribute{"Grid lines are drawn across the graph at its ticks."});
+    type.Attribute("CustomLabels", &GUIGraphAxisModel::CustomLabels)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"A binding to texts written at the ticks in place of their numbers."});
 }
 
 void GUIGraphAxesModel::Describe(TypeBuilder<GUIGraphAxesModel>& type) {
@@ -31,29 +51,49 @@ ChildModels GUIGraphAxesModel::GetChildModels() const {
 GUIGraphPieModel::GUIGraphPieModel() = default;
 
 void GUIGraphPieModel::Describe(TypeBuilder<GUIGraphPieModel>& type) {
-    type.Attribute("BackgroundOffset", &GUIGraphPieModel::BackgroundOffset).OmittedAt("0");
-    type.Attribute("MaxSlice", &GUIGraphPieModel::MaxSlice).OmittedAt("0");
-    type.Attribute("IncludeOthers", &GUIGraphPieModel::IncludeOthers).OmittedAt("true");
-    type.Attribute("IncludeOthersColor", &GUIGraphPieModel::IncludeOthersColor).OmittedAt("White");
-    type.Attribute("IncludeOthersLabel", &GUIGraphPieModel::IncludeOthersLabel).OmittedAt("");
-    type.Attribute("Colors", &GUIGraphPieModel::Colors);
-    type.Attribute("Labels", &GUIGraphPieModel::Labels);
-    type.Attribute("DataSource", &GUIGraphPieModel::DataSource);
-    type.Attribute("IsLegendVisible", &GUIGraphPieModel::IsLegendVisible).OmittedAt("true");
-    type.Attribute("LegendPosition", &GUIGraphPieModel::LegendPosition).OmittedAt("Right");
+    type.Attribute("BackgroundOffset", &GUIGraphPieModel::BackgroundOffset)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"How far the pie's shadow stands from it."});
+    type.Attribute("MaxSlice", &GUIGraphPieModel::MaxSlice)
+        .OmittedAt("0")
+        .With(DescriptionAttribute{"The most slices shown; the rest go into one. 0 shows all."});
+    type.Attribute("IncludeOthers", &GUIGraphPieModel::IncludeOthers)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The values beyond `MaxSlice` are shown as one slice."});
+    type.Attribute("IncludeOthersColor", &GUIGraphPieModel::IncludeOthersColor)
+        .OmittedAt("White")
+        .With(DescriptionAttribute{"The colour of that slice."});
+    type.Attribute("IncludeOthersLabel", &GUIGraphPieModel::IncludeOthersLabel)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The label of that slice."});
+    type.Attribute("Colors", &GUIGraphPieModel::Colors)
+        .With(DescriptionAttribute{"A binding to the colours of the slices."});
+    type.Attribute("Labels", &GUIGraphPieModel::Labels)
+        .With(DescriptionAttribute{"A binding to the labels of the slices."});
+    type.Attribute("DataSource", &GUIGraphPieModel::DataSource)
+        .With(DescriptionAttribute{"A binding to the values of the slices."});
+    type.Attribute("IsLegendVisible", &GUIGraphPieModel::IsLegendVisible)
+        .OmittedAt("true")
+        .With(DescriptionAttribute{"The legend shows."});
+    type.Attribute("LegendPosition", &GUIGraphPieModel::LegendPosition)
+        .OmittedAt("Right")
+        .With(DescriptionAttribute{"Where the legend stands beside the pie."});
 }
 
 void GUIGraphSeriesValuesModel::Describe(TypeBuilder<GUIGraphSeriesValuesModel>& type) {
-    type.Attribute("X", &GUIGraphSeriesValuesModel::X);
-    type.Attribute("Y", &GUIGraphSeriesValuesModel::Y);
+    type.Attribute("X", &GUIGraphSeriesValuesModel::X).With(DescriptionAttribute{"A binding to the x values."});
+    type.Attribute("Y", &GUIGraphSeriesValuesModel::Y).With(DescriptionAttribute{"A binding to the y values."});
 }
 
 void GUIGraphSeriesModel::Describe(TypeBuilder<GUIGraphSeriesModel>& type) {
-    type.Attribute("DataSource", &GUIGraphSeriesModel::DataSource);
-    type.Attribute("LineColor", &GUIGraphSeriesModel::LineColor);
-    type.Attribute("PointColor", &GUIGraphSeriesModel::PointColor);
-    type.Attribute("LineWidth", &GUIGraphSeriesModel::LineWidth);
-    type.Attribute("PointWidth", &GUIGraphSeriesModel::PointWidth);
+    type.Attribute("DataSource", &GUIGraphSeriesModel::DataSource)
+        .With(DescriptionAttribute{"A binding to the values that the series draws."});
+    type.Attribute("LineColor", &GUIGraphSeriesModel::LineColor).With(DescriptionAttribute{"The colour of its line."});
+    type.Attribute("PointColor", &GUIGraphSeriesModel::PointColor)
+        .With(DescriptionAttribute{"The colour of its points."});
+    type.Attribute("LineWidth", &GUIGraphSeriesModel::LineWidth).With(DescriptionAttribute{"The width of its line."});
+    type.Attribute("PointWidth", &GUIGraphSeriesModel::PointWidth)
+        .With(DescriptionAttribute{"The width of its points, in pixels."});
     type.Element("Values", &GUIGraphSeriesModel::Values);
 }
 
@@ -62,10 +102,18 @@ ChildModels GUIGraphSeriesModel::GetChildModels() const {
 }
 
 void GUIGraphModel::Describe(TypeBuilder<GUIGraphModel>& type) {
-    type.Attribute("Type", &GUIGraphModel::Type).OmittedAt(GraphType::Line);
-    type.Attribute("BarWidth", &GUIGraphModel::BarWidth).OmittedAt("10");
-    type.Attribute("TitleColor", &GUIGraphModel::TitleColor).OmittedAt("255, 255, 255, 255");
-    type.Attribute("TitleFontSize", &GUIGraphModel::TitleFontSize).OmittedAt("20");
+    type.Attribute("Type", &GUIGraphModel::Type)
+        .OmittedAt(GraphType::Line)
+        .With(DescriptionAttribute{"`Line`, `Bar`, `ScatterPlot` or `Pie`."});
+    type.Attribute("BarWidth", &GUIGraphModel::BarWidth)
+        .OmittedAt("10")
+        .With(DescriptionAttribute{"The width of a bar, in pixels."});
+    type.Attribute("TitleColor", &GUIGraphModel::TitleColor)
+        .OmittedAt("255, 255, 255, 255")
+        .With(DescriptionAttribute{"The colour of the graph's title."});
+    type.Attribute("TitleFontSize", &GUIGraphModel::TitleFontSize)
+        .OmittedAt("20")
+        .With(DescriptionAttribute{"The size of the title's letters, in pixels."});
     type.Element("GUIGraphAxes", &GUIGraphModel::GUIGraphAxes);
     type.List("GraphData", &GUIGraphModel::GraphData).Item<GUIGraphSeriesModel>("GUIGraphSeries");
     type.Element("GUIGraphPie", &GUIGraphModel::GUIGraphPie);

@@ -10,12 +10,24 @@ GUIPanelModel::GUIPanelModel() = default;
 
 void GUIPanelModel::Describe(TypeBuilder<GUIPanelModel>& type) {
     type.XmlRoot("GUIPanel");
-    type.Attribute("Collider", &GUIPanelModel::Collider).OmittedAt(false);
-    type.Attribute("IsFullScreen", &GUIPanelModel::IsFullScreen).OmittedAt(false);
-    type.Attribute("HiddenByFullScreen", &GUIPanelModel::HiddenByFullScreen).OmittedAt(false);
-    type.Attribute("ColliderBinding", &GUIPanelModel::ColliderBinding);
-    type.Attribute("IsHiddenByMedia", &GUIPanelModel::IsHiddenByMedia).OmittedAt(false);
-    type.Attribute("IsStatic", &GUIPanelModel::IsStatic).OmittedAt(false);
+    type.Attribute("Collider", &GUIPanelModel::Collider)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
+    type.Attribute("IsFullScreen", &GUIPanelModel::IsFullScreen)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "The panel covers the whole screen: while it is open the screens behind it take no clicks."});
+    type.Attribute("HiddenByFullScreen", &GUIPanelModel::HiddenByFullScreen)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
+    type.Attribute("ColliderBinding", &GUIPanelModel::ColliderBinding)
+        .With(DescriptionAttribute{"A binding that says whether the panel takes clicks."});
+    type.Attribute("IsHiddenByMedia", &GUIPanelModel::IsHiddenByMedia)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
+    type.Attribute("IsStatic", &GUIPanelModel::IsStatic)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Its widgets never move, so that they are drawn once and kept."});
     type.Repeated("GUIChildren", &GUIPanelModel::GUIChildren).Items(PanelChildElements());
 }
 
@@ -38,9 +50,17 @@ GUIScreenModel::GUIScreenModel() = default;
 void GUIScreenModel::Describe(TypeBuilder<GUIScreenModel>& type) {
     type.XmlRoot("GUIScreen");
     type.Repeated("GUIPages", &GUIScreenModel::GUIPages).Item<GUIPageModel>("GUIPage");
-    type.Attribute("IsClickableBinding", &GUIScreenModel::IsClickableBinding).OmittedAt(DefaultIsClickableBinding);
-    type.Attribute("IsClickable", &GUIScreenModel::IsClickable).OmittedAt(true);
-    type.Attribute("Resolution", &GUIScreenModel::Resolution).OmittedAt(Vector2{1, 1});
+    type.Attribute("IsClickableBinding", &GUIScreenModel::IsClickableBinding)
+        .OmittedAt(DefaultIsClickableBinding)
+        .With(DescriptionAttribute{"A binding that says whether the screen takes clicks; by default it takes none "
+                                   "while a popup covers the whole screen."});
+    type.Attribute("IsClickable", &GUIScreenModel::IsClickable)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"The screen takes clicks."});
+    type.Attribute("Resolution", &GUIScreenModel::Resolution)
+        .OmittedAt(Vector2{1, 1})
+        .With(DescriptionAttribute{
+            "The screen's width and height in pixels, by which its widgets are placed and scaled."});
 }
 
 ModelLists GUIScreenModel::GetChildModelCollections() const {
@@ -49,22 +69,39 @@ ModelLists GUIScreenModel::GetChildModelCollections() const {
 
 void GUITooltip3DModel::Describe(TypeBuilder<GUITooltip3DModel>& type) {
     type.XmlRoot("GUITooltip3D");
-    type.Attribute("Offset", &GUITooltip3DModel::Offset).OmittedAt(Vector2::Zero());
-    type.Attribute("DisplayMode", &GUITooltip3DModel::DisplayMode).OmittedAt(GUI::DisplayMode::Hover);
+    type.Attribute("Offset", &GUITooltip3DModel::Offset)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"How far, in pixels, the tooltip stands from the element."});
+    type.Attribute("DisplayMode", &GUITooltip3DModel::DisplayMode)
+        .OmittedAt(GUI::DisplayMode::Hover)
+        .With(DescriptionAttribute{
+            "`Hover` shows it while the pointer is over the element, `Pouring` while the element pours."});
 }
 
 void GUIItemTemplateModel::Describe(TypeBuilder<GUIItemTemplateModel>& type) {
-    type.Attribute("ItemSize", &GUIItemTemplateModel::ItemSize).OmittedAt(Vector2::Zero());
+    type.Attribute("ItemSize", &GUIItemTemplateModel::ItemSize)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"The width and height in pixels of each item made from the template."});
 }
 
 void GUITableModel::Describe(TypeBuilder<GUITableModel>& type) {
-    type.Attribute("Columns", &GUITableModel::Columns).OmittedAt(1);
-    type.Attribute("ItemSource", &GUITableModel::ItemSource);
-    type.Attribute("ChildSource", &GUITableModel::ChildSource);
+    type.Attribute("Columns", &GUITableModel::Columns)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"How many items stand side by side in a row."});
+    type.Attribute("ItemSource", &GUITableModel::ItemSource)
+        .With(DescriptionAttribute{"A binding to the list whose items the table shows, one `ItemTemplate` each."});
+    type.Attribute("ChildSource", &GUITableModel::ChildSource)
+        .With(DescriptionAttribute{"Kept with the table; the player does not act on it."});
     type.Element("GUIItemTemplate", &GUITableModel::GUIItemTemplate);
-    type.Attribute("UsePanel", &GUITableModel::UsePanel).OmittedAt(true);
-    type.Attribute("TablePivot", &GUITableModel::TablePivot).OmittedAt(Enums::WidgetPivot::TopLeft);
-    type.Attribute("Padding", &GUITableModel::Padding).OmittedAt(Vector2::Zero());
+    type.Attribute("UsePanel", &GUITableModel::UsePanel)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Kept with the table; the player does not act on it."});
+    type.Attribute("TablePivot", &GUITableModel::TablePivot)
+        .OmittedAt(Enums::WidgetPivot::TopLeft)
+        .With(DescriptionAttribute{"The corner or side from which the items are laid out."});
+    type.Attribute("Padding", &GUITableModel::Padding)
+        .OmittedAt(Vector2::Zero())
+        .With(DescriptionAttribute{"The room in pixels between items, across and down."});
 }
 
 ChildModels GUITableModel::GetChildModels() const {
@@ -72,15 +109,21 @@ ChildModels GUITableModel::GetChildModels() const {
 }
 
 void GUITabControlModel::Describe(TypeBuilder<GUITabControlModel>& type) {
-    type.Attribute("TabWidth", &GUITabControlModel::TabWidth).OmittedAt(0);
-    type.Attribute("TabBackground", &GUITabControlModel::TabBackground);
+    type.Attribute("TabWidth", &GUITabControlModel::TabWidth)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept with the tab control; the player does not act on it."});
+    type.Attribute("TabBackground", &GUITabControlModel::TabBackground)
+        .With(DescriptionAttribute{"Kept with the tab control; the player does not act on it."});
 }
 
 GUICollectionModel::GUICollectionModel() = default;
 
 void GUICollectionModel::Describe(TypeBuilder<GUICollectionModel>& type) {
-    type.Attribute("DefaultFont", &GUICollectionModel::DefaultFont).OmittedAt("");
-    type.Attribute("DefaultConversationsGUIDialogueId", &GUICollectionModel::DefaultConversationsGUIDialogueId);
+    type.Attribute("DefaultFont", &GUICollectionModel::DefaultFont)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The font of every text whose widget and panels name none."});
+    type.Attribute("DefaultConversationsGUIDialogueId", &GUICollectionModel::DefaultConversationsGUIDialogueId)
+        .With(DescriptionAttribute{"The `Id` of the dialogue in which a conversation that names none appears."});
     type.Repeated("List", &GUICollectionModel::List)
         .Item<GUIPanelModel>("GUIPanel")
         .Item<GUIScreenModel>("GUIScreen")

@@ -1,23 +1,42 @@
 #include "model/gui/GUIPopupModels.h"
 
+#include "model/Annotations.h"
+
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIPopupModel::Describe(TypeBuilder<GUIPopupModel>& type) {
     type.XmlRoot("GUIPopup");
-    type.Attribute("TimesOpened", &GUIPopupModel::TimesOpened).OmittedAt(0);
-    type.Attribute("TimesClosed", &GUIPopupModel::TimesClosed).OmittedAt(0);
-    type.Attribute("HideCursorElement", &GUIPopupModel::HideCursorElement).OmittedAt(false);
-    type.Attribute("IsNotificationPopup", &GUIPopupModel::IsNotificationPopup).OmittedAt(true);
+    type.Attribute("TimesOpened", &GUIPopupModel::TimesOpened)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: how many times the popup has opened."});
+    type.Attribute("TimesClosed", &GUIPopupModel::TimesClosed)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: how many times it has closed."});
+    type.Attribute("HideCursorElement", &GUIPopupModel::HideCursorElement)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept with the popup; the player does not act on it."});
+    type.Attribute("IsNotificationPopup", &GUIPopupModel::IsNotificationPopup)
+        .OmittedAt(true)
+        .With(DescriptionAttribute{"Its opening and closing send the `PopupOpened` and `PopupClosed` notifications."});
 }
 
 void GUIDialogueModel::Describe(TypeBuilder<GUIDialogueModel>& type) {
     type.XmlRoot("GUIDialogue");
-    type.Attribute("ConversationId", &GUIDialogueModel::ConversationId);
-    type.Attribute("LastConversationId", &GUIDialogueModel::LastConversationId);
-    type.Attribute("LastQuizModelId", &GUIDialogueModel::LastQuizModelId);
-    type.Attribute("IsAutoHide", &GUIDialogueModel::IsAutoHide).OmittedAt(false);
-    type.Attribute("MarkdownId", &GUIDialogueModel::MarkdownId);
-    type.Attribute("ExplorableConversationId", &GUIDialogueModel::ExplorableConversationId);
+    type.Attribute("ConversationId", &GUIDialogueModel::ConversationId)
+        .With(DescriptionAttribute{"Kept by a save: the conversation that the dialogue shows."});
+    type.Attribute("LastConversationId", &GUIDialogueModel::LastConversationId)
+        .With(DescriptionAttribute{
+            "Kept by a save: the last conversation that it showed, which `ShowLastConversation` shows again."});
+    type.Attribute("LastQuizModelId", &GUIDialogueModel::LastQuizModelId)
+        .With(DescriptionAttribute{"Kept by a save: the last quiz that it showed."});
+    type.Attribute("IsAutoHide", &GUIDialogueModel::IsAutoHide)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "A sentence without options closes by itself once the learner has had time to read it."});
+    type.Attribute("MarkdownId", &GUIDialogueModel::MarkdownId)
+        .With(DescriptionAttribute{"The `Id` of the theory page that its read-more button opens."});
+    type.Attribute("ExplorableConversationId", &GUIDialogueModel::ExplorableConversationId)
+        .With(DescriptionAttribute{"The `Id` of the conversation that its explore button opens again."});
 }
 
 void GUIMessageDialogModel::Describe(TypeBuilder<GUIMessageDialogModel>& type) {
@@ -34,7 +53,8 @@ void GUIImageViewerModel::Describe(TypeBuilder<GUIImageViewerModel>& type) {
 
 void GUITooltip2DModel::Describe(TypeBuilder<GUITooltip2DModel>& type) {
     type.XmlRoot("GUITooltip2D");
-    type.Attribute("TooltipLabelId", &GUITooltip2DModel::TooltipLabelId);
+    type.Attribute("TooltipLabelId", &GUITooltip2DModel::TooltipLabelId)
+        .With(DescriptionAttribute{"The `Id` of the label that shows the tooltip's text."});
 }
 
 } // namespace Zemra::Zarar::Model::GUI
