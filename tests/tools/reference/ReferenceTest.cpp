@@ -2,6 +2,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlLayout.h"
+#include "model/Annotations.h"
 #include "model/EngineModel.h"
 #include "model/progression/QuizModels.h"
 #include "settings/SetupModel.h"
@@ -26,46 +27,32 @@ TEST(ReferenceTest, TheCommittedReferenceIsTheOneTheTablesGive) {
         << "docs/reference.md is out of date: build/bin/quintor-reference samples > docs/reference.md";
 }
 
-/// Every attribute and child element that the reader of the engine document, the quiz blocks or the settings takes,
-/// down to the last element, has its row, whatever class declares it; and every value of each enumeration that an
-/// attribute takes is named.
-TEST(ReferenceTest, EveryAttributeThatThePlayerReadsHasAnEntry) {
+/// The classes that the reader of the engine document, the quiz blocks or the settings reads, down to the last
+/// element, each with the attributes that it declares and the child elements that it holds.
+struct ReadClasses {
+    std::vector<const Type*> Types;
+    std::vector<const Member*> Attributes;
+};
+
+ReadClasses ClassesThatThePlayerReads() {
     Zemra::Zarar::Modules::RegisterTypes();
-    const Testing::CommandOutcome written =
-        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor-reference", QUINTOR_SOURCE_DIR "/samples"});
-    ASSERT_EQ(written.ExitCode, 0) << written.Output;
-    const std::string& reference = written.Output;
+    ReadClasses read;
     std::set<const Type*> seen;
+    std::set<const Member*> attributes;
     std::vector<const Type*> pending = {&TypeOf<Zemra::Zarar::Model::EngineModel>(),
                                         &TypeOf<Zemra::Zarar::Model::QuizBlockCollectionModel>(),
                                         &TypeOf<Zemra::Zarar::Settings::SetupModel>()};
-    const auto sectionOf = [&](const Type& type) {
-        const std::string anchor = "<a id=\"" + Text::Replace(type.GetFullName(), ".", "-") + "\"></a>";
-        const size_t start = reference.find(anchor);
-        return start == std::string::npos ? std::string()
-                                          : reference.substr(start, reference.find("\n### ", start) - start);
-    };
-    std::set<const Member*> attributes;
     while (!pending.empty()) {
         const Type& type = *pending.back();
         pending.pop_back();
         if (!seen.insert(&type).second || !type.IsObjectType()) {
             continue;
         }
-        const std::string own = sectionOf(type);
-        EXPECT_FALSE(own.empty()) << type.GetFullName();
+        read.Types.push_back(&type);
         const Kit::XmlLayout& layout = Kit::XmlLayout::Of(type);
         for (const Kit::XmlLayout::Scalar& scalar : layout.Attributes) {
-            const Member& member = *scalar.Field;
-            // An inherited attribute is told once, where its class declares it.
-            const std::string declared = sectionOf(*member.DeclaringType);
-            if (!attributes.insert(&member).second) {
-                continue;
-            }
-            EXPECT_THAT(declared, HasSubstr("| `" + member.Xml.Name + "` |")) << type.GetFullName();
-            for (const Enumerator& value : member.ValueType->GetEnumerators()) {
-                EXPECT_THAT(declared, HasSubstr("`" + value.Name + "`"))
-                    << type.GetFullName() << "." << member.Xml.Name;
+            if (attributes.insert(scalar.Field).second) {
+                read.Attributes.push_back(scalar.Field);
             }
         }
         for (const Member* member : layout.Children) {
@@ -73,12 +60,67 @@ TEST(ReferenceTest, EveryAttributeThatThePlayerReadsHasAnEntry) {
                 pending.push_back(member->ValueType);
             }
             for (const Kit::XmlMapping::Item& item : member->Xml.Items) {
-                EXPECT_THAT(sectionOf(*member->DeclaringType), HasSubstr("`" + item.Name + "`")) << type.GetFullName();
                 pending.push_back(item.ItemType);
             }
         }
     }
-    EXPECT_GT(attributes.size(), 600);
+    return read;
+}
+
+std::string ReferenceThatTheProgramWrites() {
+    const Testing::CommandOutcome written =
+        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor-reference", QUINTOR_SOURCE_DIR "/samples"});
+    EXPECT_EQ(written.ExitCode, 0) << written.Output;
+    return written.Output;
+}
+
+/// The section of the reference that the class's anchor opens, or nothing.
+std::string SectionOf(const std::string& reference, const Type& type) {
+    const std::string anchor = "<a id=\"" + Text::Replace(type.GetFullName(), ".", "-") + "\"></a>";
+    const size_t start = reference.find(anchor);
+    return start == std::string::npos ? std::string()
+                                      : reference.substr(start, reference.find("\n### ", start) - start);
+}
+
+/// Every attribute and child element that the reader of the engine document, the quiz blocks or the settings takes,
+/// down to the last element, has its row, whatever class declares it; and every value of each enumeration that an
+/// attribute takes is named.
+TEST(ReferenceTest, EveryAttributeThatThePlayerReadsHasAnEntry) {
+    const ReadClasses read = ClassesThatThePlayerReads();
+    const std::string reference = ReferenceThatTheProgramWrites();
+    for (const Type* type : read.Types) {
+        EXPECT_FALSE(SectionOf(reference, *type).empty()) << type->GetFullName();
+        for (const Member* member : Kit::XmlLayout::Of(*type).Children) {
+            for (const Kit::XmlMapping::Item& item : member->Xml.Items) {
+                EXPECT_THAT(SectionOf(reference, *member->DeclaringType), HasSubstr("`" + item.Name + "`"))
+                    << type->GetFullName();
+            }
+        }
+    }
+    for (const Member* member : read.Attributes) {
+        // An inherited attribute is told once, where its class declares it.
+        const std::string declared = SectionOf(reference, *member->DeclaringType);
+        EXPECT_THAT(declared, HasSubstr("| `" + member->Xml.Name + "` |")) << member->DeclaringType->GetFullName();
+        for (const Enumerator& value : member->ValueType->GetEnumerators()) {
+            EXPECT_THAT(declared, HasSubstr("`" + value.Name + "`"))
+                << member->DeclaringType->GetFullName() << "." << member->Xml.Name;
+        }
+    }
+    EXPECT_GT(read.Attributes.size(), 600);
+}
+
+/// Each attribute that the player reads says, beside its `Describe` entry, what it does, so that its row in the
+/// reference is never blank; the message names every one that does not.
+TEST(ReferenceTest, EveryAttributeThatThePlayerReadsSaysWhatItDoes) {
+    std::vector<std::string> silent;
+    for (const Member* member : ClassesThatThePlayerReads().Attributes) {
+        const auto* description = member->FindMark<Zemra::Zarar::Model::DescriptionAttribute>();
+        if (!description || Text::Trim(description->Text).empty()) {
+            silent.push_back(member->DeclaringType->GetName() + "." + member->Xml.Name);
+        }
+    }
+    EXPECT_TRUE(silent.empty()) << silent.size()
+                                << " attributes say nothing of what they do: " << Text::Join(", ", silent);
 }
 
 } // namespace
