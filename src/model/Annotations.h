@@ -22,4 +22,14 @@ struct DescriptionAttribute {
     std::string_view Text;
 };
 
+void SetElementDescription(const Kit::Type& type, std::string_view text);
+/// Empty where the class's `Describe` gives none.
+std::string_view GetElementDescription(const Kit::Type& type);
+
+/// Gives, in the class's `Describe`, the one line that tells an author what an element of the class is for.
+template <class T>
+void DescribeElement(Kit::TypeBuilder<T>& /*type*/, std::string_view text) {
+    SetElementDescription(Kit::TypeOf<T>(), text);
+}
+
 } // namespace Zemra::Zarar::Model

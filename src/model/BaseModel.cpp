@@ -22,6 +22,7 @@ void RequireRegisteredTypes() {
 } // namespace
 
 void BaseModel::Describe(TypeBuilder<BaseModel>& type) {
+    DescribeElement(type, "The attributes that every element of the document takes.");
     type.Implements<Interfaces::IBaseModel>();
     type.Attribute("Id", &BaseModel::Id)
         .OmittedAt("")

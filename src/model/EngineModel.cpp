@@ -22,6 +22,7 @@
 namespace Zemra::Zarar::Model {
 
 void TimeModel::Describe(TypeBuilder<TimeModel>& type) {
+    DescribeElement(type, "The lab's clock, which runs with play and faster in a time lapse.");
     type.Attribute("CurrentTime", &TimeModel::CurrentTime)
         .OmittedAt(DateTime::Parse(DefaultCurrentTime))
         .With(DescriptionAttribute{
@@ -43,13 +44,17 @@ void TimeModel::Describe(TypeBuilder<TimeModel>& type) {
 }
 
 void ExplorationModeModel::Describe(TypeBuilder<ExplorationModeModel>& type) {
+    DescribeElement(type, "Whether the learner is exploring, and the exploration scenes that they have been in.");
     type.Attribute("IsExploring", &ExplorationModeModel::IsExploring)
         .OmittedAt("false")
         .With(DescriptionAttribute{"The learner is exploring a scene: `true`, `false` or a binding."});
-    type.List("ExplorationHistory", &ExplorationModeModel::ExplorationHistory).Item<std::string>("Id");
+    type.List("ExplorationHistory", &ExplorationModeModel::ExplorationHistory)
+        .Item<std::string>("Id")
+        .With(DescriptionAttribute{"Kept by a save: the exploration scenes that the learner has left, oldest first."});
 }
 
 void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
+    DescribeElement(type, "Plays the media animations, and shows a picture over the whole screen.");
     type.Attribute("MediaList", &MediaCenterModel::MediaList)
         .With(DescriptionAttribute{"Kept by a save: the media that the media centre holds."});
     type.Attribute("FullScreenImageURL", &MediaCenterModel::FullScreenImageURL)
@@ -59,6 +64,7 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
 EngineModel::EngineModel() = default;
 
 void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
+    DescribeElement(type, "The whole lab: its clock, scenes, elements, GUI, chemistry, conversations and quest.");
     type.XmlRoot("Engine");
     type.Attribute("XmlVersion", &EngineModel::XmlVersion)
         .OmittedAt(DefaultXmlVersion)
@@ -70,24 +76,39 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
     type.Attribute("ExternalXmlFiles", &EngineModel::ExternalXmlFiles)
         .With(DescriptionAttribute{
             "Written by the player: the fragment files that elements' `ExternalXmlPath` loaded, apart by `|`."});
-    type.Element("Time", &EngineModel::Time);
-    type.Element("Player", &EngineModel::Player);
+    type.Element("Time", &EngineModel::Time).With(DescriptionAttribute{"The lab's clock."});
+    type.Element("Player", &EngineModel::Player).With(DescriptionAttribute{"The learner, with the two hands."});
     type.List("Simulations", &EngineModel::Simulations)
         .Item<Simulator::SimulationModel>("Simulation")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The processes that run on lab time, such as a culture that grows."});
     type.List("Assets", &EngineModel::Assets)
         .Item<AssetModel>("Asset")
         .WrittenAs(&EngineModel::GetAssetsSerialized)
-        .OmittedWhen(IsEmptyWhileSaving);
-    type.Element("MediaCenter", &EngineModel::MediaCenter);
-    type.Element("AudioCenter", &EngineModel::AudioCenter);
-    type.Element("VoiceManagerData", &EngineModel::VoiceManagerData);
-    type.Element("ScoreManager", &EngineModel::ScoreManager);
-    type.List("Images", &EngineModel::Images).Item<ImageModel>("Image").OmittedWhen(IsEmptyWhileSaving);
-    type.List("Wikis", &EngineModel::Wikis).Item<WikiModel>("Wiki").OmittedWhen(IsEmptyWhileSaving);
-    type.Element("GUI", &EngineModel::GUI).WrittenIf(&EngineModel::ShouldSerializeGUI);
-    type.Element("Items", &EngineModel::Items);
-    type.List("GUIScreenItems", &EngineModel::GUIScreenItems).Item<GUI::GUIScreenModel>("GUIScreen");
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The asset bundles whose objects the lab uses."});
+    type.Element("MediaCenter", &EngineModel::MediaCenter)
+        .With(DescriptionAttribute{"What plays the media animations."});
+    type.Element("AudioCenter", &EngineModel::AudioCenter).With(DescriptionAttribute{"The lab's sounds and music."});
+    type.Element("VoiceManagerData", &EngineModel::VoiceManagerData)
+        .With(DescriptionAttribute{"The voices that read texts aloud."});
+    type.Element("ScoreManager", &EngineModel::ScoreManager).With(DescriptionAttribute{"The learner's score."});
+    type.List("Images", &EngineModel::Images)
+        .Item<ImageModel>("Image")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The pictures that the learner may look at again."});
+    type.List("Wikis", &EngineModel::Wikis)
+        .Item<WikiModel>("Wiki")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The theory articles."});
+    type.Element("GUI", &EngineModel::GUI)
+        .WrittenIf(&EngineModel::ShouldSerializeGUI)
+        .With(DescriptionAttribute{"The panels, popups and dialogues over the lab."});
+    type.Element("Items", &EngineModel::Items)
+        .With(DescriptionAttribute{"The elements of the lab that stand outside its scenes."});
+    type.List("GUIScreenItems", &EngineModel::GUIScreenItems)
+        .Item<GUI::GUIScreenModel>("GUIScreen")
+        .With(DescriptionAttribute{"The GUI screens that screens in the lab show, such as the tablet's."});
     type.List("Rules", &EngineModel::Rules)
         .Item<Rules::ElementRuleModel>("ElementRule")
         .Item<Rules::ReactionRuleModel>("ReactionRule")
@@ -95,39 +116,54 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .Item<Rules::PhaseSeparation::PhaseMergeRuleModel>("PhaseMergeRule")
         .Item<Rules::PhaseSeparation::PhaseOrderRuleModel>("PhaseOrderRule")
         .Item<Rules::PhaseSeparation::PhaseSeparationRuleModel>("PhaseSeparationRule")
-        .Item<Rules::SolutionRuleModel>("SolutionRule");
+        .Item<Rules::SolutionRuleModel>("SolutionRule")
+        .With(DescriptionAttribute{
+            "The rules of chemistry that act by themselves: reactions, dissolving, layers, flows."});
     type.List("ContentTypes", &EngineModel::ContentTypes)
         .Item<ContentTypeModel>("ContentType")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The kinds of simple content that containers hold."});
     type.List("SubstanceTypes", &EngineModel::SubstanceTypes)
         .Item<Substances::SubstanceTypeModel>("SubstanceType")
-        .OmittedWhen(IsEmptyWhileSaving);
-    type.List("Attributes", &EngineModel::Attributes).Item<AttributeModel>("Attribute").OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The substances that mixtures hold."});
+    type.List("Attributes", &EngineModel::Attributes)
+        .Item<AttributeModel>("Attribute")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"Named numbers of the lab."});
     type.List("ShownConversations", &EngineModel::ShownConversations)
         .Item<std::string>("Id")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"Kept by a save: the conversations that the learner has seen."});
     type.List("Conversations", &EngineModel::Conversations)
         .Item<ConversationModel>("Conversation")
-        .Item<QuizModel>("Quiz");
+        .Item<QuizModel>("Quiz")
+        .With(DescriptionAttribute{"The conversations and quizzes of the lab."});
     type.Element("QuizBlockReferences", &EngineModel::QuizBlockReferences)
-        .WrittenIf(&EngineModel::ShouldSerializeQuizBlockReferences);
-    type.List("Quests", &EngineModel::Quests).Item<QuestModel>("Quest");
+        .WrittenIf(&EngineModel::ShouldSerializeQuizBlockReferences)
+        .With(DescriptionAttribute{"The quiz blocks of the lab."});
+    type.List("Quests", &EngineModel::Quests)
+        .Item<QuestModel>("Quest")
+        .With(DescriptionAttribute{"The quest, with its missions and tasks."});
     type.List("Resources", &EngineModel::Resources)
         .Item<TooltipFormatters::RegularTooltipFormatterModel>("RegularTooltipFormatter")
         .Item<TooltipFormatters::NoNumbersTooltipFormatterModel>("NoNumbersTooltipFormatter")
         .Item<TooltipFormatters::DetailedTooltipFormatterModel>("DetailedTooltipFormatter")
-        .Item<Substances::MixtureModel>("Mixture");
+        .Item<Substances::MixtureModel>("Mixture")
+        .With(DescriptionAttribute{"Tooltip formatters and stock mixtures that others name by `Id`."});
     type.List("BroadcastedMessages", &EngineModel::BroadcastedMessages)
         .Item<std::string>("Message")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"Kept by a save: the messages shown so far."});
     type.Attribute("LastShowMessageNotification", &EngineModel::LastShowMessageNotification)
         .With(DescriptionAttribute{"Kept by a save: the parameter of the last message notification."});
     type.Attribute("LastMediaAnimationNotification", &EngineModel::LastMediaAnimationNotification)
         .OmittedAt(Enums::Notification::None)
         .With(DescriptionAttribute{
             "Kept by a save: the last `AnimationEnded`, `ShowMessage` or `MediaAnimationStarted` notification."});
-    type.Element("ExplorationMode", &EngineModel::ExplorationMode);
-    type.Element("Scenes", &EngineModel::Scenes);
+    type.Element("ExplorationMode", &EngineModel::ExplorationMode)
+        .With(DescriptionAttribute{"Whether the learner is exploring."});
+    type.Element("Scenes", &EngineModel::Scenes).With(DescriptionAttribute{"The rooms of the lab."});
     type.Attribute("FocusedElementId", &EngineModel::FocusedElementId)
         .With(DescriptionAttribute{
             "The `Id` of the element that the learner looks at closely; a save keeps it, and the lab resumes there."});
@@ -145,7 +181,9 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             DescriptionAttribute{"Kept by a save during a replay: the last action of the play history that was done."});
     type.Attribute("TransifexProject", &EngineModel::TransifexProject)
         .With(DescriptionAttribute{"The project that the online translation service keeps the lab's texts under."});
-    type.List("DataSets", &EngineModel::DataSets).Item<DataSetModel>("DataSet");
+    type.List("DataSets", &EngineModel::DataSets)
+        .Item<DataSetModel>("DataSet")
+        .With(DescriptionAttribute{"The data sets that record values for charts and tables."});
     type.Attribute("UseStaticFonts", &EngineModel::UseStaticFonts)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The texts of the GUI are drawn with bitmap fonts in place of outline fonts."});

@@ -26,7 +26,7 @@ public:
 
 /// A field that is presented by a local-field view model.
 class LocalFieldModel : public FieldModel {
-    PLAIN_OBJECT(LocalFieldModel, FieldModel)
+    OBJECT(LocalFieldModel, FieldModel)
 };
 
 /// A named number of an element, known by its id.

@@ -10,12 +10,17 @@ namespace Zemra::Zarar::Model {
 TriggableModel::TriggableModel() = default;
 
 void TriggableModel::Describe(TypeBuilder<TriggableModel>& type) {
+    DescribeElement(type, "The attributes of an element that may hold triggers.");
     type.Attribute("Title", &TriggableModel::Title)
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
         .With(DescriptionAttribute{"A title that the learner sees, without a closing period."});
     type.Attribute("Description", &TriggableModel::Description)
         .With(DescriptionAttribute{"A note for authors; the learner does not see it."});
-    type.List("Triggers", &TriggableModel::Triggers).Items(TriggerElements()).OmittedWhen(IsEmptyWhileSaving);
+    type.List("Triggers", &TriggableModel::Triggers)
+        .Items(TriggerElements())
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "The triggers that run actions at events, notifications or when their conditions hold."});
 }
 
 ModelLists TriggableModel::GetChildModelCollections() const {
@@ -29,17 +34,20 @@ bool TriggableModel::ShouldSerializeTriggers() const {
 ScopeableModel::ScopeableModel() = default;
 
 void ScopeableModel::Describe(TypeBuilder<ScopeableModel>& type) {
+    DescribeElement(type, "The attributes of an element that may hold fields and message handlers of its own.");
     type.Attribute("IsScope", &ScopeableModel::IsScope)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The element opens a scope: an `Id` or a field named below it is looked for here "
                                    "before the scopes around it."});
     type.List("MessageHandlers", &ScopeableModel::MessageHandlers)
         .Item<MessageHandlerModel>("MessageHandler")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The actions that run when the element is sent a message."});
     type.List("Fields", &ScopeableModel::Fields)
         .Item<FieldModel>("Field")
         .Item<LocalFieldModel>("LocalField")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"Named values of the scope."});
 }
 
 ModelLists ScopeableModel::GetChildModelCollections() const {

@@ -7,6 +7,7 @@ namespace Zemra::Zarar::Settings {
 using namespace Model::Enums;
 
 void ServerAPIModel::Describe(TypeBuilder<ServerAPIModel>& type) {
+    Model::DescribeElement(type, "Where one web service of the server is found, and how it is called.");
     type.XmlRoot("ServerAPI");
     type.Attribute("IdSerialized", &Self::GetIdSerialized, &Self::SetIdSerialized)
         .As("Id")
@@ -43,6 +44,7 @@ void ServerAPIModel::SetIdSerialized(const std::string& name) {
 }
 
 void ServerModel::Describe(TypeBuilder<ServerModel>& type) {
+    Model::DescribeElement(type, "The web server of the lab, with one entry for each web service.");
     type.XmlRoot("Server");
     type.Attribute("Url", &Self::Url)
         .With(Model::DescriptionAttribute{
@@ -72,6 +74,7 @@ Ptr<ServerAPIModel> ServerModel::Find(Api api) const {
 }
 
 void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
+    Model::DescribeElement(type, "The settings of one run of a lab: where its files are, its language and its modes.");
     type.XmlRoot("Settings");
     type.Attribute("URLPrefix", &Self::URLPrefix)
         .OmittedAt("")
@@ -173,7 +176,7 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("AssetBundleManifests", &Self::AssetBundleManifests)
         .OmittedAt(DefaultAssetBundleManifests)
         .With(Model::DescriptionAttribute{"The names of the asset-bundle manifests to load, apart by `;`."});
-    type.Element("Server", &Self::Server);
+    type.Element("Server", &Self::Server).With(Model::DescriptionAttribute{"The web server and its services."});
 }
 
 } // namespace Zemra::Zarar::Settings

@@ -6,6 +6,7 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void ActionModel::Describe(TypeBuilder<ActionModel>& type) {
+    DescribeElement(type, "The attributes that every action takes.");
     type.Attribute("IsRunning", &ActionModel::IsRunning)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the action was running, and goes on when the lab resumes."});
@@ -24,6 +25,7 @@ void ActionModel::Describe(TypeBuilder<ActionModel>& type) {
 }
 
 void AsyncActionModel::Describe(TypeBuilder<AsyncActionModel>& type) {
+    DescribeElement(type, "The attributes of an action that takes time.");
     type.Attribute("Parameter", &AsyncActionModel::Parameter)
         .With(DescriptionAttribute{"The parameter of the notification that the action waits for; empty takes any."});
 }
@@ -31,6 +33,7 @@ void AsyncActionModel::Describe(TypeBuilder<AsyncActionModel>& type) {
 CompositeActionModel::CompositeActionModel() = default;
 
 void CompositeActionModel::Describe(TypeBuilder<CompositeActionModel>& type) {
+    DescribeElement(type, "A list of actions, run in order: it waits for each action that takes time before the next.");
     type.Attribute("ExecutionIndex", &CompositeActionModel::ExecutionIndex)
         .OmittedAt(-1)
         .With(DescriptionAttribute{
@@ -46,12 +49,14 @@ ModelLists CompositeActionModel::GetChildModelCollections() const {
 }
 
 void ElementActionModel::Describe(TypeBuilder<ElementActionModel>& type) {
+    DescribeElement(type, "The attributes of an action on an element.");
     type.Attribute("TargetElement", &ElementActionModel::TargetElement)
         .With(DescriptionAttribute{
             "The element acted on, by `Id` or binding; the action's data context when it names none."});
 }
 
 void ElementWaitActionModel::Describe(TypeBuilder<ElementWaitActionModel>& type) {
+    DescribeElement(type, "The attributes of an action on an element that takes time.");
     type.Attribute("TargetElement", &ElementWaitActionModel::TargetElement)
         .With(DescriptionAttribute{
             "The element acted on, by `Id` or binding; the action's data context when it names none."});

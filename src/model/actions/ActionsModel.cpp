@@ -1,5 +1,6 @@
 #include "model/actions/ActionsModel.h"
 
+#include "model/Annotations.h"
 #include "model/ElementNames.h"
 #include "model/actions/ActionModel.h"
 
@@ -8,6 +9,7 @@ namespace Zemra::Zarar::Model {
 ActionsModel::ActionsModel() = default;
 
 void ActionsModel::Describe(TypeBuilder<ActionsModel>& type) {
+    DescribeElement(type, "The actions that run when the quiz is answered right or wrongly.");
     type.Repeated("List", &ActionsModel::List).Items(ActionElements()).WrittenAs(&ActionsModel::GetListSerialized);
 }
 

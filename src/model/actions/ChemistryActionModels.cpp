@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::Actions::Substances {
 
 void CopyMixtureModel::Describe(TypeBuilder<CopyMixtureModel>& type) {
+    DescribeElement(type, "Copies a volume of one mixture into another, as when a container is filled from a stock.");
     type.Attribute("From", &CopyMixtureModel::From)
         .With(DescriptionAttribute{"The `Id` of the mixture copied from, which keeps all that it holds."});
     type.Attribute("To", &CopyMixtureModel::To)
@@ -18,6 +19,7 @@ void CopyMixtureModel::Describe(TypeBuilder<CopyMixtureModel>& type) {
 }
 
 void ModifyMixtureModel::Describe(TypeBuilder<ModifyMixtureModel>& type) {
+    DescribeElement(type, "Clears a mixture, takes some of it away, or changes the amount of one substance in it.");
     type.Attribute("TargetMixture", &ModifyMixtureModel::TargetMixture)
         .With(DescriptionAttribute{"The `Id` of the mixture to change."});
     type.Attribute("Mode", &ModifyMixtureModel::Mode)
@@ -39,11 +41,20 @@ void ModifyMixtureModel::Describe(TypeBuilder<ModifyMixtureModel>& type) {
 namespace Zemra::Zarar::Model::Actions::Rules {
 
 void ImpactActionModel::Describe(TypeBuilder<ImpactActionModel>& type) {
+    DescribeElement(type, "The attributes of an action on the impacts of a container.");
     type.Attribute("Value", &ImpactActionModel::Value)
         .With(DescriptionAttribute{"The impact, such as `Heat`, that is added or removed."});
     type.Attribute("TargetContainer", &ImpactActionModel::TargetContainer)
         .OmittedAt("")
         .With(DescriptionAttribute{"The container, by `Id` or binding."});
+}
+
+void AddImpactModel::Describe(TypeBuilder<AddImpactModel>& type) {
+    DescribeElement(type, "Gives a container an impact, such as heat, that rules may ask for.");
+}
+
+void RemoveImpactModel::Describe(TypeBuilder<RemoveImpactModel>& type) {
+    DescribeElement(type, "Takes an impact from a container.");
 }
 
 } // namespace Zemra::Zarar::Model::Actions::Rules

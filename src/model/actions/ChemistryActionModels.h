@@ -45,12 +45,12 @@ public:
 
 /// Adds an impact to a container.
 class AddImpactModel : public ImpactActionModel {
-    PLAIN_OBJECT(AddImpactModel, ImpactActionModel)
+    OBJECT(AddImpactModel, ImpactActionModel)
 };
 
 /// Removes an impact from a container.
 class RemoveImpactModel : public ImpactActionModel {
-    PLAIN_OBJECT(RemoveImpactModel, ImpactActionModel)
+    OBJECT(RemoveImpactModel, ImpactActionModel)
 };
 
 } // namespace Zemra::Zarar::Model::Actions::Rules

@@ -6,7 +6,9 @@
 namespace Zemra::Zarar::Model {
 
 void ConditionsDependantModel::Describe(TypeBuilder<ConditionsDependantModel>& type) {
-    type.Element("Conditions", &ConditionsDependantModel::Conditions);
+    DescribeElement(type, "The attributes of what its conditions hold back.");
+    type.Element("Conditions", &ConditionsDependantModel::Conditions)
+        .With(DescriptionAttribute{"The conditions that must hold."});
     type.Attribute("ConditionTimeout", &ConditionsDependantModel::ConditionTimeout)
         .OmittedAt(0)
         .With(DescriptionAttribute{"In a replay, about how many steps the action waits for its conditions before it "

@@ -61,12 +61,12 @@ public:
 
 /// Ends the conversation of a dialogue.
 class EndConversationModel : public GUIDialogueActionModel {
-    PLAIN_OBJECT(EndConversationModel, GUIDialogueActionModel)
+    OBJECT(EndConversationModel, GUIDialogueActionModel)
 };
 
 /// Ends the quiz of a dialogue.
 class EndQuizModel : public GUIDialogueActionModel {
-    PLAIN_OBJECT(EndQuizModel, GUIDialogueActionModel)
+    OBJECT(EndQuizModel, GUIDialogueActionModel)
 };
 
 /// Answers the current quiz, correctly or wrongly.
@@ -96,12 +96,12 @@ public:
 
 /// Opens a popup.
 class OpenPopupModel : public PopupActionModel {
-    PLAIN_OBJECT(OpenPopupModel, PopupActionModel)
+    OBJECT(OpenPopupModel, PopupActionModel)
 };
 
 /// Closes a popup.
 class ClosePopupModel : public PopupActionModel {
-    PLAIN_OBJECT(ClosePopupModel, PopupActionModel)
+    OBJECT(ClosePopupModel, PopupActionModel)
 };
 
 /// Shows a message dialog.

@@ -5,15 +5,18 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void WaitModel::Describe(TypeBuilder<WaitModel>& type) {
+    DescribeElement(type, "Waits for some seconds of lab time.");
     type.Attribute("Duration", &WaitModel::Duration).OmittedAt("0").With(DescriptionAttribute{"Seconds to wait."});
 }
 
 void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& type) {
+    DescribeElement(type, "Waits for a notification.");
     type.Attribute("Notification", &WaitForNotificationModel::Notification)
         .With(DescriptionAttribute{"The notification that ends the wait; its `Parameter` narrows it to one source."});
 }
 
 void SetterModel::Describe(TypeBuilder<SetterModel>& type) {
+    DescribeElement(type, "Writes a value into whatever a binding reaches, or adds an amount to it.");
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Value", &SetterModel::Value).With(DescriptionAttribute{"The value to give it, or a binding."});
     type.Attribute("Adjustment", &SetterModel::Adjustment)
@@ -27,6 +30,7 @@ void SetterModel::Describe(TypeBuilder<SetterModel>& type) {
 }
 
 void SetFieldModel::Describe(TypeBuilder<SetFieldModel>& type) {
+    DescribeElement(type, "Sets a field of a scope.");
     type.Attribute("FieldId", &SetFieldModel::FieldId).With(DescriptionAttribute{"The `Id` of the `Field` to set."});
     type.Attribute("Value", &SetFieldModel::Value)
         .OmittedAt("")
@@ -37,12 +41,15 @@ void SetFieldModel::Describe(TypeBuilder<SetFieldModel>& type) {
 }
 
 void SendMessageModel::Describe(TypeBuilder<SendMessageModel>& type) {
+    DescribeElement(type, "Runs the handler that a scope has for a message.");
     type.Attribute("Message", &SendMessageModel::Message).With(DescriptionAttribute{"The message whose handler runs."});
     type.Attribute("Target", &SendMessageModel::Target)
         .With(DescriptionAttribute{"The scope whose handler runs, by `Id` or binding."});
 }
 
 void BroadcastNotificationModel::Describe(TypeBuilder<BroadcastNotificationModel>& type) {
+    DescribeElement(
+        type, "Written by a recorded play history: the replay waits until the lab has sent the same notification.");
     type.Attribute("Notification", &BroadcastNotificationModel::Notification)
         .OmittedAt(Enums::Notification::None)
         .With(DescriptionAttribute{"The notification sent to every trigger, condition and wait that listens for it."});
@@ -52,12 +59,14 @@ void BroadcastNotificationModel::Describe(TypeBuilder<BroadcastNotificationModel
 }
 
 void CancelEventModel::Describe(TypeBuilder<CancelEventModel>& type) {
+    DescribeElement(type, "Cancels the learner's action that fired its trigger, such as a drop.");
     type.Attribute("NotifyUser", &CancelEventModel::NotifyUser)
         .OmittedAt(true)
         .With(DescriptionAttribute{"A sound tells the learner that what they did was refused."});
 }
 
 void DebugModel::Describe(TypeBuilder<DebugModel>& type) {
+    DescribeElement(type, "Writes a line to the log, for the author.");
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Message", &DebugModel::Message)
         .OmittedAt("")
@@ -68,19 +77,46 @@ void DebugModel::Describe(TypeBuilder<DebugModel>& type) {
 }
 
 void CompleteTaskModel::Describe(TypeBuilder<CompleteTaskModel>& type) {
+    DescribeElement(type, "Completes an unlocked task, whatever its condition says.");
     type.Attribute("TargetTask", &CompleteTaskModel::TargetTask)
         .With(DescriptionAttribute{"The task to complete, which must be unlocked."});
 }
 
 void MissionActionModel::Describe(TypeBuilder<MissionActionModel>& type) {
+    DescribeElement(type, "The attributes of an action on a mission.");
     type.Attribute("TargetMission", &MissionActionModel::TargetMission)
         .With(DescriptionAttribute{"The mission acted on; the mission that holds the action when it names none."});
 }
 
 void OpenURLModel::Describe(TypeBuilder<OpenURLModel>& type) {
+    DescribeElement(type, "Opens a web address in the browser.");
     type.Attribute("URL", &OpenURLModel::URL).With(DescriptionAttribute{"The web address to open."});
     type.Attribute("BrowserTarget", &OpenURLModel::BrowserTarget)
         .With(DescriptionAttribute{"In a browser, the window or frame that the address opens in, such as `_blank`."});
+}
+
+void WaitForConditionModel::Describe(TypeBuilder<WaitForConditionModel>& type) {
+    DescribeElement(type, "Waits until its conditions match.");
+}
+
+void EndGameModel::Describe(TypeBuilder<EndGameModel>& type) {
+    DescribeElement(type, "Tells the server that the lab has been played to its end.");
+}
+
+void ExitGameModel::Describe(TypeBuilder<ExitGameModel>& type) {
+    DescribeElement(type, "Leaves the lab for the launcher.");
+}
+
+void SaveActionModel::Describe(TypeBuilder<SaveActionModel>& type) {
+    DescribeElement(type, "Saves the game.");
+}
+
+void ResetMissionModel::Describe(TypeBuilder<ResetMissionModel>& type) {
+    DescribeElement(type, "Starts the tasks of a mission over.");
+}
+
+void SkipMissionModel::Describe(TypeBuilder<SkipMissionModel>& type) {
+    DescribeElement(type, "Skips a mission.");
 }
 
 } // namespace Zemra::Zarar::Model::Actions

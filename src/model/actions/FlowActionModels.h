@@ -15,7 +15,7 @@ public:
 
 /// Completes when its conditions match.
 class WaitForConditionModel : public AsyncActionModel {
-    PLAIN_OBJECT(WaitForConditionModel, AsyncActionModel)
+    OBJECT(WaitForConditionModel, AsyncActionModel)
 };
 
 /// Completes when the engine raises a notification.
@@ -106,27 +106,27 @@ public:
 
 /// Skips a mission.
 class SkipMissionModel : public MissionActionModel {
-    PLAIN_OBJECT(SkipMissionModel, MissionActionModel)
+    OBJECT(SkipMissionModel, MissionActionModel)
 };
 
 /// Resets a mission.
 class ResetMissionModel : public MissionActionModel {
-    PLAIN_OBJECT(ResetMissionModel, MissionActionModel)
+    OBJECT(ResetMissionModel, MissionActionModel)
 };
 
 /// Saves the game.
 class SaveActionModel : public ActionModel {
-    PLAIN_OBJECT(SaveActionModel, ActionModel)
+    OBJECT(SaveActionModel, ActionModel)
 };
 
 /// Completes the simulation.
 class EndGameModel : public ActionModel {
-    PLAIN_OBJECT(EndGameModel, ActionModel)
+    OBJECT(EndGameModel, ActionModel)
 };
 
 /// Leaves the simulation for the launcher.
 class ExitGameModel : public ActionModel {
-    PLAIN_OBJECT(ExitGameModel, ActionModel)
+    OBJECT(ExitGameModel, ActionModel)
 };
 
 /// Opens a web address.

@@ -6,22 +6,26 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void AddNavigatableModel::Describe(TypeBuilder<AddNavigatableModel>& type) {
+    DescribeElement(type, "Adds an element to keyboard navigation.");
     type.Attribute("NavigatableId", &AddNavigatableModel::NavigatableId)
         .OmittedAt("")
         .With(DescriptionAttribute{"The `Id` of the element added to keyboard navigation."});
 }
 
 void RemoveNavigatableModel::Describe(TypeBuilder<RemoveNavigatableModel>& type) {
+    DescribeElement(type, "Takes an element out of keyboard navigation.");
     type.Attribute("NavigatableId", &RemoveNavigatableModel::NavigatableId)
         .OmittedAt("")
         .With(DescriptionAttribute{"The `Id` of the element taken out of keyboard navigation."});
 }
 
 void AutomatedInteractionModel::Describe(TypeBuilder<AutomatedInteractionModel>& type) {
+    DescribeElement(type, "The attributes of a click or a streak made in place of the learner.");
     type.Attribute("Target", &AutomatedInteractionModel::Target)
         .OmittedAt("")
         .With(DescriptionAttribute{"The element or GUI button to click, by `Id` or binding."});
-    type.Element("ClickConditions", &AutomatedInteractionModel::ClickConditions);
+    type.Element("ClickConditions", &AutomatedInteractionModel::ClickConditions)
+        .With(DescriptionAttribute{"The conditions that must hold before the click is made."});
 }
 
 ChildModels AutomatedInteractionModel::GetChildModels() const {
@@ -29,6 +33,8 @@ ChildModels AutomatedInteractionModel::GetChildModels() const {
 }
 
 void StreakElementModel::Describe(TypeBuilder<StreakElementModel>& type) {
+    DescribeElement(type,
+                    "Written by a recorded play history: a streak over a flat container, replayed as it was made.");
     type.Attribute("Hand", &StreakElementModel::Hand).With(DescriptionAttribute{"The hand that holds the tool."});
     type.Attribute("FrameMoments", &StreakElementModel::FrameMoments)
         .With(DescriptionAttribute{"Written by a recorded play history: the moments of the streak's frames."});
@@ -44,8 +50,13 @@ void StreakElementModel::Describe(TypeBuilder<StreakElementModel>& type) {
 }
 
 void ClickStepvisorObjectModel::Describe(TypeBuilder<ClickStepvisorObjectModel>& type) {
+    DescribeElement(type, "Clicks an object of the 3D scene, found by its name, in place of the learner.");
     type.Attribute("GameObjectName", &ClickStepvisorObjectModel::GameObjectName)
         .With(DescriptionAttribute{"The name of the object of the 3D scene to click."});
+}
+
+void ClickModel::Describe(TypeBuilder<ClickModel>& type) {
+    DescribeElement(type, "Clicks an element or a GUI button in place of the learner, as a replay does.");
 }
 
 } // namespace Zemra::Zarar::Model::Actions

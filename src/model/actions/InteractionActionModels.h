@@ -43,7 +43,7 @@ protected:
 
 /// Clicks an element or a GUI button.
 class ClickModel : public AutomatedInteractionModel {
-    PLAIN_OBJECT(ClickModel, AutomatedInteractionModel)
+    OBJECT(ClickModel, AutomatedInteractionModel)
 };
 
 /// Replays a recorded streak on a flat container.

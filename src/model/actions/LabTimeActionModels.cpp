@@ -6,6 +6,7 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void StartTimeLapseModel::Describe(TypeBuilder<StartTimeLapseModel>& type) {
+    DescribeElement(type, "Makes the lab clock run faster for some of its minutes.");
     type.Attribute("Multiplier", &StartTimeLapseModel::Multiplier)
         .OmittedAt("1")
         .With(DescriptionAttribute{"How many times faster the lab clock runs: a number or a formula."});
@@ -15,6 +16,7 @@ void StartTimeLapseModel::Describe(TypeBuilder<StartTimeLapseModel>& type) {
 }
 
 void ExtendFrameModel::Describe(TypeBuilder<ExtendFrameModel>& type) {
+    DescribeElement(type, "Written by a recorded play history where a wait ended; it does nothing.");
     type.Attribute("Duration", &ExtendFrameModel::Duration)
         .OmittedAt(0)
         .With(DescriptionAttribute{
@@ -22,6 +24,7 @@ void ExtendFrameModel::Describe(TypeBuilder<ExtendFrameModel>& type) {
 }
 
 void IterateSimulationModel::Describe(TypeBuilder<IterateSimulationModel>& type) {
+    DescribeElement(type, "Waits until a simulation has taken some more steps; the clock hurries meanwhile.");
     type.Attribute("SimulationId", &IterateSimulationModel::SimulationId)
         .With(DescriptionAttribute{"The `Id` of the simulation waited for."});
     type.Attribute("IterationTime", &IterateSimulationModel::IterationTime)
@@ -32,16 +35,19 @@ void IterateSimulationModel::Describe(TypeBuilder<IterateSimulationModel>& type)
 }
 
 void DataSetActionModel::Describe(TypeBuilder<DataSetActionModel>& type) {
+    DescribeElement(type, "The attributes of an action on a data set.");
     type.Attribute("DataSet", &DataSetActionModel::DataSet)
         .OmittedAt("")
         .With(DescriptionAttribute{"The data set, by `Id` or binding."});
 }
 
 void StartRecordDataModel::Describe(TypeBuilder<StartRecordDataModel>& type) {
+    DescribeElement(type, "Starts recording a data set, which goes on after the action ends.");
     type.Attribute("Interval", &StartRecordDataModel::Interval)
         .OmittedAt("0")
         .With(DescriptionAttribute{"The seconds between two samples."});
-    type.Element("RecordDataConditions", &StartRecordDataModel::RecordDataConditions);
+    type.Element("RecordDataConditions", &StartRecordDataModel::RecordDataConditions)
+        .With(DescriptionAttribute{"The conditions under which a sample is taken."});
 }
 
 ChildModels StartRecordDataModel::GetChildModels() const {
@@ -49,8 +55,21 @@ ChildModels StartRecordDataModel::GetChildModels() const {
 }
 
 void ResetChartModel::Describe(TypeBuilder<ResetChartModel>& type) {
+    DescribeElement(type, "Clears what a chart has drawn.");
     type.Attribute("TargetChart", &ResetChartModel::TargetChart)
         .With(DescriptionAttribute{"The chart whose lines are cleared."});
+}
+
+void StopTimeLapseModel::Describe(TypeBuilder<StopTimeLapseModel>& type) {
+    DescribeElement(type, "Ends a time lapse.");
+}
+
+void StopRecordDataModel::Describe(TypeBuilder<StopRecordDataModel>& type) {
+    DescribeElement(type, "Stops recording a data set.");
+}
+
+void ResetDataSetModel::Describe(TypeBuilder<ResetDataSetModel>& type) {
+    DescribeElement(type, "Forgets the samples of a data set that is not recording.");
 }
 
 } // namespace Zemra::Zarar::Model::Actions
@@ -58,6 +77,7 @@ void ResetChartModel::Describe(TypeBuilder<ResetChartModel>& type) {
 namespace Zemra::Zarar::Model {
 
 void LapseTimeModel::Describe(TypeBuilder<LapseTimeModel>& type) {
+    DescribeElement(type, "Written by a recorded play history where a time lapse ran; it does nothing.");
     type.Attribute("Iteration", &LapseTimeModel::Iteration)
         .OmittedAt(0)
         .With(DescriptionAttribute{

@@ -21,7 +21,7 @@ public:
 
 /// Stops the time lapse.
 class StopTimeLapseModel : public ActionModel {
-    PLAIN_OBJECT(StopTimeLapseModel, ActionModel)
+    OBJECT(StopTimeLapseModel, ActionModel)
 };
 
 /// A play history's record of a completed wait.
@@ -63,12 +63,12 @@ public:
 
 /// Stops recording a data set.
 class StopRecordDataModel : public DataSetActionModel {
-    PLAIN_OBJECT(StopRecordDataModel, DataSetActionModel)
+    OBJECT(StopRecordDataModel, DataSetActionModel)
 };
 
 /// Clears a data set.
 class ResetDataSetModel : public DataSetActionModel {
-    PLAIN_OBJECT(ResetDataSetModel, DataSetActionModel)
+    OBJECT(ResetDataSetModel, DataSetActionModel)
 };
 
 /// Clears a chart.

@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
+    DescribeElement(type, "Plays a media animation; `AnimationEnded` tells of its end.");
     type.Attribute("Source", &ShowMediaModel::Source)
         .With(DescriptionAttribute{"The media animation to play, by the name of its scene."});
     type.Attribute("AllowSkip", &ShowMediaModel::AllowSkip)
@@ -27,6 +28,7 @@ void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
 }
 
 void ControlMediaModel::Describe(TypeBuilder<ControlMediaModel>& type) {
+    DescribeElement(type, "Resumes, pauses or stops the media animation that plays, or lets the learner skip it.");
     type.Attribute("Action", &ControlMediaModel::Action)
         .OmittedAt(Enums::MediaControl::Resume)
         .With(DescriptionAttribute{
@@ -47,12 +49,14 @@ void ControlMediaModel::Describe(TypeBuilder<ControlMediaModel>& type) {
 }
 
 void StopAnimationModel::Describe(TypeBuilder<StopAnimationModel>& type) {
+    DescribeElement(type, "Written by a recorded play history where a media animation ended; it does nothing.");
     type.Attribute("MediaSource", &StopAnimationModel::MediaSource)
         .With(DescriptionAttribute{
             "Written by a recorded play history: the media animation that ended; the action does nothing."});
 }
 
 void PlaySoundModel::Describe(TypeBuilder<PlaySoundModel>& type) {
+    DescribeElement(type, "Plays a sound, at an element or else all round.");
     type.Attribute("SoundId", &PlaySoundModel::SoundId)
         .With(DescriptionAttribute{
             "The sound: the `Id` of an `Audio` of the `AudioCenter`, or the name, in any letter case, of a loaded "
@@ -71,6 +75,7 @@ ControlMusicModel::ControlMusicModel() {
 }
 
 void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
+    DescribeElement(type, "Plays other music, stops it, or returns to the scene's own.");
     type.Attribute("Mode", &ControlMusicModel::Mode)
         .OmittedAt(Enums::ControlMusicMode::Play)
         .With(DescriptionAttribute{
@@ -84,11 +89,13 @@ void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
 }
 
 void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {
+    DescribeElement(type, "Stops a sound, or without one every sound and the music.");
     type.Attribute("SoundId", &StopSoundModel::SoundId)
         .With(DescriptionAttribute{"The sound to stop, as `PlaySound` names it."});
 }
 
 void ReadOutTextModel::Describe(TypeBuilder<ReadOutTextModel>& type) {
+    DescribeElement(type, "In accessibility mode, speaks a text and ends when it has been spoken.");
     type.Attribute("Text", &ReadOutTextModel::Text)
         .OmittedAt("")
         .With(DescriptionAttribute{"The text that the screen reader speaks in accessibility mode."});

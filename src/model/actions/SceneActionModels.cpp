@@ -5,17 +5,20 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void GotoStateModel::Describe(TypeBuilder<GotoStateModel>& type) {
+    DescribeElement(type, "Switches an element to one of its states.");
     type.Attribute("StateId", &GotoStateModel::StateId)
         .With(DescriptionAttribute{"The `Id` of the state that the element goes to, in any of its state groups."});
 }
 
 void ItemOperationModel::Describe(TypeBuilder<ItemOperationModel>& type) {
+    DescribeElement(type, "The attributes of an action on placeholders.");
     type.Attribute("IncludeChildren", &ItemOperationModel::IncludeChildren)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The action works on the placeholders inside `TargetElement`, not only on it."});
 }
 
 void CreateItemModel::Describe(TypeBuilder<CreateItemModel>& type) {
+    DescribeElement(type, "Makes an element from a template in a placeholder, or in those inside an element.");
     type.Attribute("ItemId", &CreateItemModel::ItemId)
         .With(DescriptionAttribute{"The template of the element to make."});
     type.Attribute("CanReplace", &CreateItemModel::CanReplace)
@@ -31,6 +34,7 @@ void CreateItemModel::Describe(TypeBuilder<CreateItemModel>& type) {
 }
 
 void DestroyPlaceholderItemModel::Describe(TypeBuilder<DestroyPlaceholderItemModel>& type) {
+    DescribeElement(type, "Takes out of the lab the element that a placeholder holds, or all that several hold.");
     type.Attribute("DestroyAll", &DestroyPlaceholderItemModel::DestroyAll)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Every element that the placeholders hold goes, not only the first."});
@@ -39,6 +43,7 @@ void DestroyPlaceholderItemModel::Describe(TypeBuilder<DestroyPlaceholderItemMod
 }
 
 void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
+    DescribeElement(type, "Clears a container, or adds, removes or sets an amount of one of its contents.");
     type.Attribute("Mode", &ModifyContentModel::Mode)
         .OmittedAt(Enums::ContentModifyMode::Undefined)
         .With(DescriptionAttribute{"`Clear` empties the container, `Add`, `Remove` or `Set` change the amount of "
@@ -50,6 +55,7 @@ void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
 }
 
 void CopyContentModel::Describe(TypeBuilder<CopyContentModel>& type) {
+    DescribeElement(type, "Copies the contents of one container into another; the first keeps them.");
     type.Attribute("From", &CopyContentModel::From)
         .With(DescriptionAttribute{"The container copied from, which keeps what it holds."});
     type.Attribute("To", &CopyContentModel::To).With(DescriptionAttribute{"The container that takes the copy."});
@@ -62,6 +68,7 @@ void CopyContentModel::Describe(TypeBuilder<CopyContentModel>& type) {
 }
 
 void ExplodeModel::Describe(TypeBuilder<ExplodeModel>& type) {
+    DescribeElement(type, "Blows an element up, throwing the objects around it.");
     type.Attribute("Force", &ExplodeModel::Force)
         .OmittedAt(100)
         .With(DescriptionAttribute{"The force of the blast on the objects around."});
@@ -77,17 +84,20 @@ void ExplodeModel::Describe(TypeBuilder<ExplodeModel>& type) {
 }
 
 void ShowSceneModel::Describe(TypeBuilder<ShowSceneModel>& type) {
+    DescribeElement(type, "Shows another scene, and ends when it is shown.");
     type.Attribute("SceneId", &ShowSceneModel::SceneId).With(DescriptionAttribute{"The `Id` of the scene to show."});
     type.Attribute("FocusedElementId", &ShowSceneModel::FocusedElementId)
         .With(DescriptionAttribute{"The `Id` of an element to look at closely once the scene has loaded."});
 }
 
 void ShowExplorationSceneModel::Describe(TypeBuilder<ShowExplorationSceneModel>& type) {
+    DescribeElement(type, "Shows an exploration scene over the current one.");
     type.Attribute("SceneId", &ShowExplorationSceneModel::SceneId)
         .With(DescriptionAttribute{"The `Id` of the exploration scene to show in front of the current one."});
 }
 
 void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
+    DescribeElement(type, "Moves the learner or the assistant to an element or a place.");
     type.Attribute("Wait", &MoveToModel::Wait)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The list waits until the move has ended."});
@@ -105,6 +115,8 @@ void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
 }
 
 void AnimateHandToModel::Describe(TypeBuilder<AnimateHandToModel>& type) {
+    DescribeElement(type,
+                    "Moves the hand that clicked to an element, and may play a gesture there; or brings it back.");
     type.Attribute("IsReverse", &AnimateHandToModel::IsReverse)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The hand comes back from where it reached."});
@@ -120,9 +132,26 @@ void AnimateHandToModel::Describe(TypeBuilder<AnimateHandToModel>& type) {
 }
 
 void CancelHandAnimationModel::Describe(TypeBuilder<CancelHandAnimationModel>& type) {
+    DescribeElement(type, "Breaks off the movement of a hand.");
     type.Attribute("Hand", &CancelHandAnimationModel::Hand)
         .OmittedAt(HandType::Primary)
         .With(DescriptionAttribute{"The hand whose animation is broken off when no hand has clicked."});
+}
+
+void ZoomOutModel::Describe(TypeBuilder<ZoomOutModel>& type) {
+    DescribeElement(type, "Moves the learner back from the element in focus to the one around it.");
+}
+
+void DestroyItemModel::Describe(TypeBuilder<DestroyItemModel>& type) {
+    DescribeElement(type, "Takes an element out of the lab.");
+}
+
+void DiscardItemInHandModel::Describe(TypeBuilder<DiscardItemInHandModel>& type) {
+    DescribeElement(type, "Throws away what the learner's clicking hand holds, if it may be thrown away.");
+}
+
+void HideExplorationSceneModel::Describe(TypeBuilder<HideExplorationSceneModel>& type) {
+    DescribeElement(type, "Leaves an exploration scene for where the learner was.");
 }
 
 } // namespace Zemra::Zarar::Model::Actions

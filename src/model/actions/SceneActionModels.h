@@ -36,7 +36,7 @@ public:
 
 /// Hides, deactivates and destroys an element.
 class DestroyItemModel : public ElementActionModel {
-    PLAIN_OBJECT(DestroyItemModel, ElementActionModel)
+    OBJECT(DestroyItemModel, ElementActionModel)
 };
 
 /// Destroys the items in the target placeholders.
@@ -50,7 +50,7 @@ public:
 
 /// Discards what the primary hand holds.
 class DiscardItemInHandModel : public DestroyPlaceholderItemModel {
-    PLAIN_OBJECT(DiscardItemInHandModel, DestroyPlaceholderItemModel)
+    OBJECT(DiscardItemInHandModel, DestroyPlaceholderItemModel)
 };
 
 /// Clears, adds, removes or sets the content of a container.
@@ -104,7 +104,7 @@ public:
 
 /// Returns from an exploration scene.
 class HideExplorationSceneModel : public AsyncActionModel {
-    PLAIN_OBJECT(HideExplorationSceneModel, AsyncActionModel)
+    OBJECT(HideExplorationSceneModel, AsyncActionModel)
 };
 
 /// Moves the learner's focus, or a character, to an element or a position.
@@ -122,7 +122,7 @@ public:
 
 /// Moves to the element that holds the focused one.
 class ZoomOutModel : public MoveToModel {
-    PLAIN_OBJECT(ZoomOutModel, MoveToModel)
+    OBJECT(ZoomOutModel, MoveToModel)
 };
 
 /// Moves the clicking hand to an element.

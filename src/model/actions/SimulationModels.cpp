@@ -6,11 +6,16 @@
 namespace Zemra::Zarar::Model::Simulator {
 
 void SimulationModel::Describe(TypeBuilder<SimulationModel>& type) {
+    DescribeElement(
+        type,
+        "A process that runs on lab time: at each of its steps it runs its actions for each content that takes part.");
     type.Attribute("MinutesBetweenIterations", &SimulationModel::MinutesBetweenIterations)
         .OmittedAt(1)
         .With(DescriptionAttribute{"The minutes of lab time between two steps of the simulation."});
-    type.Element("Actions", &SimulationModel::Actions);
-    type.Element("Conditions", &SimulationModel::Conditions);
+    type.Element("Actions", &SimulationModel::Actions)
+        .With(DescriptionAttribute{"The actions that run at each step for each content that takes part."});
+    type.Element("Conditions", &SimulationModel::Conditions)
+        .With(DescriptionAttribute{"The conditions that a content must meet for the step to run on it."});
     type.Attribute("MaxIterationSkip", &SimulationModel::MaxIterationSkip)
         .OmittedAt(0)
         .With(DescriptionAttribute{
@@ -25,6 +30,7 @@ ChildModels SimulationModel::GetChildModels() const {
 }
 
 void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {
+    DescribeElement(type, "In a simulation, sets a variable of its content to a number or the value of a formula.");
     type.Attribute("Variable", &SetVariableModel::Variable)
         .With(DescriptionAttribute{"The name of the simulation's variable to set."});
     type.Attribute("Expression", &SetVariableModel::Expression)
@@ -37,13 +43,19 @@ void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {
 }
 
 void SetDataModel::Describe(TypeBuilder<SetDataModel>& type) {
+    DescribeElement(type, "In a simulation, sets a plot series of its content from a description.");
     type.Attribute("Value", &SetDataModel::Value)
         .With(DescriptionAttribute{"The plot series to set: its name, thickness, colour and lines."});
 }
 
 void RemoveDataModel::Describe(TypeBuilder<RemoveDataModel>& type) {
+    DescribeElement(type, "In a simulation, removes one plot series of its content.");
     type.Attribute("DataId", &RemoveDataModel::DataId)
         .With(DescriptionAttribute{"The name of the plot series to remove."});
+}
+
+void ClearDataModel::Describe(TypeBuilder<ClearDataModel>& type) {
+    DescribeElement(type, "In a simulation, clears every plot series of its content.");
 }
 
 } // namespace Zemra::Zarar::Model::Simulator

@@ -48,7 +48,7 @@ public:
 
 /// Clears all plot series of its simulation.
 class ClearDataModel : public Actions::ActionModel {
-    PLAIN_OBJECT(ClearDataModel, Actions::ActionModel)
+    OBJECT(ClearDataModel, Actions::ActionModel)
 };
 
 /// Removes one plot series of its simulation.

@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::Rules::PhaseSeparation {
 
 void AssociatedSubstanceModel::Describe(TypeBuilder<AssociatedSubstanceModel>& type) {
+    DescribeElement(type, "A substance type that goes with a phase, as ions go with water.");
     type.Attribute("Type", &AssociatedSubstanceModel::Type)
         .With(DescriptionAttribute{"The `Id` of a substance type that goes with the phase, as ions go with water."});
 }
@@ -19,10 +20,12 @@ void AssociatedSubstanceCollectionModel::Describe(TypeBuilder<AssociatedSubstanc
 PhaseModel::PhaseModel() = default;
 
 void PhaseModel::Describe(TypeBuilder<PhaseModel>& type) {
+    DescribeElement(type, "One of the two phases that do not mix.");
     type.Attribute("Type", &PhaseModel::Type).With(DescriptionAttribute{"The `Id` of the phase's substance type."});
     type.List("AssociatedSubstances", &PhaseModel::AssociatedSubstances)
         .Item<AssociatedSubstanceModel>("AssociatedSubstance")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The substance types that go with the phase."});
 }
 
 ChildModels PhaseModel::GetChildModels() const {
@@ -40,6 +43,7 @@ void PhaseCollectionModel::Describe(TypeBuilder<PhaseCollectionModel>& type) {
 PhaseSeparationRuleModel::PhaseSeparationRuleModel() = default;
 
 void PhaseSeparationRuleModel::Describe(TypeBuilder<PhaseSeparationRuleModel>& type) {
+    DescribeElement(type, "Makes two phases of a mixture, such as oil and water, part into layers.");
     type.Attribute("SeparationSpeed", &PhaseSeparationRuleModel::SeparationSpeed)
         .OmittedAt("0.1")
         .With(DescriptionAttribute{"Litres a second of the two phases that part into layers."});
@@ -48,9 +52,10 @@ void PhaseSeparationRuleModel::Describe(TypeBuilder<PhaseSeparationRuleModel>& t
         .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
     type.List("Conditions", &PhaseSeparationRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
-        .OmittedWhen(IsEmptyWhileSaving);
-    type.Element("Phase1", &PhaseSeparationRuleModel::Phase1);
-    type.Element("Phase2", &PhaseSeparationRuleModel::Phase2);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The conditions that a mixture must meet for the rule to act on it."});
+    type.Element("Phase1", &PhaseSeparationRuleModel::Phase1).With(DescriptionAttribute{"One phase."});
+    type.Element("Phase2", &PhaseSeparationRuleModel::Phase2).With(DescriptionAttribute{"The other phase."});
 }
 
 ChildModels PhaseSeparationRuleModel::GetChildModels() const {
@@ -62,6 +67,7 @@ ChildModels PhaseSeparationRuleModel::GetChildModels() const {
 }
 
 void PhaseMergeRuleModel::Describe(TypeBuilder<PhaseMergeRuleModel>& type) {
+    DescribeElement(type, "Lets a layer flow into the like layer below, unless a separation rule keeps them apart.");
     type.Attribute("MergeSpeed", &PhaseMergeRuleModel::MergeSpeed)
         .OmittedAt("0.5")
         .With(DescriptionAttribute{"Litres a second of a layer that flow into the like layer below."});
@@ -71,6 +77,7 @@ void PhaseMergeRuleModel::Describe(TypeBuilder<PhaseMergeRuleModel>& type) {
 }
 
 void PhaseOrderRuleModel::Describe(TypeBuilder<PhaseOrderRuleModel>& type) {
+    DescribeElement(type, "Removes empty layers and sorts the rest, the densest at the bottom.");
     type.Attribute("Frequency", &PhaseOrderRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{

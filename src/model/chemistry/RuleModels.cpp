@@ -6,6 +6,8 @@
 namespace Zemra::Zarar::Model::Rules {
 
 void RuleConditionModel::Describe(TypeBuilder<RuleConditionModel>& type) {
+    DescribeElement(type, "Narrows a rule's items by one of: a formula, an impact that the container must bear, or one "
+                          "that it must not.");
     type.Attribute("Expression", &RuleConditionModel::Expression)
         .OmittedAt("")
         .With(DescriptionAttribute{"A formula over the item that must be true."});
@@ -24,6 +26,7 @@ void ConditionCollectionModel::Describe(TypeBuilder<ConditionCollectionModel>& t
 }
 
 void ReagentModel::Describe(TypeBuilder<ReagentModel>& type) {
+    DescribeElement(type, "A substance type of a reaction, with its coefficient.");
     type.Attribute("SubstanceType", &ReagentModel::SubstanceType)
         .With(DescriptionAttribute{"The `Id` of a `SubstanceType`."});
     type.Attribute("Coefficient", &ReagentModel::Coefficient)
@@ -38,13 +41,18 @@ void ReagentCollectionModel::Describe(TypeBuilder<ReagentCollectionModel>& type)
 }
 
 void ElementRuleModel::Describe(TypeBuilder<ElementRuleModel>& type) {
+    DescribeElement(
+        type,
+        "A rule that runs its actions for each item that comes into its collection, and others for each that leaves.");
     type.Attribute("Enabled", &ElementRuleModel::Enabled)
         .OmittedAt("True")
         .With(DescriptionAttribute{"The rule acts: `True`, `False` or a binding."});
     type.Attribute("Items", &ElementRuleModel::Items)
         .With(DescriptionAttribute{"A binding to the elements or mixtures that the rule acts on."});
-    type.Element("ApplyAction", &ElementRuleModel::ApplyAction);
-    type.Element("RevertAction", &ElementRuleModel::RevertAction);
+    type.Element("ApplyAction", &ElementRuleModel::ApplyAction)
+        .With(DescriptionAttribute{"The actions that run for each item that comes into `Items`."});
+    type.Element("RevertAction", &ElementRuleModel::RevertAction)
+        .With(DescriptionAttribute{"The actions that run for each item that leaves `Items`."});
 }
 
 ChildModels ElementRuleModel::GetChildModels() const {
@@ -54,11 +62,20 @@ ChildModels ElementRuleModel::GetChildModels() const {
 ReactionRuleModel::ReactionRuleModel() = default;
 
 void ReactionRuleModel::Describe(TypeBuilder<ReactionRuleModel>& type) {
-    type.List("Reactants", &ReactionRuleModel::Reactants).Item<ReagentModel>("Reagent").OmittedWhen(IsEmptyWhileSaving);
-    type.List("Products", &ReactionRuleModel::Products).Item<ReagentModel>("Reagent").OmittedWhen(IsEmptyWhileSaving);
+    DescribeElement(
+        type, "Turns reactants into products in every mixture that holds them: to completion, or to an equilibrium.");
+    type.List("Reactants", &ReactionRuleModel::Reactants)
+        .Item<ReagentModel>("Reagent")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The substances used up, each with its coefficient."});
+    type.List("Products", &ReactionRuleModel::Products)
+        .Item<ReagentModel>("Reagent")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The substances made, each with its coefficient."});
     type.List("Conditions", &ReactionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The conditions that a mixture must meet for the reaction to run in it."});
     type.Attribute("Type", &ReactionRuleModel::Type)
         .OmittedAt("Forward")
         .With(DescriptionAttribute{
@@ -68,7 +85,8 @@ void ReactionRuleModel::Describe(TypeBuilder<ReactionRuleModel>& type) {
         .OmittedAt("0.0")
         .With(DescriptionAttribute{
             "The constant of an `Equilibrium`, over concentrations in mol/L, each to the power of its coefficient."});
-    type.Element("Action", &ReactionRuleModel::Action);
+    type.Element("Action", &ReactionRuleModel::Action)
+        .With(DescriptionAttribute{"The actions that the reaction runs."});
 }
 
 ChildModels ReactionRuleModel::GetChildModels() const {
@@ -83,6 +101,9 @@ ChildModels ReactionRuleModel::GetChildModels() const {
 MixtureTransferRuleModel::MixtureTransferRuleModel() = default;
 
 void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& type) {
+    DescribeElement(
+        type,
+        "A leak, a drip or a tube: moves one mixture into another at a steady rate while both meet their conditions.");
     type.Attribute("Source", &MixtureTransferRuleModel::Source)
         .With(DescriptionAttribute{"The mixture that flows out, by binding."});
     type.Attribute("Destination", &MixtureTransferRuleModel::Destination)
@@ -92,10 +113,12 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
         .With(DescriptionAttribute{"Litres a second that flow."});
     type.List("SourceConditions", &MixtureTransferRuleModel::SourceConditions)
         .Item<RuleConditionModel>("Condition")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The conditions that the mixture flowing out must meet."});
     type.List("DestinationConditions", &MixtureTransferRuleModel::DestinationConditions)
         .Item<RuleConditionModel>("Condition")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The conditions that the mixture flowed into must meet."});
     type.Attribute("Frequency", &MixtureTransferRuleModel::Frequency)
         .OmittedAt("30")
         .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
@@ -111,6 +134,7 @@ ChildModels MixtureTransferRuleModel::GetChildModels() const {
 SolutionRuleModel::SolutionRuleModel() = default;
 
 void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
+    DescribeElement(type, "Dissolves a solid in a solvent up to its solubility, and crystallises it again beyond.");
     type.Attribute("DissolveSpeedExpression", &SolutionRuleModel::DissolveSpeedExpression)
         .OmittedAt("1.0")
         .With(DescriptionAttribute{
@@ -124,7 +148,8 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
         .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
     type.List("Conditions", &SolutionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The conditions that a mixture must meet for the rule to act on it."});
     type.Attribute("SolventType", &SolutionRuleModel::SolventType)
         .With(DescriptionAttribute{
             "The `Id` of the solvent's substance type; without the solvent the solute crystallises wholly."});
@@ -136,10 +161,12 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
         .OmittedAt("")
         .With(DescriptionAttribute{"Up to this, in kilograms a litre, the solution may be supersaturated before it "
                                    "crystallises; empty takes the solubility."});
-    type.Element("UndissolvedSolute", &SolutionRuleModel::UndissolvedSolute);
+    type.Element("UndissolvedSolute", &SolutionRuleModel::UndissolvedSolute)
+        .With(DescriptionAttribute{"The solid, with its coefficient."});
     type.List("DissolvedSolute", &SolutionRuleModel::DissolvedSolute)
         .Item<ReagentModel>("Reagent")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"What the solid dissolves into, such as its ions, each with its coefficient."});
 }
 
 ChildModels SolutionRuleModel::GetChildModels() const {
@@ -148,6 +175,10 @@ ChildModels SolutionRuleModel::GetChildModels() const {
     AppendToChildModels(children, UndissolvedSolute);
     AppendToChildModels(children, DissolvedSolute);
     return children;
+}
+
+void RuleModel::Describe(TypeBuilder<RuleModel>& type) {
+    DescribeElement(type, "The attributes that every rule takes.");
 }
 
 } // namespace Zemra::Zarar::Model::Rules

@@ -13,7 +13,7 @@ namespace Zemra::Zarar::Model::Rules {
 /// The base of the rules that act as laboratory time passes.
 /// A rule's `Frequency` is its number of updates per unit of that time.
 class RuleModel : public BaseModel {
-    PLAIN_OBJECT(RuleModel, BaseModel)
+    OBJECT(RuleModel, BaseModel)
 };
 
 /// What a container must meet for a rule to apply. Exactly one of the three members is meant to be set.

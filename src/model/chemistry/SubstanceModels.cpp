@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::Substances {
 
 void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
+    DescribeElement(type, "A kind of matter that mixtures hold, with its name, colour, state, molar mass and density.");
     type.Implements<Interfaces::IHaveKey>();
     type.Attribute("Name", &SubstanceTypeModel::Name)
         .OmittedAt("")
@@ -31,6 +32,7 @@ void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
 }
 
 void SubstanceModel::Describe(TypeBuilder<SubstanceModel>& type) {
+    DescribeElement(type, "An amount of one substance type in a mixture.");
     type.Attribute("Type", &SubstanceModel::Type)
         .With(DescriptionAttribute{
             "The `Id` of its `SubstanceType`, by which a binding finds it: `Substances.Na.Moles`."});
@@ -42,13 +44,18 @@ void SubstanceModel::Describe(TypeBuilder<SubstanceModel>& type) {
 SubstanceCollectionModel::SubstanceCollectionModel() = default;
 
 void SubstanceCollectionModel::Describe(TypeBuilder<SubstanceCollectionModel>& type) {
+    DescribeElement(type, "The substances of a mixture.");
     type.Repeated("List", &SubstanceCollectionModel::List).Item<SubstanceModel>("Substance");
 }
 
 MixtureModel::MixtureModel() = default;
 
 void MixtureModel::Describe(TypeBuilder<MixtureModel>& type) {
-    type.Element("Substances", &MixtureModel::Substances).WrittenIf(&MixtureModel::ShouldSerializeSubstances);
+    DescribeElement(type,
+                    "A mixture of substances: a layer of a container, or a stock in `Resources` that others copy.");
+    type.Element("Substances", &MixtureModel::Substances)
+        .WrittenIf(&MixtureModel::ShouldSerializeSubstances)
+        .With(DescriptionAttribute{"The substances of the mixture, with their moles."});
     type.Attribute("IsDisbalanced", &MixtureModel::IsDisbalanced)
         .OmittedAt("false")
         .With(DescriptionAttribute{
@@ -66,6 +73,7 @@ bool MixtureModel::ShouldSerializeSubstances() const {
 MixtureCollectionModel::MixtureCollectionModel() = default;
 
 void MixtureCollectionModel::Describe(TypeBuilder<MixtureCollectionModel>& type) {
+    DescribeElement(type, "The layers of a container's mixtures, from the bottom up.");
     type.Repeated("List", &MixtureCollectionModel::List).Item<MixtureModel>("Mixture");
 }
 

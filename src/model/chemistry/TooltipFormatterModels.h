@@ -25,12 +25,12 @@ public:
 
 /// Lists the contents without numbers.
 class NoNumbersTooltipFormatterModel : public CommonTooltipFormatterModel {
-    PLAIN_OBJECT(NoNumbersTooltipFormatterModel, CommonTooltipFormatterModel)
+    OBJECT(NoNumbersTooltipFormatterModel, CommonTooltipFormatterModel)
 };
 
 /// Lists everything that is known of the contents.
 class DetailedTooltipFormatterModel : public BaseModel {
-    PLAIN_OBJECT(DetailedTooltipFormatterModel, BaseModel)
+    OBJECT(DetailedTooltipFormatterModel, BaseModel)
 };
 
 } // namespace Zemra::Zarar::Model::TooltipFormatters

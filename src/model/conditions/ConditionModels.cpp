@@ -8,6 +8,7 @@ namespace Zemra::Zarar::Model::Conditions {
 CompositeConditionModel::CompositeConditionModel() = default;
 
 void CompositeConditionModel::Describe(TypeBuilder<CompositeConditionModel>& type) {
+    DescribeElement(type, "Conditions that match together: all, any, or at least a number of them.");
     type.Attribute("Match", &CompositeConditionModel::Match)
         .OmittedAt("All")
         .With(DescriptionAttribute{"`All` matches when every condition inside does, `Any` when one does, and a number "
@@ -20,6 +21,7 @@ ModelLists CompositeConditionModel::GetChildModelCollections() const {
 }
 
 void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
+    DescribeElement(type, "Matches while a bound value compares with `Value` as `Comparison` says.");
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Target", &DataConditionModel::Target)
         .OmittedAt("")
@@ -36,6 +38,7 @@ void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
 }
 
 void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {
+    DescribeElement(type, "The attributes of a condition on a task or mission.");
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Target", &TaskConditionModel::Target)
         .OmittedAt("")
@@ -43,16 +46,18 @@ void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {
 }
 
 void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
+    DescribeElement(type, "Matches once its seconds of lab time have run out.");
     type.Attribute("Time", &TimerConditionModel::Time)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The seconds of lab time that the timer counts down before it matches."})
-        .Attribute("Length", &TimerConditionModel::Length)
+        .With(DescriptionAttribute{"The seconds of lab time that the timer counts down before it matches."});
+    type.Attribute("Length", &TimerConditionModel::Length)
         .OmittedAt(0)
         .With(DescriptionAttribute{
             "Kept by a save: the whole length of a countdown under way, so that it starts again from it."});
 }
 
 void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel>& type) {
+    DescribeElement(type, "Matches from a notification on, until it is started again.");
     type.Attribute("Notification", &NotificationConditionModel::Notification)
         .With(DescriptionAttribute{"The notification from which the condition matches, until it is started again."});
     type.Attribute("Parameter", &NotificationConditionModel::Parameter)
@@ -60,6 +65,7 @@ void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel
 }
 
 void ConversationShownModel::Describe(TypeBuilder<ConversationShownModel>& type) {
+    DescribeElement(type, "Matches once the learner has seen a conversation.");
     type.Attribute("Conversation", &ConversationShownModel::Conversation)
         .With(DescriptionAttribute{"The `Id` of the conversation that the learner must have seen."});
     type.Attribute("Invert", &ConversationShownModel::Invert)
@@ -68,6 +74,7 @@ void ConversationShownModel::Describe(TypeBuilder<ConversationShownModel>& type)
 }
 
 void QuizBlockCompletedModel::Describe(TypeBuilder<QuizBlockCompletedModel>& type) {
+    DescribeElement(type, "Matches once a quiz block is completed.");
     type.Attribute("QuizBlock", &QuizBlockCompletedModel::QuizBlock)
         .With(DescriptionAttribute{"The `Id` of the quiz block that must be completed."});
     type.Attribute("Invert", &QuizBlockCompletedModel::Invert)
@@ -76,9 +83,34 @@ void QuizBlockCompletedModel::Describe(TypeBuilder<QuizBlockCompletedModel>& typ
 }
 
 void CurrentExplorationSceneModel::Describe(TypeBuilder<CurrentExplorationSceneModel>& type) {
+    DescribeElement(type, "Matches while the learner explores a given exploration scene.");
     type.Attribute("SceneId", &CurrentExplorationSceneModel::SceneId)
         .OmittedAt("")
         .With(DescriptionAttribute{"The `Id` of the exploration scene that the learner must be exploring."});
+}
+
+void ConditionModel::Describe(TypeBuilder<ConditionModel>& type) {
+    DescribeElement(type, "The attributes that every condition takes.");
+}
+
+void TaskCompletedModel::Describe(TypeBuilder<TaskCompletedModel>& type) {
+    DescribeElement(type, "Matches while a task or mission is completed.");
+}
+
+void TaskNotCompletedModel::Describe(TypeBuilder<TaskNotCompletedModel>& type) {
+    DescribeElement(type, "Matches while a task or mission is not completed.");
+}
+
+void TaskSkippedModel::Describe(TypeBuilder<TaskSkippedModel>& type) {
+    DescribeElement(type, "Matches while a task or mission is skipped.");
+}
+
+void TrueConditionModel::Describe(TypeBuilder<TrueConditionModel>& type) {
+    DescribeElement(type, "Always matches.");
+}
+
+void PreviousExplorationSceneModel::Describe(TypeBuilder<PreviousExplorationSceneModel>& type) {
+    DescribeElement(type, "Matches while a given exploration scene is the last that the learner left.");
 }
 
 } // namespace Zemra::Zarar::Model::Conditions

@@ -7,7 +7,7 @@ namespace Zemra::Zarar::Model::Conditions {
 
 /// The base of every condition.
 class ConditionModel : public BaseModel {
-    PLAIN_OBJECT(ConditionModel, BaseModel)
+    OBJECT(ConditionModel, BaseModel)
 };
 
 /// Holds when enough of its children do.
@@ -56,17 +56,17 @@ public:
 
 /// The task is completed.
 class TaskCompletedModel : public TaskConditionModel {
-    PLAIN_OBJECT(TaskCompletedModel, TaskConditionModel)
+    OBJECT(TaskCompletedModel, TaskConditionModel)
 };
 
 /// The task is not completed.
 class TaskNotCompletedModel : public TaskConditionModel {
-    PLAIN_OBJECT(TaskNotCompletedModel, TaskConditionModel)
+    OBJECT(TaskNotCompletedModel, TaskConditionModel)
 };
 
 /// The task was skipped.
 class TaskSkippedModel : public TaskConditionModel {
-    PLAIN_OBJECT(TaskSkippedModel, TaskConditionModel)
+    OBJECT(TaskSkippedModel, TaskConditionModel)
 };
 
 /// Holds after some seconds of engine time.
@@ -83,7 +83,7 @@ public:
 
 /// Always holds.
 class TrueConditionModel : public ConditionModel {
-    PLAIN_OBJECT(TrueConditionModel, ConditionModel)
+    OBJECT(TrueConditionModel, ConditionModel)
 };
 
 /// Never holds. No document can carry it.
@@ -129,7 +129,7 @@ public:
 
 /// The learner explored the given scene before the current one.
 class PreviousExplorationSceneModel : public CurrentExplorationSceneModel {
-    PLAIN_OBJECT(PreviousExplorationSceneModel, CurrentExplorationSceneModel)
+    OBJECT(PreviousExplorationSceneModel, CurrentExplorationSceneModel)
 };
 
 } // namespace Zemra::Zarar::Model::Conditions

@@ -6,11 +6,15 @@
 namespace Zemra::Zarar::Model::Triggers {
 
 void TriggerModel::Describe(TypeBuilder<TriggerModel>& type) {
+    DescribeElement(type, "Runs its actions when it starts and whenever its conditions turn true, and its fail actions "
+                          "when they do not hold.");
     type.Attribute("IsUsingDropTarget", &TriggerModel::IsUsingDropTarget)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the trigger's actions run for a click on an element."});
-    type.Element("Actions", &TriggerModel::Actions);
-    type.Element("FailActions", &TriggerModel::FailActions);
+    type.Element("Actions", &TriggerModel::Actions)
+        .With(DescriptionAttribute{"The actions that run when the trigger fires and its conditions hold."});
+    type.Element("FailActions", &TriggerModel::FailActions)
+        .With(DescriptionAttribute{"The actions that run when it fires and its conditions do not hold."});
 }
 
 ChildModels TriggerModel::GetChildModels() const {
@@ -18,11 +22,14 @@ ChildModels TriggerModel::GetChildModels() const {
 }
 
 void EventTriggerModel::Describe(TypeBuilder<EventTriggerModel>& type) {
+    DescribeElement(
+        type, "Runs its actions at an event of the element that holds it, such as a click, if its conditions hold.");
     type.Attribute("Event", &EventTriggerModel::Event)
         .With(DescriptionAttribute{"The event of its element that runs the trigger's actions."});
 }
 
 void NotificationTriggerModel::Describe(TypeBuilder<NotificationTriggerModel>& type) {
+    DescribeElement(type, "Runs its actions at a notification, if its conditions hold.");
     type.Attribute("Notification", &NotificationTriggerModel::Notification)
         .OmittedAt(Enums::Notification::None)
         .With(DescriptionAttribute{"The notification that fires the trigger."});
@@ -31,8 +38,13 @@ void NotificationTriggerModel::Describe(TypeBuilder<NotificationTriggerModel>& t
 }
 
 void DialogTriggerModel::Describe(TypeBuilder<DialogTriggerModel>& type) {
+    DescribeElement(type, "Runs its actions when a button of a message dialog is clicked.");
     type.Attribute("Button", &DialogTriggerModel::Button)
         .With(DescriptionAttribute{"The button of the message dialog whose click fires the trigger."});
+}
+
+void ContentTriggerModel::Describe(TypeBuilder<ContentTriggerModel>& type) {
+    DescribeElement(type, "Kept in documents, but nothing fires it.");
 }
 
 } // namespace Zemra::Zarar::Model::Triggers

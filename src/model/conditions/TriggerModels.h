@@ -45,7 +45,7 @@ public:
 
 /// Fires on the content of its owner.
 class ContentTriggerModel : public TriggerModel {
-    PLAIN_OBJECT(ContentTriggerModel, TriggerModel)
+    OBJECT(ContentTriggerModel, TriggerModel)
 };
 
 /// Fires on a button of a message dialog.

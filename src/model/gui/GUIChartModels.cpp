@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
+    DescribeElement(type, "The attributes of an axis of a chart: its line, its caption and its numbers.");
     type.Attribute("Label", &GUIAxisModel::Label).With(DescriptionAttribute{"The axis's caption."});
     type.Attribute("Format", &GUIAxisModel::Format)
         .OmittedAt("{0}")
@@ -38,6 +39,7 @@ void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
 GUIAxesModel::GUIAxesModel() = default;
 
 void GUIAxesModel::Describe(TypeBuilder<GUIAxesModel>& type) {
+    DescribeElement(type, "The axes of a chart: the x axis, the y axis and a second y axis.");
     type.Repeated("Axes", &GUIAxesModel::Axes).Item<GUIAxisModel>("GUIAxis");
 }
 
@@ -46,6 +48,7 @@ ModelLists GUIAxesModel::GetChildModelCollections() const {
 }
 
 void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
+    DescribeElement(type, "The attributes of a series of a chart: what it draws and where its values come from.");
     type.Attribute("Type", &GUISeriesModel::Type)
         .OmittedAt(Enums::SeriesTypes::Chart)
         .With(DescriptionAttribute{
@@ -65,6 +68,7 @@ void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
 GUIDataModel::GUIDataModel() = default;
 
 void GUIDataModel::Describe(TypeBuilder<GUIDataModel>& type) {
+    DescribeElement(type, "Where a chart's values come from: the content whose simulation drives it.");
     type.Repeated("Series", &GUIDataModel::Series).Item<GUISeriesModel>("GUISeries");
     type.Attribute("Content", &GUIDataModel::Content)
         .With(DescriptionAttribute{"A binding to the content whose simulation the chart draws."});
@@ -81,8 +85,9 @@ ModelLists GUIDataModel::GetChildModelCollections() const {
 }
 
 void GUIChartModel::Describe(TypeBuilder<GUIChartModel>& type) {
-    type.Element("GUIAxes", &GUIChartModel::GUIAxes);
-    type.Element("GUIData", &GUIChartModel::GUIData);
+    DescribeElement(type, "A chart of simulated or recorded values over a grid.");
+    type.Element("GUIAxes", &GUIChartModel::GUIAxes).With(DescriptionAttribute{"The chart's axes."});
+    type.Element("GUIData", &GUIChartModel::GUIData).With(DescriptionAttribute{"Where the chart's values come from."});
     type.Attribute("IterationSkip", &GUIChartModel::IterationSkip)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Determines how many iterations should be skipped. Value 1 means that 1 iteration "

@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
+    DescribeElement(type, "A label that the learner clicks to run a command.");
     type.Attribute("Command", &GUIButtonModel::Command)
         .With(DescriptionAttribute{"The name of a command of the button's `DataContext` that a click runs, as in "
                                    "`Command=\"ExitGameCommand\" DataContext=\"{Binding ElementId=Engine}\"`."});
@@ -54,6 +55,7 @@ bool GUIButtonModel::HasTextColor() const {
 }
 
 void GUICheckboxModel::Describe(TypeBuilder<GUICheckboxModel>& type) {
+    DescribeElement(type, "A button with a checked state; radio buttons of one group check one at a time.");
     type.Attribute("IsChecked", &GUICheckboxModel::IsChecked)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is checked."});
@@ -71,6 +73,7 @@ void GUICheckboxModel::Describe(TypeBuilder<GUICheckboxModel>& type) {
 }
 
 void GUIViewportModel::Describe(TypeBuilder<GUIViewportModel>& type) {
+    DescribeElement(type, "A magnifier over the picture that holds it.");
     type.Attribute("Zoom", &GUIViewportModel::Zoom)
         .OmittedAt(4)
         .With(DescriptionAttribute{"How many times enlarged the viewport shows its picture."});
@@ -83,6 +86,7 @@ void GUIViewportModel::Describe(TypeBuilder<GUIViewportModel>& type) {
 }
 
 void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
+    DescribeElement(type, "A label whose text the learner types.");
     type.Attribute("Multiline", &GUIInputModel::Multiline)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The field takes more than one line."});
@@ -107,6 +111,7 @@ void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
 }
 
 void GUIDropDownListModel::Describe(TypeBuilder<GUIDropDownListModel>& type) {
+    DescribeElement(type, "A label that shows one choice out of a list that opens on a click.");
     type.Attribute("Target", &GUIDropDownListModel::Target)
         .With(DescriptionAttribute{"A binding to what the list chooses: a state group, a parameter or another value."});
     type.Attribute("Items", &GUIDropDownListModel::Items)
@@ -145,6 +150,7 @@ void GUIDropDownListModel::Describe(TypeBuilder<GUIDropDownListModel>& type) {
 }
 
 void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
+    DescribeElement(type, "A handle on a track that sets a number: one of a range, or one of a list of steps.");
     type.Attribute("Direction", &GUISliderModel::Direction)
         .OmittedAt(Enums::Direction::LeftToRight)
         .With(DescriptionAttribute{"Which way its value grows."});
@@ -164,8 +170,9 @@ void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
     type.Attribute("IsLocked", &GUISliderModel::IsLocked)
         .OmittedAt("false")
         .With(DescriptionAttribute{"The learner may not move it: `true`, `false` or a binding."});
-    type.Element("Foreground", &GUISliderModel::Foreground);
-    type.Element("Thumb", &GUISliderModel::Thumb);
+    type.Element("Foreground", &GUISliderModel::Foreground)
+        .With(DescriptionAttribute{"The part of the track behind the handle."});
+    type.Element("Thumb", &GUISliderModel::Thumb).With(DescriptionAttribute{"The handle."});
     type.Attribute("Interval", &GUISliderModel::Interval)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The least change of its value."});
@@ -176,6 +183,7 @@ ChildModels GUISliderModel::GetChildModels() const {
 }
 
 void GUIScrollBarModel::Describe(TypeBuilder<GUIScrollBarModel>& type) {
+    DescribeElement(type, "The scroll bar of a panel.");
     type.Attribute("Target", &GUIScrollBarModel::Target)
         .With(DescriptionAttribute{"The `Id` of the panel that it scrolls."});
     type.Attribute("Direction", &GUIScrollBarModel::Direction)
@@ -187,8 +195,8 @@ void GUIScrollBarModel::Describe(TypeBuilder<GUIScrollBarModel>& type) {
     type.Attribute("ShowScrollBar", &GUIScrollBarModel::ShowScrollBar)
         .OmittedAt(Enums::ScrollBarShowCondition::Always)
         .With(DescriptionAttribute{"When the bar shows: `Always`, `OnlyIfNeeded` or `WhenDragging`."});
-    type.Element("Foreground", &GUIScrollBarModel::Foreground);
-    type.Element("Background", &GUIScrollBarModel::Background);
+    type.Element("Foreground", &GUIScrollBarModel::Foreground).With(DescriptionAttribute{"The handle."});
+    type.Element("Background", &GUIScrollBarModel::Background).With(DescriptionAttribute{"The track."});
 }
 
 ChildModels GUIScrollBarModel::GetChildModels() const {

@@ -7,6 +7,7 @@ namespace Zemra::Zarar::Model::GUI {
 GUIGraphAxisModel::GUIGraphAxisModel() = default;
 
 void GUIGraphAxisModel::Describe(TypeBuilder<GUIGraphAxisModel>& type) {
+    DescribeElement(type, "One axis of a graph: its range, its ticks and how its line, labels and title look.");
     type.Attribute("Title", &GUIGraphAxisModel::Title).OmittedAt("").With(DescriptionAttribute{"The axis's title."});
     type.Attribute("Min", &GUIGraphAxisModel::Min).OmittedAt("0").With(DescriptionAttribute{"The value at its start."});
     type.Attribute("Max", &GUIGraphAxisModel::Max).OmittedAt("1").With(DescriptionAttribute{"The value at its end."});
@@ -40,8 +41,9 @@ void GUIGraphAxisModel::Describe(TypeBuilder<GUIGraphAxisModel>& type) {
 }
 
 void GUIGraphAxesModel::Describe(TypeBuilder<GUIGraphAxesModel>& type) {
-    type.Element("GraphAxisX", &GUIGraphAxesModel::GraphAxisX);
-    type.Element("GraphAxisY", &GUIGraphAxesModel::GraphAxisY);
+    DescribeElement(type, "The two axes of a graph.");
+    type.Element("GraphAxisX", &GUIGraphAxesModel::GraphAxisX).With(DescriptionAttribute{"The x axis."});
+    type.Element("GraphAxisY", &GUIGraphAxesModel::GraphAxisY).With(DescriptionAttribute{"The y axis."});
 }
 
 ChildModels GUIGraphAxesModel::GetChildModels() const {
@@ -51,6 +53,7 @@ ChildModels GUIGraphAxesModel::GetChildModels() const {
 GUIGraphPieModel::GUIGraphPieModel() = default;
 
 void GUIGraphPieModel::Describe(TypeBuilder<GUIGraphPieModel>& type) {
+    DescribeElement(type, "The slices of a pie graph: their values, labels and colours.");
     type.Attribute("BackgroundOffset", &GUIGraphPieModel::BackgroundOffset)
         .OmittedAt("0")
         .With(DescriptionAttribute{"How far the pie's shadow stands from it."});
@@ -81,11 +84,13 @@ void GUIGraphPieModel::Describe(TypeBuilder<GUIGraphPieModel>& type) {
 }
 
 void GUIGraphSeriesValuesModel::Describe(TypeBuilder<GUIGraphSeriesValuesModel>& type) {
+    DescribeElement(type, "The x and y values of a graph's series.");
     type.Attribute("X", &GUIGraphSeriesValuesModel::X).With(DescriptionAttribute{"A binding to the x values."});
     type.Attribute("Y", &GUIGraphSeriesValuesModel::Y).With(DescriptionAttribute{"A binding to the y values."});
 }
 
 void GUIGraphSeriesModel::Describe(TypeBuilder<GUIGraphSeriesModel>& type) {
+    DescribeElement(type, "One line of a graph.");
     type.Attribute("DataSource", &GUIGraphSeriesModel::DataSource)
         .With(DescriptionAttribute{"A binding to the values that the series draws."});
     type.Attribute("LineColor", &GUIGraphSeriesModel::LineColor).With(DescriptionAttribute{"The colour of its line."});
@@ -94,7 +99,7 @@ void GUIGraphSeriesModel::Describe(TypeBuilder<GUIGraphSeriesModel>& type) {
     type.Attribute("LineWidth", &GUIGraphSeriesModel::LineWidth).With(DescriptionAttribute{"The width of its line."});
     type.Attribute("PointWidth", &GUIGraphSeriesModel::PointWidth)
         .With(DescriptionAttribute{"The width of its points, in pixels."});
-    type.Element("Values", &GUIGraphSeriesModel::Values);
+    type.Element("Values", &GUIGraphSeriesModel::Values).With(DescriptionAttribute{"The series' values."});
 }
 
 ChildModels GUIGraphSeriesModel::GetChildModels() const {
@@ -102,6 +107,7 @@ ChildModels GUIGraphSeriesModel::GetChildModels() const {
 }
 
 void GUIGraphModel::Describe(TypeBuilder<GUIGraphModel>& type) {
+    DescribeElement(type, "A line, bar, scatter-plot or pie graph of values that the lab gives.");
     type.Attribute("Type", &GUIGraphModel::Type)
         .OmittedAt(GraphType::Line)
         .With(DescriptionAttribute{"`Line`, `Bar`, `ScatterPlot` or `Pie`."});
@@ -114,9 +120,11 @@ void GUIGraphModel::Describe(TypeBuilder<GUIGraphModel>& type) {
     type.Attribute("TitleFontSize", &GUIGraphModel::TitleFontSize)
         .OmittedAt("20")
         .With(DescriptionAttribute{"The size of the title's letters, in pixels."});
-    type.Element("GUIGraphAxes", &GUIGraphModel::GUIGraphAxes);
-    type.List("GraphData", &GUIGraphModel::GraphData).Item<GUIGraphSeriesModel>("GUIGraphSeries");
-    type.Element("GUIGraphPie", &GUIGraphModel::GUIGraphPie);
+    type.Element("GUIGraphAxes", &GUIGraphModel::GUIGraphAxes).With(DescriptionAttribute{"The graph's axes."});
+    type.List("GraphData", &GUIGraphModel::GraphData)
+        .Item<GUIGraphSeriesModel>("GUIGraphSeries")
+        .With(DescriptionAttribute{"The lines of a line, bar or scatter-plot graph."});
+    type.Element("GUIGraphPie", &GUIGraphModel::GUIGraphPie).With(DescriptionAttribute{"The slices of a pie graph."});
 }
 
 ChildModels GUIGraphModel::GetChildModels() const {

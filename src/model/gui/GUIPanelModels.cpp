@@ -9,6 +9,7 @@ namespace Zemra::Zarar::Model::GUI {
 GUIPanelModel::GUIPanelModel() = default;
 
 void GUIPanelModel::Describe(TypeBuilder<GUIPanelModel>& type) {
+    DescribeElement(type, "A panel of the GUI, which holds widgets and other panels.");
     type.XmlRoot("GUIPanel");
     type.Attribute("Collider", &GUIPanelModel::Collider)
         .OmittedAt(false)
@@ -36,6 +37,8 @@ ModelLists GUIPanelModel::GetChildModelCollections() const {
 }
 
 void GUIPageModel::Describe(TypeBuilder<GUIPageModel>& type) {
+    DescribeElement(
+        type, "A page of a GUI screen: a default page is always shown, and of the others one at a time, as a tab.");
     type.Attribute("IsDefault", &GUIPageModel::IsDefault)
         .OmittedAt(false)
         .With(DescriptionAttribute{"A default page stays shown, such as the frame with the tabs; any other page hides "
@@ -48,6 +51,7 @@ void GUIPageModel::Describe(TypeBuilder<GUIPageModel>& type) {
 GUIScreenModel::GUIScreenModel() = default;
 
 void GUIScreenModel::Describe(TypeBuilder<GUIScreenModel>& type) {
+    DescribeElement(type, "A panel with pages that a screen in the lab shows, such as the learner's tablet.");
     type.XmlRoot("GUIScreen");
     type.Repeated("GUIPages", &GUIScreenModel::GUIPages).Item<GUIPageModel>("GUIPage");
     type.Attribute("IsClickableBinding", &GUIScreenModel::IsClickableBinding)
@@ -68,6 +72,8 @@ ModelLists GUIScreenModel::GetChildModelCollections() const {
 }
 
 void GUITooltip3DModel::Describe(TypeBuilder<GUITooltip3DModel>& type) {
+    DescribeElement(type,
+                    "A GUI screen that floats beside an element while the learner points at it or pours into it.");
     type.XmlRoot("GUITooltip3D");
     type.Attribute("Offset", &GUITooltip3DModel::Offset)
         .OmittedAt(Vector2::Zero())
@@ -79,12 +85,14 @@ void GUITooltip3DModel::Describe(TypeBuilder<GUITooltip3DModel>& type) {
 }
 
 void GUIItemTemplateModel::Describe(TypeBuilder<GUIItemTemplateModel>& type) {
+    DescribeElement(type, "What a table repeats for each item.");
     type.Attribute("ItemSize", &GUIItemTemplateModel::ItemSize)
         .OmittedAt(Vector2::Zero())
         .With(DescriptionAttribute{"The width and height in pixels of each item made from the template."});
 }
 
 void GUITableModel::Describe(TypeBuilder<GUITableModel>& type) {
+    DescribeElement(type, "A grid with one row, made from its item template, for each item of a list.");
     type.Attribute("Columns", &GUITableModel::Columns)
         .OmittedAt(1)
         .With(DescriptionAttribute{"How many items stand side by side in a row."});
@@ -92,7 +100,8 @@ void GUITableModel::Describe(TypeBuilder<GUITableModel>& type) {
         .With(DescriptionAttribute{"A binding to the list whose items the table shows, one `ItemTemplate` each."});
     type.Attribute("ChildSource", &GUITableModel::ChildSource)
         .With(DescriptionAttribute{"Kept with the table; the player does not act on it."});
-    type.Element("GUIItemTemplate", &GUITableModel::GUIItemTemplate);
+    type.Element("GUIItemTemplate", &GUITableModel::GUIItemTemplate)
+        .With(DescriptionAttribute{"What the table repeats for each item."});
     type.Attribute("UsePanel", &GUITableModel::UsePanel)
         .OmittedAt(true)
         .With(DescriptionAttribute{"Kept with the table; the player does not act on it."});
@@ -109,6 +118,7 @@ ChildModels GUITableModel::GetChildModels() const {
 }
 
 void GUITabControlModel::Describe(TypeBuilder<GUITabControlModel>& type) {
+    DescribeElement(type, "A panel that holds tabs.");
     type.Attribute("TabWidth", &GUITabControlModel::TabWidth)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept with the tab control; the player does not act on it."});
@@ -119,6 +129,7 @@ void GUITabControlModel::Describe(TypeBuilder<GUITabControlModel>& type) {
 GUICollectionModel::GUICollectionModel() = default;
 
 void GUICollectionModel::Describe(TypeBuilder<GUICollectionModel>& type) {
+    DescribeElement(type, "The lab's GUI: its top-level panels, popups and dialogues.");
     type.Attribute("DefaultFont", &GUICollectionModel::DefaultFont)
         .OmittedAt("")
         .With(DescriptionAttribute{"The font of every text whose widget and panels name none."});

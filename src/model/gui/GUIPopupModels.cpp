@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model::GUI {
 
 void GUIPopupModel::Describe(TypeBuilder<GUIPopupModel>& type) {
+    DescribeElement(type, "A panel that opens and closes as a whole, such as a window over the lab.");
     type.XmlRoot("GUIPopup");
     type.Attribute("TimesOpened", &GUIPopupModel::TimesOpened)
         .OmittedAt(0)
@@ -21,6 +22,7 @@ void GUIPopupModel::Describe(TypeBuilder<GUIPopupModel>& type) {
 }
 
 void GUIDialogueModel::Describe(TypeBuilder<GUIDialogueModel>& type) {
+    DescribeElement(type, "The popup in which the learner reads conversations and answers quizzes, one at a time.");
     type.XmlRoot("GUIDialogue");
     type.Attribute("ConversationId", &GUIDialogueModel::ConversationId)
         .With(DescriptionAttribute{"Kept by a save: the conversation that the dialogue shows."});
@@ -40,18 +42,22 @@ void GUIDialogueModel::Describe(TypeBuilder<GUIDialogueModel>& type) {
 }
 
 void GUIMessageDialogModel::Describe(TypeBuilder<GUIMessageDialogModel>& type) {
+    DescribeElement(type, "The popup that shows a `ShowMessageDialog` message with its buttons.");
     type.XmlRoot("GUIMessageDialog");
 }
 
 void GUIHelpPanelModel::Describe(TypeBuilder<GUIHelpPanelModel>& type) {
+    DescribeElement(type, "The form on which the learner sends a question to the help desk.");
     type.XmlRoot("GUIHelpPanel");
 }
 
 void GUIImageViewerModel::Describe(TypeBuilder<GUIImageViewerModel>& type) {
+    DescribeElement(type, "A popup that shows one of the lab's pictures with its title.");
     type.XmlRoot("GUIImageViewer");
 }
 
 void GUITooltip2DModel::Describe(TypeBuilder<GUITooltip2DModel>& type) {
+    DescribeElement(type, "A popup that shows a short text beside the pointer, in one of its labels.");
     type.XmlRoot("GUITooltip2D");
     type.Attribute("TooltipLabelId", &GUITooltip2DModel::TooltipLabelId)
         .With(DescriptionAttribute{"The `Id` of the label that shows the tooltip's text."});

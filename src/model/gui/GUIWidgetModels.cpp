@@ -29,6 +29,8 @@ std::string_view GetDescription(GUIWidgetResizeMode mode) {
 }
 
 void GUIViewBaseModel::Describe(TypeBuilder<GUIViewBaseModel>& type) {
+    DescribeElement(type,
+                    "The attributes of every part of the GUI: its place in its panel and what its bindings read from.");
     type.Attribute("Name", &GUIViewBaseModel::Name)
         .With(DescriptionAttribute{"An old name of the widget; its `Id` is used in its place."});
     type.Attribute("AtlasPath", &GUIViewBaseModel::AtlasPath)
@@ -55,6 +57,7 @@ void GUIViewBaseModel::Describe(TypeBuilder<GUIViewBaseModel>& type) {
 }
 
 void GUIWidgetModel::Describe(TypeBuilder<GUIWidgetModel>& type) {
+    DescribeElement(type, "The attributes of a widget: its size, depth and tint.");
     type.Attribute("Depth", &GUIWidgetModel::Depth)
         .OmittedAt("0")
         .With(DescriptionAttribute{"It is drawn over the widgets of lower depth of the same panel."});
@@ -71,6 +74,7 @@ void GUIWidgetModel::Describe(TypeBuilder<GUIWidgetModel>& type) {
 }
 
 void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
+    DescribeElement(type, "A widget that shows a picture.");
     type.Attribute("Tooltip", &GUIImageModel::Tooltip)
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
         .With(DescriptionAttribute{"A tooltip shown while the pointer is over it, without a closing period."});
@@ -85,7 +89,8 @@ void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
     type.Attribute("Shader", &GUIImageModel::Shader)
         .OmittedAt("Unlit/Transparent Colored")
         .With(DescriptionAttribute{"The shader that draws the picture."});
-    type.Element("GUIViewport", &GUIImageModel::GUIViewport);
+    type.Element("GUIViewport", &GUIImageModel::GUIViewport)
+        .With(DescriptionAttribute{"A magnifier over the picture."});
     type.Attribute("ViewportId", &GUIImageModel::ViewportId)
         .With(DescriptionAttribute{"The `Id` of a viewport that shows this picture enlarged."});
     type.Attribute("TileSize", &GUIImageModel::TileSize)
@@ -104,6 +109,7 @@ ChildModels GUIImageModel::GetChildModels() const {
 }
 
 void GUIRelativeImageModel::Describe(TypeBuilder<GUIRelativeImageModel>& type) {
+    DescribeElement(type, "A picture of which only a part shows, enlarged.");
     type.Attribute("Magnification", &GUIRelativeImageModel::Magnification)
         .OmittedAt(1)
         .With(DescriptionAttribute{"How many times enlarged the part of the picture shows."});
@@ -113,6 +119,7 @@ void GUIRelativeImageModel::Describe(TypeBuilder<GUIRelativeImageModel>& type) {
 }
 
 void GUILabelModel::Describe(TypeBuilder<GUILabelModel>& type) {
+    DescribeElement(type, "A widget that shows a text, which may be a binding.");
     type.Attribute("InitialText", &GUILabelModel::InitialText)
         .As("Text")
         .With(DescriptionAttribute{"The text, often a binding; it reads `[b]`, `[i]` and `[RRGGBB]` marks."});
@@ -178,6 +185,7 @@ void GUILabelModel::SetTextOffsetSerialized(std::string_view text) {
 }
 
 void GUIMarkdownModel::Describe(TypeBuilder<GUIMarkdownModel>& type) {
+    DescribeElement(type, "A theory page: rich text written in HTML, or a wiki article.");
     type.XmlRoot("GUIMarkdown");
     type.Attribute("HeaderFontPath", &GUIMarkdownModel::HeaderFontPath)
         .With(DescriptionAttribute{"The font of the page's headings."});
@@ -190,6 +198,7 @@ void GUIMarkdownModel::Describe(TypeBuilder<GUIMarkdownModel>& type) {
 }
 
 void GUIVideoModel::Describe(TypeBuilder<GUIVideoModel>& type) {
+    DescribeElement(type, "A widget that plays a video.");
     type.Attribute("VideoURL", &GUIVideoModel::VideoURL)
         .With(DescriptionAttribute{"The file or address of the video."});
     type.Attribute("ResizeMode", &GUIVideoModel::ResizeMode)
@@ -211,6 +220,10 @@ void GUIVideoModel::Describe(TypeBuilder<GUIVideoModel>& type) {
     type.Attribute("IsPausable", &GUIVideoModel::IsPausable)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The learner may pause it."});
+}
+
+void GUIBaseModel::Describe(TypeBuilder<GUIBaseModel>& type) {
+    DescribeElement(type, "The attributes of every part of the GUI.");
 }
 
 } // namespace Zemra::Zarar::Model::GUI

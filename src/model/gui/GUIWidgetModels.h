@@ -18,7 +18,7 @@ std::string_view GetDescription(GUIWidgetResizeMode mode);
 
 /// The base of every GUI model.
 class GUIBaseModel : public ViewableModel {
-    PLAIN_OBJECT(GUIBaseModel, ViewableModel)
+    OBJECT(GUIBaseModel, ViewableModel)
 };
 
 /// The sources, position and pivot of a GUI element.

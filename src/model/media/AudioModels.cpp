@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model {
 
 void AudioModel::Describe(TypeBuilder<AudioModel>& type) {
+    DescribeElement(type, "A named sound: a sound of a bundle, or a file to stream.");
     type.Attribute("SourceId", &AudioModel::SourceId)
         .With(DescriptionAttribute{"The name by which actions play the sound."});
     type.Attribute("URL", &AudioModel::URL).With(DescriptionAttribute{"The file or address of the sound."});
@@ -13,6 +14,7 @@ void AudioModel::Describe(TypeBuilder<AudioModel>& type) {
 AudioCenterModel::AudioCenterModel() = default;
 
 void AudioCenterModel::Describe(TypeBuilder<AudioCenterModel>& type) {
+    DescribeElement(type, "The switches for sounds, music and spoken texts.");
     type.XmlRoot("AudioCenter");
     type.Repeated("Audios", &AudioCenterModel::Audios).Item<AudioModel>("Audio");
     type.Attribute("IsSoundEnabled", &AudioCenterModel::IsSoundEnabled)
@@ -31,6 +33,7 @@ ModelLists AudioCenterModel::GetChildModelCollections() const {
 }
 
 void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
+    DescribeElement(type, "A voice that reads texts aloud, known by its `Id`.");
     type.Attribute("Gender", &VoiceModel::Gender)
         .OmittedAt(Enums::Gender::Undefined)
         .With(DescriptionAttribute{"The voice's gender."});
@@ -45,6 +48,7 @@ void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
 VoiceManagerDataModel::VoiceManagerDataModel() = default;
 
 void VoiceManagerDataModel::Describe(TypeBuilder<VoiceManagerDataModel>& type) {
+    DescribeElement(type, "How texts are read aloud, and by which voices.");
     type.Attribute("IsEnabled", &VoiceManagerDataModel::IsEnabled)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Texts are read aloud by the speech voice."});

@@ -9,6 +9,7 @@ namespace Zemra::Zarar::Model {
 DataPointModel::DataPointModel() = default;
 
 void DataPointModel::Describe(TypeBuilder<DataPointModel>& type) {
+    DescribeElement(type, "One quantity of a data set, such as a temperature, with the values recorded for it.");
     type.Attribute("Name", &DataPointModel::Name)
         .OmittedAt("")
         .With(DescriptionAttribute{"The name of the quantity, as a chart shows it."});
@@ -37,6 +38,7 @@ void DataPointModel::SetHistorySerialized(std::string_view text) {
 }
 
 void DataSetModel::Describe(TypeBuilder<DataSetModel>& type) {
+    DescribeElement(type, "Samples its data points at an interval, for charts and tables.");
     type.Attribute("IsRecording", &DataSetModel::IsRecording)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the data set is recording."});

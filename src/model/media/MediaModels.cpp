@@ -6,6 +6,7 @@
 namespace Zemra::Zarar::Model {
 
 void AssetModel::Describe(TypeBuilder<AssetModel>& type) {
+    DescribeElement(type, "An asset bundle of the lab, whose objects the scenes and templates use.");
     type.XmlRoot("Asset");
     type.Implements<Interfaces::IHaveKey>();
     type.Attribute("AssetPath", &AssetModel::AssetPath)
@@ -15,6 +16,7 @@ void AssetModel::Describe(TypeBuilder<AssetModel>& type) {
 }
 
 void ImageModel::Describe(TypeBuilder<ImageModel>& type) {
+    DescribeElement(type, "A picture of the lab, which the learner may look at again once it has been shown.");
     type.Attribute("Title", &ImageModel::Title).With(DescriptionAttribute{"The picture's caption."});
     type.Attribute("URL", &ImageModel::URL).With(DescriptionAttribute{"The file or address of the picture."});
     type.Attribute("IsUnlocked", &ImageModel::IsUnlocked)
@@ -25,6 +27,7 @@ void ImageModel::Describe(TypeBuilder<ImageModel>& type) {
 }
 
 void WikiModel::Describe(TypeBuilder<WikiModel>& type) {
+    DescribeElement(type, "A theory article fetched from the server in the learner's language.");
     type.Attribute("Slug", &WikiModel::Slug)
         .With(DescriptionAttribute{"The name of the article, by which it is fetched from the server."});
     type.Attribute("Title", &WikiModel::Title).With(DescriptionAttribute{"The title of the article."});

@@ -7,11 +7,13 @@
 namespace Zemra::Zarar::Model {
 
 void SentenceModel::Describe(TypeBuilder<SentenceModel>& type) {
+    DescribeElement(type, "The attributes of what a dialogue says or offers: a conversation, a quiz or an option.");
     type.Attribute("Sentence", &SentenceModel::Sentence)
         .With(DescriptionAttribute{"The text that is shown, or its translation's English."});
 }
 
 void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& type) {
+    DescribeElement(type, "One answer of a conversation or quiz; the option at index 0 is the question.");
     type.Attribute("NextConvId", &ConversationOptionModel::NextConvId)
         .With(DescriptionAttribute{
             "The conversation that follows this answer, in place of the conversation's own `NextConvId`."});
@@ -21,7 +23,8 @@ void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& typ
     type.Attribute("IsCorrectAnswer", &ConversationOptionModel::IsCorrectAnswer)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Marks a right answer of a quiz."});
-    type.Element("Actions", &ConversationOptionModel::Actions);
+    type.Element("Actions", &ConversationOptionModel::Actions)
+        .With(DescriptionAttribute{"The actions that run when the learner chooses the option."});
 }
 
 ChildModels ConversationOptionModel::GetChildModels() const {
@@ -31,9 +34,12 @@ ChildModels ConversationOptionModel::GetChildModels() const {
 ConversationModel::ConversationModel() = default;
 
 void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
+    DescribeElement(type,
+                    "One turn of a dialogue: a sentence, the answers on offer and the conversation that follows.");
     type.List("Options", &ConversationModel::Options)
         .Item<ConversationOptionModel>("Option")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The answers that the learner may choose."});
     type.Attribute("NextConvId", &ConversationModel::NextConvId)
         .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
     type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId)
@@ -71,13 +77,15 @@ ModelLists ConversationModel::GetChildModelCollections() const {
 MessageDialogModel::MessageDialogModel() = default;
 
 void MessageDialogModel::Describe(TypeBuilder<MessageDialogModel>& type) {
+    DescribeElement(type, "The message that `ShowMessageDialog` shows: its title, text and buttons.");
     type.Attribute("Title", &MessageDialogModel::Title).With(DescriptionAttribute{"The dialog's title."});
     type.Attribute("Text", &MessageDialogModel::Text).With(DescriptionAttribute{"The dialog's message."});
     type.Attribute("Buttons", &MessageDialogModel::Buttons)
         .With(DescriptionAttribute{"Its buttons, apart by commas, such as `Yes,No`; none gives `Ok` alone."});
     type.List("Triggers", &MessageDialogModel::Triggers)
         .Item<Triggers::DialogTriggerModel>("DialogTrigger")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"A trigger for each button that runs actions."});
 }
 
 ModelLists MessageDialogModel::GetChildModelCollections() const {

@@ -8,6 +8,7 @@
 namespace Zemra::Zarar::Model {
 
 void AssignmentModel::Describe(TypeBuilder<AssignmentModel>& type) {
+    DescribeElement(type, "The attributes that tasks and missions share.");
     type.Attribute("IsUnlocked", &AssignmentModel::IsUnlocked)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It has been unlocked, so that it can start."});
@@ -33,17 +34,26 @@ void AssignmentModel::Describe(TypeBuilder<AssignmentModel>& type) {
 }
 
 void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
+    DescribeElement(type, "One instruction to the learner, which completes, fails or is skipped by its conditions.");
     type.Attribute("AutoStart", &TaskModel::AutoStart)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The task starts by itself as soon as it is unlocked."});
-    type.Element("StartActions", &TaskModel::StartActions);
-    type.Element("CompletedWhen", &TaskModel::CompletedWhen);
-    type.Element("CompletedActions", &TaskModel::CompletedActions);
-    type.Element("FailedWhen", &TaskModel::FailedWhen);
-    type.Element("FailedActions", &TaskModel::FailedActions);
-    type.Element("AutoPlayActions", &TaskModel::AutoPlayActions);
-    type.Element("SkippedWhen", &TaskModel::SkippedWhen);
-    type.Element("SkippedActions", &TaskModel::SkippedActions);
+    type.Element("StartActions", &TaskModel::StartActions)
+        .With(DescriptionAttribute{"The actions that run when the task starts."});
+    type.Element("CompletedWhen", &TaskModel::CompletedWhen)
+        .With(DescriptionAttribute{"The conditions that complete the task."});
+    type.Element("CompletedActions", &TaskModel::CompletedActions)
+        .With(DescriptionAttribute{"The actions that run when the task completes."});
+    type.Element("FailedWhen", &TaskModel::FailedWhen)
+        .With(DescriptionAttribute{"The conditions under which the learner has done the task wrongly."});
+    type.Element("FailedActions", &TaskModel::FailedActions)
+        .With(DescriptionAttribute{"The actions that run when the task fails."});
+    type.Element("AutoPlayActions", &TaskModel::AutoPlayActions)
+        .With(DescriptionAttribute{"The actions that play the task out when its mission is skipped."});
+    type.Element("SkippedWhen", &TaskModel::SkippedWhen)
+        .With(DescriptionAttribute{"The conditions that skip the task."});
+    type.Element("SkippedActions", &TaskModel::SkippedActions)
+        .With(DescriptionAttribute{"The actions that run when the task is skipped."});
     type.Attribute("IsSkipped", &TaskModel::IsSkipped)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the task was skipped."});
@@ -107,8 +117,13 @@ void TaskModel::SetWeightSerialized(std::string_view text) {
 MissionModel::MissionModel() = default;
 
 void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
+    DescribeElement(type,
+                    "A list of tasks, which it unlocks in order or all at once; it is completed when each task is.");
     type.Implements<Interfaces::ITaskBasedFlowModel>();
-    type.List("Tasks", &MissionModel::Tasks).Item<TaskModel>("Task").OmittedWhen(IsEmptyWhileSaving);
+    type.List("Tasks", &MissionModel::Tasks)
+        .Item<TaskModel>("Task")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The mission's tasks, in order."});
     type.Attribute("IsAutoSave", &MissionModel::IsAutoSave)
         .OmittedAt(true)
         .With(DescriptionAttribute{
@@ -126,8 +141,12 @@ ModelLists MissionModel::GetChildModelCollections() const {
 QuestModel::QuestModel() = default;
 
 void QuestModel::Describe(TypeBuilder<QuestModel>& type) {
+    DescribeElement(type, "The lab's quest: its missions, in order.");
     type.Implements<Interfaces::ITaskBasedFlowModel>();
-    type.List("Missions", &QuestModel::Missions).Item<MissionModel>("Mission").OmittedWhen(IsEmptyWhileSaving);
+    type.List("Missions", &QuestModel::Missions)
+        .Item<MissionModel>("Mission")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The quest's missions, in order."});
     type.Attribute("MustStartInOrder", &QuestModel::MustStartInOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{"`true`: each mission begins when the one before it has ended, and the game is "
@@ -139,6 +158,7 @@ ModelLists QuestModel::GetChildModelCollections() const {
 }
 
 void ScoreManagerModel::Describe(TypeBuilder<ScoreManagerModel>& type) {
+    DescribeElement(type, "The learner's score over all quizzes.");
     type.Attribute("Score", &ScoreManagerModel::Score)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The learner's score so far."});

@@ -7,6 +7,9 @@
 namespace Zemra::Zarar::Model {
 
 void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
+    DescribeElement(
+        type,
+        "A conversation whose options are answers: each wrong answer lowers the points that the right one earns.");
     type.XmlRoot("Quiz");
     type.Attribute("CorrectMessage", &QuizModel::CorrectMessage)
         .With(DescriptionAttribute{"Said after a right answer."});
@@ -35,8 +38,10 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
     type.Attribute("NoScore", &QuizModel::NoScore)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The quiz gives no points and counts towards no maximum."});
-    type.Element("CorrectActions", &QuizModel::CorrectActions);
-    type.Element("WrongActions", &QuizModel::WrongActions);
+    type.Element("CorrectActions", &QuizModel::CorrectActions)
+        .With(DescriptionAttribute{"The actions that run when the quiz is answered right."});
+    type.Element("WrongActions", &QuizModel::WrongActions)
+        .With(DescriptionAttribute{"The actions that run when it is answered wrongly."});
     type.Attribute("QuizHasBeenAnswered", &QuizModel::QuizHasBeenAnswered)
         .OmittedAt(false)
         .With(DescriptionAttribute{
@@ -58,6 +63,7 @@ ChildModels QuizModel::GetChildModels() const {
 QuizBlockModel::QuizBlockModel() = default;
 
 void QuizBlockModel::Describe(TypeBuilder<QuizBlockModel>& type) {
+    DescribeElement(type, "A series of quizzes, each of which leads to the next.");
     type.XmlRoot("QuizBlock");
     type.Repeated("Quizzes", &QuizBlockModel::Quizzes).Item<QuizModel>("Quiz");
     type.Attribute("TimeLimit", &QuizBlockModel::TimeLimit)
@@ -73,6 +79,7 @@ ModelLists QuizBlockModel::GetChildModelCollections() const {
 QuizBlockCollectionModel::QuizBlockCollectionModel() = default;
 
 void QuizBlockCollectionModel::Describe(TypeBuilder<QuizBlockCollectionModel>& type) {
+    DescribeElement(type, "A quiz-block file: the quiz blocks that it holds.");
     type.XmlRoot("QuizBlocks");
     type.Repeated("List", &QuizBlockCollectionModel::List).Item<QuizBlockModel>("QuizBlock");
 }
@@ -82,6 +89,7 @@ ModelLists QuizBlockCollectionModel::GetChildModelCollections() const {
 }
 
 void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& type) {
+    DescribeElement(type, "A quiz block of the lab, by reference to its quiz-block file or to its learning goal.");
     type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId)
         .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block."});
     type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal)
@@ -91,7 +99,8 @@ void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& typ
     type.Attribute("IsCompleted", &QuizBlockReferenceModel::IsCompleted)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the quiz block has been completed."});
-    type.Element("CompletedActions", &QuizBlockReferenceModel::CompletedActions);
+    type.Element("CompletedActions", &QuizBlockReferenceModel::CompletedActions)
+        .With(DescriptionAttribute{"The actions that run when the quiz block is completed."});
     type.Field("TimeLimit", &QuizBlockReferenceModel::TimeLimit);
     type.Field("CanSkip", &QuizBlockReferenceModel::CanSkip);
 }
@@ -103,6 +112,7 @@ ChildModels QuizBlockReferenceModel::GetChildModels() const {
 QuizBlockReferenceCollectionModel::QuizBlockReferenceCollectionModel() = default;
 
 void QuizBlockReferenceCollectionModel::Describe(TypeBuilder<QuizBlockReferenceCollectionModel>& type) {
+    DescribeElement(type, "The lab's quiz blocks, by reference to the quiz-block files.");
     type.Repeated("List", &QuizBlockReferenceCollectionModel::List).Item<QuizBlockReferenceModel>("QuizBlockReference");
     type.Attribute("CurrentQuizBlockId", &QuizBlockReferenceCollectionModel::CurrentQuizBlockId)
         .With(DescriptionAttribute{"Kept by a save: the `Id` of the quiz block under way."});

@@ -8,6 +8,8 @@
 namespace Zemra::Zarar::Model {
 
 void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
+    DescribeElement(
+        type, "A kind of simple content, such as a powder, a liquid or a culture: how it looks and how it flows.");
     type.Implements<Interfaces::IHaveKey>();
     type.Attribute("Opacity", &ContentTypeModel::Opacity)
         .OmittedAt(100)
@@ -29,6 +31,7 @@ void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
 }
 
 void ContentModel::Describe(TypeBuilder<ContentModel>& type) {
+    DescribeElement(type, "An amount of one content type in a container.");
     type.Attribute("Type", &ContentModel::Type).With(DescriptionAttribute{"The `Id` of the content type."});
     type.Attribute("Amount", &ContentModel::Amount).OmittedAt(0).With(DescriptionAttribute{"How much of it there is."});
 }
@@ -36,6 +39,7 @@ void ContentModel::Describe(TypeBuilder<ContentModel>& type) {
 ContentsModel::ContentsModel() = default;
 
 void ContentsModel::Describe(TypeBuilder<ContentsModel>& type) {
+    DescribeElement(type, "The simple contents of a container.");
     type.Attribute("PastContentTypes", &ContentsModel::PastContentTypes)
         .OmittedAt("")
         .With(DescriptionAttribute{"Kept by a save: the content types that the container has held."});
@@ -73,14 +77,19 @@ void ContainerModel::PostConstructor() {
 }
 
 void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
-    type.Element("Mixtures", &ContainerModel::Mixtures).WrittenIf(&ContainerModel::ShouldSerializeMixtures);
+    DescribeElement(type, "An element that holds content or mixtures, and pours into or takes from other containers.");
+    type.Element("Mixtures", &ContainerModel::Mixtures)
+        .WrittenIf(&ContainerModel::ShouldSerializeMixtures)
+        .With(DescriptionAttribute{"The layers of mixtures that the container holds."});
     type.Attribute("MaxContentType", &ContainerModel::MaxContentType)
         .OmittedAt(std::numeric_limits<int>::max())
         .With(DescriptionAttribute{"The most kinds of content that the container takes at once."});
     type.Attribute("DropAmount", &ContainerModel::DropAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Litres that one click moves; 0 moves all that fits."});
-    type.Element("Contents", &ContainerModel::Contents).WrittenIf(&ContainerModel::ShouldSerializeContents);
+    type.Element("Contents", &ContainerModel::Contents)
+        .WrittenIf(&ContainerModel::ShouldSerializeContents)
+        .With(DescriptionAttribute{"The simple contents that it holds."});
     type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The container may be poured from: `true`, `false` or a binding."});

@@ -14,6 +14,7 @@ namespace Zemra::Zarar::Model {
 ElementModel::ElementModel() = default;
 
 void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
+    DescribeElement(type, "An object of the lab that the learner sees and may use: a bottle, a bench, a machine.");
     type.Attribute("BasedOn", &ElementModel::BasedOn)
         .With(DescriptionAttribute{
             "The `Id` of an element whose attributes and children this one takes, before its own."});
@@ -23,7 +24,9 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("IsHighlightable", &ElementModel::IsHighlightable)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The element lights up while the pointer is over it."});
-    type.Element("Elements", &ElementModel::Elements).WrittenIf(&ElementModel::ShouldSerializeElements);
+    type.Element("Elements", &ElementModel::Elements)
+        .WrittenIf(&ElementModel::ShouldSerializeElements)
+        .With(DescriptionAttribute{"The elements inside this one."});
     type.Attribute("InheritTemperature", &ElementModel::InheritTemperature)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The element takes the temperature of the element that holds it."});
@@ -32,11 +35,13 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .With(DescriptionAttribute{"The element's temperature, in degrees Celsius."});
     type.List("StateGroups", &ElementModel::StateGroups)
         .Item<StateGroupModel>("StateGroup")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The element's groups of states."});
     type.List("Screens", &ElementModel::Screens)
         .Item<ScreenModel>("Screen")
         .Item<FloatingScreenModel>("FloatingScreen")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The places on the element where GUI screens show."});
     type.Attribute("Position", &ElementModel::Position)
         .OmittedAt(Vector2::Infinity())
         .With(DescriptionAttribute{"Where the element stands on the element that holds it, as x and z in metres; "
@@ -84,7 +89,10 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("IsDropAllowed", &ElementModel::IsDropAllowed)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The learner may put the element down once held: `true`, `false` or a binding."});
-    type.List("Decals", &ElementModel::Decals).Item<DecalModel>("Decal").OmittedWhen(IsEmptyWhileSaving);
+    type.List("Decals", &ElementModel::Decals)
+        .Item<DecalModel>("Decal")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The pictures on parts of the element."});
     type.Attribute("ClickCount", &ElementModel::ClickCount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how many times the learner has clicked the element."});
@@ -98,7 +106,8 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
                                    "down, or below 0 until it is set to 0."});
     type.List("Parameters", &ElementModel::Parameters)
         .Item<ParameterModel>("Parameter")
-        .OmittedWhen(IsEmptyWhileSaving);
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"Named numbers of the element."});
     type.Attribute("AllowHandRotation", &ElementModel::AllowHandRotation)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The element turns with the hand that holds it."});
@@ -131,6 +140,7 @@ void ElementModel::SetRotationSerialized(std::string_view text) {
 ElementsModel::ElementsModel() = default;
 
 void ElementsModel::Describe(TypeBuilder<ElementsModel>& type) {
+    DescribeElement(type, "The elements of the lab, or those inside an element, in order.");
     type.Repeated("List", &ElementsModel::List)
         .Item<SurfaceModel>("Surface")
         .Item<ElementModel>("Element")
@@ -147,11 +157,13 @@ ModelLists ElementsModel::GetChildModelCollections() const {
 }
 
 void SlotModel::Describe(TypeBuilder<SlotModel>& type) {
+    DescribeElement(type, "An element with several configurations, of which the active one alone is shown.");
     type.Attribute("ActiveConfiguration", &SlotModel::ActiveConfiguration)
         .With(DescriptionAttribute{"The `Id` of the configuration that the slot holds now."});
 }
 
 void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
+    DescribeElement(type, "The lab assistant, who walks or flies to places and turns to the learner.");
     type.Attribute("IsLookingAtPlayer", &AssistantModel::IsLookingAtPlayer)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The assistant turns to look at the learner."});
@@ -170,12 +182,21 @@ void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
 }
 
 void DecalModel::Describe(TypeBuilder<DecalModel>& type) {
+    DescribeElement(type, "A picture on a part of an element, such as the label of a bottle.");
     type.Attribute("GameObjectId", &DecalModel::GameObjectId)
         .With(DescriptionAttribute{"The name of the object of the 3D scene that the decal is drawn on."});
     type.Attribute("ImageUrl", &DecalModel::ImageUrl)
         .With(DescriptionAttribute{"The file or address of the decal's picture."});
     type.Attribute("AltText", &DecalModel::AltText)
         .With(DescriptionAttribute{"What the screen reader says for the decal."});
+}
+
+void SurfaceModel::Describe(TypeBuilder<SurfaceModel>& type) {
+    DescribeElement(type, "An element on which others stand, such as a bench; it takes no clicks of its own.");
+}
+
+void ConfigurationModel::Describe(TypeBuilder<ConfigurationModel>& type) {
+    DescribeElement(type, "One configuration of a slot.");
 }
 
 } // namespace Zemra::Zarar::Model

@@ -84,7 +84,7 @@ public:
 
 /// An element on which others can stand.
 class SurfaceModel : public ElementModel {
-    PLAIN_OBJECT(SurfaceModel, ElementModel)
+    OBJECT(SurfaceModel, ElementModel)
 
 public:
     static constexpr RequireIdAttribute RequireId{.Required = false};
@@ -100,7 +100,7 @@ public:
 
 /// One of the things that a slot can hold.
 class ConfigurationModel : public ElementModel {
-    PLAIN_OBJECT(ConfigurationModel, ElementModel)
+    OBJECT(ConfigurationModel, ElementModel)
 };
 
 /// The character that accompanies the learner.

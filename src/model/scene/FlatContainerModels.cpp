@@ -9,6 +9,7 @@ namespace Zemra::Zarar::Model {
 SurfaceContentModel::SurfaceContentModel() = default;
 
 void SurfaceContentModel::Describe(TypeBuilder<SurfaceContentModel>& type) {
+    DescribeElement(type, "The attributes of a content spread over a flat container's surface.");
     type.Field("PointAmounts", &SurfaceContentModel::PointAmounts);
     type.Attribute("PointAmountsSerialized", &SurfaceContentModel::GetPointAmountsSerialized,
                    &SurfaceContentModel::SetPointAmountsSerialized)
@@ -37,6 +38,7 @@ void SurfaceContentModel::SetPointAmountsSerialized(std::string_view text) {
 SurfaceContentsModel::SurfaceContentsModel() = default;
 
 void SurfaceContentsModel::Describe(TypeBuilder<SurfaceContentsModel>& type) {
+    DescribeElement(type, "What lies spread over a flat container's surface.");
     type.Repeated("List", &SurfaceContentsModel::List).Item<SurfaceContentModel>("SurfaceContent");
 }
 
@@ -47,13 +49,15 @@ ModelLists SurfaceContentsModel::GetChildModelCollections() const {
 SurfacePointsModel::SurfacePointsModel() = default;
 
 void SurfacePointsModel::Describe(TypeBuilder<SurfacePointsModel>& type) {
+    DescribeElement(type, "Kept by a save: the points of a flat container's surface.");
     type.Field("Points", &SurfacePointsModel::Points);
     type.Attribute("PointsSerialized", &SurfacePointsModel::GetPointsSerialized,
                    &SurfacePointsModel::SetPointsSerialized)
         .As("Points")
         .With(DescriptionAttribute{"Kept by a save: the points of the surface."});
     type.Element("SurfaceContents", &SurfacePointsModel::SurfaceContents)
-        .WrittenIf(&SurfacePointsModel::ShouldSerializeSurfaceContents);
+        .WrittenIf(&SurfacePointsModel::ShouldSerializeSurfaceContents)
+        .With(DescriptionAttribute{"Kept by a save: what lies spread over the surface."});
 }
 
 ChildModels SurfacePointsModel::GetChildModels() const {
@@ -80,7 +84,11 @@ bool SurfacePointsModel::ShouldSerializeSurfaceContents() const {
 FlatContainerModel::FlatContainerModel() = default;
 
 void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
-    type.Element("Contents", &FlatContainerModel::Contents).WrittenIf(&FlatContainerModel::ShouldSerializeContents);
+    DescribeElement(
+        type, "A round surface of content, such as a culture plate, that the learner streaks with a held container.");
+    type.Element("Contents", &FlatContainerModel::Contents)
+        .WrittenIf(&FlatContainerModel::ShouldSerializeContents)
+        .With(DescriptionAttribute{"What the surface holds in all."});
     type.Attribute("Radius", &FlatContainerModel::Radius)
         .With(DescriptionAttribute{"The radius of the surface, in metres."});
     type.Attribute("Density", &FlatContainerModel::Density)
@@ -98,7 +106,8 @@ void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
     type.Attribute("StreakingColor", &FlatContainerModel::StreakingColor)
         .OmittedAt(Color::Clear())
         .With(DescriptionAttribute{"The colour of the streaks that are drawn on the surface."});
-    type.Element("SurfacePoints", &FlatContainerModel::SurfacePoints);
+    type.Element("SurfacePoints", &FlatContainerModel::SurfacePoints)
+        .With(DescriptionAttribute{"Kept by a save: the points of the surface."});
 }
 
 ChildModels FlatContainerModel::GetChildModels() const {

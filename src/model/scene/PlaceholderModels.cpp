@@ -8,6 +8,7 @@ namespace Zemra::Zarar::Model {
 PlaceholderModel::PlaceholderModel() = default;
 
 void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
+    DescribeElement(type, "A place for one element: a spot on a bench, a rack, a bin.");
     type.Attribute("AcceptsTags", &PlaceholderModel::AcceptsTags)
         .OmittedAt("")
         .With(DescriptionAttribute{"The tags, apart by `;`, of what may be put here."});
@@ -39,8 +40,10 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
         .OmittedAt("false")
         .With(DescriptionAttribute{"Kept by the authoring tool: the element made from `ItemId` has been changed here, "
                                    "so it is kept as it is."});
-    type.Element("CurrentElement", &PlaceholderModel::CurrentElement);
-    type.Element("AcceptCondition", &PlaceholderModel::AcceptCondition);
+    type.Element("CurrentElement", &PlaceholderModel::CurrentElement)
+        .With(DescriptionAttribute{"The element that the placeholder holds."});
+    type.Element("AcceptCondition", &PlaceholderModel::AcceptCondition)
+        .With(DescriptionAttribute{"The conditions that an element must meet to be put here."});
 }
 
 ChildModels PlaceholderModel::GetChildModels() const {
@@ -48,6 +51,7 @@ ChildModels PlaceholderModel::GetChildModels() const {
 }
 
 void HandModel::Describe(TypeBuilder<HandModel>& type) {
+    DescribeElement(type, "One of the learner's hands: a placeholder that holds what the learner picks up.");
     type.Attribute("HandType", &HandModel::HandType)
         .With(DescriptionAttribute{"Which hand it is: `Primary`, the one that clicks, or `Secondary`."});
     type.Attribute("IsKivtabEnlarged", &HandModel::IsKivtabEnlarged)
@@ -60,7 +64,11 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
 PlayerModel::PlayerModel() = default;
 
 void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
-    type.List("Hands", &PlayerModel::Hands).Item<HandModel>("Hand").OmittedWhen(IsEmptyWhileSaving);
+    DescribeElement(type, "The learner: the two hands, where they stand and where they look.");
+    type.List("Hands", &PlayerModel::Hands)
+        .Item<HandModel>("Hand")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The learner's hands."});
     type.Attribute("KivtabTag", &PlayerModel::KivtabTag)
         .With(DescriptionAttribute{"The tag of the element that is the learner's tablet."});
     type.Attribute("CurrentPosition", &PlayerModel::CurrentPosition)

@@ -13,6 +13,7 @@ void SceneModel::PostConstructor() {
 }
 
 void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
+    DescribeElement(type, "A room of the lab, loaded from its bundle.");
     type.Attribute("AssetPath", &SceneModel::AssetPath)
         .With(DescriptionAttribute{"The bundle of the scene, as the manifest names it."});
     type.Attribute("BuilderFocusedElement", &SceneModel::BuilderFocusedElement)
@@ -28,6 +29,8 @@ void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
 ExplorationSceneModel::ExplorationSceneModel() = default;
 
 void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
+    DescribeElement(
+        type, "A scene over the lab in which the learner moves, turns and scales an object before a plain backdrop.");
     type.XmlRoot("ExplorationScene");
     type.Attribute("RootPosition", &ExplorationSceneModel::RootPosition)
         .OmittedAt(DefaultPosition)
@@ -47,7 +50,8 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
         .OmittedAt(DefaultRotatePreset)
         .With(DescriptionAttribute{"The axes about which the learner may turn the explored object."});
     type.Element("ExploredElements", &ExplorationSceneModel::ExploredElements)
-        .WrittenIf(&ExplorationSceneModel::ShouldSerializeExploredElements);
+        .WrittenIf(&ExplorationSceneModel::ShouldSerializeExploredElements)
+        .With(DescriptionAttribute{"The elements that the learner explores in the scene."});
     type.Attribute("OrientationCubeId", &ExplorationSceneModel::OrientationCubeId)
         .OmittedAt(DefaultOrientationCubeId)
         .With(DescriptionAttribute{"The `Id` of the element that shows the cube of the object's orientation."});
@@ -74,6 +78,7 @@ bool ExplorationSceneModel::ShouldSerializeExploredElements() const {
 SceneCollectionModel::SceneCollectionModel() = default;
 
 void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
+    DescribeElement(type, "The lab's scenes, of which one is shown at a time.");
     type.Repeated("List", &SceneCollectionModel::List)
         .Item<SceneModel>("Scene")
         .Item<ExplorationSceneModel>("ExplorationScene");
@@ -87,6 +92,10 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {
     return Appended(Super::GetChildModelCollections(), {List});
+}
+
+void AlwaysOnTopSceneModel::Describe(TypeBuilder<AlwaysOnTopSceneModel>& type) {
+    DescribeElement(type, "The attributes of a scene that is laid over the current one.");
 }
 
 } // namespace Zemra::Zarar::Model

@@ -26,7 +26,7 @@ public:
 
 /// A scene that is drawn over the current one.
 class AlwaysOnTopSceneModel : public SceneModel {
-    PLAIN_OBJECT(AlwaysOnTopSceneModel, SceneModel)
+    OBJECT(AlwaysOnTopSceneModel, SceneModel)
 };
 
 /// A scene in which the learner turns and inspects one object in front of a plain background.

@@ -6,13 +6,14 @@
 namespace Zemra::Zarar::Model {
 
 void ScreenModel::Describe(TypeBuilder<ScreenModel>& type) {
+    DescribeElement(type, "A place on an element where a GUI screen shows, such as the tablet's display.");
     type.Attribute("GUIScreenItem", &ScreenModel::GUIScreenItem)
         .With(DescriptionAttribute{"The `Id` of a `GUIScreen` of `GUIScreenItems` that the screen shows."});
     type.Attribute("Scale", &ScreenModel::Scale)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The size of the screen's pixels in the room, in metres."});
     type.Field("Type", &ScreenModel::Type);
-    type.Element("GUIScreen", &ScreenModel::GUIScreen);
+    type.Element("GUIScreen", &ScreenModel::GUIScreen).With(DescriptionAttribute{"The GUI screen that it shows."});
 }
 
 ChildModels ScreenModel::GetChildModels() const {
@@ -20,6 +21,7 @@ ChildModels ScreenModel::GetChildModels() const {
 }
 
 void FloatingScreenModel::Describe(TypeBuilder<FloatingScreenModel>& type) {
+    DescribeElement(type, "A screen that floats beside its element, shown and hidden by a small button on it.");
     type.Attribute("IsLocked", &FloatingScreenModel::IsLocked)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The screen stays where it is in place of following the learner's look."});

@@ -8,6 +8,8 @@ namespace Zemra::Zarar::Model {
 StateModel::StateModel() = default;
 
 void StateModel::Describe(TypeBuilder<StateModel>& type) {
+    DescribeElement(type, "One look of an element, such as an open lid: what plays when it shows, and the elements "
+                          "active while it is current.");
     type.Attribute("IsDefault", &StateModel::IsDefault)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The group starts in this state."});
@@ -41,7 +43,8 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{
             "The elements inside the state are set going while the group is in it, and stopped when it leaves."});
-    type.Element("Elements", &StateModel::Elements);
+    type.Element("Elements", &StateModel::Elements)
+        .With(DescriptionAttribute{"The elements that are active only while the state is current."});
     type.Attribute("FrameBinding", &StateModel::FrameBinding)
         .With(DescriptionAttribute{
             "A binding whose value, from 0 to 1, gives the frame of the clip, in place of playing it."});
@@ -56,7 +59,11 @@ ChildModels StateModel::GetChildModels() const {
 StateGroupModel::StateGroupModel() = default;
 
 void StateGroupModel::Describe(TypeBuilder<StateGroupModel>& type) {
-    type.List("States", &StateGroupModel::States).Item<StateModel>("State").OmittedWhen(IsEmptyWhileSaving);
+    DescribeElement(type, "States of an element that exclude each other: only the current one is shown and active.");
+    type.List("States", &StateGroupModel::States)
+        .Item<StateModel>("State")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"The group's states."});
     type.Attribute("TransitionDuration", &StateGroupModel::TransitionDuration)
         .OmittedAt(0.1f)
         .With(DescriptionAttribute{"The seconds over which one state's animation blends into the next."});

@@ -5,6 +5,7 @@
 namespace Zemra::Zarar::Model {
 
 void ViewableModel::Describe(TypeBuilder<ViewableModel>& type) {
+    DescribeElement(type, "The attributes of anything that can be shown.");
     type.Attribute("WasShown", &ViewableModel::WasShown)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the element has been shown."});
@@ -17,6 +18,7 @@ void ViewableModel::Describe(TypeBuilder<ViewableModel>& type) {
 }
 
 void FocusableModel::Describe(TypeBuilder<FocusableModel>& type) {
+    DescribeElement(type, "The attributes of anything that the learner can look at closely.");
     type.Attribute("GameObjectId", &FocusableModel::GameObjectId)
         .With(DescriptionAttribute{"The object of the scene that stands for it, by name."});
     type.Attribute("Visit", &FocusableModel::Visit)
@@ -34,6 +36,7 @@ void FocusableModel::Describe(TypeBuilder<FocusableModel>& type) {
 }
 
 void DraggableModel::Describe(TypeBuilder<DraggableModel>& type) {
+    DescribeElement(type, "The attributes of anything that the learner can drag.");
     type.Attribute("IsDraggable", &DraggableModel::IsDraggable)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The learner may drag it."});

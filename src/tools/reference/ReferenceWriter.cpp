@@ -27,6 +27,8 @@ struct ChildElement {
     const Type* ElementType;
     /// For a wrapper, what it holds.
     std::vector<ChildElement> Items;
+    /// What the member that holds it says of it; empty for the items of a list.
+    std::string_view Description;
 };
 
 std::string Anchor(const Type& type) {
@@ -141,15 +143,17 @@ std::vector<const Type*> KindsOf(const Type& root, const Type& base) {
 
 std::vector<ChildElement> ChildrenOf(const Member& member) {
     const Kit::XmlMapping& xml = member.Xml;
+    const auto* description = member.FindMark<Model::DescriptionAttribute>();
+    const std::string_view said = description ? description->Text : std::string_view();
     std::vector<ChildElement> items;
     for (const Kit::XmlMapping::Item& item : xml.Items) {
-        items.push_back({item.Name, item.ItemType, {}});
+        items.push_back({item.Name, item.ItemType, {}, {}});
     }
     if (xml.Kind == XmlKind::List) {
-        return {{xml.Name, nullptr, items}};
+        return {{xml.Name, nullptr, items, said}};
     }
     if (xml.Kind == XmlKind::Element && items.empty()) {
-        return {{xml.Name, member.ValueType, {}}};
+        return {{xml.Name, member.ValueType, {}, said}};
     }
     return items;
 }
@@ -198,6 +202,9 @@ private:
         }
         _text += Format("\n### {0}<a id=\"{1}\"></a>\n\n", quoted.empty() ? type.GetName() : Text::Join(", ", quoted),
                         Anchor(type));
+        if (const std::string_view description = Model::GetElementDescription(type); !description.empty()) {
+            _text += Format("{0}\n\n", description);
+        }
         if (quoted.empty()) {
             _text += Format("The class `{0}`: the attributes that its kinds share, or an element of a class that it "
                             "derives from, written with `xsi:type=\"{0}\"`.\n\n",
@@ -260,11 +267,12 @@ private:
                 if (!child.ElementType) {
                     std::vector<std::string> items;
                     for (const ChildElement& item : child.Items) {
-                        items.push_back(Describe(item));
+                        items.push_back(Describe(item, false));
                     }
-                    lines.push_back(Format("- `{0}`, which holds {1}", child.Name, Text::Join(", ", items)));
+                    lines.push_back(Format("- `{0}`, which holds {1}{2}", child.Name, Text::Join(", ", items),
+                                           child.Description.empty() ? "" : ": " + std::string(child.Description)));
                 } else {
-                    lines.push_back("- " + Describe(child));
+                    lines.push_back("- " + Describe(child, true));
                 }
             }
         }
@@ -273,18 +281,17 @@ private:
         }
     }
 
-    std::string Describe(const ChildElement& child) {
+    /// A line of the child element, which says what it is for where `isOwnLine`: as the member that holds it says,
+    /// else as its class does.
+    std::string Describe(const ChildElement& child, bool isOwnLine) {
         const Type& type = *child.ElementType;
         if (!type.IsObjectType()) {
             return Format("`{0}`, whose text is a {1}", child.Name, KindOf(type));
         }
         Queue(type, child.Name);
         std::string text = Link(type, Quoted(child.Name));
-        if (type.IsA(TypeOf<ListBase>())) {
-            return text;
-        }
         std::vector<std::string> kinds;
-        for (const Type* kind : KindsOf(*_root, type)) {
+        for (const Type* kind : type.IsA(TypeOf<ListBase>()) ? std::vector<const Type*>() : KindsOf(*_root, type)) {
             if (!XmlLayout::Of(*kind).Attributes.empty()) {
                 QueueBase(*kind);
                 kinds.push_back(Link(*kind, Quoted(kind->GetName())));
@@ -292,6 +299,12 @@ private:
         }
         if (!kinds.empty() && kinds.size() <= 40) {
             text += Format(" (or, with `xsi:type`, one of {0})", Text::Join(", ", kinds));
+        }
+        const std::string_view description = !isOwnLine                   ? std::string_view()
+                                             : !child.Description.empty() ? child.Description
+                                                                          : Model::GetElementDescription(type);
+        if (!description.empty()) {
+            text += Format(": {0}", description);
         }
         return text;
     }

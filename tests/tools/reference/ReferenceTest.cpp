@@ -123,4 +123,30 @@ TEST(ReferenceTest, EveryAttributeThatThePlayerReadsSaysWhatItDoes) {
                                 << " attributes say nothing of what they do: " << Text::Join(", ", silent);
 }
 
+/// Each class that the player reads an element into says, in its `Describe`, what the element is for, and so does
+/// each child element or list that a class holds by a name of its own, so that the reference says so too.
+TEST(ReferenceTest, EveryElementThatThePlayerReadsSaysWhatItIs) {
+    const ReadClasses read = ClassesThatThePlayerReads();
+    const std::string reference = ReferenceThatTheProgramWrites();
+    std::vector<std::string> silent;
+    for (const Type* type : read.Types) {
+        const std::string_view description = Zemra::Zarar::Model::GetElementDescription(*type);
+        if (Text::Trim(description).empty()) {
+            silent.push_back(type->GetName());
+        } else {
+            EXPECT_THAT(SectionOf(reference, *type), HasSubstr(std::string(description))) << type->GetName();
+        }
+        for (const Member* member : Kit::XmlLayout::Of(*type).Children) {
+            const bool isNamed = member->Xml.Kind == Kit::XmlKind::List ||
+                                 (member->Xml.Kind == Kit::XmlKind::Element && member->Xml.Items.empty());
+            const auto* said = member->FindMark<Zemra::Zarar::Model::DescriptionAttribute>();
+            if (isNamed && member->DeclaringType == type && (!said || Text::Trim(said->Text).empty())) {
+                silent.push_back(type->GetName() + "." + member->Xml.Name);
+            }
+        }
+    }
+    EXPECT_TRUE(silent.empty()) << silent.size()
+                                << " elements say nothing of what they are: " << Text::Join(", ", silent);
+}
+
 } // namespace
