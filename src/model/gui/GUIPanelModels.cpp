@@ -28,7 +28,8 @@ void GUIPanelModel::Describe(TypeBuilder<GUIPanelModel>& type) {
         .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
     type.Attribute("IsStatic", &GUIPanelModel::IsStatic)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"Its widgets never move, so that they are drawn once and kept."});
+        .With(DescriptionAttribute{
+            "Promises that its widgets keep their places, which spares the work of following them."});
     type.Repeated("GUIChildren", &GUIPanelModel::GUIChildren).Items(PanelChildElements());
 }
 
@@ -77,7 +78,7 @@ void GUITooltip3DModel::Describe(TypeBuilder<GUITooltip3DModel>& type) {
     type.XmlRoot("GUITooltip3D");
     type.Attribute("Offset", &GUITooltip3DModel::Offset)
         .OmittedAt(Vector2::Zero())
-        .With(DescriptionAttribute{"How far, in pixels, the tooltip stands from the element."});
+        .With(DescriptionAttribute{"How far, `x,y`, the tooltip stands from the element's bounds."});
     type.Attribute("DisplayMode", &GUITooltip3DModel::DisplayMode)
         .OmittedAt(GUI::DisplayMode::Hover)
         .With(DescriptionAttribute{

@@ -63,8 +63,7 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Attribute("IsMuted", &ConversationModel::IsMuted)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is not read aloud."});
-    type.Attribute("VoiceId", &ConversationModel::VoiceId)
-        .With(DescriptionAttribute{"The voice, or the spoken recording, that reads it."});
+    type.Attribute("VoiceId", &ConversationModel::VoiceId).With(DescriptionAttribute{"The voice that reads it aloud."});
     type.Attribute("VoiceOnce", &ConversationModel::VoiceOnce)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is read aloud only the first time that it is shown in a run."});

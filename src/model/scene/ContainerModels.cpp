@@ -113,7 +113,7 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
         .With(DescriptionAttribute{"The heading of the tooltip that lists its content."});
     type.Attribute("SurfaceRadius", &ContainerModel::SurfaceRadius)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The radius, in metres, of the part of it that touches a flat container."});
+        .With(DescriptionAttribute{"The radius of the part of it that touches a flat container."});
     type.Attribute("SurfaceAreaMultiplier", &ContainerModel::SurfaceAreaMultiplier)
         .OmittedAt(DefaultSurfaceAreaMultiplier)
         .With(DescriptionAttribute{"A factor on `SurfaceRadius`, for trying sizes; a lab should leave it at 1."});

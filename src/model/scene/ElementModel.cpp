@@ -32,7 +32,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .With(DescriptionAttribute{"The element takes the temperature of the element that holds it."});
     type.Attribute("Temperature", &ElementModel::Temperature)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The element's temperature, in degrees Celsius."});
+        .With(DescriptionAttribute{"The element's temperature, which formulas and bindings read."});
     type.List("StateGroups", &ElementModel::StateGroups)
         .Item<StateGroupModel>("StateGroup")
         .OmittedWhen(IsEmptyWhileSaving)

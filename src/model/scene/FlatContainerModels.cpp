@@ -89,12 +89,11 @@ void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
     type.Element("Contents", &FlatContainerModel::Contents)
         .WrittenIf(&FlatContainerModel::ShouldSerializeContents)
         .With(DescriptionAttribute{"What the surface holds in all."});
-    type.Attribute("Radius", &FlatContainerModel::Radius)
-        .With(DescriptionAttribute{"The radius of the surface, in metres."});
+    type.Attribute("Radius", &FlatContainerModel::Radius).With(DescriptionAttribute{"The radius of the surface."});
     type.Attribute("Density", &FlatContainerModel::Density)
         .OmittedAt(100)
-        .With(
-            DescriptionAttribute{"How many points the surface has across: the finer the grid, the finer the streaks."});
+        .With(DescriptionAttribute{
+            "The density of the grid of points on the surface: the denser, the finer the streaks."});
     type.Attribute("MaxAmount", &FlatContainerModel::MaxAmount)
         .With(DescriptionAttribute{"The most that the whole surface holds."});
     type.Attribute("Resolution", &FlatContainerModel::Resolution)

@@ -19,8 +19,7 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
                                    "its place, `ShowMessage` shows `MessageToShow`; or a binding."});
     type.Attribute("IsUsingHologram", &PlaceholderModel::IsUsingHologram)
         .OmittedAt("true")
-        .With(DescriptionAttribute{
-            "A see-through likeness shows which element belongs here while the learner holds it."});
+        .With(DescriptionAttribute{"A see-through likeness of the element that belongs here shows in its place."});
     type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow)
         .With(DescriptionAttribute{"The message that `ShowMessage` shows when the learner puts an element here."});
     type.Attribute("NewId", &PlaceholderModel::NewId)

@@ -11,7 +11,7 @@ void ScreenModel::Describe(TypeBuilder<ScreenModel>& type) {
         .With(DescriptionAttribute{"The `Id` of a `GUIScreen` of `GUIScreenItems` that the screen shows."});
     type.Attribute("Scale", &ScreenModel::Scale)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The size of the screen's pixels in the room, in metres."});
+        .With(DescriptionAttribute{"The scale at which the screen shows its GUI."});
     type.Field("Type", &ScreenModel::Type);
     type.Element("GUIScreen", &ScreenModel::GUIScreen).With(DescriptionAttribute{"The GUI screen that it shows."});
 }

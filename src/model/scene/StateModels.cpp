@@ -30,7 +30,7 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .With(DescriptionAttribute{"The value to which this state sets that parameter."});
     type.Attribute("AnimatorParameterSpeed", &StateModel::AnimatorParameterSpeed)
         .OmittedAt(0.4f)
-        .With(DescriptionAttribute{"How fast the parameter moves to its value, in units a second."});
+        .With(DescriptionAttribute{"How fast the parameter moves to its value."});
     type.Attribute("MaterialId", &StateModel::MaterialId)
         .With(DescriptionAttribute{"The material that the object takes in this state."});
     type.Attribute("SoundEffect", &StateModel::SoundEffect)

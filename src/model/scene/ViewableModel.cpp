@@ -45,11 +45,10 @@ void DraggableModel::Describe(TypeBuilder<DraggableModel>& type) {
         .With(DescriptionAttribute{"The places where it may be dropped light up while it is dragged."});
     type.Attribute("DragModeThreshold", &DraggableModel::DragModeThreshold)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"How far the pointer must move, in pixels, before a press becomes a drag."});
+        .With(DescriptionAttribute{"How far the element must be dragged, in metres, before it starts to move."});
     type.Attribute("DragSpeed", &DraggableModel::DragSpeed)
         .OmittedAt(Vector3{1, 0, 1})
-        .With(DescriptionAttribute{
-            "How far it moves along x, y and z for each step of the pointer; 0 holds it on that axis."});
+        .With(DescriptionAttribute{"A factor on the drag along x, y and z; 0 holds it on that axis."});
     type.Attribute("DragLineOn", &DraggableModel::DragLineOn)
         .OmittedAt(false)
         .With(DescriptionAttribute{"A line is drawn from where the drag began while it is dragged."});
