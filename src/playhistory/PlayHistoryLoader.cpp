@@ -55,9 +55,11 @@ Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml, std:
     const auto note = [&](const XmlElement& element, const XmlAttribute* attribute) {
         ignored.push_back(EngineDocument::DescribeIgnored(name, element, attribute));
     };
-    const auto place = [](Object& object, const XmlElement& element) {
+    // A history's conditions are written as the document's are, and a message about one must name the history.
+    const auto place = [name](Object& object, const XmlElement& element) {
         if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
             model->SourceLine = element.GetLine();
+            model->SourceFile = name;
         }
     };
     Ref<Model::IPlayHistoryModel> history;

@@ -164,7 +164,8 @@ TEST(ReplayProgramTest, ASlipInTheLabFailsItsWalkthroughByTheStepThatDidNotHappe
         {"IsHolding, ElementId=Pipette}",
          "IsHolding, ElementId=Pipete}",
          {"The step BinPipette2 of the task DrawAcid did not happen: the task never began.",
-          "The task TakePipette is not done; it waits for:\n  line LINE: {Binding IsHolding, ElementId=Pipete} is "
+          "The task TakePipette is not done; it waits for:\n  Engine_Titration.xml, line LINE: {Binding IsHolding, "
+          "ElementId=Pipete} is "
           "Null"},
          "Engine_Titration.xml, line LINE: the condition's Target names ElementId=Pipete, which no element"},
         {"IsFocused, ElementId=SolutionsBench}",
@@ -264,6 +265,22 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
          [] { return Leaving("", R"(<Assert Targt="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)"); },
          "leaving.xml, line 5: the element 'Assert' has no attribute 'Targt'",
          {"leaving.xml, line 5: the element 'Assert' has no attribute 'Targt'"}},
+        // The lab is complete before the walkthrough's last waits are over; its run ends there, but neither a wait
+        // that would never hold nor a step that the lab has no task for passes for that.
+        {"a wait that the end of the lab comes before, on a path that there is not",
+         [] { return Changed("IsCompleted, ElementId=AnswerReaction}", "IsComplete, ElementId=AnswerReaction}"); },
+         "The step AnswerReaction1 (WaitForCondition) of the task AnswerReaction waits for what never came: the lab "
+         "was complete, and its conditions do not hold at the end:\n  changed.xml, line ",
+         {}},
+        {"a wait still waiting at the end of the lab, on an element that there is not",
+         [] { return Changed("IsCompleted, ElementId=WatchFilm}", "IsCompleted, ElementId=WatchFlim}"); },
+         "The step WatchFilm1 (WaitForCondition) of the task WatchFilm waits for what never came",
+         {"the condition's Target names ElementId=WatchFlim, which no element of the document has"}},
+        {"a last step filed under a task that there is not",
+         [] { return Changed(R"(Replay Task="AnswerReaction")", R"(Replay Task="AnswerReactoin")"); },
+         "The step AnswerReaction1 did not happen: the history files it under the task AnswerReactoin, and the lab has "
+         "no task of that name.\n",
+         {}},
         {"a history that is not XML",
          [] { return Write("broken.xml", "<PlayHistoryModel"); },
          "Failed to load play history from file://",

@@ -192,7 +192,8 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
          "QuizBlockCompleted QuizBlock=\"VolumeBlok\"",
          {"The step Answer1 (WaitForCondition) of the task Answer was skipped",
           "{Binding IsCompleted, ElementId=Answer} is False, where Equals true is wanted",
-          "The task Answer is not done; it waits for:\n  line LINE: <QuizBlockCompleted QuizBlock=\"VolumeBlok\"/>"}},
+          "The task Answer is not done; it waits for:\n  Engine_FirstLab.xml, line LINE: <QuizBlockCompleted "
+          "QuizBlock=\"VolumeBlok\"/>"}},
         {"a click on what is not there",
          "walkthrough.xml",
          "Target=\"{Binding ElementId=Beaker}\"",
@@ -205,6 +206,34 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
          "Replay Task=\"Pourr\"",
          {"The step Pour1 did not happen: the history files it under the task Pourr, and the lab has no task of that "
           "name."}},
+        // The lab is complete before the history's closing waits begin, and its run ends there: a wait that would
+        // never hold, or a step that the lab could never have come to, is not passed over for that.
+        {"a task of the last step that the lab has not",
+         "walkthrough.xml",
+         "Replay Task=\"Finish\"",
+         "Replay Task=\"Finnish\"",
+         {"The step Finish1 did not happen: the history files it under the task Finnish, and the lab has no task of "
+          "that name."}},
+        {"an element id in the last wait",
+         "walkthrough.xml",
+         "IsCompleted, ElementId=Finish}",
+         "IsCompleted, ElementId=Finsh}",
+         {"The step Finish1 (WaitForCondition) of the task Finish waits for what never came: the lab was complete, and "
+          "its conditions do not hold at the end:\n  walkthrough.xml, line LINE: {Binding IsCompleted, "
+          "ElementId=Finsh} is Null, where Equals true is wanted"},
+         "walkthrough.xml, line LINE: the condition's Target names ElementId=Finsh, which no element"},
+        {"a binding path in a wait that the lab's end comes before",
+         "walkthrough.xml",
+         "IsCompleted, ElementId=Answer}",
+         "IsComplete, ElementId=Answer}",
+         {"The step Answer1 (WaitForCondition) of the task Answer waits for what never came: the lab was complete, and "
+          "its conditions do not hold at the end:\n  walkthrough.xml, line LINE: {Binding IsComplete, "
+          "ElementId=Answer} is Null, where Equals true is wanted"}},
+        {"the last task in a quest of its own, which never begins",
+         "Engine_FirstLab.xml",
+         "<!-- The end: the raised tablet says so and offers the way out. -->",
+         R"(</Tasks></Mission></Missions></Quest><Quest Id="Later"><Missions><Mission Id="Again"><Tasks>)",
+         {"The step Finish1 of the task Finish did not happen: the lab was complete, and the task had never begun."}},
     };
     const std::filesystem::path made = MakeTheLab("first-lab-slips");
     for (const auto& [name, file, from, to, named, warned] : cases) {
@@ -218,9 +247,9 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
         const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
         EXPECT_EQ(played.ExitCode, 1) << played.Output;
         const std::size_t verdict = played.Output.rfind("\nFailed: Simulation: Engine_FirstLab.xml test failed\n");
-        ASSERT_NE(verdict, std::string::npos) << played.Output;
+        EXPECT_NE(verdict, std::string::npos) << played.Output;
         for (const char* text : named) {
-            EXPECT_THAT(played.Output.substr(verdict), HasSubstr(slipped.Placed(text)));
+            EXPECT_THAT(played.Output.substr(std::min(verdict, played.Output.size())), HasSubstr(slipped.Placed(text)));
         }
         Testing::VerifyLogged();
     }

@@ -55,11 +55,11 @@ std::string AsWritten(const Model::BaseModel& model) {
 }
 
 /// One line for each condition that does not hold: where it is written, what it reads and what it wants.
-std::string ListUnmatched(Ptr<Conditions::Condition> root) {
+std::string ListUnmatched(const IEngine& engine, Ptr<Conditions::Condition> root) {
     std::string lines;
     for (const Ptr<Conditions::Condition> leaf : Helpers::ConditionHelper::GetUnmatchedConditions(root)) {
-        const int line = leaf->GetModel<Model::BaseModel>().SourceLine;
-        const std::string where = line > 0 ? Format("line {0}: ", line) : "";
+        const Model::BaseModel& model = leaf->GetModel<Model::BaseModel>();
+        const std::string where = model.SourceLine > 0 ? engine.PlaceOfModel(model) + ": " : "";
         if (const auto data = Cast<Conditions::DataCondition>(leaf)) {
             lines +=
                 Format("  {0}{1} is {2}, where {3} {4} is wanted\n", where, data->GetTargetText(),
@@ -79,7 +79,7 @@ std::string DescribeOpenTasks(const IEngine& engine) {
             for (const auto task : *mission->GetTasks()) {
                 if (task->IsAvailable()) {
                     open += Format("The task {0} is not done; it waits for:\n{1}", task->GetId(),
-                                   ListUnmatched(task->GetCompletedWhen()));
+                                   ListUnmatched(engine, task->GetCompletedWhen()));
                 }
             }
         }
@@ -132,6 +132,7 @@ void PlayHistoryActionRunner::Update(double deltaTime) {
             return;
         }
     }
+    NoteStepsLeftByTheEnd();
     _isCompleted = true;
     DebugHelper::Log(LogCategory::Platform, "SimulationCompleted");
     Completed();
@@ -175,8 +176,8 @@ bool PlayHistoryActionRunner::StepCurrentAction(double deltaTime) {
         return false;
     }
     if (!_current.IsInvoked && !_current.IsForced) {
-        NoteShortfall(action,
-                      "never ran, as its conditions did not hold in time:\n" + ListUnmatched(action.GetConditions()));
+        NoteShortfall(action, "never ran, as its conditions did not hold in time:\n" +
+                                  ListUnmatched(*_engine, action.GetConditions()));
     }
     SwitchToNextAction();
     return true;
@@ -200,8 +201,8 @@ bool PlayHistoryActionRunner::TryInvoke(Action& action, double deltaTime) {
 bool PlayHistoryActionRunner::WaitFor(AsyncAction& action, double deltaTime) {
     CheckIfWeShouldFail(action);
     if (action.IsTimeout() && !action.IsInvoked()) {
-        NoteShortfall(action,
-                      "never ran, as its conditions did not hold in time:\n" + ListUnmatched(action.GetConditions()));
+        NoteShortfall(action, "never ran, as its conditions did not hold in time:\n" +
+                                  ListUnmatched(*_engine, action.GetConditions()));
         action.ForceComplete();
         NoteResumePoint(action);
         SwitchToNextAction();
@@ -230,10 +231,11 @@ void PlayHistoryActionRunner::ForceInvokeAction(AsyncAction& action) {
         _engine->GetAsyncManager()->AddSkipped(action);
     }
     const auto click = Cast<Click>(action);
-    NoteShortfall(action, Format("was skipped after {0} steps, as {1}{2}", _current.Iterations,
-                                 click ? "its target could not be clicked: " + click->ToString() + "\n"
-                                       : "its conditions never held:\n" + ListUnmatched(action.GetConditions()),
-                                 DescribeOpenTasks(*_engine)));
+    NoteShortfall(action,
+                  Format("was skipped after {0} steps, as {1}{2}", _current.Iterations,
+                         click ? "its target could not be clicked: " + click->ToString() + "\n"
+                               : "its conditions never held:\n" + ListUnmatched(*_engine, action.GetConditions()),
+                         DescribeOpenTasks(*_engine)));
     const std::string details =
         Is<WaitForCondition>(action) ? "\nUnmatched conditions:\n\n" + UnmatchedConditionsOf(action) : "";
     DebugHelper::LogFormat(LogCategory::Platform, "Trying to skip play history action: {0} ({1})\n{2}", action.GetId(),
@@ -300,14 +302,50 @@ bool PlayHistoryActionRunner::IsTaskBegun() {
     const std::string shortfall =
         found ? Format("The step {0} of the task {1} did not happen: the task never began.\n{2}", step.GetId(), task,
                        open.empty() ? "No task has begun that is not done.\n" : open)
-              : Format("The step {0} did not happen: the history files it under the task {1}, and the lab has no task "
-                       "of that name.\n",
-                       step.GetId(), task);
+              : UnknownTaskShortfall(step.GetId(), task);
     _shortfalls.push_back(shortfall);
     DebugHelper::LogWarning(LogCategory::PlayHistory, shortfall);
     DebugHelper::Log(LogCategory::Platform, "SimulationCompleted");
     Completed();
     return false;
+}
+
+void PlayHistoryActionRunner::NoteStepsLeftByTheEnd() {
+    // The run ends with the lab, as a learner's would: what the history does after that is not done, and need not be,
+    // unless it is a step that the lab could never have come to, or a wait for what does not hold even now.
+    OrderedMap<std::string, std::vector<std::string>> unbegun;
+    for (size_t index = _executionIndex; index + 1 < _actions.size(); ++index) {
+        Action& step = *_actions[index];
+        const std::string task = TaskOf(index);
+        const bool hasRun = index == _executionIndex && _current.IsInvoked && !step.IsRunning();
+        if (hasRun || step.GetComments() == SeparatorComment) {
+            continue;
+        }
+        const auto found = task.empty() ? nullptr : Cast<Task>(_engine->GetLookup()->Find(task));
+        if (!task.empty() && !(found && (found->IsUnlocked() || found->IsDone()))) {
+            unbegun[task].push_back(step.GetId());
+        } else if (Is<WaitForCondition>(step) && !step.IsConditionMatch()) {
+            _shortfalls.push_back(Format("The step {0} (WaitForCondition){1} waits for what never came: the lab was "
+                                         "complete, and its conditions do not hold at the end:\n{2}",
+                                         step.GetId(), task.empty() ? "" : " of the task " + task,
+                                         ListUnmatched(*_engine, step.GetConditions())));
+        }
+    }
+    for (const auto& [task, steps] : unbegun) {
+        const std::string named = Text::Join(", ", steps);
+        _shortfalls.push_back(
+            Cast<Task>(_engine->GetLookup()->Find(task))
+                ? Format("The step{0} {1} of the task {2} did not happen: the lab was complete, and the task had "
+                         "never begun.\n",
+                         steps.size() > 1 ? "s" : "", named, task)
+                : UnknownTaskShortfall(named, task));
+    }
+}
+
+std::string PlayHistoryActionRunner::UnknownTaskShortfall(const std::string& steps, const std::string& task) {
+    return Format("The step {0} did not happen: the history files it under the task {1}, and the lab has no task of "
+                  "that name.\n",
+                  steps, task);
 }
 
 void PlayHistoryActionRunner::NoteShortfall(const Action& action, const std::string& what) {

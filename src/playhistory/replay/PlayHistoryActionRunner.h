@@ -82,6 +82,10 @@ private:
     std::string TaskOf(size_t index) const;
     /// The history's own step of the current task's run: the action after the separators.
     const Action& StepOfTask(size_t index) const;
+    /// For the steps that the end of the lab left: those of a task that never began, or that the lab has not, and the
+    /// waits whose conditions do not hold.
+    void NoteStepsLeftByTheEnd();
+    static std::string UnknownTaskShortfall(const std::string& steps, const std::string& task);
     void NoteShortfall(const Action& action, const std::string& what);
     void NoteClickThatDidNothing(const Action& action);
 

@@ -10,7 +10,6 @@
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "model/conditions/ConditionModels.h"
-#include "settings/ISetup.h"
 #include "viewmodels/scene/containers/Content.h"
 
 namespace Zemra::Zarar::ViewModels::Conditions {
@@ -116,11 +115,10 @@ void DataCondition::WarnOfUnknownElement() {
     if (isInDocument) {
         return;
     }
-    const Ptr<ISetup> setup = GetEngineRoot()->GetSetup();
     DebugHelper::LogWarning(LogCategory::ContentOrArt,
                             Format("{0}: the condition's Target names ElementId={1}, which no element of the document "
                                    "has, so it waits until one appears.",
-                                   GetModel().PlaceIn(setup ? setup->GetEngineXML() : ""), id));
+                                   GetEngineRoot()->PlaceOfModel(GetModel()), id));
 }
 
 void DataCondition::OnLoad() {
