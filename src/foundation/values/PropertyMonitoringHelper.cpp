@@ -35,6 +35,41 @@ bool Holds(const Items& items, const Item& item) {
     return std::ranges::find(items, item) != std::ranges::end(items);
 }
 
+constexpr char OrderedComparisons[] =
+    "Equals, NotEquals, GreaterThan, LessThan, GreaterThanOrEqual and LessThanOrEqual";
+
+/// What the author can write instead of a comparison that was refused for the value, as a sentence to follow the
+/// refusal.
+std::string AdviceFor(const Value& value, std::string_view operand) {
+    switch (value.GetKind()) {
+    case ValueKind::Double:
+        if (operand == NullString) {
+            return " A number reads NULL only while what it measures is absent, and cannot be compared with {null} "
+                   "while it is there: to test whether a substance is there, compare the substance itself, such as "
+                   "{Binding Substances.Water}, with Value=\"{null}\".";
+        }
+        return Format(" A number takes {0} with a number as the Value, and Between with a range such as 0.1..0.2, "
+                      "the smaller end first.",
+                      OrderedComparisons);
+    case ValueKind::Int:
+        return Format(" A whole number takes {0} with a whole number as the Value.", OrderedComparisons);
+    case ValueKind::Enum:
+        return " A choice takes Equals and NotEquals with the name of one of its values.";
+    case ValueKind::Text:
+        return " A text takes Equals and NotEquals with one text, or several separated by ';', as the Value.";
+    case ValueKind::Bool:
+        return " A truth value takes Equals and NotEquals with true or false as the Value.";
+    case ValueKind::Object:
+        if (ReflectionHelper::IsViewModel(*value.GetType())) {
+            return " An object takes Equals and NotEquals with {null} as the Value.";
+        }
+        [[fallthrough]];
+    default:
+        return " Bind a number, a whole number, a text, a truth value, a list or an object instead: a vector by its X, "
+               "Y and Z, with a Value such as X>0;Y&lt;=2, and a single-precision number with Converter=ToDouble.";
+    }
+}
+
 /// One comparison with one operand, which can be put to any value.
 struct Test {
     const IBaseModel& Condition;
@@ -83,7 +118,16 @@ struct Test {
     }
 
     bool MatchesInteger(int value) const {
-        const int number = Number::ParseInt(Operand);
+        int number = 0;
+        try {
+            number = Number::ParseInt(Operand);
+        } catch (const std::exception&) {
+            // The reader's error, which does not say what it read, stays inside.
+            throw ElementException(Condition,
+                                   Format("The Value '{0}' is not a whole number, but the property is one.{1}", Operand,
+                                          AdviceFor(value, Operand)),
+                                   std::current_exception());
+        }
         return ByOrder(value <=> number, value == number, "int", value);
     }
 
@@ -92,8 +136,8 @@ struct Test {
         if (!expected) {
             throw ElementException(
                 Condition,
-                "Value provided in data condition is not a bool, but the property is a bool. Value provided: {0}",
-                Operand);
+                "Value provided in data condition is not a bool, but the property is a bool. Value provided: {0}.{1}",
+                Operand, AdviceFor(value, Operand));
         }
         return ByEquality(value == *expected, "bool", value);
     }
@@ -147,8 +191,8 @@ struct Test {
         if (Operand != NullString) {
             throw ElementException(Condition,
                                    "The property is an object, and cannot compare with the value '{0}'. You need to "
-                                   "specify '{{null}}' as the value for comparison in this case.",
-                                   Operand);
+                                   "specify '{{null}}' as the value for comparison in this case.{1}",
+                                   Operand, AdviceFor(value, Operand));
         }
         return ByEquality(false, "object", value);
     }
@@ -208,12 +252,13 @@ struct Test {
     }
 
     [[noreturn]] void RefuseComparison(std::string_view typeWord, const Value& value) const {
-        throw ElementException(Condition, "Comparison '{0}' not supported for type {1} on property {2}", Kind, typeWord,
-                               value);
+        throw ElementException(Condition, "Comparison '{0}' not supported for type {1} on property {2}.{3}", Kind,
+                               typeWord, value, AdviceFor(value, Operand));
     }
 
     [[noreturn]] void RefuseType(const Value& value) const {
-        throw ElementException(Condition, "Comparison not supported for type {0}", value.GetType()->GetName());
+        throw ElementException(Condition, "Comparison not supported for type {0}.{1}", value.GetType()->GetName(),
+                               AdviceFor(value, Operand));
     }
 };
 

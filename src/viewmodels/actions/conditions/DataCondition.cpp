@@ -145,9 +145,28 @@ void DataCondition::CheckIfIsMatch() {
         CastOrThrow<Binding>(source).EnsureIsUpdated();
     }
     BuildComparisonValues();
-    SetIsMatch(_specialComparisons.empty()
-                   ? CompareProperty(GetModel(), GetTarget(), GetComparison(), Value(_expected))
-                   : CompareProperty(GetModel(), GetTarget(), GetComparison(), _specialComparisons));
+    try {
+        SetIsMatch(_specialComparisons.empty()
+                       ? CompareProperty(GetModel(), GetTarget(), GetComparison(), Value(_expected))
+                       : CompareProperty(GetModel(), GetTarget(), GetComparison(), _specialComparisons));
+    } catch (const std::exception& refusal) {
+        RefuseWherePlaced(refusal);
+    }
+}
+
+void DataCondition::RefuseWherePlaced(const std::exception& refusal) const {
+    // The refusal names the condition's model by its id, which the player often made up: the author needs the line.
+    const Ptr<IEngine> engine = GetEngineRoot();
+    const std::string place = engine ? engine->PlaceOfModel(GetModel()) : "";
+    if (place.empty()) {
+        throw;
+    }
+    const std::string named = ElementException(GetModel(), "").what();
+    std::string_view text = refusal.what();
+    if (text.starts_with(named)) {
+        text.remove_prefix(named.size());
+    }
+    throw ElementException(GetModel(), Format("{0}: {1}", place, text), std::current_exception());
 }
 
 void DataCondition::OnTargetChanged() {

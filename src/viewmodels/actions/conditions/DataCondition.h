@@ -59,6 +59,8 @@ private:
     bool IsFormula(std::string_view text) const;
     void OnTargetChanged();
     void WarnOfUnknownElement();
+    /// Throws the comparison's refusal again with where the condition is written; called while it is handled.
+    [[noreturn]] void RefuseWherePlaced(const std::exception& refusal) const;
 
     std::vector<SpecialComparison> _specialComparisons;
     std::optional<std::string> _expected;

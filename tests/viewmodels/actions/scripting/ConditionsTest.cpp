@@ -86,6 +86,55 @@ TEST_F(ConditionsTest, DataConditionsReadEachFormOfValue) {
     }
 }
 
+/// A comparison that does not suit the value it is put to stops the lab; the author is told where it is written and
+/// what that value takes instead.
+TEST_F(ConditionsTest, AComparisonThatDoesNotSuitItsValueIsRefusedWithItsLineAndWhatTheValueTakes) {
+    const struct {
+        const char* Attributes;
+        /// The refusal, which follows the place, and what the author is told to do.
+        const char* Refusal;
+        const char* Advice;
+    } cases[] = {
+        {R"(Target="{Binding Mass}" Value="{null}")",
+         "Comparison 'Equals' not supported for type double or Range on property 0.",
+         "compare the substance itself, such as {Binding Substances.Water}, with Value=\"{null}\"."},
+        {R"(Target="{Binding Mass}" Comparison="Contains" Value="1")",
+         "Comparison 'Contains' not supported for type double on property 0.",
+         "A number takes Equals, NotEquals, GreaterThan, LessThan, GreaterThanOrEqual and LessThanOrEqual with a "
+         "number as the Value, and Between with a range such as 0.1..0.2, the smaller end first."},
+        {R"(Target="{Binding Mass}" Comparison="Between" Value="2..1")",
+         "Comparison 'Between' not supported for type double or Range", "Between with a range such as 0.1..0.2"},
+        {R"(Target="{Binding Visit}" Comparison="ContainsAll" Value="1")",
+         "Comparison 'ContainsAll' not supported for type int", "A whole number takes Equals, NotEquals, GreaterThan"},
+        {R"(Target="{Binding Visit}" Value="1.5")", "The Value '1.5' is not a whole number, but the property is one.",
+         "A whole number takes Equals, NotEquals, GreaterThan"},
+        {R"(Target="{Binding Id}" Comparison="GreaterThan" Value="A")",
+         "Comparison 'GreaterThan' not supported for type string",
+         "A text takes Equals and NotEquals with one text, or several separated by ';'"},
+        {R"(Target="{Binding IsVisible}" Value="yes")",
+         "Value provided in data condition is not a bool, but the property is a bool. Value provided: yes.",
+         "A truth value takes Equals and NotEquals with true or false as the Value."},
+        {R"(Target="{Binding IsVisible}" Comparison="LessThan" Value="true")",
+         "Comparison 'LessThan' not supported for type bool", "A truth value takes Equals and NotEquals"},
+        {R"(Target="{Binding ElementId=Box}" Value="Box")", "The property is an object, and cannot compare",
+         "An object takes Equals and NotEquals with {null} as the Value."},
+        {R"(Target="{Binding ElementId=Box}" Comparison="Contains" Value="{null}")",
+         "Comparison 'Contains' not supported for type object",
+         "An object takes Equals and NotEquals with {null} as the Value."},
+        {R"(Target="{Binding Rotation}" Value="0")", "Comparison not supported for type Single.",
+         "a single-precision number with Converter=ToDouble"},
+        {R"(Target="{Binding Position}" Value="0")", "Comparison not supported for type Vector2.",
+         "a vector by its X, Y and Z, with a Value such as X>0;Y&lt;=2"},
+    };
+    for (const auto& [attributes, refusal, advice] : cases) {
+        SCOPED_TRACE(attributes);
+        Testing::ExpectLogged(Format("the engine document, line 3: {0}", refusal));
+        Testing::ExpectLogged(advice);
+        Watch(Format("\n\n<DataCondition {0}/>", attributes));
+        Testing::VerifyLogged();
+    }
+}
+
 TEST_F(ConditionsTest, InsideASimulatedContentTheValueIsAFormula) {
     StartScene(R"(<Container Id="Flask"><Contents><Content Type="Cells" Amount="1"/></Contents></Container>)",
                R"(<Simulations><Simulation Id="Growth"><Actions/></Simulation></Simulations>
