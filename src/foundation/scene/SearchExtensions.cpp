@@ -2,6 +2,7 @@
 
 #include "foundation/scene/HierarchyExtensions.h"
 #include "kit/text/Text.h"
+#include "platform/scene/ObjectOrigin.h"
 #include "platform/system/Debug.h"
 
 #include <algorithm>
@@ -184,25 +185,29 @@ void WarnOfNameClashes(const Transform& owner, std::string_view name, Ptr<const 
         return;
     }
     const std::string otherPath = GetPathFromChild(owner, *other);
+    // The lab names a copy of a model by its element, where the author knows the model by its file.
+    const std::string origin = Kelvo::ObjectOrigin::Find(owner);
+    const std::string subject =
+        origin.empty() ? Format("'{0}'", owner.GetName()) : Format("'{0}', made from {1},", owner.GetName(), origin);
     if (!found) {
-        Kelvo::Debug::LogWarning(Format("'{0}' has no '{1}', but has '{2}'. An exporter adds such a suffix when a "
+        Kelvo::Debug::LogWarning(Format("{0} has no '{1}', but has '{2}'. An exporter adds such a suffix when a "
                                         "name is taken: rename it '{1}'.",
-                                        owner.GetName(), name, otherPath));
+                                        subject, name, otherPath));
         return;
     }
     const std::string foundPath = GetPathFromChild(owner, *found);
     if (other->GetName() == found->GetName()) {
-        Kelvo::Debug::LogWarning(Format("'{0}' has '{1}' twice, as children {2} and {3} of '{4}'; the first is used. "
+        Kelvo::Debug::LogWarning(Format("{0} has '{1}' twice, as children {2} and {3} of '{4}'; the first is used. "
                                         "Give the other a name of its own.",
-                                        owner.GetName(), foundPath,
+                                        subject, foundPath,
                                         std::min(found->GetSiblingIndex(), other->GetSiblingIndex()) + 1,
                                         std::max(found->GetSiblingIndex(), other->GetSiblingIndex()) + 1,
                                         found->GetParent() ? found->GetParent()->GetName() : owner.GetName()));
         return;
     }
-    Kelvo::Debug::LogWarning(Format("'{0}' has both '{1}' and '{2}'; '{1}' is used. An exporter adds such a suffix "
+    Kelvo::Debug::LogWarning(Format("{0} has both '{1}' and '{2}'; '{1}' is used. An exporter adds such a suffix "
                                     "when a name is taken: rename one of them.",
-                                    owner.GetName(), foundPath, otherPath));
+                                    subject, foundPath, otherPath));
 }
 
 Ptr<Transform> FindChildRecursively(const Transform& transform, std::string_view name, bool includeInactive,

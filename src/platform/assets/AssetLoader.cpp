@@ -85,6 +85,10 @@ GltfFile AssetLoader::OpenGltf(const std::string& path) {
     return _preparation ? _preparation->Take(path) : FilePreparation::Open(_archive, path);
 }
 
+std::string AssetLoader::DescribeOrigin(const std::string& path) const {
+    return Format("{0} of the bundle {1}", path, _index.Name);
+}
+
 Ptr<Object> AssetLoader::Load(const std::string& path, const Type& type) {
     const bool wantsNode = type.IsA(TypeOf<GameObject>()) || type.IsA(TypeOf<Component>());
     if (BundleIndex::IsGltf(path)) {

@@ -24,6 +24,8 @@ public:
     static std::string ResolvePath(std::string_view fromFile, std::string_view address);
 
     static Bytes ReadFrom(const ZipReader& archive, const std::string& path);
+    /// "Beaker.gltf of the bundle Beaker", for what is read from that file.
+    std::string DescribeOrigin(const std::string& path) const;
     Bytes ReadFile(const std::string& path) const { return ReadFrom(_archive, path); }
 
     /// The glTF file at `path`, parsed and checked. Throws `FormatException` for a faulty one.

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Cloner.h"
 #include "platform/scene/ObjectIndex.h"
+#include "platform/scene/ObjectOrigin.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
@@ -222,6 +223,7 @@ GameObject& GameObject::Instantiate(Ptr<Transform> parent) const {
     const Ref<GameObject> copy = Cloner().Clone(*this);
     copy->SetName(GetName() + "(Clone)");
     copy->GetTransform().SetParent(parent, false);
+    ObjectOrigin::Pass(*this, *copy);
     return *copy;
 }
 

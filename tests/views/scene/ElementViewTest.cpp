@@ -1,5 +1,6 @@
 #include "SceneViewFixture.h"
 
+#include "kit/text/Text.h"
 #include "model/scene/ElementModel.h"
 #include "platform/physics/Collider.h"
 #include "viewmodels/base/collections/BaseCollection.h"
@@ -173,6 +174,28 @@ TEST_F(ElementViewTest, TwoTemplatesOfOneBundleAreFoundEachByItsName) {
     EXPECT_EQ(ObjectOf("Jug").GetName(), "Jug1");
     EXPECT_EQ(ObjectOf("Beaker").GetName(), "Beaker1");
     EXPECT_EQ(ObjectOf("Jug").GetTransform().GetParent(), &ObjectOf("Bench").GetTransform());
+}
+
+} // namespace
+
+namespace {
+
+// An element's copy of a template is named after the element, which the author's model file never names: a part that
+// the exporter renamed is told by the file that holds it.
+TEST_F(ElementViewTest, APartThatTheExporterRenamedIsToldByTheFileOfTheTemplate) {
+    MakeBox("Bench", {2, 1, 2});
+    const std::string renamed =
+        Text::Replace(ElementTemplate("Beaker", {0.05f, 0.1f, 0.05f}), R"("name":"Mesh")", R"("name":"Mesh.001")");
+    ASSERT_NE(renamed, ElementTemplate("Beaker", {0.05f, 0.1f, 0.05f}));
+    const std::string told = "'Beaker1', made from Beaker.gltf of the bundle templates, has no 'Mesh', but has "
+                             "'Mesh.001'. An exporter adds such a suffix when a name is taken: rename it 'Mesh'.";
+    Testing::ExpectLogged(told);
+    Testing::ExpectLogged("No Mesh GameObject with a Collider found on Element 'Beaker' with GameObjectId '' and "
+                          "SourceId 'Beaker'.");
+    StartSceneWithTemplates(R"(<Element Id="Bench" GameObjectId="Bench"><Elements>
+            <Element Id="Beaker" SourceId="Beaker"/></Elements></Element>)",
+                            {{"Beaker", renamed}});
+    EXPECT_FALSE(ViewOf("Beaker").GetMeshGameObject());
 }
 
 } // namespace

@@ -195,10 +195,10 @@ TEST_F(SceneLoadingTest, ANameThatAnExporterGaveASuffixIsWarnedOfWithTheNameLook
     }
     EXPECT_THAT(warnings,
                 testing::UnorderedElementsAre(
-                    "'Bench' has no 'SceneCamera', but has 'SceneCamera.001'. An exporter adds such a suffix when a "
-                    "name is taken: rename it 'SceneCamera'.",
-                    "'Jug' has no 'Mesh', but has 'Mesh.001'. An exporter adds such a suffix when a name is taken: "
-                    "rename it 'Mesh'."));
+                    "'Bench', made from Lab.gltf of the bundle lab, has no 'SceneCamera', but has 'SceneCamera.001'. "
+                    "An exporter adds such a suffix when a name is taken: rename it 'SceneCamera'.",
+                    "'Jug', made from Lab.gltf of the bundle lab, has no 'Mesh', but has 'Mesh.001'. An exporter adds "
+                    "such a suffix when a name is taken: rename it 'Mesh'."));
 }
 
 TEST_F(SceneLoadingTest, ASceneWithoutAMainCameraIsReported) {

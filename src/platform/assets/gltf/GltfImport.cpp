@@ -15,6 +15,7 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/scene/ObjectOrigin.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
@@ -89,6 +90,7 @@ void GltfImport::BuildTemplate() {
     Complete();
     _roots.front()->SetName(name);
     _loader->Track(*_roots.front());
+    ObjectOrigin::Note(*_roots.front(), _loader->DescribeOrigin(_path));
 }
 
 /// A model whose exporter put its unit on its one root node, and nothing of ours, stands under a root of its own as
@@ -134,6 +136,9 @@ std::vector<Ref<GameObject>> GltfImport::BuildSceneObjects() {
     CreateObjects();
     Complete();
     ReadSceneSettings();
+    for (const Ref<GameObject>& root : _roots) {
+        ObjectOrigin::Note(*root, _loader->DescribeOrigin(_path));
+    }
     return _roots;
 }
 
