@@ -17,7 +17,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--accessibility", options.IsAccessibility, "play with the screen reader and keyboard navigation");
     app.add_flag("--builder", options.IsBuilder, "start in builder mode, for the authoring tool");
     app.add_flag("--headless", options.IsHeadless,
-                 "run without a window or a sound device; exit 1 on a fatal error or a failed save");
+                 "run without a window or a sound device; exit 1 on a fatal error or a failed save. Without --replay "
+                 "nothing plays the lab, so the run lasts until the lab is left or the program is stopped");
     app.add_option(
         "--data-dir", options.DataDirectory,
         "where downloads, caches and the launcher's settings go; a simulation keeps its autosave in its own folder");

@@ -1271,3 +1271,27 @@ TEST_F(ChemistryTest, RulesThatUndoEachOtherAreStoppedAndTheMixtureIsMarked) {
 
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+// docs/content.md gives a solubility that follows the temperature of each vessel as this binding.
+TEST_F(ChemistryTest, ASolubilityBoundToItsVesselsTemperatureDissolvesAsItWarmsAndCrystallisesAsItCools) {
+    std::string rule = SaltRule;
+    rule.replace(rule.find("0.359"), 5,
+                 "{Binding Parent.Temperature, Converter=Evaluate, ConverterParameter='0.1 + 0.01 * {0}'}");
+    StartLab(Format(R"(<Container Id="V" InheritTemperature="false" Temperature="20"><Mixtures>{0}</Mixtures>
+                       </Container>)",
+                    Doc::Mixture({Water(1), {"NaCl", 10}}, "VMixture")),
+             rule);
+    const double molarMass = 0.05844;
+    for (const auto& [temperature, kilograms] : {std::pair{20.0, 0.3}, {40.0, 0.5}, {20.0, 0.3}, {0.0, 0.1}}) {
+        Find<Container>("V").SetTemperature(temperature);
+        RunFor(30);
+        EXPECT_NEAR(Moles("V", "Na"), kilograms / molarMass, 1e-3) << temperature;
+        EXPECT_NEAR(Moles("V", "NaCl"), 10 - kilograms / molarMass, 1e-3) << temperature;
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
