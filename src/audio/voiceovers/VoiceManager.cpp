@@ -413,6 +413,11 @@ bool VoiceManager::ShouldVoiceInstructionsForTask(Ptr<Task> task) {
     return task && !task->IsMuted() && task->GetCompletedWhen();
 }
 
+bool VoiceManager::AreInstructionsPending() const {
+    return !_taskProcessed || _storedInstructionPhrase ||
+           (_audioManager->GetPlayingVoice() && _currentPlayingVoiceType == VoiceType::Instruction);
+}
+
 void VoiceManager::ProcessTask() {
     _taskProcessed = true;
     const Ptr<Task> task = _currentTask.Get();

@@ -63,6 +63,7 @@ public:
     void IsVoiceEnabledChanged() override;
     void MessageShown(const std::string& text, const std::string& voiceId, const Callback& onFinishPlaying) override;
     bool ShouldVoiceInstructionsForTask(Ptr<ViewModels::Task> task) override;
+    bool AreInstructionsPending() const override;
     void Update(double deltaTime) override;
     void RepeatPhrase(const std::string& phrase, const std::string& voiceId) override;
     bool ReadOutText(const std::string& text, const std::string& voiceId, const Callback& onFinishPlaying) override;

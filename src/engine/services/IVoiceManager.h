@@ -49,6 +49,9 @@ public:
     virtual void IsVoiceEnabledChanged() = 0;
     virtual void MessageShown(const std::string& text, const std::string& voiceId, const Callback& onFinishPlaying) = 0;
     virtual bool ShouldVoiceInstructionsForTask(Ptr<ViewModels::Task> task) = 0;
+    /// Whether the current task's instructions are still to be spoken or speaking: false once they have ended, and
+    /// at once when they could not be spoken, for want of audio or of words.
+    virtual bool AreInstructionsPending() const = 0;
     /// Once for each fixed step, while it is enabled.
     virtual void Update(double deltaTime) = 0;
     virtual void RepeatPhrase(const std::string& phrase, const std::string& voiceId) = 0;

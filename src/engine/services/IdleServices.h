@@ -40,6 +40,7 @@ public:
     void IsVoiceEnabledChanged() override {}
     void MessageShown(const std::string&, const std::string&, const Callback&) override {}
     bool ShouldVoiceInstructionsForTask(Ptr<ViewModels::Task>) override { return false; }
+    bool AreInstructionsPending() const override { return false; }
     void Update(double) override {}
     void RepeatPhrase(const std::string&, const std::string&) override {}
     bool ReadOutText(const std::string&, const std::string&, const Callback&) override { return false; }

@@ -44,19 +44,19 @@ protected:
         Server.Serve("/audio.mp3", Testing::SpokenClip());
         Server.Serve("/progress", "{}");
         Server.Serve("/quizblocks", "<QuizBlocks/>");
-        Server.Respond("/tts",
-                       [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
-                           if (IsServiceDown) {
-                               return {.Status = 503};
-                           }
-                           std::vector<std::string> urls;
-                           const Json body = ParseJson(request.Body);
-                           for (const auto& text : body["text"]) {
-                               const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
-                               urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
-                           }
-                           return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
-                       });
+        Server.Respond(
+            "/tts", [this](const Testing::LoopbackServer::Request& request) -> Testing::LoopbackServer::Reply {
+                if (IsServiceDown || (!RefusedText.empty() && Kit::Text::Contains(request.Body, RefusedText))) {
+                    return {.Status = 503};
+                }
+                std::vector<std::string> urls;
+                const Json body = ParseJson(request.Body);
+                for (const auto& text : body["text"]) {
+                    const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
+                    urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
+                }
+                return {.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+            });
         _host->Root = Kelvo::GameObject::Create("AssetRoot");
         _host->Root->KeepAcrossSceneLoads();
         Interfaces::IEngineHost::SetDefault(_host);
@@ -76,8 +76,9 @@ protected:
               <Voice Id="A" Gender="Male"/><Voice Id="B" Gender="Female" Group="g"/>
               <Voice Id="C" Gender="Female" Group="g"/><Voice Id="D" Gender="Female" ElementTag="Teacher" Pitch="1.25"/></VoiceManagerData>
             <Quests><Quest Id="Quest"><Missions><Mission Id="M"><Tasks>
-              <Task Id="Task1" Instructions="Add water (10 mL)." VoiceId="B">)" +
-                       Tag("StartActions", firstStartActions) + Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) +
+              <Task Id="Task1" Instructions=")" +
+                       FirstInstructions + R"(" VoiceId="B">)" + Tag("StartActions", firstStartActions) +
+                       Tag("CompletedWhen", Visit("GreaterThanOrEqual", 1)) +
                        R"(</Task>
               <Task Id="Task2" Instructions="Heat it." Title="Heat" VoiceId="D">)" +
                        Tag("CompletedWhen", Visit("GreaterThanOrEqual", 2)) + R"(</Task>
@@ -116,6 +117,9 @@ protected:
 
     Testing::LoopbackServer Server;
     bool IsServiceDown = false;
+    /// A request that asks for this text fails.
+    std::string RefusedText;
+    std::string FirstInstructions = "Add water (10 mL).";
     bool IsVoiceLogEnabled = false;
     Ref<Testing::BareEngineHost> _host = Make<Testing::BareEngineHost>();
 };
@@ -366,6 +370,36 @@ TEST_F(VoiceManagerTest, AReadOutTextAmongATasksStartActionsWaitsForItsSpokenIns
         8));
     EXPECT_THAT(played, ElementsAre("Add water .", "Read this."));
 }
+
+// Instructions that are not spoken, because they are blank or the service gives them no audio, are over at once:
+// a read-out text after them speaks then, not at the end of whatever voice comes next.
+class VoiceManagerSilentInstructionsTest : public VoiceManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(VoiceManagerSilentInstructionsTest, AReadOutTextAfterThemSpeaksAtOnce) {
+    SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsAccessibilityMode="true" )");
+    if (GetParam()) {
+        Testing::ExpectLogged(HasSubstr("Phrase with error: "));
+        Testing::ExpectLogged(HasSubstr("Adding phrases to the queue again."));
+        FirstInstructions = "Refused.";
+        RefusedText = "Refused";
+    } else {
+        FirstInstructions = "";
+    }
+    StartLab("", R"(<ReadOutText Id="Read" Text="Read this." VoiceId="D"/>)");
+    std::vector<std::string> played;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (const std::string phrase = LastPlayed();
+                !phrase.empty() && (played.empty() || played.back() != phrase)) {
+                played.push_back(phrase);
+            }
+            return Completed() == "Read";
+        },
+        8));
+    EXPECT_THAT(played, ElementsAre("Read this."));
+}
+
+INSTANTIATE_TEST_SUITE_P(BlankOrRefused, VoiceManagerSilentInstructionsTest, testing::Bool());
 
 TEST_F(VoiceManagerTest, AQuizQuestionIsNotReadAgainRightAfterItsWrongAnswerMessage) {
     StartLab();

@@ -71,7 +71,11 @@ void ReadOutText::InternalUpdate(double deltaTime) {
         return;
     }
     if (_isWaitingForInstructions) {
-        return;
+        // Instructions that were never spoken have no end to be told of.
+        if (GetEngineRoot()->GetVoiceManager()->AreInstructionsPending()) {
+            return;
+        }
+        _isWaitingForInstructions = false;
     }
     Play();
     _secondsWithoutAudio += deltaTime;
