@@ -33,6 +33,7 @@ public:
         }
         scene.OnSceneLoad = {this, [](const std::string&, const Callback& onDownloaded) { onDownloaded(); }};
         scene.AddHandler(Scene::IsShowingProperty, {this, &InstantSceneView::OnIsShowingChanged});
+        scene.OnUnloadKeptContent += {this, [this] { _scene->SetIsAssetLoaded(false); }};
     }
 
 private:

@@ -429,6 +429,34 @@ TEST_F(SceneLoadingTest, AnAlwaysOnTopSceneLoadsInTheBackgroundAndShowsWithoutAS
     EXPECT_TRUE(Find<Scene>("Lab").IsAssetLoaded()) << "the scene below stays";
 }
 
+TEST_F(SceneLoadingTest, LeavingAnExplorationForAnotherRoomUnloadsTheRoomUnderIt) {
+    GetRegistry().RegisterFor<ViewModels::ExplorationScene>().TypeOf<Views::IView>().To<Views::AlwaysOnTopSceneView>();
+    LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/>
+        <ExplorationScene Id="Top" AssetPath="top"/></Scenes>)");
+    for (const char* id : {"Lab", "Hall", "Top"}) {
+        ServeBundle(id, PackScene(id, Cameras, "1"));
+    }
+    Initialize();
+    Scene& lab = Find<Scene>("Lab");
+    const Weak<GameObject> labRoot = CastOrThrow<Views::SceneView>(lab.GetView()).GetGameObject();
+    ASSERT_TRUE(labRoot);
+    GetEngine().GetScenes()->ShowScene("Top", {});
+    ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Top"; }, 10));
+    EXPECT_TRUE(lab.IsAssetLoaded());
+
+    GetEngine().GetScenes()->ShowScene("Hall", {});
+    ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == "Hall"; }, 10));
+    RunFor(1);
+    EXPECT_FALSE(lab.IsActive());
+    EXPECT_FALSE(lab.IsAssetLoaded());
+    EXPECT_FALSE(labRoot);
+    EXPECT_FALSE(Kelvo::SceneManager::GetSceneByName("Lab"));
+    EXPECT_TRUE(Kelvo::SceneManager::GetSceneByName("Top")) << "an exploration stays loaded";
+    const Ptr<GameObject> hallRoot = CastOrThrow<Views::SceneView>(Find<Scene>("Hall").GetView()).GetGameObject();
+    ASSERT_TRUE(hallRoot);
+    EXPECT_TRUE(hallRoot->IsActiveInHierarchy());
+}
+
 TEST_F(SceneLoadingTest, OnA3DDeskTheCursorCollidersOfTheSceneAreSwitchedOff) {
     SettingsAttributes = R"(CameraMode="ZSpace")";
     LoadWithFonts(R"(<Scenes><Scene Id="Lab" AssetPath="lab"/></Scenes>)");

@@ -145,6 +145,14 @@ void Scene::HideButDoNotDestroy() {
     Super::Hide();
 }
 
+void Scene::UnloadKeptContent() {
+    if (IsShowing() || !_doNotDestroy) {
+        return;
+    }
+    _doNotDestroy = false;
+    OnUnloadKeptContent();
+}
+
 void Scene::Deactivate() {
     ForgetLoadingHandlers();
     Super::Deactivate();

@@ -65,6 +65,9 @@ public:
     void Deactivate() override;
     void Hide() override;
     void HideButDoNotDestroy();
+    /// Lets go of what a scene hidden with `HideButDoNotDestroy` kept loaded: the view unloads it as it would have
+    /// on a plain `Hide`, and clears `IsAssetLoaded` once it is gone.
+    void UnloadKeptContent();
     void Destroy() override;
 
     // The view provides these.
@@ -73,6 +76,7 @@ public:
     Event<> OnPreloadSceneAction;
     Event<> OnStartInterSceneAudio;
     Event<> OnStopInterSceneAudio;
+    Event<> OnUnloadKeptContent;
 
     /// The asset loader provides it, and the view downloads with it.
     Delegate<Ref<Interfaces::ILoadRequest>(const std::string& url, bool isPreloadOnly, const DownloadCompleted&)>

@@ -234,6 +234,9 @@ Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request) {
     } else if (previous && keepsPrevious) {
         HidePreviousScene(*previous);
         _isCurrentSceneTakenAway = true;
+        if (!Is<AlwaysOnTopScene>(scene)) {
+            LeaveRoomsUnderExplorations(*scene);
+        }
     } else if (previous) {
         StopAllTweens();
         DestroyPreviousScene(*previous);
@@ -281,6 +284,18 @@ void SceneCollection::CancelLoadingScene() {
     scene->CancelLoading(keepsIt);
     if (!keepsIt) {
         _leavingScenes.emplace_back(scene);
+    }
+}
+
+/// An exploration left for a room other than the one under it leaves that one too, as going there straight would have.
+void SceneCollection::LeaveRoomsUnderExplorations(const Scene& room) {
+    for (const Ptr<Scene> kept : ToVector()) {
+        if (kept && kept != &room && kept->IsActive() && !Is<AlwaysOnTopScene>(kept) && !Is<LoaderScene>(kept)) {
+            StopAllTweens();
+            kept->UnloadKeptContent();
+            kept->Deactivate();
+            _leavingScenes.emplace_back(kept);
+        }
     }
 }
 

@@ -83,6 +83,7 @@ private:
     Ptr<Scene> GetSceneOnStage() const;
     void CancelLoadingScene();
     bool IsAnySceneLeaving();
+    void LeaveRoomsUnderExplorations(const Scene& room);
     void StartLoading(Scene& scene);
     bool IsStereoMode() const;
     void OnSceneLoadCompleted(Scene& scene);

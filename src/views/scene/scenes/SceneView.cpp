@@ -73,6 +73,7 @@ void SceneView::Init(Scene& viewModel, Ptr<IView> parent) {
     viewModel.OnPreloadSceneAction += {this, &SceneView::PreloadSceneAsset};
     viewModel.OnStartInterSceneAudio += {this, &SceneView::StartInterSceneAudio};
     viewModel.OnStopInterSceneAudio += {this, &SceneView::StopInterSceneAudio};
+    viewModel.OnUnloadKeptContent += {this, [this] { GetEngine().StartCoroutine(WaitAndDestroy()); }};
 }
 
 Scene& SceneView::GetScene() const {

@@ -161,6 +161,34 @@ TEST_F(SceneSwitchingTest, OneExplorationLeadsToAnotherAndBack) {
     EXPECT_THAT(Exploration().GetExplorationHistory()->ToVector(), IsEmpty());
 }
 
+// Leaving an exploration for another room leaves the room under it as leaving that room itself would, however many
+// explorations lay over it; going back to it keeps it.
+TEST_F(SceneSwitchingTest, LeavingAnExplorationForAnotherRoomLeavesTheRoomUnderIt) {
+    const std::vector<std::vector<std::string>> ways = {{"Cell", "Hall"},
+                                                        {"Cell", "Atom", "Hall"},
+                                                        {"Cell", "Lab"},
+                                                        {"Cell", "Atom", "Lab"},
+                                                        {"Cell", "Hall", "Atom", "Lab"}};
+    for (const auto& way : ways) {
+        for (const std::string& id : way) {
+            Show(id);
+            Step(2);
+        }
+        const std::string& room = way.back();
+        for (const char* id : {"Lab", "Hall"}) {
+            const Scene& scene = Find<Scene>(id);
+            EXPECT_EQ(scene.IsActive(), id == room) << id << " after " << testing::PrintToString(way);
+            EXPECT_EQ(scene.IsAssetLoaded(), id == room) << id << " after " << testing::PrintToString(way);
+        }
+        EXPECT_EQ(Scenes().GetCurrentSceneId(), room);
+        EXPECT_EQ(Scenes().GetBackgroundSceneId(), "");
+        EXPECT_TRUE(Find<Scene>("Cell").IsActive());
+        Show("Lab");
+        Step(2);
+    }
+    EXPECT_THAT(Log.Errors(), IsEmpty());
+}
+
 TEST_F(SceneSwitchingTest, TheBackgroundTogglesOnlyOnceThereHasBeenAnExploration) {
     using Model::Enums::ExplorationBackground;
     auto& atom = Find<ExplorationScene>("Atom");
