@@ -25,7 +25,8 @@ void ShowScene::DoInvoke() {
         throw Exception("Scene \"{0}\" is \"{1}\". ShowScene can only be used to show a Scene.", scene.GetId(),
                         scene.RuntimeType().GetName());
     }
-    scenes.ShowScene(scene, {this, &ShowScene::Complete}, nullptr, {this, &ShowScene::CheckAndSetFocusedElement});
+    scenes.ShowScene(scene, {this, &ShowScene::Complete}, nullptr, {this, &ShowScene::CheckAndSetFocusedElement},
+                     {this, &ShowScene::Complete});
 }
 
 void ShowScene::CheckAndSetFocusedElement() {
@@ -48,7 +49,8 @@ void ShowExplorationScene::DoInvoke() {
     if (&scene.RuntimeType() != &TypeOf<ExplorationScene>()) {
         throw Exception("Scene \"{0}\" is not ExplorationScene.", scene.GetId());
     }
-    scenes.ShowScene(scene, {this, &ShowExplorationScene::Complete});
+    scenes.ShowScene(scene, {this, &ShowExplorationScene::Complete}, nullptr, nullptr,
+                     {this, &ShowExplorationScene::Complete});
 }
 
 void HideExplorationScene::DoInvoke() {
@@ -63,7 +65,8 @@ void HideExplorationScene::DoInvoke() {
     }
     if (const Ptr<Scene> background = scenes.GetBackgroundScene(); Is<ExplorationScene>(background)) {
         // One exploration opened from another: back to that one, with what lay behind it again behind it.
-        GetEngineRoot()->GetScenes()->ShowScene(background, {this, &HideExplorationScene::OnExplorationShown});
+        GetEngineRoot()->GetScenes()->ShowScene(background, {this, &HideExplorationScene::OnExplorationShown}, nullptr,
+                                                nullptr, {this, &HideExplorationScene::Complete});
         return;
     }
     _showBackground = Make<ShowScene>(*Make<Model::Actions::ShowSceneModel>(), this);

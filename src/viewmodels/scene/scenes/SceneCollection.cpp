@@ -36,10 +36,12 @@ void StopAllTweens() {
 /// The second comes after every handler that the loading itself subscribed, as for a caller that subscribed when shown.
 class SceneCollection::ShownWaiter : public Object {
 public:
-    void Init(Ptr<Scene> scene, const SceneHandler& onShown, const SceneHandler& onLoaded) {
+    void Init(Ptr<Scene> scene, const SceneHandler& onShown, const SceneHandler& onLoaded,
+              const Callback& onOvertaken) {
         _scene = scene;
         _onShown = onShown;
         _onLoaded = onLoaded;
+        _onOvertaken = onOvertaken;
     }
 
     void Start() {
@@ -55,6 +57,13 @@ public:
             scene->Shown.RemoveAllOf(*this);
             scene->OnSceneLoadCompleted.RemoveAllOf(*this);
         }
+    }
+
+    /// Gives what tells the caller that its request is over, once the waiter has been cancelled.
+    Callback Overtake() {
+        const bool wasWaiting = !IsDone();
+        Cancel();
+        return wasWaiting ? std::exchange(_onOvertaken, nullptr) : nullptr;
     }
 
     bool IsDone() const { return !_scene; }
@@ -97,6 +106,7 @@ private:
     Weak<Scene> _scene;
     SceneHandler _onShown;
     SceneHandler _onLoaded;
+    Callback _onOvertaken;
     bool _isShownReported = false;
     bool _isStarted = false;
 };
@@ -138,14 +148,25 @@ Scene& SceneCollection::FindScene(std::string_view sceneId) const {
 }
 
 Scene& SceneCollection::ShowScene(const std::string& sceneId, const SceneHandler& onShown, const FailureHandler& onFail,
-                                  const SceneHandler& onLoaded) {
+                                  const SceneHandler& onLoaded, const Callback& onOvertaken) {
     Scene& scene = FindScene(sceneId);
-    ShowScene(scene, onShown, onFail, onLoaded);
+    ShowScene(scene, onShown, onFail, onLoaded, onOvertaken);
     return scene;
 }
 
 void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
-                                const SceneHandler& onLoaded) {
+                                const SceneHandler& onLoaded, const Callback& onOvertaken) {
+    std::vector<Callback> overtaken;
+    StartShowing(scene, onShown, onFail, onLoaded, onOvertaken, overtaken);
+    // Told last, so that a caller that asks for a scene again is the newest request.
+    for (const Callback& callback : overtaken) {
+        callback();
+    }
+}
+
+void SceneCollection::StartShowing(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
+                                   const SceneHandler& onLoaded, const Callback& onOvertaken,
+                                   std::vector<Callback>& overtaken) {
     if (_isUnloaded) {
         DebugHelper::LogFormat(LogCategory::Platform, "The scenes are unloaded; {0} is not shown.",
                                scene ? scene->GetId() : "no scene");
@@ -153,8 +174,12 @@ void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, c
     }
     // A caller that asks again is told of its latest request only, and one whose request is overtaken of nothing.
     for (const Ref<ShownWaiter>& other : _waiters) {
-        if (other->IsFor(onShown) || !other->IsForScene(scene)) {
+        if (other->IsFor(onShown)) {
             other->Cancel();
+        } else if (!other->IsForScene(scene)) {
+            if (Callback callback = other->Overtake()) {
+                overtaken.push_back(std::move(callback));
+            }
         }
     }
     std::erase_if(_waiters, [](const Ref<ShownWaiter>& other) { return other->IsDone(); });
@@ -162,7 +187,7 @@ void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, c
     if (!_isSwitching && scene == GetSceneOnStage()) {
         if (scene && scene == _loadingScene) {
             // It is on its way already: the caller waits for that load.
-            const auto waiter = Make<ShownWaiter>(scene, onShown, onLoaded);
+            const auto waiter = Make<ShownWaiter>(scene, onShown, onLoaded, onOvertaken);
             _waiters.push_back(waiter);
             waiter->Start();
         } else if (scene) {
@@ -172,7 +197,7 @@ void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, c
     }
 
     if (scene) {
-        _waiters.push_back(Make<ShownWaiter>(scene, onShown, onLoaded));
+        _waiters.push_back(Make<ShownWaiter>(scene, onShown, onLoaded, onOvertaken));
     }
     const std::uint64_t request = ++_lastRequest;
     const auto fail = [collection = Weak<SceneCollection>(this), scene = Weak<Scene>(scene), onFail,

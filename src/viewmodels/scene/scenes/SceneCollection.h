@@ -51,11 +51,13 @@ public:
     /// Fails when there is none.
     Scene& FindScene(std::string_view sceneId) const;
     Scene& ShowScene(const std::string& sceneId, const SceneHandler& onShown = nullptr,
-                     const FailureHandler& onFail = nullptr, const SceneHandler& onLoaded = nullptr);
+                     const FailureHandler& onFail = nullptr, const SceneHandler& onLoaded = nullptr,
+                     const Callback& onOvertaken = nullptr);
     /// Null only takes the current scene away. Without `onFail` a failure is logged. `onShown` comes once the scene
     /// is shown, `onLoaded` once the end of its loading has been reported; both at once for the current scene.
+    /// `onOvertaken` comes in their place when a request for another scene from another caller takes over first.
     void ShowScene(Ptr<Scene> scene, const SceneHandler& onShown = nullptr, const FailureHandler& onFail = nullptr,
-                   const SceneHandler& onLoaded = nullptr);
+                   const SceneHandler& onLoaded = nullptr, const Callback& onOvertaken = nullptr);
     /// Takes the current scene away, or the one on its way, and waits until its content is gone. The caller runs
     /// it, before the engine goes: no scene is shown after it.
     Routine UnloadScene(SceneHandler onUnloaded);
@@ -77,6 +79,8 @@ public:
 private:
     class ShownWaiter;
 
+    void StartShowing(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
+                      const SceneHandler& onLoaded, const Callback& onOvertaken, std::vector<Callback>& overtaken);
     Routine DoShowScene(Ref<Scene> scene, std::uint64_t request);
     bool IsOvertaken(std::uint64_t request) const { return request != _lastRequest; }
     /// The scene that is loaded or on its way, and not yet taken away.

@@ -425,6 +425,36 @@ TEST_F(ActionTest, ShowsScenesAndReturnsFromAnExploration) {
     EXPECT_THAT(FailureOfRunning(R"(<ShowScene SceneId="Cell"/>)"), HasSubstr("can only be used to show a Scene"));
 }
 
+// A scene action whose load is called off by a newer request is over: the script after it goes on, and the room
+// asked for last is the one shown.
+TEST_F(ActionTest, ASceneActionOvertakenByANewerRequestCompletes) {
+    const struct {
+        const char* Held;
+        const char* Newer;
+        const char* Shown;
+    } cases[] = {
+        {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowScene SceneId="Office"/>)", "Office"},
+        {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Atom"/>)", "Atom"},
+        {R"(<ShowExplorationScene SceneId="Cell"/>)", R"(<ShowScene SceneId="Office"/>)", "Office"},
+        {R"(<ShowExplorationScene SceneId="Cell"/>)", R"(<ShowExplorationScene SceneId="Atom"/>)", "Atom"},
+    };
+    for (const auto& [held, newer, shown] : cases) {
+        SCOPED_TRACE(Format("{0} overtaken by {1}", held, newer));
+        Start(Fields() + R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/><Scene Id="Office"/>
+            <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/></Scenes>)");
+        for (const char* id : {"Hall", "Cell"}) {
+            Find<Scene>(id).OnSceneLoad = {Testing::Owner(), [](const std::string&, const Callback&) {}};
+        }
+        const Action& older = Run(std::string(held) + Note("older"));
+        Step(3);
+        ASSERT_TRUE(older.IsRunning());
+        EXPECT_EQ(PlaySceneAction(std::string(newer) + Note("newer")), shown);
+        EXPECT_FALSE(older.IsRunning());
+        // Each list went on past its scene action once.
+        EXPECT_THAT(Text::Split(GetTrace(), ';'), testing::UnorderedElementsAre("", "older", "newer"));
+    }
+}
+
 // A closer look opened from inside an exploration closes back to it, and that one to the lab, as often as it is done.
 TEST_F(ActionTest, AnExplorationOpenedFromAnotherClosesBackToItAndThenToTheLab) {
     Start(Fields() + R"(<Scenes CurrentSceneId="Lab">
