@@ -3,6 +3,7 @@
 
 #include "core/collections/ObservableCollection.h"
 #include "core/properties/GlobalPropertyHandlers.h"
+#include "kit/text/Text.h"
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
@@ -1261,12 +1262,22 @@ TEST_F(ChemistryTest, RulesThatUndoEachOtherAreStoppedAndTheMixtureIsMarked) {
                     <SubstanceType Id="Y" MolarMassExpression="2" DensityExpression="2" StateOfMatterExpression="Liquid"/>)");
     StartScene(Vessel("V", {Water(1), {"X", 0.1}}),
                types + "<Rules>" + Reaction("X = Y") + Reaction("Y = X") + "</Rules>");
+    const auto count = [&](std::string_view text) {
+        return std::ranges::count_if(Log.Messages(),
+                                     [&](const std::string& line) { return Kit::Text::Contains(line, text); });
+    };
     Step(60);
     EXPECT_TRUE(In("V").IsDisbalanced());
     const std::pair<double, double> settled{Moles("V", "X"), Moles("V", "Y")};
+    // A refused rule is done with the mixture, as a settled one is: it neither tries again at every step nor comes
+    // back once the limiter has forgotten the battle.
+    const auto runs = count("Executing Rule");
+    EXPECT_EQ(count("as Disbalanced (RuleLimiter)"), 1);
     Step(100);
     EXPECT_EQ(std::make_pair(Moles("V", "X"), Moles("V", "Y")), settled);
     EXPECT_NEAR(settled.first + settled.second, 0.1, 1e-12);
+    EXPECT_EQ(count("Executing Rule"), runs);
+    EXPECT_EQ(count("as Disbalanced (RuleLimiter)"), 1);
 }
 
 } // namespace
