@@ -108,6 +108,67 @@ TEST_F(ExternalContentTest, AnUnusableFragmentIsLoggedOnceAndStartUpGoesOn) {
     EXPECT_EQ(ToText(Read("Again", "Parent.Id")), "Start");
 }
 
+// A placeholder is an element like any other: a fragment of its own, of the item it makes or of the element it holds
+// that cannot be made is named with its file, and the start goes on.
+TEST_F(ExternalContentTest, APlaceholdersUnusableFragmentIsNamedAndStartUpGoesOn) {
+    Put("Fragments/Unmade.xml", ElementFragment("Unmade", R"(<Element Id="Unmade" IsClickable="maybe"/>)"));
+    const std::string tip = R"(<Items><Element Id="Tip" ExternalXmlPath="Fragments/Unmade.xml"/></Items>)";
+    const struct {
+        const char* Name;
+        std::string Elements;
+        std::string Rest;
+        std::vector<const char*> Failing;
+    } cases[] = {
+        {"its own", R"(<Placeholder Id="Slot" ExternalXmlPath="Fragments/Unmade.xml"/>)", "", {"Slot"}},
+        {"its item's", R"(<Placeholder Id="Slot" ItemId="Tip"/>)", tip, {"Tip"}},
+        {"its element's",
+         R"(<Placeholder Id="Slot"><CurrentElement Id="Held" ExternalXmlPath="Fragments/Unmade.xml"/></Placeholder>)",
+         "",
+         {"Held"}},
+    };
+    for (const auto& [name, elements, rest, failing] : cases) {
+        SCOPED_TRACE(name);
+        Log.Clear();
+        for (const char* id : failing) {
+            Testing::ExpectLogged("Could not parse value [maybe] as type [System.Boolean]");
+            Testing::ExpectLogged(Format("Can't load external instance {0} (Fragments/Unmade.xml)", id));
+        }
+        StartScene(elements, rest);
+        EXPECT_TRUE(GetEngine().IsInitialized());
+        for (const char* id : failing) {
+            EXPECT_EQ(CountOf(Format("Can't load external instance {0} (Fragments/Unmade.xml)", id)), 1) << id;
+        }
+        EXPECT_EQ(Find<ViewModels::Base>("Slot").GetId(), "Slot");
+        Stop();
+    }
+}
+
+// A placeholder whose item is unknown stops the start, and the author is told which file holds it: the engine
+// document or the fragment that it came from.
+struct UnknownItemCase {
+    const char* Elements;
+    const char* Place;
+};
+
+class UnknownItemTest : public ExternalContentTest, public testing::WithParamInterface<UnknownItemCase> {};
+
+TEST_P(UnknownItemTest, APlaceholderWithAnUnknownItemIsNamedWithTheFileThatHoldsIt) {
+    Put("Fragments/Shelf.xml",
+        ElementFragment("Shelf", "<Element Id=\"Shelf\"><Elements>\n"
+                                 R"(<Placeholder Id="Slot" ItemId="Nothing"/></Elements></Element>)"));
+    Testing::ExpectLogged(HasSubstr(GetParam().Place));
+    const std::string failure = FailureOf([&] { StartScene(GetParam().Elements); });
+    EXPECT_THAT(failure, HasSubstr("ItemId 'Nothing' Defined in Placeholder 'Slot' has not been defined yet"));
+    EXPECT_THAT(failure, HasSubstr(GetParam().Place));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FragmentOrDocument, UnknownItemTest,
+    testing::Values(UnknownItemCase{R"(<Element Id="Shelf" ExternalXmlPath="Fragments/Shelf.xml"/>)",
+                                    "(the placeholder: Fragments/Shelf.xml, line 2)"},
+                    UnknownItemCase{R"(<Placeholder Id="Slot" ItemId="Nothing"/>)",
+                                    "(the placeholder: the engine document, line 1)"}));
+
 // Under any spelling of its name, a fragment that includes itself is the same file, and is refused once for each
 // object that names it: a text compared as written let each spelling include all the others, level after level.
 TEST_F(ExternalContentTest, AFragmentIncludedUnderAnotherSpellingIsStillItself) {

@@ -339,11 +339,12 @@ std::string Placeholder::ClickEnabledReasons() const {
 Ref<Element> Placeholder::InstantiateViewModel(const std::string& itemId, const std::string& newId, bool activate) {
     const Ptr<Element> item = Cast<Element>(GetEngineRoot()->GetItemsRoot()->GetLookup()->Find(itemId));
     if (!item) {
+        // A placeholder from a fragment is not in the engine document: the place tells the author which file.
         throw ElementException(
             this,
             "ItemId '{0}' Defined in Placeholder '{1}' has not been defined yet in engine.xml\n They "
-            "need to be defined in <Items>",
-            itemId, GetId());
+            "need to be defined in <Items> (the placeholder: {2})",
+            itemId, GetId(), GetEngineRoot()->PlaceOfModel(GetModel()));
     }
     return InstantiateViewModel(*item, *this, newId, activate);
 }
