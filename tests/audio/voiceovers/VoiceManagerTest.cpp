@@ -110,6 +110,21 @@ protected:
         return texts;
     }
 
+    /// Each phrase spoken, in order, until the action of that id has completed; empty when it never does.
+    std::vector<std::string> PhrasesUntilCompleted(const std::string& id) {
+        std::vector<std::string> played;
+        const bool isCompleted = RunUntil(
+            [&] {
+                if (const std::string phrase = LastPlayed();
+                    !phrase.empty() && (played.empty() || played.back() != phrase)) {
+                    played.push_back(phrase);
+                }
+                return Completed() == id;
+            },
+            8);
+        return isCompleted ? played : std::vector<std::string>{};
+    }
+
     /// Runs until the service has been asked for the texts of the lab's start and the first instruction is over.
     bool AwaitTheFetchedTextsAndSilence() {
         return RunUntil([&] { return !Voices().GetPlayingVoice() && AskedTexts().size() >= 5; }, 5);
@@ -358,17 +373,7 @@ TEST_F(VoiceManagerTest, AReadOutTextSpeaksAtOnceAndOtherVoicesWaitForItsEnd) {
 TEST_F(VoiceManagerTest, AReadOutTextAmongATasksStartActionsWaitsForItsSpokenInstructions) {
     SettingsDocument = Kit::Text::Replace(SettingsDocument, "<Settings ", R"(<Settings IsAccessibilityMode="true" )");
     StartLab("", R"(<ReadOutText Id="Read" Text="Read this." VoiceId="D"/>)");
-    std::vector<std::string> played;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            if (const std::string phrase = LastPlayed();
-                !phrase.empty() && (played.empty() || played.back() != phrase)) {
-                played.push_back(phrase);
-            }
-            return Completed() == "Read";
-        },
-        8));
-    EXPECT_THAT(played, ElementsAre("Add water .", "Read this."));
+    EXPECT_THAT(PhrasesUntilCompleted("Read"), ElementsAre("Add water .", "Read this."));
 }
 
 // Instructions that are not spoken, because they are blank or the service gives them no audio, are over at once:
@@ -386,17 +391,7 @@ TEST_P(VoiceManagerSilentInstructionsTest, AReadOutTextAfterThemSpeaksAtOnce) {
         FirstInstructions = "";
     }
     StartLab("", R"(<ReadOutText Id="Read" Text="Read this." VoiceId="D"/>)");
-    std::vector<std::string> played;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            if (const std::string phrase = LastPlayed();
-                !phrase.empty() && (played.empty() || played.back() != phrase)) {
-                played.push_back(phrase);
-            }
-            return Completed() == "Read";
-        },
-        8));
-    EXPECT_THAT(played, ElementsAre("Read this."));
+    EXPECT_THAT(PhrasesUntilCompleted("Read"), ElementsAre("Read this."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BlankOrRefused, VoiceManagerSilentInstructionsTest, testing::Bool());
