@@ -33,4 +33,20 @@ Context::Context(std::string engineXmlName, std::string baseDestinationFolder)
       LocalSettingsPath(BaseSimulationFolder + SettingsFileName),
       LocalAssetPath(WithSlash(BaseDestinationFolder) + LocalAssetFolder) {}
 
+std::string Context::StagingRoot() const {
+    return WithSlash(BaseDestinationFolder) + StagingFolder + SimulationCode + "/";
+}
+
+Context Context::StagedIn(std::string_view name) const {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos) {
+        throw ArgumentException("\"{0}\" names no staged folder.", name);
+    }
+    Context staged = *this;
+    staged.BaseSimulationFolder = StagingRoot() + std::string(name) + "/";
+    staged.SavedSettingsPath = staged.BaseSimulationFolder + SavedSettingsFileName;
+    staged.TemporarySettingsPath = staged.BaseSimulationFolder + TemporarySettingsFileName;
+    staged.LocalSettingsPath = staged.BaseSimulationFolder + SettingsFileName;
+    return staged;
+}
+
 } // namespace Zemra::Zarar::Components::Portix

@@ -13,12 +13,21 @@ struct Context {
     static constexpr const char* SavedSettingsFileName = "SavedSettings.xml";
     static constexpr const char* SettingsFileName = "Settings.xml";
     static constexpr const char* TemporarySettingsFileName = "TempSettings.xml";
+    /// Below the persistent data folder: where an update comes in beside the simulation that still plays. "Simulations"
+    /// names no simulation's folder, so no simulation's folder lies in here.
+    static constexpr const char* StagingFolder = "Simulations/Downloads/";
 
     /// The code of a catalogue's engine document name in lower case, or an `ArgumentException` for one that
     /// cannot name a folder of its own: empty, ".", "..", a path separator, or "simulations".
     static std::string CheckedSimulationCode(std::string_view engineXmlName);
 
     Context(std::string engineXmlName, std::string baseDestinationFolder);
+
+    /// The same simulation with its folder and settings files in a folder of the staging area named `name`, where
+    /// content comes in whole before it takes the place of what is on the device.
+    Context StagedIn(std::string_view name) const;
+    /// The folder of the staging area that holds every staged folder of this simulation; ends with "/".
+    std::string StagingRoot() const;
 
     std::string EngineXmlName;
     std::string SimulationCode;

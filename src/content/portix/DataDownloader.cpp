@@ -7,6 +7,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/Guid.h"
 #include "kit/io/File.h"
 #include "kit/object/DeepCopy.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
@@ -106,10 +107,28 @@ void DataDownloader::RaiseError(const std::string& simulation, const std::except
 Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName,
                                                                            std::optional<int> lastAttemptId) {
     const Ref<DataDownloader> self = this;
-    _engineXmlName = engineXmlName;
     const Context context(engineXmlName, _baseDestinationFolder);
+    const std::optional<Context> staged = BeginStaging(context);
+    std::exception_ptr failure;
+    CheckResult result;
+    try {
+        result = co_await self->Check(context, staged.value_or(context), lastAttemptId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    self->EndStaging(staged);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+Task<DataDownloader::CheckResult> DataDownloader::Check(Context context, Context target,
+                                                        std::optional<int> lastAttemptId) {
+    const Ref<DataDownloader> self = this;
+    _engineXmlName = context.EngineXmlName;
     const Ref<SetupModel> saved = _environment->LoadOldSettingsXml(context);
-    const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, lastAttemptId, {});
+    const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(target, lastAttemptId, {});
     const Ref<SetupModel> asDownloaded = CastOrThrow<SetupModel>(*DeepCopy(*downloaded));
     co_await self->Prepare(context, downloaded);
     const bool anyUncached = self->_assetDownloader->AreAnyUrlsUncached();
@@ -121,10 +140,36 @@ Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::
     co_return CheckResult{status, downloaded, asDownloaded};
 }
 
+std::optional<Context> DataDownloader::BeginStaging(const Context& context) {
+    if (!HasCompleteDownload(context.EngineXmlName)) {
+        return std::nullopt;
+    }
+    // What a try that no longer runs left there, as one ended by a kill, is nobody's.
+    if (_stagedTries == 0) {
+        Context leftOver = context;
+        leftOver.BaseSimulationFolder = context.StagingRoot();
+        _environment->DeleteSimulationDirectory(leftOver);
+    }
+    ++_stagedTries;
+    return context.StagedIn(Guid::NewGuid().ToString("N"));
+}
+
+void DataDownloader::EndStaging(const std::optional<Context>& staged) {
+    if (!staged) {
+        return;
+    }
+    --_stagedTries;
+    try {
+        _environment->DeleteSimulationDirectory(*staged);
+    } catch (const std::exception& failure) {
+        DebugHelper::LogWarning(LogCategory::General, Format("The staged folder {0} could not be deleted: {1}",
+                                                             staged->BaseSimulationFolder, failure.what()));
+    }
+}
+
 Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::optional<int> lastAttemptId,
                                                 CheckCallback onCompleted) {
     const Ref<DataDownloader> self = this;
-    const std::optional<std::string> playable = ReadPlayableSettings(engineXmlName, _baseDestinationFolder);
     std::exception_ptr failure;
     CheckResult result;
     try {
@@ -132,14 +177,14 @@ Task<> DataDownloader::CheckNewVersionAvailable(std::string engineXmlName, std::
     } catch (...) {
         failure = std::current_exception();
     }
-    // Without the server, a simulation that was downloaded completely before plays as it is on the device.
+    // Without the server, a simulation that was downloaded completely before plays as it is on the device, which
+    // the check left as it was.
     if (failure && !IsCancellation(failure) && self->HasCompleteDownload(engineXmlName)) {
         DebugHelper::LogWarning(LogCategory::General,
                                 Format("Could not check {0} for new content, so the copy on this device is played: {1}",
                                        engineXmlName, MessageOf(failure)));
         failure = nullptr;
         result.Status = {};
-        PutBackPlayableSettings(engineXmlName, self->_baseDestinationFolder, playable);
     }
     if (failure) {
         DebugHelper::LogError(LogCategory::General,
@@ -195,20 +240,26 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
     _cancellationSource = source;
     const CancellationToken token = source->GetToken();
     std::optional<Context> context;
+    std::optional<Context> staged;
     std::exception_ptr failure;
     try {
         context.emplace(engineXmlName, _baseDestinationFolder);
-        const CheckResult checked = co_await self->CheckNewVersionAvailable(engineXmlName, lastAttemptId);
+        // An update comes in beside the copy on the device, which plays until the new content is whole.
+        staged = self->BeginStaging(*context);
+        const Context target = staged.value_or(*context);
+        const CheckResult checked = co_await self->Check(*context, target, lastAttemptId);
         token.ThrowIfCancellationRequested();
-        co_await self->Download(*context, checked.Downloaded, checked.Status, token);
+        co_await self->Download(target, checked.Downloaded, checked.Status, token);
         token.ThrowIfCancellationRequested();
-        self->OnDownloadComplete(*context, *checked.Downloaded, *checked.AsDownloaded);
+        self->OnDownloadComplete(*context, target, *checked.Downloaded, *checked.AsDownloaded);
     } catch (...) {
         failure = std::current_exception();
     }
+    self->EndStaging(staged);
     if (failure) {
-        // A download started again after this one was cancelled fills the same folder, and clears it up itself.
-        if (context && self->_cancellationSource == source) {
+        // A download started again after this one was cancelled fills the same folder, and clears it up itself. An
+        // update that did not come whole leaves the copy on the device as it was.
+        if (context && !staged && self->_cancellationSource == source) {
             self->DeleteSimulationDirectory(*context);
         }
         DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",
@@ -266,12 +317,16 @@ Task<> DataDownloader::AccountForDownloadSize(Ref<Core::DataLoading::Web::IWebPr
     }
 }
 
-void DataDownloader::OnDownloadComplete(const Context& context, SetupModel& settings, const SetupModel& downloaded) {
+void DataDownloader::OnDownloadComplete(const Context& context, const Context& target, SetupModel& settings,
+                                        const SetupModel& downloaded) {
     _environment->LocalizeSettingsXml(context, _isHashedStorage, settings);
     _environment->UpdateSaveGameToken(settings);
-    _environment->RenameTempSettingsToSavedSettings(context);
-    _environment->SaveDownloadedSettingsAsSaved(context, downloaded);
+    _environment->RenameTempSettingsToSavedSettings(target);
+    _environment->SaveDownloadedSettingsAsSaved(target, downloaded);
     _environment->SaveManifestToLocal(context, settings, *_manifestHelper);
+    if (target.BaseSimulationFolder != context.BaseSimulationFolder) {
+        _environment->MoveStagedContent(target, context);
+    }
     _bundleSystem->UnloadAllAssetBundles(true);
     if (DownloadCompleted) {
         DownloadCompleted(context.EngineXmlName);

@@ -37,8 +37,10 @@ class IObbDownloader;
 
 /// Decides whether a simulation's content on the device is current and brings it up to date: fetches the server's
 /// settings, compares them with those of the last complete download, and fetches the content archive, the asset
-/// archive or the hashed bundles with byte-weighted progress. A failed or cancelled download leaves no folder, so
-/// the next check treats the simulation as never downloaded.
+/// archive or the hashed bundles with byte-weighted progress. A first download that fails or is cancelled leaves no
+/// folder, so the next check treats the simulation as never downloaded. An update, and the check that finds one, come
+/// into a staged folder beside a simulation downloaded before, which plays as it was until the new content is whole
+/// and then takes it in; a failed or cancelled update leaves it as it was.
 class DataDownloader : public Object {
     PLAIN_OBJECT(DataDownloader, Object)
 
@@ -85,12 +87,18 @@ public:
     std::function<void()> SimulationDirectoryDeleted;
 
 private:
+    /// The check, which writes the server's settings to `target`'s folder: the simulation's own, or a staged one.
+    Task<CheckResult> Check(Context context, Context target, std::optional<int> lastAttemptId);
+    /// A staged folder for a simulation downloaded completely before; none for one that is not.
+    std::optional<Context> BeginStaging(const Context& context);
+    void EndStaging(const std::optional<Context>& staged);
     Task<> Prepare(Context context, Ref<SetupModel> settings);
     Task<> InitManifest(Context context, Ref<SetupModel> settings);
     Task<> Download(Context context, Ref<SetupModel> settings, VersionStatus status, CancellationToken token);
     Task<> AccountForDownloadSize(Ref<Core::DataLoading::Web::IWebProgressAggregate> progress, Ref<SetupModel> settings,
                                   VersionStatus status);
-    void OnDownloadComplete(const Context& context, SetupModel& settings, const SetupModel& downloaded);
+    void OnDownloadComplete(const Context& context, const Context& target, SetupModel& settings,
+                            const SetupModel& downloaded);
     void DeleteSimulationDirectory(const Context& context);
     void RaiseError(const std::string& simulation, const std::exception_ptr& failure);
     /// Whether a complete download of the simulation lies on the device; never for a name that names no folder.
@@ -108,6 +116,8 @@ private:
     Ref<CancellationTokenSource> _cancellationSource;
     Ref<Core::DataLoading::Web::IWebProgressAggregate> _progressAggregate;
     bool _isHashedStorage = false;
+    /// Checks and downloads of this downloader that have a staged folder of their own.
+    int _stagedTries = 0;
     std::string _engineXmlName;
     float _progress = 0;
 };

@@ -18,6 +18,7 @@
 #include "viewmodels/progression/engine/SavingInfo.h"
 
 #include <filesystem>
+#include <set>
 
 namespace Zemra::Zarar::Components::Portix {
 namespace {
@@ -279,6 +280,47 @@ void EnvironmentMediator::SaveDownloadedSettingsAsSaved(const Context& context, 
         }
     }
     _fileIoHelper->SaveTextData(_settingsWriter(*copy), context.SavedSettingsPath);
+}
+
+void EnvironmentMediator::MoveStagedContent(const Context& staged, const Context& simulation) {
+    namespace fs = std::filesystem;
+    const fs::path from = WithoutFileScheme(staged.BaseSimulationFolder);
+    const fs::path to = WithoutFileScheme(simulation.BaseSimulationFolder);
+    const std::set<fs::path> settingsFiles = {Context::SettingsFileName, Context::TemporarySettingsFileName,
+                                              Context::SavedSettingsFileName};
+    const auto moveOver = [&](const fs::path& relative) {
+        // A folder where a file comes, or a file where a folder's files come, gives way to the new content.
+        fs::path folder = to;
+        for (const fs::path& part : relative.parent_path()) {
+            folder /= part;
+            if (fs::exists(fs::symlink_status(folder)) && !fs::is_directory(fs::symlink_status(folder))) {
+                fs::remove(folder);
+            }
+        }
+        const fs::path target = to / relative;
+        if (fs::is_directory(fs::symlink_status(target))) {
+            fs::remove_all(target);
+        }
+        fs::create_directories(target.parent_path());
+        fs::rename(from / relative, target);
+    };
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path relative = entry.path().lexically_relative(from);
+        if (entry.is_regular_file() && !settingsFiles.contains(relative)) {
+            files.push_back(relative);
+        }
+    }
+    for (const fs::path& relative : files) {
+        // The learner's progress is theirs, whatever the archive brings.
+        if (relative == SavingInfo::AutosaveFileName && fs::exists(to / relative)) {
+            continue;
+        }
+        moveOver(relative);
+    }
+    if (fs::exists(from / Context::SavedSettingsFileName)) {
+        moveOver(Context::SavedSettingsFileName);
+    }
 }
 
 void EnvironmentMediator::WriteSettings(const Context& context, const SetupModel& settings, const std::string& path) {

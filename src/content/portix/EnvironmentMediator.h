@@ -47,6 +47,10 @@ public:
     virtual void RenameTempSettingsToSavedSettings(const Context& context) = 0;
     /// The settings exactly as downloaded become "SavedSettings.xml", the baseline of the next check.
     virtual void SaveDownloadedSettingsAsSaved(const Context& context, const SetupModel& downloaded) = 0;
+    /// Moves what came into a staged folder into the simulation's own, over the files of the same paths, and leaves
+    /// the others, the learner's autosave among them; the staged "SavedSettings.xml" comes last, so that the folder
+    /// counts as a complete download only once the rest is in. The staged "Settings.xml" and "TempSettings.xml" stay.
+    virtual void MoveStagedContent(const Context& staged, const Context& simulation) = 0;
 };
 
 } // namespace Zemra::Zarar::Components::Portix::Interfaces
@@ -86,6 +90,7 @@ public:
     void CopySettingsToTempSettings(const Context& context) override;
     void RenameTempSettingsToSavedSettings(const Context& context) override;
     void SaveDownloadedSettingsAsSaved(const Context& context, const SetupModel& downloaded) override;
+    void MoveStagedContent(const Context& staged, const Context& simulation) override;
 
 private:
     /// Writes the model without its credentials, which go to the credential store of the simulation.

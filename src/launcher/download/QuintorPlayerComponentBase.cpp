@@ -80,9 +80,17 @@ void QuintorPlayerComponentBase::PlayFromAutosave() {
 }
 
 bool QuintorPlayerComponentBase::HasAutosave() const {
+    return HasFileInFolder("autosave.xml");
+}
+
+bool QuintorPlayerComponentBase::HasCompleteDownload() const {
+    return HasFileInFolder(Context::SavedSettingsFileName);
+}
+
+bool QuintorPlayerComponentBase::HasFileInFolder(std::string_view name) const {
     try {
         return File::Exists(Kelvo::Application::GetPersistentDataPath() + "/" +
-                            Context::CheckedSimulationCode(EngineXmlName) + "/autosave.xml");
+                            Context::CheckedSimulationCode(EngineXmlName) + "/" + std::string(name));
     } catch (const ArgumentException&) {
         return false;
     }

@@ -32,6 +32,9 @@ public:
     void PlayFromAutosave();
     /// Whether the simulation's folder holds an autosave on this device.
     bool HasAutosave() const;
+    /// Whether a complete download of the simulation lies on this device, which an update that did not come whole
+    /// leaves as it was.
+    bool HasCompleteDownload() const;
 
     /// Gives the object fresh events without listeners.
     void ResetEvents();
@@ -52,6 +55,7 @@ public:
 
 private:
     void HandOver(bool isResume);
+    bool HasFileInFolder(std::string_view name) const;
     Weak<DataDownloaderComponent> _dataDownloader;
     std::string _settingsXmlPath;
     std::string _authentication;

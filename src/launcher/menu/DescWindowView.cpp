@@ -551,7 +551,7 @@ void DescWindowView::OnDownloadCompleted(const std::string& /*name*/) {
 }
 
 void DescWindowView::OnDownloadCancelled(const std::string& /*name*/) {
-    _state = DisplayState::NotDownloaded;
+    _state = StateAfterUnfinishedDownload();
     SetProgress(0);
     ApplyState();
     LogPage("OnDownloadCancelled");
@@ -568,9 +568,15 @@ void DescWindowView::OnDownloadFailed(const std::string& /*name*/, const std::st
         return;
     }
     DownloadError(WarningType::SimDownloadError_Default, message, false);
-    _state = DisplayState::NotDownloaded;
+    _state = StateAfterUnfinishedDownload();
     SetProgress(0);
     ApplyState();
+}
+
+DescWindowView::DisplayState DescWindowView::StateAfterUnfinishedDownload() const {
+    // An update that did not come whole left the simulation on the device as it was, still to be updated.
+    const Ptr<SimulationObject> object = _currentSimulationObject.Get();
+    return object && object->HasCompleteDownload() ? DisplayState::NeedUpdate : DisplayState::NotDownloaded;
 }
 
 void DescWindowView::OnStartButton() {

@@ -108,6 +108,7 @@ private:
     void HookSimulationObject();
     void UnhookSimulationObject();
     DisplayState DecideFirstState() const;
+    DisplayState StateAfterUnfinishedDownload() const;
     void SetState(DisplayState state);
     void ApplyState();
     void SetMainLabel(std::string_view text);

@@ -7,6 +7,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "kit/io/Digest.h"
 #include "kit/io/File.h"
+#include "kit/io/Zip.h"
 #include "kit/text/Text.h"
 #include "launcher/api/DataController.h"
 #include "launcher/download/DataDownloaderComponent.h"
@@ -341,6 +342,176 @@ TEST_F(DownloadTest, AResumeCheckFetchesItsOwnSettingsWithTheAuthorizationItIsGi
     EXPECT_EQ(File::ReadAllText(Kelvo::Application::GetPersistentDataPath() + "/def/Settings.xml"), otherSettings);
     EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr("SimulationUrlPrefix=\"file://"));
 }
+
+/// Where an update stops, and how: the transfer that it waits for is held until it is cancelled, or fails.
+struct UpdateStop {
+    const char* Name;
+    /// The path whose reply is held, or fails; none for a stop inside the unpack.
+    std::string Path;
+    /// Held and cancelled, or answered with this status.
+    int FailureStatus = 0;
+    /// The reply of that path comes as the second one, after a first that goes through: the archive's transfer after
+    /// its size.
+    bool IsSecondReply = false;
+};
+
+void PrintTo(const UpdateStop& stop, std::ostream* out) {
+    *out << stop.Name;
+}
+
+/// A lab downloaded before whose content moved on the server: the second edition of its files lies at another place.
+class UpdateTest : public DownloadTest, public testing::WithParamInterface<UpdateStop> {
+protected:
+    static constexpr int SecondEditionFiles = 40;
+
+    UpdateTest() {
+        Check();
+        Download();
+        File::Write(Folder() + "autosave.xml", "<Engine Saved=\"mid-titration\"/>");
+        Before = Snapshot(Folder());
+        ServeSecondEdition();
+        EXPECT_EQ(Check(), (CheckAnswer{true, true, "abc"}));
+        Downloader = Object->GetDataDownloader().GetDataDownloader();
+    }
+
+    /// Every file below a folder with what it holds.
+    static std::map<std::string, std::string> Snapshot(const std::string& folder) {
+        std::map<std::string, std::string> files;
+        if (!std::filesystem::exists(folder)) {
+            return files;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                files[entry.path().lexically_relative(folder).string()] = File::ReadAllText(entry.path().string());
+            }
+        }
+        return files;
+    }
+
+    std::string StagingRoot() const {
+        return Kelvo::Application::GetPersistentDataPath() + "/" + Context::StagingFolder + "abc/";
+    }
+
+    /// How many files of the second edition have come into a staged folder.
+    int StagedFiles() const {
+        int count = 0;
+        for (const auto& [path, content] : Snapshot(StagingRoot())) {
+            count += Text::Contains(path, "Localizations/") ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::string SecondSettings() const {
+        return Text::Replace(Api.SettingsOf(Lab), "content/abc/\" Asset", "content/abc-2/\" Asset");
+    }
+
+    void ServeSecondEdition() {
+        ZipWriter archive;
+        archive.Add(Lab.EngineXml, Lab.Files.at(Lab.EngineXml));
+        archive.Add("Localizations/readme.txt", "texts, second edition");
+        for (int index = 0; index < SecondEditionFiles; ++index) {
+            archive.Add("Localizations/page" + std::to_string(index) + ".txt", "page " + std::to_string(index));
+        }
+        archive.Add("Settings.xml", SecondSettings());
+        Server.Serve("/content/abc/Settings.xml", SecondSettings());
+        Server.Serve("/content/abc-2/Engine_ABC_Lab.xml", Lab.Files.at(Lab.EngineXml));
+        Server.Serve("/content/abc-2/Simulations.obb", archive.ToBytes());
+        SecondArchive = archive.ToBytes();
+    }
+
+    /// Makes the stop's path hold its reply, or fail.
+    void Arrange(const UpdateStop& stop) {
+        if (stop.Path.empty()) {
+            return;
+        }
+        const std::string body = stop.Path == "/content/abc/Settings.xml"        ? SecondSettings()
+                                 : stop.Path == "/content/abc-2/Simulations.obb" ? SecondArchive
+                                 : stop.Path == "/content/abc-2/Engine_ABC_Lab.xml"
+                                     ? Lab.Files.at(Lab.EngineXml)
+                                     : Lab.Files.at("Android/AssetBundles/Assets.manifest");
+        Reply stopped = stop.FailureStatus ? Reply{.Status = stop.FailureStatus} : Reply{.Body = body, .IsHeld = true};
+        std::vector<Reply> replies = {stopped};
+        if (stop.IsSecondReply) {
+            replies.insert(replies.begin(), Reply{.Body = body});
+        }
+        Server.On(stop.Path, replies);
+    }
+
+    /// Whether the download has come to where the stop holds it.
+    bool IsAtStop(const UpdateStop& stop, std::size_t asked) const {
+        if (stop.Path.empty()) {
+            return StagedFiles() > 0;
+        }
+        return Server.RequestsTo(stop.Path).size() > asked + (stop.IsSecondReply ? 1 : 0);
+    }
+
+    std::map<std::string, std::string> Before;
+    std::string SecondArchive;
+    Ptr<DataDownloader> Downloader;
+};
+
+/// An update cancelled or failed at any step of its download or its unpack leaves the lab on the device as it was,
+/// its autosave with it, and a later update then brings the second edition whole, where a cancelled update once
+/// deleted the lab that played.
+TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStillComes) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    const UpdateStop stop = GetParam();
+    Arrange(stop);
+    const std::size_t asked = stop.Path.empty() ? 0 : Server.RequestsTo(stop.Path).size();
+    int deleted = 0;
+    Downloader->SimulationDirectoryDeleted = [&, forward = Downloader->SimulationDirectoryDeleted] {
+        ++deleted;
+        if (forward) {
+            forward();
+        }
+    };
+    const Task<> update = Downloader->StartDownload(Lab.EngineXml, std::nullopt);
+    if (stop.FailureStatus == 0) {
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return IsAtStop(stop, asked) || update.IsCompleted(); }));
+        ASSERT_FALSE(update.IsCompleted()) << "the update ended before it came to the stop";
+        if (stop.Path.empty()) {
+            EXPECT_LT(StagedFiles(), SecondEditionFiles + 1) << "the unpack had ended";
+        }
+        EXPECT_EQ(Snapshot(Folder()), Before) << "while the update came in";
+        Downloader->CancelDownload();
+        Server.Release();
+    }
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
+    EXPECT_FALSE(update.IsCompletedSuccessfully());
+    RunFrames(3);
+    EXPECT_EQ(Snapshot(Folder()), Before);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_TRUE(Object->HasCompleteDownload());
+    EXPECT_THAT(Snapshot(StagingRoot()), IsEmpty());
+
+    ServeSecondEdition();
+    EXPECT_EQ(Check(), (CheckAnswer{true, true, "abc"}));
+    Completions = 0;
+    Download();
+    const auto after = Snapshot(Folder());
+    EXPECT_EQ(after.at("autosave.xml"), Before.at("autosave.xml"));
+    EXPECT_EQ(after.at("Localizations/readme.txt"), "texts, second edition");
+    EXPECT_TRUE(after.contains("Localizations/page" + std::to_string(SecondEditionFiles - 1) + ".txt"));
+    EXPECT_THAT(after.at("SavedSettings.xml"), HasSubstr("/content/abc-2/"));
+    EXPECT_THAT(after.at("Settings.xml"), HasSubstr("SimulationUrlPrefix=\"file://"));
+    EXPECT_FALSE(after.contains("TempSettings.xml"));
+    EXPECT_THAT(Snapshot(StagingRoot()), IsEmpty());
+    EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, UpdateTest,
+    testing::Values(UpdateStop{"CancelledWhileTheSettingsCome", "/content/abc/Settings.xml"},
+                    UpdateStop{"CancelledWhileTheManifestComes",
+                               "/content/abc/assets/Android/AssetBundles/Assets.manifest"},
+                    UpdateStop{"CancelledWhileTheEngineDocumentComes", "/content/abc-2/Engine_ABC_Lab.xml"},
+                    UpdateStop{"CancelledWhileTheArchiveIsMeasured", "/content/abc-2/Simulations.obb"},
+                    UpdateStop{"CancelledWhileTheArchiveComes", "/content/abc-2/Simulations.obb", 0, true},
+                    UpdateStop{"CancelledWhileTheArchiveIsUnpacked", ""},
+                    UpdateStop{"FailedByTheSettings", "/content/abc/Settings.xml", 500},
+                    UpdateStop{"FailedByTheEngineDocument", "/content/abc-2/Engine_ABC_Lab.xml", 503},
+                    UpdateStop{"FailedByTheArchive", "/content/abc-2/Simulations.obb", 500, true}),
+    [](const testing::TestParamInfo<UpdateStop>& stop) { return std::string(stop.param.Name); });
 
 TEST(DownloadContextTest, AnEngineDocumentNameMustNameAFolderOfItsOwn) {
     EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").BaseSimulationFolder, "file:///data/abc/");

@@ -1301,29 +1301,46 @@ TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
     }
 }
 
-/// The learner's autosave lies in the simulation's folder on the device: an update whose download fails leaves it
-/// there, so that it resumes once the download has gone through.
-TEST_F(LauncherRoadTest, AFailedUpdateKeepsTheAutosave) {
+/// The learner's autosave lies in the simulation's folder on the device: an update whose download fails, or that the
+/// learner cancels, leaves the lab there as it played, with the autosave, and its page offers the update again, where
+/// such an update once deleted the lab.
+TEST_F(LauncherRoadTest, AnUpdateThatFailsOrIsCancelledKeepsTheLabAndItsAutosave) {
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     ASSERT_TRUE(DownloadFromItsPage(abc));
-    const std::string autosave = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
-    File::Write(autosave, "<Engine/>");
+    const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
+    File::Write(folder + "autosave.xml", "<Engine/>");
+    const std::string playable = File::ReadAllText(folder + "Settings.xml");
+    const std::string baseline = File::ReadAllText(folder + "SavedSettings.xml");
 
-    // The content moves to a new place, whose archive is cut off half way.
+    // The content moves to a new place, whose archive is cut off half way, and then held.
     const std::string moved = Text::Replace(Api.SettingsOf(abc), "content/abc/\" Asset", "content/abc-2/\" Asset");
     ASSERT_NE(moved, Api.SettingsOf(abc));
     Server.Serve("/content/abc/Settings.xml", moved);
     Server.Serve("/content/abc-2/Engine_ABC_Lab.xml", abc.Files.at("Engine_ABC_Lab.xml"));
-    Server.On("/content/abc-2/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsCutOff = true}});
+    Server.On("/content/abc-2/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsCutOff = true},
+                                                 {.Body = std::string(200000, 'x'), .IsCutOff = true},
+                                                 {.Body = "held", .IsHeld = true}});
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
     ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
-    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "DOWNLOAD UNSUCCESSFUL");
-    EXPECT_TRUE(File::Exists(autosave));
-    EXPECT_FALSE(File::Exists(Kelvo::Application::GetPersistentDataPath() + "/abc/SavedSettings.xml"));
+    ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL"));
+    AnswerWarning("road-update-failed");
+    EXPECT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/content/abc-2/Simulations.obb").size() >= 3; }));
+    ClickOn(Controller->description->cancelButton->GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+    Server.Release();
+    RunFrames(10);
+    EXPECT_EQ(MainButtonText(), "UPDATE");
+    EXPECT_EQ(File::ReadAllText(folder + "autosave.xml"), "<Engine/>");
+    EXPECT_EQ(File::ReadAllText(folder + "Settings.xml"), playable);
+    EXPECT_EQ(File::ReadAllText(folder + "SavedSettings.xml"), baseline);
+    EXPECT_EQ(File::ReadAllText(folder + "Localizations/readme.txt"), "texts");
 }
 
 /// A download that fails while the learner looks at another lab's page, or at the catalogue, is told as one that
