@@ -416,6 +416,15 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
         co_return;
     }
     if (!Kelvo::Application::IsInternetReachable()) {
+        // A lab downloaded before plays from the device, as it does when its check cannot reach the server; one that
+        // is not waits for the network.
+        if (_currentSimulationObject && _currentSimulationObject->HasCompleteDownload() &&
+            NamesItsOwnFolder(*_currentSimulation)) {
+            _isCheckOwed = false;
+            LogPage("Offline: the copy on this device is played");
+            OnNewAssetsChecked(false, false,
+                               Text::ToLower(StringExtensions::GetSimulationCode(_currentSimulation->engine_xml)));
+        }
         co_return;
     }
     _checkResult->IsCheckingAsset = true;

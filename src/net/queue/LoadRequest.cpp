@@ -22,6 +22,8 @@ namespace Decoding = Kelvo::Decoding;
 /// Tells when a transfer has gone a whole period without progress.
 class StallWatch {
 public:
+    explicit StallWatch(float limit) : _limit(limit), _deadline(_lastFrameTime + limit) {}
+
     /// Call once per frame.
     bool IsStalled(float progress) {
         const float now = Kelvo::Time::GetTime();
@@ -32,7 +34,7 @@ public:
         if (now < _deadline) {
             return false;
         }
-        _deadline = now + LoadRequest::TimeoutDuration;
+        _deadline = now + _limit;
         return Kelvo::Mathf::Approximately(std::exchange(_lastProgress, progress), progress);
     }
 
@@ -40,7 +42,8 @@ private:
     static constexpr float LongFrame = 0.1f;
 
     float _lastFrameTime = Kelvo::Time::GetTime();
-    float _deadline = _lastFrameTime + LoadRequest::TimeoutDuration;
+    float _limit;
+    float _deadline;
     float _lastProgress = 0;
 };
 
@@ -123,7 +126,7 @@ Routine LoadRequest::DownloadFromWWW() {
 
     while (NeedsAnotherTry()) {
         StartTransfer();
-        StallWatch stallWatch;
+        StallWatch stallWatch(_stallLimit);
         for (bool isDone = false; !isDone && !_isCancelled && !_isTimeout && _transfer;) {
             isDone = _transfer->IsDone();
             const float progress = _transfer->GetProgress();

@@ -22,6 +22,9 @@ public:
     void Init(bool isDisposable, int maxTryCount = DefaultRetryCount);
 
     const Guid& GetGuid() const { return _guid; }
+    /// The seconds without progress after which a transfer of this request counts as stalled; `TimeoutDuration` unless
+    /// its caller waits with someone in front of the screen.
+    void SetStallLimit(float seconds) { _stallLimit = seconds; }
     /// Names a credential in the URL, which no message may show.
     void AddSecret(std::string secret);
     /// The retry of a caught failure: the queue starts the request again.
@@ -62,6 +65,7 @@ private:
     Ref<Kelvo::Texture2D> _resultTexture;
     std::vector<std::string> _secrets;
     int _tryCount = 0;
+    float _stallLimit = TimeoutDuration;
     bool _isTimeout = false;
 };
 

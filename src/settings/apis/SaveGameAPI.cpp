@@ -1,5 +1,7 @@
 #include "settings/apis/SaveGameAPI.h"
 
+#include "net/pipeline/UwrCoroutines.h"
+
 namespace Zemra::Zarar::Settings::APIs {
 
 Ref<ILoadRequest> SaveGameAPI::SendSaveFile(Api serverApi, const Bytes& data,
@@ -22,7 +24,11 @@ Ref<ILoadRequest> SaveGameAPI::GetSettingsXml(std::optional<int> resumeSavePoint
     } else if (lastAttemptId) {
         query.Add("attempt", lastAttemptId);
     }
-    return Call({.Id = Api::SettingsXml, .Query = query});
+    // The launcher waits for these settings with a learner in front of its page: a server that takes the connection
+    // and never answers fails the check within the launcher's limit on a silent transfer, not an hour later.
+    return Call({.Id = Api::SettingsXml,
+                 .Query = query,
+                 .StallLimit = static_cast<float>(Core::DataLoading::Web::UwrCoroutines::GetStallTimeout())});
 }
 
 } // namespace Zemra::Zarar::Settings::APIs

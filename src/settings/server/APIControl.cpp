@@ -132,6 +132,9 @@ Ref<ILoadRequest> APIControl::CreateRequest(const APICall& call, const ServerAPI
     const auto request = Make<LoadRequest>(!isShared, GetMaxTryCount(call.Id));
     request->SetUrl(url);
     request->SetCatchError(entry.CatchError);
+    if (call.StallLimit) {
+        request->SetStallLimit(*call.StallLimit);
+    }
     request->SetHeaders(_server->AddCustomHeaders(call.Id));
     if (call.Form) {
         request->SetPostData(call.Form->GetData());

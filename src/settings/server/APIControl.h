@@ -17,6 +17,9 @@ struct APICall {
     std::optional<Kelvo::WebForm> Form = std::nullopt;
     std::optional<Fields> Query = std::nullopt;
     std::string Suffix = {};
+    /// The seconds without progress after which the call's transfer gives up; the download queue's own limit when
+    /// none.
+    std::optional<float> StallLimit = std::nullopt;
 };
 
 /// A refresh of the access token, shared by the requests that met the expired token while it was on its way.

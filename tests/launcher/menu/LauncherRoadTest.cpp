@@ -41,6 +41,7 @@
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
 #include "support/LogCapture.h"
+#include "support/NetworkTest.h"
 #include "support/Testing.h"
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
@@ -1175,6 +1176,58 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     RunFrames(1);
     EXPECT_TRUE(isChecking());
     EXPECT_TRUE(AwaitMainButton("DOWNLOAD"));
+}
+
+/// A lab downloaded before plays from the device when the check for new content cannot reach the server: on a machine
+/// without network, where the page once stayed on RETRIEVING DATA... for good, and behind a server that takes the
+/// connection and never answers, which the page once waited an hour for.
+TEST_F(LauncherRoadTest, ADownloadedLabPlaysWithoutNetworkAndBehindAServerThatNeverAnswers) {
+    Testing::ExpectLogged("Could not check");
+    Testing::ExpectLogged("Request network error");
+    const Testing::ShortStallLimit shortStallLimit;
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    // Offline, the launcher tells of the lost connection when it comes back from the lab, so that case comes last.
+    const struct {
+        const char* Network;
+        std::function<void()> Cause;
+    } networks[] = {
+        {"a server that never answers",
+         [&] { Server.On("/content/abc/Settings.xml", {{.Body = "never", .IsHeld = true}}); }},
+        {"no network", [] { Kelvo::Application::SetInternetReachable(false); }},
+    };
+    for (const auto& [network, cause] : networks) {
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf()) << network;
+        cause();
+        const int scenes = SimulationScenes;
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        EXPECT_TRUE(AwaitMainButton("START")) << network << ": " << MainButtonText();
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes > scenes; })) << network;
+        Kelvo::GameObject::Create("Reloader").AddComponent<Zemra::Zarar::GameEngineReloader>();
+        RunFrames(3);
+        ASSERT_TRUE(AwaitMainButton("START")) << network << ": " << MainButtonText();
+    }
+}
+
+/// A lab not downloaded yet behind a server that takes the connection and never answers: its check is given up within
+/// the launcher's limit on a silent transfer and tried again, and the page offers the download once the server
+/// answers, where the page once waited an hour for the first answer.
+TEST_F(LauncherRoadTest, ACheckThatTheServerNeverAnswersIsGivenUpAndTriedAgain) {
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version "
+                          "LoadRequestExtendedException: Connection Timeout");
+    const Testing::ShortStallLimit shortStallLimit;
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    Api.AddSimulation(abc);
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    Server.On("/content/abc/Settings.xml", {{.Body = Api.SettingsOf(abc), .IsHeld = true}});
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Settings.xml").empty(); }));
+    EXPECT_TRUE(RunUntil([&] { return Log.Contains("OnCheckFailed"); }, 4)) << "the check is given up";
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    Server.Serve("/content/abc/Settings.xml", Api.SettingsOf(abc));
+    RunSeconds(11);
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
 }
 
 /// A content check that fails is tried again ten seconds later, and the page then answers: whether the server fails it
