@@ -17,9 +17,11 @@ struct PunctuationRuleAttribute {
     PunctuationRule Rule = PunctuationRule::None;
 };
 
-/// What an editor shows to explain the annotated member.
+/// What an editor shows to explain the annotated member, and a value that it may take, where the sample labs give
+/// it none.
 struct DescriptionAttribute {
     std::string_view Text;
+    std::string_view Example = {};
 };
 
 void SetElementDescription(const Kit::Type& type, std::string_view text);

@@ -35,13 +35,17 @@ void BaseModel::Describe(TypeBuilder<BaseModel>& type) {
             "Kept by the authoring tool: the comments around the element, so that a saved document keeps them."});
     type.Attribute("Attached", &BaseModel::Attached)
         .With(DescriptionAttribute{
-            "Attached values, as `Name=value` pairs apart by `;`, such as the place of an element in a panel."});
+            "Attached values, as `Name=value` pairs apart by `;`, such as `StateManager.ActiveWhenInState`, which "
+            "keeps the "
+            "element active only while another is in a state.",
+            "StateManager.ElementId=Box;StateManager.StateGroup=Lid;StateManager.ActiveWhenInState=Open"});
     type.Attribute("DataContext", &BaseModel::DataContext)
         .OmittedAt("")
         .With(DescriptionAttribute{"What the element's bindings read from: the `Id` of an element, or a binding."});
     type.Attribute("ExternalXmlPath", &BaseModel::ExternalXmlPath)
         .With(DescriptionAttribute{"A file that holds this element: when the lab starts, the element is replaced by "
-                                   "the one in that fragment."});
+                                   "the one in that fragment.",
+                                   "document/tablet.xml"});
 }
 
 bool BaseModel::IsSaving() {

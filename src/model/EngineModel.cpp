@@ -56,9 +56,12 @@ void ExplorationModeModel::Describe(TypeBuilder<ExplorationModeModel>& type) {
 void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
     DescribeElement(type, "Plays the media animations, and shows a picture over the whole screen.");
     type.Attribute("MediaList", &MediaCenterModel::MediaList)
-        .With(DescriptionAttribute{"Kept by a save: the media that the media centre holds."});
+        .With(DescriptionAttribute{
+            "The `Id` of the popup that lists the media animations that the learner may watch again.",
+            "MediaListPopup"});
     type.Attribute("FullScreenImageURL", &MediaCenterModel::FullScreenImageURL)
-        .With(DescriptionAttribute{"Kept by a save: the picture that the media centre shows on the whole screen."});
+        .With(DescriptionAttribute{"Kept by a save: the picture that the media centre shows on the whole screen.",
+                                   "Images/Titration.png"});
 }
 
 EngineModel::EngineModel() = default;
@@ -72,10 +75,12 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "The version of the document's format; an older document is brought up to date when it loads."});
     type.Attribute("OriginalXMLName", &EngineModel::OriginalXMLName)
         .With(DescriptionAttribute{
-            "The name of the lab's engine document, which names its translation files and its entry on the server."});
+            "The name of the lab's engine document, which names its translation files and its entry on the server.",
+            "Engine_FirstLab.xml"});
     type.Attribute("ExternalXmlFiles", &EngineModel::ExternalXmlFiles)
         .With(DescriptionAttribute{
-            "Written by the player: the fragment files that elements' `ExternalXmlPath` loaded, apart by `|`."});
+            "Written by the player: the fragment files that elements' `ExternalXmlPath` loaded, apart by `|`.",
+            "document/tablet.xml|document/quiz.xml"});
     type.Element("Time", &EngineModel::Time).With(DescriptionAttribute{"The lab's clock."});
     type.Element("Player", &EngineModel::Player).With(DescriptionAttribute{"The learner, with the two hands."});
     type.List("Simulations", &EngineModel::Simulations)
@@ -156,7 +161,7 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .OmittedWhen(IsEmptyWhileSaving)
         .With(DescriptionAttribute{"Kept by a save: the messages shown so far."});
     type.Attribute("LastShowMessageNotification", &EngineModel::LastShowMessageNotification)
-        .With(DescriptionAttribute{"Kept by a save: the parameter of the last message notification."});
+        .With(DescriptionAttribute{"Kept by a save: the parameter of the last message notification.", "Welcome"});
     type.Attribute("LastMediaAnimationNotification", &EngineModel::LastMediaAnimationNotification)
         .OmittedAt(Enums::Notification::None)
         .With(DescriptionAttribute{
@@ -166,10 +171,11 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
     type.Element("Scenes", &EngineModel::Scenes).With(DescriptionAttribute{"The rooms of the lab."});
     type.Attribute("FocusedElementId", &EngineModel::FocusedElementId)
         .With(DescriptionAttribute{
-            "The `Id` of the element that the learner looks at closely; a save keeps it, and the lab resumes there."});
+            "The `Id` of the element that the learner looks at closely; a save keeps it, and the lab resumes there.",
+            "Bench"});
     type.Attribute("EventConversation", &EngineModel::EventConversation)
         .OmittedAt(DefaultEventConversation)
-        .With(DescriptionAttribute{"Kept by a save: the conversation that an event has opened."});
+        .With(DescriptionAttribute{"Kept by a save: the conversation that an event has opened.", "Briefing"});
     type.Attribute("ElementClicks", &EngineModel::ElementClicks)
         .OmittedAt(DefaultClicks)
         .With(DescriptionAttribute{"Kept by a save: how many clicks on elements the learner has made."});
@@ -177,10 +183,11 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .OmittedAt(DefaultClicks)
         .With(DescriptionAttribute{"Kept by a save: how many times the learner has looked at the theory."});
     type.Attribute("LastActionId", &EngineModel::LastActionId)
-        .With(
-            DescriptionAttribute{"Kept by a save during a replay: the last action of the play history that was done."});
+        .With(DescriptionAttribute{"Kept by a save during a replay: the last action of the play history that was done.",
+                                   "Pour1"});
     type.Attribute("TransifexProject", &EngineModel::TransifexProject)
-        .With(DescriptionAttribute{"The project that the online translation service keeps the lab's texts under."});
+        .With(DescriptionAttribute{"The project that the online translation service keeps the lab's texts under.",
+                                   "first-lab"});
     type.List("DataSets", &EngineModel::DataSets)
         .Item<DataSetModel>("DataSet")
         .With(DescriptionAttribute{"The data sets that record values for charts and tables."});

@@ -41,7 +41,8 @@ void AttributeModel::Describe(TypeBuilder<AttributeModel>& type) {
 void MessageHandlerModel::Describe(TypeBuilder<MessageHandlerModel>& type) {
     DescribeElement(type, "Actions that run when the scope is sent its message by `SendMessage`.");
     type.Attribute("Message", &MessageHandlerModel::Message)
-        .With(DescriptionAttribute{"The message, sent with `SendMessage`, whose arrival runs the handler's actions."});
+        .With(DescriptionAttribute{"The message, sent with `SendMessage`, whose arrival runs the handler's actions.",
+                                   "Refill"});
     type.Element("Actions", &MessageHandlerModel::Actions)
         .With(DescriptionAttribute{"The actions that run when the message comes."});
 }

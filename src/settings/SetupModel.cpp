@@ -15,7 +15,8 @@ void ServerAPIModel::Describe(TypeBuilder<ServerAPIModel>& type) {
                                           "one of them is `Unknown` and never used."});
     type.Attribute("Path", &Self::Path)
         .With(Model::DescriptionAttribute{"The address of the service, whole or after the server's `Url`; it may hold "
-                                          "`{MISSION_ID}`, `{TOKEN}` and `{0}` for the call's suffix."});
+                                          "`{MISSION_ID}`, `{TOKEN}` and `{0}` for the call's suffix.",
+                                          "saves/{MISSION_ID}"});
     type.Attribute("CatchError", &Self::CatchError)
         .OmittedAt(true)
         .With(Model::DescriptionAttribute{
@@ -25,7 +26,8 @@ void ServerAPIModel::Describe(TypeBuilder<ServerAPIModel>& type) {
         .With(Model::DescriptionAttribute{"A call to an address already fetched takes the answer kept from before."});
     type.Attribute("SuffixFormat", &Self::SuffixFormat)
         .With(Model::DescriptionAttribute{"How the call's suffix, such as a wiki article's slug, is written after the "
-                                          "path, with `{0}` for it; empty adds it as it is."});
+                                          "path, with `{0}` for it; empty adds it as it is.",
+                                          "?slug={0}"});
     type.Attribute("Token", &Self::Token)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{
@@ -47,8 +49,9 @@ void ServerModel::Describe(TypeBuilder<ServerModel>& type) {
     Model::DescribeElement(type, "The web server of the lab, with one entry for each web service.");
     type.XmlRoot("Server");
     type.Attribute("Url", &Self::Url)
-        .With(Model::DescriptionAttribute{
-            "The address of the web server, before every relative `Path` of a `ServerAPI`."});
+        .With(
+            Model::DescriptionAttribute{"The address of the web server, before every relative `Path` of a `ServerAPI`.",
+                                        "https://api.example.org/"});
     type.Attribute("Token", &Self::Token)
         .With(Model::DescriptionAttribute{"The learner's token: sent with each call when there is no `AccessToken`, "
                                           "and put in place of `{TOKEN}` in a `Path`."});
@@ -79,23 +82,28 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("URLPrefix", &Self::URLPrefix)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{
-            "The address before the web build's own files; empty takes that of the page that hosts the player."});
+            "The address before the web build's own files; empty takes that of the page that hosts the player.",
+            "https://labs.example.org/player/"});
     type.Attribute("PlayerUrlPrefix", &Self::PlayerUrlPrefix)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{"Kept for the launcher, which empties it when it copies a lab to this "
-                                          "computer; the player does not read it."});
+                                          "computer; the player does not read it.",
+                                          "https://labs.example.org/player/"});
     type.Attribute("SimulationUrlPrefix", &Self::SimulationUrlPrefix)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{
-            "The folder or address before every relative file of the lab, the engine document among them."});
+            "The folder or address before every relative file of the lab, the engine document among them.",
+            "https://labs.example.org/first-lab/"});
     type.Attribute("AssetUrlPrefix", &Self::AssetUrlPrefix)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{"The folder or address of the asset bundles and their manifests; a kept "
-                                          "`SavedSettings.xml` gives it at start."});
+                                          "`SavedSettings.xml` gives it at start.",
+                                          "https://labs.example.org/first-lab/"});
     type.Attribute("InterfaceUrlPrefix", &Self::InterfaceUrlPrefix)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{
-            "The address put before a relative file address that holds `interface/`, which is then taken out."});
+            "The address put before a relative file address that holds `interface/`, which is then taken out.",
+            "https://labs.example.org/"});
     type.Attribute("TemplatesUrlPrefix", &Self::TemplatesUrlPrefix)
         .OmittedAt(DefaultTemplatesUrlPrefix)
         .With(Model::DescriptionAttribute{"The folder of the lab's templates, below `SimulationUrlPrefix`."});
@@ -117,7 +125,8 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
         .OmittedAt(false)
         .With(Model::DescriptionAttribute{"The run replays a recorded play history in place of the learner."});
     type.Attribute("PlayHistoryCreator", &Self::PlayHistoryCreator)
-        .With(Model::DescriptionAttribute{"The name kept as the creator of a play history that this run saves."});
+        .With(Model::DescriptionAttribute{"The name kept as the creator of a play history that this run saves.",
+                                          "author"});
     type.Attribute("ReplaySpeed", &Self::ReplaySpeed)
         .OmittedAt(1)
         .With(Model::DescriptionAttribute{"How many times faster than real time a replay runs."});
@@ -137,7 +146,8 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("BuilderAllowedOrigins", &Self::BuilderAllowedOrigins)
         .OmittedAt("")
         .With(Model::DescriptionAttribute{
-            "The web origins, apart by `;`, from which a page may reach the authoring link; none when empty."});
+            "The web origins, apart by `;`, from which a page may reach the authoring link; none when empty.",
+            "https://builder.example.org"});
     type.Attribute("IsPlayHistoryRecordMode", &Self::IsPlayHistoryRecordMode)
         .OmittedAt(false)
         .With(Model::DescriptionAttribute{"The run records what the learner does as a play history."});
@@ -164,7 +174,7 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
         .With(Model::DescriptionAttribute{
             "Kept for the launcher; the player draws at the same quality whatever it says."});
     type.Attribute("Error", &Self::Error)
-        .With(Model::DescriptionAttribute{"Any text stops the start on the \"Case Not Found!\" screen."});
+        .With(Model::DescriptionAttribute{"Any text stops the start on the \"Case Not Found!\" screen.", "Not found"});
     type.Attribute("SendEvents", &Self::SendEvents)
         .With(Model::DescriptionAttribute{
             "How many analytics events are sent to the server: those at this level and below."});

@@ -27,7 +27,8 @@ void ActionModel::Describe(TypeBuilder<ActionModel>& type) {
 void AsyncActionModel::Describe(TypeBuilder<AsyncActionModel>& type) {
     DescribeElement(type, "The attributes of an action that takes time.");
     type.Attribute("Parameter", &AsyncActionModel::Parameter)
-        .With(DescriptionAttribute{"The parameter of the notification that the action waits for; empty takes any."});
+        .With(DescriptionAttribute{"The parameter of the notification that the action waits for; empty takes any.",
+                                   "Briefing"});
 }
 
 CompositeActionModel::CompositeActionModel() = default;
@@ -59,7 +60,7 @@ void ElementWaitActionModel::Describe(TypeBuilder<ElementWaitActionModel>& type)
     DescribeElement(type, "The attributes of an action on an element that takes time.");
     type.Attribute("TargetElement", &ElementWaitActionModel::TargetElement)
         .With(DescriptionAttribute{
-            "The element acted on, by `Id` or binding; the action's data context when it names none."});
+            "The element acted on, by `Id` or binding; the action's data context when it names none.", "Beaker"});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

@@ -30,10 +30,11 @@ void ModifyMixtureModel::Describe(TypeBuilder<ModifyMixtureModel>& type) {
     type.Attribute("Volume", &ModifyMixtureModel::Volume)
         .With(DescriptionAttribute{
             "Litres: of the substance `Type`, or of the whole mixture for a `Remove` without one."});
-    type.Attribute("Mass", &ModifyMixtureModel::Mass).With(DescriptionAttribute{"Kilograms, as `Volume`."});
-    type.Attribute("Moles", &ModifyMixtureModel::Moles).With(DescriptionAttribute{"Moles of the substance `Type`."});
+    type.Attribute("Mass", &ModifyMixtureModel::Mass).With(DescriptionAttribute{"Kilograms, as `Volume`.", "0.002"});
+    type.Attribute("Moles", &ModifyMixtureModel::Moles)
+        .With(DescriptionAttribute{"Moles of the substance `Type`.", "0.01"});
     type.Attribute("Type", &ModifyMixtureModel::Type)
-        .With(DescriptionAttribute{"The `Id` of the `SubstanceType` to change."});
+        .With(DescriptionAttribute{"The `Id` of the `SubstanceType` to change.", "NaCl"});
 }
 
 } // namespace Zemra::Zarar::Model::Actions::Substances
@@ -43,10 +44,10 @@ namespace Zemra::Zarar::Model::Actions::Rules {
 void ImpactActionModel::Describe(TypeBuilder<ImpactActionModel>& type) {
     DescribeElement(type, "The attributes of an action on the impacts of a container.");
     type.Attribute("Value", &ImpactActionModel::Value)
-        .With(DescriptionAttribute{"The impact, such as `Heat`, that is added or removed."});
+        .With(DescriptionAttribute{"The impact, such as `Heat`, that is added or removed.", "Heat"});
     type.Attribute("TargetContainer", &ImpactActionModel::TargetContainer)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The container, by `Id` or binding."});
+        .With(DescriptionAttribute{"The container, by `Id` or binding.", "Beaker"});
 }
 
 void AddImpactModel::Describe(TypeBuilder<AddImpactModel>& type) {

@@ -9,11 +9,12 @@ namespace Zemra::Zarar::Model::Actions {
 void OpenConversationModel::Describe(TypeBuilder<OpenConversationModel>& type) {
     DescribeElement(type, "Opens a conversation in a dialogue, and ends when it is on screen.");
     type.Attribute("Conversation", &OpenConversationModel::Conversation)
-        .With(DescriptionAttribute{"The `Id` of the conversation to show."});
+        .With(DescriptionAttribute{"The `Id` of the conversation to show.", "Briefing"});
     type.Attribute("ConversationSentence", &OpenConversationModel::ConversationSentence)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{
-            "A sentence to show in place of a `Conversation`; it ends with a period or another closing mark."});
+            "A sentence to show in place of a `Conversation`; it ends with a period or another closing mark.",
+            "Well done."});
     type.Attribute("IsMuted", &OpenConversationModel::IsMuted)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The conversation is not read aloud."});
@@ -22,7 +23,7 @@ void OpenConversationModel::Describe(TypeBuilder<OpenConversationModel>& type) {
         .With(DescriptionAttribute{
             "Hands-free, a conversation without options goes on by itself once it has been read aloud."});
     type.Attribute("GUIDialogueId", &OpenConversationModel::GUIDialogueId)
-        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that shows it."});
+        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that shows it.", "Dialogue"});
 }
 
 Ref<OpenConversationModel> OpenConversationModel::CreateNewModel() const {
@@ -51,7 +52,7 @@ void GUIDialogueActionModel::Describe(TypeBuilder<GUIDialogueActionModel>& type)
     DescribeElement(type, "The attributes of an action on a dialogue.");
     type.Attribute("GUIDialogueId", &GUIDialogueActionModel::GUIDialogueId)
         .With(DescriptionAttribute{
-            "The `Id` of the dialogue; empty takes the one where conversations appear by default."});
+            "The `Id` of the dialogue; empty takes the one where conversations appear by default.", "Dialogue"});
 }
 
 void ShowLastConversationModel::Describe(TypeBuilder<ShowLastConversationModel>& type) {
@@ -71,14 +72,16 @@ void ChooseOptionModel::Describe(TypeBuilder<ChooseOptionModel>& type) {
     DescribeElement(type, "Clicks an option of a dialogue in place of the learner.");
     type.Attribute("Target", &ChooseOptionModel::Target)
         .OmittedAt("")
-        .With(DescriptionAttribute{"Written by a recorded play history: the conversation whose option was clicked."});
+        .With(DescriptionAttribute{"Written by a recorded play history: the conversation whose option was clicked.",
+                                   "Briefing"});
     type.Attribute("OptionIndex", &ChooseOptionModel::OptionIndex)
         .With(DescriptionAttribute{"The row of the option, counting from 1; row 0 is the question."});
 }
 
 void PopupActionModel::Describe(TypeBuilder<PopupActionModel>& type) {
     DescribeElement(type, "The attributes of an action on a popup.");
-    type.Attribute("PopupId", &PopupActionModel::PopupId).With(DescriptionAttribute{"The `Id` of the popup."});
+    type.Attribute("PopupId", &PopupActionModel::PopupId)
+        .With(DescriptionAttribute{"The `Id` of the popup.", "ResultPopup"});
 }
 
 void ShowMessageDialogModel::Describe(TypeBuilder<ShowMessageDialogModel>& type) {

@@ -21,9 +21,11 @@ void SetterModel::Describe(TypeBuilder<SetterModel>& type) {
     type.Attribute("Value", &SetterModel::Value).With(DescriptionAttribute{"The value to give it, or a binding."});
     type.Attribute("Adjustment", &SetterModel::Adjustment)
         .With(DescriptionAttribute{"An amount added to a number or vector that `Target` reaches, or items added to or "
-                                   "taken from a list; not with `Value`."});
+                                   "taken from a list; not with `Value`.",
+                                   "0.5"});
     type.Attribute("ExpressionValue", &SetterModel::ExpressionValue)
-        .With(DescriptionAttribute{"A binding whose value is written; it wins over `Value` and `Adjustment`."});
+        .With(DescriptionAttribute{"A binding whose value is written; it wins over `Value` and `Adjustment`.",
+                                   "{Binding Volume, ElementId=Beaker}"});
     type.Attribute("Target", &SetterModel::Target)
         .OmittedAt("")
         .With(DescriptionAttribute{"The property to set, as a binding: `{Binding IsShown, ElementId=Lid}`."});
@@ -37,14 +39,15 @@ void SetFieldModel::Describe(TypeBuilder<SetFieldModel>& type) {
         .With(DescriptionAttribute{"The value to give it, or a binding or formula."});
     type.Attribute("Scope", &SetFieldModel::Scope)
         .With(DescriptionAttribute{
-            "The scope whose field is set; the nearest scope around the action when it names none."});
+            "The scope whose field is set; the nearest scope around the action when it names none.", "Lab"});
 }
 
 void SendMessageModel::Describe(TypeBuilder<SendMessageModel>& type) {
     DescribeElement(type, "Runs the handler that a scope has for a message.");
-    type.Attribute("Message", &SendMessageModel::Message).With(DescriptionAttribute{"The message whose handler runs."});
+    type.Attribute("Message", &SendMessageModel::Message)
+        .With(DescriptionAttribute{"The message whose handler runs.", "Refill"});
     type.Attribute("Target", &SendMessageModel::Target)
-        .With(DescriptionAttribute{"The scope whose handler runs, by `Id` or binding."});
+        .With(DescriptionAttribute{"The scope whose handler runs, by `Id` or binding.", "Burette"});
 }
 
 void BroadcastNotificationModel::Describe(TypeBuilder<BroadcastNotificationModel>& type) {
@@ -55,7 +58,7 @@ void BroadcastNotificationModel::Describe(TypeBuilder<BroadcastNotificationModel
         .With(DescriptionAttribute{"The notification sent to every trigger, condition and wait that listens for it."});
     type.Attribute("Parameter", &BroadcastNotificationModel::Parameter)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The parameter that the notification carries."});
+        .With(DescriptionAttribute{"The parameter that the notification carries.", "Briefing"});
 }
 
 void CancelEventModel::Describe(TypeBuilder<CancelEventModel>& type) {
@@ -70,29 +73,33 @@ void DebugModel::Describe(TypeBuilder<DebugModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Message", &DebugModel::Message)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The line written to the log; `{0}` in it stands for the value of `Target`."});
+        .With(DescriptionAttribute{"The line written to the log; `{0}` in it stands for the value of `Target`.",
+                                   "Volume is now {0}"});
     type.Attribute("Target", &DebugModel::Target)
         .OmittedAt("")
-        .With(DescriptionAttribute{"A binding whose value the message shows."});
+        .With(DescriptionAttribute{"A binding whose value the message shows.", "{Binding Volume, ElementId=Beaker}"});
 }
 
 void CompleteTaskModel::Describe(TypeBuilder<CompleteTaskModel>& type) {
     DescribeElement(type, "Completes an unlocked task, whatever its condition says.");
     type.Attribute("TargetTask", &CompleteTaskModel::TargetTask)
-        .With(DescriptionAttribute{"The task to complete, which must be unlocked."});
+        .With(DescriptionAttribute{"The task to complete, which must be unlocked.", "TakeJug"});
 }
 
 void MissionActionModel::Describe(TypeBuilder<MissionActionModel>& type) {
     DescribeElement(type, "The attributes of an action on a mission.");
     type.Attribute("TargetMission", &MissionActionModel::TargetMission)
-        .With(DescriptionAttribute{"The mission acted on; the mission that holds the action when it names none."});
+        .With(DescriptionAttribute{"The mission acted on; the mission that holds the action when it names none.",
+                                   "Titration"});
 }
 
 void OpenURLModel::Describe(TypeBuilder<OpenURLModel>& type) {
     DescribeElement(type, "Opens a web address in the browser.");
-    type.Attribute("URL", &OpenURLModel::URL).With(DescriptionAttribute{"The web address to open."});
+    type.Attribute("URL", &OpenURLModel::URL)
+        .With(DescriptionAttribute{"The web address to open.", "https://example.org/titration"});
     type.Attribute("BrowserTarget", &OpenURLModel::BrowserTarget)
-        .With(DescriptionAttribute{"In a browser, the window or frame that the address opens in, such as `_blank`."});
+        .With(DescriptionAttribute{"In a browser, the window or frame that the address opens in, such as `_blank`.",
+                                   "_blank"});
 }
 
 void WaitForConditionModel::Describe(TypeBuilder<WaitForConditionModel>& type) {

@@ -9,7 +9,7 @@ void AddNavigatableModel::Describe(TypeBuilder<AddNavigatableModel>& type) {
     DescribeElement(type, "Adds an element to keyboard navigation.");
     type.Attribute("NavigatableId", &AddNavigatableModel::NavigatableId)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The `Id` of the element added to keyboard navigation."});
+        .With(DescriptionAttribute{"The `Id` of the element added to keyboard navigation.", "Beaker"});
 }
 
 void RemoveNavigatableModel::Describe(TypeBuilder<RemoveNavigatableModel>& type) {
@@ -52,7 +52,7 @@ void StreakElementModel::Describe(TypeBuilder<StreakElementModel>& type) {
 void ClickStepvisorObjectModel::Describe(TypeBuilder<ClickStepvisorObjectModel>& type) {
     DescribeElement(type, "Clicks an object of the 3D scene, found by its name, in place of the learner.");
     type.Attribute("GameObjectName", &ClickStepvisorObjectModel::GameObjectName)
-        .With(DescriptionAttribute{"The name of the object of the 3D scene to click."});
+        .With(DescriptionAttribute{"The name of the object of the 3D scene to click.", "Switch"});
 }
 
 void ClickModel::Describe(TypeBuilder<ClickModel>& type) {

@@ -26,7 +26,7 @@ void ExtendFrameModel::Describe(TypeBuilder<ExtendFrameModel>& type) {
 void IterateSimulationModel::Describe(TypeBuilder<IterateSimulationModel>& type) {
     DescribeElement(type, "Waits until a simulation has taken some more steps; the clock hurries meanwhile.");
     type.Attribute("SimulationId", &IterateSimulationModel::SimulationId)
-        .With(DescriptionAttribute{"The `Id` of the simulation waited for."});
+        .With(DescriptionAttribute{"The `Id` of the simulation waited for.", "Growth"});
     type.Attribute("IterationTime", &IterateSimulationModel::IterationTime)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept with the action; the player does not read it."});
@@ -38,7 +38,7 @@ void DataSetActionModel::Describe(TypeBuilder<DataSetActionModel>& type) {
     DescribeElement(type, "The attributes of an action on a data set.");
     type.Attribute("DataSet", &DataSetActionModel::DataSet)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The data set, by `Id` or binding."});
+        .With(DescriptionAttribute{"The data set, by `Id` or binding.", "Temperatures"});
 }
 
 void StartRecordDataModel::Describe(TypeBuilder<StartRecordDataModel>& type) {
@@ -57,7 +57,7 @@ ChildModels StartRecordDataModel::GetChildModels() const {
 void ResetChartModel::Describe(TypeBuilder<ResetChartModel>& type) {
     DescribeElement(type, "Clears what a chart has drawn.");
     type.Attribute("TargetChart", &ResetChartModel::TargetChart)
-        .With(DescriptionAttribute{"The chart whose lines are cleared."});
+        .With(DescriptionAttribute{"The chart whose lines are cleared.", "CurveChart"});
 }
 
 void StopTimeLapseModel::Describe(TypeBuilder<StopTimeLapseModel>& type) {

@@ -45,14 +45,14 @@ void ControlMediaModel::Describe(TypeBuilder<ControlMediaModel>& type) {
         .OmittedAt("AnimRoot")
         .With(DescriptionAttribute{"The object of the animation whose state machines take `EventName`."});
     type.Attribute("EventName", &ControlMediaModel::EventName)
-        .With(DescriptionAttribute{"The event that resumes an animation without frames."});
+        .With(DescriptionAttribute{"The event that resumes an animation without frames.", "Resume"});
 }
 
 void StopAnimationModel::Describe(TypeBuilder<StopAnimationModel>& type) {
     DescribeElement(type, "Written by a recorded play history where a media animation ended; it does nothing.");
     type.Attribute("MediaSource", &StopAnimationModel::MediaSource)
         .With(DescriptionAttribute{
-            "Written by a recorded play history: the media animation that ended; the action does nothing."});
+            "Written by a recorded play history: the media animation that ended; the action does nothing.", "Intro"});
 }
 
 void PlaySoundModel::Describe(TypeBuilder<PlaySoundModel>& type) {
@@ -91,17 +91,17 @@ void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
 void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {
     DescribeElement(type, "Stops a sound, or without one every sound and the music.");
     type.Attribute("SoundId", &StopSoundModel::SoundId)
-        .With(DescriptionAttribute{"The sound to stop, as `PlaySound` names it."});
+        .With(DescriptionAttribute{"The sound to stop, as `PlaySound` names it.", "Pour"});
 }
 
 void ReadOutTextModel::Describe(TypeBuilder<ReadOutTextModel>& type) {
     DescribeElement(type, "In accessibility mode, speaks a text and ends when it has been spoken.");
     type.Attribute("Text", &ReadOutTextModel::Text)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The text that the screen reader speaks in accessibility mode."});
+        .With(DescriptionAttribute{"The text that the screen reader speaks in accessibility mode.", "Take the jug."});
     type.Attribute("VoiceId", &ReadOutTextModel::VoiceId)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The voice that speaks it; empty takes the default voice."});
+        .With(DescriptionAttribute{"The voice that speaks it; empty takes the default voice.", "Narrator"});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

@@ -20,13 +20,14 @@ void ItemOperationModel::Describe(TypeBuilder<ItemOperationModel>& type) {
 void CreateItemModel::Describe(TypeBuilder<CreateItemModel>& type) {
     DescribeElement(type, "Makes an element from a template in a placeholder, or in those inside an element.");
     type.Attribute("ItemId", &CreateItemModel::ItemId)
-        .With(DescriptionAttribute{"The template of the element to make."});
+        .With(DescriptionAttribute{"The template of the element to make.", "Beaker"});
     type.Attribute("CanReplace", &CreateItemModel::CanReplace)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The element may take the place of one that the placeholder holds."});
-    type.Attribute("NewId", &CreateItemModel::NewId).With(DescriptionAttribute{"The `Id` that the new element takes."});
+    type.Attribute("NewId", &CreateItemModel::NewId)
+        .With(DescriptionAttribute{"The `Id` that the new element takes.", "Beaker2"});
     type.Attribute("ReplaceFrom", &CreateItemModel::ReplaceFrom)
-        .With(DescriptionAttribute{"With `CanReplace`, only an element with this tag is replaced."});
+        .With(DescriptionAttribute{"With `CanReplace`, only an element with this tag is replaced.", "Glass"});
     type.Attribute("ReplaceMode", &CreateItemModel::ReplaceMode)
         .OmittedAt(Enums::ReplaceItemMode::All)
         .With(DescriptionAttribute{
@@ -39,7 +40,7 @@ void DestroyPlaceholderItemModel::Describe(TypeBuilder<DestroyPlaceholderItemMod
         .OmittedAt(false)
         .With(DescriptionAttribute{"Every element that the placeholders hold goes, not only the first."});
     type.Attribute("TargetTag", &DestroyPlaceholderItemModel::TargetTag)
-        .With(DescriptionAttribute{"Only an element with this tag goes."});
+        .With(DescriptionAttribute{"Only an element with this tag goes.", "Pipette"});
 }
 
 void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
@@ -50,15 +51,17 @@ void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
                                    "`Type`, `ClearPastContent` forgets what it held before."});
     type.Attribute("Amount", &ModifyContentModel::Amount)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The amount to add, remove or set: a number or a formula."});
-    type.Attribute("Type", &ModifyContentModel::Type).With(DescriptionAttribute{"The `Id` of the content type."});
+        .With(DescriptionAttribute{"The amount to add, remove or set: a number or a formula.", "0.05"});
+    type.Attribute("Type", &ModifyContentModel::Type)
+        .With(DescriptionAttribute{"The `Id` of the content type.", "Water"});
 }
 
 void CopyContentModel::Describe(TypeBuilder<CopyContentModel>& type) {
     DescribeElement(type, "Copies the contents of one container into another; the first keeps them.");
     type.Attribute("From", &CopyContentModel::From)
-        .With(DescriptionAttribute{"The container copied from, which keeps what it holds."});
-    type.Attribute("To", &CopyContentModel::To).With(DescriptionAttribute{"The container that takes the copy."});
+        .With(DescriptionAttribute{"The container copied from, which keeps what it holds.", "Stock"});
+    type.Attribute("To", &CopyContentModel::To)
+        .With(DescriptionAttribute{"The container that takes the copy.", "Beaker"});
     type.Attribute("Mode", &CopyContentModel::Mode)
         .OmittedAt(Enums::ContentCopyMode::Replace)
         .With(DescriptionAttribute{"`Replace` empties `To` first; `Add` adds to what it holds."});
@@ -85,15 +88,17 @@ void ExplodeModel::Describe(TypeBuilder<ExplodeModel>& type) {
 
 void ShowSceneModel::Describe(TypeBuilder<ShowSceneModel>& type) {
     DescribeElement(type, "Shows another scene, and ends when it is shown.");
-    type.Attribute("SceneId", &ShowSceneModel::SceneId).With(DescriptionAttribute{"The `Id` of the scene to show."});
+    type.Attribute("SceneId", &ShowSceneModel::SceneId)
+        .With(DescriptionAttribute{"The `Id` of the scene to show.", "Lab"});
     type.Attribute("FocusedElementId", &ShowSceneModel::FocusedElementId)
-        .With(DescriptionAttribute{"The `Id` of an element to look at closely once the scene has loaded."});
+        .With(DescriptionAttribute{"The `Id` of an element to look at closely once the scene has loaded.", "Bench"});
 }
 
 void ShowExplorationSceneModel::Describe(TypeBuilder<ShowExplorationSceneModel>& type) {
     DescribeElement(type, "Shows an exploration scene over the current one.");
     type.Attribute("SceneId", &ShowExplorationSceneModel::SceneId)
-        .With(DescriptionAttribute{"The `Id` of the exploration scene to show in front of the current one."});
+        .With(DescriptionAttribute{"The `Id` of the exploration scene to show in front of the current one.",
+                                   "MoleculeScene"});
 }
 
 void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
@@ -111,7 +116,8 @@ void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
         .OmittedAt("")
         .With(DescriptionAttribute{"The element to move to and look at closely."});
     type.Attribute("TargetCharacter", &MoveToModel::TargetCharacter)
-        .With(DescriptionAttribute{"Who moves: the learner or an assistant, by `Id`; the learner when it names none."});
+        .With(DescriptionAttribute{"Who moves: the learner or an assistant, by `Id`; the learner when it names none.",
+                                   "Assistant"});
 }
 
 void AnimateHandToModel::Describe(TypeBuilder<AnimateHandToModel>& type) {
@@ -122,7 +128,7 @@ void AnimateHandToModel::Describe(TypeBuilder<AnimateHandToModel>& type) {
         .With(DescriptionAttribute{"The hand comes back from where it reached."});
     type.Attribute("AnimatorState", &AnimateHandToModel::AnimatorState)
         .With(DescriptionAttribute{
-            "A state of the hand's animation graph played once the hand has reached the element."});
+            "A state of the hand's animation graph played once the hand has reached the element.", "Press"});
     type.Attribute("IsWaitUntilComplete", &AnimateHandToModel::IsWaitUntilComplete)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The action ends only when the hand has done."});

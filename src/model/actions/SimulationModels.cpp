@@ -32,11 +32,11 @@ ChildModels SimulationModel::GetChildModels() const {
 void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {
     DescribeElement(type, "In a simulation, sets a variable of its content to a number or the value of a formula.");
     type.Attribute("Variable", &SetVariableModel::Variable)
-        .With(DescriptionAttribute{"The name of the simulation's variable to set."});
+        .With(DescriptionAttribute{"The name of the simulation's variable to set.", "Growth"});
     type.Attribute("Expression", &SetVariableModel::Expression)
-        .With(DescriptionAttribute{"A formula whose value the variable takes."});
+        .With(DescriptionAttribute{"A formula whose value the variable takes.", "Growth * 1.1"});
     type.Attribute("Value", &SetVariableModel::Value)
-        .With(DescriptionAttribute{"The value that the variable takes when there is no `Expression`."});
+        .With(DescriptionAttribute{"The value that the variable takes when there is no `Expression`.", "0"});
     type.Attribute("DebugOutput", &SetVariableModel::DebugOutput)
         .OmittedAt(false)
         .With(DescriptionAttribute{"In debug mode, the new value is logged."});
@@ -45,13 +45,14 @@ void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {
 void SetDataModel::Describe(TypeBuilder<SetDataModel>& type) {
     DescribeElement(type, "In a simulation, sets a plot series of its content from a description.");
     type.Attribute("Value", &SetDataModel::Value)
-        .With(DescriptionAttribute{"The plot series to set: its name, thickness, colour and lines."});
+        .With(DescriptionAttribute{"The plot series to set: its name, thickness, colour and lines.",
+                                   "{'Color':'red','Plots':[[[0,0],[1,'Growth']]],'Thickness':2}"});
 }
 
 void RemoveDataModel::Describe(TypeBuilder<RemoveDataModel>& type) {
     DescribeElement(type, "In a simulation, removes one plot series of its content.");
     type.Attribute("DataId", &RemoveDataModel::DataId)
-        .With(DescriptionAttribute{"The name of the plot series to remove."});
+        .With(DescriptionAttribute{"The name of the plot series to remove.", "GrowthCurve"});
 }
 
 void ClearDataModel::Describe(TypeBuilder<ClearDataModel>& type) {

@@ -13,10 +13,10 @@ void RuleConditionModel::Describe(TypeBuilder<RuleConditionModel>& type) {
         .With(DescriptionAttribute{"A formula over the item that must be true."});
     type.Attribute("RequiredImpact", &RuleConditionModel::RequiredImpact)
         .OmittedAt("")
-        .With(DescriptionAttribute{"An impact that the item's container must bear."});
+        .With(DescriptionAttribute{"An impact that the item's container must bear.", "Heat"});
     type.Attribute("ForbiddenImpact", &RuleConditionModel::ForbiddenImpact)
         .OmittedAt("")
-        .With(DescriptionAttribute{"An impact that the item's container must not bear."});
+        .With(DescriptionAttribute{"An impact that the item's container must not bear.", "Cold"});
 }
 
 ConditionCollectionModel::ConditionCollectionModel() = default;
@@ -105,9 +105,9 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
         type,
         "A leak, a drip or a tube: moves one mixture into another at a steady rate while both meet their conditions.");
     type.Attribute("Source", &MixtureTransferRuleModel::Source)
-        .With(DescriptionAttribute{"The mixture that flows out, by binding."});
+        .With(DescriptionAttribute{"The mixture that flows out, by `Id` or binding.", "BuretteMixture"});
     type.Attribute("Destination", &MixtureTransferRuleModel::Destination)
-        .With(DescriptionAttribute{"The mixture that it flows into, by binding."});
+        .With(DescriptionAttribute{"The mixture that it flows into, by `Id` or binding.", "FlaskMixture"});
     type.Attribute("TransferSpeed", &MixtureTransferRuleModel::TransferSpeed)
         .OmittedAt("0.0")
         .With(DescriptionAttribute{"Litres a second that flow."});
@@ -160,7 +160,8 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
     type.Attribute("MaximumSolubilityExpression", &SolutionRuleModel::MaximumSolubilityExpression)
         .OmittedAt("")
         .With(DescriptionAttribute{"Up to this, in kilograms a litre, the solution may be supersaturated before it "
-                                   "crystallises; empty takes the solubility."});
+                                   "crystallises; empty takes the solubility.",
+                                   "0.4"});
     type.Element("UndissolvedSolute", &SolutionRuleModel::UndissolvedSolute)
         .With(DescriptionAttribute{"The solid, with its coefficient."});
     type.List("DissolvedSolute", &SolutionRuleModel::DissolvedSolute)

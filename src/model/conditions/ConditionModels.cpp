@@ -42,7 +42,7 @@ void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {
     type.Implements<Interfaces::ITargetModel>();
     type.Attribute("Target", &TaskConditionModel::Target)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The task or mission tested, by `Id` or binding."});
+        .With(DescriptionAttribute{"The task or mission tested, by `Id` or binding.", "TakeJug"});
 }
 
 void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
@@ -61,7 +61,7 @@ void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel
     type.Attribute("Notification", &NotificationConditionModel::Notification)
         .With(DescriptionAttribute{"The notification from which the condition matches, until it is started again."});
     type.Attribute("Parameter", &NotificationConditionModel::Parameter)
-        .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any."});
+        .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any.", "Briefing"});
 }
 
 void ConversationShownModel::Describe(TypeBuilder<ConversationShownModel>& type) {
@@ -86,7 +86,8 @@ void CurrentExplorationSceneModel::Describe(TypeBuilder<CurrentExplorationSceneM
     DescribeElement(type, "Matches while the learner explores a given exploration scene.");
     type.Attribute("SceneId", &CurrentExplorationSceneModel::SceneId)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The `Id` of the exploration scene that the learner must be exploring."});
+        .With(DescriptionAttribute{"The `Id` of the exploration scene that the learner must be exploring.",
+                                   "MoleculeScene"});
 }
 
 void ConditionModel::Describe(TypeBuilder<ConditionModel>& type) {

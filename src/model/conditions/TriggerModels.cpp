@@ -34,7 +34,7 @@ void NotificationTriggerModel::Describe(TypeBuilder<NotificationTriggerModel>& t
         .OmittedAt(Enums::Notification::None)
         .With(DescriptionAttribute{"The notification that fires the trigger."});
     type.Attribute("Parameter", &NotificationTriggerModel::Parameter)
-        .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any."});
+        .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any.", "Briefing"});
 }
 
 void DialogTriggerModel::Describe(TypeBuilder<DialogTriggerModel>& type) {

@@ -6,7 +6,7 @@ namespace Zemra::Zarar::Model::GUI {
 
 void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
     DescribeElement(type, "The attributes of an axis of a chart: its line, its caption and its numbers.");
-    type.Attribute("Label", &GUIAxisModel::Label).With(DescriptionAttribute{"The axis's caption."});
+    type.Attribute("Label", &GUIAxisModel::Label).With(DescriptionAttribute{"The axis's caption.", "Volume (ml)"});
     type.Attribute("Format", &GUIAxisModel::Format)
         .OmittedAt("{0}")
         .With(DescriptionAttribute{"How its numbers are written, with `{0}` for the number, such as `{0:F1}`."});
@@ -15,7 +15,8 @@ void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
         .OmittedAt("0")
         .With(DescriptionAttribute{"The value at its end: a number or a binding."});
     type.Attribute("Numbers", &GUIAxisModel::Numbers)
-        .With(DescriptionAttribute{"The numbers written along it, apart by commas; none writes its start and end."});
+        .With(DescriptionAttribute{"The numbers written along it, apart by commas; none writes its start and end.",
+                                   "0,5,10,15,20"});
     type.Attribute("TimeInMinutes", &GUIAxisModel::TimeInMinutes)
         .OmittedAt(1)
         .With(DescriptionAttribute{"For a time axis, the minutes of lab time that it spans."});
@@ -60,7 +61,7 @@ void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is drawn against the second y axis."});
     type.Attribute("DataSource", &GUISeriesModel::DataSource)
-        .With(DescriptionAttribute{"A binding to the value that it draws."});
+        .With(DescriptionAttribute{"A binding to the value that it draws.", "{Binding Ph, ElementId=Flask}"});
     type.Attribute("History", &GUISeriesModel::History)
         .With(DescriptionAttribute{"Kept by a save: the values drawn so far."});
 }
@@ -71,13 +72,15 @@ void GUIDataModel::Describe(TypeBuilder<GUIDataModel>& type) {
     DescribeElement(type, "Where a chart's values come from: the content whose simulation drives it.");
     type.Repeated("Series", &GUIDataModel::Series).Item<GUISeriesModel>("GUISeries");
     type.Attribute("Content", &GUIDataModel::Content)
-        .With(DescriptionAttribute{"A binding to the content whose simulation the chart draws."});
+        .With(DescriptionAttribute{"A binding to the content whose simulation the chart draws.",
+                                   "{Binding Contents[0], ElementId=Plate}"});
     type.Attribute("IsRunning", &GUIDataModel::IsRunning)
         .With(DescriptionAttribute{"No longer read: a chart whose data gives it is refused when it loads."});
     type.Attribute("XAxisHistory", &GUIDataModel::XAxisHistory)
         .With(DescriptionAttribute{"Kept by a save: the x values drawn so far."});
     type.Attribute("XDataSource", &GUIDataModel::XDataSource)
-        .With(DescriptionAttribute{"A binding to the x values, in place of lab time."});
+        .With(DescriptionAttribute{"A binding to the x values, in place of lab time.",
+                                   "{Binding Volume, ElementId=Burette}"});
 }
 
 ModelLists GUIDataModel::GetChildModelCollections() const {

@@ -10,13 +10,13 @@ void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
         .With(DescriptionAttribute{"The name of a command of the button's `DataContext` that a click runs, as in "
                                    "`Command=\"ExitGameCommand\" DataContext=\"{Binding ElementId=Engine}\"`."});
     type.Attribute("CommandParameter", &GUIButtonModel::CommandParameter)
-        .With(DescriptionAttribute{"The parameter handed to the `Command` that a click runs."});
+        .With(DescriptionAttribute{"The parameter handed to the `Command` that a click runs.", "Answer1"});
     type.Attribute("ClickMode", &GUIButtonModel::ClickMode)
         .OmittedAt(ButtonClickMode::Normal)
         .With(DescriptionAttribute{"`Normal` clicks once, `Hold` clicks again and again while held down."});
     type.Attribute("NavigateTo", &GUIButtonModel::NavigateTo)
         .With(DescriptionAttribute{"The `Id` of a `GUIPage` of the same `GUIScreen`, which a click shows: a tab."});
-    type.Attribute("Sound", &GUIButtonModel::Sound).With(DescriptionAttribute{"The sound played at a click."});
+    type.Attribute("Sound", &GUIButtonModel::Sound).With(DescriptionAttribute{"The sound played at a click.", "Click"});
     type.Attribute("TextWidth", &GUIButtonModel::TextWidth)
         .OmittedAt(-1)
         .With(DescriptionAttribute{"Kept with the button; the player does not act on it."});
@@ -28,7 +28,7 @@ void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
         .With(DescriptionAttribute{"The button takes clicks: `true`, `false` or a binding."});
     type.Attribute("ClickTriggerNumberKey", &GUIButtonModel::ClickTriggerNumberKey)
         .OmittedAt("")
-        .With(DescriptionAttribute{"Kept with the button; the player does not act on it."});
+        .With(DescriptionAttribute{"Kept with the button; the player does not act on it.", "1"});
     type.Attribute("Normal", &GUIButtonModel::Normal)
         .OmittedAt(Model::Color::White())
         .With(DescriptionAttribute{"The button's tint at rest."});
@@ -47,7 +47,7 @@ void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
     type.Member("HasTextColor", &GUIButtonModel::HasTextColor);
     type.Attribute("AccessibilityText", &GUIButtonModel::AccessibilityText)
         .OmittedAt("")
-        .With(DescriptionAttribute{"What the screen reader says for the button."});
+        .With(DescriptionAttribute{"What the screen reader says for the button.", "Close the window"});
 }
 
 bool GUIButtonModel::HasTextColor() const {
@@ -61,7 +61,7 @@ void GUICheckboxModel::Describe(TypeBuilder<GUICheckboxModel>& type) {
         .With(DescriptionAttribute{"It is checked."});
     type.Attribute("CheckImageSource", &GUICheckboxModel::CheckImageSource)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The picture of the check mark."});
+        .With(DescriptionAttribute{"The picture of the check mark.", "Tick"});
     type.Attribute("CheckImageOffset", &GUICheckboxModel::CheckImageOffset)
         .OmittedAt(Vector2::Zero())
         .With(DescriptionAttribute{"How far, in pixels, the check mark stands from the widget's place."});
@@ -69,7 +69,7 @@ void GUICheckboxModel::Describe(TypeBuilder<GUICheckboxModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"Checking it unchecks the others of its `RadioGroup`."});
     type.Attribute("RadioGroup", &GUICheckboxModel::RadioGroup)
-        .With(DescriptionAttribute{"The name of its group of radio buttons."});
+        .With(DescriptionAttribute{"The name of its group of radio buttons.", "Units"});
 }
 
 void GUIViewportModel::Describe(TypeBuilder<GUIViewportModel>& type) {
@@ -92,10 +92,11 @@ void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
         .With(DescriptionAttribute{"The field takes more than one line."});
     type.Attribute("FgScrollBarImageSrc", &GUIInputModel::FgScrollBarImageSrc)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The picture of the scroll bar's handle, for a field of many lines."});
+        .With(
+            DescriptionAttribute{"The picture of the scroll bar's handle, for a field of many lines.", "ScrollHandle"});
     type.Attribute("BgScrollBarImageSrc", &GUIInputModel::BgScrollBarImageSrc)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The picture of the scroll bar's track."});
+        .With(DescriptionAttribute{"The picture of the scroll bar's track.", "ScrollTrack"});
     type.Attribute("FgScrollBarSize", &GUIInputModel::FgScrollBarSize)
         .OmittedAt("0,0")
         .With(DescriptionAttribute{"The width and height in pixels of the handle."});
@@ -113,15 +114,17 @@ void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
 void GUIDropDownListModel::Describe(TypeBuilder<GUIDropDownListModel>& type) {
     DescribeElement(type, "A label that shows one choice out of a list that opens on a click.");
     type.Attribute("Target", &GUIDropDownListModel::Target)
-        .With(DescriptionAttribute{"A binding to what the list chooses: a state group, a parameter or another value."});
+        .With(DescriptionAttribute{"A binding to what the list chooses: a state group, a parameter or another value.",
+                                   "{Binding Value, ElementId=Speed}"});
     type.Attribute("Items", &GUIDropDownListModel::Items)
-        .With(DescriptionAttribute{"For a parameter, its choices, apart by `;`: numbers, or `text=number` pairs."});
+        .With(DescriptionAttribute{"For a parameter, its choices, apart by `;`: numbers, or `text=number` pairs.",
+                                   "Slow=0.5;Normal=1;Fast=2"});
     type.Attribute("HighlightImage", &GUIDropDownListModel::HighlightImage)
-        .With(DescriptionAttribute{"The picture behind the item under the pointer."});
+        .With(DescriptionAttribute{"The picture behind the item under the pointer.", "Highlight"});
     type.Attribute("BackgroundImage", &GUIDropDownListModel::BackgroundImage)
-        .With(DescriptionAttribute{"The picture behind the open list."});
+        .With(DescriptionAttribute{"The picture behind the open list.", "ListBackground"});
     type.Attribute("SelectedItem", &GUIDropDownListModel::SelectedItem)
-        .With(DescriptionAttribute{"Kept by a save: the item chosen."});
+        .With(DescriptionAttribute{"Kept by a save: the item chosen.", "Normal"});
     type.Attribute("MaxVisibleItems", &GUIDropDownListModel::MaxVisibleItems)
         .OmittedAt(0)
         .With(DescriptionAttribute{"How many items show before the list scrolls; 0 shows all."});
@@ -129,9 +132,9 @@ void GUIDropDownListModel::Describe(TypeBuilder<GUIDropDownListModel>& type) {
         .OmittedAt(15)
         .With(DescriptionAttribute{"The width in pixels of its scroll bar."});
     type.Attribute("ScrollBarBackgroundImage", &GUIDropDownListModel::ScrollBarBackgroundImage)
-        .With(DescriptionAttribute{"The picture of the scroll bar's track."});
+        .With(DescriptionAttribute{"The picture of the scroll bar's track.", "ScrollTrack"});
     type.Attribute("ScrollBarForegroundImage", &GUIDropDownListModel::ScrollBarForegroundImage)
-        .With(DescriptionAttribute{"The picture of the scroll bar's handle."});
+        .With(DescriptionAttribute{"The picture of the scroll bar's handle.", "ScrollHandle"});
     type.Attribute("TextAlign", &GUIDropDownListModel::TextAlign)
         .OmittedAt(Enums::TextAlignment::Right)
         .With(DescriptionAttribute{"Where the items' texts stand in their rows."});
@@ -158,7 +161,8 @@ void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
         .OmittedAt("0")
         .With(DescriptionAttribute{"The value at its start: a number or a binding."});
     type.Attribute("Value", &GUISliderModel::Value)
-        .With(DescriptionAttribute{"The value that it sets, most often a binding."});
+        .With(
+            DescriptionAttribute{"The value that it sets, most often a binding.", "{Binding Value, ElementId=Speed}"});
     type.Attribute("MaxValue", &GUISliderModel::MaxValue)
         .OmittedAt("100")
         .With(DescriptionAttribute{"The value at its end: a number or a binding."});
@@ -166,7 +170,8 @@ void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
         .OmittedAt(0)
         .With(DescriptionAttribute{"How many steps it moves by; 0 moves freely."});
     type.Attribute("ActualValueArray", &GUISliderModel::ActualValueArray)
-        .With(DescriptionAttribute{"The value of each step, apart by commas, in place of even steps."});
+        .With(
+            DescriptionAttribute{"The value of each step, apart by commas, in place of even steps.", "0.1,0.5,1,2,5"});
     type.Attribute("IsLocked", &GUISliderModel::IsLocked)
         .OmittedAt("false")
         .With(DescriptionAttribute{"The learner may not move it: `true`, `false` or a binding."});
@@ -185,7 +190,7 @@ ChildModels GUISliderModel::GetChildModels() const {
 void GUIScrollBarModel::Describe(TypeBuilder<GUIScrollBarModel>& type) {
     DescribeElement(type, "The scroll bar of a panel.");
     type.Attribute("Target", &GUIScrollBarModel::Target)
-        .With(DescriptionAttribute{"The `Id` of the panel that it scrolls."});
+        .With(DescriptionAttribute{"The `Id` of the panel that it scrolls.", "AnswerList"});
     type.Attribute("Direction", &GUIScrollBarModel::Direction)
         .OmittedAt(Enums::Direction::TopToBottom)
         .With(DescriptionAttribute{"Which way it scrolls."});

@@ -8,7 +8,9 @@ GUIGraphAxisModel::GUIGraphAxisModel() = default;
 
 void GUIGraphAxisModel::Describe(TypeBuilder<GUIGraphAxisModel>& type) {
     DescribeElement(type, "One axis of a graph: its range, its ticks and how its line, labels and title look.");
-    type.Attribute("Title", &GUIGraphAxisModel::Title).OmittedAt("").With(DescriptionAttribute{"The axis's title."});
+    type.Attribute("Title", &GUIGraphAxisModel::Title)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The axis's title.", "pH"});
     type.Attribute("Min", &GUIGraphAxisModel::Min).OmittedAt("0").With(DescriptionAttribute{"The value at its start."});
     type.Attribute("Max", &GUIGraphAxisModel::Max).OmittedAt("1").With(DescriptionAttribute{"The value at its end."});
     type.Attribute("Interval", &GUIGraphAxisModel::Interval)
@@ -37,7 +39,8 @@ void GUIGraphAxisModel::Describe(TypeBuilder<GUIGraphAxisModel>& type) {
         .With(DescriptionAttribute{"Grid lines are drawn across the graph at its ticks."});
     type.Attribute("CustomLabels", &GUIGraphAxisModel::CustomLabels)
         .OmittedAt("")
-        .With(DescriptionAttribute{"A binding to texts written at the ticks in place of their numbers."});
+        .With(DescriptionAttribute{"A binding to texts written at the ticks in place of their numbers.",
+                                   "{Binding Labels, ElementId=Analysis}"});
 }
 
 void GUIGraphAxesModel::Describe(TypeBuilder<GUIGraphAxesModel>& type) {
@@ -68,13 +71,13 @@ void GUIGraphPieModel::Describe(TypeBuilder<GUIGraphPieModel>& type) {
         .With(DescriptionAttribute{"The colour of that slice."});
     type.Attribute("IncludeOthersLabel", &GUIGraphPieModel::IncludeOthersLabel)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The label of that slice."});
+        .With(DescriptionAttribute{"The label of that slice.", "Others"});
     type.Attribute("Colors", &GUIGraphPieModel::Colors)
-        .With(DescriptionAttribute{"A binding to the colours of the slices."});
+        .With(DescriptionAttribute{"A binding to the colours of the slices.", "{Binding Colors, ElementId=Analysis}"});
     type.Attribute("Labels", &GUIGraphPieModel::Labels)
-        .With(DescriptionAttribute{"A binding to the labels of the slices."});
+        .With(DescriptionAttribute{"A binding to the labels of the slices.", "{Binding Names, ElementId=Analysis}"});
     type.Attribute("DataSource", &GUIGraphPieModel::DataSource)
-        .With(DescriptionAttribute{"A binding to the values of the slices."});
+        .With(DescriptionAttribute{"A binding to the values of the slices.", "{Binding Shares, ElementId=Analysis}"});
     type.Attribute("IsLegendVisible", &GUIGraphPieModel::IsLegendVisible)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The legend shows."});

@@ -22,7 +22,8 @@ void GUIPanelModel::Describe(TypeBuilder<GUIPanelModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
     type.Attribute("ColliderBinding", &GUIPanelModel::ColliderBinding)
-        .With(DescriptionAttribute{"A binding that says whether the panel takes clicks."});
+        .With(DescriptionAttribute{"A binding that says whether the panel takes clicks.",
+                                   "{Binding IsVisible, ElementId=Dialogue}"});
     type.Attribute("IsHiddenByMedia", &GUIPanelModel::IsHiddenByMedia)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
@@ -124,7 +125,7 @@ void GUITabControlModel::Describe(TypeBuilder<GUITabControlModel>& type) {
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept with the tab control; the player does not act on it."});
     type.Attribute("TabBackground", &GUITabControlModel::TabBackground)
-        .With(DescriptionAttribute{"Kept with the tab control; the player does not act on it."});
+        .With(DescriptionAttribute{"Kept with the tab control; the player does not act on it.", "Tab"});
 }
 
 GUICollectionModel::GUICollectionModel() = default;
@@ -135,7 +136,8 @@ void GUICollectionModel::Describe(TypeBuilder<GUICollectionModel>& type) {
         .OmittedAt("")
         .With(DescriptionAttribute{"The font of every text whose widget and panels name none."});
     type.Attribute("DefaultConversationsGUIDialogueId", &GUICollectionModel::DefaultConversationsGUIDialogueId)
-        .With(DescriptionAttribute{"The `Id` of the dialogue in which a conversation that names none appears."});
+        .With(DescriptionAttribute{"The `Id` of the dialogue in which a conversation that names none appears.",
+                                   "Dialogue"});
     type.Repeated("List", &GUICollectionModel::List)
         .Item<GUIPanelModel>("GUIPanel")
         .Item<GUIScreenModel>("GUIScreen")

@@ -25,20 +25,21 @@ void GUIDialogueModel::Describe(TypeBuilder<GUIDialogueModel>& type) {
     DescribeElement(type, "The popup in which the learner reads conversations and answers quizzes, one at a time.");
     type.XmlRoot("GUIDialogue");
     type.Attribute("ConversationId", &GUIDialogueModel::ConversationId)
-        .With(DescriptionAttribute{"Kept by a save: the conversation that the dialogue shows."});
+        .With(DescriptionAttribute{"Kept by a save: the conversation that the dialogue shows.", "Briefing"});
     type.Attribute("LastConversationId", &GUIDialogueModel::LastConversationId)
         .With(DescriptionAttribute{
-            "Kept by a save: the last conversation that it showed, which `ShowLastConversation` shows again."});
+            "Kept by a save: the last conversation that it showed, which `ShowLastConversation` shows again.",
+            "Briefing"});
     type.Attribute("LastQuizModelId", &GUIDialogueModel::LastQuizModelId)
-        .With(DescriptionAttribute{"Kept by a save: the last quiz that it showed."});
+        .With(DescriptionAttribute{"Kept by a save: the last quiz that it showed.", "ConcentrationQuiz"});
     type.Attribute("IsAutoHide", &GUIDialogueModel::IsAutoHide)
         .OmittedAt(false)
         .With(DescriptionAttribute{
             "A sentence without options closes by itself once the learner has had time to read it."});
     type.Attribute("MarkdownId", &GUIDialogueModel::MarkdownId)
-        .With(DescriptionAttribute{"The `Id` of the theory page that its read-more button opens."});
+        .With(DescriptionAttribute{"The `Id` of the theory page that its read-more button opens.", "TheoryPage"});
     type.Attribute("ExplorableConversationId", &GUIDialogueModel::ExplorableConversationId)
-        .With(DescriptionAttribute{"The `Id` of the conversation that its explore button opens again."});
+        .With(DescriptionAttribute{"The `Id` of the conversation that its explore button opens again.", "Briefing"});
 }
 
 void GUIMessageDialogModel::Describe(TypeBuilder<GUIMessageDialogModel>& type) {
@@ -60,7 +61,7 @@ void GUITooltip2DModel::Describe(TypeBuilder<GUITooltip2DModel>& type) {
     DescribeElement(type, "A popup that shows a short text beside the pointer, in one of its labels.");
     type.XmlRoot("GUITooltip2D");
     type.Attribute("TooltipLabelId", &GUITooltip2DModel::TooltipLabelId)
-        .With(DescriptionAttribute{"The `Id` of the label that shows the tooltip's text."});
+        .With(DescriptionAttribute{"The `Id` of the label that shows the tooltip's text.", "TooltipText"});
 }
 
 } // namespace Zemra::Zarar::Model::GUI

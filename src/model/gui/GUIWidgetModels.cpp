@@ -50,7 +50,8 @@ void GUIViewBaseModel::Describe(TypeBuilder<GUIViewBaseModel>& type) {
         .OmittedAt(Enums::WidgetPivot::TopLeft)
         .With(DescriptionAttribute{"The point of the widget that stands at `Position`."});
     type.Attribute("Source", &GUIViewBaseModel::Source)
-        .With(DescriptionAttribute{"What its bindings read from: `{This}`, `{EngineRoot}` or the `Id` of an element."});
+        .With(DescriptionAttribute{"What its bindings read from: `{This}`, `{EngineRoot}` or the `Id` of an element.",
+                                   "{EngineRoot}"});
     type.Attribute("Rotation", &GUIViewBaseModel::Rotation)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Its turn in degrees."});
@@ -77,7 +78,7 @@ void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
     DescribeElement(type, "A widget that shows a picture.");
     type.Attribute("Tooltip", &GUIImageModel::Tooltip)
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
-        .With(DescriptionAttribute{"A tooltip shown while the pointer is over it, without a closing period."});
+        .With(DescriptionAttribute{"A tooltip shown while the pointer is over it, without a closing period.", "Close"});
     type.Attribute("TileMode", &GUIImageModel::TileMode)
         .OmittedAt(Enums::SpriteType::Sliced)
         .With(DescriptionAttribute{"How the picture fills its box: `Simple` stretched, `Sliced` with fixed borders, "
@@ -92,7 +93,7 @@ void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
     type.Element("GUIViewport", &GUIImageModel::GUIViewport)
         .With(DescriptionAttribute{"A magnifier over the picture."});
     type.Attribute("ViewportId", &GUIImageModel::ViewportId)
-        .With(DescriptionAttribute{"The `Id` of a viewport that shows this picture enlarged."});
+        .With(DescriptionAttribute{"The `Id` of a viewport that shows this picture enlarged.", "Magnifier"});
     type.Attribute("TileSize", &GUIImageModel::TileSize)
         .OmittedAt(Vector2::Zero())
         .With(DescriptionAttribute{"The width and height in pixels of one tile of a `Tiled` picture."});
@@ -101,7 +102,7 @@ void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
         .With(DescriptionAttribute{"How far, in pixels, the picture stands from the widget's place."});
     type.Attribute("BackgroundImageSource", &GUIImageModel::BackgroundImageSource)
         .OmittedAt("")
-        .With(DescriptionAttribute{"A picture drawn behind it."});
+        .With(DescriptionAttribute{"A picture drawn behind it.", "Panel"});
 }
 
 ChildModels GUIImageModel::GetChildModels() const {
@@ -200,7 +201,7 @@ void GUIMarkdownModel::Describe(TypeBuilder<GUIMarkdownModel>& type) {
 void GUIVideoModel::Describe(TypeBuilder<GUIVideoModel>& type) {
     DescribeElement(type, "A widget that plays a video.");
     type.Attribute("VideoURL", &GUIVideoModel::VideoURL)
-        .With(DescriptionAttribute{"The file or address of the video."});
+        .With(DescriptionAttribute{"The file or address of the video.", "Videos/Titration.ogv"});
     type.Attribute("ResizeMode", &GUIVideoModel::ResizeMode)
         .OmittedAt(GUIWidgetResizeMode::AlwaysFit)
         .With(DescriptionAttribute{"`Stretch` fills the box, `AlwaysFit` fits the video into it whole, `FitIfBigger` "

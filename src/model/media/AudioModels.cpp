@@ -7,8 +7,9 @@ namespace Zemra::Zarar::Model {
 void AudioModel::Describe(TypeBuilder<AudioModel>& type) {
     DescribeElement(type, "A named sound: a sound of a bundle, or a file to stream.");
     type.Attribute("SourceId", &AudioModel::SourceId)
-        .With(DescriptionAttribute{"The name by which actions play the sound."});
-    type.Attribute("URL", &AudioModel::URL).With(DescriptionAttribute{"The file or address of the sound."});
+        .With(DescriptionAttribute{"The name by which actions play the sound.", "Pour"});
+    type.Attribute("URL", &AudioModel::URL)
+        .With(DescriptionAttribute{"The file or address of the sound.", "Sounds/Pour.ogg"});
 }
 
 AudioCenterModel::AudioCenterModel() = default;
@@ -41,8 +42,9 @@ void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
         .OmittedAt(1)
         .With(DescriptionAttribute{"How high the voice speaks; 1 is its own pitch."});
     type.Attribute("ElementTag", &VoiceModel::ElementTag)
-        .With(DescriptionAttribute{"The tag of the element that speaks with this voice."});
-    type.Attribute("Group", &VoiceModel::Group).With(DescriptionAttribute{"The group of voices that it belongs to."});
+        .With(DescriptionAttribute{"The tag of the element that speaks with this voice.", "Assistant"});
+    type.Attribute("Group", &VoiceModel::Group)
+        .With(DescriptionAttribute{"The group of voices that it belongs to.", "Narrators"});
 }
 
 VoiceManagerDataModel::VoiceManagerDataModel() = default;
@@ -54,7 +56,7 @@ void VoiceManagerDataModel::Describe(TypeBuilder<VoiceManagerDataModel>& type) {
         .With(DescriptionAttribute{"Texts are read aloud by the speech voice."});
     type.Repeated("Voices", &VoiceManagerDataModel::Voices).Item<VoiceModel>("Voice");
     type.Attribute("DefaultVoiceId", &VoiceManagerDataModel::DefaultVoiceId)
-        .With(DescriptionAttribute{"The voice that reads a text that names none."});
+        .With(DescriptionAttribute{"The voice that reads a text that names none.", "Narrator"});
     type.Attribute("IsLogEnabled", &VoiceManagerDataModel::IsLogEnabled)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The reading aloud is logged, for the author."});

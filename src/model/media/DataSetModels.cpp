@@ -20,7 +20,7 @@ void DataPointModel::Describe(TypeBuilder<DataPointModel>& type) {
     type.Attribute("HistorySerialized", &DataPointModel::GetHistorySerialized, &DataPointModel::SetHistorySerialized)
         .As("History")
         .OmittedAt("")
-        .With(DescriptionAttribute{"Kept by a save: the values recorded so far."});
+        .With(DescriptionAttribute{"Kept by a save: the values recorded so far.", "20;20.5;21"});
 }
 
 std::optional<std::string> DataPointModel::GetHistorySerialized() const {

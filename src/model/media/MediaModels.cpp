@@ -17,20 +17,22 @@ void AssetModel::Describe(TypeBuilder<AssetModel>& type) {
 
 void ImageModel::Describe(TypeBuilder<ImageModel>& type) {
     DescribeElement(type, "A picture of the lab, which the learner may look at again once it has been shown.");
-    type.Attribute("Title", &ImageModel::Title).With(DescriptionAttribute{"The picture's caption."});
-    type.Attribute("URL", &ImageModel::URL).With(DescriptionAttribute{"The file or address of the picture."});
+    type.Attribute("Title", &ImageModel::Title)
+        .With(DescriptionAttribute{"The picture's caption.", "The burette at the end point"});
+    type.Attribute("URL", &ImageModel::URL)
+        .With(DescriptionAttribute{"The file or address of the picture.", "Images/EndPoint.png"});
     type.Attribute("IsUnlocked", &ImageModel::IsUnlocked)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The picture is shown among the learner's pictures."});
     type.Attribute("AltText", &ImageModel::AltText)
-        .With(DescriptionAttribute{"What the screen reader says for the picture."});
+        .With(DescriptionAttribute{"What the screen reader says for the picture.", "A burette over a pink flask."});
 }
 
 void WikiModel::Describe(TypeBuilder<WikiModel>& type) {
     DescribeElement(type, "A theory article fetched from the server in the learner's language.");
     type.Attribute("Slug", &WikiModel::Slug)
-        .With(DescriptionAttribute{"The name of the article, by which it is fetched from the server."});
-    type.Attribute("Title", &WikiModel::Title).With(DescriptionAttribute{"The title of the article."});
+        .With(DescriptionAttribute{"The name of the article, by which it is fetched from the server.", "titration"});
+    type.Attribute("Title", &WikiModel::Title).With(DescriptionAttribute{"The title of the article.", "Titration"});
     type.Attribute("IsSelected", &WikiModel::IsSelected)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The article is the one shown; choosing one chooses no other."});

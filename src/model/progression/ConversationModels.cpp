@@ -16,7 +16,7 @@ void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& typ
     DescribeElement(type, "One answer of a conversation or quiz; the option at index 0 is the question.");
     type.Attribute("NextConvId", &ConversationOptionModel::NextConvId)
         .With(DescriptionAttribute{
-            "The conversation that follows this answer, in place of the conversation's own `NextConvId`."});
+            "The conversation that follows this answer, in place of the conversation's own `NextConvId`.", "Explain"});
     type.Attribute("IsClickable", &ConversationOptionModel::IsClickable)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The learner may choose the option."});
@@ -43,15 +43,15 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Attribute("NextConvId", &ConversationModel::NextConvId)
         .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
     type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId)
-        .With(DescriptionAttribute{"The `Id` of the quiz before this one."});
+        .With(DescriptionAttribute{"The `Id` of the quiz before this one.", "ConcentrationQuiz"});
     type.Attribute("NextQuizId", &ConversationModel::NextQuizId)
-        .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
+        .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one.", "LayersQuiz"});
     type.Attribute("ReadMoreUrl", &ConversationModel::ReadMoreUrl)
-        .With(DescriptionAttribute{"An address where the learner reads more of it."});
+        .With(DescriptionAttribute{"An address where the learner reads more of it.", "https://example.org/titration"});
     type.Attribute("ImageId", &ConversationModel::ImageId)
-        .With(DescriptionAttribute{"The `Id` of the picture shown with it."});
+        .With(DescriptionAttribute{"The `Id` of the picture shown with it.", "EndPointImage"});
     type.Attribute("CurrentGUIDialogueId", &ConversationModel::CurrentGUIDialogueId)
-        .With(DescriptionAttribute{"Kept by a save: the dialogue that shows it."});
+        .With(DescriptionAttribute{"Kept by a save: the dialogue that shows it.", "Dialogue"});
     type.Attribute("IsContinue", &ConversationModel::IsContinue)
         .OmittedAt(true)
         .With(DescriptionAttribute{"Without options, it shows a button to go on."});
@@ -63,7 +63,8 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Attribute("IsMuted", &ConversationModel::IsMuted)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is not read aloud."});
-    type.Attribute("VoiceId", &ConversationModel::VoiceId).With(DescriptionAttribute{"The voice that reads it aloud."});
+    type.Attribute("VoiceId", &ConversationModel::VoiceId)
+        .With(DescriptionAttribute{"The voice that reads it aloud.", "Narrator"});
     type.Attribute("VoiceOnce", &ConversationModel::VoiceOnce)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is read aloud only the first time that it is shown in a run."});
@@ -77,10 +78,12 @@ MessageDialogModel::MessageDialogModel() = default;
 
 void MessageDialogModel::Describe(TypeBuilder<MessageDialogModel>& type) {
     DescribeElement(type, "The message that `ShowMessageDialog` shows: its title, text and buttons.");
-    type.Attribute("Title", &MessageDialogModel::Title).With(DescriptionAttribute{"The dialog's title."});
-    type.Attribute("Text", &MessageDialogModel::Text).With(DescriptionAttribute{"The dialog's message."});
+    type.Attribute("Title", &MessageDialogModel::Title)
+        .With(DescriptionAttribute{"The dialog's title.", "Leave the lab?"});
+    type.Attribute("Text", &MessageDialogModel::Text)
+        .With(DescriptionAttribute{"The dialog's message.", "What you did so far is kept."});
     type.Attribute("Buttons", &MessageDialogModel::Buttons)
-        .With(DescriptionAttribute{"Its buttons, apart by commas, such as `Yes,No`; none gives `Ok` alone."});
+        .With(DescriptionAttribute{"Its buttons, apart by commas, such as `Yes,No`; none gives `Ok` alone.", "Yes,No"});
     type.List("Triggers", &MessageDialogModel::Triggers)
         .Item<Triggers::DialogTriggerModel>("DialogTrigger")
         .OmittedWhen(IsEmptyWhileSaving)

@@ -85,10 +85,12 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
         .OmittedAt("3")
         .With(DescriptionAttribute{
             "Its share, from 0 to 5, of the lab's progress; a value outside is taken as the nearer end."});
-    type.Attribute("VoiceId", &TaskModel::VoiceId).With(DescriptionAttribute{"The voice that reads its instructions."});
+    type.Attribute("VoiceId", &TaskModel::VoiceId)
+        .With(DescriptionAttribute{"The voice that reads its instructions.", "Narrator"});
     type.Attribute("ReadMoreUrl", &TaskModel::ReadMoreUrl)
-        .With(DescriptionAttribute{"An address where the learner reads more of it."});
-    type.Attribute("ImageId", &TaskModel::ImageId).With(DescriptionAttribute{"The `Id` of the picture shown with it."});
+        .With(DescriptionAttribute{"An address where the learner reads more of it.", "https://example.org/titration"});
+    type.Attribute("ImageId", &TaskModel::ImageId)
+        .With(DescriptionAttribute{"The `Id` of the picture shown with it.", "EndPointImage"});
     type.Attribute("WikiMarkdownId", &TaskModel::WikiMarkdownId)
         .OmittedAt("Markdown1")
         .With(DescriptionAttribute{"The `Id` of the theory page shown with it."});

@@ -15,7 +15,7 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
         .With(DescriptionAttribute{"Said after a right answer."});
     type.Attribute("WrongMessage", &QuizModel::WrongMessage).With(DescriptionAttribute{"Said after a wrong answer."});
     type.Attribute("ChosenAnswer", &QuizModel::ChosenAnswer)
-        .With(DescriptionAttribute{"Kept by a save: the answer that the learner chose."});
+        .With(DescriptionAttribute{"Kept by a save: the answer that the learner chose.", "Answer1"});
     type.Attribute("MaxPoint", &QuizModel::MaxPoint)
         .OmittedAt(0)
         .With(DescriptionAttribute{
@@ -50,7 +50,8 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
         .OmittedAt(0)
         .With(DescriptionAttribute{"After this many wrong answers the quiz ends without points; 0 for no limit."});
     type.Attribute("QuizGroup", &QuizModel::QuizGroup)
-        .With(DescriptionAttribute{"The name of a group of quizzes; a quiz of a group takes no default `MaxPoint`."});
+        .With(DescriptionAttribute{"The name of a group of quizzes; a quiz of a group takes no default `MaxPoint`.",
+                                   "Concentrations"});
     type.Attribute("RandomizeOptionOrder", &QuizModel::RandomizeOptionOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The answers are shown in an order of chance."});
@@ -93,7 +94,7 @@ void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& typ
     type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId)
         .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block."});
     type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal)
-        .With(DescriptionAttribute{"The learning goal whose quiz blocks the server gives for it."});
+        .With(DescriptionAttribute{"The learning goal whose quiz blocks the server gives for it.", "acids-and-bases"});
     type.Attribute("ExternalQuizBlockPath", &QuizBlockReferenceModel::ExternalQuizBlockPath)
         .With(DescriptionAttribute{"The file of quiz blocks that holds the block of this `Id`, in the lab's folder."});
     type.Attribute("IsCompleted", &QuizBlockReferenceModel::IsCompleted)
@@ -115,7 +116,7 @@ void QuizBlockReferenceCollectionModel::Describe(TypeBuilder<QuizBlockReferenceC
     DescribeElement(type, "The lab's quiz blocks, by reference to the quiz-block files.");
     type.Repeated("List", &QuizBlockReferenceCollectionModel::List).Item<QuizBlockReferenceModel>("QuizBlockReference");
     type.Attribute("CurrentQuizBlockId", &QuizBlockReferenceCollectionModel::CurrentQuizBlockId)
-        .With(DescriptionAttribute{"Kept by a save: the `Id` of the quiz block under way."});
+        .With(DescriptionAttribute{"Kept by a save: the `Id` of the quiz block under way.", "ConcentrationBlock"});
 }
 
 ModelLists QuizBlockReferenceCollectionModel::GetChildModelCollections() const {

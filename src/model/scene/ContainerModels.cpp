@@ -23,7 +23,8 @@ void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
         .With(DescriptionAttribute{
             "`Color` replaces the colour that the content would have, in place of mixing with it."});
     type.Attribute("Simulation", &ContentTypeModel::Simulation)
-        .With(DescriptionAttribute{"The `Id` of a simulation that runs on this content while it is in a container."});
+        .With(DescriptionAttribute{"The `Id` of a simulation that runs on this content while it is in a container.",
+                                   "Growth"});
     type.Attribute("Color", &ContentTypeModel::Color)
         .OmittedAt(Model::Color::White())
         .With(DescriptionAttribute{"The colour of the content."});
@@ -32,7 +33,7 @@ void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
 
 void ContentModel::Describe(TypeBuilder<ContentModel>& type) {
     DescribeElement(type, "An amount of one content type in a container.");
-    type.Attribute("Type", &ContentModel::Type).With(DescriptionAttribute{"The `Id` of the content type."});
+    type.Attribute("Type", &ContentModel::Type).With(DescriptionAttribute{"The `Id` of the content type.", "Water"});
     type.Attribute("Amount", &ContentModel::Amount).OmittedAt(0).With(DescriptionAttribute{"How much of it there is."});
 }
 
@@ -42,7 +43,7 @@ void ContentsModel::Describe(TypeBuilder<ContentsModel>& type) {
     DescribeElement(type, "The simple contents of a container.");
     type.Attribute("PastContentTypes", &ContentsModel::PastContentTypes)
         .OmittedAt("")
-        .With(DescriptionAttribute{"Kept by a save: the content types that the container has held."});
+        .With(DescriptionAttribute{"Kept by a save: the content types that the container has held.", "Water;Salt"});
     type.Repeated("List", &ContentsModel::List).Item<ContentModel>("Content");
 }
 
@@ -127,7 +128,8 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how much more than it holds has been poured into it."});
     type.Attribute("AcceptableContents", &ContainerModel::AcceptableContents)
-        .With(DescriptionAttribute{"The content types, apart by `;`, that the container takes; empty takes any."});
+        .With(DescriptionAttribute{"The content types, apart by `;`, that the container takes; empty takes any.",
+                                   "Water;Salt"});
     type.Attribute("MinAmount", &ContainerModel::MinAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{
@@ -138,10 +140,12 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
                                    "0.5 L; 0 pours out every drop."});
     type.Attribute("Impacts", &ContainerModel::Impacts)
         .With(DescriptionAttribute{
-            "Kept by a save: the impacts that the container bears now, which `AddImpact` gives and rules ask for."});
+            "Kept by a save: the impacts that the container bears now, which `AddImpact` gives and rules ask for.",
+            "Heat"});
     type.Attribute("TooltipFormatter", &ContainerModel::TooltipFormatter)
         .With(DescriptionAttribute{
-            "The `Id` of the tooltip formatter of `Resources` that writes the tooltip of its content."});
+            "The `Id` of the tooltip formatter of `Resources` that writes the tooltip of its content.",
+            "DetailedFormatter"});
     type.Attribute("IsPouringMode", &ContainerModel::IsPouringMode)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The learner tips it, and it pours as much as is tipped out."});

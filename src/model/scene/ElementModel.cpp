@@ -17,7 +17,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     DescribeElement(type, "An object of the lab that the learner sees and may use: a bottle, a bench, a machine.");
     type.Attribute("BasedOn", &ElementModel::BasedOn)
         .With(DescriptionAttribute{
-            "The `Id` of an element whose attributes and children this one takes, before its own."});
+            "The `Id` of an element whose attributes and children this one takes, before its own.", "Beaker"});
     type.Attribute("IsClickable", &ElementModel::IsClickable)
         .OmittedAt("true")
         .With(DescriptionAttribute{"Whether a click reaches it; often a binding."});
@@ -65,11 +65,13 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .As("ExtendedTooltip")
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{"The longer tooltip shown when the learner looks at the element closely; it ends "
-                                   "with a period or another closing mark."});
+                                   "with a period or another closing mark.",
+                                   "A beaker of 250 ml."});
     type.Attribute("AccessibilityTooltip", &ElementModel::AccessibilityTooltip)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{
-            "What the screen reader says for the element; it ends with a period or another closing mark."});
+            "What the screen reader says for the element; it ends with a period or another closing mark.",
+            "A beaker of 250 ml, on the bench."});
     type.Attribute("GUITooltipId", &ElementModel::GUITooltipId)
         .With(DescriptionAttribute{
             "The `Id` of the `GUITooltip3D` that shows its tooltip, in place of the first under `GUI`."});
@@ -159,7 +161,7 @@ ModelLists ElementsModel::GetChildModelCollections() const {
 void SlotModel::Describe(TypeBuilder<SlotModel>& type) {
     DescribeElement(type, "An element with several configurations, of which the active one alone is shown.");
     type.Attribute("ActiveConfiguration", &SlotModel::ActiveConfiguration)
-        .With(DescriptionAttribute{"The `Id` of the configuration that the slot holds now."});
+        .With(DescriptionAttribute{"The `Id` of the configuration that the slot holds now.", "Open"});
 }
 
 void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
@@ -184,11 +186,11 @@ void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
 void DecalModel::Describe(TypeBuilder<DecalModel>& type) {
     DescribeElement(type, "A picture on a part of an element, such as the label of a bottle.");
     type.Attribute("GameObjectId", &DecalModel::GameObjectId)
-        .With(DescriptionAttribute{"The name of the object of the 3D scene that the decal is drawn on."});
+        .With(DescriptionAttribute{"The name of the object of the 3D scene that the decal is drawn on.", "Label"});
     type.Attribute("ImageUrl", &DecalModel::ImageUrl)
-        .With(DescriptionAttribute{"The file or address of the decal's picture."});
+        .With(DescriptionAttribute{"The file or address of the decal's picture.", "Images/HClLabel.png"});
     type.Attribute("AltText", &DecalModel::AltText)
-        .With(DescriptionAttribute{"What the screen reader says for the decal."});
+        .With(DescriptionAttribute{"What the screen reader says for the decal.", "Hydrochloric acid."});
 }
 
 void SurfaceModel::Describe(TypeBuilder<SurfaceModel>& type) {

@@ -21,14 +21,17 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
         .OmittedAt("true")
         .With(DescriptionAttribute{"A see-through likeness of the element that belongs here shows in its place."});
     type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow)
-        .With(DescriptionAttribute{"The message that `ShowMessage` shows when the learner puts an element here."});
+        .With(DescriptionAttribute{"The message that `ShowMessage` shows when the learner puts an element here.",
+                                   "Put the beaker on the bench first."});
     type.Attribute("NewId", &PlaceholderModel::NewId)
-        .With(DescriptionAttribute{"The `Id` that the element made from `ItemId` takes."});
+        .With(DescriptionAttribute{"The `Id` that the element made from `ItemId` takes.", "Beaker"});
     type.Attribute("ReplacementItemId", &PlaceholderModel::ReplacementItemId)
         .With(DescriptionAttribute{
-            "The template that `Replace` puts in the place of the element that the learner puts here."});
+            "The template that `Replace` puts in the place of the element that the learner puts here.",
+            "BrokenBeaker"});
     type.Attribute("ItemId", &PlaceholderModel::ItemId)
-        .With(DescriptionAttribute{"The template of an element that is made and put here when the lab starts."});
+        .With(DescriptionAttribute{"The template of an element that is made and put here when the lab starts.",
+                                   "Beaker"});
     type.Attribute("ItemIdWasUsed", &PlaceholderModel::ItemIdWasUsed)
         .OmittedAt("false")
         .With(DescriptionAttribute{"Kept by a save: the element of `ItemId` has been made, so it is not made again."});
@@ -57,7 +60,7 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: the tablet in this hand is raised before the learner's eyes."});
     type.Attribute("CurrentGesture", &HandModel::CurrentGesture)
-        .With(DescriptionAttribute{"Kept by a save: the gesture that the hand shows."});
+        .With(DescriptionAttribute{"Kept by a save: the gesture that the hand shows.", "Grab"});
 }
 
 PlayerModel::PlayerModel() = default;

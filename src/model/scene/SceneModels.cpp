@@ -17,7 +17,7 @@ void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
     type.Attribute("AssetPath", &SceneModel::AssetPath)
         .With(DescriptionAttribute{"The bundle of the scene, as the manifest names it."});
     type.Attribute("BuilderFocusedElement", &SceneModel::BuilderFocusedElement)
-        .With(DescriptionAttribute{"Kept by the authoring tool: the element focused in this scene."});
+        .With(DescriptionAttribute{"Kept by the authoring tool: the element focused in this scene.", "Bench"});
     type.Attribute("IsStartupScene", &SceneModel::IsStartupScene)
         .OmittedAt("false")
         .With(DescriptionAttribute{"The lab starts in this scene."});
@@ -54,17 +54,18 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
         .With(DescriptionAttribute{"The elements that the learner explores in the scene."});
     type.Attribute("OrientationCubeId", &ExplorationSceneModel::OrientationCubeId)
         .OmittedAt(DefaultOrientationCubeId)
-        .With(DescriptionAttribute{"The `Id` of the element that shows the cube of the object's orientation."});
+        .With(DescriptionAttribute{"The `Id` of the element that shows the cube of the object's orientation.",
+                                   "OrientationCube"});
     type.Attribute("GUIElementId", &ExplorationSceneModel::GUIElementId)
         .OmittedAt(DefaultGUIElementId)
-        .With(DescriptionAttribute{"The `Id` of the GUI shown with the scene."});
+        .With(DescriptionAttribute{"The `Id` of the GUI shown with the scene.", "ExplorationPanel"});
     type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId)
         .OmittedAt("")
         .With(DescriptionAttribute{
-            "The `Id` of the scene shown behind this one; empty keeps the scene that the learner came from."});
+            "The `Id` of the scene shown behind this one; empty keeps the scene that the learner came from.", "Lab"});
     type.Attribute("BackgroundFocusedElementId", &ExplorationSceneModel::BackgroundFocusedElementId)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The `Id` of the element focused in the scene behind this one."});
+        .With(DescriptionAttribute{"The `Id` of the element focused in the scene behind this one.", "Bench"});
 }
 
 ChildModels ExplorationSceneModel::GetChildModels() const {
@@ -83,11 +84,12 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
         .Item<SceneModel>("Scene")
         .Item<ExplorationSceneModel>("ExplorationScene");
     type.Attribute("CurrentSceneId", &SceneCollectionModel::CurrentSceneId)
-        .With(DescriptionAttribute{"The `Id` of the scene that the learner is in; a save keeps it."});
+        .With(DescriptionAttribute{"The `Id` of the scene that the learner is in; a save keeps it.", "Lab"});
     type.Attribute("BackgroundSceneId", &SceneCollectionModel::BackgroundSceneId)
-        .With(DescriptionAttribute{"The `Id` of the scene shown behind an exploration scene."});
+        .With(DescriptionAttribute{"The `Id` of the scene shown behind an exploration scene.", "Lab"});
     type.Attribute("BackgroundFocusedElementId", &SceneCollectionModel::BackgroundFocusedElementId)
-        .With(DescriptionAttribute{"The `Id` of the element focused in the scene behind an exploration scene."});
+        .With(
+            DescriptionAttribute{"The `Id` of the element focused in the scene behind an exploration scene.", "Bench"});
 }
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {

@@ -8,7 +8,8 @@ namespace Zemra::Zarar::Model {
 void ScreenModel::Describe(TypeBuilder<ScreenModel>& type) {
     DescribeElement(type, "A place on an element where a GUI screen shows, such as the tablet's display.");
     type.Attribute("GUIScreenItem", &ScreenModel::GUIScreenItem)
-        .With(DescriptionAttribute{"The `Id` of a `GUIScreen` of `GUIScreenItems` that the screen shows."});
+        .With(DescriptionAttribute{"The `Id` of a `GUIScreen` of `GUIScreenItems` that the screen shows.",
+                                   "TabletScreen"});
     type.Attribute("Scale", &ScreenModel::Scale)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The scale at which the screen shows its GUI."});

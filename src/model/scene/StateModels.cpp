@@ -25,16 +25,17 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"The clip plays backwards."});
     type.Attribute("AnimatorParameterName", &StateModel::AnimatorParameterName)
-        .With(DescriptionAttribute{"The name of a parameter of the object's animation graph that this state sets."});
+        .With(DescriptionAttribute{"The name of a parameter of the object's animation graph that this state sets.",
+                                   "Openness"});
     type.Attribute("AnimatorParameterValue", &StateModel::AnimatorParameterValue)
-        .With(DescriptionAttribute{"The value to which this state sets that parameter."});
+        .With(DescriptionAttribute{"The value to which this state sets that parameter.", "1"});
     type.Attribute("AnimatorParameterSpeed", &StateModel::AnimatorParameterSpeed)
         .OmittedAt(0.4f)
         .With(DescriptionAttribute{"How fast the parameter moves to its value."});
     type.Attribute("MaterialId", &StateModel::MaterialId)
-        .With(DescriptionAttribute{"The material that the object takes in this state."});
+        .With(DescriptionAttribute{"The material that the object takes in this state.", "Glowing"});
     type.Attribute("SoundEffect", &StateModel::SoundEffect)
-        .With(DescriptionAttribute{"The sound played when the group enters this state."});
+        .With(DescriptionAttribute{"The sound played when the group enters this state.", "Click"});
     type.Attribute("WrapMode", &StateModel::WrapMode)
         .OmittedAt(Enums::WrapMode::Default)
         .With(DescriptionAttribute{"What the clip does at its end: `Once` and `Clamp` stop, `Loop` starts again, "
@@ -47,9 +48,10 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .With(DescriptionAttribute{"The elements that are active only while the state is current."});
     type.Attribute("FrameBinding", &StateModel::FrameBinding)
         .With(DescriptionAttribute{
-            "A binding whose value, from 0 to 1, gives the frame of the clip, in place of playing it."});
+            "A binding whose value, from 0 to 1, gives the frame of the clip, in place of playing it.",
+            "{Binding Value, ElementId=Tap}"});
     type.Attribute("AnimatorState", &StateModel::AnimatorState)
-        .With(DescriptionAttribute{"The state of the object's animation graph that plays in this state."});
+        .With(DescriptionAttribute{"The state of the object's animation graph that plays in this state.", "Open"});
 }
 
 ChildModels StateModel::GetChildModels() const {
@@ -71,7 +73,7 @@ void StateGroupModel::Describe(TypeBuilder<StateGroupModel>& type) {
         .OmittedAt(true)
         .With(DescriptionAttribute{"The current state's animation plays when the group is shown."});
     type.Attribute("CurrentStateId", &StateGroupModel::CurrentStateId)
-        .With(DescriptionAttribute{"The `Id` of the state that the group is in; `GotoState` changes it."});
+        .With(DescriptionAttribute{"The `Id` of the state that the group is in; `GotoState` changes it.", "Closed"});
 }
 
 ModelLists StateGroupModel::GetChildModelCollections() const {

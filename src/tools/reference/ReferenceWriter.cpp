@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <set>
+#include <span>
 
 namespace Zemra::Zarar::Reference {
 namespace {
@@ -102,6 +103,9 @@ std::optional<std::string> DefaultOf(const Member& member, const Ptr<Object> fre
     }
 }
 
+/// Where no value can be shown.
+constexpr std::string_view Placeholder = "…";
+
 /// A value that the attribute takes, other than its default where there is a choice.
 std::string ExampleOf(const Member& member, const std::optional<std::string>& fallback) {
     const Type& type = *member.ValueType;
@@ -121,7 +125,11 @@ std::string ExampleOf(const Member& member, const std::optional<std::string>& fa
     if (type == TypeOf<int>() || type == TypeOf<int64_t>() || type == TypeOf<float>() || type == TypeOf<double>()) {
         return "1";
     }
-    return "…";
+    return std::string(Placeholder);
+}
+
+std::string EscapedAttribute(std::string_view value) {
+    return Text::Replace(Text::Replace(Text::Replace(std::string(value), "&", "&amp;"), "<", "&lt;"), "\"", "&quot;");
 }
 
 std::string Cell(std::string_view text) {
@@ -160,7 +168,9 @@ std::vector<ChildElement> ChildrenOf(const Member& member) {
 
 class Writer {
 public:
-    explicit Writer(const Uses& uses) : _uses(uses) {}
+    /// `earlier` is a writer that has gone through the same documents, from which a class's attributes take the
+    /// values that documents give them on the elements of the classes that derive from it.
+    explicit Writer(const Uses& uses, const Writer* earlier = nullptr) : _uses(uses), _earlier(earlier) {}
 
     void Add(const Document& document) {
         _text += Format("\n## {0}\n\n`{1}`: the root element is {2}.\n", document.Title, document.File,
@@ -179,15 +189,14 @@ public:
 private:
     void Queue(const Type& type, const std::string& name) {
         _names[&type].insert(name);
-        if (_known.insert(&type).second) {
-            _queue.push_back(&type);
-        }
+        QueueBase(type);
     }
 
     /// A base of an element, whose attributes are told once for all its kinds, or a kind that `xsi:type` names.
     void QueueBase(const Type& type) {
         if (_known.insert(&type).second) {
             _queue.push_back(&type);
+            _order.push_back(&type);
         }
     }
 
@@ -237,13 +246,12 @@ private:
             }
             const std::optional<std::string> fallback = DefaultOf(member, fresh);
             const auto* description = member.FindMark<Model::DescriptionAttribute>();
-            const std::optional<std::string> used = UsedValueOf(type, member.Xml.Name);
-            _text += Format(
-                "| `{0}` | {1} | {2} | {3} | `{0}=\"{4}\"` |\n", member.Xml.Name, Cell(KindOf(*member.ValueType)),
-                !fallback           ? "none"
-                : fallback->empty() ? "empty"
-                                    : Cell(Quoted(*fallback)),
-                description ? Cell(description->Text) : "", Cell(used ? *used : ExampleOf(member, fallback)));
+            _text += Format("| `{0}` | {1} | {2} | {3} | `{0}=\"{4}\"` |\n", member.Xml.Name,
+                            Cell(KindOf(*member.ValueType)),
+                            !fallback           ? "none"
+                            : fallback->empty() ? "empty"
+                                                : Cell(Quoted(*fallback)),
+                            description ? Cell(description->Text) : "", Cell(ExampleValueOf(type, member, fresh)));
         }
         if (hasHeader) {
             _text += "\n";
@@ -309,14 +317,41 @@ private:
         return text;
     }
 
-    /// The value that a document gives the attribute where it stands on an element of this class.
+    /// The value that a document gives the attribute where it stands on an element of this class, else on one of a
+    /// class that derives from it.
     std::optional<std::string> UsedValueOf(const Type& type, const std::string& attribute) const {
-        for (const std::string& name : _names.at(&type)) {
+        if (const auto used = UsedValueOn(_names.at(&type), attribute)) {
+            return used;
+        }
+        for (const Type* kind : _earlier ? _earlier->_order : std::vector<const Type*>()) {
+            if (kind != &type && kind->IsA(type)) {
+                if (const auto used = UsedValueOn(_earlier->_names.at(kind), attribute)) {
+                    return used;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> UsedValueOn(const std::set<std::string>& names, const std::string& attribute) const {
+        for (const std::string& name : names) {
             if (const auto used = _uses.Values.find({name, attribute}); used != _uses.Values.end()) {
                 return used->second;
             }
         }
         return std::nullopt;
+    }
+
+    /// What a document gives the attribute, else what its description offers, else a value of its type.
+    std::string ExampleValueOf(const Type& type, const Member& member, const Ptr<Object> fresh) const {
+        if (std::optional<std::string> used = UsedValueOf(type, member.Xml.Name)) {
+            return std::move(*used);
+        }
+        const auto* description = member.FindMark<Model::DescriptionAttribute>();
+        if (description && !description->Example.empty()) {
+            return std::string(description->Example);
+        }
+        return ExampleOf(member, DefaultOf(member, fresh));
     }
 
     void WriteExample(const Type& type, const XmlLayout& layout) {
@@ -331,13 +366,22 @@ private:
             return;
         }
         const Ref<Object> fresh = type.CanCreate() ? Ref<Object>(type.Create()) : Ref<Object>();
-        std::string attributes;
-        int count = 0;
+        // A placeholder only where there is nothing else to show.
+        std::vector<std::pair<std::string, std::string>> shown;
+        std::vector<std::pair<std::string, std::string>> placeholders;
         for (const XmlLayout::Scalar& scalar : layout.Attributes) {
             const Member& member = *scalar.Field;
-            if (IsOwn(type, member) && count++ < 3) {
-                attributes += Format(" {0}=\"{1}\"", member.Xml.Name, ExampleOf(member, DefaultOf(member, fresh)));
+            if (IsOwn(type, member)) {
+                std::string value = ExampleValueOf(type, member, fresh);
+                (value == Placeholder ? placeholders : shown).emplace_back(member.Xml.Name, std::move(value));
             }
+        }
+        if (shown.empty()) {
+            shown = std::move(placeholders);
+        }
+        std::string attributes;
+        for (const auto& [name, value] : std::span(shown).first(std::min<size_t>(shown.size(), 3))) {
+            attributes += Format(" {0}=\"{1}\"", name, EscapedAttribute(value));
         }
         _text += Format("```xml\n<{0}{1}/>\n```\n", *names.begin(), attributes);
     }
@@ -345,8 +389,11 @@ private:
     const Uses& _uses;
     const Type* _root = nullptr;
     std::string _text;
+    const Writer* const _earlier;
     std::deque<const Type*> _queue;
     std::set<const Type*> _known;
+    /// The classes in the order in which the documents first name them.
+    std::vector<const Type*> _order;
     std::map<const Type*, std::set<std::string>> _names;
 };
 
@@ -366,9 +413,7 @@ Uses ReadUses(const std::vector<std::string>& folders) {
         std::string opening = "<" + element.GetName();
         for (const XmlAttribute& attribute : element.GetAttributes()) {
             if (attribute.Name.find(':') == std::string::npos && attribute.Name != "xmlns") {
-                const std::string escaped = Text::Replace(
-                    Text::Replace(Text::Replace(attribute.Value, "&", "&amp;"), "<", "&lt;"), "\"", "&quot;");
-                opening += Format(" {0}=\"{1}\"", attribute.Name, escaped);
+                opening += Format(" {0}=\"{1}\"", attribute.Name, EscapedAttribute(attribute.Value));
                 uses.Values.try_emplace({element.GetName(), attribute.Name}, attribute.Value);
             }
         }
@@ -392,7 +437,11 @@ Uses ReadUses(const std::vector<std::string>& folders) {
 }
 
 std::string WriteReference(const std::vector<Document>& documents, const Uses& uses) {
-    Writer writer(uses);
+    Writer earlier(uses);
+    for (const Document& document : documents) {
+        earlier.Add(document);
+    }
+    Writer writer(uses, &earlier);
     for (const Document& document : documents) {
         writer.Add(document);
     }

@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlLayout.h"
 #include "model/Annotations.h"
 #include "model/EngineModel.h"
@@ -147,6 +148,56 @@ TEST(ReferenceTest, EveryElementThatThePlayerReadsSaysWhatItIs) {
     }
     EXPECT_TRUE(silent.empty()) << silent.size()
                                 << " elements say nothing of what they are: " << Text::Join(", ", silent);
+}
+
+/// The examples of the elements in a reference, each as a document of its own: the opening tag that the reference
+/// shows, closed where the element holds others.
+std::vector<std::string> ExamplesIn(const std::string& reference) {
+    std::vector<std::string> examples;
+    for (size_t start = reference.find("```xml\n"); start != std::string::npos;
+         start = reference.find("```xml\n", start + 1)) {
+        const size_t begin = start + 7;
+        const std::string opening = reference.substr(begin, reference.find('\n', begin) - begin);
+        const std::string name = opening.substr(1, opening.find_first_of(" />") - 1);
+        examples.push_back(opening.ends_with("/>") ? opening : opening + "</" + name + ">");
+    }
+    return examples;
+}
+
+/// Each example of an element is XML that a document may hold as it stands: those that the sample labs give, and
+/// those made from the tables.
+TEST(ReferenceTest, EveryExampleIsAnElementThatADocumentMayHold) {
+    const std::vector<std::string> examples = ExamplesIn(ReferenceThatTheProgramWrites());
+    for (const std::string& example : examples) {
+        EXPECT_NO_THROW(XmlDocument::Parse(example)) << example;
+    }
+    EXPECT_GT(examples.size(), 150);
+}
+
+/// A value that a lab gives, whatever marks of XML it holds, stays one value of one attribute in the example.
+TEST(ReferenceTest, AnExampleKeepsTheMarksThatAValueHolds) {
+    const std::filesystem::path lab = Testing::TempFolder() / "marks";
+    std::filesystem::create_directories(lab);
+    const std::vector<std::string> values = {"a &amp; b", "&quot;quoted&quot;", "1 &lt; 2", "it's", "x > y"};
+    std::string items;
+    for (size_t index = 0; index < values.size(); ++index) {
+        items += Format("<Element Id=\"E{0}\" Title=\"{1}\"/>", index, values[index]);
+    }
+    File::Write((lab / "Engine_Marks.xml").string(),
+                "<Engine><Items>" + items + "</Items><Conversations><Conversation Id=\"C\" Sentence=\"" + values[0] +
+                    " " + values[1] + " " + values[2] + "\"/></Conversations></Engine>");
+    const Testing::CommandOutcome written =
+        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor-reference", lab.string()});
+    ASSERT_EQ(written.ExitCode, 0) << written.Output;
+    const std::vector<std::string> examples = ExamplesIn(written.Output);
+    const auto conversation = std::ranges::find_if(
+        examples, [](const std::string& example) { return example.starts_with("<Conversation "); });
+    ASSERT_NE(conversation, examples.end());
+    const XmlDocument document = XmlDocument::Parse(*conversation);
+    EXPECT_EQ(document.GetRoot().GetAttribute("Sentence"), "a & b \"quoted\" 1 < 2");
+    for (const std::string& example : examples) {
+        EXPECT_NO_THROW(XmlDocument::Parse(example)) << example;
+    }
 }
 
 } // namespace
