@@ -656,8 +656,9 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     }
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
               << "; returns after leaving: " << _returns << "; resumes from inside";
-    for (const auto& [running, count] : _forced) {
-        std::cout << " " << running << ": " << count << ";";
+    // Every kind is named, so that a kind that the learner never came to reads as none.
+    for (const char* running : {"a wait", "a pour", "a tween", "a media", "a hand's move"}) {
+        std::cout << " " << running << ": " << _forced[running] << ";";
     }
     std::cout << " objects alive with the lab closed, at each opening:";
     for (const std::size_t count : _leftOver) {
