@@ -16,6 +16,45 @@ namespace {
 using testing::HasSubstr;
 using FlowTest = Testing::ScriptFixture;
 
+// The manager keeps its running actions in the order it advances them: others in front, waits by the time they have
+// left (a new one after those with as long), and each action just before the list that runs it.
+TEST_F(FlowTest, TheRunningActionsStandInTheOrderOfTheirPlacementRules) {
+    StartTriggers(On("listed", R"(<Wait Id="Listed" Duration="2"/>)") +
+                  On("other", R"(<WaitForNotification Id="Other" Notification="PopupClosed"/>)"));
+    std::vector<Ref<WaitAction>> waits;
+    const auto wait = [&](const char* id, const char* seconds) {
+        const auto model = Make<Model::Actions::WaitModel>();
+        model->Id = id;
+        model->Duration = seconds;
+        const auto action = Make<WaitAction>(*model, GetEngine());
+        action->Activate();
+        action->Invoke();
+        waits.push_back(action);
+    };
+    wait("Long", "5");
+    Step(25);
+    for (const auto& [id, seconds] : {std::pair("Short", "1"), {"Equal", "1"}, {"Later", "4.6"}, {"Sooner", "4.4"}}) {
+        wait(id, seconds);
+    }
+    const auto loose = Make<Model::Actions::WaitForNotificationModel>();
+    loose->Id = "Loose";
+    loose->Notification = Model::Enums::Notification::PopupClosed;
+    const auto looseAction = Make<WaitForNotification>(*loose, GetEngine());
+    looseAction->Activate();
+    looseAction->Invoke();
+    Fire("listed");
+    Fire("other");
+    std::vector<std::string> order;
+    for (const std::string& line : Text::Split(GetEngine().GetAsyncManager()->GetDebugInfo(), '\n')) {
+        if (const std::size_t colon = line.find(": "); colon != std::string::npos && line.find(". ") < colon) {
+            const std::string id = line.substr(colon + 2);
+            order.push_back(Text::Contains(id, '-') ? "list" : id);
+        }
+    }
+    EXPECT_THAT(order, testing::ElementsAre("Other", "list", "Listed", "list", "Loose", "Short", "Equal", "Sooner",
+                                            "Long", "Later"));
+}
+
 TEST_F(FlowTest, NestedListsMoveOnInTheStepInWhichTheWaitEnds) {
     StartTriggers(On("go", R"(<Debug Id="First" Message="-"/>
         <CompositeAction Id="Inner"><Wait Id="Wait" Duration="0.05"/><Debug Id="Second" Message="-"/></CompositeAction>
