@@ -3,9 +3,12 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/PopupManager.h"
 #include "model/Models.h"
+#include "model/actions/ConditionsDependantModel.h"
+#include "model/conditions/ConditionModels.h"
 #include "platform/input/Input.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
+#include "viewmodels/base/ConditionsDependant.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/sync/Synchronize.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -446,6 +449,101 @@ TEST_F(ViewModelTest, AnActionRunsAgainstItsConditionsOnlyAfterItsTimeout) {
     EXPECT_EQ(action->Runs, 2);
     action->SetConditionTimeout(100);
     EXPECT_EQ(action->GetMinimumTimeout(), 500);
+}
+
+// An invocation of a running action is ignored and reported; a run stopped by deactivation ends without completing,
+// and says so only for an action that has never completed.
+TEST_F(ViewModelTest, ARunningActionReportsAnIgnoredInvokeAndADeactivationBeforeItsFirstEnd) {
+    Start("");
+    const auto action = Make<Flaky>(*Make<Model::Actions::ActionModel>(), GetEngine());
+    action->SetContainsAsyncAction(true);
+    const std::pair<Event<const ActionEventArgs&>*, const char*> events[] = {
+        {&Action::WhenInvoked(), "invoked"},
+        {&Action::WhenCompleted(), "completed"},
+        {&Action::WhenDeactivated(), "deactivated"},
+        {&Action::WhenInvocationIgnored(), "ignored"}};
+    for (const auto& [event, name] : events) {
+        *event += {action, [this, &action, name](const ActionEventArgs& args) {
+                       Notes.push_back(Format("{0} {1}", name, &args.Action == action.Get()));
+                   }};
+    }
+    Action::WhenFailed() += {action, [&] { Notes.push_back("failed"); }};
+    action->Completed = Note("ended");
+    action->Activate();
+    action->Invoke();
+    action->Invoke();
+    EXPECT_EQ(action->Runs, 1);
+    EXPECT_TRUE(action->IsRunning());
+    action->Deactivate();
+    EXPECT_FALSE(action->IsRunning());
+    EXPECT_THAT(Notes, ElementsAre("invoked True", "ignored True", "deactivated True"));
+
+    Notes.clear();
+    action->Activate();
+    action->Invoke();
+    action->Complete();
+    action->Invoke();
+    action->Deactivate();
+    EXPECT_THAT(Notes, ElementsAre("invoked True", "completed True", "ended", "invoked True"));
+    EXPECT_FALSE(action->IsRunning());
+}
+
+// In a replay an action that waits past its own time-out runs only when its conditions may be skipped; one without
+// a time-out of its own, and any outside a replay, runs once timed out.
+TEST_F(ViewModelTest, InAReplayATimedOutActionRunsOnlyWhenItsConditionsMayBeSkipped) {
+    const struct {
+        bool IsReplay;
+        int ConditionTimeout;
+        bool IsSkippable;
+        bool Runs;
+    } cases[] = {
+        {true, 60, true, true},   {true, 60, false, false}, {true, 0, false, true},
+        {false, 60, false, true}, {false, 0, true, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(
+            Format("replay {0}, time-out {1}, skippable {2}", row.IsReplay, row.ConditionTimeout, row.IsSkippable));
+        SettingsAttributes = row.IsReplay ? R"(IsPlayHistoryReplayMode="true")" : "";
+        Start("");
+        const auto model = Make<Model::Actions::ActionModel>();
+        model->Conditions = Make<Model::Conditions::CompositeConditionModel>();
+        if (row.IsSkippable) {
+            model->Conditions->Conditions->Add(Make<Model::Conditions::FalseConditionModel>());
+        } else {
+            const auto data = Make<Model::Conditions::DataConditionModel>();
+            data->Target = "{Binding Nothing}";
+            data->Value = "true";
+            model->Conditions->Conditions->Add(data);
+        }
+        const auto action = Make<Flaky>(*model, GetEngine());
+        action->SetConditionTimeout(row.ConditionTimeout);
+        action->Invoke(300);
+        EXPECT_EQ(action->Runs, 0) << "not yet timed out";
+        action->Invoke(301);
+        EXPECT_EQ(action->Runs, row.Runs ? 1 : 0);
+        EXPECT_TRUE(action->IsTimeout());
+        Stop();
+    }
+}
+
+// A target is an element id or a binding: brackets that do not pair and plain paths are refused with their reasons.
+TEST_F(ViewModelTest, ATargetWithUnpairedBracketsOrAPlainPathIsRefused) {
+    Start("");
+    const auto targeted = [&](const std::string& target) {
+        const auto model = Make<Model::TargetedModel>();
+        model->Target = target;
+        return Make<Targeted>(*model, GetEngine());
+    };
+    for (const char* target : {"(Binding Value}", "{Binding Value)", "(Binding Value)"}) {
+        EXPECT_THAT(Testing::FailureOf([&] { targeted(target); }), HasSubstr("Wrong bracket is used in Setter"))
+            << target;
+    }
+    const auto path = targeted("Box.Visit");
+    EXPECT_THAT(Testing::FailureOf([&] { path->Activate(); }),
+                HasSubstr("Paths are not supported in target attributes without extensions. Use {Binding .. instead."));
+    for (const char* target : {"", "{Binding}", "Box"}) {
+        EXPECT_NO_THROW(targeted(target)->Activate()) << target;
+    }
 }
 
 TEST_F(ViewModelTest, AFailedActionSaysSoAndItsNextRunIsClean) {
