@@ -146,6 +146,21 @@ TEST_F(DependencyObjectSerializerTest, TheMirrorFollowsTheItemsOfACollection) {
     EXPECT_THAT(serializer->GetXmlText(*rack), Not(HasSubstr("<Vials")));
 }
 
+// The serializer keeps what mirrors each object for as long as it lives: the frames that free what nothing owns
+// leave it following every change.
+TEST_F(DependencyObjectSerializerTest, TheMirrorFollowsChangesMadeFramesLater) {
+    const Ref<Rack> rack = RackOf(2);
+    const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(*rack);
+    EXPECT_THAT(serializer->GetXmlText(*rack), HasSubstr(R"(Label="V1")"));
+    FreeUnreferencedObjects();
+    rack->SetSlots(6);
+    rack->GetVials()[1]->SetVolume(3);
+    FreeUnreferencedObjects();
+    const std::string text = serializer->GetXmlText(*rack);
+    EXPECT_THAT(text, HasSubstr(R"(Slots="6")"));
+    EXPECT_THAT(text, HasSubstr(R"(Volume="3")"));
+}
+
 TEST_F(DependencyObjectSerializerTest, AChildOfAnotherClassThanItsPropertySaysWhichModelItIs) {
     const Ref<Rack> rack = RackOf(0);
     const Ref<DependencyObjectSerializer> serializer = Make<DependencyObjectSerializer>(*rack);
