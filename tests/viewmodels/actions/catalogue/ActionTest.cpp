@@ -2,7 +2,9 @@
 #include "engine/services/ServiceFactories.h"
 #include "support/CatalogueTest.h"
 
+#include "foundation/files/ILoaderHelper.h"
 #include "kit/xml/XmlDocument.h"
+#include "net/queue/ILoadController.h"
 #include "platform/system/Application.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/media/ReadOutText.h"
@@ -18,6 +20,9 @@
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/ExplorationMode.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -566,6 +571,20 @@ TEST_F(ActionTest, WaitsForASoundUnderTheKeyThatItIsPlayedWith) {
     GetEngine().BroadcastNotification(Notification::SoundCompleted, "sounds/bell.mp3");
     Step();
     EXPECT_EQ(GetTrace(), ";on");
+}
+
+// A list fetches the sound files of its sounds ahead, and keeps none of those downloads for another caller: each is
+// let go once done, and whoever asks for the file later downloads it anew.
+TEST_F(ActionTest, AListFetchesItsSoundFilesAheadWithoutKeepingThem) {
+    StartLab();
+    std::filesystem::create_directories(Testing::TempFolder() / "sounds");
+    std::ofstream(Testing::TempFolder() / "sounds/bell.mp3", std::ios::binary) << "ring";
+    auto& queue = *GetEngine().GetLoadController();
+    const std::string url = GetEngine().GetLoaderHelper()->GeneratePath("sounds/bell.mp3");
+    Run(R"(<PlaySound SoundId="sounds/bell.mp3"/>)");
+    EXPECT_EQ(queue.GetPreloadedRequest(url), nullptr);
+    RunFor(1);
+    EXPECT_EQ(queue.GetPreloadedRequest(url), nullptr);
 }
 
 TEST_F(ActionTest, DoesNotWaitForASoundThatNeverStarted) {
