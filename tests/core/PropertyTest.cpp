@@ -59,6 +59,36 @@ void Keeper::Describe(TypeBuilder<Keeper>& type) {
     type.Property("Kept", KeptProperty);
 }
 
+/// A model whose count is written as a text attribute, as the document's models keep theirs.
+class MeterModel : public Object {
+    OBJECT(MeterModel, Object)
+
+public:
+    std::optional<std::string> DataContext;
+    std::optional<std::string> Id;
+    std::optional<std::string> Count;
+};
+
+void MeterModel::Describe(TypeBuilder<MeterModel>& type) {
+    type.Field("DataContext", &Self::DataContext).Field("Id", &Self::Id).Attribute("Count", &Self::Count);
+}
+
+/// An object that takes a model again, as a document read anew gives one.
+class Meter : public DependencyObject {
+    OBJECT(Meter, DependencyObject)
+
+public:
+    static const Property<int> CountProperty;
+
+    using DependencyObject::AttachModel;
+};
+
+const Property<int> Meter::CountProperty;
+
+void Meter::Describe(TypeBuilder<Meter>& type) {
+    type.Property("Count", CountProperty);
+}
+
 [[maybe_unused]] void CopiesAPropertyOfAMerelyDeclaredClass(Lamp& lamp, const Property<Ref<Undefined>>& property) {
     lamp.Set(property, lamp.Get(property));
 }
@@ -226,6 +256,22 @@ TEST_F(PropertyTest, TheObjectCoercesAfterItsClassWhileThePropertyIsFrozen) {
                                                    }});
     EXPECT_THAT(FailureOf([&] { thing.Set(Thing::LevelProperty, 2); }), HasSubstr("frozen property: Level"));
     EXPECT_EQ(thing.Get(Thing::LevelProperty), 101);
+}
+
+// A model sets every value it gives, the default too, and takes back to the default what it leaves out, also where
+// the object already holds another value; the texts that would store nothing are skipped only where nothing is held.
+TEST_F(PropertyTest, AModelSetsTheDefaultItGivesOrLeavesOutOverAValueAlreadyHeld) {
+    const std::optional<std::string> texts[] = {"0", std::nullopt, "", "7"};
+    for (const std::optional<std::string>& text : texts) {
+        SCOPED_TRACE(text.value_or("left out"));
+        const auto meter = Make<Meter>();
+        meter->AttachModel(*Make<MeterModel>(), engine);
+        meter->Set(Meter::CountProperty, 3);
+        const auto model = Make<MeterModel>();
+        model->Count = text;
+        meter->AttachModel(*model, engine);
+        EXPECT_EQ(meter->Get(Meter::CountProperty), text == "7" ? 7 : 0);
+    }
 }
 
 TEST_F(PropertyTest, AReadConverterTouchesTheNewValueOnly) {
