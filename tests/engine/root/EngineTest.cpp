@@ -93,7 +93,7 @@ public:
 
     void Enable(IEngine&) override { Calls.push_back("accessibility"); }
     void Disable() override {}
-    void SetWebGLKeyboard(bool) override {}
+    void SetWebGLKeyboard(bool isCaptured) override { Calls.push_back(Format("keyboard {0}", isCaptured)); }
 
     Notes Calls;
     bool IsServerSlow = false;
@@ -283,6 +283,17 @@ TEST_F(EngineTest, OffersItsCommandsToTheGui) {
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("SetVisible: Cannot find property IsVisible in Photo")));
 }
 
+// At the most detailed level the lab reports its frame rates, each with two decimals.
+TEST_F(EngineTest, ReportsItsFrameRatesAtTheVerboseLevel) {
+    SettingsAttributes = R"(SendEvents="Verbose")";
+    Engine& engine = Start("");
+    Notes sent;
+    NoteAnalytics(sent);
+    engine.GetAnalyticsManager()->GetPlatform()->SendPerformanceStatus();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_THAT(sent[0], HasSubstr(R"(/150 {"MinFPS":"0.00", "AvgFPS":"0.00", "MaxFPS":"0.00"})"));
+}
+
 TEST_F(EngineTest, ReportsEventsUpToTheLevelOfTheSettings) {
     SettingsAttributes = R"(SendEvents="Normal")";
     Engine& engine = StartScene(R"(<Element Id="Bench" IsFocusable="true"><Elements><Element Id="Tray"><Elements>
@@ -322,6 +333,17 @@ TEST_F(EngineTest, AFreezeSilencesTheLabStopsTimeAndTellsTheHost) {
     EXPECT_EQ(engine.GetAudioListenerVolume(), 0.5f);
     EXPECT_THAT(host->Calls, ElementsAre(HasSubstr("\"Paused\""), "Zarar.Simulation.Paused()",
                                          "Zarar.Simulation.Resumed()", HasSubstr("\"Resumed\"")));
+}
+
+// A pause gives the page around the lab its keys back, and the play after it takes them again.
+TEST_F(EngineTest, APauseGivesThePageTheKeyboardAndPlayTakesItBack) {
+    Notes& calls = SpyOnServices().Calls;
+    Start("");
+    calls.clear();
+    SetPauseState(PauseState::Pause);
+    SetPauseState(PauseState::Play);
+    std::erase_if(calls, [](const std::string& call) { return !call.starts_with("keyboard"); });
+    EXPECT_THAT(calls, ElementsAre("keyboard False", "keyboard True"));
 }
 
 TEST_F(EngineTest, AFreezeDuringLoadingEndsWithTheTimeScaleItBeganWith) {

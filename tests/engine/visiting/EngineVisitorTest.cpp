@@ -134,6 +134,12 @@ TEST_F(EngineVisitorTest, ABindingReportsItselfItsParametersItsValueAndItsPath) 
     EXPECT_EQ("ElementId", found[1]->GetDisplayName());
     EXPECT_EQ(Value("Door"), found[1]->ParameterValue);
     EXPECT_EQ(Value("Closed"), found[2]->OtherValue);
+    // The parameter and the value hang from the binding, so that a reader of either walks up to it.
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(found[0], found[i]->ParentNode) << found[i]->GetDisplayName();
+        EXPECT_EQ(found[0], found[i]->ParentExtensionNode) << found[i]->GetDisplayName();
+        EXPECT_THAT(found[i]->GetParents(), ElementsAre(found[i], found[0]));
+    }
     // Each step of the path hangs from the one before, and all from the binding.
     for (size_t i = 3; i < found.size(); ++i) {
         EXPECT_EQ(ExtensionNodeCategory::BindingNode, found[i]->Category);
