@@ -68,6 +68,24 @@ TEST_F(WebRequestTest, FailuresEndInAnErrorText) {
     EXPECT_EQ(limited->GetResponseCode(), 0);
 }
 
+// A transfer that stops moving for its stall time ends with an error long before its whole time is up; one that goes
+// on slowly but steadily is left to finish.
+TEST_F(WebRequestTest, ATransferThatStallsEndsAtItsStallTime) {
+    Server.On("/stalled", {{.IsHeld = true}});
+    Server.On("/steady", {{.Body = std::string(600, 'x'), .BytesPerSecond = 400}});
+    const auto stalled = Make<WebRequest>(Server.UrlOf("/stalled"));
+    stalled->Timeout = 60;
+    stalled->StallTimeout = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(Finish(stalled)->GetError(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+
+    const auto steady = Make<WebRequest>(Server.UrlOf("/steady"));
+    steady->StallTimeout = 1;
+    EXPECT_EQ(Finish(steady)->GetError(), "");
+    EXPECT_EQ(steady->GetText().size(), 600U);
+}
+
 /// The client speaks HTTP and HTTPS alone: any other scheme is refused before it connects, whether asked for or
 /// redirected to.
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreSpoken) {
