@@ -203,8 +203,22 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
         return ApplyConverter(property, property.GetDefaultValue());
     }
     if (slot->HasExpression) {
+        // A ring of bindings comes round to the property it began at: a read that does finds the value stored
+        // there, and what it makes of that is the value after one more turn of the ring; an expression that works
+        // its value out anew has none meanwhile, and would read as nothing. Where the property is still being
+        // worked out, then, it reads as what it holds, and the turn is left to its own store, which publishes it:
+        // so the ring turns in publications, whose bound stops one that never settles, and no read ends it with a
+        // value that the property does not hold.
+        const bool wasReadInCircle = std::exchange(slot->IsReadInCircle, false);
         bool fits = false;
-        return ApplyConverter(property, ReadMarkupExtension(property, *slot, fits));
+        Value value = ReadMarkupExtension(property, *slot, fits);
+        const bool isReadInCircle = slot->IsReadInCircle;
+        // A read inside another of the same property is part of that one's circle.
+        slot->IsReadInCircle = slot->IsReadingExpression && (wasReadInCircle || isReadInCircle);
+        if ((isReadInCircle || !slot->GetExpression()->HasValue()) && slot->IsSet) {
+            value = slot->GetHeld();
+        }
+        return ApplyConverter(property, value);
     }
     if (property._behaviour.Converter) {
         return ApplyConverter(property, slot->GetStoredValue(property));

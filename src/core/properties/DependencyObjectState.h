@@ -109,6 +109,8 @@ struct alignas(64) DependencyObject::Slot {
     // forwarding version: read at every hop along the chain, so it lies here rather than in the extras.
     /// The start takes any value, so a value read there is used only when the property takes it too.
     bool IsForwardedLoose = false;
+    /// A read of the expression came round to it again while it was read.
+    bool IsReadInCircle = false;
     /// Where the start keeps its value, once it has a place for it, unless a converter reads it or the property
     /// holds its objects weakly; it stays where it is for the life of the start, which ends the version.
     const Slot* ForwardedSlot = nullptr;
@@ -228,6 +230,7 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
                                                                           Slot& slot, bool& fits) const {
     // Expressions that read each other in a circle end at the value that was taken last.
     if (slot.IsReadingExpression) {
+        slot.IsReadInCircle = true;
         return slot.GetStoredValue(property);
     }
     slot.IsReadingExpression = true;
