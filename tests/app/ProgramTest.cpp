@@ -542,8 +542,9 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
              test.Write("Engine_ABC_Title.xml",
                         R"(<Engine XmlVersion="85"><!--)" + std::string(std::size_t{64} << 20, '-') + "--></Engine>");
          },
-         "Engine_ABC_Title.xml: The document is 67108904 bytes long, more than the 67108864 that a document may hold.",
-         {"more than the 67108864 that a document may hold"}},
+         "Engine_ABC_Title.xml is 67108904 bytes long, more than the 67108864 that one may hold: split it into "
+         "fragments",
+         {"A file could not be read. Error: Could not read", "more than the 67108864 that one may hold"}},
         {"a document of more elements than its limit",
          [](ProgramTest& test) {
              test.Write("Engine_ABC_Title.xml", R"(<Engine XmlVersion="85"><Scenes><Scene Id="Lab"><Elements>)" +

@@ -1,5 +1,9 @@
+#include "foundation/files/WWWLoaderHelper.h"
+#include "kit/io/File.h"
 #include "kit/io/Zip.h"
+#include "net/http/WebRequest.h"
 #include "net/pipeline/Requesters.h"
+#include "net/queue/FileLimits.h"
 #include "net/queue/LoadController.h"
 #include "net/queue/LoadRequest.h"
 #include "net/queue/LoadRequestInterceptor.h"
@@ -7,9 +11,14 @@
 #include "settings/Setup.h"
 #include "support/NetworkTest.h"
 
+#include <sys/resource.h>
+
+#include <filesystem>
+
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Components;
-using testing::ElementsAre, testing::HasSubstr, testing::Optional, testing::SizeIs;
+using Kelvo::WebRequest;
+using testing::AllOf, testing::ElementsAre, testing::HasSubstr, testing::Not, testing::Optional, testing::SizeIs;
 using Testing::Owner;
 using Testing::WriteTempFile;
 
@@ -31,6 +40,122 @@ TEST_F(DownloadQueueTest, ADisposableResultIsReadOnceAndARegisteredOneIsShared) 
 
     const Bytes archive = ZipWriter().Add("z", "first").Add("a", "second").ToBytes();
     EXPECT_EQ(Await(Queue.Add(WriteTempFile("a.zip", archive))).GetTextResultFromZip(), "first");
+}
+
+/// The largest resident memory that the process has had, in bytes.
+std::int64_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t{usage.ru_maxrss} * 1024;
+}
+
+/// A lab reads each of its documents, translations and pictures whole: one beyond the limit of its kind, however
+/// its name is spelt, is refused from its size alone, with its path, the limit and what to do, and none of it is
+/// read. The files are a gigabyte each but hold no data on the disk, and reading any of them would show in the
+/// peak memory of the process.
+TEST_F(DownloadQueueTest, AFileBeyondTheLimitOfItsKindIsRefusedUnread) {
+    constexpr std::int64_t Gigabyte = std::int64_t{1} << 30;
+    const std::string translation = std::to_string(FileLimits::MostTranslationBytes);
+    const std::string document = std::to_string(FileLimits::MostDocumentBytes);
+    const std::string picture = std::to_string(FileLimits::MostPictureBytes);
+    const struct {
+        const char* Name;
+        std::string Limit;
+        const char* Advice;
+    } files[] = {
+        {"Engine_Lab.xml", document, "split it into fragments"},
+        {"autosave.xml", document, "split it into fragments"},
+        {"Fragments/Bench.xml", document, "split it into fragments"},
+        {"Fragments/Bench.fragment", document, "split it into fragments"},
+        {"Fragments/NoExtension", document, "split it into fragments"},
+        {"QuizBlocks/Quiz.XML", document, "split it into fragments"},
+        {"PlayHistory/1_PlayHistory.xml", document, "split it into fragments"},
+        {"saves/save_1_2.xml", document, "split it into fragments"},
+        {"Localizations/Engine_Lab_de_DE.txt", translation, "split it into the common file"},
+        {"PlatformPhrases/de.TXT", translation, "split it into the common file"},
+        {"Pictures/Flask.png", picture, "save it smaller"},
+        {"Pictures/Flask.de_DE.JPG", picture, "save it smaller"},
+        {"Pictures/Flask.jpeg", picture, "save it smaller"},
+        {"Pictures/Flask.bmp", picture, "save it smaller"},
+    };
+    const std::int64_t peakBefore = PeakMemory();
+    for (const auto& [name, limit, advice] : files) {
+        SCOPED_TRACE(name);
+        const std::string url = WriteTempFile(name, "");
+        std::filesystem::resize_file(WebRequest::ToLocalPath(url), Gigabyte);
+        const std::string error = Await(Queue.Add(url, false, false)).GetError().value_or("none");
+        EXPECT_THAT(error, AllOf(HasSubstr(WebRequest::ToLocalPath(url)), HasSubstr(std::to_string(Gigabyte)),
+                                 HasSubstr("more than the " + limit), HasSubstr(advice)));
+    }
+    EXPECT_LT(PeakMemory() - peakBefore, Gigabyte / 4);
+    // A file at its limit is read.
+    const std::string atLimit = WriteTempFile("Localizations/Engine_Lab_fr_FR.txt", "");
+    std::filesystem::resize_file(WebRequest::ToLocalPath(atLimit), FileLimits::MostTranslationBytes);
+    EXPECT_EQ(Await(Queue.Add(atLimit, false, false)).GetError(), std::nullopt);
+}
+
+/// A server's answer is refused from the length that it announces, before its body is taken.
+TEST_F(DownloadQueueTest, ADownloadBeyondTheLimitOfItsKindIsRefusedFromItsLength) {
+    const std::string beyond(static_cast<std::size_t>(FileLimits::MostTranslationBytes) + 1, 'x');
+    Server.Serve("/Engine_Lab_de_DE.txt", beyond);
+    for (const char* address : {"/Engine_Lab_de_DE.txt", "/Engine_Lab_de_DE.txt?version=2"}) {
+        SCOPED_TRACE(address);
+        const std::string error = Await(Queue.Add(Server.UrlOf(address), false, false)).GetError().value_or("none");
+        EXPECT_THAT(error, AllOf(HasSubstr(address), HasSubstr("translation file"),
+                                 HasSubstr("more than the " + std::to_string(FileLimits::MostTranslationBytes))));
+    }
+    Server.Serve("/Engine_Lab_fr_FR.txt", beyond.substr(1));
+    EXPECT_EQ(Await(Queue.Add(Server.UrlOf("/Engine_Lab_fr_FR.txt"), false, false)).GetError(), std::nullopt);
+}
+
+/// An address is checked where the lab names it and read when its turn in the queue comes. A link put in the place of
+/// the file, or of a folder on its way, in between leads the reader nowhere out of the lab's folder: the file that
+/// it opens is the one that was checked, or none.
+TEST_F(DownloadQueueTest, ALinkSwappedInAfterTheCheckIsNotFollowed) {
+    const std::filesystem::path lab = Testing::TempFolder() / "lab";
+    const std::filesystem::path outside = Testing::TempFolder() / "outside";
+    File::Write((outside / "Engine_Lab_de_DE.txt").string(), "Secret=Geheim");
+    File::Write((outside / "Localizations/Engine_Lab_de_DE.txt").string(), "Secret=Geheim");
+    File::Write((lab / "Shared/Engine_Lab_de_DE.txt").string(), "Cup=Becher");
+    Helpers::ContentLocationSettings settings;
+    settings.IsLoaded = true;
+    settings.SimulationUrlPrefix = "file://" + lab.string() + "/";
+    Helpers::WWWLoaderHelper::SetSettingsSource([settings] { return settings; });
+    Helpers::WWWLoaderHelper& loader = Helpers::WWWLoaderHelper::Default();
+    /// Puts a link at `place` to `target`, in one step, over whatever lay there.
+    const auto swap = [](const std::filesystem::path& place, const std::filesystem::path& target) {
+        const std::filesystem::path made = place.string() + ".new";
+        std::filesystem::create_symlink(target, made);
+        std::filesystem::rename(made, place);
+    };
+    const std::filesystem::path file = lab / "Localizations/Engine_Lab_de_DE.txt";
+    const auto plainFile = [&] { File::Write(file.string(), "Cup=Becher"); };
+    const auto innerLink = [&] { std::filesystem::create_symlink(lab / "Shared/Engine_Lab_de_DE.txt", file); };
+    const struct {
+        const char* Name;
+        std::function<void()> Before;
+        std::function<void()> Swap;
+    } swaps[] = {
+        {"a file replaced by a link", plainFile, [&] { swap(file, outside / "Engine_Lab_de_DE.txt"); }},
+        {"a link within turned outwards", innerLink, [&] { swap(file, outside / "Engine_Lab_de_DE.txt"); }},
+        {"its folder replaced by a link", plainFile,
+         [&] {
+             std::filesystem::remove_all(lab / "Localizations");
+             std::filesystem::create_directory_symlink(outside / "Localizations", lab / "Localizations");
+         }},
+    };
+    for (const auto& [name, before, swapIn] : swaps) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(lab / "Localizations");
+        std::filesystem::create_directories(lab / "Localizations");
+        before();
+        const std::string address = loader.GeneratePath("Localizations/Engine_Lab_de_DE.txt");
+        EXPECT_EQ(Await(Queue.Add(address, false, false)).GetResultAsText(), "Cup=Becher");
+        swapIn();
+        const Ref<ILoadRequest> read = Queue.Add(address, false, false);
+        EXPECT_THAT(Await(read).GetError().value_or("none"), HasSubstr("a link was put on its way meanwhile"));
+        EXPECT_THAT(read->GetResultAsText(), Not(HasSubstr("Geheim")));
+    }
 }
 
 TEST_F(DownloadQueueTest, AnUncaughtFailureCompletesWithItsErrorAfterThreeTransfers) {

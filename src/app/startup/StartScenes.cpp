@@ -9,6 +9,7 @@
 #include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MainMenu.h"
 #include "launcher/menu/MainMenuIpad.h"
+#include "net/queue/FileLimits.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "playhistory/PlayHistoryLoader.h"
@@ -35,6 +36,9 @@ StartState& State() {
 /// The replayer follows the form of the history; one that cannot be read is left to the loader to report.
 bool IsLegacyHistory(const std::string& file) {
     try {
+        if (File::GetSize(file) > Components::FileLimits::MostDocumentBytes) {
+            return false;
+        }
         return Core::PlayHistory::PlayHistoryLoader::IsLegacy(
             *Core::PlayHistory::PlayHistoryLoader::Read(File::ReadAllText(file)));
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #include "foundation/files/WWWLoaderHelper.h"
 
+#include "foundation/files/CheckedFiles.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/io/Path.h"
@@ -34,12 +35,16 @@ std::string Inside(std::string_view folder, std::string_view relativePath) {
     return std::string(folder).append(folder.ends_with('/') ? "" : "/").append(relativePath);
 }
 
-/// The path of a local address, as the file reader will open it, with its links followed.
+/// The path that a local address names, as the file reader will open it.
+std::string_view NamedPathOf(std::string_view address) {
+    const std::string_view path = Text::StartsWithIgnoreCase(address, "jar:") ? address.substr(4) : address;
+    return path.substr(std::min(path.size(), std::string_view("file://").size()));
+}
+
+/// The path of a local address with its links followed.
 std::filesystem::path LocalPathOf(std::string_view address) {
-    std::string_view path = Text::StartsWithIgnoreCase(address, "jar:") ? address.substr(4) : address;
-    path = path.substr(std::min(path.size(), std::string_view("file://").size()));
     std::error_code ignored;
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(NamedPathOf(address)), ignored);
 }
 
 bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -186,6 +191,7 @@ void WWWLoaderHelper::RefuseOutsideFile(std::string_view address) const {
         std::ranges::none_of(folders, [&](const auto& folder) { return IsWithin(path, LocalPathOf(folder)); })) {
         throw Exception("The address \"{0}\" lies outside the simulation's folder, so it is not read.", address);
     }
+    CheckedFiles::Note(std::string(NamedPathOf(address)), path);
 }
 
 void WWWLoaderHelper::RefuseLinkOut(std::string_view address, std::string_view named) const {
@@ -204,6 +210,7 @@ void WWWLoaderHelper::RefuseLinkOut(std::string_view address, std::string_view n
                         "it is not read.",
                         named, path.string());
     }
+    CheckedFiles::Note(std::string(NamedPathOf(address)), path);
 }
 
 std::string WWWLoaderHelper::GenerateSaveGamePath(std::string_view relativeRootUrl) const {

@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "kit/io/Bytes.h"
 #include "kit/time/TimeSpan.h"
+#include "net/http/ByteLimit.h"
 #include "net/http/HttpHeaders.h"
 
 #include <memory>
@@ -41,6 +42,8 @@ public:
     int StallTimeout = 0;
     /// When set, a successful response goes to this file, which appears only once it is whole.
     std::string DestinationPath;
+    /// A local file beyond it is refused unread, and a download as soon as it is known to exceed it.
+    ByteLimit Limit;
 
     /// A failure is never thrown: it ends the request with an error text.
     void Send();
@@ -70,7 +73,7 @@ private:
 
     void ReadLocalFile();
     void Connect();
-    void ReceiveHeader(std::string_view line);
+    bool ReceiveHeader(std::string_view line);
     bool ReceiveData(ByteView data);
     void CommitDestination();
     void Finish(std::string error);

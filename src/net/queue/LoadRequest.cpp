@@ -8,6 +8,7 @@
 #include "net/errors/FatalError.h"
 #include "net/http/Decoding.h"
 #include "net/http/WebRequest.h"
+#include "net/queue/FileLimits.h"
 #include "net/queue/LoadRequestLabel.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Time.h"
@@ -170,6 +171,7 @@ void LoadRequest::StartTransfer() {
         SetPostData(std::nullopt);
     }
     _transfer = Make<WebRequest>(GetUrl(), GetPostData() ? "POST" : "GET");
+    _transfer->Limit = FileLimits::ForAddress(GetUrl());
     _transfer->Headers = GetHeaders();
     _transfer->Body = GetPostData();
     _transfer->Send();

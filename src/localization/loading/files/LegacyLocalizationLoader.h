@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Forward.h"
+#include "net/queue/FileLimits.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/system/Application.h"
 
@@ -30,7 +31,7 @@ public:
     Routine LoadLanguage(std::string engineName, std::string languageCode);
     /// A larger file, or one of more lines, is refused before any of it is read: reading it costs several times
     /// its bytes, and no lab has that much to say.
-    static constexpr std::size_t MostBytes = std::size_t{16} << 20;
+    static constexpr std::size_t MostBytes = Zemra::Zarar::Components::FileLimits::MostTranslationBytes;
     static constexpr std::size_t MostLines = 200'000;
 
     /// Stores every sound line, and then fails if some translation was empty.
