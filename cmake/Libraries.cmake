@@ -3,7 +3,7 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(SYSTEM REQUIRED
     fmt icu-uc icu-i18n libpcre2-8 libxml-2.0 libzip zlib libcrypto
-    sdl2 SDL2_image glesv2 egl freetype2 bullet openal)
+    sdl2 SDL2_image libpng glesv2 egl freetype2 bullet openal)
 # Loaded when first used: the media library when a sound or video needs it (platform/media/MediaLibrary.cpp),
 # the transfer library for the first network transfer (net/http/TransferLibrary.cpp), the keyring's library
 # when a run first uses the keyring (platform/system/CredentialStore.cpp). Only their headers are used here:

@@ -53,6 +53,24 @@ Bytes PngClaiming(int width, int height) {
     return png;
 }
 
+Bytes PngInflatingBeyond(int width, int height, std::size_t extra) {
+    Bytes png("\x89PNG\r\n\x1a\n", 8);
+    Bytes header;
+    AppendBigEndian(header, width, 4);
+    AppendBigEndian(header, height, 4);
+    header += Bytes("\x08\x06\x00\x00\x00", 5);
+    AppendChunk(png, "IHDR", header);
+    const Bytes data((1 + (std::size_t{4} * width)) * height + extra, '\0');
+    uLongf size = compressBound(data.size());
+    Bytes compressed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+              data.size(), Z_BEST_COMPRESSION);
+    compressed.resize(size);
+    AppendChunk(png, "IDAT", compressed);
+    AppendChunk(png, "IEND", "");
+    return png;
+}
+
 Bytes JpegClaiming(int width, int height) {
     Bytes jpeg("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
     AppendBigEndian(jpeg, height, 2);

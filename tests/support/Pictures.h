@@ -12,6 +12,9 @@ namespace Pictures {
 Bytes PngClaiming(int width, int height);
 Bytes JpegClaiming(int width, int height);
 Bytes BmpClaiming(int width, int height);
+/// A PNG of `width` by `height` pixels whose compressed data hold `extra` zeros beyond them: within what the pixels
+/// could take compressed, but more than they take inflated.
+Bytes PngInflatingBeyond(int width, int height, std::size_t extra);
 
 } // namespace Pictures
 

@@ -61,11 +61,10 @@ std::string_view FindUnreadKind(ByteView data) {
 } // namespace
 
 Ref<Texture2D> ToTexture(ByteView data, std::string_view origin) {
-    auto texture = Make<Texture2D>(2, 2);
     try {
         std::string failure;
-        if (texture->LoadImage(data, &failure)) {
-            return texture;
+        if (std::optional<Image> image = Image::Decode(data, &failure, origin)) {
+            return Make<Texture2D>(std::move(*image));
         }
         // Whatever is not shown is named, with the decoder's reason where it gave one.
         if (!failure.empty()) {
@@ -82,7 +81,7 @@ Ref<Texture2D> ToTexture(ByteView data, std::string_view origin) {
     } catch (const std::bad_alloc&) {
         Debug::LogWarning(Format("'{0}': decoding the picture needs more memory than there is.", origin));
     }
-    return texture;
+    return Make<Texture2D>(2, 2);
 }
 
 Ref<AudioClip> ToAudioClip(Bytes data, std::string_view origin) {

@@ -2,13 +2,15 @@
 
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
+#include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
 
 namespace Kelvo {
 namespace {
 
-Ref<Object> ImportPicture(ByteView content) {
-    return Texture2D::Decode(content);
+Ref<Object> ImportPicture(std::string_view path, ByteView content) {
+    std::optional<Image> image = Image::Decode(content, nullptr, path);
+    return image ? Make<Texture2D>(std::move(*image)) : nullptr;
 }
 
 /// Filled at start-up like the registered types, and like them kept for the life of the process.
@@ -33,7 +35,7 @@ Ref<Object> AssetImporters::Import(std::string_view path, ByteView content) {
     if (importer == GetImporters().end()) {
         return Make<DataAsset>(Bytes(content));
     }
-    Ref<Object> asset = importer->second(content);
+    Ref<Object> asset = importer->second(path, content);
     if (!asset) {
         throw FormatException("The content is not that of a {0} file.", importer->first);
     }

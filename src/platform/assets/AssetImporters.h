@@ -23,8 +23,8 @@ private:
 /// own kinds, such as sounds or fonts, in its `Register...Types()`.
 namespace AssetImporters {
 
-/// Gives none for content that it cannot read. The loader names the asset after its file.
-using Importer = Ref<Object> (*)(ByteView content);
+/// Gives none for content that it cannot read. The loader names the asset after its file, `path` in its bundle.
+using Importer = Ref<Object> (*)(std::string_view path, ByteView content);
 
 /// `extension` is in lower case, with its dot.
 void Register(std::string extension, Importer importer);

@@ -88,9 +88,10 @@ const Bytes& Require(const Files& files, const std::string& path) {
 /// Refuses what the player would refuse on loading, with the loader's message.
 void CheckGltf(const std::string& folder, const Files& files, const std::string& path) {
     try {
-        const GltfFile file(Require(files, path), [&](const std::string& address) {
+        GltfFile file(Require(files, path), [&](const std::string& address) {
             return Require(files, AssetLoader::ResolvePath(path, address));
         });
+        file.Name = folder + "/" + path;
         CheckGltfContent(file);
         if (const std::vector<std::string> dropped = ListDroppedGltfContent(file); !dropped.empty()) {
             Debug::LogWarning(Format("{0}/{1}: the player leaves out {2}.", folder, path, Text::Join(", ", dropped)));

@@ -92,9 +92,11 @@ bool FilePreparation::HasRunner() {
 }
 
 GltfFile FilePreparation::Open(const ZipReader& archive, const std::string& path) {
-    return {AssetLoader::ReadFrom(archive, path), [&archive, &path](const std::string& address) {
-                return AssetLoader::ReadFrom(archive, AssetLoader::ResolvePath(path, address));
-            }};
+    GltfFile file{AssetLoader::ReadFrom(archive, path), [&archive, &path](const std::string& address) {
+                      return AssetLoader::ReadFrom(archive, AssetLoader::ResolvePath(path, address));
+                  }};
+    file.Name = path;
+    return file;
 }
 
 std::shared_ptr<FilePreparation> FilePreparation::Start(const ZipReader& archive,

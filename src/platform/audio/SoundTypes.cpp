@@ -10,7 +10,7 @@ namespace Kelvo {
 void RegisterSoundTypes() {
     RegisterType<AudioListener, AudioSource, Murmo2D, Murmo3D, Murmo, VideoPlayer, VideoTextureAdapter>();
     for (const char* extension : {".mp3", ".ogg", ".wav"}) {
-        AssetImporters::Register(extension, [](ByteView content) -> Ref<Object> {
+        AssetImporters::Register(extension, [](std::string_view, ByteView content) -> Ref<Object> {
             return AudioClip::Decode(Bytes(content.begin(), content.end()));
         });
     }

@@ -35,10 +35,12 @@ void RegisterWidgetTypes() {
 
     RegisterType<BitmapFont>();
     for (const char* extension : {".ttf", ".otf", ".ttc"}) {
-        AssetImporters::Register(extension, [](ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
+        AssetImporters::Register(
+            extension, [](std::string_view, ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
     }
     for (const char* extension : {".ttf", ".otf"}) {
-        AssetImporters::Register(extension, [](ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
+        AssetImporters::Register(
+            extension, [](std::string_view, ByteView file) -> Ref<Object> { return Make<Font>("", Bytes(file)); });
     }
 }
 

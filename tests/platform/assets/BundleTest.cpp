@@ -1,4 +1,5 @@
 #include "kit/io/Digest.h"
+#include "kit/io/Encoding.h"
 #include "kit/io/File.h"
 #include "kit/io/Zip.h"
 #include "kit/text/Text.h"
@@ -200,6 +201,19 @@ TEST_F(BundleTest, APictureThatClaimsTooManyPixelsIsRefusedWithItsName) {
         EXPECT_THAT(FailureOf([&] { AssetBundle::LoadFromMemory(content, kept)->LoadAsset("Sheet"); }),
                     AllOf(HasSubstr("Sheet.gltf"), HasSubstr("60000 by"), HasSubstr("16384")));
     }
+    // What the decoder warns of is logged with the picture, whether a file of the bundle or a glTF image is it.
+    const Bytes inflating = PngInflatingBeyond(64, 64, std::size_t{16} << 20);
+    Testing::ExpectLogged("'art/inflating.png': the PNG decoder warns: ");
+    Write("warned/art/inflating.png", inflating);
+    Write("warned/Sheet.gltf", Holding(atlas("art/inflating.png")));
+    EXPECT_EQ(Load("warned")->LoadAsset<GameObject>("Sheet")->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 64);
+    Testing::ExpectLogged("Thing.gltf, image 0 (\"Inline\")': the PNG decoder warns: ");
+    Write("inline/Thing.gltf", Gltf(R"("images": [{"name": "Inline", "uri": "data:image/png;base64,)" +
+                                    Kit::Base64::Encode(PngInflatingBeyond(64, 64, std::size_t{8} << 20)) + R"("}],
+        "textures": [{"source": 0, "name": "Label"}],
+        "nodes": [{"name": "Root", "extras": {"components": [)" +
+                                    atlas("#Label") + "]}}]"));
+    EXPECT_EQ(Load("inline")->LoadAsset<GameObject>("Thing")->GetComponent<UIAtlas>()->GetTexture()->GetWidth(), 64);
     Write("fine/art/small.png", PngClaiming(64, 1));
     Write("fine/Sheet.gltf", Holding(atlas("art/small.png")));
     const Ptr<UIAtlas> loaded = Load("fine")->LoadAsset<GameObject>("Sheet")->GetComponent<UIAtlas>();

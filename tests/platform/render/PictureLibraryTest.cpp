@@ -1,12 +1,16 @@
+#include "kit/text/Text.h"
 #include "platform/render/textures/Image.h"
 #include "platform/window/WindowLibrary.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <thread>
 
 using namespace Kelvo;
 using namespace std::literals;
+using testing::HasSubstr;
 
 namespace {
 
@@ -69,6 +73,55 @@ std::string Png(std::uint32_t width, std::uint32_t height, std::uint8_t colorTyp
     }
     addChunk("IEND", "");
     return file;
+}
+
+/// What the standard error gets while `action` runs.
+template <class Action>
+std::string ErrorOutputOf(Action action) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* capture = std::tmpfile();
+    dup2(fileno(capture), STDERR_FILENO);
+    action();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::rewind(capture);
+    std::string text;
+    for (int read; (read = std::fgetc(capture)) != EOF;) {
+        text += static_cast<char>(read);
+    }
+    std::fclose(capture);
+    return text;
+}
+
+/// What the PNG decoder warns of, such as data that inflate beyond the pixels though their compressed bytes are
+/// within what the pixels could take, goes to the log with the file that the picture came from, and so to the
+/// console with it, never without it; the pixels are read all the same.
+TEST(PictureLibrary, TheDecodersWarningsAreLoggedWithTheFile) {
+    std::string rows;
+    for (int y = 0; y < 64; y++) {
+        rows += '\0' + std::string(64 * 4, static_cast<char>(y));
+    }
+    for (const std::size_t extra : {std::size_t{1} << 10, std::size_t{1} << 20, std::size_t{16} << 20}) {
+        SCOPED_TRACE(extra);
+        Testing::ExpectLogged("'Pictures/Flask.png': the PNG decoder warns: ");
+        std::optional<Image> decoded;
+        const std::string file = Png(64, 64, 6, 0, rows + std::string(extra, '\0'), 9);
+        const std::string output = ErrorOutputOf([&] { decoded = Image::Decode(file, nullptr, "Pictures/Flask.png"); });
+        for (const std::string& line :
+             output.empty() ? std::vector<std::string>{} : Text::Split(Text::TrimEnd(output), '\n')) {
+            EXPECT_THAT(line, HasSubstr("'Pictures/Flask.png': the PNG decoder warns: "));
+        }
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->At(5, 0), (Color32{63, 63, 63, 63}));
+        Testing::VerifyLogged();
+    }
+    // A file cut short is refused with the decoder's reason, which names no console either.
+    std::string failure;
+    const std::string whole = Png(64, 64, 6, 0, rows, 9);
+    EXPECT_EQ(ErrorOutputOf([&] { EXPECT_FALSE(Image::Decode(whole.substr(0, whole.size() - 40), &failure)); }), "");
+    EXPECT_THAT(failure, HasSubstr("ends"));
 }
 
 /// What a decoder makes of a picture grows with its area and with the bytes that it inflates, not with its file:

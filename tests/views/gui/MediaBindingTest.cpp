@@ -11,6 +11,7 @@
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/Pictures.h"
 #include "views/gui/bindings/media/ExternalImageBinding.h"
 #include "views/gui/bindings/media/ExternalTextureBinding.h"
 #include "views/gui/bindings/properties/WexaImageBinding.h"
@@ -161,6 +162,9 @@ TEST_F(MediaBindingTest, APictureThatThePlayerCannotReadIsNamedWithItsReason) {
         {"/text.png", "not a picture at all", " is no picture" + unread},
         // Its header is whole, its pixels are cut off.
         {"/cut.png", png.substr(0, 40), ": The picture cannot be decoded: "},
+        // Shown, and its decoder's warning logged with it, not written to the console without it.
+        {"/inflating.png", Testing::Pictures::PngInflatingBeyond(64, 64, std::size_t{16} << 20),
+         ": the PNG decoder warns: "},
     };
     for (const auto& [path, bytes, reason] : pictures) {
         SCOPED_TRACE(path);

@@ -5,6 +5,7 @@
 #include "platform/assets/gltf/GltfMeshReader.h"
 #include "platform/assets/gltf/GltfSchema.h"
 #include "platform/render/meshes/Mesh.h"
+#include "platform/system/Debug.h"
 
 #include <cmath>
 #include <cstring>
@@ -238,7 +239,8 @@ void GltfFile::DecodePictures(std::stop_token stop) {
         const std::vector<unsigned char>& bytes = _model.images[image].image;
         DecodedPicture& decoded = _pictures[image].emplace();
         try {
-            decoded.Picture = Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+            decoded.Picture = Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, nullptr,
+                                            NameOf(image), &decoded.Warnings);
         } catch (...) {
             decoded.Failure = std::current_exception();
         }
@@ -249,12 +251,20 @@ std::optional<Image> GltfFile::DecodePicture(int image) const {
     const std::vector<unsigned char>& bytes = At(_model.images, image, "image").image;
     if (static_cast<size_t>(image) < _pictures.size() && _pictures[image]) {
         DecodedPicture decoded = std::move(*std::exchange(_pictures[image], std::nullopt));
+        std::ranges::for_each(decoded.Warnings, Debug::LogWarning);
         if (decoded.Failure) {
             std::rethrow_exception(decoded.Failure);
         }
         return std::move(decoded.Picture);
     }
-    return Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return Image::Decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, nullptr, NameOf(image));
+}
+
+std::string GltfFile::NameOf(int image) const {
+    const tinygltf::Image& named = At(_model.images, image, "image");
+    const bool isNamedByFile = !named.uri.empty() && !named.uri.starts_with("data:");
+    return Format("{0}{1}image {2} (\"{3}\")", Name, Name.empty() ? "" : ", ", image,
+                  isNamedByFile ? named.uri : named.name);
 }
 
 void GltfFile::ReadMeshes(std::stop_token stop) {

@@ -29,6 +29,9 @@ public:
 
     const tinygltf::Model& GetModel() const { return _model; }
 
+    /// The path of the file in its bundle, with which the decoders' warnings about its pictures are logged.
+    std::string Name;
+
     /// The nodes of the default scene; without scenes, all that have no parent.
     std::vector<int> GetRootNodes() const;
 
@@ -67,6 +70,7 @@ public:
 
 private:
     [[noreturn]] static void ThrowMissing(const char* kind, int index);
+    std::string NameOf(int image) const;
     [[noreturn]] static void ThrowNotFinite(int accessor);
     [[noreturn]] static void ThrowNotIndices(int accessor);
 
@@ -89,6 +93,8 @@ private:
     struct DecodedPicture {
         std::optional<Image> Picture;
         std::exception_ptr Failure;
+        /// Logged when the picture is handed out, by the thread that takes it.
+        std::vector<std::string> Warnings;
     };
 
     Kit::Json _json;

@@ -1,11 +1,17 @@
 #include "platform/render/textures/Image.h"
 
 #include "kit/Exception.h"
+#include "platform/system/Debug.h"
 #include "platform/window/WindowLibrary.h"
 
+#include <png.h>
+
+#include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace Kelvo {
@@ -16,9 +22,6 @@ using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 /// Pictures come from the network, so the decoders of other formats are never offered one.
 SDL_Surface* LoadKnownFormat(const WindowLibrary& library, SDL_RWops* stream) {
-    if (library.IMG_isPNG(stream)) {
-        return library.IMG_LoadPNG_RW(stream);
-    }
     if (library.IMG_isJPG(stream)) {
         return library.IMG_LoadJPG_RW(stream);
     }
@@ -132,6 +135,109 @@ std::optional<Image::Size> ReadBmpSize(ByteView file) {
     return Image::Size{static_cast<std::int32_t>(LittleEndianAt(file, 18, 4)), std::abs(std::int64_t{height})};
 }
 
+/// What the PNG decoder reads, and what it has to say about it.
+struct PngReading {
+    ByteView File;
+    std::size_t At = 0;
+    std::string_view Name;
+    std::string Failure;
+    std::vector<std::string> Warnings;
+};
+
+void ReadPngBytes(png_structp png, png_bytep data, std::size_t length) {
+    auto& reading = *static_cast<PngReading*>(png_get_io_ptr(png));
+    if (length > reading.File.size() - reading.At) {
+        png_error(png, "the file ends before its pixels do");
+    }
+    std::memcpy(data, reading.File.data() + reading.At, length);
+    reading.At += length;
+}
+
+[[noreturn]] void FailPngReading(png_structp png, png_const_charp message) {
+    static_cast<PngReading*>(png_get_error_ptr(png))->Failure = message;
+    png_longjmp(png, 1);
+}
+
+/// The decoder's warnings are kept for the log, with the picture that they are about, where it would write them to
+/// the console without it.
+void WarnOfPngReading(png_structp png, png_const_charp message) noexcept {
+    auto& reading = *static_cast<PngReading*>(png_get_error_ptr(png));
+    try {
+        reading.Warnings.push_back(Format("'{0}': the PNG decoder warns: {1}",
+                                          reading.Name.empty() ? "A PNG picture" : reading.Name, message));
+    } catch (...) {
+        // A warning that cannot be kept is lost; the picture is decoded all the same.
+    }
+}
+
+/// Decodes the rows into `image`, from the top, which `image` keeps last. Throws nothing: the decoder's errors leave
+/// through the jump, so this frame holds nothing that must be destroyed.
+bool ReadPngRows(png_structp png, png_infop info, Image& image, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_user_limits(png, Image::MaxSize, Image::MaxSize);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const auto width = static_cast<int>(png_get_image_width(png, info));
+    const auto height = static_cast<int>(png_get_image_height(png, info));
+    if (width < 1 || height < 1 || png_get_rowbytes(png, info) != width * sizeof(Color32)) {
+        png_error(png, "the rows are not of the size that its header gives");
+    }
+    image.Width = width;
+    image.Height = height;
+    image.Pixels.resize(static_cast<std::size_t>(width) * height);
+    rows.resize(height);
+    for (int row = 0; row < height; row++) {
+        rows[row] = reinterpret_cast<png_bytep>(&image.Pixels[static_cast<std::size_t>(height - 1 - row) * width]);
+    }
+    png_read_image(png, rows.data());
+    // What follows the pixels is read too, so that the decoder tells of what is wrong with it.
+    png_read_end(png, nullptr);
+    return true;
+}
+
+std::optional<Image> DecodePng(ByteView file, std::string_view name, std::string* failure,
+                               std::vector<std::string>* warnings) {
+    PngReading reading{file, 0, name, {}, {}};
+    const Finally report{[&] {
+        if (warnings) {
+            std::ranges::move(reading.Warnings, std::back_inserter(*warnings));
+        } else {
+            std::ranges::for_each(reading.Warnings, Debug::LogWarning);
+        }
+    }};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, FailPngReading, WarnOfPngReading);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw std::bad_alloc();
+    }
+    png_set_read_fn(png, &reading, ReadPngBytes);
+    Image image;
+    std::vector<png_bytep> rows;
+    bool isRead = false;
+    try {
+        isRead = ReadPngRows(png, info, image, rows);
+    } catch (...) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!isRead) {
+        if (failure) {
+            *failure = reading.Failure;
+        }
+        return std::nullopt;
+    }
+    return image;
+}
+
 size_t AppendToBytes(SDL_RWops* stream, const void* data, size_t size, size_t count) {
     static_cast<Bytes*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
     return count;
@@ -146,7 +252,8 @@ Image::Image(int width, int height, Color32 fill) : Width(width), Height(height)
     Pixels.assign(static_cast<size_t>(width) * height, fill);
 }
 
-std::optional<Image> Image::Decode(ByteView file, std::string* failure) {
+std::optional<Image> Image::Decode(ByteView file, std::string* failure, std::string_view name,
+                                   std::vector<std::string>* warnings) {
     const std::optional<Size> claimed = ReadSize(file);
     if (!claimed || claimed->Width < 1 || claimed->Height < 1 || file.size() > INT_MAX) {
         return std::nullopt;
@@ -171,6 +278,9 @@ std::optional<Image> Image::Decode(ByteView file, std::string* failure) {
                                   "its pixels can take: save it again.",
                                   claimed->Width, claimed->Height, compressed);
         }
+    }
+    if (ReadPngSize(file)) {
+        return DecodePng(file, name, failure, warnings);
     }
     const WindowLibrary& library = WindowLibrary::Loaded();
     const Stream stream(library.SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), library.SDL_RWclose);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kelvo {
@@ -26,8 +28,11 @@ struct Image {
     /// Reads a PNG, JPEG or BMP file; none for anything else. Throws for a picture wider or taller than `MaxSize`,
     /// or of more pixels than `MaxArea`, which its header tells before any decoder allocates for it, and for a PNG
     /// whose compressed pixels are more than its pixels could ever take, which would be inflated whole. Where the
-    /// header is whole and the decoder still fails, its reason goes to `failure`.
-    static std::optional<Image> Decode(ByteView file, std::string* failure = nullptr);
+    /// header is whole and the decoder still fails, its reason goes to `failure`. What the decoder warns of is
+    /// logged with `name`, the file that the picture came from, or handed to `warnings` for the caller to log, as a
+    /// thread that decodes ahead does.
+    static std::optional<Image> Decode(ByteView file, std::string* failure = nullptr, std::string_view name = {},
+                                       std::vector<std::string>* warnings = nullptr);
     /// The size that the header of a PNG, JPEG or BMP file claims; none where it tells none.
     static std::optional<Size> ReadSize(ByteView file);
     Bytes EncodePng() const;
