@@ -5,7 +5,14 @@
 #include "localization/LocalizationHelper.h"
 #include "localization/extraction/TranslatableStringStorage.h"
 #include "localization/loading/files/LegacyLocalizationLoader.h"
+#include "net/http/WebRequest.h"
+#include "net/queue/FileLimits.h"
 #include "platform/system/Debug.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -13,6 +20,8 @@ using namespace Zemra::Zarar;
 using Core::LocalizationLoading::LegacyLocalizationLoading::LegacyLocalizationLoader;
 
 constexpr int SmallSize = 2000;
+/// What reading takes whatever it reads.
+constexpr double FixedBase = 4 << 20;
 
 std::string MakeManifest(int count) {
     std::string text = R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets>)";
@@ -104,4 +113,37 @@ RATIO(ContentStringExtractionGrowth, Bench::LinearLimit) {
             benchmark::DoNotOptimize(storage.GetStringsForTranslation());
         });
     });
+}
+
+/// Reading a translation file of nearly as many lines as one may hold, into the lookups that keep it.
+RATIO(ContentPeakAgainstBytesOfATranslationFile, 100) {
+    Kelvo::Debug::SetConsoleEnabled(false);
+    const std::string file = MakeTranslations(190'000);
+    const auto helper = Make<Helpers::LocalizationHelper>("de_DE", false);
+    const auto loader = Make<LegacyLocalizationLoader>(Ptr<Interfaces::ISetup>(), helper);
+    const double peak = Bench::PeakBytesOf([&] { loader->ParseLocalizationFile(file, "Engine_X_de_DE.txt"); });
+    return std::max(0.0, peak - FixedBase) / static_cast<double>(file.size());
+}
+
+/// A translation file of a gigabyte is refused from its size, unread. It holds no data on the disk.
+RATIO(ContentPeakAgainstBytesOfATranslationFileBeyondItsLimit, 100) {
+    Kelvo::Debug::SetConsoleEnabled(false);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / Format("quintor-bench-{0}", getpid());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "Engine_X_de_DE.txt";
+    {
+        std::ofstream{path};
+    }
+    const std::int64_t bytes = std::int64_t{1} << 30;
+    std::filesystem::resize_file(path, bytes);
+    const double peak = Bench::PeakBytesOf([&] {
+        const auto request = Make<Kelvo::WebRequest>("file://" + path.string());
+        request->Limit = Components::FileLimits::ForAddress(request->GetUrl());
+        request->Send();
+        if (request->GetError().empty()) {
+            throw Exception("The translation file of a gigabyte was read.");
+        }
+    });
+    std::filesystem::remove_all(folder);
+    return std::max(0.0, peak - FixedBase) / static_cast<double>(bytes);
 }
