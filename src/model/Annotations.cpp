@@ -5,7 +5,8 @@
 namespace Zemra::Zarar::Model {
 namespace {
 
-// Filled as each class is described, and only looked up, never walked.
+// Filled as each class is described, and only looked up, never walked. Like the classes' own descriptions it lasts
+// as long as the process, for a class is described once: a reset between tests would lose it for good.
 std::unordered_map<const Kit::Type*, std::string_view>& ElementDescriptions() {
     static std::unordered_map<const Kit::Type*, std::string_view> descriptions;
     return descriptions;
