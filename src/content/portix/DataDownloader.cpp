@@ -146,12 +146,16 @@ std::optional<Context> DataDownloader::BeginStaging(const Context& context) {
     }
     // What a try that no longer runs left there, as one ended by a kill, is nobody's.
     if (_stagedTries == 0) {
-        Context leftOver = context;
-        leftOver.BaseSimulationFolder = context.StagingRoot();
-        _environment->DeleteSimulationDirectory(leftOver);
+        DeleteStagingRoot(context);
     }
     ++_stagedTries;
     return context.StagedIn(Guid::NewGuid().ToString("N"));
+}
+
+void DataDownloader::DeleteStagingRoot(const Context& context) {
+    Context root = context;
+    root.BaseSimulationFolder = context.StagingRoot();
+    _environment->DeleteSimulationDirectory(root);
 }
 
 void DataDownloader::EndStaging(const std::optional<Context>& staged) {
@@ -161,6 +165,9 @@ void DataDownloader::EndStaging(const std::optional<Context>& staged) {
     --_stagedTries;
     try {
         _environment->DeleteSimulationDirectory(*staged);
+        if (_stagedTries == 0) {
+            DeleteStagingRoot(*staged);
+        }
     } catch (const std::exception& failure) {
         DebugHelper::LogWarning(LogCategory::General, Format("The staged folder {0} could not be deleted: {1}",
                                                              staged->BaseSimulationFolder, failure.what()));

@@ -92,6 +92,7 @@ private:
     /// A staged folder for a simulation downloaded completely before; none for one that is not.
     std::optional<Context> BeginStaging(const Context& context);
     void EndStaging(const std::optional<Context>& staged);
+    void DeleteStagingRoot(const Context& context);
     Task<> Prepare(Context context, Ref<SetupModel> settings);
     Task<> InitManifest(Context context, Ref<SetupModel> settings);
     Task<> Download(Context context, Ref<SetupModel> settings, VersionStatus status, CancellationToken token);

@@ -182,9 +182,10 @@ Routine AutomaticFlow::DownloadAndLaunchSimulation(std::string simulationId, boo
             previous.Get()->OnSimulationDirectoryDeleted->Listeners +=
                 {this, [folderDeleted] { *folderDeleted = true; }};
             previous.Get()->CancelDownload();
-            // A download that fails meanwhile ends the wait too: nothing else would.
+            // A download that fails meanwhile ends the wait too: nothing else would. A cancelled update deletes no
+            // folder: it leaves the simulation on the device as it was, and only its own staged folder goes.
             while (!((_downloadState == DownloadState::Completed || _downloadState == DownloadState::Cancelled) &&
-                     *folderDeleted) &&
+                     (*folderDeleted || previous.Get()->HasCompleteDownload())) &&
                    _downloadState != DownloadState::NotStarted && previous.Get()) {
                 co_yield NextFrame;
             }

@@ -482,7 +482,7 @@ TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStil
     EXPECT_EQ(Snapshot(Folder()), Before);
     EXPECT_EQ(deleted, 0);
     EXPECT_TRUE(Object->HasCompleteDownload());
-    EXPECT_THAT(Snapshot(StagingRoot()), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(StagingRoot()));
 
     ServeSecondEdition();
     EXPECT_EQ(Check(), (CheckAnswer{true, true, "abc"}));
@@ -495,7 +495,7 @@ TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStil
     EXPECT_THAT(after.at("SavedSettings.xml"), HasSubstr("/content/abc-2/"));
     EXPECT_THAT(after.at("Settings.xml"), HasSubstr("SimulationUrlPrefix=\"file://"));
     EXPECT_FALSE(after.contains("TempSettings.xml"));
-    EXPECT_THAT(Snapshot(StagingRoot()), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(StagingRoot()));
     EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
 }
 

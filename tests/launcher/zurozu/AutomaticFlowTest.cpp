@@ -3,6 +3,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
+#include "kit/text/Text.h"
 #include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/PortixScene.h"
@@ -217,6 +218,33 @@ TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDele
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; }));
     EXPECT_FALSE(File::Exists(Folder()));
     EXPECT_EQ(StartedEngineXml(), other.EngineXml);
+    TakeErrors();
+}
+
+/// An update that is cancelled leaves the lab's folder where it was, so the next simulation goes ahead once the update
+/// is cancelled, where it once waited for good for a folder that an update no longer deletes.
+TEST_F(AutomaticFlowTest, AnotherSimulationGoesAheadWhenACancelledUpdateKeepsItsLab) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
+    // The lab was downloaded from where its content lay before.
+    File::Write(Folder() + "SavedSettings.xml",
+                Text::Replace(Api.SettingsOf(Lab), "content/abc/\" Asset", "content/abc-1/\" Asset"));
+    File::Write(Folder() + "autosave.xml", "<Engine/>");
+    Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
+    Send("Zarar.Simulation.Start", Lab.Id);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Simulations.obb").empty(); }));
+    EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::Downloading);
+
+    const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
+    Api.AddSimulation(other);
+    Send("Zarar.Simulation.Start", RecordOf(other));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenesLoaded > 0; })) << Flow->GetStatusText();
+    EXPECT_EQ(StartedEngineXml(), other.EngineXml);
+    EXPECT_TRUE(File::Exists(Folder() + "SavedSettings.xml"));
+    EXPECT_TRUE(File::Exists(Folder() + "autosave.xml"));
+    Server.Release();
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("OperationCanceledException"); }));
+    EXPECT_FALSE(std::filesystem::exists(Kelvo::Application::GetPersistentDataPath() + "/Simulations/Downloads/abc"));
     TakeErrors();
 }
 
