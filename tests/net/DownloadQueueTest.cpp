@@ -94,18 +94,23 @@ TEST_F(DownloadQueueTest, AFileBeyondTheLimitOfItsKindIsRefusedUnread) {
     EXPECT_EQ(Await(Queue.Add(atLimit, false, false)).GetError(), std::nullopt);
 }
 
-/// A server's answer is refused from the length that it announces, before its body is taken.
+/// A server's answer is refused from the length that it announces, before its body is taken, or where it announces
+/// none, as soon as the bytes that it has sent go beyond the limit.
 TEST_F(DownloadQueueTest, ADownloadBeyondTheLimitOfItsKindIsRefusedFromItsLength) {
     const std::string beyond(static_cast<std::size_t>(FileLimits::MostTranslationBytes) + 1, 'x');
     Server.Serve("/Engine_Lab_de_DE.txt", beyond);
-    for (const char* address : {"/Engine_Lab_de_DE.txt", "/Engine_Lab_de_DE.txt?version=2"}) {
+    Server.On("/Chunked_de_DE.txt", {{.Body = beyond, .IsChunked = true}});
+    for (const char* address : {"/Engine_Lab_de_DE.txt", "/Engine_Lab_de_DE.txt?version=2", "/Chunked_de_DE.txt"}) {
         SCOPED_TRACE(address);
         const std::string error = Await(Queue.Add(Server.UrlOf(address), false, false)).GetError().value_or("none");
         EXPECT_THAT(error, AllOf(HasSubstr(address), HasSubstr("translation file"),
                                  HasSubstr("more than the " + std::to_string(FileLimits::MostTranslationBytes))));
     }
     Server.Serve("/Engine_Lab_fr_FR.txt", beyond.substr(1));
-    EXPECT_EQ(Await(Queue.Add(Server.UrlOf("/Engine_Lab_fr_FR.txt"), false, false)).GetError(), std::nullopt);
+    Server.On("/Chunked_fr_FR.txt", {{.Body = beyond.substr(1), .IsChunked = true}});
+    for (const char* address : {"/Engine_Lab_fr_FR.txt", "/Chunked_fr_FR.txt"}) {
+        EXPECT_EQ(Await(Queue.Add(Server.UrlOf(address), false, false)).GetError(), std::nullopt) << address;
+    }
 }
 
 /// An address is checked where the lab names it and read when its turn in the queue comes. A link put in the place of

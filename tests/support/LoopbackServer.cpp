@@ -39,6 +39,18 @@ struct LoopbackServer::State {
                                           });
             return;
         }
+        if (reply.IsChunked) {
+            const auto body = std::make_shared<std::string>(reply.Body);
+            response.set_chunked_content_provider("text/plain", [body](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body->data() + offset,
+                                  std::min<std::size_t>(std::size_t{1} << 20, body->size() - offset));
+            });
+            return;
+        }
         if (!reply.IsCutOff) {
             response.body = reply.Body;
             return;

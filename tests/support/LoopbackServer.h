@@ -41,6 +41,8 @@ public:
         bool IsCutOff = false;
         /// The body goes out at about this pace, in twentieths of a second; 0 sends it at once.
         int BytesPerSecond = 0;
+        /// The body goes out in pieces, with no length announced before them.
+        bool IsChunked = false;
     };
 
     /// Runs on a thread of the server.
