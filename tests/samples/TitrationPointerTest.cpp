@@ -149,6 +149,7 @@ protected:
             ExpectTheLabelOfLeavesInView("Flask", {"Meter", "Monitor", "Tap"});
             ExpectTheLabelOfLeavesInView("Tap", {"Meter", "Monitor", "Flask"});
             ExpectTheLabelOfLeavesInView("Burette", {"Meter", "Monitor", "Tap"});
+            ExpectEachLabelToReadAsItsThings({"Beaker", "Flask", "Burette", "Tap", "Meter"});
             EXPECT_FALSE(Overlap(ScreenRectOfTheTaskCard(), ScreenRectOf("Monitor")))
                 << "the task card at " << ScreenRectOfTheTaskCard().ToString() << " covers the plot at "
                 << ScreenRectOf("Monitor").ToString();
@@ -394,11 +395,8 @@ protected:
         const std::vector<Kelvo::Rect> labels = ShownLabels();
         EXPECT_EQ(labels.size(), 1u) << "labels shown over " << id;
         const Kelvo::Rect card = ScreenRectOfTheTaskCard();
-        const Kelvo::Rect thing = ScreenRectOfTarget(id);
         for (const Kelvo::Rect& label : labels) {
-            // Beside its thing, so that it is read as the thing's: no farther from it than a finger's breadth.
-            EXPECT_LE(Gap(label, thing), BesideDistance()) << "the label of " << id << " at " << label.ToString()
-                                                           << " stands off the " << id << " at " << thing.ToString();
+            ExpectToReadAs(label, id);
             EXPECT_TRUE(label.x >= 0 && label.y >= 0 &&
                         label.Max().x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
                         label.Max().y <= static_cast<float>(Kelvo::Screen::GetHeight()))
@@ -410,6 +408,54 @@ protected:
                 EXPECT_FALSE(Overlap(label, target)) << "the label of " << id << " at " << label.ToString()
                                                      << " covers the " << each << " at " << target.ToString();
             }
+        }
+    }
+
+    /// A label is read as its thing's when it stands beside the thing, no farther from it than a finger's breadth, and
+    /// over, under or by a quarter of it or more: one that hangs off a corner is read as the neighbour's it stands
+    /// over.
+    static void ExpectToReadAs(const Kelvo::Rect& label, const std::string& id) {
+        const Kelvo::Rect thing = ScreenRectOfTarget(id);
+        EXPECT_LE(Gap(label, thing), BesideDistance()) << "the label of " << id << " at " << label.ToString()
+                                                       << " stands off the " << id << " at " << thing.ToString();
+        const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
+            return std::min(to, thingTo) - std::max(from, thingFrom) >=
+                   0.25f * std::min(to - from, thingTo - thingFrom);
+        };
+        EXPECT_TRUE(isBeside(label.x, label.Max().x, thing.x, thing.Max().x) ||
+                    isBeside(label.y, label.Max().y, thing.y, thing.Max().y))
+            << "the label of " << id << " at " << label.ToString() << " hangs off a corner of the " << id << " at "
+            << thing.ToString();
+    }
+
+    /// The pointer rests on each thing in turn: its one label is read as its own and covers none of the others: it
+    /// may graze one where the bench is crowded, but it leaves the middle where the learner clicks it in view.
+    void ExpectEachLabelToReadAsItsThings(const std::vector<std::string>& things) const {
+        for (const std::string& id : things) {
+            Kelvo::InputFeed::MoveMouse(ScreenPointOf(id));
+            RunSeconds(1);
+            RunFrames(1);
+            Testing::CapturePicture(Format("each-label-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(),
+                                           Kelvo::Screen::GetHeight(), OpenTask(), id));
+            const std::vector<Kelvo::Rect> labels = ShownLabels();
+            EXPECT_EQ(labels.size(), 1u) << "labels shown over " << id;
+            if (labels.empty()) {
+                continue;
+            }
+            ExpectToReadAs(labels[0], id);
+            // Over the middle where it is clicked, or over a third of it, a label hides a thing or is read as its.
+            for (const std::string& other : things) {
+                const Kelvo::Rect target = ScreenRectOfTarget(other);
+                const float across = std::min(labels[0].Max().x, target.Max().x) - std::max(labels[0].x, target.x);
+                const float up = std::min(labels[0].Max().y, target.Max().y) - std::max(labels[0].y, target.y);
+                const bool isCovered = labels[0].Contains(ScreenPointOf(other)) ||
+                                       (across > 0 && up > 0 && across * up > target.width * target.height / 3);
+                EXPECT_TRUE(other == id || !isCovered) << "the label of " << id << " at " << labels[0].ToString()
+                                                       << " covers the " << other << " at " << target.ToString();
+            }
+            // Away from every thing, until the label has gone.
+            Kelvo::InputFeed::MoveMouse({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+            RunSeconds(0.5);
         }
     }
 
@@ -501,6 +547,22 @@ TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
     // At 4:3 the question rises over the tap.
     ExpectThatClicksGoingOnAtTheTapAnswerNothing();
+}
+
+/// Come to the bench, the learner rests the pointer on each thing there: each label is read as its thing's, in every
+/// shape of window.
+TEST_P(TitrationPointerSizeTest, EachLabelOnTheBenchIsReadAsItsThings) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+        Click(id);
+    }
+    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    ExpectEachLabelToReadAsItsThings(
+        {"Bin", "Pipette", "Acid", "Indicator", "Beaker", "Flask", "Burette", "Tap", "Meter"});
 }
 
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes

@@ -6,8 +6,11 @@
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "model/BaseModel.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/core/UIPanel.h"
@@ -18,8 +21,10 @@
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/gui/bindings/WexaBinding.h"
+#include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaTextBinding.h"
 #include "views/gui/bindings/properties/LabelResizeBinding.h"
+#include "views/gui/panels/TooltipPlacement.h"
 #include "views/scene/elements/ElementView.h"
 #include "views/scene/screens/ScreenView.h"
 
@@ -35,6 +40,9 @@ constexpr int IgnoredLayer = 31;
 constexpr float ReferenceFieldOfView = 65;
 /// The world size of a widget pixel of a tooltip one metre away, at the reference field of view.
 constexpr float PixelSize = 0.002f;
+/// The share of the screen's height at its top and its foot where a label goes only when no place beside its element
+/// is free.
+constexpr float ScreenBand = 0.15f;
 
 bool IsHeadset(const IEngine& engine) {
     const Ptr<Interfaces::ISetup> setup = engine.GetSetup();
@@ -57,6 +65,85 @@ bool CountsForBounds(const Kelvo::Collider& collider) {
     }
     Kelvo::Vector3 size;
     return KelvoExtensions::TryGetSize(&collider, size) && size != Kelvo::Vector3::Zero;
+}
+
+/// The box around the colliders under an object that tell where it is, each read as if it were on.
+std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
+    std::optional<Kelvo::Bounds> box;
+    for (const Ptr<Kelvo::Collider>& collider : object.GetComponentsInChildren<Kelvo::Collider>()) {
+        if (!CountsForBounds(*collider)) {
+            continue;
+        }
+        const bool wasEnabled = collider->IsEnabled();
+        collider->SetEnabled(true);
+        const Kelvo::Bounds bounds = collider->GetBounds();
+        collider->SetEnabled(wasEnabled);
+        if (box) {
+            box->Encapsulate(bounds);
+        } else {
+            box = bounds;
+        }
+    }
+    return box;
+}
+
+/// The box around what is drawn of an element's object, without what the elements held within it draw; for an empty
+/// place, that draws nothing, the box of its colliders.
+std::optional<Kelvo::Bounds> DrawnBox(const Kelvo::GameObject& object, const Helpers::Ploma::WexaRootContext& owner) {
+    const auto isOwn = [&](const Kelvo::Component& part) {
+        return part.GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == &owner;
+    };
+    std::optional<Kelvo::Bounds> box;
+    const auto add = [&](const Kelvo::Bounds& bounds) {
+        if (box) {
+            box->Encapsulate(bounds);
+        } else {
+            box = bounds;
+        }
+    };
+    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer && isOwn(*renderer)) {
+            add(renderer->GetBounds());
+        }
+    }
+    if (!box) {
+        for (const Ptr<Kelvo::Collider>& collider : object.GetComponentsInChildren<Kelvo::Collider>()) {
+            if (CountsForBounds(*collider) && isOwn(*collider)) {
+                const bool wasEnabled = collider->IsEnabled();
+                collider->SetEnabled(true);
+                add(collider->GetBounds());
+                collider->SetEnabled(wasEnabled);
+            }
+        }
+    }
+    return box;
+}
+
+/// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
+std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera) {
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    for (const Kelvo::Vector3 point : points) {
+        const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(point);
+        if (pixel.z <= camera.NearClipPlane) {
+            return std::nullopt;
+        }
+        low = Kelvo::Vector2::Min(low, pixel.XY());
+        high = Kelvo::Vector2::Max(high, pixel.XY());
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
+/// Where the camera draws a box.
+std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::Bounds& box, const Kelvo::Camera& camera) {
+    std::vector<Kelvo::Vector3> corners;
+    const Kelvo::Vector3 extents = box.Extents();
+    for (int corner = 0; corner < 8; ++corner) {
+        corners.push_back(box.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x,
+                                                      corner & 2 ? extents.y : -extents.y,
+                                                      corner & 4 ? extents.z : -extents.z});
+    }
+    return ScreenRectOf(corners, camera);
 }
 
 } // namespace
@@ -193,25 +280,8 @@ void GUITooltip3DView::UpdateAlign(Kelvo::Pivot pivot) {
 }
 
 Kelvo::Vector3 GUITooltip3DView::GetDefaultTooltipPosition() const {
-    std::optional<Kelvo::Bounds> box;
     const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
-    if (element) {
-        for (const Ptr<Kelvo::Collider>& collider : element->GetComponentsInChildren<Kelvo::Collider>()) {
-            if (!CountsForBounds(*collider)) {
-                continue;
-            }
-            const bool wasEnabled = collider->IsEnabled();
-            collider->SetEnabled(true);
-            const Kelvo::Bounds bounds = collider->GetBounds();
-            collider->SetEnabled(wasEnabled);
-            if (box) {
-                box->Encapsulate(bounds);
-            } else {
-                box = bounds;
-            }
-        }
-    }
-    const Kelvo::Bounds bounds = box.value_or(Kelvo::Bounds{});
+    const Kelvo::Bounds bounds = (element ? ColliderBox(*element) : std::nullopt).value_or(Kelvo::Bounds{});
     const Kelvo::Vector2 direction = Kelvo::GetPivotDirection(GetPivot());
     const auto pick = [](float low, float middle, float high, float side) {
         return side < 0 ? low : (side > 0 ? high : middle);
@@ -241,10 +311,86 @@ void GUITooltip3DView::AdjustTooltipPosition() {
             break;
         }
     }
-    const Kelvo::Vector3 target = IsHeadset(GetEngineRoot()) ? point : KeepInView(point, transform);
+    const Kelvo::Vector3 target =
+        IsHeadset(GetEngineRoot()) ? point : KeepInView(PlaceBesideTheElement(point), transform);
     transform.SetPosition(target);
     Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
     Kelvo::Tween::MoveFrom(*screen, point, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+}
+
+Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
+    const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
+    const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    const std::optional<Kelvo::Bounds> box = element ? ColliderBox(*element) : std::nullopt;
+    const std::optional<Kelvo::Rect> thing = box ? ScreenRectOf(*box, camera) : std::nullopt;
+    const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
+    if (!panel || !thing || anchor.z <= camera.NearClipPlane) {
+        return point;
+    }
+    const Kelvo::Bounds widgets = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(panel->GetTransform());
+    if (widgets.Extents() == Kelvo::Vector3::Zero) {
+        return point;
+    }
+    // Where the label's box is drawn when it hangs from the point, facing the eye as seen from there: a widget pixel
+    // spans PixelSize per metre of distance from the eye, scaled by the field of view.
+    const auto height = static_cast<float>(GetEngineRoot().GetScreenHeight());
+    const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
+    const Kelvo::Vector3 toPoint = (point - eye).Normalized();
+    const float unit = PixelSize * Kelvo::Vector3::Distance(point, eye) * camera.FieldOfView / ReferenceFieldOfView;
+    const auto facing = [&](Kelvo::Vector3 direction) {
+        return (direction - toPoint * Kelvo::Vector3::Dot(direction, toPoint)).Normalized() * unit;
+    };
+    const Kelvo::Vector3 across = facing(camera.GetTransform().GetRight());
+    const Kelvo::Vector3 upward = facing(camera.GetTransform().GetUp());
+    std::vector<Kelvo::Vector3> corners;
+    for (const float x : {widgets.Min().x, widgets.Max().x}) {
+        for (const float y : {widgets.Min().y, widgets.Max().y}) {
+            corners.push_back(point + across * x + upward * y);
+        }
+    }
+    const std::optional<Kelvo::Rect> label = ScreenRectOf(corners, camera);
+    if (!label) {
+        return point;
+    }
+    TooltipPlacement placement{
+        .Thing = *thing,
+        .Label = *label,
+        .Side = Kelvo::GetPivotDirection(GetPivot()),
+        // Bands at the top and the foot of the screen hold the overlay's cards and buttons.
+        .View = {0, ScreenBand * height,
+                 camera.ViewportRect.width * static_cast<float>(GetEngineRoot().GetScreenWidth()),
+                 camera.ViewportRect.height * height - 2 * ScreenBand * height},
+        .Gap = 0.015f * height};
+    // At the edge of the picture, where the element or the template's place leaves it, the tooltip is only kept in
+    // view.
+    const Kelvo::Rect whole{0, 0, camera.ViewportRect.width * static_cast<float>(GetEngineRoot().GetScreenWidth()),
+                            camera.ViewportRect.height * height};
+    const auto isInside = [&](const Kelvo::Rect& inner) {
+        return inner.x >= whole.x && inner.y >= whole.y && inner.Max().x <= whole.Max().x &&
+               inner.Max().y <= whole.Max().y;
+    };
+    if (!isInside(*thing) || !isInside(*label)) {
+        return point;
+    }
+    // Every element's object carries the root of its bindings.
+    for (const Ptr<Helpers::Ploma::WexaRootContext>& other :
+         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+        if (&other->GetGameObject() == element.Get()) {
+            continue;
+        }
+        const std::optional<Kelvo::Bounds> its = DrawnBox(other->GetGameObject(), *other);
+        const std::optional<Kelvo::Rect> drawn = its ? ScreenRectOf(*its, camera) : std::nullopt;
+        // What the thing stands on, as its bench or the room, is under every place beside it.
+        const bool isUnderneath = drawn && element->GetTransform().IsChildOf(other->GetTransform()) &&
+                                  drawn->width * drawn->height > placement.View.width * placement.View.height / 4;
+        if (drawn && !isUnderneath) {
+            placement.Others.push_back(*drawn);
+        }
+    }
+    const Kelvo::Vector2 move = placement.Choose();
+    return move == Kelvo::Vector2::Zero ? point
+                                        : camera.ScreenToWorldPoint({anchor.x + move.x, anchor.y + move.y, anchor.z});
 }
 
 Kelvo::Vector3 GUITooltip3DView::KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen) {

@@ -37,6 +37,8 @@ protected:
 private:
     Ptr<Kelvo::GameObject> GetScreenObject() const;
     float GetAlpha() const;
+    /// The point to hang the tooltip from, moved where its label is read as the element's (`TooltipPlacement`).
+    Kelvo::Vector3 PlaceBesideTheElement(Kelvo::Vector3 point);
     Kelvo::Vector3 KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen);
     void HookLabelResizeBindings(bool isHooking);
     void LogMissingObject() const;

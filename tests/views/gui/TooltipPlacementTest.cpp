@@ -1,0 +1,126 @@
+#include "views/gui/panels/TooltipPlacement.h"
+
+#include <random>
+
+namespace Zemra::Zarar::Views {
+
+namespace {
+
+using Kelvo::Rect;
+using Kelvo::Vector2;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
+bool IsInside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.Max().x <= outer.Max().x && inner.Max().y <= outer.Max().y;
+}
+
+/// Where the label ends up.
+Rect Placed(const TooltipPlacement& placement) {
+    const Vector2 move = placement.Choose();
+    return {placement.Label.x + move.x, placement.Label.y + move.y, placement.Label.width, placement.Label.height};
+}
+
+/// A flask 60 by 120 pixels in the middle of a picture of 800 by 600, with a label 200 by 30.
+TooltipPlacement Flask(Rect label, Vector2 side, std::vector<Rect> others = {}) {
+    return {.Thing = {370, 240, 60, 120},
+            .Label = label,
+            .Side = side,
+            .View = {0, 0, 800, 600},
+            .Others = std::move(others),
+            .Gap = 10};
+}
+
+struct Case {
+    const char* Name;
+    TooltipPlacement Placement;
+    Rect Expected;
+
+    friend void PrintTo(const Case& each, std::ostream* out) { *out << each.Name; }
+};
+
+class TooltipPlacementTest : public testing::TestWithParam<Case> {};
+
+TEST_P(TooltipPlacementTest, TheLabelStandsWhereItIsReadAsItsThingsAndCoversNoOther) {
+    const Rect placed = Placed(GetParam().Placement);
+    EXPECT_EQ(placed.ToString(), GetParam().Expected.ToString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TooltipPlacementTest,
+    testing::Values(
+        // Above its middle, as the template has it.
+        Case{"TheTemplatesPlaceStays", Flask({300, 370, 200, 30}, {0, 1}), {300, 370, 200, 30}},
+        // Hung from the upper left corner and reaching left, over the neighbours: over the thing instead.
+        Case{"OffACornerGoesOverTheThing", Flask({160, 370, 200, 30}, {-1, 1}), {300, 370, 200, 30}},
+        // Over the thing stands the meter: to the left, the side that the template names next.
+        Case{"AThingAboveSendsItToTheSide",
+             Flask({300, 370, 200, 30}, {-1, 1}, {{350, 365, 100, 80}}),
+             {160, 285, 200, 30}},
+        // Taken on every side but below.
+        Case{"EveryOtherSideTaken",
+             Flask({300, 370, 200, 30}, {0, 1}, {{350, 365, 100, 80}, {150, 250, 200, 100}, {440, 250, 200, 100}}),
+             {300, 200, 200, 30}},
+        // At the right edge the right side leaves the picture, and so do the places over and under the thing: the
+        // left side is whole in it.
+        Case{"TheEdgeOfThePicture",
+             {.Thing = {740, 240, 50, 120},
+              .Label = {800, 285, 200, 30},
+              .Side = {1, 0},
+              .View = {0, 0, 800, 600},
+              .Gap = 10},
+             {530, 285, 200, 30}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+/// Things and labels of every size in every place: where one of the sides of the thing is free, the label stands on a
+/// free one, read as its thing's; and it is always one of the places beside the thing or the template's own.
+TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
+    std::mt19937 random(57);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const Rect view{0, 0, 800, 600};
+    for (int round = 0; round < 2000; ++round) {
+        const Rect thing{uniform(0, 760), uniform(0, 520), uniform(10, 120), uniform(10, 200)};
+        const float width = uniform(40, 400);
+        const float height = uniform(15, 90);
+        const Vector2 side{std::round(uniform(-1, 1)), std::round(uniform(-1, 1))};
+        const Rect label{thing.x + side.x * thing.width + uniform(-60, 60), thing.y + side.y * thing.height, width,
+                         height};
+        std::vector<Rect> others;
+        const int count = static_cast<int>(uniform(0, 6));
+        while (static_cast<int>(others.size()) < count) {
+            const Rect other{uniform(0, 760), uniform(0, 520), uniform(10, 150), uniform(10, 200)};
+            if (!Overlap(other, thing)) {
+                others.push_back(other);
+            }
+        }
+        const TooltipPlacement placement{
+            .Thing = thing, .Label = label, .Side = side, .View = view, .Others = others, .Gap = 8};
+        const auto isFree = [&](const Rect& place) {
+            return IsInside(place, view) && placement.IsReadAsTheThings(place) &&
+                   std::none_of(others.begin(), others.end(), [&](const Rect& other) { return Overlap(place, other); });
+        };
+        const Vector2 middle = thing.Center();
+        const std::vector<Rect> sides{{middle.x - width / 2, thing.Max().y + 8, width, height},
+                                      {middle.x - width / 2, thing.y - 8 - height, width, height},
+                                      {thing.Max().x + 8, middle.y - height / 2, width, height},
+                                      {thing.x - 8 - width, middle.y - height / 2, width, height}};
+        const Rect placed = Placed(placement);
+        const auto same = [&](const Rect& place) {
+            return std::abs(place.x - placed.x) < 0.01f && std::abs(place.y - placed.y) < 0.01f;
+        };
+        EXPECT_TRUE(same(label) || std::any_of(sides.begin(), sides.end(), same))
+            << "round " << round << ": the label came to " << placed.ToString();
+        if (std::any_of(sides.begin(), sides.end(), isFree)) {
+            EXPECT_TRUE(isFree(placed)) << "round " << round << ": the label at " << placed.ToString()
+                                        << " is not free beside the thing at " << thing.ToString();
+        }
+    }
+}
+
+} // namespace
+
+} // namespace Zemra::Zarar::Views
