@@ -549,6 +549,51 @@ TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ExpectThatClicksGoingOnAtTheTapAnswerNothing();
 }
 
+/// The tab that the card names next stands out, as the tablet that it names is lit, until the learner has used it: the
+/// card asks for the tablet and then Theory, and the Theory tab stands in a frame that the Lab tab beside it lacks.
+TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+        Click(id);
+    }
+    ASSERT_EQ(OpenTask(), "OpenTheory");
+    // The pointer away from the tabs, which light under it.
+    const auto moveAway = [] {
+        Kelvo::InputFeed::MoveMouse({2, 2});
+        RunSeconds(0.5);
+    };
+    // How much of amber is drawn around a tab's card, just outside its edges.
+    const auto amberAround = [&](const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find(id)).GetView());
+        const Ptr<Kelvo::UISprite> card = view->GetGameObject()->GetComponentInChildren<Kelvo::UISprite>();
+        const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(card->GetGameObject().GetLayer())
+                                           ->GetGameObject()
+                                           .GetComponent<Kelvo::Camera>();
+        const std::array<Vector3, 4> corners = card->GetWorldCorners();
+        const Vector3 low = camera.WorldToScreenPoint(corners[0]);
+        const Vector3 high = camera.WorldToScreenPoint(corners[2]);
+        const Kelvo::Image& picture = Draw();
+        int amber = 0;
+        for (int x = static_cast<int>(low.x) - 6; x <= static_cast<int>(high.x) + 6; ++x) {
+            for (const int y : {static_cast<int>(low.y) - 3, static_cast<int>(high.y) + 3}) {
+                const Kelvo::Color32 p = picture.At(x, y);
+                amber += p.r > 200 && p.g > 120 && p.g < 200 && p.b < 90 ? 1 : 0;
+            }
+        }
+        return amber;
+    };
+    moveAway();
+    EXPECT_GT(amberAround("TheoryTab"), 40) << "the Theory tab does not stand out";
+    EXPECT_EQ(amberAround("LabTab"), 0);
+    Click("TheoryTab");
+    ASSERT_EQ(OpenTask(), "ReadTheory");
+    moveAway();
+    EXPECT_EQ(amberAround("TheoryTab"), 0) << "the Theory tab stands out once it is used";
+}
+
 /// Come to the bench, the learner rests the pointer on each thing there: each label is read as its thing's, in every
 /// shape of window.
 TEST_P(TitrationPointerSizeTest, EachLabelOnTheBenchIsReadAsItsThings) {
