@@ -97,6 +97,19 @@ protected:
         ASSERT_EQ(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"), "ReadTheory");
     }
 
+    /// Plays the lab by mouse from its start, through the greeting and the theory page, to the titration bench.
+    void WalkToTheTitrationBench() const {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        RunSeconds(1);
+        for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+            Click(id);
+        }
+        for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
+            ClickUntilTheTaskEnds(id);
+        }
+    }
+
     /// Plays the lab by mouse from its start until the flask stands under the burette, ready for the tap. Looking at
     /// the labels, the pointer first rests on each thing that a card names, and its label must leave what the learner
     /// takes next in view.
@@ -597,15 +610,7 @@ TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {
 /// Come to the bench, the learner rests the pointer on each thing there: each label is read as its thing's, in every
 /// shape of window.
 TEST_P(TitrationPointerSizeTest, EachLabelOnTheBenchIsReadAsItsThings) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
-        Click(id);
-    }
-    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
-        ClickUntilTheTaskEnds(id);
-    }
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
     ExpectEachLabelToReadAsItsThings(
         {"Bin", "Pipette", "Acid", "Indicator", "Beaker", "Flask", "Burette", "Tap", "Meter"});
 }
@@ -682,15 +687,7 @@ TEST_F(TitrationPointerTest, TheTheoryPagesPictureShowsAgainFromTheCacheInGerman
 }
 
 TEST_F(TitrationPointerTest, ALongTooltipShownForTheFirstTimeLiesWhollyInThePicture) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
-        Click(id);
-    }
-    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
-        ClickUntilTheTaskEnds(id);
-    }
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
     // The acid bottle stands near the left edge, and its name is the longest on the bench.
     Kelvo::InputFeed::MoveMouse(ScreenPointOf("Acid"));
     RunSeconds(1.5);
