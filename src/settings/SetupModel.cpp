@@ -168,7 +168,9 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
     type.Attribute("NavigationMode", &Self::NavigationMode)
         .OmittedAt(NavigationModes::Pointing)
         .With(Model::DescriptionAttribute{
-            "`Classic` stands the learner where the room's \"SceneCamera\" is and walks to a bench that is clicked."});
+            "How the learner moves: `Pointing` stands at the room's \"PlayerSpawn\", looks around and clicks "
+            "at any distance; `Walking` walks from there too and clicks only within 3 units; `Classic` moves "
+            "the camera to the \"SceneCamera\" of the room and of each element that the learner focuses."});
     type.Attribute("Quality", &Self::Quality)
         .OmittedAt(GraphicsLevel::Highest)
         .With(Model::DescriptionAttribute{

@@ -23,7 +23,9 @@ void OpenConversationModel::Describe(TypeBuilder<OpenConversationModel>& type) {
         .With(DescriptionAttribute{
             "Hands-free, a conversation without options goes on by itself once it has been read aloud."});
     type.Attribute("GUIDialogueId", &OpenConversationModel::GUIDialogueId)
-        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that shows it.", "Dialogue"});
+        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that shows it; empty takes the one where "
+                                   "conversations appear by default.",
+                                   "Dialogue"});
 }
 
 Ref<OpenConversationModel> OpenConversationModel::CreateNewModel() const {

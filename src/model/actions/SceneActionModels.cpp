@@ -47,8 +47,10 @@ void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
     DescribeElement(type, "Clears a container, or adds, removes or sets an amount of one of its contents.");
     type.Attribute("Mode", &ModifyContentModel::Mode)
         .OmittedAt(Enums::ContentModifyMode::Undefined)
-        .With(DescriptionAttribute{"`Clear` empties the container, `Add`, `Remove` or `Set` change the amount of "
-                                   "`Type`, `ClearPastContent` forgets what it held before."});
+        .With(DescriptionAttribute{"`Clear` empties the container; `Add`, `Remove` or `Set` change the amount of "
+                                   "`Type`, and `Remove` without a `Type` takes the amount evenly from all its "
+                                   "contents; `ClearPastContent` forgets what it held before; `Undefined` does "
+                                   "nothing."});
     type.Attribute("Amount", &ModifyContentModel::Amount)
         .OmittedAt("")
         .With(DescriptionAttribute{"The amount to add, remove or set: a number or a formula.", "0.05"});

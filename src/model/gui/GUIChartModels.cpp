@@ -10,16 +10,23 @@ void GUIAxisModel::Describe(TypeBuilder<GUIAxisModel>& type) {
     type.Attribute("Format", &GUIAxisModel::Format)
         .OmittedAt("{0}")
         .With(DescriptionAttribute{"How its numbers are written, with `{0}` for the number, such as `{0:F1}`."});
-    type.Attribute("Min", &GUIAxisModel::Min).OmittedAt(0).With(DescriptionAttribute{"The value at its start."});
+    type.Attribute("Min", &GUIAxisModel::Min)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "Kept with the axis; the chart does not read it: the x axis starts at the first of `Numbers`, or at 0, "
+            "and a y axis at 0."});
     type.Attribute("Max", &GUIAxisModel::Max)
         .OmittedAt("0")
-        .With(DescriptionAttribute{"The value at its end: a number or a binding."});
+        .With(DescriptionAttribute{"The value at its end, or rising values apart by commas, such as `10,20,50`: the "
+                                   "axis ends at the first and steps to the next each time the data passes it (a y "
+                                   "axis always, the x axis when its values come from a binding)."});
     type.Attribute("Numbers", &GUIAxisModel::Numbers)
-        .With(DescriptionAttribute{"The numbers written along it, apart by commas; none writes its start and end.",
-                                   "0,5,10,15,20"});
+        .With(DescriptionAttribute{"The first and last numbers of the axis as it is shown, apart by a comma; the "
+                                   "chart writes it as its range changes, and none runs from 0 to `Max`.",
+                                   "0,20"});
     type.Attribute("TimeInMinutes", &GUIAxisModel::TimeInMinutes)
         .OmittedAt(1)
-        .With(DescriptionAttribute{"For a time axis, the minutes of lab time that it spans."});
+        .With(DescriptionAttribute{"For a time axis, the minutes of lab time that one unit along it stands for."});
     type.Attribute("Interval", &GUIAxisModel::Interval)
         .OmittedAt(1)
         .With(DescriptionAttribute{"The distance between two numbers along it."});
@@ -53,7 +60,9 @@ void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
     type.Attribute("Type", &GUISeriesModel::Type)
         .OmittedAt(Enums::SeriesTypes::Chart)
         .With(DescriptionAttribute{
-            "How the series is drawn: `Chart` as a line, `Plot` as a plot of its values, `Scatter` as points."});
+            "How the series is drawn: `Chart` as a line that grows by a point at each counted "
+            "iteration, `Scatter` as the same points drawn as dots, `Plot` as the whole plots (sets of lines) "
+            "that its `DataSource` gives, drawn again at each iteration."});
     type.Attribute("Thickness", &GUISeriesModel::Thickness)
         .OmittedAt(1)
         .With(DescriptionAttribute{"The thickness of its line, in pixels."});
@@ -61,7 +70,10 @@ void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is drawn against the second y axis."});
     type.Attribute("DataSource", &GUISeriesModel::DataSource)
-        .With(DescriptionAttribute{"A binding to the value that it draws.", "{Binding Ph, ElementId=Flask}"});
+        .With(DescriptionAttribute{
+            "A binding to the value that it draws; for a `Chart` or `Scatter`, a formula in `x` with "
+            "its range, such as `Sin(x), {x,0,50}`, draws its values once.",
+            "{Binding Ph, ElementId=Flask}"});
     type.Attribute("History", &GUISeriesModel::History)
         .With(DescriptionAttribute{"Kept by a save: the values drawn so far."});
 }

@@ -22,13 +22,15 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
             "The points of a right answer at the first try; 0 takes the `DefaultQuizMaxPoint` of the `ScoreManager`."});
     type.Attribute("MinPoint", &QuizModel::MinPoint)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The least that a right answer after wrong ones still gives."});
+        .With(DescriptionAttribute{"The least that a right answer after wrong ones still gives; 0 takes the "
+                                   "`DefaultQuizMinPoint` of the `ScoreManager`."});
     type.Attribute("CurrentPoint", &QuizModel::CurrentPoint)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: the points that the quiz still gives."});
     type.Attribute("PointReduction", &QuizModel::PointReduction)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"What each wrong answer takes off the points that a right one will give."});
+        .With(DescriptionAttribute{"What each wrong answer takes off the points that a right one will give; 0 "
+                                   "takes the `DefaultQuizPointReduction` of the `ScoreManager`."});
     type.Attribute("StartTime", &QuizModel::StartTime)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: when, in seconds of play, the quiz began."});
@@ -48,7 +50,8 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
             "Kept by a save: the quiz has been answered for good, right or with its tries used up."});
     type.Attribute("MaxAttempts", &QuizModel::MaxAttempts)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"After this many wrong answers the quiz ends without points; 0 for no limit."});
+        .With(DescriptionAttribute{"After this many wrong answers the quiz ends without points; 0 for no limit. 1 "
+                                   "makes it a survey: any answer ends it, and none needs to be right."});
     type.Attribute("QuizGroup", &QuizModel::QuizGroup)
         .With(DescriptionAttribute{"The name of a group of quizzes; a quiz of a group takes no default `MaxPoint`.",
                                    "Concentrations"});
@@ -68,8 +71,8 @@ void QuizBlockModel::Describe(TypeBuilder<QuizBlockModel>& type) {
     type.XmlRoot("QuizBlock");
     type.Repeated("Quizzes", &QuizBlockModel::Quizzes).Item<QuizModel>("Quiz");
     type.Attribute("TimeLimit", &QuizBlockModel::TimeLimit)
-        .With(DescriptionAttribute{"The seconds that the learner has for the block; at 0 there is no limit, and at the "
-                                   "end the block is skipped."});
+        .With(DescriptionAttribute{"The seconds that the learner has for the block; at 0 there is no limit, and when "
+                                   "they run out the rest of the block is skipped."});
     type.Attribute("CanSkip", &QuizBlockModel::CanSkip).With(DescriptionAttribute{"The learner may skip the block."});
 }
 

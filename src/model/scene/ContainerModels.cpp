@@ -17,7 +17,9 @@ void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
     type.Attribute("Viscosity", &ContentTypeModel::Viscosity)
         .OmittedAt(0)
         .With(DescriptionAttribute{
-            "Where contents without limit share a container, the weight of this one in the sharing of its room."});
+            "From 0, which flows freely, to 1: a content of 1 stays behind when contents are taken out evenly, "
+            "and a container that holds only such contents is not poured from; where contents without limit "
+            "share a container, it weighs this one's share of the room."});
     type.Attribute("OverrideContentColor", &ContentTypeModel::OverrideContentColor)
         .OmittedAt(false)
         .With(DescriptionAttribute{
@@ -123,7 +125,7 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
                    &ContainerModel::SetMaxAmountSerialized)
         .As("MaxAmount")
         .OmittedAt("100")
-        .With(DescriptionAttribute{"Litres that it holds."});
+        .With(DescriptionAttribute{"Litres that it holds; `infinite` or any number below 0 sets no limit."});
     type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how much more than it holds has been poured into it."});
