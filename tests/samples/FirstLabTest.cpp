@@ -653,6 +653,10 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     RunSeconds(1.5);
     EXPECT_TRUE(LeftHand().IsKivtabEnlarged()) << "the end is not shown on the raised tablet";
     EXPECT_THAT(TextsOnTheTablet(), says("You have finished the lab. Well done!"));
+    // With the score that the answers earned, out of what they could.
+    const std::string score = Read<std::string>("ScoreManager.ScoreStatus");
+    EXPECT_THAT(score, testing::Not(testing::StartsWith("0 /")));
+    EXPECT_THAT(TextsOnTheTablet(), says("Score " + score));
     const Kelvo::GameObject& leave = ObjectOf("LeaveButton");
     EXPECT_THAT(TextsOnTheTablet(), says("Leave the lab"));
     ExpectInFront(CornersOf(leave), "Leave the lab");
