@@ -401,7 +401,13 @@ Routine Task::CallGuideAlert(int alertInSecond) {
         const char* message = GetEngineRoot()->GetSetup()->IsOVRMode()
                                   ? "Click the app button to raise your Kivtab for more information."
                                   : "Click on the Kivtab for more information.";
-        GetEngineRoot()->GetVoiceManager()->MessageShown(message, "", {this, &Task::ActivateKivtabHint});
+        const Ptr<Core::VoiceOvers::Interfaces::IVoiceManager> voices = GetEngineRoot()->GetVoiceManager();
+        voices->MessageShown(message, "", {this, &Task::ActivateKivtabHint});
+        // With voice-overs off, or without audio for the reminder, nothing speaks it and no end is told of: the
+        // tablet's hint is not the voice's to withhold.
+        if (!voices->GetPlayingVoice()) {
+            ActivateKivtabHint();
+        }
     }
 }
 

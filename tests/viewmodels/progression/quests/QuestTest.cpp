@@ -271,26 +271,37 @@ public:
     Ref<Core::VoiceOvers::Interfaces::IVoiceManager> CreateVoiceManager(IEngine&) override { return this; }
     void MessageShown(const std::string& text, const std::string&, const Callback& onFinishPlaying) override {
         Messages.push_back(text);
-        onFinishPlaying();
+        if (!IsSilent) {
+            onFinishPlaying();
+        }
     }
 
     std::vector<std::string> Messages;
+    /// As with voice-overs off: nothing is spoken, so no end is told of.
+    bool IsSilent = false;
 };
 
-TEST_F(QuestTest, PointsAStuckLearnerToTheTabletOnce) {
+// The reminder is spoken where voice-overs are on; where nothing speaks it, the tablet shows its hint all the same.
+class GuideAlertTest : public QuestTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(GuideAlertTest, PointsAStuckLearnerToTheTabletOnce) {
     const auto voice = Make<NotingVoice>();
+    voice->IsSilent = GetParam();
     GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(voice);
     Start(Document(MissionOf("Mission", TaskOf("T1"))) +
           R"(<Player KivtabTag="Tablet"><Hands><Hand Id="Right" HandType="Primary"/>
         <Hand Id="Left" HandType="Secondary"><CurrentElement Id="Kivtab" Tags="Tablet"/></Hand></Hands></Player>)");
     RunFor(44.9);
     EXPECT_THAT(voice->Messages, IsEmpty());
+    EXPECT_FALSE(Find<Hand>("Left").IsKivtabHintActive());
 
     RunFor(0.2);
     EXPECT_TRUE(Find<Hand>("Left").IsKivtabHintActive());
     RunFor(50);
     EXPECT_THAT(voice->Messages, ElementsAre("Click on the Kivtab for more information."));
 }
+
+INSTANTIATE_TEST_SUITE_P(SpokenOrSilent, GuideAlertTest, testing::Bool());
 
 TEST_F(QuestTest, AReplayLogsEachUnlockedTaskAndTheProgressInWholePercents) {
     struct Case {
