@@ -547,6 +547,66 @@ TEST_F(PropertyTest, EveryPropertyKeepsItsOwnValueHandlersAndBindingsHoweverMany
     EXPECT_EQ(first->Get(Panel::PartnerProperty), second);
 }
 
+TEST_F(PropertyTest, ObjectsMadeAtOnceAndGivenValuesInTurnsKeepEachValueHandlerAndBinding) {
+    // Objects are made all at once and then given values in turns, so that each turn outgrows the room that the
+    // objects took when they were made, by as many as the first of them was seen to need in it; the first of a
+    // class grows by one or a quarter at a time, and a panel that takes more than any before it too.
+    const auto& dials = Panel::DialProperties;
+    const std::vector<std::vector<std::size_t>> shapes{{1},     {2, 1, 3},  {5, 5, 5, 5}, {1, 1, 1, 1, 1, 1, 1, 1},
+                                                       {0, 24}, {3, 8, 13}, {24},         {7, 0, 1, 16}};
+    for (const auto& turns : shapes) {
+        SCOPED_TRACE(::testing::PrintToString(turns));
+        constexpr std::size_t PanelCount = 4;
+        std::vector<Ref<Panel>> panels;
+        for (std::size_t count = 0; count < PanelCount; ++count) {
+            panels.push_back(Make<Panel>());
+        }
+        std::vector<std::vector<std::string>> changes(PanelCount);
+        std::vector<std::size_t> given(PanelCount, 0);
+        for (const std::size_t turn : turns) {
+            for (std::size_t number = 0; number < PanelCount; ++number) {
+                // The last panel takes one dial more than the others in each turn, past all that its class knew.
+                const std::size_t count =
+                    std::min(turn + (number + 1 == PanelCount ? 1 : 0), dials.size() - given[number]);
+                for (std::size_t index = given[number]; index < given[number] + count; ++index) {
+                    if (index % 3 == 0) {
+                        Record(*panels[number], dials[index], changes[number]);
+                    } else {
+                        panels[number]->Set(dials[index], static_cast<double>(10 * number + index));
+                    }
+                }
+                given[number] += count;
+            }
+        }
+        // Every panel but the first binds the last dial it gave a value to the first panel's second, wherever
+        // either lies.
+        std::vector<std::optional<std::size_t>> bound(PanelCount);
+        for (std::size_t number = 1; number < PanelCount; ++number) {
+            for (std::size_t index = given[number]; index-- > 0 && !bound[number];) {
+                if (index % 3 != 0) {
+                    bound[number] = index;
+                    panels[number]->AddMarkupExtension(dials[index], Create(panels[0], "{Binding Dial1}"));
+                }
+            }
+        }
+        panels[0]->Set(dials[1], 777);
+        for (std::size_t number = 0; number < PanelCount; ++number) {
+            for (std::size_t index = 0; index < dials.size(); ++index) {
+                const bool isLinked = bound[number] == index || (number == 0 && index == 1);
+                const bool isGiven = index < given[number] && index % 3 != 0;
+                const double expected = isLinked ? 777.0 : isGiven ? 10.0 * number + index : 0.0;
+                EXPECT_EQ(panels[number]->Get(dials[index]), expected) << number << " " << index;
+            }
+            std::vector<std::string> expected;
+            for (std::size_t index = 0; index < given[number]; index += 3) {
+                panels[number]->Set(dials[index], 1.0 + index);
+                expected.push_back(Format("0>{0}", 1.0 + index));
+            }
+            EXPECT_EQ(changes[number], expected) << number;
+        }
+    }
+}
+
 class ChainTest : public CoreTest {
 protected:
     /// Things with the ids L0, L1 and so on, each but the first bound to the property of the one before.

@@ -8,7 +8,8 @@
 #include "core/properties/GlobalPropertyHandlers.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 
 namespace Zemra::Zarar::Core {
 
@@ -91,22 +92,18 @@ namespace {
 
 constexpr std::size_t LineBytes = 64;
 
-/// Room that starts on a cache line, for slots and what follows them. It is taken as any other memory is, and
-/// the address that it was given at lies just before it.
+/// Room that starts on a cache line. The allocator gives what lies before the line and after the room back for
+/// other blocks, where an aligned `new` would take room for whole lines.
 std::byte* AllocateLines(std::size_t bytes) {
-    auto* given = static_cast<std::byte*>(::operator new(bytes + LineBytes + sizeof(void*)));
-    const auto start = (reinterpret_cast<std::uintptr_t>(given) + sizeof(void*) + LineBytes - 1) & ~(LineBytes - 1);
-    auto* lines = reinterpret_cast<std::byte*>(start);
-    std::memcpy(lines - sizeof(void*), &given, sizeof(void*));
-    return lines;
+    void* lines = nullptr;
+    if (posix_memalign(&lines, LineBytes, bytes) != 0) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::byte*>(lines);
 }
 
 void FreeLines(void* lines) {
-    if (lines) {
-        void* given = nullptr;
-        std::memcpy(&given, static_cast<std::byte*>(lines) - sizeof(void*), sizeof(void*));
-        ::operator delete(given);
-    }
+    std::free(lines);
 }
 
 } // namespace
@@ -116,8 +113,10 @@ DependencyObject::SlotStore::~SlotStore() {
         (*this)[number].~Slot();
     }
     FreeLines(_first);
-    for (Slot* further : _further) {
-        FreeLines(further);
+    for (FurtherBlock* block = _further; block;) {
+        FurtherBlock* next = block->Next;
+        FreeLines(block->GetSlots());
+        block = next;
     }
 }
 
@@ -132,32 +131,36 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
     std::fill_n(_numbers, propertyCount, std::uint8_t{0});
 }
 
-DependencyObject::Slot& DependencyObject::SlotStore::Make(int index) {
+DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t slotsToAdd) {
     if (_count == 255) [[unlikely]] {
         throw DependencyPropertyException("An object cannot give values to more than 255 of its properties.");
     }
-    Slot* slot = nullptr;
-    if (_count < _capacity) {
-        slot = _first + _count;
-    } else {
-        const std::size_t further = _count - _capacity;
-        if (further % FurtherSlots == 0) {
-            _further.reserve(_further.size() + 1);
-            _further.push_back(reinterpret_cast<Slot*>(AllocateLines(FurtherSlots * sizeof(Slot))));
+    if (_count == _capacity + _furtherCapacity) {
+        const auto size = static_cast<std::uint8_t>(std::clamp<std::size_t>(slotsToAdd, 1, 255 - _count));
+        std::byte* lines = AllocateLines(size * sizeof(Slot) + sizeof(FurtherBlock));
+        auto* added = new (lines + size * sizeof(Slot)) FurtherBlock{.Size = size};
+        FurtherBlock** last = &_further;
+        while (*last) {
+            last = &(*last)->Next;
         }
-        slot = _further.back() + further % FurtherSlots;
+        *last = added;
+        _furtherCapacity = static_cast<std::uint8_t>(_furtherCapacity + size);
     }
+    Slot* slot = _count < _capacity ? _first + _count : &GetFurther(_count);
     new (slot) Slot();
     _numbers[index] = ++_count;
     return *slot;
 }
 
 DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& property) {
+    const std::size_t count = _slots.GetCount();
     if (_slots.IsFull()) {
         // Later objects of the class take room for as many slots at once.
-        _table->NoteSlotsUsed(_slots.GetCount() + 1);
+        _table->NoteSlotsUsed(count + 1);
     }
-    return _slots.Make(property.GetIndex());
+    // An object that outgrows all of its class before it grows by a quarter at a time, so that its blocks stay few.
+    const std::size_t reserved = _table->GetSlotsToReserve();
+    return _slots.Make(property.GetIndex(), std::max(reserved > count ? reserved - count : 1, count / 4));
 }
 
 DependencyObject::Slot& DependencyObject::GetOrCreateSlot(const DependencyProperty& property) {

@@ -193,8 +193,11 @@ private:
     struct ModelAttachment;
 
     /// Where the object keeps its slots. The first lie side by side in one block, as many as the objects of the
-    /// class have come to need, beside a byte for each property that numbers its slot; the rest lie in small
-    /// blocks added as needed. A slot stays where it is for the life of the object.
+    /// class have come to need, beside a byte for each property that numbers its slot; the rest lie in blocks
+    /// added as needed, each of as many slots as the objects of the class were seen to need beyond those the
+    /// object has. Objects are mostly made all at once and then given values in turns (loaded, activated, shown),
+    /// so that the first of them learns what each turn needs before the others take room for it. A slot stays where
+    /// it is for the life of the object.
     class SlotStore {
     public:
         SlotStore() = default;
@@ -204,14 +207,16 @@ private:
         void Reserve(std::size_t propertyCount, std::size_t slotCount);
         bool Has(int index) const { return _numbers[index] != 0; }
         Slot* Find(int index) const;
-        /// The property has no slot yet.
-        Slot& Make(int index);
+        /// The property has no slot yet. Where the slots that the object has room for are all taken, room is
+        /// added for this many more at once.
+        Slot& Make(int index, std::size_t slotsToAdd);
         std::size_t GetCount() const { return _count; }
         bool IsFull() const { return _count >= _capacity; }
         Slot& operator[](std::size_t number) const;
 
     private:
-        static constexpr std::size_t FurtherSlots = 8;
+        /// Lies just after the slots of a further block.
+        struct FurtherBlock;
 
         Slot& GetFurther(std::size_t number) const;
 
@@ -220,7 +225,9 @@ private:
         std::uint8_t* _numbers = nullptr;
         std::uint8_t _capacity = 0;
         std::uint8_t _count = 0;
-        std::vector<Slot*> _further;
+        /// The slots of all blocks but the first.
+        std::uint8_t _furtherCapacity = 0;
+        FurtherBlock* _further = nullptr;
     };
 
     void Validate(const DependencyProperty& property) const;

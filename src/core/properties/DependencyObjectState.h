@@ -186,10 +186,21 @@ inline void DependencyObject::Validate(const DependencyProperty& property) const
     }
 }
 
-[[gnu::always_inline]] inline DependencyObject::Slot& DependencyObject::SlotStore::GetFurther(
-    std::size_t number) const {
-    const std::size_t further = number - _capacity;
-    return _further[further / FurtherSlots][further % FurtherSlots];
+struct DependencyObject::SlotStore::FurtherBlock {
+    FurtherBlock* Next = nullptr;
+    std::uint8_t Size = 0;
+
+    Slot* GetSlots() { return reinterpret_cast<Slot*>(this) - Size; }
+};
+
+inline DependencyObject::Slot& DependencyObject::SlotStore::GetFurther(std::size_t number) const {
+    std::size_t further = number - _capacity;
+    FurtherBlock* block = _further;
+    while (further >= block->Size) {
+        further -= block->Size;
+        block = block->Next;
+    }
+    return block->GetSlots()[further];
 }
 
 inline DependencyObject::Slot& DependencyObject::SlotStore::operator[](std::size_t number) const {
