@@ -251,7 +251,8 @@ TEST_F(ConditionsTest, ATimerSavedHalfwayKeepsItsLengthAfterTheResume) {
     Watch(R"(<TimerCondition Id="Timer" Time="10"/>)");
     GetEngine().GetTime()->TimeUpdated(4);
     Resume();
-    const auto& timeUpdated = GetEngine().GetTime()->TimeUpdated;
+    // The clock of the engine in play: each resume starts another engine with a clock of its own.
+    const auto timeUpdated = [this](double seconds) { GetEngine().GetTime()->TimeUpdated(seconds); };
     auto& timer = Find<TimerCondition>("Timer");
     timeUpdated(1);
     EXPECT_FLOAT_EQ(timer.GetPercentCompleted(), 50);
