@@ -8,8 +8,6 @@
 #include "core/properties/GlobalPropertyHandlers.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 namespace Zemra::Zarar::Core {
 
@@ -88,44 +86,24 @@ void DependencyObject::ThrowInvalidProperty(const DependencyProperty& property) 
     throw DependencyPropertyException("Property '{0}' is not available for this object.", property.GetName());
 }
 
-namespace {
-
-constexpr std::size_t LineBytes = 64;
-
-/// Room that starts on a cache line. The allocator gives what lies before the line and after the room back for
-/// other blocks, where an aligned `new` would take room for whole lines.
-std::byte* AllocateLines(std::size_t bytes) {
-    void* lines = nullptr;
-    if (posix_memalign(&lines, LineBytes, bytes) != 0) {
-        throw std::bad_alloc();
-    }
-    return static_cast<std::byte*>(lines);
-}
-
-void FreeLines(void* lines) {
-    std::free(lines);
-}
-
-} // namespace
-
 DependencyObject::SlotStore::~SlotStore() {
     for (std::size_t number = 0; number < _count; ++number) {
         (*this)[number].~Slot();
     }
-    FreeLines(_first);
+    ::operator delete(_first);
     for (FurtherBlock* block = _further; block;) {
         FurtherBlock* next = block->Next;
-        FreeLines(block->GetSlots());
+        ::operator delete(block->GetSlots());
         block = next;
     }
 }
 
 void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t slotCount) {
-    static_assert(sizeof(Slot) == LineBytes && alignof(Slot) == LineBytes, "a slot is one cache line");
+    static_assert(alignof(FurtherBlock) <= alignof(Slot), "a further block's end lies just after its slots");
     // No more slots than properties, and no more than the numbers can tell apart.
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
     const std::size_t slotBytes = _capacity * sizeof(Slot);
-    std::byte* block = AllocateLines(slotBytes + propertyCount);
+    auto* block = static_cast<std::byte*>(::operator new(slotBytes + propertyCount));
     _first = reinterpret_cast<Slot*>(block);
     _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes);
     std::fill_n(_numbers, propertyCount, std::uint8_t{0});
@@ -137,8 +115,8 @@ DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t
     }
     if (_count == _capacity + _furtherCapacity) {
         const auto size = static_cast<std::uint8_t>(std::clamp<std::size_t>(slotsToAdd, 1, 255 - _count));
-        std::byte* lines = AllocateLines(size * sizeof(Slot) + sizeof(FurtherBlock));
-        auto* added = new (lines + size * sizeof(Slot)) FurtherBlock{.Size = size};
+        auto* slots = static_cast<std::byte*>(::operator new(size * sizeof(Slot) + sizeof(FurtherBlock)));
+        auto* added = new (slots + size * sizeof(Slot)) FurtherBlock{.Size = size};
         FurtherBlock** last = &_further;
         while (*last) {
             last = &(*last)->Next;

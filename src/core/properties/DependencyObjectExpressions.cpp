@@ -135,13 +135,14 @@ Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& propert
 // A bound property is read live from its source. Without this short cut every read, and so every hop of a
 // change, would walk the whole chain of bindings behind it.
 PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
-    PropertyReference& source = slot.Extras->ForwardedSource;
-    if (slot.ForwardedVersion == forwardingVersion) [[likely]] {
+    SlotExtras& extras = *slot.Extras;
+    PropertyReference& source = extras.ForwardedSource;
+    if (extras.ForwardedVersion == forwardingVersion) [[likely]] {
         return source;
     }
     source = {};
-    slot.ForwardedSlot = nullptr;
-    slot.ForwardedVersion = forwardingVersion;
+    extras.ForwardedSlot = nullptr;
+    extras.ForwardedVersion = forwardingVersion;
     slot.IsForwardedLoose = false;
     const PropertyReference next = slot.GetExpression()->GetForwardedProperty();
     if (!next.Object) {
@@ -155,7 +156,7 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
             return {};
         }
         source = next;
-        slot.ForwardedSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(next);
+        extras.ForwardedSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(next);
         slot.IsForwardedLoose = true;
         return next;
     }
@@ -167,7 +168,7 @@ PropertyReference DependencyObject::GetForwardedProperty(const DependencyPropert
         isFurtherLoose = nextSlot->IsForwardedLoose;
     }
     source = further.Object ? further : next;
-    slot.ForwardedSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(source);
+    extras.ForwardedSlot = isHeldWeakly ? nullptr : FindSlotReadAsStored(source);
     slot.IsForwardedLoose = further.Object && isFurtherLoose;
     return source;
 }

@@ -14,19 +14,25 @@ namespace Zemra::Zarar::Core {
 using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
 
 /// What a slot needs only once it has a handler, a coerce callback or an expression: it is made then, so that the
-/// slots of an object lie close together.
+/// slots of an object lie close together. What a hop along a chain of bindings reads lies first: the place that
+/// feeds the chain, the expression and the handlers.
 struct DependencyObject::SlotExtras {
-    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
-    /// Where the chain of plain bindings that feeds the property begins, for the slot's forwarding version.
+    // Where the chain of plain bindings that feeds the property begins, valid while `ForwardedVersion` is the
+    // forwarding version. Only a slot with an expression has one, so it lies here rather than in every slot.
+    std::uint64_t ForwardedVersion = 0;
+    /// Where the start keeps its value, once it has a place for it, unless a converter reads it or the property
+    /// holds its objects weakly; it stays where it is for the life of the start, which ends the version.
+    const Slot* ForwardedSlot = nullptr;
     PropertyReference ForwardedSource;
     Ref<MarkupExtensions::MarkupExtension> Expression;
+    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
     std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
 };
 
-/// All that one object keeps for one property, in one cache line. It stays where it is for the life of the
-/// object. The value is owned, or held weakly where the property holds dependency objects (which then read as
-/// null once they are gone); both share one place.
-struct alignas(64) DependencyObject::Slot {
+/// All that one object keeps for one property. It stays where it is for the life of the object. The value is
+/// owned, or held weakly where the property holds dependency objects (which then read as null once they are
+/// gone); both share one place.
+struct DependencyObject::Slot {
     Slot() { new (&_owned) Value(); }
     Slot(const Slot&) = delete;
     ~Slot() {
@@ -105,16 +111,11 @@ struct alignas(64) DependencyObject::Slot {
     bool IsWeak : 1 = false;
     /// The extras hold a coerce callback.
     bool HasCoerceCallback = false;
-    // Where the chain of plain bindings that feeds the property begins, valid while `ForwardedVersion` is the
-    // forwarding version: read at every hop along the chain, so it lies here rather than in the extras.
-    /// The start takes any value, so a value read there is used only when the property takes it too.
+    /// The start of the chain of plain bindings that feeds the property takes any value, so a value read there is
+    /// used only when the property takes it too. It lies here, where a byte is free, rather than in the extras.
     bool IsForwardedLoose = false;
     /// A read of the expression came round to it again while it was read.
     bool IsReadInCircle = false;
-    /// Where the start keeps its value, once it has a place for it, unless a converter reads it or the property
-    /// holds its objects weakly; it stays where it is for the life of the start, which ends the version.
-    const Slot* ForwardedSlot = nullptr;
-    std::uint64_t ForwardedVersion = 0;
 
 private:
     [[gnu::noinline]] void HoldOwned(const Value& value) {
@@ -246,14 +247,15 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     }
     slot.IsReadingExpression = true;
     const Finally finish{[&] { slot.IsReadingExpression = false; }};
-    const PropertyReference source = slot.ForwardedVersion == forwardingVersion ? slot.Extras->ForwardedSource
-                                                                                : GetForwardedProperty(property, slot);
+    const SlotExtras& extras = *slot.Extras;
+    const PropertyReference source =
+        extras.ForwardedVersion == forwardingVersion ? extras.ForwardedSource : GetForwardedProperty(property, slot);
     // What the bindings in between would have given: nothing reads as zero, a fitting value as it is. Every
     // return in the scope of the value read gives that value, so that it is made where the caller wants it.
     bool isNothing = false;
     if (source.Object) {
         // A value stored for a property of the same type fits as it is.
-        const Slot* sourceSlot = slot.ForwardedSlot;
+        const Slot* sourceSlot = extras.ForwardedSlot;
         const bool isStored = sourceSlot && sourceSlot->IsSet && !sourceSlot->HasExpression;
         Value value = isStored ? sourceSlot->GetHeld() : source.Object->GetValueQuickly(*source.Property);
         if (!slot.IsForwardedLoose) [[likely]] {
@@ -328,8 +330,9 @@ struct DependencyObject::PendingChange {
 /// the property's type. Null where the expression must be read.
 [[gnu::always_inline]] inline const Value* DependencyObject::FindForwardedValue(const DependencyProperty& property,
                                                                                 const Slot& slot) {
-    const Slot* source = slot.ForwardedSlot;
-    if (slot.IsReadingExpression || slot.ForwardedVersion != forwardingVersion || !source || !source->IsSet ||
+    const SlotExtras& extras = *slot.Extras;
+    const Slot* source = extras.ForwardedSlot;
+    if (slot.IsReadingExpression || extras.ForwardedVersion != forwardingVersion || !source || !source->IsSet ||
         source->HasExpression) [[unlikely]] {
         return nullptr;
     }
