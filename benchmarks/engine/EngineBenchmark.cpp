@@ -203,11 +203,11 @@ double PeakAgainstBytesOfStarting(const std::string& document) {
 
 } // namespace
 
-RATIO(EngineKilobytesForEachPlainElement, 9) {
+RATIO(EngineKilobytesForEachPlainElement, 8) {
     return KilobytesForEachElement(MakeDocument(PlainElement, LargeSize), LargeSize);
 }
 
-RATIO(EngineKilobytesForEachElement, 32) {
+RATIO(EngineKilobytesForEachElement, 29) {
     return KilobytesForEachElement(MakeSampleKindsDocument(LargeSize), LargeSize);
 }
 
@@ -223,15 +223,15 @@ RATIO(EngineKilobytesForEachElementAt50000AgainstAt1000, 1.25) {
 }
 
 /// Each of the peaks below is that of a document within every limit that reading it sets.
-RATIO(EnginePeakAgainstBytesOfPlainElements, 1000) {
+RATIO(EnginePeakAgainstBytesOfPlainElements, 350) {
     return PeakAgainstBytesOfStarting(MakeDocument(PlainElement, 200'000));
 }
 
-RATIO(EnginePeakAgainstBytesOfFields, 1000) {
+RATIO(EnginePeakAgainstBytesOfFields, 400) {
     return PeakAgainstBytesOfStarting(MakeDocument(R"(<Field/>)", 200'000, "Fields"));
 }
 
-RATIO(EnginePeakAgainstBytesOfALongLabel, 1000) {
+RATIO(EnginePeakAgainstBytesOfALongLabel, 100) {
     const std::string label(std::size_t{4} << 20, 'x');
     return PeakAgainstBytesOfStarting(
         Format(R"(<Engine XmlVersion="85"><Scenes><Scene Id="Lab"/></Scenes><GUI><GUIPanel><GUILabel Text="{0}"/>)"
