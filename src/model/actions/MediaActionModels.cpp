@@ -75,7 +75,7 @@ ControlMusicModel::ControlMusicModel() {
 }
 
 void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
-    DescribeElement(type, "Plays other music, stops it, or returns to the scene's own.");
+    DescribeElement(type, "Plays other music, stops it, or returns to the scene's own; it never waits for the music.");
     type.Attribute("Mode", &ControlMusicModel::Mode)
         .OmittedAt(Enums::ControlMusicMode::Play)
         .With(DescriptionAttribute{
@@ -85,7 +85,8 @@ void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
         .With(DescriptionAttribute{"The seconds over which the old music fades into the new."});
     type.Attribute("DontPlayIfThereIsAnotherAudioPlaying", &ControlMusicModel::DontPlayIfThereIsAnotherAudioPlaying)
         .OmittedAt(true)
-        .With(DescriptionAttribute{"The music does not start while other music plays."});
+        .With(DescriptionAttribute{
+            "Always `true` for music, whatever is written: the music does not start while other music plays.", "true"});
 }
 
 void StopSoundModel::Describe(TypeBuilder<StopSoundModel>& type) {

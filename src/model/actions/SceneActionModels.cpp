@@ -38,7 +38,9 @@ void DestroyPlaceholderItemModel::Describe(TypeBuilder<DestroyPlaceholderItemMod
     DescribeElement(type, "Takes out of the lab the element that a placeholder holds, or all that several hold.");
     type.Attribute("DestroyAll", &DestroyPlaceholderItemModel::DestroyAll)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"Every element that the placeholders hold goes, not only the first."});
+        .With(DescriptionAttribute{
+            "Every element that the placeholder and the placeholders inside it hold goes, not only the "
+            "first."});
     type.Attribute("TargetTag", &DestroyPlaceholderItemModel::TargetTag)
         .With(DescriptionAttribute{"Only an element with this tag goes.", "Pipette"});
 }
@@ -53,7 +55,7 @@ void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
                                    "nothing."});
     type.Attribute("Amount", &ModifyContentModel::Amount)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The amount to add, remove or set: a number or a formula.", "0.05"});
+        .With(DescriptionAttribute{"The litres to add, remove or set: a number or a formula.", "0.05"});
     type.Attribute("Type", &ModifyContentModel::Type)
         .With(DescriptionAttribute{"The `Id` of the content type.", "Water"});
 }
@@ -61,28 +63,35 @@ void ModifyContentModel::Describe(TypeBuilder<ModifyContentModel>& type) {
 void CopyContentModel::Describe(TypeBuilder<CopyContentModel>& type) {
     DescribeElement(type, "Copies the contents of one container into another; the first keeps them.");
     type.Attribute("From", &CopyContentModel::From)
-        .With(DescriptionAttribute{"The container copied from, which keeps what it holds.", "Stock"});
+        .With(DescriptionAttribute{
+            "The container copied from, by `Id` or binding, which keeps what it holds; left out, the "
+            "action's data context.",
+            "Stock"});
     type.Attribute("To", &CopyContentModel::To)
-        .With(DescriptionAttribute{"The container that takes the copy.", "Beaker"});
+        .With(DescriptionAttribute{
+            "The container that takes the copy, by `Id` or binding; left out, the action's data context.", "Beaker"});
     type.Attribute("Mode", &CopyContentModel::Mode)
         .OmittedAt(Enums::ContentCopyMode::Replace)
         .With(DescriptionAttribute{"`Replace` empties `To` first; `Add` adds to what it holds."});
     type.Attribute("Amount", &CopyContentModel::Amount)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The amount to copy, shared among the contents; 0 copies all."});
+        .With(
+            DescriptionAttribute{"The litres to copy, shared among the contents as they stand; 0 or less copies all."});
 }
 
 void ExplodeModel::Describe(TypeBuilder<ExplodeModel>& type) {
     DescribeElement(type, "Blows an element up, throwing the objects around it.");
     type.Attribute("Force", &ExplodeModel::Force)
         .OmittedAt(100)
-        .With(DescriptionAttribute{"The force of the blast on the objects around."});
+        .With(DescriptionAttribute{"The force of the blast on the objects around; it fades to nothing at `Radius`."});
     type.Attribute("Radius", &ExplodeModel::Radius)
         .OmittedAt(2)
         .With(DescriptionAttribute{"How far the blast reaches, in metres."});
     type.Attribute("UpwardsModifier", &ExplodeModel::UpwardsModifier)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"How much the blast throws objects upwards as well as away."});
+        .With(DescriptionAttribute{
+            "Metres below the element that the blast is pushed from, so that objects fly up as well as away; 0 "
+            "pushes them straight away."});
     type.Attribute("SourceId", &ExplodeModel::SourceId)
         .OmittedAt("Explosion_Chemical")
         .With(DescriptionAttribute{"The effect of a bundle that the blast shows."});

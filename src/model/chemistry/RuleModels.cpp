@@ -84,7 +84,8 @@ void ReactionRuleModel::Describe(TypeBuilder<ReactionRuleModel>& type) {
     type.Attribute("EquilibriumConstant", &ReactionRuleModel::EquilibriumConstant)
         .OmittedAt("0.0")
         .With(DescriptionAttribute{
-            "The constant of an `Equilibrium`, over concentrations in mol/L, each to the power of its coefficient."});
+            "The constant of an `Equilibrium`, over concentrations in mol/L, each to the power of its coefficient; "
+            "solids and solvents are left out of it."});
     type.Element("Action", &ReactionRuleModel::Action)
         .With(DescriptionAttribute{"The actions that the reaction runs."});
 }
@@ -110,7 +111,7 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
         .With(DescriptionAttribute{"The mixture that it flows into, by `Id` or binding.", "FlaskMixture"});
     type.Attribute("TransferSpeed", &MixtureTransferRuleModel::TransferSpeed)
         .OmittedAt("0.0")
-        .With(DescriptionAttribute{"Litres a second that flow."});
+        .With(DescriptionAttribute{"Litres a second of lab time that flow; the default 0 moves nothing."});
     type.List("SourceConditions", &MixtureTransferRuleModel::SourceConditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)
@@ -121,7 +122,7 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
         .With(DescriptionAttribute{"The conditions that the mixture flowed into must meet."});
     type.Attribute("Frequency", &MixtureTransferRuleModel::Frequency)
         .OmittedAt("30")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
+        .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
 }
 
 ChildModels MixtureTransferRuleModel::GetChildModels() const {
@@ -145,7 +146,7 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
                                    "second when the solution holds more."});
     type.Attribute("Frequency", &SolutionRuleModel::Frequency)
         .OmittedAt("2")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule acts."});
+        .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
     type.List("Conditions", &SolutionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)

@@ -12,7 +12,9 @@ void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
         .With(DescriptionAttribute{"The substance's name, as the learner sees it."});
     type.Attribute("ColorExpression", &SubstanceTypeModel::ColorExpression)
         .OmittedAt("255,255,255,0")
-        .With(DescriptionAttribute{"The substance's colour, `r,g,b,a`, or a formula."});
+        .With(DescriptionAttribute{
+            "The substance's colour: `r,g,b` or `r,g,b,a`, each a whole number from 0 to 255, a colour name, or a "
+            "formula; the default is white and wholly clear."});
     type.Attribute("MolarMassExpression", &SubstanceTypeModel::MolarMassExpression)
         .OmittedAt("0.0180232")
         .With(DescriptionAttribute{"Kilograms per mole: a number or a formula."});
@@ -21,7 +23,9 @@ void SubstanceTypeModel::Describe(TypeBuilder<SubstanceTypeModel>& type) {
         .With(DescriptionAttribute{"Kilograms per litre: a number or a formula."});
     type.Attribute("StateOfMatterExpression", &SubstanceTypeModel::StateOfMatterExpression)
         .OmittedAt("Liquid")
-        .With(DescriptionAttribute{"`Solid`, `Liquid`, `Gas` or another state of matter, or a formula."});
+        .With(DescriptionAttribute{
+            "`Solid`, `Liquid`, `Gas`, `Plasma` or `Dissolved`, or a formula; the last two count towards no "
+            "state of the mixture."});
     type.Attribute("ColorStrengthExpression", &SubstanceTypeModel::ColorStrengthExpression)
         .OmittedAt("1.0")
         .With(DescriptionAttribute{"How strongly its colour counts in a mixture's colour."});

@@ -49,7 +49,8 @@ void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
     DescribeElement(type, "Matches once its seconds of lab time have run out.");
     type.Attribute("Time", &TimerConditionModel::Time)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The seconds of lab time that the timer counts down before it matches."});
+        .With(DescriptionAttribute{
+            "The seconds of lab time that the timer counts down before it matches; 0 matches at the next tick."});
     type.Attribute("Length", &TimerConditionModel::Length)
         .OmittedAt(0)
         .With(DescriptionAttribute{

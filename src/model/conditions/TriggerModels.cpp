@@ -10,7 +10,9 @@ void TriggerModel::Describe(TypeBuilder<TriggerModel>& type) {
                           "when they do not hold.");
     type.Attribute("IsUsingDropTarget", &TriggerModel::IsUsingDropTarget)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"Kept by a save: the trigger's actions run for a click on an element."});
+        .With(DescriptionAttribute{
+            "Kept by a save: the last firing came with an element, clicked or dropped onto, so that the "
+            "actions work with that hand and drop target."});
     type.Element("Actions", &TriggerModel::Actions)
         .With(DescriptionAttribute{"The actions that run when the trigger fires and its conditions hold."});
     type.Element("FailActions", &TriggerModel::FailActions)

@@ -129,7 +129,8 @@ void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
     type.Attribute("IsAutoSave", &MissionModel::IsAutoSave)
         .OmittedAt(true)
         .With(DescriptionAttribute{
-            "`false` leaves out the save as the mission begins, and on the last mission the save at its end."});
+            "Where missions start in order, `true` saves the game as this mission begins (not the first) and, "
+            "on the last mission, once the quest has ended; `false` leaves those saves out."});
     type.Attribute("MustStartInOrder", &MissionModel::MustStartInOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{
@@ -152,7 +153,8 @@ void QuestModel::Describe(TypeBuilder<QuestModel>& type) {
     type.Attribute("MustStartInOrder", &QuestModel::MustStartInOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{"`true`: each mission begins when the one before it has ended, and the game is "
-                                   "saved then; `false`: all of them at once."});
+                                   "saved then where the mission's `IsAutoSave` says so; `false`: all of them at once, "
+                                   "with no saves."});
 }
 
 ModelLists QuestModel::GetChildModelCollections() const {
@@ -166,13 +168,14 @@ void ScoreManagerModel::Describe(TypeBuilder<ScoreManagerModel>& type) {
         .With(DescriptionAttribute{"The learner's score so far."});
     type.Attribute("DefaultQuizMaxPoint", &ScoreManagerModel::DefaultQuizMaxPoint)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The points of a quiz that gives no `MaxPoint` of its own."});
+        .With(
+            DescriptionAttribute{"The `MaxPoint` of a quiz whose own is 0, unless it has a `QuizGroup` or `NoScore`."});
     type.Attribute("DefaultQuizMinPoint", &ScoreManagerModel::DefaultQuizMinPoint)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The `MinPoint` of a quiz that gives none of its own."});
+        .With(DescriptionAttribute{"The `MinPoint` of a quiz whose own is 0."});
     type.Attribute("DefaultQuizPointReduction", &ScoreManagerModel::DefaultQuizPointReduction)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The `PointReduction` of a quiz that gives none of its own."});
+        .With(DescriptionAttribute{"The `PointReduction` of a quiz whose own is 0."});
 }
 
 } // namespace Zemra::Zarar::Model
