@@ -122,7 +122,9 @@ void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
         .With(DescriptionAttribute{"The move is a jump, not a walk."});
     type.Attribute("Position", &MoveToModel::Position)
         .OmittedAt(Vector2::Infinity())
-        .With(DescriptionAttribute{"The x and z to move to, in place of an `Element`."});
+        .With(DescriptionAttribute{
+            "The x and z that an assistant walks to, in place of an `Element`; the learner moves only to an "
+            "`Element`."});
     type.Attribute("Element", &MoveToModel::Element)
         .OmittedAt("")
         .With(DescriptionAttribute{"The element to move to and look at closely."});
