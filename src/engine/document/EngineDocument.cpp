@@ -5,6 +5,7 @@
 #include "engine/document/UrlSecurity.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/text/Text.h"
 #include "kit/xml/XmlException.h"
 #include "model/EngineModel.h"
 #include "model/QuantityChecks.h"
@@ -65,9 +66,43 @@ void MoveComments(XmlDocument& document) {
     }
 }
 
+/// A text as one line, cut where it would make the line hard to read.
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t MostLength = 80;
+    std::string line;
+    bool isSpace = false;
+    for (const char character : Text::Trim(text)) {
+        if (std::isspace(static_cast<unsigned char>(character))) {
+            isSpace = true;
+            continue;
+        }
+        if (isSpace) {
+            line += ' ';
+            isSpace = false;
+        }
+        line += character;
+    }
+    if (line.size() > MostLength) {
+        // The cut falls before a character, never inside one of several bytes.
+        std::size_t cut = MostLength - 3;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        line.resize(cut);
+        line += "...";
+    }
+    return line;
+}
+
 } // namespace
 
 std::string DescribeIgnored(std::string_view documentName, const XmlElement& element, const XmlAttribute* attribute) {
+    if (attribute && attribute->Name.empty()) {
+        return Format("{0}, line {1}: the element '{2}' takes no text between its tags, so the text \"{3}\" does "
+                      "nothing. An element that shows a text takes it as an attribute, such as Text=\"...\", with < "
+                      "written &lt; and & written &amp;.",
+                      documentName, element.GetLine(), element.GetName(), Excerpt(attribute->Value));
+    }
     if (attribute) {
         return Format("{0}, line {1}: the element '{2}' has no attribute '{3}', so {3}=\"{4}\" does nothing.",
                       documentName, element.GetLine(), element.GetName(), attribute->Name, attribute->Value);

@@ -8,6 +8,7 @@
 #include "kit/xml/XmlWriter.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace Kit {
 namespace {
@@ -35,6 +36,8 @@ public:
         ReadAttributes(element, *object, layout);
         if (layout.Content) {
             ReadScalar(element, *object, *layout.Content->Field, element.GetText());
+        } else {
+            IgnoreText(element);
         }
         ReadChildren(element, *object, layout);
         if (_made) {
@@ -109,6 +112,25 @@ private:
         }
     }
 
+    /// Tells of the text between the tags of an element that reads none, as an attribute without a name. Blank space
+    /// between elements is no text; comments and processing instructions are not read at all.
+    void IgnoreText(const XmlElement& element) const {
+        if (!_ignored) {
+            return;
+        }
+        std::string text;
+        for (const XmlNode* node = element.GetFirstNode(); node; node = node->GetNext()) {
+            if (const XmlText* piece = node->AsText()) {
+                text += piece->Value;
+            }
+        }
+        if (std::ranges::all_of(text, [](unsigned char character) { return std::isspace(character); })) {
+            return;
+        }
+        const XmlAttribute unread{.Name = {}, .Value = std::move(text)};
+        _ignored(element, &unread);
+    }
+
     void ReadChildren(const XmlElement& element, Object& object, const XmlLayout& layout) const {
         for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
             const auto found = layout.ChildrenByName.find(child->GetLocalName());
@@ -130,6 +152,7 @@ private:
     }
 
     void ReadList(const XmlElement& wrapper, Object& object, const Member& member) const {
+        IgnoreText(wrapper);
         const std::vector<XmlMapping::Item>& items = member.Xml.Items;
         Extend(object, member, [&](ListBase& list) {
             for (const XmlElement* child = wrapper.GetFirstElement(); child; child = child->GetNextElement()) {

@@ -32,9 +32,10 @@ public:
     Ref<Object> Deserialize(const XmlElement& root) const;
     Ref<Object> Deserialize(std::string_view text) const;
 
-    /// Told of what reading ignores: an attribute that no member names (with the element that bears it), or an
-    /// element that no member or list item names (with a null attribute). Namespaced attributes belong to other
-    /// vocabularies and are not told.
+    /// Told of what reading ignores: an attribute that no member names (with the element that bears it), an
+    /// element that no member or list item names (with a null attribute), or the text between the tags of an element
+    /// that reads none (as an attribute with an empty name, whose value is the text). Namespaced attributes belong to
+    /// other vocabularies and are not told.
     using IgnoredListener = std::function<void(const XmlElement& element, const XmlAttribute* attribute)>;
     /// Told of each object made, with the element that it was read from.
     using MadeListener = std::function<void(Object& object, const XmlElement& element)>;
