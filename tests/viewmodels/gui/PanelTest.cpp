@@ -90,6 +90,40 @@ TEST_F(WidgetTest, ALabelFollowsItsBindingAndItsContext) {
     EXPECT_EQ(label.GetText(), "fixed");
 }
 
+/// A label's binding reads from its data context unless it names the engine: one without a context says where it
+/// stands, what it binds and the context that it needs, and that context, on the label or a panel above it, makes it
+/// show the value.
+TEST_F(WidgetTest, ALabelWithoutABindingSourceIsNamedWithItsPlaceAndTheContextThatItLacks) {
+    SettingsAttributes = R"(EngineXML="Engine_Labels.xml")";
+    Testing::ExpectLogged("There is an issue with activation of [");
+    const std::string attributes = R"(<Attributes><Attribute Id="A" Value="1"/></Attributes>)";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(<GUILabel Text="{Binding Value, ElementId=A, StringFormat='{0} g'}"/>)",
+         R"(: the label's text "{Binding Value, ElementId=A, StringFormat='{0} g'}" binds from the label's )"
+         R"(DataContext, which neither it nor an element above it has: give the label, or a panel above it, )"
+         R"(DataContext="{Binding ElementId=A}", or bind through ElementId=Engine.)"},
+        {R"(<GUILabel Text="{Binding Value}"/>)",
+         R"(: the label's text "{Binding Value}" binds from the label's DataContext, which neither it nor an element )"
+         R"(above it has: give the label, or a panel above it, a DataContext such as )"
+         R"(DataContext="{Binding ElementId=Beaker}", or bind through ElementId=Engine.)"},
+    };
+    for (const auto& [label, hint] : cases) {
+        SCOPED_TRACE(label);
+        const std::string failure = FailureOfGUI(Format("<GUIPanel>\n{0}\n</GUIPanel>", label), attributes);
+        EXPECT_THAT(failure, HasSubstr("Cannot find binding source!"));
+        EXPECT_THAT(failure, testing::ContainsRegex(R"(Engine_Labels\.xml, line [0-9]+: the label's text)"));
+        EXPECT_THAT(failure, HasSubstr(hint));
+        Stop();
+    }
+    // The context that the message asks for is enough, on the panel or on the label.
+    StartGUI(
+        R"(<GUIPanel DataContext="{Binding ElementId=A}"><GUILabel Id="OnPanel" Text="{Binding Value, ElementId=A}"/>
+        </GUIPanel><GUIPanel><GUILabel Id="OnLabel" DataContext="{Binding ElementId=A}" Text="{Binding Value}"/></GUIPanel>)",
+        attributes);
+    EXPECT_EQ(Find<GUILabel>("OnPanel").GetText(), "1");
+    EXPECT_EQ(Find<GUILabel>("OnLabel").GetText(), "1");
+}
+
 /// Laying out a text costs time with its length: a text beyond the limit, however it reaches a label (written, bound,
 /// set later, on a button), is refused with the place, the label and the limit, and the label shows none; a text at
 /// the limit is shown.

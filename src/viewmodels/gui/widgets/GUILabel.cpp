@@ -136,7 +136,7 @@ void GUILabel::PrepareTextForBindingByView(const Base& container, std::string_vi
 void GUILabel::BindText() {
     const Ptr<IViewModel> source = FindBindingSource();
     if (!source) {
-        throw ElementException(this, "Cannot find binding source!");
+        throw ElementException(this, "Cannot find binding source! {0}", DescribeMissingSource());
     }
     if (!_textBinder) {
         _textBinder = Make<Helpers::MultipleTextBindingHelper>(*GetEngineRoot());
@@ -152,6 +152,24 @@ Ptr<IViewModel> GUILabel::FindBindingSource() const {
         return GetEngineRoot();
     }
     return Cast<IViewModel>(GetDataContext());
+}
+
+std::string GUILabel::DescribeMissingSource() const {
+    const std::string text = GetInitialText();
+    // The element that the binding names is the context that it most likely needs.
+    std::string context = "a DataContext such as DataContext=\"{Binding ElementId=Beaker}\"";
+    if (const std::size_t at = text.find("ElementId="); at != std::string::npos) {
+        const std::size_t begin = at + std::string_view("ElementId=").size();
+        const std::size_t end = text.find_first_of(",}", begin);
+        const std::string id = Text::Trim(std::string_view(text).substr(begin, end - begin));
+        if (!id.empty()) {
+            context = Format("DataContext=\"{{Binding ElementId={0}}}\"", id);
+        }
+    }
+    const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
+    return Format("{0}{1}the label's text \"{2}\" binds from the label's DataContext, which neither it nor an element "
+                  "above it has: give the label, or a panel above it, {3}, or bind through ElementId=Engine.",
+                  place, place.empty() ? "" : ": ", text, context);
 }
 
 void GUILabel::InitialTextChangedHandler() {

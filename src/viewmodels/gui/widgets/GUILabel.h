@@ -73,6 +73,8 @@ private:
     void PrepareTextForBindingByView(const Base& container, std::string_view containerKind);
     void BindText();
     Ptr<IViewModel> FindBindingSource() const;
+    /// Where the label stands, what it binds and the context that it lacks, for the failure of a binding without one.
+    std::string DescribeMissingSource() const;
     void InitialTextChangedHandler();
     void TextSizeChangedHandler();
     void DataContextChangedHandler(Ptr<DependencyObject> dataContext);
