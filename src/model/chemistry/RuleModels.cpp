@@ -139,11 +139,13 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
     type.Attribute("DissolveSpeedExpression", &SolutionRuleModel::DissolveSpeedExpression)
         .OmittedAt("1.0")
         .With(DescriptionAttribute{
-            "The share of the way to saturation that the solid dissolves in a second: a number or a formula."});
+            "The share of the way to saturation that the solid dissolves in a second: a number, or a binding read "
+            "from the mixture; a bare formula stops the lab when the rule first acts."});
     type.Attribute("CrystallizationSpeedExpression", &SolutionRuleModel::CrystallizationSpeedExpression)
         .OmittedAt("1.0")
         .With(DescriptionAttribute{"The share of the way back to `MaximumSolubilityExpression` that crystallises in a "
-                                   "second when the solution holds more."});
+                                   "second when the solution holds more: a number, or a binding read from the "
+                                   "mixture."});
     type.Attribute("Frequency", &SolutionRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
@@ -156,8 +158,11 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
             "The `Id` of the solvent's substance type; without the solvent the solute crystallises wholly."});
     type.Attribute("SolubilityExpression", &SolutionRuleModel::SolubilityExpression)
         .OmittedAt("0.0")
-        .With(DescriptionAttribute{"Kilograms of solid that a litre of solvent dissolves: a number or a formula, such "
-                                   "as one of the temperature."});
+        .With(DescriptionAttribute{
+            "Kilograms of solid that a litre of solvent dissolves: a number, or a binding read from the mixture, "
+            "whose `Parent` is its vessel; a formula of the temperature goes into the `Evaluate` converter, as in "
+            "`{Binding Parent.Temperature, Converter=Evaluate, ConverterParameter='0.13 + 0.0055 * {0}'}`. A bare "
+            "formula stops the lab when the rule first acts."});
     type.Attribute("MaximumSolubilityExpression", &SolutionRuleModel::MaximumSolubilityExpression)
         .OmittedAt("")
         .With(DescriptionAttribute{"Up to this, in kilograms a litre, the solution may be supersaturated before it "

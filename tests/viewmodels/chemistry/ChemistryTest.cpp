@@ -228,6 +228,30 @@ TEST_F(ChemistryTest, SaltDissolvesUpToSaturationAndCrystallizesWhenTheWaterGoes
     EXPECT_EQ(In("V").GetStateOfMatter(), Model::Enums::StateOfMatter::Solid);
 }
 
+/// Each of the rule's numbers is a number or a binding; one written as a bare formula stops the lab when the rule first
+/// acts, naming the rule's line, the attribute and the form that works.
+TEST_F(ChemistryTest, ASolutionRuleNumberWrittenAsABareFormulaIsNamedWithItsLine) {
+    SettingsAttributes = R"(EngineXML="Engine_Salt.xml")";
+    // The reading of the number logs what it could not parse, before the rule names its place.
+    Testing::ExpectLogged("Could not parse value [0.3 + 0.01 * 20] as type [System.Double]");
+    for (const char* attribute : {"SolubilityExpression", "MaximumSolubilityExpression", "DissolveSpeedExpression",
+                                  "CrystallizationSpeedExpression"}) {
+        SCOPED_TRACE(attribute);
+        const std::string rule = Format(R"(<SolutionRule SolventType="Water" {0}="0.3 + 0.01 * 20">
+    <UndissolvedSolute SubstanceType="NaCl"/>
+    <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>)",
+                                        attribute);
+        StartLab(Vessel("V", {Water(0.1), {"NaCl", 50 / 58.44}}), rule);
+        const std::string failure = FailureOf([&] { RunFor(1); });
+        EXPECT_THAT(failure, testing::ContainsRegex(R"(Engine_Salt\.xml, line [0-9]+: the SolutionRule's )"));
+        EXPECT_THAT(failure, testing::HasSubstr(Format(R"({0}="0.3 + 0.01 * 20" is neither a number nor a binding: )"
+                                                       R"(Could not parse value [0.3 + 0.01 * 20] as type )",
+                                                       attribute)));
+        EXPECT_THAT(failure, testing::HasSubstr("A formula goes into the Evaluate converter of a binding"));
+        Stop();
+    }
+}
+
 TEST_F(ChemistryTest, LayersSettleByDensityOnlyWhereARuleKeepsThemApart) {
     const std::string vessel = R"(<Container Id="V"><Mixtures>)" + Doc::Mixture({Water(0.5)}) +
                                Doc::Mixture({Oil(0.2)}) + Doc::Mixture({Water(0.5), Oil(0.1)}) +

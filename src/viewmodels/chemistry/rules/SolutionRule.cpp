@@ -128,10 +128,24 @@ bool SolutionRule::CheckParameters() const {
 }
 
 std::optional<SolutionRule::Settings> SolutionRule::EvaluateSettings(Mixture& mixture) const {
-    const auto solubility = EvaluateNumber(mixture, GetSolubilityExpression());
-    const auto maximumSolubility = EvaluateNumber(mixture, GetMaximumSolubilityExpression());
-    const auto dissolveSpeed = EvaluateNumber(mixture, GetDissolveSpeedExpression());
-    const auto crystallizationSpeed = EvaluateNumber(mixture, GetCrystallizationSpeedExpression());
+    // A formula written as it stands reads as no number: the author needs the rule's line and the form that works.
+    const auto evaluate = [&](std::string_view name, const std::string& text) {
+        try {
+            return EvaluateNumber(mixture, text);
+        } catch (const std::exception& failure) {
+            const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
+            throw PlatformException(
+                Format("{0}{1}the SolutionRule's {2}=\"{3}\" is neither a number nor a binding: {4} A formula goes "
+                       "into the Evaluate converter of a binding, as in {2}=\"{{Binding Parent.Temperature, "
+                       "Converter=Evaluate, ConverterParameter='0.13 + 0.0055 * {{0}}'}}\".",
+                       place, place.empty() ? "" : ": ", name, text, failure.what()),
+                std::current_exception());
+        }
+    };
+    const auto solubility = evaluate("SolubilityExpression", GetSolubilityExpression());
+    const auto maximumSolubility = evaluate("MaximumSolubilityExpression", GetMaximumSolubilityExpression());
+    const auto dissolveSpeed = evaluate("DissolveSpeedExpression", GetDissolveSpeedExpression());
+    const auto crystallizationSpeed = evaluate("CrystallizationSpeedExpression", GetCrystallizationSpeedExpression());
     if (!solubility || !dissolveSpeed || !crystallizationSpeed) {
         return std::nullopt;
     }
