@@ -123,7 +123,9 @@ void GUILabelModel::Describe(TypeBuilder<GUILabelModel>& type) {
     DescribeElement(type, "A widget that shows a text, which may be a binding.");
     type.Attribute("InitialText", &GUILabelModel::InitialText)
         .As("Text")
-        .With(DescriptionAttribute{"The text, often a binding; it reads `[b]`, `[i]` and `[RRGGBB]` marks."});
+        .With(DescriptionAttribute{"The text, often a binding; it reads `[b]`, `[i]` and `[RRGGBB]` marks. A binding "
+                                   "reads from the label's `DataContext`, its own or a panel's above it, unless it "
+                                   "names `ElementId=Engine`."});
     type.Attribute("AutoResizeWithLabel", &GUILabelModel::AutoResizeWithLabel)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The widget grows and shrinks with its text."});
