@@ -870,6 +870,99 @@ TEST_F(ChemistryTest, CuttingAtLeastAllOfALayerMovesEveryMoleExactly) {
     }
 }
 
+/// A reaction that keeps the mass of its layer to the last bit, as one that turns a substance into another of the
+/// same molar mass does, still changes what the layer's other reactions work on, and they take it up.
+TEST_F(ChemistryTest, AReactionThatKeepsItsLayersMassStillWakesTheOtherReactionsOnIt) {
+    std::string types = Doc::SubstanceTypes();
+    // Numbers that halve exactly, so that every sum of masses and volumes is exact.
+    for (const char* id : {"P", "Q", "R"}) {
+        types.insert(types.find("</SubstanceTypes>"),
+                     Format(R"(<SubstanceType Id="{0}" MolarMassExpression="0.5" DensityExpression="1"
+                                              StateOfMatterExpression="Dissolved"/>)",
+                            id));
+    }
+    StartScene(Vessel("V", {{"Q", 0.5}, {"R", 0.5}}),
+               types + "<Rules>" + Reaction("Q = R", "1") + Reaction("P = Q") + "</Rules>");
+    RunFor(1);
+    ASSERT_DOUBLE_EQ(Moles("V", "Q"), Moles("V", "R"));
+
+    In("V").Add(Find<SubstanceType>("P"), 1);
+    const double mass = In("V").GetMass();
+    Step();
+    ASSERT_EQ(Moles("V", "P"), 0);
+    ASSERT_EQ(In("V").GetMass(), mass);
+    RunFor(1);
+    EXPECT_NEAR(Moles("V", "Q"), 1, 1e-9);
+    EXPECT_NEAR(Moles("V", "R"), 1, 1e-9);
+}
+
+/// Amounts changed together end where the same changes one by one end, and those who follow the layer hear of
+/// each of its totals at most once, when all are in: also where a substance comes or goes on the way, and where a
+/// change fails half done.
+TEST_F(ChemistryTest, ALayerWhoseAmountsChangeTogetherPublishesEachTotalOnceWhenAllAreIn) {
+    StartLab(Vessel("One", {}) + Vessel("Together", {}));
+    const char* const types[] = {"Water", "Oil", "NaCl", "CO2", "Na", "H", "OH"};
+    const DependencyProperty* const totals[] = {&Mixture::MassProperty, &Mixture::VolumeProperty,
+                                                &Mixture::DensityProperty, &Mixture::ColorProperty,
+                                                &Mixture::StateOfMatterProperty};
+    std::map<const DependencyProperty*, int> heard;
+    for (const DependencyProperty* total : totals) {
+        In("Together").AddHandler(*total, {Testing::Owner(), [&heard, total] { ++heard[total]; }});
+    }
+    std::mt19937 random(60);
+    std::uniform_real_distribution<double> share(0, 1);
+    for (int round = 0; round < 300; ++round) {
+        const bool fails = round % 10 == 9;
+        std::vector<std::pair<SubstanceType*, double>> changes;
+        for (Mixture* layer : {&In("One"), &In("Together")}) {
+            layer->Clear();
+        }
+        std::mt19937 start(round);
+        for (const char* type : types) {
+            if (const double moles = 0.1 + share(start); moles < 0.7) {
+                for (Mixture* layer : {&In("One"), &In("Together")}) {
+                    layer->Set(Find<SubstanceType>(type), moles);
+                }
+            }
+            if (share(random) < 0.5) {
+                // Some take away more than there is, and some what is not there.
+                changes.emplace_back(&Find<SubstanceType>(type), 2.4 * share(random) - 1.2);
+            }
+        }
+        const std::size_t made = fails ? changes.size() / 2 : changes.size();
+        for (std::size_t index = 0; index < made; ++index) {
+            SubstanceHelper::ChangeMoles(In("One"), *changes[index].first, changes[index].second);
+        }
+        heard.clear();
+        const double massBefore = In("Together").GetMass();
+        const auto changeTogether = [&] {
+            In("Together").ChangeAmounts([&] {
+                for (std::size_t index = 0; index < changes.size(); ++index) {
+                    if (index == made) {
+                        throw Exception("Halfway");
+                    }
+                    SubstanceHelper::ChangeMoles(In("Together"), *changes[index].first, changes[index].second);
+                }
+            });
+        };
+        if (fails) {
+            EXPECT_THROW(changeTogether(), Exception) << round;
+        } else {
+            changeTogether();
+        }
+
+        for (const DependencyProperty* total : totals) {
+            EXPECT_EQ(In("Together").GetValueAnyType(*total), In("One").GetValueAnyType(*total))
+                << round << " " << total->GetName();
+            EXPECT_LE(heard[total], 1) << round << " " << total->GetName();
+        }
+        EXPECT_EQ(heard[&Mixture::MassProperty], In("Together").GetMass() != massBefore ? 1 : 0) << round;
+        for (const char* type : types) {
+            EXPECT_EQ(Moles("Together", type), Moles("One", type)) << round << " " << type;
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
 

@@ -1,5 +1,6 @@
 #include "viewmodels/chemistry/rules/ReactionRule.h"
 
+#include "core/properties/GlobalPropertyHandlers.h"
 #include "engine/managers/RuleLimiter.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/values/MathHelper.h"
@@ -25,20 +26,60 @@ constexpr int MaximumAttempts = 100;
 /// each would otherwise pull it back from the others' in every step for good.
 constexpr double MeasurableConcentrationChange = 1e-4;
 
+/// The substances of a mixture and the volume that its concentrations refer to, read in one walk.
+class MixtureContents {
+public:
+    explicit MixtureContents(const Substances::Mixture& mixture) : _mixture(mixture) {
+        for (const Ptr<Substances::Substance> substance : *mixture.GetSubstances()) {
+            _substances.push_back(substance);
+        }
+        ReactingVolume = SubstanceHelper::GetMixtureVolume(mixture, _substances);
+    }
+
+    /// Null when the mixture holds none of the type; two of one type are refused, as every lookup refuses them.
+    Ptr<Substances::Substance> Find(const Substances::SubstanceType& type) const {
+        return SubstanceHelper::FindSubstance(_mixture, _substances, type);
+    }
+
+    double ReactingVolume = 0;
+
+private:
+    const Substances::Mixture& _mixture;
+    std::vector<Ptr<Substances::Substance>> _substances;
+};
+
+/// A solid or a solvent has its activity of 1 before the reaction makes any of it too, so that a first
+/// precipitation ends at the solubility product.
+bool IsPurePhase(Substances::Mixture& mixture, Ptr<Substances::Substance> substance, Substances::SubstanceType& type) {
+    const auto isPure = [](bool isSolvent, Model::Enums::StateOfMatter state) {
+        return isSolvent || state == Model::Enums::StateOfMatter::Solid;
+    };
+    if (substance) {
+        return isPure(substance->IsSolvent(), substance->GetStateOfMatter());
+    }
+    // A stand-in is read for its state alone; only a handler of every change sees it made.
+    if (!Core::AreChangesHeardGlobally(Substances::Substance::StaticType())) {
+        if (const auto values = Substances::Substance::GetValuesOfPlainType(type)) {
+            return isPure(values->IsSolvent, values->StateOfMatter);
+        }
+    }
+    const SubstanceHelper::SubstanceProbe standIn(mixture, type);
+    return isPure(standIn->IsSolvent(), standIn->GetStateOfMatter());
+}
+
 /// The reagents of one side of a reaction as they stand in one mixture.
 class ReactionSide {
 public:
-    ReactionSide(Substances::Mixture& mixture, const BaseCollection<Reagent>& reagents)
+    ReactionSide(Substances::Mixture& mixture, const MixtureContents& contents, const BaseCollection<Reagent>& reagents)
         : _mixture(mixture), _types(SubstanceHelper::TypesOf(reagents)) {
-        for (const Ptr<Reagent> reagent : reagents) {
-            const SubstanceHelper::SubstanceProbe substance(mixture, *reagent->GetSubstanceType());
-            // A solid or a solvent has its activity of 1 before the reaction makes any of it too, so that a first
-            // precipitation ends at the solubility product.
-            const bool isPurePhase =
-                substance->IsSolvent() || substance->GetStateOfMatter() == Model::Enums::StateOfMatter::Solid;
-            Records.push_back({SubstanceHelper::GetConcentration(mixture, *reagent->GetSubstanceType()),
-                               reagent->GetCoefficient(), isPurePhase});
-            _moles.push_back(substance->GetMoles());
+        for (std::size_t i = 0; i < _types.size(); ++i) {
+            Substances::SubstanceType& type = *_types[i];
+            const Ptr<Substances::Substance> substance = contents.Find(type);
+            const double moles = substance ? substance->GetMoles() : 0;
+            Records.push_back({SubstanceHelper::GetConcentration(substance, contents.ReactingVolume),
+                               reagents.GetItem(static_cast<int>(i))->GetCoefficient(),
+                               IsPurePhase(mixture, substance, type)});
+            _moles.push_back(moles);
         }
     }
 
@@ -154,6 +195,7 @@ void ReactionRule::Revert(DependencyObject& item) {
     _changedFromOutside.Remove(mixture);
     if (_watched.Remove(mixture)) {
         mixture->RemoveHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
+        mixture->MassChangedOnTheWay -= {this, &ReactionRule::OnAmountsChanged};
     }
 }
 
@@ -182,6 +224,7 @@ void ReactionRule::Update(double) {
 void ReactionRule::RunOn(Mixture& mixture) {
     if (_watched.Add(mixture)) {
         mixture.AddHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
+        mixture.MassChangedOnTheWay += {this, &ReactionRule::OnAmountsChanged};
     }
     if (GetReactants()->HasItems() && GetProducts()->HasItems()) {
         ExecuteCalculator(mixture);
@@ -220,9 +263,10 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         throw InvalidOperationException(
             "ReactionRule is called with not defined Reactants or Products! This is not supported.");
     }
-    const double volumeBefore = SubstanceHelper::GetMixtureVolume(mixture);
-    ReactionSide reactants(mixture, *GetReactants());
-    ReactionSide products(mixture, *GetProducts());
+    const MixtureContents contents(mixture);
+    const double volumeBefore = contents.ReactingVolume;
+    ReactionSide reactants(mixture, contents, *GetReactants());
+    ReactionSide products(mixture, contents, *GetProducts());
     if (calculator.HoldsWithin(reactants.Records, products.Records, MeasurableConcentrationChange)) {
         return 1;
     }
@@ -237,8 +281,10 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         MarkDisbalanced(mixture, "RuleLimiter");
         return 1;
     }
-    reactants.Apply(volumeBefore);
-    products.Apply(volumeBefore);
+    mixture.ChangeAmounts([&] {
+        reactants.Apply(volumeBefore);
+        products.Apply(volumeBefore);
+    });
     if (_ruleLimiter) {
         _ruleLimiter->Report(*this, mixture, smallestDelta, largestDelta);
     }
@@ -261,8 +307,12 @@ void ReactionRule::MarkDisbalanced(Mixture& mixture, std::string_view reason) co
 }
 
 void ReactionRule::OnMassChanged(DependencyObject& mixture, const DependencyPropertyChangedEventArgs&) {
+    OnAmountsChanged(CastOrThrow<Mixture>(mixture));
+}
+
+void ReactionRule::OnAmountsChanged(Mixture& mixture) {
     if (_underSelfUpdate != &mixture) {
-        _changedFromOutside.Add(CastOrThrow<Mixture>(mixture));
+        _changedFromOutside.Add(mixture);
     }
 }
 

@@ -64,6 +64,9 @@ private:
     double React(Mixture& mixture, const IReactionDeltaCalculator& calculator, ItemProgress progress);
     void MarkDisbalanced(Mixture& mixture, std::string_view reason) const;
     void OnMassChanged(DependencyObject& mixture, const DependencyPropertyChangedEventArgs& change);
+    /// Another rule's reaction may bring the mass back to what it was, and change what this one works on all the
+    /// same.
+    void OnAmountsChanged(Mixture& mixture);
 
     Weak<Core::Rules::RuleLimiter> _ruleLimiter;
     OrderedMap<Ref<Mixture>, ItemProgress> _inProgress;

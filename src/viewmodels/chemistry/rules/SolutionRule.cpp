@@ -263,8 +263,8 @@ SolutionRule::ReagentWithSubstance::ReagentWithSubstance(Reagent& reagent, Subst
     }
     // A stand-in is read for its molar mass and its 0 mol alone; only a handler of every change sees it made.
     if (!Core::AreChangesHeardGlobally(Substances::Substance::StaticType())) {
-        if (const std::optional<double> molarMass = Substances::Substance::GetMolarMassOfPlainType(type)) {
-            _standInMolarMass = *molarMass;
+        if (const auto values = Substances::Substance::GetValuesOfPlainType(type)) {
+            _standInMolarMass = values->MolarMass;
             return;
         }
     }

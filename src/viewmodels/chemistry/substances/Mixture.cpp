@@ -192,30 +192,76 @@ void Mixture::OnSubstancesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems 
     UpdateTotals();
 }
 
+bool Mixture::HoldsBackTotals() {
+    _areTotalsDue = _areTotalsDue || _amountChanges > 0;
+    return _amountChanges > 0;
+}
+
+void Mixture::EndChangeOfAmounts() {
+    if (--_amountChanges > 0 || !std::exchange(_areTotalsDue, false)) {
+        return;
+    }
+    UpdateTotals();
+    if (std::exchange(_hasMassChangedOnTheWay, false)) {
+        MassChangedOnTheWay(*this);
+    }
+}
+
 void Mixture::UpdateTotals() {
-    UpdateMass();
-    UpdateVolume();
+    if (HoldsBackTotals()) {
+        UpdateMass();
+        return;
+    }
+    // The density follows both, and is worked out once, when both are in.
+    _isDensityHeldBack = true;
+    {
+        const Finally release{[this] { _isDensityHeldBack = false; }};
+        UpdateMass();
+        UpdateVolume();
+    }
+    UpdateDensity();
 }
 
 void Mixture::UpdateMass() {
-    SetProtected(MassProperty, SumOf(*GetSubstances(), &Substance::GetMass));
+    const double mass = SumOf(*GetSubstances(), &Substance::GetMass);
+    if (HoldsBackTotals()) {
+        // As the property tells a change: not a number stays as it is.
+        if (mass != _massOnTheWay && !(std::isnan(mass) && std::isnan(_massOnTheWay))) {
+            _massOnTheWay = mass;
+            _hasMassChangedOnTheWay = true;
+        }
+        return;
+    }
+    SetProtected(MassProperty, mass);
 }
 
 void Mixture::UpdateVolume() {
+    if (HoldsBackTotals()) {
+        return;
+    }
     SetProtected(VolumeProperty, SumOf(*GetSubstances(), &Substance::GetVolume));
     UpdateColor();
     UpdateStateOfMatter();
 }
 
 void Mixture::UpdateDensity() {
+    if (_isDensityHeldBack) {
+        return;
+    }
     SetProtected(DensityProperty, SubstanceHelper::CalculateDensity(GetMass(), GetVolume()));
 }
 
 void Mixture::UpdateColor() {
+    if (HoldsBackTotals()) {
+        return;
+    }
     SetProtected(ColorProperty, SubstanceHelper::GetMixedColor(GetSubstances()->ToVector()));
 }
 
 void Mixture::UpdateStateOfMatter() {
+    if (HoldsBackTotals()) {
+        return;
+    }
     using enum Model::Enums::StateOfMatter;
     const auto volumeIn = [this](Model::Enums::StateOfMatter state) {
         return SumOf(*GetSubstances(), [state](const Substance& substance) {

@@ -53,6 +53,10 @@ public:
     void AddMass(SubstanceType& substanceType, double mass);
     using Base::Set;
     void Set(SubstanceType& substanceType, double moles);
+    /// Makes changes of several amounts, after which the totals are worked out and published once: who follows
+    /// the mixture hears of one change of its mass and volume, not of one for each substance on the way.
+    template <class Change>
+    void ChangeAmounts(Change&& change);
 
     /// These take the same share of every substance, and at most all there is. The result is not active;
     /// the caller disposes of it.
@@ -67,6 +71,11 @@ public:
     void Destroy() override;
     void Dispose() { Destroy(); }
 
+    /// Raised after a change of several amounts at once in which the mass changed on the way, also where it came
+    /// back to what it was, as a reaction that keeps its mass leaves it: those who follow the mass to hear of what
+    /// the mixture holds hear of such a change as they would of the amounts changed one by one.
+    Event<Mixture&> MassChangedOnTheWay;
+
 private:
     void SetFollowing(Substance& substance, bool isFollowing);
     void OnSubstancesChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
@@ -76,7 +85,31 @@ private:
     void UpdateDensity();
     void UpdateColor();
     void UpdateStateOfMatter();
+    /// Within a change of several amounts, whether a total is left until its end.
+    bool HoldsBackTotals();
+    void EndChangeOfAmounts();
+
+    int _amountChanges = 0;
+    bool _areTotalsDue = false;
+    bool _isDensityHeldBack = false;
+    bool _hasMassChangedOnTheWay = false;
+    /// The mass as it stands after each amount within a change of several, where it is not yet published.
+    double _massOnTheWay = 0;
 };
+
+template <class Change>
+void Mixture::ChangeAmounts(Change&& change) {
+    if (_amountChanges++ == 0) {
+        _massOnTheWay = GetMass();
+    }
+    try {
+        change();
+    } catch (...) {
+        EndChangeOfAmounts();
+        throw;
+    }
+    EndChangeOfAmounts();
+}
 
 /// The layers of a container, which is their parent, from the bottom up. There is always at least one.
 /// Whoever adds a layer to an active collection activates it.

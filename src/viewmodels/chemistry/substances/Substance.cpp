@@ -97,16 +97,16 @@ void Substance::Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> p
     Super::Init(model, parent);
 }
 
-std::optional<double> Substance::GetMolarMassOfPlainType(const SubstanceType& type) {
+std::optional<PlainSubstanceValues> Substance::GetValuesOfPlainType(const SubstanceType& type) {
     std::vector<std::optional<std::string>> texts;
     texts.reserve(std::size(DerivedProperties));
     for (const DerivedProperty& derived : DerivedProperties) {
         texts.push_back(type.GetValueAnyType(derived.Expression).As<std::optional<std::string>>());
     }
     if (texts == type._plainExpressions) {
-        return type._plainMolarMass;
+        return type._plainValues;
     }
-    std::optional<double> molarMass;
+    PlainSubstanceValues values;
     // In the order in which a new substance takes them, so that the same text fails first.
     for (std::size_t index = 0; index < texts.size(); ++index) {
         const DependencyProperty& target = DerivedProperties[index].Target;
@@ -116,12 +116,16 @@ std::optional<double> Substance::GetMolarMassOfPlainType(const SubstanceType& ty
         }
         const Value value = Core::PropertyText::Parse(target, text);
         if (&target == &MolarMassProperty) {
-            molarMass = value.As<double>();
+            values.MolarMass = value.As<double>();
+        } else if (&target == &IsSolventProperty) {
+            values.IsSolvent = value.As<bool>();
+        } else if (&target == &StateOfMatterProperty) {
+            values.StateOfMatter = value.As<Model::Enums::StateOfMatter>();
         }
     }
     type._plainExpressions = std::move(texts);
-    type._plainMolarMass = *molarMass;
-    return molarMass;
+    type._plainValues = values;
+    return values;
 }
 
 void Substance::Destroy() {

@@ -14,6 +14,13 @@ class SubstanceTypeModel;
 // Chemistry counts in mol, kg and L throughout.
 namespace Zemra::Zarar::ViewModels::Substances {
 
+/// What a substance of a type whose expressions are all plain texts is like wherever it is.
+struct PlainSubstanceValues {
+    double MolarMass = 0;
+    bool IsSolvent = false;
+    Model::Enums::StateOfMatter StateOfMatter = Model::Enums::StateOfMatter::Liquid;
+};
+
 /// A kind of matter. Its properties are texts that each substance of the type evaluates for itself, so an
 /// expression may depend on where the substance is. Without attributes it is much like water.
 class SubstanceType : public Base, public Model::Interfaces::IHaveKey {
@@ -50,10 +57,10 @@ public:
 private:
     friend class Substance;
 
-    /// The expressions as a new substance last took them when none was a markup expression, and the molar mass
-    /// that they gave.
+    /// The expressions as a new substance last took them when none was a markup expression, and the values that
+    /// they gave.
     mutable std::vector<std::optional<std::string>> _plainExpressions;
-    mutable double _plainMolarMass = 0;
+    mutable PlainSubstanceValues _plainValues;
 };
 
 /// An amount of one substance type in one mixture. Only its type and moles are saved; the rest follows from them.
@@ -88,10 +95,10 @@ public:
     Model::Enums::StateOfMatter GetStateOfMatter() const { return Get(StateOfMatterProperty); }
     double GetColorStrength() const { return Get(ColorStrengthProperty); }
 
-    /// The molar mass that a new substance takes from `type`, when every expression of the type is plain text;
-    /// nothing when one of them is a markup expression, whose value depends on where the substance is. Fails as
-    /// taking the type fails.
-    static std::optional<double> GetMolarMassOfPlainType(const SubstanceType& type);
+    /// What a new substance takes from `type`, when every expression of the type is plain text; nothing when one
+    /// of them is a markup expression, whose value depends on where the substance is. Fails as taking the type
+    /// fails.
+    static std::optional<PlainSubstanceValues> GetValuesOfPlainType(const SubstanceType& type);
 
     void Destroy() override;
 

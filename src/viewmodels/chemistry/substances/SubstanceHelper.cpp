@@ -47,15 +47,40 @@ Ptr<SubstanceType> GetSubstanceType(const IEngine& engine, const std::string& su
     return type;
 }
 
-Ptr<Substance> FindSubstance(const Mixture& mixture, const SubstanceType& substanceType) {
+namespace {
+
+template <class Substances>
+Ptr<Substance> FindAmong(const Mixture& mixture, const Substances& substances, const SubstanceType& substanceType) {
     Ptr<Substance> found;
-    for (const Ptr<Substance> substance : *mixture.GetSubstances()) {
+    for (const Ptr<Substance> substance : substances) {
         if (substance->GetType() == &substanceType && std::exchange(found, substance)) {
             throw InvalidOperationException("Mixture [{0}] holds substance type [{1}] twice.", mixture.GetId(),
                                             substanceType.GetId());
         }
     }
     return found;
+}
+
+template <class Substances>
+double MixtureVolumeOf(const Mixture& mixture, const Substances& substances) {
+    std::optional<double> solventVolume;
+    for (const Ptr<Substance> substance : substances) {
+        if (substance->IsSolvent()) {
+            solventVolume = solventVolume.value_or(0) + substance->GetVolume();
+        }
+    }
+    return solventVolume.value_or(mixture.GetVolume());
+}
+
+} // namespace
+
+Ptr<Substance> FindSubstance(const Mixture& mixture, const SubstanceType& substanceType) {
+    return FindAmong(mixture, *mixture.GetSubstances(), substanceType);
+}
+
+Ptr<Substance> FindSubstance(const Mixture& mixture, std::span<const Ptr<Substance>> substances,
+                             const SubstanceType& substanceType) {
+    return FindAmong(mixture, substances, substanceType);
 }
 
 Substance& GetOrAddSubstance(Mixture& mixture, SubstanceType& substanceType) {
@@ -117,21 +142,22 @@ double GetMolesFromAnyOtherValue(Mixture& mixture, SubstanceType& substanceType,
 }
 
 double GetMixtureVolume(const Mixture& mixture) {
-    std::optional<double> solventVolume;
-    for (const Ptr<Substance> substance : *mixture.GetSubstances()) {
-        if (substance->IsSolvent()) {
-            solventVolume = solventVolume.value_or(0) + substance->GetVolume();
-        }
-    }
-    return solventVolume.value_or(mixture.GetVolume());
+    return MixtureVolumeOf(mixture, *mixture.GetSubstances());
+}
+
+double GetMixtureVolume(const Mixture& mixture, std::span<const Ptr<Substance>> substances) {
+    return MixtureVolumeOf(mixture, substances);
 }
 
 double GetConcentration(const Mixture& mixture, Ptr<Substance> substance) {
+    return substance ? GetConcentration(substance, GetMixtureVolume(mixture)) : 0;
+}
+
+double GetConcentration(Ptr<Substance> substance, double mixtureVolume) {
     if (!substance) {
         return 0;
     }
-    const double volume = GetMixtureVolume(mixture);
-    return volume == 0 ? std::numeric_limits<double>::quiet_NaN() : substance->GetMoles() / volume;
+    return mixtureVolume == 0 ? std::numeric_limits<double>::quiet_NaN() : substance->GetMoles() / mixtureVolume;
 }
 
 double GetConcentration(const Mixture& mixture, const SubstanceType& substanceType) {

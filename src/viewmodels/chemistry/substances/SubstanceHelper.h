@@ -22,6 +22,9 @@ void ValidateDensity(double density);
 Ptr<SubstanceType> GetSubstanceType(const IEngine& engine, const std::string& substanceTypeId, bool throwException);
 /// Null when the mixture holds none of the type.
 Ptr<Substance> FindSubstance(const Mixture& mixture, const SubstanceType& substanceType);
+/// The same among the substances of the mixture as they were read from it.
+Ptr<Substance> FindSubstance(const Mixture& mixture, std::span<const Ptr<Substance>> substances,
+                             const SubstanceType& substanceType);
 /// A substance that has to be added starts at 0 mol.
 Substance& GetOrAddSubstance(Mixture& mixture, SubstanceType& substanceType);
 Substance& AddIfNull(Ptr<Substance> substance, Mixture& mixture, SubstanceType& substanceType);
@@ -38,8 +41,12 @@ double GetMolesFromAnyOtherValue(Mixture& mixture, SubstanceType& substanceType,
 
 /// The volume that concentrations refer to: that of the solvents if there are any, otherwise the whole.
 double GetMixtureVolume(const Mixture& mixture);
+/// The same from the substances of the mixture as they were read from it.
+double GetMixtureVolume(const Mixture& mixture, std::span<const Ptr<Substance>> substances);
 /// 0 for an absent substance; not a number in a mixture without volume.
 double GetConcentration(const Mixture& mixture, Ptr<Substance> substance);
+/// The same where the mixture's volume, as `GetMixtureVolume` gives it, is known.
+double GetConcentration(Ptr<Substance> substance, double mixtureVolume);
 double GetConcentration(const Mixture& mixture, const SubstanceType& substanceType);
 double GetDeltaMolesFromConcentrationDelta(const Mixture& mixture, const SubstanceType& substanceType,
                                            double concentrationDelta);
