@@ -1,3 +1,6 @@
+#include <random>
+#include <set>
+
 #include "core/CoreTest.h"
 #include "core/bindings/MultiBinding.h"
 #include "core/filters/FilterBuilder.h"
@@ -160,6 +163,76 @@ TEST_F(MultiBindingTest, AConditionalFilterJudgesEachItemByItsOwnConditionWhileI
     EXPECT_EQ(IdsOf(output), "B");
     a->Set(Thing::VolumeProperty, 1.0);
     EXPECT_EQ(IdsOf(output), "BA");
+}
+
+/// Whatever moves, whether its input says so at once or later, and whether a change turns an item's condition or
+/// leaves it as it was, the filter passes on exactly the items whose condition holds, in the input's order.
+TEST_F(MultiBindingTest, AConditionalFilterPassesOnWhatHoldsThroughEveryOrderOfChanges) {
+    for (int item = 0; item < 6; ++item) {
+        AddItem(*engine, std::string(1, static_cast<char>('A' + item)), item % 3);
+    }
+    const Value output = Evaluate("{MultiBinding Source={Binding Items}, Filter=Conditional, "
+                                  "FilterParameter=${Binding Volume, Converter=GreaterThan, ConverterParameter=1}}");
+    auto& items = engine->Items();
+    std::vector<Ref<Thing>> spare;
+    const auto expected = [&] {
+        std::string ids;
+        for (int index = 0; index < items.GetCount(); ++index) {
+            ids += items.At(index)->Get(Thing::VolumeProperty) > 1 ? items.At(index)->GetId() : "";
+        }
+        return ids;
+    };
+    std::mt19937 random(60);
+    const auto pick = [&](int count) { return std::uniform_int_distribution(0, count - 1)(random); };
+    for (int round = 0; round < 2000; ++round) {
+        // The items whose conditions the filter follows: those of the input as it last announced it.
+        std::set<const Thing*> followed;
+        for (int index = 0; index < items.GetCount(); ++index) {
+            followed.insert(&*items.At(index));
+        }
+        const bool isUnannounced = pick(4) == 0;
+        if (isUnannounced) {
+            items.PauseChangedEvent();
+        }
+        for (int change = 0; change < 1 + pick(3); ++change) {
+            switch (pick(4)) {
+            case 0:
+            case 1: {
+                // Most keep the condition as it was: 2 and 3 pass, 0 and 1 do not. A change of what a followed
+                // condition reads is judged against the input as it stands, announced or not.
+                Thing& item = *items.At(pick(items.GetCount()));
+                const double volume = pick(4);
+                const bool isChange = item.Get(Thing::VolumeProperty) != volume && followed.contains(&item);
+                item.Set(Thing::VolumeProperty, volume);
+                if (isChange) {
+                    ASSERT_EQ(IdsOf(output), expected()) << round;
+                }
+                break;
+            }
+            case 2: {
+                const int first = pick(items.GetCount());
+                const int second = pick(items.GetCount());
+                const Ref<Thing> moved = items.At(first);
+                items.Set(first, items.At(second));
+                items.Set(second, moved);
+                break;
+            }
+            default:
+                if (items.GetCount() > 2 && (spare.empty() || pick(2) == 0)) {
+                    const int index = pick(items.GetCount());
+                    spare.push_back(items.At(index));
+                    items.RemoveAt(index);
+                } else if (!spare.empty()) {
+                    items.Insert(pick(items.GetCount() + 1), spare.back());
+                    spare.pop_back();
+                }
+            }
+        }
+        if (isUnannounced) {
+            items.ResumeChangedEvent();
+        }
+        ASSERT_EQ(IdsOf(output), expected()) << round;
+    }
 }
 
 class Placeholder : public Element {

@@ -3,6 +3,8 @@
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "kit/object/Convert.h"
 
+#include <algorithm>
+
 namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters {
 
 void ConditionalFilter::SetMarkupExtensionFactory(Ptr<IMarkupExtensionFactory> factory) {
@@ -28,21 +30,26 @@ std::vector<Value> ConditionalFilter::GetFilteredItems(std::vector<Value> input)
     return passed;
 }
 
+namespace {
+
+bool IsTrue(const MarkupExtension& condition) {
+    return condition.HasValue() && Convert::ToBoolean(condition.GetValue());
+}
+
+} // namespace
+
 bool ConditionalFilter::Passes(const Value& item, size_t position) {
-    Ptr<MarkupExtension> condition;
-    if (position < _byPosition.size() && _byPosition[position].second && _byPosition[position].first == item) {
-        condition = _byPosition[position].second;
-    } else {
-        condition = _itemExtensions.Find(item);
+    Condition& seen = _byPosition[position];
+    if (!seen.Expression || seen.Item != item) {
+        Ptr<MarkupExtension> condition = _itemExtensions.Find(item);
         if (!condition) {
             condition =
                 _itemExtensions.Add(item, _markupExtensionFactory->Create(item, _expression, false, GetDebugNode()));
         }
-        if (position < _byPosition.size()) {
-            _byPosition[position] = {item, condition};
-        }
+        seen = {item, condition};
     }
-    return condition->HasValue() && Convert::ToBoolean(condition->GetValue());
+    seen.Passed = IsTrue(*seen.Expression);
+    return seen.Passed;
 }
 
 void ConditionalFilter::OnInputCollectionChanged() {
@@ -51,8 +58,21 @@ void ConditionalFilter::OnInputCollectionChanged() {
     _itemExtensions.KeepOnly({items.begin(), items.end()});
 }
 
-void ConditionalFilter::OnItemExtensionChanged(MarkupExtension& /*extension*/) {
-    Update();
+void ConditionalFilter::OnItemExtensionChanged(MarkupExtension& extension) {
+    if (!IsAsLastSeen(extension)) {
+        Update();
+    }
+}
+
+bool ConditionalFilter::IsAsLastSeen(const MarkupExtension& extension) const {
+    // An expression that says of its item what it said, as most changes of what it reads leave it, changes nothing
+    // that the filter passes on, unless the input has moved meanwhile without a word.
+    const auto seen = std::ranges::find(_byPosition, &extension,
+                                        [](const Condition& condition) { return condition.Expression.Get(); });
+    if (seen == _byPosition.end() || seen->Passed != IsTrue(extension)) {
+        return false;
+    }
+    return std::ranges::equal(GetInputItems(), _byPosition, {}, {}, &Condition::Item);
 }
 
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters
