@@ -149,9 +149,8 @@ RATIO(BindingHopAgainstFunctionCall, 5) {
 }
 
 // The shape in which other property systems are compared: set the head, read the tail, the median of seven runs, the
-// runs of the two chains in turn. The limit holds what is reached on a machine with 512 KB of cache for each core;
-// the figure asked for is 2.5 (see docs/benchmarks.md).
-RATIO(BindingHopSetHeadReadTail, 7) {
+// runs of the two chains in turn. The limit is the figure asked for, not yet reached (see docs/benchmarks.md).
+RATIO(BindingHopSetHeadReadTail, 2.5) {
     constexpr int Runs = 7;
     BindingChain chain(false);
     ComparingFunctionChain functions;

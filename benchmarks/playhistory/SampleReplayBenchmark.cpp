@@ -85,9 +85,8 @@ RATIO(ReplayingTheSampleAgainstItsOwnClock, 1.0 / 50) {
 }
 
 /// The same, without the start: the replay less one of the start alone, the two played in turn, so that both meet the
-/// same stretches of the machine's speed. The limit holds what is reached on a busy machine; the figure asked for is
-/// 0.001 (see docs/benchmarks.md).
-RATIO(ReplayFramesAfterStartAgainstLabTime, 4.0 / 1000) {
+/// same stretches of the machine's speed. The limit is the figure asked for, not yet reached (see docs/benchmarks.md).
+RATIO(ReplayFramesAfterStartAgainstLabTime, 1.0 / 1000) {
     const std::filesystem::path folder = ReplayFolder();
     SampleReplay whole(folder, true);
     SampleReplay start(folder, false);

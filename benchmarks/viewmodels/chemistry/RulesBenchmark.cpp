@@ -139,8 +139,8 @@ RATIO(PouringStepGrowthInMixtures, Bench::LinearLimit) {
 }
 
 // Each point of the titration from its first step until its equilibria rest, against one search of one equilibrium;
-// the worst point counts. The limit holds what is reached; the figure asked for is 15 (see docs/benchmarks.md).
-RATIO(AceticTitrationToRestAgainstOneBisection, 55) {
+// the worst point counts. The limit is the figure asked for, not yet reached (see docs/benchmarks.md).
+RATIO(AceticTitrationToRestAgainstOneBisection, 15) {
     double worst = 0;
     for (const double millilitres : AceticTitration::Points) {
         std::unique_ptr<AceticTitration> lab;
