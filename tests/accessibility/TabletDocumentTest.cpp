@@ -61,7 +61,7 @@ protected:
             </GUIDialogue>
           </GUIPage>
           <GUIPage Id="TheoryPage" TrackViewAs="Theory" IsVisible="false" Position="-200,-300" Size="400,600">
-            <GUIMarkdown Id="Theory" Position="0,200" Size="400,200"><![CDATA[<p>Read about <a href="acids.html">acids</a> and <a href="bases.html">bases</a>.</p>]]></GUIMarkdown>
+            <GUIMarkdown Id="Theory" Position="0,200" Size="400,200"/>
             <GUIButton Id="LinksButton" Name="Related links" Text="Related links" Command="{Binding IterateLinksCommand}"
                        DataContext="{Binding ElementId=Theory}" Position="250,20" Size="100,30"/>
             <GUIButton Id="AcidsTab" Name="Acids" Text="Acids" Position="250,80" Size="100,30"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="AcidsTab"/></Actions></EventTrigger></Triggers></GUIButton>
