@@ -49,7 +49,7 @@ void PhaseSeparationRuleModel::Describe(TypeBuilder<PhaseSeparationRuleModel>& t
         .With(DescriptionAttribute{"Litres a second of lab time of the two phases that part into layers."});
     type.Attribute("Frequency", &PhaseSeparationRuleModel::Frequency)
         .OmittedAt("2")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
+        .With(DescriptionAttribute{RuleModel::FrequencyDescription});
     type.List("Conditions", &PhaseSeparationRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)
@@ -73,7 +73,7 @@ void PhaseMergeRuleModel::Describe(TypeBuilder<PhaseMergeRuleModel>& type) {
         .With(DescriptionAttribute{"Litres a second of lab time of a layer that flow into the like layer below."});
     type.Attribute("Frequency", &PhaseMergeRuleModel::Frequency)
         .OmittedAt("2")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
+        .With(DescriptionAttribute{RuleModel::FrequencyDescription});
 }
 
 void PhaseOrderRuleModel::Describe(TypeBuilder<PhaseOrderRuleModel>& type) {

@@ -122,7 +122,7 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
         .With(DescriptionAttribute{"The conditions that the mixture flowed into must meet."});
     type.Attribute("Frequency", &MixtureTransferRuleModel::Frequency)
         .OmittedAt("30")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
+        .With(DescriptionAttribute{RuleModel::FrequencyDescription});
 }
 
 ChildModels MixtureTransferRuleModel::GetChildModels() const {
@@ -148,7 +148,7 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
                                    "mixture."});
     type.Attribute("Frequency", &SolutionRuleModel::Frequency)
         .OmittedAt("2")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule acts; 0 or less stops it."});
+        .With(DescriptionAttribute{RuleModel::FrequencyDescription});
     type.List("Conditions", &SolutionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)

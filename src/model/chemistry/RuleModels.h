@@ -14,6 +14,11 @@ namespace Zemra::Zarar::Model::Rules {
 /// A rule's `Frequency` is its number of updates per unit of that time.
 class RuleModel : public BaseModel {
     OBJECT(RuleModel, BaseModel)
+
+public:
+    /// What every rule that acts as laboratory time passes tells authors of its `Frequency`.
+    static constexpr const char* FrequencyDescription =
+        "How many times a second of lab time the rule acts; 0 or less stops it.";
 };
 
 /// What a container must meet for a rule to apply. Exactly one of the three members is meant to be set.
