@@ -29,16 +29,24 @@ void TimeModel::Describe(TypeBuilder<TimeModel>& type) {
             "The date and time of the lab's clock, which runs with play and jumps in a time lapse."});
     type.Attribute("StartTime", &TimeModel::StartTime)
         .OmittedAt(DateTime::Parse(DefaultStartTime))
-        .With(DescriptionAttribute{"The date and time at which the lab's clock starts."});
+        .With(DescriptionAttribute{
+            "The date and time at which day 1 of the lab begins, from which the lab counts its days; the clock "
+            "itself starts at `CurrentTime`."});
     type.Attribute("TimeLapseMultiplier", &TimeModel::TimeLapseMultiplier)
         .OmittedAt(DefaultTimeLapseMultiplier)
-        .With(DescriptionAttribute{"How many times faster than real time the lab's clock runs."});
+        .With(DescriptionAttribute{
+            "How many times faster than real time the lab's clock runs during a time lapse; once `TimeLapseMinutes` "
+            "is 0 it falls back to 1 at the next frame, so it acts only with `TimeLapseMinutes`."});
     type.Attribute("TimeLapseMinutes", &TimeModel::TimeLapseMinutes)
         .OmittedAt(DefaultTimeLapseMinutes)
-        .With(DescriptionAttribute{"The minutes of lab time that time lapses have added."});
+        .With(DescriptionAttribute{
+            "Kept by a save: the minutes of lab time that the time lapse under way has still to run; 0 outside a "
+            "lapse."});
     type.Attribute("IterationsPerSecond", &TimeModel::IterationsPerSecond)
         .OmittedAt(DefaultIterationsPerSecond)
-        .With(DescriptionAttribute{"How many steps per second of lab time the simulations of the lab take."});
+        .With(DescriptionAttribute{
+            "How many times a second of lab time the clock ticks; timer conditions are checked at each tick. "
+            "Simulations step by their own `MinutesBetweenIterations`."});
     type.Attribute("TotalMinutesPlayed", &TimeModel::TotalMinutesPlayed)
         .With(DescriptionAttribute{"Kept by a save: the minutes that the learner has played."});
 }
@@ -175,7 +183,10 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "Bench"});
     type.Attribute("EventConversation", &EngineModel::EventConversation)
         .OmittedAt(DefaultEventConversation)
-        .With(DescriptionAttribute{"Kept by a save: the conversation that an event has opened.", "Briefing"});
+        .With(DescriptionAttribute{
+            "Kept by a save: the text of the last instruction, a conversation started without a dialogue; when the "
+            "lab starts it is shown in the `GUI`'s default conversation dialogue, where it names one.",
+            "Take the jug."});
     type.Attribute("ElementClicks", &EngineModel::ElementClicks)
         .OmittedAt(DefaultClicks)
         .With(DescriptionAttribute{"Kept by a save: how many clicks on elements the learner has made."});
