@@ -11,12 +11,16 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
     DescribeElement(type, "A place for one element: a spot on a bench, a rack, a bin.");
     type.Attribute("AcceptsTags", &PlaceholderModel::AcceptsTags)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The tags, apart by `;`, of what may be put here."});
+        .With(DescriptionAttribute{
+            "The tags, apart by `;`, of what may be put here: an element needs one of them; empty takes any."});
     type.Attribute("PlaceholderBehaviour", &PlaceholderModel::PlaceholderBehaviour)
         .OmittedAt("Normal")
-        .With(DescriptionAttribute{"What putting an element here does: `Normal` holds it, `Duplicate` holds a copy, "
-                                   "`Trash` throws it away, `Drop` lets it fall, `Replace` puts `ReplacementItemId` in "
-                                   "its place, `ShowMessage` shows `MessageToShow`; or a binding."});
+        .With(DescriptionAttribute{
+            "What a click here with an accepted element in hand does: `Normal` puts it here, and a "
+            "click takes it back; `Duplicate` and `Drop` put it here for good, as no click takes "
+            "it back; `Trash` throws it away, if it may be thrown away; `Replace` destroys it and "
+            "gives the hand a new element made from `ReplacementItemId`; `ShowMessage` shows "
+            "`MessageToShow` and leaves it in the hand. Or a binding."});
     type.Attribute("IsUsingHologram", &PlaceholderModel::IsUsingHologram)
         .OmittedAt("true")
         .With(DescriptionAttribute{"A see-through likeness of the element that belongs here shows in its place."});
@@ -27,7 +31,8 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
         .With(DescriptionAttribute{"The `Id` that the element made from `ItemId` takes.", "Beaker"});
     type.Attribute("ReplacementItemId", &PlaceholderModel::ReplacementItemId)
         .With(DescriptionAttribute{
-            "The template that `Replace` puts in the place of the element that the learner puts here.",
+            "The template of the new element that `Replace` gives the hand in place of the one that it held; "
+            "`Replace` without a template that the lab's items hold stops the lab at load.",
             "BrokenBeaker"});
     type.Attribute("ItemId", &PlaceholderModel::ItemId)
         .With(DescriptionAttribute{"The template of an element that is made and put here when the lab starts.",
@@ -37,7 +42,8 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: the element of `ItemId` has been made, so it is not made again."});
     type.Attribute("PlaceholderActivationCompleted", &PlaceholderModel::PlaceholderActivationCompleted)
         .OmittedAt("false")
-        .With(DescriptionAttribute{"Kept by a save: the placeholder has been set up once."});
+        .With(DescriptionAttribute{
+            "Set by the player at the end of each activation, for the authoring tool; a document need not give it."});
     type.Attribute("HasOwnChanges", &PlaceholderModel::HasOwnChanges)
         .OmittedAt("false")
         .With(DescriptionAttribute{"Kept by the authoring tool: the element made from `ItemId` has been changed here, "
@@ -81,7 +87,9 @@ void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: the angles, in degrees, at which the learner looks."});
     type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"The learner may look around by dragging the pointer."});
+        .With(DescriptionAttribute{
+            "Set to `true` by the player when the lab starts, whatever is written; while it is `true` and voices are "
+            "on, conversations are listened to rather than read."});
     type.Attribute("RandomizeSkinColor", &PlayerModel::RandomizeSkinColor)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The learner's hands take a skin colour chosen at random."});
