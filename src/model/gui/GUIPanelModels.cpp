@@ -83,7 +83,9 @@ void GUITooltip3DModel::Describe(TypeBuilder<GUITooltip3DModel>& type) {
     type.Attribute("DisplayMode", &GUITooltip3DModel::DisplayMode)
         .OmittedAt(GUI::DisplayMode::Hover)
         .With(DescriptionAttribute{
-            "`Hover` shows it while the pointer is over the element, `Pouring` while the element pours."});
+            "`Hover` makes it a tooltip shown while the pointer is over an element; `Pouring` one shown beside "
+            "a container while the learner pours into it. The first of each kind serves the elements whose "
+            "`GUITooltipId` names none."});
 }
 
 void GUIItemTemplateModel::Describe(TypeBuilder<GUIItemTemplateModel>& type) {
@@ -94,12 +96,12 @@ void GUIItemTemplateModel::Describe(TypeBuilder<GUIItemTemplateModel>& type) {
 }
 
 void GUITableModel::Describe(TypeBuilder<GUITableModel>& type) {
-    DescribeElement(type, "A grid with one row, made from its item template, for each item of a list.");
+    DescribeElement(type, "A grid with one cell, made from its item template, for each item of a list.");
     type.Attribute("Columns", &GUITableModel::Columns)
         .OmittedAt(1)
         .With(DescriptionAttribute{"How many items stand side by side in a row."});
     type.Attribute("ItemSource", &GUITableModel::ItemSource)
-        .With(DescriptionAttribute{"A binding to the list whose items the table shows, one `ItemTemplate` each."});
+        .With(DescriptionAttribute{"A binding to the list whose items the table shows, one `GUIItemTemplate` each."});
     type.Attribute("ChildSource", &GUITableModel::ChildSource)
         .With(DescriptionAttribute{"Kept with the table; the player does not act on it."});
     type.Element("GUIItemTemplate", &GUITableModel::GUIItemTemplate)
