@@ -55,7 +55,9 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .As("Rotation")
         .OmittedAt("NaN")
         .With(DescriptionAttribute{
-            "The element's turn as x, y and z in degrees; `NaN` keeps the one that the 3D scene gives it."});
+            "The element's turn about the upright axis: one number, in degrees, brought into -180 to 180; "
+            "`NaN` keeps the turn that the 3D scene gives it.",
+            "90"});
     type.Attribute("DefaultTooltip", &ElementModel::DefaultTooltip)
         .As("Tooltip")
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
@@ -74,7 +76,8 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
             "A beaker of 250 ml, on the bench."});
     type.Attribute("GUITooltipId", &ElementModel::GUITooltipId)
         .With(DescriptionAttribute{
-            "The `Id` of the `GUITooltip3D` that shows its tooltip, in place of the first under `GUI`."});
+            "The `Id` of the `GUITooltip3D` that shows its tooltip and, for a container, the one shown while the "
+            "learner pours into it; without it, the first `Hover` and the first `Pouring` one of the `GUI` serve."});
     type.Attribute("AllowTrashing", &ElementModel::AllowTrashing)
         .OmittedAt("true")
         .With(DescriptionAttribute{
@@ -112,7 +115,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .With(DescriptionAttribute{"Named numbers of the element."});
     type.Attribute("AllowHandRotation", &ElementModel::AllowHandRotation)
         .OmittedAt("true")
-        .With(DescriptionAttribute{"The element turns with the hand that holds it."});
+        .With(DescriptionAttribute{"In a headset, the element turns with the controller of the hand that holds it."});
 }
 
 ChildModels ElementModel::GetChildModels() const {
