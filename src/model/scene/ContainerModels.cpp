@@ -95,11 +95,12 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
         .With(DescriptionAttribute{"The simple contents that it holds."});
     type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer)
         .OmittedAt("true")
-        .With(DescriptionAttribute{"The container may be poured from: `true`, `false` or a binding."});
+        .With(DescriptionAttribute{"The container may take content poured into it: `true`, `false` or a binding."});
     type.Attribute("AllowContentPickup", &ContainerModel::AllowContentPickup)
         .OmittedAt("true")
         .With(DescriptionAttribute{
-            "Content may be taken out of it, as a loop takes from a dish: `true`, `false` or a binding."});
+            "Content may be taken out of it: poured from it, or taken up as a loop takes from a dish; `true`, "
+            "`false` or a binding."});
     type.Attribute("CanTransferContentTo", &ContainerModel::CanTransferContentTo)
         .OmittedAt("{Any}")
         .With(DescriptionAttribute{"The tags of the containers that it pours into, apart by `;`, or `{Any}`."});
@@ -113,10 +114,13 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
                                    "`Distance` is how far it moved."});
     type.Attribute("ContentsTooltip", &ContainerModel::ContentsTooltip)
         .OmittedAt("Contains:")
-        .With(DescriptionAttribute{"The heading of the tooltip that lists its content."});
+        .With(DescriptionAttribute{
+            "The heading of the tooltip that lists its content; `{ContentTypes}` in it marks where the list goes."});
     type.Attribute("SurfaceRadius", &ContainerModel::SurfaceRadius)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The radius of the part of it that touches a flat container."});
+        .With(DescriptionAttribute{
+            "The radius of the part of it that touches a flat container; the player measures it from the box "
+            "collider of the 3D model's child \"Surface\", where there is one, over what is written."});
     type.Attribute("SurfaceAreaMultiplier", &ContainerModel::SurfaceAreaMultiplier)
         .OmittedAt(DefaultSurfaceAreaMultiplier)
         .With(DescriptionAttribute{"A factor on `SurfaceRadius`, for trying sizes; a lab should leave it at 1."});
@@ -125,7 +129,9 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
                    &ContainerModel::SetMaxAmountSerialized)
         .As("MaxAmount")
         .OmittedAt("100")
-        .With(DescriptionAttribute{"Litres that it holds; `infinite` or any number below 0 sets no limit."});
+        .With(DescriptionAttribute{
+            "Litres that it holds; `infinite` or any number below 0 sets no limit, and two containers without "
+            "limit cannot pour into each other: the lab stops."});
     type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how much more than it holds has been poured into it."});
@@ -135,11 +141,13 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Attribute("MinAmount", &ContainerModel::MinAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{
-            "The amount that stays in the container when it is poured out, from 0 to its `MaxAmount`."});
+            "The least amount of simple content that the container keeps: after a pour it is topped back up "
+            "to this, while the receiver gets all that was poured, so it never runs dry. From 0 to its "
+            "`MaxAmount`, or the lab stops at load."});
     type.Attribute("MinAmountPortion", &ContainerModel::MinAmountPortion)
         .OmittedAt("0.001")
-        .With(DescriptionAttribute{"The share of `MaxAmount` that stays in it when it pours all: 0.001 keeps 0.5 mL of "
-                                   "0.5 L; 0 pours out every drop."});
+        .With(DescriptionAttribute{"The share of `MaxAmount` of its mixtures that stays in it when it pours all: 0.001 "
+                                   "keeps 0.5 mL of 0.5 L; 0 pours out every drop."});
     type.Attribute("Impacts", &ContainerModel::Impacts)
         .With(DescriptionAttribute{
             "Kept by a save: the impacts that the container bears now, which `AddImpact` gives and rules ask for.",

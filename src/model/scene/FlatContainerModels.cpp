@@ -89,7 +89,10 @@ void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
     type.Element("Contents", &FlatContainerModel::Contents)
         .WrittenIf(&FlatContainerModel::ShouldSerializeContents)
         .With(DescriptionAttribute{"What the surface holds in all."});
-    type.Attribute("Radius", &FlatContainerModel::Radius).With(DescriptionAttribute{"The radius of the surface."});
+    type.Attribute("Radius", &FlatContainerModel::Radius)
+        .With(DescriptionAttribute{
+            "The radius of the surface, in metres, until the player measures it from the box collider of the 3D "
+            "model's child \"Surface\"."});
     type.Attribute("Density", &FlatContainerModel::Density)
         .OmittedAt(100)
         .With(DescriptionAttribute{
