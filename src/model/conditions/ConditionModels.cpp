@@ -33,8 +33,13 @@ void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
             "How `Target` is compared with `Value`. Numbers are equal when they agree to 8 decimal places; `Between` "
             "takes `low..high`, both ends left out; the `Contains` kinds are for texts and lists of texts."});
     type.Attribute("Value", &DataConditionModel::Value)
-        .With(DescriptionAttribute{"What `Target` is compared with: a number, a text, `true` or `false`, `{null}` for "
-                                   "NULL, or a binding. A used-up substance reads NULL, not 0."});
+        .With(DescriptionAttribute{
+            "What `Target` is compared with: a number, a text, `true` or `false`, `{null}` for NULL, or a binding. A "
+            "used-up substance reads NULL, not 0. Several values apart by `;` combine by what `Target` is: a text "
+            "`Equals` any one of them, and is `NotEquals` to none; a list of texts `Contains` any one, `ContainsAll` "
+            "holds all, `ContainsOnly` all and no other, `ContainsInOrder` just these in this order, `NotContains` "
+            "lacks at least one, `NotEquals` is not just these; a vector takes tests of its parts that must all "
+            "hold, such as `X>0;Y<=2`; a number, a whole number or a truth value takes one value only."});
 }
 
 void TaskConditionModel::Describe(TypeBuilder<TaskConditionModel>& type) {

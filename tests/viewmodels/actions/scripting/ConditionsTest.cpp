@@ -86,6 +86,32 @@ TEST_F(ConditionsTest, DataConditionsReadEachFormOfValue) {
     }
 }
 
+/// The values of a `Value` apart by `;` combine as the reference says: against a list of texts each comparison has
+/// its own way of taking them, and `NotContains` matches as soon as one of them is missing.
+TEST_F(ConditionsTest, SeveralValuesOfAListOfTextsCombineAsTheirComparisonSays) {
+    const struct {
+        const char* Comparison;
+        const char* Value;
+        bool IsMatch;
+    } cases[] = {
+        {"Contains", "Blue;Red", true},         {"Contains", "Blue;Green", false},
+        {"ContainsAll", "Round;Red", true},     {"ContainsAll", "Red;Blue", false},
+        {"ContainsOnly", "Round;Red", true},    {"ContainsOnly", "Red", false},
+        {"ContainsInOrder", "Red;Round", true}, {"ContainsInOrder", "Round;Red", false},
+        {"NotContains", "Red;Blue", true},      {"NotContains", "Round;Red", false},
+        {"NotEquals", "Round;Red", false},      {"NotEquals", "Red", true},
+        {"NullOrNotContains", "{null}", true},
+    };
+    for (const auto& [comparison, value, isMatch] : cases) {
+        StartScene(Format(R"(<Element Id="Cup" Tags="Red;Round"/>
+            <Element Id="Box"><Triggers><Trigger><Conditions Id="Root">
+              <DataCondition Target="{{Binding Tags, ElementId=Cup}}" Comparison="{0}" Value="{1}"/>
+            </Conditions></Trigger></Triggers></Element>)",
+                          comparison, value));
+        EXPECT_EQ(Find<CompositeCondition>("Root").IsMatch(), isMatch) << comparison << " " << value;
+    }
+}
+
 /// A comparison that does not suit the value it is put to stops the lab; the author is told where it is written and
 /// what that value takes instead.
 TEST_F(ConditionsTest, AComparisonThatDoesNotSuitItsValueIsRefusedWithItsLineAndWhatTheValueTakes) {
