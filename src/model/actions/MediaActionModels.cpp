@@ -83,6 +83,11 @@ void ControlMusicModel::Describe(TypeBuilder<ControlMusicModel>& type) {
     type.Attribute("CrossfadeDuration", &ControlMusicModel::CrossfadeDuration)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The seconds over which the old music fades into the new."});
+    type.Attribute("Wait", &ControlMusicModel::Wait)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Always `false` for music, whatever is written: the action ends at once and never waits for the music.",
+            "false"});
     type.Attribute("DontPlayIfThereIsAnotherAudioPlaying", &ControlMusicModel::DontPlayIfThereIsAnotherAudioPlaying)
         .OmittedAt(true)
         .With(DescriptionAttribute{
