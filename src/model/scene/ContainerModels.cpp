@@ -23,7 +23,8 @@ void ContentTypeModel::Describe(TypeBuilder<ContentTypeModel>& type) {
     type.Attribute("OverrideContentColor", &ContentTypeModel::OverrideContentColor)
         .OmittedAt(false)
         .With(DescriptionAttribute{
-            "`Color` replaces the colour that the content would have, in place of mixing with it."});
+            "While a content of this type is in a container, only the contents of such types colour it: the "
+            "others are left out of the mix."});
     type.Attribute("Simulation", &ContentTypeModel::Simulation)
         .With(DescriptionAttribute{"The `Id` of a simulation that runs on this content while it is in a container.",
                                    "Growth"});
