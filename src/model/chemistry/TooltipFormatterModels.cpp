@@ -11,7 +11,8 @@ void CommonTooltipFormatterModel::Describe(TypeBuilder<CommonTooltipFormatterMod
         .With(DescriptionAttribute{"Substances present only in traces are shown as one line."});
     type.Attribute("CombineTracesMassTreshold", &CommonTooltipFormatterModel::CombineTracesMassTreshold)
         .OmittedAt("0.0001")
-        .With(DescriptionAttribute{"The mass in kilograms below which a substance is a trace."});
+        .With(DescriptionAttribute{"The share of its layer's mass, or for `NoNumbersTooltipFormatter` of the whole "
+                                   "content's, at or below which a substance counts as a trace."});
     type.Attribute("CombineTracesTresholdDescription", &CommonTooltipFormatterModel::CombineTracesTresholdDescription)
         .OmittedAt("and trace elements")
         .With(DescriptionAttribute{"The text of the line that stands for the traces."});
