@@ -13,7 +13,9 @@ void SentenceModel::Describe(TypeBuilder<SentenceModel>& type) {
 }
 
 void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& type) {
-    DescribeElement(type, "One answer of a conversation or quiz; the option at index 0 is the question.");
+    DescribeElement(
+        type, "One answer of a conversation or quiz; the dialogue shows the `Sentence` of the conversation as a row "
+              "above them, so every option written is an answer.");
     type.Attribute("NextConvId", &ConversationOptionModel::NextConvId)
         .With(DescriptionAttribute{
             "The conversation that follows this answer, in place of the conversation's own `NextConvId`.", "Explain"});
@@ -43,9 +45,15 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Attribute("NextConvId", &ConversationModel::NextConvId)
         .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
     type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId)
-        .With(DescriptionAttribute{"The `Id` of the quiz before this one.", "ConcentrationQuiz"});
+        .With(DescriptionAttribute{
+            "Kept by a save: the quiz before this one in its dialogue's quiz navigation; the player links each quiz "
+            "to the one shown before it.",
+            "ConcentrationQuiz"});
     type.Attribute("NextQuizId", &ConversationModel::NextQuizId)
-        .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one.", "LayersQuiz"});
+        .With(DescriptionAttribute{
+            "Kept by a save: the quiz after this one in its dialogue's quiz navigation, which the player fills in; "
+            "`NextConvId` says what follows.",
+            "LayersQuiz"});
     type.Attribute("ReadMoreUrl", &ConversationModel::ReadMoreUrl)
         .With(DescriptionAttribute{"An address where the learner reads more of it.", "https://example.org/titration"});
     type.Attribute("ImageId", &ConversationModel::ImageId)

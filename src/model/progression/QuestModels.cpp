@@ -134,7 +134,8 @@ void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
     type.Attribute("MustStartInOrder", &MissionModel::MustStartInOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{
-            "`true`: each task opens when the one before it is complete; `false`: all of them at once."});
+            "`true`: each task opens when the one before it is completed or skipped; `false`: all of them at "
+            "once."});
 }
 
 ModelLists MissionModel::GetChildModelCollections() const {

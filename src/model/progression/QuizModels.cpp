@@ -53,8 +53,11 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
         .With(DescriptionAttribute{"After this many wrong answers the quiz ends without points; 0 for no limit. 1 "
                                    "makes it a survey: any answer ends it, and none needs to be right."});
     type.Attribute("QuizGroup", &QuizModel::QuizGroup)
-        .With(DescriptionAttribute{"The name of a group of quizzes; a quiz of a group takes no default `MaxPoint`.",
-                                   "Concentrations"});
+        .With(DescriptionAttribute{
+            "The name of a group of quizzes that count once towards the lab's greatest score, such as quizzes of "
+            "which the learner gets one; each gives the `DefaultQuizMaxPoint`, and a quiz of a group that sets its "
+            "own `MaxPoint` or `NoScore` stops the lab.",
+            "Concentrations"});
     type.Attribute("RandomizeOptionOrder", &QuizModel::RandomizeOptionOrder)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The answers are shown in an order of chance."});
@@ -95,7 +98,8 @@ ModelLists QuizBlockCollectionModel::GetChildModelCollections() const {
 void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& type) {
     DescribeElement(type, "A quiz block of the lab, by reference to its quiz-block file or to its learning goal.");
     type.Attribute("GUIDialogueId", &QuizBlockReferenceModel::GUIDialogueId)
-        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block."});
+        .With(DescriptionAttribute{"The `Id` of the `GUIDialogue` that asks the questions of the block; there is no "
+                                   "default, and a block whose dialogue is not found stops the lab when it starts."});
     type.Attribute("LearningGoal", &QuizBlockReferenceModel::LearningGoal)
         .With(DescriptionAttribute{"The learning goal whose quiz blocks the server gives for it.", "acids-and-bases"});
     type.Attribute("ExternalQuizBlockPath", &QuizBlockReferenceModel::ExternalQuizBlockPath)
