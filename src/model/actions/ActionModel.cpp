@@ -27,8 +27,10 @@ void ActionModel::Describe(TypeBuilder<ActionModel>& type) {
 void AsyncActionModel::Describe(TypeBuilder<AsyncActionModel>& type) {
     DescribeElement(type, "The attributes of an action that takes time.");
     type.Attribute("Parameter", &AsyncActionModel::Parameter)
-        .With(DescriptionAttribute{"The parameter of the notification that the action waits for; empty takes any.",
-                                   "Briefing"});
+        .With(DescriptionAttribute{
+            "For `WaitForNotification`, the parameter that its notification must carry, empty taking any; an "
+            "`OpenConversation` also ends at a `PopupOpened` that carries it. Other actions do not read it.",
+            "Briefing"});
 }
 
 CompositeActionModel::CompositeActionModel() = default;

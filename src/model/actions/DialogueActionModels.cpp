@@ -41,7 +41,8 @@ void StartConversationModel::Describe(TypeBuilder<StartConversationModel>& type)
         "Starts a conversation in a dialogue; with `Wait`, the list waits until the conversations that follow it end.");
     type.Attribute("Wait", &StartConversationModel::Wait)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"The action lasts until the conversation is closed."});
+        .With(DescriptionAttribute{"The action lasts until a chain of conversations has ended: the one that it "
+                                   "starts, or another that ends first."});
 }
 
 void StartQuizBlockModel::Describe(TypeBuilder<StartQuizBlockModel>& type) {

@@ -12,17 +12,26 @@ void WaitModel::Describe(TypeBuilder<WaitModel>& type) {
 void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& type) {
     DescribeElement(type, "Waits for a notification.");
     type.Attribute("Notification", &WaitForNotificationModel::Notification)
-        .With(DescriptionAttribute{"The notification that ends the wait; its `Parameter` narrows it to one source."});
+        .With(DescriptionAttribute{
+            "The notification that ends the wait; `Parameter` narrows it to one that carries it. A `ShowMessage` "
+            "whose message has been shown before in the run ends it at once."});
 }
 
 void SetterModel::Describe(TypeBuilder<SetterModel>& type) {
     DescribeElement(type, "Writes a value into whatever a binding reaches, or adds an amount to it.");
     type.Implements<Interfaces::ITargetModel>();
-    type.Attribute("Value", &SetterModel::Value).With(DescriptionAttribute{"The value to give it, or a binding."});
+    type.Attribute("Value", &SetterModel::Value)
+        .With(DescriptionAttribute{
+            "The value to give it. For a target that is not a text, a formula, which may hold bindings, is worked "
+            "out first, and `{Toggle}` turns a truth value over; a text takes it as written, a binding too, so "
+            "`ExpressionValue` writes a bound text. A list of texts takes `a;b`. Not with `Adjustment`.",
+            "true"});
     type.Attribute("Adjustment", &SetterModel::Adjustment)
-        .With(DescriptionAttribute{"An amount added to a number or vector that `Target` reaches, or items added to or "
-                                   "taken from a list; not with `Value`.",
-                                   "0.5"});
+        .With(
+            DescriptionAttribute{"An amount added to a number or vector that `Target` reaches, `-` in front taking it "
+                                 "away; for a text or a list of texts, entries apart by `;` added, or with `-` in "
+                                 "front taken out. Not with `Value`.",
+                                 "0.5"});
     type.Attribute("ExpressionValue", &SetterModel::ExpressionValue)
         .With(DescriptionAttribute{"A binding whose value is written; it wins over `Value` and `Adjustment`.",
                                    "{Binding Volume, ElementId=Beaker}"});
@@ -62,7 +71,9 @@ void BroadcastNotificationModel::Describe(TypeBuilder<BroadcastNotificationModel
 }
 
 void CancelEventModel::Describe(TypeBuilder<CancelEventModel>& type) {
-    DescribeElement(type, "Cancels the learner's action that fired its trigger, such as a drop.");
+    DescribeElement(type, "Cancels the learner's action that fired its trigger, such as a drop: a `CancelEvent` "
+                          "anywhere in the list that the trigger runs cancels it as the list starts, whatever its own "
+                          "conditions; the action itself only plays the sound of refusal.");
     type.Attribute("NotifyUser", &CancelEventModel::NotifyUser)
         .OmittedAt(true)
         .With(DescriptionAttribute{"A sound tells the learner that what they did was refused."});

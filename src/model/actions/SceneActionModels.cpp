@@ -27,7 +27,10 @@ void CreateItemModel::Describe(TypeBuilder<CreateItemModel>& type) {
     type.Attribute("NewId", &CreateItemModel::NewId)
         .With(DescriptionAttribute{"The `Id` that the new element takes.", "Beaker2"});
     type.Attribute("ReplaceFrom", &CreateItemModel::ReplaceFrom)
-        .With(DescriptionAttribute{"With `CanReplace`, only an element with this tag is replaced.", "Glass"});
+        .With(DescriptionAttribute{
+            "With `CanReplace`, only placeholders that hold an element with this tag take the new one; empty "
+            "ones are passed over.",
+            "Glass"});
     type.Attribute("ReplaceMode", &CreateItemModel::ReplaceMode)
         .OmittedAt(Enums::ReplaceItemMode::All)
         .With(DescriptionAttribute{

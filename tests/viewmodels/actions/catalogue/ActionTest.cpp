@@ -88,6 +88,9 @@ TEST_F(ActionTest, SetterWritesEachKindOfTarget) {
         {"Box", "Comments", R"(Value="")", ""},
         {"Box", "Comments", R"(Adjustment="+D")", ";D"},
         {"Box", "Comments", R"(Value="2*3")", "2*3"},
+        // A text takes even a binding as written; ExpressionValue is the way to write a bound text.
+        {"Box", "Comments", R"(Value="{Binding Id}")", "{Binding Id}"},
+        {"Box", "Comments", R"(ExpressionValue="{Binding Id, ElementId=Box}")", "Box"},
         {"Box", "Tags", R"(Adjustment="-A")", "B"},
         {"Box", "Tags", R"(Adjustment="C;D")", "B|C|D"},
         {"Box", "Tags", R"(Value="A;;B")", "A||B"},
