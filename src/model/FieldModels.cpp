@@ -9,7 +9,9 @@ void FieldModel::Describe(TypeBuilder<FieldModel>& type) {
     DescribeElement(type, "A named value of a scope, read with `{FieldValue Name}` and set with `SetField`.");
     type.Attribute("Translatable", &FieldModel::Translatable)
         .OmittedAt("false")
-        .With(DescriptionAttribute{"A text value is shown in the learner's language."});
+        .With(
+            DescriptionAttribute{"A text value is translated into the learner's language: `{FieldTranslatedValue Id}` "
+                                 "reads the translation, while `{FieldValue Id}` reads the text as written."});
     type.Attribute("Value", &FieldModel::Value)
         .OmittedAt("")
         .With(DescriptionAttribute{"Its value, or a binding or formula that it follows; `{FieldValue Id}` reads it."});
@@ -52,7 +54,8 @@ ChildModels MessageHandlerModel::GetChildModels() const {
 }
 
 void LocalFieldModel::Describe(TypeBuilder<LocalFieldModel>& type) {
-    DescribeElement(type, "A field whose value belongs to the scope that holds it.");
+    DescribeElement(type, "A field that only its scope knows: `{FieldValue}` and `SetField` find it there, but its "
+                          "`Id` is not registered, so no `ElementId=` reaches it.");
 }
 
 } // namespace Zemra::Zarar::Model

@@ -15,7 +15,8 @@ void TriggableModel::Describe(TypeBuilder<TriggableModel>& type) {
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
         .With(DescriptionAttribute{"A title that the learner sees, without a closing period."});
     type.Attribute("Description", &TriggableModel::Description)
-        .With(DescriptionAttribute{"A note for authors; the learner does not see it.",
+        .With(DescriptionAttribute{"A description of it, which the player itself shows nowhere; a GUI may show it "
+                                   "by a binding to `DescriptionDisplay`.",
                                    "Opens the briefing when the lab starts"});
     type.List("Triggers", &TriggableModel::Triggers)
         .Items(TriggerElements())
