@@ -5,11 +5,14 @@
 namespace Zemra::Zarar::Model {
 
 void AudioModel::Describe(TypeBuilder<AudioModel>& type) {
-    DescribeElement(type, "A named sound: a sound of a bundle, or a file to stream.");
+    DescribeElement(type, "A sound that actions name by its `Id`: a sound of a bundle, or a file to stream.");
     type.Attribute("SourceId", &AudioModel::SourceId)
-        .With(DescriptionAttribute{"The name by which actions play the sound.", "Pour"});
+        .With(DescriptionAttribute{
+            "The name of the sound object of a loaded bundle that it plays, where it has no `URL`.", "PourSound"});
     type.Attribute("URL", &AudioModel::URL)
-        .With(DescriptionAttribute{"The file or address of the sound.", "Sounds/Pour.ogg"});
+        .With(DescriptionAttribute{"The `.ogg` or `.mp3` file or address of the sound, which is streamed; it wins over "
+                                   "`SourceId`.",
+                                   "Sounds/Pour.ogg"});
 }
 
 AudioCenterModel::AudioCenterModel() = default;
