@@ -174,7 +174,8 @@ void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
         .With(DescriptionAttribute{"The assistant turns to look at the learner."});
     type.Attribute("IsAutonomous", &AssistantModel::IsAutonomous)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"The assistant walks about by itself."});
+        .With(DescriptionAttribute{"The assistant keeps itself in the learner's view: whenever the focus changes it "
+                                   "moves to a free spot before them, and it always looks at the learner."});
     type.Attribute("IsFlying", &AssistantModel::IsFlying)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The assistant flies in place of walking."});
@@ -183,7 +184,8 @@ void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
         .With(DescriptionAttribute{"How fast the assistant moves, in metres a second."});
     type.Attribute("MoveDestination", &AssistantModel::MoveDestination)
         .OmittedAt(Vector2::Infinity())
-        .With(DescriptionAttribute{"The x and z to which the assistant moves; `Infinity` for none."});
+        .With(DescriptionAttribute{"Kept by a save: the x and z to which the assistant is moving, `Infinity` for none; "
+                                   "one given when the assistant is shown puts it there at once."});
 }
 
 void DecalModel::Describe(TypeBuilder<DecalModel>& type) {

@@ -20,7 +20,9 @@ void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
         .With(DescriptionAttribute{"Kept by the authoring tool: the element focused in this scene.", "Bench"});
     type.Attribute("IsStartupScene", &SceneModel::IsStartupScene)
         .OmittedAt("false")
-        .With(DescriptionAttribute{"The lab starts in this scene."});
+        .With(DescriptionAttribute{"Kept by the authoring tool, which keeps it on one scene and writes that scene's "
+                                   "`Id` into the `CurrentSceneId` of `Scenes`; the player starts where "
+                                   "`CurrentSceneId` says and does not read this."});
     // A scene starts focusable, so leaving out "false" would make it focusable again on resume.
     type.Attribute("IsFocusable", &SceneModel::IsFocusable)
         .With(DescriptionAttribute{"The learner may look at elements of this scene closely."});
@@ -62,10 +64,14 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
     type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId)
         .OmittedAt("")
         .With(DescriptionAttribute{
-            "The `Id` of the scene shown behind this one; empty keeps the scene that the learner came from.", "Lab"});
+            "Kept by a save: the scene that leaving this exploration leads back to, kept while another "
+            "exploration opened from it covers it; empty leads to the scene that it was opened from.",
+            "Lab"});
     type.Attribute("BackgroundFocusedElementId", &ExplorationSceneModel::BackgroundFocusedElementId)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The `Id` of the element focused in the scene behind this one.", "Bench"});
+        .With(DescriptionAttribute{
+            "Kept by a save: the element of that scene that the learner finds focused again on the way back.",
+            "Bench"});
 }
 
 ChildModels ExplorationSceneModel::GetChildModels() const {
@@ -84,12 +90,19 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
         .Item<SceneModel>("Scene")
         .Item<ExplorationSceneModel>("ExplorationScene");
     type.Attribute("CurrentSceneId", &SceneCollectionModel::CurrentSceneId)
-        .With(DescriptionAttribute{"The `Id` of the scene that the learner is in; a save keeps it.", "Lab"});
+        .With(DescriptionAttribute{"The `Id` of the scene that the learner is in, and so starts in; without it the "
+                                   "lab starts in the first scene. A save keeps it.",
+                                   "Lab"});
     type.Attribute("BackgroundSceneId", &SceneCollectionModel::BackgroundSceneId)
-        .With(DescriptionAttribute{"The `Id` of the scene shown behind an exploration scene.", "Lab"});
+        .With(DescriptionAttribute{
+            "Kept by a save: the scene behind the exploration scene that the learner is in, which leaving it "
+            "leads back to.",
+            "Lab"});
     type.Attribute("BackgroundFocusedElementId", &SceneCollectionModel::BackgroundFocusedElementId)
         .With(
-            DescriptionAttribute{"The `Id` of the element focused in the scene behind an exploration scene.", "Bench"});
+            DescriptionAttribute{"Kept by a save: the element focused in that scene, which is focused again on the way "
+                                 "back.",
+                                 "Bench"});
 }
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {
