@@ -12,7 +12,8 @@ void CompositeConditionModel::Describe(TypeBuilder<CompositeConditionModel>& typ
     type.Attribute("Match", &CompositeConditionModel::Match)
         .OmittedAt("All")
         .With(DescriptionAttribute{"`All` matches when every condition inside does, `Any` when one does, and a number "
-                                   "when at least that many do."});
+                                   "when at least that many do, 0 counting as 1; a number above the conditions inside "
+                                   "stops the lab, and an empty `Conditions` never matches."});
     type.Repeated("Conditions", &CompositeConditionModel::Conditions).Items(ConditionElements());
 }
 
