@@ -5,7 +5,7 @@
 namespace Zemra::Zarar::Model::Actions {
 
 void WaitModel::Describe(TypeBuilder<WaitModel>& type) {
-    DescribeElement(type, "Waits for some seconds of lab time.");
+    DescribeElement(type, "Waits for some seconds of play, which a time lapse does not shorten.");
     type.Attribute("Duration", &WaitModel::Duration).OmittedAt("0").With(DescriptionAttribute{"Seconds to wait."});
 }
 

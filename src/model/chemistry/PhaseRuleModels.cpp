@@ -46,7 +46,8 @@ void PhaseSeparationRuleModel::Describe(TypeBuilder<PhaseSeparationRuleModel>& t
     DescribeElement(type, "Makes two phases of a mixture, such as oil and water, part into layers.");
     type.Attribute("SeparationSpeed", &PhaseSeparationRuleModel::SeparationSpeed)
         .OmittedAt("0.1")
-        .With(DescriptionAttribute{"Litres a second of lab time of the two phases that part into layers."});
+        .With(DescriptionAttribute{
+            "Litres a second of play of the two phases that part into layers; a time lapse does not hurry it."});
     type.Attribute("Frequency", &PhaseSeparationRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{RuleModel::FrequencyDescription});
@@ -70,7 +71,8 @@ void PhaseMergeRuleModel::Describe(TypeBuilder<PhaseMergeRuleModel>& type) {
     DescribeElement(type, "Lets a layer flow into the like layer below, unless a separation rule keeps them apart.");
     type.Attribute("MergeSpeed", &PhaseMergeRuleModel::MergeSpeed)
         .OmittedAt("0.5")
-        .With(DescriptionAttribute{"Litres a second of lab time of a layer that flow into the like layer below."});
+        .With(DescriptionAttribute{
+            "Litres a second of play of a layer that flow into the like layer below; a time lapse does not hurry it."});
     type.Attribute("Frequency", &PhaseMergeRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{RuleModel::FrequencyDescription});
@@ -80,8 +82,9 @@ void PhaseOrderRuleModel::Describe(TypeBuilder<PhaseOrderRuleModel>& type) {
     DescribeElement(type, "Removes empty layers and sorts the rest, the densest at the bottom.");
     type.Attribute("Frequency", &PhaseOrderRuleModel::Frequency)
         .OmittedAt("2")
-        .With(DescriptionAttribute{"How many times a second of lab time the rule sorts the layers, the densest at the "
-                                   "bottom; 0 or less stops it."});
+        .With(DescriptionAttribute{
+            "How many times a second of play the rule sorts the layers, the densest at the bottom, "
+            "which a time lapse does not hurry; 0 or less stops it."});
 }
 
 } // namespace Zemra::Zarar::Model::Rules::PhaseSeparation

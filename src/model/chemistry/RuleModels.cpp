@@ -111,7 +111,8 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
         .With(DescriptionAttribute{"The mixture that it flows into, by `Id` or binding.", "FlaskMixture"});
     type.Attribute("TransferSpeed", &MixtureTransferRuleModel::TransferSpeed)
         .OmittedAt("0.0")
-        .With(DescriptionAttribute{"Litres a second of lab time that flow; the default 0 moves nothing."});
+        .With(DescriptionAttribute{
+            "Litres a second of play that flow, which a time lapse does not hurry; the default 0 moves nothing."});
     type.List("SourceConditions", &MixtureTransferRuleModel::SourceConditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)

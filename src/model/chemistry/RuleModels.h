@@ -18,7 +18,7 @@ class RuleModel : public BaseModel {
 public:
     /// What every rule that acts as laboratory time passes tells authors of its `Frequency`.
     static constexpr const char* FrequencyDescription =
-        "How many times a second of lab time the rule acts; 0 or less stops it.";
+        "How many times a second of play the rule acts, which a time lapse does not hurry; 0 or less stops it.";
 };
 
 /// What a container must meet for a rule to apply. Exactly one of the three members is meant to be set.

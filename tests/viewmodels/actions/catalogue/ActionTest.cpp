@@ -645,6 +645,18 @@ TEST_F(ActionTest, GivesUpReadingOutATextThatGetsNoAudio) {
     EXPECT_TRUE(Log.Contains("no audio for 'Hello'"));
 }
 
+/// A time lapse hurries the lab clock, not the seconds of play that a Wait counts.
+TEST_F(ActionTest, AWaitLastsItsSecondsOfPlayThroughATimeLapse) {
+    StartLab();
+    GetEngine().GetTime()->StartTimeLapse(60, 10);
+    const CompositeAction& list = Run(R"(<Wait Duration="2"/>)");
+    RunFor(1.5);
+    EXPECT_TRUE(list.IsRunning());
+    EXPECT_EQ(GetEngine().GetTime()->GetTimeLapseMultiplier(), 60);
+    RunFor(1);
+    EXPECT_FALSE(list.IsRunning());
+}
+
 TEST_F(ActionTest, SendsMessagesLogsValuesAndLapsesTime) {
     StartLab(R"(<Element Id="Box"><MessageHandlers><MessageHandler Message="Hi"><Actions>)" + Note("hi") +
              "</Actions></MessageHandler></MessageHandlers></Element>");
