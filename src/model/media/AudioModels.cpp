@@ -59,7 +59,8 @@ void VoiceManagerDataModel::Describe(TypeBuilder<VoiceManagerDataModel>& type) {
         .With(DescriptionAttribute{"Texts are read aloud by the speech voice."});
     type.Repeated("Voices", &VoiceManagerDataModel::Voices).Item<VoiceModel>("Voice");
     type.Attribute("DefaultVoiceId", &VoiceManagerDataModel::DefaultVoiceId)
-        .With(DescriptionAttribute{"The voice that reads a text that names none.", "Narrator"});
+        .With(DescriptionAttribute{"The voice that reads a text that names none; without it, the first `Voice`.",
+                                   "Narrator"});
     type.Attribute("IsLogEnabled", &VoiceManagerDataModel::IsLogEnabled)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The reading aloud is logged, for the author."});
