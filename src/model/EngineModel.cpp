@@ -118,7 +118,9 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .WrittenIf(&EngineModel::ShouldSerializeGUI)
         .With(DescriptionAttribute{"The panels, popups and dialogues over the lab."});
     type.Element("Items", &EngineModel::Items)
-        .With(DescriptionAttribute{"The elements of the lab that stand outside its scenes."});
+        .With(
+            DescriptionAttribute{"The item templates: elements that are never shown themselves, which a placeholder's "
+                                 "`ItemId` and `ReplacementItemId` and `CreateItem` copy."});
     type.List("GUIScreenItems", &EngineModel::GUIScreenItems)
         .Item<GUI::GUIScreenModel>("GUIScreen")
         .With(DescriptionAttribute{"The GUI screens that screens in the lab show, such as the tablet's."});

@@ -20,7 +20,8 @@ void ItemOperationModel::Describe(TypeBuilder<ItemOperationModel>& type) {
 void CreateItemModel::Describe(TypeBuilder<CreateItemModel>& type) {
     DescribeElement(type, "Makes an element from a template in a placeholder, or in those inside an element.");
     type.Attribute("ItemId", &CreateItemModel::ItemId)
-        .With(DescriptionAttribute{"The template of the element to make.", "Beaker"});
+        .With(
+            DescriptionAttribute{"The `Id` of the element of the engine's `Items` that the new one copies.", "Beaker"});
     type.Attribute("CanReplace", &CreateItemModel::CanReplace)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The element may take the place of one that the placeholder holds."});

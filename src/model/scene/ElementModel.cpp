@@ -17,7 +17,10 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     DescribeElement(type, "An object of the lab that the learner sees and may use: a bottle, a bench, a machine.");
     type.Attribute("BasedOn", &ElementModel::BasedOn)
         .With(DescriptionAttribute{
-            "The `Id` of an element whose attributes and children this one takes, before its own.", "Beaker"});
+            "The `Id` of an element that this one is a copy of, kind and all: its own attributes win, and each "
+            "child element of it replaces the base's child of the same name, while one whose name the base lacks "
+            "is dropped. The base needs an `Id` that no other element has.",
+            "Beaker"});
     type.Attribute("IsClickable", &ElementModel::IsClickable)
         .OmittedAt("true")
         .With(DescriptionAttribute{"Whether a click reaches it; often a binding."});
@@ -66,8 +69,8 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("DefaultExtendedTooltip", &ElementModel::DefaultExtendedTooltip)
         .As("ExtendedTooltip")
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
-        .With(DescriptionAttribute{"The longer tooltip shown when the learner looks at the element closely; it ends "
-                                   "with a period or another closing mark.",
+        .With(DescriptionAttribute{"A longer text shown with the `Tooltip`, in a label of the tooltip's `GUITooltip3D` "
+                                   "that binds `ExtendedTooltip`; it ends with a period or another closing mark.",
                                    "A beaker of 250 ml."});
     type.Attribute("AccessibilityTooltip", &ElementModel::AccessibilityTooltip)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})

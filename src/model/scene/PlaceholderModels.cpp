@@ -25,7 +25,9 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
         .OmittedAt("true")
         .With(DescriptionAttribute{"A see-through likeness of the element that belongs here shows in its place."});
     type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow)
-        .With(DescriptionAttribute{"The message that `ShowMessage` shows when the learner puts an element here.",
+        .With(DescriptionAttribute{"The message, translated, that `ShowMessage` shows at a click here with an accepted "
+                                   "element, in the GUI dialogue of `Id` \"EventConversation\"; a lab without that "
+                                   "dialogue shows nothing.",
                                    "Put the beaker on the bench first."});
     type.Attribute("NewId", &PlaceholderModel::NewId)
         .With(DescriptionAttribute{"The `Id` that the element made from `ItemId` takes.", "Beaker"});
@@ -35,7 +37,8 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
             "`Replace` without a template that the lab's items hold stops the lab at load.",
             "BrokenBeaker"});
     type.Attribute("ItemId", &PlaceholderModel::ItemId)
-        .With(DescriptionAttribute{"The template of an element that is made and put here when the lab starts.",
+        .With(DescriptionAttribute{"The `Id` of the element of the engine's `Items` that is copied and put here, once, "
+                                   "when the placeholder first starts empty; one that `Items` lacks stops the lab.",
                                    "Beaker"});
     type.Attribute("ItemIdWasUsed", &PlaceholderModel::ItemIdWasUsed)
         .OmittedAt("false")
