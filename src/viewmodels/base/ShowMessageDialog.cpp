@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/MessageDialog.h"
+#include "foundation/Exceptions.h"
 #include "model/actions/DialogueActionModels.h"
 #include "model/progression/ConversationModels.h"
 
@@ -20,6 +21,13 @@ void ShowMessageDialog::Init(Model::Actions::ShowMessageDialogModel& model, Ptr<
 
 void ShowMessageDialog::DoInvoke() {
     Super::DoInvoke();
+    if (!GetMessageDialog()) {
+        const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
+        throw ElementException(this,
+                               "{0}{1}ShowMessageDialog has no dialog to show: write it inside the action, as "
+                               "<ShowMessageDialog><MessageDialog Title=\"...\" Text=\"...\"/></ShowMessageDialog>.",
+                               place, place.empty() ? "" : ": ");
+    }
     GetEngineRoot()->GetMessageDialog()->Show(*GetMessageDialog());
 }
 

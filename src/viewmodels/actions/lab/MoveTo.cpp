@@ -9,6 +9,7 @@
 #include "viewmodels/actions/values/ActionTargets.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/ICharacter.h"
+#include "viewmodels/scene/placeholders/Player.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
@@ -64,7 +65,18 @@ bool MoveTo::EnsureValidTarget() const {
 }
 
 void MoveTo::DoMove() {
-    RequireCharacter().MoveTo(GetElementToMove(), GetPosition(), GetInstantly(), {this, &MoveTo::OnArrived});
+    Interfaces::ICharacter& character = RequireCharacter();
+    // The learner goes where the camera of a focused element stands: a position alone gives it nowhere to go.
+    if (!GetElementToMove() && Is<Player>(&character)) {
+        const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
+        throw ElementException(
+            this,
+            "{0}{1}{2} moves the learner only to an Element, and has none to go to (Element=\"{3}\"): "
+            "a Position is where an assistant walks. Name the Element to focus, or give "
+            "TargetCharacter=\"{{Binding ElementId=...}}\" an Assistant.",
+            place, place.empty() ? "" : ": ", RuntimeType().GetName(), GetAuthoredText(*this, ElementProperty));
+    }
+    character.MoveTo(GetElementToMove(), GetPosition(), GetInstantly(), {this, &MoveTo::OnArrived});
     if (!IsRunning()) {
         return;
     }

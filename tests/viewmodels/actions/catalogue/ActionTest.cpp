@@ -1,9 +1,11 @@
 #include "core/IoCContainer.h"
 #include "engine/services/ServiceFactories.h"
 #include "support/CatalogueTest.h"
+#include "support/LogCapture.h"
 
 #include "foundation/files/ILoaderHelper.h"
 #include "kit/xml/XmlDocument.h"
+#include "model/ElementNames.h"
 #include "net/queue/ILoadController.h"
 #include "platform/system/Application.h"
 #include "settings/ISetup.h"
@@ -30,6 +32,7 @@ namespace {
 using Model::Enums::Notification;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class ActionTest : public Testing::CatalogueTest {
 protected:
@@ -184,6 +187,7 @@ TEST_F(ActionTest, NamesWhatIsMissingOrOfTheWrongKind) {
         {R"(<AnswerQuiz GUIDialogueId="Ghost"/>)", "Failed to active AnswerQuiz for Ghost"},
         {R"(<ResetChart TargetChart="Ghost"/>)", "is not a chart"},
         {R"(<StartTimeLapse Multiplier="-2" Minutes="1"/>)", "Multiplier of -2"},
+        {"<ShowMessageDialog/>", "ShowMessageDialog has no dialog to show: write it inside the action"},
     };
     for (const auto& [action, message] : cases) {
         EXPECT_THAT(FailureOfRunning(action), HasSubstr(message)) << action;
@@ -421,6 +425,59 @@ TEST_F(ActionTest, MovesToAnElementAndZoomsOutAgain) {
     Step(3);
     EXPECT_TRUE(Find<Element>("Bench").IsFocused());
     EXPECT_EQ(GetTrace(), ";on");
+}
+
+TEST_F(ActionTest, AMoveOfTheLearnerToAPositionAloneNamesTheElementThatItLacks) {
+    StartLab(R"(<Element Id="Bench" IsFocusable="true"/>)");
+    for (const std::string move :
+         {R"(<MoveTo Position="1,2"/>)", R"(<MoveTo Position="1,2" Element="Ghost"/>)",
+          R"(<MoveTo Position="1,2" Instantly="true" Wait="false"/>)", R"(<ZoomOut Position="1,2"/>)"}) {
+        const CompositeAction& list = Run(move);
+        EXPECT_TRUE(RunUntil([&] { return !list.IsRunning(); }, 2)) << move;
+        const Ptr<Action> action = (*list.GetActions())[0];
+        ASSERT_TRUE(action->GetException()) << move;
+        EXPECT_THAT(Testing::FailureOf([&] { std::rethrow_exception(action->GetException()); }),
+                    HasSubstr("moves the learner only to an Element, and has none to go to"))
+            << move;
+    }
+}
+
+// Each action run with its attributes left out, or with one of them naming nothing in the lab or giving only a
+// position, says what it lacks:
+// none reaches a call through an absent target and stops on the bare "absent object" of a null reference.
+TEST_F(ActionTest, AnActionWithoutItsTargetNamesWhatItLacks) {
+    Testing::ExpectLogged(testing::_);
+    StartLab(R"(<Element Id="Bench" IsFocusable="true"/>)");
+    Testing::LogCapture log;
+    for (const XmlMapping::Item& item : Model::ActionElements()) {
+        if (item.Name == "ExitGame" || item.Name == "EndGame") {
+            continue;
+        }
+        std::vector<std::string> variants{""};
+        for (const Kit::Member* member : item.ItemType->GetMembers()) {
+            if (member->Xml.Kind != Kit::XmlKind::Attribute) {
+                continue;
+            }
+            for (const char* value : {"Ghost", "1,2"}) {
+                variants.push_back(Format(R"( {0}="{1}")", member->Xml.Name, value));
+            }
+        }
+        for (const std::string& attribute : variants) {
+            const std::string action = "<" + item.Name + attribute + "/>";
+            const std::string failure = Testing::FailureOf([&] {
+                const CompositeAction& list = Run(action);
+                RunUntil([&] { return !list.IsRunning(); }, 1);
+                if (const Ptr<Action> child = (*list.GetActions())[0]; child && child->GetException()) {
+                    std::rethrow_exception(child->GetException());
+                }
+            });
+            for (const std::string& text : {failure, Text::Join("\n", log.Messages())}) {
+                EXPECT_THAT(text, Not(HasSubstr("An object that is needed here is absent."))) << action;
+                EXPECT_THAT(text, Not(HasSubstr("but found nothing"))) << action;
+            }
+            log.Clear();
+        }
+    }
 }
 
 TEST_F(ActionTest, ShowsScenesAndReturnsFromAnExploration) {
