@@ -238,7 +238,8 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
     } cases[] = {
         {"an assert that does not hold",
          [] { return Changed(R"(ElementId=Engine}" Value="18")", R"(ElementId=Engine}" Value="19")"); },
-         "\nAssert Fail: Expected: Equals 19, but was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n",
+         "Simulation: Engine_Titration.xml test failed\nchanged.xml, line 179: Assert Fail: Expected: Equals 19, but "
+         "was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n",
          {}},
         {"tasks left undone",
          [] { return Write("greet.xml", Legacy(R"(<Click Target="{Binding ElementId=NextButton}"/>)")); },
@@ -251,11 +252,36 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
          {}},
         {"an assert that does not hold where the history leaves the lab",
          [] { return Leaving("", R"(<Assert Target="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)"); },
-         "\nAssert Fail: Expected: Equals false, but was: True, for {Binding IsCompleted, ElementId=Greet}\n",
+         "Simulation: Engine_Titration.xml test failed\nleaving.xml, line 5: Assert Fail: Expected: Equals false, but "
+         "was: True, for {Binding IsCompleted, ElementId=Greet}\n",
          {}},
         {"an assert with no value",
          [] { return Leaving("", R"(<Assert Target="{Binding IsCompleted, ElementId=Greet}" Value=""/>)"); },
-         "\nAssert Fail: line 5, {Binding IsCompleted, ElementId=Greet} cannot be checked: ",
+         "Simulation: Engine_Titration.xml test failed\nleaving.xml, line 5: Assert Fail: {Binding IsCompleted, "
+         "ElementId=Greet} cannot be checked: ",
+         {}},
+        {"two asserts that do not hold beside one that does",
+         [] {
+             return Leaving("", std::string(GreetDone) +
+                                    R"(<Assert Target="{Binding IsCompleted, ElementId=OpenTheory}" Value="true"/>
+                                    <Assert Target="{Binding ScoreManager.Score, ElementId=Engine}" Value="5"/>)");
+         },
+         "Simulation: Engine_Titration.xml test failed\nleaving.xml, line 5: Assert Fail: Expected: Equals true, but "
+         "was: False, for {Binding IsCompleted, ElementId=OpenTheory}\nleaving.xml, line 6: Assert Fail: Expected: "
+         "Equals 5, but was: 0, for {Binding ScoreManager.Score, ElementId=Engine}\n",
+         {}},
+        {"an assert of a value that there is not",
+         [] { return Leaving("", R"(<Assert Target="{Binding Substances.Water, ElementId=Engine}" Value="1"/>)"); },
+         "Simulation: Engine_Titration.xml test failed\nleaving.xml, line 5: Assert Fail: Expected: Equals 1, but was: "
+         "NULL, for {Binding Substances.Water, ElementId=Engine}\n",
+         {}},
+        {"an assert that does not hold after a step that did not happen",
+         [] {
+             return Leaving(R"(<Click Id="Ghost1" Target="{Binding ElementId=Ghost}"/>)",
+                            R"(<Assert Target="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)");
+         },
+         "leaving.xml, line 5: Assert Fail: Expected: Equals false, but was: True, for {Binding IsCompleted, "
+         "ElementId=Greet}\n",
          {}},
         {"a misspelt element",
          [] { return Leaving("", R"(<Asert Target="{Binding IsCompleted, ElementId=Greet}" Value="false"/>)"); },
@@ -320,7 +346,14 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
         }
         const Outcome outcome = Replay(history());
         EXPECT_EQ(outcome.ExitCode, 1) << name << "\n" << outcome.Output;
-        EXPECT_THAT(VerdictOf(outcome.Output), HasSubstr(shown)) << name << "\n" << outcome.Output;
+        const std::string verdict = VerdictOf(outcome.Output);
+        EXPECT_THAT(verdict, HasSubstr(shown)) << name << "\n" << outcome.Output;
+        // Its first line tells what failed: a reader who sees only that line must not read an empty reason.
+        const std::string heading = verdict.substr(0, verdict.find('\n'));
+        EXPECT_THAT(Text::Trim(heading.substr(std::min(heading.size(), std::string_view("Failed:").size()))),
+                    testing::Not(testing::IsEmpty()))
+            << name << "\n"
+            << outcome.Output;
         Testing::VerifyLogged();
     }
 }

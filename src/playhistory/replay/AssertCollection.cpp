@@ -25,7 +25,9 @@ void AssertCollection::Init(Model::AssertCollectionModel& model, Ptr<IViewModel>
 
 void AssertCollection::CheckIfPassed() {
     using namespace ViewModels::Conditions;
+    _report.clear();
     std::string failures;
+    std::string report;
     for (const auto model : *GetModel<Model::AssertCollectionModel>().Conditions) {
         const std::string target = model->GetTarget();
         const std::string expected = model->Value.value_or("");
@@ -37,20 +39,29 @@ void AssertCollection::CheckIfPassed() {
         }
         // One that cannot be checked, as with an empty value where a number is read, fails as itself, by its target;
         // the others are still checked.
+        std::string failure;
         try {
             condition->Activate();
             if (!condition->IsMatch()) {
-                failures += Format("Assert Fail: Expected: {0} {1}, but was: {2}, for {3}\n", model->Comparison,
-                                   expected, DescribeActual(condition->GetTarget()), target);
+                failure = Format("Assert Fail: Expected: {0} {1}, but was: {2}, for {3}\n", model->Comparison, expected,
+                                 DescribeActual(condition->GetTarget()), target);
+                failures += failure;
             }
         } catch (const std::exception& error) {
+            failure = Format("Assert Fail: {0} cannot be checked: {1}\n", target, error.what());
             failures +=
                 Format("Assert Fail: {0}{1} cannot be checked: {2}\n",
                        model->SourceLine > 0 ? Format("line {0}, ", model->SourceLine) : "", target, error.what());
         }
         condition->Deactivate();
+        // The reader of a verdict looks for the assert in the history, which the line names.
+        if (!failure.empty()) {
+            const std::string place = GetEngineRoot()->PlaceOfModel(*model);
+            report += place.empty() ? failure : place + ": " + failure;
+        }
     }
     if (!failures.empty()) {
+        _report = std::move(report);
         throw PlatformException("\n" + failures);
     }
 }

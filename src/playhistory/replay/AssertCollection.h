@@ -17,6 +17,12 @@ public:
 
     /// Throws one failure that lists every assert that does not hold.
     void CheckIfPassed();
+    /// What the last check found, an assert a line, each led by the file and line of the history where it stands:
+    /// the verdict's text. Empty when every assert held, or when the check could not run them all.
+    const std::string& GetFailureReport() const { return _report; }
+
+private:
+    std::string _report;
 };
 
 } // namespace Zemra::Zarar::Tests::Stubs

@@ -280,8 +280,10 @@ void PlayHistoryReplayer::GiveVerdict(bool isThrowing) {
         _asserts->Activate();
         _asserts->CheckIfPassed();
     } catch (const std::exception& failure) {
-        ReplayVerdict::Reached()(shortfalls.empty() ? ReplayVerdict{1, failure.what()}
-                                                    : ReplayVerdict::Failed(*_engine, shortfalls + failure.what()));
+        // The failure's text begins with a line break: the verdict's first line is its heading, which names the run.
+        const std::string& report = _asserts->GetFailureReport();
+        ReplayVerdict::Reached()(ReplayVerdict::Failed(
+            *_engine, shortfalls + (!report.empty() ? report : Text::Trim(failure.what()) + "\n")));
         if (isThrowing) {
             throw;
         }
