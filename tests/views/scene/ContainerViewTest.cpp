@@ -1,6 +1,7 @@
 #include "SceneViewFixture.h"
 
 #include "core/IoCContainer.h"
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Light.h"
@@ -82,6 +83,58 @@ protected:
         return Find<ViewModels::Substances::SubstanceType>(id);
     }
 
+    /// A picture of the scene through the main camera; with QUINTOR_PICTURES set it is kept there under `name`.
+    struct Picture {
+        Kelvo::Image Image;
+        const Kelvo::Camera* Camera;
+        Kelvo::Color At(Vector3 point) const {
+            const Vector3 pixel = Camera->WorldToScreenPoint(point);
+            return Image.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y)).ToColor();
+        }
+        /// The mean colour along the front of the glass at the height `y`, which evens out a texture's speckles.
+        Kelvo::Color Across(float y) const {
+            Kelvo::Color sum{0, 0, 0, 0};
+            constexpr int Count = 13;
+            for (int step = 0; step < Count; ++step) {
+                const Kelvo::Color color = At({-0.03f + 0.005f * static_cast<float>(step), y, -0.05f});
+                sum = {sum.r + color.r / Count, sum.g + color.g / Count, sum.b + color.b / Count, 1};
+            }
+            return sum;
+        }
+    };
+    Picture TakePicture(const std::string& name) const {
+        Picture picture{Kelvo::Graphics::CaptureScreen().value(), _eye};
+        if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
+            Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/" + name + ".png");
+        }
+        return picture;
+    }
+
+    /// A window on the flask "Flask" in a glass of 1 L, seen from the side and a little above, under a white sun.
+    void LookAtAGlass() {
+        _window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 256, .Height = 256, .IsOffscreen = true});
+        GameObject& eye = GameObject::Create("Eye");
+        eye.SetTag(std::string(Kelvo::Camera::MainTag));
+        eye.GetTransform().SetPosition({0, 0.16f, -0.32f});
+        eye.GetTransform().LookAt({0, 0.09f, 0});
+        auto& camera = eye.AddComponent<Kelvo::Camera>();
+        camera.BackgroundColor = {0.85f, 0.88f, 0.9f, 1};
+        camera.NearClipPlane = 0.01f;
+        _eye = &camera;
+        GameObject& sun = GameObject::Create("Sun");
+        sun.GetTransform().SetForward({0.3f, -1, 0.5f});
+        sun.AddComponent<Kelvo::Light>().Kind = Kelvo::LightType::Directional;
+
+        GameObject& flask = MakeFlask("Flask");
+        GameObject& glass = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+        glass.GetTransform().SetParent(flask.GetTransform(), false);
+        glass.GetTransform().SetLocalScale({0.106f, 0.102f, 0.106f});
+        glass.GetTransform().SetLocalPosition({0, 0.1f, 0});
+        Kelvo::Material& glassLook = glass.GetComponent<Kelvo::Renderer>()->GetMaterial();
+        glassLook.SetShader(Kelvo::Shader::Get(Kelvo::ShaderNames::StandardTransparent));
+        glassLook.SetColor({0.9f, 0.95f, 1, 0.18f});
+    }
+
     /// The names of the effects under the liquid's object that still emit.
     std::vector<std::string> Effects() const {
         std::vector<std::string> names;
@@ -95,6 +148,10 @@ protected:
         }
         return names;
     }
+
+private:
+    Ref<Kelvo::Window> _window;
+    const Kelvo::Camera* _eye = nullptr;
 };
 
 TEST_F(ContainerViewTest, MeasuresItsOpeningAndTellsWhichWayItFaces) {
@@ -258,27 +315,7 @@ TEST_F(ContainerViewTest, ALateRefreshOfAContainerThatIsGoneDoesNothing) {
 
 /// A glass with a pink solution, as the learner sees it.
 TEST_F(ContainerViewTest, PinkLiquidFillsTheLowerHalfOfTheGlass) {
-    const Ref<Kelvo::Window> window =
-        Make<Kelvo::Window>(Kelvo::WindowOptions{.Width = 256, .Height = 256, .IsOffscreen = true});
-    GameObject& eye = GameObject::Create("Eye");
-    eye.SetTag(std::string(Kelvo::Camera::MainTag));
-    eye.GetTransform().SetPosition({0, 0.16f, -0.32f});
-    eye.GetTransform().LookAt({0, 0.09f, 0});
-    auto& camera = eye.AddComponent<Kelvo::Camera>();
-    camera.BackgroundColor = {0.85f, 0.88f, 0.9f, 1};
-    camera.NearClipPlane = 0.01f;
-    GameObject& sun = GameObject::Create("Sun");
-    sun.GetTransform().SetForward({0.3f, -1, 0.5f});
-    sun.AddComponent<Kelvo::Light>().Kind = Kelvo::LightType::Directional;
-
-    GameObject& flask = MakeFlask("Flask");
-    GameObject& glass = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
-    glass.GetTransform().SetParent(flask.GetTransform(), false);
-    glass.GetTransform().SetLocalScale({0.106f, 0.102f, 0.106f});
-    glass.GetTransform().SetLocalPosition({0, 0.1f, 0});
-    Kelvo::Material& glassLook = glass.GetComponent<Kelvo::Renderer>()->GetMaterial();
-    glassLook.SetShader(Kelvo::Shader::Get(Kelvo::ShaderNames::StandardTransparent));
-    glassLook.SetColor({0.9f, 0.95f, 1, 0.18f});
+    LookAtAGlass();
     StartScene(R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount="1"><Mixtures>)" +
                    Chemistry::Mixture({{"Rose", 50}}, "Pink") + "</Mixtures></Container>",
                R"(<SubstanceTypes><SubstanceType Id="Rose" MolarMassExpression="0.01" DensityExpression="1"
@@ -286,19 +323,72 @@ TEST_F(ContainerViewTest, PinkLiquidFillsTheLowerHalfOfTheGlass) {
     RunFor(2);
     ASSERT_EQ(LayersOf("Flask").size(), 1U);
     EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.5f, 1e-3f);
-    const Kelvo::Image picture = Kelvo::Graphics::CaptureScreen().value();
-    if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
-        Kelvo::Graphics::SaveScreenshot(std::string(folder) + "/PinkLiquidInAGlass.png");
-    }
-    const auto colorAt = [&](Vector3 point) {
-        const Vector3 pixel = camera.WorldToScreenPoint(point);
-        return picture.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y)).ToColor();
-    };
-    const Kelvo::Color low = colorAt({0, 0.03f, -0.05f});
+    const Picture picture = TakePicture("PinkLiquidInAGlass");
+    const Kelvo::Color low = picture.At({0, 0.03f, -0.05f});
     EXPECT_GT(low.r, low.g + 0.25f) << "pink below";
     EXPECT_GT(low.b, low.g);
-    const Kelvo::Color high = colorAt({0, 0.17f, -0.05f});
+    const Kelvo::Color high = picture.At({0, 0.17f, -0.05f});
     EXPECT_LT(std::abs(high.r - high.g), 0.1f) << "clear glass above";
+}
+
+/// docs/content.md shows crystals this way. Potassium nitrate in hot water, cooled: what crystallises settles in a
+/// layer of its own, which the glass shows as an opaque grey-white layer under the clear solution; warmed again, the
+/// layers flow together and the crystals dissolve. The solubility follows the temperature, and the crystals part from
+/// the solution only while it is cool.
+TEST_F(ContainerViewTest, CrystalsThatSettleFromACoolingSolutionAreDrawnAsAWhiteLayerUnderIt) {
+    LookAtAGlass();
+    StartScene(R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount="0.2" InheritTemperature="false"
+        Temperature="60"><Mixtures><Mixture><Substances><Substance Type="Water" Moles="5.55"/>
+        <Substance Type="KNO3" Moles="0.5"/></Substances></Mixture></Mixtures></Container>)",
+               R"(<SubstanceTypes>
+        <SubstanceType Id="Water" MolarMassExpression="0.018" DensityExpression="1" ColorExpression="190,225,250,85"
+            IsSolventExpression="True"/>
+        <SubstanceType Id="KNO3" MolarMassExpression="0.1011" DensityExpression="2.11"
+            ColorExpression="250,250,250,255" StateOfMatterExpression="Solid"/>
+        <SubstanceType Id="KNO3aq" MolarMassExpression="0.1011" DensityExpression="2.11"
+            StateOfMatterExpression="Dissolved"/></SubstanceTypes>
+        <Rules><SolutionRule SolventType="Water" Frequency="10" DissolveSpeedExpression="1"
+            CrystallizationSpeedExpression="1" SolubilityExpression="{Binding Parent.Temperature, Converter=Evaluate,
+                ConverterParameter='0.133 + 0.0055 * {0} + 0.00017 * {0} * {0}'}">
+            <UndissolvedSolute SubstanceType="KNO3"/><DissolvedSolute><Reagent SubstanceType="KNO3aq"/></DissolvedSolute>
+        </SolutionRule>
+        <PhaseSeparationRule SeparationSpeed="0.002"><Conditions><Condition Expression="{Binding Parent.Temperature,
+            Converter=Evaluate, ConverterParameter='{0} &lt; 30'}"/></Conditions>
+            <Phase1 Type="KNO3"/><Phase2 Type="Water"><AssociatedSubstances><AssociatedSubstance Type="KNO3aq"/>
+            </AssociatedSubstances></Phase2></PhaseSeparationRule></Rules>)");
+    const auto crystals = [&] {
+        std::vector<std::string> layers;
+        for (const Ptr<ViewModels::Substances::Mixture> mixture : *Find<Container>("Flask").GetMixtures()) {
+            layers.push_back(ToText(mixture->GetStateOfMatter()));
+        }
+        return Text::Join(" ", layers);
+    };
+    RunFor(10);
+    EXPECT_EQ(crystals(), "Liquid") << "all of it dissolved at 60 degrees";
+    const Picture hot = TakePicture("PotassiumNitrateDissolvedAt60");
+
+    Find<Container>("Flask").SetTemperature(10);
+    RunFor(20);
+    ASSERT_EQ(crystals(), "Solid Liquid") << "the crystals below the solution";
+    ASSERT_EQ(LayersOf("Flask").size(), 2U);
+    EXPECT_EQ(LayersOf("Flask")[0].Murkiness, 1);
+    EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.0713f, 0.003f) << "29 g of crystals, 14 mL";
+    const Picture cold = TakePicture("PotassiumNitrateCrystallisedAt10");
+    // The solution is a clear pale blue; the crystals are an opaque grey-white, lit and shaded as a solid.
+    constexpr float Bottom = 0.008f;
+    constexpr float Middle = 0.06f;
+    const auto blueness = [](Kelvo::Color color) { return color.b - color.r; };
+    EXPECT_LT(blueness(cold.Across(Bottom)), blueness(hot.Across(Bottom)) - 0.04f) << "white crystals at the bottom";
+    EXPECT_LT(cold.Across(Bottom).Grayscale(), hot.Across(Bottom).Grayscale() - 0.05f) << "and opaque";
+    EXPECT_NEAR(cold.Across(Middle).Grayscale(), hot.Across(Middle).Grayscale(), 0.03f) << "a clear solution above";
+    EXPECT_NEAR(blueness(cold.Across(Middle)), blueness(hot.Across(Middle)), 0.02f);
+
+    Find<Container>("Flask").SetTemperature(60);
+    RunFor(20);
+    EXPECT_EQ(crystals(), "Liquid") << "dissolved again";
+    const Kelvo::Color again = TakePicture("PotassiumNitrateDissolvedAgain").Across(Bottom);
+    EXPECT_NEAR(again.Grayscale(), hot.Across(Bottom).Grayscale(), 0.03f);
+    EXPECT_NEAR(blueness(again), blueness(hot.Across(Bottom)), 0.02f);
 }
 
 /// Flames and steam over the same glass.
