@@ -41,7 +41,9 @@ void DataSetModel::Describe(TypeBuilder<DataSetModel>& type) {
     DescribeElement(type, "Samples its data points at an interval, for charts and tables.");
     type.Attribute("IsRecording", &DataSetModel::IsRecording)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"Kept by a save: the data set is recording."});
+        .With(DescriptionAttribute{
+            "Kept by a save: the data set was recording. Loaded as `true` it records nothing, and `StartRecordData` "
+            "and `ResetDataSet` on it stop the lab until a `StopRecordData` has run; a document leaves it out."});
     type.Repeated("DataPoints", &DataSetModel::DataPoints).Item<DataPointModel>("DataPoint");
 }
 
