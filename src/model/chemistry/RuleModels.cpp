@@ -87,7 +87,9 @@ void ReactionRuleModel::Describe(TypeBuilder<ReactionRuleModel>& type) {
             "The constant of an `Equilibrium`, over concentrations in mol/L, each to the power of its coefficient; "
             "solids and solvents are left out of it."});
     type.Element("Action", &ReactionRuleModel::Action)
-        .With(DescriptionAttribute{"The actions that the reaction runs."});
+        .With(DescriptionAttribute{"The actions that run, with the mixture as their data context, each time the "
+                                   "reaction works on a mixture: when it comes into the rule, and at each step until "
+                                   "the reaction there has settled."});
 }
 
 ChildModels ReactionRuleModel::GetChildModels() const {
