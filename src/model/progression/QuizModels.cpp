@@ -41,9 +41,10 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"The quiz gives no points and counts towards no maximum."});
     type.Element("CorrectActions", &QuizModel::CorrectActions)
-        .With(DescriptionAttribute{"The actions that run when the quiz is answered right."});
+        .With(DescriptionAttribute{"The actions that run as the learner goes on from the quiz after a right answer."});
     type.Element("WrongActions", &QuizModel::WrongActions)
-        .With(DescriptionAttribute{"The actions that run when it is answered wrongly."});
+        .With(DescriptionAttribute{"The actions that run as the learner goes on after a wrong answer: once for each "
+                                   "wrong answer, also where the quiz is then asked again."});
     type.Attribute("QuizHasBeenAnswered", &QuizModel::QuizHasBeenAnswered)
         .OmittedAt(false)
         .With(DescriptionAttribute{
