@@ -5,6 +5,7 @@
 #include "support/NetworkTest.h"
 
 using namespace Kelvo;
+using namespace std::chrono_literals;
 using testing::HasSubstr, testing::IsEmpty, testing::SizeIs, testing::StrCaseEq;
 
 namespace {
@@ -84,6 +85,70 @@ TEST_F(WebRequestTest, ATransferThatStallsEndsAtItsStallTime) {
     steady->StallTimeout = 1;
     EXPECT_EQ(Finish(steady)->GetError(), "");
     EXPECT_EQ(steady->GetText().size(), 600U);
+}
+
+/// The same for every moment of a clock's second at which a transfer begins, whether its first byte comes late or it
+/// falls silent halfway: it fails once not a byte has moved for its stall time, soon after, and never before.
+TEST_F(WebRequestTest, ATransferFailsOnlyOnceNotAByteHasMovedForItsStallTime) {
+    struct Case {
+        int StallSeconds;
+        int FirstByteMilliseconds;
+        int SilenceMilliseconds;
+        bool Fails;
+    };
+    const std::vector<Case> cases = {{1, 0, 0, false},    {1, 600, 0, false},  {1, 0, 600, false}, {1, 0, 1600, true},
+                                     {2, 1400, 0, false}, {2, 0, 1400, false}, {2, 0, 2800, true}, {1, 1600, 0, true}};
+    using Clock = std::chrono::steady_clock;
+    for (const double phase : {0.1, 0.4, 0.7, 0.95}) {
+        struct Watched {
+            Ref<WebRequest> Request;
+            Clock::time_point LastMovement;
+            std::int64_t Bytes = 0;
+            std::optional<Clock::time_point> End;
+        };
+        std::vector<Watched> watched;
+        const auto second = std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch()) + 1s;
+        std::this_thread::sleep_until(Clock::time_point(second) + std::chrono::duration<double>(phase));
+        for (const Case& c : cases) {
+            const std::string path = "/paced" + std::to_string(watched.size());
+            Server.On(path, {{.Body = std::string(200, 'x'),
+                              .BytesPerSecond = 400,
+                              .Silences = {{0, c.FirstByteMilliseconds}, {100, c.SilenceMilliseconds}}}});
+            const auto request = Make<WebRequest>(Server.UrlOf(path));
+            request->StallTimeout = c.StallSeconds;
+            request->Send();
+            watched.push_back({request, Clock::now()});
+        }
+        EXPECT_TRUE(Testing::AwaitNetwork([&] {
+            const auto now = Clock::now();
+            bool allDone = true;
+            for (Watched& each : watched) {
+                if (each.Request->GetDownloadedBytes() != each.Bytes) {
+                    each.Bytes = each.Request->GetDownloadedBytes();
+                    each.LastMovement = now;
+                }
+                if (each.Request->IsDone() && !each.End) {
+                    each.End = now;
+                }
+                allDone = allDone && each.End;
+            }
+            return allDone;
+        }));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const Watched& each = watched[i];
+            const std::string name = "case " + std::to_string(i) + " begun at " + std::to_string(phase) + " s";
+            if (!c.Fails) {
+                EXPECT_EQ(each.Request->GetError(), "") << name;
+                EXPECT_EQ(each.Request->GetText().size(), 200U) << name;
+                continue;
+            }
+            EXPECT_THAT(each.Request->GetError(), HasSubstr("Timeout")) << name;
+            const auto silent = *each.End - each.LastMovement;
+            EXPECT_GE(silent, std::chrono::seconds(c.StallSeconds) - 60ms) << name;
+            EXPECT_LT(silent, std::chrono::seconds(c.StallSeconds) + 1s) << name;
+        }
+    }
 }
 
 /// The client speaks HTTP and HTTPS alone: any other scheme is refused before it connects, whether asked for or

@@ -31,12 +31,18 @@ struct LoopbackServer::State {
         if (reply.BytesPerSecond > 0 && !reply.IsCutOff) {
             const auto body = std::make_shared<std::string>(reply.Body);
             const std::size_t step = std::max<std::size_t>(reply.BytesPerSecond / 20, 1);
-            response.set_content_provider(body->size(), "application/octet-stream",
-                                          [body, step](size_t offset, size_t, httplib::DataSink& sink) {
-                                              std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                                              const std::size_t length = std::min(step, body->size() - offset);
-                                              return sink.write(body->data() + offset, length);
-                                          });
+            response.set_content_provider(
+                body->size(), "application/octet-stream",
+                [body, step, silences = reply.Silences](size_t offset, size_t, httplib::DataSink& sink) {
+                    const std::size_t length = std::min(step, body->size() - offset);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    for (const Reply::Silence& silence : silences) {
+                        if (silence.AtByte >= offset && silence.AtByte < offset + length) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(silence.Milliseconds));
+                        }
+                    }
+                    return sink.write(body->data() + offset, length);
+                });
             return;
         }
         if (reply.IsChunked) {

@@ -41,6 +41,13 @@ public:
         bool IsCutOff = false;
         /// The body goes out at about this pace, in twentieths of a second; 0 sends it at once.
         int BytesPerSecond = 0;
+        /// With a pace: the body falls silent for this long just before the piece that holds byte `AtByte` (0 holds
+        /// back its first byte).
+        struct Silence {
+            std::size_t AtByte = 0;
+            int Milliseconds = 0;
+        };
+        std::vector<Silence> Silences = {};
         /// The body goes out in pieces, with no length announced before them.
         bool IsChunked = false;
     };

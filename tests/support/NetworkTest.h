@@ -45,8 +45,7 @@ protected:
     Ref<Zemra::Zarar::Core::CoroutineManager> Routines = Make<Zemra::Zarar::Core::CoroutineManager>(true);
 };
 
-/// The launcher's limit on a transfer that moves no byte, shortened for as long as this lives. The transfer library
-/// measures its pace in whole seconds, so one second alone is too short to tell a slow server from a silent one.
+/// The launcher's limit on a transfer that moves no byte, shortened for as long as this lives.
 class ShortStallLimit {
 public:
     ShortStallLimit() { Zemra::Zarar::Core::DataLoading::Web::UwrCoroutines::SetStallTimeout(2); }

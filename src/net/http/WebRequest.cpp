@@ -200,6 +200,8 @@ struct WebRequest::Connection {
     Connection() = default;
     Connection(const Connection&) = delete;
     ~Connection() {
+        // Taking a transfer away reports its progress once more, to a request that is letting it go.
+        Curl().curl_easy_setopt(Handle, CURLOPT_NOPROGRESS, 1L);
         if (Client) {
             Client->Remove(Handle);
         }
@@ -243,12 +245,27 @@ struct WebRequest::Connection {
         Set(CURLOPT_HTTPHEADER, HeaderLines);
     }
 
+    /// Whether no byte has gone either way for `seconds`. Each received header line or piece of the body counts
+    /// as movement through `NoteMovement`; what has been sent is seen here.
+    bool HasStalled(curl_off_t sentBytes, int seconds) {
+        const auto now = std::chrono::steady_clock::now();
+        if (sentBytes != SentBytes) {
+            SentBytes = sentBytes;
+            LastMovement = now;
+        }
+        return now - LastMovement >= std::chrono::seconds(seconds);
+    }
+
+    void NoteMovement() { LastMovement = std::chrono::steady_clock::now(); }
+
     CURL* Handle = Curl().curl_easy_init();
     curl_slist* HeaderLines = nullptr;
     Bytes Body;
     std::shared_ptr<HttpClient> Client;
     std::unique_ptr<FileWriter> Destination;
     std::string WriteError;
+    std::chrono::steady_clock::time_point LastMovement = std::chrono::steady_clock::now();
+    curl_off_t SentBytes = 0;
 };
 
 std::string WebRequest::ToLocalPath(std::string_view url) {
@@ -371,8 +388,16 @@ void WebRequest::Connect() {
     connection.Set(CURLOPT_BUFFERSIZE, 128L * 1024);
     connection.Set(CURLOPT_TIMEOUT, static_cast<long>(Timeout));
     if (StallTimeout > 0) {
-        connection.Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-        connection.Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(StallTimeout));
+        // Watched here, not by the transfer library's pace limit: that one samples the pace once a second of its
+        // clock, so a transfer whose first byte came just after such a second failed a second later, in the middle
+        // of a steady flow, while a silence after data was seen only seconds late.
+        using Watcher = int (*)(void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent);
+        const Watcher watchForStall = [](void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+            return static_cast<WebRequest*>(request)->HasStalled(sent) ? 1 : 0;
+        };
+        connection.Set(CURLOPT_NOPROGRESS, 0L);
+        connection.Set(CURLOPT_XFERINFOFUNCTION, watchForStall);
+        connection.Set(CURLOPT_XFERINFODATA, this);
     }
     connection.Set(CURLOPT_PRIVATE, this);
     connection.Set(CURLOPT_HEADERFUNCTION, receiveHeader);
@@ -388,7 +413,17 @@ void WebRequest::Connect() {
     connection.Client->Add(connection.Handle);
 }
 
+bool WebRequest::HasStalled(std::int64_t sentBytes) {
+    if (!_connection->HasStalled(sentBytes, StallTimeout)) {
+        return false;
+    }
+    _connection->WriteError = std::string(Curl().curl_easy_strerror(CURLE_OPERATION_TIMEDOUT)) +
+                              ": not a byte moved for " + std::to_string(StallTimeout) + " s";
+    return true;
+}
+
 bool WebRequest::ReceiveHeader(std::string_view rawLine) {
+    _connection->NoteMovement();
     const std::string_view line = Text::TrimView(rawLine);
     if (line.starts_with("HTTP/") && Text::Contains(line, ' ')) {
         // Each redirect begins a new response.
@@ -412,6 +447,7 @@ bool WebRequest::ReceiveHeader(std::string_view rawLine) {
 }
 
 bool WebRequest::ReceiveData(ByteView data) {
+    _connection->NoteMovement();
     try {
         if (Limit.IsExceededBy(_downloadedBytes + std::ssize(data))) {
             throw IOException(Limit.Refusal(_url, _downloadedBytes + std::ssize(data)));

@@ -75,6 +75,7 @@ private:
     void Connect();
     bool ReceiveHeader(std::string_view line);
     bool ReceiveData(ByteView data);
+    bool HasStalled(std::int64_t sentBytes);
     void CommitDestination();
     void Finish(std::string error);
 
