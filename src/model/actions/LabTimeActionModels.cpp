@@ -12,7 +12,8 @@ void StartTimeLapseModel::Describe(TypeBuilder<StartTimeLapseModel>& type) {
         .With(DescriptionAttribute{"How many times faster the lab clock runs: a number or a formula."});
     type.Attribute("Minutes", &StartTimeLapseModel::Minutes)
         .OmittedAt("0")
-        .With(DescriptionAttribute{"How many minutes of lab time the lapse lasts: a number or a formula."});
+        .With(DescriptionAttribute{
+            "How many minutes of lab time the lapse lasts: a number or a formula; 0 hurries a single frame."});
 }
 
 void ExtendFrameModel::Describe(TypeBuilder<ExtendFrameModel>& type) {
@@ -45,7 +46,8 @@ void StartRecordDataModel::Describe(TypeBuilder<StartRecordDataModel>& type) {
     DescribeElement(type, "Starts recording a data set, which goes on after the action ends.");
     type.Attribute("Interval", &StartRecordDataModel::Interval)
         .OmittedAt("0")
-        .With(DescriptionAttribute{"The seconds between two samples."});
+        .With(DescriptionAttribute{
+            "The seconds of real time, not of the lab's clock, between two samples; 0 takes one every frame."});
     type.Element("RecordDataConditions", &StartRecordDataModel::RecordDataConditions)
         .With(DescriptionAttribute{"The conditions under which a sample is taken."});
 }
@@ -57,7 +59,8 @@ ChildModels StartRecordDataModel::GetChildModels() const {
 void ResetChartModel::Describe(TypeBuilder<ResetChartModel>& type) {
     DescribeElement(type, "Clears what a chart has drawn.");
     type.Attribute("TargetChart", &ResetChartModel::TargetChart)
-        .With(DescriptionAttribute{"The chart whose lines are cleared.", "CurveChart"});
+        .With(DescriptionAttribute{"The chart whose lines are cleared; left out, the action's data context.",
+                                   "CurveChart"});
 }
 
 void StopTimeLapseModel::Describe(TypeBuilder<StopTimeLapseModel>& type) {

@@ -7,7 +7,8 @@ namespace Zemra::Zarar::Model::Actions {
 void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
     DescribeElement(type, "Plays a media animation; `AnimationEnded` tells of its end.");
     type.Attribute("Source", &ShowMediaModel::Source)
-        .With(DescriptionAttribute{"The media animation to play, by the name of its scene."});
+        .With(DescriptionAttribute{
+            "The media animation to play: the `AssetPath` of an `Asset` of the engine's `Assets`."});
     type.Attribute("AllowSkip", &ShowMediaModel::AllowSkip)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The learner may skip the animation."});
@@ -60,7 +61,9 @@ void PlaySoundModel::Describe(TypeBuilder<PlaySoundModel>& type) {
     type.Attribute("SoundId", &PlaySoundModel::SoundId)
         .With(DescriptionAttribute{
             "The sound: the `Id` of an `Audio` of the `AudioCenter`, or the name, in any letter case, of a loaded "
-            "object with an `AudioSource`, such as a child of the template \"SoundEffects\"."});
+            "object with an `AudioSource`, such as a child of the template \"SoundEffects\", or the name of an `.ogg` "
+            "or "
+            "`.mp3` file, which is streamed."});
     type.Attribute("Wait", &PlaySoundModel::Wait)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The action lasts until the sound has ended."});

@@ -16,7 +16,8 @@ void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
         .With(DescriptionAttribute{"`Normal` clicks once, `Hold` clicks again and again while held down."});
     type.Attribute("NavigateTo", &GUIButtonModel::NavigateTo)
         .With(DescriptionAttribute{"The `Id` of a `GUIPage` of the same `GUIScreen`, which a click shows: a tab."});
-    type.Attribute("Sound", &GUIButtonModel::Sound).With(DescriptionAttribute{"The sound played at a click.", "Click"});
+    type.Attribute("Sound", &GUIButtonModel::Sound)
+        .With(DescriptionAttribute{"Kept with the button; the player plays no sound for it.", "Click"});
     type.Attribute("TextWidth", &GUIButtonModel::TextWidth)
         .OmittedAt(-1)
         .With(DescriptionAttribute{"Kept with the button; the player does not act on it."});
@@ -28,7 +29,8 @@ void GUIButtonModel::Describe(TypeBuilder<GUIButtonModel>& type) {
         .With(DescriptionAttribute{"The button takes clicks: `true`, `false` or a binding."});
     type.Attribute("ClickTriggerNumberKey", &GUIButtonModel::ClickTriggerNumberKey)
         .OmittedAt("")
-        .With(DescriptionAttribute{"Kept with the button; the player does not act on it.", "1"});
+        .With(DescriptionAttribute{
+            "In keyboard navigation, the number key from 0 to 9 that clicks the button; other texts do nothing.", "1"});
     type.Attribute("Normal", &GUIButtonModel::Normal)
         .OmittedAt(Model::Color::White())
         .With(DescriptionAttribute{"The button's tint at rest."});

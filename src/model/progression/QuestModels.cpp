@@ -84,7 +84,8 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
         .As("Weight")
         .OmittedAt("3")
         .With(DescriptionAttribute{
-            "Its share, from 0 to 5, of the lab's progress; a value outside is taken as the nearer end."});
+            "A whole number, its share, from 0 to 5, of the lab's progress; a value outside is taken as the nearer "
+            "end."});
     type.Attribute("VoiceId", &TaskModel::VoiceId)
         .With(DescriptionAttribute{"The voice that reads its instructions.", "Narrator"});
     type.Attribute("ReadMoreUrl", &TaskModel::ReadMoreUrl)
