@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -103,6 +105,78 @@ std::string WriteStandard(DecimalDigits number, const Specifier& specifier, int 
     }
 }
 
+/// The default text of a real number, as `WriteGeneral` writes it from `DecimalDigits::FromReal`, without making
+/// texts of the digits on the way: the most common text of a number by far, which the model of every persistent
+/// number takes each time that the number changes.
+std::string WriteDefault(double value, int significantDigits, const Culture& culture) {
+    // As in `FromReal`, further digits are asked for so that the rounding is ours.
+    constexpr int Precision = 40;
+    std::array<char, Precision + 16> buffer{};
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
+                                    std::chars_format::scientific, Precision)
+                          .ptr;
+    const char* mark = std::find(static_cast<const char*>(buffer.data()), end, 'e');
+    std::array<char, Precision + 1> digits{};
+    int count = 0;
+    digits[count++] = buffer[0];
+    for (const char* digit = buffer.data() + 2; digit < mark; ++digit) {
+        digits[count++] = *digit;
+    }
+    int exponent = std::atoi(mark + 1);
+    while (count > 0 && digits[count - 1] == '0') {
+        --count;
+    }
+    if (count == 0) {
+        return "0";
+    }
+    if (count > significantDigits) {
+        const bool roundsUp = digits[significantDigits] >= '5';
+        const char dropped = roundsUp ? '9' : '0';
+        count = significantDigits;
+        while (count > 0 && digits[count - 1] == dropped) {
+            --count;
+        }
+        if (roundsUp && count == 0) {
+            digits[count++] = '1';
+            ++exponent;
+        } else if (roundsUp) {
+            ++digits[count - 1];
+        }
+    }
+
+    std::string text;
+    text.reserve(32);
+    if (value < 0) {
+        text += '-';
+    }
+    const auto appendDigits = [&](int from, int to) { text.append(digits.data() + from, to - from); };
+    if (exponent < -4 || exponent >= significantDigits) {
+        text += digits[0];
+        if (count > 1) {
+            text += culture.DecimalSeparator;
+            appendDigits(1, count);
+        }
+        text += exponent < 0 ? "E-" : "E+";
+        if (std::abs(exponent) < 10) {
+            text += '0';
+        }
+        text += std::to_string(std::abs(exponent));
+    } else if (exponent < 0) {
+        text += '0';
+        text += culture.DecimalSeparator;
+        text.append(-exponent - 1, '0');
+        appendDigits(0, count);
+    } else if (count <= exponent + 1) {
+        appendDigits(0, count);
+        text.append(exponent + 1 - count, '0');
+    } else {
+        appendDigits(0, exponent + 1);
+        text += culture.DecimalSeparator;
+        appendDigits(exponent + 1, count);
+    }
+    return text;
+}
+
 template <typename Real>
 std::string WriteRoundTrip(Real value, Significance significance, const Culture& culture) {
     const auto write = [value](int digits, const Culture& textCulture) {
@@ -120,6 +194,9 @@ std::string WriteReal(Real value, Significance significance, std::string_view fo
     }
     if (std::isinf(value)) {
         return value < 0 ? "-Infinity" : "Infinity";
+    }
+    if (format.empty()) {
+        return WriteDefault(value, significance.Usual, culture);
     }
     const auto specifier = ReadSpecifier(format);
     if (!specifier) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <random>
 
 namespace Kit::Number {
 namespace {
@@ -36,6 +38,51 @@ TEST(Number, DefaultTextHasFifteenOrSevenDigits) {
                          {-HUGE_VAL, "", "-Infinity"},
                          {NAN, "F2", "NaN"}});
     ExpectTexts<float>({{0.1f, "", "0.1"}, {1e7f, "", "1E+07"}, {1.f / 3, "", "0.3333333"}});
+}
+
+// The default text is written on a short way of its own; it must give what the general form with as many digits
+// gives, for every kind of number: any pattern of bits, halves at the last digit kept, runs of nines that carry into
+// another digit, and the edges between the plain and the scientific form.
+TEST(Number, DefaultTextIsTheGeneralFormWithItsDigits) {
+    std::mt19937_64 random(60);
+    std::vector<double> numbers = {0.0,
+                                   -0.0,
+                                   1e-5,
+                                   9.99995e-5,
+                                   0.0001,
+                                   1e14,
+                                   1e15,
+                                   999999999999999.5,
+                                   99999999999999.95,
+                                   0.5,
+                                   100000000000000.5,
+                                   4.9e-324,
+                                   2.2250738585072014e-308,
+                                   1.7976931348623157e308};
+    for (int power = -310; power <= 308; ++power) {
+        const double ten = std::pow(10.0, power);
+        for (const double near : {ten, std::nextafter(ten, 0.0), std::nextafter(ten, HUGE_VAL), 9.5 * ten,
+                                  9.999999999999995 * ten, 1.000000000000005 * ten, 1.5 * ten}) {
+            numbers.push_back(near);
+        }
+    }
+    for (int round = 0; round < 100000; ++round) {
+        const double bits = std::bit_cast<double>(random());
+        const double decimal = static_cast<double>(random() % 10000000000000000) / std::pow(10.0, random() % 40);
+        numbers.push_back(std::isfinite(bits) ? bits : 1.0);
+        numbers.push_back(decimal + 0.5 * std::pow(10.0, -static_cast<double>(random() % 20)));
+        numbers.push_back(-decimal);
+    }
+    for (const Culture* culture : {&Culture::Invariant(), &Culture::Get("de")}) {
+        for (const double number : numbers) {
+            ASSERT_EQ(ToString(number, "", *culture), ToString(number, "G15", *culture))
+                << std::bit_cast<uint64_t>(number);
+            const auto single = static_cast<float>(number);
+            if (std::isfinite(single)) {
+                ASSERT_EQ(ToString(single, "", *culture), ToString(single, "G7", *culture)) << number;
+            }
+        }
+    }
 }
 
 TEST(Number, WritesStandardSpecifiers) {
