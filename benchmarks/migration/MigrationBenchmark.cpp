@@ -78,15 +78,13 @@ Ref<Core::XmlMigrationManager> MakeManager() {
     return Make<Core::XmlMigrationManager>(85, scripts);
 }
 
-double SecondsToMigrate(const std::string& text) {
-    const Ref<Core::XmlMigrationManager> manager = MakeManager();
-    return Bench::SecondsOf([&] { manager->Migrate(text, "Lab.xml"); });
-}
-
+/// The migration against libxml2's parse of the same text, their rounds taken in turn, so that a stretch of the
+/// machine's speed falls on both.
 double OverLibxml2(const std::string& text) {
     const int size = static_cast<int>(text.size());
-    return SecondsToMigrate(text) /
-           Bench::SecondsOf([&] { xmlFreeDoc(xmlReadMemory(text.data(), size, nullptr, nullptr, 0)); });
+    return Bench::RatioOfRoundsInTurns(
+        Bench::RoundsOf([&] { xmlFreeDoc(xmlReadMemory(text.data(), size, nullptr, nullptr, 0)); }),
+        Bench::RoundsOf([&, manager = MakeManager()] { manager->Migrate(text, "Lab.xml"); }));
 }
 
 } // namespace
