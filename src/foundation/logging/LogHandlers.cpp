@@ -42,7 +42,10 @@ void HandToHost(const LogInfo& record) {
 } // namespace
 
 void ConsoleLogHandler::Log(LogType level, LogCategory category, std::string_view message) {
-    WriteLine(std::cout, Format("LOG : {0} : {1} {2}", Text::ToUpper(ToText(category)), level, message));
+    // Put together without the composite formatter, which would read the same pattern again for every line.
+    std::string line = "LOG : " + Text::ToUpper(ToText(category)) + " : " + ToText(level) + " ";
+    line += message;
+    WriteLine(std::cout, line);
 }
 
 void DefaultLogHandler::Log(LogType level, LogCategory category, std::string_view message) {
