@@ -72,7 +72,7 @@ bool ConditionalFilter::IsAsLastSeen(const MarkupExtension& extension) const {
     if (seen == _byPosition.end() || seen->Passed != IsTrue(extension)) {
         return false;
     }
-    return std::ranges::equal(GetInputItems(), _byPosition, {}, {}, &Condition::Item);
+    return HoldsInput(_byPosition, &Condition::Item);
 }
 
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters

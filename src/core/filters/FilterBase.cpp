@@ -35,6 +35,11 @@ std::vector<Value> FilterBase::GetInputItems() const {
     return TryGetItems(_input.Get()).value_or(std::vector<Value>());
 }
 
+Ptr<ISequence> FilterBase::GetInputSequence(Value& input) const {
+    input = _input.Get();
+    return Cast<ISequence>(input);
+}
+
 void FilterBase::MatchOutputAsSet(const std::vector<Value>& items) {
     const ValueSet wanted(items.begin(), items.end());
     for (const Value& item : _output->ToValues()) {

@@ -32,15 +32,38 @@ protected:
 
     /// Empty once the view model that was the input is gone.
     std::vector<Value> GetInputItems() const;
+    /// Whether the input holds, in order, the items that `item` reads from each of `seen`: as the items compared
+    /// with `GetInputItems`, without a copy of them.
+    template <class Seen, class Item>
+    bool HoldsInput(const Seen& seen, Item item) const;
 
     /// Removes the output's other items and appends the missing ones; the rest stay where they are.
     void MatchOutputAsSet(const std::vector<Value>& items);
 
 private:
+    /// Null once the view model that was the input is gone.
+    Ptr<ISequence> GetInputSequence(Value& input) const;
+
     Ref<OutputCollection> _output;
     HeldValue _input;
     Ref<DebugNode> _debugNode;
     bool _hasInput = false;
 };
+
+template <class Seen, class Item>
+bool FilterBase::HoldsInput(const Seen& seen, Item item) const {
+    Value input;
+    const Ptr<ISequence> items = GetInputSequence(input);
+    const int count = items ? items->GetCount() : 0;
+    if (count != std::ssize(seen)) {
+        return false;
+    }
+    for (int index = 0; index < count; ++index) {
+        if (items->GetValueAt(index) != std::invoke(item, seen[index])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters
