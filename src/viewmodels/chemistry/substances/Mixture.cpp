@@ -263,14 +263,17 @@ void Mixture::UpdateStateOfMatter() {
         return;
     }
     using enum Model::Enums::StateOfMatter;
-    const auto volumeIn = [this](Model::Enums::StateOfMatter state) {
-        return SumOf(*GetSubstances(), [state](const Substance& substance) {
-            return substance.GetStateOfMatter() == state ? substance.GetVolume() : 0;
-        });
-    };
-    const double solid = volumeIn(Solid);
-    const double liquid = volumeIn(Liquid);
-    const double gas = volumeIn(Gas);
+    // The volume in each state, summed in the order of the substances, in one walk.
+    double solid = 0;
+    double liquid = 0;
+    double gas = 0;
+    for (const Ptr<Substance> substance : *GetSubstances()) {
+        const Model::Enums::StateOfMatter state = substance->GetStateOfMatter();
+        double* const sum = state == Solid ? &solid : (state == Liquid ? &liquid : (state == Gas ? &gas : nullptr));
+        if (sum) {
+            *sum += substance->GetVolume();
+        }
+    }
     SetProtected(StateOfMatterProperty, solid > liquid && solid > gas ? Solid : (gas > liquid ? Gas : Liquid));
 }
 
