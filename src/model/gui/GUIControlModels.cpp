@@ -101,10 +101,11 @@ void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
         .With(DescriptionAttribute{"The picture of the scroll bar's track.", "ScrollTrack"});
     type.Attribute("FgScrollBarSize", &GUIInputModel::FgScrollBarSize)
         .OmittedAt("0,0")
-        .With(DescriptionAttribute{"The width and height in pixels of the handle."});
+        .With(DescriptionAttribute{
+            "Kept with the field; the player does not read it, and sizes the handle by `BgScrollBarSize`."});
     type.Attribute("BgScrollBarSize", &GUIInputModel::BgScrollBarSize)
         .OmittedAt("0,0")
-        .With(DescriptionAttribute{"The width and height in pixels of the track."});
+        .With(DescriptionAttribute{"The width and height in pixels of the scroll bar's track, and of its handle too."});
     type.Attribute("FgScrollBarColor", &GUIInputModel::FgScrollBarColor)
         .OmittedAt(Model::Color::White())
         .With(DescriptionAttribute{"The tint of the handle."});
@@ -182,7 +183,8 @@ void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
     type.Element("Thumb", &GUISliderModel::Thumb).With(DescriptionAttribute{"The handle."});
     type.Attribute("Interval", &GUISliderModel::Interval)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The least change of its value."});
+        .With(DescriptionAttribute{
+            "Kept with the slider; the player does not act on it: `Steps` or `ActualValueArray` make steps."});
 }
 
 ChildModels GUISliderModel::GetChildModels() const {

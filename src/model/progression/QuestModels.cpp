@@ -37,7 +37,9 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
     DescribeElement(type, "One instruction to the learner, which completes, fails or is skipped by its conditions.");
     type.Attribute("AutoStart", &TaskModel::AutoStart)
         .OmittedAt(true)
-        .With(DescriptionAttribute{"The task starts by itself as soon as it is unlocked."});
+        .With(DescriptionAttribute{
+            "A flag kept with the task, which a GUI may bind to; the player does nothing else with it: a task "
+            "starts when it is unlocked, whatever it says."});
     type.Element("StartActions", &TaskModel::StartActions)
         .With(DescriptionAttribute{"The actions that run when the task starts."});
     type.Element("CompletedWhen", &TaskModel::CompletedWhen)

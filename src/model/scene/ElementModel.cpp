@@ -198,7 +198,10 @@ void DecalModel::Describe(TypeBuilder<DecalModel>& type) {
     type.Attribute("ImageUrl", &DecalModel::ImageUrl)
         .With(DescriptionAttribute{"The file or address of the decal's picture.", "Images/HClLabel.png"});
     type.Attribute("AltText", &DecalModel::AltText)
-        .With(DescriptionAttribute{"What the screen reader says for the decal.", "Hydrochloric acid."});
+        .With(DescriptionAttribute{
+            "What the screen reader says for the decal; in accessibility mode it also makes its element one "
+            "that keyboard navigation offers.",
+            "Hydrochloric acid."});
 }
 
 void SurfaceModel::Describe(TypeBuilder<SurfaceModel>& type) {

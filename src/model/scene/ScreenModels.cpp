@@ -12,7 +12,8 @@ void ScreenModel::Describe(TypeBuilder<ScreenModel>& type) {
                                    "TabletScreen"});
     type.Attribute("Scale", &ScreenModel::Scale)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"The scale at which the screen shows its GUI."});
+        .With(DescriptionAttribute{
+            "Kept with the screen; the player does not read it."});
     type.Field("Type", &ScreenModel::Type);
     type.Element("GUIScreen", &ScreenModel::GUIScreen).With(DescriptionAttribute{"The GUI screen that it shows."});
 }
@@ -25,7 +26,8 @@ void FloatingScreenModel::Describe(TypeBuilder<FloatingScreenModel>& type) {
     DescribeElement(type, "A screen that floats beside its element, shown and hidden by a small button on it.");
     type.Attribute("IsLocked", &FloatingScreenModel::IsLocked)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"The screen stays where it is in place of following the learner's look."});
+        .With(DescriptionAttribute{
+            "The small button that shows and hides the screen takes no clicks, so the screen stays as it is."});
     type.Attribute("IsGUIVisible", &FloatingScreenModel::IsGUIVisible)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The screen's GUI is shown."});

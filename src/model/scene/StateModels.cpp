@@ -71,7 +71,9 @@ void StateGroupModel::Describe(TypeBuilder<StateGroupModel>& type) {
         .With(DescriptionAttribute{"The seconds over which one state's animation blends into the next."});
     type.Attribute("AutoPlay", &StateGroupModel::AutoPlay)
         .OmittedAt(true)
-        .With(DescriptionAttribute{"The current state's animation plays when the group is shown."});
+        .With(DescriptionAttribute{
+            "The current state shows when the group is first shown; with `false` that first show leaves it "
+            "out, and only a later show or a `GotoState` shows a state."});
     type.Attribute("CurrentStateId", &StateGroupModel::CurrentStateId)
         .With(DescriptionAttribute{"The `Id` of the state that the group is in; `GotoState` changes it.", "Closed"});
 }
