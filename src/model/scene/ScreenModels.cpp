@@ -12,8 +12,7 @@ void ScreenModel::Describe(TypeBuilder<ScreenModel>& type) {
                                    "TabletScreen"});
     type.Attribute("Scale", &ScreenModel::Scale)
         .OmittedAt(0)
-        .With(DescriptionAttribute{
-            "Kept with the screen; the player does not read it."});
+        .With(DescriptionAttribute{"Kept with the screen; the player does not read it."});
     type.Field("Type", &ScreenModel::Type);
     type.Element("GUIScreen", &ScreenModel::GUIScreen).With(DescriptionAttribute{"The GUI screen that it shows."});
 }
