@@ -11,8 +11,13 @@ void ServerAPIModel::Describe(TypeBuilder<ServerAPIModel>& type) {
     type.XmlRoot("ServerAPI");
     type.Attribute("IdSerialized", &Self::GetIdSerialized, &Self::SetIdSerialized)
         .As("Id")
-        .With(Model::DescriptionAttribute{"The web service that this entry gives the address of; a name that is not "
-                                          "one of them is `Unknown` and never used."});
+        .With(Model::DescriptionAttribute{
+            "The web service that this entry gives the address of, one of `GameProgress`, `DeviceInfo`, "
+            "`QuizStatistic`, `SaveGame`, `SaveEngine`, `TranslationService`, `PlayerStartEnd`, `Wiki`, `QuizBlock`, "
+            "`SaveQuizBlock`, `LearningGoalQuizBlock`, `Login`, `Tts`, `Help`, `Event`, `Authentication`, "
+            "`RefreshToken`, `SettingsXml`, `Version`, `PlayHistoryDownload` and `PlayHistorySave`, in these letters; "
+            "any other name is `Unknown` and never used.",
+            "SaveGame"});
     type.Attribute("Path", &Self::Path)
         .With(Model::DescriptionAttribute{"The address of the service, whole or after the server's `Url`; it may hold "
                                           "`{MISSION_ID}`, `{TOKEN}` and `{0}` for the call's suffix.",

@@ -31,11 +31,14 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .With(DescriptionAttribute{"The value to which this state sets that parameter.", "1"});
     type.Attribute("AnimatorParameterSpeed", &StateModel::AnimatorParameterSpeed)
         .OmittedAt(0.4f)
-        .With(DescriptionAttribute{"How fast the parameter moves to its value."});
+        .With(DescriptionAttribute{"The seconds over which a number parameter moves to its value."});
     type.Attribute("MaterialId", &StateModel::MaterialId)
         .With(DescriptionAttribute{"The material that the object takes in this state.", "Glowing"});
     type.Attribute("SoundEffect", &StateModel::SoundEffect)
-        .With(DescriptionAttribute{"The sound played when the group enters this state.", "Click"});
+        .With(DescriptionAttribute{
+            "The name of an object with an `AudioSource` in the element's 3D model, played when the state "
+            "shows with its animation, not when it shows at once.",
+            "Click"});
     type.Attribute("WrapMode", &StateModel::WrapMode)
         .OmittedAt(Enums::WrapMode::Default)
         .With(DescriptionAttribute{"What the clip does at its end: `Once` and `Clamp` stop, `Loop` starts again, "
@@ -43,7 +46,8 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
     type.Attribute("IsElementActivated", &StateModel::IsElementActivated)
         .OmittedAt(false)
         .With(DescriptionAttribute{
-            "The elements inside the state are set going while the group is in it, and stopped when it leaves."});
+            "Kept by a save: the elements inside the state were set going while the group was in it, so that a "
+            "resumed game goes on with them."});
     type.Element("Elements", &StateModel::Elements)
         .With(DescriptionAttribute{"The elements that are active only while the state is current."});
     type.Attribute("FrameBinding", &StateModel::FrameBinding)
