@@ -117,10 +117,14 @@ void GUIInputModel::Describe(TypeBuilder<GUIInputModel>& type) {
 void GUIDropDownListModel::Describe(TypeBuilder<GUIDropDownListModel>& type) {
     DescribeElement(type, "A label that shows one choice out of a list that opens on a click.");
     type.Attribute("Target", &GUIDropDownListModel::Target)
-        .With(DescriptionAttribute{"A binding to what the list chooses: a state group, a parameter or another value.",
-                                   "{Binding Value, ElementId=Speed}"});
+        .With(DescriptionAttribute{
+            "A binding to what the list chooses, read once from the element that holds the list, by its path alone: a "
+            "`Parameter`, a `StateGroup` or a list of elements, such as `{Binding Parameters.Speed}`; any other value "
+            "gives the list no choices.",
+            "{Binding Parameters.Speed}"});
     type.Attribute("Items", &GUIDropDownListModel::Items)
-        .With(DescriptionAttribute{"For a parameter, its choices, apart by `;`: numbers, or `text=number` pairs.",
+        .With(DescriptionAttribute{"Without a `Target`, the texts to choose from, apart by `;`; for a `Parameter`, its "
+                                   "values, apart by `;`: numbers, or `text=number` pairs.",
                                    "Slow=0.5;Normal=1;Fast=2"});
     type.Attribute("HighlightImage", &GUIDropDownListModel::HighlightImage)
         .With(DescriptionAttribute{"The picture behind the item under the pointer.", "Highlight"});

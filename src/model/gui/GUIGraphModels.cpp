@@ -88,14 +88,18 @@ void GUIGraphPieModel::Describe(TypeBuilder<GUIGraphPieModel>& type) {
 
 void GUIGraphSeriesValuesModel::Describe(TypeBuilder<GUIGraphSeriesValuesModel>& type) {
     DescribeElement(type, "The x and y values of a graph's series.");
-    type.Attribute("X", &GUIGraphSeriesValuesModel::X).With(DescriptionAttribute{"A binding to the x values."});
-    type.Attribute("Y", &GUIGraphSeriesValuesModel::Y).With(DescriptionAttribute{"A binding to the y values."});
+    type.Attribute("X", &GUIGraphSeriesValuesModel::X)
+        .With(DescriptionAttribute{"With a bound `DataSource`, a binding read from each of its items, which gives that "
+                                   "point's x; without one, the x values as numbers apart by `;`."});
+    type.Attribute("Y", &GUIGraphSeriesValuesModel::Y)
+        .With(DescriptionAttribute{"As `X`, for the points' y.", "{Binding Ph}"});
 }
 
 void GUIGraphSeriesModel::Describe(TypeBuilder<GUIGraphSeriesModel>& type) {
     DescribeElement(type, "One line of a graph.");
     type.Attribute("DataSource", &GUIGraphSeriesModel::DataSource)
-        .With(DescriptionAttribute{"A binding to the values that the series draws."});
+        .With(DescriptionAttribute{"A binding to a list whose items give one point each, through the bindings of "
+                                   "`Values`; or the points as text, `x,y` pairs apart by `;`."});
     type.Attribute("LineColor", &GUIGraphSeriesModel::LineColor).With(DescriptionAttribute{"The colour of its line."});
     type.Attribute("PointColor", &GUIGraphSeriesModel::PointColor)
         .With(DescriptionAttribute{"The colour of its points."});
