@@ -118,7 +118,8 @@ void WaitForConditionModel::Describe(TypeBuilder<WaitForConditionModel>& type) {
 }
 
 void EndGameModel::Describe(TypeBuilder<EndGameModel>& type) {
-    DescribeElement(type, "Tells the server that the lab has been played to its end.");
+    DescribeElement(type, "Tells the page that hosts the lab and the server that the lab has been played to its end, "
+                          "and saves the play history; the lab stays open.");
 }
 
 void ExitGameModel::Describe(TypeBuilder<ExitGameModel>& type) {

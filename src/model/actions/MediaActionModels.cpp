@@ -110,7 +110,10 @@ void ReadOutTextModel::Describe(TypeBuilder<ReadOutTextModel>& type) {
         .With(DescriptionAttribute{"The text that the screen reader speaks in accessibility mode.", "Take the jug."});
     type.Attribute("VoiceId", &ReadOutTextModel::VoiceId)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The voice that speaks it; empty takes the default voice.", "Narrator"});
+        .With(DescriptionAttribute{
+            "The voice that speaks it, by the `Id` of a voice of the voice manager; empty leaves it to the "
+            "screen reader's own voice.",
+            "Narrator"});
 }
 
 } // namespace Zemra::Zarar::Model::Actions

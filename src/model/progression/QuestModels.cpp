@@ -23,7 +23,9 @@ void AssignmentModel::Describe(TypeBuilder<AssignmentModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: the seconds that the learner spent on it."});
     type.Attribute("ClicksAttempt", &AssignmentModel::ClicksAttempt)
         .OmittedAt(0)
-        .With(DescriptionAttribute{"Kept by a save: the clicks that the learner made on it."});
+        .With(DescriptionAttribute{
+            "Kept by a save: the clicks that the learner made between the completion of the task or mission "
+            "before it and its own first completion."});
     type.Attribute("IsCompleted", &AssignmentModel::IsCompleted)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It has been completed."});
