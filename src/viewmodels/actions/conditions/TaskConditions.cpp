@@ -19,8 +19,8 @@ void TaskCondition::Describe(TypeBuilder<TaskCondition>& type) {
 
 void TaskCondition::Init(TaskConditionModel& model, std::string propertyName, Comparison comparison,
                          const Value& expectedValue, Ptr<IViewModel> parent) {
-    Super::Init(model, parent);
     _propertyName = std::move(propertyName);
+    Super::Init(model, parent);
 
     _test = Make<DataCondition>(*Make<Model::Conditions::DataConditionModel>(), this);
     _test->SetComparison(comparison);
@@ -34,7 +34,11 @@ Value TaskCondition::GetValue() const {
     return _test->GetTarget();
 }
 
+// A failure while the base is made, such as a malformed attached value, names the condition before its test exists.
 std::string TaskCondition::ToString() const {
+    if (!_test) {
+        return Format("Property: {0}", _propertyName);
+    }
     return Format("Property: {0}, CurrentValue: {1}, Expected: {2}", _propertyName, GetValue(), _test->GetValue());
 }
 

@@ -77,6 +77,42 @@ protected:
             {Testing::Owner(), [this](Model::HandType, Callback done) { HandMoves.push_back(done); }};
     }
 
+    /// Runs each element of `items`, bare and then with each of its attributes naming nothing in the lab, an element of
+    /// another kind or only a position, as `wrap` places it in an action list; whatever fails or is logged must say
+    /// what it lacks, and never stop on the bare "absent object" of a null reference reaching a call.
+    void ExpectEachNamesWhatItLacks(XmlItems items, const std::function<std::string(const std::string&)>& wrap) {
+        Testing::LogCapture log;
+        for (const XmlMapping::Item& item : items) {
+            if (item.Name == "ExitGame" || item.Name == "EndGame") {
+                continue;
+            }
+            std::vector<std::string> variants{""};
+            for (const Kit::Member* member : item.ItemType->GetMembers()) {
+                if (member->Xml.Kind != Kit::XmlKind::Attribute) {
+                    continue;
+                }
+                for (const char* value : {"Ghost", "1,2", "Bench", "Cup", "Rack", "{Binding ElementId=Bench}"}) {
+                    variants.push_back(Format(R"( {0}="{1}")", member->Xml.Name, value));
+                }
+            }
+            for (const std::string& attribute : variants) {
+                const std::string element = "<" + item.Name + attribute + "/>";
+                const std::string failure = Testing::FailureOf([&] {
+                    const CompositeAction& list = Run(wrap(element));
+                    RunUntil([&] { return !list.IsRunning(); }, 1);
+                    if (const Ptr<Action> child = (*list.GetActions())[0]; child && child->GetException()) {
+                        std::rethrow_exception(child->GetException());
+                    }
+                });
+                for (const std::string& text : {failure, Text::Join("\n", log.Messages())}) {
+                    EXPECT_THAT(text, Not(HasSubstr("An object that is needed here is absent."))) << element;
+                    EXPECT_THAT(text, Not(HasSubstr("but found nothing"))) << element;
+                }
+                log.Clear();
+            }
+        }
+    }
+
     std::vector<Callback> HandMoves;
 };
 
@@ -442,42 +478,19 @@ TEST_F(ActionTest, AMoveOfTheLearnerToAPositionAloneNamesTheElementThatItLacks) 
     }
 }
 
-// Each action run with its attributes left out, or with one of them naming nothing in the lab or giving only a
-// position, says what it lacks:
-// none reaches a call through an absent target and stops on the bare "absent object" of a null reference.
 TEST_F(ActionTest, AnActionWithoutItsTargetNamesWhatItLacks) {
     Testing::ExpectLogged(testing::_);
-    StartLab(R"(<Element Id="Bench" IsFocusable="true"/>)");
-    Testing::LogCapture log;
-    for (const XmlMapping::Item& item : Model::ActionElements()) {
-        if (item.Name == "ExitGame" || item.Name == "EndGame") {
-            continue;
-        }
-        std::vector<std::string> variants{""};
-        for (const Kit::Member* member : item.ItemType->GetMembers()) {
-            if (member->Xml.Kind != Kit::XmlKind::Attribute) {
-                continue;
-            }
-            for (const char* value : {"Ghost", "1,2"}) {
-                variants.push_back(Format(R"( {0}="{1}")", member->Xml.Name, value));
-            }
-        }
-        for (const std::string& attribute : variants) {
-            const std::string action = "<" + item.Name + attribute + "/>";
-            const std::string failure = Testing::FailureOf([&] {
-                const CompositeAction& list = Run(action);
-                RunUntil([&] { return !list.IsRunning(); }, 1);
-                if (const Ptr<Action> child = (*list.GetActions())[0]; child && child->GetException()) {
-                    std::rethrow_exception(child->GetException());
-                }
-            });
-            for (const std::string& text : {failure, Text::Join("\n", log.Messages())}) {
-                EXPECT_THAT(text, Not(HasSubstr("An object that is needed here is absent."))) << action;
-                EXPECT_THAT(text, Not(HasSubstr("but found nothing"))) << action;
-            }
-            log.Clear();
-        }
-    }
+    StartLab(R"(<Element Id="Bench" IsFocusable="true"/><Container Id="Cup"/><Placeholder Id="Rack"/>)");
+    ExpectEachNamesWhatItLacks(Model::ActionElements(), [](const std::string& action) { return action; });
+}
+
+TEST_F(ActionTest, AConditionWithoutItsTargetNamesWhatItLacks) {
+    Testing::ExpectLogged(testing::_);
+    StartLab(R"(<Element Id="Bench" IsFocusable="true"/><Container Id="Cup"/><Placeholder Id="Rack"/>)");
+    ExpectEachNamesWhatItLacks(Model::ConditionElements(), [](const std::string& condition) {
+        return R"(<WaitForCondition ConditionTimeout="1"><Conditions>)" + condition +
+               "</Conditions></WaitForCondition>";
+    });
 }
 
 TEST_F(ActionTest, ShowsScenesAndReturnsFromAnExploration) {
