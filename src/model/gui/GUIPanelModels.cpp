@@ -17,7 +17,9 @@ void GUIPanelModel::Describe(TypeBuilder<GUIPanelModel>& type) {
     type.Attribute("IsFullScreen", &GUIPanelModel::IsFullScreen)
         .OmittedAt(false)
         .With(DescriptionAttribute{
-            "The panel covers the whole screen: while it is open the screens behind it take no clicks."});
+            "On a popup: while it is open it counts as covering the whole screen, so the learner cannot look around "
+            "and the GUI screens of the lab take no clicks, as their default `IsClickableBinding` says. Other "
+            "panels do not read it."});
     type.Attribute("HiddenByFullScreen", &GUIPanelModel::HiddenByFullScreen)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept with the panel; the player does not act on it."});
