@@ -96,9 +96,10 @@ void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
     type.Attribute("Density", &FlatContainerModel::Density)
         .OmittedAt(100)
         .With(DescriptionAttribute{
-            "The density of the grid of points on the surface: the denser, the finer the streaks."});
+            "How many points the surface is made of, at least 1, or the lab stops: the more, the finer the streaks."});
     type.Attribute("MaxAmount", &FlatContainerModel::MaxAmount)
-        .With(DescriptionAttribute{"The most that the whole surface holds."});
+        .With(DescriptionAttribute{
+            "The most that the whole surface holds: each point holds up to `MaxAmount` / `Density`."});
     type.Attribute("Resolution", &FlatContainerModel::Resolution)
         .OmittedAt(128)
         .With(DescriptionAttribute{"The size in pixels of the picture that draws the content on the surface."});
