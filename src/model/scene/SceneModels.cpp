@@ -25,7 +25,9 @@ void SceneModel::Describe(TypeBuilder<SceneModel>& type) {
                                    "`CurrentSceneId` says and does not read this."});
     // A scene starts focusable, so leaving out "false" would make it focusable again on resume.
     type.Attribute("IsFocusable", &SceneModel::IsFocusable)
-        .With(DescriptionAttribute{"The learner may look at elements of this scene closely."});
+        .With(DescriptionAttribute{"A scene is always focusable, whatever is written; `false` only hides the position "
+                                   "marker that the scene shows while the learner looks closely at one of its "
+                                   "elements."});
 }
 
 ExplorationSceneModel::ExplorationSceneModel() = default;
