@@ -6,8 +6,8 @@
 namespace Zemra::Zarar::Model::Triggers {
 
 void TriggerModel::Describe(TypeBuilder<TriggerModel>& type) {
-    DescribeElement(type, "Runs its actions when it starts and whenever its conditions turn true, and its fail actions "
-                          "when they do not hold.");
+    DescribeElement(type, "Runs as it starts: its actions where its conditions hold, else its fail actions; then its "
+                          "actions again whenever its conditions turn true, unless its list is still running.");
     type.Attribute("IsUsingDropTarget", &TriggerModel::IsUsingDropTarget)
         .OmittedAt(false)
         .With(DescriptionAttribute{
