@@ -76,6 +76,84 @@ TEST_F(TitrationResumeTest, AKilledRunResumesAtTheSecondMissionAndCanBeFinished)
     EXPECT_THAT(finished, Not(HasSubstr("Clicking {Binding ElementId=Pipette}")));
 }
 
+/// What a lab does in its first steps, after a resume as after a start, it does once and with its sounds: a task whose
+/// condition held at the save completes, a list saved inside a wait that ends at once goes on past it, and a lab that
+/// opens with a sound plays it. Each once played its sound before the player could hear it ("Cannot find audio
+/// listener in the scene when trying to play audio."), and a task whose completed actions that failure had cut off
+/// began them anew at each pass until one came after the player listened.
+TEST_F(TitrationResumeTest, WhatALabDoesInItsFirstStepsItDoesOnceWithItsSounds) {
+    // The checkpoint of the first mission, with the second mission opened and its first task in the middle of a step.
+    const std::string saved = Text::Replace(
+        Text::Replace(PlayFirstMission(), R"(<Mission Id="Solutions")", R"(<Mission Id="Solutions" IsUnlocked="true")"),
+        R"(<Task Id="GoToSolutions")", R"(<Task Id="GoToSolutions" IsUnlocked="true")");
+    ASSERT_FALSE(HasFailure());
+    // Each moment counts in the field "Heard" that it has played its sound.
+    const std::string heard = R"(<PlaySound SoundId="Pour"/>
+        <SetField FieldId="Heard" Value="{Calc Operation=Add, Arg1={FieldValue Heard}, Arg2=1}"/>)";
+    // `document` with `text` put in the place of the first `found` after `from`.
+    const auto put = [](std::string document, const std::string& from, const std::string& found,
+                        const std::string& text) {
+        const std::size_t at = document.find(found, document.find(from));
+        EXPECT_NE(at, std::string::npos) << from << " " << found;
+        return at == std::string::npos ? document : document.replace(at, found.size(), text);
+    };
+    const auto withField = [&](const std::string& document) {
+        return put(document, "", "<Fields>", R"(<Fields><Field Id="Heard" Type="double" Value="0"/>)");
+    };
+    const std::string task = R"(<Task Id="GoToSolutions")";
+    const std::string engine = (Lab / "Engine_Titration.xml").string();
+    const std::string opened = File::ReadAllText(engine);
+    const struct {
+        const char* Moment;
+        std::string Checkpoint;
+        std::string Document;
+        const char* Task;
+        std::vector<std::pair<std::string, std::string>> Asserts;
+    } moments[] = {
+        {"saved as a task's condition held",
+         withField(put(put(saved, task, task, task + R"( IsCompleting="true")"), task, "</Task>",
+                       "<CompletedActions>" + heard + "</CompletedActions></Task>")),
+         opened,
+         "GoToSolutions",
+         {{"{Binding IsCompleted, ElementId=GoToSolutions}", "true"},
+          {"{Binding IsUnlocked, ElementId=TakeSalt}", "true"}}},
+        {"saved inside a wait",
+         withField(put(put(saved, task, "<StartActions ",
+                           R"(<StartActions IsRunning="true" ExecutionIndex="0" CurrentActionInvoked="true" )"),
+                       task, "<SetField ", R"(<Wait IsRunning="true" Duration="0.01"/>)" + heard + "<SetField ")),
+         opened,
+         "GoToSolutions",
+         {}},
+        {"started",
+         "",
+         withField(put(opened, R"(<Task Id="Greet")", "<StartActions>", "<StartActions>" + heard)),
+         "Greet",
+         {}},
+    };
+    for (const auto& [moment, checkpoint, document, replayed, asserts] : moments) {
+        SCOPED_TRACE(moment);
+        File::Write(engine, document);
+        std::filesystem::remove(Checkpoint);
+        if (!checkpoint.empty()) {
+            File::Write(Checkpoint.string(), checkpoint);
+        }
+        std::string checks = R"(<Assert Target="{FieldValue Heard}" Value="1"/>)";
+        for (const auto& [target, value] : asserts) {
+            checks += R"(<Assert Target=")" + target + R"(" Value=")" + value + R"("/>)";
+        }
+        const std::string replay =
+            Write("first-steps.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays><Replay Task=")" +
+                                         std::string(replayed) + R"("><Wait Id="Listen" Duration="1"/></Replay>)" +
+                                         "</Replays><Asserts>" + checks + "</Asserts></PlayHistoryModel>");
+        std::vector<std::string> arguments = {"--replay", replay};
+        if (!checkpoint.empty()) {
+            arguments.insert(arguments.begin(), "--resume");
+        }
+        const std::string output = Run(arguments);
+        EXPECT_THAT(VerdictOf(output), StartsWith("Passed: ")) << output;
+    }
+}
+
 /// A learner who finished the lab and comes back to it finds it finished, with the score of every quiz, and no mission
 /// to do again.
 TEST_F(TitrationResumeTest, ALabPlayedToItsEndResumesAtItsEnd) {

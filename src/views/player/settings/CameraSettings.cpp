@@ -64,8 +64,11 @@ void BaseCameraSetting::SetCullingMask(Kelvo::Camera& camera) {
 }
 
 void BaseCameraSetting::SetupAudioListener() {
-    // The listener goes on the eye, so the wait runs there too and ends with it.
     if (IsMainCameraInitialized()) {
+        // The lab takes its first step in the frame in which its scene starts showing, and a resumed lab may play a
+        // sound in it, as a task whose condition held at the save completes: the eye listens from then on.
+        DoSetupAudioListener();
+        // The listener goes on the eye, so the wait runs there too and ends with it.
         GetCamera()->GetTransform().StartRoutine(WaitTwoFramesThen({this, &BaseCameraSetting::DoSetupAudioListener}));
     }
 }
