@@ -305,9 +305,11 @@ void Task::Complete(bool force, bool invokeCompletedActions) {
         SetProtected(IsCompletingProperty, true);
         StopGuideAlert();
     }
+    // The list counts as invoked before it runs: one that a failing action cuts off is not begun again at the next
+    // pass, which would do its first actions over at every pass and never let the task end.
     if (GetCompletedActions() && !GetCompletedActionsInvoked() && invokeCompletedActions) {
-        GetCompletedActions()->Invoke();
         SetProtected(CompletedActionsInvokedProperty, true);
+        GetCompletedActions()->Invoke();
     }
     if (!AreRunning(GetCompletedActions())) {
         CompleteAssignment();
@@ -359,8 +361,8 @@ void Task::Skip() {
     SendSummary();
     const auto actions = GetSkippedActions();
     if (actions && !GetSkippedActionsInvoked()) {
-        actions->Invoke();
         SetProtected(SkippedActionsInvokedProperty, true);
+        actions->Invoke();
     }
     if (!AreRunning(actions) || !actions->GetContainsAsyncAction()) {
         SetProtected(IsSkippedProperty, true);

@@ -223,6 +223,67 @@ TEST_F(QuestTest, ResumesStartActionsWhereTheSaveLeftThem) {
     EXPECT_EQ(GetTrace(), ";before;after");
 }
 
+/// A save taken between the pass that a task's condition came true in and the pass that acts on it, or while the
+/// actions of that act run, resumes to the same point: the resumed task completes or is skipped once, and what its
+/// actions had done before the save is not done again.
+TEST_F(QuestTest, ATaskSavedOnItsWayToItsEndGetsThereOnceAfterAResume) {
+    const struct {
+        const char* Moment;
+        const char* Condition;
+        const char* Actions;
+        bool IsSavedInsideTheActions;
+        bool IsSkipped;
+    } moments[] = {
+        {"condition held", "CompletedWhen", "CompletedActions", false, false},
+        {"inside the completed actions", "CompletedWhen", "CompletedActions", true, false},
+        {"skip held", "SkippedWhen", "SkippedActions", false, true},
+        {"inside the skipped actions", "SkippedWhen", "SkippedActions", true, true},
+    };
+    for (const auto& [moment, condition, actions, isSavedInside, isSkipped] : moments) {
+        SCOPED_TRACE(moment);
+        StartMission(TaskOf("T1", Tag(condition, Flag("A")) +
+                                      Tag(actions, Note("before") + R"(<Wait Duration="1"/>)" + Note("after"))) +
+                     TaskOf("T2"));
+        Raise("A");
+        if (isSavedInside) {
+            RunFor(0.5);
+            ASSERT_EQ(GetTrace(), ";before");
+        }
+        Resume();
+        RunFor(2);
+        EXPECT_EQ(GetTrace(), ";before;after");
+        EXPECT_EQ(GetTask("T1").IsCompleted(), !isSkipped);
+        EXPECT_EQ(GetTask("T1").IsSkipped(), isSkipped);
+        EXPECT_TRUE(GetTask("T2").IsUnlocked());
+    }
+}
+
+/// An action of a task's completed or skipped actions that fails is told of once, and the task still gets to its end,
+/// whether it was played there or resumed from a save taken as its condition held: the list is not begun again at each
+/// pass, which once did its first actions over fifty times a second and kept the task from ever ending.
+TEST_F(QuestTest, AFailingActionOfATasksEndIsToldOnceAndTheTaskStillEnds) {
+    for (const bool isResumed : {false, true}) {
+        for (const auto& [condition, actions] :
+             {std::pair{"CompletedWhen", "CompletedActions"}, {"SkippedWhen", "SkippedActions"}}) {
+            SCOPED_TRACE(std::string(actions) + (isResumed ? ", resumed" : ""));
+            StartMission(TaskOf("T1", Tag(condition, Flag("A")) +
+                                          Tag(actions, Note("done") + R"(<CompleteTask TargetTask="T2"/>)")) +
+                         TaskOf("T2"));
+            Raise("A");
+            // The resumed engine takes its first pass as it starts.
+            const auto fails = [](const std::function<void()>& step) { return FailureOf(step) != "no exception"; };
+            int failures = isResumed && fails([&] { Resume(); }) ? 1 : 0;
+            for (int step = 0; step < 5; ++step) {
+                failures += fails([&] { Step(); }) ? 1 : 0;
+            }
+            EXPECT_EQ(failures, 1);
+            EXPECT_EQ(GetTrace(), ";done");
+            EXPECT_TRUE(GetTask("T1").IsDone());
+            EXPECT_TRUE(GetTask("T2").IsUnlocked());
+        }
+    }
+}
+
 TEST_F(QuestTest, LetsAFailingTaskResetItsOwnMission) {
     StartMission(TaskOf("T1", Tag("StartActions", Note("start"))) +
                  TaskOf("T2", Tag("FailedWhen", Flag("A")) + Tag("FailedActions", "<ResetMission/>")));
