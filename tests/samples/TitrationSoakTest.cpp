@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
+#include "core/bindings/Binding.h"
+#include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
@@ -150,6 +152,41 @@ StartedAnew StartedAnewIn(const std::vector<std::string>& saved) {
     return anew;
 }
 
+/// Whether a line of a saved document is a substance of which a mixture holds less than a picomole: a reaction under
+/// way turns such a trace into its product from one step to the next.
+bool IsTrace(const std::string& line) {
+    if (!Text::Contains(line, "<Substance ")) {
+        return false;
+    }
+    char* end = nullptr;
+    const std::string moles = AttributeOf(line, "Moles");
+    const double amount = std::strtod(moles.c_str(), &end);
+    return !moles.empty() && *end == 0 && std::abs(amount) < 1e-12;
+}
+
+/// Whether a saved lab holds a step that its next pass takes: a task whose condition has come true, and that the pass
+/// completes or skips, running its actions for that, once its own actions have ended.
+bool HasPendingStep(const std::string& saved) {
+    bool isPending = false;
+    for (const std::string& line : Text::Split(saved, '\n')) {
+        if (Text::Contains(line, "<Task ")) {
+            if (isPending) {
+                return true;
+            }
+            isPending = AttributeOf(line, "IsUnlocked") == "true" &&
+                        ((AttributeOf(line, "IsCompleting") == "true" && AttributeOf(line, "IsCompleted") != "true") ||
+                         (AttributeOf(line, "IsSkipping") == "true" && AttributeOf(line, "IsSkipped") != "true"));
+        } else if (Text::Contains(line, "</Task>") && isPending) {
+            return true;
+        } else if (isPending && AttributeOf(line, "IsRunning") == "true" &&
+                   (Text::Contains(line, "<StartActions ") || Text::Contains(line, "<CompletedActions ") ||
+                    Text::Contains(line, "<SkippedActions "))) {
+            isPending = false;
+        }
+    }
+    return isPending;
+}
+
 /// How long a lab takes to open, at most, in seconds of its clock.
 constexpr double OpeningSeconds = 3;
 
@@ -228,6 +265,9 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             return a && b && std::abs(*a - *b) <= OpeningSeconds;
         };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
+            if (IsTrace(saved) && IsTrace(resumed)) {
+                return std::string();
+            }
             const auto savedAttributes = compared(saved);
             const auto resumedAttributes = compared(resumed);
             auto laterAttributes = compared(later);
@@ -292,6 +332,8 @@ protected:
     static constexpr double FrameLength = 0.02;
     /// How long a lab runs from its start before the learner acts: long enough for any opening.
     static constexpr int OpeningFrames = 150;
+    /// How long, in seconds of the lab clock, the walkthrough takes to come to the film, at most.
+    static constexpr double WalkthroughSeconds = 900;
 
     void SetUp() override {
         std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
@@ -434,24 +476,16 @@ protected:
         // Now and then the learner does what the card asks, and so gets on in the lab: to its drips, pours and film.
         if (const auto next = std::bernoulli_distribution(0.1)(_guide) ? PointOfNext() : std::nullopt) {
             Note(index, "click at " + Describe(*next) + " as the card asks");
-            InputFeed::MoveMouse(*next);
-            RunFrames(1);
-            InputFeed::SetMouseButton(0, true);
-            RunFrames(1);
-            InputFeed::SetMouseButton(0, false);
-            RunFrames(1 + static_cast<int>(Below(10)));
+            Click(*next);
+            RunFrames(static_cast<int>(Below(10)));
             return;
         }
         const double kind = std::uniform_real_distribution<>(0, 1)(_random);
         if (kind < 0.40) {
             const Vector2 point = AnyPoint();
             Note(index, "click at " + Describe(point));
-            InputFeed::MoveMouse(point);
-            RunFrames(1);
-            InputFeed::SetMouseButton(0, true);
-            RunFrames(1);
-            InputFeed::SetMouseButton(0, false);
-            RunFrames(1 + static_cast<int>(Below(10)));
+            Click(point);
+            RunFrames(static_cast<int>(Below(10)));
         } else if (kind < 0.55) {
             const Vector2 from = AnyPoint();
             const Vector2 to = AnyPoint();
@@ -500,12 +534,21 @@ protected:
     /// have done by itself in that time, which the lab left alone for as long shows. A resumed lab plays, even when
     /// the learner had frozen it: a frozen lab is let play for a few frames first, so that what it has left for its
     /// next step, such as a task whose page the learner opened meanwhile, is done in the save too.
-    void SaveResumeAndSaveAgain(const std::string& why = "between actions") {
+    /// A lab that a history drives takes its steps at times of its own once resumed, so there only the resume at its
+    /// opening is compared.
+    void SaveResumeAndSaveAgain(const std::string& why = "between actions", bool isDrivenByHistory = false) {
         if (GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Freeze) {
             GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
             RunFrames(5);
         }
-        const std::string saved = Save();
+        // A step that is due at the save, as a task whose condition has just come true, is the resumed lab's first,
+        // which its save before any step cannot tell from one that the resume made up: the save is taken once the lab
+        // has taken it. A resume at such a moment has a test of its own.
+        std::string saved = Save();
+        for (int frame = 0; frame < 5 && HasPendingStep(saved); ++frame) {
+            RunFrames(1);
+            saved = Save();
+        }
         InputFeed::ReleaseAll();
         RunFrames(OpeningFrames);
         // The learner's last click may have been on the button that leaves the lab.
@@ -514,6 +557,9 @@ protected:
         }
         const std::string alone = Save();
         ResumeAndCompare(saved, alone, why);
+        if (isDrivenByHistory) {
+            return;
+        }
         RunFrames(OpeningFrames - _framesToOpen);
         const std::string resumed = Save();
         EXPECT_EQ(DifferenceOf(saved, resumed, alone, Since::Playing), "") << "Resumed and played on." << Trail();
@@ -527,6 +573,97 @@ protected:
         const std::string started = Save();
         ++_resumes;
         EXPECT_EQ(DifferenceOf(saved, started, alone), "") << "Resumed from a save made " << why << "." << Trail();
+    }
+
+    /// The restless learner seldom gets as far as the lab's drips, pours and film: the lab's walkthrough takes it
+    /// there, and at the first moment of each kind that it comes to (a wait, a pour, a tween, a hand's move, the film)
+    /// the lab is saved, resumed, and saved again. The walkthrough goes on from each resume, as it does for a replay
+    /// resumed from a checkpoint; the learner goes on from the film, in a lab that no history drives. A history cannot
+    /// drag, so the walkthrough empties the beaker by a click; here the beaker pours as the learner pours it, by real
+    /// drags, and where the history's click only ends the pour the learner clicks again what the card asks for.
+    void FollowTheWalkthrough(uint64_t index) {
+        Note(index, "the walkthrough, up to the film");
+        const std::string walkthrough = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+        const std::regex clickPour{R"re(\n *<Setter Id="ReturnBeaker1"[^\n]*)re"};
+        ASSERT_TRUE(std::regex_search(walkthrough, clickPour))
+            << "The walkthrough no longer empties the beaker by a click";
+        _options.ReplayFile = (Testing::TempFolder() / "soak-walkthrough.xml").string();
+        File::Write(_options.ReplayFile, std::regex_replace(walkthrough, clickPour, ""));
+        InputFeed::ReleaseAll();
+        std::filesystem::remove(Checkpoint);
+        Open(false);
+        std::set<std::string> reached;
+        std::string task;
+        int stillFrames = 0;
+        const bool isAtFilm = RunUntil(
+            [&] {
+                if (!ViewModels::Engine::HasDefault()) {
+                    return HasFailure();
+                }
+                const std::string running = RunningAction();
+                if (!running.empty() && reached.insert(running).second) {
+                    Note(index, "save, resume, save while " + running + " in the walkthrough");
+                    SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true);
+                    ++_forced[running];
+                }
+                if (ViewModels::Engine::HasDefault() && GetEngine().GetPouringManager()->IsPouringModeActive()) {
+                    Note(index, "pour by a drag in the walkthrough");
+                    DragLeft(300);
+                }
+                const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
+                stillFrames = open == task && !IsAnyHandBusy() ? stillFrames + 1 : 0;
+                task = open;
+                if (stillFrames > 200) {
+                    if (const auto next = PointOfNext()) {
+                        Note(index, "click at " + Describe(*next) + " as the card asks, in the walkthrough");
+                        Click(*next);
+                    }
+                    stillFrames = 0;
+                }
+                return reached.contains("a media") || HasFailure();
+            },
+            WalkthroughSeconds);
+        _options.ReplayFile.clear();
+        EXPECT_TRUE(isAtFilm) << "The walkthrough did not come to the film; it came to:"
+                              << testing::PrintToString(reached) << Trail();
+        if (ViewModels::Engine::HasDefault()) {
+            Save();
+            Open(true);
+        }
+    }
+
+    /// Holds the button in the middle of the screen and moves the mouse to the left, as the learner pours.
+    static void DragLeft(float distance) {
+        const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                            static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+        InputFeed::MoveMouse(start);
+        RunFrames(2);
+        InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 20; ++step) {
+            InputFeed::MoveMouse(start - Vector2{distance * static_cast<float>(step) / 20, 0});
+            RunFrames(2);
+        }
+        InputFeed::SetMouseButton(0, false);
+        RunFrames(1);
+    }
+
+    static void Click(Vector2 point) {
+        InputFeed::MoveMouse(point);
+        RunFrames(1);
+        InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        InputFeed::SetMouseButton(0, false);
+        RunFrames(1);
+    }
+
+    /// The task that the learner has open, or nothing.
+    static std::string OpenTask() {
+        const Value open =
+            GetEngine()
+                .GetMarkupExtensionFactory()
+                ->CreateBindingFromPath(&GetEngine(), "ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id")
+                ->GetValue();
+        return open.IsNull() ? "" : ToText(open);
     }
 
     /// Left alone, the hands of a lab that plays come to rest, unless the learner is in the middle of a pour that waits
@@ -647,6 +784,10 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
                 _nextForced = index + 300;
             }
         }
+        if (index == events / 2) {
+            FollowTheWalkthrough(index);
+            ASSERT_FALSE(HasFailure());
+        }
         if (index % 500 == 499) {
             ExpectHandsAtRest(index);
         }
@@ -666,6 +807,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     }
     std::cout << "\n";
     EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
+    if (!HasFatalFailure()) {
+        for (const char* running : {"a wait", "a pour", "a tween", "a media"}) {
+            EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TitrationSoakTest, testing::ValuesIn(Seeds()),
