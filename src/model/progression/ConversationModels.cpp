@@ -57,7 +57,10 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Attribute("ReadMoreUrl", &ConversationModel::ReadMoreUrl)
         .With(DescriptionAttribute{"An address where the learner reads more of it.", "https://example.org/titration"});
     type.Attribute("ImageId", &ConversationModel::ImageId)
-        .With(DescriptionAttribute{"The `Id` of the picture shown with it.", "EndPointImage"});
+        .With(DescriptionAttribute{
+            "The `Id` of the `Image` shown with it, which showing it unlocks among the learner's pictures; an `Id` of "
+            "something else stops the lab.",
+            "EndPointImage"});
     type.Attribute("CurrentGUIDialogueId", &ConversationModel::CurrentGUIDialogueId)
         .With(DescriptionAttribute{"Kept by a save: the dialogue that shows it.", "Dialogue"});
     type.Attribute("IsContinue", &ConversationModel::IsContinue)
@@ -67,7 +70,8 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Field("AttemptCount", &ConversationModel::AttemptCount);
     type.Attribute("IsExplorable", &ConversationModel::IsExplorable)
         .OmittedAt(false)
-        .With(DescriptionAttribute{"The dialogue offers to explore while it is shown."});
+        .With(DescriptionAttribute{"The dialogue offers to explore while it is shown; the player keeps the learner in "
+                                   "free look, in which every conversation offers it anyway."});
     type.Attribute("IsMuted", &ConversationModel::IsMuted)
         .OmittedAt(false)
         .With(DescriptionAttribute{"It is not read aloud."});
