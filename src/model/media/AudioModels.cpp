@@ -40,14 +40,17 @@ void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
     DescribeElement(type, "A voice that reads texts aloud, known by its `Id`.");
     type.Attribute("Gender", &VoiceModel::Gender)
         .OmittedAt(Enums::Gender::Undefined)
-        .With(DescriptionAttribute{"The voice's gender."});
+        .With(DescriptionAttribute{"The gender of the speech voice that reads for it; the voices of each gender are "
+                                   "given speech voices of that gender in their order."});
     type.Attribute("Pitch", &VoiceModel::Pitch)
         .OmittedAt(1)
         .With(DescriptionAttribute{"How high the voice speaks; 1 is its own pitch."});
     type.Attribute("ElementTag", &VoiceModel::ElementTag)
         .With(DescriptionAttribute{"The tag of the element that speaks with this voice.", "Assistant"});
     type.Attribute("Group", &VoiceModel::Group)
-        .With(DescriptionAttribute{"The group of voices that it belongs to.", "Narrators"});
+        .With(DescriptionAttribute{"Voices of one group read with one and the same speech voice; a group of male and "
+                                   "female voices stops the lab.",
+                                   "Narrators"});
 }
 
 VoiceManagerDataModel::VoiceManagerDataModel() = default;
