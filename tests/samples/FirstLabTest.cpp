@@ -200,6 +200,12 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
          "Target=\"{Binding ElementId=Beakr}\"",
          {"The step Pour1 (Click) of the task Pour was skipped", "Target: {Binding ElementId=Beakr} is not found",
           "The step ReturnJug1 of the task ReturnJug did not happen"}},
+        {"an assert that does not hold",
+         "walkthrough.xml",
+         "ElementId=Engine}\" Value=\"6\"",
+         "ElementId=Engine}\" Value=\"7\"",
+         {"walkthrough.xml, line LINE: Assert Fail: Expected: Equals 7, but was: 6, for {Binding ScoreManager.Score, "
+          "ElementId=Engine}\n"}},
         {"a task that the lab has not",
          "walkthrough.xml",
          "Replay Task=\"Pour\"",
