@@ -47,7 +47,8 @@ void ImpactActionModel::Describe(TypeBuilder<ImpactActionModel>& type) {
         .With(DescriptionAttribute{"The impact, such as `Heat`, that is added or removed.", "Heat"});
     type.Attribute("TargetContainer", &ImpactActionModel::TargetContainer)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The container, by `Id` or binding.", "Beaker"});
+        .With(
+            DescriptionAttribute{"The container, by `Id` or binding; without one the action does nothing.", "Beaker"});
 }
 
 void AddImpactModel::Describe(TypeBuilder<AddImpactModel>& type) {

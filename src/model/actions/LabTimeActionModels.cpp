@@ -39,7 +39,8 @@ void DataSetActionModel::Describe(TypeBuilder<DataSetActionModel>& type) {
     DescribeElement(type, "The attributes of an action on a data set.");
     type.Attribute("DataSet", &DataSetActionModel::DataSet)
         .OmittedAt("")
-        .With(DescriptionAttribute{"The data set, by `Id` or binding.", "Temperatures"});
+        .With(DescriptionAttribute{"The data set, by `Id` or binding; without one the action does nothing.",
+                                   "Temperatures"});
 }
 
 void StartRecordDataModel::Describe(TypeBuilder<StartRecordDataModel>& type) {
