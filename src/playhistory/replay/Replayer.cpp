@@ -20,7 +20,7 @@ void Replayer::Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) {
         GetManualInteractions(*history.Actions, CastOrThrow<ViewModels::Base>(_engine).GetModel<Model::EngineModel>());
     for (size_t index = 0; index < _interactions.size(); ++index) {
         for (const std::string& identity : _interactions[index].GetIdentities()) {
-            _waitingFor[identity].push_back(index);
+            _waitingFor[identity].Indexes.push_back(index);
         }
     }
     _isCompleted = _interactions.empty();
@@ -82,11 +82,12 @@ void Replayer::OnActionEvent(ActionEventType type, ViewModels::Action& action) {
     if (Is<ViewModels::Actions::CompositeAction>(action) || waiting == _waitingFor.end()) {
         return;
     }
-    while (!waiting->second.empty() && waiting->second.front() < _currentIndex) {
-        waiting->second.pop_front();
+    Waiting& waiters = waiting->second;
+    while (waiters.First < waiters.Indexes.size() && waiters.Indexes[waiters.First] < _currentIndex) {
+        ++waiters.First;
     }
-    for (const size_t index : waiting->second) {
-        ManualInteraction& interaction = _interactions[index];
+    for (size_t next = waiters.First; next < waiters.Indexes.size(); ++next) {
+        ManualInteraction& interaction = _interactions[waiters.Indexes[next]];
         if (isUserAction ? interaction.SatisfyUserActionRequirement(type, identity)
                          : interaction.SatisfyRequirement(type, identity)) {
             return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <unordered_map>
 
 #include "engine/services/IPlayHistoryReplayer.h"
@@ -32,8 +31,15 @@ private:
 
     Weak<IEngine> _engine;
     std::vector<ManualInteraction> _interactions;
-    /// The interactions that wait for each identity, in order, so that an event need not ask them all.
-    std::unordered_map<std::string, std::deque<size_t>> _waitingFor;
+    /// The interactions that wait for one identity, in order, from the first that has not yet been passed. A
+    /// history's identities are mostly waited for once, so each keeps a vector rather than a deque's block.
+    struct Waiting {
+        std::vector<size_t> Indexes;
+        size_t First = 0;
+    };
+
+    /// The interactions that wait for each identity, so that an event need not ask them all.
+    std::unordered_map<std::string, Waiting> _waitingFor;
     std::vector<Ref<ViewModels::Action>> _invoked;
     size_t _currentIndex = 0;
     std::exception_ptr _failure;
