@@ -89,6 +89,8 @@ std::vector<ManualInteraction> GetManualInteractions(const List<Model::ActionRep
             interactions.push_back(std::exchange(next, {.RequiredUserActionId = user->Action->GetId()}));
         }
     }
+    // They are kept for the whole replay, and a long history's room to grow was up to half as much again.
+    interactions.shrink_to_fit();
     return interactions;
 }
 
