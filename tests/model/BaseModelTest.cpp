@@ -110,6 +110,42 @@ TEST(ShallowCopy, SharesListsAndChildrenWithTheSource) {
     EXPECT_EQ(source->GetId(), "t");
 }
 
+/// Comments, XmlComments, Attached, DataContext and ExternalXmlPath lie apart from the model: each is read,
+/// written and copied as the other attributes are, and a copy's texts are its own.
+TEST(RareTexts, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
+    const struct {
+        const char* Attributes;
+        std::optional<std::string> (*Read)(const BaseModel&);
+    } cases[] = {
+        {"", [](const BaseModel& model) { return model.GetComments(); }},
+        {" Comments='left shelf'", [](const BaseModel& model) { return model.GetComments(); }},
+        {" Comments=''", [](const BaseModel& model) { return model.GetComments(); }},
+        {" XmlComments='&lt;!-- a --&gt;'", [](const BaseModel& model) { return model.GetXmlComments(); }},
+        {" Attached='StateManager.StateGroup=Lid'", [](const BaseModel& model) { return model.GetAttached(); }},
+        {" DataContext='Beaker'", [](const BaseModel& model) { return model.GetDataContext(); }},
+        {" ExternalXmlPath='parts/tip.xml'", [](const BaseModel& model) { return model.GetExternalXmlPath(); }},
+        {" Comments='c' XmlComments='x' Attached='A.B=1' DataContext='D' ExternalXmlPath='e.xml'",
+         [](const BaseModel& model) { return model.GetExternalXmlPath(); }},
+    };
+    for (const auto& row : cases) {
+        const std::string xml = Format("<M Id='e'{0}><Elements /></M>", row.Attributes);
+        const auto source = Read<ElementModel>(xml);
+        const std::optional<std::string> read = row.Read(*source);
+        EXPECT_EQ(read.has_value(), std::string_view(row.Attributes).find('=') != std::string_view::npos) << xml;
+        const std::string written = Write(*source, Writing::Plain);
+        EXPECT_EQ(Write(*Read<ElementModel>(written), Writing::Plain), written) << xml;
+
+        for (const Ref<BaseModel>& copy : {source->ShallowCopy(), source->DeepCopy()}) {
+            EXPECT_EQ(Write(*copy, Writing::Plain), written) << xml;
+            EXPECT_EQ(row.Read(*copy), read) << xml;
+            copy->SetComments("changed");
+            copy->SetExternalXmlPath(std::nullopt);
+            EXPECT_EQ(row.Read(*source), read) << "the source keeps its own texts: " << xml;
+            EXPECT_EQ(Write(*source, Writing::Plain), written) << xml;
+        }
+    }
+}
+
 TEST(ChildModels, AppendTakesModelsAndTheModelsOfLists) {
     const auto element = Read<ElementModel>("<M><Decals><Decal Id='a' /><Decal Id='b' /></Decals></M>");
     ChildModels children;

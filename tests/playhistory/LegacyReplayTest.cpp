@@ -28,9 +28,9 @@ std::vector<std::string> Flattened(const std::string& lastActionId) {
     std::vector<std::string> names;
     for (const auto action : *PlayHistoryReplayer::Flatten(*TwoReplays(), lastActionId)->Actions) {
         const auto wait = Cast<Model::Actions::WaitModel>(action);
-        names.push_back(wait && wait->Comments == "Separator" ? "|"
-                        : wait                                ? "end " + wait->Duration.value_or("")
-                                                              : action->GetId());
+        names.push_back(wait && wait->GetComments() == "Separator" ? "|"
+                        : wait                                     ? "end " + wait->Duration.value_or("")
+                                                                   : action->GetId());
     }
     return names;
 }

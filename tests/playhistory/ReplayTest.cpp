@@ -307,7 +307,7 @@ TEST_F(ReplayTest, WhatAnOpenDropDownListSetsOffIsNotRecorded) {
     OrderedMap<std::string, std::string> linkOfRecord;
     for (const auto record : *GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel()->Actions) {
         if (const auto user = Cast<Model::UserActionStartModel>(record)) {
-            records.push_back("click " + user->Action->Comments.value_or(""));
+            records.push_back("click " + user->Action->GetComments().value_or(""));
             // A recorded interaction is replayed as a one-off action, not as one of the lab's own.
             EXPECT_TRUE(user->Action->IsTransientInstance);
         } else if (record->ElementName == "WaitAction") {

@@ -67,7 +67,7 @@ Ref<ActionModel> CreateUncommentedClick(ViewModels::Base& target, bool isAnyQuiz
 Ref<ActionModel> CreateClickModel(ViewModels::Base& target, bool isAnyQuizAnswered) {
     Ref<ActionModel> model = CreateUncommentedClick(target, isAnyQuizAnswered);
     if (model) {
-        model->Comments = Format("Target: {0} - {1}", target.RuntimeType().GetFullName(), target.GetId());
+        model->SetComments(Format("Target: {0} - {1}", target.RuntimeType().GetFullName(), target.GetId()));
     }
     return model;
 }

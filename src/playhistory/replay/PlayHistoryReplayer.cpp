@@ -45,7 +45,7 @@ int CountSeparatorsBefore(const Model::Actions::ActionModel& action) {
 Ref<Model::Actions::WaitModel> MakeWait(const char* duration, std::optional<std::string> comment) {
     const auto wait = Make<Model::Actions::WaitModel>();
     wait->Duration = duration;
-    wait->Comments = std::move(comment);
+    wait->SetComments(std::move(comment));
     wait->IsTransientInstance = true;
     return wait;
 }

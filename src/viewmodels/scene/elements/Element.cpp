@@ -182,8 +182,8 @@ Ref<Element> Element::InstantiateViewModel(Ptr<Model::ElementModel> templateMode
         // The comments that the builder packed into the template belong to the template's place in the document;
         // a copy written out elsewhere would repeat them.
         model = Helpers::Extensions::JvdModelExtensions::CloneFor(
-            *templateModel, &parent, [](Model::BaseModel& part) { part.XmlComments.reset(); });
-        model->ExternalXmlPath.reset();
+            *templateModel, &parent, [](Model::BaseModel& part) { part.SetXmlComments(std::nullopt); });
+        model->SetExternalXmlPath(std::nullopt);
     }
     model->SetId(newId);
 

@@ -80,7 +80,7 @@ Ref<GUI::GUIScreen> Screen::GetGUIScreenItemClone() {
     }
     const auto model =
         Helpers::Extensions::JvdModelExtensions::CloneFor(item->GetModel<Model::GUI::GUIScreenModel>(), this);
-    model->ExternalXmlPath.reset();
+    model->SetExternalXmlPath(std::nullopt);
     auto clone = Make<GUI::GUIScreen>(*model, this);
     Core::AttachedProperties::IsCreatedByScreen.SetValue(*clone, true);
     return clone;

@@ -323,16 +323,16 @@ TEST_F(ElementTest, AnExplosionHidesDeactivatesAndDestroysTheElementInsideItsOwn
 TEST_F(ElementTest, AnItemMadeFromATemplateGetsItsOwnIdAndLeavesTheTemplateAlone) {
     StartLab(R"(<Element Id="Bench"/><Element Id="Tip" GameObjectId="TipMesh"/>)");
     auto& tip = Find<Element>("Tip");
-    tip.GetModel().ExternalXmlPath = "parts/tip.xml";
+    tip.GetModel().SetExternalXmlPath("parts/tip.xml");
     auto& bench = Find<Element>("Bench");
     const Ref<Element> copy = Element::InstantiateViewModel(tip, bench, "", true);
     EXPECT_THAT(copy->GetId(), testing::MatchesRegex("Tip[0-9]+"));
     EXPECT_EQ(&Find<Element>(copy->GetId()), copy);
     EXPECT_TRUE(copy->IsCreated() && copy->IsActive());
     EXPECT_EQ(copy->GetSourceId(), "TipMesh");
-    EXPECT_FALSE(copy->GetModel().ExternalXmlPath);
+    EXPECT_FALSE(copy->GetModel().GetExternalXmlPath());
     EXPECT_EQ(tip.GetId(), "Tip");
-    EXPECT_EQ(tip.GetModel().ExternalXmlPath, "parts/tip.xml");
+    EXPECT_EQ(tip.GetModel().GetExternalXmlPath(), "parts/tip.xml");
     copy->Discard();
 
     EXPECT_THAT(FailureOf([&] { Element::InstantiateViewModel(nullptr, bench, "Tip2", false, false); }),
