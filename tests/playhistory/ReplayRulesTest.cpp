@@ -76,5 +76,34 @@ TEST_F(ReplayRulesTest, AnInteractionIsReadyOnceTheActionsThatEndedBeforeItHaveE
     }
 }
 
+TEST_F(ReplayRulesTest, RecordedCancellationsAndIgnoredStartsAreWaitedForAndUseUpTheirOwnEventsOnce) {
+    StartScene(R"(<Container Id="Cup"/>)");
+    std::vector<ManualInteraction> interactions =
+        InteractionsOf(R"(<AutoActionStart HashedPath="A" Time="2"/><AutoActionStart HashedPath="R" Ignored="true"
+            Time="2"/><AutoActionEnd HashedPath="C" Cancelled="true" Time="2"/><AutoActionEnd HashedPath="E"
+            Time="2"/>)");
+    ASSERT_EQ(interactions.size(), 2u);
+    EXPECT_THAT(interactions[0].GetIdentities(), testing::ElementsAre("")) << "the first waits for nothing";
+    ManualInteraction& next = interactions[1];
+    EXPECT_THAT(next.GetIdentities(), testing::UnorderedElementsAre("a", "A", "R", "C", "E"));
+    const struct {
+        Type Event;
+        const char* Identity;
+        bool IsUsed;
+    } events[] = {
+        {Type::Cancelled, "R", false},        {Type::InvocationIgnored, "C", false},
+        {Type::InvocationIgnored, "R", true}, {Type::InvocationIgnored, "R", false},
+        {Type::Cancelled, "C", true},         {Type::Cancelled, "C", false},
+        {Type::Invoked, "A", true},           {Type::Invoked, "A", false},
+    };
+    for (const auto& [event, identity, isUsed] : events) {
+        EXPECT_EQ(next.SatisfyRequirement(event, identity), isUsed) << static_cast<int>(event) << " " << identity;
+    }
+    EXPECT_THAT(next.GetIdentities(), testing::UnorderedElementsAre("a", "E"));
+    EXPECT_TRUE(next.SatisfyRequirement(Type::Cancelled, "E")) << "a cancellation also ends what was to complete";
+    EXPECT_TRUE(next.SatisfyUserActionRequirement(Type::Completed, "a"));
+    EXPECT_TRUE(next.IsReadyToInvoke());
+}
+
 } // namespace
 } // namespace Zemra::Zarar::Core::PlayHistory::ActionBased::Experimental

@@ -32,9 +32,9 @@ bool ManualInteraction::SatisfyRequirement(ActionEventType type, const std::stri
     case ActionEventType::Completed:
         return RequiredCompletions.Remove(identity);
     case ActionEventType::Cancelled:
-        return RequiredCancellations.Remove(identity) || RequiredCompletions.Remove(identity);
+        return (Rare && Rare->Cancellations.Remove(identity)) || RequiredCompletions.Remove(identity);
     case ActionEventType::InvocationIgnored:
-        return RequiredIgnoredInvocations.Remove(identity) || RequiredCompletions.Remove(identity);
+        return (Rare && Rare->IgnoredInvocations.Remove(identity)) || RequiredCompletions.Remove(identity);
     case ActionEventType::None:
         break;
     }
@@ -49,10 +49,21 @@ bool ManualInteraction::SatisfyUserActionRequirement(ActionEventType type, const
     return true;
 }
 
+ManualInteraction::RareRequirements& ManualInteraction::GetRare() {
+    if (!Rare) {
+        Rare = std::make_unique<RareRequirements>();
+    }
+    return *Rare;
+}
+
 std::vector<std::string> ManualInteraction::GetIdentities() const {
     OrderedSet<std::string> identities{RequiredUserActionId};
-    for (const Identities* required :
-         {&RequiredStarts, &RequiredCompletions, &RequiredCancellations, &RequiredIgnoredInvocations}) {
+    const RareRequirements* rare = Rare.get();
+    for (const Identities* required : {&RequiredStarts, &RequiredCompletions, rare ? &rare->Cancellations : nullptr,
+                                       rare ? &rare->IgnoredInvocations : nullptr}) {
+        if (!required) {
+            continue;
+        }
         for (const std::string& identity : required->GetItems()) {
             identities.Add(identity);
         }
@@ -71,7 +82,7 @@ std::vector<ManualInteraction> GetManualInteractions(const List<Model::ActionRep
         if (const auto start = Cast<Model::AutoActionStartModel>(record)) {
             if (const std::string path = start->HashedPath.value_or("");
                 !path.empty() && !simulationActions.Contains(path)) {
-                (start->Ignored ? next.RequiredIgnoredInvocations : next.RequiredStarts).Add(path);
+                (start->Ignored ? next.GetRare().IgnoredInvocations : next.RequiredStarts).Add(path);
             }
         } else if (const auto end = Cast<Model::AutoActionEndModel>(record)) {
             const std::string path = end->HashedPath.value_or("");
@@ -79,7 +90,7 @@ std::vector<ManualInteraction> GetManualInteractions(const List<Model::ActionRep
                 continue;
             }
             if (!path.empty() && end->ElementName != WaitActionName) {
-                (end->Cancelled ? next.RequiredCancellations : next.RequiredCompletions).Add(path);
+                (end->Cancelled ? next.GetRare().Cancellations : next.RequiredCompletions).Add(path);
             }
             lastEndTime = std::max<double>(lastEndTime, end->Time);
         } else if (const auto user = Cast<Model::UserActionStartModel>(record)) {

@@ -26,11 +26,20 @@ struct ManualInteraction {
     /// Everything that it waits for.
     std::vector<std::string> GetIdentities() const;
 
+    /// What few interactions wait for: actions that end by being cancelled and starts that are ignored.
+    struct RareRequirements {
+        Identities Cancellations;
+        Identities IgnoredInvocations;
+    };
+
+    /// The rare requirements, made when the first is added.
+    RareRequirements& GetRare();
+
     Ref<Model::Actions::ActionModel> Action;
     Identities RequiredStarts;
     Identities RequiredCompletions;
-    Identities RequiredCancellations;
-    Identities RequiredIgnoredInvocations;
+    /// Null while there are none: a long history keeps every interaction for the whole replay.
+    std::unique_ptr<RareRequirements> Rare;
     /// Empty once met.
     std::string RequiredUserActionId;
     /// The learner's pause after the last thing that ended, in seconds.

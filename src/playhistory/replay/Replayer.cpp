@@ -20,7 +20,9 @@ void Replayer::Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) {
         GetManualInteractions(*history.Actions, CastOrThrow<ViewModels::Base>(_engine).GetModel<Model::EngineModel>());
     for (size_t index = 0; index < _interactions.size(); ++index) {
         for (const std::string& identity : _interactions[index].GetIdentities()) {
-            _waitingFor[identity].Indexes.push_back(index);
+            if (const auto [waiting, isNew] = _waitingFor.try_emplace(identity, Waiting{.First = index}); !isNew) {
+                waiting->second.Later.push_back(index);
+            }
         }
     }
     _isCompleted = _interactions.empty();
@@ -83,11 +85,11 @@ void Replayer::OnActionEvent(ActionEventType type, ViewModels::Action& action) {
         return;
     }
     Waiting& waiters = waiting->second;
-    while (waiters.First < waiters.Indexes.size() && waiters.Indexes[waiters.First] < _currentIndex) {
-        ++waiters.First;
+    while (waiters.Passed < waiters.GetCount() && waiters[waiters.Passed] < _currentIndex) {
+        ++waiters.Passed;
     }
-    for (size_t next = waiters.First; next < waiters.Indexes.size(); ++next) {
-        ManualInteraction& interaction = _interactions[waiters.Indexes[next]];
+    for (size_t next = waiters.Passed; next < waiters.GetCount(); ++next) {
+        ManualInteraction& interaction = _interactions[waiters[next]];
         if (isUserAction ? interaction.SatisfyUserActionRequirement(type, identity)
                          : interaction.SatisfyRequirement(type, identity)) {
             return;

@@ -31,11 +31,16 @@ private:
 
     Weak<IEngine> _engine;
     std::vector<ManualInteraction> _interactions;
-    /// The interactions that wait for one identity, in order, from the first that has not yet been passed. A
-    /// history's identities are mostly waited for once, so each keeps a vector rather than a deque's block.
+    /// The interactions that wait for one identity, in order. Most of a history's identities are waited for by
+    /// one interaction alone, which takes no block of its own.
     struct Waiting {
-        std::vector<size_t> Indexes;
+        size_t GetCount() const { return 1 + Later.size(); }
+        size_t operator[](size_t position) const { return position == 0 ? First : Later[position - 1]; }
+
         size_t First = 0;
+        std::vector<size_t> Later;
+        /// How many have been passed.
+        size_t Passed = 0;
     };
 
     /// The interactions that wait for each identity, so that an event need not ask them all.
