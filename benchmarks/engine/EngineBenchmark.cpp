@@ -203,11 +203,11 @@ double PeakAgainstBytesOfStarting(const std::string& document) {
 
 } // namespace
 
-RATIO(EngineKilobytesForEachPlainElement, 8) {
+RATIO(EngineKilobytesForEachPlainElement, 7) {
     return KilobytesForEachElement(MakeDocument(PlainElement, LargeSize), LargeSize);
 }
 
-RATIO(EngineKilobytesForEachElement, 29) {
+RATIO(EngineKilobytesForEachElement, 25) {
     return KilobytesForEachElement(MakeSampleKindsDocument(LargeSize), LargeSize);
 }
 
@@ -223,11 +223,11 @@ RATIO(EngineKilobytesForEachElementAt50000AgainstAt1000, 1.25) {
 }
 
 /// Each of the peaks below is that of a document within every limit that reading it sets.
-RATIO(EnginePeakAgainstBytesOfPlainElements, 350) {
+RATIO(EnginePeakAgainstBytesOfPlainElements, 300) {
     return PeakAgainstBytesOfStarting(MakeDocument(PlainElement, 200'000));
 }
 
-RATIO(EnginePeakAgainstBytesOfFields, 400) {
+RATIO(EnginePeakAgainstBytesOfFields, 340) {
     return PeakAgainstBytesOfStarting(MakeDocument(R"(<Field/>)", 200'000, "Fields"));
 }
 

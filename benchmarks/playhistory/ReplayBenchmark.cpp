@@ -89,7 +89,7 @@ RATIO(RecordingAndReplaying, Bench::LinearLimit) {
 }
 
 /// The heap that a replay keeps for each step of its history, once it has begun.
-RATIO(ReplayKilobytesForEachHistoryStep, 2) {
+RATIO(ReplayKilobytesForEachHistoryStep, 1) {
     const std::string history = RecordedLab().Record(10'000);
     const int steps = StepsOf(history);
     Testing::EndTest();
