@@ -624,6 +624,11 @@ protected:
             },
             WalkthroughSeconds);
         _options.ReplayFile.clear();
+        std::cout << "The walkthrough came to:";
+        for (const std::string& running : reached) {
+            std::cout << " " << running << ";";
+        }
+        std::cout << "\n";
         EXPECT_TRUE(isAtFilm) << "The walkthrough did not come to the film; it came to:"
                               << testing::PrintToString(reached) << Trail();
         if (ViewModels::Engine::HasDefault()) {
