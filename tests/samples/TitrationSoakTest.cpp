@@ -594,6 +594,7 @@ protected:
         Open(false);
         std::set<std::string> reached;
         std::string task;
+        std::string pourTask;
         int stillFrames = 0;
         const bool isAtFilm = RunUntil(
             [&] {
@@ -606,11 +607,22 @@ protected:
                     SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true);
                     ++_forced[running];
                 }
-                if (ViewModels::Engine::HasDefault() && GetEngine().GetPouringManager()->IsPouringModeActive()) {
+                const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
+                if (open.empty() || !GetEngine().GetPouringManager()->IsPouringModeActive()) {
+                    pourTask.clear();
+                } else if (pourTask.empty() || pourTask == open) {
+                    pourTask = open;
                     Note(index, "pour by a drag in the walkthrough");
                     DragLeft(300);
+                } else {
+                    // The pour has done its task, and a plain click on what the card asks for next ends it, where a
+                    // click of the history that came during a drag may have been lost.
+                    const Vector2 point =
+                        PointOfNext().value_or(Vector2{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                                                       static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+                    Note(index, "click at " + Describe(point) + " to end the pour, in the walkthrough");
+                    Click(point);
                 }
-                const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
                 stillFrames = open == task && !IsAnyHandBusy() ? stillFrames + 1 : 0;
                 task = open;
                 if (stillFrames > 200) {
