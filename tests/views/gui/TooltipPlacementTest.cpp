@@ -30,7 +30,8 @@ TooltipPlacement Flask(Rect label, Vector2 side, std::vector<Rect> others = {}) 
             .Side = side,
             .View = {0, 0, 800, 600},
             .Others = std::move(others),
-            .Gap = 10};
+            .Gap = 10,
+            .Reach = 40};
 }
 
 struct Case {
@@ -53,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Above its middle, as the template has it.
         Case{"TheTemplatesPlaceStays", Flask({300, 370, 200, 30}, {0, 1}), {300, 370, 200, 30}},
+        // Level with the thing but a finger's breadth and more to its left, over whatever stands there: beside the
+        // thing on that side instead.
+        Case{"FarOffGoesBeside", Flask({120, 285, 200, 30}, {-1, 0}), {160, 285, 200, 30}},
         // Hung from the upper left corner and reaching left, over the neighbours: over the thing instead.
         Case{"OffACornerGoesOverTheThing", Flask({160, 370, 200, 30}, {-1, 1}), {300, 370, 200, 30}},
         // Over the thing stands the meter: to the left, the side that the template names next.
@@ -62,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Taken on every side but below.
         Case{"EveryOtherSideTaken",
              Flask({300, 370, 200, 30}, {0, 1}, {{350, 365, 100, 80}, {150, 250, 200, 100}, {440, 250, 200, 100}}),
+             {300, 200, 200, 30}},
+        // To the right a wide thing, above a small one's middle, to the left another, and below the thing the view
+        // ends: half in it, below, rather than over the small thing as if it did not matter.
+        Case{"ASmallThingIsNotHiddenForItsSize",
+             {.Thing = {370, 240, 60, 120},
+              .Label = {440, 285, 200, 30},
+              .Side = {1, 0},
+              .View = {0, 215, 800, 385},
+              .Others = {{450, 250, 150, 100}, {480, 375, 20, 10}, {150, 250, 200, 100}},
+              .Gap = 10,
+              .Reach = 40},
              {300, 200, 200, 30}},
         // At the right edge the right side leaves the picture, and so do the places over and under the thing: the
         // left side is whole in it.
@@ -98,7 +113,7 @@ TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
             }
         }
         const TooltipPlacement placement{
-            .Thing = thing, .Label = label, .Side = side, .View = view, .Others = others, .Gap = 8};
+            .Thing = thing, .Label = label, .Side = side, .View = view, .Others = others, .Gap = 8, .Reach = 40};
         const auto isFree = [&](const Rect& place) {
             return IsInside(place, view) && placement.IsReadAsTheThings(place) &&
                    std::none_of(others.begin(), others.end(), [&](const Rect& other) { return Overlap(place, other); });

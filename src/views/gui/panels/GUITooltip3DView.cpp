@@ -203,8 +203,12 @@ void GUITooltip3DView::AttachToUIScreen() {
     }
     Kelvo::Tween::StopAll(*object);
     const float alpha = GetAlpha();
+    // Grown whole, the label is measured where it is drawn, and moves once more where that shows it to fit better.
     Kelvo::Tween::ValueTo(*object, alpha, 1, {this, &GUITooltip3DView::OnTweenUpdate},
-                          {.Time = (1 - alpha) * TweenTime, .Delay = 0.000001f, .Ease = Kelvo::EaseType::OutQuad});
+                          {.Time = (1 - alpha) * TweenTime,
+                           .Delay = 0.000001f,
+                           .Ease = Kelvo::EaseType::OutQuad,
+                           .OnComplete = {this, [this] { MoveToItsPlace(false); }}});
 }
 
 void GUITooltip3DView::DetachFromUIScreen() {
@@ -293,6 +297,10 @@ Kelvo::Vector3 GUITooltip3DView::GetDefaultTooltipPosition() const {
 }
 
 void GUITooltip3DView::AdjustTooltipPosition() {
+    MoveToItsPlace(true);
+}
+
+void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
     const Ptr<Kelvo::GameObject> screen = GetScreenObject();
     const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
     if (!screen || !camera) {
@@ -313,16 +321,26 @@ void GUITooltip3DView::AdjustTooltipPosition() {
     }
     const Kelvo::Vector3 target =
         IsHeadset(GetEngineRoot()) ? point : KeepInView(PlaceBesideTheElement(point), transform);
-    transform.SetPosition(target);
-    Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
-    Kelvo::Tween::MoveFrom(*screen, point, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+    if (isFromTheTemplate) {
+        transform.SetPosition(target);
+        Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
+        Kelvo::Tween::MoveFrom(*screen, point, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+    } else if (Kelvo::Vector3::Distance(transform.GetPosition(), target) > 0.001f) {
+        Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
+        Kelvo::Tween::MoveTo(*screen, target, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+    }
 }
 
 Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
     const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
-    const std::optional<Kelvo::Bounds> box = element ? ColliderBox(*element) : std::nullopt;
+    // The label stands beside what the learner sees of the thing, which may be less than what takes its clicks: a
+    // burette is clicked by its clamp too.
+    const Ptr<Helpers::Ploma::WexaRootContext> root =
+        element ? element->GetComponent<Helpers::Ploma::WexaRootContext>() : nullptr;
+    const std::optional<Kelvo::Bounds> box =
+        root ? DrawnBox(*element, *root) : (element ? ColliderBox(*element) : std::nullopt);
     const std::optional<Kelvo::Rect> thing = box ? ScreenRectOf(*box, camera) : std::nullopt;
     const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
     if (!panel || !thing || anchor.z <= camera.NearClipPlane) {
@@ -349,7 +367,8 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
             corners.push_back(point + across * x + upward * y);
         }
     }
-    const std::optional<Kelvo::Rect> label = ScreenRectOf(corners, camera);
+    const std::optional<Kelvo::Rect> measured = DrawnLabelAt(point, camera);
+    const std::optional<Kelvo::Rect> label = measured ? measured : ScreenRectOf(corners, camera);
     if (!label) {
         return point;
     }
@@ -361,7 +380,8 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
         .View = {0, ScreenBand * height,
                  camera.ViewportRect.width * static_cast<float>(GetEngineRoot().GetScreenWidth()),
                  camera.ViewportRect.height * height - 2 * ScreenBand * height},
-        .Gap = 0.015f * height};
+        .Gap = 0.015f * height,
+        .Reach = 0.09f * height};
     // At the edge of the picture, where the element or the template's place leaves it, the tooltip is only kept in
     // view.
     const Kelvo::Rect whole{0, 0, camera.ViewportRect.width * static_cast<float>(GetEngineRoot().GetScreenWidth()),
@@ -391,6 +411,31 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     const Kelvo::Vector2 move = placement.Choose();
     return move == Kelvo::Vector2::Zero ? point
                                         : camera.ScreenToWorldPoint({anchor.x + move.x, anchor.y + move.y, anchor.z});
+}
+
+std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point, const Kelvo::Camera& camera) const {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    // The panel grows from nothing as it fades in: too small yet, what it will be is not to be read from it.
+    const float grown = panel ? panel->GetTransform().GetLocalScale().x : 0;
+    if (!screen || grown < 0.25f) {
+        return std::nullopt;
+    }
+    std::vector<Kelvo::Vector3> corners;
+    for (const Ptr<Kelvo::UIWidget>& widget : panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>()) {
+        const std::array<Kelvo::Vector3, 4> each = widget->GetWorldCorners();
+        corners.insert(corners.end(), each.begin(), each.end());
+    }
+    const std::optional<Kelvo::Rect> drawn = corners.empty() ? std::nullopt : ScreenRectOf(corners, camera);
+    const Kelvo::Vector3 origin = camera.WorldToScreenPoint(panel->GetTransform().GetPosition());
+    const Kelvo::Vector3 now = camera.WorldToScreenPoint(screen->GetTransform().GetPosition());
+    const Kelvo::Vector3 then = camera.WorldToScreenPoint(point);
+    if (!drawn || origin.z <= camera.NearClipPlane || now.z <= camera.NearClipPlane) {
+        return std::nullopt;
+    }
+    // Grown whole about the panel's origin, and carried with the screen to the point.
+    const Kelvo::Vector2 low = origin.XY() + (drawn->Min() - origin.XY()) / grown + (then - now).XY();
+    return Kelvo::Rect{low.x, low.y, drawn->width / grown, drawn->height / grown};
 }
 
 Kelvo::Vector3 GUITooltip3DView::KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen) {

@@ -40,6 +40,12 @@ private:
     /// The point to hang the tooltip from, moved where its label is read as the element's (`TooltipPlacement`).
     Kelvo::Vector3 PlaceBesideTheElement(Kelvo::Vector3 point);
     Kelvo::Vector3 KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen);
+    /// Where the label's box is drawn, whole, when it hangs from the point, as measured from where it is drawn now;
+    /// none while it is too small to tell or lies behind the eye.
+    std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point, const Kelvo::Camera& camera) const;
+    /// Moves the tooltip where it is read as its element's: gliding there from the template's place, or from where it
+    /// stands.
+    void MoveToItsPlace(bool isFromTheTemplate);
     void HookLabelResizeBindings(bool isHooking);
     void LogMissingObject() const;
 

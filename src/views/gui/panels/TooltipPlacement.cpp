@@ -24,12 +24,14 @@ Rect At(const Rect& label, Vector2 corner) {
 } // namespace
 
 bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
-    // Over, under or by a fair part of the thing, and not off one of its corners.
+    // Near the thing, over, under or by a fair part of it, and not off one of its corners.
     const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
         return std::min(to, thingTo) - std::max(from, thingFrom) >= 0.25f * std::min(to - from, thingTo - thingFrom);
     };
-    return isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
-           isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y);
+    const float across = std::max({0.0f, label.x - Thing.Max().x, Thing.x - label.Max().x});
+    const float up = std::max({0.0f, label.y - Thing.Max().y, Thing.y - label.Max().y});
+    return across * across + up * up <= Reach * Reach && (isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
+                                                          isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y));
 }
 
 Vector2 TooltipPlacement::Choose() const {
@@ -51,14 +53,16 @@ Vector2 TooltipPlacement::Choose() const {
         places.insert(places.end(), {across, upOrDown, otherUpOrDown, otherAcross});
     }
     // The cost of a place: what it covers of the other things, where covering the middle that the learner clicks or
-    // the head by which a thing is known, as a pipette's bulb, costs a whole thing, and what of it lies outside the
-    // view; a place that is not read as the thing's costs as much as covering a thing its own size.
+    // the head by which a thing is known, as a pipette's bulb, costs a whole thing, and no less than the label, so
+    // that a small thing as a tap is not hidden for being small; and what of it lies outside the view. A place that is
+    // not read as the thing's costs as much as covering a thing its own size.
     const auto cost = [&](const Rect& place) {
-        float covered = (place.width * place.height) - OverlapArea(place, View);
+        const float area = place.width * place.height;
+        float covered = area - OverlapArea(place, View);
         for (const Rect& other : Others) {
             const Vector2 head{other.Center().x, other.Max().y - 0.15f * other.height};
             const bool isHidden = place.Contains(other.Center()) || place.Contains(head);
-            covered += OverlapArea(place, other) + (isHidden ? other.width * other.height : 0);
+            covered += OverlapArea(place, other) + (isHidden ? std::max(other.width * other.height, area) : 0);
         }
         return covered + (IsReadAsTheThings(place) ? 0 : place.width * place.height);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "platform/math/Geometry.h"
@@ -24,6 +25,9 @@ struct TooltipPlacement {
     std::vector<Kelvo::Rect> Others;
     /// How far a label keeps from its thing, in pixels.
     float Gap = 0;
+    /// How far from its thing a label may stand and still be read as its, in pixels: farther off, it is read as the
+    /// label of what it stands over or next to.
+    float Reach = std::numeric_limits<float>::infinity();
 
     /// How far the label moves from the template's place.
     Kelvo::Vector2 Choose() const;
