@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "accessibility/KeyboardNavigationController.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -12,6 +13,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -37,6 +39,7 @@
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
@@ -57,7 +60,8 @@ using Kelvo::Vector3;
 /// learner sees the thing, and finds it there by the player's own ray.
 class TitrationPointerTest : public Testing::DrawingTest {
 protected:
-    TitrationPointerTest(int width = 960, int height = 540) : DrawingTest(width, height) {}
+    TitrationPointerTest(int width = 960, int height = 540, bool isByKeys = false)
+        : DrawingTest(width, height), _isByKeys(isByKeys) {}
 
     void SetUp() override {
         Modules::RegisterTypes();
@@ -66,6 +70,7 @@ protected:
         Program::ProgramOptions options;
         options.SimulationFolder = Testing::CopySampleLab().string();
         options.DataDirectory = DataFolder().string();
+        options.IsAccessibility = _isByKeys;
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
@@ -163,9 +168,7 @@ protected:
             ExpectTheLabelOfLeavesInView("Tap", {"Meter", "Monitor", "Flask"});
             ExpectTheLabelOfLeavesInView("Burette", {"Meter", "Monitor", "Tap"});
             ExpectEachLabelToReadAsItsThings({"Beaker", "Flask", "Burette", "Tap", "Meter"});
-            EXPECT_FALSE(Overlap(ScreenRectOfTheTaskCard(), ScreenRectOf("Monitor")))
-                << "the task card at " << ScreenRectOfTheTaskCard().ToString() << " covers the plot at "
-                << ScreenRectOf("Monitor").ToString();
+            ExpectTheCardOffThePlot();
         }
     }
 
@@ -333,6 +336,12 @@ protected:
         }
     }
 
+    static void ExpectTheCardOffThePlot() {
+        EXPECT_FALSE(Overlap(ScreenRectOfTheTaskCard(), ScreenRectOf("Monitor")))
+            << "the task card at " << ScreenRectOfTheTaskCard().ToString() << " covers the plot at "
+            << ScreenRectOf("Monitor").ToString();
+    }
+
     /// Where the widgets under an object are drawn, in pixels, by the camera that draws them.
     static Kelvo::Rect ScreenRectOfWidgets(const Kelvo::GameObject& object, const Kelvo::Camera& camera) {
         Vector2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -441,6 +450,20 @@ protected:
             << thing.ToString();
     }
 
+    /// Over the middle where it is clicked, or over a third of it, a label hides a thing or is read as its.
+    static void ExpectToCoverNoneOf(const Kelvo::Rect& label, const std::string& id,
+                                    const std::vector<std::string>& things) {
+        for (const std::string& other : things) {
+            const Kelvo::Rect target = ScreenRectOfTarget(other);
+            const float across = std::min(label.Max().x, target.Max().x) - std::max(label.x, target.x);
+            const float up = std::min(label.Max().y, target.Max().y) - std::max(label.y, target.y);
+            const bool isCovered = label.Contains(ScreenPointOf(other)) ||
+                                   (across > 0 && up > 0 && across * up > target.width * target.height / 3);
+            EXPECT_TRUE(other == id || !isCovered) << "the label of " << id << " at " << label.ToString()
+                                                   << " covers the " << other << " at " << target.ToString();
+        }
+    }
+
     /// The pointer rests on each thing in turn: its one label is read as its own and covers none of the others: it
     /// may graze one where the bench is crowded, but it leaves the middle where the learner clicks it in view.
     void ExpectEachLabelToReadAsItsThings(const std::vector<std::string>& things) const {
@@ -456,16 +479,7 @@ protected:
                 continue;
             }
             ExpectToReadAs(labels[0], id);
-            // Over the middle where it is clicked, or over a third of it, a label hides a thing or is read as its.
-            for (const std::string& other : things) {
-                const Kelvo::Rect target = ScreenRectOfTarget(other);
-                const float across = std::min(labels[0].Max().x, target.Max().x) - std::max(labels[0].x, target.x);
-                const float up = std::min(labels[0].Max().y, target.Max().y) - std::max(labels[0].y, target.y);
-                const bool isCovered = labels[0].Contains(ScreenPointOf(other)) ||
-                                       (across > 0 && up > 0 && across * up > target.width * target.height / 3);
-                EXPECT_TRUE(other == id || !isCovered) << "the label of " << id << " at " << labels[0].ToString()
-                                                       << " covers the " << other << " at " << target.ToString();
-            }
+            ExpectToCoverNoneOf(labels[0], id, things);
             // Away from every thing, until the label has gone.
             Kelvo::InputFeed::MoveMouse({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
             RunSeconds(0.5);
@@ -537,6 +551,9 @@ protected:
     }
 
     const Testing::FailedActions Failed;
+
+private:
+    bool _isByKeys;
 };
 
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
@@ -787,6 +804,150 @@ TEST_F(TitrationPointerTest, AFailedSaveIsToldOnTheScreen) {
     RunSeconds(1);
     EXPECT_FALSE(dialog.IsVisible());
     EXPECT_FALSE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Message")).IsVisible());
+}
+
+/// The lab in a window of each shape, played by keys alone with `--accessibility`, while the mouse rests where it lay
+/// when the program started, in the middle of the window. Whatever the keys choose shows one label, its own, read as
+/// its thing's and off the things beside it, as the pointer's label is.
+class TitrationKeyboardWindowTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
+protected:
+    TitrationKeyboardWindowTest()
+        : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y), true) {}
+
+    static Accessibility::KeyboardNavigationController& Navigation() {
+        return *Accessibility::KeyboardNavigationController::GetInstance();
+    }
+    static ViewModels::Hand& LeftHand() {
+        return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));
+    }
+
+    /// A key down for a frame; then the lab runs until the view stands and a label has had time to fade in.
+    static void Press(Kelvo::KeyCode key) {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        RunFrames(1);
+        RunUntil([] { return !Navigation().IsCameraAnimating(); }, 3);
+        RunSeconds(0.6);
+    }
+
+    /// What the arrows chose in the lab room, or nothing.
+    static std::string Chosen() {
+        const auto& listed = Navigation().GetNavigatableElements();
+        const int index = Navigation().GetSelectedIndex();
+        const bool isListed = index >= 0 && index < static_cast<int>(listed.size());
+        const Ptr<ViewModels::Element> element = isListed ? listed[static_cast<size_t>(index)].Get() : nullptr;
+        return element ? element->GetId() : "";
+    }
+    static std::vector<std::string> Listed() {
+        std::vector<std::string> ids;
+        for (const auto& element : Navigation().GetNavigatableElements()) {
+            if (element) {
+                ids.push_back(element->GetId());
+            }
+        }
+        return ids;
+    }
+
+    /// Tab on the raised tablet until the button is chosen, then Return.
+    static void TabAndPress(const std::string& id) {
+        for (int step = 0; step < 12; ++step) {
+            Press(Kelvo::KeyCode::Tab);
+            const auto current = Navigation().GetCurrentKivtabButton();
+            if (current && current->GetId() == id) {
+                break;
+            }
+        }
+        ASSERT_TRUE(Navigation().GetCurrentKivtabButton());
+        ASSERT_EQ(Navigation().GetCurrentKivtabButton()->GetId(), id);
+        Press(Kelvo::KeyCode::Return);
+        RunSeconds(1);
+    }
+
+    /// Through the greeting and the theory page by keys, into the lab room with the tablet lowered.
+    static void StartByKeys() {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        Kelvo::InputFeed::MoveMouse(
+            {static_cast<float>(Kelvo::Screen::GetWidth()) / 2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+        RunSeconds(2);
+        ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
+        ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        Press(Kelvo::KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        RunSeconds(3);
+        ASSERT_NO_FATAL_FAILURE(TabAndPress("TheoryTab"));
+        RunSeconds(2);
+        Press(Kelvo::KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        RunSeconds(2);
+    }
+
+    /// What the keys chose shows its label alone, read as its own, over none of the other things listed.
+    void ExpectTheChosenLabelAlone(const std::string& after) const {
+        const std::string id = Chosen();
+        if (id.empty()) {
+            return;
+        }
+        Testing::CapturePicture(
+            Format("keys-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), OpenTask(), id));
+        const std::vector<Kelvo::Rect> labels = ShownLabels();
+        EXPECT_EQ(labels.size(), 1u) << "labels shown while " << id << " is chosen, after " << after;
+        if (labels.size() == 1) {
+            ExpectToReadAs(labels[0], id);
+            std::vector<std::string> inView;
+            for (const std::string& other : Listed()) {
+                const Vector3 point = Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(other));
+                if (point.z > 0) {
+                    inView.push_back(other);
+                }
+            }
+            ExpectToCoverNoneOf(labels[0], id, inView);
+        }
+    }
+
+    /// Right until the thing is chosen, looking at each label on the way, and Return.
+    void ChooseAndPress(const std::string& id) const {
+        for (int step = 0; step < 16 && Chosen() != id; ++step) {
+            Press(Kelvo::KeyCode::RightArrow);
+            ExpectTheChosenLabelAlone("Right");
+        }
+        ASSERT_EQ(Chosen(), id);
+        Press(Kelvo::KeyCode::Return);
+    }
+    /// The same, until the open task ends.
+    void Do(const std::string& id) const {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPress(id));
+        RunUntil([&] { return OpenTask() != task; }, 20);
+        EXPECT_NE(OpenTask(), task) << id;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// Come to the bench by keys, the learner walks its things with Right: each one chosen shows its own label alone, read
+/// as its thing's and over none of the others, whatever comes under the pointer that rests in the window as the view
+/// turns.
+TEST_P(TitrationKeyboardWindowTest, EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone) {
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    RunSeconds(1);
+    const std::vector<std::string> listed = Listed();
+    ASSERT_GE(listed.size(), 9u);
+    std::vector<std::string> chosen;
+    for (size_t step = 0; step <= listed.size(); ++step) {
+        Press(Kelvo::KeyCode::RightArrow);
+        ExpectTheChosenLabelAlone("Right");
+        chosen.push_back(Chosen());
+    }
+    EXPECT_THAT(chosen, testing::IsSupersetOf(listed));
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 } // namespace
