@@ -1,6 +1,7 @@
 #include "addons/quizblocks/QuizBlockMerger.h"
 
 #include "content/documents/SimulationFilesHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "kit/io/File.h"
 #include "kit/io/Path.h"
@@ -20,10 +21,18 @@ std::string FolderOf(std::string_view simulationPath) {
     return folder;
 }
 
+/// A file that the lab names inside its folder, refused with its name where it climbs out of the folder or a link on
+/// its way leads out; the reader then opens the file that was checked, or none.
+std::string InsideFolder(std::string_view folder, std::string_view path) {
+    constexpr std::string_view Scheme = "file://";
+    const std::string address = Helpers::WWWLoaderHelper::Default().Join(Format("{0}{1}/", Scheme, folder), path);
+    return address.starts_with(Scheme) ? address.substr(Scheme.size()) : address;
+}
+
 std::string QuizBlockPathFor(std::string_view simulationPath, std::string_view folder) {
     const std::string labId = Helpers::SimulationFilesHelper::GetLabId(simulationPath);
-    std::string path = Kit::Path::Combine(Kit::Path::Combine(folder, "QuizBlocks"),
-                                          Helpers::SimulationFilesHelper::GetQuizBlockName(labId, true));
+    std::string path =
+        InsideFolder(folder, "QuizBlocks/" + Helpers::SimulationFilesHelper::GetQuizBlockName(labId, true));
     if (!Kit::File::Exists(path)) {
         throw InvalidOperationException("Quiz block file [{0}] does not exist!", path);
     }
@@ -61,7 +70,7 @@ void QuizBlockMerger::Merge() {
     DebugHelper::LogFormat(LogCategory::Platform, "Found [{0}] external references", references.size());
     for (const Kit::XmlElementPtr& reference : references) {
         const std::string value = reference->GetAttribute(ExternalPathAttributeName);
-        const std::string path = Kit::Path::Combine(_simulationFolder, value);
+        const std::string path = InsideFolder(_simulationFolder, value);
         if (!Kit::File::Exists(path)) {
             throw FileNotFoundException("QuizBlockMerger: cannot find referenced quiz file [{0}].", path);
         }

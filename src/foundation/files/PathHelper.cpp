@@ -1,5 +1,6 @@
 #include "foundation/files/PathHelper.h"
 
+#include "foundation/files/WWWLoaderHelper.h"
 #include "foundation/text/StringExtensions.h"
 #include "kit/Kit.h"
 #include "kit/io/File.h"
@@ -19,8 +20,12 @@ struct DefaultPaths {
     std::string CurrentDirectory = std::filesystem::current_path().string();
 };
 
+/// A settings file lies in the folder that holds its name: a link there that leads out of the folder is refused, as
+/// every file that a lab names is, and the file read is the one checked.
 PathHelper ReadSettingsFile(std::string_view path) {
-    const XmlDocument document = XmlDocument::Parse(File::ReadAllText(path));
+    const std::filesystem::path file = std::filesystem::absolute(path);
+    WWWLoaderHelper::Default().Join(Format("file://{0}/", file.parent_path().string()), file.filename().string());
+    const XmlDocument document = XmlDocument::Parse(File::ReadAllText(file.string()));
     const XmlElement& settings = document.GetRoot();
     if (settings.GetName() != "Settings") {
         throw InvalidOperationException("'{0}' is not a settings document.", path);

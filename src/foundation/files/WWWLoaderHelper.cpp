@@ -1,8 +1,8 @@
 #include "foundation/files/WWWLoaderHelper.h"
 
-#include "foundation/files/CheckedFiles.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/CheckedFiles.h"
 #include "kit/io/Path.h"
 #include "kit/io/Url.h"
 #include "kit/text/Regex.h"
@@ -191,7 +191,7 @@ void WWWLoaderHelper::RefuseOutsideFile(std::string_view address) const {
         std::ranges::none_of(folders, [&](const auto& folder) { return IsWithin(path, LocalPathOf(folder)); })) {
         throw Exception("The address \"{0}\" lies outside the simulation's folder, so it is not read.", address);
     }
-    CheckedFiles::Note(std::string(NamedPathOf(address)), path);
+    Kit::CheckedFiles::Note(NamedPathOf(address), path);
 }
 
 void WWWLoaderHelper::RefuseLinkOut(std::string_view address, std::string_view named) const {
@@ -210,7 +210,7 @@ void WWWLoaderHelper::RefuseLinkOut(std::string_view address, std::string_view n
                         "it is not read.",
                         named, path.string());
     }
-    CheckedFiles::Note(std::string(NamedPathOf(address)), path);
+    Kit::CheckedFiles::Note(NamedPathOf(address), path);
 }
 
 std::string WWWLoaderHelper::GenerateSaveGamePath(std::string_view relativeRootUrl) const {

@@ -2,15 +2,14 @@
 
 #include "kit/Exception.h"
 #include "kit/io/FileWriter.h"
+#include "kit/io/OpenedFile.h"
 #include "kit/text/Text.h"
 
 #include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -38,22 +37,6 @@ struct stat ReadStatus(std::string_view path) {
         Require(LastError(), "examine", path);
     }
     return status;
-}
-
-template <typename Consumer>
-void ReadInPieces(std::string_view path, Consumer consume) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(std::string{path}.c_str(), "rbe"),
-                                                               std::fclose};
-    if (!file) {
-        Require(LastError(), "open", path);
-    }
-    std::array<char, 65536> buffer;
-    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get())) {
-        consume(ByteView{buffer.data(), count});
-    }
-    if (std::ferror(file.get())) {
-        Require(LastError(), "read", path);
-    }
 }
 
 void WriteWhole(std::string_view path, ByteView content, FileWriter::Mode mode) {
@@ -93,9 +76,10 @@ DateTime File::GetLastWriteTimeUtc(std::string_view path) {
 }
 
 Bytes File::ReadAllBytes(std::string_view path) {
+    const OpenedFile file{path};
     Bytes content;
-    content.reserve(GetSize(path));
-    ReadInPieces(path, [&content](ByteView piece) { content += piece; });
+    content.reserve(file.GetSize());
+    file.ReadInPieces([&content](ByteView piece) { content += piece; });
     return content;
 }
 
@@ -115,7 +99,7 @@ void File::Append(std::string_view path, ByteView content) {
 
 void File::Copy(std::string_view from, std::string_view to) {
     FileWriter writer{to, FileWriter::Mode::Atomic};
-    ReadInPieces(from, [&writer](ByteView piece) { writer.Write(piece); });
+    OpenedFile(from).ReadInPieces([&writer](ByteView piece) { writer.Write(piece); });
     writer.Commit();
 }
 

@@ -3,6 +3,7 @@
 #include "kit/Exception.h"
 #include "kit/io/File.h"
 #include "kit/io/FileWriter.h"
+#include "kit/io/OpenedFile.h"
 #include "kit/io/Path.h"
 #include "kit/text/Text.h"
 
@@ -137,12 +138,19 @@ ZipReader ZipReader::FromBytes(Bytes data) {
 }
 
 ZipReader ZipReader::FromFile(std::string_view path) {
-    if (File::GetSize(path) == 0) {
+    const OpenedFile file{path};
+    const std::int64_t size = file.GetSize();
+    if (size == 0) {
         throw IOException("The ZIP archive '{0}' is empty.", path);
     }
     auto archive = std::make_shared<Archive>();
-    archive->PackedSize = static_cast<std::uint64_t>(File::GetSize(path));
-    archive->Handle = Open(Own(zip_source_file_create(std::string{path}.c_str(), 0, -1, nullptr)), ZIP_RDONLY);
+    archive->PackedSize = static_cast<std::uint64_t>(size);
+    std::FILE* stream = file.OpenStream();
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, nullptr);
+    if (!source) {
+        std::fclose(stream);
+    }
+    archive->Handle = Open(Own(source), ZIP_RDONLY);
     return ZipReader{std::move(archive)};
 }
 

@@ -2,90 +2,21 @@
 
 #include "net/http/TransferLibrary.h"
 
-#include "foundation/files/CheckedFiles.h"
 #include "kit/io/File.h"
 #include "kit/io/FileWriter.h"
+#include "kit/io/OpenedFile.h"
 #include "kit/io/Url.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
 #include "platform/scene/Loop.h"
 #include "platform/system/Debug.h"
 
-#include <cerrno>
 #include <chrono>
-#include <filesystem>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Kelvo {
 namespace {
 
 constexpr std::string_view FileScheme = "file://";
-
-/// Fails as the file functions of the kit do.
-[[noreturn]] void ThrowFileError(std::string_view action, std::string_view path) {
-    if (errno == ENOENT) {
-        throw FileNotFoundException("Could not find '{0}'.", path);
-    }
-    throw IOException("Could not {0} '{1}': {2}.", action, path, std::generic_category().message(errno));
-}
-
-/// A local file, open for reading from the moment that its size is known.
-class LocalFile {
-public:
-    explicit LocalFile(const std::string& path) : _path(path), _descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (_descriptor < 0) {
-            ThrowFileError("open", path);
-        }
-    }
-    LocalFile(const LocalFile&) = delete;
-    LocalFile& operator=(const LocalFile&) = delete;
-    ~LocalFile() { ::close(_descriptor); }
-
-    std::int64_t GetSize() const {
-        struct stat status{};
-        if (::fstat(_descriptor, &status) != 0) {
-            ThrowFileError("examine", _path);
-        }
-        return status.st_size;
-    }
-
-    /// The path of the file itself, its links followed; empty where the system does not tell it.
-    std::filesystem::path GetRealPath() const {
-        std::error_code unknown;
-        std::filesystem::path real = std::filesystem::read_symlink(Format("/proc/self/fd/{0}", _descriptor), unknown);
-        return unknown ? std::filesystem::path() : real;
-    }
-
-    /// What the file holds, up to one byte beyond `expected`, so that a file that grew since is seen to.
-    Bytes ReadAll(std::int64_t expected) const {
-        Bytes content;
-        content.resize(static_cast<std::size_t>(expected) + 1);
-        std::size_t filled = 0;
-        while (filled < content.size()) {
-            const ssize_t read = ::read(_descriptor, content.data() + filled, content.size() - filled);
-            if (read < 0 && errno == EINTR) {
-                continue;
-            }
-            if (read < 0) {
-                ThrowFileError("read", _path);
-            }
-            if (read == 0) {
-                break;
-            }
-            filled += static_cast<std::size_t>(read);
-        }
-        content.resize(filled);
-        return content;
-    }
-
-private:
-    std::string _path;
-    int _descriptor;
-};
 constexpr std::int64_t StatusOk = 200;
 constexpr std::int64_t FirstErrorStatus = 400;
 
@@ -334,16 +265,13 @@ std::string WebRequest::GetText() const {
 void WebRequest::ReadLocalFile() {
     const std::string path = ToLocalPath(_url);
     // Opened once: its size is that of the file read, whatever takes its name meanwhile.
-    const LocalFile file{path};
-    if (const std::filesystem::path real = file.GetRealPath(); !real.empty()) {
-        Zemra::Zarar::Helpers::CheckedFiles::Confirm(path, real);
-    }
+    const OpenedFile file{path};
     const std::int64_t size = file.GetSize();
     if (Limit.IsExceededBy(size)) {
         throw IOException(Limit.Refusal(path, size));
     }
     if (_method != "HEAD") {
-        Bytes content = file.ReadAll(size);
+        Bytes content = file.Read(size);
         if (Limit.IsExceededBy(std::ssize(content))) {
             throw IOException(Limit.Refusal(path, std::ssize(content)));
         }

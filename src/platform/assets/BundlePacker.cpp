@@ -1,5 +1,6 @@
 #include "platform/assets/BundlePacker.h"
 
+#include "kit/io/CheckedFiles.h"
 #include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "kit/io/Path.h"
@@ -26,7 +27,7 @@ namespace {
 using Files = std::map<std::string, Bytes>;
 
 /// A link may lead anywhere inside the folder, and nowhere out of it: what an author links to would otherwise go
-/// out with the bundle.
+/// out with the bundle. The file read by that name is then the one checked, whatever link takes its place meanwhile.
 void RequireInside(std::string_view folder, const std::string& path) {
     std::error_code error;
     const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::path(folder), error);
@@ -34,6 +35,7 @@ void RequireInside(std::string_view folder, const std::string& path) {
     if (error || std::ranges::mismatch(root, target).in1 != root.end()) {
         throw IOException("\"{0}\" leads outside the folder \"{1}\", to \"{2}\".", path, folder, target.string());
     }
+    CheckedFiles::Note(path, target);
 }
 
 /// The listing of the files does not go down a link to a folder, so such a link is refused by name rather than left

@@ -2,7 +2,9 @@
 
 #include "kit/Exception.h"
 #include "kit/Guid.h"
+#include "kit/io/CheckedFiles.h"
 #include "kit/io/FileWriter.h"
+#include "kit/io/OpenedFile.h"
 #include "kit/io/Zip.h"
 
 #include "support/Testing.h"
@@ -112,6 +114,84 @@ TEST_F(Files, AnArchiveThatWouldUnpackBeyondItsBoundsWritesNothing) {
     ASSERT_EQ(ZipReader::FromBytes(liar).GetEntries().at(1).Size, 16u);
     EXPECT_THROW(ZipReader::FromBytes(liar).ExtractAll(Folder + "/out"), IOException);
     EXPECT_FALSE(File::Exists(Folder + "/out/zeros"));
+}
+
+/// A name that a check found to lead to a file is read only while it leads there still: a link put in the place of
+/// the file, or of a folder on its way, after the check is refused by every reader of the kit, whichever spelling of
+/// the name was checked and whichever is read, and nothing of the file outside is read.
+TEST_F(Files, EveryReaderReadsTheFileThatWasCheckedOrNone) {
+    namespace fs = std::filesystem;
+    const fs::path lab = fs::path(Folder) / "lab";
+    const fs::path outside = fs::path(Folder) / "outside";
+    const std::string copy = Folder + "/copy.txt";
+    const struct {
+        const char* Name;
+        std::function<Bytes(std::string_view)> Content;
+        std::function<std::string(const std::string&)> Read;
+    } readers[] = {
+        {"ReadAllText", [](auto marker) { return Bytes(marker); }, [](auto& path) { return File::ReadAllText(path); }},
+        {"ReadAllBytes", [](auto marker) { return Bytes(marker); },
+         [](auto& path) { return File::ReadAllBytes(path); }},
+        {"Copy", [](auto marker) { return Bytes(marker); },
+         [&](auto& path) {
+             File::Copy(path, copy);
+             return File::ReadAllText(copy);
+         }},
+        {"an opened file", [](auto marker) { return Bytes(marker); },
+         [](auto& path) {
+             const OpenedFile file{path};
+             return file.Read(file.GetSize());
+         }},
+        {"an archive", [](auto marker) { return ZipWriter{}.Add("note", Bytes(marker)).ToBytes(); },
+         [](auto& path) { return ZipReader::FromFile(path).ReadText("note"); }},
+    };
+    const auto swap = [](const fs::path& place, const fs::path& target) {
+        const fs::path made = place.string() + ".new";
+        fs::create_symlink(target, made);
+        fs::rename(made, place);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Swap;
+    } swaps[] = {
+        {"the file replaced by a link", [&] { swap(lab / "Sub/note.txt", outside / "Sub/note.txt"); }},
+        {"its folder replaced by a link",
+         [&] {
+             fs::remove_all(lab / "Sub");
+             fs::create_directory_symlink(outside / "Sub", lab / "Sub");
+         }},
+        {"a folder above it replaced by a link",
+         [&] {
+             fs::remove_all(lab);
+             fs::create_directory_symlink(outside, lab);
+         }},
+    };
+    // The check and the read each spell the name in their own way.
+    const std::pair<const char*, const char*> spellings[] = {
+        {"lab/Sub/note.txt", "lab/Sub/note.txt"},
+        {"lab//Sub/./note.txt", "lab/Sub/note.txt"},
+        {"lab/Sub/note.txt", "./lab//Sub/note.txt"},
+        {"lab/Other/../Sub/note.txt", "lab/Sub/./note.txt"},
+    };
+    for (const auto& [reader, content, read] : readers) {
+        for (const auto& [how, swapIn] : swaps) {
+            for (const auto& [checked, readName] : spellings) {
+                SCOPED_TRACE(Format("{0}, {1}, checked as {2}, read as {3}", reader, how, checked, readName));
+                fs::remove_all(lab);
+                File::Write((lab / "Sub/note.txt").string(), content("Inner"));
+                fs::create_directories(lab / "Other");
+                File::Write((outside / "Sub/note.txt").string(), content("Secret"));
+                CheckedFiles::Note(Folder + "/" + checked, fs::canonical(lab / "Sub/note.txt"));
+                const std::string path = Folder + "/" + readName;
+                EXPECT_EQ(read(path), "Inner");
+                swapIn();
+                EXPECT_THAT(Testing::FailureOf([&] { read(path); }),
+                            testing::AllOf(testing::HasSubstr(path), testing::HasSubstr("a link was put on its way")));
+                // A file that no check named is read wherever it lies.
+                EXPECT_EQ(read((outside / "Sub/note.txt").string()), "Secret");
+            }
+        }
+    }
 }
 
 } // namespace
