@@ -274,19 +274,29 @@ namespace {
 /// each pass goes round the whole ring once.
 constexpr int MaxPublicationPasses = 1000;
 
+/// Bytes of new text that the passes of one publication may store in all, beyond which its handlers are taken to
+/// feed the property without end as well: a ring whose every turn makes a longer text needs ever more memory and
+/// time, and one whose turn doubles it (R = R + R) would need more than any machine has long before the passes above
+/// run out. Only a turn that changed the text counts, so a ring that settles counts nothing or a turn or two, and even
+/// a text as large as a whole translation file (16 MB) may change once.
+constexpr std::size_t MostTextBytesOfAPublication = std::size_t{16} << 20;
+
+std::size_t TextBytesOf(const Value& value) {
+    return value.IsText() ? value.GetText().size() : 0;
+}
+
 } // namespace
 
-void DependencyObject::RefuseFeedback(const DependencyProperty& property) const {
+void DependencyObject::RefuseFeedback(const DependencyProperty& property, std::string_view how) const {
     std::string place;
     if (const Ptr<IEngineContext> engine = _engine; engine && _modelAttachment) {
         place = engine->PlaceOfModel(*_modelAttachment->Model);
     }
     const std::string owner =
         Format("{0}'{1}'", place.empty() ? RuntimeType().GetName() + " " : "", ToText(GetValueAnyType(IdProperty)));
-    throw DependencyPropertyException("{0}{1}the {2} of {3} feeds itself through its bindings: they changed it {4} "
-                                      "times in a row without settling, and were stopped there.",
-                                      place, place.empty() ? "" : ": ", property.GetName(), owner,
-                                      MaxPublicationPasses);
+    throw DependencyPropertyException("{0}{1}the {2} of {3} feeds itself through its bindings: they {4} without "
+                                      "settling, and were stopped there.",
+                                      place, place.empty() ? "" : ": ", property.GetName(), owner, how);
 }
 
 void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change) {
@@ -294,10 +304,15 @@ void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedE
     const bool isConverted = static_cast<bool>(property._behaviour.Converter);
     // The new value as stored, where handlers are given it converted.
     Value unconverted;
+    std::size_t textBytes = 0;
     // A change that a handler makes is left to the loop that called the handler.
     for (int passes = 0; !slot.IsInvokingChangedHandlers; ++passes) {
         if (passes == MaxPublicationPasses) {
-            RefuseFeedback(property);
+            RefuseFeedback(property, Format("changed it {0} times in a row", MaxPublicationPasses));
+        }
+        if (textBytes > MostTextBytesOfAPublication) {
+            RefuseFeedback(property, Format("made more than {0} bytes of text for it in {1} turns",
+                                            MostTextBytesOfAPublication, passes));
         }
         const std::uint32_t storeCount = slot.StoreCount;
         if (isConverted) {
@@ -313,6 +328,7 @@ void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedE
         if (AreValuesEqual(published, stored)) {
             break;
         }
+        textBytes += TextBytesOf(stored);
         change.OldValue = std::move(published);
         change.NewValue = std::move(stored);
     }

@@ -273,8 +273,8 @@ private:
     void Publish(Slot& slot, DependencyPropertyChangedEventArgs& change);
     /// Passes until the slot holds the value last published.
     void RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change);
-    /// Throws for a publication whose handlers keep storing new values.
-    [[noreturn]] void RefuseFeedback(const DependencyProperty& property) const;
+    /// Throws for a publication whose handlers keep storing new values; `how` tells what they did.
+    [[noreturn]] void RefuseFeedback(const DependencyProperty& property, std::string_view how) const;
     /// After a first pass without a converter, in which a handler stored a value.
     void PublishWhatHandlersStored(Slot& slot, DependencyPropertyChangedEventArgs& change);
     void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);

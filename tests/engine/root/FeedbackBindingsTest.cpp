@@ -27,6 +27,7 @@ const Link Copy{"{FieldValue NEXT}"};
 const Link Evaluated{"{Binding Value, ElementId=NEXT, Converter=Evaluate, ConverterParameter={0}*2+1}"};
 const Link Suffixed{"{StringFormat '{0}x', Arg0={FieldValue NEXT}}", false, "string"};
 const Link SuffixedCopy{"{FieldValue NEXT}", false, "string"};
+const Link Doubled{"{StringFormat '{0}{0}x', Arg0={FieldValue NEXT}}", false, "string"};
 const Link Shown{"{Binding IsVisible, ElementId=NEXT}", true};
 const Link Hidden{"{Binding IsVisible, ElementId=NEXT, Converter=Invert}", true};
 
@@ -97,19 +98,19 @@ TEST_P(FeedbackRingTest, IsStoppedAndNamedWithinItsTimeBound) {
     EXPECT_THAT(Testing::FailureOf([&] { Start(document); }), HasSubstr("feeds itself through its bindings"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FeedbackRingTest,
-                         testing::Values(Shape{"FieldThatAddsToItself", {Plus1}},
-                                         Shape{"TwoFieldsEachAddingToTheOther", {Plus1, Plus1}},
-                                         Shape{"RingOfThreeThatAddsOnce", {Plus1, Copy, Copy}},
-                                         Shape{"RingOfSevenThatAddsOnce", {Copy, Copy, Copy, Plus1, Copy, Copy, Copy}},
-                                         Shape{"ConverterAndAnAddition", {Evaluated, Plus1}},
-                                         Shape{"ConverterAndACopyAndAnAddition", {Evaluated, Copy, Plus1}},
-                                         Shape{"TextThatGrows", {Suffixed}},
-                                         Shape{"TextThatGrowsThroughACopy", {Suffixed, SuffixedCopy}},
-                                         Shape{"ElementShownWhereTheOtherIsHidden", {Hidden, Shown}},
-                                         Shape{"ElementHiddenWhereItIsShown", {Hidden}},
-                                         Shape{"RingOfFiveInversions", {Hidden, Hidden, Hidden, Hidden, Hidden}}),
-                         [](const testing::TestParamInfo<Shape>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FeedbackRingTest,
+    testing::Values(Shape{"FieldThatAddsToItself", {Plus1}}, Shape{"TwoFieldsEachAddingToTheOther", {Plus1, Plus1}},
+                    Shape{"RingOfThreeThatAddsOnce", {Plus1, Copy, Copy}},
+                    Shape{"RingOfSevenThatAddsOnce", {Copy, Copy, Copy, Plus1, Copy, Copy, Copy}},
+                    Shape{"ConverterAndAnAddition", {Evaluated, Plus1}},
+                    Shape{"ConverterAndACopyAndAnAddition", {Evaluated, Copy, Plus1}},
+                    Shape{"TextThatGrows", {Suffixed}}, Shape{"TextThatGrowsThroughACopy", {Suffixed, SuffixedCopy}},
+                    Shape{"TextThatDoubles", {Doubled}}, Shape{"TextThatDoublesThroughACopy", {Doubled, SuffixedCopy}},
+                    Shape{"ElementShownWhereTheOtherIsHidden", {Hidden, Shown}},
+                    Shape{"ElementHiddenWhereItIsShown", {Hidden}},
+                    Shape{"RingOfFiveInversions", {Hidden, Hidden, Hidden, Hidden, Hidden}}),
+    [](const testing::TestParamInfo<Shape>& info) { return info.param.Name; });
 
 /// One member of a ring of truth values: the expression that reads the member after it, and what it makes of it.
 struct TruthLink {
@@ -257,5 +258,126 @@ TEST_F(FeedbackBindingsTest, BindingsThatAgreeSettleAndFollowTheirSource) {
     EXPECT_EQ(Find<Field>("B").GetValue(), Value(5.0));
     EXPECT_EQ(Find<Field>("C").GetValue(), Value(5.0));
 }
+
+/// A ring that passes through bindings of several sources: a calculation of two bound members, or a multi-binding
+/// that aggregates the fields of a shelf, one of which reads the aggregate back, through copies, converters and further
+/// shelves. `Diverges` where no values agree with every binding, so that the ring must be stopped and named; the others
+/// settle. Either way the engine ends with nothing of the ring left alive.
+struct SourcesRing {
+    std::string Name;
+    std::string Document;
+    bool Diverges;
+    /// A ring stopped once its members are made is logged as well as failing the start.
+    bool IsLogged = false;
+};
+
+void PrintTo(const SourcesRing& ring, std::ostream* out) {
+    *out << ring.Name;
+}
+
+std::vector<SourcesRing> SourcesRings() {
+    // Documents hold braces, so they are joined here rather than formatted.
+    using std::string;
+    // A shelf whose fields an aggregate reads; its field A reads `back`, its field B holds nothing to add.
+    const auto shelf = [](const string& id, const string& back, const string& type = "double") {
+        const string none = type == "bool" ? "False" : "0";
+        return "<Element Id=\"" + id + "\"><Fields><Field Id=\"" + id + "A\" Type=\"" + type + "\" Value=\"" + back +
+               "\"/><Field Id=\"" + id + "B\" Type=\"" + type + "\" Value=\"" + none + "\"/></Fields></Element>";
+    };
+    const auto aggregate = [](const string& id, const string& shelfId, const string& how,
+                              const string& type = "double") {
+        return "<Field Id=\"" + id + "\" Type=\"" + type +
+               "\" Value=\"{MultiBinding Source={Binding Fields, ElementId=" + shelfId + "}, Value, Aggregate=" + how +
+               "}\"/>";
+    };
+    const auto document = [](const string& fields, const string& elements) {
+        return "<Engine XmlVersion=\"85\"><Fields>" + fields + "</Fields><Scenes><Scene Id=\"Lab\"><Elements>" +
+               elements + "</Elements></Scene></Scenes></Engine>";
+    };
+    const auto adding = [](const string& from) {
+        return "{Calc Operation=Add, Arg1={FieldValue " + from + "}, Arg2=1}";
+    };
+    const auto copying = [](const string& from) { return "{FieldValue " + from + "}"; };
+    // Between the aggregate and the shelf's field that reads it: `hops` copies, converters or forwarding bindings.
+    const auto chain = [](int hops, const string& link, const string& from, string& fields) {
+        string previous = from;
+        for (int hop = 0; hop < hops; ++hop) {
+            const string id = "H" + std::to_string(hop);
+            fields +=
+                "<Field Id=\"" + id + "\" Type=\"double\" Value=\"" + Text::Replace(link, "NEXT", previous) + "\"/>";
+            previous = id;
+        }
+        return previous;
+    };
+    std::vector<SourcesRing> rings;
+    const std::pair<const char*, const char*> links[] = {
+        {"Copies", "{FieldValue NEXT}"},
+        {"Converters", "{Binding Value, ElementId=NEXT, Converter=Evaluate, ConverterParameter={0}*1}"},
+        {"Forwarding", "{Binding Value, ElementId=NEXT}"},
+    };
+    for (const auto& [linkName, link] : links) {
+        for (int hops = 0; hops <= 4; ++hops) {
+            string fields = aggregate("T", "S", "Sum");
+            const string last = chain(hops, link, "T", fields);
+            const string through = std::to_string(hops) + linkName;
+            // The shelf's field adds one to what comes round: no sum agrees with it.
+            rings.push_back({"SumThatAddsOneThrough" + through, document(fields, shelf("S", adding(last))), true});
+            // The shelf's field copies what comes round: every sum agrees with it.
+            rings.push_back({"SumThatCopiesThrough" + through, document(fields, shelf("S", copying(last))), false});
+        }
+    }
+    // A truth that the aggregate of its own negation makes, and one that it makes of itself.
+    rings.push_back({"AnyTrueOfItsOwnNegation",
+                     document(aggregate("T", "S", "AnyTrue", "bool"),
+                              shelf("S", "{Calc Operation=NotEquals, Arg1={FieldValue T}, Arg2=1}", "bool")),
+                     true});
+    rings.push_back(
+        {"AnyTrueOfItself", document(aggregate("T", "S", "AnyTrue", "bool"), shelf("S", copying("T"), "bool")), false});
+    // Two aggregates, each over a shelf that reads the other.
+    rings.push_back({"TwoAggregatesThatAddOne",
+                     document(aggregate("T", "S", "Sum") + aggregate("U", "V", "Sum"),
+                              shelf("S", adding("U")) + shelf("V", copying("T"))),
+                     true});
+    // Calculations of two sources, both on the ring, or one on it and one beside it: R reads A and B, A copies R and B
+    // copies A. Twice a sum settles at nothing; one more each time round, or a text that grows, does not.
+    const struct {
+        const char* Name;
+        const char* Reading;
+        bool Diverges;
+        bool IsLogged = false;
+    } calculations[] = {
+        {"BothSourcesOnTheRing", "{Calc Operation=Add, Arg1={FieldValue A}, Arg2={FieldValue B}}", false},
+        {"OneSourceBesideTheRing", "{Calc Operation=Add, Arg1={FieldValue A}, Arg2={FieldValue Beside}}", true, true},
+        {"FormattedFromBoth", "{StringFormat '{0}{1}x', Arg0={FieldValue A}, Arg1={FieldValue B}}", true, true},
+    };
+    for (const auto& [name, reading, diverges, isLogged] : calculations) {
+        const string type = Text::Contains(reading, "StringFormat") ? "string" : "double";
+        const string fields = "<Field Id=\"Beside\" Type=\"double\" Value=\"1\"/><Field Id=\"R\" Type=\"" + type +
+                              "\" Value=\"" + reading + "\"/><Field Id=\"A\" Type=\"" + type +
+                              "\" Value=\"{FieldValue R}\"/><Field Id=\"B\" Type=\"" + type +
+                              "\" Value=\"{FieldValue A}\"/>";
+        rings.push_back({name, document(fields, ""), diverges, isLogged});
+    }
+    return rings;
+}
+
+class SourcesRingTest : public Testing::EngineFixture, public testing::WithParamInterface<SourcesRing> {};
+
+TEST_P(SourcesRingTest, IsStoppedAndNamedOrSettlesAndLeavesNothingAlive) {
+    SettingsAttributes = R"(EngineXML="Engine_Loops.xml")";
+    if (GetParam().IsLogged) {
+        Testing::ExpectLogged(HasSubstr("feeds itself through its bindings"));
+    }
+    const TimeBound bound{GetParam().Name, std::chrono::seconds{20}};
+    const std::string failure = Testing::FailureOf([&] { Start(GetParam().Document); });
+    if (GetParam().Diverges) {
+        EXPECT_THAT(failure, HasSubstr("feeds itself through its bindings"));
+    } else {
+        EXPECT_EQ(failure, "no exception");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, SourcesRingTest, testing::ValuesIn(SourcesRings()),
+                         [](const testing::TestParamInfo<SourcesRing>& info) { return info.param.Name; });
 
 } // namespace
