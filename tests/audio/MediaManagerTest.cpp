@@ -92,12 +92,14 @@ TEST_F(MediaCenterStopTest, StoppingWhenNothingPlaysEndsTheMediaAndWarns) {
 
 } // namespace
 
+#include "content/scenes/SimpleLoadingScreen.h"
 #include "kit/text/Text.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/BundlePacker.h"
 #include "platform/render/components/Camera.h"
 #include "support/Downloads.h"
+#include "support/LoopbackServer.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -207,6 +209,102 @@ TEST_F(ShowMediaTest, PlaysTheMediaUntilItsClipSaysItIsCompleted) {
     // Afterwards the speed reaches nothing.
     Center().SetIsPaused(true);
     Center().SetIsPaused(false);
+}
+
+/// A media whose asset is a scene that has not come yet: stopped while the scene loads, it waits for the load to
+/// end; the animation then starts and is gone at once, without ever being prepared, and the media ends once.
+TEST_F(ShowMediaTest, StoppedWhileItsSceneLoadsItEndsOnceTheSceneHasComeWithoutShowingIt) {
+    Testing::ExpectLogged("Trying to stop animation while none is playing, something may be wrong");
+    auto& manager = GetRegistry()
+                        .RegisterFor<Zemra::Zarar::ViewModels::MediaCenter>()
+                        .TypeOf<Zemra::Zarar::Interfaces::IMediaManager>();
+    manager = {};
+    manager.To<MediaManager>();
+    StartTriggers(On("show", R"(<ShowMedia Id="Show" Source="film" Mode="Standard"/>)"),
+                  R"(<Assets><Asset Id="Film" AssetPath="film"/><Asset Id="Fonts" AssetPath="fonts"/></Assets>)");
+    // The loading screen writes with the lab's font.
+    Testing::WriteTempFile("fonts/Fonts.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+        "nodes":[{"name":"Fonts","children":[1]},{"name":"OpenSansRegular","extras":{"components":[{"type":"UIFont"}]}}]})");
+    auto& fonts = Find<Zemra::Zarar::ViewModels::Asset>("Fonts");
+    fonts.SetUrl(
+        Testing::WriteTempFile("fonts.kelvo3d", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "fonts").string())));
+    fonts.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                    return Testing::DownloadQueue().Add(url, onCompleted);
+                                }};
+    fonts.Download(false);
+    ASSERT_TRUE(RunUntil([&] { return fonts.IsReady(); }));
+    GetEngine().Notification +=
+        {Testing::Owner(), [this](Notification kind, const std::string&) {
+             if (kind == Notification::MediaAnimationStarted || kind == Notification::AnimationEnded) {
+                 Heard.push_back(ToText(kind));
+             }
+         }};
+    Testing::WriteTempFile("film/index.json", R"({"scenes":["Film.gltf"]})");
+    Testing::WriteTempFile("film/Film.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+        "scenes":[{"nodes":[0]}],"nodes":[{"name":"AnimRoot","children":[1]},{"name":"Stage"}]})");
+    Testing::LoopbackServer server;
+    server.On("/film.kelvo3d",
+              {{.Body = Kelvo::BundlePacker::Pack((Testing::TempFolder() / "film").string()), .IsHeld = true}});
+    auto& asset = Find<Zemra::Zarar::ViewModels::Asset>("Film");
+    asset.SetUrl(server.UrlOf("/film.kelvo3d"));
+    asset.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                    return Testing::DownloadQueue().Add(url, onCompleted);
+                                }};
+    // Its download begins as the lab starts, and the server holds the answer.
+    asset.Activate();
+    ASSERT_TRUE(asset.IsLoading());
+    const auto handlers = [&] {
+        return Center().ChangedHandlersCount(Zemra::Zarar::ViewModels::MediaCenter::IsMediaPlayingProperty);
+    };
+    const int handlersBefore = handlers();
+    // Steps the engine until the condition holds, for as long as a server on this machine may take to answer.
+    const auto awaitServer = [&](const std::function<bool()>& condition) {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds{30};
+             !condition() && std::chrono::steady_clock::now() < end;) {
+            Step();
+        }
+        return condition();
+    };
+    std::vector<std::pair<bool, Callback>> fades;
+    GetEngine().GetPlayer()->OnFadeMainCamera += {
+        Testing::Owner(), [&](bool isFadeIn, Callback onFinish) { fades.emplace_back(isFadeIn, std::move(onFinish)); }};
+
+    Fire("show");
+    ASSERT_EQ(fades.size(), 1u);
+    fades[0].second();
+
+    ASSERT_TRUE(awaitServer([&] { return !server.RequestsTo("/film.kelvo3d").empty(); }));
+    Step(5);
+    ASSERT_TRUE(Center().IsMediaLoading());
+    EXPECT_TRUE(Zemra::Zarar::Helpers::SimpleLoadingScreen::IsLoadingShown());
+
+    Center().StopAnimation();
+    // The media is stopped, but not over while its scene still loads.
+    EXPECT_FALSE(Center().IsShowMedia());
+    Step(5);
+    EXPECT_TRUE(Center().IsMediaLoading());
+    EXPECT_THAT(Heard, testing::IsEmpty());
+    EXPECT_TRUE(Cast<MediaManager>(Center().GetMediaManager())->GetBaseAnimation());
+
+    server.Release();
+    ASSERT_TRUE(awaitServer([&] { return !Center().IsMediaLoading(); }));
+    Step(2);
+    // It started and was removed at once: the scene's root is gone, nothing plays, and the media ended once.
+    EXPECT_FALSE(Center().IsMediaPlaying());
+    EXPECT_FALSE(Center().IsShowMedia());
+    EXPECT_FALSE(Kelvo::GameObject::Find("AnimRoot"));
+    EXPECT_FALSE(Center().GetMediaManager()->GetAnimRoot());
+    EXPECT_FALSE(Cast<MediaManager>(Center().GetMediaManager())->GetBaseAnimation());
+    EXPECT_FALSE(Zemra::Zarar::Helpers::SimpleLoadingScreen::IsLoadingShown());
+    EXPECT_THAT(Heard, testing::ElementsAre("AnimationEnded", "MediaAnimationStarted"));
+    EXPECT_FALSE(Center().GetCurrentShowMedia());
+    EXPECT_EQ(handlers(), handlersBefore);
+    // The camera faded out for the media and back in at its end; the media never took it.
+    ASSERT_EQ(fades.size(), 2u);
+    EXPECT_TRUE(fades[1].first);
+    RunFor(2);
+    EXPECT_EQ(fades.size(), 2u);
+    EXPECT_THAT(Heard, testing::SizeIs(2));
 }
 
 } // namespace
