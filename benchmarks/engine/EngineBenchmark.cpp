@@ -203,11 +203,11 @@ double PeakAgainstBytesOfStarting(const std::string& document) {
 
 } // namespace
 
-RATIO(EngineKilobytesForEachPlainElement, 7) {
+RATIO(EngineKilobytesForEachPlainElement, 1) {
     return KilobytesForEachElement(MakeDocument(PlainElement, LargeSize), LargeSize);
 }
 
-RATIO(EngineKilobytesForEachElement, 25) {
+RATIO(EngineKilobytesForEachElement, 2) {
     return KilobytesForEachElement(MakeSampleKindsDocument(LargeSize), LargeSize);
 }
 
@@ -223,11 +223,11 @@ RATIO(EngineKilobytesForEachElementAt50000AgainstAt1000, 1.25) {
 }
 
 /// Each of the peaks below is that of a document within every limit that reading it sets.
-RATIO(EnginePeakAgainstBytesOfPlainElements, 300) {
+RATIO(EnginePeakAgainstBytesOfPlainElements, 100) {
     return PeakAgainstBytesOfStarting(MakeDocument(PlainElement, 200'000));
 }
 
-RATIO(EnginePeakAgainstBytesOfFields, 340) {
+RATIO(EnginePeakAgainstBytesOfFields, 100) {
     return PeakAgainstBytesOfStarting(MakeDocument(R"(<Field/>)", 200'000, "Fields"));
 }
 
