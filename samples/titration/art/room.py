@@ -24,25 +24,33 @@ WOOD = Material("Wood", picture=pictures.wood(), is_tiled=True, is_unlit=True)
 
 
 class Room:
-    """`interior` takes the boxes, whose light is baked; `props` takes the round things, which the player lights."""
+    """`interior` takes the boxes, whose light is baked; `props` takes the round things, which the player lights, and
+    `ware` the bottles, flasks and racks that only furnish the room. Ware stands on the shelves, by the sink and in the
+    fume hood, never on the counter beside a bench: there it would look like the bench's own, which flashes when a card
+    points at it and takes the click, while the furnishing would do neither."""
 
     def __init__(self):
         self.interior = Interior((LEFT, 0, BACK), (RIGHT, CEILING, FRONT))
         self.box = self.interior.box
         self.props = defaultdict(Mesh)
+        self.ware = defaultdict(Mesh)
         self.glass = []
         self.chance = random.Random(4)
 
     def trim(self, xs, ys, zs, material, color="#ffffff"):
         self.box(xs, ys, zs, material, color, is_solid=False, cell=0.35)
 
-    def place(self, parts, x, y, z, yaw=0):
+    def place(self, parts, x, y, z, yaw=0, is_ware=False):
         for material, mesh in parts.items():
             placed = mesh.turned(y=yaw).moved(x, y, z)
             if material in (GLASS, GLASS_RIM):
-                self.glass.append((material, placed))
+                self.glass.append((material, placed, is_ware))
             else:
-                self.props[material] += placed
+                (self.ware if is_ware else self.props)[material] += placed
+
+    def stand(self, parts, x, y, z, yaw=0):
+        """Puts a piece of ware where it furnishes the room."""
+        self.place(parts, x, y, z, yaw, is_ware=True)
 
     def hang(self, name, picture, width, height, x, y, z, yaw=0):
         self.place({
@@ -111,7 +119,9 @@ class Room:
         self.trim((left + 0.06, right - 0.06), (1.25, 1.28), (front, front + 0.03), FLAT, "#8d9aa5")
         self.place({GLASS: quad(0.83, 0.62)}, 2.525, 1.59, front + 0.015)
         self.place({STEEL: cylinder(0.13, 2.35, CEILING)}, 2.52, 0, 1.9)
-        self.place(flask_of("#45b36b", 1.5), 2.45, TOP, 1.85)
+        self.stand(flask_of("#45b36b", 1.5), 2.45, TOP, 1.85)
+        self.stand(tube_rack(), 2.75, TOP, 1.95)
+        self.stand(wash_bottle(), 2.22, TOP, 1.98)
 
     def shelves(self):
         for left, right in ((0.35, 1.9), (-2.85, -1.75)):
@@ -131,7 +141,7 @@ class Room:
             return 0.24
         size = self.chance.uniform(1, 1.35)
         body = self.chance.choice(("#7a3f10", "#7a3f10", "#f0f3f5", "#1d4f91"))
-        self.place(flask_of(self.chance.choice(SOLUTIONS), size) if kind == "flask" else reagent(body, size), x, y, z)
+        self.stand(flask_of(self.chance.choice(SOLUTIONS), size) if kind == "flask" else reagent(body, size), x, y, z)
         return 0.125 * size
 
     def sink(self):
@@ -151,21 +161,21 @@ class Room:
             self.place(stool(), x, 0, z)
         self.place(plant(), -2.68, TOP, 1.88)
         self.place(plant(), -2.7, TOP, -1.1)
-        self.place(tube_rack(), 0.28, TOP, 2.05)
-        self.place(tube_rack(), -2.62, TOP, 1.0, yaw=-90)
-        self.place(wash_bottle(), 0.6, TOP, 2.1)
-        self.place(wash_bottle(), -1.95, TOP, 2.0)
-        self.place(flask_of("#2f8fe0", 1.3), -2.17, TOP, 1.9)
-        self.place(reagent("#7a3f10", 1.2), 1.66, TOP, 2.08)
-        self.place(flask_of("#f2a52b", 1.1), 1.82, TOP, 2.02)
+        # By the sink, along the wall under the window; the rest stands in the fume hood.
+        self.stand(tube_rack(), -2.62, TOP, 1.0, yaw=-90)
+        self.stand(wash_bottle(), -2.6, TOP, 0.62)
+        self.stand(flask_of("#2f8fe0", 1.3), -2.66, TOP, 1.32)
+        self.stand(reagent("#7a3f10", 1.2), 2.6, TOP, 1.75)
+        self.stand(flask_of("#f2a52b", 1.1), 2.88, TOP, 1.72)
         for x in (-1.75, 0.75, 1.55):
             self.place(socket(), x, 1.15, FRONT - 0.008)
 
     def nodes(self):
-        glass = defaultdict(Mesh)
-        for material, mesh in self.glass:
-            glass[material] += mesh
-        return [Node("Interior", self.interior.baked()), Node("Props", self.props), Node("ShelvedGlass", glass)]
+        glass, ware_glass = defaultdict(Mesh), defaultdict(Mesh)
+        for material, mesh, is_ware in self.glass:
+            (ware_glass if is_ware else glass)[material] += mesh
+        return [Node("Interior", self.interior.baked()), Node("Props", self.props), Node("Glazing", glass),
+                Node("Labware", self.ware), Node("LabwareGlass", ware_glass)]
 
 
 def flask_of(color, size):
