@@ -130,6 +130,14 @@ void GeoHighlightableObject::SwitchOff(Request request) {
             child.TurnHighlightingOff();
         }
     }
+    // A part without a renderer of its own may hold a request too, as a vessel that its place lit while the place
+    // flashed: it goes out with the rest, or the vessel, asked to flash later, would find itself flashing already.
+    for (const Ptr<GeoHighlightableObject> part : GetComponentsInChildren<GeoHighlightableObject>(false)) {
+        if (part != this && (*part).*request && !part->GetCurrentRenderer()) {
+            (*part).*request = false;
+            part->TurnHighlightingOff();
+        }
+    }
 }
 
 void GeoHighlightableObject::ConstantOn(Kelvo::Color color, bool traverseChildren) {

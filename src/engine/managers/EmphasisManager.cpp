@@ -50,6 +50,39 @@ void EmphasisManager::Release(Element& target) {
     _emphasizedByTarget.Remove(target);
     if (std::ranges::count(_emphasizedByTarget.GetValues(), emphasized) == 0) {
         emphasized->SetIsEmphasized(false);
+        RelightBelow(*emphasized);
+    }
+}
+
+// A light put out goes out in every part below it, and so in an element there that asks for emphasis in its own right,
+// as the pipette on a bench that flashed until the learner walked to it: that one is lit again.
+void EmphasisManager::RelightBelow(const Element& darkened) {
+    const auto isBelow = [&](const Element& element) {
+        for (auto parent = element.GetParentElement(); parent; parent = parent->GetParentElement()) {
+            if (parent == &darkened) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<Ref<Element>> below;
+    for (const Ref<Element>& emphasized : _emphasizedByTarget.GetValues()) {
+        if (emphasized->IsEmphasized() && isBelow(*emphasized) && std::ranges::count(below, emphasized) == 0) {
+            below.push_back(emphasized);
+        }
+    }
+    // Outer ones first, as putting one out puts out what lies below it.
+    const auto depth = [](const Element& element) {
+        int count = 0;
+        for (auto parent = element.GetParentElement(); parent; parent = parent->GetParentElement()) {
+            ++count;
+        }
+        return count;
+    };
+    std::ranges::stable_sort(below, {}, [&](const Ref<Element>& element) { return depth(*element); });
+    for (const Ref<Element>& element : below) {
+        element->SetIsEmphasized(false);
+        element->SetIsEmphasized(IsEmphasizingAllowed());
     }
 }
 

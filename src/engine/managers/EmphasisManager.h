@@ -37,6 +37,7 @@ private:
     Element& FindElementToEmphasize(Element& target) const;
     void Emphasize(Element& target);
     void Release(Element& target);
+    void RelightBelow(const Element& darkened);
     Routine CountDown(Weak<Element> target);
     void Refresh();
     void RefreshEmphasis();
