@@ -283,7 +283,11 @@ void ElementBindings::IsEmphasizedChangedHandler() {
     // A lab resumed with an element emphasized shows it before the player: the arrow waits for no camera.
     const Ptr<PlayerView> playerView = player ? Cast<PlayerView>(player->GetView()) : nullptr;
     const bool isCameraReady = !playerView || playerView->GetCameraSetting().IsMainCameraInitialized();
-    if (!isHeadset && !(player && player->IsFreeLook())) {
+    // An arrow leads the eye to what must be found. What the learner holds is at hand, as the lowered tablet in its
+    // corner: an arrow for it would stand near the middle of the view, over some other thing, as if that one were
+    // meant.
+    const bool isAtHand = GetView().GetElement().IsHolding();
+    if ((!isHeadset && !(player && player->IsFreeLook())) || isAtHand) {
         _emphasis->Enable();
     } else if (const Ptr<Kelvo::Camera> camera = isCameraReady ? engine.GetPlayerCamera() : nullptr) {
         _emphasis->EnableWithArrow(camera->GetGameObject());
