@@ -558,6 +558,12 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
             EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
         }
     }
+    // The question about the layers waits for the learner to look at them and raise the tablet, as the card says.
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
+    Run(4);
+    EXPECT_FALSE(LeftHand().IsKivtabEnlarged()) << "the question covers the layers";
+    EXPECT_TRUE(Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+                               "press Space to raise your tablet"));
     Answer("It does not mix with water and is less dense.");
     ASSERT_FALSE(HasFailure());
 
