@@ -1,6 +1,8 @@
 #include <limits>
 
 #include "accessibility/KeyboardNavigationController.h"
+#include "addons/highlights/HighlightableObject.h"
+#include "addons/hints/HintArrow.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -10,6 +12,7 @@
 #include "engine/managers/MessageDialog.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
+#include "foundation/scene/SearchExtensions.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/input/Input.h"
@@ -281,8 +284,11 @@ protected:
     static Kelvo::Rect ScreenRectOf(const std::string& id) {
         const auto view =
             Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        return ScreenRectOfObject(*view->GetGameObject());
+    }
+    static Kelvo::Rect ScreenRectOfObject(const Kelvo::GameObject& object) {
         std::optional<Kelvo::Bounds> bounds;
-        for (const Ptr<Kelvo::Renderer> renderer : view->GetGameObject()->GetComponentsInChildren<Kelvo::Renderer>()) {
+        for (const Ptr<Kelvo::Renderer> renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
             if (!bounds) {
                 bounds = renderer->GetBounds();
             } else {
@@ -512,6 +518,17 @@ protected:
         EXPECT_NE(OpenTask(), task) << id;
     }
 
+    /// As above, for a task that a click ends only a while later, as salt that must first dissolve: the learner waits
+    /// for the card to change before clicking again, since a second click would add more.
+    void ClickAndWaitUntilTheTaskEnds(const std::string& id) const {
+        const std::string task = OpenTask();
+        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
+            Click(id);
+            RunUntil([&] { return OpenTask() != task; }, 10);
+        }
+        EXPECT_NE(OpenTask(), task) << id;
+    }
+
     /// Holds the button and moves the mouse to the left, as the learner pours.
     static void DragLeft(float distance) {
         const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
@@ -548,6 +565,195 @@ protected:
             }
         }
         return pink;
+    }
+
+    /// Plays the walkthrough headless until the mission whose first task is `task` opens, which leaves that mission's
+    /// checkpoint; an empty task plays it to the end, which leaves the save of the finished lab.
+    static void SaveAsTheMissionOpens(const std::string& task) {
+        std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+        if (!task.empty()) {
+            const size_t mission = history.find(Format(R"(    <Replay Task="{0}">)", task));
+            const size_t end = history.find("  </Replays>");
+            ASSERT_TRUE(mission != std::string::npos && end != std::string::npos) << task;
+            // The lab is left unfinished, so the replay's verdict is a failure, which tells nothing here.
+            history = history.substr(0, mission) + "  </Replays>\n</PlayHistoryModel>\n";
+        }
+        const std::filesystem::path played = Testing::TempFolder() / "played.xml";
+        File::Write(played.string(), history);
+        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", LabFolder().string(), "--headless", "--data-dir",
+                             (Testing::TempFolder() / "played").string(), "--replay", played.string()});
+        ASSERT_TRUE(std::filesystem::exists(LabFolder() / "autosave.xml"));
+    }
+
+    /// Starts the program as `--resume` does, from the lab's checkpoint.
+    static void StartResumed() {
+        Program::ProgramOptions options;
+        options.SimulationFolder = LabFolder().string();
+        options.DataDirectory = DataFolder().string();
+        options.IsResume = true;
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    }
+
+    /// The thing that the open step names, which lights up: none while it names nothing.
+    static Ptr<Kelvo::GameObject> TheNamedThing() {
+        const std::string next = GetEngine()
+                                     .GetMarkupExtensionFactory()
+                                     ->CreateBindingFromPath(GetEngine().GetLookup()->Find("Next"), "Value")
+                                     ->GetValue()
+                                     .As<std::string>();
+        if (next == "Nothing") {
+            return nullptr;
+        }
+        const auto view = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find(next)).GetView());
+        return view ? view->GetGameObject() : nullptr;
+    }
+
+    /// What lights up, and what an arrow points at, is the thing that the open step names, its parts, or the bench
+    /// that holds it while the learner stands away from it; nothing at all while the step names nothing.
+    static void ExpectOnlyWhatTheStepNamesToStandOut() {
+        const Ptr<Kelvo::GameObject> named = TheNamedThing();
+        const auto isOfTheNamedThing = [&](const Kelvo::GameObject& object) {
+            return named && (object.GetTransform().IsChildOf(named->GetTransform()) ||
+                             named->GetTransform().IsChildOf(object.GetTransform()));
+        };
+        for (const Ptr<BaseHighlightableObject>& highlight : Kelvo::FindObjectsOfType<BaseHighlightableObject>()) {
+            EXPECT_TRUE(!highlight->IsFlashing() || isOfTheNamedThing(highlight->GetGameObject()))
+                << highlight->GetGameObject().GetName() << " flashes where the open step "
+                << Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id") << " names "
+                << (named ? named->GetName() : "nothing");
+        }
+        for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+            const Ptr<Kelvo::GameObject> target = arrow->Target.Get();
+            EXPECT_TRUE(target && isOfTheNamedThing(*target))
+                << "an arrow points at " << (target ? target->GetName() : "nothing") << " where the open step "
+                << Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id") << " names "
+                << (named ? named->GetName() : "nothing");
+            // The arrow stands near the middle of the view, over whatever lies there: it is for a thing out of view.
+            const Ptr<Kelvo::Transform> quad =
+                Helpers::Extensions::KelvoExtensions::FindChild(arrow->GetTransform(), "Arrow");
+            const Ptr<Kelvo::Renderer> drawn = quad ? quad->GetGameObject().GetComponent<Kelvo::Renderer>() : nullptr;
+            if (target && drawn && drawn->IsActiveAndEnabled()) {
+                const Kelvo::Rect seen = ScreenRectOfObject(*target);
+                EXPECT_FALSE(seen.Max().x > 0 && seen.Max().y > 0 && seen.x < float(Kelvo::Screen::GetWidth()) &&
+                             seen.y < float(Kelvo::Screen::GetHeight()))
+                    << "an arrow stands in the view for the " << target->GetName() << ", which is in view at "
+                    << seen.ToString();
+            }
+        }
+    }
+
+    /// How far each pixel's brightness moves over a second, the pointer resting away from every thing:
+    /// what flashes moves far more than what only stands in the view.
+    std::vector<int> BrightnessRangeWhileResting() {
+        Kelvo::InputFeed::MoveMouse({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+        RunSeconds(0.3);
+        std::vector<int> low;
+        std::vector<int> high;
+        // A flash takes a second to come and go.
+        for (int frame = 0; frame < 8; ++frame) {
+            RunSeconds(0.14);
+            const Kelvo::Image& picture = Draw();
+            low.resize(static_cast<size_t>(picture.Width) * picture.Height, 255 * 3);
+            high.resize(low.size(), 0);
+            for (int y = 0; y < picture.Height; ++y) {
+                for (int x = 0; x < picture.Width; ++x) {
+                    const Kelvo::Color32 p = picture.At(x, y);
+                    const size_t at = static_cast<size_t>(y) * picture.Width + x;
+                    low[at] = std::min(low[at], p.r + p.g + p.b);
+                    high[at] = std::max(high[at], p.r + p.g + p.b);
+                }
+            }
+        }
+        for (size_t at = 0; at < low.size(); ++at) {
+            high[at] -= low[at];
+        }
+        return high;
+    }
+
+    /// The pixels where the room's furnishing ware is drawn now: the bottles, flasks and racks that belong to no bench.
+    std::vector<bool> WhereTheFurnishingWareIsDrawn() {
+        std::vector<Ptr<Kelvo::GameObject>> ware;
+        for (const char* name : {"Labware", "LabwareGlass"}) {
+            if (const Ptr<Kelvo::GameObject> found = Kelvo::GameObject::Find(name)) {
+                ware.push_back(found);
+            }
+        }
+        EXPECT_FALSE(ware.empty()) << "the room has no furnishing ware";
+        const Kelvo::Image with = Draw();
+        for (const Ptr<Kelvo::GameObject>& object : ware) {
+            object->SetActive(false);
+        }
+        const Kelvo::Image without = Draw();
+        for (const Ptr<Kelvo::GameObject>& object : ware) {
+            object->SetActive(true);
+        }
+        std::vector<bool> drawn(static_cast<size_t>(with.Width) * with.Height);
+        for (int y = 0; y < with.Height; ++y) {
+            for (int x = 0; x < with.Width; ++x) {
+                const Kelvo::Color32 a = with.At(x, y);
+                const Kelvo::Color32 b = without.At(x, y);
+                drawn[static_cast<size_t>(y) * with.Width + x] =
+                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+            }
+        }
+        return drawn;
+    }
+
+    /// The card names a thing: it flashes where the learner sees it, by the thing the card places it by, and nothing
+    /// of the room's furnishing that looks like lab ware stands beside it, where the learner would take it for the
+    /// named thing while it neither flashes nor takes a click.
+    void ExpectWhatTheCardNamesToFlashAlone(const std::string& id, const std::string& by = "",
+                                            Kelvo::Rect* flashed = nullptr) {
+        ExpectOnlyWhatTheStepNamesToStandOut();
+        const int width = Kelvo::Screen::GetWidth();
+        const int height = Kelvo::Screen::GetHeight();
+        const Kelvo::Rect thing = ScreenRectOfTarget(id);
+        const std::vector<int> range = BrightnessRangeWhileResting();
+        Vector2 min{static_cast<float>(width), static_cast<float>(height)};
+        Vector2 max{0, 0};
+        int flashing = 0;
+        for (int y = std::max(0, int(thing.y)); y < std::min(height, int(thing.Max().y)); ++y) {
+            for (int x = std::max(0, int(thing.x)); x < std::min(width, int(thing.Max().x)); ++x) {
+                if (range[static_cast<size_t>(y) * width + x] > 45) {
+                    ++flashing;
+                    min = Vector2::Min(min, {float(x), float(y)});
+                    max = Vector2::Max(max, {float(x + 1), float(y + 1)});
+                }
+            }
+        }
+        const std::string step = OpenTask();
+        Testing::CapturePicture(Format("flashing-{0}x{1}-{2}-{3}", width, height, step, id));
+        ASSERT_GT(flashing, 40) << "at " << step << " the " << id << " at " << thing.ToString() << " does not flash";
+        const Kelvo::Rect flash = Kelvo::Rect::FromMinMax(min, max);
+        if (flashed) {
+            *flashed = flash;
+        }
+        if (!by.empty()) {
+            EXPECT_LE(Gap(flash, ScreenRectOfTarget(by)), BesideDistance())
+                << "at " << step << " what flashes at " << flash.ToString() << " is not by the " << by;
+        }
+        // Beside it: as high as what flashes, and to either side as far as half its width or a twelfth of the screen.
+        const float reach = std::max(flash.width / 2, static_cast<float>(width) / 12);
+        const std::vector<bool> ware = WhereTheFurnishingWareIsDrawn();
+        Vector2 wareMin{static_cast<float>(width), static_cast<float>(height)};
+        Vector2 wareMax{0, 0};
+        int beside = 0;
+        for (int y = std::max(0, int(flash.y)); y < std::min(height, int(flash.Max().y)); ++y) {
+            for (int x = std::max(0, int(flash.x - reach)); x < std::min(width, int(flash.Max().x + reach)); ++x) {
+                if (ware[static_cast<size_t>(y) * width + x]) {
+                    ++beside;
+                    wareMin = Vector2::Min(wareMin, {float(x), float(y)});
+                    wareMax = Vector2::Max(wareMax, {float(x + 1), float(y + 1)});
+                }
+            }
+        }
+        EXPECT_EQ(beside, 0) << "at " << step << " furnishing ware at "
+                             << Kelvo::Rect::FromMinMax(wareMin, wareMax).ToString() << " stands beside the flashing "
+                             << id << " at " << flash.ToString();
     }
 
     const Testing::FailedActions Failed;
@@ -630,6 +836,126 @@ TEST_P(TitrationPointerSizeTest, EachLabelOnTheBenchIsReadAsItsThings) {
     ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
     ExpectEachLabelToReadAsItsThings(
         {"Bin", "Pipette", "Acid", "Indicator", "Beaker", "Flask", "Burette", "Tap", "Meter"});
+}
+
+/// The windows that the learner plays in, for what the cards point at.
+class TitrationGuidanceTest : public TitrationPointerSizeTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationGuidanceTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// Each card at the first bench names a thing: that thing flashes, by what the card places it by, and takes the click
+/// that ends the card; nothing of the room's furnishing that looks like it stands dead beside it.
+TEST_P(TitrationGuidanceTest, WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "NextButton"}) {
+        Click(id);
+    }
+    // The tablet in the lower left corner, as the card says.
+    ASSERT_EQ(OpenTask(), "OpenTheory");
+    Kelvo::Rect tablet;
+    ASSERT_NO_FATAL_FAILURE(ExpectWhatTheCardNamesToFlashAlone("Tablet", "", &tablet));
+    EXPECT_TRUE(tablet.Max().x < 0.4f * float(Kelvo::Screen::GetWidth()) &&
+                tablet.Max().y < 0.4f * float(Kelvo::Screen::GetHeight()))
+        << "what flashes at " << tablet.ToString() << " is not in the lower left corner";
+    Click("Tablet");
+    for (const char* id : {"TheoryTab", "PutAwayButton"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    using Road = std::vector<std::pair<std::string, std::string>>;
+    for (const auto& [id, by] : Road{{"TitrationBench", "Burette"},
+                                     {"Pipette", ""},
+                                     {"Acid", ""},
+                                     {"Flask", ""},
+                                     {"Bin", ""},
+                                     {"Indicator", ""},
+                                     {"Flask", ""},
+                                     {"IndicatorSpot", ""},
+                                     {"Beaker", ""}}) {
+        ASSERT_NO_FATAL_FAILURE(ExpectWhatTheCardNamesToFlashAlone(id, by));
+        ClickUntilTheTaskEnds(id);
+    }
+    EXPECT_EQ(OpenTask(), "PourRoughly");
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// At the second bench, resumed there, each card's thing flashes alone too; and the card that asks the learner to look
+/// at the three layers leaves them in view until the learner raises the tablet for the question about them.
+TEST_P(TitrationGuidanceTest, AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    using Road = std::vector<std::pair<std::string, std::string>>;
+    for (const auto& [task, id] : Road{{"TakeSalt", "SaltJar"},
+                                       {"DissolveSalt", "Brine"},
+                                       {"SaturateWater", "Brine"},
+                                       {"ReturnSalt", "SaltSpot"},
+                                       {"TakeOil", "OilBottle"}}) {
+        ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
+        ASSERT_NO_FATAL_FAILURE(ExpectWhatTheCardNamesToFlashAlone(id));
+        ClickAndWaitUntilTheTaskEnds(id);
+    }
+    ASSERT_EQ(OpenTask(), "PourOil");
+    ASSERT_NO_FATAL_FAILURE(ExpectWhatTheCardNamesToFlashAlone("Brine"));
+    Click("Brine");
+    for (int drag = 0; drag < 8 && OpenTask() == "PourOil"; ++drag) {
+        DragLeft(300);
+    }
+    ASSERT_EQ(OpenTask(), "ReturnOil");
+    // A plain click ends the pour, and the bottle goes back on its place.
+    Click("OilSpot");
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+    ClickUntilTheTaskEnds("OilSpot");
+    // The layers settle while the learner looks: nothing rises over the beaker until the learner asks for it.
+    const auto& tablet = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand"));
+    for (int moment = 0; moment < 16; ++moment) {
+        RunSeconds(0.5);
+        ASSERT_FALSE(tablet.IsKivtabEnlarged()) << "the tablet rises over the beaker " << (moment + 1) * 0.5
+                                                << " s after the bottle went back, at " << OpenTask();
+    }
+    Testing::CapturePicture(Format("layers-{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    const Kelvo::Rect beaker = ScreenRectOf("Brine");
+    const Kelvo::Rect card = ScreenRectOfTheTaskCard();
+    EXPECT_FALSE(Overlap(beaker, card)) << "the card at " << card.ToString() << " covers the beaker";
+    EXPECT_TRUE(beaker.x >= 0 && beaker.y >= 0 && beaker.Max().x <= float(Kelvo::Screen::GetWidth()) &&
+                beaker.Max().y <= float(Kelvo::Screen::GetHeight()))
+        << "the beaker is cut off at " << beaker.ToString();
+    EXPECT_EQ(OpenTask(), "LookAtLayers");
+    EXPECT_TRUE(Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+                               "click your tablet"));
+    ASSERT_NO_FATAL_FAILURE(ExpectWhatTheCardNamesToFlashAlone("Tablet"));
+    Click("Tablet");
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerLayers"; }, 5)) << OpenTask();
+    RunSeconds(2);
+    EXPECT_TRUE(tablet.IsKivtabEnlarged());
+    EXPECT_TRUE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Dialogue")).IsVisible())
+        << "the question does not show on the raised tablet";
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// A lab resumed at any of its saves lights what its open step names, and no arrow points anywhere else, before the
+/// learner does anything and while the resumed step plays on.
+class TitrationResumedGuidanceTest : public TitrationPointerTest, public testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Saves, TitrationResumedGuidanceTest, testing::Values("GoToSolutions", "WatchFilm", ""),
+                         [](const testing::TestParamInfo<std::string>& task) {
+                             return task.param.empty() ? std::string("Finished") : task.param;
+                         });
+
+TEST_P(TitrationResumedGuidanceTest, OnlyWhatTheOpenStepNamesStandsOut) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    for (int moment = 0; moment < 24; ++moment) {
+        RunSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(ExpectOnlyWhatTheStepNamesToStandOut());
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
