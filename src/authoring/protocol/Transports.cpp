@@ -153,12 +153,17 @@ void WebSocketIntermediator::Start() {
             [](std::string reason) {
                 DebugHelper::LogWarning(LogCategory::Platform, Format("Refused a builder connection {0}.", reason));
             },
+        // Only once the port is this run's, so that a second player that cannot have it leaves the first one's token
+        // alone; and before it listens, so that a tool that connects the moment it can reads this run's token, not
+        // the last run's or a half-written one.
+        .Bound =
+            [this] {
+                if (!_settings.TokenFile.empty()) {
+                    WritePrivately(_settings.TokenFile, _token);
+                }
+            },
     });
     _server->Start();
-    // Only once the port is this run's: a second player that cannot listen leaves the first one's token alone.
-    if (!_settings.TokenFile.empty()) {
-        WritePrivately(_settings.TokenFile, _token);
-    }
 }
 
 unsigned short WebSocketIntermediator::GetPort() const {

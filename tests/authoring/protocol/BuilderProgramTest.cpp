@@ -4,6 +4,10 @@
 #include "support/Command.h"
 #include "support/Testing.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +199,52 @@ TEST_F(BuilderProgramTest, AClientWithoutThisRunsTokenIsRefused) {
     EXPECT_EQ(std::vector<std::string>{R"({"Type":"callback","CallId":"r"})"}, Talk(reset));
     EXPECT_THAT(File::ReadAllText((Testing::TempFolder() / "player.log").string()),
                 HasSubstr("Refused a builder connection without this run's token."));
+}
+
+/// The token file as a pipe that nobody reads yet, so that the player is held at the moment it writes its token.
+class HeldTokenTest : public BuilderProgramTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(std::filesystem::path(TokenFile).parent_path());
+        ASSERT_EQ(mkfifo(TokenFile.c_str(), 0600), 0);
+        BuilderProgramTest::SetUp();
+    }
+
+    bool Connects() const {
+        const int probe = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(Port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool connected = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(probe);
+        return connected;
+    }
+};
+
+/// A tool that connects the moment the port takes connections reads this run's token: the port takes none until the
+/// token is written, where it listened first and a tool could read the last run's token, or an empty file, and be
+/// refused.
+TEST_F(HeldTokenTest, ThePortTakesNoConnectionBeforeTheTokenIsWritten) {
+    const std::string log = (Testing::TempFolder() / "player.log").string();
+    for (int i = 0; i < 1200 && (!File::Exists(log) || File::ReadAllText(log).find("WebSocketJavaScriptDispatcher "
+                                                                                   "created") == std::string::npos);
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_THAT(File::ReadAllText(log), HasSubstr("WebSocketJavaScriptDispatcher created"));
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_FALSE(Connects()) << "the port took a connection while its token was unwritten";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string token = File::ReadAllText(TokenFile);
+    EXPECT_EQ(token.size(), 64u);
+    bool connected = false;
+    for (int i = 0; i < 1200 && !connected; ++i) {
+        connected = Connects();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(connected) << "the port once the token was written";
 }
 
 /// Without its link a builder is of no use: a port that another player holds fails the start and says so.

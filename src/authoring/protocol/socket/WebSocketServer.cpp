@@ -226,6 +226,9 @@ void WebSocketServer::Start() {
         server.Acceptor.set_option(asio::socket_base::reuse_address(true), error);
         server.Acceptor.bind(endpoint, error);
     }
+    if (!error && server.Settings.Bound) {
+        server.Settings.Bound();
+    }
     if (!error) {
         server.Acceptor.listen(asio::socket_base::max_listen_connections, error);
     }

@@ -34,6 +34,9 @@ public:
         std::function<void()> Closed;
         /// Called with why a handshake was refused.
         std::function<void(std::string)> Refused;
+        /// Called once the port is bound to this server and before it listens, so that what a client needs to be let
+        /// in is in place before a client can connect. Whatever it throws fails the start.
+        std::function<void()> Bound;
     };
 
     explicit WebSocketServer(Options options);
