@@ -23,6 +23,7 @@
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/core/UIWidget.h"
@@ -98,7 +99,7 @@ protected:
         Testing::Pointer::Click({point.x, point.y});
     }
 
-    /// Clicks what the lab shows of the element with this id, at the middle of its colliders.
+    /// Clicks what the lab shows of the element with this id, at the middle of what the screen shows of its colliders.
     static void ClickInLab(const std::string& id) {
         const auto& element = CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find(id));
         const auto view = Cast<Views::ViewableView>(element.GetView());
@@ -115,8 +116,20 @@ protected:
         if (!bounds) {
             throw InvalidOperationException("{0} shows nothing to click", id);
         }
-        const Kelvo::Vector3 point = Kelvo::Camera::GetMain()->WorldToScreenPoint(bounds->Center);
-        Testing::Pointer::Click({point.x, point.y});
+        // The middle of what the screen shows of it: the lowered tablet stands half below the screen's corner.
+        const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+        const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+        Kelvo::Vector2 low{width, height};
+        Kelvo::Vector2 high{0, 0};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Kelvo::Vector3 point = camera.WorldToScreenPoint({corner & 1 ? bounds->Max().x : bounds->Min().x,
+                                                                    corner & 2 ? bounds->Max().y : bounds->Min().y,
+                                                                    corner & 4 ? bounds->Max().z : bounds->Min().z});
+            low = {std::min(low.x, std::max(point.x, 0.0f)), std::min(low.y, std::max(point.y, 0.0f))};
+            high = {std::max(high.x, std::min(point.x, width)), std::max(high.y, std::min(point.y, height))};
+        }
+        Testing::Pointer::Click((low + high) / 2);
         RunSeconds(1.5);
     }
 
@@ -378,6 +391,12 @@ TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {
         ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
         RunSeconds(1);
         ReadTheGreeting();
+        // The tablet that the next card names is held, and flashes without an arrow; the bench after the theory has
+        // one.
+        for (const char* id : {"Tablet", "TheoryTab", "PutAwayButton"}) {
+            ClickInLab(id);
+        }
+        RunSeconds(1.5);
         EXPECT_EQ(WholeHintArrows(), 1);
         Testing::Pointer::Click({100, 60});
         RunSeconds(1.5);

@@ -35,6 +35,13 @@ std::string Changed(const std::string& from, const std::string& to) {
     return Write("changed.xml", Text::Replace(original, from, to));
 }
 
+/// The line of the walkthrough on which `text` first stands.
+std::string LineOfWalkthrough(const std::string& text) {
+    const std::string original = File::ReadAllText(Walkthrough);
+    EXPECT_TRUE(Text::Contains(original, text)) << text;
+    return std::to_string(std::count(original.begin(), original.begin() + original.find(text), '\n') + 1);
+}
+
 std::string Legacy(const std::string& actions) {
     return Format(R"(<PlayHistoryModel RandomSeed="1"><Replays><Replay>{0}</Replay></Replays></PlayHistoryModel>)",
                   actions);
@@ -232,14 +239,15 @@ TEST(ReplayProgramTest, EachWayAReplayFailsEndsTheRunWithItsText) {
     const struct {
         const char* Case;
         std::function<std::string()> History;
-        const char* Shown;
+        std::string Shown;
         /// The errors that the run logs on the way.
         std::vector<const char*> Logged;
     } cases[] = {
         {"an assert that does not hold",
          [] { return Changed(R"(ElementId=Engine}" Value="18")", R"(ElementId=Engine}" Value="19")"); },
-         "Simulation: Engine_Titration.xml test failed\nchanged.xml, line 179: Assert Fail: Expected: Equals 19, but "
-         "was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n",
+         "Simulation: Engine_Titration.xml test failed\nchanged.xml, line " +
+             LineOfWalkthrough(R"(ElementId=Engine}" Value="18")") +
+             ": Assert Fail: Expected: Equals 19, but was: 18, for {Binding ScoreManager.Score, ElementId=Engine}\n",
          {}},
         {"tasks left undone",
          [] { return Write("greet.xml", Legacy(R"(<Click Target="{Binding ElementId=NextButton}"/>)")); },
