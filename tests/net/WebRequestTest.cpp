@@ -151,6 +151,34 @@ TEST_F(WebRequestTest, ATransferFailsOnlyOnceNotAByteHasMovedForItsStallTime) {
     }
 }
 
+/// The pass over the transfers that opens a connection also sends its request, so that a frame that takes longer than
+/// a server waits for a request loses nothing. The loopback server, like many, hangs up on a connection that has sent
+/// no request within 5 s; a request sent a frame later than its connection was opened got "Server returned nothing"
+/// behind a frame of 6 s, which a loaded machine gives.
+TEST_F(WebRequestTest, ARequestIsSentInThePassThatOpensItsConnectionWhateverFollows) {
+    Server.Serve("/a", "answer");
+    const std::function<void()> firstPasses[] = {
+        [] { Testing::SceneTest::RunFrames(1); },
+        [] { WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0)); },
+    };
+    for (std::size_t i = 0; i < std::size(firstPasses); ++i) {
+        const std::size_t before = Server.RequestsTo("/a").size();
+        const auto request = Make<WebRequest>(Server.UrlOf("/a"));
+        request->Send();
+        firstPasses[i]();
+        // The server notes a request the moment it has read it.
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (Server.RequestsTo("/a").size() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(Server.RequestsTo("/a").size(), before + 1) << "first pass " << i << " sent no request";
+        std::this_thread::sleep_for(6s);
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return request->IsDone(); }));
+        EXPECT_EQ(request->GetError(), "") << "first pass " << i;
+        EXPECT_EQ(request->GetText(), "answer") << "first pass " << i;
+    }
+}
+
 /// The client speaks HTTP and HTTPS alone: any other scheme is refused before it connects, whether asked for or
 /// redirected to.
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreSpoken) {

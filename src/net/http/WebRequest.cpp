@@ -110,8 +110,17 @@ private:
         if (!_transfers) {
             return;
         }
+        // A call moves each transfer by one step, so a connection opened by one call sends its request only in the
+        // next. A pass goes on while its transfers are ready at once: the request then leaves with its connection,
+        // and a frame that takes longer than a server waits for a request loses nothing.
         int remaining = 0;
-        Curl().curl_multi_perform(_transfers, &remaining);
+        for (int call = 0; call < MaxCallsPerPass; ++call) {
+            Curl().curl_multi_perform(_transfers, &remaining);
+            int ready = 0;
+            if (remaining == 0 || Curl().curl_multi_poll(_transfers, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) {
+                break;
+            }
+        }
         while (const CURLMsg* message = Curl().curl_multi_info_read(_transfers, &remaining)) {
             WebRequest* request = nullptr;
             Curl().curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
@@ -120,6 +129,8 @@ private:
         }
         _lastPass = std::chrono::steady_clock::now();
     }
+
+    static constexpr int MaxCallsPerPass = 4;
 
     CURLM* _transfers = nullptr;
     int _count = 0;
