@@ -77,6 +77,9 @@ protected:
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
+        // What these tests see of the screen they see through its pictures; the thousands of frames between them
+        // need not be drawn.
+        GetWindow().SetDrawsOnlyWhenCaptured(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 

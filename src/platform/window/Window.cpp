@@ -79,6 +79,7 @@ void Window::Init(const WindowOptions& options) {
     if (FrameRenderer::Find()) {
         throw InvalidOperationException("A window is open already.");
     }
+    _isOffscreen = options.IsOffscreen;
     Open(options);
     _renderer = std::make_unique<FrameRenderer>();
     // Multisampling more than doubles a software driver's work.
@@ -151,8 +152,17 @@ void Window::SetTitle(const std::string& title) {
     Sdl().SDL_SetWindowTitle(_window, title.c_str());
 }
 
+void Window::SetDrawsOnlyWhenCaptured(bool isOnlyWhenCaptured) {
+    if (isOnlyWhenCaptured && !_isOffscreen) {
+        throw InvalidOperationException("Only an offscreen window may leave its frames undrawn.");
+    }
+    _drawsOnlyWhenCaptured = isOnlyWhenCaptured;
+}
+
 void Window::Draw() {
-    if ((Sdl().SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) == 0) {
+    if (_drawsOnlyWhenCaptured) {
+        _renderer->SkipFrame();
+    } else if ((Sdl().SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) == 0) {
         _renderer->DrawCameras();
     }
 }

@@ -39,6 +39,11 @@ public:
 
     void SetTitle(const std::string& title);
 
+    /// An offscreen window is seen only through its pictures, so it may draw a frame only when a picture of it is
+    /// taken, from the scene as it then stands: a test that plays thousands of frames between two pictures spends
+    /// most of its time drawing frames that nobody sees. What the overlay draws of a skipped frame is not drawn.
+    void SetDrawsOnlyWhenCaptured(bool isOnlyWhenCaptured);
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -55,6 +60,8 @@ private:
     Clock::time_point _frameStart = Clock::now();
     bool _isFullScreen = false;
     int _swapInterval = -1;
+    bool _isOffscreen = false;
+    bool _drawsOnlyWhenCaptured = false;
 };
 
 } // namespace Kelvo

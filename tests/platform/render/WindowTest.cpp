@@ -1,4 +1,7 @@
 #include "platform/input/Input.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/Graphics.h"
 #include "platform/system/Application.h"
 #include "platform/window/WindowLibrary.h"
 #include "support/DrawingTest.h"
@@ -26,6 +29,49 @@ TEST_F(WindowTest, DesktopEventsBecomeInput) {
     EXPECT_EQ(Input::GetMousePosition(), (Vector2{10, 250}));
     EXPECT_EQ(Input::GetInputString(), "é");
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+/// Counts the frames that its camera draws.
+class DrawnFrames : public Component {
+    PLAIN_OBJECT(DrawnFrames, Component)
+
+public:
+    int Count = 0;
+
+private:
+    void OnPreRender() override { ++Count; }
+};
+
+/// An offscreen window that draws only when its picture is taken leaves its frames undrawn, what was in view stays in
+/// view, and a picture shows the scene as it stands when it is taken, after any number of frames; told to draw again,
+/// it draws each frame.
+TEST_F(WindowTest, AnOffscreenWindowThatDrawsOnlyWhenCapturedShowsTheSceneAsItStands) {
+    DrawnFrames& drawn = AddCamera({0, 0, -3}, Vector3::Zero).GetGameObject().AddComponent<DrawnFrames>();
+    Renderer& card =
+        *AddShape(PrimitiveType::Quad, Vector3::Zero, Vector3::One * 4, Color::Red).GetComponent<Renderer>();
+    card.GetMaterial().SetShader(Shader::Get(ShaderNames::UnlitTexture));
+    const auto middle = [] { return Graphics::CaptureScreen().value().At(128, 128).ToColor(); };
+    RunFrames(1);
+    ASSERT_THAT(middle(), Testing::Looks(Color::Red));
+    ASSERT_EQ(drawn.Count, 1);
+
+    GetWindow().SetDrawsOnlyWhenCaptured(true);
+    for (const auto& [frames, color] : {std::pair{1, Color::Green}, {7, Color::Blue}}) {
+        card.GetMaterial().SetColor(color);
+        const int before = drawn.Count;
+        RunFrames(frames);
+        EXPECT_EQ(drawn.Count, before) << "a frame was drawn that nobody saw";
+        EXPECT_TRUE(card.IsVisible());
+        EXPECT_THAT(middle(), Testing::Looks(color)) << frames;
+        EXPECT_EQ(drawn.Count, before + 1);
+    }
+    card.GetMaterial().SetColor(Color::Red);
+    EXPECT_THAT(Draw().At(128, 128).ToColor(), Testing::Looks(Color::Red));
+
+    GetWindow().SetDrawsOnlyWhenCaptured(false);
+    const int before = drawn.Count;
+    RunFrames(3);
+    EXPECT_EQ(drawn.Count, before + 3);
 }
 
 TEST(WindowOpeningTest, WithoutADisplayItPointsToHeadless) {

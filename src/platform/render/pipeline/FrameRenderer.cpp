@@ -47,6 +47,7 @@ FrameRenderer* FrameRenderer::Find() {
 }
 
 void FrameRenderer::DrawCameras() {
+    _isFrameOwed = false;
     _device.SetTarget(GetScreen());
     _device.Clear(Color::Black);
 
@@ -96,6 +97,9 @@ void FrameRenderer::DrawOverlayQuad(const Rect& rect, const Material& material) 
 }
 
 Image FrameRenderer::CaptureScreen() {
+    if (_isFrameOwed) {
+        DrawCameras();
+    }
     Image image = GetScreen().ReadPixels();
     for (Color32& pixel : image.Pixels) {
         pixel.a = UINT8_MAX;

@@ -17,6 +17,10 @@ public:
     static FrameRenderer* Find();
 
     void DrawCameras();
+    /// Leaves the screen as it was, owing the frame to the next capture: for a screen that nobody sees but through
+    /// its pictures.
+    void SkipFrame() { _isFrameOwed = true; }
+    bool IsFrameOwed() const { return _isFrameOwed; }
     void CopyToWindow();
 
     void Blit(Texture& source, RenderTexture& destination, const Material& material, int pass);
@@ -25,6 +29,7 @@ public:
     /// The rectangle counts pixels from the top left of the screen.
     void DrawOverlayQuad(const Rect& rect, const Material& material);
 
+    /// After a skipped frame, the cameras draw the scene as it stands first.
     Image CaptureScreen();
 
 private:
@@ -41,6 +46,7 @@ private:
     std::vector<Ref<Camera>> _cameras;
     Ptr<Camera> _drawing;
     ShaderValues _blitValues;
+    bool _isFrameOwed = false;
 };
 
 } // namespace Kelvo

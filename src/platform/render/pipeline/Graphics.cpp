@@ -17,6 +17,11 @@ bool IsAvailable() {
     return FrameRenderer::Find() != nullptr;
 }
 
+bool IsDrawingThisFrame() {
+    const FrameRenderer* renderer = FrameRenderer::Find();
+    return renderer && !renderer->IsFrameOwed();
+}
+
 void Blit(Texture& source, RenderTexture& destination) {
     Blit(source, destination, *Global<PlainCopy>().Look, 0);
 }

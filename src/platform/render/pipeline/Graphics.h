@@ -13,6 +13,8 @@ class Texture;
 namespace Graphics {
 
 bool IsAvailable();
+/// Whether this frame's cameras draw: not without a window, nor in a frame that a window left undrawn.
+bool IsDrawingThisFrame();
 
 /// Stretches `source` over `destination`, plainly or as "_MainTex" through a pass of a material.
 void Blit(Texture& source, RenderTexture& destination);

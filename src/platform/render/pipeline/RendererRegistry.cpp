@@ -38,7 +38,8 @@ void RendererRegistry::MarkSeen(Renderer& renderer) {
 }
 
 void RendererRegistry::UpdateVisibility() {
-    const bool isDrawing = Graphics::IsAvailable();
+    // A frame left undrawn settles what it shows as a run without a window does, and leaves the rest as it was.
+    const bool isDrawing = Graphics::IsDrawingThisFrame();
     _notified = isDrawing ? _renderers : _unsettled;
     _unsettled.clear();
     for (const Ref<Renderer>& renderer : _notified) {
