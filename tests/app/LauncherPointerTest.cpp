@@ -77,6 +77,8 @@ protected:
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
+        // What these tests see of the screen they see through its pictures.
+        GetWindow().SetDrawsOnlyWhenCaptured(true);
         Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
         RunFrames(3);
         Controller = Kelvo::FindObjectOfType<MenuController>();
@@ -358,13 +360,14 @@ TEST_P(LauncherWindowTest, ClicksGoingOnAtLogInDoNotPressTheTryAgainThatRisesUnd
     const Kelvo::UIButton& logIn = *Controller->signIn->signInButton;
     ClickOn(logIn);
     const auto& warning = Controller->warningWindow->GetGameObject();
-    for (int click = 0; click < 60 && !warning.IsActiveSelf(); ++click) {
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.1);
-    }
-    ASSERT_TRUE(warning.IsActiveSelf());
+    // A click every six frames for as long as the server's answer is on its way, however long that is in frames.
+    int frame = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        Kelvo::InputFeed::SetMouseButton(0, frame++ % 6 == 0);
+        return warning.IsActiveSelf();
+    }));
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    RunFrames(1);
     ASSERT_EQ(Controller->warningWindow->buttonLabel->GetText(), "TRY AGAIN");
     for (int click = 0; click < 9; ++click) {
         Kelvo::InputFeed::SetMouseButton(0, true);

@@ -366,6 +366,8 @@ protected:
     void SetUp() override {
         PrepareTheProgramFor("first-lab-bench", false);
         Kelvo::Application::SetHeadless(false);
+        // What these tests see of the screen they see through its pictures.
+        GetWindow().SetDrawsOnlyWhenCaptured(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
