@@ -26,26 +26,40 @@ constexpr int MaximumAttempts = 100;
 /// each would otherwise pull it back from the others' in every step for good.
 constexpr double MeasurableConcentrationChange = 1e-4;
 
-/// The substances of a mixture and the volume that its concentrations refer to, read in one walk.
+/// The substances of a mixture with their types, and the volume that its concentrations refer to, read in one walk.
 class MixtureContents {
 public:
-    explicit MixtureContents(const Substances::Mixture& mixture) : _mixture(mixture) {
+    explicit MixtureContents(const Substances::Mixture& mixture)
+        : _mixture(mixture), _listChanges(mixture.GetSubstanceListChanges()) {
         for (const Ptr<Substances::Substance> substance : *mixture.GetSubstances()) {
             _substances.push_back(substance);
+            _types.push_back(substance->GetType());
         }
         ReactingVolume = SubstanceHelper::GetMixtureVolume(mixture, _substances);
     }
 
     /// Null when the mixture holds none of the type; two of one type are refused, as every lookup refuses them.
     Ptr<Substances::Substance> Find(const Substances::SubstanceType& type) const {
-        return SubstanceHelper::FindSubstance(_mixture, _substances, type);
+        Ptr<Substances::Substance> found;
+        for (std::size_t i = 0; i < _substances.size(); ++i) {
+            if (_types[i] == &type && std::exchange(found, _substances[i])) {
+                throw InvalidOperationException("Mixture [{0}] holds substance type [{1}] twice.", _mixture.GetId(),
+                                                type.GetId());
+            }
+        }
+        return found;
     }
+
+    /// Whether no substance has joined or left the mixture since it was read, so that what `Find` gave still holds.
+    bool StandsAsRead() const { return _mixture.GetSubstanceListChanges() == _listChanges; }
 
     double ReactingVolume = 0;
 
 private:
     const Substances::Mixture& _mixture;
+    int _listChanges;
     std::vector<Ptr<Substances::Substance>> _substances;
+    std::vector<Ptr<Substances::SubstanceType>> _types;
 };
 
 /// A solid or a solvent has its activity of 1 before the reaction makes any of it too, so that a first
@@ -71,7 +85,7 @@ bool IsPurePhase(Substances::Mixture& mixture, Ptr<Substances::Substance> substa
 class ReactionSide {
 public:
     ReactionSide(Substances::Mixture& mixture, const MixtureContents& contents, const BaseCollection<Reagent>& reagents)
-        : _mixture(mixture), _types(SubstanceHelper::TypesOf(reagents)) {
+        : _mixture(mixture), _contents(contents), _types(SubstanceHelper::TypesOf(reagents)) {
         for (std::size_t i = 0; i < _types.size(); ++i) {
             Substances::SubstanceType& type = *_types[i];
             const Ptr<Substances::Substance> substance = contents.Find(type);
@@ -79,6 +93,7 @@ public:
             Records.push_back({SubstanceHelper::GetConcentration(substance, contents.ReactingVolume),
                                reagents.GetItem(static_cast<int>(i))->GetCoefficient(),
                                IsPurePhase(mixture, substance, type)});
+            _substances.push_back(substance);
             _moles.push_back(moles);
         }
     }
@@ -88,15 +103,27 @@ public:
             CalculatorSubstance& record = Records[i];
             record.CalculatedMolesDelta =
                 record.IsUsedUp() ? -_moles[i] : reactingVolume * record.CalculatedConcentrationDelta;
-            SubstanceHelper::ChangeMoles(_mixture, *_types[i], record.CalculatedMolesDelta);
+            SubstanceHelper::ChangeMoles(_mixture, Present(i), *_types[i], record.CalculatedMolesDelta);
         }
     }
 
     std::vector<CalculatorSubstance> Records;
 
 private:
+    /// The substance of the reagent's type as it was read, unless the reagent's own change or a handler of an earlier
+    /// one may have added, taken away or retyped a substance since: then it is looked up afresh.
+    Ptr<Substances::Substance> Present(std::size_t reagent) const {
+        const Ptr<Substances::Substance> read = _substances[reagent];
+        if (_contents.StandsAsRead() && (!read || read->GetType() == _types[reagent])) {
+            return read;
+        }
+        return SubstanceHelper::FindSubstance(_mixture, *_types[reagent]);
+    }
+
     Substances::Mixture& _mixture;
+    const MixtureContents& _contents;
     std::vector<Ptr<Substances::SubstanceType>> _types;
+    std::vector<Ptr<Substances::Substance>> _substances;
     std::vector<double> _moles;
 };
 
@@ -274,7 +301,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     if (!ChangesMeasurably(reactants) && !ChangesMeasurably(products)) {
         return 1;
     }
-    DebugHelper::LogFormat(LogCategory::General, "Executing Rule [{0}] on [{1}]", GetComments(), mixture.GetComments());
+    DebugHelper::Log(LogCategory::General, "Executing Rule [" + GetComments() + "] on [" + mixture.GetComments() + "]");
 
     const auto [smallestDelta, largestDelta] = RangeOfDeltas(reactants, products);
     if (_ruleLimiter && !_ruleLimiter->CanUpdateContainer(*this, mixture, smallestDelta, largestDelta)) {

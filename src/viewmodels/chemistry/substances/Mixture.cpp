@@ -183,6 +183,7 @@ void Mixture::SetFollowing(Substance& substance, bool isFollowing) {
 }
 
 void Mixture::OnSubstancesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
+    ++_substanceListChanges;
     for (const Ptr<DependencyObject> substance : removed) {
         SetFollowing(CastOrThrow<Substance>(substance), false);
     }
@@ -223,6 +224,10 @@ void Mixture::UpdateTotals() {
 }
 
 void Mixture::UpdateMass() {
+    // Within a change of several amounts, the mass on the way is looked at only until it has changed once.
+    if (HoldsBackTotals() && _hasMassChangedOnTheWay) {
+        return;
+    }
     const double mass = SumOf(*GetSubstances(), &Substance::GetMass);
     if (HoldsBackTotals()) {
         // As the property tells a change: not a number stays as it is.

@@ -43,6 +43,9 @@ public:
     Model::Color GetColor() const { return Get(ColorProperty); }
     Model::Enums::StateOfMatter GetStateOfMatter() const { return Get(StateOfMatterProperty); }
     bool IsEmpty() const { return GetSubstances()->IsEmpty(); }
+    /// Grows whenever a substance joins or leaves, so that who read the substances can tell whether they still
+    /// stand as read.
+    int GetSubstanceListChanges() const { return _substanceListChanges; }
     bool ContainsSubstanceType(Ptr<SubstanceType> substanceType) const;
 
     void Clear();
@@ -90,6 +93,7 @@ private:
     void EndChangeOfAmounts();
 
     int _amountChanges = 0;
+    int _substanceListChanges = 0;
     bool _areTotalsDue = false;
     bool _isDensityHeldBack = false;
     bool _hasMassChangedOnTheWay = false;

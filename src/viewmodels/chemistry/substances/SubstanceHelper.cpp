@@ -102,7 +102,10 @@ void RemoveSubstance(Mixture& mixture, Substance& substance) {
 }
 
 void ChangeMoles(Mixture& mixture, SubstanceType& substanceType, double deltaMoles) {
-    const Ptr<Substance> present = FindSubstance(mixture, substanceType);
+    ChangeMoles(mixture, FindSubstance(mixture, substanceType), substanceType, deltaMoles);
+}
+
+void ChangeMoles(Mixture& mixture, Ptr<Substance> present, SubstanceType& substanceType, double deltaMoles) {
     if (deltaMoles > 0) {
         Substance& substance = AddIfNull(present, mixture, substanceType);
         substance.SetMoles(substance.GetMoles() + deltaMoles);
@@ -186,16 +189,24 @@ void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestrict
 }
 
 Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances) {
+    // Each substance's volume and colour strength, read once for the weight and again for its share.
+    struct Weighing {
+        double Volume;
+        double ColorStrength;
+    };
+    std::vector<Weighing> weighings;
+    weighings.reserve(substances.size());
     double totalWeight = 0;
     for (const Ptr<Substance> substance : substances) {
-        totalWeight += substance->GetVolume() * substance->GetColorStrength();
+        const Weighing& weighing = weighings.emplace_back(substance->GetVolume(), substance->GetColorStrength());
+        totalWeight += weighing.Volume * weighing.ColorStrength;
     }
     if (totalWeight == 0) {
         return Model::Color::WhiteClear();
     }
     Model::Color mixed = Model::Color::Clear();
-    for (const Ptr<Substance> substance : substances) {
-        mixed = mixed + substance->GetColor() * (substance->GetColorStrength() * substance->GetVolume() / totalWeight);
+    for (std::size_t i = 0; i < substances.size(); ++i) {
+        mixed = mixed + substances[i]->GetColor() * (weighings[i].ColorStrength * weighings[i].Volume / totalWeight);
     }
     return mixed;
 }

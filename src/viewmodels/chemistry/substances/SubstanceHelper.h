@@ -34,6 +34,8 @@ void RemoveSubstance(Mixture& mixture, Substance& substance);
 /// A substance whose moles fall to zero or below leaves its mixture.
 void ChangeMoles(Mixture& mixture, SubstanceType& substanceType, double deltaMoles);
 void ChangeMoles(Mixture& mixture, const std::string& substanceTypeId, double deltaMoles);
+/// The same where the mixture's substance of the type is known: `present`, or none.
+void ChangeMoles(Mixture& mixture, Ptr<Substance> present, SubstanceType& substanceType, double deltaMoles);
 void SetMoles(Mixture& mixture, SubstanceType& substanceType, double moles);
 /// Moles count before a volume, and that before a mass.
 double GetMolesFromAnyOtherValue(Mixture& mixture, SubstanceType& substanceType, std::optional<double> volume,
