@@ -11,6 +11,7 @@
 #include "viewmodels/chemistry/phases/LayerRules.h"
 #include "viewmodels/chemistry/rules/MixtureTransferRule.h"
 #include "viewmodels/chemistry/rules/ReactionCalculators.h"
+#include "viewmodels/chemistry/rules/ReactionRule.h"
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
@@ -88,6 +89,13 @@ protected:
 
     double Ph(const std::string& vessel) { return -std::log10(Concentration(vessel, "H")); }
 
+    bool HaveReactionsWork() const {
+        return std::ranges::any_of(*GetEngine().GetRules(), [](const Ptr<Rules::Rule> rule) {
+            const auto reaction = Cast<Rules::ReactionRule>(rule);
+            return reaction && reaction->HasWork();
+        });
+    }
+
     /// 25 mL of a 0.1 M acid with so many millilitres of 0.1 M NaOH.
     static std::string Titrated(const std::string& id, const std::string& acid, double millilitres) {
         return Vessel(id, {Water(0.025 + millilitres / 1000), {acid, 0.0025}, {"OH", millilitres / 10000}});
@@ -148,6 +156,129 @@ TEST_F(ChemistryTest, AcidBaseEquilibriaRestOnceThePhHolds) {
             EXPECT_LT(lastActing, Steps / 2) << ka << " " << kb << " at " << millilitres << " mL";
             Stop();
         }
+    }
+}
+
+/// The pH of water with a weak acid HA, its salt A, a strong acid H and a strong base OH, worked out apart from the
+/// rules: the charge [H] - [OH] - [A] is what the amounts begin with and no reaction changes it, [H][OH] is the water's
+/// constant and [H][A] / [HA] the acid's, so [H] is the root of h - Kw / h - total acid * Ka / (Ka + h) = charge, which
+/// rises with h.
+double PhWorkedOutApart(double litres, double acid, double salt, double strongAcid, double strongBase) {
+    constexpr double Kw = 1e-14;
+    constexpr double Ka = 1.8e-5;
+    const double charge = (strongAcid - strongBase - salt) / litres;
+    const double totalAcid = (acid + salt) / litres;
+    double low = -16;
+    double high = 2;
+    for (int halving = 0; halving < 200; ++halving) {
+        const double middle = (low + high) / 2;
+        const double h = std::pow(10.0, middle);
+        (h - Kw / h - totalAcid * Ka / (Ka + h) < charge ? low : high) = middle;
+    }
+    return -(low + high) / 2;
+}
+
+/// Acids, bases, their salt, buffers and dilutions, each through the water's, the acid's and the base's equilibria:
+/// each mixture comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH
+/// has settled within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new
+/// amounts in the same way.
+TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
+    const struct {
+        const char* Name;
+        double Litres;
+        double Acid;
+        double Salt;
+        double StrongAcid;
+        double StrongBase;
+    } mixtures[] = {
+        {"water", 1, 0, 0, 0, 0},
+        {"a strong acid", 1, 0, 0, 0.01, 0},
+        {"a strong base", 1, 0, 0, 0, 0.01},
+        {"a weak acid", 0.025, 0.0025, 0, 0, 0},
+        {"the weak acid diluted tenfold", 0.25, 0.0025, 0, 0, 0},
+        {"the weak acid diluted ten thousandfold", 25, 0.0025, 0, 0, 0},
+        {"its salt", 0.025, 0, 0.0025, 0, 0},
+        {"its salt diluted a hundredfold", 2.5, 0, 0.0025, 0, 0},
+        {"a buffer", 0.05, 0.0025, 0.0025, 0, 0},
+        {"the buffer with a strong acid", 0.05, 0.0025, 0.0025, 0.0005, 0},
+        {"the buffer with a strong base", 0.05, 0.0025, 0.0025, 0, 0.0005},
+        {"the salt with as much strong acid", 0.05, 0, 0.0025, 0.0025, 0},
+        {"the weak acid with 5 mL of the base", 0.030, 0.0025, 0, 0, 0.0005},
+        {"with 12.5 mL", 0.0375, 0.0025, 0, 0, 0.00125},
+        {"with 24.9 mL", 0.0499, 0.0025, 0, 0, 0.00249},
+        {"with 25 mL", 0.05, 0.0025, 0, 0, 0.0025},
+        {"with 25.1 mL", 0.0501, 0.0025, 0, 0, 0.00251},
+        {"with 30 mL", 0.055, 0.0025, 0, 0, 0.003},
+    };
+    constexpr int RestWithin = 6;
+    constexpr int StepsAtRest = 20;
+    const char* const types[] = {"Water", "H", "OH", "HA", "A"};
+    for (const auto& [name, litres, acid, salt, strongAcid, strongBase] : mixtures) {
+        StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
+                 AceticRules);
+        const auto comesToRestAt = [&](double addedAcid, const std::string& stage) {
+            std::vector<double> ph;
+            int lastActing = -1;
+            while (static_cast<int>(ph.size()) < RestWithin && (ph.empty() || HaveReactionsWork())) {
+                Log.Clear();
+                Step();
+                lastActing = Log.Contains("Executing Rule") ? static_cast<int>(ph.size()) : lastActing;
+                ph.push_back(Ph("V"));
+            }
+            EXPECT_FALSE(HaveReactionsWork()) << stage << ": not at rest after " << RestWithin << " steps";
+            int settled = static_cast<int>(ph.size()) - 1;
+            while (settled > 0 && std::abs(ph[settled - 1] - ph.back()) <= 0.001) {
+                --settled;
+            }
+            EXPECT_LE(lastActing - settled, 2) << stage;
+            EXPECT_NEAR(Ph("V"), PhWorkedOutApart(litres, acid, salt, strongAcid + addedAcid, strongBase), 0.002)
+                << stage;
+
+            std::vector<double> moles;
+            for (const char* type : types) {
+                moles.push_back(Moles("V", type));
+            }
+            Log.Clear();
+            Step(StepsAtRest);
+            EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+            for (int i = 0; const char* type : types) {
+                EXPECT_EQ(Moles("V", type), moles[i++]) << stage << ": " << type;
+            }
+        };
+        comesToRestAt(0, name);
+        const double drop = std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7);
+        In("V").Add(Find<SubstanceType>("H"), drop);
+        comesToRestAt(drop, std::string(name) + " and a drop of strong acid");
+        Stop();
+    }
+}
+
+/// A reagent on both sides of a reaction, such as a catalyst, that the reaction uses up and gives back: the substance
+/// that it takes out of the layer is not the one that it puts back, and what it gives back is in the layer.
+TEST_F(ChemistryTest, AReagentThatAReactionUsesUpAndGivesBackStaysInTheLayer) {
+    const struct {
+        std::string Equation;
+        double Ag;
+        double Cl;
+        double H;
+    } cases[] = {
+        {"Ag + Cl + H = AgCl + H", 0.2, 0.3, 0.1},
+        {"H + Ag + Cl = H + AgCl", 0.2, 0.3, 0.1},
+        {"Ag + Cl + H = AgCl + H", 0.1, 0.3, 0.2},
+        {"Ag + H + Cl = AgCl + 2 H", 0.2, 0.3, 0.1},
+    };
+    for (const auto& [equation, ag, cl, h] : cases) {
+        StartLab(Vessel("V", {Water(1), {"Ag", ag}, {"Cl", cl}, {"H", h}}), Reaction(equation));
+        RunFor(0.1);
+        const double extent = std::min({ag, cl, h});
+        const double givenBack = equation.find("2 H") != std::string::npos ? 2 : 1;
+        EXPECT_NEAR(Moles("V", "AgCl"), extent, 1e-12) << equation;
+        EXPECT_NEAR(Moles("V", "H"), h - extent + givenBack * extent, 1e-12) << equation;
+        EXPECT_EQ(In("V").GetSubstances()->GetCount(),
+                  std::ranges::count_if(In("V").GetSubstances()->ToVector(),
+                                        [](Ptr<Substances::Substance> substance) { return !substance->IsDestroyed(); }))
+            << equation;
+        Stop();
     }
 }
 

@@ -25,6 +25,13 @@ constexpr int MaximumAttempts = 100;
 /// constants, each rounded on its own, agree only to within this share: no mixture meets all of them exactly, and
 /// each would otherwise pull it back from the others' in every step for good.
 constexpr double MeasurableConcentrationChange = 1e-4;
+/// How far from what a reaction last left them its reagents may have been moved, by others, for it to let them be
+/// where it would only put them back. Two equilibria that share a trace of one substance, such as the water's and a
+/// weak acid's over the hydrogen ion of a salt's solution, each pull that trace to their own constant, which a third
+/// one at rest within its share leaves a little apart: the trace goes back and forth by more than the share in every
+/// step, while the rest of the mixture creeps by a ten-thousandth of that, and would come to rest only thousands of
+/// steps later.
+constexpr double NegligibleDisplacement = 10 * MeasurableConcentrationChange;
 
 /// The substances of a mixture with their types, and the volume that its concentrations refer to, read in one walk.
 class MixtureContents {
@@ -127,6 +134,38 @@ private:
     std::vector<double> _moles;
 };
 
+/// The concentrations that the reaction would leave, reactants first.
+std::vector<double> ResultOf(const ReactionSide& reactants, const ReactionSide& products) {
+    std::vector<double> result;
+    for (const ReactionSide* side : {&reactants, &products}) {
+        for (const CalculatorSubstance& record : side->Records) {
+            result.push_back(record.Concentration + record.CalculatedConcentrationDelta);
+        }
+    }
+    return result;
+}
+
+/// Whether the reaction would leave its reagents where it last left them, within its share, and they have been moved
+/// from there by no more than is negligible.
+bool WouldOnlyPutBack(const ReactionSide& reactants, const ReactionSide& products, const std::vector<double>& result,
+                      const std::vector<double>& lastLeft) {
+    if (lastLeft.size() != result.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const ReactionSide* side : {&reactants, &products}) {
+        for (const CalculatorSubstance& record : side->Records) {
+            const double last = lastLeft[i];
+            if (!(std::abs(result[i] - last) <= MeasurableConcentrationChange * last) ||
+                !(std::abs(record.Concentration - last) <= NegligibleDisplacement * last)) {
+                return false;
+            }
+            ++i;
+        }
+    }
+    return true;
+}
+
 bool ChangesMeasurably(const ReactionSide& side) {
     return std::ranges::any_of(side.Records, [](const CalculatorSubstance& record) {
         return std::abs(record.CalculatedConcentrationDelta) > MeasurableConcentrationChange * record.Concentration;
@@ -220,6 +259,7 @@ void ReactionRule::Revert(DependencyObject& item) {
     const Ref<Mixture> mixture = CastOrThrow<Mixture>(item);
     _inProgress.Remove(mixture);
     _changedFromOutside.Remove(mixture);
+    _lastLeft.Remove(mixture);
     if (_watched.Remove(mixture)) {
         mixture->RemoveHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
         mixture->MassChangedOnTheWay -= {this, &ReactionRule::OnAmountsChanged};
@@ -301,6 +341,11 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     if (!ChangesMeasurably(reactants) && !ChangesMeasurably(products)) {
         return 1;
     }
+    std::vector<double> result = ResultOf(reactants, products);
+    if (const std::vector<double>* lastLeft = _lastLeft.Find(mixture);
+        lastLeft && WouldOnlyPutBack(reactants, products, result, *lastLeft)) {
+        return 1;
+    }
     DebugHelper::Log(LogCategory::General, "Executing Rule [" + GetComments() + "] on [" + mixture.GetComments() + "]");
 
     const auto [smallestDelta, largestDelta] = RangeOfDeltas(reactants, products);
@@ -312,6 +357,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         reactants.Apply(volumeBefore);
         products.Apply(volumeBefore);
     });
+    _lastLeft[mixture] = std::move(result);
     if (_ruleLimiter) {
         _ruleLimiter->Report(*this, mixture, smallestDelta, largestDelta);
     }
