@@ -163,9 +163,8 @@ TEST_F(ChemistryTest, AcidBaseEquilibriaRestOnceThePhHolds) {
 /// rules: the charge [H] - [OH] - [A] is what the amounts begin with and no reaction changes it, [H][OH] is the water's
 /// constant and [H][A] / [HA] the acid's, so [H] is the root of h - Kw / h - total acid * Ka / (Ka + h) = charge, which
 /// rises with h.
-double PhWorkedOutApart(double litres, double acid, double salt, double strongAcid, double strongBase) {
+double PhWorkedOutApart(double ka, double litres, double acid, double salt, double strongAcid, double strongBase) {
     constexpr double Kw = 1e-14;
-    constexpr double Ka = 1.8e-5;
     const double charge = (strongAcid - strongBase - salt) / litres;
     const double totalAcid = (acid + salt) / litres;
     double low = -16;
@@ -173,16 +172,22 @@ double PhWorkedOutApart(double litres, double acid, double salt, double strongAc
     for (int halving = 0; halving < 200; ++halving) {
         const double middle = (low + high) / 2;
         const double h = std::pow(10.0, middle);
-        (h - Kw / h - totalAcid * Ka / (Ka + h) < charge ? low : high) = middle;
+        (h - Kw / h - totalAcid * ka / (ka + h) < charge ? low : high) = middle;
     }
     return -(low + high) / 2;
 }
 
-/// Acids, bases, their salt, buffers and dilutions, each through the water's, the acid's and the base's equilibria:
-/// each mixture comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH
-/// has settled within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new
-/// amounts in the same way.
+/// Acids, bases, their salt, buffers and dilutions, each through the water's, the acid's and the base's equilibria,
+/// for four weak acids whose base constants are the water's over theirs, exact or rounded to five digits: each mixture
+/// comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH has settled
+/// within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new amounts in the
+/// same way.
 TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
+    const struct {
+        double Ka;
+        std::string Kb;
+    } acids[] = {
+        {1.8e-5, "5.5556e-10"}, {1.8e-5, "5.5555555555555556e-10"}, {6.3e-5, "1.5873e-10"}, {1.75e-5, "5.7143e-10"}};
     const struct {
         const char* Name;
         double Litres;
@@ -213,43 +218,49 @@ TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
     constexpr int RestWithin = 6;
     constexpr int StepsAtRest = 20;
     const char* const types[] = {"Water", "H", "OH", "HA", "A"};
-    for (const auto& [name, litres, acid, salt, strongAcid, strongBase] : mixtures) {
-        StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
-                 AceticRules);
-        const auto comesToRestAt = [&](double addedAcid, const std::string& stage) {
-            std::vector<double> ph;
-            int lastActing = -1;
-            while (static_cast<int>(ph.size()) < RestWithin && (ph.empty() || HaveReactionsWork())) {
-                Log.Clear();
-                Step();
-                lastActing = Log.Contains("Executing Rule") ? static_cast<int>(ph.size()) : lastActing;
-                ph.push_back(Ph("V"));
-            }
-            EXPECT_FALSE(HaveReactionsWork()) << stage << ": not at rest after " << RestWithin << " steps";
-            int settled = static_cast<int>(ph.size()) - 1;
-            while (settled > 0 && std::abs(ph[settled - 1] - ph.back()) <= 0.001) {
-                --settled;
-            }
-            EXPECT_LE(lastActing - settled, 2) << stage;
-            EXPECT_NEAR(Ph("V"), PhWorkedOutApart(litres, acid, salt, strongAcid + addedAcid, strongBase), 0.002)
-                << stage;
+    for (const auto& [ka, kb] : acids) {
+        const std::string rules =
+            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
+        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : mixtures) {
+            const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb);
+            StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
+                     rules);
+            const auto comesToRestAt = [&](double addedAcid, const std::string& stage) {
+                std::vector<double> ph;
+                int lastActing = -1;
+                while (static_cast<int>(ph.size()) < RestWithin && (ph.empty() || HaveReactionsWork())) {
+                    Log.Clear();
+                    Step();
+                    lastActing = Log.Contains("Executing Rule") ? static_cast<int>(ph.size()) : lastActing;
+                    ph.push_back(Ph("V"));
+                }
+                EXPECT_FALSE(HaveReactionsWork()) << stage << ": not at rest after " << RestWithin << " steps";
+                int settled = static_cast<int>(ph.size()) - 1;
+                while (settled > 0 && std::abs(ph[settled - 1] - ph.back()) <= 0.001) {
+                    --settled;
+                }
+                EXPECT_LE(lastActing - settled, 2) << stage;
+                EXPECT_NEAR(Ph("V"), PhWorkedOutApart(ka, litres, acid, salt, strongAcid + addedAcid, strongBase),
+                            0.002)
+                    << stage;
 
-            std::vector<double> moles;
-            for (const char* type : types) {
-                moles.push_back(Moles("V", type));
-            }
-            Log.Clear();
-            Step(StepsAtRest);
-            EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
-            for (int i = 0; const char* type : types) {
-                EXPECT_EQ(Moles("V", type), moles[i++]) << stage << ": " << type;
-            }
-        };
-        comesToRestAt(0, name);
-        const double drop = std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7);
-        In("V").Add(Find<SubstanceType>("H"), drop);
-        comesToRestAt(drop, std::string(name) + " and a drop of strong acid");
-        Stop();
+                std::vector<double> moles;
+                for (const char* type : types) {
+                    moles.push_back(Moles("V", type));
+                }
+                Log.Clear();
+                Step(StepsAtRest);
+                EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+                for (int i = 0; const char* type : types) {
+                    EXPECT_EQ(Moles("V", type), moles[i++]) << stage << ": " << type;
+                }
+            };
+            comesToRestAt(0, name);
+            const double drop = std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7);
+            In("V").Add(Find<SubstanceType>("H"), drop);
+            comesToRestAt(drop, name + " and a drop of strong acid");
+            Stop();
+        }
     }
 }
 
