@@ -140,8 +140,8 @@ Task<DataDownloader::CheckResult> DataDownloader::Check(Context context, Context
     co_return CheckResult{status, downloaded, asDownloaded};
 }
 
-std::optional<Context> DataDownloader::BeginStaging(const Context& context) {
-    if (!HasCompleteDownload(context.EngineXmlName)) {
+std::optional<Context> DataDownloader::BeginStaging(const Context& context, bool isDownload) {
+    if (!isDownload && !HasCompleteDownload(context.EngineXmlName)) {
         return std::nullopt;
     }
     // What a try that no longer runs left there, as one ended by a kill, is nobody's.
@@ -248,11 +248,15 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
     const CancellationToken token = source->GetToken();
     std::optional<Context> context;
     std::optional<Context> staged;
+    bool wasComplete = false;
     std::exception_ptr failure;
     try {
         context.emplace(engineXmlName, _baseDestinationFolder);
-        // An update comes in beside the copy on the device, which plays until the new content is whole.
-        staged = self->BeginStaging(*context);
+        wasComplete = self->HasCompleteDownload(engineXmlName);
+        // Each try comes in beside the lab and takes its place only once whole: an update leaves the copy on the
+        // device playing until then, and a try cancelled and started again writes nothing of what the first try
+        // still fetches where the second one's content lies.
+        staged = self->BeginStaging(*context, true);
         const Context target = staged.value_or(*context);
         const CheckResult checked = co_await self->Check(*context, target, lastAttemptId);
         token.ThrowIfCancellationRequested();
@@ -264,9 +268,9 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
     }
     self->EndStaging(staged);
     if (failure) {
-        // A download started again after this one was cancelled fills the same folder, and clears it up itself. An
-        // update that did not come whole leaves the copy on the device as it was.
-        if (context && !staged && self->_cancellationSource == source) {
+        // A download started again after this one was cancelled clears up the lab's folder itself. An update that did
+        // not come whole leaves the copy on the device as it was.
+        if (context && !wasComplete && self->_cancellationSource == source) {
             self->DeleteSimulationDirectory(*context);
         }
         DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",

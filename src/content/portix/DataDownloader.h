@@ -90,7 +90,9 @@ private:
     /// The check, which writes the server's settings to `target`'s folder: the simulation's own, or a staged one.
     Task<CheckResult> Check(Context context, Context target, std::optional<int> lastAttemptId);
     /// A staged folder for a simulation downloaded completely before; none for one that is not.
-    std::optional<Context> BeginStaging(const Context& context);
+    /// A folder of its own beside the lab for what this try brings: for a check only where the lab lies whole on the
+    /// device, for a download always.
+    std::optional<Context> BeginStaging(const Context& context, bool isDownload = false);
     void EndStaging(const std::optional<Context>& staged);
     void DeleteStagingRoot(const Context& context);
     Task<> Prepare(Context context, Ref<SetupModel> settings);

@@ -326,6 +326,9 @@ void EnvironmentMediator::MoveStagedContent(const Context& staged, const Context
 void EnvironmentMediator::WriteSettings(const Context& context, const SetupModel& settings, const std::string& path) {
     const Ref<SetupModel> copy = CastOrThrow<SetupModel>(*DeepCopy(settings));
     Settings::SettingsCredentials::MoveToStore(*copy, context.SimulationCode);
+    // A lab downloaded into a folder of its own has none of its own yet when its settings are first written there.
+    const std::string local = WithoutFileScheme(path);
+    _fileIoHelper->EnsureDirectoryExists(local.substr(0, local.find_last_of('/')));
     _fileIoHelper->SaveTextData(_settingsWriter(*copy), path);
 }
 

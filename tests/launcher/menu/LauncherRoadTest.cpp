@@ -1531,8 +1531,10 @@ INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest, testing::Bool(),
 
 /// A download cancelled while its settings are on their way, and started again at once, is brought to its end by the
 /// second try and keeps what that brought, whichever try's settings come last: the first try's end neither waits for
-/// the second nor deletes the lab's folder beneath it. The first try's end once deleted that folder, and the test once
-/// counted the page's own check as the first try's request, so that the second try could take the held reply.
+/// the second nor deletes the lab's folder beneath it, and what it fetched after it was cancelled takes the place of
+/// nothing that the second try brought. The first try's end once deleted that folder, its settings coming last once
+/// took the place of the lab's own, so that the lab played from the server, and the test once counted the page's own
+/// check as the first try's request, so that the second try could take the held reply.
 TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
     const bool isFirstTryHeld = GetParam();
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
@@ -1571,6 +1573,8 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
     const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
     EXPECT_TRUE(File::Exists(folder + "SavedSettings.xml"));
     EXPECT_TRUE(File::Exists(folder + "Engine_ABC_Lab.xml"));
+    EXPECT_THAT(File::ReadAllText(folder + "Settings.xml"), testing::HasSubstr("SimulationUrlPrefix=\"file://"))
+        << "the lab plays from the server's settings, which the first try wrote as they came";
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
         << Controller->warningWindow->windowLabel->GetText();
     ClickOn(Controller->description->backButton->GetGameObject());

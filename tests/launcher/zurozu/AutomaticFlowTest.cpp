@@ -207,7 +207,7 @@ TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDele
     Send("Zarar.Simulation.Start", Lab.Id);
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/abc/Simulations.obb").empty(); }));
     EXPECT_EQ(Flow->GetDownloadState(), AutomaticFlow::DownloadState::Downloading);
-    EXPECT_TRUE(File::Exists(Folder() + "TempSettings.xml"));
+    EXPECT_TRUE(File::Exists(Folder() + "Settings.xml"));
 
     const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
     Api.AddSimulation(other);
