@@ -56,10 +56,13 @@ void WWWErrorResponseFlowControl(const Kelvo::WebRequest& request, std::string_v
     }
 }
 
+/// A reply is handled a frame after its request at the soonest, never inside the call that issued it: a server on
+/// this machine can answer before the pass that sends the request has returned, and the issuer, or a store that starts
+/// in the next frame, would not yet listen for what the reply brings.
 Routine WaitFor(Ref<Kelvo::WebRequest> request) {
-    while (!request->IsDone()) {
+    do {
         co_yield NextFrame;
-    }
+    } while (!request->IsDone());
 }
 
 APIResponseHandler& Responses() {
