@@ -293,6 +293,43 @@ TEST_F(ChemistryTest, AReagentThatAReactionUsesUpAndGivesBackStaysInTheLayer) {
     }
 }
 
+/// A handler of a reaction's first write that takes away, or retypes, a substance that the reaction read for a later
+/// write: the later write goes to the layer's substance of its type as it now stands, and not into the one read.
+TEST_F(ChemistryTest, AReactionsLaterWriteFollowsASubstanceThatAnEarlierWritesHandlerTookAwayOrRetyped) {
+    const struct {
+        const char* Name;
+        bool IsRetyped;
+    } cases[] = {{"taken away", false}, {"retyped", true}};
+    for (const auto& [name, isRetyped] : cases) {
+        StartLab(Vessel("V", {Water(1), {"HA", 0.1}, {"H", 1e-3}, {"A", 1e-3}}), Reaction("HA = H + A", "1.8e-5"));
+        Step();
+        const Ref<Substances::Substance> read = SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>("A"));
+        ASSERT_TRUE(read);
+        const double readMoles = read->GetMoles();
+        bool isDone = false;
+        SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>("HA"))
+            ->AddHandler(Substances::Substance::MolesProperty, {Testing::Owner(), [&] {
+                                                                    if (std::exchange(isDone, true)) {
+                                                                        return;
+                                                                    }
+                                                                    if (isRetyped) {
+                                                                        read->SetType(Find<SubstanceType>("Na"));
+                                                                    } else {
+                                                                        SubstanceHelper::RemoveSubstance(In("V"),
+                                                                                                         *read);
+                                                                    }
+                                                                }});
+        // More of the ions drive the acid back: the acid is written first, then the hydrogen ion and the anion.
+        In("V").Add(Find<SubstanceType>("H"), 1e-3);
+        Step();
+        ASSERT_TRUE(isDone) << name;
+        EXPECT_EQ(read->GetMoles(), readMoles) << name;
+        EXPECT_EQ(Moles("V", "Na"), isRetyped ? readMoles : 0) << name;
+        EXPECT_EQ(Moles("V", "A"), 0) << name;
+        Stop();
+    }
+}
+
 TEST_F(ChemistryTest, ADrippedTitrationKeepsItsEquilibria) {
     StartLab(
         Titrated("Flask", "HA", 0) + Vessel("Burette", {Water(0.05), {"OH", 0.005}}),
