@@ -466,6 +466,66 @@ TEST_F(PropertyTest, ALoneHandlerKeepsItsPlaceWhenOthersComeAndGo) {
     EXPECT_THAT(calls, ElementsAre("first", "first", "second", "second", "first", "second", "second"));
 }
 
+// A slot that has handlers alone keeps less than one fed by an expression or coerced by the object, and takes the
+// more it needs when it is first given either, also from a handler of its own publication.
+TEST_F(PropertyTest, HandlersKeepTheirPlaceWhenOneOfThemGivesTheirPropertyAnExpressionOrACoerceCallback) {
+    struct Case {
+        int Handlers;
+        int Giver;
+        bool GivesExpression;
+    };
+    const std::vector<Case> shapes{{1, 0, false}, {1, 0, true},  {2, 0, true}, {2, 1, false},
+                                   {3, 1, true},  {3, 2, false}, {3, 2, true}};
+    for (std::size_t number = 0; number < shapes.size(); ++number) {
+        const Case& shape = shapes[number];
+        SCOPED_TRACE(Format("{0} handlers, the one at {1} gives {2}", shape.Handlers, shape.Giver,
+                            shape.GivesExpression ? "an expression" : "a coerce callback"));
+        const std::string sourceId = Format("Source{0}", number);
+        Thing& source = Add(sourceId);
+        source.Set(Thing::CountProperty, 7);
+        Thing& thing = Add();
+        std::vector<std::string> calls;
+        bool isGiven = false;
+        for (int index = 0; index < shape.Handlers; ++index) {
+            thing.AddHandler(
+                Thing::CountProperty,
+                {Owner(), [&, index](int count) {
+                     calls.push_back(Format("{0}:{1}", index, count));
+                     if (index != shape.Giver || std::exchange(isGiven, true)) {
+                         return;
+                     }
+                     if (shape.GivesExpression) {
+                         thing.SetValueFromString(Thing::CountProperty, "{Binding Count, ElementId=" + sourceId + "}");
+                     } else {
+                         thing.AddCoerceCallback(Thing::CountProperty, {Owner(), [](int value) { return value * 10; }});
+                     }
+                 }});
+        }
+        thing.Set(Thing::CountProperty, 1);
+        if (shape.GivesExpression) {
+            source.Set(Thing::CountProperty, 8);
+        } else {
+            thing.Set(Thing::CountProperty, 2);
+        }
+        std::vector<std::string> expected;
+        const auto heardByAll = [&](int count) {
+            for (int index = 0; index < shape.Handlers; ++index) {
+                expected.push_back(Format("{0}:{1}", index, count));
+            }
+        };
+        heardByAll(1);
+        if (shape.GivesExpression) {
+            heardByAll(7);
+            heardByAll(8);
+        } else {
+            heardByAll(20);
+        }
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(thing.ChangedHandlersCount(Thing::CountProperty), shape.Handlers);
+        EXPECT_EQ(thing.HasMarkupExtensionForProperty(Thing::CountProperty), shape.GivesExpression);
+    }
+}
+
 TEST_F(PropertyTest, AChangeAndBackWhilePausedIsStillPublished) {
     Thing& thing = Add();
     std::vector<std::string> changes;

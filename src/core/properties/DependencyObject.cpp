@@ -42,8 +42,10 @@ void DependencyObject::ReleaseReferences() {
         }
         if (slot.Extras) {
             slot.Extras->Changed.Clear();
-            slot.Extras->CoerceCallback.reset();
-            slot.Extras->Expression = nullptr;
+        }
+        if (slot.Extras && slot.Extras->IsForExpressions) {
+            slot.GetExpressionExtras().CoerceCallback.reset();
+            slot.GetExpressionExtras().Expression = nullptr;
         }
         slot.HasCoerceCallback = false;
         slot.HasExpression = false;
@@ -350,8 +352,8 @@ Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, c
     if (property._behaviour.Coerce) {
         value = property.Normalize(property._behaviour.Coerce(*this, {property, oldValue, value}));
     }
-    if (slot.HasCoerceCallback && *slot.Extras->CoerceCallback) {
-        const DependencyPropertyCoerceCallback callback = *slot.Extras->CoerceCallback;
+    if (slot.HasCoerceCallback && *slot.GetExpressionExtras().CoerceCallback) {
+        const DependencyPropertyCoerceCallback callback = *slot.GetExpressionExtras().CoerceCallback;
         value = property.Normalize(callback(oldValue, value));
     }
     return value;
@@ -360,16 +362,16 @@ Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, c
 void DependencyObject::AddCoerceCallback(const DependencyProperty& property,
                                          const DependencyPropertyCoerceCallback& callback) {
     Slot& slot = GetOrCreateSlot(property);
-    if (slot.HasCoerceCallback && *slot.Extras->CoerceCallback) {
+    if (slot.HasCoerceCallback && *slot.GetExpressionExtras().CoerceCallback) {
         throw DependencyPropertyException("Multiple coerce callbacks are not supported.");
     }
-    slot.GetExtras().CoerceCallback = std::make_unique<DependencyPropertyCoerceCallback>(callback);
+    slot.MakeExpressionExtras().CoerceCallback = std::make_unique<DependencyPropertyCoerceCallback>(callback);
     slot.HasCoerceCallback = true;
 }
 
 void DependencyObject::RemoveCoerceCallback(const DependencyProperty& property) {
     if (Slot* slot = FindSlot(property); slot && slot->HasCoerceCallback) {
-        slot->Extras->CoerceCallback.reset();
+        slot->GetExpressionExtras().CoerceCallback.reset();
         slot->HasCoerceCallback = false;
     }
 }

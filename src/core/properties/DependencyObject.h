@@ -188,6 +188,8 @@ private:
 
     struct Slot;
     struct SlotExtras;
+    struct ExpressionExtras;
+    struct SlotExtrasDeleter;
     struct PendingChange;
     struct QueuedChange;
     struct ModelAttachment;

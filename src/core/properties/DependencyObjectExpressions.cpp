@@ -33,7 +33,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     }
     RemoveMarkupExtension(property);
     markupExtension->Changed += {this, &DependencyObject::OnMarkupExtensionChanged};
-    slot.GetExtras().Expression = markupExtension;
+    slot.MakeExpressionExtras().Expression = markupExtension;
     slot.HasExpression = true;
     // The value is the expression's from now on, even where it equals the one that was inherited.
     slot.IsInherited = false;
@@ -52,7 +52,7 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
         throw DependencyPropertyException("Trying to remove markup extension from a frozen property: {0}",
                                           property.GetName());
     }
-    const Ref<MarkupExtension> markupExtension = std::exchange(slot->Extras->Expression, nullptr);
+    const Ref<MarkupExtension> markupExtension = std::exchange(slot->GetExpressionExtras().Expression, nullptr);
     slot->HasExpression = false;
     markupExtension->Changed -= {this, &DependencyObject::OnMarkupExtensionChanged};
     std::erase(_propertiesWithMarkupExtensions, &property);
@@ -135,7 +135,7 @@ Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& propert
 // A bound property is read live from its source. Without this short cut every read, and so every hop of a
 // change, would walk the whole chain of bindings behind it.
 PropertyReference DependencyObject::GetForwardedProperty(const DependencyProperty& property, Slot& slot) const {
-    SlotExtras& extras = *slot.Extras;
+    ExpressionExtras& extras = slot.GetExpressionExtras();
     PropertyReference& source = extras.ForwardedSource;
     if (extras.ForwardedVersion == forwardingVersion) [[likely]] {
         return source;

@@ -13,10 +13,23 @@ namespace Zemra::Zarar::Core {
 
 using PropertyChangedEvent = Event<DependencyObject&, const DependencyPropertyChangedEventArgs&>;
 
-/// What a slot needs only once it has a handler, a coerce callback or an expression: it is made then, so that the
-/// slots of an object lie close together. What a hop along a chain of bindings reads lies first: the place that
-/// feeds the chain, the expression and the handlers.
+/// What a slot needs only once it has a handler: it is made then, so that the slots of an object lie close together.
+/// Most slots that have one have handlers alone, so what an expression or a coerce callback needs lies in larger
+/// extras, which take the place of these when the slot is first given one.
 struct DependencyObject::SlotExtras {
+    SlotExtras() = default;
+    SlotExtras(const SlotExtras&) = delete;
+
+    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
+    /// These are the larger extras below.
+    bool IsForExpressions = false;
+};
+
+/// What a slot needs once it has had an expression or a coerce callback. What a hop along a chain of bindings reads
+/// lies first after the handlers: the place that feeds the chain, then the expression.
+struct DependencyObject::ExpressionExtras : SlotExtras {
+    ExpressionExtras() { IsForExpressions = true; }
+
     // Where the chain of plain bindings that feeds the property begins, valid while `ForwardedVersion` is the
     // forwarding version. Only a slot with an expression has one, so it lies here rather than in every slot.
     std::uint64_t ForwardedVersion = 0;
@@ -25,8 +38,17 @@ struct DependencyObject::SlotExtras {
     const Slot* ForwardedSlot = nullptr;
     PropertyReference ForwardedSource;
     Ref<MarkupExtensions::MarkupExtension> Expression;
-    HandlerList<DependencyObject&, const DependencyPropertyChangedEventArgs&> Changed;
     std::unique_ptr<DependencyPropertyCoerceCallback> CoerceCallback;
+};
+
+struct DependencyObject::SlotExtrasDeleter {
+    void operator()(SlotExtras* extras) const {
+        if (extras->IsForExpressions) {
+            delete static_cast<ExpressionExtras*>(extras);
+        } else {
+            delete extras;
+        }
+    }
 };
 
 /// All that one object keeps for one property. It stays where it is for the life of the object. The value is
@@ -78,21 +100,39 @@ struct DependencyObject::Slot {
     void DropHeld() { Hold(Value(), false); }
 
     MarkupExtensions::MarkupExtension* GetExpression() const {
-        return HasExpression ? Extras->Expression.Get() : nullptr;
+        return HasExpression ? GetExpressionExtras().Expression.Get() : nullptr;
     }
 
     SlotExtras& GetExtras() {
         if (!Extras) [[unlikely]] {
-            Extras = std::make_unique<SlotExtras>();
+            Extras.reset(new SlotExtras());
         }
         return *Extras;
+    }
+
+    /// The extras of a slot that has, or has had, an expression or a coerce callback.
+    ExpressionExtras& GetExpressionExtras() const { return static_cast<ExpressionExtras&>(*Extras); }
+
+    /// Makes the extras an expression or a coerce callback needs, keeping the handlers. A handler of the slot's own
+    /// publication may call for them: the call in progress reads nothing of the extras it was found in once it
+    /// has begun.
+    ExpressionExtras& MakeExpressionExtras() {
+        if (!Extras || !Extras->IsForExpressions) [[unlikely]] {
+            std::unique_ptr<SlotExtras, SlotExtrasDeleter> made(new ExpressionExtras());
+            if (Extras) {
+                made->Changed.TakeFrom(Extras->Changed);
+            }
+            // The extras replaced go with `made`.
+            Extras.swap(made);
+        }
+        return GetExpressionExtras();
     }
 
     union {
         Value _owned;
         Weak<Object> _observed;
     };
-    std::unique_ptr<SlotExtras> Extras;
+    std::unique_ptr<SlotExtras, SlotExtrasDeleter> Extras;
     /// Counts the stores, so that publication can tell that a handler stored nothing.
     std::uint32_t StoreCount = 0;
     // Bits of one byte, so that a hop along a chain of bindings tests those it needs at once. One byte, not more:
@@ -247,7 +287,7 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
     }
     slot.IsReadingExpression = true;
     const Finally finish{[&] { slot.IsReadingExpression = false; }};
-    const SlotExtras& extras = *slot.Extras;
+    const ExpressionExtras& extras = slot.GetExpressionExtras();
     const PropertyReference source =
         extras.ForwardedVersion == forwardingVersion ? extras.ForwardedSource : GetForwardedProperty(property, slot);
     // What the bindings in between would have given: nothing reads as zero, a fitting value as it is. Every
@@ -330,7 +370,7 @@ struct DependencyObject::PendingChange {
 /// the property's type. Null where the expression must be read.
 [[gnu::always_inline]] inline const Value* DependencyObject::FindForwardedValue(const DependencyProperty& property,
                                                                                 const Slot& slot) {
-    const SlotExtras& extras = *slot.Extras;
+    const ExpressionExtras& extras = slot.GetExpressionExtras();
     const Slot* source = extras.ForwardedSlot;
     if (slot.IsReadingExpression || extras.ForwardedVersion != forwardingVersion || !source || !source->IsSet ||
         source->HasExpression) [[unlikely]] {

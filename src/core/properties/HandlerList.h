@@ -47,6 +47,12 @@ public:
         _others.RemoveAllOf(target);
     }
 
+    /// Takes the handlers of `other`, which is left without any.
+    void TakeFrom(HandlerList& other) {
+        _first = std::exchange(other._first, Handler());
+        _others = std::move(other._others);
+    }
+
     void Clear() {
         _first = Handler();
         _others.Clear();
