@@ -168,6 +168,14 @@ bool DependencyObject::IsStillToBeMade(const DependencyProperty& property) const
     return std::ranges::find(_propertiesStillToBeMade, &property) != _propertiesStillToBeMade.end();
 }
 
+void DependencyObject::MakeValueBeforeItsFirstStore(const DependencyProperty& property) {
+    // What follows the value must be there before a value is given: made later, it would take the value given as
+    // the one it found, and miss the change.
+    if (property._isMadeWhenNeeded && IsStillToBeMade(property)) [[unlikely]] {
+        MakeValueQuietly(property);
+    }
+}
+
 void DependencyObject::MakeValueQuietly(const DependencyProperty& property) {
     std::erase(_propertiesStillToBeMade, &property);
     Slot& slot = GetOrCreateSlot(property);
@@ -245,7 +253,6 @@ void DependencyObject::CheckUninitialized(const DependencyProperty& property) co
 }
 
 void DependencyObject::PrepareSet(const DependencyProperty& property, bool isProtected) {
-    const Slot* slot = FindSlot(property);
     if (isProtected && !property.IsWriteProtected()) {
         throw DependencyPropertyException("Trying to set a writable property with SetValueProtected: {0}",
                                           property.GetName());
@@ -254,6 +261,8 @@ void DependencyObject::PrepareSet(const DependencyProperty& property, bool isPro
         throw DependencyPropertyException(
             "Setting value of a write protected property with SetValue. SetValueProtected should be used instead.");
     }
+    MakeValueBeforeItsFirstStore(property);
+    const Slot* slot = FindSlot(property);
     if (slot && slot->HasExpression) {
         RemoveMarkupExtension(property);
     }

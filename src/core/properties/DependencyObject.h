@@ -241,6 +241,7 @@ private:
 
     bool IsStillToBeMade(const DependencyProperty& property) const;
     void MakeValueQuietly(const DependencyProperty& property);
+    void MakeValueBeforeItsFirstStore(const DependencyProperty& property);
 
     Value ApplyConverter(const DependencyProperty& property, const Value& value) const;
     void PrepareSet(const DependencyProperty& property, bool isProtected);

@@ -26,6 +26,7 @@ Ptr<MarkupExtension> DependencyObject::GetMarkupExtension(const DependencyProper
 
 void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Ptr<MarkupExtension> markupExtension) {
     Require(markupExtension, "markupExtension");
+    MakeValueBeforeItsFirstStore(property);
     Slot& slot = GetOrCreateSlot(property);
     if (slot.IsFrozen) {
         throw DependencyPropertyException("Trying to add markup extension to a frozen property: {0}",

@@ -54,7 +54,16 @@ Ref<Field> Field::Create(Ptr<IViewModel> parent) {
 
 void Field::Init(Model::FieldModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    SynchronizeWithNullableModel(ChangedHandlerProperty, false);
+    // Most fields have no handler of their own: what follows one into the model is made once one is given or read.
+    MakeValueWhenNeeded(ChangedHandlerProperty, static_cast<bool>(model.ChangedHandler));
+}
+
+void Field::MakeValue(const DependencyProperty& property) {
+    if (&property == &ChangedHandlerProperty) {
+        SynchronizeWithNullableModel(ChangedHandlerProperty, false);
+    } else {
+        Super::MakeValue(property);
+    }
 }
 
 void Field::UpdateTranslatedValue() {
@@ -70,7 +79,7 @@ Value Field::CoerceValue(const Value& value) const {
 }
 
 void Field::OnValueChanged() {
-    if (const Ptr<Actions::CompositeAction> handler = GetChangedHandler()) {
+    if (const Ptr<Actions::CompositeAction> handler = GetIfMade(ChangedHandlerProperty)) {
         if (!handler->IsActive()) {
             handler->Activate();
         }

@@ -37,6 +37,9 @@ public:
 
     void UpdateTranslatedValue();
 
+protected:
+    void MakeValue(const DependencyProperty& property) override;
+
 private:
     Value CoerceValue(const Value& value) const;
     void OnValueChanged();

@@ -216,6 +216,25 @@ TEST_F(ViewModelTest, AFieldConvertsItsValueAndRunsItsHandler) {
     EXPECT_EQ(count.GetTranslatedValue(), Value(2));
 }
 
+// A field that the document gave no handler, as most are, is given one later, as the authoring link does: it runs
+// the handler from then on, and the save keeps it.
+TEST_F(ViewModelTest, AFieldGivenAHandlerAfterItsStartRunsItAndSavesIt) {
+    Start(R"(<Fields><Field Id="Copy" Type="string"/><Field Id="Count" Type="int" Value="7"/>
+               <Field Id="Other"><ChangedHandler>
+                 <Setter Target="{Binding Value, ElementId=Copy}" Value="{Binding Value, ElementId=Count}"/>
+               </ChangedHandler></Field></Fields>)");
+    Find<Field>("Count").SetValue(1);
+    EXPECT_EQ(Find<Field>("Copy").GetValue(), Value());
+    Find<Field>("Count").SetChangedHandler(Find<Field>("Other").GetChangedHandler());
+    Find<Field>("Count").SetValue(2);
+    EXPECT_EQ(Find<Field>("Copy").GetValue(), Value("2"));
+
+    Resume();
+    ASSERT_TRUE(Find<Field>("Count").GetChangedHandler());
+    Find<Field>("Count").SetValue(3);
+    EXPECT_EQ(Find<Field>("Copy").GetValue(), Value("3"));
+}
+
 TEST_F(ViewModelTest, ChangesOfACollectionReachTheSaveInOrder) {
     Start(R"(<Fields><Field Id="A"/><Field Id="B"/><Field Id="C"/></Fields>)");
     BaseCollection<Field>& fields = *GetEngine().GetFields();
