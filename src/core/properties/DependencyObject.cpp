@@ -157,11 +157,13 @@ void DependencyObject::MakeValueWhenNeeded(const DependencyProperty& property, b
         return;
     }
     property._isMadeWhenNeeded = true;
-    // A view model leaves a few of its collections for later, and takes room for them at once.
+    // A view model leaves a few of its collections for later, and takes room at once for as many as any object of
+    // its class has left.
     if (_propertiesStillToBeMade.empty()) {
-        _propertiesStillToBeMade.reserve(6);
+        _propertiesStillToBeMade.reserve(_table->GetValuesLeftToMake());
     }
     _propertiesStillToBeMade.push_back(&property);
+    _table->NoteValuesLeftToMake(_propertiesStillToBeMade.size());
 }
 
 bool DependencyObject::IsStillToBeMade(const DependencyProperty& property) const {
