@@ -1,5 +1,6 @@
 #include "addons/hints/HintArrow.h"
 
+#include "foundation/scene/BoundsExtensions.h"
 #include "platform/assets/Resources.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -101,24 +102,10 @@ void HintArrow::OnStart() {
 }
 
 void HintArrow::CollectTargetBounds() {
-    Kelvo::Bounds bounds{};
-    bool hasBounds = false;
-    if (Target) {
-        for (const auto collider : Target->GetComponentsInChildren<Kelvo::Collider>(true)) {
-            const bool wasEnabled = collider->IsEnabled();
-            collider->SetEnabled(true);
-            const Kelvo::Bounds own = collider->GetBounds();
-            collider->SetEnabled(wasEnabled);
-            if (!hasBounds) {
-                bounds = own;
-                hasBounds = true;
-            } else {
-                bounds.Encapsulate(own);
-            }
-        }
-    }
+    const std::optional<Kelvo::Bounds> bounds =
+        Target ? Helpers::Extensions::KelvoExtensions::GetCollidersBounds(*Target, true) : std::nullopt;
     // Without colliders the arrow aims at the target itself.
-    _offset = Target && hasBounds ? Target->GetTransform().GetPosition() - bounds.Center : Vector3{};
+    _offset = bounds ? Target->GetTransform().GetPosition() - bounds->Center : Vector3{};
 }
 
 void HintArrow::BuildVisuals() {

@@ -190,6 +190,23 @@ Bounds GetBounds(Collider& collider) {
     return bounds;
 }
 
+std::optional<Bounds> GetCollidersBounds(const GameObject& object, bool includeInactive,
+                                         const std::function<bool(const Collider&)>& counts) {
+    std::optional<Bounds> box;
+    for (const Ptr<Collider>& collider : object.GetComponentsInChildren<Collider>(includeInactive)) {
+        if (counts && !counts(*collider)) {
+            continue;
+        }
+        const Bounds bounds = GetBounds(*collider);
+        if (box) {
+            box->Encapsulate(bounds);
+        } else {
+            box = bounds;
+        }
+    }
+    return box;
+}
+
 float Radius(const Bounds& bounds) {
     return bounds.Extents().WithY(0).Magnitude();
 }

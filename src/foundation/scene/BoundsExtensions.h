@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "platform/physics/Collider.h"
 
 namespace Kelvo {
@@ -25,6 +28,10 @@ bool IsBiggerThan(const Kelvo::Collider& first, const Kelvo::Collider& second);
 float Volume(const Kelvo::Collider& collider);
 /// Also of a disabled collider.
 Kelvo::Bounds GetBounds(Kelvo::Collider& collider);
+/// The box around the colliders under the object, of inactive objects too where asked, each read as if it were on;
+/// only those that `counts` takes where it is given. None where no collider counts.
+std::optional<Kelvo::Bounds> GetCollidersBounds(const Kelvo::GameObject& object, bool includeInactive,
+                                                const std::function<bool(const Kelvo::Collider&)>& counts = {});
 /// Half the horizontal diagonal.
 float Radius(const Kelvo::Bounds& bounds);
 

@@ -1,5 +1,6 @@
 #include "views/player/relative/HUDFollowCam.h"
 
+#include "foundation/scene/BoundsExtensions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
@@ -45,19 +46,7 @@ std::optional<Kelvo::Vector3> HUDFollowCam::FindAnchor() const {
     if (!UseCenteredPos) {
         return target.GetTransform().GetPosition();
     }
-    std::optional<Kelvo::Bounds> bounds;
-    for (const Ptr<Kelvo::Collider> collider : target.GetComponentsInChildren<Kelvo::Collider>(true)) {
-        // A switched-off collider tells its bounds only while on.
-        const bool wasEnabled = collider->IsEnabled();
-        collider->SetEnabled(true);
-        const Kelvo::Bounds colliderBounds = collider->GetBounds();
-        collider->SetEnabled(wasEnabled);
-        if (bounds) {
-            bounds->Encapsulate(colliderBounds);
-        } else {
-            bounds = colliderBounds;
-        }
-    }
+    const std::optional<Kelvo::Bounds> bounds = Helpers::Extensions::KelvoExtensions::GetCollidersBounds(target, true);
     if (!bounds) {
         return std::nullopt;
     }
