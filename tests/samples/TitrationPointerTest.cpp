@@ -125,6 +125,34 @@ protected:
     /// the labels, the pointer first rests on each thing that a card names, and its label must leave what the learner
     /// takes next in view.
     void BringTheFlaskUnderTheBurette(bool isLookingAtLabels = false) const {
+        ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(isLookingAtLabels));
+        for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
+            DragLeft(300);
+        }
+        // A plain click ends the pour.
+        Click("BeakerSpot");
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+        using Road = std::vector<std::pair<std::string, std::vector<std::string>>>;
+        for (const auto& [id, next] : Road{{"BeakerSpot", {}}, {"Flask", {"TileSpot"}}, {"TileSpot", {"Tap"}}}) {
+            if (isLookingAtLabels && !next.empty()) {
+                ExpectTheLabelOfLeavesInView(id, next);
+            }
+            ClickUntilTheTaskEnds(id);
+        }
+        if (isLookingAtLabels) {
+            // While the tap is clicked, the card says to watch the pH: over the tap and over the burette, the meter
+            // and the plot stay in view, and the card leaves the plot alone. So does the label of the flask, which
+            // now stands on the tile, to the right of the place that its label was made for.
+            ExpectTheLabelOfLeavesInView("Flask", {"Meter", "Monitor", "Tap"});
+            ExpectTheLabelOfLeavesInView("Tap", {"Meter", "Monitor", "Flask"});
+            ExpectTheLabelOfLeavesInView("Burette", {"Meter", "Monitor", "Tap"});
+            ExpectEachLabelToReadAsItsThings({"Beaker", "Flask", "Burette", "Tap", "Meter"});
+            ExpectTheCardOffThePlot();
+        }
+    }
+
+    /// Plays the lab by mouse from its start until the beaker, held over the flask, is ready to pour.
+    void PourTheBeakerIntoTheFlask(bool isLookingAtLabels = false) const {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         RunSeconds(1);
@@ -154,28 +182,6 @@ protected:
         RunSeconds(1);
         EXPECT_NEAR(ScreenPointOf("Flask").x, static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
                     0.03f * static_cast<float>(Kelvo::Screen::GetWidth()));
-        for (int drag = 0; drag < 6 && OpenTask() != "ReturnBeaker"; ++drag) {
-            DragLeft(300);
-        }
-        // A plain click ends the pour.
-        Click("BeakerSpot");
-        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
-        for (const auto& [id, next] : Road{{"BeakerSpot", {}}, {"Flask", {"TileSpot"}}, {"TileSpot", {"Tap"}}}) {
-            if (isLookingAtLabels && !next.empty()) {
-                ExpectTheLabelOfLeavesInView(id, next);
-            }
-            ClickUntilTheTaskEnds(id);
-        }
-        if (isLookingAtLabels) {
-            // While the tap is clicked, the card says to watch the pH: over the tap and over the burette, the meter
-            // and the plot stay in view, and the card leaves the plot alone. So does the label of the flask, which
-            // now stands on the tile, to the right of the place that its label was made for.
-            ExpectTheLabelOfLeavesInView("Flask", {"Meter", "Monitor", "Tap"});
-            ExpectTheLabelOfLeavesInView("Tap", {"Meter", "Monitor", "Flask"});
-            ExpectTheLabelOfLeavesInView("Burette", {"Meter", "Monitor", "Tap"});
-            ExpectEachLabelToReadAsItsThings({"Beaker", "Flask", "Burette", "Tap", "Meter"});
-            ExpectTheCardOffThePlot();
-        }
     }
 
     /// Plays the lab by mouse until the flask turns pink, with the pH in view while the tap is clicked, and no action
@@ -1133,6 +1139,106 @@ TEST_F(TitrationPointerTest, AFailedSaveIsToldOnTheScreen) {
     RunSeconds(1);
     EXPECT_FALSE(dialog.IsVisible());
     EXPECT_FALSE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Message")).IsVisible());
+}
+
+/// The learner pours in a window of each shape: the box that tells what the vessel poured into contains stands beside
+/// that vessel, whole in the picture, off the vessel poured from and over none of the things around, whatever the
+/// contents make of its text.
+class TitrationPouringBoxTest : public TitrationPointerSizeTest {
+protected:
+    /// The one box shown, beside `target` while `source` pours into it.
+    void ExpectThePouringBoxBeside(const std::string& target, const std::string& source,
+                                   const std::vector<std::string>& around, const std::string& when) const {
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        Testing::CapturePicture(Format("pouring-{0}x{1}-{2}-{3}", width, height, target, when));
+        const std::vector<Kelvo::Rect> labels = ShownLabels();
+        ASSERT_EQ(labels.size(), 1u) << "boxes shown while the " << source << " pours into the " << target << ", "
+                                     << when;
+        const Kelvo::Rect box = labels[0];
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.Max().x <= width && box.Max().y <= height)
+            << "the box of the " << target << " is cut off at " << box.ToString() << ", " << when;
+        ExpectToReadAs(box, target);
+        for (const std::string& each : {target, source}) {
+            const Kelvo::Rect vessel = ScreenRectOfTarget(each);
+            EXPECT_FALSE(Overlap(box, vessel)) << "the box of the " << target << " at " << box.ToString()
+                                               << " covers the " << each << " at " << vessel.ToString() << ", " << when;
+        }
+        std::vector<std::string> inView;
+        for (const std::string& other : around) {
+            if (Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(other)).z > 0) {
+                inView.push_back(other);
+            }
+        }
+        ExpectToCoverNoneOf(box, target, inView);
+        // Its lines are a list, read from the left.
+        for (const Ptr<Kelvo::UILabel>& text : ShownLabelTexts()) {
+            const bool isFromTheLeft = text->GetAlignment() == Kelvo::TextAlignment::Left ||
+                                       (text->GetAlignment() == Kelvo::TextAlignment::Automatic &&
+                                        Kelvo::GetPivotDirection(text->GetPivot()).x < 0);
+            EXPECT_TRUE(isFromTheLeft) << "the lines of the box of the " << target << " are not read from the left, "
+                                       << when;
+        }
+    }
+
+    /// The texts of the hover labels that show now.
+    static std::vector<Ptr<Kelvo::UILabel>> ShownLabelTexts() {
+        std::vector<Ptr<Kelvo::UILabel>> shown;
+        for (const Ptr<Kelvo::UIPanel>& panel : Kelvo::FindObjectsOfType<Kelvo::UIPanel>()) {
+            if (panel->GetGameObject().IsActiveInHierarchy() && panel->GetAlpha() > 0.1f &&
+                panel->GetGameObject().GetName().find("_GUID_") != std::string::npos) {
+                const std::vector<Ptr<Kelvo::UILabel>> texts =
+                    panel->GetGameObject().GetComponentsInChildren<Kelvo::UILabel>();
+                shown.insert(shown.end(), texts.begin(), texts.end());
+            }
+        }
+        return shown;
+    }
+
+    /// Pours in drags until the open task ends, looking at the box before the first drag and after each.
+    void PourAndLook(const std::string& target, const std::string& source, const std::vector<std::string>& around) {
+        ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5));
+        RunSeconds(0.5);
+        ExpectThePouringBoxBeside(target, source, around, "ready");
+        const std::string task = OpenTask();
+        for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
+            DragLeft(300);
+            ExpectThePouringBoxBeside(target, source, around, Format("after drag {0}", drag + 1));
+        }
+        EXPECT_NE(OpenTask(), task);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationPouringBoxTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1280, 800}, Vector2{1280, 720},
+                                         Vector2{1920, 1080}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+TEST_P(TitrationPouringBoxTest, AtTheTitrationBenchTheFlasksBoxLeavesTheBottlesAndTheBeakerInView) {
+    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask());
+    PourAndLook("Flask", "Beaker", {"Acid", "Indicator", "Burette", "Tap", "Meter", "Bin", "BeakerSpot"});
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    for (const auto& [task, id] : std::vector<std::pair<std::string, std::string>>{{"TakeSalt", "SaltJar"},
+                                                                                   {"DissolveSalt", "Brine"},
+                                                                                   {"SaturateWater", "Brine"},
+                                                                                   {"ReturnSalt", "SaltSpot"},
+                                                                                   {"TakeOil", "OilBottle"}}) {
+        ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
+        ClickAndWaitUntilTheTaskEnds(id);
+    }
+    ASSERT_EQ(OpenTask(), "PourOil");
+    Click("Brine");
+    PourAndLook("Brine", "OilBottle", {"SaltJar", "SaltMeter", "OilSpot"});
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 /// The lab in a window of each shape, played by keys alone with `--accessibility`, while the mouse rests where it lay

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
@@ -60,23 +61,6 @@ protected:
         }
         return CastOrThrow<GUITooltip3DView>(binding->TooltipScreen->GetGUIScreen()->GetView());
     }
-
-    /// The pixels, from the left of the screen, between which the tooltip is drawn.
-    std::pair<float, float> DrawnSpan(const GUITooltip3DView& tooltip) const {
-        const Kelvo::Transform& panel = tooltip.GetUIPanel()->GetTransform();
-        const Kelvo::Bounds bounds = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(panel);
-        const Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
-        float left = std::numeric_limits<float>::max();
-        float right = std::numeric_limits<float>::lowest();
-        for (const float x : {bounds.Min().x, bounds.Max().x}) {
-            for (const float y : {bounds.Min().y, bounds.Max().y}) {
-                const float pixel = camera.WorldToScreenPoint(panel.TransformPoint({x, y, 0})).x;
-                left = std::min(left, pixel);
-                right = std::max(right, pixel);
-            }
-        }
-        return {left, right};
-    }
 };
 
 TEST_F(GUITooltip3DViewTest, TheTooltipStandsAtThePivotsCornerOfTheElementAndFadesIn) {
@@ -88,44 +72,194 @@ TEST_F(GUITooltip3DViewTest, TheTooltipStandsAtThePivotsCornerOfTheElementAndFad
     EXPECT_THAT(panel.GetTransform().GetLocalScale(), IsNear(Kelvo::Vector3::One));
 }
 
-struct PlacementCase {
-    const char* Where;
-    Kelvo::Vector3 Flask;
-    int LabelWidth;
+/// Where the camera draws the corners of the widgets under a transform, in pixels.
+Kelvo::Rect DrawnRectOfWidgets(const Kelvo::Transform& root, const Kelvo::Camera& camera) {
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    for (const Ptr<Kelvo::UIWidget>& widget : root.GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>()) {
+        for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
+            const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(corner);
+            low = Kelvo::Vector2::Min(low, pixel.XY());
+            high = Kelvo::Vector2::Max(high, pixel.XY());
+        }
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
 
-    friend void PrintTo(const PlacementCase& each, std::ostream* out) { *out << each.Where; }
+/// Where the camera draws a box collider's box, in pixels.
+Kelvo::Rect DrawnRectOfBox(const Kelvo::GameObject& object, const Kelvo::Camera& camera) {
+    const Kelvo::Bounds box = object.GetComponent<Kelvo::BoxCollider>()->GetBounds();
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    const Kelvo::Vector3 extents = box.Extents();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(
+            box.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x, corner & 2 ? extents.y : -extents.y,
+                                        corner & 4 ? extents.z : -extents.z});
+        low = Kelvo::Vector2::Min(low, pixel.XY());
+        high = Kelvo::Vector2::Max(high, pixel.XY());
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
+Kelvo::Rect Intersection(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+    const Kelvo::Rect both =
+        Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(a.Min(), b.Min()), Kelvo::Vector2::Min(a.Max(), b.Max()));
+    return both.width > 0 && both.height > 0 ? both : Kelvo::Rect{};
+}
+
+bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+    constexpr float Slack = 1;
+    return a.x < b.Max().x - Slack && b.x < a.Max().x - Slack && a.y < b.Max().y - Slack && b.y < a.Max().y - Slack;
+}
+
+struct LabelTemplate {
+    const char* Id;
+    const char* Align;
+    const char* Offset;
+    const char* LabelAlign;
+
+    friend void PrintTo(const LabelTemplate& each, std::ostream* out) { *out << each.Id; }
 };
 
-class GUITooltip3DPlacementTest : public GUITooltip3DViewTest, public testing::WithParamInterface<PlacementCase> {};
+/// Hover templates that hang the label from each side of its element, as the labs' templates do.
+constexpr std::array<LabelTemplate, 5> LabelTemplates{{{"Above", "Top", "0,0.02", "Bottom"},
+                                                       {"UpAndLeft", "TopLeft", "-0.01,0.01", "BottomRight"},
+                                                       {"Right", "Right", "0.01,0", "Left"},
+                                                       {"Left", "Left", "-0.01,0", "Right"},
+                                                       {"LowRight", "Right", "0.03,-0.2", "Left"}}};
 
-TEST_P(GUITooltip3DPlacementTest, TheTooltipIsDrawnInsideThePictureAndMovesOnlyAsFarAsItMust) {
-    GUITooltip3DView& tooltip = HoverFlask(GetParam().Flask, GetParam().LabelWidth);
-    Testing::SceneTest::RunSeconds(0.3);
-    const auto [left, right] = DrawnSpan(tooltip);
-    const float anchor = GetEngine().GetPlayerCamera()->WorldToScreenPoint(tooltip.GetDefaultTooltipPosition()).x;
-    // It is at least as wide as its label makes it at that distance: nothing squeezed it to fit.
-    EXPECT_GT(right - left, static_cast<float>(GetParam().LabelWidth) * 1.1f);
-    if (right - left > 1280) {
-        // Too wide for the picture, it is read from its start.
-        EXPECT_NEAR(left, 0, 3);
-        return;
+/// A flask between two bottles of its size, each a box 0.2 wide and 0.4 high 3 m before a player whose window has the
+/// size given, the flask's label made by one of the templates.
+class TooltipPlacementSweepTest : public GUITooltip3DViewTest,
+                                  public testing::WithParamInterface<std::tuple<Kelvo::Vector2, LabelTemplate>> {
+protected:
+    static constexpr float Spacing = 0.34f;
+
+    static Kelvo::Vector2 WindowSize() { return std::get<0>(GetParam()); }
+
+    void StartTheBench() {
+        Kelvo::Screen::SetSize(static_cast<int>(WindowSize().x), static_cast<int>(WindowSize().y));
+        for (const char* name : {"Flask", "LeftBottle", "RightBottle"}) {
+            GameObject::Create(name).AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.4f, 0.2f});
+        }
+        std::string templates;
+        for (const auto& [id, align, offset, labelAlign] : LabelTemplates) {
+            templates +=
+                Format(R"(<GUITooltip3D Id="{0}" Align="{1}" Offset="{2}"><GUILabel Text="{{Binding Tooltip}}" )"
+                       R"(Size="380,24" Align="{3}" TextSize="18" ImageSource="Card" AutoResizeWithLabel="true" )"
+                       R"(AutoResizeOffset="24,12"/></GUITooltip3D>)",
+                       id, align, offset, labelAlign);
+        }
+        StartScene(Format(R"(<Element Id="Flask" GameObjectId="Flask" Tooltip="Flask" GUITooltipId="{0}"/>)",
+                          std::get<1>(GetParam()).Id) +
+                       R"(<Element Id="LeftBottle" GameObjectId="LeftBottle" Tooltip="Left"/>)"
+                       R"(<Element Id="RightBottle" GameObjectId="RightBottle" Tooltip="Right"/>)",
+                   "<GUI>" + templates + "</GUI>");
     }
-    EXPECT_GE(left, -3);
-    EXPECT_LE(right, 1283);
-    // It stays beside its element where it fits there, and otherwise comes to rest against an edge.
-    const float placed =
-        GetEngine().GetPlayerCamera()->WorldToScreenPoint(tooltip.GetUIPanel()->GetTransform().GetPosition()).x;
-    if (std::abs(placed - anchor) > 1) {
-        EXPECT_LT(std::min(left, 1280 - right), 3);
+
+    /// Puts the middle of the flask at that share of the picture's width and height, with the bottles beside it.
+    void PutTheFlaskAt(Kelvo::Vector2 share) const {
+        const Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+        const Kelvo::Vector3 middle =
+            camera.ScreenToWorldPoint({share.x * WindowSize().x, share.y * WindowSize().y, 3});
+        GameObject::Find("Flask")->GetTransform().SetPosition(middle);
+        GameObject::Find("LeftBottle")->GetTransform().SetPosition(middle - Kelvo::Vector3{Spacing, 0, 0});
+        GameObject::Find("RightBottle")->GetTransform().SetPosition(middle + Kelvo::Vector3{Spacing, 0, 0});
+    }
+
+    /// The learner rests the pointer on the flask until its label has shown, and takes it away again.
+    Kelvo::Rect HoverAndMeasure(const std::string& text) {
+        auto& flask = Find<ViewModels::Element>("Flask");
+        flask.SetTooltip(text);
+        flask.OnGameObjectTooltip(true);
+        Testing::SceneTest::RunSeconds(0.5);
+        const Ptr<Components::TooltipVisibilityBinding> binding =
+            GameObject::Find("Flask")->GetComponent<Components::TooltipVisibilityBinding>();
+        if (!binding || !binding->TooltipScreen || !binding->TooltipScreen->GetGUIScreen()) {
+            throw InvalidOperationException("The flask lent no tooltip.");
+        }
+        const auto& tooltip = CastOrThrow<GUITooltip3DView>(binding->TooltipScreen->GetGUIScreen()->GetView());
+        const Kelvo::Rect drawn =
+            DrawnRectOfWidgets(tooltip.GetUIPanel()->GetTransform(), *GetEngine().GetPlayerCamera());
+        flask.OnGameObjectTooltip(false);
+        Testing::SceneTest::RunSeconds(0.5);
+        return drawn;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TooltipPlacementSweepTest,
+                         testing::Combine(testing::Values(Kelvo::Vector2{800, 600}, Kelvo::Vector2{1024, 768},
+                                                          Kelvo::Vector2{1280, 800}, Kelvo::Vector2{1280, 720},
+                                                          Kelvo::Vector2{1920, 1080}),
+                                          testing::ValuesIn(LabelTemplates)),
+                         [](const auto& info) {
+                             const Kelvo::Vector2 size = std::get<0>(info.param);
+                             return Format("{0}x{1}{2}", size.x, size.y, std::get<1>(info.param).Id);
+                         });
+
+// Wherever the flask stands, in the middle, at each edge and corner or partly out of the picture, and whatever the
+// template and the text, its label lies whole in the picture, covers neither the flask nor a bottle beside it, and is
+// read as the flask's: a finger's breadth from it at most, over, under or by a quarter of what is seen of it.
+TEST_P(TooltipPlacementSweepTest, EachLabelLiesBesideItsThingInThePictureOverNoneOfThem) {
+    StartTheBench();
+    const std::vector<Kelvo::Vector2> places{{0.5f, 0.5f},   {0.04f, 0.5f},  {0.96f, 0.5f},  {0.5f, 0.05f},
+                                             {0.5f, 0.95f},  {0.04f, 0.05f}, {0.96f, 0.05f}, {0.04f, 0.95f},
+                                             {0.96f, 0.95f}, {-0.01f, 0.5f}, {1.01f, 0.5f},  {0.5f, 1.03f},
+                                             {0.5f, -0.03f}, {0.2f, 0.3f},   {0.75f, 0.8f}};
+    const std::vector<std::pair<std::string, std::string>> texts{
+        {"short", "Tap"},
+        {"a name", "Conical flask with a pH probe"},
+        {"long German", "Erlenmeyerkolben mit einer pH-Sonde, unter der B\u00fcrette mit 0,100 M Natronlauge"},
+        {"the contents", "[66ffff]Contains:\n[ffffff]Water\nHydrogen ions\nSodium ions\nChloride ions\nand traces[-]"},
+        {"Arabic", "\u062F\u0648\u0631\u0642 \u0645\u062E\u0631\u0648\u0637\u064A \u0645\u0639 "
+                   "\u0645\u0633\u0628\u0627\u0631"}};
+    const Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+    const Kelvo::Rect picture{0, 0, WindowSize().x, WindowSize().y};
+    int failures = 0;
+    for (const Kelvo::Vector2 place : places) {
+        PutTheFlaskAt(place);
+        const Kelvo::Rect flask = Intersection(DrawnRectOfBox(*GameObject::Find("Flask"), camera), picture);
+        std::vector<Kelvo::Rect> bottles;
+        for (const char* name : {"LeftBottle", "RightBottle"}) {
+            bottles.push_back(Intersection(DrawnRectOfBox(*GameObject::Find(name), camera), picture));
+        }
+        for (const auto& [name, text] : texts) {
+            const Kelvo::Rect label = HoverAndMeasure(text);
+            const bool isInside = label.x >= -1 && label.y >= -1 && label.Max().x <= picture.width + 1 &&
+                                  label.Max().y <= picture.height + 1;
+            const float across = std::max({0.0f, label.x - flask.Max().x, flask.x - label.Max().x});
+            const float up = std::max({0.0f, label.y - flask.Max().y, flask.y - label.Max().y});
+            const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
+                return std::min(to, thingTo) - std::max(from, thingFrom) >=
+                       0.25f * std::min(to - from, thingTo - thingFrom);
+            };
+            const bool isRead = std::hypot(across, up) <= 0.1f * picture.height &&
+                                (isBeside(label.x, label.Max().x, flask.x, flask.Max().x) ||
+                                 isBeside(label.y, label.Max().y, flask.y, flask.Max().y));
+            const bool isOverABottle =
+                std::ranges::any_of(bottles, [&](const Kelvo::Rect& bottle) { return Overlap(label, bottle); });
+            const std::string where = Format("{0} label at {1}, the flask at {2} of the picture, {3}", name,
+                                             label.ToString(), place.ToString(), flask.ToString());
+            EXPECT_TRUE(isInside) << where << ": it leaves the picture";
+            EXPECT_FALSE(Overlap(label, flask)) << where << ": it covers the flask";
+            EXPECT_FALSE(isOverABottle) << where << ": it covers a bottle";
+            EXPECT_TRUE(isRead) << where << ": it is not read as the flask's";
+            failures += isInside && !Overlap(label, flask) && !isOverABottle && isRead ? 0 : 1;
+            ASSERT_LT(failures, 12) << "and more";
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, GUITooltip3DPlacementTest,
-                         testing::Values(PlacementCase{"InTheMiddle", {1, 2, 3}, 300},
-                                         PlacementCase{"NearTheRightEdge", {2.8f, 2, 3}, 300},
-                                         PlacementCase{"NearTheLeftEdge", {-3.2f, 2, 3}, 300},
-                                         PlacementCase{"WiderThanThePicture", {1, 2, 3}, 1100}),
-                         [](const auto& info) { return std::string(info.param.Where); });
+// A label as long as the picture is wide in the middle still lies whole in it: turned to the eye from a place off the
+// middle, it is drawn narrower, and goes there.
+TEST_F(GUITooltip3DViewTest, AVeryLongLabelStillLiesWholeInThePicture) {
+    GUITooltip3DView& tooltip = HoverFlask({1, 2, 3}, 3000);
+    Testing::SceneTest::RunSeconds(0.5);
+    const Kelvo::Rect drawn = DrawnRectOfWidgets(tooltip.GetUIPanel()->GetTransform(), *GetEngine().GetPlayerCamera());
+    EXPECT_GT(drawn.width, 640);
+    EXPECT_TRUE(drawn.x >= -1 && drawn.y >= -1 && drawn.Max().x <= 1281 && drawn.Max().y <= 721) << drawn.ToString();
+}
 
 class RightToLeftTooltipTest : public GUITooltip3DViewTest {
 protected:

@@ -13,8 +13,11 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
 }
 
+/// Within half a pixel, as near as a label that faces the eye is placed.
 bool IsInside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.Max().x <= outer.Max().x && inner.Max().y <= outer.Max().y;
+    constexpr float Slack = 0.5f;
+    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack && inner.Max().x <= outer.Max().x + Slack &&
+           inner.Max().y <= outer.Max().y + Slack;
 }
 
 /// Where the label ends up.
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
              Flask({300, 370, 200, 30}, {0, 1}, {{350, 365, 100, 80}, {150, 250, 200, 100}, {440, 250, 200, 100}}),
              {300, 200, 200, 30}},
         // To the right a wide thing, above a small one's middle, to the left another, and below the thing the view
-        // ends: half in it, below, rather than over the small thing as if it did not matter.
+        // ends: above, slid left off the small thing, rather than over it as if it did not matter.
         Case{"ASmallThingIsNotHiddenForItsSize",
              {.Thing = {370, 240, 60, 120},
               .Label = {440, 285, 200, 30},
@@ -77,26 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
               .Others = {{450, 250, 150, 100}, {480, 375, 20, 10}, {150, 250, 200, 100}},
               .Gap = 10,
               .Reach = 40},
-             {300, 200, 200, 30}},
-        // At the right edge the right side leaves the picture, and so do the places over and under the thing: the
-        // left side is whole in it.
+             {272, 370, 200, 30}},
+        // At the right edge the right side leaves the picture: the label goes over the thing, slid left as far as it
+        // must to lie whole in the picture.
         Case{"TheEdgeOfThePicture",
              {.Thing = {740, 240, 50, 120},
               .Label = {800, 285, 200, 30},
               .Side = {1, 0},
               .View = {0, 0, 800, 600},
               .Gap = 10},
-             {530, 285, 200, 30}}),
+             {600, 370, 200, 30}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 /// Things and labels of every size in every place: where one of the sides of the thing is free, the label stands on a
-/// free one, read as its thing's; and it is always one of the places beside the thing or the template's own.
+/// free one, read as its thing's; and it is always the template's own place or one beside the thing, a gap from it.
 TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
     std::mt19937 random(57);
     const auto uniform = [&](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
     const Rect view{0, 0, 800, 600};
+    constexpr float Gap = 8;
     for (int round = 0; round < 2000; ++round) {
         const Rect thing{uniform(0, 760), uniform(0, 520), uniform(10, 120), uniform(10, 200)};
         const float width = uniform(40, 400);
@@ -113,21 +117,22 @@ TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
             }
         }
         const TooltipPlacement placement{
-            .Thing = thing, .Label = label, .Side = side, .View = view, .Others = others, .Gap = 8, .Reach = 40};
+            .Thing = thing, .Label = label, .Side = side, .View = view, .Others = others, .Gap = Gap, .Reach = 40};
         const auto isFree = [&](const Rect& place) {
             return IsInside(place, view) && placement.IsReadAsTheThings(place) &&
                    std::none_of(others.begin(), others.end(), [&](const Rect& other) { return Overlap(place, other); });
         };
         const Vector2 middle = thing.Center();
-        const std::vector<Rect> sides{{middle.x - width / 2, thing.Max().y + 8, width, height},
-                                      {middle.x - width / 2, thing.y - 8 - height, width, height},
-                                      {thing.Max().x + 8, middle.y - height / 2, width, height},
-                                      {thing.x - 8 - width, middle.y - height / 2, width, height}};
+        const std::vector<Rect> sides{{middle.x - width / 2, thing.Max().y + Gap, width, height},
+                                      {middle.x - width / 2, thing.y - Gap - height, width, height},
+                                      {thing.Max().x + Gap, middle.y - height / 2, width, height},
+                                      {thing.x - Gap - width, middle.y - height / 2, width, height}};
         const Rect placed = Placed(placement);
-        const auto same = [&](const Rect& place) {
-            return std::abs(place.x - placed.x) < 0.01f && std::abs(place.y - placed.y) < 0.01f;
-        };
-        EXPECT_TRUE(same(label) || std::any_of(sides.begin(), sides.end(), same))
+        const auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        const bool isBeside = near(placed.y, thing.Max().y + Gap) || near(placed.Max().y, thing.y - Gap) ||
+                              near(placed.x, thing.Max().x + Gap) || near(placed.Max().x, thing.x - Gap);
+        const bool isTheTemplates = near(placed.x, label.x) && near(placed.y, label.y);
+        EXPECT_TRUE(isTheTemplates || (isBeside && IsInside(placed, view)))
             << "round " << round << ": the label came to " << placed.ToString();
         if (std::any_of(sides.begin(), sides.end(), isFree)) {
             EXPECT_TRUE(isFree(placed)) << "round " << round << ": the label at " << placed.ToString()

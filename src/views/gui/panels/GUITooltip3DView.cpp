@@ -6,7 +6,6 @@
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "model/BaseModel.h"
-#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -14,7 +13,6 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/core/UIPanel.h"
-#include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
@@ -69,22 +67,7 @@ bool CountsForBounds(const Kelvo::Collider& collider) {
 
 /// The box around the colliders under an object that tell where it is, each read as if it were on.
 std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
-    std::optional<Kelvo::Bounds> box;
-    for (const Ptr<Kelvo::Collider>& collider : object.GetComponentsInChildren<Kelvo::Collider>()) {
-        if (!CountsForBounds(*collider)) {
-            continue;
-        }
-        const bool wasEnabled = collider->IsEnabled();
-        collider->SetEnabled(true);
-        const Kelvo::Bounds bounds = collider->GetBounds();
-        collider->SetEnabled(wasEnabled);
-        if (box) {
-            box->Encapsulate(bounds);
-        } else {
-            box = bounds;
-        }
-    }
-    return box;
+    return KelvoExtensions::GetCollidersBounds(object, false, CountsForBounds);
 }
 
 /// The box around what is drawn of an element's object, without what the elements held within it draw; for an empty
@@ -107,14 +90,9 @@ std::optional<Kelvo::Bounds> DrawnBox(const Kelvo::GameObject& object, const Hel
         }
     }
     if (!box) {
-        for (const Ptr<Kelvo::Collider>& collider : object.GetComponentsInChildren<Kelvo::Collider>()) {
-            if (CountsForBounds(*collider) && isOwn(*collider)) {
-                const bool wasEnabled = collider->IsEnabled();
-                collider->SetEnabled(true);
-                add(collider->GetBounds());
-                collider->SetEnabled(wasEnabled);
-            }
-        }
+        return KelvoExtensions::GetCollidersBounds(object, false, [&](const Kelvo::Collider& collider) {
+            return CountsForBounds(collider) && isOwn(collider);
+        });
     }
     return box;
 }
@@ -319,83 +297,69 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
             break;
         }
     }
-    const Kelvo::Vector3 target =
-        IsHeadset(GetEngineRoot()) ? point : KeepInView(PlaceBesideTheElement(point), transform);
-    if (isFromTheTemplate) {
-        transform.SetPosition(target);
-        Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
-        Kelvo::Tween::MoveFrom(*screen, point, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
-    } else if (Kelvo::Vector3::Distance(transform.GetPosition(), target) > 0.001f) {
-        Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
-        Kelvo::Tween::MoveTo(*screen, target, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+    const Kelvo::Vector3 target = IsHeadset(GetEngineRoot()) ? point : PlaceBesideTheElement(point);
+    const Kelvo::Vector3 from = isFromTheTemplate ? point : transform.GetPosition();
+    if (!isFromTheTemplate && Kelvo::Vector3::Distance(from, target) <= 0.001f) {
+        return;
     }
+    // It is turned and sized for where it comes to rest, which is where it was measured, and glides there.
+    transform.SetPosition(target);
+    FaceTheEye();
+    Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
+    Kelvo::Tween::MoveFrom(*screen, from, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
 }
 
 Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
+    const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
+    if (anchor.z <= camera.NearClipPlane) {
+        return point;
+    }
+    const auto shifted = [&](Kelvo::Vector2 move) {
+        return camera.ScreenToWorldPoint({anchor.x + move.x, anchor.y + move.y, anchor.z});
+    };
+    const auto width = static_cast<float>(GetEngineRoot().GetScreenWidth());
+    const auto height = static_cast<float>(GetEngineRoot().GetScreenHeight());
+    const Kelvo::Rect picture{camera.ViewportRect.x * width, camera.ViewportRect.y * height,
+                              camera.ViewportRect.width * width, camera.ViewportRect.height * height};
+    TooltipPlacement placement{
+        .Side = Kelvo::GetPivotDirection(GetPivot()),
+        .Picture = picture,
+        // Bands at the top and the foot of the screen hold the overlay's cards and buttons.
+        .View = {picture.x, picture.y + ScreenBand * height, picture.width, picture.height - 2 * ScreenBand * height},
+        .Gap = 0.015f * height,
+        .Reach = 0.09f * height};
+    // The label stands beside what the learner sees of the thing, which may be less than what takes its clicks (a
+    // burette is clicked by its clamp too), and only of what lies in the picture.
     const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
-    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
-    // The label stands beside what the learner sees of the thing, which may be less than what takes its clicks: a
-    // burette is clicked by its clamp too.
     const Ptr<Helpers::Ploma::WexaRootContext> root =
         element ? element->GetComponent<Helpers::Ploma::WexaRootContext>() : nullptr;
     const std::optional<Kelvo::Bounds> box =
         root ? DrawnBox(*element, *root) : (element ? ColliderBox(*element) : std::nullopt);
-    const std::optional<Kelvo::Rect> thing = box ? ScreenRectOf(*box, camera) : std::nullopt;
-    const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
-    if (!panel || !thing || anchor.z <= camera.NearClipPlane) {
+    if (const std::optional<Kelvo::Rect> thing = box ? ScreenRectOf(*box, camera) : std::nullopt) {
+        const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(thing->Min(), picture.Min()),
+                                                         Kelvo::Vector2::Min(thing->Max(), picture.Max()));
+        placement.Thing = seen.width > 0 && seen.height > 0 ? seen : Kelvo::Rect{};
+    }
+    // The label's size is taken where it is drawn over the thing, or amid the picture: hung from a point near the
+    // picture's edge, a label that faces the eye is drawn larger, and past it without bound.
+    const bool hasThing = placement.Thing.width > 0;
+    const Kelvo::Vector2 amid = (hasThing ? placement.Thing.Center() : picture.Center()) - anchor.XY();
+    const std::optional<Kelvo::Rect> there = DrawnLabelAt(shifted(amid));
+    if (!there) {
         return point;
     }
-    const Kelvo::Bounds widgets = Kelvo::WidgetTools::CalculateRelativeWidgetBounds(panel->GetTransform());
-    if (widgets.Extents() == Kelvo::Vector3::Zero) {
-        return point;
-    }
-    // Where the label's box is drawn when it hangs from the point, facing the eye as seen from there: a widget pixel
-    // spans PixelSize per metre of distance from the eye, scaled by the field of view.
-    const auto height = static_cast<float>(GetEngineRoot().GetScreenHeight());
-    const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
-    const Kelvo::Vector3 toPoint = (point - eye).Normalized();
-    const float unit = PixelSize * Kelvo::Vector3::Distance(point, eye) * camera.FieldOfView / ReferenceFieldOfView;
-    const auto facing = [&](Kelvo::Vector3 direction) {
-        return (direction - toPoint * Kelvo::Vector3::Dot(direction, toPoint)).Normalized() * unit;
+    placement.Label = {there->x - amid.x, there->y - amid.y, there->width, there->height};
+    placement.DrawnAt = [&](Kelvo::Vector2 move) {
+        const std::optional<Kelvo::Rect> drawn = DrawnLabelAt(shifted(move));
+        return drawn ? *drawn
+                     : Kelvo::Rect{placement.Label.x + move.x, placement.Label.y + move.y, placement.Label.width,
+                                   placement.Label.height};
     };
-    const Kelvo::Vector3 across = facing(camera.GetTransform().GetRight());
-    const Kelvo::Vector3 upward = facing(camera.GetTransform().GetUp());
-    std::vector<Kelvo::Vector3> corners;
-    for (const float x : {widgets.Min().x, widgets.Max().x}) {
-        for (const float y : {widgets.Min().y, widgets.Max().y}) {
-            corners.push_back(point + across * x + upward * y);
-        }
-    }
-    const std::optional<Kelvo::Rect> measured = DrawnLabelAt(point, camera);
-    const std::optional<Kelvo::Rect> label = measured ? measured : ScreenRectOf(corners, camera);
-    if (!label) {
-        return point;
-    }
-    TooltipPlacement placement{
-        .Thing = *thing,
-        .Label = *label,
-        .Side = Kelvo::GetPivotDirection(GetPivot()),
-        // Bands at the top and the foot of the screen hold the overlay's cards and buttons.
-        .View = {0, ScreenBand * height,
-                 camera.ViewportRect.width * static_cast<float>(GetEngineRoot().GetScreenWidth()),
-                 camera.ViewportRect.height * height - 2 * ScreenBand * height},
-        .Gap = 0.015f * height,
-        .Reach = 0.09f * height};
-    // At the edge of the picture, where the element or the template's place leaves it, the tooltip is only kept in
-    // view.
-    const Kelvo::Rect whole{0, 0, camera.ViewportRect.width * static_cast<float>(GetEngineRoot().GetScreenWidth()),
-                            camera.ViewportRect.height * height};
-    const auto isInside = [&](const Kelvo::Rect& inner) {
-        return inner.x >= whole.x && inner.y >= whole.y && inner.Max().x <= whole.Max().x &&
-               inner.Max().y <= whole.Max().y;
-    };
-    if (!isInside(*thing) || !isInside(*label)) {
-        return point;
-    }
     // Every element's object carries the root of its bindings.
     for (const Ptr<Helpers::Ploma::WexaRootContext>& other :
-         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+         element ? Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()
+                 : std::vector<Ptr<Helpers::Ploma::WexaRootContext>>{}) {
         if (&other->GetGameObject() == element.Get()) {
             continue;
         }
@@ -409,101 +373,67 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
         }
     }
     const Kelvo::Vector2 move = placement.Choose();
-    return move == Kelvo::Vector2::Zero ? point
-                                        : camera.ScreenToWorldPoint({anchor.x + move.x, anchor.y + move.y, anchor.z});
+    return move == Kelvo::Vector2::Zero ? point : shifted(move);
 }
 
-std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point, const Kelvo::Camera& camera) const {
+std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) {
     const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
     const Ptr<Kelvo::GameObject> screen = GetScreenObject();
-    // The panel grows from nothing as it fades in: too small yet, what it will be is not to be read from it.
-    const float grown = panel ? panel->GetTransform().GetLocalScale().x : 0;
-    if (!screen || grown < 0.25f) {
+    if (!panel || !screen) {
         return std::nullopt;
     }
-    std::vector<Kelvo::Vector3> corners;
-    for (const Ptr<Kelvo::UIWidget>& widget : panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>()) {
-        const std::array<Kelvo::Vector3, 4> each = widget->GetWorldCorners();
-        corners.insert(corners.end(), each.begin(), each.end());
-    }
-    const std::optional<Kelvo::Rect> drawn = corners.empty() ? std::nullopt : ScreenRectOf(corners, camera);
-    const Kelvo::Vector3 origin = camera.WorldToScreenPoint(panel->GetTransform().GetPosition());
-    const Kelvo::Vector3 now = camera.WorldToScreenPoint(screen->GetTransform().GetPosition());
-    const Kelvo::Vector3 then = camera.WorldToScreenPoint(point);
-    if (!drawn || origin.z <= camera.NearClipPlane || now.z <= camera.NearClipPlane) {
-        return std::nullopt;
-    }
-    // Grown whole about the panel's origin, and carried with the screen to the point.
-    const Kelvo::Vector2 low = origin.XY() + (drawn->Min() - origin.XY()) / grown + (then - now).XY();
-    return Kelvo::Rect{low.x, low.y, drawn->width / grown, drawn->height / grown};
-}
-
-Kelvo::Vector3 GUITooltip3DView::KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen) {
+    // Put there for a moment, turned, sized and grown whole as it will be drawn at rest, and put back.
+    Kelvo::Transform& transform = screen->GetTransform();
+    const Ptr<Kelvo::GameObject> scaler = GetScreenScaler();
+    const auto poseOf = [](const Kelvo::Transform& each) {
+        return Kelvo::LocalPose{each.GetLocalPosition(), each.GetLocalRotation(), each.GetLocalScale()};
+    };
+    const auto restore = [](Kelvo::Transform& each, const Kelvo::LocalPose& pose) {
+        each.SetLocalPosition(pose.Position);
+        each.SetLocalRotation(pose.Rotation);
+        each.SetLocalScale(pose.Scale);
+    };
+    const Kelvo::LocalPose screenPose = poseOf(transform);
+    const Kelvo::LocalPose scalerPose = scaler ? poseOf(scaler->GetTransform()) : Kelvo::LocalPose{};
+    const Kelvo::Vector3 grown = panel->GetTransform().GetLocalScale();
+    transform.SetPosition(point);
+    FaceTheEye();
+    panel->GetTransform().SetLocalScale(Kelvo::Vector3::One);
+    // A corner that comes round behind the eye reaches without end to its side, which here is far off.
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
-    Kelvo::Vector3 onScreen = camera.WorldToScreenPoint(point);
-    // The tooltip's box in its own widget pixels about the point it hangs from, whatever the fade scales it by or
-    // the scaler holds just now.
-    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
-    const Kelvo::Bounds bounds =
-        Kelvo::WidgetTools::CalculateRelativeWidgetBounds(panel ? panel->GetTransform() : screen);
-    // An empty box, before the label is laid out, keeps the last one known.
-    if (bounds.Extents() != Kelvo::Vector3::Zero) {
-        _cachedScreenExtents = bounds.Extents();
-        _cachedScreenCentre = bounds.Center;
-    }
-    const auto width = static_cast<float>(GetEngineRoot().GetScreenWidth());
-    const auto height = static_cast<float>(GetEngineRoot().GetScreenHeight());
-    const float viewWidth = camera.ViewportRect.width * width;
-    const float viewHeight = camera.ViewportRect.height * height;
-    const float marginY = height * 0.1f;
-    onScreen.y = std::clamp(onScreen.y, marginY, std::max(marginY, viewHeight - marginY));
-
-    // Where its left and right edges are drawn when it hangs from the point at pixel x. It glides there from `point`,
-    // facing the eye as seen from `point` and sized by the distance from there: a widget pixel spans PixelSize per
-    // metre, scaled by the field of view.
-    const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
-    const Kelvo::Vector3 cameraRight = camera.GetTransform().GetRight();
-    const Kelvo::Vector3 toPoint = (point - eye).Normalized();
-    const Kelvo::Vector3 across =
-        (cameraRight - toPoint * Kelvo::Vector3::Dot(cameraRight, toPoint)).Normalized() *
-        (PixelSize * Kelvo::Vector3::Distance(point, eye) * camera.FieldOfView / ReferenceFieldOfView);
-    const Kelvo::Vector3 toLeft = across * (_cachedScreenCentre.x - _cachedScreenExtents.x);
-    const Kelvo::Vector3 toRight = across * (_cachedScreenCentre.x + _cachedScreenExtents.x);
-    // An edge that comes round behind the eye reaches without end to its side.
-    const auto pixelOf = [&](Kelvo::Vector3 corner, float beyond) {
+    constexpr float Far = 1e6f;
+    const auto pixelOf = [&](Kelvo::Vector3 corner) {
         const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(corner);
-        return pixel.z > camera.NearClipPlane ? pixel.x : beyond;
-    };
-    const auto edgesAt = [&](float x) {
-        const Kelvo::Vector3 anchor = camera.ScreenToWorldPoint({x, onScreen.y, onScreen.z});
-        return std::pair{pixelOf(anchor + toLeft, -std::numeric_limits<float>::infinity()),
-                         pixelOf(anchor + toRight, std::numeric_limits<float>::infinity())};
-    };
-    // The edges do not move in step with the point, so the place is found by halving: the pixel x in [low, high]
-    // at which `measure` reaches `goal`, `measure` growing with x.
-    const auto solve = [](float low, float high, float goal, const auto& measure) {
-        for (int pass = 0; pass < 24; ++pass) {
-            const float middle = (low + high) / 2;
-            (measure(middle) < goal ? low : high) = middle;
+        if (pixel.z > camera.NearClipPlane) {
+            return Kelvo::Vector2{std::clamp(pixel.x, -Far, Far), std::clamp(pixel.y, -Far, Far)};
         }
-        return (low + high) / 2;
+        const Kelvo::Vector3 seen = camera.GetTransform().InverseTransformPoint(corner);
+        return Kelvo::Vector2{seen.x < 0 ? -Far : Far, seen.y < 0 ? -Far : Far};
     };
-    const auto [from, to] = edgesAt(onScreen.x);
-    if (from >= 0 && to <= viewWidth) {
-        return camera.ScreenToWorldPoint(onScreen);
+    std::optional<Kelvo::Rect> drawn;
+    for (const Ptr<Kelvo::UIWidget>& widget : panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>()) {
+        for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
+            const Kelvo::Vector2 pixel = pixelOf(corner);
+            drawn = drawn ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(drawn->Min(), pixel),
+                                                    Kelvo::Vector2::Max(drawn->Max(), pixel))
+                          : Kelvo::Rect{pixel.x, pixel.y, 0, 0};
+        }
     }
-    // Against the left edge; there it also stays when it is wider than the view, so that it is read from its start.
-    const float leftmost = solve(-viewWidth, 2 * viewWidth, 0, [&](float x) { return edgesAt(x).first; });
-    if (from < 0 || edgesAt(leftmost).second >= viewWidth) {
-        onScreen.x = leftmost;
-    } else {
-        onScreen.x = solve(leftmost, onScreen.x, viewWidth, [&](float x) { return edgesAt(x).second; });
+    panel->GetTransform().SetLocalScale(grown);
+    if (scaler) {
+        restore(scaler->GetTransform(), scalerPose);
     }
-    return camera.ScreenToWorldPoint(onScreen);
+    restore(transform, screenPose);
+    // Before its text is laid out it has no size to place by.
+    return drawn && drawn->width > 0 && drawn->height > 0 ? drawn : std::nullopt;
 }
 
 void GUITooltip3DView::AdjustTooltipScreenTranform() {
+    // Placing it turns it to the eye and sizes it for the place where it comes to rest.
     AdjustTooltipPosition();
+}
+
+void GUITooltip3DView::FaceTheEye() {
     const Ptr<Kelvo::GameObject> screen = GetScreenObject();
     const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
     if (!screen || !camera) {

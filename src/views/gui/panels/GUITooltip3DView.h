@@ -37,15 +37,15 @@ protected:
 private:
     Ptr<Kelvo::GameObject> GetScreenObject() const;
     float GetAlpha() const;
-    /// The point to hang the tooltip from, moved where its label is read as the element's (`TooltipPlacement`).
+    /// The point to hang the tooltip from, moved where its label is read as its element's (`TooltipPlacement`).
     Kelvo::Vector3 PlaceBesideTheElement(Kelvo::Vector3 point);
-    Kelvo::Vector3 KeepInView(Kelvo::Vector3 point, const Kelvo::Transform& screen);
-    /// Where the label's box is drawn, whole, when it hangs from the point, as measured from where it is drawn now;
-    /// none while it is too small to tell or lies behind the eye.
-    std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point, const Kelvo::Camera& camera) const;
+    /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
+    std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
     /// Moves the tooltip where it is read as its element's: gliding there from the template's place, or from where it
     /// stands.
     void MoveToItsPlace(bool isFromTheTemplate);
+    /// Turns it to the player's eye and sizes it by its distance, so that it looks as large from afar as from nearby.
+    void FaceTheEye();
     void HookLabelResizeBindings(bool isHooking);
     void LogMissingObject() const;
 
@@ -54,8 +54,6 @@ private:
     void OnTweenComplete();
 
     Weak<ElementView> _parentElementView;
-    Kelvo::Vector3 _cachedScreenExtents;
-    Kelvo::Vector3 _cachedScreenCentre;
 };
 
 } // namespace Zemra::Zarar::Views

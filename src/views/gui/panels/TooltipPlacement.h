@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -8,18 +9,22 @@
 namespace Zemra::Zarar::Views {
 
 /// Where on the screen a hover label stands so that it is read as its thing's: beside the thing, over, under or by a
-/// fair part of it rather than off one of its corners, inside the view and off the other things that the learner may
-/// click. The template's own place comes first; where it hangs off a corner, leaves the view or covers another thing,
-/// the label moves to the side of the thing that its pivot names, then to the others. Where every side covers
-/// something, it takes the one that covers least, and the middle of a thing, where the learner clicks it, least of all.
+/// fair part of it rather than off one of its corners, whole in the picture, and off the thing and the other things
+/// that the learner may click. The template's own place comes first; where it hangs off a corner, leaves the picture
+/// or covers something, the label goes to the side of the thing that its pivot names, then to the others, each time
+/// sliding along that side as far as it stays beside the thing. Where every place covers something, it takes the one
+/// that covers least, and the middle of a thing, where the learner clicks it, least of all. A label wider than the
+/// picture is read from its start.
 struct TooltipPlacement {
-    /// Where the thing is drawn, in pixels with the origin at the lower left.
+    /// What is drawn of the thing in the picture, in pixels with the origin at the lower left; empty where none is.
     Kelvo::Rect Thing;
     /// Where the label is drawn at the template's place.
     Kelvo::Rect Label;
     /// The side of the thing that the template names: x and y each -1, 0 or 1.
     Kelvo::Vector2 Side;
-    /// The part of the screen that the player's camera draws.
+    /// The picture, which the label never leaves while it fits in it; the view below where it is empty.
+    Kelvo::Rect Picture;
+    /// The part of the picture where a label is best read: the bands beyond it hold the overlay's cards and buttons.
     Kelvo::Rect View;
     /// The other things on the screen.
     std::vector<Kelvo::Rect> Others;
@@ -28,6 +33,9 @@ struct TooltipPlacement {
     /// How far from its thing a label may stand and still be read as its, in pixels: farther off, it is read as the
     /// label of what it stands over or next to.
     float Reach = std::numeric_limits<float>::infinity();
+    /// Where the label is drawn when moved that far from the template's place. One that faces the eye is drawn larger
+    /// toward the edges of the picture; without this, it keeps its size wherever it goes.
+    std::function<Kelvo::Rect(Kelvo::Vector2)> DrawnAt;
 
     /// How far the label moves from the template's place.
     Kelvo::Vector2 Choose() const;
