@@ -77,6 +77,10 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
     type.Attribute("IsFailing", &TaskModel::IsFailing)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: its `FailedWhen` has matched."});
+    type.Attribute("HasFailed", &TaskModel::HasFailed)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Kept by a save: it has failed since it last started, and fails again only after its next start."});
     type.Attribute("Instructions", &TaskModel::Instructions)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{"What the learner is told to do; it shows where a widget binds it."});

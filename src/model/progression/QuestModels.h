@@ -56,6 +56,8 @@ public:
     bool IsCompleting = false;
     bool IsSkipping = false;
     bool IsFailing = false;
+    /// It has failed since it last started; a resumed game must not fail it again.
+    bool HasFailed = false;
     std::optional<std::string> Instructions;
     bool IsMuted = false;
     std::optional<std::string> VoiceId;

@@ -134,6 +134,7 @@ void Task::Describe(TypeBuilder<Task>& type) {
 void Task::Init(Model::TaskModel& model, Ptr<IViewModel> parent) {
     try {
         Super::Init(model, parent);
+        _hasFailed = model.HasFailed;
         _readMoreCommand = Core::Command::Create({this, &Task::ReadMore});
         _viewImageCommand = Core::Command::Create({this, &Task::ViewImage});
         _closeImageCommand = Core::Command::Create({this, &Task::CloseImage});
@@ -223,7 +224,8 @@ void Task::Start() {
     if (const Ptr<Mission> mission = GetParent<Mission>()) {
         GetEngineRoot()->GetAnalyticsManager()->GetSimState()->SendTaskStateSignal(mission->GetId(), GetId());
     }
-    _hasFailed = false;
+    // A resumed game opens the task again without starting it anew: a failure handled before the save stays handled.
+    SetHasFailed(_isLoading && _hasFailed);
     // Start actions that were still running at the save go on from where they were, and have yet to do the rest.
     const auto startActions = GetStartActions();
     _isReopenedFromSave =
@@ -341,8 +343,13 @@ void Task::Fail() {
     HandleFailure();
 }
 
+void Task::SetHasFailed(bool hasFailed) {
+    _hasFailed = hasFailed;
+    GetModel<Model::TaskModel>().HasFailed = hasFailed;
+}
+
 void Task::HandleFailure() {
-    _hasFailed = true;
+    SetHasFailed(true);
     if (const auto actions = GetFailedActions()) {
         ActivateIfInactive(actions);
         actions->Invoke();

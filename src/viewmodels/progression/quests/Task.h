@@ -154,6 +154,7 @@ private:
     void InvokeStartActions();
     void DeactivateConditions();
     bool IsFailureMatch() const;
+    void SetHasFailed(bool hasFailed);
     void HandleFailure();
     bool NeedsGuidance() const;
     void ArmGuideAlert();

@@ -211,7 +211,11 @@ TEST_F(QuestTest, FailsOnceOnAPassingConditionAndNotAgainAfterAResume) {
     Step(3);
     EXPECT_EQ(GetTrace(), ";failed");
 
+    // The resume is no new start: as in the game played on, the task does not fail twice.
     Raise("A");
+    Step();
+    EXPECT_EQ(GetTrace(), ";failed");
+    GetTask("T1").Start();
     Step();
     EXPECT_EQ(GetTrace(), ";failed;failed");
 }
@@ -255,6 +259,63 @@ TEST_F(QuestTest, ATaskSavedOnItsWayToItsEndGetsThereOnceAfterAResume) {
         EXPECT_EQ(GetTask("T1").IsCompleted(), !isSkipped);
         EXPECT_EQ(GetTask("T1").IsSkipped(), isSkipped);
         EXPECT_TRUE(GetTask("T2").IsUnlocked());
+    }
+}
+
+/// Whatever end a task comes to, a save taken as its condition holds, inside the actions of that end or just after
+/// them resumes to the game that went on unsaved: the actions run once, the task ends the same way, and a save of the
+/// resumed game resumes the same again. A failure whose cause still holds once made a resumed game fail the task anew.
+TEST_F(QuestTest, EveryEndOfATaskResumedAtAnyMomentIsTheEndThatThePlayedGameCameTo) {
+    const struct {
+        const char* Name;
+        const char* Condition;
+        const char* Actions;
+    } ends[] = {
+        {"completed", "CompletedWhen", "CompletedActions"},
+        {"failed", "FailedWhen", "FailedActions"},
+        {"skipped", "SkippedWhen", "SkippedActions"},
+    };
+    const struct {
+        const char* Name;
+        double Seconds;
+    } moments[] = {{"as its condition holds", 0}, {"inside its actions", 0.5}, {"just after its actions", 1.1}};
+    struct Outcome {
+        std::string Trace;
+        bool IsCompleted = false;
+        bool IsSkipped = false;
+        bool HasFailed = false;
+        bool IsNextUnlocked = false;
+    };
+    const auto outcome = [&] {
+        const Task& task = GetTask("T1");
+        return Outcome{GetTrace(), task.IsCompleted(), task.IsSkipped(), task.HasFailed(), GetTask("T2").IsUnlocked()};
+    };
+    const auto describe = [](const Outcome& outcome) {
+        return Format("trace {0}, completed {1}, skipped {2}, failed {3}, next unlocked {4}", outcome.Trace,
+                      outcome.IsCompleted, outcome.IsSkipped, outcome.HasFailed, outcome.IsNextUnlocked);
+    };
+    for (const auto& end : ends) {
+        const std::string document = Document(MissionOf(
+            "Mission", TaskOf("T1", Tag(end.Condition, Flag("A")) +
+                                        Tag(end.Actions, Note("before") + R"(<Wait Duration="1"/>)" + Note("after"))) +
+                           TaskOf("T2")));
+        Start(document);
+        Raise("A");
+        RunFor(3);
+        const Outcome played = outcome();
+        ASSERT_EQ(played.Trace, ";before;after") << end.Name;
+        // Written only where it is so, which leaves the saves of every other task as they were.
+        EXPECT_EQ(Text::Split(Save(), "HasFailed=").size() - 1, played.HasFailed ? 1 : 0) << end.Name;
+        for (const auto& moment : moments) {
+            SCOPED_TRACE(std::string(end.Name) + ", saved " + moment.Name);
+            Start(document);
+            Raise("A");
+            RunFor(moment.Seconds);
+            Resume();
+            Resume();
+            RunFor(3);
+            EXPECT_EQ(describe(outcome()), describe(played));
+        }
     }
 }
 
