@@ -42,6 +42,11 @@ void TimeModel::Describe(TypeBuilder<TimeModel>& type) {
         .With(DescriptionAttribute{
             "Kept by a save: the minutes of lab time that the time lapse under way has still to run; 0 outside a "
             "lapse."});
+    type.Attribute("SecondsSinceIteration", &TimeModel::SecondsSinceIteration)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{
+            "Kept by a save: the lab seconds since the clock's last whole iteration, which count towards the next "
+            "one after a resume, so that timers end when they would have."});
     type.Attribute("IterationsPerSecond", &TimeModel::IterationsPerSecond)
         .OmittedAt(DefaultIterationsPerSecond)
         .With(DescriptionAttribute{

@@ -58,6 +58,8 @@ public:
     double TimeLapseMinutes = DefaultTimeLapseMinutes;
     double IterationsPerSecond = DefaultIterationsPerSecond;
     double TotalMinutesPlayed = 0;
+    /// The lab seconds since the clock's last whole iteration, kept by a save.
+    double SecondsSinceIteration = 0;
 };
 
 /// Whether the learner is exploring, and which exploration scenes led there.

@@ -224,8 +224,9 @@ enum class Since {
 /// again; and the mixture that a reaction under way works on at that moment.
 std::string DifferenceOf(const std::string& first, const std::string& second, const std::string& alone = {},
                          Since since = Since::Opening) {
-    static const std::set<std::string> workedOutAnew = {"CurrentTime",   "TotalMinutesPlayed", "SecondsSpent",
-                                                        "CompletedTime", "CurrentLookAngle",   "EmphasisDuration"};
+    static const std::set<std::string> workedOutAnew = {
+        "CurrentTime",   "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",
+        "CompletedTime", "CurrentLookAngle",      "EmphasisDuration"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');
@@ -264,6 +265,12 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             const std::optional<double> b = SecondsOfClockTime(second);
             return a && b && std::abs(*a - *b) <= OpeningSeconds;
         };
+        // A wait under way goes on waiting while the resumed lab opens, for as long as the lab takes to open at most.
+        const auto isWaitedOn = [](const std::string& saved, const std::string& name, const std::string& value,
+                                   const std::string& now) {
+            return name == "Elapsed" && Text::Contains(saved, "<Wait ") &&
+                   IsOnTheWay(now, value, std::to_string(std::strtod(value.c_str(), nullptr) + OpeningSeconds));
+        };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
             if (IsTrace(saved) && IsTrace(resumed)) {
                 return std::string();
@@ -281,7 +288,7 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
                 if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
-                    !(isAlone && isSameTime(value, now))) {
+                    !(isAlone && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now)) {
                     return " " + name + "=\"" + value + "\" became \"" + now + "\" in " + SkeletonOf(saved);
                 }
             }

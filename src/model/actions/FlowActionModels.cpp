@@ -7,6 +7,10 @@ namespace Zemra::Zarar::Model::Actions {
 void WaitModel::Describe(TypeBuilder<WaitModel>& type) {
     DescribeElement(type, "Waits for some seconds of play, which a time lapse does not shorten.");
     type.Attribute("Duration", &WaitModel::Duration).OmittedAt("0").With(DescriptionAttribute{"Seconds to wait."});
+    type.Attribute("Elapsed", &WaitModel::Elapsed)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{"Kept by a save: the seconds that a wait under way has waited, so that a resumed "
+                                   "game waits only the rest."});
 }
 
 void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& type) {

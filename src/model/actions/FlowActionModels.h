@@ -11,6 +11,8 @@ class WaitModel : public AsyncActionModel {
 
 public:
     std::optional<std::string> Duration = "0";
+    /// The seconds that a wait under way has waited, kept by a save.
+    double Elapsed = 0;
 };
 
 /// Completes when its conditions match.

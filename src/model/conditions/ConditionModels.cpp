@@ -61,6 +61,10 @@ void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
         .OmittedAt(0)
         .With(DescriptionAttribute{
             "Kept by a save: the whole length of a countdown under way, so that it starts again from it."});
+    type.Attribute("HasEnded", &TimerConditionModel::HasEnded)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Kept by a save: its countdown has run out and it matches, until whatever holds it starts it again."});
 }
 
 void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel>& type) {

@@ -79,6 +79,8 @@ public:
     /// The length of a countdown, which a save made while one is under way keeps beside what is left of it: 0 while
     /// `Time` is that length.
     float Length = 0;
+    /// Its countdown has run out, and it holds until it is started again; kept by a save.
+    bool HasEnded = false;
 };
 
 /// Always holds.

@@ -51,9 +51,16 @@ void TimerCondition::Describe(TypeBuilder<TimerCondition>& type) {
 void TimerCondition::Init(Model::Conditions::TimerConditionModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     _duration = model.Length > 0 ? model.Length : model.Time;
+    _isEndedAtTheSave = model.HasEnded;
 }
 
 void TimerCondition::Activate() {
+    // A resumed game holds a timer that had run out where the save left it, rather than count it down again.
+    if (std::exchange(_isEndedAtTheSave, false)) {
+        SetIsMatch(true);
+        return;
+    }
+    GetModel<Model::Conditions::TimerConditionModel>().HasEnded = false;
     SetIsMatch(false);
     Deactivate();
     GetEngineRoot()->GetTime()->TimeUpdated += {this, &TimerCondition::OnTimeUpdated};
@@ -75,6 +82,7 @@ void TimerCondition::OnTimeUpdated(double deltaSeconds) {
     Deactivate();
     SetTime(_duration);
     GetModel<Model::Conditions::TimerConditionModel>().Length = 0;
+    GetModel<Model::Conditions::TimerConditionModel>().HasEnded = true;
     SetIsMatch(true);
     GetEngineRoot()->GetPlayHistoryRecorder()->RecordWaitCompletion(_duration);
 }

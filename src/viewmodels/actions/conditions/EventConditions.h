@@ -53,6 +53,7 @@ private:
 
     /// The model cannot tell this once the countdown is written back into it.
     float _duration = 0;
+    bool _isEndedAtTheSave = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Conditions

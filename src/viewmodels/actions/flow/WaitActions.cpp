@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "foundation/environment/MediaCenterHelper.h"
+#include "model/actions/FlowActionModels.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/conditions/ConditionHelper.h"
 #include "viewmodels/actions/conditions/DataCondition.h"
@@ -22,16 +23,33 @@ void WaitAction::Describe(TypeBuilder<WaitAction>& type) {
 
 void WaitAction::DoInvoke() {
     _startedAt = GetEngineRoot()->GetCurrentSecondFixed();
-    _elapsed = 0;
+    SetElapsed(0);
     Super::DoInvoke();
+}
+
+bool WaitAction::TryResume() {
+    _elapsed = GetModel<Model::Actions::WaitModel>().Elapsed;
+    _startedAt = GetEngineRoot()->GetCurrentSecondFixed() - _elapsed;
+    return Super::TryResume();
 }
 
 void WaitAction::InternalUpdate(double deltaTime) {
     CheckIsRunning();
-    _elapsed += deltaTime;
+    SetElapsed(_elapsed + deltaTime);
     if (_elapsed >= GetDuration()) {
         Complete();
     }
+}
+
+void WaitAction::Complete() {
+    SetElapsed(0);
+    Super::Complete();
+}
+
+// A save made while it runs keeps what it has waited.
+void WaitAction::SetElapsed(double elapsed) {
+    _elapsed = elapsed;
+    GetModel<Model::Actions::WaitModel>().Elapsed = elapsed;
 }
 
 void WaitForCondition::InternalUpdate(double) {

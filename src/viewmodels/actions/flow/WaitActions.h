@@ -10,7 +10,7 @@ class WaitForNotificationModel;
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
-/// Completes after some seconds of engine time. Restored from a saved game, it waits them all again.
+/// Completes after some seconds of engine time. Restored from a saved game, it waits only what it had left.
 class WaitAction : public AsyncAction {
     OBJECT(WaitAction, AsyncAction)
 
@@ -25,11 +25,16 @@ public:
     /// Whether a step of that length would end the wait.
     bool PreviewCompletion(double deltaTime) const { return _elapsed + deltaTime >= GetDuration(); }
 
+    void Complete() override;
+
 protected:
     void DoInvoke() override;
+    bool TryResume() override;
     void InternalUpdate(double deltaTime) override;
 
 private:
+    void SetElapsed(double elapsed);
+
     double _elapsed = 0;
     double _startedAt = 0;
 };

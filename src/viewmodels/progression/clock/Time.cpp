@@ -37,7 +37,8 @@ void Time::Init(Model::TimeModel& model, Ptr<IViewModel> parent) {
 }
 
 void Time::Start() {
-    _timeUpdatedLastCalledAt = GetCurrentTime();
+    // A resumed clock goes on with the iteration that the save broke into.
+    _timeUpdatedLastCalledAt = GetCurrentTime().AddSeconds(-GetModel<Model::TimeModel>().SecondsSinceIteration);
     GetEngineRoot()->EngineUpdate += {this, &Time::EngineUpdate};
 }
 
@@ -67,6 +68,8 @@ void Time::EngineUpdate(double deltaTime) {
         _timeUpdatedLastCalledAt = _timeUpdatedLastCalledAt->AddSeconds(iterations / GetIterationsPerSecond());
         TimeUpdated(deltaSeconds);
     }
+    GetModel<Model::TimeModel>().SecondsSinceIteration =
+        (GetCurrentTime() - *_timeUpdatedLastCalledAt).GetTotalSeconds();
 }
 
 void Time::UpdateTimeLapse(double deltaTime) {
