@@ -265,6 +265,12 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             const std::optional<double> b = SecondsOfClockTime(second);
             return a && b && std::abs(*a - *b) <= OpeningSeconds;
         };
+        // What the lab left alone made after the save, as a mixture that a reaction split off, has an identity of
+        // its own, which the resumed lab draws anew for the same thing.
+        const auto isDrawnAnew = [](const std::string& name, const std::string& first, const std::string& second) {
+            static const std::regex drawn{"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"};
+            return name == "Id" && std::regex_match(first, drawn) && std::regex_match(second, drawn);
+        };
         // A wait under way goes on waiting while the resumed lab opens, for as long as the lab takes to open at most.
         const auto isWaitedOn = [](const std::string& saved, const std::string& name, const std::string& value,
                                    const std::string& now) {
@@ -288,7 +294,8 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
                 if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
-                    !(isAlone && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now)) {
+                    !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
+                    !isWaitedOn(saved, name, value, now)) {
                     return " " + name + "=\"" + value + "\" became \"" + now + "\" in " + SkeletonOf(saved);
                 }
             }
@@ -780,6 +787,26 @@ protected:
     std::map<std::string, int> _forced;
     uint64_t _nextForced = 0;
 };
+
+/// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
+/// the lab left alone, each under an identity of its own, which the comparison once took for a difference. What was
+/// there at the save keeps its identity, and what the lab made since must still hold the same.
+TEST(SoakComparisonTest, WhatALabMadeAfterTheSaveIsTheSameWhateverIdentityItDrew) {
+    const auto lab = [](const std::string& mixture, const std::string& substance, const std::string& moles) {
+        return "<Engine>\n  <Mixture Id=\"" + mixture + "\">\n    <Substance Id=\"" + substance +
+               "\" Type=\"Na\" Moles=\"" + moles + "\" />\n  </Mixture>\n</Engine>";
+    };
+    const std::string saved =
+        lab("74838522-6861-4e5c-9ca8-905f1fb6fff3", "c3d1c42d-6094-4a22-823c-12d15dbf2c0b", "0.5");
+    const std::string alone =
+        lab("b486994f-6179-4cfa-afda-12b517845b19", "ee67955e-a7d0-44ab-bc7c-7c2cda10bc1e", "0.615635808028058");
+    const auto resumed = [&](const std::string& moles) {
+        return lab("86456339-87f1-40f0-97f6-0b8615c01c49", "f60c3d63-8236-4830-a364-a9741030d89f", moles);
+    };
+    EXPECT_EQ(DifferenceOf(saved, resumed("0.615635808028058"), alone, Since::Playing), "");
+    EXPECT_NE(DifferenceOf(saved, resumed("0.7"), alone, Since::Playing), "");
+    EXPECT_NE(DifferenceOf(saved, resumed("0.5"), alone), "") << "What was there at the save keeps its identity";
+}
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
