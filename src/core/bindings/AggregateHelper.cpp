@@ -136,4 +136,25 @@ Value CalculateAggregatedValue(Interfaces::IObservableCollection& collection, Ag
     throw PlatformException("Function is not supported: {0}", aggregate);
 }
 
+bool HasItemsFor(const Interfaces::IObservableCollection& collection, Aggregate aggregate) {
+    const auto hasEveryValue = [&] {
+        return std::ranges::none_of(collection.ToValues(), [](const Value& item) { return item.IsNull(); });
+    };
+    switch (aggregate) {
+    case Aggregate::Sum:
+    case Aggregate::AllTrue:
+    case Aggregate::AllFalse:
+    case Aggregate::AnyTrue:
+    case Aggregate::AnyFalse:
+        return hasEveryValue();
+    case Aggregate::Product:
+    case Aggregate::Max:
+    case Aggregate::Min:
+    case Aggregate::Average:
+        return collection.GetCount() > 0 && hasEveryValue();
+    default:
+        return true;
+    }
+}
+
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::AggregateHelper

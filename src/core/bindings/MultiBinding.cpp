@@ -84,8 +84,7 @@ void MultiBinding::CalculateValue() {
         output = _filter->GetOutputCollection();
     }
     _outputCollection = output;
-    SetResult(AggregateHelper::CalculateAggregatedValue(*output, _aggregate));
-    SetHasValue(ShouldHaveValue());
+    StoreAggregatedValue();
     if (_aggregate != Aggregate::None) {
         output->Changed += {this, &MultiBinding::OnOutputCollectionChanged};
     }
@@ -156,9 +155,21 @@ bool MultiBinding::ShouldHaveValue() const {
            std::ranges::any_of(_markupExtensions, [](const auto& extension) { return extension->HasValue(); });
 }
 
+bool MultiBinding::CanHaveValue() const {
+    return ShouldHaveValue() && (!_outputCollection || AggregateHelper::HasItemsFor(*_outputCollection, _aggregate));
+}
+
+void MultiBinding::StoreAggregatedValue() {
+    // While a shelf is filled or its items get their first values, the aggregate waits for them rather than failing
+    // on what they are meanwhile, and it follows them from there.
+    const bool hasValue = CanHaveValue();
+    SetResult(hasValue ? AggregateHelper::CalculateAggregatedValue(*_outputCollection, _aggregate) : Value());
+    SetHasValue(hasValue);
+}
+
 void MultiBinding::UpdateHasValue() {
     // A handler of the values collection may have torn this binding down meanwhile.
-    if (_sourceCollection && HasValue() != ShouldHaveValue()) {
+    if (_sourceCollection && HasValue() != CanHaveValue()) {
         SetHasValue(!HasValue());
         OnChanged();
     }
@@ -182,7 +193,7 @@ void MultiBinding::OnSourceCollectionChanged() {
         return;
     }
     // The new aggregate is announced from within the rebuild, so it must be readable by then.
-    _isValueUnannounced = !HasValue() && ShouldHaveValue();
+    _isValueUnannounced = !HasValue() && CanHaveValue();
     if (_isValueUnannounced) {
         SetHasValue(true);
     }
@@ -196,9 +207,7 @@ void MultiBinding::OnOutputCollectionChanged() {
     if (!_outputCollection) {
         return;
     }
-    const bool hasValue = HasValue();
-    SetResult(AggregateHelper::CalculateAggregatedValue(*_outputCollection, _aggregate));
-    SetHasValue(hasValue);
+    StoreAggregatedValue();
     _isValueUnannounced = false;
     OnChanged();
 }

@@ -38,6 +38,8 @@ private:
     Ptr<MarkupExtension> GetOrCreateItemExtension(const Value& item);
     void CalculateValuesCollection();
     bool ShouldHaveValue() const;
+    bool CanHaveValue() const;
+    void StoreAggregatedValue();
     void UpdateHasValue();
     void OnItemExtensionChanged(MarkupExtension& extension);
     void OnSourceCollectionChanged();

@@ -269,6 +269,10 @@ struct SourcesRing {
     bool Diverges;
     /// A ring stopped once its members are made is logged as well as failing the start.
     bool IsLogged = false;
+    /// Fields that a ring that settles must end with one value in.
+    std::vector<std::string> Agreeing = {};
+    /// Whether that value must be one, where the document gives one rather than a ring of copies that has none.
+    bool IsValued = false;
 };
 
 void PrintTo(const SourcesRing& ring, std::ostream* out) {
@@ -338,6 +342,85 @@ std::vector<SourcesRing> SourcesRings() {
                      document(aggregate("T", "S", "Sum") + aggregate("U", "V", "Sum"),
                               shelf("S", adding("U")) + shelf("V", copying("T"))),
                      true});
+    // Each kind with what it makes of a shelf of 3 and 4 (True and False), and of one of 2 and 0 (True and False).
+    const struct {
+        const char* Name;
+        const char* Type;
+        const char* OfThreeAndFour;
+        const char* OfTwoAndNone;
+    } kinds[] = {
+        {"Sum", "double", "7", "2"},
+        {"Product", "double", "12", "0"},
+        {"Max", "double", "4", "2"},
+        {"Min", "double", "3", "0"},
+        {"Average", "double", "3.5", "1"},
+        {"First", "double", "3", "2"},
+        {"Last", "double", "4", "0"},
+        {"AllTrue", "bool", "False", "False"},
+        {"AllFalse", "bool", "False", "False"},
+        {"AnyTrue", "bool", "True", "True"},
+        {"AnyFalse", "bool", "True", "True"},
+    };
+    for (const auto& [kind, type, ofThreeAndFour, ofTwoAndNone] : kinds) {
+        const bool isTruth = string(type) == "bool";
+        const auto field = [&](const string& id, const string& value) {
+            return "<Field Id=\"" + id + "\" Type=\"" + type + "\" Value=\"" + value + "\"/>";
+        };
+        // Rings of one, two and three aggregates, each over a shelf whose field copies the next aggregate: every value
+        // agrees, so each must start with its members agreeing, whatever the order in which the shelves' fields first
+        // get their values.
+        for (int length = 1; length <= 3; ++length) {
+            string fields;
+            string elements;
+            std::vector<string> agreeing;
+            for (int member = 0; member < length; ++member) {
+                agreeing.push_back("T" + std::to_string(member));
+                agreeing.push_back("S" + std::to_string(member) + "A");
+                const string next = "T" + std::to_string((member + 1) % length);
+                fields += aggregate("T" + std::to_string(member), "S" + std::to_string(member), kind, type);
+                elements += shelf("S" + std::to_string(member), copying(next), type);
+            }
+            // Beside the shelf's False, AllFalse gives the negation of what comes round: a ring of an odd number of
+            // them never settles, one of an even number settles with every other member apart.
+            const bool isInverting = string(kind) == "AllFalse";
+            const bool diverges = isInverting && length % 2 == 1;
+            rings.push_back(
+                {Format("{0}Aggregates{1}ThatCopy", length, kind), document(fields, elements), diverges, false,
+                 isInverting ? std::vector<string>{"T0", "S" + std::to_string(length - 1) + "A"} : agreeing});
+            // The same ring with its aggregates held by an element after the shelves that they read: no member has a
+            // value before the others, so an inverting ring rests with none, like a ring of copies.
+            rings.push_back({Format("{0}Aggregates{1}AfterTheirShelves", length, kind),
+                             document("", elements + "<Element Id=\"Sums\"><Fields>" + fields + "</Fields></Element>"),
+                             false, false, agreeing});
+        }
+        // A shelf of plain values after the aggregate and before it: the aggregate must hold what they make, although
+        // the shelf is filled one field after the other.
+        const string plain = "<Element Id=\"P\"><Fields>" + field("PA", isTruth ? "True" : "3") +
+                             field("PB", isTruth ? "False" : "4") + "</Fields></Element>";
+        rings.push_back({Format("{0}OfAShelfOfValuesAfterIt", kind),
+                         document(aggregate("T", "P", kind, type) + field("E", ofThreeAndFour), plain),
+                         false,
+                         false,
+                         {"T", "E"},
+                         true});
+        rings.push_back(
+            {Format("{0}OfAShelfOfValuesBeforeIt", kind),
+             document(field("E", ofThreeAndFour), plain + "<Element Id=\"Sums\"><Fields>" +
+                                                      aggregate("T", "P", kind, type) + "</Fields></Element>"),
+             false,
+             false,
+             {"T", "E"},
+             true});
+        // A shelf whose field reads a field of an element that comes after it in the document.
+        rings.push_back({Format("{0}OfAShelfThatReadsALaterElement", kind),
+                         document(aggregate("T", "S", kind, type) + field("E", ofTwoAndNone),
+                                  shelf("S", "{FieldValue LX}", type) + "<Element Id=\"L\"><Fields>" +
+                                      field("LX", isTruth ? "True" : "2") + "</Fields></Element>"),
+                         false,
+                         false,
+                         {"T", "E"},
+                         true});
+    }
     // Calculations of two sources, both on the ring, or one on it and one beside it: R reads A and B, A copies R and B
     // copies A. Twice a sum settles at nothing; one more each time round, or a text that grows, does not.
     const struct {
@@ -373,7 +456,13 @@ TEST_P(SourcesRingTest, IsStoppedAndNamedOrSettlesAndLeavesNothingAlive) {
     if (GetParam().Diverges) {
         EXPECT_THAT(failure, HasSubstr("feeds itself through its bindings"));
     } else {
-        EXPECT_EQ(failure, "no exception");
+        ASSERT_EQ(failure, "no exception");
+        for (const std::string& id : GetParam().Agreeing) {
+            const Value value = Find<Field>(id).GetValue();
+            EXPECT_TRUE(!GetParam().IsValued || !value.IsNull()) << id << " has no value";
+            // A sum of no items is the integer 0, which a copy may hold as it stands.
+            EXPECT_EQ(ToText(value), ToText(Find<Field>(GetParam().Agreeing.front()).GetValue())) << id;
+        }
     }
 }
 

@@ -38,9 +38,13 @@ void BaseCollectionModelSynchronizer::Init(Tirnel::CollectionBase& collection, O
         }
         IViewModel& childParent =
             useParentFromCollection ? CastOrThrow<IViewModel>(collection) : *collection.GetParent();
-        for (int index = 0; index < _models->GetCount(); ++index) {
-            collection.AddValue(itemCreator(_models->GetValueAt(index).As<Model::BaseModel&>(), childParent));
-        }
+        // Those who follow the collection see it filled at once, not each state on the way: an aggregate of a
+        // shelf would otherwise be worked out again for every field, and fail or feed itself on a part of the shelf.
+        collection.ChangeAtOnce([&] {
+            for (int index = 0; index < _models->GetCount(); ++index) {
+                collection.AddValue(itemCreator(_models->GetValueAt(index).As<Model::BaseModel&>(), childParent));
+            }
+        });
     }
     collection.OnItemInsert += {this, &BaseCollectionModelSynchronizer::Insert};
     collection.OnItemRemove += {this, &BaseCollectionModelSynchronizer::Remove};
