@@ -1,6 +1,7 @@
 #include "model/QuantityChecks.h"
 
 #include "kit/text/Number.h"
+#include "kit/text/Text.h"
 #include "kit/xml/XmlElement.h"
 #include "kit/xml/XmlException.h"
 #include "model/chemistry/SubstanceModels.h"
@@ -50,8 +51,14 @@ void CheckQuantities(const Object& model, const Kit::XmlElement& element) {
     } else if (const Ptr<const ContentModel> content = Cast<const ContentModel>(&model)) {
         Check(element, "Amount", content->Amount, Beside::Infinity);
     } else if (const Ptr<const Substances::SubstanceModel> substance = Cast<const Substances::SubstanceModel>(&model)) {
-        // An expression in its place is worked out later, by the chemistry.
-        Check(element, "Moles", Number::TryParseDouble(substance->Moles.value_or("0")), Beside::Nothing);
+        // An expression in its place is worked out later, by the chemistry; any other text must be a number, which
+        // a text beyond a double or of no number's form is not.
+        const std::string text = substance->Moles.value_or("0");
+        const std::string_view moles = Text::TrimView(text);
+        if (!moles.empty() && !moles.starts_with('{')) {
+            Check(element, "Moles", Number::TryParseDouble(moles).value_or(std::numeric_limits<double>::quiet_NaN()),
+                  Beside::Nothing);
+        }
     }
 }
 

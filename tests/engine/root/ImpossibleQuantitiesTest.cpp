@@ -69,6 +69,17 @@ TEST_F(ImpossibleQuantitiesTest, AreRefusedWithTheFileTheLineAndTheAttribute) {
         {"Substance", "Moles", "Infinity"},
         {"FlatContainer", "MaxAmount", "-3"},
         {"FlatContainer", "MaxAmount", "NaN"},
+        // Numbers beyond a double, and texts that are no numbers in other ways, are named like those.
+        {"Container", "MaxAmount", "1e309"},
+        {"Container", "MinAmount", "0x10"},
+        {"Content", "Amount", "-1e309"},
+        {"Substance", "Moles", "1e309"},
+        {"Substance", "Moles", "-1e+309"},
+        {"Substance", "Moles", "0x10"},
+        {"Substance", "Moles", "1 000"},
+        {"Substance", "Moles", "5e"},
+        {"Substance", "Moles", "+inf"},
+        {"Substance", "Moles", "Infinite"},
     };
     SettingsAttributes = R"(EngineXML="Engine_Quantities.xml")";
     for (const Quantity& quantity : refused) {
@@ -87,7 +98,8 @@ TEST_F(ImpossibleQuantitiesTest, AreRefusedWithTheFileTheLineAndTheAttribute) {
 
 TEST_F(ImpossibleQuantitiesTest, AnAmountThatAContainerCanHoldStands) {
     const std::pair<std::string, double> capacities[] = {
-        {"infinite", -1}, {"-1", -1}, {"-5", -1}, {"0", 0}, {"250.5", 250.5}};
+        {"infinite", -1}, {"-1", -1},  {"-5", -1},          {"0", 0},      {"250.5", 250.5}, {"-0", 0},
+        {" 7 ", 7},       {"1,5", 15}, {"1,000.5", 1000.5}, {"1e-400", 0}, {".5", 0.5},      {"Infinite", -1}};
     for (const auto& [text, capacity] : capacities) {
         Start(LabWith(ElementWith({"Container", "MaxAmount", text})));
         EXPECT_EQ(Find<Container>("Jug").GetMaxAmount(), capacity) << text;
