@@ -59,3 +59,48 @@ TEST(GltfFile, AnAccessorReadAsWhatItDoesNotHoldIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+/// A file of one accessor without data, of `count` elements of `type`: its few bytes claim as many zeros.
+std::string ZerosOf(int count, const std::string& type) {
+    return R"({"asset": {"version": "2.0"}, "accessors": [{"componentType": 5126, "count": )" + std::to_string(count) +
+           R"(, "type": ")" + type + R"("}]})";
+}
+
+// What the accessors of a file give is bounded by the file's bytes, however they are claimed: one accessor without
+// data of many elements, or a small one read again and again as by many meshes. The bound is met before the room is
+// made, so a refused file costs nothing.
+TEST(GltfFile, AccessorsGiveNoMoreNumbersThanTheFileMayMakeOfItsBytes) {
+    const auto none = [](const std::string& address) -> Kit::Bytes {
+        throw Kit::FileNotFoundException("No file \"{0}\".", address);
+    };
+    const struct {
+        int Count;
+        const char* Type;
+        int Width;
+        /// How often it is read before the bound is passed; 0 for never within the reads of the table.
+        int RefusedAtRead;
+    } cases[] = {
+        {1 << 24, "SCALAR", 1, 1},   {1 << 24, "VEC3", 3, 1}, {5'000'000, "SCALAR", 1, 1}, {1 << 24, "MAT4", 16, 1},
+        {1'000'000, "SCALAR", 1, 5}, {300'000, "VEC4", 4, 4}, {1000, "VEC3", 3, 0},
+    };
+    for (const auto& [count, type, width, refusedAtRead] : cases) {
+        SCOPED_TRACE(Format("{0} x {1}", count, type));
+        const GltfFile file(ZerosOf(count, type), none);
+        for (int read = 1; read <= std::max(refusedAtRead, 200); ++read) {
+            const std::string failure = Testing::FailureOf([&] {
+                const std::vector<float> numbers = file.ReadFloats(0, width);
+                EXPECT_EQ(numbers.size(), static_cast<std::size_t>(count) * width);
+            });
+            if (read == refusedAtRead) {
+                EXPECT_THAT(failure, HasSubstr("Accessor 0 would make the accessors of the file give"));
+                EXPECT_THAT(failure, HasSubstr("makes far more than the file holds"));
+                break;
+            }
+            ASSERT_EQ(failure, "no exception") << "read " << read;
+        }
+    }
+}
+
+} // namespace

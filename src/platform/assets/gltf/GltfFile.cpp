@@ -7,6 +7,7 @@
 #include "platform/render/meshes/Mesh.h"
 #include "platform/system/Debug.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -138,6 +139,11 @@ GltfFile::GltfFile(ByteView content, const FileReader& readFile)
     : _json(Kit::ParseJson(IsBinary(content) ? JsonChunk(content) : content)) {
     CheckGltfSchema(_json);
     Parse(content, readFile);
+    std::size_t bytes = content.size();
+    for (const tinygltf::Buffer& buffer : _model.buffers) {
+        bytes += buffer.data.size();
+    }
+    _componentBudget = MaxComponentsPerByte * bytes + MaxComponentsBeside;
     LinkNodes();
     CheckScene();
 }
@@ -359,11 +365,21 @@ void GltfFile::ForEachValue(int accessor, int width, Take&& take) const {
 }
 
 size_t GltfFile::CountComponents(const tinygltf::Accessor& source, int width) const {
-    // Room for the numbers is made only once they are known to lie in the file.
+    // Room for the numbers is made only once they are known to lie in the file, and within what it may give.
     if (source.bufferView >= 0 && !source.sparse.isSparse) {
         FindElements(source.bufferView, source.byteOffset, source.count, width, source.componentType);
     }
-    return source.count * width;
+    const size_t count = source.count * width;
+    const size_t given = std::atomic_ref(_componentsGiven).fetch_add(count) + count;
+    if (given > _componentBudget) {
+        throw FormatException(
+            "Accessor {0} would make the accessors of the file give {1} numbers, more than the {2} that a file of {3} "
+            "bytes may give ({4} for each byte and {5} more): an accessor without data, or one that many meshes read, "
+            "makes far more than the file holds.",
+            static_cast<int>(&source - _model.accessors.data()), given, _componentBudget,
+            (_componentBudget - MaxComponentsBeside) / MaxComponentsPerByte, MaxComponentsPerByte, MaxComponentsBeside);
+    }
+    return count;
 }
 
 const tinygltf::Accessor& GltfFile::CheckAccessor(int accessor, int width) const {

@@ -24,6 +24,11 @@ public:
     using FileReader = std::function<Kit::Bytes(const std::string& address)>;
 
     static constexpr int MaxNodeDepth = 200;
+    /// What the accessors of a file may give in all: so many numbers for each byte that the file and its buffers
+    /// hold, and a few more. An accessor without data gives as many zeros as it claims elements, and one accessor may
+    /// be read by many meshes, so that a few bytes would otherwise fill the memory.
+    static constexpr std::size_t MaxComponentsPerByte = 16;
+    static constexpr std::size_t MaxComponentsBeside = std::size_t{1} << 22;
 
     GltfFile(Kit::ByteView content, const FileReader& readFile);
 
@@ -100,6 +105,9 @@ private:
     Kit::Json _json;
     tinygltf::Model _model;
     std::vector<int> _parents;
+    std::size_t _componentBudget = 0;
+    /// Counted atomically, since the meshes may be read ahead on another thread.
+    mutable std::size_t _componentsGiven = 0;
     /// By image, what `DecodePictures` made and nobody has taken yet.
     mutable std::vector<std::optional<DecodedPicture>> _pictures;
 
