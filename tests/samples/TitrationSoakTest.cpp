@@ -550,7 +550,8 @@ protected:
     /// next step, such as a task whose page the learner opened meanwhile, is done in the save too.
     /// A lab that a history drives takes its steps at times of its own once resumed, so there only the resume at its
     /// opening is compared.
-    void SaveResumeAndSaveAgain(const std::string& why = "between actions", bool isDrivenByHistory = false) {
+    /// Gives the save that the resume was compared with, or nothing when none was.
+    std::string SaveResumeAndSaveAgain(const std::string& why = "between actions", bool isDrivenByHistory = false) {
         if (GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Freeze) {
             GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
             RunFrames(5);
@@ -567,16 +568,29 @@ protected:
         RunFrames(OpeningFrames);
         // The learner's last click may have been on the button that leaves the lab.
         if (!ViewModels::Engine::HasDefault()) {
-            return;
+            return "";
         }
         const std::string alone = Save();
         ResumeAndCompare(saved, alone, why);
         if (isDrivenByHistory) {
-            return;
+            return saved;
         }
         RunFrames(OpeningFrames - _framesToOpen);
         const std::string resumed = Save();
         EXPECT_EQ(DifferenceOf(saved, resumed, alone, Since::Playing), "") << "Resumed and played on." << Trail();
+        return saved;
+    }
+
+    /// Counts a resume from inside `running` where the save that it was compared with holds it: a wait or a pour that
+    /// ended while the save waited for a step that was due is not one.
+    void CountForced(const std::string& running, const std::string& saved) {
+        static const std::map<std::string, std::regex> holds = {
+            {"a wait", std::regex{R"re(<Wait [^>]*IsRunning="true")re"}},
+            {"a pour", std::regex{R"re(IsPouringMode="true")re"}}};
+        const auto held = holds.find(running);
+        if (!saved.empty() && (held == holds.end() || std::regex_search(saved, held->second))) {
+            ++_forced[running];
+        }
     }
 
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
@@ -609,17 +623,21 @@ protected:
         std::set<std::string> reached;
         std::string task;
         std::string pourTask;
+        std::map<std::string, int> tries;
+        std::map<std::string, bool> isHeld;
         int stillFrames = 0;
         const bool isAtFilm = RunUntil(
             [&] {
                 if (!ViewModels::Engine::HasDefault()) {
                     return HasFailure();
                 }
+                // A kind whose save no longer held it is tried again, a few times.
                 const std::string running = RunningAction();
-                if (!running.empty() && reached.insert(running).second) {
+                if (!running.empty() && (reached.insert(running).second || !isHeld[running]) && tries[running]++ < 3) {
                     Note(index, "save, resume, save while " + running + " in the walkthrough");
-                    SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true);
-                    ++_forced[running];
+                    const int before = _forced[running];
+                    CountForced(running, SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true));
+                    isHeld[running] = _forced[running] > before;
                 }
                 const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
                 if (open.empty() || !GetEngine().GetPouringManager()->IsPouringModeActive()) {
@@ -830,8 +848,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
             const std::string running = RunningAction();
             if (!running.empty()) {
                 Note(index, "save, resume, save while " + running);
-                SaveResumeAndSaveAgain("while " + running);
-                ++_forced[running];
+                CountForced(running, SaveResumeAndSaveAgain("while " + running));
                 _nextForced = index + 300;
             }
         }
