@@ -432,9 +432,23 @@ std::vector<SourcesRing> SourcesRings() {
         {"BothSourcesOnTheRing", "{Calc Operation=Add, Arg1={FieldValue A}, Arg2={FieldValue B}}", false},
         {"OneSourceBesideTheRing", "{Calc Operation=Add, Arg1={FieldValue A}, Arg2={FieldValue Beside}}", true, true},
         {"FormattedFromBoth", "{StringFormat '{0}{1}x', Arg0={FieldValue A}, Arg1={FieldValue B}}", true, true},
+        // Through other kinds: a choice by a condition, a translated value, calculations within calculations.
+        {"ChosenAgainstItself", "{ConditionalSelector Condition={FieldValue A}, True=False, False=True}", true, true},
+        {"ChosenAsItself", "{ConditionalSelector Condition={FieldValue B}, True=True, False=False}", false},
+        {"TranslatedAndSuffixed", "{StringFormat '{0}x', Arg0={FieldTranslatedValue A}}", true, true},
+        {"HalvedAndOneAdded",
+         "{Calc Operation=Add, Arg1={Calc Operation=Divide, Arg1={FieldValue A}, Arg2=2}, Arg2={FieldValue Beside}}",
+         false},
+        {"DoubledFromNothing", "{Calc Operation=Multiply, Arg1={FieldValue B}, Arg2=2}", false},
+        // Grows beyond any double within a few turns, and rests at infinity, which agrees with itself.
+        {"SquaredAndOneAdded",
+         "{Calc Operation=Add, Arg1={Calc Operation=Power, Arg1={FieldValue A}, Arg2=2}, Arg2={FieldValue Beside}}",
+         false},
     };
     for (const auto& [name, reading, diverges, isLogged] : calculations) {
-        const string type = Text::Contains(reading, "StringFormat") ? "string" : "double";
+        const string type = Text::Contains(reading, "StringFormat")          ? "string"
+                            : Text::Contains(reading, "ConditionalSelector") ? "bool"
+                                                                             : "double";
         const string fields = "<Field Id=\"Beside\" Type=\"double\" Value=\"1\"/><Field Id=\"R\" Type=\"" + type +
                               "\" Value=\"" + reading + "\"/><Field Id=\"A\" Type=\"" + type +
                               "\" Value=\"{FieldValue R}\"/><Field Id=\"B\" Type=\"" + type +
