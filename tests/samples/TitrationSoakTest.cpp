@@ -248,6 +248,10 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             std::erase_if(attributes, [&](const auto& attribute) {
                 return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext");
             });
+            // A wait that has not yet waited writes no time waited.
+            if (Text::Contains(text, "<Wait ") && AttributeOf(text, "Elapsed").empty()) {
+                attributes.emplace_back("Elapsed", "0");
+            }
             return attributes;
         };
         const auto namesOf = [](const auto& attributes) {
@@ -302,8 +306,9 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             return std::string();
         };
         const std::string differing = isExplained(left, right);
+        // Where the lab left alone came to an end of its document as well, the resumed lab lost what it lost.
         if (!differing.empty() &&
-            !(since == Since::Playing && !later.empty() && isExplained(later, right, true).empty())) {
+            !(since == Since::Playing && (later.empty() ? right.empty() : isExplained(later, right, true).empty()))) {
             text += "line " + std::to_string(line + 1) + ":" + differing +
                     (since == Since::Playing ? "\n  left alone: " + later.substr(0, 400) : "") + "\n";
             ++shown;
@@ -824,6 +829,29 @@ TEST(SoakComparisonTest, WhatALabMadeAfterTheSaveIsTheSameWhateverIdentityItDrew
     EXPECT_EQ(DifferenceOf(saved, resumed("0.615635808028058"), alone, Since::Playing), "");
     EXPECT_NE(DifferenceOf(saved, resumed("0.7"), alone, Since::Playing), "");
     EXPECT_NE(DifferenceOf(saved, resumed("0.5"), alone), "") << "What was there at the save keeps its identity";
+}
+
+/// Seed 31337 at event 38,316 of 400,000: a wait saved as it began, before it had waited at all, had waited one step
+/// once the resumed lab had opened. It may wait on for as long as the lab takes to open, and no longer.
+TEST(SoakComparisonTest, AWaitSavedAsItBeganMayHaveWaitedWhileTheLabOpened) {
+    const auto lab = [](const std::string& elapsed) {
+        return "<Engine>\n  <Wait Id=\"f937263a-ecd8-4ea6-bca0-e05ac3dec56f\" IsRunning=\"true\" Duration=\"0.28\"" +
+               (elapsed.empty() ? "" : " Elapsed=\"" + elapsed + "\"") + " />\n</Engine>";
+    };
+    EXPECT_EQ(DifferenceOf(lab(""), lab("0.019999999552965164"), lab("")), "");
+    EXPECT_EQ(DifferenceOf(lab("0.1"), lab("0.12"), lab("")), "");
+    EXPECT_NE(DifferenceOf(lab(""), lab("5"), lab("3")), "");
+    EXPECT_NE(DifferenceOf(lab("0.1"), lab(""), lab("3")), "") << "A resumed wait begun again";
+}
+
+/// Seed 31 at event 93,015 of 1,000,000: what the lab left alone used up in the time that the resumed lab played, the
+/// resumed lab used up too, so that both documents came to their end a line before the saved one.
+TEST(SoakComparisonTest, WhatBothTheResumedLabAndTheLabLeftAloneUsedUpIsNoDifference) {
+    const std::string saved = "<Engine>\n  <Substance Type=\"OH\" Moles=\"1E-07\" />\n  <Substance Type=\"Na\" "
+                              "Moles=\"0.5\" />\n</Engine>";
+    const std::string usedUp = "<Engine>\n  <Substance Type=\"Na\" Moles=\"0.5\" />\n</Engine>";
+    EXPECT_EQ(DifferenceOf(saved, usedUp, usedUp, Since::Playing), "");
+    EXPECT_NE(DifferenceOf(saved, usedUp, saved, Since::Playing), "");
 }
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
