@@ -103,4 +103,32 @@ TEST(GltfFile, AccessorsGiveNoMoreNumbersThanTheFileMayMakeOfItsBytes) {
     }
 }
 
+// Each node becomes an object of the scene: a file of a few bytes for each node is refused beyond the limit before
+// anything is made of them, wide or deep.
+TEST(GltfFile, AFileOfMoreNodesThanTheLimitIsRefusedBeforeAnyIsMade) {
+    const auto none = [](const std::string& address) -> Kit::Bytes {
+        throw Kit::FileNotFoundException("No file \"{0}\".", address);
+    };
+    const auto nodes = [](int count, bool isChain) {
+        std::string list;
+        for (int node = 0; node < count; ++node) {
+            const bool hasChild = isChain && node + 1 < count && node < GltfFile::MaxNodeDepth - 1;
+            list += (node > 0 ? "," : "") + (hasChild ? R"({"children": [)" + std::to_string(node + 1) + "]}" : "{}");
+        }
+        return R"({"asset": {"version": "2.0"}, "nodes": [)" + list + "]}";
+    };
+    for (const bool isChain : {false, true}) {
+        for (const int count : {1, 1000, GltfFile::MaxNodes, GltfFile::MaxNodes + 1, 400'000}) {
+            SCOPED_TRACE(Format("{0} nodes{1}", count, isChain ? " in a chain" : ""));
+            const std::string failure = Testing::FailureOf([&] { const GltfFile file(nodes(count, isChain), none); });
+            if (count <= GltfFile::MaxNodes) {
+                EXPECT_EQ(failure, "no exception");
+            } else {
+                EXPECT_THAT(failure, HasSubstr(Format("The file has {0} nodes, more than the {1} that a file may have",
+                                                      count, GltfFile::MaxNodes)));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -138,6 +138,12 @@ double FullScale(int componentType) {
 GltfFile::GltfFile(ByteView content, const FileReader& readFile)
     : _json(Kit::ParseJson(IsBinary(content) ? JsonChunk(content) : content)) {
     CheckGltfSchema(_json);
+    // Counted before the parser makes anything of them.
+    if (const auto nodes = _json.find("nodes"); nodes != _json.end() && nodes->is_array() && nodes->size() > MaxNodes) {
+        throw FormatException("The file has {0} nodes, more than the {1} that a file may have: each becomes an object "
+                              "of the scene. Join the nodes that need not move apart into one mesh, or split the file.",
+                              nodes->size(), MaxNodes);
+    }
     Parse(content, readFile);
     std::size_t bytes = content.size();
     for (const tinygltf::Buffer& buffer : _model.buffers) {

@@ -24,6 +24,8 @@ public:
     using FileReader = std::function<Kit::Bytes(const std::string& address)>;
 
     static constexpr int MaxNodeDepth = 200;
+    /// Each node becomes an object of the scene, which costs far more than the few bytes that name it.
+    static constexpr int MaxNodes = 65536;
     /// What the accessors of a file may give in all: so many numbers for each byte that the file and its buffers
     /// hold, and a few more. An accessor without data gives as many zeros as it claims elements, and one accessor may
     /// be read by many meshes, so that a few bytes would otherwise fill the memory.
