@@ -91,6 +91,7 @@ void Click::Deactivate() {
 void Click::DoInvoke() {
     _updatesWithoutClick = 0;
     _isButtonPressAsked = false;
+    _isElementPressAsked = false;
     Super::DoInvoke();
 }
 
@@ -102,7 +103,9 @@ void Click::InternalUpdate(double) {
     if (const Ptr<Element> element = TryFindTarget()) {
         _targetElement = element;
         if (CanClick(*element)) {
-            PrepareToClickElement(*element, GetHand());
+            if (!std::exchange(_isElementPressAsked, true)) {
+                PrepareToClickElement(*element, GetHand());
+            }
         } else if (static_cast<float>(++_updatesWithoutClick) > GetMinimumTimeout()) {
             Complete();
         }
@@ -127,8 +130,9 @@ void Click::PrepareToClickElement(Element& element, Model::HandType hand) {
             _currentHeldElement->SubscribeToTriggerCompletion(Model::Enums::Event::Drop);
         }
     }
-    ClickTarget(element, hand, nullptr, true);
-    FinishClick();
+    // A clicker that waits until nothing covers the element presses it later: the step ends with that press, so that
+    // the next one cannot come first.
+    ClickTarget(element, hand, {this, &Click::FinishClick}, true);
 }
 
 void Click::ClickTarget(Interfaces::IClickable& clickable, Model::HandType hand, const Callback& onFinished,

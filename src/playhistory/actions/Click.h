@@ -54,6 +54,7 @@ private:
     bool _isClickDone = false;
     /// A clicker may press a button frames later, once nothing covers it; one invocation presses it once.
     bool _isButtonPressAsked = false;
+    bool _isElementPressAsked = false;
 };
 
 /// Raises the tablet by clicking it.
