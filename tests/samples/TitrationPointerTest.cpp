@@ -967,6 +967,67 @@ TEST_P(TitrationResumedGuidanceTest, OnlyWhatTheOpenStepNamesStandsOut) {
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// While the tablet goes down, or comes up, a click lands on what the learner sees beside it: a click in the room
+/// never raises the tablet just put away, whatever it passes over, and the bench clicked through it is walked to; one
+/// in the room while the tablet rises leaves the tablet rising and the room as it was. Each click is given at a
+/// forced moment of the move, on the bench and at points across the room.
+TEST_F(TitrationPointerTest, AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheTheoryPage());
+    RunSeconds(1);
+    auto& hand = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand"));
+    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    const auto press = [](Vector2 point) {
+        Kelvo::InputFeed::MoveMouse(point);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(1);
+    };
+    // The bench as the learner sees it from where the lab starts, and two points of the room about it.
+    const Vector2 bench = ScreenPointOf("TitrationBench");
+    const std::vector<Vector2> aims{bench, {0.5f * width, 0.25f * height}, {0.85f * width, 0.7f * height}};
+    // The tablet's move takes 0.65 s, and the press that starts it two frames.
+    const std::vector<double> moments{0.0, 0.08, 0.2, 0.35, 0.5};
+    for (const double moment : moments) {
+        for (size_t aim = 0; aim < aims.size(); ++aim) {
+            RunSeconds(1.5);
+            if (!hand.IsKivtabEnlarged()) {
+                Click("Tablet");
+            }
+            ASSERT_TRUE(hand.IsKivtabEnlarged());
+            press(ScreenPointOf("PutAwayButton"));
+            ASSERT_FALSE(hand.IsKivtabEnlarged());
+            const bool isAtTheBench = OpenTask() != "GoToTitration";
+            RunSeconds(moment);
+            press(aims[aim]);
+            RunSeconds(1.5);
+            EXPECT_FALSE(hand.IsKivtabEnlarged()) << "a click at " << aims[aim].x << ", " << aims[aim].y << ", "
+                                                  << moment << " s into the move down, raised the tablet again";
+            if (aim == 0 && !isAtTheBench) {
+                EXPECT_NE(OpenTask(), "GoToTitration")
+                    << "a click on the bench " << moment << " s into the move down did not walk there";
+            }
+        }
+    }
+    // Raised by a click, the tablet rises over the room, which takes no click in the meantime.
+    for (const double moment : moments) {
+        RunSeconds(1.5);
+        ASSERT_FALSE(hand.IsKivtabEnlarged());
+        const std::string task = OpenTask();
+        press(ScreenPointOf("Tablet"));
+        ASSERT_TRUE(hand.IsKivtabEnlarged());
+        RunSeconds(moment);
+        press({0.85f * width, 0.5f * height});
+        RunSeconds(1.5);
+        EXPECT_TRUE(hand.IsKivtabEnlarged()) << "a click in the room " << moment << " s into the move up lowered it";
+        EXPECT_EQ(OpenTask(), task) << "a click in the room " << moment << " s into the move up was taken";
+        press(ScreenPointOf("PutAwayButton"));
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
 /// while it still drips is refused, rather than counted and recorded for a replay that would then drip more.
 TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {

@@ -7,6 +7,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/assets/Resources.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -245,6 +246,7 @@ void HandView::Hide() {
         if (const Ptr<GameObject> object = GetGameObject()) {
             Kelvo::Tween::StopAll(*object);
         }
+        ReleaseKivtabClicks();
         if (const Ptr<Interfaces::ISetup> setup = GetEngine().GetSetup()) {
             setup->HandednessChanged -= {this, &HandView::ApplyHandedness};
         }
@@ -348,10 +350,35 @@ void HandView::MoveKivtab() {
     _kivtabTarget = hand.IsKivtabEnlarged() ? 1.0f : 0.0f;
     GameObject& object = *GetGameObject();
     Kelvo::Tween::StopAll(object);
+    HoldKivtabClicks();
     Kelvo::Tween::ValueTo(object, _kivtabPositionState, _kivtabTarget, {this, &HandView::OnKivtabTweened},
                           {.Time = KivtabTweenDuration,
                            .Ease = Kelvo::EaseType::InOutQuad,
                            .OnComplete = {this, &HandView::OnKivtabTweenDone}});
+}
+
+// A tablet on its way between its poses is no thing of the room to click: a learner who clicks beside it, on what it
+// passes over, means the room, and a tablet just put away must not rise again under that click. Its screen's widgets
+// keep their own colliders, which their bindings switch.
+void HandView::HoldKivtabClicks() {
+    const Ptr<GameObject> kivtab = GetHeldObject();
+    if (!kivtab) {
+        return;
+    }
+    for (const Ptr<Kelvo::Collider> collider : kivtab->GetComponentsInChildren<Kelvo::Collider>()) {
+        if (collider->IsEnabled() && !Kelvo::UIPanel::Find(collider->GetGameObject())) {
+            collider->SetEnabled(false);
+            _heldKivtabColliders.emplace_back(collider);
+        }
+    }
+}
+
+void HandView::ReleaseKivtabClicks() {
+    for (const Weak<Kelvo::Collider>& collider : std::exchange(_heldKivtabColliders, {})) {
+        if (const Ptr<Kelvo::Collider> alive = collider.Get()) {
+            alive->SetEnabled(true);
+        }
+    }
 }
 
 void HandView::OnKivtabTweened(float state) {
@@ -366,6 +393,7 @@ void HandView::OnKivtabTweenDone() {
     if (const Ptr<Kelvo::Camera> camera = _playerView->GetCamera()) {
         UpdateKivtabPosition(*camera, _isLookingCloser);
     }
+    ReleaseKivtabClicks();
     EnlargingKivtabMovementFinished();
 }
 
@@ -517,6 +545,7 @@ void HandView::OnFullScreenImageChanged() {
     const PositionAndAngle pose = GetActivatedKivtabPositionAndAngle(*kivtab, _isLookingCloser);
     GameObject& object = *GetGameObject();
     Kelvo::Tween::StopAll(object);
+    ReleaseKivtabClicks();
     Kelvo::Tween::MoveTo(object, pose.Position, {.Time = 0.5f, .Ease = Kelvo::EaseType::InOutQuad});
     Kelvo::Tween::RotateTo(object, pose.Angle, {.Time = 0.5f, .Ease = Kelvo::EaseType::InOutQuad, .IsLocal = true});
 }

@@ -91,6 +91,8 @@ private:
     void PlayGesture();
     Routine PlayGestureSoon();
     void MoveKivtab();
+    void HoldKivtabClicks();
+    void ReleaseKivtabClicks();
     void OnKivtabTweened(float state);
     void OnKivtabTweenDone();
     void OnFullScreenImageChanged();
@@ -117,6 +119,8 @@ private:
     int _skinColorIndex = -1;
     bool _isLookingCloser = false;
     std::vector<Weak<Kelvo::UIPanel>> _panelsBelow;
+    /// The tablet's own colliders, switched off while it moves between its poses.
+    std::vector<Weak<Kelvo::Collider>> _heldKivtabColliders;
     const Kelvo::Transform* _panelsBelowOf = nullptr;
     std::optional<std::uint64_t> _panelsBelowVersion;
 };
