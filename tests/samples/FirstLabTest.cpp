@@ -498,6 +498,11 @@ protected:
             Format("first-lab-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), moment));
     }
     static void ClickAt(Vector2 pixel) {
+        // A learner aims each click, even where the pointer rests already: what came up under it takes no click.
+        if (Kelvo::Input::GetMousePosition() == pixel) {
+            Kelvo::InputFeed::MoveMouse(pixel + Vector2{1, 0});
+            RunFrames(1);
+        }
         Kelvo::InputFeed::MoveMouse(pixel);
         RunFrames(2);
         Kelvo::InputFeed::SetMouseButton(0, true);

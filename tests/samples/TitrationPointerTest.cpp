@@ -44,6 +44,7 @@
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -511,7 +512,14 @@ protected:
     }
 
     static void Click(const std::string& id) {
-        Kelvo::InputFeed::MoveMouse(ScreenPointOf(id));
+        // A learner aims each click: the pointer comes to the point even where it rests there already, since what came
+        // up under a resting pointer takes no click.
+        const Vector2 point = ScreenPointOf(id);
+        if (Kelvo::Input::GetMousePosition() == point) {
+            Kelvo::InputFeed::MoveMouse(point + Vector2{1, 0});
+            RunFrames(1);
+        }
+        Kelvo::InputFeed::MoveMouse(point);
         RunFrames(2);
         Kelvo::InputFeed::SetMouseButton(0, true);
         RunFrames(1);
@@ -891,6 +899,37 @@ TEST_P(TitrationGuidanceTest, WhatEachCardAtTheTitrationBenchNamesFlashesAloneWh
     }
     EXPECT_EQ(OpenTask(), "PourRoughly");
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// A learner who goes on clicking Continue without moving the mouse reads each page of the greeting: the next page,
+/// come in place under the resting pointer, takes no click of the stream, be it quick or slow, until the pointer has
+/// moved; then one click goes on.
+TEST_P(TitrationGuidanceTest, ClicksGoingOnAtContinueLeaveTheNextPageToBeRead) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+    ASSERT_EQ(dialogue.GetConversationId(), "Greeting");
+    const Vector2 next = ScreenPointOf("NextButton");
+    Kelvo::InputFeed::MoveMouse(next);
+    RunFrames(2);
+    // The first click turns the page; the pauses between the next ones are those of a double click and slower.
+    for (const double pause : {0.0, 0.04, 0.1, 0.2, 0.35, 0.6, 1.0}) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.02 + pause);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(dialogue.GetConversationId(), "Briefing") << "the clicks at rest went past the page they turned to";
+    EXPECT_EQ(OpenTask(), "Greet");
+    Kelvo::InputFeed::MoveMouse(next + Vector2{3, 2});
+    RunFrames(2);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    RunSeconds(1.5);
+    EXPECT_NE(OpenTask(), "Greet") << "a click after the pointer moved did not go on";
 }
 
 /// At the second bench, resumed there, each card's thing flashes alone too; and the card that asks the learner to look

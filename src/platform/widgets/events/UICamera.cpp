@@ -185,6 +185,10 @@ void UICamera::NotifyHover(Ptr<GameObject> target, bool isOver) {
     }
 }
 
+void UICamera::RenewAim() {
+    PointerState::Get().MouseHit = nullptr;
+}
+
 void UICamera::YieldToKeys() {
     if (IsVrMode()) {
         return;

@@ -4,6 +4,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/widgets/controls/UITooltip.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
@@ -75,11 +76,13 @@ void GUIDialogueView::OnShow() {
     Follow(GUIDialogue::IsVisibleProperty, {this, &GUIDialogueView::IsVisibleChangedHandler});
     GetViewModel().OnStartCountdownTimer += {this, &GUIDialogueView::StartCountdownTimer};
     GetViewModel().OnStopCountdownTimer += {this, &GUIDialogueView::StopCountdownTimer};
+    GetViewModel().ConversationUpdated += {this, &GUIDialogueView::OnConversationUpdated};
 }
 
 void GUIDialogueView::OnHide() {
     GetViewModel().OnStartCountdownTimer -= {this, &GUIDialogueView::StartCountdownTimer};
     GetViewModel().OnStopCountdownTimer -= {this, &GUIDialogueView::StopCountdownTimer};
+    GetViewModel().ConversationUpdated -= {this, &GUIDialogueView::OnConversationUpdated};
     Super::OnHide();
 }
 
@@ -113,6 +116,11 @@ void GUIDialogueView::SetAlpha(float alpha) {
 
 void GUIDialogueView::IsVisibleChangedHandler() {
     SetAlpha(1);
+}
+
+void GUIDialogueView::OnConversationUpdated(GUIDialogue& /*dialogue*/) {
+    // A learner still clicking where Continue was would turn the new page unread.
+    Kelvo::UICamera::RenewAim();
 }
 
 namespace GUI {

@@ -22,7 +22,8 @@ private:
     void Slide(float distance, Callback onComplete);
 };
 
-/// The popup of conversations and quizzes. When its countdown has run out, it fades and closes.
+/// The popup of conversations and quizzes. When its countdown has run out, it fades and closes. Each page that it turns
+/// to is new to the learner, also where its buttons stay in place.
 class GUIDialogueView : public GUIPopupView {
     PLAIN_OBJECT(GUIDialogueView, GUIPopupView)
 
@@ -38,6 +39,7 @@ private:
     void StopCountdownTimer();
     void SetAlpha(float alpha);
     void IsVisibleChangedHandler();
+    void OnConversationUpdated(ViewModels::GUI::GUIDialogue& dialogue);
 };
 
 namespace GUI {
