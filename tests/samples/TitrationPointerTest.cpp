@@ -1067,6 +1067,49 @@ TEST_F(TitrationPointerTest, AClickInTheRoomWhileTheTabletMovesLeavesItGoingWher
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// A lab resumed at any of its saves shows on its card only what is still to do: from the first frame that it draws,
+/// the card reads as the open step, and it changes with the step, never reading on as a step that is done, such as
+/// "Follow along to the next bench." once the view stands at that bench.
+TEST_P(TitrationResumedGuidanceTest, TheCardReadsAsTheOpenStepFromTheFirstFrame) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens(GetParam()));
+    Program::ProgramOptions options;
+    options.SimulationFolder = LabFolder().string();
+    options.DataDirectory = DataFolder().string();
+    options.IsResume = true;
+    Program::ApplyOptionsToSettings(options);
+    Program::RegisterStartScenes(options);
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    // The card's text as it is drawn, or nothing while none shows.
+    const auto shownCard = [] {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            const Ptr<Kelvo::Transform> card = label->GetTransform().GetParent();
+            if (card && card->GetGameObject().GetName() == "Instructions" &&
+                label->GetGameObject().IsActiveInHierarchy() && label->GetAlpha() > 0.05f &&
+                Kelvo::UIPanel::Find(label->GetGameObject())->GetFinalAlpha() > 0.05f) {
+                return label->GetText();
+            }
+        }
+        return std::string();
+    };
+    // The quest moves on at the step after the one that ends a task, and the card follows it in that frame.
+    int framesBehind = 0;
+    int framesShown = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        RunFrames(1);
+        const std::string card = shownCard();
+        if (!ViewModels::Engine::HasDefault() || card.empty()) {
+            continue;
+        }
+        ++framesShown;
+        const std::string open = Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay");
+        framesBehind = card == open ? 0 : framesBehind + 1;
+        EXPECT_LE(framesBehind, 1) << "at frame " << frame << " the card reads \"" << card << "\" where the open step "
+                                   << OpenTask() << " reads \"" << open << "\"";
+    }
+    EXPECT_TRUE(GetParam().empty() || framesShown > 0) << "no card shows";
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
 /// while it still drips is refused, rather than counted and recorded for a replay that would then drip more.
 TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {
