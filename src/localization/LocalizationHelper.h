@@ -37,6 +37,8 @@ public:
     void SetCommonTranslation(std::string_view first, std::string second);
     void ResetSimulationTranslations();
     void EnableLoggingMissingTranslations();
+    /// Whether any text has a translation, the simulation's or a common one.
+    bool HasTranslations() const { return !_lookup.IsEmpty(); }
 
     bool IsDisabled = false;
 

@@ -42,11 +42,12 @@ TEST_F(TitrationLanguageTest, AMistypedLanguageIsPlayedInEnglishWithOneWarning) 
     }
 }
 
-/// A mistyped language is told of on the screen too, in the words that the launcher uses for a lab without the
-/// learner's language, so that the teacher who wrote it need not read the log.
-TEST_F(TitrationLanguageTest, AMistypedLanguageIsToldOfOnTheScreen) {
+/// A language that the lab is not shown in, mistyped or one that the lab brings no translations for, is told of on the
+/// screen too, in the words that the launcher uses for a lab without the learner's language, so that the teacher who
+/// wrote it need not read the log.
+TEST_F(TitrationLanguageTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
     const std::string settings = File::ReadAllText((Lab / "Settings.xml").string());
-    for (const std::string language : {"de-DE", "en_UX", "xx_YY"}) {
+    for (const std::string language : {"de-DE", "en_UX", "xx_YY", "fr_FR", "ar_SA", "ja_JP", "zh"}) {
         File::Write((Lab / "Settings.xml").string(),
                     Text::Replace(settings, R"(Language="en_US")", "Language=\"" + language + "\""));
         const std::string told = Write(
@@ -60,12 +61,15 @@ TEST_F(TitrationLanguageTest, AMistypedLanguageIsToldOfOnTheScreen) {
         const std::string output = Run({"--replay", told});
         EXPECT_THAT(output, HasSubstr("\nPassed: ")) << language << "\n" << output;
     }
-    // A known language says nothing of the kind.
-    File::Write((Lab / "Settings.xml").string(), settings);
+    // A language that the lab is shown in says nothing of the kind: its own, and each English.
     const std::string silent = Write("silent.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
           <Assert Target="{Binding MessageDialog.IsVisible, ElementId=Engine}" Value="false"/>
         </Asserts></PlayHistoryModel>)");
-    EXPECT_THAT(Run({"--replay", silent}), HasSubstr("\nPassed: "));
+    for (const std::string language : {"en_US", "de_DE", "en_IN", "en_GB", "en"}) {
+        File::Write((Lab / "Settings.xml").string(),
+                    Text::Replace(settings, R"(Language="en_US")", "Language=\"" + language + "\""));
+        EXPECT_THAT(Run({"--replay", silent}), HasSubstr("\nPassed: ")) << language;
+    }
 }
 
 /// Each language that takes fonts of its own starts with the sample's fonts for it: nothing is missing, and the labels

@@ -447,12 +447,19 @@ TEST_F(WikiPageTest, AMissingRegionalArticleIsAskedForInTheGeneralLanguageThenWi
 TEST_F(WikiPageTest, LeavingALocalizedPageForOneWithoutTranslationAsksTheLearnerFirst) {
     Server.Serve("/wiki/acids-de_DE", std::string(Article));
     Start(R"(<GUI><GUIPanel Id="Panel"><GUIMarkdown Id="Theory"/></GUIPanel></GUI>)");
+    // The lab brings no German texts of its own, which it tells first; the learner reads it and goes on.
+    Interfaces::IMessageDialog& dialog = *GetEngine().GetMessageDialog();
+    ASSERT_TRUE(dialog.IsVisible());
+    EXPECT_EQ(dialog.GetTitle(), "Language not supported");
+    for (const Ptr<MessageDialogButton>& button : CastOrThrow<MessageDialog>(dialog).GetButtons()->ToVector()) {
+        button->Click();
+    }
+    ASSERT_FALSE(dialog.IsVisible());
     MarkdownBinding& page = StartPage();
     page.ViewModel = &Find<ViewModels::GUI::GUIMarkdown>("Theory");
     page.ApplyNewValue("Slug.acids");
     ASSERT_TRUE(RunUntil([&] { return page.IsWikiLocalized(); }, 10));
     page.ApplyNewValue("Slug.bases");
-    Interfaces::IMessageDialog& dialog = *GetEngine().GetMessageDialog();
     ASSERT_TRUE(RunUntil([&] { return dialog.IsVisible(); }, 10));
     EXPECT_EQ(dialog.GetTitle(), "This page is not available in your language");
     EXPECT_THAT(Server.RequestsTo("/wiki/bases-de"), Not(IsEmpty()));

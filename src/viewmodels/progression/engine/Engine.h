@@ -108,7 +108,7 @@ private:
     void InitializeFailed(const std::exception_ptr& failure);
     void DownloadFailed(const std::exception_ptr& failure);
     static void Failed(std::string_view method, const std::exception_ptr& failure);
-    void TellOfUnknownLanguage();
+    void TellOfLanguageNotShown();
     void TellOfFailedSave(const std::string& reason);
     bool IsFailedSaveNoticeShowing() const;
     void ShowFailedSaveNotice();

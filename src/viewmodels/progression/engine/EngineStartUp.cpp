@@ -23,6 +23,7 @@
 #include "foundation/scheduling/EnumeratorExtensions.h"
 #include "foundation/scheduling/TaskHelper.h"
 #include "foundation/text/StringExtensions.h"
+#include "localization/LocalizationHelper.h"
 #include "model/EngineModel.h"
 #include "model/scene/SceneModels.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
@@ -206,7 +207,7 @@ Routine Engine::Initialize() {
     GetTime()->Start();
     Services::ExplorationInputScheme::Default().Initialize();
     OnInitialized();
-    TellOfUnknownLanguage();
+    TellOfLanguageNotShown();
     AnnounceReadiness();
     _initializationSteps.Log("Done engine Initialize");
     _initializationSteps.Stop();
@@ -218,13 +219,26 @@ Routine Engine::Initialize() {
     }
 }
 
-// A language mistyped in the settings is played in the default one. The teacher who wrote it learns so on the screen,
-// in the words that the launcher uses for a lab without the learner's language, and not only from the log.
-void Engine::TellOfUnknownLanguage() {
+// A language mistyped in the settings is played in the default one, and a lab that brings no translations into the
+// language of its settings is shown in English. The teacher who wrote it learns so on the screen, in the words that the
+// launcher uses for a lab without the learner's language, and not only from the log.
+void Engine::TellOfLanguageNotShown() {
     using Helpers::Extensions::StringExtensions::Localize;
-    const std::string language = GetSetup()->GetUnknownLanguage();
     const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
-    if (language.empty() || !dialog) {
+    if (!dialog) {
+        return;
+    }
+    std::string language = GetSetup()->GetUnknownLanguage();
+    const std::string named = GetSetup()->GetLanguage();
+    // The lab's own texts are English, so every English is shown as named.
+    const bool isEnglish = named.size() >= 2 && std::tolower(static_cast<unsigned char>(named[0])) == 'e' &&
+                           std::tolower(static_cast<unsigned char>(named[1])) == 'n' &&
+                           (named.size() == 2 || named[2] == '_' || named[2] == '-');
+    const Ptr<Helpers::LocalizationHelper> translations = Helpers::LocalizationHelper::GetDefault();
+    if (language.empty() && !isEnglish && translations && !translations->HasTranslations()) {
+        language = named;
+    }
+    if (language.empty()) {
         return;
     }
     dialog->Show(Localize("Language not supported"),
