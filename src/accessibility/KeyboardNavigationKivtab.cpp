@@ -591,6 +591,11 @@ void KeyboardNavigationController::RaiseKivtabButtonsChanged() {
 void KeyboardNavigationController::SelectNextKivtabObject(bool reverse) {
     const bool isPopupOnRaisedKivtab = IsKivtabNavigationMode() && IsUIPopupNavigationMode();
     ResetPreviousKivtabObjectHighlighting(false);
+    // The buttons of a tablet just raised are listed a second after it stands; a press before that lists them now,
+    // so that each press moves the choice once.
+    if (_navigatableKivtabButtons.empty()) {
+        EnsureValidKivtabNavigatables();
+    }
     const Ptr<Interfaces::IEngine> engine = _engineRoot;
     if (engine && engine->IsKelvoAvailable() && _selectedKivtabIndex == -2 && _isMarkdownVideoNavigatable &&
         SelectNextMarkdownVideo(false)) {

@@ -204,7 +204,7 @@ TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
     EXPECT_EQ(GetEngine().GetPlayerHoldingElement(Model::HandType::Primary), &Find<ViewModels::Element>("Flask"));
 }
 
-TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutClicksItsButton) {
+TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletFromItsFirstPressAndAShortcutClicksItsButton) {
     // The buttons need objects of their own for a click to reach them.
     SceneRoots::Current().Prepare(false);
     Views::GUI::RegisterGUIViewMappings(GetRegistry());
@@ -224,11 +224,11 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletOnceItsListIsBuiltAndAShortcutCl
     view.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { hasSettled = true; }};
     Press(KeyCode::Space, 0);
     ASSERT_TRUE(RunUntil([&] { return hasSettled; }, 5));
+    // The tablet's list is built 50 updates after it settled, or by the first Tab that comes before.
     Step(38);
     Press(KeyCode::Tab, 0);
-    EXPECT_TRUE(Selected.empty()) << "The tablet's list comes 50 updates after it settled";
+    EXPECT_THAT(Selected, ElementsAre("Theory")) << "A Tab before the tablet's list was built chose nothing";
     Step(20);
-    Press(KeyCode::Tab, 0.05);
     Press(KeyCode::Tab, 0.05);
     Press(KeyCode::Tab, 0.05);
     EXPECT_THAT(Selected, ElementsAre("Theory", "Media", "Theory")) << "A button without a name is passed over";

@@ -1528,4 +1528,35 @@ TEST_P(TitrationKeyboardWindowTest, EachThingThatTheKeysChooseAtTheBenchShowsIts
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// On a tablet just raised by Space, the first Tab chooses its first button as soon as the tablet stands, and each
+/// further Tab the next one: no press is lost while the tablet's buttons are being listed.
+TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    const auto tap = [](Kelvo::KeyCode key) {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        RunFrames(2);
+    };
+    const auto chosen = [] {
+        const auto button = Navigation().GetCurrentKivtabButton();
+        return button ? button->GetId() : std::string();
+    };
+    for (const double rest : {0.7, 1.0, 1.4}) {
+        ASSERT_FALSE(LeftHand().IsKivtabEnlarged());
+        tap(Kelvo::KeyCode::Space);
+        ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
+        // The tablet's move takes 0.65 s.
+        RunSeconds(rest);
+        tap(Kelvo::KeyCode::Tab);
+        EXPECT_EQ(chosen(), "LabTab") << "the first Tab " << rest << " s after Space";
+        tap(Kelvo::KeyCode::Tab);
+        EXPECT_EQ(chosen(), "TheoryTab") << "the second Tab " << rest << " s after Space";
+        tap(Kelvo::KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        RunSeconds(2);
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 } // namespace
