@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
              Flask({300, 370, 200, 30}, {0, 1}, {{350, 365, 100, 80}, {150, 250, 200, 100}, {440, 250, 200, 100}}),
              {300, 200, 200, 30}},
         // To the right a wide thing, above a small one's middle, to the left another, and below the thing the view
-        // ends: above, slid left off the small thing, rather than over it as if it did not matter.
+        // ends: above, slid left a gap clear of the small thing, rather than over it as if it did not matter.
         Case{"ASmallThingIsNotHiddenForItsSize",
              {.Thing = {370, 240, 60, 120},
               .Label = {440, 285, 200, 30},
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
               .Others = {{450, 250, 150, 100}, {480, 375, 20, 10}, {150, 250, 200, 100}},
               .Gap = 10,
               .Reach = 40},
-             {272, 370, 200, 30}},
+             {243.1f, 370, 200, 30}},
         // At the right edge the right side leaves the picture: the label goes over the thing, slid left as far as it
         // must to lie whole in the picture.
         Case{"TheEdgeOfThePicture",

@@ -12,9 +12,9 @@ using Kelvo::Vector2;
 namespace {
 
 /// The share of the shorter of a label's and its thing's spans that a label sliding along a side of the thing keeps in
-/// common with it: a little more than reading asks, so that a label one pixel off its place is still read as the
+/// common with it: a little more than reading asks, so that a label a little off its place is still read as the
 /// thing's.
-constexpr float KeptInCommon = 0.3f;
+constexpr float KeptInCommon = 0.27f;
 /// Where along each side a label is tried: centred on the thing first, then ever farther toward either end.
 constexpr std::array<float, 9> Slides{0, -0.25f, 0.25f, -0.5f, 0.5f, -0.75f, 0.75f, -1, 1};
 /// What leaving the picture or covering the thing weighs against all else, for each pixel.
@@ -126,7 +126,9 @@ Vector2 TooltipPlacement::Choose() const {
         for (const Rect& other : Others) {
             const Vector2 head{other.Center().x, other.Max().y - 0.15f * other.height};
             const bool isHidden = place.Contains(other.Center()) || place.Contains(head);
-            covered += OverlapArea(place, other) + (isHidden ? std::max(other.width * other.height, area) : 0);
+            // A label keeps its gap from other things too, so that it does not touch their edges.
+            covered +=
+                OverlapArea(place, Grown(other, Gap)) + (isHidden ? std::max(other.width * other.height, area) : 0);
         }
         // Covering any of another thing weighs more than the least preferred free place.
         total += covered > 0 ? covered + 0.25f * area : 0;
