@@ -855,6 +855,15 @@ TEST_P(TitrationPointerSizeTest, EachLabelOnTheBenchIsReadAsItsThings) {
         {"Bin", "Pipette", "Acid", "Indicator", "Beaker", "Flask", "Burette", "Tap", "Meter"});
 }
 
+/// The same in German, whose names are longer: each label still stands by its own thing and over none of the others,
+/// the pipette that the card names next among them.
+TEST_P(TitrationPointerSizeTest, EachGermanLabelOnTheBenchIsReadAsItsThings) {
+    SetLanguage("de_DE");
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    ExpectEachLabelToReadAsItsThings(
+        {"Bin", "Pipette", "Acid", "Indicator", "Beaker", "Flask", "Burette", "Tap", "Meter"});
+}
+
 /// The windows that the learner plays in, for what the cards point at.
 class TitrationGuidanceTest : public TitrationPointerSizeTest {};
 
