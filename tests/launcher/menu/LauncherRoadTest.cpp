@@ -1205,7 +1205,11 @@ TEST_F(LauncherRoadTest, ADownloadedLabPlaysWithoutNetworkAndBehindAServerThatNe
         ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
         EXPECT_TRUE(AwaitMainButton("START")) << network << ": " << MainButtonText();
         ClickOn(Controller->description->mainButton->GetGameObject());
-        EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes > scenes; })) << network;
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes > scenes; }))
+            << network << ": " << MainButtonText()
+            << (Controller->warningWindow->GetGameObject().IsActiveSelf()
+                    ? " under the warning " + Controller->warningWindow->windowLabel->GetText()
+                    : std::string());
         Kelvo::GameObject::Create("Reloader").AddComponent<Zemra::Zarar::GameEngineReloader>();
         RunFrames(3);
         ASSERT_TRUE(AwaitMainButton("START")) << network << ": " << MainButtonText();
