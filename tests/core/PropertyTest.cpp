@@ -1069,3 +1069,127 @@ TEST_F(CollectionTest, TheMonitorWatchesEachPresentItemOnce) {
 
 } // namespace
 } // namespace Testing::StandIns
+namespace Testing::StandIns {
+namespace {
+
+// A handler that, in one publication, adds a handler, takes another or itself away and gives its property an
+// expression or a coerce callback, in every order: the handlers that were there when the publication began hear it,
+// those added hear what follows, and the slot keeps each as it was given, whether it had one handler or more.
+TEST_F(PropertyTest, AHandlerThatAddsAndRemovesHandlersAndGivesAnExpressionInAnyOrderKeepsEach) {
+    // A adds a handler, R removes the other one, S removes itself, E gives an expression, C a coerce callback.
+    const std::vector<std::string> orders{"AE",   "EA",   "RE", "ER", "SE", "ES",  "ARSE",
+                                          "ESRA", "SRAE", "EC", "CE", "SC", "CSA", "ECS"};
+    for (const bool isLone : {true, false}) {
+        for (std::size_t number = 0; number < orders.size(); ++number) {
+            const std::string& order = orders[number];
+            SCOPED_TRACE(order + (isLone ? " alone" : " with another"));
+            const std::string sourceId = Format("OrderSource{0}{1}", number, isLone);
+            Thing& source = Add(sourceId);
+            source.Set(Thing::CountProperty, 7);
+            Thing& thing = Add();
+            std::vector<std::string> calls;
+            bool hasGiven = false;
+            const DependencyObject::Handler late{Owner(),
+                                                 [&](int count) { calls.push_back(Format("late:{0}", count)); }};
+            const DependencyObject::Handler other{Owner(),
+                                                  [&](int count) { calls.push_back(Format("other:{0}", count)); }};
+            DependencyObject::Handler self;
+            self = DependencyObject::Handler{
+                Owner(), [&](int count) {
+                    calls.push_back(Format("self:{0}", count));
+                    if (std::exchange(hasGiven, true)) {
+                        return;
+                    }
+                    for (const char step : order) {
+                        if (step == 'A') {
+                            thing.AddHandler(Thing::CountProperty, late);
+                        } else if (step == 'R') {
+                            thing.RemoveHandler(Thing::CountProperty, other);
+                        } else if (step == 'S') {
+                            thing.RemoveHandler(Thing::CountProperty, self);
+                        } else if (step == 'E') {
+                            thing.SetValueFromString(Thing::CountProperty,
+                                                     "{Binding Count, ElementId=" + sourceId + "}");
+                        } else {
+                            thing.AddCoerceCallback(Thing::CountProperty,
+                                                    {Owner(), [](int value) { return value * 10; }});
+                        }
+                    }
+                }};
+            thing.AddHandler(Thing::CountProperty, self);
+            if (!isLone) {
+                thing.AddHandler(Thing::CountProperty, other);
+            }
+            thing.Set(Thing::CountProperty, 1);
+            source.Set(Thing::CountProperty, 8);
+            thing.Set(Thing::CountProperty, 2);
+
+            const auto has = [&](char step) { return order.find(step) != std::string::npos; };
+            const bool isCoerced = has('C');
+            const bool isBound = has('E');
+            // What each handler hears after the first publication, in the order they stand.
+            std::vector<std::string> expected{"self:1"};
+            if (!isLone) {
+                expected.push_back("other:1");
+            }
+            std::vector<int> later;
+            if (isBound) {
+                // The expression's first value comes from within the first publication, coerced if the callback
+                // came first; the source's change follows; the plain store ends the binding.
+                const bool isCoercedFirst = isCoerced && order.find('C') < order.find('E');
+                later.push_back(isCoercedFirst ? 70 : 7);
+                later.push_back(isCoerced ? 80 : 8);
+            }
+            later.push_back(isCoerced ? 20 : 2);
+            for (const int count : later) {
+                if (!has('S')) {
+                    expected.push_back(Format("self:{0}", count));
+                }
+                if (!isLone && !has('R')) {
+                    expected.push_back(Format("other:{0}", count));
+                }
+                if (has('A')) {
+                    expected.push_back(Format("late:{0}", count));
+                }
+            }
+            EXPECT_EQ(calls, expected);
+            EXPECT_EQ(thing.Get(Thing::CountProperty), isCoerced ? 20 : 2);
+            EXPECT_EQ(thing.ChangedHandlersCount(Thing::CountProperty),
+                      (has('S') ? 0 : 1) + (has('A') ? 1 : 0) + (!isLone && !has('R') ? 1 : 0));
+            EXPECT_FALSE(thing.HasMarkupExtensionForProperty(Thing::CountProperty));
+        }
+    }
+}
+
+// A binding given, ended by a store and given again, with a coerce callback now and then, over and over: each
+// round the property follows its source while bound, keeps what was stored after, and its handler stays one.
+TEST_F(PropertyTest, ABindingGivenAndEndedAgainAndAgainFollowsItsSourceOnlyWhileGiven) {
+    Thing& source = Add("RepeatedSource");
+    source.Set(Thing::CountProperty, 5);
+    Thing& thing = Add();
+    std::vector<int> heard;
+    thing.AddHandler(Thing::CountProperty, {Owner(), [&](int count) { heard.push_back(count); }});
+    std::vector<int> expected;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        thing.SetValueFromString(Thing::CountProperty, "{Binding Count, ElementId=RepeatedSource}");
+        source.Set(Thing::CountProperty, 100 + round);
+        EXPECT_EQ(thing.Get(Thing::CountProperty), 100 + round);
+        thing.Set(Thing::CountProperty, round);
+        source.Set(Thing::CountProperty, 200 + round);
+        EXPECT_EQ(thing.Get(Thing::CountProperty), round);
+        expected.insert(expected.end(), {round == 0 ? 5 : 199 + round, 100 + round, round});
+        if (round % 2 == 1) {
+            thing.AddCoerceCallback(Thing::CountProperty, {Owner(), [](int value) { return value + 1000; }});
+            thing.Set(Thing::CountProperty, 1);
+            EXPECT_EQ(thing.Get(Thing::CountProperty), 1001);
+            thing.RemoveCoerceCallback(Thing::CountProperty);
+            expected.push_back(1001);
+        }
+    }
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(thing.ChangedHandlersCount(Thing::CountProperty), 1);
+}
+
+} // namespace
+} // namespace Testing::StandIns

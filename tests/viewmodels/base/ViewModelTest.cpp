@@ -613,5 +613,45 @@ TEST_F(ViewModelTest, TypeInheritsFromAnswersForTheViewModelClassesOfTheLab) {
     }
 }
 
+// A field that the document gave no handler is given one after its start in each way the authoring link may: set,
+// bound, set and cleared, set twice, read before, or saved before any change: it runs the handler when it has one, and
+// the lab resumed from its save has it too.
+TEST_F(ViewModelTest, AFieldGivenAHandlerInEachWayAfterItsStartRunsItAndSavesIt) {
+    const std::string doc = R"(<Fields><Field Id="Copy" Type="string"/><Field Id="Count" Type="int" Value="7"/>
+               <Field Id="Other"><ChangedHandler>
+                 <Setter Target="{Binding Value, ElementId=Copy}" Value="{Binding Value, ElementId=Count}"/>
+               </ChangedHandler></Field></Fields>)";
+    for (const std::string how : {"set", "bound", "cleared", "saved at once", "set twice", "read first"}) {
+        SCOPED_TRACE(how);
+        Start(doc);
+        Field& count = Find<Field>("Count");
+        if (how == "read first") {
+            EXPECT_FALSE(count.GetChangedHandler());
+        }
+        if (how == "bound") {
+            count.SetValueFromString(Field::ChangedHandlerProperty, "{Binding ChangedHandler, ElementId=Other}");
+        } else {
+            count.SetChangedHandler(Find<Field>("Other").GetChangedHandler());
+        }
+        if (how == "set twice") {
+            count.SetChangedHandler(nullptr);
+            count.SetChangedHandler(Find<Field>("Other").GetChangedHandler());
+        }
+        if (how == "cleared") {
+            count.SetChangedHandler(nullptr);
+        }
+        const bool runs = how != "cleared";
+        if (how != "saved at once") {
+            count.SetValue(2);
+            EXPECT_EQ(Find<Field>("Copy").GetValue(), runs ? Value("2") : Value());
+        }
+        Resume();
+        EXPECT_EQ(static_cast<bool>(Find<Field>("Count").GetChangedHandler()), runs);
+        Find<Field>("Count").SetValue(3);
+        EXPECT_EQ(Find<Field>("Copy").GetValue(), runs ? Value("3") : Value());
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

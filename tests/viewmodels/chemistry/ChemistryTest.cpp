@@ -177,6 +177,16 @@ double PhWorkedOutApart(double ka, double litres, double acid, double salt, doub
     return -(low + high) / 2;
 }
 
+/// Litres of water with moles of a weak acid, its salt, a strong acid and a strong base.
+struct AcidBaseMixture {
+    const char* Name;
+    double Litres;
+    double Acid;
+    double Salt;
+    double StrongAcid;
+    double StrongBase;
+};
+
 /// Acids, bases, their salt, buffers and dilutions, each through the water's, the acid's and the base's equilibria,
 /// for four weak acids whose base constants are the water's over theirs, exact or rounded to five digits: each mixture
 /// comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH has settled
@@ -188,14 +198,7 @@ TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
         std::string Kb;
     } acids[] = {
         {1.8e-5, "5.5556e-10"}, {1.8e-5, "5.5555555555555556e-10"}, {6.3e-5, "1.5873e-10"}, {1.75e-5, "5.7143e-10"}};
-    const struct {
-        const char* Name;
-        double Litres;
-        double Acid;
-        double Salt;
-        double StrongAcid;
-        double StrongBase;
-    } mixtures[] = {
+    const AcidBaseMixture mixtures[] = {
         {"water", 1, 0, 0, 0, 0},
         {"a strong acid", 1, 0, 0, 0.01, 0},
         {"a strong base", 1, 0, 0, 0, 0.01},
@@ -1597,6 +1600,111 @@ TEST_F(ChemistryTest, ASolubilityBoundToItsVesselsTemperatureDissolvesAsItWarmsA
         RunFor(30);
         EXPECT_NEAR(Moles("V", "Na"), kilograms / molarMass, 1e-3) << temperature;
         EXPECT_NEAR(Moles("V", "NaCl"), 10 - kilograms / molarMass, 1e-3) << temperature;
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+/// The pH that the amounts of the vessel's layer give, worked out apart from the rules as for the acetic acid.
+double PhOfItsAmounts(double water, double acid, double salt, double strongAcid, double strongBase) {
+    return PhWorkedOutApart(1.8e-5, water * 0.018015 / 0.997, acid, salt, strongAcid, strongBase);
+}
+
+/// Many drops of one substance, each moving the amounts less than a reaction at rest lets others move its reagents,
+/// add up: the reactions act again whenever they have been moved far enough, and the pH stays within what a
+/// thousandth of a concentration and the reaction's own share give (0.0005) of the one the amounts give, as each
+/// drop comes and after the last.
+TEST_F(ChemistryTest, SlowAdditionsThatAddUpKeepThePhOfTheAmounts) {
+    const AcidBaseMixture mixtures[] = {
+        {"its salt", 0.025, 0, 0.0025, 0, 0},
+        {"a weak acid", 0.025, 0.0025, 0, 0, 0},
+        {"with 25 mL", 0.05, 0.0025, 0, 0, 0.0025},
+        {"a buffer", 0.05, 0.0025, 0.0025, 0, 0},
+        {"water", 1, 0, 0, 0, 0},
+        {"a strong acid", 1, 0, 0, 0.01, 0},
+    };
+    for (const auto& [name, litres, acid, salt, strongAcid, strongBase] : mixtures) {
+        for (const std::string dropped : {"H", "OH", "Water", "HA", "A"}) {
+            StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
+                     AceticRules);
+            Step(30);
+            const double share =
+                dropped == "Water" ? Water(litres).Moles : std::max(acid + salt + strongAcid + strongBase, 1e-7);
+            double added = 0;
+            const auto phOfTheAmounts = [&] {
+                return PhOfItsAmounts(Water(litres).Moles + (dropped == "Water" ? added : 0),
+                                      acid + (dropped == "HA" ? added : 0), salt + (dropped == "A" ? added : 0),
+                                      strongAcid + (dropped == "H" ? added : 0),
+                                      strongBase + (dropped == "OH" ? added : 0));
+            };
+            for (int drop = 0; drop < 600; ++drop) {
+                // A fixed share of the mixture, or just under a thousandth of what the layer holds of the substance.
+                const double moles = std::max(2e-5 * share, 9e-4 * Moles("V", dropped));
+                In("V").Add(Find<SubstanceType>(dropped), moles);
+                added += moles;
+                Step(drop % 10 == 9 ? 4 : 1);
+                if (drop % 10 == 9) {
+                    ASSERT_NEAR(Ph("V"), phOfTheAmounts(), 0.0005) << name << " and " << dropped << " at " << drop;
+                }
+            }
+            Step(10);
+            EXPECT_NEAR(Ph("V"), phOfTheAmounts(), 0.0005) << name << " and " << dropped;
+            EXPECT_FALSE(HaveReactionsWork()) << name << " and " << dropped;
+            Stop();
+        }
+    }
+}
+
+/// What a reaction keeps of where it last left a layer makes it rest only where that still holds: a layer poured
+/// from, poured into and back, merged, cut, a reagent taken out and given back, or pushed back and forth by drops,
+/// comes to the pH of its amounts in each vessel and rests there.
+TEST_F(ChemistryTest, ALayerPouredMergedCutOrRefilledComesToThePhOfItsAmounts) {
+    const auto phOfItsAmounts = [&](const std::string& vessel) {
+        return PhOfItsAmounts(Moles(vessel, "Water"), Moles(vessel, "HA"), Moles(vessel, "A"), Moles(vessel, "H"),
+                              Moles(vessel, "OH"));
+    };
+    for (const std::string change :
+         {"a pour", "a pour and back", "a merge", "a cut", "the hydrogen ion again", "the salt again", "a seesaw"}) {
+        StartLab(
+            Vessel("P", {Water(0.025), {"A", 0.0025}}) + Vessel("Q", {Water(0.05), {"HA", 0.0025}, {"OH", 0.0025}}),
+            AceticRules);
+        Step(30);
+        Mixture& p = In("P");
+        Mixture& q = In("Q");
+        if (change == "a pour" || change == "a pour and back") {
+            SubstanceHelper::TransferMixture(p, q, 0.0125, 1);
+            Step(30);
+            if (change == "a pour and back") {
+                SubstanceHelper::TransferMixture(q, p, 0.0125, 1);
+            }
+        } else if (change == "a merge") {
+            p.Add(q);
+        } else if (change == "a cut") {
+            q.Add(*p.Cut(0.01));
+        } else if (change == "a seesaw") {
+            for (int drop = 0; drop < 200; ++drop) {
+                p.Add(Find<SubstanceType>(drop % 2 ? "OH" : "H"), 5e-4 * Moles("P", "OH"));
+                Step();
+            }
+        } else {
+            const std::string type = change == "the salt again" ? "A" : "H";
+            const double moles = Moles("P", type);
+            SubstanceHelper::RemoveSubstance(p, *SubstanceHelper::FindSubstance(p, Find<SubstanceType>(type)));
+            Step();
+            p.Add(Find<SubstanceType>(type), moles);
+        }
+        Step(40);
+        for (const char* vessel : {"P", "Q"}) {
+            if (In(vessel).IsEmpty()) {
+                continue;
+            }
+            EXPECT_NEAR(Ph(vessel), phOfItsAmounts(vessel), 0.0005) << change << " in " << vessel;
+        }
+        EXPECT_FALSE(HaveReactionsWork()) << change;
+        Stop();
     }
 }
 
