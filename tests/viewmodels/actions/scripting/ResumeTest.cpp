@@ -85,6 +85,28 @@ TEST_F(ResumeTest, AGameSavedWhileAnythingRunsPlaysOnAsTheGameThatWasNotSaved) {
                 Value="4"/></Conditions></WaitForCondition>)" +
              Note("top") + "</Actions></Trigger>" + Beat(2) + "</Triggers>",
          {"level", "top"}},
+        {"a timer that ran out, left with its state and entered again",
+         R"(<StateGroups><StateGroup Id="Tap" TransitionDuration="0"><States><State Id="Closed" IsDefault="true"/>
+            <State Id="Open"><Elements><Element Id="Clock"><Triggers><Trigger><Conditions>
+            <TimerCondition Time="0.3"/></Conditions><Actions>)" +
+             Note("rang") + R"(</Actions></Trigger></Triggers></Element></Elements></State></States></StateGroup>
+            </StateGroups><Triggers><Trigger><Conditions>)" +
+             Flag("A") + R"(</Conditions><Actions><GotoState TargetElement="Box" StateId="Open"/>
+            <Wait Duration="1.1"/><GotoState TargetElement="Box" StateId="Closed"/><Wait Duration="0.2"/>)" +
+             Note("again") + R"(<GotoState TargetElement="Box" StateId="Open"/></Actions></Trigger>)" + Beat(2) +
+             "</Triggers>",
+         {"rang", "again", "rang"}},
+        {"waits in a loop of two lists that start each other, and a wait of no length",
+         "<Triggers><Trigger><Conditions>" + Flag("A") +
+             R"(</Conditions><Actions><Setter Target="{Binding Value, ElementId=Level}" Value="1"/></Actions>
+            </Trigger><Trigger><Conditions><DataCondition Target="{Binding Value, ElementId=Level}" Value="1"/>
+            </Conditions><Actions><Wait Duration="0.35"/>)" +
+             Note("p") + R"(<Wait Duration="0"/><Setter Target="{Binding Value, ElementId=Level}" Value="2"/>
+            </Actions></Trigger><Trigger><Conditions><DataCondition Target="{Binding Value, ElementId=Level}"
+            Value="2"/></Conditions><Actions><Wait Duration="0.2"/>)" +
+             Note("q") + R"(<Setter Target="{Binding Value, ElementId=Level}" Value="1"/></Actions></Trigger>)" +
+             Beat(2) + "</Triggers>",
+         {"p", "q", "p", "q", "p"}},
     };
     constexpr double Seconds = 2.5;
     for (const auto& test : cases) {

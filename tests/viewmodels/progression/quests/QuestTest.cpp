@@ -319,6 +319,61 @@ TEST_F(QuestTest, EveryEndOfATaskResumedAtAnyMomentIsTheEndThatThePlayedGameCame
     }
 }
 
+/// A mission of several tasks, some of which fail and are then started over by the lab while their causes still hold,
+/// saved at any moment and resumed once or twice in a row, plays on as the game left unsaved: each failure is handled
+/// as often, and the tasks come to the same ends.
+TEST_F(QuestTest, AMissionWhoseTasksFailAndStartOverResumesAtAnyMomentAsItPlayed) {
+    const std::string document =
+        Document(MissionOf(
+            "Mission",
+            TaskOf("T1",
+                   Tag("FailedWhen", Flag("A")) + Tag("FailedActions", Note("f1")) + Tag("CompletedWhen", Flag("B"))) +
+                TaskOf("T2", Tag("FailedWhen", Flag("A")) +
+                                 Tag("FailedActions", Note("f2") + R"(<Wait Duration="0.5"/>)" + Note("f2end"))))) +
+        R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box"><Triggers><Trigger><Conditions>)" + Flag("C") +
+        R"(</Conditions><Actions><ResetMission TargetMission="Mission"/>)" + Note("reset") +
+        "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    // What the learner does, and when.
+    const std::vector<std::pair<double, std::function<void()>>> schedule = {
+        {0.1, [&] { Raise("A"); }},        {0.5, [&] { Raise("B"); }},        {1.5, [&] { Raise("C"); }},
+        {2.0, [&] { Raise("C", false); }}, {2.1, [&] { Raise("A", false); }}, {2.4, [&] { Raise("C"); }},
+    };
+    constexpr double Seconds = 3.5;
+    const auto outcome = [&] {
+        std::string tasks;
+        for (const char* id : {"T1", "T2"}) {
+            const Task& task = GetTask(id);
+            tasks += Format(" {0}: failed {1}, unlocked {2}, completed {3}", id, task.HasFailed(), task.IsUnlocked(),
+                            task.IsCompleted());
+        }
+        return GetTrace() + tasks;
+    };
+    const auto play = [&](const std::vector<double>& resumes) {
+        Start(document);
+        double now = 0;
+        auto next = resumes.begin();
+        for (const auto& [at, act] : schedule) {
+            for (; next != resumes.end() && *next < at; ++next) {
+                RunFor(*next - now);
+                now = *next;
+                Resume();
+            }
+            RunFor(at - now);
+            now = at;
+            act();
+        }
+        RunFor(Seconds - now);
+        return outcome();
+    };
+    const std::string played = play({});
+    ASSERT_NE(played.find(";f1;f2;f2end;reset;f2;f2end"), std::string::npos) << played;
+    for (const double moment : {0.12, 0.3, 0.52, 0.8, 1.2, 1.52, 1.7, 2.05, 2.2, 2.42, 2.8}) {
+        SCOPED_TRACE(Format("saved after {0} s", moment));
+        EXPECT_EQ(play({moment}), played);
+        EXPECT_EQ(play({moment, moment + FixedStep}), played);
+    }
+}
+
 /// An action of a task's completed or skipped actions that fails is told of once, and the task still gets to its end,
 /// whether it was played there or resumed from a save taken as its condition held: the list is not begun again at each
 /// pass, which once did its first actions over fifty times a second and kept the task from ever ending.
