@@ -1,6 +1,7 @@
 #include "kit/object/Convert.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
+#include "support/CatalogueTest.h"
 #include "support/EngineFixture.h"
 #include "support/TimeBound.h"
 #include "viewmodels/base/Fields.h"
@@ -482,5 +483,57 @@ TEST_P(SourcesRingTest, IsStoppedAndNamedOrSettlesAndLeavesNothingAlive) {
 
 INSTANTIATE_TEST_SUITE_P(Rings, SourcesRingTest, testing::ValuesIn(SourcesRings()),
                          [](const testing::TestParamInfo<SourcesRing>& info) { return info.param.Name; });
+
+} // namespace
+
+namespace {
+
+class ShelfAtRunTimeTest : public Testing::CatalogueTest {};
+
+/// An aggregate follows its shelf's fields as the lab sets them, and an item that no number can be made of still fails
+/// the aggregate with what the items are, at the start and when a setter brings it.
+TEST_F(ShelfAtRunTimeTest, AnAggregateFollowsItsShelfAndFailsOnAnItemOfNoNumber) {
+    const auto document = [](const std::string& typeOfB, const std::string& valueOfB) {
+        return R"(<Engine XmlVersion="85"><Fields><Field Id="T" Type="double"
+            Value="{MultiBinding Source={Binding Fields, ElementId=S}, Value, Aggregate=Sum}"/>
+            <Field Id="N" Type="double" Value="2"/></Fields><Scenes><Scene Id="Lab"><Elements><Element Id="S"><Fields>
+            <Field Id="SA" Type="double" Value="3"/><Field Id="SB" Type=")" +
+               typeOfB + R"(" Value=")" + valueOfB + R"("/></Fields></Element></Elements></Scene></Scenes></Engine>)";
+    };
+    const auto setting = [](const std::string& id, const std::string& value) {
+        return R"(<Setter Target="{Binding Value, ElementId=)" + id + R"(}" Value=")" + value + R"("/>)";
+    };
+    const struct {
+        const char* Name;
+        std::string Document;
+        /// What the sum is at the start, or the failure of the start.
+        const char* AtStart;
+        std::string Actions;
+        /// What the sum is after the actions, or the failure of the actions.
+        const char* After;
+    } cases[] = {
+        {"a number set", document("double", "4"), "7", setting("SB", "5"), "8"},
+        {"a numeric text set", document("string", "4"), "7", setting("SB", "1.5"), "4.5"},
+        {"a text of no number at the start", document("string", "abc"),
+         "Numeric functions require all collection items to be numeric:\n3 : Double\nabc : String", "", ""},
+        {"an item that reads another field, set", document("double", "{FieldValue N}"), "5", setting("N", "10"), "13"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string started = Testing::FailureOf([&] { Start(test.Document); });
+        if (started != "no exception") {
+            EXPECT_THAT(started, HasSubstr(test.AtStart));
+            continue;
+        }
+        EXPECT_EQ(ToText(Find<Field>("T").GetValue()), test.AtStart);
+        const std::string ran = FailureOfRunning(test.Actions);
+        Step();
+        if (ran != "no exception") {
+            EXPECT_THAT(ran, HasSubstr(test.After));
+        } else {
+            EXPECT_EQ(ToText(Find<Field>("T").GetValue()), test.After);
+        }
+    }
+}
 
 } // namespace

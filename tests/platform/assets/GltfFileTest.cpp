@@ -2,6 +2,8 @@
 
 #include "support/Testing.h"
 
+#include <cstring>
+
 using namespace Kelvo;
 using testing::ElementsAre;
 using testing::FloatEq;
@@ -127,6 +129,82 @@ TEST(GltfFile, AFileOfMoreNodesThanTheLimitIsRefusedBeforeAnyIsMade) {
                 EXPECT_THAT(failure, HasSubstr(Format("The file has {0} nodes, more than the {1} that a file may have",
                                                       count, GltfFile::MaxNodes)));
             }
+        }
+    }
+}
+
+/// The binary form of a file: its JSON text and, where given, a chunk of bytes for its first buffer.
+std::string BinaryOf(std::string json, const std::string& bytes = "") {
+    const auto word = [](uint32_t number) {
+        std::string four(4, '\0');
+        std::memcpy(four.data(), &number, 4);
+        return four;
+    };
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    std::string file = word(static_cast<uint32_t>(json.size())) + "JSON" + json;
+    if (!bytes.empty()) {
+        file += word(static_cast<uint32_t>(bytes.size())) + std::string("BIN\0", 4) + bytes;
+    }
+    return "glTF" + word(2) + word(static_cast<uint32_t>(file.size() + 12)) + file;
+}
+
+// The bounds of a file hold whether it is written as text or in its binary form, and for sparse accessors, whose
+// elements are mostly not in the file: each is refused before its room is made, and what lies within them loads.
+TEST(GltfFile, TheBoundsOfAFileHoldInItsBinaryFormAndForSparseAccessors) {
+    const auto none = [](const std::string& address) -> Kit::Bytes {
+        throw Kit::FileNotFoundException("No file \"{0}\".", address);
+    };
+    // A sparse accessor of `count` floats without a view, one of which the 8 bytes of the buffer change.
+    const auto sparse = [](int count, const char* type, bool isBinary = true) {
+        const std::string buffer = isBinary ? "" : R"(, "uri": "data:application/octet-stream;base64,AAAAAAAA4EA=")";
+        return R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 8)" + buffer + R"(}],
+            "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 4}, {"buffer": 0, "byteOffset": 4,
+            "byteLength": 4}], "accessors": [{"componentType": 5126, "count": )" +
+               std::to_string(count) + R"(, "type": ")" + type +
+               R"(", "sparse": {"count": 1, "indices": {"bufferView": 0, "componentType": 5125},
+            "values": {"bufferView": 1}}}]})";
+    };
+    const std::string seven = std::string("\0\0\0\0", 4) + std::string("\0\0\xE0\x40", 4);
+    std::string manyNodes = R"({"asset": {"version": "2.0"}, "nodes": [{})";
+    for (int node = 1; node <= GltfFile::MaxNodes; ++node) {
+        manyNodes += ",{}";
+    }
+    manyNodes += "]}";
+    const struct {
+        const char* Name;
+        std::string File;
+        int Width;
+        /// What reading accessor 0 fails with, or empty where it gives `Count` numbers, the first of them `First`.
+        const char* Refusal;
+        std::size_t Count;
+        float First = 7;
+    } cases[] = {
+        {"a binary accessor without data", BinaryOf(ZerosOf(1 << 24, "MAT4")), 16, "would make the accessors", 0},
+        {"a binary accessor without data within the bound", BinaryOf(ZerosOf(1000, "VEC3")), 3, "", 3000, 0},
+        {"a sparse accessor of many elements", sparse(1 << 24, "MAT4", false), 16, "would make the accessors", 0},
+        {"a binary sparse accessor of many elements", BinaryOf(sparse(1 << 24, "VEC4"), seven), 4,
+         "would make the accessors", 0},
+        {"a binary sparse accessor within the bound", BinaryOf(sparse(1000, "SCALAR"), seven), 1, "", 1000},
+        {"a sparse accessor within the bound", sparse(1000, "SCALAR", false), 1, "", 1000},
+        // The first version's header: its length, then the length and the format of its JSON text.
+        {"a binary file of the first version",
+         "glTF" + std::string("\1\0\0\0\x26\0\0\0\x12\0\0\0\0\0\0\0", 16) + R"({"scene": "s"}    )", 1,
+         "glTF 1.0 is not supported; export the model as glTF 2.0.", 0},
+        {"a binary file of too many nodes", BinaryOf(manyNodes), 1, "more than the 65536 that a file may have", 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        std::vector<float> numbers;
+        const std::string failure = Testing::FailureOf([&] {
+            const GltfFile file(test.File, none);
+            numbers = file.ReadFloats(0, test.Width);
+        });
+        if (*test.Refusal != '\0') {
+            EXPECT_THAT(failure, HasSubstr(test.Refusal));
+        } else {
+            ASSERT_EQ(failure, "no exception");
+            ASSERT_EQ(numbers.size(), test.Count);
+            EXPECT_EQ(numbers[0], test.First);
         }
     }
 }

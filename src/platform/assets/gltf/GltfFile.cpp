@@ -36,6 +36,10 @@ Number Load(const void* bytes) {
 ByteView JsonChunk(ByteView content) {
     constexpr size_t FileHeader = 12;
     constexpr size_t ChunkHeader = 8;
+    // The first version's binary form has a header of its own, whose words would read as a file cut short.
+    if (content.size() >= 8 && Load<uint32_t>(&content[4]) == 1) {
+        throw FormatException("glTF 1.0 is not supported; export the model as glTF 2.0.");
+    }
     if (content.size() < FileHeader + ChunkHeader || Load<uint32_t>(&content[8]) != content.size()) {
         throw FormatException("The file is cut short.");
     }
