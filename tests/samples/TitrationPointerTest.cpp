@@ -45,8 +45,12 @@
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/states/State.h"
@@ -1393,13 +1397,11 @@ TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInV
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
-/// The lab in a window of each shape, played by keys alone with `--accessibility`, while the mouse rests where it lay
-/// when the program started, in the middle of the window. Whatever the keys choose shows one label, its own, read as
-/// its thing's and off the things beside it, as the pointer's label is.
-class TitrationKeyboardWindowTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
+/// The lab in a window, played by keys alone with `--accessibility`, while the mouse rests where it lay when the
+/// program started, in the middle of the window.
+class TitrationByKeysTest : public TitrationPointerTest {
 protected:
-    TitrationKeyboardWindowTest()
-        : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y), true) {}
+    TitrationByKeysTest(int width, int height, bool isByKeys = true) : TitrationPointerTest(width, height, isByKeys) {}
 
     static Accessibility::KeyboardNavigationController& Navigation() {
         return *Accessibility::KeyboardNavigationController::GetInstance();
@@ -1512,6 +1514,14 @@ protected:
     }
 };
 
+/// In a window of each shape, whatever the keys choose shows one label, its own, read as its thing's and off the
+/// things beside it, as the pointer's label is.
+class TitrationKeyboardWindowTest : public TitrationByKeysTest, public testing::WithParamInterface<Vector2> {
+protected:
+    TitrationKeyboardWindowTest()
+        : TitrationByKeysTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+};
+
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
                          [](const testing::TestParamInfo<Vector2>& size) {
@@ -1566,6 +1576,235 @@ TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce
         RunSeconds(2);
     }
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768.
+const std::vector<Vector2> LearnersWindows = {Vector2{800, 600},   Vector2{960, 540},  Vector2{1024, 768},
+                                              Vector2{1280, 720},  Vector2{1280, 800}, Vector2{1366, 768},
+                                              Vector2{1280, 1024}, Vector2{1920, 1080}};
+
+/// A language of the lab, played by mouse or by keys, in some of those windows: the keys, which turn the view at each
+/// choice, take two runs for them all.
+struct Player {
+    std::string Language;
+    bool IsByKeys = false;
+    std::vector<Vector2> Windows = LearnersWindows;
+};
+const std::vector<Vector2> SmallerWindows(LearnersWindows.begin(), LearnersWindows.begin() + 4);
+const std::vector<Vector2> LargerWindows(LearnersWindows.begin() + 4, LearnersWindows.end());
+
+/// The card, the plot and the meters at the titration bench, in windows of every shape that learners have, in each
+/// language that the lab ships and by mouse and by keys. Come to the bench, the learner's window takes each size in
+/// turn; there, every card that the lab can show in that language and mode is put on the card, wherever the view
+/// stands: the bench's framing, and by keys each view that choosing a thing turns to.
+class TitrationFramingTest : public TitrationByKeysTest, public testing::WithParamInterface<Player> {
+protected:
+    TitrationFramingTest() : TitrationByKeysTest(1280, 720, GetParam().IsByKeys) {}
+
+    /// Every text that the card can show, each with the title of its mission, in the language and mode played.
+    static std::vector<std::pair<std::string, std::string>> EveryCard() {
+        std::vector<std::pair<std::string, std::string>> cards;
+        const auto& missions = *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions();
+        for (int mission = 0; mission < missions.GetCount(); ++mission) {
+            const auto& tasks = *missions.GetItem(mission)->GetTasks();
+            for (int task = 0; task < tasks.GetCount(); ++task) {
+                cards.emplace_back(missions.GetItem(mission)->GetTitleDisplay(),
+                                   tasks.GetItem(task)->GetInstructionsDisplay());
+            }
+        }
+        return cards;
+    }
+
+    /// The font size at which a label is drawn by the main camera, in pixels of the screen.
+    static float DrawnTextSize(const Kelvo::UILabel& label) {
+        float low = std::numeric_limits<float>::max();
+        float high = -low;
+        for (const Vector3 corner : label.GetWorldCorners()) {
+            const float y = Kelvo::Camera::GetMain()->WorldToScreenPoint(corner).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        return (high - low) * static_cast<float>(label.GetFontSize()) /
+               static_cast<float>(std::max(1, label.GetHeight()));
+    }
+
+    /// The texts of the meter and the plot are read from where the learner stands.
+    static void ExpectTheReadingsReadable(const std::string& where, const std::vector<std::string>& readings) {
+        for (const std::string& id : readings) {
+            const auto view = Cast<Views::ViewableView>(
+                CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+            for (const Ptr<Kelvo::UILabel>& label : view->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+                if (label->GetGameObject().IsActiveInHierarchy() && !label->GetText().empty()) {
+                    const float size = DrawnTextSize(*label);
+                    std::printf("%s %s \"%s\" %.1f px\n", where.c_str(), id.c_str(), label->GetText().c_str(), size);
+                    EXPECT_GE(size, ReadableTextSize) << where << ": the " << id << "'s \"" << label->GetText()
+                                                      << "\" is drawn " << size << " pixels high";
+                }
+            }
+        }
+    }
+
+    /// Where each card that the lab can show is drawn in this window, put on the card in turn: the card's place
+    /// follows the window alone, whatever the view.
+    static std::vector<std::pair<std::string, Kelvo::Rect>> EveryCardsPlace() {
+        auto& title = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("TaskTitle"));
+        auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+        const std::string shownTitle = title.GetText();
+        const std::string shownInstructions = instructions.GetText();
+        std::vector<std::pair<std::string, Kelvo::Rect>> places;
+        float lowest = 0;
+        for (const auto& [mission, card] : EveryCard()) {
+            title.SetText(mission);
+            instructions.SetText(card);
+            RunFrames(2);
+            places.emplace_back(card, ScreenRectOfTheTaskCard());
+            lowest = std::max(lowest, static_cast<float>(Kelvo::Screen::GetHeight()) - places.back().second.y);
+        }
+        title.SetText(shownTitle);
+        instructions.SetText(shownInstructions);
+        RunFrames(2);
+        std::printf("%dx%d: the cards reach %.0f px down\n", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(),
+                    lowest);
+        return places;
+    }
+
+    /// No card covers any of the things that the learner looks at, and the readings lie whole in the picture and are
+    /// large enough to read.
+    static void ExpectNoCardOver(const std::string& where,
+                                 const std::vector<std::pair<std::string, Kelvo::Rect>>& cards,
+                                 const std::vector<std::string>& things,
+                                 const std::vector<std::string>& readings = {"Meter", "Monitor"}) {
+        for (const std::string& id : things) {
+            const Kelvo::Rect thing = ScreenRectOfTarget(id);
+            for (const auto& [card, shown] : cards) {
+                EXPECT_FALSE(Overlap(shown, thing)) << where << ": the card \"" << card << "\" at " << shown.ToString()
+                                                    << " covers the " << id << " at " << thing.ToString();
+            }
+        }
+        for (const std::string& id : readings) {
+            const Kelvo::Rect shown = ScreenRectOf(id);
+            EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 &&
+                        shown.Max().x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
+                        shown.Max().y <= static_cast<float>(Kelvo::Screen::GetHeight()))
+                << where << ": the " << id << " is cut off at " << shown.ToString();
+        }
+        ExpectTheReadingsReadable(where, readings);
+    }
+
+    /// Below this the meter's second line read as a smudge at 800x600.
+    static constexpr float ReadableTextSize = 12;
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitrationFramingTest,
+                         testing::Values(Player{"en_US", false}, Player{"de_DE", false}, Player{"en_IN", false},
+                                         Player{"en_US", true, SmallerWindows}, Player{"en_US", true, LargerWindows},
+                                         Player{"de_DE", true, SmallerWindows}, Player{"de_DE", true, LargerWindows}),
+                         [](const testing::TestParamInfo<Player>& player) {
+                             const Vector2 first = player.param.Windows.front();
+                             return player.param.Language + (player.param.IsByKeys ? "_keys" : "_mouse") +
+                                    Format("_from_{0}x{1}", first.x, first.y);
+                         });
+
+TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape) {
+    SetLanguage(GetParam().Language);
+    if (GetParam().IsByKeys) {
+        ASSERT_NO_FATAL_FAILURE(StartByKeys());
+        ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    }
+    RunSeconds(1);
+    const std::vector<std::string> bench = {"Meter",     "Monitor", "Pipette", "Acid", "Flask",   "Bin",
+                                            "Indicator", "Beaker",  "Burette", "Tap",  "TileSpot"};
+    for (const Vector2 size : GetParam().Windows) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(3);
+        const std::string window = Format("{0}x{1}", size.x, size.y);
+        ASSERT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(size.x));
+        Testing::CapturePicture(Format("framing-{0}-{1}-bench", GetParam().Language, window));
+        const auto cards = EveryCardsPlace();
+        ExpectNoCardOver(window + " at the bench", cards, bench);
+        if (!GetParam().IsByKeys) {
+            continue;
+        }
+        // Each thing that the keys choose, with the view turned to it.
+        for (size_t step = 0; step < Listed().size(); ++step) {
+            Press(Kelvo::KeyCode::RightArrow);
+            Testing::CapturePicture(Format("framing-{0}-{1}-keys-{2}", GetParam().Language, window, Chosen()));
+            ExpectNoCardOver(window + " with " + Chosen() + " chosen", cards, {"Meter", "Monitor", Chosen()});
+        }
+    }
+}
+
+/// At the second bench, come to by the lab itself after the titration: no card covers the salt meter or the things on
+/// the bench, and the meter is read from where the learner stands.
+class TitrationSecondBenchFramingTest : public TitrationFramingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitrationSecondBenchFramingTest,
+                         testing::Values(Player{"en_US", false}, Player{"de_DE", false}),
+                         [](const testing::TestParamInfo<Player>& player) { return player.param.Language; });
+
+TEST_P(TitrationSecondBenchFramingTest, NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape) {
+    SetLanguage(GetParam().Language);
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    for (const Vector2 size : LearnersWindows) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(3);
+        const std::string window = Format("{0}x{1}", size.x, size.y);
+        Testing::CapturePicture(Format("framing-{0}-{1}-second-bench", GetParam().Language, window));
+        ExpectNoCardOver(window + " at the second bench", EveryCardsPlace(),
+                         {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"});
+    }
+}
+
+/// The film in a window of every shape: its molecules, those that look on and the pairs that have met, lie whole in
+/// the picture.
+class TitrationFilmFramingTest : public TitrationPointerTest {};
+
+TEST_F(TitrationFilmFramingTest, TheFilmShowsWholeInAWindowOfAnyShape) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    Ptr<Kelvo::Camera> lens;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const Ptr<Kelvo::Camera>& camera : Kelvo::FindObjectsOfType<Kelvo::Camera>()) {
+                const Ptr<Kelvo::Transform> stage = camera->GetTransform().GetParent();
+                lens = stage && stage->GetGameObject().GetName() == "Stage" && camera->IsEnabled() ? camera : lens;
+            }
+            return static_cast<bool>(lens);
+        },
+        30));
+    // By now every pair has met, and the film has seconds left.
+    RunSeconds(8.7);
+    for (const Vector2 size : LearnersWindows) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(2);
+        ASSERT_TRUE(lens && lens->IsEnabled()) << "the film ended before the window was " << size.ToString();
+        Testing::CapturePicture(Format("film-{0}x{1}", size.x, size.y));
+        int seen = 0;
+        for (const Ptr<Kelvo::Renderer>& renderer : Kelvo::FindObjectsOfType<Kelvo::Renderer>()) {
+            const std::string name = renderer->GetGameObject().GetName();
+            if (!renderer->GetGameObject().IsActiveInHierarchy() ||
+                !(name.starts_with("Spectator") || name.starts_with("Hydroxide"))) {
+                continue;
+            }
+            ++seen;
+            const Kelvo::Bounds bounds = renderer->GetBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 extent = bounds.Extents();
+                const Vector3 pixel = lens->WorldToScreenPoint(
+                    bounds.Center + Vector3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
+                                            corner & 4 ? extent.z : -extent.z});
+                EXPECT_TRUE(pixel.x >= 0 && pixel.x <= size.x && pixel.y >= 0 && pixel.y <= size.y)
+                    << size.ToString() << ": " << name << " is cut at the picture's edge, at " << pixel.x << ", "
+                    << pixel.y;
+            }
+        }
+        EXPECT_EQ(seen, 12) << size.ToString();
+    }
 }
 
 } // namespace

@@ -66,7 +66,8 @@ def film():
 
     depths = Canvas(64, 64).shade(lambda u, v: mix(rgb("#1b6f8f"), rgb("#0a2238"), v * 0.8 + (u - 0.5) ** 2))
     backdrop = Node("Backdrop", {Material("Depths", picture=depths.png(), is_unlit=True): quad(20, 8)}, at=(0, 0, 4))
-    lens = component("Camera", FieldOfView=40, FarClipPlane=12, BackgroundColor="#0a2238")
+    # Framed for a wide screen: a narrower one shows the film's whole width, with more of the depths above and below.
+    lens = component("Camera", FieldOfView=40, FramedAspect=16 / 9, FarClipPlane=12, BackgroundColor="#0a2238")
     # Far below the laboratory, so that neither camera sees the other's world.
     stage = Node("Stage", at=(0, -60, 0), children=[Node("Camera", at=(0, 0, -4.2), components=[lens]), backdrop, *actors])
     player = component("Animation", DefaultClip="#Film", PlayAutomatically=True)

@@ -42,20 +42,27 @@ def meter(name, x, z):
     ])
 
 
+# A meter on the wall is read from where the learner stands at the bench: its display is large enough for its lower
+# line to be drawn 12 pixels high in a window 540 pixels high.
+WALL_METER_SCALE = 1.35
+
+
 def wall_meter(name, x, y):
     """A meter hung on the wall, above where an arm reaching over the bench passes."""
-    return Node(name, at=(x, y, WALL - 0.015), components=[element(), box_collider((0.15, 0.12, 0.03))], children=[
-        Node("Mesh", {PLASTIC: meter_case()}),
-        screen("Display", 0.126, 0.066, at=(0, 0.013, -0.0152)),
+    k = WALL_METER_SCALE
+    return Node(name, at=(x, y, WALL - 0.015), components=[element(), box_collider((0.15 * k, 0.12 * k, 0.03))], children=[
+        Node("Mesh", {PLASTIC: meter_case(k)}),
+        screen("Display", 0.126 * k, 0.066 * k, at=(0, 0.013 * k, -0.0152)),
     ])
 
 
-def meter_case():
+def meter_case(k=1):
     keys = joined(
-        cylinder(0.008, 0, 0.003, 14).turned(x=-90).moved(offset, -0.04, -0.014).painted(color)
+        cylinder(0.008 * k, 0, 0.003, 14).turned(x=-90).moved(offset * k, -0.04 * k, -0.014).painted(color)
         for offset, color in ((-0.035, "#c4ced6"), (0, "#c4ced6"), (0.035, "#e5399b"))
     )
-    return block(0.15, 0.118, 0.028, 0.008).painted(WHITE) + block(0.134, 0.074, 0.004, 0.002).moved(0, 0.013, -0.013).painted(DARK) + keys
+    case = block(0.15 * k, 0.118 * k, 0.028, 0.008).painted(WHITE)
+    return case + block(0.134 * k, 0.074 * k, 0.004, 0.002).moved(0, 0.013 * k, -0.013).painted(DARK) + keys
 
 
 def monitor(x, y, width):
@@ -155,7 +162,8 @@ def titration_bench():
         burette_stand(0.1, -0.02),
         burette_node,
         wall_meter("Meter", 0.0, 1.43),
-        monitor(0.47, 1.292, 0.54),
+        # Low on the wall, so that its title stands below the card in the upper right in a window of any shape.
+        monitor(0.47, 1.21, 0.54),
     ]), drip
 
 

@@ -167,6 +167,11 @@ void Window::Draw() {
     }
 }
 
+void Window::Resize(int width, int height) {
+    Sdl().SDL_SetWindowSize(_window, width, height);
+    FollowSize();
+}
+
 void Window::FollowSize() {
     int width = 0;
     int height = 0;

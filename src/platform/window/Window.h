@@ -38,6 +38,8 @@ public:
     void Present();
 
     void SetTitle(const std::string& title);
+    /// A new size in pixels, as the user gives it by dragging the window's border; `Screen` has it at once.
+    void Resize(int width, int height);
 
     /// An offscreen window is seen only through its pictures, so it may draw a frame only when a picture of it is
     /// taken, from the scene as it then stands: a test that plays thousands of frames between two pictures spends

@@ -28,6 +28,7 @@ struct WindowLibrary {
     X(Window, SDL_GetWindowSize)              \
     X(Window, SDL_SetWindowTitle)             \
     X(Window, SDL_SetWindowMinimumSize)       \
+    X(Window, SDL_SetWindowSize)              \
     X(Window, SDL_SetWindowFullscreen)        \
     X(Window, SDL_SetWindowMouseGrab)         \
     X(Window, SDL_SetRelativeMouseMode)       \

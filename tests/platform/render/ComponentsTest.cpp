@@ -1,3 +1,4 @@
+#include "platform/math/Mathf.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
@@ -8,6 +9,8 @@
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
 #include "support/SceneTest.h"
+
+#include <cmath>
 
 using namespace Kelvo;
 using Testing::IsNear;
@@ -50,6 +53,7 @@ TEST_F(ComponentsTest, TheRayFromAScreenPointFollowsEveryChangeOfTheCameraAndOfW
         {"a set aspect", [&] { camera.SetAspect(2); }},
         {"a part of the screen", [&] { camera.ViewportRect = {0.5f, 0, 0.5f, 1}; }},
         {"a resized screen", [] { Screen::SetSize(800, 600); }},
+        {"a framed shape wider than the picture", [&] { camera.FramedAspect = 2.5f; }},
         {"orthographic", [&] { camera.IsOrthographic = true; }},
         {"a larger orthographic view", [&] { camera.OrthographicSize = 8; }},
         {"a turn back to perspective", [&] { camera.IsOrthographic = false; }},
@@ -65,6 +69,34 @@ TEST_F(ComponentsTest, TheRayFromAScreenPointFollowsEveryChangeOfTheCameraAndOfW
             EXPECT_EQ(ray.Direction[axis], fresh.Direction[axis]);
         }
     }
+}
+
+/// A view framed for one shape shows the framing's whole width in a narrower picture, and its whole height in a
+/// wider one.
+TEST_F(ComponentsTest, AFramedViewShowsItsWholeFramingInAPictureOfAnyShape) {
+    auto& camera = GameObject::Create("Eye").AddComponent<Camera>();
+    camera.FieldOfView = 40;
+    camera.FramedAspect = 16.0f / 9;
+    const float halfHeight = std::tan(20 * Mathf::Deg2Rad);
+    const Vector3 side{halfHeight * camera.FramedAspect, 0, 1};
+    const Vector3 top{0, halfHeight, 1};
+    for (const Vector2 size : {Vector2{800, 600}, Vector2{1280, 1024}, Vector2{1280, 800}, Vector2{1920, 1080},
+                               Vector2{2560, 1080}, Vector2{600, 800}}) {
+        SCOPED_TRACE(size.ToString());
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        const float aspect = size.x / size.y;
+        const bool isNarrower = aspect < camera.FramedAspect;
+        EXPECT_NEAR(camera.WorldToViewportPoint(side).x, isNarrower ? 1 : 0.5f + 0.5f * camera.FramedAspect / aspect,
+                    1e-4f);
+        EXPECT_NEAR(camera.WorldToViewportPoint(top).y, isNarrower ? 0.5f + 0.5f * aspect / camera.FramedAspect : 1,
+                    1e-4f);
+        EXPECT_EQ(camera.GetDrawnFieldOfView() > 40.001f, isNarrower);
+        const Vector3 there = camera.ViewportToWorldPoint({1, 1, 1});
+        EXPECT_THAT(camera.WorldToViewportPoint(there), IsNear({1, 1, 1}, 1e-4f));
+    }
+    camera.FramedAspect = 0;
+    Screen::SetSize(800, 600);
+    EXPECT_NEAR(camera.WorldToViewportPoint(top).y, 1, 1e-4f);
 }
 
 TEST_F(ComponentsTest, OwnMaterialsAndMeshesLeaveTheSharedOnesAlone) {

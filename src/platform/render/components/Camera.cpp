@@ -4,6 +4,8 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 
+#include <cmath>
+
 namespace Kelvo {
 namespace {
 
@@ -19,6 +21,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Field("ClearFlags", &Camera::ClearFlags)
         .Field("BackgroundColor", &Camera::BackgroundColor)
         .Field("FieldOfView", &Camera::FieldOfView)
+        .Field("FramedAspect", &Camera::FramedAspect)
         .Field("IsOrthographic", &Camera::IsOrthographic)
         .Field("OrthographicSize", &Camera::OrthographicSize)
         .Field("NearClipPlane", &Camera::NearClipPlane)
@@ -64,9 +67,18 @@ Matrix4x4 Camera::GetWorldToCameraMatrix() const {
     return Matrix4x4::Rotate(GetTransform().GetRotation().Inverse()) * Matrix4x4::Translate(-eye);
 }
 
+float Camera::GetDrawnFieldOfView() const {
+    const float aspect = GetAspect();
+    if (FramedAspect <= 0 || aspect >= FramedAspect) {
+        return FieldOfView;
+    }
+    const float halfTangent = std::tan(FieldOfView * Mathf::Deg2Rad / 2) * FramedAspect / aspect;
+    return 2 * std::atan(halfTangent) * Mathf::Rad2Deg;
+}
+
 Matrix4x4 Camera::GetProjectionMatrix() const {
     if (!IsOrthographic) {
-        return Matrix4x4::Perspective(FieldOfView, GetAspect(), NearClipPlane, FarClipPlane);
+        return Matrix4x4::Perspective(GetDrawnFieldOfView(), GetAspect(), NearClipPlane, FarClipPlane);
     }
     const Vector2 half = GetViewSizeAt(0) / 2;
     return Matrix4x4::Ortho(-half.x, half.x, -half.y, half.y, NearClipPlane, FarClipPlane);
@@ -117,7 +129,7 @@ Camera::RayInputs Camera::GetRayInputs(Vector2 point, const Rect& pixels) const 
     const auto bits = [](float number) { return std::bit_cast<std::uint32_t>(number); };
     return {.Numbers = {bits(point.x), bits(point.y), bits(pixels.x), bits(pixels.y), bits(pixels.width),
                         bits(pixels.height), bits(FieldOfView), bits(OrthographicSize), bits(NearClipPlane),
-                        bits(_aspect), IsOrthographic},
+                        bits(_aspect), bits(FramedAspect), IsOrthographic},
             .PoseVersion = GetTransform().GetVersion()};
 }
 
@@ -131,6 +143,7 @@ void Camera::CopyFrom(const Camera& other) {
     ClearFlags = other.ClearFlags;
     BackgroundColor = other.BackgroundColor;
     FieldOfView = other.FieldOfView;
+    FramedAspect = other.FramedAspect;
     IsOrthographic = other.IsOrthographic;
     OrthographicSize = other.OrthographicSize;
     NearClipPlane = other.NearClipPlane;
@@ -153,7 +166,8 @@ void Camera::OnDisable() {
 }
 
 Vector2 Camera::GetViewSizeAt(float distance) const {
-    const float halfHeight = IsOrthographic ? OrthographicSize : distance * std::tan(FieldOfView * Mathf::Deg2Rad / 2);
+    const float halfHeight =
+        IsOrthographic ? OrthographicSize : distance * std::tan(GetDrawnFieldOfView() * Mathf::Deg2Rad / 2);
     return Vector2{GetAspect(), 1} * (2 * halfHeight);
 }
 

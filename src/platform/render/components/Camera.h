@@ -71,8 +71,14 @@ public:
     int CullingMask = Layers::AllMask;
     CameraClearFlags ClearFlags = CameraClearFlags::Skybox;
     Color BackgroundColor{0.19f, 0.3f, 0.47f, 0};
-    /// Vertical, in degrees.
+    /// Vertical, in degrees: at the framed shape, or at every shape when there is none.
     float FieldOfView = 60;
+    /// The shape, width over height, that the view was framed for. A picture narrower than that shows the whole
+    /// width that the field of view gives at that shape, and more above and below; one as wide or wider shows the
+    /// whole height, and more at the sides. 0 keeps the height at every shape.
+    float FramedAspect = 0;
+    /// The vertical field of view that the picture shows, in degrees.
+    float GetDrawnFieldOfView() const;
     bool IsOrthographic = false;
     /// Half the height that an orthographic camera sees.
     float OrthographicSize = 5;
@@ -99,7 +105,7 @@ private:
 
     /// What a ray from a screen point is made of, as bits, so that a ray is made again only when one of them changed.
     struct RayInputs {
-        std::array<std::uint32_t, 11> Numbers{};
+        std::array<std::uint32_t, 12> Numbers{};
         std::uint64_t PoseVersion = 0;
         bool operator==(const RayInputs&) const = default;
     };

@@ -23,10 +23,11 @@ constexpr float MoveDuration = 0.8f;
 constexpr float ExaminePitch = 30;
 constexpr float LookAboveCentre = 10;
 constexpr std::string_view TurnTweenName = "CameraTurn";
-/// The middle of the view that a turn to show a thing brings it into, on both axes, in the view's units: inside the
-/// band that keyboard navigation takes for seen, with room to spare.
-constexpr float ShownLow = 0.36f;
-constexpr float ShownHigh = 0.64f;
+/// The part of the view that a turn to show a thing brings it into, on both axes, in the view's units: well inside the
+/// picture, but wide enough that what a place is framed to show needs no turn, which would carry the things on the far
+/// side under the card or off the screen, the narrower the window the more.
+constexpr float ShownLow = 0.2f;
+constexpr float ShownHigh = 0.8f;
 
 /// An angle in degrees as the nearest turn from zero, between -180 and 180.
 float Signed(float degrees) {
@@ -75,6 +76,7 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
     lerp.TargetGameObject = zoomTarget;
     lerp.LookAt = lookAt;
     lerp.LookAtTarget = lookAtTarget;
+    _framedAngles = lerp.GetTargetEulerAngles();
     lerp.Completed += {this, &ClassicCameraController::OnAnimationCompleted};
     if (instantFocus) {
         Components::CameraLerp::DoInstantLerping(lerp);
@@ -159,7 +161,10 @@ void ClassicCameraController::TurnToShow(Kelvo::GameObject& target, bool instant
         return;
     }
     const Kelvo::Vector3 toTarget = Extensions::KelvoExtensions::GetBoundsCenter(&target) - eye.GetPosition();
-    const Kelvo::Vector3 angles = eye.GetEulerAngles();
+    // From the look that the place was framed with, not from where the last turns left the view: a thing that the
+    // framing shows in the middle brings the framing back, so that the turns do not add up and carry the readings on
+    // the wall off the screen or under the card.
+    const Kelvo::Vector3 angles = _framedAngles.value_or(eye.GetEulerAngles());
     const float verticalTangent = std::tan(camera->FieldOfView / 2 * Kelvo::Mathf::Deg2Rad);
     // Across first, about the upright axis; then up or down, now that the thing lies on the view's middle line. A
     // pitch counts downwards, so the thing's height above the eye counts against it.

@@ -2,6 +2,8 @@
 
 #include "views/player/cameras/BaseCameraController.h"
 
+#include <optional>
+
 namespace Zemra::Zarar::Components {
 class CameraLerpBase;
 }
@@ -66,6 +68,8 @@ private:
     /// While zooming in, what the camera was zoomed to before.
     Weak<Kelvo::GameObject> _zoomOrigin;
     Weak<Kelvo::GameObject> _zoomTarget;
+    /// The look that the last move to a camera ended with: a turn to show a thing starts from it.
+    std::optional<Kelvo::Vector3> _framedAngles;
     /// The pitch before the examine tilt.
     float _lastAngleX = 0;
     /// What waits for the turn under way to end.
