@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "accessibility/KeyboardNavigationController.h"
@@ -22,6 +23,7 @@
 #include "platform/widgets/core/PanelRenderer.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/text/Font.h"
 #include "settings/ISetup.h"
@@ -33,7 +35,11 @@
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
+#include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
@@ -786,6 +792,85 @@ TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
         Picture(Format("tooltip-{0}", id));
         for (const Vector3 corner : label->GetWorldCorners()) {
             EXPECT_TRUE(IsOnScreen(PixelOf(corner))) << id << "'s label is cut off at " << corner.x << ", " << corner.y;
+        }
+    }
+}
+
+/// In a window of every shape, each card that the lab can show, put on the card at the bench, covers none of the
+/// things on the bench that the cards name, whole or in their middle where they are clicked.
+class FirstLabFramingTest : public FirstLabBenchTest {
+protected:
+    /// The rectangle of pixels that a thing's renderers fill, or a small square at the middle of an empty place.
+    static Kelvo::Rect RectOfThing(const std::string& id) {
+        std::optional<Kelvo::Bounds> bounds;
+        for (const Ptr<Kelvo::Renderer>& renderer : ObjectOf(id).GetComponentsInChildren<Kelvo::Renderer>()) {
+            if (!bounds) {
+                bounds = renderer->GetBounds();
+            } else {
+                bounds->Encapsulate(renderer->GetBounds());
+            }
+        }
+        if (!bounds) {
+            const Vector2 middle = PixelOfThing(id);
+            return {middle.x - 12, middle.y - 12, 24, 24};
+        }
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 extent = bounds->Extents();
+            const Vector2 pixel =
+                PixelOf(bounds->Center + Vector3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
+                                                 corner & 4 ? extent.z : -extent.z});
+            low = Vector2::Min(low, pixel);
+            high = Vector2::Max(high, pixel);
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    }
+    /// Where the card is drawn over the scene, by the camera that draws it.
+    static Kelvo::Rect RectOfTheCard() {
+        const Kelvo::GameObject& card = ObjectOf("TaskCard");
+        const Kelvo::Camera& camera =
+            *Kelvo::UICamera::FindCameraForLayer(card.GetLayer())->GetGameObject().GetComponent<Kelvo::Camera>();
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (const Ptr<Kelvo::UIWidget>& widget : card.GetComponentsInChildren<Kelvo::UIWidget>()) {
+            for (const Vector3 corner : widget->GetWorldCorners()) {
+                const Vector3 pixel = camera.WorldToScreenPoint(corner);
+                low = Vector2::Min(low, {pixel.x, pixel.y});
+                high = Vector2::Max(high, {pixel.x, pixel.y});
+            }
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
+                         testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
+                                         Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
+                                         Vector2{1920, 1080}),
+                         NameOfWindowSize);
+
+TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    RunSeconds(1);
+    Picture("framing");
+    auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+    const auto& tasks =
+        *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions()->GetItem(0)->GetTasks();
+    for (int task = 0; task < tasks.GetCount(); ++task) {
+        const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
+        instructions.SetText(card);
+        RunFrames(2);
+        const Kelvo::Rect shown = RectOfTheCard();
+        for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
+            const Kelvo::Rect thing = RectOfThing(id);
+            const bool isOver = shown.x < thing.Max().x && thing.x < shown.Max().x && shown.y < thing.Max().y &&
+                                thing.y < shown.Max().y;
+            EXPECT_FALSE(isOver) << "the card \"" << card << "\" at " << shown.ToString() << " covers the " << id
+                                 << " at " << thing.ToString();
         }
     }
 }

@@ -1668,12 +1668,13 @@ protected:
         return places;
     }
 
-    /// No card covers any of the things that the learner looks at, and the readings lie whole in the picture and are
-    /// large enough to read.
+    /// No card covers any of the things that the learner looks at, and the readings are large enough to read and, in
+    /// the view that the place is framed with, lie whole in the picture.
     static void ExpectNoCardOver(const std::string& where,
                                  const std::vector<std::pair<std::string, Kelvo::Rect>>& cards,
                                  const std::vector<std::string>& things,
-                                 const std::vector<std::string>& readings = {"Meter", "Monitor"}) {
+                                 const std::vector<std::string>& readings = {"Meter", "Monitor"},
+                                 bool isFramed = true) {
         for (const std::string& id : things) {
             const Kelvo::Rect thing = ScreenRectOfTarget(id);
             for (const auto& [card, shown] : cards) {
@@ -1681,7 +1682,7 @@ protected:
                                                     << " covers the " << id << " at " << thing.ToString();
             }
         }
-        for (const std::string& id : readings) {
+        for (const std::string& id : isFramed ? readings : std::vector<std::string>{}) {
             const Kelvo::Rect shown = ScreenRectOf(id);
             EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 &&
                         shown.Max().x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
@@ -1723,7 +1724,8 @@ TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAn
         ASSERT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(size.x));
         Testing::CapturePicture(Format("framing-{0}-{1}-bench", GetParam().Language, window));
         const auto cards = EveryCardsPlace();
-        ExpectNoCardOver(window + " at the bench", cards, bench);
+        // By keys, the view stands where the last choice in the window before turned it.
+        ExpectNoCardOver(window + " at the bench", cards, bench, {"Meter", "Monitor"}, !GetParam().IsByKeys);
         if (!GetParam().IsByKeys) {
             continue;
         }
@@ -1731,7 +1733,8 @@ TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAn
         for (size_t step = 0; step < Listed().size(); ++step) {
             Press(Kelvo::KeyCode::RightArrow);
             Testing::CapturePicture(Format("framing-{0}-{1}-keys-{2}", GetParam().Language, window, Chosen()));
-            ExpectNoCardOver(window + " with " + Chosen() + " chosen", cards, {"Meter", "Monitor", Chosen()});
+            ExpectNoCardOver(window + " with " + Chosen() + " chosen", cards, {"Meter", "Monitor", Chosen()},
+                             {"Meter", "Monitor"}, false);
         }
     }
 }

@@ -161,9 +161,10 @@ def titration_bench():
         spot("TileSpot", 0.1, -0.02, lift=0.004),
         burette_stand(0.1, -0.02),
         burette_node,
-        wall_meter("Meter", 0.0, 1.43),
+        # Low enough to stay under the card when the keys turn the view to the far end of the bench.
+        wall_meter("Meter", -0.06, 1.31),
         # Low on the wall, so that its title stands below the card in the upper right in a window of any shape.
-        monitor(0.47, 1.21, 0.54),
+        monitor(0.455, 1.19, 0.52),
     ]), drip
 
 

@@ -23,11 +23,11 @@ constexpr float MoveDuration = 0.8f;
 constexpr float ExaminePitch = 30;
 constexpr float LookAboveCentre = 10;
 constexpr std::string_view TurnTweenName = "CameraTurn";
-/// The part of the view that a turn to show a thing brings it into, on both axes, in the view's units: well inside the
-/// picture, but wide enough that what a place is framed to show needs no turn, which would carry the things on the far
-/// side under the card or off the screen, the narrower the window the more.
-constexpr float ShownLow = 0.2f;
-constexpr float ShownHigh = 0.8f;
+/// The part of the view that a turn to show a thing brings it into, on both axes, in the view's units: just inside the
+/// band that keyboard navigation takes for seen, so that the least turn shows it and the rest of the framing moves as
+/// little as it can, the readings on the wall staying under the card and in the picture.
+constexpr float ShownLow = 0.31f;
+constexpr float ShownHigh = 0.69f;
 
 /// An angle in degrees as the nearest turn from zero, between -180 and 180.
 float Signed(float degrees) {
