@@ -628,9 +628,9 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
 /// A learner who knows the bench presses the arrows quickly, faster than the view turns: each press moves the choice
 /// one place, in the order pressed, and a Return pressed before the view stands clicks what the presses came to.
 TEST_F(TitrationKeyboardTest, EachQuickArrowMovesTheChoiceOncePlaceWhileTheViewTurns) {
-    // In a window of 4:3 the things at each end of the bench lie outside what keyboard navigation takes for seen from
-    // the bench's framing, so that choosing them turns the view.
-    Kelvo::Screen::SetSize(800, 600);
+    // In a window 540 pixels high the things at each end of the bench lie outside what keyboard navigation takes for
+    // seen from the bench's framing, so that choosing them turns the view.
+    Kelvo::Screen::SetSize(960, 540);
     StartLab();
     for (int tab = 0; tab < 3; ++tab) {
         Press(KeyCode::Tab);

@@ -161,8 +161,8 @@ def titration_bench():
         spot("TileSpot", 0.1, -0.02, lift=0.004),
         burette_stand(0.1, -0.02),
         burette_node,
-        # Low enough to stay under the card when the keys turn the view to the far end of the bench.
-        wall_meter("Meter", -0.06, 1.31),
+        # A little left of the burette, so that it stays clear of the card when the keys turn the view to the far end.
+        wall_meter("Meter", -0.08, 1.43),
         # Low on the wall, so that its title stands below the card in the upper right in a window of any shape.
         monitor(0.455, 1.19, 0.52),
     ]), drip
