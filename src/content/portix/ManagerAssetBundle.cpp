@@ -61,9 +61,11 @@ Routine ManagerAssetBundle::Fetch(AssetBundleInfo info) {
             // A server that falls silent fails the fetch, as it fails the launcher's other downloads.
             request->StallTimeout = Core::DataLoading::Web::UwrCoroutines::GetStallTimeout();
             request->Send();
-            while (!request->IsDone()) {
+            // The answer is read on a later frame even when it is there at once (a local file, or a server quicker
+            // than this frame), so that the queueing call always returns with the manager running.
+            do {
                 co_yield NextFrame;
-            }
+            } while (!request->IsDone());
             if (!request->GetError().empty()) {
                 // Later queued bundles must still be fetched by a routine that starts anew.
                 _isRunning = false;

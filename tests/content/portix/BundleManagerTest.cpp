@@ -56,6 +56,23 @@ TEST_F(BundleManagerTest, AFailedFetchLeavesTheManagerReadyForTheNextBundle) {
     TakeErrors();
 }
 
+/// A fetch ends on a frame after the one that queued it, however soon its answer is there: a missing local file,
+/// whose failure is known within the call, leaves the manager running when the call returns, as a server's 404 does,
+/// where it ended the routine within the call (and a loopback 404 quicker than the call did so now and then).
+TEST_F(BundleManagerTest, AFetchWhoseAnswerIsThereAtOnceEndsOnALaterFrame) {
+    Testing::ExpectLogged("absent.kelvo3d could not be fetched");
+    PortixUwrCache::Initialize();
+    const std::string absent = "file://" + (Testing::TempFolder() / "absent.kelvo3d").string();
+    ManagerAssetBundle& manager = Kelvo::GameObject::Create("Bundles").AddComponent<ManagerAssetBundle>();
+    for (int round = 0; round < 2; ++round) {
+        manager.QBundleForDownload(absent, "", 1 + round);
+        EXPECT_TRUE(manager.IsRunning()) << "round " << round;
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !manager.IsRunning(); }));
+        EXPECT_FALSE(manager.IsDownloadFinished);
+        TakeErrors();
+    }
+}
+
 /// A bundle whose server takes the request and never answers fails its fetch, where it once held the download,
 /// and every bundle queued after it, for ever.
 TEST_F(BundleManagerTest, ABundleWhoseServerFallsSilentFailsItsFetch) {
