@@ -164,7 +164,7 @@ def titration_bench():
         # A little left of the burette, so that it stays clear of the card when the keys turn the view to the far end.
         wall_meter("Meter", -0.08, 1.43),
         # Low on the wall, so that its title stands below the card in the upper right in a window of any shape.
-        monitor(0.455, 1.19, 0.52),
+        monitor(0.48, 1.19, 0.52),
     ]), drip
 
 
