@@ -54,7 +54,7 @@ const BaseModel::RareTexts& BaseModel::GetRareTexts() const {
     return texts ? *texts : none;
 }
 
-void BaseModel::SetRareText(std::optional<std::string> RareTexts::* member, std::optional<std::string> text) {
+void BaseModel::SetRareText(OptionalText RareTexts::* member, OptionalText text) {
     if (text || _rareTexts.Get()) {
         _rareTexts.Made().*member = std::move(text);
     }

@@ -67,7 +67,7 @@ class ExplorationModeModel : public BaseModel {
     OBJECT(ExplorationModeModel, BaseModel)
 
 public:
-    std::optional<std::string> IsExploring = "false";
+    OptionalText IsExploring = "false";
     /// Scene ids, oldest first. Null until read or assigned.
     Ref<List<std::string>> ExplorationHistory;
 };
@@ -77,9 +77,9 @@ class MediaCenterModel : public BaseModel {
     OBJECT(MediaCenterModel, BaseModel)
 
 public:
-    std::optional<std::string> MediaList;
+    OptionalText MediaList;
     /// Unset while no image is shown.
-    std::optional<std::string> FullScreenImageURL;
+    OptionalText FullScreenImageURL;
 };
 
 /// The root of an engine document: a whole simulation, and in a saved game also how far it has got.
@@ -89,15 +89,15 @@ class EngineModel : public ScopeableModel {
 public:
     static constexpr int DefaultXmlVersion = -1;
     static constexpr int DefaultClicks = 0;
-    static constexpr const char* DefaultEventConversation = "";
+    static constexpr char DefaultEventConversation[] = "";
 
     EngineModel();
 
     int XmlVersion = DefaultXmlVersion;
     /// Names the translation files and the simulation's entry on the server.
-    std::optional<std::string> OriginalXMLName;
+    OptionalText OriginalXMLName;
     /// Paths of fragments to load into the document, separated by "|".
-    std::optional<std::string> ExternalXmlFiles;
+    OptionalText ExternalXmlFiles;
     Ref<TimeModel> Time = Make<TimeModel>();
     Ref<PlayerModel> Player;
     Ref<List<Simulator::SimulationModel>> Simulations = Make<List<Simulator::SimulationModel>>();
@@ -123,18 +123,18 @@ public:
     Ref<List<BaseModel>> Resources = Make<List<BaseModel>>();
     /// The messages shown so far. Null until read or assigned.
     Ref<List<std::string>> BroadcastedMessages;
-    std::optional<std::string> LastShowMessageNotification;
+    OptionalText LastShowMessageNotification;
     Enums::Notification LastMediaAnimationNotification = Enums::Notification::None;
     Ref<ExplorationModeModel> ExplorationMode = Make<ExplorationModeModel>();
     Ref<SceneCollectionModel> Scenes = Make<SceneCollectionModel>();
-    std::optional<std::string> FocusedElementId;
-    std::optional<std::string> EventConversation = DefaultEventConversation;
+    OptionalText FocusedElementId;
+    OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;
     int TheoryClicks = DefaultClicks;
     /// The last action that a replayed play history completed.
-    std::optional<std::string> LastActionId;
+    OptionalText LastActionId;
     /// The project key for the online translation service.
-    std::optional<std::string> TransifexProject;
+    OptionalText TransifexProject;
     Ref<List<DataSetModel>> DataSets = Make<List<DataSetModel>>();
     bool UseStaticFonts = false;
 

@@ -15,10 +15,10 @@ class FieldModel : public BaseModel {
     OBJECT(FieldModel, BaseModel)
 
 public:
-    std::optional<std::string> Translatable = "false";
-    std::optional<std::string> Value;
+    OptionalText Translatable = "false";
+    OptionalText Value;
     /// The name of the value's type.
-    std::optional<std::string> Type;
+    OptionalText Type;
     Ref<Actions::CompositeActionModel> ChangedHandler;
 
     ChildModels GetChildModels() const override;
@@ -50,7 +50,7 @@ class MessageHandlerModel : public BaseModel {
     OBJECT(MessageHandlerModel, BaseModel)
 
 public:
-    std::optional<std::string> Message;
+    OptionalText Message;
     Ref<Actions::CompositeActionModel> Actions;
 
     ChildModels GetChildModels() const override;

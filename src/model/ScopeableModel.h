@@ -19,8 +19,8 @@ class TriggableModel : public BaseModel {
 public:
     TriggableModel();
 
-    std::optional<std::string> Title;
-    std::optional<std::string> Description;
+    OptionalText Title;
+    OptionalText Description;
     Ref<List<Triggers::TriggerModel>> Triggers = Make<List<Triggers::TriggerModel>>();
 
     bool ShouldSerializeTriggers() const;

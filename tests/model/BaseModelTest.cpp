@@ -115,7 +115,7 @@ TEST(ShallowCopy, SharesListsAndChildrenWithTheSource) {
 TEST(RareTexts, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
     const struct {
         const char* Attributes;
-        std::optional<std::string> (*Read)(const BaseModel&);
+        OptionalText (*Read)(const BaseModel&);
     } cases[] = {
         {"", [](const BaseModel& model) { return model.GetComments(); }},
         {" Comments='left shelf'", [](const BaseModel& model) { return model.GetComments(); }},
@@ -130,7 +130,7 @@ TEST(RareTexts, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
     for (const auto& row : cases) {
         const std::string xml = Format("<M Id='e'{0}><Elements /></M>", row.Attributes);
         const auto source = Read<ElementModel>(xml);
-        const std::optional<std::string> read = row.Read(*source);
+        const OptionalText read = row.Read(*source);
         EXPECT_EQ(read.has_value(), std::string_view(row.Attributes).find('=') != std::string_view::npos) << xml;
         const std::string written = Write(*source, Writing::Plain);
         EXPECT_EQ(Write(*Read<ElementModel>(written), Writing::Plain), written) << xml;
@@ -141,6 +141,84 @@ TEST(RareTexts, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
             copy->SetComments("changed");
             copy->SetExternalXmlPath(std::nullopt);
             EXPECT_EQ(row.Read(*source), read) << "the source keeps its own texts: " << xml;
+            EXPECT_EQ(Write(*source, Writing::Plain), written) << xml;
+        }
+    }
+}
+
+template <class T>
+Ref<BaseModel> ReadAs(std::string_view xml) {
+    return Read<T>(xml);
+}
+
+/// The attribute's text in one line of written XML, or nothing where it is left out.
+std::optional<std::string> WrittenAttribute(const std::string& written, std::string_view name) {
+    const XmlDocument document = XmlDocument::Parse(written);
+    for (const XmlAttribute& attribute : document.GetRoot().GetAttributes()) {
+        if (attribute.Name == name) {
+            return attribute.Value;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Each kind of optional text that a model keeps (unset at first, starting at a literal or at a named text, set
+/// through an accessor), left out, empty and set: the description reads and writes it as the document says, a
+/// written model reads back the same, and a shallow or deep copy holds an equal text of its own.
+TEST(OptionalTexts, AreReadWrittenCopiedAndComparedThroughTheDescription) {
+    const std::optional<std::string> unset;
+    const struct {
+        Ref<BaseModel> (*Read)(std::string_view xml);
+        const char* Member;
+        const char* XmlName;
+        const char* Attribute;
+        std::optional<std::string> Reads;
+        std::optional<std::string> Written;
+    } cases[] = {
+        {&ReadAs<ElementModel>, "DefaultTooltip", "Tooltip", "", unset, unset},
+        {&ReadAs<ElementModel>, "DefaultTooltip", "Tooltip", "Tooltip=''", "", ""},
+        {&ReadAs<ElementModel>, "DefaultTooltip", "Tooltip", "Tooltip='Jar of salt'", "Jar of salt", "Jar of salt"},
+        {&ReadAs<ElementModel>, "IsClickable", "IsClickable", "", "true", unset},
+        {&ReadAs<ElementModel>, "IsClickable", "IsClickable", "IsClickable=''", "", ""},
+        {&ReadAs<ElementModel>, "IsClickable", "IsClickable", "IsClickable='true'", "true", unset},
+        {&ReadAs<ElementModel>, "IsClickable", "IsClickable", "IsClickable='{Binding IsVisible, ElementId=E0}'",
+         "{Binding IsVisible, ElementId=E0}", "{Binding IsVisible, ElementId=E0}"},
+        {&ReadAs<ElementModel>, "Id", "Id", "", "", unset},
+        {&ReadAs<ElementModel>, "Id", "Id", "Id='E7'", "E7", "E7"},
+        {&ReadAs<FieldModel>, "Value", "Value", "", unset, unset},
+        {&ReadAs<FieldModel>, "Value", "Value", "Value=''", "", unset},
+        {&ReadAs<FieldModel>, "Value", "Value", "Value='0.25'", "0.25", "0.25"},
+        {&ReadAs<GUI::GUIScreenModel>, "IsClickableBinding", "IsClickableBinding", "",
+         GUI::GUIScreenModel::DefaultIsClickableBinding, unset},
+        {&ReadAs<GUI::GUIScreenModel>, "IsClickableBinding", "IsClickableBinding", "IsClickableBinding='false'",
+         "false", "false"},
+        {&ReadAs<ElementModel>, "Comments", "Comments", "", unset, unset},
+        {&ReadAs<ElementModel>, "Comments", "Comments", "Comments=''", "", ""},
+        {&ReadAs<ElementModel>, "Comments", "Comments", "Comments='left shelf'", "left shelf", "left shelf"},
+    };
+    const auto held = [](const std::optional<std::string>& text) { return text ? Value(*text) : Value(); };
+    for (const auto& row : cases) {
+        const std::string xml = Format("<M {0}/>", row.Attribute);
+        const Ref<BaseModel> source = row.Read(xml);
+        const Member& member = *source->RuntimeType().FindMember(row.Member);
+        EXPECT_EQ(member.Get(*source), held(row.Reads)) << xml;
+
+        const std::string written = Write(*source, Writing::Plain);
+        EXPECT_EQ(WrittenAttribute(written, row.XmlName), row.Written) << xml << " wrote " << written;
+        // A text left out reads back as the one that the model starts with.
+        const Ref<BaseModel> reread = row.Read(written);
+        EXPECT_EQ(member.Get(*reread), row.Written ? held(row.Written) : member.Get(*row.Read("<M/>"))) << xml;
+        EXPECT_EQ(Write(*reread, Writing::Plain), written) << xml;
+
+        for (const Ref<BaseModel>& copy : {source->ShallowCopy(), source->DeepCopy()}) {
+            EXPECT_EQ(member.Get(*copy), member.Get(*source)) << xml;
+            EXPECT_EQ(Write(*copy, Writing::Plain), written) << xml;
+            member.Set(*copy, Value("changed"));
+            EXPECT_EQ(member.Get(*copy), Value("changed")) << xml;
+            EXPECT_EQ(WrittenAttribute(Write(*copy, Writing::Plain), row.XmlName), "changed") << xml;
+            member.Set(*copy, Value());
+            EXPECT_TRUE(member.Get(*copy).IsNull()) << xml;
+            EXPECT_EQ(member.Get(*source), held(row.Reads)) << "the source keeps its own text: " << xml;
             EXPECT_EQ(Write(*source, Writing::Plain), written) << xml;
         }
     }

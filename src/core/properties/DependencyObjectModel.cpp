@@ -43,7 +43,7 @@ bool IsPlainText(const DependencyProperty& property, std::string_view text) {
 }
 
 /// Whether a text property's default is this text, or null for a null text.
-bool IsDefaultText(const DependencyProperty& property, const std::optional<std::string>& text) {
+bool IsDefaultText(const DependencyProperty& property, const OptionalText& text) {
     const Value& defaultValue = property.GetDefaultValue();
     return text ? defaultValue.IsText() && defaultValue.GetText() == *text : defaultValue.IsNull();
 }
@@ -80,7 +80,7 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
     // members of a document's objects are left out or keep the text they start with, and most of those would
     // store nothing: the text step would only compare the default with itself.
     if (const auto textField = links.Texts[index]) {
-        const std::optional<std::string>& text = model.*textField;
+        const OptionalText& text = model.*textField;
         if (text && !IsPlainText(property, *text)) {
             SetValueFromStringInternal(property, *text, false);
         } else if (property.GetValueType() != TypeOf<std::string>()) {

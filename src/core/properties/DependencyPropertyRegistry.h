@@ -24,7 +24,7 @@ public:
         /// Beside them, for each linked member that is a plain text kept where the model has it, that text; null
         /// for the others. Attaching reads these for every object of the class, and a member itself only where
         /// it holds something else.
-        std::vector<std::optional<std::string> Object::*> Texts;
+        std::vector<OptionalText Object::*> Texts;
         /// For a property of another type linked to a plain text, a text seen to read as the property's default.
         /// An object whose property has no value yet and no coercion stores nothing for it, so the objects after
         /// the first need not read it again.

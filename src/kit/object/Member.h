@@ -61,7 +61,7 @@ struct XmlMapping {
     /// Asks the owner for the list to write in place of the field's own.
     Ref<ListBase> (Object::*ListToWrite)() const = nullptr;
     /// Set where the field is a plain optional text, which can then be read and written without a copy.
-    std::optional<std::string> Object::* TextField = nullptr;
+    OptionalText Object::* TextField = nullptr;
 };
 
 using XmlItems = std::span<const XmlMapping::Item>;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/object/Object.h"
+#include "kit/text/OptionalText.h"
 
 namespace Kit {
 
@@ -238,6 +239,8 @@ const Type& TypeOf() {
         return TypeOf<typename T::Target>();
     } else if constexpr (Detail::IsOptional<T>) {
         return TypeOf<typename T::value_type>();
+    } else if constexpr (std::is_same_v<T, OptionalText>) {
+        return Detail::TextType();
     } else if constexpr (Detail::IsVector<T>) {
         return Array<typename Detail::Unwrap<typename T::value_type>::Result>::StaticType();
     } else if constexpr (std::is_base_of_v<Object, T>) {

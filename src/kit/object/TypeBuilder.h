@@ -150,9 +150,9 @@ public:
     }
 
     template <std::derived_from<Object> Owner>
-    TypeBuilder& Attribute(std::string_view name, std::optional<std::string> Owner::* field) {
+    TypeBuilder& Attribute(std::string_view name, OptionalText Owner::* field) {
         Field(name, field).Mapped(XmlKind::Attribute);
-        Last().Xml.TextField = static_cast<std::optional<std::string> Object::*>(field);
+        Last().Xml.TextField = static_cast<OptionalText Object::*>(field);
         return *this;
     }
 

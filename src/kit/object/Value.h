@@ -8,6 +8,7 @@
 
 #include "kit/object/Object.h"
 #include "kit/object/Type.h"
+#include "kit/text/OptionalText.h"
 
 namespace Kit {
 
@@ -99,6 +100,7 @@ public:
     Value(const H& handle) : Value(handle.Get()) {}
     template <class T>
     Value(const std::optional<T>& value) : Value(value ? Value(*value) : Value()) {}
+    Value(const OptionalText& text) : Value(text ? Value(*text) : Value()) {}
     /// Copies the items into an Array.
     template <class T>
     Value(const std::vector<T>& items) : Value(Detail::ArrayFrom(items)) {}
@@ -240,6 +242,8 @@ T Value::As() const {
         return GetText();
     } else if constexpr (Detail::IsOptional<T>) {
         return IsNull() ? T() : T(As<typename T::value_type>());
+    } else if constexpr (std::is_same_v<Plain, OptionalText>) {
+        return IsNull() ? OptionalText() : OptionalText(GetText());
     } else if constexpr (Detail::Handle<T>) {
         return IsNull() ? T() : T(&As<typename T::Target&>());
     } else if constexpr (std::is_pointer_v<T>) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kit/text/OptionalText.h"
 
 /// Operations on UTF-8 text. Positions are byte offsets unless the name says "Utf16". White space,
 /// letters and case follow Unicode, independently of the device's locale.
@@ -16,6 +19,10 @@ enum class Comparison { Ordinal, OrdinalIgnoreCase, Culture, CultureIgnoreCase }
 
 /// True for an unset or empty text.
 inline bool IsNullOrEmpty(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
+template <std::same_as<OptionalText> T>
+bool IsNullOrEmpty(const T& text) {
     return !text || text->empty();
 }
 

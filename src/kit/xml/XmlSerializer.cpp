@@ -8,10 +8,27 @@
 #include "kit/xml/XmlWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace Kit {
 namespace {
+
+/// A text read into an optional text, shared with the last one read like it. A document's texts repeat (the same
+/// truth values, numbers, event names and bindings stand on many of its elements), and each that is shared spares
+/// the making of a block and the block's room.
+OptionalText SharedText(std::string_view text) {
+    constexpr std::size_t longestShared = 64;
+    if (text.size() > longestShared) {
+        return text;
+    }
+    thread_local std::array<OptionalText, 1024> recent;
+    OptionalText& entry = recent[std::hash<std::string_view>()(text) % recent.size()];
+    if (!entry || *entry != text) {
+        entry = text;
+    }
+    return entry;
+}
 
 /// Builds objects from the elements of one document.
 class ObjectReader {
@@ -88,7 +105,7 @@ private:
     static void ReadScalar(const XmlElement& element, Object& object, const Member& member, std::string_view text) {
         const XmlMapping& xml = member.Xml;
         if (xml.TextField && !xml.Read) {
-            object.*xml.TextField = text;
+            object.*xml.TextField = SharedText(text);
             return;
         }
         const std::string_view attribute = xml.Kind == XmlKind::Attribute ? std::string_view(xml.Name) : "";
@@ -243,7 +260,7 @@ private:
     const std::string* TextToWrite(const Object& object, const XmlLayout::Scalar& scalar) {
         const XmlMapping& xml = scalar.Field->Xml;
         if (xml.TextField && !xml.Write && !xml.IsOmitted && !xml.IsWritten) {
-            const std::optional<std::string>& text = object.*xml.TextField;
+            const OptionalText& text = object.*xml.TextField;
             return text && text != scalar.OmittedText ? &*text : nullptr;
         }
         const Value value = scalar.Field->GetUnchecked(object);

@@ -13,7 +13,7 @@ public:
     bool IsRunning = false;
     /// The action-based play history leaves it out, and its children too.
     bool IgnoreInPH = false;
-    std::optional<std::string> HashedPath = "";
+    OptionalText HashedPath = "";
     /// It was made at run time.
     bool IsTransientInstance = false;
 
@@ -28,7 +28,7 @@ class AsyncActionModel : public ActionModel {
     OBJECT(AsyncActionModel, ActionModel)
 
 public:
-    std::optional<std::string> Parameter;
+    OptionalText Parameter;
 };
 
 /// Actions that run one after another. A saved game records how far the list has got.
@@ -51,7 +51,7 @@ class ElementActionModel : public ActionModel {
     OBJECT(ElementActionModel, ActionModel)
 
 public:
-    std::optional<std::string> TargetElement;
+    OptionalText TargetElement;
 };
 
 /// An action on one element that takes time.
@@ -59,7 +59,7 @@ class ElementWaitActionModel : public AsyncActionModel {
     OBJECT(ElementWaitActionModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> TargetElement;
+    OptionalText TargetElement;
 };
 
 } // namespace Zemra::Zarar::Model::Actions

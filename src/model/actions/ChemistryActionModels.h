@@ -10,10 +10,10 @@ class CopyMixtureModel : public ActionModel {
     OBJECT(CopyMixtureModel, ActionModel)
 
 public:
-    std::optional<std::string> From;
-    std::optional<std::string> To;
+    OptionalText From;
+    OptionalText To;
     Enums::Substances::MixtureCopyMode Mode = Enums::Substances::MixtureCopyMode::Replace;
-    std::optional<std::string> Volume = "0.0";
+    OptionalText Volume = "0.0";
 };
 
 /// Clears, removes from, adds to or sets a mixture.
@@ -21,12 +21,12 @@ class ModifyMixtureModel : public ActionModel {
     OBJECT(ModifyMixtureModel, ActionModel)
 
 public:
-    std::optional<std::string> TargetMixture;
+    OptionalText TargetMixture;
     Enums::Substances::MixtureModifyMode Mode = Enums::Substances::MixtureModifyMode::Undefined;
-    std::optional<std::string> Volume;
-    std::optional<std::string> Mass;
-    std::optional<std::string> Moles;
-    std::optional<std::string> Type;
+    OptionalText Volume;
+    OptionalText Mass;
+    OptionalText Moles;
+    OptionalText Type;
 };
 
 } // namespace Zemra::Zarar::Model::Actions::Substances
@@ -39,8 +39,8 @@ class ImpactActionModel : public ActionModel {
 
 public:
     /// The name of the impact.
-    std::optional<std::string> Value;
-    std::optional<std::string> TargetContainer = "";
+    OptionalText Value;
+    OptionalText TargetContainer = "";
 };
 
 /// Adds an impact to a container.

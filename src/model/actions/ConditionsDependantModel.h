@@ -26,7 +26,7 @@ class TargetedModel : public ConditionsDependantModel {
     OBJECT(TargetedModel, ConditionsDependantModel)
 
 public:
-    std::optional<std::string> Target = "";
+    OptionalText Target = "";
 };
 
 } // namespace Zemra::Zarar::Model

@@ -13,11 +13,11 @@ class OpenConversationModel : public AsyncActionModel {
     OBJECT(OpenConversationModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> Conversation;
-    std::optional<std::string> ConversationSentence;
+    OptionalText Conversation;
+    OptionalText ConversationSentence;
     bool IsMuted = false;
     bool AllowAutoContinue = true;
-    std::optional<std::string> GUIDialogueId;
+    OptionalText GUIDialogueId;
 
     /// A shallow copy of the same class that has a new id and is not running.
     Ref<OpenConversationModel> CreateNewModel() const;
@@ -37,7 +37,7 @@ class StartQuizBlockModel : public StartConversationModel {
     OBJECT(StartQuizBlockModel, StartConversationModel)
 
 public:
-    std::optional<std::string> TargetQuizBlock;
+    OptionalText TargetQuizBlock;
 };
 
 /// An action on a GUI dialogue. All of them are transient.
@@ -45,7 +45,7 @@ class GUIDialogueActionModel : public AsyncActionModel {
     OBJECT(GUIDialogueActionModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> GUIDialogueId;
+    OptionalText GUIDialogueId;
 
 protected:
     bool IsTransientActionType() const override { return true; }
@@ -82,7 +82,7 @@ class ChooseOptionModel : public GUIDialogueActionModel {
     OBJECT(ChooseOptionModel, GUIDialogueActionModel)
 
 public:
-    std::optional<std::string> Target = "";
+    OptionalText Target = "";
     int OptionIndex = 0;
 };
 
@@ -91,7 +91,7 @@ class PopupActionModel : public ActionModel {
     OBJECT(PopupActionModel, ActionModel)
 
 public:
-    std::optional<std::string> PopupId;
+    OptionalText PopupId;
 };
 
 /// Opens a popup.

@@ -10,7 +10,7 @@ class WaitModel : public AsyncActionModel {
     OBJECT(WaitModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> Duration = "0";
+    OptionalText Duration = "0";
     /// The seconds that a wait under way has waited, kept by a save.
     double Elapsed = 0;
 };
@@ -33,10 +33,10 @@ class SetterModel : public ActionModel, public Interfaces::ITargetModel {
     OBJECT(SetterModel, ActionModel)
 
 public:
-    std::optional<std::string> Value;
-    std::optional<std::string> Adjustment;
-    std::optional<std::string> ExpressionValue;
-    std::optional<std::string> Target = "";
+    OptionalText Value;
+    OptionalText Adjustment;
+    OptionalText ExpressionValue;
+    OptionalText Target = "";
 
     std::string GetTarget() const override { return Target.value_or(""); }
     void SetTarget(std::string target) override { Target = std::move(target); }
@@ -47,9 +47,9 @@ class SetFieldModel : public ActionModel {
     OBJECT(SetFieldModel, ActionModel)
 
 public:
-    std::optional<std::string> FieldId;
-    std::optional<std::string> Value;
-    std::optional<std::string> Scope;
+    OptionalText FieldId;
+    OptionalText Value;
+    OptionalText Scope;
 };
 
 /// Runs a message handler of the scope that `Target` names.
@@ -57,8 +57,8 @@ class SendMessageModel : public ActionModel {
     OBJECT(SendMessageModel, ActionModel)
 
 public:
-    std::optional<std::string> Message;
-    std::optional<std::string> Target;
+    OptionalText Message;
+    OptionalText Target;
 };
 
 /// Raises an engine notification.
@@ -67,7 +67,7 @@ class BroadcastNotificationModel : public ActionModel {
 
 public:
     Enums::Notification Notification = Enums::Notification::None;
-    std::optional<std::string> Parameter = "";
+    OptionalText Parameter = "";
 };
 
 /// Cancels the event whose trigger runs it.
@@ -83,8 +83,8 @@ class DebugModel : public ActionModel, public Interfaces::ITargetModel {
     OBJECT(DebugModel, ActionModel)
 
 public:
-    std::optional<std::string> Message = "";
-    std::optional<std::string> Target = "";
+    OptionalText Message = "";
+    OptionalText Target = "";
 
     std::string GetTarget() const override { return Target.value_or(""); }
     void SetTarget(std::string target) override { Target = std::move(target); }
@@ -95,7 +95,7 @@ class CompleteTaskModel : public ActionModel {
     OBJECT(CompleteTaskModel, ActionModel)
 
 public:
-    std::optional<std::string> TargetTask;
+    OptionalText TargetTask;
 };
 
 /// An action on one mission.
@@ -103,7 +103,7 @@ class MissionActionModel : public ActionModel {
     OBJECT(MissionActionModel, ActionModel)
 
 public:
-    std::optional<std::string> TargetMission;
+    OptionalText TargetMission;
 };
 
 /// Skips a mission.
@@ -136,8 +136,8 @@ class OpenURLModel : public ActionModel {
     OBJECT(OpenURLModel, ActionModel)
 
 public:
-    std::optional<std::string> URL;
-    std::optional<std::string> BrowserTarget;
+    OptionalText URL;
+    OptionalText BrowserTarget;
 };
 
 } // namespace Zemra::Zarar::Model::Actions

@@ -16,7 +16,7 @@ class AddNavigatableModel : public AsyncActionModel {
     OBJECT(AddNavigatableModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> NavigatableId = "";
+    OptionalText NavigatableId = "";
 };
 
 /// Removes an object from keyboard navigation.
@@ -24,7 +24,7 @@ class RemoveNavigatableModel : public AsyncActionModel {
     OBJECT(RemoveNavigatableModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> NavigatableId = "";
+    OptionalText NavigatableId = "";
 };
 
 /// Something the learner would do, done by a script. All of them are transient.
@@ -32,7 +32,7 @@ class AutomatedInteractionModel : public AsyncActionModel {
     OBJECT(AutomatedInteractionModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> Target = "";
+    OptionalText Target = "";
     Ref<Conditions::CompositeConditionModel> ClickConditions;
 
     ChildModels GetChildModels() const override;
@@ -52,9 +52,9 @@ class StreakElementModel : public AutomatedInteractionModel {
 
 public:
     HandType Hand = HandType::Primary;
-    std::optional<std::string> FrameMoments;
-    std::optional<std::string> StreakSequence;
-    std::optional<std::string> MousePositions;
+    OptionalText FrameMoments;
+    OptionalText StreakSequence;
+    OptionalText MousePositions;
     float FlatContainerSurfaceRadius = 0;
     float HeldContainerSurfaceRadius = 0;
 };
@@ -64,7 +64,7 @@ class ClickStepvisorObjectModel : public AsyncActionModel {
     OBJECT(ClickStepvisorObjectModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> GameObjectName;
+    OptionalText GameObjectName;
 };
 
 } // namespace Zemra::Zarar::Model::Actions

@@ -15,8 +15,8 @@ class StartTimeLapseModel : public ActionModel {
     OBJECT(StartTimeLapseModel, ActionModel)
 
 public:
-    std::optional<std::string> Multiplier = "1";
-    std::optional<std::string> Minutes = "0";
+    OptionalText Multiplier = "1";
+    OptionalText Minutes = "0";
 };
 
 /// Stops the time lapse.
@@ -37,7 +37,7 @@ class IterateSimulationModel : public AsyncActionModel {
     OBJECT(IterateSimulationModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> SimulationId;
+    OptionalText SimulationId;
     float IterationTime = 0;
     int IterationsToWait = 0;
 };
@@ -47,7 +47,7 @@ class DataSetActionModel : public ActionModel {
     OBJECT(DataSetActionModel, ActionModel)
 
 public:
-    std::optional<std::string> DataSet = "";
+    OptionalText DataSet = "";
 };
 
 /// Starts recording a data set.
@@ -55,7 +55,7 @@ class StartRecordDataModel : public DataSetActionModel {
     OBJECT(StartRecordDataModel, DataSetActionModel)
 
 public:
-    std::optional<std::string> Interval = "0";
+    OptionalText Interval = "0";
     Ref<Conditions::CompositeConditionModel> RecordDataConditions;
 
     ChildModels GetChildModels() const override;
@@ -76,7 +76,7 @@ class ResetChartModel : public ActionModel {
     OBJECT(ResetChartModel, ActionModel)
 
 public:
-    std::optional<std::string> TargetChart;
+    OptionalText TargetChart;
 };
 
 } // namespace Zemra::Zarar::Model::Actions

@@ -10,7 +10,7 @@ class ShowMediaModel : public ActionModel {
     OBJECT(ShowMediaModel, ActionModel)
 
 public:
-    std::optional<std::string> Source;
+    OptionalText Source;
     bool AllowSkip = true;
     bool AllowContinue = true;
     bool IsReplayable = true;
@@ -28,8 +28,8 @@ public:
     /// Zero stops the animation; a negative speed changes nothing.
     double Speed = -1;
     bool HasFrames = true;
-    std::optional<std::string> ObjectName = "AnimRoot";
-    std::optional<std::string> EventName;
+    OptionalText ObjectName = "AnimRoot";
+    OptionalText EventName;
 };
 
 /// Stops a media animation.
@@ -37,7 +37,7 @@ class StopAnimationModel : public ActionModel {
     OBJECT(StopAnimationModel, ActionModel)
 
 public:
-    std::optional<std::string> MediaSource;
+    OptionalText MediaSource;
 };
 
 /// Plays a sound, at the target element if there is one.
@@ -45,7 +45,7 @@ class PlaySoundModel : public ElementWaitActionModel {
     OBJECT(PlaySoundModel, ElementWaitActionModel)
 
 public:
-    std::optional<std::string> SoundId;
+    OptionalText SoundId;
     bool Wait = false;
     bool DontPlayIfThereIsAnotherAudioPlaying = false;
     float Volume = 1;
@@ -67,7 +67,7 @@ class StopSoundModel : public ActionModel {
     OBJECT(StopSoundModel, ActionModel)
 
 public:
-    std::optional<std::string> SoundId;
+    OptionalText SoundId;
 };
 
 /// Speaks a text in the screen reader's voice.
@@ -75,8 +75,8 @@ class ReadOutTextModel : public AsyncActionModel {
     OBJECT(ReadOutTextModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> Text = "";
-    std::optional<std::string> VoiceId = "";
+    OptionalText Text = "";
+    OptionalText VoiceId = "";
 };
 
 } // namespace Zemra::Zarar::Model::Actions

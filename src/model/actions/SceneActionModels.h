@@ -11,7 +11,7 @@ class GotoStateModel : public ElementActionModel {
     OBJECT(GotoStateModel, ElementActionModel)
 
 public:
-    std::optional<std::string> StateId;
+    OptionalText StateId;
 };
 
 /// An action on the items in placeholders.
@@ -27,10 +27,10 @@ class CreateItemModel : public ItemOperationModel {
     OBJECT(CreateItemModel, ItemOperationModel)
 
 public:
-    std::optional<std::string> ItemId;
+    OptionalText ItemId;
     bool CanReplace = false;
-    std::optional<std::string> NewId;
-    std::optional<std::string> ReplaceFrom;
+    OptionalText NewId;
+    OptionalText ReplaceFrom;
     Enums::ReplaceItemMode ReplaceMode = Enums::ReplaceItemMode::All;
 };
 
@@ -45,7 +45,7 @@ class DestroyPlaceholderItemModel : public ItemOperationModel {
 
 public:
     bool DestroyAll = false;
-    std::optional<std::string> TargetTag;
+    OptionalText TargetTag;
 };
 
 /// Discards what the primary hand holds.
@@ -59,8 +59,8 @@ class ModifyContentModel : public ElementActionModel {
 
 public:
     Enums::ContentModifyMode Mode = Enums::ContentModifyMode::Undefined;
-    std::optional<std::string> Amount = "";
-    std::optional<std::string> Type;
+    OptionalText Amount = "";
+    OptionalText Type;
 };
 
 /// Copies the contents of one container into another.
@@ -68,8 +68,8 @@ class CopyContentModel : public ActionModel {
     OBJECT(CopyContentModel, ActionModel)
 
 public:
-    std::optional<std::string> From;
-    std::optional<std::string> To;
+    OptionalText From;
+    OptionalText To;
     Enums::ContentCopyMode Mode = Enums::ContentCopyMode::Replace;
     float Amount = 0;
 };
@@ -82,7 +82,7 @@ public:
     float Force = 100;
     float Radius = 2;
     float UpwardsModifier = 0;
-    std::optional<std::string> SourceId = "Explosion_Chemical";
+    OptionalText SourceId = "Explosion_Chemical";
 };
 
 /// Switches to a scene.
@@ -90,8 +90,8 @@ class ShowSceneModel : public AsyncActionModel {
     OBJECT(ShowSceneModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> SceneId;
-    std::optional<std::string> FocusedElementId;
+    OptionalText SceneId;
+    OptionalText FocusedElementId;
 };
 
 /// Shows an exploration scene.
@@ -99,7 +99,7 @@ class ShowExplorationSceneModel : public AsyncActionModel {
     OBJECT(ShowExplorationSceneModel, AsyncActionModel)
 
 public:
-    std::optional<std::string> SceneId;
+    OptionalText SceneId;
 };
 
 /// Returns from an exploration scene.
@@ -116,8 +116,8 @@ public:
     bool Wait = true;
     bool Instantly = false;
     Vector2 Position = Vector2::Infinity();
-    std::optional<std::string> Element = "";
-    std::optional<std::string> TargetCharacter;
+    OptionalText Element = "";
+    OptionalText TargetCharacter;
 };
 
 /// Moves to the element that holds the focused one.
@@ -131,7 +131,7 @@ class AnimateHandToModel : public ElementWaitActionModel {
 
 public:
     bool IsReverse = false;
-    std::optional<std::string> AnimatorState;
+    OptionalText AnimatorState;
     bool IsWaitUntilComplete = true;
     float Repeat = 1;
 };

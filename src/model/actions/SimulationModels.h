@@ -31,9 +31,9 @@ class SetVariableModel : public Actions::ActionModel {
     OBJECT(SetVariableModel, Actions::ActionModel)
 
 public:
-    std::optional<std::string> Variable;
-    std::optional<std::string> Expression;
-    std::optional<std::string> Value;
+    OptionalText Variable;
+    OptionalText Expression;
+    OptionalText Value;
     bool DebugOutput = false;
 };
 
@@ -43,7 +43,7 @@ class SetDataModel : public Actions::ActionModel {
 
 public:
     /// Describes the series: thickness, colour and lines.
-    std::optional<std::string> Value;
+    OptionalText Value;
 };
 
 /// Clears all plot series of its simulation.
@@ -56,7 +56,7 @@ class RemoveDataModel : public Actions::ActionModel {
     OBJECT(RemoveDataModel, Actions::ActionModel)
 
 public:
-    std::optional<std::string> DataId;
+    OptionalText DataId;
 };
 
 } // namespace Zemra::Zarar::Model::Simulator

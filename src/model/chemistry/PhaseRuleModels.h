@@ -10,7 +10,7 @@ class AssociatedSubstanceModel : public BaseModel {
     OBJECT(AssociatedSubstanceModel, BaseModel)
 
 public:
-    std::optional<std::string> Type;
+    OptionalText Type;
 };
 
 /// Associated substances gathered at run time.
@@ -31,7 +31,7 @@ public:
     PhaseModel();
 
     /// The id of its substance type.
-    std::optional<std::string> Type;
+    OptionalText Type;
     Ref<List<AssociatedSubstanceModel>> AssociatedSubstances = Make<List<AssociatedSubstanceModel>>();
 
     ChildModels GetChildModels() const override;
@@ -54,8 +54,8 @@ class PhaseSeparationRuleModel : public RuleModel {
 public:
     PhaseSeparationRuleModel();
 
-    std::optional<std::string> SeparationSpeed = "0.1";
-    std::optional<std::string> Frequency = "2";
+    OptionalText SeparationSpeed = "0.1";
+    OptionalText Frequency = "2";
     Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
     Ref<PhaseModel> Phase1;
     Ref<PhaseModel> Phase2;
@@ -68,8 +68,8 @@ class PhaseMergeRuleModel : public RuleModel {
     OBJECT(PhaseMergeRuleModel, RuleModel)
 
 public:
-    std::optional<std::string> MergeSpeed = "0.5";
-    std::optional<std::string> Frequency = "2";
+    OptionalText MergeSpeed = "0.5";
+    OptionalText Frequency = "2";
 };
 
 /// Removes empty layers and orders the others by density.
@@ -77,7 +77,7 @@ class PhaseOrderRuleModel : public RuleModel {
     OBJECT(PhaseOrderRuleModel, RuleModel)
 
 public:
-    std::optional<std::string> Frequency = "2";
+    OptionalText Frequency = "2";
 };
 
 } // namespace Zemra::Zarar::Model::Rules::PhaseSeparation

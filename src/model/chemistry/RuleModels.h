@@ -26,9 +26,9 @@ class RuleConditionModel : public BaseModel {
     OBJECT(RuleConditionModel, BaseModel)
 
 public:
-    std::optional<std::string> Expression = "";
-    std::optional<std::string> RequiredImpact = "";
-    std::optional<std::string> ForbiddenImpact = "";
+    OptionalText Expression = "";
+    OptionalText RequiredImpact = "";
+    OptionalText ForbiddenImpact = "";
 };
 
 /// Rule conditions gathered at run time.
@@ -46,8 +46,8 @@ class ReagentModel : public BaseModel {
     OBJECT(ReagentModel, BaseModel)
 
 public:
-    std::optional<std::string> SubstanceType;
-    std::optional<std::string> Coefficient = "1";
+    OptionalText SubstanceType;
+    OptionalText Coefficient = "1";
 };
 
 /// Reagents gathered at run time.
@@ -65,9 +65,9 @@ class ElementRuleModel : public RuleModel {
     OBJECT(ElementRuleModel, RuleModel)
 
 public:
-    std::optional<std::string> Enabled = "True";
+    OptionalText Enabled = "True";
     /// The expression that selects the elements.
-    std::optional<std::string> Items;
+    OptionalText Items;
     Ref<Actions::CompositeActionModel> ApplyAction;
     Ref<Actions::CompositeActionModel> RevertAction;
 
@@ -85,8 +85,8 @@ public:
     Ref<List<ReagentModel>> Products = Make<List<ReagentModel>>();
     Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
     /// The name of a `ReactionRuleType`.
-    std::optional<std::string> Type = "Forward";
-    std::optional<std::string> EquilibriumConstant = "0.0";
+    OptionalText Type = "Forward";
+    OptionalText EquilibriumConstant = "0.0";
     Ref<Actions::CompositeActionModel> Action = Make<Actions::CompositeActionModel>();
 
     ChildModels GetChildModels() const override;
@@ -99,12 +99,12 @@ class MixtureTransferRuleModel : public RuleModel {
 public:
     MixtureTransferRuleModel();
 
-    std::optional<std::string> Source;
-    std::optional<std::string> Destination;
-    std::optional<std::string> TransferSpeed = "0.0";
+    OptionalText Source;
+    OptionalText Destination;
+    OptionalText TransferSpeed = "0.0";
     Ref<List<RuleConditionModel>> SourceConditions = Make<List<RuleConditionModel>>();
     Ref<List<RuleConditionModel>> DestinationConditions = Make<List<RuleConditionModel>>();
-    std::optional<std::string> Frequency = "30";
+    OptionalText Frequency = "30";
 
     ChildModels GetChildModels() const override;
 };
@@ -116,14 +116,14 @@ class SolutionRuleModel : public RuleModel {
 public:
     SolutionRuleModel();
 
-    std::optional<std::string> DissolveSpeedExpression = "1.0";
-    std::optional<std::string> CrystallizationSpeedExpression = "1.0";
-    std::optional<std::string> Frequency = "2";
+    OptionalText DissolveSpeedExpression = "1.0";
+    OptionalText CrystallizationSpeedExpression = "1.0";
+    OptionalText Frequency = "2";
     Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
-    std::optional<std::string> SolventType;
-    std::optional<std::string> SolubilityExpression = "0.0";
+    OptionalText SolventType;
+    OptionalText SolubilityExpression = "0.0";
     /// Empty for no maximum.
-    std::optional<std::string> MaximumSolubilityExpression = "";
+    OptionalText MaximumSolubilityExpression = "";
     Ref<ReagentModel> UndissolvedSolute = Make<ReagentModel>();
     Ref<List<ReagentModel>> DissolvedSolute = Make<List<ReagentModel>>();
 

@@ -9,14 +9,14 @@ class SubstanceTypeModel : public BaseModel, public Interfaces::IHaveKey {
     OBJECT(SubstanceTypeModel, BaseModel)
 
 public:
-    std::optional<std::string> Name = "";
-    std::optional<std::string> ColorExpression = "255,255,255,0";
-    std::optional<std::string> MolarMassExpression = "0.0180232";
-    std::optional<std::string> DensityExpression = "0.997";
-    std::optional<std::string> StateOfMatterExpression = "Liquid";
+    OptionalText Name = "";
+    OptionalText ColorExpression = "255,255,255,0";
+    OptionalText MolarMassExpression = "0.0180232";
+    OptionalText DensityExpression = "0.997";
+    OptionalText StateOfMatterExpression = "Liquid";
     /// The weight of its colour in a mixture.
-    std::optional<std::string> ColorStrengthExpression = "1.0";
-    std::optional<std::string> IsSolventExpression = "False";
+    OptionalText ColorStrengthExpression = "1.0";
+    OptionalText IsSolventExpression = "False";
 
     std::string GetKey() const override { return Id.value_or(""); }
 };
@@ -26,8 +26,8 @@ class SubstanceModel : public BaseModel {
     OBJECT(SubstanceModel, BaseModel)
 
 public:
-    std::optional<std::string> Type;
-    std::optional<std::string> Moles = "0.0";
+    OptionalText Type;
+    OptionalText Moles = "0.0";
 };
 
 /// The substances of a mixture.
@@ -50,7 +50,7 @@ public:
 
     Ref<SubstanceCollectionModel> Substances = Make<SubstanceCollectionModel>();
     /// Equilibrium reactions skip a mixture that is numerically unbalanced.
-    std::optional<std::string> IsDisbalanced = "false";
+    OptionalText IsDisbalanced = "false";
 
     ChildModels GetChildModels() const override;
 

@@ -9,9 +9,9 @@ class CommonTooltipFormatterModel : public BaseModel {
     OBJECT(CommonTooltipFormatterModel, BaseModel)
 
 public:
-    std::optional<std::string> CombineTraces = "false";
-    std::optional<std::string> CombineTracesMassTreshold = "0.0001";
-    std::optional<std::string> CombineTracesTresholdDescription = "and trace elements";
+    OptionalText CombineTraces = "false";
+    OptionalText CombineTracesMassTreshold = "0.0001";
+    OptionalText CombineTracesTresholdDescription = "and trace elements";
 };
 
 /// Lists layers, substances, amounts and concentrations.
@@ -19,8 +19,8 @@ class RegularTooltipFormatterModel : public CommonTooltipFormatterModel {
     OBJECT(RegularTooltipFormatterModel, CommonTooltipFormatterModel)
 
 public:
-    std::optional<std::string> DigitsForScientificNumberFormat = "5";
-    std::optional<std::string> SignificantDigits = "3";
+    OptionalText DigitsForScientificNumberFormat = "5";
+    OptionalText SignificantDigits = "3";
 };
 
 /// Lists the contents without numbers.

@@ -18,7 +18,7 @@ public:
     CompositeConditionModel();
 
     /// "All", "Any", or the least number of children that must hold.
-    std::optional<std::string> Match = "All";
+    OptionalText Match = "All";
     Ref<List<ConditionModel>> Conditions = Make<List<ConditionModel>>();
 
     ModelLists GetChildModelCollections() const override;
@@ -29,10 +29,10 @@ class DataConditionModel : public ConditionModel, public Interfaces::ITargetMode
     OBJECT(DataConditionModel, ConditionModel)
 
 public:
-    std::optional<std::string> Target = "";
+    OptionalText Target = "";
     Enums::Comparison Comparison = Enums::Comparison::Equals;
     /// Several values are separated by ";".
-    std::optional<std::string> Value;
+    OptionalText Value;
 
     std::string GetTarget() const override { return Target.value_or(""); }
     void SetTarget(std::string target) override { Target = std::move(target); }
@@ -48,7 +48,7 @@ class TaskConditionModel : public ConditionModel, public Interfaces::ITargetMode
     OBJECT(TaskConditionModel, ConditionModel)
 
 public:
-    std::optional<std::string> Target = "";
+    OptionalText Target = "";
 
     std::string GetTarget() const override { return Target.value_or(""); }
     void SetTarget(std::string target) override { Target = std::move(target); }
@@ -100,7 +100,7 @@ class NotificationConditionModel : public ConditionModel {
 public:
     Enums::Notification Notification = Enums::Notification::None;
     /// Empty matches any.
-    std::optional<std::string> Parameter;
+    OptionalText Parameter;
 };
 
 /// A conversation has been shown.
@@ -108,8 +108,8 @@ class ConversationShownModel : public ConditionModel {
     OBJECT(ConversationShownModel, ConditionModel)
 
 public:
-    std::optional<std::string> Conversation;
-    std::optional<std::string> Invert = "false";
+    OptionalText Conversation;
+    OptionalText Invert = "false";
 };
 
 /// A quiz block is completed.
@@ -117,8 +117,8 @@ class QuizBlockCompletedModel : public ConditionModel {
     OBJECT(QuizBlockCompletedModel, ConditionModel)
 
 public:
-    std::optional<std::string> QuizBlock;
-    std::optional<std::string> Invert = "false";
+    OptionalText QuizBlock;
+    OptionalText Invert = "false";
 };
 
 /// The learner is exploring the given scene.
@@ -126,7 +126,7 @@ class CurrentExplorationSceneModel : public ConditionModel {
     OBJECT(CurrentExplorationSceneModel, ConditionModel)
 
 public:
-    std::optional<std::string> SceneId = "";
+    OptionalText SceneId = "";
 };
 
 /// The learner explored the given scene before the current one.

@@ -40,7 +40,7 @@ class NotificationTriggerModel : public EventTriggerModel {
 public:
     Enums::Notification Notification = Enums::Notification::None;
     /// Empty matches any.
-    std::optional<std::string> Parameter;
+    OptionalText Parameter;
 };
 
 /// Fires on the content of its owner.

@@ -11,11 +11,11 @@ class GUIAxisModel : public GUILabelModel {
     OBJECT(GUIAxisModel, GUILabelModel)
 
 public:
-    std::optional<std::string> Label;
-    std::optional<std::string> Format = "{0}";
+    OptionalText Label;
+    OptionalText Format = "{0}";
     float Min = 0;
-    std::optional<std::string> Max = "0";
-    std::optional<std::string> Numbers;
+    OptionalText Max = "0";
+    OptionalText Numbers;
     /// The span of a time axis.
     double TimeInMinutes = 1;
     float Interval = 1;
@@ -45,8 +45,8 @@ public:
     Enums::SeriesTypes Type = Enums::SeriesTypes::Chart;
     float Thickness = 1;
     bool UseSecondaryAxis = false;
-    std::optional<std::string> DataSource;
-    std::optional<std::string> History;
+    OptionalText DataSource;
+    OptionalText History;
 };
 
 /// The series of a chart, and where their values come from.
@@ -58,11 +58,11 @@ public:
 
     Ref<List<GUISeriesModel>> Series = Make<List<GUISeriesModel>>();
     /// A binding to the content that holds the simulation.
-    std::optional<std::string> Content;
+    OptionalText Content;
     /// No longer supported: a chart refuses data that sets it.
-    std::optional<std::string> IsRunning;
-    std::optional<std::string> XAxisHistory;
-    std::optional<std::string> XDataSource;
+    OptionalText IsRunning;
+    OptionalText XAxisHistory;
+    OptionalText XDataSource;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -18,22 +18,22 @@ public:
     static constexpr Model::Color NoTextColor = Model::Color::FromBytes(0, 1, 2, 3);
 
     /// The command or method of the data context that a click invokes.
-    std::optional<std::string> Command;
-    std::optional<std::string> CommandParameter;
+    OptionalText Command;
+    OptionalText CommandParameter;
     ButtonClickMode ClickMode = ButtonClickMode::Normal;
-    std::optional<std::string> NavigateTo;
-    std::optional<std::string> Sound;
+    OptionalText NavigateTo;
+    OptionalText Sound;
     int TextWidth = -1;
     /// The seconds between repeated clicks while it is held.
     float RapidClickDelay = 0.1f;
-    std::optional<std::string> IsClickable = "true";
-    std::optional<std::string> ClickTriggerNumberKey = "";
+    OptionalText IsClickable = "true";
+    OptionalText ClickTriggerNumberKey = "";
     Model::Color Normal = Model::Color::White();
     Model::Color Hover = Model::Color::FromBytes(217, 217, 217, 255);
     Model::Color Pressed = Model::Color::White();
     Model::Color Disabled = Model::Color::White();
     Model::Color TextColor = NoTextColor;
-    std::optional<std::string> AccessibilityText;
+    OptionalText AccessibilityText;
 
     bool HasTextColor() const;
 };
@@ -44,10 +44,10 @@ class GUICheckboxModel : public GUIButtonModel {
 
 public:
     bool IsChecked = false;
-    std::optional<std::string> CheckImageSource = "";
+    OptionalText CheckImageSource = "";
     Vector2 CheckImageOffset = Vector2::Zero();
     bool IsRadio = false;
-    std::optional<std::string> RadioGroup;
+    OptionalText RadioGroup;
 };
 
 /// A frame over an image that marks the part to magnify.
@@ -66,10 +66,10 @@ class GUIInputModel : public GUILabelModel {
 
 public:
     bool Multiline = false;
-    std::optional<std::string> FgScrollBarImageSrc = "";
-    std::optional<std::string> BgScrollBarImageSrc = "";
-    std::optional<std::string> FgScrollBarSize = "0,0";
-    std::optional<std::string> BgScrollBarSize = "0,0";
+    OptionalText FgScrollBarImageSrc = "";
+    OptionalText BgScrollBarImageSrc = "";
+    OptionalText FgScrollBarSize = "0,0";
+    OptionalText BgScrollBarSize = "0,0";
     Model::Color FgScrollBarColor = Model::Color::White();
     Model::Color BgScrollBarColor = Model::Color::White();
 };
@@ -82,15 +82,15 @@ public:
     static constexpr RequireIdAttribute RequireId{};
 
     /// The binding of the value that it edits.
-    std::optional<std::string> Target;
-    std::optional<std::string> Items;
-    std::optional<std::string> HighlightImage;
-    std::optional<std::string> BackgroundImage;
-    std::optional<std::string> SelectedItem;
+    OptionalText Target;
+    OptionalText Items;
+    OptionalText HighlightImage;
+    OptionalText BackgroundImage;
+    OptionalText SelectedItem;
     int MaxVisibleItems = 0;
     int ScrollBarWidth = 15;
-    std::optional<std::string> ScrollBarBackgroundImage;
-    std::optional<std::string> ScrollBarForegroundImage;
+    OptionalText ScrollBarBackgroundImage;
+    OptionalText ScrollBarForegroundImage;
     Enums::TextAlignment TextAlign = Enums::TextAlignment::Right;
     Model::Color HighlightColor = Model::Color::White();
     Model::Color TextColor = Model::Color::White();
@@ -106,14 +106,14 @@ public:
     static constexpr RequireIdAttribute RequireId{};
 
     Enums::Direction Direction = Enums::Direction::LeftToRight;
-    std::optional<std::string> MinValue = "0";
-    std::optional<std::string> Value;
-    std::optional<std::string> MaxValue = "100";
+    OptionalText MinValue = "0";
+    OptionalText Value;
+    OptionalText MaxValue = "100";
     /// Zero for a continuous slider.
     int Steps = 0;
     /// The values of the steps, where they are not evenly spaced.
-    std::optional<std::string> ActualValueArray;
-    std::optional<std::string> IsLocked = "false";
+    OptionalText ActualValueArray;
+    OptionalText IsLocked = "false";
     Ref<GUIImageModel> Foreground;
     Ref<GUIImageModel> Thumb;
     float Interval = 0;
@@ -127,7 +127,7 @@ class GUIScrollBarModel : public GUIWidgetModel {
 
 public:
     /// The id of the panel.
-    std::optional<std::string> Target;
+    OptionalText Target;
     Enums::Direction Direction = Enums::Direction::TopToBottom;
     Enums::Clipping Clipping = Enums::Clipping::SoftClip;
     Enums::ScrollBarShowCondition ShowScrollBar = Enums::ScrollBarShowCondition::Always;

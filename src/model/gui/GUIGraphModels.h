@@ -14,18 +14,18 @@ public:
 
     GUIGraphAxisModel();
 
-    std::optional<std::string> Title = "";
-    std::optional<std::string> Min = "0";
-    std::optional<std::string> Max = "1";
-    std::optional<std::string> Interval = "0.1";
-    std::optional<std::string> TitleOffset = "0";
-    std::optional<std::string> LineColor = "255,255,255,255";
-    std::optional<std::string> LabelColor = "255,255,255,255";
-    std::optional<std::string> TitleColor = "255,255,255,255";
-    std::optional<std::string> LabelFontSize = "20";
-    std::optional<std::string> TitleFontSize = "20";
-    std::optional<std::string> IsGridVisible = "false";
-    std::optional<std::string> CustomLabels = "";
+    OptionalText Title = "";
+    OptionalText Min = "0";
+    OptionalText Max = "1";
+    OptionalText Interval = "0.1";
+    OptionalText TitleOffset = "0";
+    OptionalText LineColor = "255,255,255,255";
+    OptionalText LabelColor = "255,255,255,255";
+    OptionalText TitleColor = "255,255,255,255";
+    OptionalText LabelFontSize = "20";
+    OptionalText TitleFontSize = "20";
+    OptionalText IsGridVisible = "false";
+    OptionalText CustomLabels = "";
 };
 
 /// The two axes of a graph.
@@ -46,17 +46,17 @@ class GUIGraphPieModel : public BaseModel {
 public:
     GUIGraphPieModel();
 
-    std::optional<std::string> BackgroundOffset = "0";
+    OptionalText BackgroundOffset = "0";
     /// The largest number of slices.
-    std::optional<std::string> MaxSlice = "0";
-    std::optional<std::string> IncludeOthers = "true";
-    std::optional<std::string> IncludeOthersColor = "White";
-    std::optional<std::string> IncludeOthersLabel = "";
-    std::optional<std::string> Colors;
-    std::optional<std::string> Labels;
-    std::optional<std::string> DataSource;
-    std::optional<std::string> IsLegendVisible = "true";
-    std::optional<std::string> LegendPosition = "Right";
+    OptionalText MaxSlice = "0";
+    OptionalText IncludeOthers = "true";
+    OptionalText IncludeOthersColor = "White";
+    OptionalText IncludeOthersLabel = "";
+    OptionalText Colors;
+    OptionalText Labels;
+    OptionalText DataSource;
+    OptionalText IsLegendVisible = "true";
+    OptionalText LegendPosition = "Right";
 };
 
 /// The values of a series that are given in the document.
@@ -64,8 +64,8 @@ class GUIGraphSeriesValuesModel : public BaseModel {
     OBJECT(GUIGraphSeriesValuesModel, BaseModel)
 
 public:
-    std::optional<std::string> X;
-    std::optional<std::string> Y;
+    OptionalText X;
+    OptionalText Y;
 };
 
 /// One series of a graph.
@@ -73,11 +73,11 @@ class GUIGraphSeriesModel : public BaseModel {
     OBJECT(GUIGraphSeriesModel, BaseModel)
 
 public:
-    std::optional<std::string> DataSource;
-    std::optional<std::string> LineColor = "255, 255, 255, 255";
-    std::optional<std::string> PointColor = "255, 255, 255, 255";
-    std::optional<std::string> LineWidth = "0.1";
-    std::optional<std::string> PointWidth = "10";
+    OptionalText DataSource;
+    OptionalText LineColor = "255, 255, 255, 255";
+    OptionalText PointColor = "255, 255, 255, 255";
+    OptionalText LineWidth = "0.1";
+    OptionalText PointWidth = "10";
     Ref<GUIGraphSeriesValuesModel> Values;
 
     ChildModels GetChildModels() const override;
@@ -91,9 +91,9 @@ public:
     NESTED_ENUM(GraphType, Line, Bar, ScatterPlot, Pie);
 
     GraphType Type = GraphType::Line;
-    std::optional<std::string> BarWidth = "10";
-    std::optional<std::string> TitleColor = "255, 255, 255, 255";
-    std::optional<std::string> TitleFontSize = "20";
+    OptionalText BarWidth = "10";
+    OptionalText TitleColor = "255, 255, 255, 255";
+    OptionalText TitleFontSize = "20";
     Ref<GUIGraphAxesModel> GUIGraphAxes;
     /// Null until read or assigned.
     Ref<List<GUIGraphSeriesModel>> GraphData;

@@ -17,7 +17,7 @@ public:
     bool Collider = false;
     bool IsFullScreen = false;
     bool HiddenByFullScreen = false;
-    std::optional<std::string> ColliderBinding;
+    OptionalText ColliderBinding;
     bool IsHiddenByMedia = false;
     /// It does not move with the camera.
     bool IsStatic = false;
@@ -41,13 +41,13 @@ class GUIScreenModel : public GUIPanelModel {
     OBJECT(GUIScreenModel, GUIPanelModel)
 
 public:
-    static constexpr const char* DefaultIsClickableBinding =
+    static constexpr char DefaultIsClickableBinding[] =
         "{Binding PopupManager.IsAnyFullScreenPopup, Converter=Invert, ElementId=Engine}";
 
     GUIScreenModel();
 
     Ref<List<GUIPageModel>> GUIPages = Make<List<GUIPageModel>>();
-    std::optional<std::string> IsClickableBinding = DefaultIsClickableBinding;
+    OptionalText IsClickableBinding = DefaultIsClickableBinding;
     bool IsClickable = true;
     /// In pixels.
     Vector2 Resolution = Vector2{1, 1};
@@ -79,8 +79,8 @@ class GUITableModel : public GUIPanelModel {
 
 public:
     int Columns = 1;
-    std::optional<std::string> ItemSource;
-    std::optional<std::string> ChildSource;
+    OptionalText ItemSource;
+    OptionalText ChildSource;
     Ref<GUIItemTemplateModel> GUIItemTemplate;
     bool UsePanel = true;
     Enums::WidgetPivot TablePivot = Enums::WidgetPivot::TopLeft;
@@ -95,7 +95,7 @@ class GUITabControlModel : public GUIPanelModel {
 
 public:
     float TabWidth = 0;
-    std::optional<std::string> TabBackground;
+    OptionalText TabBackground;
 };
 
 /// The top-level panels of a simulation.
@@ -105,8 +105,8 @@ class GUICollectionModel : public BaseModel {
 public:
     GUICollectionModel();
 
-    std::optional<std::string> DefaultFont = "";
-    std::optional<std::string> DefaultConversationsGUIDialogueId;
+    OptionalText DefaultFont = "";
+    OptionalText DefaultConversationsGUIDialogueId;
     Ref<Kit::List<GUIPanelModel>> List = Make<Kit::List<GUIPanelModel>>();
 
     ModelLists GetChildModelCollections() const override;

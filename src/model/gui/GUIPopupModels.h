@@ -21,14 +21,14 @@ class GUIDialogueModel : public GUIPopupModel {
     OBJECT(GUIDialogueModel, GUIPopupModel)
 
 public:
-    std::optional<std::string> ConversationId;
-    std::optional<std::string> LastConversationId;
-    std::optional<std::string> LastQuizModelId;
+    OptionalText ConversationId;
+    OptionalText LastConversationId;
+    OptionalText LastQuizModelId;
     /// A bare sentence closes by itself once there was time to read it.
     bool IsAutoHide = false;
     /// The theory popup behind the read-more button.
-    std::optional<std::string> MarkdownId;
-    std::optional<std::string> ExplorableConversationId;
+    OptionalText MarkdownId;
+    OptionalText ExplorableConversationId;
 };
 
 /// The popup that shows message dialogs.
@@ -51,7 +51,7 @@ class GUITooltip2DModel : public GUIPopupModel {
     OBJECT(GUITooltip2DModel, GUIPopupModel)
 
 public:
-    std::optional<std::string> TooltipLabelId;
+    OptionalText TooltipLabelId;
 };
 
 } // namespace Zemra::Zarar::Model::GUI

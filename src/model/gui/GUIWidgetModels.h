@@ -27,15 +27,15 @@ class GUIViewBaseModel : public GUIBaseModel {
 
 public:
     /// Superseded by the id.
-    std::optional<std::string> Name;
-    std::optional<std::string> AtlasPath;
-    std::optional<std::string> ImageSource = "";
-    std::optional<std::string> FontPath = "";
+    OptionalText Name;
+    OptionalText AtlasPath;
+    OptionalText ImageSource = "";
+    OptionalText FontPath = "";
     /// Each part is absolute, or a percentage of the parent's size.
-    std::optional<std::string> Position = "0,0";
+    OptionalText Position = "0,0";
     Enums::WidgetPivot Pivot = Enums::WidgetPivot::TopLeft;
     /// The data context: "{This}", "{EngineRoot}" or an element's id.
-    std::optional<std::string> Source;
+    OptionalText Source;
     float Rotation = 0;
 };
 
@@ -44,9 +44,9 @@ class GUIWidgetModel : public GUIViewBaseModel {
     OBJECT(GUIWidgetModel, GUIViewBaseModel)
 
 public:
-    std::optional<std::string> Depth = "0";
+    OptionalText Depth = "0";
     Enums::WidgetPivot Align = Enums::WidgetPivot::TopLeft;
-    std::optional<std::string> InitialSize = "0,0";
+    OptionalText InitialSize = "0,0";
     Model::Color Color = Model::Color::White();
 };
 
@@ -55,16 +55,16 @@ class GUIImageModel : public GUIWidgetModel {
     OBJECT(GUIImageModel, GUIWidgetModel)
 
 public:
-    std::optional<std::string> Tooltip;
+    OptionalText Tooltip;
     Enums::SpriteType TileMode = Enums::SpriteType::Sliced;
     GUIWidgetResizeMode ResizeMode = GUIWidgetResizeMode::Stretch;
-    std::optional<std::string> Shader = "Unlit/Transparent Colored";
+    OptionalText Shader = "Unlit/Transparent Colored";
     Ref<GUIViewportModel> GUIViewport;
     /// A viewport elsewhere that magnifies this image.
-    std::optional<std::string> ViewportId;
+    OptionalText ViewportId;
     Vector2 TileSize = Vector2::Zero();
     Vector2 ImageOffset = Vector2::Zero();
-    std::optional<std::string> BackgroundImageSource;
+    OptionalText BackgroundImageSource;
 
     ChildModels GetChildModels() const override;
 };
@@ -83,7 +83,7 @@ class GUILabelModel : public GUIImageModel {
     OBJECT(GUILabelModel, GUIImageModel)
 
 public:
-    std::optional<std::string> InitialText;
+    OptionalText InitialText;
     bool AutoResizeWithLabel = false;
     Enums::LabelOverflow Overflow = Enums::LabelOverflow::ShrinkContent;
     Enums::LabelAspectRatio KeepAspectRatio = Enums::LabelAspectRatio::Free;
@@ -110,7 +110,7 @@ class GUIMarkdownModel : public GUILabelModel {
     OBJECT(GUIMarkdownModel, GUILabelModel)
 
 public:
-    std::optional<std::string> HeaderFontPath;
+    OptionalText HeaderFontPath;
     float HeaderSpacing = 1;
     Model::Color TextColor = Model::Color::Black();
 };
@@ -120,7 +120,7 @@ class GUIVideoModel : public GUIWidgetModel {
     OBJECT(GUIVideoModel, GUIWidgetModel)
 
 public:
-    std::optional<std::string> VideoURL;
+    OptionalText VideoURL;
     GUIWidgetResizeMode ResizeMode = GUIWidgetResizeMode::AlwaysFit;
     float Volume = 1;
     bool IsAutoPlay = false;

@@ -10,8 +10,8 @@ class AudioModel : public BaseModel {
     OBJECT(AudioModel, BaseModel)
 
 public:
-    std::optional<std::string> SourceId;
-    std::optional<std::string> URL;
+    OptionalText SourceId;
+    OptionalText URL;
 };
 
 /// The sound switches and the named clips.
@@ -37,8 +37,8 @@ public:
     Enums::Gender Gender = Enums::Gender::Undefined;
     float Pitch = 1;
     /// The tag of the element that speaks.
-    std::optional<std::string> ElementTag;
-    std::optional<std::string> Group;
+    OptionalText ElementTag;
+    OptionalText Group;
 };
 
 /// The voice-over settings and the voices.
@@ -50,7 +50,7 @@ public:
 
     bool IsEnabled = false;
     Ref<List<VoiceModel>> Voices = Make<List<VoiceModel>>();
-    std::optional<std::string> DefaultVoiceId;
+    OptionalText DefaultVoiceId;
     bool IsLogEnabled = false;
 
     ModelLists GetChildModelCollections() const override;

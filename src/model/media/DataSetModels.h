@@ -11,9 +11,9 @@ class DataPointModel : public BaseModel {
 public:
     DataPointModel();
 
-    std::optional<std::string> Name = "";
+    OptionalText Name = "";
     /// What to record: a literal or an expression.
-    std::optional<std::string> Value = "0";
+    OptionalText Value = "0";
     Ref<List<double>> History = Make<List<double>>();
 
 private:

@@ -16,7 +16,7 @@ class AssetModel : public BaseModel, public Interfaces::IHaveKey {
     OBJECT(AssetModel, BaseModel)
 
 public:
-    std::optional<std::string> AssetPath;
+    OptionalText AssetPath;
     /// Only other bundles asked for it, so it is not saved.
     bool IsDependency = false;
 
@@ -28,10 +28,10 @@ class ImageModel : public BaseModel {
     OBJECT(ImageModel, BaseModel)
 
 public:
-    std::optional<std::string> Title;
-    std::optional<std::string> URL;
+    OptionalText Title;
+    OptionalText URL;
     bool IsUnlocked = false;
-    std::optional<std::string> AltText;
+    OptionalText AltText;
 };
 
 /// A theory article.
@@ -40,8 +40,8 @@ class WikiModel : public BaseModel {
 
 public:
     /// The key by which the server knows it.
-    std::optional<std::string> Slug;
-    std::optional<std::string> Title;
+    OptionalText Slug;
+    OptionalText Title;
     bool IsSelected = false;
 };
 

@@ -16,13 +16,13 @@ class ActionReplayModel : public BaseModel {
 
 public:
     /// The class name of the action's view model.
-    std::optional<std::string> ElementName;
+    OptionalText ElementName;
     /// The recording's step counter.
     int Iteration = 0;
     /// In seconds of engine time.
     float Time = 0;
     /// The id of the end record of a start, and the other way round.
-    std::optional<std::string> CorrespondingElementId;
+    OptionalText CorrespondingElementId;
     bool IsAsync = false;
 };
 
@@ -46,9 +46,9 @@ class AutoActionStartModel : public ActionReplayModel {
     OBJECT(AutoActionStartModel, ActionReplayModel)
 
 public:
-    std::optional<std::string> HashedPath;
-    std::optional<std::string> ActionComments;
-    std::optional<std::string> ActionTarget;
+    OptionalText HashedPath;
+    OptionalText ActionComments;
+    OptionalText ActionTarget;
     bool Ignored = false;
 };
 
@@ -57,7 +57,7 @@ class AutoActionEndModel : public ActionReplayModel {
     OBJECT(AutoActionEndModel, ActionReplayModel)
 
 public:
-    std::optional<std::string> HashedPath;
+    OptionalText HashedPath;
     bool Cancelled = false;
 };
 

@@ -17,7 +17,7 @@ class ReplayModel : public Actions::CompositeActionModel {
     OBJECT(ReplayModel, Actions::CompositeActionModel)
 
 public:
-    std::optional<std::string> Task;
+    OptionalText Task;
 };
 
 /// The older form of a recorded run: a script for each task, and what must hold at the end.

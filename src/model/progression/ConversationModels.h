@@ -20,7 +20,7 @@ class SentenceModel : public TriggableModel {
     OBJECT(SentenceModel, TriggableModel)
 
 public:
-    std::optional<std::string> Sentence;
+    OptionalText Sentence;
 };
 
 /// One of the learner's possible answers.
@@ -28,7 +28,7 @@ class ConversationOptionModel : public SentenceModel {
     OBJECT(ConversationOptionModel, SentenceModel)
 
 public:
-    std::optional<std::string> NextConvId;
+    OptionalText NextConvId;
     bool IsClickable = true;
     bool IsCorrectAnswer = false;
     Ref<Actions::CompositeActionModel> Actions;
@@ -46,19 +46,19 @@ public:
     ConversationModel();
 
     Ref<List<ConversationOptionModel>> Options = Make<List<ConversationOptionModel>>();
-    std::optional<std::string> NextConvId;
-    std::optional<std::string> PreviousQuizId;
-    std::optional<std::string> NextQuizId;
-    std::optional<std::string> ReadMoreUrl;
-    std::optional<std::string> ImageId;
-    std::optional<std::string> CurrentGUIDialogueId;
+    OptionalText NextConvId;
+    OptionalText PreviousQuizId;
+    OptionalText NextQuizId;
+    OptionalText ReadMoreUrl;
+    OptionalText ImageId;
+    OptionalText CurrentGUIDialogueId;
     /// Without options, it offers a button to go on.
     bool IsContinue = true;
     bool IsViewTheoryClicked = false;
     int AttemptCount = 0;
     bool IsExplorable = false;
     bool IsMuted = false;
-    std::optional<std::string> VoiceId;
+    OptionalText VoiceId;
     bool VoiceOnce = false;
 
     ModelLists GetChildModelCollections() const override;
@@ -71,10 +71,10 @@ class MessageDialogModel : public BaseModel {
 public:
     MessageDialogModel();
 
-    std::optional<std::string> Title;
-    std::optional<std::string> Text;
+    OptionalText Title;
+    OptionalText Text;
     /// Names of `MessageDialogButtons` in any case, separated by commas. None means "Ok".
-    std::optional<std::string> Buttons;
+    OptionalText Buttons;
     Ref<List<Triggers::DialogTriggerModel>> Triggers = Make<List<Triggers::DialogTriggerModel>>();
 
     ModelLists GetChildModelCollections() const override;

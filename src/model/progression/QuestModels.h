@@ -58,14 +58,14 @@ public:
     bool IsFailing = false;
     /// It has failed since it last started; a resumed game must not fail it again.
     bool HasFailed = false;
-    std::optional<std::string> Instructions;
+    OptionalText Instructions;
     bool IsMuted = false;
-    std::optional<std::string> VoiceId;
-    std::optional<std::string> ReadMoreUrl;
-    std::optional<std::string> ImageId;
-    std::optional<std::string> WikiMarkdownId = "Markdown1";
+    OptionalText VoiceId;
+    OptionalText ReadMoreUrl;
+    OptionalText ImageId;
+    OptionalText WikiMarkdownId = "Markdown1";
     /// Ids of the elements offered to keyboard navigation, separated by ";".
-    std::optional<std::string> Navigatables;
+    OptionalText Navigatables;
 
     /// The task's share of the overall progress, kept between 0 and `MaxWeight`.
     int GetWeight() const { return _weight; }

@@ -18,9 +18,9 @@ class QuizModel : public ConversationModel {
     OBJECT(QuizModel, ConversationModel)
 
 public:
-    std::optional<std::string> CorrectMessage;
-    std::optional<std::string> WrongMessage;
-    std::optional<std::string> ChosenAnswer;
+    OptionalText CorrectMessage;
+    OptionalText WrongMessage;
+    OptionalText ChosenAnswer;
     int MaxPoint = 0;
     int MinPoint = 0;
     /// What a correct answer would still give.
@@ -37,7 +37,7 @@ public:
     /// One attempt makes it a survey, without right or wrong.
     int MaxAttempts = 0;
     /// Quizzes of one group share their points.
-    std::optional<std::string> QuizGroup;
+    OptionalText QuizGroup;
     bool RandomizeOptionOrder = true;
 
     ChildModels GetChildModels() const override;
@@ -74,9 +74,9 @@ class QuizBlockReferenceModel : public TriggableModel {
     OBJECT(QuizBlockReferenceModel, TriggableModel)
 
 public:
-    std::optional<std::string> GUIDialogueId;
-    std::optional<std::string> LearningGoal;
-    std::optional<std::string> ExternalQuizBlockPath;
+    OptionalText GUIDialogueId;
+    OptionalText LearningGoal;
+    OptionalText ExternalQuizBlockPath;
     bool IsCompleted = false;
     Ref<Actions::CompositeActionModel> CompletedActions;
     /// Copied from the block at run time.
@@ -95,7 +95,7 @@ public:
     QuizBlockReferenceCollectionModel();
 
     Ref<Kit::List<QuizBlockReferenceModel>> List = Make<Kit::List<QuizBlockReferenceModel>>();
-    std::optional<std::string> CurrentQuizBlockId;
+    OptionalText CurrentQuizBlockId;
 
     ModelLists GetChildModelCollections() const override;
 };

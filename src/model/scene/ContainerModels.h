@@ -25,7 +25,7 @@ public:
     double Viscosity = 0;
     bool OverrideContentColor = false;
     /// The id of the laboratory-time simulation that runs for content of this type.
-    std::optional<std::string> Simulation;
+    OptionalText Simulation;
     Model::Color Color = Model::Color::White();
 
     std::string GetKey() const override { return Id.value_or(""); }
@@ -36,7 +36,7 @@ class ContentModel : public TriggableModel {
     OBJECT(ContentModel, TriggableModel)
 
 public:
-    std::optional<std::string> Type;
+    OptionalText Type;
     double Amount = 0;
 };
 
@@ -50,7 +50,7 @@ public:
     Ref<Kit::List<ContentModel>> List = Make<Kit::List<ContentModel>>();
     /// The ids of every content type that the holder has held, separated by ";": the record that a save keeps of what
     /// an emptied container held.
-    std::optional<std::string> PastContentTypes;
+    OptionalText PastContentTypes;
 
     ModelLists GetChildModelCollections() const override;
 };
@@ -71,25 +71,25 @@ public:
     int MaxContentType;
     double DropAmount;
     Ref<ContentsModel> Contents;
-    std::optional<std::string> AllowContentTransfer;
-    std::optional<std::string> AllowContentPickup;
-    std::optional<std::string> CanTransferContentTo;
+    OptionalText AllowContentTransfer;
+    OptionalText AllowContentPickup;
+    OptionalText CanTransferContentTo;
     float PickupRate;
     /// A formula.
-    std::optional<std::string> DropoffRate;
-    std::optional<std::string> ContentsTooltip;
+    OptionalText DropoffRate;
+    OptionalText ContentsTooltip;
     float SurfaceRadius;
     float SurfaceAreaMultiplier;
     /// The capacity, or `InfinityAmount`.
     double MaxAmount;
     double OverflowAmount;
-    std::optional<std::string> AcceptableContents;
+    OptionalText AcceptableContents;
     double MinAmount;
     /// The share of the capacity that always stays behind.
-    std::optional<std::string> MinAmountPortion;
-    std::optional<std::string> Impacts;
+    OptionalText MinAmountPortion;
+    OptionalText Impacts;
     /// The id of a formatter among the engine's resources.
-    std::optional<std::string> TooltipFormatter;
+    OptionalText TooltipFormatter;
     bool IsPouringMode;
 
     /// Gives the container's own members, its layers apart, their initial values.

@@ -28,8 +28,8 @@ public:
     ElementModel();
 
     /// The id of an element whose definition this one extends.
-    std::optional<std::string> BasedOn;
-    std::optional<std::string> IsClickable = "true";
+    OptionalText BasedOn;
+    OptionalText IsClickable = "true";
     bool IsHighlightable = true;
     Ref<ElementsModel> Elements = Make<ElementsModel>();
     bool InheritTemperature = true;
@@ -39,26 +39,26 @@ public:
     /// The X and Z relative to the parent. An infinite component leaves the scene object where it is.
     Vector2 Position = Vector2::Infinity();
     /// The height relative to the parent. Infinity keeps the scene object's own.
-    std::optional<std::string> SurfaceOffset = "Infinity";
+    OptionalText SurfaceOffset = "Infinity";
     /// Not a number while it is not set.
     float Rotation = std::numeric_limits<float>::quiet_NaN();
-    std::optional<std::string> DefaultTooltip;
-    std::optional<std::string> DefaultExtendedTooltip;
-    std::optional<std::string> AccessibilityTooltip;
-    std::optional<std::string> GUITooltipId;
-    std::optional<std::string> AllowTrashing = "true";
+    OptionalText DefaultTooltip;
+    OptionalText DefaultExtendedTooltip;
+    OptionalText AccessibilityTooltip;
+    OptionalText GUITooltipId;
+    OptionalText AllowTrashing = "true";
     /// All zero for no tint.
     Color TintColor = Color::Clear();
     /// The name of the scene object to take as this element's own.
-    std::optional<std::string> SourceId;
-    std::optional<std::string> IsPickUpAllowed = "true";
-    std::optional<std::string> IsDropAllowed = "true";
+    OptionalText SourceId;
+    OptionalText IsPickUpAllowed = "true";
+    OptionalText IsDropAllowed = "true";
     Ref<List<DecalModel>> Decals = Make<List<DecalModel>>();
     int ClickCount = 0;
-    std::optional<std::string> Mass = "0.0";
-    std::optional<std::string> EmphasisDuration = "0";
+    OptionalText Mass = "0.0";
+    OptionalText EmphasisDuration = "0";
     Ref<List<ParameterModel>> Parameters = Make<List<ParameterModel>>();
-    std::optional<std::string> AllowHandRotation = "true";
+    OptionalText AllowHandRotation = "true";
 
     bool ShouldSerializeStateGroups() const;
     ChildModels GetChildModels() const override;
@@ -95,7 +95,7 @@ class SlotModel : public ElementModel {
     OBJECT(SlotModel, ElementModel)
 
 public:
-    std::optional<std::string> ActiveConfiguration;
+    OptionalText ActiveConfiguration;
 };
 
 /// One of the things that a slot can hold.
@@ -121,9 +121,9 @@ class DecalModel : public ViewableModel {
     OBJECT(DecalModel, ViewableModel)
 
 public:
-    std::optional<std::string> GameObjectId;
-    std::optional<std::string> ImageUrl;
-    std::optional<std::string> AltText;
+    OptionalText GameObjectId;
+    OptionalText ImageUrl;
+    OptionalText AltText;
 };
 
 } // namespace Zemra::Zarar::Model

@@ -21,19 +21,19 @@ class PlaceholderModel : public ElementModel {
 public:
     PlaceholderModel();
 
-    std::optional<std::string> AcceptsTags;
+    OptionalText AcceptsTags;
     /// What a click does: the name of a `Behaviour`, or an expression.
-    std::optional<std::string> PlaceholderBehaviour = "Normal";
-    std::optional<std::string> IsUsingHologram = "true";
-    std::optional<std::string> MessageToShow;
+    OptionalText PlaceholderBehaviour = "Normal";
+    OptionalText IsUsingHologram = "true";
+    OptionalText MessageToShow;
     /// The id for the element made from `ItemId`.
-    std::optional<std::string> NewId;
-    std::optional<std::string> ReplacementItemId;
+    OptionalText NewId;
+    OptionalText ReplacementItemId;
     /// The element to make and place here.
-    std::optional<std::string> ItemId;
-    std::optional<std::string> ItemIdWasUsed = "false";
-    std::optional<std::string> PlaceholderActivationCompleted = "false";
-    std::optional<std::string> HasOwnChanges = "false";
+    OptionalText ItemId;
+    OptionalText ItemIdWasUsed = "false";
+    OptionalText PlaceholderActivationCompleted = "false";
+    OptionalText HasOwnChanges = "false";
     Ref<ElementModel> CurrentElement;
     Ref<Conditions::CompositeConditionModel> AcceptCondition;
 
@@ -48,7 +48,7 @@ public:
     Model::HandType HandType = Model::HandType::Unknown;
     /// The tablet in this hand is raised and enlarged.
     bool IsKivtabEnlarged = false;
-    std::optional<std::string> CurrentGesture;
+    OptionalText CurrentGesture;
 };
 
 /// The learner: where they stand and look, and their hands.
@@ -60,7 +60,7 @@ public:
 
     Ref<List<HandModel>> Hands = Make<List<HandModel>>();
     /// The tag that marks the tablet among the elements.
-    std::optional<std::string> KivtabTag;
+    OptionalText KivtabTag;
     Vector3 CurrentPosition = Vector3::Zero();
     Vector2 CurrentLookAngle = Vector2::Zero();
     bool IsFreeLook = false;

@@ -12,13 +12,13 @@ class SceneModel : public ElementModel {
     OBJECT(SceneModel, ElementModel)
 
 public:
-    static constexpr const char* DefaultIsFocusable = "true";
+    static constexpr char DefaultIsFocusable[] = "true";
 
     SceneModel();
 
-    std::optional<std::string> AssetPath;
-    std::optional<std::string> BuilderFocusedElement;
-    std::optional<std::string> IsStartupScene = "false";
+    OptionalText AssetPath;
+    OptionalText BuilderFocusedElement;
+    OptionalText IsStartupScene = "false";
 
     /// Makes the scene focusable again, as it starts.
     void PostConstructor();
@@ -39,8 +39,8 @@ public:
     static constexpr float DefaultScale = 1;
     static constexpr auto DefaultMovePreset = Enums::ExplorationMovePreset::XY;
     static constexpr auto DefaultRotatePreset = Enums::ExplorationRotatePreset::Unconstrained;
-    static constexpr const char* DefaultOrientationCubeId = "";
-    static constexpr const char* DefaultGUIElementId = "";
+    static constexpr char DefaultOrientationCubeId[] = "";
+    static constexpr char DefaultGUIElementId[] = "";
 
     ExplorationSceneModel();
 
@@ -52,12 +52,12 @@ public:
     Enums::ExplorationMovePreset MovePreset = DefaultMovePreset;
     Enums::ExplorationRotatePreset RotatePreset = DefaultRotatePreset;
     Ref<ElementsModel> ExploredElements = Make<ElementsModel>();
-    std::optional<std::string> OrientationCubeId = DefaultOrientationCubeId;
-    std::optional<std::string> GUIElementId = DefaultGUIElementId;
+    OptionalText OrientationCubeId = DefaultOrientationCubeId;
+    OptionalText GUIElementId = DefaultGUIElementId;
     /// The scene behind this one while another exploration is opened over it.
-    std::optional<std::string> BackgroundSceneId;
+    OptionalText BackgroundSceneId;
     /// The element that was focused in that scene.
-    std::optional<std::string> BackgroundFocusedElementId;
+    OptionalText BackgroundFocusedElementId;
 
     ChildModels GetChildModels() const override;
 
@@ -73,10 +73,10 @@ public:
     SceneCollectionModel();
 
     Ref<Kit::List<SceneModel>> List = Make<Kit::List<SceneModel>>();
-    std::optional<std::string> CurrentSceneId;
+    OptionalText CurrentSceneId;
     /// The scene behind an exploration scene.
-    std::optional<std::string> BackgroundSceneId;
-    std::optional<std::string> BackgroundFocusedElementId;
+    OptionalText BackgroundSceneId;
+    OptionalText BackgroundFocusedElementId;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -17,7 +17,7 @@ class ScreenModel : public FocusableModel {
 
 public:
     /// The id of one of the engine's `GUIScreenItems`.
-    std::optional<std::string> GUIScreenItem;
+    OptionalText GUIScreenItem;
     float Scale = 0;
     ScreenType Type = ScreenType::Screen;
     /// A screen defined in place.

@@ -20,22 +20,22 @@ public:
     StateModel();
 
     bool IsDefault = false;
-    std::optional<std::string> AnimationId;
+    OptionalText AnimationId;
     float AnimationSpeed = 1;
     /// From 0 to 1, or -1 for the animation's end.
-    std::optional<std::string> AnimationEndPoint = "-1";
+    OptionalText AnimationEndPoint = "-1";
     bool IsReverse = false;
-    std::optional<std::string> AnimatorParameterName;
-    std::optional<std::string> AnimatorParameterValue;
+    OptionalText AnimatorParameterName;
+    OptionalText AnimatorParameterValue;
     float AnimatorParameterSpeed = 0.4f;
-    std::optional<std::string> MaterialId;
-    std::optional<std::string> SoundEffect;
+    OptionalText MaterialId;
+    OptionalText SoundEffect;
     Enums::WrapMode WrapMode = Enums::WrapMode::Default;
     bool IsElementActivated = false;
     Ref<ElementsModel> Elements;
     /// An expression that drives the animation's frame.
-    std::optional<std::string> FrameBinding;
-    std::optional<std::string> AnimatorState;
+    OptionalText FrameBinding;
+    OptionalText AnimatorState;
 
     ChildModels GetChildModels() const override;
 };
@@ -51,7 +51,7 @@ public:
     /// In seconds.
     float TransitionDuration = 0.1f;
     bool AutoPlay = true;
-    std::optional<std::string> CurrentStateId;
+    OptionalText CurrentStateId;
 
     ModelLists GetChildModelCollections() const override;
 };

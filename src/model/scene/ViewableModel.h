@@ -12,9 +12,9 @@ class ViewableModel : public ScopeableModel {
 
 public:
     bool WasShown = false;
-    std::optional<std::string> IsVisible = "true";
+    OptionalText IsVisible = "true";
     /// Separated by ";".
-    std::optional<std::string> Tags = "";
+    OptionalText Tags = "";
 };
 
 /// Anything the learner can focus on.
@@ -23,10 +23,10 @@ class FocusableModel : public ViewableModel {
 
 public:
     /// The name of the scene object that presents it.
-    std::optional<std::string> GameObjectId;
+    OptionalText GameObjectId;
     /// How often the learner has focused it.
     int Visit = 0;
-    std::optional<std::string> IsFocusable = "false";
+    OptionalText IsFocusable = "false";
     bool KeepExamineOnInteraction = false;
     bool IsFreeLook = true;
 };

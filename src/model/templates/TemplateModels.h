@@ -58,7 +58,7 @@ public:
     TemplateModel();
 
     int XmlVersion = -1;
-    std::optional<std::string> Name;
+    OptionalText Name;
     Ref<List<AssetModel>> Assets = Make<List<AssetModel>>();
     Ref<GUI::GUICollectionModel> GUI = Make<GUI::GUICollectionModel>();
     Ref<ElementsModel> Items = Make<ElementsModel>();
@@ -76,9 +76,9 @@ public:
     Ref<List<MissionModel>> Missions = Make<List<MissionModel>>();
     Ref<List<SceneModel>> Scenes = Make<List<SceneModel>>();
     Ref<List<FieldModel>> Fields = Make<List<FieldModel>>();
-    std::optional<std::string> Id;
+    OptionalText Id;
     /// The id of the object that the template creates.
-    std::optional<std::string> RootObjectId;
+    OptionalText RootObjectId;
 
     std::string GetId() const override { return Id.value_or(""); }
     void SetId(std::string id) override { Id = std::move(id); }

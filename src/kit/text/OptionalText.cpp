@@ -1,0 +1,39 @@
+#include "kit/text/OptionalText.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+namespace Kit {
+
+OptionalText::Block* OptionalText::FromLiteral(const char* literal, std::size_t capacity) {
+    // An array that is not a literal may hold a shorter text.
+    const std::size_t end = std::string_view(literal, capacity).find('\0');
+    const std::string_view text(literal, end == std::string_view::npos ? capacity : end);
+
+    // The literals that models start their texts at are few, and each is met again for every model of its class:
+    // each thread keeps the blocks that it has met at hand, and all share them. The same address may in principle
+    // hold another text later (an array on the stack), so the text is compared as well, and such a text gets a
+    // block of its own.
+    struct Entry {
+        const char* Literal = nullptr;
+        Block* Shared = nullptr;
+    };
+    thread_local std::array<Entry, 1024> atHand;
+    const auto address = reinterpret_cast<std::uintptr_t>(literal);
+    Entry& entry = atHand[(address * 0x9E3779B97F4A7C15U) >> 54];
+    if (entry.Literal != literal) {
+        static std::mutex lock;
+        static std::unordered_map<const char*, Block*> lasting;
+        const std::scoped_lock locked(lock);
+        Block*& found = lasting[literal];
+        if (!found) {
+            found = new Block{Lasting, std::string(text)};
+        }
+        entry = {literal, found};
+    }
+    return entry.Shared->Text == text ? entry.Shared : Made(std::string(text));
+}
+
+} // namespace Kit

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace Kit {
+
+/// A text that may be unset, in one word. It reads as a `std::optional<std::string>` does, and is what the many
+/// text members of models hold: a document leaves most of them out or at the literal they start with, and those
+/// then cost a word where an optional text costs five.
+///
+/// The text itself lies in a block that copies share and that nothing changes in place, so that setting a text
+/// makes a new block and a copy sees nothing of it. A literal's block is made once and shared by every text that
+/// is set from it, for as long as the process runs.
+class OptionalText {
+public:
+    OptionalText() noexcept = default;
+    OptionalText(std::nullopt_t) noexcept {}
+    template <std::size_t N>
+    OptionalText(const char (&literal)[N]) : _block(FromLiteral(literal, N - 1)) {}
+    template <class Pointer>
+        requires std::is_same_v<Pointer, const char*> || std::is_same_v<Pointer, char*>
+    OptionalText(Pointer text) : _block(text ? Made(std::string(text)) : nullptr) {}
+    OptionalText(std::string text) : _block(Made(std::move(text))) {}
+    OptionalText(std::string_view text) : _block(Made(std::string(text))) {}
+    OptionalText(const std::optional<std::string>& text) : _block(text ? Made(*text) : nullptr) {}
+    OptionalText(std::optional<std::string>&& text) : _block(text ? Made(std::move(*text)) : nullptr) {}
+
+    OptionalText(const OptionalText& other) noexcept : _block(Retained(other._block)) {}
+    OptionalText(OptionalText&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
+    OptionalText& operator=(const OptionalText& other) noexcept {
+        Block* const block = Retained(other._block);
+        Release(std::exchange(_block, block));
+        return *this;
+    }
+    OptionalText& operator=(OptionalText&& other) noexcept {
+        if (this != &other) {
+            Release(std::exchange(_block, std::exchange(other._block, nullptr)));
+        }
+        return *this;
+    }
+    ~OptionalText() { Release(_block); }
+
+    bool has_value() const noexcept { return _block != nullptr; }
+    explicit operator bool() const noexcept { return _block != nullptr; }
+
+    /// Only for a text that is set, as with std::optional.
+    const std::string& operator*() const noexcept { return _block->Text; }
+    const std::string* operator->() const noexcept { return &_block->Text; }
+    /// Throws std::bad_optional_access for an unset text.
+    const std::string& value() const {
+        if (!_block) {
+            throw std::bad_optional_access();
+        }
+        return _block->Text;
+    }
+    template <class Fallback>
+    std::string value_or(Fallback&& fallback) const {
+        return _block ? _block->Text : std::string(std::forward<Fallback>(fallback));
+    }
+
+    void reset() noexcept { Release(std::exchange(_block, nullptr)); }
+    template <class... Arguments>
+    const std::string& emplace(Arguments&&... arguments) {
+        *this = OptionalText(std::string(std::forward<Arguments>(arguments)...));
+        return _block->Text;
+    }
+
+    operator std::optional<std::string>() const {
+        return _block ? std::optional<std::string>(_block->Text) : std::nullopt;
+    }
+
+    friend bool operator==(const OptionalText& first, const OptionalText& second) {
+        return first._block == second._block || (first && second && *first == *second);
+    }
+    friend bool operator==(const OptionalText& text, std::nullopt_t) { return !text; }
+    friend bool operator==(const OptionalText& text, const std::optional<std::string>& other) {
+        return text ? other && *text == *other : !other;
+    }
+    template <class T>
+        requires std::is_convertible_v<const T&, std::string_view>
+    friend bool operator==(const OptionalText& text, const T& other) {
+        return text && std::string_view(*text) == std::string_view(other);
+    }
+
+private:
+    struct Block {
+        std::atomic<std::size_t> Count;
+        std::string Text;
+    };
+
+    /// The count of a literal's block, which lasts as long as the process and is not counted.
+    static constexpr std::size_t Lasting = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+
+    static Block* Made(std::string text) { return new Block{1, std::move(text)}; }
+    static Block* FromLiteral(const char* literal, std::size_t capacity);
+    static Block* Retained(Block* block) noexcept {
+        if (block && !(block->Count.load(std::memory_order_relaxed) & Lasting)) {
+            block->Count.fetch_add(1, std::memory_order_relaxed);
+        }
+        return block;
+    }
+    static void Release(Block* block) noexcept {
+        if (block && !(block->Count.load(std::memory_order_relaxed) & Lasting) &&
+            block->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete block;
+        }
+    }
+
+    Block* _block = nullptr;
+};
+
+} // namespace Kit
