@@ -90,6 +90,24 @@ int RunHeadless(const ProgramOptions& options) {
     return Application::GetExitCode();
 }
 
+/// Opens the first scene, or, while the launcher has no server to talk to or its settings cannot be read, tells the
+/// user why on the error screen; Retry reads the settings again.
+void StartFirstScene(const ProgramOptions& options, const Ref<Kelvo::Window>& window) {
+    const Callback retry = {window, [&options, &window] { StartFirstScene(options, window); }};
+    std::optional<std::string> missing;
+    try {
+        missing = FindMissingLauncherSetting(options);
+    } catch (const Exception& failure) {
+        Components::FatalError::Raise("The launcher settings could not be read", failure.GetMessage(), retry);
+        return;
+    }
+    if (missing) {
+        Components::FatalError::Raise("No launcher server", *missing, retry);
+        return;
+    }
+    Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
+}
+
 int RunInWindow(const ProgramOptions& options) {
     const auto window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Title = "Quintor"});
     // Without a sound device the lab still runs: sounds then keep their time silently.
@@ -99,7 +117,7 @@ int RunInWindow(const ProgramOptions& options) {
     const Finally closeSound(Kelvo::AudioDevice::Close);
     // A learner at a desktop stays signed in from one run to the next; a headless run leaves the keyring alone.
     Kelvo::CredentialStore::UseKeyring();
-    Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
+    StartFirstScene(options, window);
     bool isErrorReported = false;
     while (!Application::IsQuitRequested()) {
         window->RunFrame();
@@ -118,7 +136,7 @@ int Run(const ProgramOptions& options) {
     Kelvo::WindowLibrary::LoadAhead();
     try {
         PrepareProcess(options);
-        if (const auto missing = FindMissingLauncherSetting(options)) {
+        if (const auto missing = options.IsHeadless ? FindMissingLauncherSetting(options) : std::nullopt) {
             std::cerr << *missing;
             exitCode = 2;
         } else {

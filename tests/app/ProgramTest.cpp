@@ -421,6 +421,39 @@ TEST_F(ProgramTest, RetryOnAFailedStartThatNothingMendedShowsTheSameMessageAgain
     ExpectRetryAfterEachFailedStart(*this, std::nullopt);
 }
 
+/// The launcher started in a window without a server, or with settings it cannot read, shows why on its error screen
+/// rather than a black window that closes at once; Retry reads the settings again, and starts the launcher once they
+/// are written or shows the reason again.
+TEST_F(ProgramTest, ALauncherWithoutAServerSaysWhyOnScreenAndRetryReadsTheSettingAgain) {
+    Testing::ExpectLogged("FATAL ERROR: No launcher server");
+    Testing::ExpectLogged("FATAL ERROR: The launcher settings could not be read");
+    const std::string settings = (Testing::TempFolder() / "launcher.json").string();
+    File::Write(settings, R"({"DefaultBaseUrl": "http://127.0.0.1:9/"})");
+    const std::string missing = "No launcher server is configured. Write ";
+    const std::string broken = "are no JSON object";
+    const struct {
+        const char* Found;
+        std::string Written;
+        std::string Shown;
+    } cases[] = {
+        {nullptr, "-", missing}, {nullptr, settings, missing}, {"[1]", "-", broken}, {"[1]", settings, broken}};
+    int round = 0;
+    for (const auto& [found, written, shown] : cases) {
+        const std::filesystem::path data = Testing::TempFolder() / ("data" + std::to_string(++round));
+        std::filesystem::create_directories(data);
+        if (found) {
+            File::Write((data / "launcher.json").string(), found);
+        }
+        const Outcome outcome = Testing::RunCommand(
+            {"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1280x720x24",
+             QUINTOR_SOURCE_DIR "/tests/app/fixtures/launcher-without-server.sh", Program, data.string(), written,
+             (Testing::TempFolder() / "screen.png").string(), (Testing::TempFolder() / "window.log").string()},
+            120);
+        EXPECT_EQ(outcome.ExitCode, 0) << round << "\n" << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr(shown)) << round;
+    }
+}
+
 /// The window opens whole on the screen: a screen too small for its own size gets a window of the whole screen, of
 /// whatever shape, so that no edge of the lab, such as the task card in its corner, lies off the screen and the lab
 /// uses the screen's whole height, where a 4:3 screen showed it in a 16:9 band between empty ones.
