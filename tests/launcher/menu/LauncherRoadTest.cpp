@@ -84,8 +84,6 @@ protected:
                                            {Testing::Owner(), [this](Kelvo::Scene&) { ++SimulationScenes; }});
         Kelvo::SceneManager::RegisterScene("PortixZurozu",
                                            {Testing::Owner(), [](Kelvo::Scene&) { BuildLauncherScene(); }});
-        // What these tests see of the screen they see through its pictures.
-        GetWindow().SetDrawsOnlyWhenCaptured(true);
         Kelvo::SceneManager::LoadSceneAsync("PortixZurozu");
         RunFrames(3);
         Controller = Kelvo::FindObjectOfType<MenuController>();
