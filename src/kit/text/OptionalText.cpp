@@ -25,7 +25,9 @@ OptionalText::Block* OptionalText::FromLiteral(const char* literal, std::size_t 
     Entry& entry = atHand[(address * 0x9E3779B97F4A7C15U) >> 54];
     if (entry.Literal != literal) {
         static std::mutex lock;
-        static std::unordered_map<const char*, Block*> lasting;
+        // Never destroyed, so that the blocks it holds stay reachable after the static objects have gone, as they are
+        // meant to, for as long as the process runs.
+        static auto& lasting = *new std::unordered_map<const char*, Block*>();
         const std::scoped_lock locked(lock);
         Block*& found = lasting[literal];
         if (!found) {
