@@ -606,8 +606,8 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(LabFolder() / "autosave.xml"));
     }
 
-    /// Starts the program as `--resume` does, from the lab's checkpoint.
-    static void StartResumed() {
+    /// Begins the program's start as `--resume` does, from the lab's checkpoint, and leaves its frames to the caller.
+    static void BeginResumed() {
         Program::ProgramOptions options;
         options.SimulationFolder = LabFolder().string();
         options.DataDirectory = DataFolder().string();
@@ -615,6 +615,11 @@ protected:
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    }
+
+    /// Starts the program as `--resume` does, from the lab's checkpoint.
+    static void StartResumed() {
+        BeginResumed();
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     }
 
@@ -1085,13 +1090,7 @@ TEST_F(TitrationPointerTest, AClickInTheRoomWhileTheTabletMovesLeavesItGoingWher
 /// "Follow along to the next bench." once the view stands at that bench.
 TEST_P(TitrationResumedGuidanceTest, TheCardReadsAsTheOpenStepFromTheFirstFrame) {
     ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens(GetParam()));
-    Program::ProgramOptions options;
-    options.SimulationFolder = LabFolder().string();
-    options.DataDirectory = DataFolder().string();
-    options.IsResume = true;
-    Program::ApplyOptionsToSettings(options);
-    Program::RegisterStartScenes(options);
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    BeginResumed();
     // The card's text as it is drawn, or nothing while none shows.
     const auto shownCard = [] {
         for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
