@@ -46,11 +46,21 @@ using Kelvo::Vector2;
 using Kelvo::Vector3;
 namespace InputFeed = Kelvo::InputFeed;
 
+/// The words of a value that names numbers, as the concentrations that each reaction last left in a mixture,
+/// "Water:55.5 1E-07 1E-07;Acid:0.1 1.3E-03 1.3E-03", or nothing for a value of one word.
+std::vector<std::string> WordsOf(const std::string& value) {
+    return Text::Contains(value, ':') ? Text::SplitAny(value, ":; ") : std::vector<std::string>{};
+}
+
 /// Whether two values of an attribute say the same: numbers as far as their last printed digits, which a
-/// resumed lab works out anew, and traces at all.
+/// resumed lab works out anew, and traces at all; a value that names numbers word by word.
 bool IsSameValue(const std::string& first, const std::string& second) {
     if (first == second) {
         return true;
+    }
+    if (const std::vector<std::string> words = WordsOf(first); !words.empty()) {
+        const std::vector<std::string> others = WordsOf(second);
+        return words.size() == others.size() && std::ranges::equal(words, others, IsSameValue);
     }
     char* firstEnd = nullptr;
     char* secondEnd = nullptr;
@@ -65,6 +75,19 @@ bool IsSameValue(const std::string& first, const std::string& second) {
 /// of numbers, as a data set's history, is on the way when each of its numbers is, and the samples that it has taken
 /// since `start`, no more than the lab left alone took, lie between the last sample of `start` and the last of `end`.
 bool IsOnTheWay(const std::string& value, const std::string& start, const std::string& end) {
+    if (const std::vector<std::string> words = WordsOf(value); !words.empty()) {
+        const std::vector<std::string> starts = WordsOf(start);
+        const std::vector<std::string> ends = WordsOf(end);
+        if (starts.size() != words.size() || ends.size() != words.size()) {
+            return false;
+        }
+        for (std::size_t index = 0; index < words.size(); ++index) {
+            if (!IsSameValue(words[index], ends[index]) && !IsOnTheWay(words[index], starts[index], ends[index])) {
+                return false;
+            }
+        }
+        return true;
+    }
     if (Text::Contains(value, ';') || Text::Contains(end, ';')) {
         const std::vector<std::string> values = Text::Split(value, ';');
         const std::vector<std::string> starts = Text::Split(start, ';');
@@ -881,6 +904,36 @@ TEST(SoakComparisonTest, ATraceOfDifferenceInASubstanceIsNone) {
     EXPECT_EQ(DifferenceOf(lab("1.24431817567011E-12"), lab("1.24473855778457E-12"), lab("1.24431817567011E-12")), "");
     EXPECT_NE(DifferenceOf(lab("1.24431817567011E-12"), lab("5.0E-09"), lab("1.24431817567011E-12")), "");
     EXPECT_NE(DifferenceOf(lab("2.00000013360325E-05"), lab("2.0001E-05"), lab("2.00000013360325E-05")), "");
+}
+
+/// Seeds 2, 5 and 4242 at 3,000 events: a save made while a pour ran, where the water's equilibrium in the flask
+/// acted again as the resumed lab opened, left its reagents a rounding apart from where it left them in the lab left
+/// alone. What a reaction last left is compared number by number, as the amounts are.
+TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
+    const auto lab = [](const std::string& left) {
+        return "<Engine>\n  <Mixture Id=\"VMixture\" LeftByReactions=\"" + left + "\" />\n</Engine>";
+    };
+    const std::string saved = "Water:55.5555555555556 0.0997996892799809 9.98429733951098E-14;Acid:3.99E-06 0.2";
+    const std::string alone = "Water:55.5555555555556 0.0997996892799791 9.98429733951098E-14;Acid:3.99E-06 0.3";
+    EXPECT_EQ(DifferenceOf(lab(saved), lab(alone), lab(alone)), "");
+    EXPECT_EQ(DifferenceOf(lab(saved),
+                           lab("Water:55.5555555555556 0.0997996892799791 9.98429733951098E-14;Acid:"
+                               "3.99E-06 0.25"),
+                           lab(alone)),
+              "")
+        << "Half way to where the lab left alone came";
+    EXPECT_NE(DifferenceOf(lab(saved), lab("Water:55.5555555555556 0.0998 9.98429733951098E-14;Acid:3.99E-06 0.2"),
+                           lab(saved)),
+              "");
+    EXPECT_NE(
+        DifferenceOf(lab(saved), lab("Water:55.5555555555556 0.0997996892799809 9.98429733951098E-14"), lab(saved)), "")
+        << "A reaction forgotten";
+    EXPECT_NE(DifferenceOf(lab(saved),
+                           lab("Base:55.5555555555556 0.0997996892799809 9.98429733951098E-14;Acid:3.99E-06 "
+                               "0.2"),
+                           lab(saved)),
+              "")
+        << "Another reaction's";
 }
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {

@@ -1,5 +1,7 @@
 #include "model/chemistry/SubstanceModels.h"
 
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
 #include "model/Annotations.h"
 
 namespace Zemra::Zarar::Model::Substances {
@@ -64,6 +66,34 @@ void MixtureModel::Describe(TypeBuilder<MixtureModel>& type) {
         .OmittedAt("false")
         .With(DescriptionAttribute{
             "Kept by a save: the mixture is out of balance, so its reactions in equilibrium pass it over."});
+    type.Attribute("LeftByReactions", &MixtureModel::GetLeftByReactionsSerialized,
+                   &MixtureModel::SetLeftByReactionsSerialized)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: for each reaction, its id and the concentrations of its reagents "
+                                   "as it last left them here, so that one at rest stays at rest.",
+                                   "Acid:1.8E-05 0.0042 0.0042"});
+}
+
+std::string MixtureModel::GetLeftByReactionsSerialized() const {
+    return Text::Join(";", LeftByReactions, [](const auto& entry) {
+        return entry.first + ":" +
+               Text::Join(" ", entry.second, [](double concentration) { return Number::ToString(concentration); });
+    });
+}
+
+void MixtureModel::SetLeftByReactionsSerialized(std::string_view text) {
+    LeftByReactions.Clear();
+    for (const std::string& entry : text.empty() ? std::vector<std::string>{} : Text::Split(text, ';')) {
+        const std::size_t colon = entry.find(':');
+        if (colon == std::string::npos) {
+            throw FormatException("A reaction's concentrations [{0}] lack the reaction's id.", entry);
+        }
+        std::vector<double> concentrations;
+        for (const std::string& concentration : Text::Split(std::string_view(entry).substr(colon + 1), ' ')) {
+            concentrations.push_back(Number::ParseDouble(concentration));
+        }
+        LeftByReactions[entry.substr(0, colon)] = std::move(concentrations);
+    }
 }
 
 ChildModels MixtureModel::GetChildModels() const {

@@ -51,6 +51,11 @@ public:
     Ref<SubstanceCollectionModel> Substances = Make<SubstanceCollectionModel>();
     /// Equilibrium reactions skip a mixture that is numerically unbalanced.
     OptionalText IsDisbalanced = "false";
+    /// For each reaction, by its id, the concentrations of its reagents as it last left them here, reactants first.
+    OrderedMap<std::string, std::vector<double>> LeftByReactions;
+
+    std::string GetLeftByReactionsSerialized() const;
+    void SetLeftByReactionsSerialized(std::string_view text);
 
     ChildModels GetChildModels() const override;
 

@@ -1,4 +1,5 @@
 #include <random>
+#include <regex>
 #include <set>
 
 #include "core/collections/ObservableCollection.h"
@@ -177,6 +178,13 @@ double PhWorkedOutApart(double ka, double litres, double acid, double salt, doub
     return -(low + high) / 2;
 }
 
+/// Four weak acids whose base constants are the water's over theirs, exact or rounded to five digits.
+const struct WeakAcid {
+    double Ka;
+    std::string Kb;
+} WeakAcids[] = {
+    {1.8e-5, "5.5556e-10"}, {1.8e-5, "5.5555555555555556e-10"}, {6.3e-5, "1.5873e-10"}, {1.75e-5, "5.7143e-10"}};
+
 /// Litres of water with moles of a weak acid, its salt, a strong acid and a strong base.
 struct AcidBaseMixture {
     const char* Name;
@@ -193,11 +201,6 @@ struct AcidBaseMixture {
 /// within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new amounts in the
 /// same way.
 TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
-    const struct {
-        double Ka;
-        std::string Kb;
-    } acids[] = {
-        {1.8e-5, "5.5556e-10"}, {1.8e-5, "5.5555555555555556e-10"}, {6.3e-5, "1.5873e-10"}, {1.75e-5, "5.7143e-10"}};
     const AcidBaseMixture mixtures[] = {
         {"water", 1, 0, 0, 0, 0},
         {"a strong acid", 1, 0, 0, 0.01, 0},
@@ -221,7 +224,7 @@ TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
     constexpr int RestWithin = 6;
     constexpr int StepsAtRest = 20;
     const char* const types[] = {"Water", "H", "OH", "HA", "A"};
-    for (const auto& [ka, kb] : acids) {
+    for (const auto& [ka, kb] : WeakAcids) {
         const std::string rules =
             WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
         for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : mixtures) {
@@ -1705,6 +1708,54 @@ TEST_F(ChemistryTest, ALayerPouredMergedCutOrRefilledComesToThePhOfItsAmounts) {
         }
         EXPECT_FALSE(HaveReactionsWork()) << change;
         Stop();
+    }
+}
+
+/// A lab saved where its reactions rest, resumed and saved again, is the lab that was saved: each acid's salt, its
+/// buffers and its dilutions, in a layer named and in one that is not, rest through the resume as they rested
+/// before, and nothing acts.
+TEST_F(ChemistryTest, ALabSavedWhereItsReactionsRestIsTheSameLabOnceResumed) {
+    const AcidBaseMixture mixtures[] = {
+        {"its salt", 0.025, 0, 0.0025, 0, 0},
+        {"its salt diluted a hundredfold", 2.5, 0, 0.0025, 0, 0},
+        {"a buffer", 0.05, 0.0025, 0.0025, 0, 0},
+        {"the buffer with a strong base", 0.05, 0.0025, 0.0025, 0, 0.0005},
+        {"the weak acid diluted ten thousandfold", 25, 0.0025, 0, 0, 0},
+        {"the weak acid with 25 mL of the base", 0.05, 0.0025, 0, 0, 0.0025},
+    };
+    static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+    const auto firstDifference = [](const std::string& first, const std::string& second) {
+        const std::vector<std::string> a = Text::Split(std::regex_replace(first, times, ""), '\n');
+        const std::vector<std::string> b = Text::Split(std::regex_replace(second, times, ""), '\n');
+        for (std::size_t line = 0; line < std::max(a.size(), b.size()); ++line) {
+            const std::string left = line < a.size() ? a[line] : "";
+            const std::string right = line < b.size() ? b[line] : "";
+            if (left != right) {
+                return "\n- " + left + "\n+ " + right;
+            }
+        }
+        return std::string();
+    };
+    for (const auto& [ka, kb] : WeakAcids) {
+        const std::string rules =
+            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
+        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : mixtures) {
+            const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb);
+            const std::vector<Doc::Amount> amounts{
+                Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}};
+            StartLab(Vessel("V", amounts) + R"(<Container Id="U"><Mixtures>)" + Doc::Mixture(amounts) +
+                         "</Mixtures></Container>",
+                     rules);
+            Step(30);
+            ASSERT_FALSE(HaveReactionsWork()) << name;
+            const std::string saved = Save();
+            Resume(saved);
+            Log.Clear();
+            Step(10);
+            EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
+            EXPECT_EQ(firstDifference(saved, Save()), "") << name;
+            Stop();
+        }
     }
 }
 

@@ -259,7 +259,7 @@ void ReactionRule::Revert(DependencyObject& item) {
     const Ref<Mixture> mixture = CastOrThrow<Mixture>(item);
     _inProgress.Remove(mixture);
     _changedFromOutside.Remove(mixture);
-    _lastLeft.Remove(mixture);
+    mixture->ForgetLeftBy(*this);
     if (_watched.Remove(mixture)) {
         mixture->RemoveHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
         mixture->MassChangedOnTheWay -= {this, &ReactionRule::OnAmountsChanged};
@@ -342,7 +342,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         return 1;
     }
     std::vector<double> result = ResultOf(reactants, products);
-    if (const std::vector<double>* lastLeft = _lastLeft.Find(mixture);
+    if (const std::vector<double>* lastLeft = mixture.FindLeftBy(*this);
         lastLeft && WouldOnlyPutBack(reactants, products, result, *lastLeft)) {
         return 1;
     }
@@ -357,7 +357,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         reactants.Apply(volumeBefore);
         products.Apply(volumeBefore);
     });
-    _lastLeft[mixture] = std::move(result);
+    mixture.SetLeftBy(*this, std::move(result));
     if (_ruleLimiter) {
         _ruleLimiter->Report(*this, mixture, smallestDelta, largestDelta);
     }

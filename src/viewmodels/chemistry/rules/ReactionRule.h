@@ -72,8 +72,6 @@ private:
     OrderedMap<Ref<Mixture>, ItemProgress> _inProgress;
     OrderedSet<Ref<Mixture>> _watched;
     OrderedSet<Ref<Mixture>> _changedFromOutside;
-    /// The concentrations of the reagents as the reaction last left them in each mixture, reactants first.
-    OrderedMap<Ref<Mixture>, std::vector<double>> _lastLeft;
     Weak<Mixture> _underSelfUpdate;
 };
 

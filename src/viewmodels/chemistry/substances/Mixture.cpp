@@ -72,6 +72,18 @@ bool Mixture::ContainsSubstanceType(Ptr<SubstanceType> substanceType) const {
     return GetSubstances()->AnyItem([&](Ptr<Substance> substance) { return substance->GetType() == substanceType; });
 }
 
+const std::vector<double>* Mixture::FindLeftBy(const Base& reaction) const {
+    return GetModel<Model::Substances::MixtureModel>().LeftByReactions.Find(reaction.GetId());
+}
+
+void Mixture::SetLeftBy(const Base& reaction, std::vector<double> concentrations) {
+    GetModel<Model::Substances::MixtureModel>().LeftByReactions[reaction.GetId()] = std::move(concentrations);
+}
+
+void Mixture::ForgetLeftBy(const Base& reaction) {
+    GetModel<Model::Substances::MixtureModel>().LeftByReactions.Remove(reaction.GetId());
+}
+
 void Mixture::Clear() {
     while (!IsEmpty()) {
         SubstanceHelper::RemoveSubstance(*this, *GetSubstances()->GetItem(GetSubstances()->GetCount() - 1));
