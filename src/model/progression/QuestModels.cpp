@@ -77,10 +77,13 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
     type.Attribute("IsFailing", &TaskModel::IsFailing)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: its `FailedWhen` has matched."});
-    type.Attribute("HasFailed", &TaskModel::HasFailed)
-        .OmittedAt(false)
+    type.Attribute("HasFailed", &TaskModel::GetHasFailedSerialized, &TaskModel::SetHasFailedSerialized)
+        .OmittedAt("")
         .With(DescriptionAttribute{
-            "Kept by a save: it has failed since it last started, and fails again only after its next start."});
+            "Kept by a save: `true` once it has failed since it last started, so that it fails again only after its "
+            "next start; `false` while its `FailedWhen` has matched and its failure is still to come. A save without "
+            "it, where `IsFailing` is `true`, is taken as one in which it has failed.",
+            "true"});
     type.Attribute("Instructions", &TaskModel::Instructions)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{"What the learner is told to do; it shows where a widget binds it."});
@@ -115,6 +118,19 @@ ChildModels TaskModel::GetChildModels() const {
 
 void TaskModel::SetWeight(int weight) {
     _weight = std::clamp(weight, 0, MaxWeight);
+}
+
+std::string TaskModel::GetHasFailedSerialized() const {
+    if (HasFailed.value_or(false)) {
+        return "true";
+    }
+    // Said where it is not so only while a failure is still to come, so that a save that says nothing of it is one
+    // from before tasks kept it.
+    return IsFailing ? "false" : "";
+}
+
+void TaskModel::SetHasFailedSerialized(std::string_view text) {
+    HasFailed = text.empty() ? std::nullopt : std::optional(XmlConvert::ToBool(text));
 }
 
 std::optional<std::string> TaskModel::GetWeightSerialized() const {

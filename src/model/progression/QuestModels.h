@@ -56,8 +56,9 @@ public:
     bool IsCompleting = false;
     bool IsSkipping = false;
     bool IsFailing = false;
-    /// It has failed since it last started; a resumed game must not fail it again.
-    bool HasFailed = false;
+    /// It has failed since it last started; a resumed game must not fail it again. Unset where a save from before
+    /// tasks kept it says nothing of it: there `IsFailing` alone says that it failed.
+    std::optional<bool> HasFailed;
     OptionalText Instructions;
     bool IsMuted = false;
     OptionalText VoiceId;
@@ -74,6 +75,8 @@ public:
 
 private:
     std::optional<std::string> GetWeightSerialized() const;
+    std::string GetHasFailedSerialized() const;
+    void SetHasFailedSerialized(std::string_view text);
     void SetWeightSerialized(std::string_view text);
 
     int _weight = 3;

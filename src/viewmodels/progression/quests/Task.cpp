@@ -134,7 +134,9 @@ void Task::Describe(TypeBuilder<Task>& type) {
 void Task::Init(Model::TaskModel& model, Ptr<IViewModel> parent) {
     try {
         Super::Init(model, parent);
-        _hasFailed = model.HasFailed;
+        // A save from before tasks kept whether they had failed says so by `IsFailing` alone, which it keeps from
+        // the failure on: the failure had been handled, as the one pass that handles it follows its cause at once.
+        SetHasFailed(model.HasFailed.value_or(model.IsFailing));
         _readMoreCommand = Core::Command::Create({this, &Task::ReadMore});
         _viewImageCommand = Core::Command::Create({this, &Task::ViewImage});
         _closeImageCommand = Core::Command::Create({this, &Task::CloseImage});

@@ -11,6 +11,8 @@
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 
+#include <regex>
+
 namespace Zemra::Zarar::ViewModels {
 namespace {
 
@@ -316,6 +318,48 @@ TEST_F(QuestTest, EveryEndOfATaskResumedAtAnyMomentIsTheEndThatThePlayedGameCame
             RunFor(3);
             EXPECT_EQ(describe(outcome()), describe(played));
         }
+    }
+}
+
+/// A save written before tasks kept whether they had failed says that a task failed by `IsFailing` alone, which it
+/// keeps from the failure on. Resumed from such a save, a task that had failed, inside its failed actions or after
+/// them, with its cause still there or gone, does not fail again: its failed actions run as often as in the game
+/// left unsaved. Where such a save was taken in the one pass between the cause and the failure, the failure is lost:
+/// nothing in it tells the two apart, and a failure handled twice is the worse.
+TEST_F(QuestTest, ATaskThatASaveFromBeforeTasksKeptTheirFailuresShowsFailedDoesNotFailAgain) {
+    const std::string document = Document(MissionOf(
+        "Mission", TaskOf("T1", Tag("FailedWhen", Flag("A")) +
+                                    Tag("FailedActions", Note("before") + R"(<Wait Duration="1"/>)" + Note("after"))) +
+                       TaskOf("T2")));
+    const struct {
+        const char* Name;
+        double Seconds;
+        bool IsCauseGone;
+        const char* Trace;
+    } moments[] = {
+        {"inside its failed actions", 0.5, false, ";before;after"},
+        {"inside its failed actions, its cause gone", 0.5, true, ";before;after"},
+        {"after its failed actions", 1.1, false, ";before;after"},
+        {"after its failed actions, its cause gone", 1.1, true, ";before;after"},
+        {"between its cause and its failure", 0, false, ""},
+    };
+    for (const auto& [name, seconds, isCauseGone, trace] : moments) {
+        SCOPED_TRACE(name);
+        Start(document);
+        Raise("A");
+        RunFor(seconds);
+        if (isCauseGone) {
+            Raise("A", false);
+        }
+        std::string saved = Save();
+        ASSERT_NE(saved.find(R"( IsFailing="true")"), std::string::npos);
+        const std::regex hasFailed{R"re( HasFailed="[^"]*")re"};
+        ASSERT_TRUE(std::regex_search(saved, hasFailed));
+        Resume(std::regex_replace(saved, hasFailed, ""));
+        RunFor(3);
+        EXPECT_EQ(GetTrace(), trace);
+        EXPECT_TRUE(GetTask("T1").HasFailed());
+        EXPECT_FALSE(GetTask("T1").IsCompleted());
     }
 }
 
