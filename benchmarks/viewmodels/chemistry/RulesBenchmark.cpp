@@ -1,9 +1,11 @@
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "support/Ratio.h"
-#include "viewmodels/chemistry/rules/ReactionCalculators.h"
 #include "viewmodels/chemistry/rules/ReactionRule.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 
@@ -100,14 +102,85 @@ private:
     void TestBody() override {}
 };
 
-/// The search of one equilibrium, as the acid's finds it at the start of the titration.
+/// The yardstick, one search of one equilibrium as the rules searched before their savings: the whole range halved,
+/// the quotient worked out with a power of each factor at each middle. It is written out here rather than taken from
+/// the rules, so that what makes their searches cheaper leaves the yardstick as it was.
+namespace Yardstick {
+
+struct Reagent {
+    double Concentration = 0;
+    int Coefficient = 1;
+    double Delta = 0;
+};
+
+using Side = std::span<Reagent>;
+
+double ExtentThatUsesUp(const Reagent& reagent) {
+    return reagent.Concentration / reagent.Coefficient;
+}
+
+double LargestExtent(Side consumed) {
+    double largest = std::numeric_limits<double>::infinity();
+    for (const Reagent& reagent : consumed) {
+        const double extent = ExtentThatUsesUp(reagent);
+        largest = extent < largest || std::isnan(extent) ? extent : largest;
+    }
+    return largest;
+}
+
+double ActivityProduct(Side side, double extent) {
+    double product = 1;
+    for (const Reagent& reagent : side) {
+        const double concentration =
+            -extent == ExtentThatUsesUp(reagent) ? 0 : reagent.Concentration + reagent.Coefficient * extent;
+        product *= std::pow(std::max(concentration, 0.0), reagent.Coefficient);
+    }
+    return product;
+}
+
+double QuotientAt(Side reactants, Side products, double extent) {
+    const double numerator = ActivityProduct(products, extent);
+    const double denominator = ActivityProduct(reactants, -extent);
+    if (std::abs(denominator) < std::numeric_limits<double>::denorm_min()) {
+        return numerator > 0 ? std::numeric_limits<double>::max() : 0;
+    }
+    return numerator / denominator;
+}
+
+void Search(Side reactants, Side products, double constant) {
+    const std::function<double(double)> f = [&](double x) { return QuotientAt(reactants, products, x) - constant; };
+    const double lowest = -LargestExtent(products);
+    const double highest = LargestExtent(reactants);
+    const double slope = QuotientAt(reactants, products, highest) - QuotientAt(reactants, products, lowest);
+    double from = lowest;
+    double to = highest;
+    double middle = (from + to) * 0.5;
+    for (int step = 1; step <= 999 && to - from > 1e-15; ++step) {
+        const double y = f(middle);
+        if (std::isnan(y)) {
+            throw InvalidOperationException("The yardstick's search met no number.");
+        }
+        ((y < 0 && slope > 0) || (y >= 0 && slope <= 0) ? from : to) = middle;
+        if (std::exchange(middle, (to + from) * 0.5) == (to + from) * 0.5) {
+            break;
+        }
+    }
+    for (Reagent& reactant : reactants) {
+        reactant.Delta = -middle * reactant.Coefficient;
+    }
+    for (Reagent& product : products) {
+        product.Delta = middle * product.Coefficient;
+    }
+}
+
+} // namespace Yardstick
+
 Bench::Rounds OneBisectionRounds() {
     return Bench::RoundsOf([] {
-        using namespace Zemra::Zarar::ViewModels::Rules;
-        CalculatorSubstance reactants[] = {{0.1, 1}};
-        CalculatorSubstance products[] = {{1e-7, 1}, {0, 1}};
-        EquilibriumReactionDeltaCalculator(1.8e-5).Calculate(reactants, products);
-        benchmark::DoNotOptimize(products[0].CalculatedConcentrationDelta);
+        Yardstick::Reagent reactants[] = {{0.1, 1}};
+        Yardstick::Reagent products[] = {{1e-7, 1}, {0, 1}};
+        Yardstick::Search(reactants, products, 1.8e-5);
+        benchmark::DoNotOptimize(products[0].Delta);
     });
 }
 

@@ -70,6 +70,23 @@ std::string WithoutGroupSeparators(std::string_view text) {
     return plain;
 }
 
+/// Up to 15 digits and nothing else name a whole number that a double holds exactly, as the general reading would
+/// give it: the plain parameters of converters ("0", "1", "100") are read so at every comparison.
+std::optional<double> ReadPlainWhole(std::string_view digits) {
+    constexpr std::size_t MostExactDigits = 15;
+    if (digits.empty() || digits.size() > MostExactDigits) {
+        return std::nullopt;
+    }
+    std::uint64_t whole = 0;
+    for (const char digit : digits) {
+        if (!Text::IsAsciiDigit(digit)) {
+            return std::nullopt;
+        }
+        whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    return static_cast<double>(whole);
+}
+
 /// For a well-formed number that no double holds: whether it is too large rather than too small.
 bool IsHuge(std::string_view number) {
     const std::size_t mark = std::min(number.find_first_of("eE"), number.size());
@@ -91,6 +108,9 @@ Reading<double> ReadDouble(std::string_view text) {
     const bool isNegative = TakeSign(text);
     if (text.empty() || !(Text::IsAsciiDigit(text.front()) || text.front() == '.')) {
         return {};
+    }
+    if (const std::optional<double> whole = ReadPlainWhole(text)) {
+        return {Outcome::Read, isNegative && *whole != 0 ? -*whole : *whole};
     }
     const std::string plain = WithoutGroupSeparators(text);
     const char* last = plain.data() + plain.size();

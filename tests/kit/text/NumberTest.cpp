@@ -2,10 +2,12 @@
 
 #include "kit/Exception.h"
 #include "kit/text/Culture.h"
+#include "kit/text/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -150,6 +152,33 @@ TEST(Number, ReadsTheRealForm) {
     EXPECT_TRUE(std::isnan(ParseDouble("NaN")));
     EXPECT_THROW(ParseFloat("1e39"), OverflowException);
     EXPECT_EQ(ParseFloat("3.40282347E+38"), std::numeric_limits<float>::max());
+}
+
+/// Whole numbers short enough to be held exactly are read on a way of their own; they must read as any other text.
+TEST(Number, ReadsWholeNumbersOfAnyLengthAsTheGeneralReadingDoes) {
+    std::mt19937_64 random(60);
+    for (int length = 1; length <= 20; ++length) {
+        for (int trial = 0; trial < 200; ++trial) {
+            std::string digits;
+            for (int i = 0; i < length; ++i) {
+                digits += static_cast<char>('0' + random() % 10);
+            }
+            for (const std::string& text : {digits, "-" + digits, "+" + digits, " " + digits + " ", digits + ".0"}) {
+                const std::string_view trimmed = Text::TrimView(text);
+                const std::string_view magnitude = trimmed.substr(trimmed.find_first_of("0123456789"));
+                double expected = 0;
+                std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), expected);
+                expected = trimmed.starts_with('-') && expected != 0 ? -expected : expected;
+                const std::optional<double> read = TryParseDouble(text);
+                ASSERT_TRUE(read) << text;
+                ASSERT_EQ(*read, expected) << text;
+                ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+            }
+        }
+    }
+    EXPECT_FALSE(std::signbit(ParseDouble("-0")));
+    EXPECT_FALSE(TryParseDouble("12a"));
+    EXPECT_FALSE(TryParseDouble("1 2"));
 }
 
 TEST(Number, ReadsIntegersWithinRange) {

@@ -901,6 +901,122 @@ TEST(ReactionCalculators, AReactionSaidToHoldChangesNoConcentrationByMoreThanThe
     EXPECT_GT(said, 1000);
 }
 
+/// The equilibrium's search as it halves its whole range, working the quotient out at every middle.
+std::vector<double> DeltasOfTheWholeSearch(const std::vector<Rules::CalculatorSubstance>& reactants,
+                                           const std::vector<Rules::CalculatorSubstance>& products, double constant) {
+    const auto usesUp = [](const Rules::CalculatorSubstance& reagent) {
+        return reagent.Concentration / reagent.Coefficient;
+    };
+    const auto activity = [&](const std::vector<Rules::CalculatorSubstance>& side, double extent) {
+        double product = 1;
+        for (const auto& reagent : side) {
+            if (!reagent.IgnoreConcentration) {
+                const double concentration =
+                    -extent == usesUp(reagent) ? 0 : reagent.Concentration + reagent.Coefficient * extent;
+                product *= std::pow(std::max(concentration, 0.0), reagent.Coefficient);
+            }
+        }
+        return product;
+    };
+    const auto quotient = [&](double extent) {
+        const double denominator = activity(reactants, -extent);
+        const double numerator = activity(products, extent);
+        return denominator == 0 ? (numerator > 0 ? std::numeric_limits<double>::max() : 0) : numerator / denominator;
+    };
+    const auto largest = [&](const std::vector<Rules::CalculatorSubstance>& side) {
+        double extent = std::numeric_limits<double>::infinity();
+        for (const auto& reagent : side) {
+            extent = std::min(extent, usesUp(reagent));
+        }
+        return extent;
+    };
+    const auto isAbsent = [](const Rules::CalculatorSubstance& reagent) { return reagent.Concentration <= 0; };
+    if (std::ranges::any_of(reactants, isAbsent) && std::ranges::any_of(products, isAbsent)) {
+        return std::vector<double>(reactants.size() + products.size(), 0.0);
+    }
+    const double lowest = -largest(products);
+    const double highest = largest(reactants);
+    const double slope = quotient(highest) - quotient(lowest);
+    double from = lowest;
+    double to = highest;
+    double middle = (from + to) * 0.5;
+    for (int step = 1; step <= 999 && to - from > 1e-15; ++step) {
+        const double y = quotient(middle) - constant;
+        ((y < 0 && slope > 0) || (y >= 0 && slope <= 0) ? from : to) = middle;
+        const double next = (to + from) * 0.5;
+        if (next == middle) {
+            break;
+        }
+        middle = next;
+    }
+    double extent = middle - lowest < 1e-15 ? lowest : (highest - middle < 1e-15 ? highest : middle);
+    extent = extent != lowest && extent != highest && std::abs(extent) < 1e-15 ? 0 : extent;
+    std::vector<double> deltas;
+    for (const auto* side : {&reactants, &products}) {
+        const double sign = side == &reactants ? -1 : 1;
+        for (const auto& reagent : *side) {
+            deltas.push_back(-sign * extent == usesUp(reagent) ? -reagent.Concentration
+                                                               : sign * extent * reagent.Coefficient);
+        }
+    }
+    return deltas;
+}
+
+/// The search takes shortcuts through its range where it knows on which side of the equilibrium a middle lies; it must
+/// make the choices of the whole search all the same, and end at its extent to the last bit, for mixtures near and far
+/// from their equilibria, with traces, solvents, solids, reagents used up and coefficients above one.
+TEST(ReactionCalculators, TheSearchEndsAtTheExtentOfTheWholeRangeHalvedToTheLastBit) {
+    std::mt19937 random(60);
+    std::uniform_real_distribution<double> exponent(-14, 1.5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> count(1, 3);
+    int searched = 0;
+    for (int trial = 0; trial < 30000; ++trial) {
+        const auto reagent = [&] {
+            Rules::CalculatorSubstance record{std::pow(10, exponent(random)), 1};
+            const double kind = unit(random);
+            if (kind < 0.08) {
+                record.Concentration = 0;
+            } else if (kind < 0.16) {
+                record = {55.5, 1, true};
+            } else if (kind < 0.22) {
+                record.Coefficient = 2 + static_cast<int>(unit(random) * 2);
+            }
+            return record;
+        };
+        std::vector<Rules::CalculatorSubstance> reactants;
+        std::vector<Rules::CalculatorSubstance> products;
+        for (int i = count(random); i > 0; --i) {
+            reactants.push_back(reagent());
+        }
+        for (int i = count(random); i > 0; --i) {
+            products.push_back(reagent());
+        }
+        // Half the constants lie near the quotient as it stands, as for a mixture nearly at rest; the others anywhere.
+        double quotient = 1;
+        for (const auto& product : products) {
+            quotient *= product.IgnoreConcentration ? 1 : std::pow(product.Concentration, product.Coefficient);
+        }
+        for (const auto& reactant : reactants) {
+            quotient /= reactant.IgnoreConcentration ? 1 : std::pow(reactant.Concentration, reactant.Coefficient);
+        }
+        const bool isNear = trial % 2 == 0 && quotient > 0 && std::isfinite(quotient);
+        const double constant = isNear ? quotient * (1 + (unit(random) - 0.5) * std::pow(10, -8 * unit(random)))
+                                       : std::pow(10, -16 + 22 * unit(random));
+        const std::vector<double> expected = DeltasOfTheWholeSearch(reactants, products, constant);
+        Rules::EquilibriumReactionDeltaCalculator(constant).Calculate(reactants, products);
+        std::size_t i = 0;
+        for (const auto* side : {&reactants, &products}) {
+            for (const auto& record : *side) {
+                ASSERT_EQ(record.CalculatedConcentrationDelta, expected[i]) << "trial " << trial << " reagent " << i;
+                ++i;
+            }
+        }
+        searched += expected[0] != 0;
+    }
+    EXPECT_GT(searched, 10000);
+}
+
 TEST(ReactionCalculators, LeaveAMixtureAtItsEquilibriumAsItIs) {
     // Water with its own ions, and an indicator in balance with them: the quotients equal their constants to within
     // the last digits, as after the numbers went through a saved game and back.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <span>
 
 // How far a reaction goes. Pure numerics over concentrations in mol/L: at an extent x, a reactant changes by
@@ -45,8 +44,12 @@ public:
     /// The quotient at an extent, less the constant; broken when a reactant and a product are both absent, as
     /// no extent can move such a reaction.
     struct PreparedEquation {
-        std::function<double(double extent)> F;
+        std::span<const CalculatorSubstance> Reactants;
+        std::span<const CalculatorSubstance> Products;
+        double Constant = 0;
         bool IsBroken = false;
+
+        double operator()(double extent) const;
     };
 
     explicit EquilibriumReactionDeltaCalculator(double equilibriumConstant)
@@ -59,7 +62,8 @@ public:
                      double share) const override;
 
 private:
-    PreparedEquation Prepare(std::span<CalculatorSubstance> reactants, std::span<CalculatorSubstance> products) const;
+    PreparedEquation Prepare(std::span<const CalculatorSubstance> reactants,
+                             std::span<const CalculatorSubstance> products) const;
 
     double _equilibriumConstant;
 };
