@@ -625,12 +625,21 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
+/// The same in a window of each shape that learners have.
+class TitrationKeyboardWindowShapeTest : public TitrationKeyboardTest,
+                                         public testing::WithParamInterface<Kelvo::Vector2> {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowShapeTest,
+                         testing::Values(Kelvo::Vector2{800, 600}, Kelvo::Vector2{1024, 768}, Kelvo::Vector2{960, 540},
+                                         Kelvo::Vector2{1280, 720}, Kelvo::Vector2{1280, 1024}),
+                         [](const testing::TestParamInfo<Kelvo::Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
 /// A learner who knows the bench presses the arrows quickly, faster than the view turns: each press moves the choice
 /// one place, in the order pressed, and a Return pressed before the view stands clicks what the presses came to.
-TEST_F(TitrationKeyboardTest, EachQuickArrowMovesTheChoiceOncePlaceWhileTheViewTurns) {
-    // In a window 540 pixels high the things at each end of the bench lie outside what keyboard navigation takes for
-    // seen from the bench's framing, so that choosing them turns the view.
-    Kelvo::Screen::SetSize(960, 540);
+TEST_P(TitrationKeyboardWindowShapeTest, EachQuickArrowMovesTheChoiceOncePlaceWhileTheViewTurns) {
+    Kelvo::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
     StartLab();
     for (int tab = 0; tab < 3; ++tab) {
         Press(KeyCode::Tab);
@@ -668,7 +677,9 @@ TEST_F(TitrationKeyboardTest, EachQuickArrowMovesTheChoiceOncePlaceWhileTheViewT
             Kelvo::InputFeed::SetKey(key, false);
             Run(0.25);
         }
-        RunUntil([] { return !Navigation().IsCameraAnimating(); }, 5);
+        // The presses that waited for a turn take their turns in order, one frame after the turn before ends: the
+        // view stands for that frame only, with presses still to come.
+        RunUntil([&] { return Selected.size() >= before + 4 && !Navigation().IsCameraAnimating(); }, 8);
         Run(0.5);
         ASSERT_EQ(Selected.size(), before + 4) << "Listed: " << Listed();
         // Each choice is the next of the list after the one before it.
