@@ -607,18 +607,19 @@ protected:
     }
 
     /// Begins the program's start as `--resume` does, from the lab's checkpoint, and leaves its frames to the caller.
-    static void BeginResumed() {
+    void BeginResumed() const {
         Program::ProgramOptions options;
         options.SimulationFolder = LabFolder().string();
         options.DataDirectory = DataFolder().string();
         options.IsResume = true;
+        options.IsAccessibility = _isByKeys;
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     }
 
     /// Starts the program as `--resume` does, from the lab's checkpoint.
-    static void StartResumed() {
+    void StartResumed() const {
         BeginResumed();
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     }
@@ -1691,6 +1692,40 @@ protected:
         ExpectTheReadingsReadable(where, readings);
     }
 
+    /// Whether the rectangle lies whole in the picture.
+    static bool IsWhollyShown(const Kelvo::Rect& shown) {
+        return shown.x >= 0 && shown.y >= 0 && shown.Max().x <= static_cast<float>(Kelvo::Screen::GetWidth()) &&
+               shown.Max().y <= static_cast<float>(Kelvo::Screen::GetHeight());
+    }
+
+    /// With the view turned to what the keys chose, the chosen thing lies whole in the picture, and so do the readings
+    /// of the place wherever the picture is wide and high enough to hold them all with it: a turn to show a thing
+    /// keeps them in view.
+    static void ExpectTheReadingsInViewWith(const std::string& window, const std::string& chosen,
+                                            const std::vector<std::string>& readings) {
+        const Kelvo::Rect thing = ScreenRectOfTarget(chosen);
+        EXPECT_TRUE(IsWhollyShown(thing))
+            << window << ": the " << chosen << " that the keys chose is cut off at " << thing.ToString();
+        Vector2 low = thing.Min();
+        Vector2 high = thing.Max();
+        for (const std::string& id : readings) {
+            low = Vector2::Min(low, ScreenRectOf(id).Min());
+            high = Vector2::Max(high, ScreenRectOf(id).Max());
+        }
+        // Turned, the things stand a little apart from how they stand now, so the test asks it only with room to spare.
+        const Vector2 together = high - low;
+        const bool fits = together.x <= 0.95f * static_cast<float>(Kelvo::Screen::GetWidth()) &&
+                          together.y <= 0.95f * static_cast<float>(Kelvo::Screen::GetHeight());
+        std::printf("%s with %s chosen: %.0f x %.0f together, %s\n", window.c_str(), chosen.c_str(), together.x,
+                    together.y, fits ? "fits" : "does not fit");
+        for (const std::string& id : fits ? readings : std::vector<std::string>{}) {
+            EXPECT_TRUE(IsWhollyShown(ScreenRectOf(id)))
+                << window << " with " << chosen << " chosen: the " << id << " is cut off at "
+                << ScreenRectOf(id).ToString() << ", though the picture holds it with the " << chosen << " at "
+                << thing.ToString();
+        }
+    }
+
     /// Below this the meter's second line read as a smudge at 800x600.
     static constexpr float ReadableTextSize = 12;
 };
@@ -1734,6 +1769,7 @@ TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAn
             Testing::CapturePicture(Format("framing-{0}-{1}-keys-{2}", GetParam().Language, window, Chosen()));
             ExpectNoCardOver(window + " with " + Chosen() + " chosen", cards, {"Meter", "Monitor", Chosen()},
                              {"Meter", "Monitor"}, false);
+            ExpectTheReadingsInViewWith(window, Chosen(), {"Meter", "Monitor"});
         }
     }
 }
@@ -1743,8 +1779,10 @@ TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAn
 class TitrationSecondBenchFramingTest : public TitrationFramingTest {};
 
 INSTANTIATE_TEST_SUITE_P(Languages, TitrationSecondBenchFramingTest,
-                         testing::Values(Player{"en_US", false}, Player{"de_DE", false}),
-                         [](const testing::TestParamInfo<Player>& player) { return player.param.Language; });
+                         testing::Values(Player{"en_US", false}, Player{"de_DE", false}, Player{"en_US", true}),
+                         [](const testing::TestParamInfo<Player>& player) {
+                             return player.param.Language + (player.param.IsByKeys ? "_keys" : "");
+                         });
 
 TEST_P(TitrationSecondBenchFramingTest, NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape) {
     SetLanguage(GetParam().Language);
@@ -1757,8 +1795,22 @@ TEST_P(TitrationSecondBenchFramingTest, NoCardCoversTheSaltMeterOrItsThingInAWin
         RunFrames(3);
         const std::string window = Format("{0}x{1}", size.x, size.y);
         Testing::CapturePicture(Format("framing-{0}-{1}-second-bench", GetParam().Language, window));
-        ExpectNoCardOver(window + " at the second bench", EveryCardsPlace(),
-                         {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"});
+        const auto cards = EveryCardsPlace();
+        ExpectNoCardOver(window + " at the second bench", cards,
+                         {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"},
+                         !GetParam().IsByKeys);
+        if (!GetParam().IsByKeys) {
+            continue;
+        }
+        ASSERT_GE(Listed().size(), 3u) << "at " << window;
+        for (size_t step = 0; step < Listed().size(); ++step) {
+            Press(Kelvo::KeyCode::RightArrow);
+            Testing::CapturePicture(
+                Format("framing-{0}-{1}-second-bench-keys-{2}", GetParam().Language, window, Chosen()));
+            ExpectNoCardOver(window + " with " + Chosen() + " chosen at the second bench", cards,
+                             {"SaltMeter", Chosen()}, {"SaltMeter"}, false);
+            ExpectTheReadingsInViewWith(window, Chosen(), {"SaltMeter"});
+        }
     }
 }
 

@@ -3,11 +3,13 @@
 #include "foundation/scene/BoundsExtensions.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "views/performance/CustomQuality.h"
 #include "views/player/cameras/CameraLerp.h"
 #include "views/player/relative/MouseOrbit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -28,6 +30,9 @@ constexpr std::string_view TurnTweenName = "CameraTurn";
 /// little as it can, the readings on the wall staying under the card and in the picture.
 constexpr float ShownLow = 0.31f;
 constexpr float ShownHigh = 0.69f;
+/// How far from the framing, in degrees, a turn looks for a view that keeps the readings with the chosen thing.
+constexpr float SearchedYaw = 50;
+constexpr float SearchedPitch = 30;
 
 /// An angle in degrees as the nearest turn from zero, between -180 and 180.
 float Signed(float degrees) {
@@ -49,6 +54,110 @@ float TurnIntoBand(float current, float angle, float halfTangent) {
         return std::abs(Signed(angle - current)) >= 90 ? angle : turnFor(ShownLow);
     }
     return place > ShownHigh ? turnFor(ShownHigh) : current;
+}
+
+/// What the camera would show from where it stands with other look angles, worked out without turning it.
+class Sight {
+public:
+    explicit Sight(const Kelvo::Camera& camera)
+        : _eye(camera.GetTransform().GetPosition()),
+          _halfTangent(std::tan(camera.GetDrawnFieldOfView() / 2 * Kelvo::Mathf::Deg2Rad)),
+          _aspect(camera.GetAspect()) {}
+
+    /// Where the point lies in the view's units, looking with these angles: 0 to 1 across and up, in front of the eye
+    /// when z is positive.
+    Kelvo::Vector3 Place(Kelvo::Vector3 point, Kelvo::Vector3 angles) const {
+        const Kelvo::Vector3 local = Kelvo::Quaternion::Euler(angles).Inverse() * (point - _eye);
+        if (local.z <= 0) {
+            return {-1, -1, local.z};
+        }
+        const float height = 2 * local.z * _halfTangent;
+        return {local.x / (height * _aspect) + 0.5f, local.y / height + 0.5f, local.z};
+    }
+    /// Whether every point lies in the picture, a little inside its edges.
+    bool ShowsWhole(const std::vector<Kelvo::Vector3>& points, Kelvo::Vector3 angles) const {
+        return std::ranges::all_of(points, [&](Kelvo::Vector3 point) {
+            const Kelvo::Vector3 place = Place(point, angles);
+            return place.z > 0 && place.x >= EdgeMargin && place.x <= 1 - EdgeMargin && place.y >= EdgeMargin &&
+                   place.y <= 1 - EdgeMargin;
+        });
+    }
+    /// How far the point lies outside the band that a turn to show a thing brings it into, across and up together.
+    float OutsideTheBand(Kelvo::Vector3 point, Kelvo::Vector3 angles) const {
+        const Kelvo::Vector3 place = Place(point, angles);
+        if (place.z <= 0) {
+            return 2;
+        }
+        const auto outside = [](float at) { return std::max({0.0f, ShownLow - at, at - ShownHigh}); };
+        return outside(place.x) + outside(place.y);
+    }
+
+private:
+    static constexpr float EdgeMargin = 0.004f;
+
+    Kelvo::Vector3 _eye;
+    float _halfTangent;
+    float _aspect;
+};
+
+/// The corners of the box around what the object draws, or its middle where it draws nothing.
+std::vector<Kelvo::Vector3> OutlineOf(const Kelvo::GameObject& object) {
+    std::optional<Kelvo::Bounds> bounds;
+    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (!bounds) {
+            bounds = renderer->GetBounds();
+        } else {
+            bounds->Encapsulate(renderer->GetBounds());
+        }
+    }
+    if (!bounds) {
+        return {Extensions::KelvoExtensions::GetBoundsCenter(&object)};
+    }
+    std::vector<Kelvo::Vector3> corners;
+    const Kelvo::Vector3 low = bounds->Min();
+    const Kelvo::Vector3 high = bounds->Max();
+    for (int corner = 0; corner < 8; ++corner) {
+        corners.push_back({corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z});
+    }
+    return corners;
+}
+
+/// The look nearest `preferred` that shows the target whole with every kept point, bringing the target as near the
+/// band as that allows; none where no look near the framing shows them all.
+std::optional<Kelvo::Vector3> LookKeeping(const Sight& sight, Kelvo::Vector3 framed, Kelvo::Vector3 preferred,
+                                          Kelvo::Vector3 target, const std::vector<Kelvo::Vector3>& shown) {
+    std::optional<Kelvo::Vector3> best;
+    float bestMiss = 0;
+    float bestTurn = 0;
+    const auto consider = [&](Kelvo::Vector3 angles) {
+        if (!sight.ShowsWhole(shown, angles)) {
+            return;
+        }
+        const float miss = sight.OutsideTheBand(target, angles);
+        const float turn = std::hypot(Signed(angles.x - preferred.x), Signed(angles.y - preferred.y));
+        // A hundredth of the view nearer the band outweighs any turn: the thing chosen comes as far in as it can.
+        if (!best || miss < bestMiss - 0.001f || (miss < bestMiss + 0.001f && turn < bestTurn)) {
+            best = angles;
+            bestMiss = miss;
+            bestTurn = turn;
+        }
+    };
+    // Every look a degree apart around the framing, then every tenth of a degree around the best of those.
+    for (float pitch = -SearchedPitch; pitch <= SearchedPitch; pitch += 1) {
+        for (float yaw = -SearchedYaw; yaw <= SearchedYaw; yaw += 1) {
+            consider({framed.x + pitch, framed.y + yaw, framed.z});
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    const Kelvo::Vector3 coarse = *best;
+    for (float pitch = -1; pitch <= 1.001f; pitch += 0.1f) {
+        for (float yaw = -1; yaw <= 1.001f; yaw += 0.1f) {
+            consider({coarse.x + pitch, coarse.y + yaw, coarse.z});
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -153,7 +262,9 @@ void ClassicCameraController::LookAt(Kelvo::GameObject& target, float duration, 
     RotateCameraAngles({angles.x - LookAboveCentre, angles.y, angles.z}, duration, onCompleted);
 }
 
-void ClassicCameraController::TurnToShow(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) {
+void ClassicCameraController::TurnToShow(Kelvo::GameObject& target,
+                                         const std::vector<Ptr<Kelvo::GameObject>>& keptInView, bool instant,
+                                         const Callback& onCompleted) {
     const Kelvo::Transform& eye = *CameraTarget;
     const Ptr<Kelvo::Camera> camera = eye.GetGameObject().GetComponent<Kelvo::Camera>();
     if (!camera) {
@@ -173,7 +284,24 @@ void ClassicCameraController::TurnToShow(Kelvo::GameObject& target, bool instant
     const float flat = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
     const float elevation = std::atan2(toTarget.y, flat) * Kelvo::Mathf::Rad2Deg;
     const float pitch = -TurnIntoBand(-Signed(angles.x), elevation, verticalTangent);
-    RotateCameraAngles({pitch, yaw, angles.z}, instant ? 0 : MoveDuration, onCompleted);
+    Kelvo::Vector3 look{pitch, yaw, angles.z};
+    // What the place shows whole in its framing and must stay in view, its readings, stays there where the picture
+    // holds it together with the target: the target then comes only as far into the view as they let it. A window
+    // narrower than the place's framing would otherwise turn them off the picture to show a thing at its end.
+    const Sight sight(*camera);
+    std::vector<Kelvo::Vector3> shown = OutlineOf(target);
+    const size_t ownPoints = shown.size();
+    for (const Ptr<Kelvo::GameObject>& kept : keptInView) {
+        const std::vector<Kelvo::Vector3> outline = kept ? OutlineOf(*kept) : std::vector<Kelvo::Vector3>{};
+        if (!outline.empty() && sight.ShowsWhole(outline, angles)) {
+            shown.insert(shown.end(), outline.begin(), outline.end());
+        }
+    }
+    if (shown.size() > ownPoints && !sight.ShowsWhole(shown, look)) {
+        const Kelvo::Vector3 middle = Extensions::KelvoExtensions::GetBoundsCenter(&target);
+        look = LookKeeping(sight, angles, look, middle, shown).value_or(look);
+    }
+    RotateCameraAngles(look, instant ? 0 : MoveDuration, onCompleted);
 }
 
 void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted) {

@@ -3,6 +3,7 @@
 #include "views/player/cameras/BaseCameraController.h"
 
 #include <optional>
+#include <vector>
 
 namespace Zemra::Zarar::Components {
 class CameraLerpBase;
@@ -25,8 +26,10 @@ public:
     virtual void LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) = 0;
     virtual void LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) = 0;
     /// Turns no further than it takes to bring the middle of `target` into the middle of the view, so that what was
-    /// in view around it mostly stays there.
-    virtual void TurnToShow(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) = 0;
+    /// in view around it mostly stays there, and what is `keptInView` stays in the picture wherever it fits with the
+    /// target.
+    virtual void TurnToShow(Kelvo::GameObject& target, const std::vector<Ptr<Kelvo::GameObject>>& keptInView,
+                            bool instant, const Callback& onCompleted) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
 };
@@ -47,7 +50,8 @@ public:
     void QuitExamine(bool instant, const Callback& onCompleted) override;
     void LookAt(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) override;
     void LookAt(Kelvo::GameObject& target, float duration, const Callback& onCompleted) override;
-    void TurnToShow(Kelvo::GameObject& target, bool instant, const Callback& onCompleted) override;
+    void TurnToShow(Kelvo::GameObject& target, const std::vector<Ptr<Kelvo::GameObject>>& keptInView, bool instant,
+                    const Callback& onCompleted) override;
     void Show() override {}
     void Hide() override {}
 

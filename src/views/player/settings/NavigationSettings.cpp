@@ -8,7 +8,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "settings/ISetup.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
@@ -18,6 +20,7 @@
 #include "views/player/relative/ScaleRelativeToCamera.h"
 #include "views/player/settings/IPlayerSetting.h"
 #include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/base/ViewableView.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/containers/ContainerView.h"
 #include "views/scene/player/PlayerView.h"
@@ -49,6 +52,29 @@ Ptr<FocusableView> ViewOf(Ptr<ViewModels::Focusable> focusable) {
 
 bool IsExaminable(Ptr<ViewModels::Focusable> focusable) {
     return focusable && focusable->IsExaminable();
+}
+
+/// What a place shows on its screens, its readings: the objects of the elements below it that carry a screen.
+void AddReadings(const ViewModels::Element& element, std::vector<Ptr<Kelvo::GameObject>>& readings) {
+    const auto children = element.GetElements();
+    for (int index = 0; children && index < children->GetCount(); ++index) {
+        const Ptr<ViewModels::Element> child = children->GetItem(index);
+        if (!child || !child->IsVisibleInHierarchy()) {
+            continue;
+        }
+        const auto view = Cast<ViewableView>(child->GetView());
+        if (!child->GetUIScreens().empty() && view && view->GetGameObject()) {
+            readings.push_back(view->GetGameObject());
+        }
+        AddReadings(*child, readings);
+    }
+}
+std::vector<Ptr<Kelvo::GameObject>> ReadingsOf(Ptr<ViewModels::Focusable> place) {
+    std::vector<Ptr<Kelvo::GameObject>> readings;
+    if (const auto element = Cast<ViewModels::Element>(place)) {
+        AddReadings(*element, readings);
+    }
+    return readings;
 }
 
 } // namespace
@@ -303,15 +329,18 @@ void ClassicNavigationSetting::OnLookedAtElementChanged(Ptr<Focusable> focused, 
         return;
     }
     Interfaces::IClassicCameraController& controller = GetClassicController();
+    // The place's readings stay in view with what the turn shows.
     if (!IsExaminable(previousFocusable)) {
-        controller.TurnToShow(*target, instantTransition, onTransitionComplete);
+        controller.TurnToShow(*target, ReadingsOf(previousFocusable), instantTransition, onTransitionComplete);
         return;
     }
     const Weak<Kelvo::GameObject> looked = target;
-    controller.QuitExamine(instantTransition, {this, [this, looked, instantTransition, onTransitionComplete] {
+    const Weak<Focusable> place = previousFocusable;
+    controller.QuitExamine(instantTransition, {this, [this, looked, place, instantTransition, onTransitionComplete] {
                                                    if (const Ptr<Kelvo::GameObject> object = looked) {
-                                                       GetClassicController().TurnToShow(*object, instantTransition,
-                                                                                         onTransitionComplete);
+                                                       GetClassicController().TurnToShow(
+                                                           *object, ReadingsOf(place.Get()), instantTransition,
+                                                           onTransitionComplete);
                                                    } else {
                                                        onTransitionComplete();
                                                    }
