@@ -3,12 +3,18 @@
 #include "kit/text/Text.h"
 #include "support/LogRule.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 namespace Testing {
 
@@ -33,16 +39,58 @@ CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds
     return outcome;
 }
 
-int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+std::pair<int, int> EphemeralPorts() {
+    std::pair<int, int> range{32768, 60999};
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> range.first >> range.second;
+    return range;
+}
+
+namespace {
+
+// Ports handed out lie below the kernel's own range, or above it where too little lies below.
+constexpr int LowestPort = 10000;
+constexpr int FewestPorts = 1000;
+
+bool NothingListensOn(int port) {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     close(probe);
-    return ntohs(address.sin_port);
+    return bound;
+}
+
+// The lock is released with the process, however it ends; until then no other caller of this function takes it.
+bool Claim(const std::filesystem::path& folder, int port) {
+    const int lock = open((folder / std::to_string(port)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock < 0) {
+        return false;
+    }
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0 || !NothingListensOn(port)) {
+        close(lock);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int FreePort() {
+    const auto [first, last] = EphemeralPorts();
+    const bool below = first - LowestPort >= FewestPorts;
+    const int start = below ? LowestPort : last + 1;
+    const int count = below ? first - LowestPort : 65536 - start;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quintor-test-ports";
+    std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0777);
+    for (int port = start; port < start + count; ++port) {
+        if (Claim(folder, port)) {
+            return port;
+        }
+    }
+    throw std::runtime_error("No loopback port is free outside the kernel's range for outgoing connections");
 }
 
 } // namespace Testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -16,7 +17,12 @@ struct CommandOutcome {
 /// `seconds`. What it logs is held to the running test's rule on logs, as if the test had logged it.
 CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds = 120);
 
-/// A loopback port that nothing listens on now, so that programs run side by side do not meet.
+/// A loopback port that nothing listens on now, for a program that the test starts to listen on. Until this process
+/// ends no other caller is given it, in this run or in another beside it, and the kernel gives it to no connection or
+/// listener of its own choosing: it lies outside the kernel's range for those, which `EphemeralPorts` reads.
 int FreePort();
+
+/// The first and last port of the range from which the kernel chooses local ports.
+std::pair<int, int> EphemeralPorts();
 
 } // namespace Testing
