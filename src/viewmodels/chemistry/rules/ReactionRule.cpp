@@ -1,5 +1,7 @@
 #include "viewmodels/chemistry/rules/ReactionRule.h"
 
+#include <memory_resource>
+
 #include "core/properties/GlobalPropertyHandlers.h"
 #include "engine/managers/RuleLimiter.h"
 #include "foundation/logging/DebugHelper.h"
@@ -36,9 +38,12 @@ constexpr double NegligibleDisplacement = 10 * MeasurableConcentrationChange;
 /// The substances of a mixture with their types, and the volume that its concentrations refer to, read in one walk.
 class MixtureContents {
 public:
-    explicit MixtureContents(const Substances::Mixture& mixture)
-        : _mixture(mixture), _listChanges(mixture.GetSubstanceListChanges()) {
-        for (const Ptr<Substances::Substance> substance : *mixture.GetSubstances()) {
+    MixtureContents(const Substances::Mixture& mixture, std::pmr::memory_resource& scratch)
+        : _mixture(mixture), _listChanges(mixture.GetSubstanceListChanges()), _substances(&scratch), _types(&scratch) {
+        const Ptr<Substances::SubstanceCollection> all = mixture.GetSubstances();
+        _substances.reserve(static_cast<std::size_t>(all->GetCount()));
+        _types.reserve(_substances.capacity());
+        for (const Ptr<Substances::Substance> substance : *all) {
             _substances.push_back(substance);
             _types.push_back(substance->GetType());
         }
@@ -65,8 +70,8 @@ public:
 private:
     const Substances::Mixture& _mixture;
     int _listChanges;
-    std::vector<Ptr<Substances::Substance>> _substances;
-    std::vector<Ptr<Substances::SubstanceType>> _types;
+    std::pmr::vector<Ptr<Substances::Substance>> _substances;
+    std::pmr::vector<Ptr<Substances::SubstanceType>> _types;
 };
 
 /// A solid or a solvent has its activity of 1 before the reaction makes any of it too, so that a first
@@ -91,17 +96,24 @@ bool IsPurePhase(Substances::Mixture& mixture, Ptr<Substances::Substance> substa
 /// The reagents of one side of a reaction as they stand in one mixture.
 class ReactionSide {
 public:
-    ReactionSide(Substances::Mixture& mixture, const MixtureContents& contents, const BaseCollection<Reagent>& reagents)
-        : _mixture(mixture), _contents(contents), _types(SubstanceHelper::TypesOf(reagents)) {
-        for (std::size_t i = 0; i < _types.size(); ++i) {
-            Substances::SubstanceType& type = *_types[i];
+    ReactionSide(Substances::Mixture& mixture, const MixtureContents& contents, const BaseCollection<Reagent>& reagents,
+                 std::pmr::memory_resource& scratch)
+        : Records(&scratch), _mixture(mixture), _contents(contents), _reagents(&scratch) {
+        const auto count = static_cast<std::size_t>(reagents.GetCount());
+        Records.reserve(count);
+        _reagents.reserve(count);
+        for (const Ptr<Reagent> reagent : reagents) {
+            if (!reagent->GetSubstanceType()) {
+                // Which names the type that is missing, and the types there are.
+                SubstanceHelper::TypesOf(reagents);
+            }
+        }
+        for (const Ptr<Reagent> reagent : reagents) {
+            Substances::SubstanceType& type = *reagent->GetSubstanceType();
             const Ptr<Substances::Substance> substance = contents.Find(type);
-            const double moles = substance ? substance->GetMoles() : 0;
             Records.push_back({SubstanceHelper::GetConcentration(substance, contents.ReactingVolume),
-                               reagents.GetItem(static_cast<int>(i))->GetCoefficient(),
-                               IsPurePhase(mixture, substance, type)});
-            _substances.push_back(substance);
-            _moles.push_back(moles);
+                               reagent->GetCoefficient(), IsPurePhase(mixture, substance, type)});
+            _reagents.push_back({type, substance, substance ? substance->GetMoles() : 0});
         }
     }
 
@@ -109,34 +121,39 @@ public:
         for (size_t i = 0; i < Records.size(); ++i) {
             CalculatorSubstance& record = Records[i];
             record.CalculatedMolesDelta =
-                record.IsUsedUp() ? -_moles[i] : reactingVolume * record.CalculatedConcentrationDelta;
-            SubstanceHelper::ChangeMoles(_mixture, Present(i), *_types[i], record.CalculatedMolesDelta);
+                record.IsUsedUp() ? -_reagents[i].Moles : reactingVolume * record.CalculatedConcentrationDelta;
+            SubstanceHelper::ChangeMoles(_mixture, Present(i), *_reagents[i].Type, record.CalculatedMolesDelta);
         }
     }
 
-    std::vector<CalculatorSubstance> Records;
+    std::pmr::vector<CalculatorSubstance> Records;
 
 private:
+    struct ReadReagent {
+        Ptr<Substances::SubstanceType> Type;
+        Ptr<Substances::Substance> Substance;
+        double Moles = 0;
+    };
+
     /// The substance of the reagent's type as it was read, unless the reagent's own change or a handler of an earlier
     /// one may have added, taken away or retyped a substance since: then it is looked up afresh.
     Ptr<Substances::Substance> Present(std::size_t reagent) const {
-        const Ptr<Substances::Substance> read = _substances[reagent];
-        if (_contents.StandsAsRead() && (!read || read->GetType() == _types[reagent])) {
-            return read;
+        const ReadReagent& read = _reagents[reagent];
+        if (_contents.StandsAsRead() && (!read.Substance || read.Substance->GetType() == read.Type)) {
+            return read.Substance;
         }
-        return SubstanceHelper::FindSubstance(_mixture, *_types[reagent]);
+        return SubstanceHelper::FindSubstance(_mixture, *read.Type);
     }
 
     Substances::Mixture& _mixture;
     const MixtureContents& _contents;
-    std::vector<Ptr<Substances::SubstanceType>> _types;
-    std::vector<Ptr<Substances::Substance>> _substances;
-    std::vector<double> _moles;
+    std::pmr::vector<ReadReagent> _reagents;
 };
 
 /// The concentrations that the reaction would leave, reactants first.
 std::vector<double> ResultOf(const ReactionSide& reactants, const ReactionSide& products) {
     std::vector<double> result;
+    result.reserve(reactants.Records.size() + products.Records.size());
     for (const ReactionSide* side : {&reactants, &products}) {
         for (const CalculatorSubstance& record : side->Records) {
             result.push_back(record.Concentration + record.CalculatedConcentrationDelta);
@@ -330,10 +347,13 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         throw InvalidOperationException(
             "ReactionRule is called with not defined Reactants or Products! This is not supported.");
     }
-    const MixtureContents contents(mixture);
+    // What is read of the mixture lives only through this run, in room on the stack unless it holds many substances.
+    std::array<std::byte, 2048> room;
+    std::pmr::monotonic_buffer_resource scratch(room.data(), room.size());
+    const MixtureContents contents(mixture, scratch);
     const double volumeBefore = contents.ReactingVolume;
-    ReactionSide reactants(mixture, contents, *GetReactants());
-    ReactionSide products(mixture, contents, *GetProducts());
+    ReactionSide reactants(mixture, contents, *GetReactants(), scratch);
+    ReactionSide products(mixture, contents, *GetProducts(), scratch);
     if (calculator.HoldsWithin(reactants.Records, products.Records, MeasurableConcentrationChange)) {
         return 1;
     }
