@@ -7,6 +7,7 @@
 #include "kit/text/Text.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace Testing {
 namespace {
@@ -158,7 +159,11 @@ void WebApiStandIn::ServeCatalogue() {
         const std::filesystem::path autosave =
             _dataFolder.empty() ? std::filesystem::path() : _dataFolder / CodeOf(lab.EngineXml) / "autosave.xml";
         _server.Respond("/api/vr/simulations/" + lab.Id + "/",
-                        [details = RecordOf(*this, lab), autosave](const LoopbackServer::Request&) mutable {
+                        [details = RecordOf(*this, lab), autosave,
+                         isHeld = _areDetailsHeld](const LoopbackServer::Request&) mutable {
+                            while (*isHeld) {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                            }
                             details["attempts"] = Json::array();
                             if (!autosave.empty() && std::filesystem::exists(autosave)) {
                                 details["attempts"].push_back({{"id", AttemptId},

@@ -3,6 +3,7 @@
 #include "kit/json/JsonFwd.h"
 #include "support/LoopbackServer.h"
 
+#include <atomic>
 #include <filesystem>
 
 namespace Testing {
@@ -34,8 +35,11 @@ public:
     static constexpr const char* RefreshToken = "refresh-5d20b8c4";
 
     explicit WebApiStandIn(LoopbackServer& server);
-    /// Its answers read what it holds, so the server stops before it goes.
-    ~WebApiStandIn() { _server.Stop(); }
+    /// Its answers read what it holds, so the server stops before it goes; details it holds go out first.
+    ~WebApiStandIn() {
+        HoldDetails(false);
+        _server.Stop();
+    }
     WebApiStandIn(const WebApiStandIn&) = delete;
     WebApiStandIn& operator=(const WebApiStandIn&) = delete;
 
@@ -58,6 +62,10 @@ public:
     /// simulation whose folder there holds one has a current attempt with a save point.
     void WatchSaves(std::filesystem::path dataFolder);
 
+    /// While held, the details of every simulation wait on the server, as a slow server keeps them, until they are let
+    /// go; the requests made meanwhile are answered then.
+    void HoldDetails(bool isHeld) { *_areDetailsHeld = isHeld; }
+
     /// The settings document as served; its prefixes point at this server.
     std::string SettingsOf(const Lab& lab) const;
 
@@ -77,6 +85,8 @@ private:
     std::filesystem::path _dataFolder;
     std::map<std::string, std::string> _passwords;
     std::vector<Lab> _labs;
+    /// Read on the server's threads.
+    std::shared_ptr<std::atomic<bool>> _areDetailsHeld = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace Testing

@@ -16,6 +16,7 @@
 #include "launcher/menu/Snackbar.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/PlayerPrefs.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -261,6 +262,7 @@ void MenuController::OnCourses() {
 }
 
 void MenuController::OnCourseChosen(const std::string& courseId) {
+    _courseId = courseId;
     courseWindow->DeactivateWindow();
     _stage = Stage::ActivatingCourse;
     APIHandler::Instance().IssuePostContextActivationRequest(courseId);
@@ -362,8 +364,22 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
     case WarningType::RequestError_NoCourses:
         PlayPrivately();
         break;
-    case WarningType::RequestError_Other:
     case WarningType::RequestError_NetworkError:
+        // Still offline, the same request would only fail the same way and bring this warning back for good: the
+        // learner goes back to where they were, the form to try again from, or the page, which offers what this device
+        // holds, such as START for a lab downloaded before.
+        if (!Kelvo::Application::IsInternetReachable()) {
+            ReturnToForm(type);
+            break;
+        }
+        // A course's activation that found the connection lost has since asked for the catalogue, which is the last
+        // request; that would come with the tokens of no course, and the menu would wait for the course's for good.
+        if (_stage == Stage::ActivatingCourse) {
+            OnCourseChosen(_courseId);
+            break;
+        }
+        [[fallthrough]];
+    case WarningType::RequestError_Other:
         if (!APIHandler::Instance().ReissueLastRequest() && _stage == Stage::SigningIn) {
             ShowSignIn();
         }

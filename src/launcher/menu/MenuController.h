@@ -149,6 +149,8 @@ private:
     /// The data region last chosen for the e-mail, and whether the form asks for the password of that region.
     std::string _regionName;
     bool _isRetryingRegionPassword = false;
+    /// The course last chosen, whose activation TRY AGAIN sends again.
+    std::string _courseId;
     std::string _category;
     /// The name of the simulation whose download the snackbar follows.
     std::string _downloadingName;

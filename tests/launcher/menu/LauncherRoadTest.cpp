@@ -187,6 +187,39 @@ protected:
 
     std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
 
+    /// The title of the warning over the menu, or nothing while none shows.
+    std::string WarningShown() const {
+        return Controller->warningWindow->GetGameObject().IsActiveSelf()
+                   ? Controller->warningWindow->windowLabel->GetText()
+                   : std::string();
+    }
+
+    /// Waits until the request for the details of a lab has ended, answered or failed: the warning that its failure
+    /// brings shows by then.
+    static bool AwaitDetails() {
+        return Testing::AwaitNetwork([] { return !APIHandler::Instance().IsIssuingGetSimulationDetailRequest; });
+    }
+
+    /// Presses START, and tells whether the lab begins.
+    testing::AssertionResult StartsTheLab() {
+        if (MainButtonText() != "START") {
+            return testing::AssertionFailure() << "the page offers " << MainButtonText();
+        }
+        const int scenes = SimulationScenes;
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        if (RunUntil([&] { return SimulationScenes > scenes; }, 2)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "START began nothing" << (WarningShown().empty() ? "" : " under the warning " + WarningShown());
+    }
+
+    /// As the simulation's bootstrapper leaves it for the launcher.
+    void LeaveTheLab() {
+        Kelvo::GameObject::Create("Reloader").AddComponent<Zemra::Zarar::GameEngineReloader>();
+        RunFrames(3);
+    }
+
     bool AwaitMainButton(std::string_view text) {
         return Testing::AwaitNetwork([&] { return MainButtonText() == text; });
     }
@@ -1190,28 +1223,204 @@ TEST_F(LauncherRoadTest, ADownloadedLabPlaysWithoutNetworkAndBehindAServerThatNe
     const struct {
         const char* Network;
         std::function<void()> Cause;
+        /// What the failure of the lab's details tells.
+        const char* Warning;
     } networks[] = {
         {"a server that never answers",
-         [&] { Server.On("/content/abc/Settings.xml", {{.Body = "never", .IsHeld = true}}); }},
-        {"no network", [] { Kelvo::Application::SetInternetReachable(false); }},
+         [&] { Server.On("/content/abc/Settings.xml", {{.Body = "never", .IsHeld = true}}); }, ""},
+        {"no network", [] { Kelvo::Application::SetInternetReachable(false); }, "CONNECTION LOST"},
     };
-    for (const auto& [network, cause] : networks) {
+    for (const auto& [network, cause, warning] : networks) {
         ClickOn(Controller->description->backButton->GetGameObject());
         ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf()) << network;
         cause();
-        const int scenes = SimulationScenes;
         ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
         EXPECT_TRUE(AwaitMainButton("START")) << network << ": " << MainButtonText();
-        ClickOn(Controller->description->mainButton->GetGameObject());
-        EXPECT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes > scenes; }))
-            << network << ": " << MainButtonText()
-            << (Controller->warningWindow->GetGameObject().IsActiveSelf()
-                    ? " under the warning " + Controller->warningWindow->windowLabel->GetText()
-                    : std::string());
-        Kelvo::GameObject::Create("Reloader").AddComponent<Zemra::Zarar::GameEngineReloader>();
-        RunFrames(3);
+        // START is pressed once the details have failed, as it comes to a learner who reads the page first; the other
+        // orders are those of the offline start's own tests.
+        ASSERT_TRUE(AwaitDetails()) << network;
+        ASSERT_EQ(WarningShown(), warning) << network;
+        if (!WarningShown().empty()) {
+            ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+            ASSERT_TRUE(AwaitDetails()) << network;
+            EXPECT_EQ(WarningShown(), "") << network << ": after TRY AGAIN";
+        }
+        EXPECT_TRUE(StartsTheLab()) << network;
+        LeaveTheLab();
         ASSERT_TRUE(AwaitMainButton("START")) << network << ": " << MainButtonText();
     }
+}
+
+/// Offline, TRY AGAIN on the warning of the lost connection leads back to the screen it covered, the sign-in form or
+/// the choice of course, where it once sent the same request, which failed the same way and raised the warning again
+/// for good; once the network is back it sends the request again.
+TEST_F(LauncherRoadTest, OfflineTryAgainLeadsBackToTheScreenItCoveredAndSendsAgainOnceTheNetworkIsBack) {
+    Testing::ExpectLogged("Request network error");
+    const auto isCourseShown = [&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); };
+    const struct {
+        const char* Screen;
+        std::function<void()> Send;
+        std::function<void()> SendAgain;
+        std::string Path;
+        /// The requests whose replies find the connection lost: a course's activation asks for the catalogue too.
+        std::size_t Failures;
+        std::function<bool()> IsShown;
+        std::function<bool()> IsNextShown;
+    } screens[] = {
+        {"sign-in", [&] { SignIn(Password); }, [&] { ClickOn(Controller->signIn->signInButton->GetGameObject()); },
+         "/api/user/login/", 1,
+         [&] {
+             return Controller->signIn->GetGameObject().IsActiveSelf() && Controller->signIn->signInButton->IsEnabled();
+         },
+         isCourseShown},
+        {"course", [&] { ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject()); },
+         [&] { ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject()); }, "/api/user/me/context/activate/",
+         2, isCourseShown, [&] { return Controller->categories->GetGameObject().IsActiveSelf(); }},
+    };
+    const auto awaitFailures = [&](std::size_t count) {
+        return Testing::AwaitNetwork([&] {
+            return std::ranges::count_if(Log.Errors(), [](const std::string& message) {
+                       return message.find("Request network error") != std::string::npos;
+                   }) == static_cast<std::ptrdiff_t>(count);
+        });
+    };
+    for (const auto& [screen, send, sendAgain, path, failures, isShown, isNextShown] : screens) {
+        Kelvo::Application::SetInternetReachable(false);
+        Log.Clear();
+        send();
+        ASSERT_TRUE(awaitFailures(failures)) << screen;
+        ASSERT_EQ(WarningShown(), "CONNECTION LOST") << screen;
+        const std::size_t sent = Server.RequestsTo(path).size();
+        AnswerWarning(std::string("offline-") + screen);
+        RunFrames(30);
+        EXPECT_EQ(WarningShown(), "") << screen;
+        EXPECT_TRUE(isShown()) << screen;
+        EXPECT_EQ(Server.RequestsTo(path).size(), sent) << screen << ": sent again while offline";
+
+        // Sent again from that screen, the request fails again; with the network back, TRY AGAIN sends it anew.
+        Log.Clear();
+        sendAgain();
+        ASSERT_TRUE(awaitFailures(failures)) << screen;
+        ASSERT_EQ(WarningShown(), "CONNECTION LOST") << screen;
+        Kelvo::Application::SetInternetReachable(true);
+        AnswerWarning(std::string("online-") + screen);
+        EXPECT_TRUE(Testing::AwaitNetwork(isNextShown)) << screen << ": " << WarningShown();
+        EXPECT_EQ(Server.RequestsTo(path).size(), sent + 2) << screen;
+        EXPECT_EQ(WarningShown(), "") << screen;
+    }
+}
+
+/// What keeps a downloaded lab's page from its details, and when the learner presses START.
+struct OfflineStart {
+    enum class Network { None, RefusingServer, SilentServer, NoneAndSilentServer };
+    enum class Order { BeforeTheDetailsEnd, AfterTheDetailsEnd, AfterTryAgain, AfterTryAgainWithTheNetworkBack };
+
+    const char* Name;
+    Network Cause;
+    Order When;
+};
+
+std::ostream& operator<<(std::ostream& out, const OfflineStart& start) {
+    return out << start.Name;
+}
+
+class LauncherOfflineStartTest : public LauncherRoadTest, public testing::WithParamInterface<OfflineStart> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LauncherOfflineStartTest,
+    testing::Values(
+        OfflineStart{"NoNetworkStartBeforeTheDetailsFail", OfflineStart::Network::None,
+                     OfflineStart::Order::BeforeTheDetailsEnd},
+        OfflineStart{"NoNetworkStartAfterTheDetailsFail", OfflineStart::Network::None,
+                     OfflineStart::Order::AfterTheDetailsEnd},
+        OfflineStart{"NoNetworkStartAfterTryAgain", OfflineStart::Network::None, OfflineStart::Order::AfterTryAgain},
+        OfflineStart{"NoNetworkTryAgainOnceTheNetworkIsBack", OfflineStart::Network::None,
+                     OfflineStart::Order::AfterTryAgainWithTheNetworkBack},
+        OfflineStart{"ARefusingServer", OfflineStart::Network::RefusingServer, OfflineStart::Order::AfterTheDetailsEnd},
+        OfflineStart{"ASilentServer", OfflineStart::Network::SilentServer, OfflineStart::Order::AfterTheDetailsEnd},
+        OfflineStart{"NoNetworkAndASilentServerStartBeforeTheDetailsEnd", OfflineStart::Network::NoneAndSilentServer,
+                     OfflineStart::Order::BeforeTheDetailsEnd}),
+    [](const auto& start) { return std::string(start.param.Name); });
+
+/// A lab downloaded before starts from its page whatever keeps the page from the lab's details, and whenever START is
+/// pressed: before the details fail, after, after TRY AGAIN on the warning of the lost connection, and again on coming
+/// back from the lab. Offline, the warning's TRY AGAIN once sent the same request, which failed the same way and
+/// raised the warning again, so that a learner without network never reached START again.
+TEST_P(LauncherOfflineStartTest, ADownloadedLabStartsWhateverKeepsItsDetailsAndWheneverStartIsPressed) {
+    using Network = OfflineStart::Network;
+    using Order = OfflineStart::Order;
+    const OfflineStart& road = GetParam();
+    const bool isOffline = road.Cause == Network::None || road.Cause == Network::NoneAndSilentServer;
+    const bool isSilent = road.Cause == Network::SilentServer || road.Cause == Network::NoneAndSilentServer;
+    // Without network the server here still answers, and the reply finds the connection lost.
+    const bool isWarned = road.Cause == Network::None;
+    if (isWarned) {
+        Testing::ExpectLogged("Request network error");
+    }
+    if (!isOffline) {
+        Testing::ExpectLogged("Could not check");
+    }
+    if (road.Cause != Network::None) {
+        Testing::ExpectLogged("Simulation details request found no server");
+    }
+    const Testing::ShortStallLimit shortStallLimit;
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    Kelvo::Application::SetInternetReachable(!isOffline);
+    if (road.Cause == Network::RefusingServer) {
+        Server.Stop();
+    }
+    if (isSilent) {
+        Server.On("/content/abc/Settings.xml", {{.Body = "never", .IsHeld = true}});
+    }
+    // The details come when the test lets them go, or, from a silent server, never.
+    Api.HoldDetails(true);
+    const std::size_t asked = Server.RequestsTo("/api/vr/simulations/sim-abc/").size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+
+    if (road.When == Order::BeforeTheDetailsEnd) {
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        ASSERT_TRUE(APIHandler::Instance().IsIssuingGetSimulationDetailRequest) << "the details came first";
+        ASSERT_TRUE(StartsTheLab());
+        Api.HoldDetails(isSilent);
+        // The failure told while the lab plays is told over the page the learner comes back to.
+        ASSERT_TRUE(AwaitDetails());
+    } else {
+        Api.HoldDetails(isSilent);
+        ASSERT_TRUE(AwaitDetails());
+        ASSERT_EQ(WarningShown(), isWarned ? "CONNECTION LOST" : "") << "over " << MainButtonText();
+        if (road.When == Order::AfterTheDetailsEnd && isWarned) {
+            EXPECT_FALSE(StartsTheLab()) << "through the warning";
+        }
+        if (road.When == Order::AfterTryAgainWithTheNetworkBack) {
+            Kelvo::Application::SetInternetReachable(true);
+        }
+        if (isWarned) {
+            (void)Testing::CapturePicture(std::string("offline-") + road.Name);
+            ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+            ASSERT_TRUE(AwaitDetails());
+            EXPECT_EQ(WarningShown(), "") << "after TRY AGAIN";
+        }
+        if (road.When == Order::AfterTryAgainWithTheNetworkBack) {
+            EXPECT_EQ(Server.RequestsTo("/api/vr/simulations/sim-abc/").size(), asked + 2) << "TRY AGAIN asks again";
+        }
+        EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        ASSERT_TRUE(StartsTheLab());
+    }
+
+    // Back from the lab, the page asks for the details again, and the lab starts again the same way.
+    LeaveTheLab();
+    ASSERT_TRUE(AwaitDetails());
+    const bool isStillWarned = isWarned && road.When != Order::AfterTryAgainWithTheNetworkBack;
+    ASSERT_EQ(WarningShown(), isStillWarned ? "CONNECTION LOST" : "") << "back from the lab";
+    if (isStillWarned) {
+        ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+        ASSERT_TRUE(AwaitDetails());
+        EXPECT_EQ(WarningShown(), "") << "after TRY AGAIN, back from the lab";
+    }
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    (void)Testing::CapturePicture(std::string("offline-") + road.Name + "-again");
+    EXPECT_TRUE(StartsTheLab()) << "back from the lab";
 }
 
 /// A lab not downloaded yet behind a server that takes the connection and never answers: its check is given up within
