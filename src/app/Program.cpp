@@ -118,14 +118,18 @@ int RunInWindow(const ProgramOptions& options) {
     // A learner at a desktop stays signed in from one run to the next; a headless run leaves the keyring alone.
     Kelvo::CredentialStore::UseKeyring();
     StartFirstScene(options, window);
-    bool isErrorReported = false;
+    // Each error screen tells its reason on the console once; Retry makes a new screen for a start that fails again.
+    Weak<Components::FatalError> told;
     while (!Application::IsQuitRequested()) {
         window->RunFrame();
-        if (const auto error = GetFatalError(); error && !std::exchange(isErrorReported, true)) {
-            std::cerr << *error << "\n";
+        if (const Ptr<Components::FatalError> screen = Components::FatalError::GetDefault();
+            screen && screen.Get() != told.Get()) {
+            told = screen;
+            std::cerr << *GetFatalError() << "\n";
         }
     }
-    return isErrorReported && Application::GetExitCode() == 0 ? 1 : Application::GetExitCode();
+    // The run failed where it ends on an error screen; a start that Retry mended has ended well.
+    return Components::FatalError::HasDefault() && Application::GetExitCode() == 0 ? 1 : Application::GetExitCode();
 }
 
 } // namespace

@@ -402,6 +402,9 @@ void ExpectRetryAfterEachFailedStart(ProgramTest& test, const std::optional<std:
         const Outcome outcome = Testing::RunCommand(command, 120);
         EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(message)) << fault;
+        // A start that Retry mended ended well; one that still shows its error when the window closes did not.
+        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", mended ? 0 : 1)))
+            << fault;
     }
 }
 
@@ -451,6 +454,9 @@ TEST_F(ProgramTest, ALauncherWithoutAServerSaysWhyOnScreenAndRetryReadsTheSettin
             120);
         EXPECT_EQ(outcome.ExitCode, 0) << round << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(shown)) << round;
+        // Once the settings are written, Retry has mended the start.
+        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", written == "-" ? 1 : 0)))
+            << round;
     }
 }
 
