@@ -1547,6 +1547,50 @@ TEST_P(TitrationKeyboardWindowTest, EachThingThatTheKeysChooseAtTheBenchShowsIts
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// By keys, what a move of the view brings under the pointer that rests in the window is not chosen: it stays dark and
+/// shows no label until the keys choose it, or the pointer moves onto it. Otherwise, come to the bench, the learner
+/// sees a label over a thing the keys never chose, and takes it for the choice.
+TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStaysDarkUntilChosen) {
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    RunSeconds(1);
+    const auto lit = [] {
+        std::vector<std::string> ids;
+        for (const std::string& id : Listed()) {
+            if (CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find(id)).IsTooltipShown()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    };
+    for (const std::string& thing : {"Flask", "Meter", "Acid"}) {
+        // Where the thing stands once the learner has come to the bench, the pointer comes to rest, in the room.
+        const Vector2 place = ScreenPointOf(thing);
+        Press(Kelvo::KeyCode::Backspace);
+        ASSERT_TRUE(RunUntil([] { return Listed().size() < 5; }, 5)) << "still at the bench";
+        RunSeconds(1);
+        Kelvo::InputFeed::MoveMouse(place);
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPress("TitrationBench"));
+        ASSERT_TRUE(RunUntil([] { return Listed().size() >= 9; }, 5)) << "not at the bench";
+        RunSeconds(1.5);
+        Testing::CapturePicture(Format("keys-{0}x{1}-back-at-the-bench-pointer-on-{2}", Kelvo::Screen::GetWidth(),
+                                       Kelvo::Screen::GetHeight(), thing));
+        ASSERT_EQ(ScreenRectOfTarget(thing).Contains(place), true) << "the pointer is not on the " << thing;
+        EXPECT_EQ(Chosen(), "");
+        EXPECT_THAT(lit(), testing::IsEmpty()) << "the pointer rests on the " << thing;
+        EXPECT_EQ(ShownLabels().size(), 0u) << "labels shown while the pointer rests on the " << thing;
+        // The pointer still works: moved, it lights what it lies on.
+        Kelvo::InputFeed::MoveMouse(place + Vector2{2, 1});
+        RunSeconds(1);
+        EXPECT_THAT(lit(), testing::ElementsAre(thing));
+        // The keys' choice takes over from it, as before.
+        Press(Kelvo::KeyCode::RightArrow);
+        EXPECT_THAT(lit(), testing::ElementsAre(Chosen()));
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// On a tablet just raised by Space, the first Tab chooses its first button as soon as the tablet stands, and each
 /// further Tab the next one: no press is lost while the tablet's buttons are being listed.
 TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce) {

@@ -27,6 +27,8 @@ struct PointerState {
     int CurrentId = UICamera::ControllerTouchId;
     ControlScheme Scheme = ControlScheme::Mouse;
     Vector2 LastPosition;
+    /// Where the pointer was last on the screen.
+    Vector2 RestingPosition{Mathf::Infinity, Mathf::Infinity};
 
     RaycastHit LastHit;
     Weak<GameObject> LastHitObject;

@@ -299,13 +299,22 @@ bool UICamera::MoveMouse(bool isPressed) {
     const Vector2 previous = GetMouse().pos;
     const bool isMeasurable = IsFinite(position) && IsFinite(previous);
     const Vector2 delta = isMeasurable ? position - previous : Vector2::Zero;
-    const bool hasMoved =
-        isMeasurable ? delta.SqrMagnitude() > SmallestSquaredMove : IsFinite(position) != IsFinite(previous);
+    // The pointer leaves the screen while the view is being moved for the learner, and comes back where it rested:
+    // that is no move of the learner's, and what the view brought under it was not aimed at.
+    const bool isBackWhereItRested = IsFinite(position) && !IsFinite(previous) && IsFinite(state.RestingPosition) &&
+                                     (position - state.RestingPosition).SqrMagnitude() <= SmallestSquaredMove;
+    const bool hasLeft = !IsFinite(position) && IsFinite(previous);
+    const bool hasMoved = isMeasurable ? delta.SqrMagnitude() > SmallestSquaredMove
+                                       : IsFinite(position) != IsFinite(previous) && !isBackWhereItRested;
     for (MouseOrTouch& button : state.Mouse) {
         button.pos = position;
         button.delta = delta;
     }
-    if (!hasMoved && GetCurrentScheme() != ControlScheme::Mouse) {
+    if (IsFinite(position)) {
+        state.RestingPosition = position;
+    }
+    // Once the keys have taken over, only a move of the learner's gives the pointer back its say.
+    if ((!hasMoved || hasLeft) && GetCurrentScheme() != ControlScheme::Mouse) {
         return false;
     }
     SetCurrentScheme(ControlScheme::Mouse);
