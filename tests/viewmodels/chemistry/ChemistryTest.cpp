@@ -1828,9 +1828,18 @@ TEST_F(ChemistryTest, ALayerPouredMergedCutOrRefilledComesToThePhOfItsAmounts) {
 }
 
 /// A lab saved where its reactions rest, resumed and saved again, is the lab that was saved: each acid's salt, its
-/// buffers and its dilutions, in a layer named and in one that is not, rest through the resume as they rested
-/// before, and nothing acts.
+/// buffers and its dilutions, and an indicator's trace in acid, base and water, in a layer named and in one that is
+/// not, rest through the resume as they rested before, and nothing acts. The indicator's reaction keeps the layer's
+/// mass to within what a double of it can show, and once left the water's equilibrium asleep where a resumed lab,
+/// whose reactions each look at every layer once, woke it.
 TEST_F(ChemistryTest, ALabSavedWhereItsReactionsRestIsTheSameLabOnceResumed) {
+    struct Lab {
+        std::string Name;
+        std::string Rules;
+        std::vector<Doc::Amount> Amounts;
+        std::string Types = Doc::SubstanceTypes();
+    };
+    std::vector<Lab> labs;
     const AcidBaseMixture mixtures[] = {
         {"its salt", 0.025, 0, 0.0025, 0, 0},
         {"its salt diluted a hundredfold", 2.5, 0, 0.0025, 0, 0},
@@ -1839,6 +1848,36 @@ TEST_F(ChemistryTest, ALabSavedWhereItsReactionsRestIsTheSameLabOnceResumed) {
         {"the weak acid diluted ten thousandfold", 25, 0.0025, 0, 0, 0},
         {"the weak acid with 25 mL of the base", 0.05, 0.0025, 0, 0, 0.0025},
     };
+    for (const auto& [ka, kb] : WeakAcids) {
+        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : mixtures) {
+            labs.push_back({Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb),
+                            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb),
+                            {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}});
+        }
+    }
+    // An indicator HIn whose coloured form In takes the hydroxide ion, with the titration's constant, and ions that
+    // take up no room.
+    const std::string indicator = WaterRule + Reaction("HIn + OH = In + Water", "3.98e4");
+    const std::string indicatorTypes =
+        R"(<SubstanceTypes><SubstanceType Id="Water" MolarMassExpression="0.018" DensityExpression="1"
+                                         IsSolventExpression="True"/>
+           <SubstanceType Id="H" MolarMassExpression="0.001" DensityExpression="1e9" StateOfMatterExpression="Dissolved"/>
+           <SubstanceType Id="OH" MolarMassExpression="0.017" DensityExpression="1e9" StateOfMatterExpression="Dissolved"/>
+           <SubstanceType Id="HIn" StateOfMatterExpression="Dissolved"/>
+           <SubstanceType Id="In" StateOfMatterExpression="Dissolved"/></SubstanceTypes>)";
+    const Doc::Amount litres{"Water", 0.05 / 0.018};
+    for (const double strongAcid : {0.001, 0.0002, 1e-5, 0.0}) {
+        labs.push_back({Format("an indicator with {0} mol of strong acid", strongAcid),
+                        indicator,
+                        {litres, {"HIn", 1.2e-7}, {"H", strongAcid}},
+                        indicatorTypes});
+    }
+    for (const double strongBase : {1e-5, 0.001}) {
+        labs.push_back({Format("an indicator with {0} mol of strong base", strongBase),
+                        indicator,
+                        {litres, {"HIn", 1.2e-7}, {"OH", strongBase}},
+                        indicatorTypes});
+    }
     static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
     const auto firstDifference = [](const std::string& first, const std::string& second) {
         const std::vector<std::string> a = Text::Split(std::regex_replace(first, times, ""), '\n');
@@ -1852,26 +1891,28 @@ TEST_F(ChemistryTest, ALabSavedWhereItsReactionsRestIsTheSameLabOnceResumed) {
         }
         return std::string();
     };
-    for (const auto& [ka, kb] : WeakAcids) {
-        const std::string rules =
-            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
-        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : mixtures) {
-            const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb);
-            const std::vector<Doc::Amount> amounts{
-                Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}};
-            StartLab(Vessel("V", amounts) + R"(<Container Id="U"><Mixtures>)" + Doc::Mixture(amounts) +
-                         "</Mixtures></Container>",
-                     rules);
+    for (const auto& [name, rules, amounts, types] : labs) {
+        StartScene(Vessel("V", amounts) + R"(<Container Id="U"><Mixtures>)" + Doc::Mixture(amounts) +
+                       "</Mixtures></Container>",
+                   types + "<Rules>" + rules + "</Rules>");
+        const auto restsThroughAResume = [&](const std::string& stage) {
             Step(30);
-            ASSERT_FALSE(HaveReactionsWork()) << name;
+            ASSERT_FALSE(HaveReactionsWork()) << stage;
             const std::string saved = Save();
             Resume(saved);
             Log.Clear();
             Step(10);
-            EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
-            EXPECT_EQ(firstDifference(saved, Save()), "") << name;
-            Stop();
+            EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+            EXPECT_EQ(firstDifference(saved, Save()), "") << stage;
+        };
+        restsThroughAResume(name);
+        // Drops of a base into the indicator's layers, as from a burette.
+        for (int drop = 1; rules == indicator && drop <= 12 && !HasFailure(); ++drop) {
+            In("V").Add(Find<SubstanceType>("OH"), 3e-5);
+            In("U").Add(Find<SubstanceType>("OH"), 3e-5);
+            restsThroughAResume(Format("{0} and {1} drops", name, drop));
         }
+        Stop();
     }
 }
 

@@ -236,20 +236,14 @@ void Mixture::UpdateTotals() {
 }
 
 void Mixture::UpdateMass() {
-    // Within a change of several amounts, the mass on the way is looked at only until it has changed once.
-    if (HoldsBackTotals() && _hasMassChangedOnTheWay) {
-        return;
-    }
-    const double mass = SumOf(*GetSubstances(), &Substance::GetMass);
+    // Within a change of several amounts, a substance's mass has changed, or a substance has come or gone. The sum
+    // may not show it: a trace that a reaction moves, as an indicator's, weighs less than the last digit of the
+    // layer's mass.
     if (HoldsBackTotals()) {
-        // As the property tells a change: not a number stays as it is.
-        if (mass != _massOnTheWay && !(std::isnan(mass) && std::isnan(_massOnTheWay))) {
-            _massOnTheWay = mass;
-            _hasMassChangedOnTheWay = true;
-        }
+        _hasMassChangedOnTheWay = true;
         return;
     }
-    SetProtected(MassProperty, mass);
+    SetProtected(MassProperty, SumOf(*GetSubstances(), &Substance::GetMass));
 }
 
 void Mixture::UpdateVolume() {

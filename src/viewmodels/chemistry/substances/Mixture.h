@@ -79,9 +79,10 @@ public:
     void Destroy() override;
     void Dispose() { Destroy(); }
 
-    /// Raised after a change of several amounts at once in which the mass changed on the way, also where it came
-    /// back to what it was, as a reaction that keeps its mass leaves it: those who follow the mass to hear of what
-    /// the mixture holds hear of such a change as they would of the amounts changed one by one.
+    /// Raised after a change of several amounts at once in which the mass of a substance changed on the way, also
+    /// where the mixture's mass came back to what it was, as a reaction that keeps its mass leaves it, or where the
+    /// sum cannot show the change: those who follow the mass to hear of what the mixture holds hear of such a change
+    /// as they would of the amounts changed one by one.
     Event<Mixture&> MassChangedOnTheWay;
 
 private:
@@ -102,15 +103,11 @@ private:
     bool _areTotalsDue = false;
     bool _isDensityHeldBack = false;
     bool _hasMassChangedOnTheWay = false;
-    /// The mass as it stands after each amount within a change of several, where it is not yet published.
-    double _massOnTheWay = 0;
 };
 
 template <class Change>
 void Mixture::ChangeAmounts(Change&& change) {
-    if (_amountChanges++ == 0) {
-        _massOnTheWay = GetMass();
-    }
+    ++_amountChanges;
     try {
         change();
     } catch (...) {
