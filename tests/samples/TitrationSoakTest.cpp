@@ -187,22 +187,6 @@ bool IsTrace(const std::string& line) {
     return !moles.empty() && *end == 0 && std::abs(amount) < 1e-12;
 }
 
-/// Whether two lines are one substance whose moles differ by less than a picomole: a resumed lab's equilibrium, worked
-/// out again from the saved amounts, may move a trace by far less, as the water's split did by 4E-16 mol.
-bool IsTraceApart(const std::string& first, const std::string& second) {
-    if (!Text::Contains(first, "<Substance ") || SkeletonOf(first) != SkeletonOf(second) ||
-        AttributeOf(first, "Id") != AttributeOf(second, "Id") ||
-        AttributeOf(first, "Type") != AttributeOf(second, "Type")) {
-        return false;
-    }
-    char* firstEnd = nullptr;
-    char* secondEnd = nullptr;
-    const std::string a = AttributeOf(first, "Moles");
-    const std::string b = AttributeOf(second, "Moles");
-    const double difference = std::strtod(a.c_str(), &firstEnd) - std::strtod(b.c_str(), &secondEnd);
-    return !a.empty() && !b.empty() && *firstEnd == 0 && *secondEnd == 0 && std::abs(difference) < 1e-12;
-}
-
 /// Whether a saved lab holds a step that its next pass takes: a task whose condition has come true, and that the pass
 /// completes or skips, running its actions for that, once its own actions have ended.
 bool HasPendingStep(const std::string& saved) {
@@ -321,7 +305,7 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
                    IsOnTheWay(now, value, std::to_string(std::strtod(value.c_str(), nullptr) + OpeningSeconds));
         };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
-            if ((IsTrace(saved) && IsTrace(resumed)) || IsTraceApart(saved, resumed)) {
+            if (IsTrace(saved) && IsTrace(resumed)) {
                 return std::string();
             }
             const auto savedAttributes = compared(saved);
@@ -895,15 +879,19 @@ TEST(SoakComparisonTest, WhatBothTheResumedLabAndTheLabLeftAloneUsedUpIsNoDiffer
 
 /// Seed 31337 at event 38,570 of 400,000, and seed 31 at 85,923 of 1,000,000: the resumed flask, worked out again as
 /// it opened, had split 4E-16 mol more water into H and OH than the saved one, which moved its OH of 1.2E-12 mol by
-/// 3E-4 of itself. A difference of less than a picomole is a trace; one of a drop is not.
-TEST(SoakComparisonTest, ATraceOfDifferenceInASubstanceIsNone) {
+/// 3E-4 of itself. The resumed lab's reactions no longer act where the lab's rested, and a substance above a trace
+/// differs where its amount does, however little; below a picomole on both sides it is a trace.
+TEST(SoakComparisonTest, ASubstanceAboveATraceDiffersByAnyAmount) {
     const auto lab = [](const std::string& moles) {
         return "<Engine>\n  <Substance Id=\"258e646c-15d4-4a39-b126-9694713be367\" Type=\"OH\" Moles=\"" + moles +
                "\" />\n</Engine>";
     };
-    EXPECT_EQ(DifferenceOf(lab("1.24431817567011E-12"), lab("1.24473855778457E-12"), lab("1.24431817567011E-12")), "");
+    EXPECT_NE(DifferenceOf(lab("1.24431817567011E-12"), lab("1.24473855778457E-12"), lab("1.24431817567011E-12")), "");
     EXPECT_NE(DifferenceOf(lab("1.24431817567011E-12"), lab("5.0E-09"), lab("1.24431817567011E-12")), "");
     EXPECT_NE(DifferenceOf(lab("2.00000013360325E-05"), lab("2.0001E-05"), lab("2.00000013360325E-05")), "");
+    EXPECT_EQ(DifferenceOf(lab("9.1E-13"), lab("4.2E-13"), lab("9.1E-13")), "");
+    EXPECT_EQ(DifferenceOf(lab("2.00000013360325E-05"), lab("2.00000013360326E-05"), lab("2.00000013360325E-05")), "")
+        << "As far as its last printed digits";
 }
 
 /// Seeds 2, 5 and 4242 at 3,000 events: a save made while a pour ran, where the water's equilibrium in the flask
