@@ -1423,6 +1423,31 @@ TEST_P(LauncherOfflineStartTest, ADownloadedLabStartsWhateverKeepsItsDetailsAndW
     EXPECT_TRUE(StartsTheLab()) << "back from the lab";
 }
 
+/// A lab not downloaded yet, opened without network, tells of the lost connection; TRY AGAIN leaves its page retrieving
+/// its data, with BACK to leave it, and the page offers the download once the network is back.
+TEST_F(LauncherRoadTest, ALabNotDownloadedOpenedOfflineWaitsBehindTryAgainForTheNetwork) {
+    Testing::ExpectLogged("Request network error");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    Kelvo::Application::SetInternetReachable(false);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitDetails());
+    ASSERT_EQ(WarningShown(), "CONNECTION LOST");
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitDetails());
+    RunSeconds(1);
+    EXPECT_EQ(WarningShown(), "") << "after TRY AGAIN";
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    EXPECT_TRUE(Controller->description->backButton->IsEnabled());
+
+    Kelvo::Application::SetInternetReachable(true);
+    RunSeconds(10);
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    EXPECT_EQ(WarningShown(), "");
+    ClickOn(Controller->description->backButton->GetGameObject());
+    EXPECT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf());
+}
+
 /// A lab not downloaded yet behind a server that takes the connection and never answers: its check is given up within
 /// the launcher's limit on a silent transfer and tried again, and the page offers the download once the server
 /// answers, where the page once waited an hour for the first answer.
