@@ -52,6 +52,21 @@ std::vector<std::string> WordsOf(const std::string& value) {
     return Text::Contains(value, ':') ? Text::SplitAny(value, ":; ") : std::vector<std::string>{};
 }
 
+bool IsSameValue(const std::string& first, const std::string& second);
+
+/// Whether two words of what a reaction last left say the same: as two values do, or as concentrations that the
+/// search for an equilibrium cannot tell apart, which stops once it has its extent to within 1E-15 mol/L.
+bool IsSameConcentration(const std::string& first, const std::string& second) {
+    if (IsSameValue(first, second)) {
+        return true;
+    }
+    char* firstEnd = nullptr;
+    char* secondEnd = nullptr;
+    const double a = std::strtod(first.c_str(), &firstEnd);
+    const double b = std::strtod(second.c_str(), &secondEnd);
+    return !first.empty() && !second.empty() && *firstEnd == 0 && *secondEnd == 0 && std::abs(a - b) <= 1e-15;
+}
+
 /// Whether two values of an attribute say the same: numbers as far as their last printed digits, which a
 /// resumed lab works out anew, and traces at all; a value that names numbers word by word.
 bool IsSameValue(const std::string& first, const std::string& second) {
@@ -60,7 +75,7 @@ bool IsSameValue(const std::string& first, const std::string& second) {
     }
     if (const std::vector<std::string> words = WordsOf(first); !words.empty()) {
         const std::vector<std::string> others = WordsOf(second);
-        return words.size() == others.size() && std::ranges::equal(words, others, IsSameValue);
+        return words.size() == others.size() && std::ranges::equal(words, others, IsSameConcentration);
     }
     char* firstEnd = nullptr;
     char* secondEnd = nullptr;
@@ -82,7 +97,8 @@ bool IsOnTheWay(const std::string& value, const std::string& start, const std::s
             return false;
         }
         for (std::size_t index = 0; index < words.size(); ++index) {
-            if (!IsSameValue(words[index], ends[index]) && !IsOnTheWay(words[index], starts[index], ends[index])) {
+            if (!IsSameConcentration(words[index], ends[index]) &&
+                !IsOnTheWay(words[index], starts[index], ends[index])) {
                 return false;
             }
         }
@@ -910,6 +926,17 @@ TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
                            lab(alone)),
               "")
         << "Half way to where the lab left alone came";
+    // Seed 65537 at event 51,262 of 400,000: both labs, played on, left the indicator's hydroxide 2E-20 mol/L apart.
+    const std::string indicator = "Indicator:2.04520751692834E-06 4.06353003673514E-12 3.30693190897923E-13";
+    EXPECT_EQ(
+        DifferenceOf(lab("Indicator:2.08798981562749E-06 2.17268501811475E-12 1.80697987094298E-13"), lab(indicator),
+                     lab("Indicator:2.04520751692835E-06 4.06353001744489E-12 3.30693189328068E-13"), Since::Playing),
+        "");
+    EXPECT_NE(
+        DifferenceOf(lab(indicator), lab("Indicator:2.04520751692834E-06 4.06553003673514E-12 3.30693190897923E-13"),
+                     lab(indicator)),
+        "")
+        << "2E-15 mol/L apart";
     EXPECT_NE(DifferenceOf(lab(saved), lab("Water:55.5555555555556 0.0998 9.98429733951098E-14;Acid:3.99E-06 0.2"),
                            lab(saved)),
               "");
