@@ -996,14 +996,28 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     ASSERT_NO_FATAL_FAILURE(Choose("PutAwayButton", KeyCode::Tab, 0.1));
     EXPECT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
     RunSeconds(1);
+    // What the card says the learner reads, in this mode with the keys that it has.
+    std::vector<std::string> cards;
+    const auto readTheCard = [&] {
+        cards.push_back(
+            Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay").As<std::string>());
+    };
     for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
         const std::string task = OpenTask();
+        readTheCard();
         ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
     }
     // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
     // Return would press it.
     ASSERT_EQ(OpenTask(), "Answer");
+    readTheCard();
+    for (const std::string& card : cards) {
+        const std::string lower = Text::ToLower(card);
+        EXPECT_FALSE(Text::Contains(lower, "click") || Text::Contains(lower, "drag") || Text::Contains(lower, "mouse"))
+            << "the card asks for a mouse: " << card;
+    }
+    EXPECT_TRUE(Text::Contains(cards.front(), "Return")) << cards.front();
     ASSERT_NO_FATAL_FAILURE(Choose("", KeyCode::Tab, FrameLength));
     const bool isRight = IsOption(Names.back(), "100 mL");
     ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.1));
