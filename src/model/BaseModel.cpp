@@ -131,16 +131,6 @@ void BaseModel::AppendToChildModels(ChildModels& children, const Value& item) {
     }
 }
 
-ChildModels BaseModel::Appended(ChildModels children, std::initializer_list<Ptr<BaseModel>> more) {
-    children.insert(children.end(), more);
-    return children;
-}
-
-ModelLists BaseModel::Appended(ModelLists lists, std::initializer_list<Ptr<ListBase>> more) {
-    lists.insert(lists.end(), more);
-    return lists;
-}
-
 bool BaseModel::IsEmptyWhileSaving(const Object& /*owner*/, const Value& list) {
     return IsSaving() && IsNullOrEmpty(Cast<ListBase>(list));
 }

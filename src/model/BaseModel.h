@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "kit/Kit.h"
+#include "kit/object/OnDemand.h"
 #include "model/Interfaces.h"
 #include "model/SequenceExtensions.h"
 
@@ -75,12 +76,31 @@ public:
     static void AppendToChildModels(ChildModels& children, const Kit::Value& item);
 
 protected:
-    static ChildModels Appended(ChildModels children, std::initializer_list<Ptr<BaseModel>> more);
-    static ModelLists Appended(ModelLists lists, std::initializer_list<Ptr<ListBase>> more);
+    /// Appends the children or lists that are made; one made when first needed that is not is left out, as it
+    /// holds nothing yet.
+    template <class... Handles>
+    static ChildModels Appended(ChildModels children, const Handles&... more) {
+        (children.emplace_back(IfMade(more)), ...);
+        return children;
+    }
+    template <class... Handles>
+    static ModelLists Appended(ModelLists lists, const Handles&... more) {
+        (lists.emplace_back(IfMade(more)), ...);
+        return lists;
+    }
 
     static bool IsEmptyWhileSaving(const Object& owner, const Kit::Value& list);
 
 private:
+    template <class T>
+    static Ptr<T> IfMade(const OnDemand<T>& handle) {
+        return handle.IfMade();
+    }
+    template <Kit::Detail::Handle H>
+    static Ptr<typename H::Target> IfMade(const H& handle) {
+        return handle.Get();
+    }
+
     /// The texts that few elements of a document give. They lie apart, made when one of them is first given, so
     /// that the many models without them keep a pointer in place of five texts.
     struct RareTexts {

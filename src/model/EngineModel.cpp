@@ -215,13 +215,13 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
 }
 
 ChildModels EngineModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Time, Player, MediaCenter, AudioCenter, VoiceManagerData, ScoreManager,
-                                              GUI, Items, QuizBlockReferences, ExplorationMode, Scenes});
+    return Appended(Super::GetChildModels(), Time, Player, MediaCenter, AudioCenter, VoiceManagerData, ScoreManager,
+                    GUI, Items, QuizBlockReferences, ExplorationMode, Scenes);
 }
 
 ModelLists EngineModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Wikis, Attributes, Conversations, Quests, Rules, DataSets,
-                                                        Images, Simulations, ContentTypes, SubstanceTypes, Assets});
+    return Appended(Super::GetChildModelCollections(), Wikis, Attributes, Conversations, Quests, Rules, DataSets,
+                    Images, Simulations, ContentTypes, SubstanceTypes, Assets);
 }
 
 Ref<ListBase> EngineModel::GetAssetsSerialized() const {

@@ -100,27 +100,27 @@ public:
     OptionalText ExternalXmlFiles;
     Ref<TimeModel> Time = Make<TimeModel>();
     Ref<PlayerModel> Player;
-    Ref<List<Simulator::SimulationModel>> Simulations = Make<List<Simulator::SimulationModel>>();
-    Ref<List<AssetModel>> Assets = Make<List<AssetModel>>();
+    OnDemand<List<Simulator::SimulationModel>> Simulations;
+    OnDemand<List<AssetModel>> Assets;
     Ref<MediaCenterModel> MediaCenter = Make<MediaCenterModel>();
     Ref<AudioCenterModel> AudioCenter = Make<AudioCenterModel>();
     Ref<VoiceManagerDataModel> VoiceManagerData = Make<VoiceManagerDataModel>();
     Ref<ScoreManagerModel> ScoreManager;
-    Ref<List<ImageModel>> Images = Make<List<ImageModel>>();
-    Ref<List<WikiModel>> Wikis = Make<List<WikiModel>>();
+    OnDemand<List<ImageModel>> Images;
+    OnDemand<List<WikiModel>> Wikis;
     Ref<GUI::GUICollectionModel> GUI = Make<GUI::GUICollectionModel>();
     Ref<ElementsModel> Items = Make<ElementsModel>();
-    Ref<List<GUI::GUIScreenModel>> GUIScreenItems = Make<List<GUI::GUIScreenModel>>();
-    Ref<List<Rules::RuleModel>> Rules = Make<List<Rules::RuleModel>>();
-    Ref<List<ContentTypeModel>> ContentTypes = Make<List<ContentTypeModel>>();
-    Ref<List<Substances::SubstanceTypeModel>> SubstanceTypes = Make<List<Substances::SubstanceTypeModel>>();
-    Ref<List<AttributeModel>> Attributes = Make<List<AttributeModel>>();
-    Ref<List<std::string>> ShownConversations = Make<List<std::string>>();
-    Ref<List<ConversationModel>> Conversations = Make<List<ConversationModel>>();
+    OnDemand<List<GUI::GUIScreenModel>> GUIScreenItems;
+    OnDemand<List<Rules::RuleModel>> Rules;
+    OnDemand<List<ContentTypeModel>> ContentTypes;
+    OnDemand<List<Substances::SubstanceTypeModel>> SubstanceTypes;
+    OnDemand<List<AttributeModel>> Attributes;
+    OnDemand<List<std::string>> ShownConversations;
+    OnDemand<List<ConversationModel>> Conversations;
     Ref<QuizBlockReferenceCollectionModel> QuizBlockReferences = Make<QuizBlockReferenceCollectionModel>();
-    Ref<List<QuestModel>> Quests = Make<List<QuestModel>>();
+    OnDemand<List<QuestModel>> Quests;
     /// Tooltip formatters and mixtures that content refers to by id.
-    Ref<List<BaseModel>> Resources = Make<List<BaseModel>>();
+    OnDemand<List<BaseModel>> Resources;
     /// The messages shown so far. Null until read or assigned.
     Ref<List<std::string>> BroadcastedMessages;
     OptionalText LastShowMessageNotification;
@@ -135,7 +135,7 @@ public:
     OptionalText LastActionId;
     /// The project key for the online translation service.
     OptionalText TransifexProject;
-    Ref<List<DataSetModel>> DataSets = Make<List<DataSetModel>>();
+    OnDemand<List<DataSetModel>> DataSets;
     bool UseStaticFonts = false;
 
     ChildModels GetChildModels() const override;

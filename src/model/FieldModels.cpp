@@ -23,7 +23,7 @@ void FieldModel::Describe(TypeBuilder<FieldModel>& type) {
 }
 
 ChildModels FieldModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {ChangedHandler});
+    return Appended(Super::GetChildModels(), ChangedHandler);
 }
 
 void ParameterModel::Describe(TypeBuilder<ParameterModel>& type) {
@@ -50,7 +50,7 @@ void MessageHandlerModel::Describe(TypeBuilder<MessageHandlerModel>& type) {
 }
 
 ChildModels MessageHandlerModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Actions});
+    return Appended(Super::GetChildModels(), Actions);
 }
 
 void LocalFieldModel::Describe(TypeBuilder<LocalFieldModel>& type) {

@@ -26,7 +26,7 @@ void TriggableModel::Describe(TypeBuilder<TriggableModel>& type) {
 }
 
 ModelLists TriggableModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Triggers});
+    return Appended(Super::GetChildModelCollections(), Triggers);
 }
 
 bool TriggableModel::ShouldSerializeTriggers() const {
@@ -53,7 +53,7 @@ void ScopeableModel::Describe(TypeBuilder<ScopeableModel>& type) {
 }
 
 ModelLists ScopeableModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {MessageHandlers, Fields});
+    return Appended(Super::GetChildModelCollections(), MessageHandlers, Fields);
 }
 
 } // namespace Zemra::Zarar::Model

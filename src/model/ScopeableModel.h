@@ -21,7 +21,7 @@ public:
 
     OptionalText Title;
     OptionalText Description;
-    Ref<List<Triggers::TriggerModel>> Triggers = Make<List<Triggers::TriggerModel>>();
+    OnDemand<List<Triggers::TriggerModel>> Triggers;
 
     bool ShouldSerializeTriggers() const;
     ModelLists GetChildModelCollections() const override;
@@ -36,8 +36,8 @@ public:
 
     /// Ids below it are looked up here first, then in the enclosing scopes.
     bool IsScope = false;
-    Ref<List<MessageHandlerModel>> MessageHandlers = Make<List<MessageHandlerModel>>();
-    Ref<List<FieldModel>> Fields = Make<List<FieldModel>>();
+    OnDemand<List<MessageHandlerModel>> MessageHandlers;
+    OnDemand<List<FieldModel>> Fields;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "kit/Exception.h"
 #include "kit/collections/List.h"
+#include "kit/object/OnDemand.h"
 #include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlException.h"
 #include "kit/xml/XmlLayout.h"
@@ -278,7 +279,7 @@ private:
 
     void WriteChild(const Object& owner, const Member& member) {
         const XmlMapping& xml = member.Xml;
-        const Value value = xml.ListToWrite ? Value((owner.*xml.ListToWrite)()) : member.GetUnchecked(owner);
+        const Value value = xml.ListToWrite ? Value((owner.*xml.ListToWrite)()) : ChildToWrite(owner, member);
         if (IsLeftOut(owner, xml, value)) {
             return;
         }
@@ -293,6 +294,24 @@ private:
         } else {
             WriteElement(xml.Name, xml.Write ? Value(xml.Write(value)) : value, *member.ValueType);
         }
+    }
+
+    /// A part that the owner makes when it is first needed is written as the empty part that it would be made as,
+    /// and left as it is: a save reads every list of every model, and most of them were never filled.
+    static Value ChildToWrite(const Object& owner, const Member& member) {
+        Value value;
+        bool isUnmade = false;
+        {
+            const OnDemandPeek peek;
+            value = member.GetUnchecked(owner);
+            isUnmade = value.IsNull() && peek.FoundUnmade();
+        }
+        const XmlMapping& xml = member.Xml;
+        if (!isUnmade || (xml.IsOmitted && xml.IsOmitted(owner, value)) ||
+            (xml.IsWritten && !(owner.*xml.IsWritten)())) {
+            return value;
+        }
+        return member.ValueType->Create();
     }
 
     void WriteItems(const XmlMapping& xml, const Value& list) {

@@ -48,7 +48,7 @@ void CompositeActionModel::Describe(TypeBuilder<CompositeActionModel>& type) {
 }
 
 ModelLists CompositeActionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Actions});
+    return Appended(Super::GetChildModelCollections(), Actions);
 }
 
 void ElementActionModel::Describe(TypeBuilder<ElementActionModel>& type) {

@@ -41,7 +41,7 @@ public:
     /// The running child, or -1 before the start.
     int ExecutionIndex = -1;
     bool CurrentActionInvoked = false;
-    Ref<List<ActionModel>> Actions = Make<List<ActionModel>>();
+    OnDemand<List<ActionModel>> Actions;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -14,7 +14,7 @@ void ActionsModel::Describe(TypeBuilder<ActionsModel>& type) {
 }
 
 ModelLists ActionsModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 OrderedMap<const Type*, std::string> ActionsModel::GetDefaultActionElementNames() {

@@ -17,7 +17,7 @@ class ActionsModel : public BaseModel {
 public:
     ActionsModel();
 
-    Ref<Kit::List<Actions::ActionModel>> List = Make<Kit::List<Actions::ActionModel>>();
+    OnDemand<Kit::List<Actions::ActionModel>> List;
 
     /// The element name of every class of action that a document can hold.
     static OrderedMap<const Kit::Type*, std::string> GetDefaultActionElementNames();

@@ -16,7 +16,7 @@ void ConditionsDependantModel::Describe(TypeBuilder<ConditionsDependantModel>& t
 }
 
 ChildModels ConditionsDependantModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Conditions});
+    return Appended(Super::GetChildModels(), Conditions);
 }
 
 void TargetedModel::Describe(TypeBuilder<TargetedModel>& type) {

@@ -94,7 +94,7 @@ void ShowMessageDialogModel::Describe(TypeBuilder<ShowMessageDialogModel>& type)
 }
 
 ChildModels ShowMessageDialogModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {MessageDialog});
+    return Appended(Super::GetChildModels(), MessageDialog);
 }
 
 void OpenPopupModel::Describe(TypeBuilder<OpenPopupModel>& type) {

@@ -29,7 +29,7 @@ void AutomatedInteractionModel::Describe(TypeBuilder<AutomatedInteractionModel>&
 }
 
 ChildModels AutomatedInteractionModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {ClickConditions});
+    return Appended(Super::GetChildModels(), ClickConditions);
 }
 
 void StreakElementModel::Describe(TypeBuilder<StreakElementModel>& type) {

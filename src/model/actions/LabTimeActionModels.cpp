@@ -54,7 +54,7 @@ void StartRecordDataModel::Describe(TypeBuilder<StartRecordDataModel>& type) {
 }
 
 ChildModels StartRecordDataModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {RecordDataConditions});
+    return Appended(Super::GetChildModels(), RecordDataConditions);
 }
 
 void ResetChartModel::Describe(TypeBuilder<ResetChartModel>& type) {

@@ -26,7 +26,7 @@ void SimulationModel::Describe(TypeBuilder<SimulationModel>& type) {
 }
 
 ChildModels SimulationModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Actions, Conditions});
+    return Appended(Super::GetChildModels(), Actions, Conditions);
 }
 
 void SetVariableModel::Describe(TypeBuilder<SetVariableModel>& type) {

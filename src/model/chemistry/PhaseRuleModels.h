@@ -20,7 +20,7 @@ class AssociatedSubstanceCollectionModel : public BaseModel {
 public:
     AssociatedSubstanceCollectionModel();
 
-    Ref<Kit::List<AssociatedSubstanceModel>> List = Make<Kit::List<AssociatedSubstanceModel>>();
+    OnDemand<Kit::List<AssociatedSubstanceModel>> List;
 };
 
 /// One side of a phase separation.
@@ -32,7 +32,7 @@ public:
 
     /// The id of its substance type.
     OptionalText Type;
-    Ref<List<AssociatedSubstanceModel>> AssociatedSubstances = Make<List<AssociatedSubstanceModel>>();
+    OnDemand<List<AssociatedSubstanceModel>> AssociatedSubstances;
 
     ChildModels GetChildModels() const override;
 };
@@ -44,7 +44,7 @@ class PhaseCollectionModel : public BaseModel {
 public:
     PhaseCollectionModel();
 
-    Ref<Kit::List<PhaseModel>> List = Make<Kit::List<PhaseModel>>();
+    OnDemand<Kit::List<PhaseModel>> List;
 };
 
 /// Separates two phases of a mixture into layers.
@@ -56,7 +56,7 @@ public:
 
     OptionalText SeparationSpeed = "0.1";
     OptionalText Frequency = "2";
-    Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
+    OnDemand<List<RuleConditionModel>> Conditions;
     Ref<PhaseModel> Phase1;
     Ref<PhaseModel> Phase2;
 

@@ -56,7 +56,7 @@ void ElementRuleModel::Describe(TypeBuilder<ElementRuleModel>& type) {
 }
 
 ChildModels ElementRuleModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {ApplyAction, RevertAction});
+    return Appended(Super::GetChildModels(), ApplyAction, RevertAction);
 }
 
 ReactionRuleModel::ReactionRuleModel() = default;

@@ -38,7 +38,7 @@ class ConditionCollectionModel : public BaseModel {
 public:
     ConditionCollectionModel();
 
-    Ref<Kit::List<RuleConditionModel>> List = Make<Kit::List<RuleConditionModel>>();
+    OnDemand<Kit::List<RuleConditionModel>> List;
 };
 
 /// A substance type with its stoichiometric coefficient.
@@ -57,7 +57,7 @@ class ReagentCollectionModel : public BaseModel {
 public:
     ReagentCollectionModel();
 
-    Ref<Kit::List<ReagentModel>> List = Make<Kit::List<ReagentModel>>();
+    OnDemand<Kit::List<ReagentModel>> List;
 };
 
 /// Runs one action for each element that enters a selection, and another for each that leaves it.
@@ -81,9 +81,9 @@ class ReactionRuleModel : public RuleModel {
 public:
     ReactionRuleModel();
 
-    Ref<List<ReagentModel>> Reactants = Make<List<ReagentModel>>();
-    Ref<List<ReagentModel>> Products = Make<List<ReagentModel>>();
-    Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
+    OnDemand<List<ReagentModel>> Reactants;
+    OnDemand<List<ReagentModel>> Products;
+    OnDemand<List<RuleConditionModel>> Conditions;
     /// The name of a `ReactionRuleType`.
     OptionalText Type = "Forward";
     OptionalText EquilibriumConstant = "0.0";
@@ -102,8 +102,8 @@ public:
     OptionalText Source;
     OptionalText Destination;
     OptionalText TransferSpeed = "0.0";
-    Ref<List<RuleConditionModel>> SourceConditions = Make<List<RuleConditionModel>>();
-    Ref<List<RuleConditionModel>> DestinationConditions = Make<List<RuleConditionModel>>();
+    OnDemand<List<RuleConditionModel>> SourceConditions;
+    OnDemand<List<RuleConditionModel>> DestinationConditions;
     OptionalText Frequency = "30";
 
     ChildModels GetChildModels() const override;
@@ -119,13 +119,13 @@ public:
     OptionalText DissolveSpeedExpression = "1.0";
     OptionalText CrystallizationSpeedExpression = "1.0";
     OptionalText Frequency = "2";
-    Ref<List<RuleConditionModel>> Conditions = Make<List<RuleConditionModel>>();
+    OnDemand<List<RuleConditionModel>> Conditions;
     OptionalText SolventType;
     OptionalText SolubilityExpression = "0.0";
     /// Empty for no maximum.
     OptionalText MaximumSolubilityExpression = "";
     Ref<ReagentModel> UndissolvedSolute = Make<ReagentModel>();
-    Ref<List<ReagentModel>> DissolvedSolute = Make<List<ReagentModel>>();
+    OnDemand<List<ReagentModel>> DissolvedSolute;
 
     ChildModels GetChildModels() const override;
 };

@@ -97,7 +97,7 @@ void MixtureModel::SetLeftByReactionsSerialized(std::string_view text) {
 }
 
 ChildModels MixtureModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Substances});
+    return Appended(Super::GetChildModels(), Substances);
 }
 
 bool MixtureModel::ShouldSerializeSubstances() const {

@@ -38,7 +38,7 @@ class SubstanceCollectionModel : public BaseModel {
 public:
     SubstanceCollectionModel();
 
-    Ref<Kit::List<SubstanceModel>> List = Make<Kit::List<SubstanceModel>>();
+    OnDemand<Kit::List<SubstanceModel>> List;
 };
 
 /// One layer of matter in a container.
@@ -71,7 +71,7 @@ class MixtureCollectionModel : public BaseModel {
 public:
     MixtureCollectionModel();
 
-    Ref<Kit::List<MixtureModel>> List = Make<Kit::List<MixtureModel>>();
+    OnDemand<Kit::List<MixtureModel>> List;
 };
 
 } // namespace Zemra::Zarar::Model::Substances

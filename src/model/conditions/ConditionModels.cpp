@@ -18,7 +18,7 @@ void CompositeConditionModel::Describe(TypeBuilder<CompositeConditionModel>& typ
 }
 
 ModelLists CompositeConditionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Conditions});
+    return Appended(Super::GetChildModelCollections(), Conditions);
 }
 
 void DataConditionModel::Describe(TypeBuilder<DataConditionModel>& type) {
@@ -147,7 +147,7 @@ void ConditionsModel::Describe(TypeBuilder<ConditionsModel>& type) {
 }
 
 ModelLists ConditionsModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 /// A save drops a lone composite that wraps at most one condition.

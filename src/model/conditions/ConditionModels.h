@@ -19,7 +19,7 @@ public:
 
     /// "All", "Any", or the least number of children that must hold.
     OptionalText Match = "All";
-    Ref<List<ConditionModel>> Conditions = Make<List<ConditionModel>>();
+    OnDemand<List<ConditionModel>> Conditions;
 
     ModelLists GetChildModelCollections() const override;
 };
@@ -145,7 +145,7 @@ class ConditionsModel : public BaseModel {
 public:
     ConditionsModel();
 
-    Ref<Kit::List<Conditions::ConditionModel>> List = Make<Kit::List<Conditions::ConditionModel>>();
+    OnDemand<Kit::List<Conditions::ConditionModel>> List;
 
     ModelLists GetChildModelCollections() const override;
 

@@ -20,7 +20,7 @@ void TriggerModel::Describe(TypeBuilder<TriggerModel>& type) {
 }
 
 ChildModels TriggerModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Actions, FailActions});
+    return Appended(Super::GetChildModels(), Actions, FailActions);
 }
 
 void EventTriggerModel::Describe(TypeBuilder<EventTriggerModel>& type) {

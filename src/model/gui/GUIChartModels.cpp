@@ -52,7 +52,7 @@ void GUIAxesModel::Describe(TypeBuilder<GUIAxesModel>& type) {
 }
 
 ModelLists GUIAxesModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Axes});
+    return Appended(Super::GetChildModelCollections(), Axes);
 }
 
 void GUISeriesModel::Describe(TypeBuilder<GUISeriesModel>& type) {
@@ -96,7 +96,7 @@ void GUIDataModel::Describe(TypeBuilder<GUIDataModel>& type) {
 }
 
 ModelLists GUIDataModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Series});
+    return Appended(Super::GetChildModelCollections(), Series);
 }
 
 void GUIChartModel::Describe(TypeBuilder<GUIChartModel>& type) {
@@ -113,7 +113,7 @@ void GUIChartModel::Describe(TypeBuilder<GUIChartModel>& type) {
 }
 
 ChildModels GUIChartModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {GUIAxes, GUIData});
+    return Appended(Super::GetChildModels(), GUIAxes, GUIData);
 }
 
 } // namespace Zemra::Zarar::Model::GUI

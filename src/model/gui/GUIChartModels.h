@@ -32,7 +32,7 @@ class GUIAxesModel : public GUIViewBaseModel {
 public:
     GUIAxesModel();
 
-    Ref<List<GUIAxisModel>> Axes = Make<List<GUIAxisModel>>();
+    OnDemand<List<GUIAxisModel>> Axes;
 
     ModelLists GetChildModelCollections() const override;
 };
@@ -56,7 +56,7 @@ class GUIDataModel : public GUIViewBaseModel {
 public:
     GUIDataModel();
 
-    Ref<List<GUISeriesModel>> Series = Make<List<GUISeriesModel>>();
+    OnDemand<List<GUISeriesModel>> Series;
     /// A binding to the content that holds the simulation.
     OptionalText Content;
     /// No longer supported: a chart refuses data that sets it.

@@ -192,7 +192,7 @@ void GUISliderModel::Describe(TypeBuilder<GUISliderModel>& type) {
 }
 
 ChildModels GUISliderModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Foreground, Thumb});
+    return Appended(Super::GetChildModels(), Foreground, Thumb);
 }
 
 void GUIScrollBarModel::Describe(TypeBuilder<GUIScrollBarModel>& type) {
@@ -213,7 +213,7 @@ void GUIScrollBarModel::Describe(TypeBuilder<GUIScrollBarModel>& type) {
 }
 
 ChildModels GUIScrollBarModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Foreground, Background});
+    return Appended(Super::GetChildModels(), Foreground, Background);
 }
 
 } // namespace Zemra::Zarar::Model::GUI

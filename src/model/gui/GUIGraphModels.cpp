@@ -50,7 +50,7 @@ void GUIGraphAxesModel::Describe(TypeBuilder<GUIGraphAxesModel>& type) {
 }
 
 ChildModels GUIGraphAxesModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {GraphAxisX, GraphAxisY});
+    return Appended(Super::GetChildModels(), GraphAxisX, GraphAxisY);
 }
 
 GUIGraphPieModel::GUIGraphPieModel() = default;
@@ -110,7 +110,7 @@ void GUIGraphSeriesModel::Describe(TypeBuilder<GUIGraphSeriesModel>& type) {
 }
 
 ChildModels GUIGraphSeriesModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Values});
+    return Appended(Super::GetChildModels(), Values);
 }
 
 void GUIGraphModel::Describe(TypeBuilder<GUIGraphModel>& type) {
@@ -135,11 +135,11 @@ void GUIGraphModel::Describe(TypeBuilder<GUIGraphModel>& type) {
 }
 
 ChildModels GUIGraphModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {GUIGraphAxes, GUIGraphPie});
+    return Appended(Super::GetChildModels(), GUIGraphAxes, GUIGraphPie);
 }
 
 ModelLists GUIGraphModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {GraphData});
+    return Appended(Super::GetChildModelCollections(), GraphData);
 }
 
 } // namespace Zemra::Zarar::Model::GUI

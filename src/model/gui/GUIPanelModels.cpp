@@ -37,7 +37,7 @@ void GUIPanelModel::Describe(TypeBuilder<GUIPanelModel>& type) {
 }
 
 ModelLists GUIPanelModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {GUIChildren});
+    return Appended(Super::GetChildModelCollections(), GUIChildren);
 }
 
 void GUIPageModel::Describe(TypeBuilder<GUIPageModel>& type) {
@@ -72,7 +72,7 @@ void GUIScreenModel::Describe(TypeBuilder<GUIScreenModel>& type) {
 }
 
 ModelLists GUIScreenModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {GUIPages});
+    return Appended(Super::GetChildModelCollections(), GUIPages);
 }
 
 void GUITooltip3DModel::Describe(TypeBuilder<GUITooltip3DModel>& type) {
@@ -120,7 +120,7 @@ void GUITableModel::Describe(TypeBuilder<GUITableModel>& type) {
 }
 
 ChildModels GUITableModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {GUIItemTemplate});
+    return Appended(Super::GetChildModels(), GUIItemTemplate);
 }
 
 void GUITabControlModel::Describe(TypeBuilder<GUITabControlModel>& type) {
@@ -154,7 +154,7 @@ void GUICollectionModel::Describe(TypeBuilder<GUICollectionModel>& type) {
 }
 
 ModelLists GUICollectionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 } // namespace Zemra::Zarar::Model::GUI

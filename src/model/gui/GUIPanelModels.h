@@ -21,7 +21,7 @@ public:
     bool IsHiddenByMedia = false;
     /// It does not move with the camera.
     bool IsStatic = false;
-    Ref<List<GUIViewBaseModel>> GUIChildren = Make<List<GUIViewBaseModel>>();
+    OnDemand<List<GUIViewBaseModel>> GUIChildren;
 
     ModelLists GetChildModelCollections() const override;
 };
@@ -46,7 +46,7 @@ public:
 
     GUIScreenModel();
 
-    Ref<List<GUIPageModel>> GUIPages = Make<List<GUIPageModel>>();
+    OnDemand<List<GUIPageModel>> GUIPages;
     OptionalText IsClickableBinding = DefaultIsClickableBinding;
     bool IsClickable = true;
     /// In pixels.
@@ -107,7 +107,7 @@ public:
 
     OptionalText DefaultFont = "";
     OptionalText DefaultConversationsGUIDialogueId;
-    Ref<Kit::List<GUIPanelModel>> List = Make<Kit::List<GUIPanelModel>>();
+    OnDemand<Kit::List<GUIPanelModel>> List;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -106,7 +106,7 @@ void GUIImageModel::Describe(TypeBuilder<GUIImageModel>& type) {
 }
 
 ChildModels GUIImageModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {GUIViewport});
+    return Appended(Super::GetChildModels(), GUIViewport);
 }
 
 void GUIRelativeImageModel::Describe(TypeBuilder<GUIRelativeImageModel>& type) {

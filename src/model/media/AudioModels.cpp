@@ -33,7 +33,7 @@ void AudioCenterModel::Describe(TypeBuilder<AudioCenterModel>& type) {
 }
 
 ModelLists AudioCenterModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Audios});
+    return Appended(Super::GetChildModelCollections(), Audios);
 }
 
 void VoiceModel::Describe(TypeBuilder<VoiceModel>& type) {
@@ -70,7 +70,7 @@ void VoiceManagerDataModel::Describe(TypeBuilder<VoiceManagerDataModel>& type) {
 }
 
 ModelLists VoiceManagerDataModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Voices});
+    return Appended(Super::GetChildModelCollections(), Voices);
 }
 
 } // namespace Zemra::Zarar::Model

@@ -21,7 +21,7 @@ class AudioCenterModel : public BaseModel {
 public:
     AudioCenterModel();
 
-    Ref<List<AudioModel>> Audios = Make<List<AudioModel>>();
+    OnDemand<List<AudioModel>> Audios;
     bool IsSoundEnabled = true;
     bool IsMusicEnabled = true;
     bool IsVoiceEnabled = true;
@@ -49,7 +49,7 @@ public:
     VoiceManagerDataModel();
 
     bool IsEnabled = false;
-    Ref<List<VoiceModel>> Voices = Make<List<VoiceModel>>();
+    OnDemand<List<VoiceModel>> Voices;
     OptionalText DefaultVoiceId;
     bool IsLogEnabled = false;
 

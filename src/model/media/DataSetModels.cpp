@@ -48,7 +48,7 @@ void DataSetModel::Describe(TypeBuilder<DataSetModel>& type) {
 }
 
 ModelLists DataSetModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {DataPoints});
+    return Appended(Super::GetChildModelCollections(), DataPoints);
 }
 
 } // namespace Zemra::Zarar::Model

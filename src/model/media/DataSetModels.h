@@ -14,7 +14,7 @@ public:
     OptionalText Name = "";
     /// What to record: a literal or an expression.
     OptionalText Value = "0";
-    Ref<List<double>> History = Make<List<double>>();
+    OnDemand<List<double>> History;
 
 private:
     std::optional<std::string> GetHistorySerialized() const;

@@ -43,7 +43,7 @@ void MediaListElementModel::Describe(TypeBuilder<MediaListElementModel>& type) {
 }
 
 ChildModels MediaListElementModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {ShowMediaAction});
+    return Appended(Super::GetChildModels(), ShowMediaAction);
 }
 
 } // namespace Zemra::Zarar::Model

@@ -21,7 +21,7 @@ void UserActionStartModel::Describe(TypeBuilder<UserActionStartModel>& type) {
 ModelLists UserActionStartModel::GetChildModelCollections() const {
     auto actions = Make<List<Actions::ActionModel>>();
     actions->Add(Action);
-    return Appended(Super::GetChildModelCollections(), {actions});
+    return Appended(Super::GetChildModelCollections(), actions);
 }
 
 void AutoActionStartModel::Describe(TypeBuilder<AutoActionStartModel>& type) {

@@ -69,7 +69,7 @@ public:
     ActionBasedPlayHistoryModel();
 
     int RandomSeed = 0;
-    Ref<List<ActionReplayModel>> Actions = Make<List<ActionReplayModel>>();
+    OnDemand<List<ActionReplayModel>> Actions;
 
     int GetRandomSeed() const override { return RandomSeed; }
 };

@@ -20,7 +20,7 @@ void PlayHistoryModel::Describe(TypeBuilder<PlayHistoryModel>& type) {
 }
 
 ModelLists PlayHistoryModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Replays, Asserts});
+    return Appended(Super::GetChildModelCollections(), Replays, Asserts);
 }
 
 AssertCollectionModel::AssertCollectionModel() = default;
@@ -32,7 +32,7 @@ void AssertCollectionModel::Describe(TypeBuilder<AssertCollectionModel>& type) {
 }
 
 ModelLists AssertCollectionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Conditions});
+    return Appended(Super::GetChildModelCollections(), Conditions);
 }
 
 } // namespace Zemra::Zarar::Model

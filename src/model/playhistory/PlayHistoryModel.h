@@ -28,7 +28,7 @@ public:
     PlayHistoryModel();
 
     int RandomSeed = 0;
-    Ref<List<ReplayModel>> Replays = Make<List<ReplayModel>>();
+    OnDemand<List<ReplayModel>> Replays;
     /// Null until read or assigned.
     Ref<List<Conditions::AssertConditionModel>> Asserts;
 
@@ -43,7 +43,7 @@ class AssertCollectionModel : public TriggableModel {
 public:
     AssertCollectionModel();
 
-    Ref<List<Conditions::AssertConditionModel>> Conditions = Make<List<Conditions::AssertConditionModel>>();
+    OnDemand<List<Conditions::AssertConditionModel>> Conditions;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -30,7 +30,7 @@ void ConversationOptionModel::Describe(TypeBuilder<ConversationOptionModel>& typ
 }
 
 ChildModels ConversationOptionModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Actions});
+    return Appended(Super::GetChildModels(), Actions);
 }
 
 ConversationModel::ConversationModel() = default;
@@ -83,7 +83,7 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
 }
 
 ModelLists ConversationModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Options});
+    return Appended(Super::GetChildModelCollections(), Options);
 }
 
 MessageDialogModel::MessageDialogModel() = default;
@@ -103,7 +103,7 @@ void MessageDialogModel::Describe(TypeBuilder<MessageDialogModel>& type) {
 }
 
 ModelLists MessageDialogModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Triggers});
+    return Appended(Super::GetChildModelCollections(), Triggers);
 }
 
 } // namespace Zemra::Zarar::Model

@@ -45,7 +45,7 @@ public:
 
     ConversationModel();
 
-    Ref<List<ConversationOptionModel>> Options = Make<List<ConversationOptionModel>>();
+    OnDemand<List<ConversationOptionModel>> Options;
     OptionalText NextConvId;
     OptionalText PreviousQuizId;
     OptionalText NextQuizId;
@@ -75,7 +75,7 @@ public:
     OptionalText Text;
     /// Names of `MessageDialogButtons` in any case, separated by commas. None means "Ok".
     OptionalText Buttons;
-    Ref<List<Triggers::DialogTriggerModel>> Triggers = Make<List<Triggers::DialogTriggerModel>>();
+    OnDemand<List<Triggers::DialogTriggerModel>> Triggers;
 
     ModelLists GetChildModelCollections() const override;
 };

@@ -112,8 +112,8 @@ void TaskModel::Describe(TypeBuilder<TaskModel>& type) {
 }
 
 ChildModels TaskModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {StartActions, CompletedWhen, CompletedActions, FailedWhen, FailedActions,
-                                              AutoPlayActions, SkippedWhen, SkippedActions});
+    return Appended(Super::GetChildModels(), StartActions, CompletedWhen, CompletedActions, FailedWhen, FailedActions,
+                    AutoPlayActions, SkippedWhen, SkippedActions);
 }
 
 void TaskModel::SetWeight(int weight) {
@@ -164,7 +164,7 @@ void MissionModel::Describe(TypeBuilder<MissionModel>& type) {
 }
 
 ModelLists MissionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Tasks});
+    return Appended(Super::GetChildModelCollections(), Tasks);
 }
 
 QuestModel::QuestModel() = default;
@@ -184,7 +184,7 @@ void QuestModel::Describe(TypeBuilder<QuestModel>& type) {
 }
 
 ModelLists QuestModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Missions});
+    return Appended(Super::GetChildModelCollections(), Missions);
 }
 
 void ScoreManagerModel::Describe(TypeBuilder<ScoreManagerModel>& type) {

@@ -89,7 +89,7 @@ class MissionModel : public AssignmentModel, public Interfaces::ITaskBasedFlowMo
 public:
     MissionModel();
 
-    Ref<List<TaskModel>> Tasks = Make<List<TaskModel>>();
+    OnDemand<List<TaskModel>> Tasks;
     /// The game is saved just before this mission unlocks.
     bool IsAutoSave = true;
     bool MustStartInOrder = true;
@@ -106,7 +106,7 @@ class QuestModel : public BaseModel, public Interfaces::ITaskBasedFlowModel {
 public:
     QuestModel();
 
-    Ref<List<MissionModel>> Missions = Make<List<MissionModel>>();
+    OnDemand<List<MissionModel>> Missions;
     bool MustStartInOrder = true;
 
     bool GetMustStartInOrder() const override { return MustStartInOrder; }

@@ -65,7 +65,7 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
 }
 
 ChildModels QuizModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {CorrectActions, WrongActions});
+    return Appended(Super::GetChildModels(), CorrectActions, WrongActions);
 }
 
 QuizBlockModel::QuizBlockModel() = default;
@@ -81,7 +81,7 @@ void QuizBlockModel::Describe(TypeBuilder<QuizBlockModel>& type) {
 }
 
 ModelLists QuizBlockModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Quizzes});
+    return Appended(Super::GetChildModelCollections(), Quizzes);
 }
 
 QuizBlockCollectionModel::QuizBlockCollectionModel() = default;
@@ -93,7 +93,7 @@ void QuizBlockCollectionModel::Describe(TypeBuilder<QuizBlockCollectionModel>& t
 }
 
 ModelLists QuizBlockCollectionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& type) {
@@ -115,7 +115,7 @@ void QuizBlockReferenceModel::Describe(TypeBuilder<QuizBlockReferenceModel>& typ
 }
 
 ChildModels QuizBlockReferenceModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {CompletedActions});
+    return Appended(Super::GetChildModels(), CompletedActions);
 }
 
 QuizBlockReferenceCollectionModel::QuizBlockReferenceCollectionModel() = default;
@@ -128,7 +128,7 @@ void QuizBlockReferenceCollectionModel::Describe(TypeBuilder<QuizBlockReferenceC
 }
 
 ModelLists QuizBlockReferenceCollectionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 } // namespace Zemra::Zarar::Model

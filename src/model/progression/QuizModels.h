@@ -50,7 +50,7 @@ class QuizBlockModel : public BaseModel {
 public:
     QuizBlockModel();
 
-    Ref<List<QuizModel>> Quizzes = Make<List<QuizModel>>();
+    OnDemand<List<QuizModel>> Quizzes;
     int TimeLimit = 0;
     bool CanSkip = false;
 
@@ -64,7 +64,7 @@ class QuizBlockCollectionModel : public BaseModel {
 public:
     QuizBlockCollectionModel();
 
-    Ref<Kit::List<QuizBlockModel>> List = Make<Kit::List<QuizBlockModel>>();
+    OnDemand<Kit::List<QuizBlockModel>> List;
 
     ModelLists GetChildModelCollections() const override;
 };
@@ -94,7 +94,7 @@ class QuizBlockReferenceCollectionModel : public BaseModel {
 public:
     QuizBlockReferenceCollectionModel();
 
-    Ref<Kit::List<QuizBlockReferenceModel>> List = Make<Kit::List<QuizBlockReferenceModel>>();
+    OnDemand<Kit::List<QuizBlockReferenceModel>> List;
     OptionalText CurrentQuizBlockId;
 
     ModelLists GetChildModelCollections() const override;

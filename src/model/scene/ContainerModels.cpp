@@ -51,7 +51,7 @@ void ContentsModel::Describe(TypeBuilder<ContentsModel>& type) {
 }
 
 ModelLists ContentsModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 ContainerModel::ContainerModel() : Mixtures(Make<Substances::MixtureCollectionModel>()) {
@@ -163,7 +163,7 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
 }
 
 ChildModels ContainerModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Contents, Mixtures});
+    return Appended(Super::GetChildModels(), Contents, Mixtures);
 }
 
 std::optional<std::string> ContainerModel::GetMaxAmountSerialized() const {

@@ -47,7 +47,7 @@ class ContentsModel : public BaseModel {
 public:
     ContentsModel();
 
-    Ref<Kit::List<ContentModel>> List = Make<Kit::List<ContentModel>>();
+    OnDemand<Kit::List<ContentModel>> List;
     /// The ids of every content type that the holder has held, separated by ";": the record that a save keeps of what
     /// an emptied container held.
     OptionalText PastContentTypes;

@@ -122,11 +122,11 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
 }
 
 ChildModels ElementModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Elements});
+    return Appended(Super::GetChildModels(), Elements);
 }
 
 ModelLists ElementModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {StateGroups, Screens, Decals, Parameters});
+    return Appended(Super::GetChildModelCollections(), StateGroups, Screens, Decals, Parameters);
 }
 
 bool ElementModel::ShouldSerializeStateGroups() const {
@@ -134,7 +134,7 @@ bool ElementModel::ShouldSerializeStateGroups() const {
 }
 
 bool ElementModel::ShouldSerializeElements() const {
-    return !IsSaving() || !IsNullOrEmpty(Elements->List);
+    return !IsSaving() || (Elements.IfMade() && !IsNullOrEmpty(Elements->List));
 }
 
 std::optional<std::string> ElementModel::GetRotationSerialized() const {
@@ -161,7 +161,7 @@ void ElementsModel::Describe(TypeBuilder<ElementsModel>& type) {
 }
 
 ModelLists ElementsModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 void SlotModel::Describe(TypeBuilder<SlotModel>& type) {

@@ -31,11 +31,11 @@ public:
     OptionalText BasedOn;
     OptionalText IsClickable = "true";
     bool IsHighlightable = true;
-    Ref<ElementsModel> Elements = Make<ElementsModel>();
+    OnDemand<ElementsModel> Elements;
     bool InheritTemperature = true;
     double Temperature = 0;
-    Ref<List<StateGroupModel>> StateGroups = Make<List<StateGroupModel>>();
-    Ref<List<ScreenModel>> Screens = Make<List<ScreenModel>>();
+    OnDemand<List<StateGroupModel>> StateGroups;
+    OnDemand<List<ScreenModel>> Screens;
     /// The X and Z relative to the parent. An infinite component leaves the scene object where it is.
     Vector2 Position = Vector2::Infinity();
     /// The height relative to the parent. Infinity keeps the scene object's own.
@@ -53,11 +53,11 @@ public:
     OptionalText SourceId;
     OptionalText IsPickUpAllowed = "true";
     OptionalText IsDropAllowed = "true";
-    Ref<List<DecalModel>> Decals = Make<List<DecalModel>>();
+    OnDemand<List<DecalModel>> Decals;
     int ClickCount = 0;
     OptionalText Mass = "0.0";
     OptionalText EmphasisDuration = "0";
-    Ref<List<ParameterModel>> Parameters = Make<List<ParameterModel>>();
+    OnDemand<List<ParameterModel>> Parameters;
     OptionalText AllowHandRotation = "true";
 
     bool ShouldSerializeStateGroups() const;
@@ -77,7 +77,7 @@ class ElementsModel : public BaseModel {
 public:
     ElementsModel();
 
-    Ref<Kit::List<ElementModel>> List = Make<Kit::List<ElementModel>>();
+    OnDemand<Kit::List<ElementModel>> List;
 
     ModelLists GetChildModelCollections() const override;
 };

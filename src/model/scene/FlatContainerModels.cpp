@@ -43,7 +43,7 @@ void SurfaceContentsModel::Describe(TypeBuilder<SurfaceContentsModel>& type) {
 }
 
 ModelLists SurfaceContentsModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 SurfacePointsModel::SurfacePointsModel() = default;
@@ -61,7 +61,7 @@ void SurfacePointsModel::Describe(TypeBuilder<SurfacePointsModel>& type) {
 }
 
 ChildModels SurfacePointsModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {SurfaceContents});
+    return Appended(Super::GetChildModels(), SurfaceContents);
 }
 
 std::optional<std::string> SurfacePointsModel::GetPointsSerialized() const {
@@ -114,7 +114,7 @@ void FlatContainerModel::Describe(TypeBuilder<FlatContainerModel>& type) {
 }
 
 ChildModels FlatContainerModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Contents, SurfacePoints});
+    return Appended(Super::GetChildModels(), Contents, SurfacePoints);
 }
 
 bool FlatContainerModel::ShouldSerializeContents() const {

@@ -30,7 +30,7 @@ class SurfaceContentsModel : public BaseModel {
 public:
     SurfaceContentsModel();
 
-    Ref<Kit::List<SurfaceContentModel>> List = Make<Kit::List<SurfaceContentModel>>();
+    OnDemand<Kit::List<SurfaceContentModel>> List;
 
     ModelLists GetChildModelCollections() const override;
 };
@@ -42,7 +42,7 @@ class SurfacePointsModel : public BaseModel {
 public:
     SurfacePointsModel();
 
-    Ref<List<SurfacePoint>> Points = Make<List<SurfacePoint>>();
+    OnDemand<List<SurfacePoint>> Points;
     Ref<SurfaceContentsModel> SurfaceContents = Make<SurfaceContentsModel>();
 
     ChildModels GetChildModels() const override;

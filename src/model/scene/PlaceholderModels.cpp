@@ -58,7 +58,7 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
 }
 
 ChildModels PlaceholderModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {CurrentElement, AcceptCondition});
+    return Appended(Super::GetChildModels(), CurrentElement, AcceptCondition);
 }
 
 void HandModel::Describe(TypeBuilder<HandModel>& type) {
@@ -99,7 +99,7 @@ void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
 }
 
 ModelLists PlayerModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {Hands});
+    return Appended(Super::GetChildModelCollections(), Hands);
 }
 
 } // namespace Zemra::Zarar::Model

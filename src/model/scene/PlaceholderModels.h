@@ -58,7 +58,7 @@ class PlayerModel : public ViewableModel {
 public:
     PlayerModel();
 
-    Ref<List<HandModel>> Hands = Make<List<HandModel>>();
+    OnDemand<List<HandModel>> Hands;
     /// The tag that marks the tablet among the elements.
     OptionalText KivtabTag;
     Vector3 CurrentPosition = Vector3::Zero();

@@ -77,7 +77,7 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
 }
 
 ChildModels ExplorationSceneModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {ExploredElements});
+    return Appended(Super::GetChildModels(), ExploredElements);
 }
 
 bool ExplorationSceneModel::ShouldSerializeExploredElements() const {
@@ -108,7 +108,7 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
 }
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {List});
+    return Appended(Super::GetChildModelCollections(), List);
 }
 
 void AlwaysOnTopSceneModel::Describe(TypeBuilder<AlwaysOnTopSceneModel>& type) {

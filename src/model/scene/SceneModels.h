@@ -72,7 +72,7 @@ class SceneCollectionModel : public BaseModel {
 public:
     SceneCollectionModel();
 
-    Ref<Kit::List<SceneModel>> List = Make<Kit::List<SceneModel>>();
+    OnDemand<Kit::List<SceneModel>> List;
     OptionalText CurrentSceneId;
     /// The scene behind an exploration scene.
     OptionalText BackgroundSceneId;

@@ -18,7 +18,7 @@ void ScreenModel::Describe(TypeBuilder<ScreenModel>& type) {
 }
 
 ChildModels ScreenModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {GUIScreen});
+    return Appended(Super::GetChildModels(), GUIScreen);
 }
 
 void FloatingScreenModel::Describe(TypeBuilder<FloatingScreenModel>& type) {

@@ -59,7 +59,7 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
 }
 
 ChildModels StateModel::GetChildModels() const {
-    return Appended(Super::GetChildModels(), {Elements});
+    return Appended(Super::GetChildModels(), Elements);
 }
 
 StateGroupModel::StateGroupModel() = default;
@@ -83,7 +83,7 @@ void StateGroupModel::Describe(TypeBuilder<StateGroupModel>& type) {
 }
 
 ModelLists StateGroupModel::GetChildModelCollections() const {
-    return Appended(Super::GetChildModelCollections(), {States});
+    return Appended(Super::GetChildModelCollections(), States);
 }
 
 } // namespace Zemra::Zarar::Model

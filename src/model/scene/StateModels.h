@@ -47,7 +47,7 @@ class StateGroupModel : public ViewableModel {
 public:
     StateGroupModel();
 
-    Ref<List<StateModel>> States = Make<List<StateModel>>();
+    OnDemand<List<StateModel>> States;
     /// In seconds.
     float TransitionDuration = 0.1f;
     bool AutoPlay = true;

@@ -59,23 +59,23 @@ public:
 
     int XmlVersion = -1;
     OptionalText Name;
-    Ref<List<AssetModel>> Assets = Make<List<AssetModel>>();
+    OnDemand<List<AssetModel>> Assets;
     Ref<GUI::GUICollectionModel> GUI = Make<GUI::GUICollectionModel>();
     Ref<ElementsModel> Items = Make<ElementsModel>();
-    Ref<List<GUI::GUIScreenModel>> GUIScreenItems = Make<List<GUI::GUIScreenModel>>();
-    Ref<List<ContentTypeModel>> ContentTypes = Make<List<ContentTypeModel>>();
-    Ref<List<Simulator::SimulationModel>> Simulations = Make<List<Simulator::SimulationModel>>();
-    Ref<List<AttributeModel>> Attributes = Make<List<AttributeModel>>();
-    Ref<List<ImageModel>> Images = Make<List<ImageModel>>();
-    Ref<List<ConversationModel>> Conversations = Make<List<ConversationModel>>();
-    Ref<List<QuizBlockModel>> QuizBlocks = Make<List<QuizBlockModel>>();
-    Ref<List<QuizBlockReferenceModel>> QuizBlockReferences = Make<List<QuizBlockReferenceModel>>();
-    Ref<List<Substances::SubstanceTypeModel>> SubstanceTypes = Make<List<Substances::SubstanceTypeModel>>();
-    Ref<List<Rules::RuleModel>> Rules = Make<List<Rules::RuleModel>>();
-    Ref<List<VoiceModel>> Voices = Make<List<VoiceModel>>();
-    Ref<List<MissionModel>> Missions = Make<List<MissionModel>>();
-    Ref<List<SceneModel>> Scenes = Make<List<SceneModel>>();
-    Ref<List<FieldModel>> Fields = Make<List<FieldModel>>();
+    OnDemand<List<GUI::GUIScreenModel>> GUIScreenItems;
+    OnDemand<List<ContentTypeModel>> ContentTypes;
+    OnDemand<List<Simulator::SimulationModel>> Simulations;
+    OnDemand<List<AttributeModel>> Attributes;
+    OnDemand<List<ImageModel>> Images;
+    OnDemand<List<ConversationModel>> Conversations;
+    OnDemand<List<QuizBlockModel>> QuizBlocks;
+    OnDemand<List<QuizBlockReferenceModel>> QuizBlockReferences;
+    OnDemand<List<Substances::SubstanceTypeModel>> SubstanceTypes;
+    OnDemand<List<Rules::RuleModel>> Rules;
+    OnDemand<List<VoiceModel>> Voices;
+    OnDemand<List<MissionModel>> Missions;
+    OnDemand<List<SceneModel>> Scenes;
+    OnDemand<List<FieldModel>> Fields;
     OptionalText Id;
     /// The id of the object that the template creates.
     OptionalText RootObjectId;

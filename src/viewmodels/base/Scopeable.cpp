@@ -24,7 +24,7 @@ void Triggable::Describe(TypeBuilder<Triggable>& type) {
 
 void Triggable::Init(Model::TriggableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    MakeValueWhenNeeded(TriggersProperty, model.Triggers && !model.Triggers->IsEmpty());
+    MakeValueWhenNeeded(TriggersProperty, !IsNullOrEmpty(model.Triggers));
 }
 
 void Triggable::MakeValue(const DependencyProperty& property) {
@@ -75,8 +75,8 @@ void Scopeable::Describe(TypeBuilder<Scopeable>& type) {
 void Scopeable::Init(Model::ScopeableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     AddHandler(ParentProperty, {this, &Scopeable::FollowScopeOfParent});
-    MakeValueWhenNeeded(MessageHandlersProperty, !model.MessageHandlers || !model.MessageHandlers->IsEmpty());
-    MakeValueWhenNeeded(FieldsProperty, !model.Fields || !model.Fields->IsEmpty());
+    MakeValueWhenNeeded(MessageHandlersProperty, !IsNullOrEmpty(model.MessageHandlers));
+    MakeValueWhenNeeded(FieldsProperty, !IsNullOrEmpty(model.Fields));
 }
 
 void Scopeable::MakeValue(const DependencyProperty& property) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/object/OnDemand.h"
 #include "viewmodels/base/Base.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/base/sync/CollectionSynchronizers.h"
@@ -71,11 +72,21 @@ public:
         collection->AttachCollectionModel(models, itemCreator);
         return collection;
     }
+    /// Makes the model's list where it is made when needed, since the collection writes into it.
+    template <class ItemModel, class Creator>
+    static Ref<BaseCollection> Create(const OnDemand<List<ItemModel>>& models, Creator itemCreator,
+                                      Ptr<IViewModel> parent, bool manageChildrenActivation) {
+        return Create(Ref<List<ItemModel>>(models), itemCreator, parent, manageChildrenActivation);
+    }
 
     /// `itemCreator` takes an `ItemModel&` and an `IViewModel&`. With nullptr the present items are taken as they are.
     template <class ItemModel, class Creator>
     void AttachCollectionModel(const Ref<List<ItemModel>>& models, Creator itemCreator) {
         Synchronize(Require(models, "model"), ModelRemoval::MakeItemCreator<ItemModel>(itemCreator));
+    }
+    template <class ItemModel, class Creator>
+    void AttachCollectionModel(const OnDemand<List<ItemModel>>& models, Creator itemCreator) {
+        AttachCollectionModel(Ref<List<ItemModel>>(models), itemCreator);
     }
 
     using CollectionViewModel::GetParent;

@@ -252,13 +252,13 @@ Core::Command& Element::GetGotoStateCommand() {
 
 void Element::CreateChildren() {
     const auto& model = GetModel<Model::ElementModel>();
-    MakeValueWhenNeeded(ScreensProperty, model.Screens && !model.Screens->IsEmpty());
+    MakeValueWhenNeeded(ScreensProperty, !IsNullOrEmpty(model.Screens));
     // Most elements have no states and no children: those collections, and the monitor of the children's masses,
     // are made when read.
-    MakeValueWhenNeeded(StateGroupsProperty, model.StateGroups && !model.StateGroups->IsEmpty());
-    MakeValueWhenNeeded(ParametersProperty, model.Parameters && !model.Parameters->IsEmpty());
-    MakeValueWhenNeeded(ElementsProperty, model.Elements && !model.Elements->List->IsEmpty());
-    MakeValueWhenNeeded(DecalsProperty, model.Decals && !model.Decals->IsEmpty());
+    MakeValueWhenNeeded(StateGroupsProperty, !IsNullOrEmpty(model.StateGroups));
+    MakeValueWhenNeeded(ParametersProperty, !IsNullOrEmpty(model.Parameters));
+    MakeValueWhenNeeded(ElementsProperty, model.Elements.IfMade() && !IsNullOrEmpty(model.Elements->List));
+    MakeValueWhenNeeded(DecalsProperty, !IsNullOrEmpty(model.Decals));
 }
 
 void Element::MakeStateGroups() {

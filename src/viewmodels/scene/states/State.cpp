@@ -49,7 +49,7 @@ void State::Describe(TypeBuilder<State>& type) {
 void State::Init(Model::StateModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     // Most states have no elements of their own, and their collection is made only when something reads it.
-    MakeValueWhenNeeded(ElementsProperty, model.Elements && !model.Elements->List->IsEmpty());
+    MakeValueWhenNeeded(ElementsProperty, model.Elements && !IsNullOrEmpty(model.Elements->List));
 }
 
 void State::MakeValue(const DependencyProperty& property) {
