@@ -45,12 +45,19 @@ class OnDemand : public Detail::HandleBase<OnDemand<T>, T> {
 public:
     OnDemand() = default;
     OnDemand(std::nullptr_t) {}
-    OnDemand(T* object) : _object(object) {}
-    OnDemand(Ref<T> object) : _object(std::move(object)) {}
-    OnDemand(const OnDemand& other) = default;
-    OnDemand(OnDemand&& other) noexcept = default;
-    OnDemand& operator=(const OnDemand& other) = default;
-    OnDemand& operator=(OnDemand&& other) noexcept = default;
+    OnDemand(T* object) : _object(ObjectOf(object)) { Retain(); }
+    OnDemand(const Ref<T>& object) : OnDemand(object.Get()) {}
+    OnDemand(const OnDemand& other) : _object(other._object) { Retain(); }
+    OnDemand(OnDemand&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
+    OnDemand& operator=(OnDemand other) noexcept {
+        std::swap(_object, other._object);
+        return *this;
+    }
+    ~OnDemand() {
+        if (_object) {
+            _object->RemoveReference();
+        }
+    }
 
     /// Null only inside an OnDemandPeek.
     T* Get() const {
@@ -64,17 +71,26 @@ public:
     T* operator->() const { return Made(); }
 
     /// Null while nothing has followed the handle.
-    Ptr<T> IfMade() const { return _object.Get(); }
+    Ptr<T> IfMade() const { return static_cast<T*>(_object); }
 
 private:
-    T* Made() const {
-        if (!_object) {
-            _object = Make<T>();
+    void Retain() const {
+        if (_object) {
+            _object->AddReference();
         }
-        return _object.Get();
     }
 
-    mutable Ref<T> _object;
+    T* Made() const {
+        if (!_object) {
+            const Ref<T> made = Make<T>();
+            _object = made.Get();
+            Retain();
+        }
+        return static_cast<T*>(_object);
+    }
+
+    /// One word in place of a Ref's two: the object is reached from its class, which is known wherever it is made.
+    mutable Object* _object = nullptr;
 };
 
 /// True while the list is not made or holds nothing; makes none.
