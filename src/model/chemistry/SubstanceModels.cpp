@@ -70,7 +70,8 @@ void MixtureModel::Describe(TypeBuilder<MixtureModel>& type) {
                    &MixtureModel::SetLeftByReactionsSerialized)
         .OmittedAt("")
         .With(DescriptionAttribute{"Kept by a save: for each reaction, its id and the concentrations of its reagents "
-                                   "as it last left them here, so that one at rest stays at rest.",
+                                   "as it last left them here, so that one at rest stays at rest. The second and "
+                                   "later reactions of one id follow it with `#2`, `#3` and so on.",
                                    "Acid:1.8E-05 0.0042 0.0042"});
 }
 

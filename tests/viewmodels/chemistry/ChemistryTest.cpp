@@ -1916,5 +1916,40 @@ TEST_F(ChemistryTest, ALabSavedWhereItsReactionsRestIsTheSameLabOnceResumed) {
     }
 }
 
+/// Each reaction keeps in a mixture where it last left it under a name of its own, also where authors gave several the
+/// same id, which the engine only warns of, or gave none: one reaction's memory must not stand in for another's, or
+/// each of them takes the others' for a disturbance and acts again in every step, before and after a resume.
+TEST_F(ChemistryTest, ReactionsThatShareAnIdEachRestOnWhatTheyLastLeft) {
+    const auto named = [](const std::string& rule, const std::string& id) {
+        return id.empty() ? rule : "<ReactionRule Id=\"" + id + "\"" + rule.substr(std::string("<ReactionRule").size());
+    };
+    const struct {
+        const char* Name;
+        std::string Water, Acid, Base;
+    } namings[] = {
+        {"no ids", "", "", ""},
+        {"ids of their own", "WaterIons", "Acid", "Base"},
+        {"one id for all", "R", "R", "R"},
+        {"the water's id for the base too", "R", "Acid", "R"},
+    };
+    for (const auto& [naming, water, acid, base] : namings) {
+        StartLab(Vessel("V", {Water(0.025), {"A", 0.0025}}),
+                 named(WaterRule, water) + named(Reaction("HA = H + A", "1.8e-5"), acid) +
+                     named(Reaction("A + Water = HA + OH", "5.5556e-10"), base));
+        int actingSteps = 0;
+        for (int step = 0; step < 20; ++step) {
+            Log.Clear();
+            Step();
+            actingSteps += Log.Contains("Executing Rule");
+        }
+        EXPECT_LE(actingSteps, 2) << naming;
+        Resume();
+        Log.Clear();
+        Step(10);
+        EXPECT_FALSE(Log.Contains("Executing Rule")) << naming;
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

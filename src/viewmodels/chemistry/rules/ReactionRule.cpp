@@ -240,6 +240,7 @@ void ReactionRule::SetRuleLimiter(Ptr<Core::Rules::RuleLimiter> limiter) {
 
 void ReactionRule::Activate() {
     Super::Activate();
+    _rememberedAs = NameToBeRemembered();
     IEngine& engine = *GetEngineRoot();
     const auto holdsOneSide = [&](SubstanceHelper::FilterBuilder& builder) {
         builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(engine, SubstanceHelper::TypesOf(*GetReactants())));
@@ -276,7 +277,7 @@ void ReactionRule::Revert(DependencyObject& item) {
     const Ref<Mixture> mixture = CastOrThrow<Mixture>(item);
     _inProgress.Remove(mixture);
     _changedFromOutside.Remove(mixture);
-    mixture->ForgetLeftBy(*this);
+    mixture->ForgetLeftBy(_rememberedAs);
     if (_watched.Remove(mixture)) {
         mixture->RemoveHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
         mixture->MassChangedOnTheWay -= {this, &ReactionRule::OnAmountsChanged};
@@ -362,7 +363,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         return 1;
     }
     std::vector<double> result = ResultOf(reactants, products);
-    if (const std::vector<double>* lastLeft = mixture.FindLeftBy(*this);
+    if (const std::vector<double>* lastLeft = mixture.FindLeftBy(_rememberedAs);
         lastLeft && WouldOnlyPutBack(reactants, products, result, *lastLeft)) {
         return 1;
     }
@@ -377,7 +378,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         reactants.Apply(volumeBefore);
         products.Apply(volumeBefore);
     });
-    mixture.SetLeftBy(*this, std::move(result));
+    mixture.SetLeftBy(_rememberedAs, std::move(result));
     if (_ruleLimiter) {
         _ruleLimiter->Report(*this, mixture, smallestDelta, largestDelta);
     }
@@ -397,6 +398,19 @@ void ReactionRule::MarkDisbalanced(Mixture& mixture, std::string_view reason) co
     mixture.SetIsDisbalanced(true);
     DebugHelper::LogFormat(LogCategory::Platform, "Reaction Rule [{0}] marked Mixture [{1}] as Disbalanced ({2}).",
                            DebugHelper::GetDisplayName(this), DebugHelper::GetDisplayName(mixture), reason);
+}
+
+std::string ReactionRule::NameToBeRemembered() const {
+    // The engine only warns of an id given twice, and a mixture must not take one reaction's memory for another's.
+    const std::string id = GetId();
+    int namesakesBefore = 0;
+    for (const Ptr<Rule> rule : *GetEngineRoot()->GetRules()) {
+        if (rule == this) {
+            break;
+        }
+        namesakesBefore += Cast<ReactionRule>(rule) && rule->GetId() == id;
+    }
+    return namesakesBefore == 0 ? id : Format("{0}#{1}", id, namesakesBefore + 1);
 }
 
 void ReactionRule::OnMassChanged(DependencyObject& mixture, const DependencyPropertyChangedEventArgs&) {

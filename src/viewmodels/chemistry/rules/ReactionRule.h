@@ -63,6 +63,9 @@ private:
     /// Tells the progress that the mixture has made with it.
     double React(Mixture& mixture, const IReactionDeltaCalculator& calculator, ItemProgress progress);
     void MarkDisbalanced(Mixture& mixture, std::string_view reason) const;
+    /// The name under which the reaction keeps in each mixture where it last left it: its id, or, for a reaction
+    /// that shares its id with others before it in the engine's rules, the id and which of them it is.
+    std::string NameToBeRemembered() const;
     void OnMassChanged(DependencyObject& mixture, const DependencyPropertyChangedEventArgs& change);
     /// Another rule's reaction may bring the mass back to what it was, and change what this one works on all the
     /// same.
@@ -73,6 +76,7 @@ private:
     OrderedSet<Ref<Mixture>> _watched;
     OrderedSet<Ref<Mixture>> _changedFromOutside;
     Weak<Mixture> _underSelfUpdate;
+    std::string _rememberedAs;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Rules

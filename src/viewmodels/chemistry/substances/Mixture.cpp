@@ -72,16 +72,16 @@ bool Mixture::ContainsSubstanceType(Ptr<SubstanceType> substanceType) const {
     return GetSubstances()->AnyItem([&](Ptr<Substance> substance) { return substance->GetType() == substanceType; });
 }
 
-const std::vector<double>* Mixture::FindLeftBy(const Base& reaction) const {
-    return GetModel<Model::Substances::MixtureModel>().LeftByReactions.Find(reaction.GetId());
+const std::vector<double>* Mixture::FindLeftBy(const std::string& reaction) const {
+    return GetModel<Model::Substances::MixtureModel>().LeftByReactions.Find(reaction);
 }
 
-void Mixture::SetLeftBy(const Base& reaction, std::vector<double> concentrations) {
-    GetModel<Model::Substances::MixtureModel>().LeftByReactions[reaction.GetId()] = std::move(concentrations);
+void Mixture::SetLeftBy(const std::string& reaction, std::vector<double> concentrations) {
+    GetModel<Model::Substances::MixtureModel>().LeftByReactions[reaction] = std::move(concentrations);
 }
 
-void Mixture::ForgetLeftBy(const Base& reaction) {
-    GetModel<Model::Substances::MixtureModel>().LeftByReactions.Remove(reaction.GetId());
+void Mixture::ForgetLeftBy(const std::string& reaction) {
+    GetModel<Model::Substances::MixtureModel>().LeftByReactions.Remove(reaction);
 }
 
 void Mixture::Clear() {

@@ -47,11 +47,11 @@ public:
     /// stand as read.
     int GetSubstanceListChanges() const { return _substanceListChanges; }
     bool ContainsSubstanceType(Ptr<SubstanceType> substanceType) const;
-    /// The concentrations of a reaction's reagents as it last left them here, reactants first, or null. The mixture
-    /// keeps them with its amounts, so that a save holds them.
-    const std::vector<double>* FindLeftBy(const Base& reaction) const;
-    void SetLeftBy(const Base& reaction, std::vector<double> concentrations);
-    void ForgetLeftBy(const Base& reaction);
+    /// The concentrations of a reaction's reagents as it last left them here, reactants first, or null, under the
+    /// name that the reaction keeps them by. The mixture keeps them with its amounts, so that a save holds them.
+    const std::vector<double>* FindLeftBy(const std::string& reaction) const;
+    void SetLeftBy(const std::string& reaction, std::vector<double> concentrations);
+    void ForgetLeftBy(const std::string& reaction);
 
     void Clear();
     /// The other mixture stays as it is.
