@@ -86,7 +86,7 @@ void MixtureModel::SetLeftByReactionsSerialized(std::string_view text) {
     LeftByReactions.Clear();
     for (const std::string& entry : text.empty() ? std::vector<std::string>{} : Text::Split(text, ';')) {
         const std::size_t colon = entry.find(':');
-        if (colon == std::string::npos) {
+        if (colon == std::string::npos || colon == 0) {
             throw FormatException("A reaction's concentrations [{0}] lack the reaction's id.", entry);
         }
         std::vector<double> concentrations;

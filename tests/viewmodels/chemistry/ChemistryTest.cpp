@@ -1951,5 +1951,35 @@ TEST_F(ChemistryTest, ReactionsThatShareAnIdEachRestOnWhatTheyLastLeft) {
     }
 }
 
+/// A save whose record of where reactions left a mixture is not the one the engine writes fails to load, naming the
+/// attribute and its line, rather than resuming a lab with a part of its state made up.
+TEST_F(ChemistryTest, AMalformedRecordOfWhereReactionsLeftAMixtureFailsTheLoadAtItsLine) {
+    for (const char* left :
+         {"Acid", "Acid:0.1 x", "Acid:", ":0.1 0.2", "Acid:0.1 0.2;", ";Acid:0.1", "Acid:0.1  0.2", "Acid:1e999"}) {
+        const std::string failure = FailureOf([&] {
+            StartLab(std::string("<Container Id=\"V\"><Mixtures>\n<Mixture LeftByReactions=\"") + left +
+                     "\"/></Mixtures></Container>");
+        });
+        EXPECT_TRUE(Text::Contains(failure, "'LeftByReactions'") && Text::Contains(failure, "Line "))
+            << left << ": " << failure;
+        Stop();
+    }
+}
+
+/// A save that says a reaction left a mixture at no finite concentrations names no place it could put them back to:
+/// the reaction works on the mixture as on one it never left.
+TEST_F(ChemistryTest, AReactionActsOnAMixtureThatItsSaveSaysItLeftAtNoFiniteConcentrations) {
+    for (const char* left :
+         {"Infinity Infinity Infinity Infinity", "Infinity 55.3 Infinity Infinity", "NaN NaN NaN NaN"}) {
+        StartLab(std::string(R"(<Container Id="V"><Mixtures><Mixture Id="VMixture" LeftByReactions="Base:)") + left +
+                     R"("><Substances><Substance Type="Water" Moles="1.38"/><Substance Type="A" Moles="0.0025"/>)"
+                     R"(</Substances></Mixture></Mixtures></Container>)",
+                 R"(<ReactionRule Id="Base")" + Reaction("A + Water = HA + OH", "5.5556e-10").substr(13));
+        Step(3);
+        EXPECT_GT(Moles("V", "OH"), 1e-7) << left;
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

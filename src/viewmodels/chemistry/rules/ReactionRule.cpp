@@ -163,7 +163,8 @@ std::vector<double> ResultOf(const ReactionSide& reactants, const ReactionSide& 
 }
 
 /// Whether the reaction would leave its reagents where it last left them, within its share, and they have been moved
-/// from there by no more than is negligible.
+/// from there by no more than is negligible. A concentration that is no finite number, as only a save made by hand
+/// could give, is no place to leave them: every one would lie within an infinite share of it.
 bool WouldOnlyPutBack(const ReactionSide& reactants, const ReactionSide& products, const std::vector<double>& result,
                       const std::vector<double>& lastLeft) {
     if (lastLeft.size() != result.size()) {
@@ -173,7 +174,7 @@ bool WouldOnlyPutBack(const ReactionSide& reactants, const ReactionSide& product
     for (const ReactionSide* side : {&reactants, &products}) {
         for (const CalculatorSubstance& record : side->Records) {
             const double last = lastLeft[i];
-            if (!(std::abs(result[i] - last) <= MeasurableConcentrationChange * last) ||
+            if (!std::isfinite(last) || !(std::abs(result[i] - last) <= MeasurableConcentrationChange * last) ||
                 !(std::abs(record.Concentration - last) <= NegligibleDisplacement * last)) {
                 return false;
             }
