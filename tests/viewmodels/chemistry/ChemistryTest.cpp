@@ -1264,6 +1264,50 @@ TEST_F(ChemistryTest, ALayerWhoseAmountsChangeTogetherPublishesEachTotalOnceWhen
     }
 }
 
+/// A reaction reads a mixture of a few substances into room of its own and one of hundreds beyond it: with so many
+/// other solutes beside them, before and after its reagents in the mixture, the acid and the water come to the amounts
+/// that they reach alone, to the last bit, in as many steps.
+TEST_F(ChemistryTest, AReactionAmongHundredsOfOtherSolutesEndsWhereItEndsAlone) {
+    std::string types = Doc::SubstanceTypes();
+    std::string extraTypes;
+    for (int solute = 0; solute < 400; ++solute) {
+        extraTypes += Format(R"(<SubstanceType Id="Solute{0}" MolarMassExpression="0.05" DensityExpression="1000"
+                                 StateOfMatterExpression="Dissolved"/>)",
+                             solute);
+    }
+    types.insert(types.find("</SubstanceTypes>"), extraTypes);
+    const auto outcome = [&](int solutes) {
+        std::vector<Doc::Amount> amounts;
+        for (int solute = 0; solute < solutes; ++solute) {
+            // Half of them come before the reagents, so that each is found further on.
+            amounts.insert(solute % 2 == 0 ? amounts.begin() : amounts.end(), {Format("Solute{0}", solute), 1e-4});
+            if (solute == solutes / 2) {
+                amounts.insert(amounts.end(), {Water(0.025), {"HA", 0.0025}, {"A", 0.001}});
+            }
+        }
+        if (solutes == 0) {
+            amounts = {Water(0.025), {"HA", 0.0025}, {"A", 0.001}};
+        }
+        StartScene(Vessel("V", amounts), types + "<Rules>" + AceticRules + "</Rules>");
+        std::vector<double> result;
+        for (int step = 0; step < 6; ++step) {
+            Log.Clear();
+            Step();
+            result.push_back(Log.Contains("Executing Rule"));
+        }
+        for (const char* type : {"Water", "H", "OH", "HA", "A"}) {
+            result.push_back(Moles("V", type));
+        }
+        EXPECT_EQ(In("V").GetSubstances()->GetCount(), solutes + 5);
+        Stop();
+        return result;
+    };
+    const std::vector<double> alone = outcome(0);
+    for (const int solutes : {60, 120, 130, 250, 400}) {
+        EXPECT_EQ(outcome(solutes), alone) << solutes << " other solutes";
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
 
