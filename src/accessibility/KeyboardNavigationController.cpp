@@ -152,6 +152,9 @@ void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
     }
     engine.EngineUpdate += {this, &KeyboardNavigationController::OnEngineUpdate};
     input.AddNavigationInput({this, &KeyboardNavigationController::NavigationInputHandler});
+    // The keys have the say from the start: what the pointer happens to rest on is not the learner's choice until the
+    // pointer moves.
+    TakeOverFromThePointer();
 }
 
 void KeyboardNavigationController::TearDown() {

@@ -370,12 +370,14 @@ protected:
     FirstLabBenchTest() : DrawingTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
 
     void SetUp() override {
-        PrepareTheProgramFor("first-lab-bench", false);
+        PrepareTheProgramFor(IsByKeys() ? "first-lab-keys-window" : "first-lab-bench", IsByKeys());
         Kelvo::Application::SetHeadless(false);
         // What these tests see of the screen they see through its pictures.
         GetWindow().SetDrawsOnlyWhenCaptured(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+    /// Played with `--accessibility`.
+    virtual bool IsByKeys() const { return false; }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
     static ViewModels::Hand& LeftHand() {
@@ -794,6 +796,35 @@ TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
             EXPECT_TRUE(IsOnScreen(PixelOf(corner))) << id << "'s label is cut off at " << corner.x << ", " << corner.y;
         }
     }
+}
+
+/// The first lab played by keys in a window, with the pointer resting in its middle from before the program starts.
+class FirstLabByKeysWindowTest : public FirstLabBenchTest {
+protected:
+    bool IsByKeys() const override { return true; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabByKeysWindowTest,
+                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+
+/// By keys, what the pointer rests on when the lab starts is not chosen: it stays dark and unnamed until the keys
+/// choose it, or the pointer moves onto it.
+TEST_P(FirstLabByKeysWindowTest, WhatThePointerRestsOnAtTheStartStaysDarkUntilChosen) {
+    Kelvo::InputFeed::MoveMouse({GetParam().x / 2, GetParam().y / 2});
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(2);
+    const auto& bench = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Bench"));
+    Picture("keys-start");
+    EXPECT_FALSE(bench.IsTooltipShown());
+    EXPECT_FALSE(ShownTooltipSaying("Lab bench"));
+    // The keys choose it, and name it.
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::RightArrow, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::RightArrow, false);
+    RunSeconds(1.5);
+    EXPECT_TRUE(bench.IsTooltipShown());
+    EXPECT_TRUE(ShownTooltipSaying("Lab bench"));
 }
 
 /// In a window of every shape, each card that the lab can show, put on the card at the bench, covers none of the

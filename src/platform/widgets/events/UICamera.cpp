@@ -304,8 +304,11 @@ bool UICamera::MoveMouse(bool isPressed) {
     const bool isBackWhereItRested = IsFinite(position) && !IsFinite(previous) && IsFinite(state.RestingPosition) &&
                                      (position - state.RestingPosition).SqrMagnitude() <= SmallestSquaredMove;
     const bool hasLeft = !IsFinite(position) && IsFinite(previous);
-    const bool hasMoved = isMeasurable ? delta.SqrMagnitude() > SmallestSquaredMove
-                                       : IsFinite(position) != IsFinite(previous) && !isBackWhereItRested;
+    // Where the pointer is found first, it has not moved to: it rested there before anything was shown.
+    const bool isFirstFound = IsFinite(position) && !IsFinite(state.RestingPosition);
+    const bool hasMoved =
+        !isFirstFound && (isMeasurable ? delta.SqrMagnitude() > SmallestSquaredMove
+                                       : IsFinite(position) != IsFinite(previous) && !isBackWhereItRested);
     for (MouseOrTouch& button : state.Mouse) {
         button.pos = position;
         button.delta = delta;
