@@ -53,9 +53,12 @@
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/screens/Screen.h"
 #include "viewmodels/scene/states/State.h"
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
+#include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/base/ViewableView.h"
 
 namespace {
@@ -1320,11 +1323,22 @@ protected:
             EXPECT_FALSE(Overlap(box, vessel)) << "the box of the " << target << " at " << box.ToString()
                                                << " covers the " << each << " at " << vessel.ToString() << ", " << when;
         }
+        // What takes no click while the learner pours, as the empty place that the bottle goes back to once it is
+        // empty, may be covered where nothing else is free; what takes one, and a reading, not.
         std::vector<std::string> inView;
         for (const std::string& other : around) {
-            if (Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(other)).z > 0) {
+            const auto& element = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(other));
+            const Ptr<BaseCollection<ViewModels::Screen>> screens = element.GetScreens();
+            const bool isReading = screens && screens->GetCount() > 0;
+            if (Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(other)).z > 0 &&
+                (element.IsClickEnabled() || isReading)) {
                 inView.push_back(other);
             }
+            // A reading is read whole: the box leaves every corner of it in view.
+            const Kelvo::Rect drawn = ScreenRectOfTarget(other);
+            EXPECT_FALSE(isReading && Overlap(box, drawn))
+                << "the box of the " << target << " at " << box.ToString() << " covers the reading " << other << " at "
+                << drawn.ToString() << ", " << when;
         }
         ExpectToCoverNoneOf(box, target, inView);
         // Its lines are a list, read from the left.
@@ -1903,6 +1917,154 @@ TEST_F(TitrationFilmFramingTest, TheFilmShowsWholeInAWindowOfAnyShape) {
         }
         EXPECT_EQ(seen, 12) << size.ToString();
     }
+}
+
+/// A language of the lab, at one of its benches.
+struct LabelSweep {
+    std::string Language;
+    bool IsAtTheSecondBench = false;
+};
+
+/// The hover labels at a bench, in windows of every shape that learners have and in each language that the lab ships.
+/// Come to the bench, the learner's window takes each size in turn, and there the pointer rests on each thing that
+/// takes a click: its one label stands whole in the picture, read as its thing's and off the card, and over no other
+/// thing that takes a click now, no reading and no button of the overlay, by the whole rectangle that each is drawn in.
+class TitrationLabelSweepTest : public TitrationPointerTest, public testing::WithParamInterface<LabelSweep> {
+protected:
+    TitrationLabelSweepTest() : TitrationPointerTest(1280, 720) {}
+
+    /// A thing at the bench, where it is drawn now.
+    struct Thing {
+        Ptr<ViewModels::Element> Element;
+        Ptr<Kelvo::GameObject> Object;
+        /// It shows a screen that the learner reads, as a meter.
+        bool IsReading = false;
+    };
+
+    /// The things of the bench, each element whose object stands under the bench's: every one the view binds.
+    static std::vector<Thing> ThingsOf(const std::string& bench) {
+        const auto benchView = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView());
+        std::vector<Thing> things;
+        for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+             Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+            const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+            Kelvo::GameObject& object = root->GetGameObject();
+            if (!element || &object == benchView->GetGameObject().Get() || !object.IsActiveInHierarchy() ||
+                !object.GetTransform().IsChildOf(benchView->GetGameObject()->GetTransform()) ||
+                !element->IsVisibleInHierarchy()) {
+                continue;
+            }
+            const Ptr<BaseCollection<ViewModels::Screen>> screens = element->GetScreens();
+            things.push_back({element, &object, screens && screens->GetCount() > 0});
+        }
+        return things;
+    }
+
+    /// Whether one of the two holds the other, as a place holds what stands in it.
+    static bool IsOfTheSame(const Thing& a, const Thing& b) {
+        return a.Object->GetTransform().IsChildOf(b.Object->GetTransform()) ||
+               b.Object->GetTransform().IsChildOf(a.Object->GetTransform());
+    }
+
+    /// Where the overlay's widgets that take a click are drawn: those that the cameras of the overlay see.
+    static std::vector<Kelvo::Rect> TheOverlaysButtons() {
+        std::vector<Kelvo::Rect> buttons;
+        const Kelvo::Camera& player = *Kelvo::Camera::GetMain();
+        for (const Ptr<Kelvo::Collider>& collider : Kelvo::FindObjectsOfType<Kelvo::Collider>()) {
+            const int layer = collider->GetGameObject().GetLayer();
+            const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(layer);
+            const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
+            if (collider->IsActiveAndEnabled() && camera && camera.Get() != &player &&
+                collider->GetGameObject().GetComponentInChildren<Kelvo::UIWidget>()) {
+                buttons.push_back(ScreenRectOfWidgets(collider->GetGameObject(), *camera));
+            }
+        }
+        return buttons;
+    }
+
+    /// The pointer rests on each thing of the bench that takes a click and shows a label; returns how many it saw.
+    int ExpectEachLabelOffWhatTheLearnerClicksAndReads(const std::string& bench, const std::string& where) const {
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        // Nearer than this a label touches what it stands beside.
+        const float gap = 2;
+        const std::vector<Thing> things = ThingsOf(bench);
+        int seen = 0;
+        for (const Thing& hovered : things) {
+            const auto placeholder = Cast<ViewModels::Placeholder>(hovered.Element);
+            const std::string id = hovered.Element->GetId();
+            const Vector3 middle = Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(id));
+            if (!hovered.Element->IsClickEnabled() || (placeholder && placeholder->GetCurrentElement()) ||
+                middle.z <= 0 || middle.x < 0 || middle.y < 0 || middle.x > width || middle.y > height) {
+                continue;
+            }
+            Kelvo::InputFeed::MoveMouse({middle.x, middle.y});
+            RunSeconds(1);
+            RunFrames(1);
+            const std::vector<Kelvo::Rect> labels = ShownLabels();
+            if (labels.empty()) {
+                continue;
+            }
+            ++seen;
+            Testing::CapturePicture(Format("sweep-{0}-{1}-{2}", GetParam().Language, where, id));
+            EXPECT_EQ(labels.size(), 1u) << where << ": labels shown over " << id;
+            const Kelvo::Rect& label = labels[0];
+            EXPECT_TRUE(label.x >= 0 && label.y >= 0 && label.Max().x <= width && label.Max().y <= height)
+                << where << ": the label of " << id << " is cut off at " << label.ToString();
+            ExpectToReadAs(label, id);
+            const Kelvo::Rect card = ScreenRectOfTheTaskCard();
+            EXPECT_FALSE(Overlap(label, card)) << where << ": the label of " << id << " at " << label.ToString()
+                                               << " lies under the task card at " << card.ToString();
+            for (const Thing& other : things) {
+                if (IsOfTheSame(hovered, other) || !(other.IsReading || other.Element->IsClickEnabled())) {
+                    continue;
+                }
+                const Kelvo::Rect drawn = ScreenRectOfTarget(other.Element->GetId());
+                const Kelvo::Rect near{drawn.x - gap, drawn.y - gap, drawn.width + 2 * gap, drawn.height + 2 * gap};
+                EXPECT_FALSE(Overlap(label, near))
+                    << where << ": the label of " << id << " at " << label.ToString() << " covers the "
+                    << (other.IsReading ? "reading " : "") << other.Element->GetId() << " at " << drawn.ToString();
+            }
+            for (const Kelvo::Rect& button : TheOverlaysButtons()) {
+                EXPECT_FALSE(Overlap(label, button)) << where << ": the label of " << id << " at " << label.ToString()
+                                                     << " covers a button of the overlay at " << button.ToString();
+            }
+            // Away from every thing, until the label has gone.
+            Kelvo::InputFeed::MoveMouse({2, height / 2});
+            RunSeconds(0.5);
+        }
+        return seen;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitrationLabelSweepTest,
+                         testing::Values(LabelSweep{"en_US"}, LabelSweep{"de_DE"}, LabelSweep{"en_IN"},
+                                         LabelSweep{"en_US", true}, LabelSweep{"de_DE", true}),
+                         [](const testing::TestParamInfo<LabelSweep>& sweep) {
+                             return sweep.param.Language + (sweep.param.IsAtTheSecondBench ? "_second" : "_first");
+                         });
+
+TEST_P(TitrationLabelSweepTest, NoLabelCoversAThingThatTakesAClickOrAReadingInAWindowOfAnyShape) {
+    SetLanguage(GetParam().Language);
+    std::string bench = "TitrationBench";
+    if (GetParam().IsAtTheSecondBench) {
+        bench = "SolutionsBench";
+        ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+        ASSERT_NO_FATAL_FAILURE(StartResumed());
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    }
+    RunSeconds(1);
+    for (const Vector2 size : LearnersWindows) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(3);
+        const std::string where = Format("{0}x{1}", size.x, size.y);
+        EXPECT_GE(ExpectEachLabelOffWhatTheLearnerClicksAndReads(bench, where), GetParam().IsAtTheSecondBench ? 4 : 9)
+            << where << ": too few labels seen";
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 } // namespace

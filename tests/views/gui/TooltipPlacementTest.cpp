@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
               .Others = {{450, 250, 150, 100}, {480, 375, 20, 10}, {150, 250, 200, 100}},
               .Gap = 10,
               .Reach = 40},
-             {243.1f, 370, 200, 30}},
+             {270, 370, 200, 30}},
         // At the right edge the right side leaves the picture: the label goes over the thing, slid left as far as it
         // must to lie whole in the picture.
         Case{"TheEdgeOfThePicture",
@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 /// Things and labels of every size in every place: where one of the sides of the thing is free, the label stands on a
-/// free one, read as its thing's; and it is always the template's own place or one beside the thing, a gap from it.
+/// free one, read as its thing's; and it is always the template's own place or one beside the thing, a gap or more from
+/// it.
 TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
     std::mt19937 random(57);
     const auto uniform = [&](float low, float high) {
@@ -129,8 +130,12 @@ TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
                                       {thing.x - Gap - width, middle.y - height / 2, width, height}};
         const Rect placed = Placed(placement);
         const auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
-        const bool isBeside = near(placed.y, thing.Max().y + Gap) || near(placed.Max().y, thing.y - Gap) ||
-                              near(placed.x, thing.Max().x + Gap) || near(placed.Max().x, thing.x - Gap);
+        // On a side of the thing, a gap from it or farther out where that clears what stands beside it, within the
+        // pixel by which a label at the picture's edge is brought whole into it.
+        constexpr float Pixel = 1;
+        const bool isBeside = placement.IsReadAsTheThings(placed) &&
+                              (placed.y >= thing.Max().y + Gap - Pixel || placed.Max().y <= thing.y - Gap + Pixel ||
+                               placed.x >= thing.Max().x + Gap - Pixel || placed.Max().x <= thing.x - Gap + Pixel);
         const bool isTheTemplates = near(placed.x, label.x) && near(placed.y, label.y);
         EXPECT_TRUE(isTheTemplates || (isBeside && IsInside(placed, view)))
             << "round " << round << ": the label came to " << placed.ToString();

@@ -13,8 +13,10 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "settings/ISetup.h"
+#include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/screens/Screen.h"
@@ -71,7 +73,8 @@ std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
 }
 
 /// The box around what is drawn of an element's object, without what the elements held within it draw; for an empty
-/// place, that draws nothing, the box of its colliders.
+/// place, that draws nothing, the box of its colliders, also while they are off, as while a thing is poured from that
+/// goes back there after.
 std::optional<Kelvo::Bounds> DrawnBox(const Kelvo::GameObject& object, const Helpers::Ploma::WexaRootContext& owner) {
     const auto isOwn = [&](const Kelvo::Component& part) {
         return part.GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == &owner;
@@ -91,7 +94,9 @@ std::optional<Kelvo::Bounds> DrawnBox(const Kelvo::GameObject& object, const Hel
     }
     if (!box) {
         return KelvoExtensions::GetCollidersBounds(object, false, [&](const Kelvo::Collider& collider) {
-            return CountsForBounds(collider) && isOwn(collider);
+            Kelvo::Vector3 size;
+            return collider.GetGameObject().GetLayer() != IgnoredLayer && isOwn(collider) &&
+                   KelvoExtensions::TryGetSize(&collider, size) && size != Kelvo::Vector3::Zero;
         });
     }
     return box;
@@ -122,6 +127,40 @@ std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::Bounds& box, const Kelvo::C
                                                       corner & 4 ? extents.z : -extents.z});
     }
     return ScreenRectOf(corners, camera);
+}
+
+/// The list of the things around a label that a thing of the scene belongs in: what the learner reads or is asked to
+/// take next, what takes a click now, or what takes none.
+std::vector<Kelvo::Rect>& WhatItIsToTheLearner(Ptr<DependencyObject> context, TooltipPlacement& placement) {
+    const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(context);
+    if (!element) {
+        return placement.Others;
+    }
+    const Ptr<BaseCollection<ViewModels::Screen>> screens = element->GetScreens();
+    if (element->IsEmphasized() || (screens && screens->GetCount() > 0)) {
+        return placement.Watched;
+    }
+    return element->IsClickEnabled() ? placement.Others : placement.Idle;
+}
+
+/// The buttons and other widgets that take a click over the scene, where another camera than the player's draws them
+/// as the overlay's: a label over them would hide what the learner clicks next as a thing of the bench would.
+void AddTheOverlaysButtons(const Kelvo::Camera& player, TooltipPlacement& placement) {
+    for (const Ptr<Kelvo::UICamera>& events : Kelvo::FindObjectsOfType<Kelvo::UICamera>()) {
+        const Ptr<Kelvo::Camera> camera = events->GetCamera();
+        if (!camera || camera.Get() == &player || !events->IsActiveAndEnabled() || !camera->IsEnabled()) {
+            continue;
+        }
+        for (const Ptr<Kelvo::Collider>& collider : Kelvo::FindObjectsOfType<Kelvo::Collider>()) {
+            if (collider->IsActiveAndEnabled() && camera->SeesLayer(collider->GetGameObject().GetLayer()) &&
+                !player.SeesLayer(collider->GetGameObject().GetLayer()) &&
+                collider->GetGameObject().GetComponentInChildren<Kelvo::UIWidget>()) {
+                if (const std::optional<Kelvo::Rect> drawn = ScreenRectOf(collider->GetBounds(), *camera)) {
+                    placement.Others.push_back(*drawn);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -189,7 +228,36 @@ void GUITooltip3DView::AttachToUIScreen() {
                            .OnComplete = {this, [this] { MoveToItsPlace(false); }}});
 }
 
+void GUITooltip3DView::FollowTheThingsAround(const std::vector<Ptr<ViewModels::Element>>& things) {
+    StopFollowingTheThingsAround();
+    for (const Ptr<ViewModels::Element>& thing : things) {
+        thing->AddHandler(ViewModels::Element::IsClickEnabledProperty,
+                          {this, &GUITooltip3DView::ThingAroundChangedHandler});
+        thing->AddHandler(ViewModels::Element::IsEmphasizedProperty,
+                          {this, &GUITooltip3DView::ThingAroundChangedHandler});
+        _thingsAround.emplace_back(thing);
+    }
+}
+
+void GUITooltip3DView::StopFollowingTheThingsAround() {
+    for (const Weak<ViewModels::Element>& each : std::exchange(_thingsAround, {})) {
+        if (const Ptr<ViewModels::Element> thing = each.Get()) {
+            thing->RemoveHandler(ViewModels::Element::IsClickEnabledProperty,
+                                 {this, &GUITooltip3DView::ThingAroundChangedHandler});
+            thing->RemoveHandler(ViewModels::Element::IsEmphasizedProperty,
+                                 {this, &GUITooltip3DView::ThingAroundChangedHandler});
+        }
+    }
+}
+
+void GUITooltip3DView::ThingAroundChangedHandler() {
+    if (GetViewModel().GetScreen()) {
+        MoveToItsPlace(false);
+    }
+}
+
 void GUITooltip3DView::DetachFromUIScreen() {
+    StopFollowingTheThingsAround();
     if (!GetViewModel().GetScreen()) {
         return;
     }
@@ -357,6 +425,7 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
                                    placement.Label.height};
     };
     // Every element's object carries the root of its bindings.
+    std::vector<Ptr<ViewModels::Element>> around;
     for (const Ptr<Helpers::Ploma::WexaRootContext>& other :
          element ? Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()
                  : std::vector<Ptr<Helpers::Ploma::WexaRootContext>>{}) {
@@ -369,9 +438,14 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
         const bool isUnderneath = drawn && element->GetTransform().IsChildOf(other->GetTransform()) &&
                                   drawn->width * drawn->height > placement.View.width * placement.View.height / 4;
         if (drawn && !isUnderneath) {
-            placement.Others.push_back(*drawn);
+            WhatItIsToTheLearner(other->GetDataContext(), placement).push_back(*drawn);
+            if (const Ptr<ViewModels::Element> thing = Cast<ViewModels::Element>(other->GetDataContext())) {
+                around.push_back(thing);
+            }
         }
     }
+    FollowTheThingsAround(around);
+    AddTheOverlaysButtons(camera, placement);
     const Kelvo::Vector2 move = placement.Choose();
     return move == Kelvo::Vector2::Zero ? point : shifted(move);
 }

@@ -47,6 +47,11 @@ private:
     /// Turns it to the player's eye and sizes it by its distance, so that it looks as large from afar as from nearby.
     void FaceTheEye();
     void HookLabelResizeBindings(bool isHooking);
+    /// While it shows, the label moves again when a thing around it comes to take a click or stops, or becomes the
+    /// one that the learner is asked to take next: what it may cover has changed.
+    void FollowTheThingsAround(const std::vector<Ptr<ViewModels::Element>>& things);
+    void StopFollowingTheThingsAround();
+    void ThingAroundChangedHandler();
     void LogMissingObject() const;
 
     void UIScreenChangedHandler();
@@ -54,6 +59,7 @@ private:
     void OnTweenComplete();
 
     Weak<ElementView> _parentElementView;
+    std::vector<Weak<ViewModels::Element>> _thingsAround;
 };
 
 } // namespace Zemra::Zarar::Views

@@ -9,12 +9,14 @@
 namespace Zemra::Zarar::Views {
 
 /// Where on the screen a hover label stands so that it is read as its thing's: beside the thing, over, under or by a
-/// fair part of it rather than off one of its corners, whole in the picture, and off the thing and the other things
-/// that the learner may click. The template's own place comes first; where it hangs off a corner, leaves the picture
-/// or covers something, the label goes to the side of the thing that its pivot names, then to the others, each time
-/// sliding along that side as far as it stays beside the thing. Where every place covers something, it takes the one
-/// that covers least, and the middle of a thing, where the learner clicks it, least of all. A label wider than the
-/// picture is read from its start.
+/// fair part of it rather than off one of its corners, whole in the picture, and off the thing, off what the learner
+/// reads and off every other thing that the learner may click now, each by its whole drawn rectangle and a gap. The
+/// template's own place comes first; where it hangs off a corner, leaves the picture or covers something, the label
+/// goes to the side of the thing that its pivot names, then to the others, sliding along that side and standing
+/// farther out as far as it stays beside the thing, into each gap that the things around leave. Where every place
+/// covers something, it covers what takes no click now before what does, and what does before a reading or the thing
+/// that the learner is asked to take next; of those, the least, and the middle of a thing, where the learner clicks it,
+/// least of all. A label wider than the picture is read from its start.
 struct TooltipPlacement {
     /// What is drawn of the thing in the picture, in pixels with the origin at the lower left; empty where none is.
     Kelvo::Rect Thing;
@@ -26,8 +28,12 @@ struct TooltipPlacement {
     Kelvo::Rect Picture;
     /// The part of the picture where a label is best read: the bands beyond it hold the overlay's cards and buttons.
     Kelvo::Rect View;
-    /// The other things on the screen.
+    /// The other things on the screen that take a click now.
     std::vector<Kelvo::Rect> Others;
+    /// What the learner watches: the readings, and the thing that the learner is asked to take next.
+    std::vector<Kelvo::Rect> Watched;
+    /// The things on the screen that take no click now.
+    std::vector<Kelvo::Rect> Idle;
     /// How far a label keeps from its thing, in pixels.
     float Gap = 0;
     /// How far from its thing a label may stand and still be read as its, in pixels: farther off, it is read as the
