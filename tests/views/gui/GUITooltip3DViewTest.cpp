@@ -311,6 +311,79 @@ TEST_F(GUITooltip3DViewTest, AFadedOutTooltipLeavesItsScreenForTheAnchor) {
     EXPECT_EQ(tooltip.GetGameObject()->GetTransform().GetParent(), &SceneRoots::Current().GuiAnchor->GetTransform());
 }
 
+/// Two templates of label, and a flask whose own click and a switch's click set the template that the flask's label
+/// takes, as content does with a Setter while the lab runs.
+class TooltipTemplateChangeTest : public GUITooltip3DViewTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"Flask", "Switch"}) {
+            GameObject& object = GameObject::Create(name);
+            object.GetTransform().SetPosition({name == std::string("Flask") ? 1.0f : -1.0f, 2, 3});
+            object.AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.4f, 0.2f});
+        }
+        const auto setting = [](const char* id) {
+            return Format(R"(<Triggers><EventTrigger Event="Click"><Actions>)"
+                          R"(<Setter Target="{{Binding GUITooltipId, ElementId=Flask}}" Value="{0}"/>)"
+                          R"(</Actions></EventTrigger></Triggers>)",
+                          id);
+        };
+        StartScene(Format(R"(<Element Id="Flask" GameObjectId="Flask" Tooltip="Conical flask">{0}</Element>)"
+                          R"(<Element Id="Switch" GameObjectId="Switch" Tooltip="Switch">{1}</Element>)",
+                          setting("Raised"), setting("Plain")),
+                   R"(<GUI><GUITooltip3D Id="Plain" Align="BottomRight">)"
+                   R"(<GUILabel Text="{Binding Tooltip}" Size="300,40"/></GUITooltip3D>)"
+                   R"(<GUITooltip3D Id="Raised" Align="Top" Offset="0,0.3">)"
+                   R"(<GUILabel Text="{Binding Tooltip}" Size="300,40"/></GUITooltip3D></GUI>)");
+    }
+
+    void Click(const std::string& id) {
+        Find<ViewModels::Element>(id).OnGameObjectClick(Model::HandType::Primary, false);
+        Testing::SceneTest::RunSeconds(0.5);
+    }
+    void Hover(const std::string& id, bool isOver) {
+        Find<ViewModels::Element>(id).OnGameObjectTooltip(isOver);
+        Testing::SceneTest::RunSeconds(0.5);
+    }
+
+    /// The template of the label that shows on the flask's screen, and how far it has faded in.
+    static std::string ShownOnTheFlask() {
+        const auto& binding = *GameObject::Find("Flask")->GetComponent<Components::TooltipVisibilityBinding>();
+        const Ptr<ViewModels::GUI::GUIScreen> shown =
+            binding.TooltipScreen ? binding.TooltipScreen->GetGUIScreen() : nullptr;
+        const Ptr<GUITooltip3DView> view = shown ? Cast<GUITooltip3DView>(shown->GetView()) : nullptr;
+        if (!view || view->GetUIPanel()->GetAlpha() == 0) {
+            return "none";
+        }
+        return Format("{0} at {1}", shown->GetId().substr(0, shown->GetId().find("_GUID_")),
+                      view->GetUIPanel()->GetAlpha());
+    }
+};
+
+TEST_F(TooltipTemplateChangeTest, ALabelTakesTheTemplateThatItsElementNamesNow) {
+    Hover("Flask", true);
+    EXPECT_EQ(ShownOnTheFlask(), "Plain at 1");
+    // Changed while the label is up: the label of the new template comes in its place.
+    Click("Flask");
+    EXPECT_EQ(Find<ViewModels::Element>("Flask").GetGUITooltipId(), "Raised");
+    EXPECT_EQ(ShownOnTheFlask(), "Raised at 1");
+    Hover("Flask", false);
+    EXPECT_EQ(ShownOnTheFlask(), "none");
+    // Changed while it is not: the next time it shows, it is of the new template.
+    Click("Switch");
+    Hover("Flask", true);
+    EXPECT_EQ(ShownOnTheFlask(), "Plain at 1");
+    // Changed while it fades out, and shown again before it has gone: the new template's label comes back.
+    Hover("Flask", false);
+    Find<ViewModels::Element>("Flask").SetGUITooltipId("Raised");
+    Find<ViewModels::Element>("Flask").OnGameObjectTooltip(true);
+    Testing::SceneTest::RunSeconds(0.5);
+    EXPECT_EQ(ShownOnTheFlask(), "Raised at 1");
+    // And changed while it is up and then left at once: it goes, and comes back of neither template.
+    Find<ViewModels::Element>("Flask").SetGUITooltipId("Plain");
+    Hover("Flask", false);
+    EXPECT_EQ(ShownOnTheFlask(), "none");
+}
+
 } // namespace
 
 } // namespace Zemra::Zarar::Views

@@ -47,14 +47,32 @@ void TooltipVisibilityBinding::ApplyNewValue(bool newValue) {
         return;
     }
     const FinishAction finish{this, &TooltipVisibilityBinding::OnFinishHide};
+    _isShownWhenHidden = newValue && _tooltipState == TooltipState::Hiding && _shownId != TooltipId;
+    if (_isShownWhenHidden || (!newValue && _tooltipState == TooltipState::Hiding)) {
+        // A label that fades out goes on; where its template is not the one the element names now, one of the new
+        // template shows once it has gone.
+        return;
+    }
     if (newValue) {
         SetAndShowTooltip(engine, TooltipId, Model::GUI::DisplayMode::Hover, *screen, finish);
         if (!screen->IsStartHiding()) {
             _tooltipState = TooltipState::Shown;
+            _shownId = TooltipId;
         }
     } else if (Is<GUITooltip3D>(screen->GetGUIScreen())) {
         StartHideTooltip(*screen, finish);
         _tooltipState = TooltipState::Hiding;
+    }
+}
+
+void TooltipVisibilityBinding::SetTooltipId(const std::string& tooltipId) {
+    if (tooltipId == TooltipId) {
+        return;
+    }
+    TooltipId = tooltipId;
+    if (_tooltipState == TooltipState::Shown) {
+        ApplyNewValue(false);
+        _isShownWhenHidden = _tooltipState == TooltipState::Hiding;
     }
 }
 
@@ -125,6 +143,10 @@ void TooltipVisibilityBinding::OnFinishHide(GUITooltip3D& tooltip, Ptr<ViewModel
         tooltip.Deactivate();
     }
     _tooltipState = TooltipState::Hidden;
+    _shownId.clear();
+    if (std::exchange(_isShownWhenHidden, false)) {
+        ApplyNewValue(true);
+    }
 }
 
 // Position marker

@@ -39,12 +39,19 @@ public:
 
     TooltipState GetTooltipState() const { return _tooltipState; }
     void ApplyNewValue(bool newValue) override;
+    /// Follows the element's template: a label of the old one that shows fades out, and one of the new comes in its
+    /// place; one that does not show takes the new template when it next shows.
+    void SetTooltipId(const std::string& tooltipId);
 
 private:
     static void DrawFromFirstChildsQueue(ViewModels::GUI::GUITooltip3D& tooltip);
     void OnFinishHide(ViewModels::GUI::GUITooltip3D& tooltip, Ptr<ViewModels::Element> target);
 
     TooltipState _tooltipState = TooltipState::Hidden;
+    /// The template of the label on the screen, while one is there.
+    std::string _shownId;
+    /// A label of the new template shows as soon as the old one has faded out.
+    bool _isShownWhenHidden = false;
 };
 
 /// Marks on the element's surface, below its focus camera, where the learner can click to go there.

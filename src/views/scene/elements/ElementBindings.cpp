@@ -125,6 +125,16 @@ void ElementBindings::InitializeClickableElementBindings() {
     tooltip.Path = "IsTooltipShown";
     tooltip.TooltipScreen = element.GetTooltipScreen();
     tooltip.TooltipId = element.GetGUITooltipId();
+    element.RemoveHandler(Element::GUITooltipIdProperty, {this, &ElementBindings::GUITooltipIdChangedHandler});
+    element.AddHandler(Element::GUITooltipIdProperty, {this, &ElementBindings::GUITooltipIdChangedHandler});
+}
+
+void ElementBindings::GUITooltipIdChangedHandler() {
+    const Ptr<GameObject> object = GetView().GetGameObject();
+    if (const Ptr<Components::TooltipVisibilityBinding> tooltip =
+            object ? object->GetComponent<Components::TooltipVisibilityBinding>() : nullptr) {
+        tooltip->SetTooltipId(GetView().GetElement().GetGUITooltipId());
+    }
 }
 
 void ElementBindings::ExplodeActionChangedHandler() {
@@ -305,6 +315,7 @@ void ElementBindings::RemoveHandlers() {
     element.RemoveHandler(Element::TintColorProperty, {this, &ElementBindings::TintColorChangedHandler});
     element.RemoveHandler(Element::ExplodeActionProperty, {this, &ElementBindings::ExplodeActionChangedHandler});
     element.RemoveHandler(Element::IsMouseOverProperty, {this, &ElementBindings::IsMouseOverChangedHandler});
+    element.RemoveHandler(Element::GUITooltipIdProperty, {this, &ElementBindings::GUITooltipIdChangedHandler});
 }
 
 void ElementBindings::RemoveShadowHandlers() {

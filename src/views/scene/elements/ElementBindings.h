@@ -69,6 +69,7 @@ private:
     void IsVisibleInHierarchyChangedHandler();
     void IsFocusedChangedHandler(bool isFocused);
     void TintColorChangedHandler();
+    void GUITooltipIdChangedHandler();
     void TintColorProperty_OnChange();
     void IsMouseOverChangedHandler(bool wasOver, bool isOver);
     void IsEmphasizedChangedHandler();
