@@ -156,6 +156,10 @@ const Culture& LocalizationHelper::GetDefaultSpecificCulture(std::string_view la
     return Culture::Get(Text::Replace(languageCode, "_", "-"));
 }
 
+bool LocalizationHelper::IsCurrentLanguageRtl() const {
+    return IsRtlLanguage(_languageCode) || IsRtlLanguage(TryGetGeneralLanguageCode(_languageCode).value_or(""));
+}
+
 std::optional<std::string> LocalizationHelper::TryGetGeneralLanguageCode(std::string_view languageCode) {
     const auto code = FindLanguageCode(languageCode);
     if (!code || !Text::Contains(*code, '_')) {

@@ -90,7 +90,9 @@ public:
     const std::string& GetLanguageCode() const { return _languageCode; }
     /// Ignores an empty code.
     void SetLanguageCode(std::string_view newValue);
-    bool IsCurrentLanguageRtl() const { return IsRtlLanguage(_languageCode); }
+    /// Whether the current language is written right to left: Arabic, also of a region, as the "ar_SA" that a lab's
+    /// settings name.
+    bool IsCurrentLanguageRtl() const;
 
     std::string GetLocalizedString(std::string_view originalString) override;
     std::string GetPlatformPhrase(std::string_view text);

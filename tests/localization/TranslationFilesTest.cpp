@@ -152,6 +152,21 @@ TEST(TranslationFilesTest, LookupRules) {
     EXPECT_EQ(LocalizationHelper::GetNeutralLanguageCode("ar_EG"), "");
 }
 
+/// A lab names its language with a region, and its Arabic is drawn from the right, shaped, whichever region it names.
+TEST(TranslationFilesTest, ArabicOfEveryRegionIsDrawnRightToLeft) {
+    const std::string bench = "\u0645\u0646\u0636\u062F\u0629";
+    for (const char* language : {"ar", "ar_SA", "ar_EG", "AR_sa"}) {
+        const auto helper = Make<LocalizationHelper>(language, false);
+        EXPECT_TRUE(helper->IsCurrentLanguageRtl()) << language;
+        EXPECT_NE(helper->UpdateUILabelText(bench, nullptr), bench) << language << " leaves the text as it is read";
+    }
+    for (const char* language : {"en_US", "de_DE", "fa_IR", "xx_YY"}) {
+        const auto helper = Make<LocalizationHelper>(language, false);
+        EXPECT_FALSE(helper->IsCurrentLanguageRtl()) << language;
+        EXPECT_EQ(helper->UpdateUILabelText(bench, nullptr), bench) << language;
+    }
+}
+
 TEST(TranslationFilesTest, UnescapingKeepsABlankBetweenTwoTags) {
     const std::string sent = Escaping::Escape("Say <b>\"hi\"</b> <i>{0}</i>\n");
     // What is sent loses the blanks that stand alone between tags.
