@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Modules.h"
+#include "app/RunOutcome.h"
 #include "app/startup/StartScenes.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/threading/BackgroundTask.h"
@@ -14,7 +15,6 @@
 #include "platform/system/CredentialStore.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowLibrary.h"
-#include "viewmodels/progression/engine/Engine.h"
 
 #include <filesystem>
 #include <iostream>
@@ -26,15 +26,6 @@ namespace Application = Kelvo::Application;
 
 /// A headless frame lasts this long in scaled time, however fast the machine runs it.
 constexpr double HeadlessFrameSeconds = 0.02;
-
-/// The title and text of the fatal-error screen, once it shows.
-std::optional<std::string> GetFatalError() {
-    const auto screen = Components::FatalError::GetDefault();
-    if (!screen) {
-        return std::nullopt;
-    }
-    return screen->ErrorTitle + "\n" + screen->ErrorDesc;
-}
 
 void PrepareProcess(const ProgramOptions& options) {
     Application::SetHeadless(options.IsHeadless);
@@ -71,23 +62,18 @@ std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& opti
 }
 
 int RunHeadless(const ProgramOptions& options) {
+    RunOutcome outcome;
     Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
     while (!Application::IsQuitRequested()) {
         // Transfers run on their own threads; a short wait keeps the clock from racing past them.
         Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
         Kelvo::Loop::RunFrame(HeadlessFrameSeconds);
-        // A start that asked for what is not there has set an exit code of its own.
-        if (const auto error = GetFatalError()) {
-            std::cerr << *error << "\n";
-            return std::max(1, Application::GetExitCode());
+        // Nobody is there to press Retry.
+        if (outcome.Watch()) {
+            break;
         }
     }
-    // A run whose progress was lost has not done its work, whatever else it achieved.
-    if (const auto failure = ViewModels::Engine::GetFailedSave(); failure && Application::GetExitCode() == 0) {
-        std::cerr << "The lab's progress was not saved: " << *failure << "\n";
-        return 1;
-    }
-    return Application::GetExitCode();
+    return outcome.Finish();
 }
 
 /// Opens the first scene, or, while the launcher has no server to talk to or its settings cannot be read, tells the
@@ -118,18 +104,12 @@ int RunInWindow(const ProgramOptions& options) {
     // A learner at a desktop stays signed in from one run to the next; a headless run leaves the keyring alone.
     Kelvo::CredentialStore::UseKeyring();
     StartFirstScene(options, window);
-    // Each error screen tells its reason on the console once; Retry makes a new screen for a start that fails again.
-    Weak<Components::FatalError> told;
+    RunOutcome outcome;
     while (!Application::IsQuitRequested()) {
         window->RunFrame();
-        if (const Ptr<Components::FatalError> screen = Components::FatalError::GetDefault();
-            screen && screen.Get() != told.Get()) {
-            told = screen;
-            std::cerr << *GetFatalError() << "\n";
-        }
+        outcome.Watch();
     }
-    // The run failed where it ends on an error screen; a start that Retry mended has ended well.
-    return Components::FatalError::HasDefault() && Application::GetExitCode() == 0 ? 1 : Application::GetExitCode();
+    return outcome.Finish();
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "support/Testing.h"
 
 #include <cstdio>
+#include <random>
+
+#include <unistd.h>
 
 namespace {
 
@@ -618,6 +621,185 @@ TEST_F(ProgramTest, AFaultyFolderEndsTheRunWithTheErrorScreensText) {
         EXPECT_EQ(outcome.ExitCode, 1) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(shown)) << fault;
         Testing::VerifyLogged();
+    }
+}
+
+/// A lab that saves twice and then leaves by itself: the first save holds a field of `noteSize` bytes twice over, its
+/// value and the text that the document sets it to, and the second, after the field is emptied, once.
+std::string SavingTwiceAndLeaving(std::size_t noteSize) {
+    std::mt19937 random{7};
+    std::string note(noteSize, '0');
+    for (char& digit : note) {
+        digit = "0123456789abcdef"[random() % 16];
+    }
+    return Format(R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets>
+  <Scenes><Scene Id="Lab" AssetPath="Lab"><Elements>
+    <Element Id="Box" GameObjectId="MainCamera" IsScope="true"><Fields><Field Id="Note" Type="string" Value=""/></Fields>
+      <Triggers><Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions>
+        <SetField FieldId="Note" Value="{0}"/><Save/><Wait Duration="0.2"/>
+        <SetField FieldId="Note" Value=""/><Save/><Wait Duration="0.2"/><ExitGame/>
+      </Actions></Trigger></Triggers></Element>
+  </Elements></Scene></Scenes></Engine>)",
+                  note);
+}
+
+/// One way for a run to end, as the program meets it headless and in a window.
+struct RunEnd {
+    std::string Way;
+    std::function<void(ProgramTest&)> Cause;
+    /// What stands on the command line before the folder, and the wrapper that the program runs in.
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Wrapper;
+    /// What the log holds when a learner closes the window; empty where the run ends by itself.
+    std::string CloseWhen;
+    /// The exit codes headless and in a window; nullopt where the mode has no such run.
+    std::optional<int> Headless;
+    std::optional<int> InWindow;
+    std::vector<std::string> Said;
+    std::vector<std::string> NotSaid;
+    std::vector<std::string> Logged;
+};
+
+/// Permissions bind a superuser only without its power to override them.
+std::vector<std::string> Unprivileged() {
+    return geteuid() == 0 ? std::vector<std::string>{"setpriv", "--bounding-set", "-dac_override", "--"}
+                          : std::vector<std::string>{};
+}
+
+std::vector<RunEnd> RunEnds(ProgramTest& test) {
+    const std::string document = File::ReadAllText((test.Folder / "Engine_ABC_Title.xml").string());
+    const std::string passing = (Testing::TempFolder() / "passing.xml").string();
+    File::Write(passing, R"(<ActionBasedPlayHistoryModel RandomSeed="1"><Actions/></ActionBasedPlayHistoryModel>)");
+    const std::string failing = (Testing::TempFolder() / "failing.xml").string();
+    File::Write(failing, R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
+        <Assert Target="{Binding ScoreManager.Score, ElementId=Engine}" Value="7"/></Asserts></PlayHistoryModel>)");
+    constexpr std::size_t noteSize = 2 << 20;
+    const auto savingLab = [](ProgramTest& test) {
+        test.Write("Engine_ABC_Title.xml", SavingTwiceAndLeaving(noteSize));
+    };
+    const std::string notSaved = "The lab's progress was not saved: ";
+    const std::string saveFailed = "An exception occured during SaveGame";
+
+    std::vector<RunEnd> ends;
+    for (const auto& [fault, cause, arguments, message, alsoLogged] : FailedStarts(document)) {
+        std::vector<std::string> logged = alsoLogged;
+        logged.insert(logged.end(), {"FATAL ERROR", message});
+        // Headless, a resume without an autosave is a command line that asks for what is not there; in a window the
+        // learner could still give it one and press Retry.
+        const bool isResume = std::ranges::find(arguments, "--resume") != arguments.end();
+        ends.push_back({Format("a start that fails: {0}", fault),
+                        cause,
+                        arguments,
+                        {},
+                        "FATAL ERROR",
+                        isResume ? 2 : 1,
+                        1,
+                        {message},
+                        {},
+                        logged});
+    }
+    ends.push_back(
+        {"the lab's own end after saves that worked", savingLab, {}, {}, "", 0, 0, {}, {notSaved, saveFailed}});
+    ends.push_back({"a save folder that cannot be written",
+                    [=](ProgramTest& test) {
+                        savingLab(test);
+                        std::filesystem::permissions(test.Folder, std::filesystem::perms::owner_write,
+                                                     std::filesystem::perm_options::remove);
+                    },
+                    {},
+                    Unprivileged(),
+                    "",
+                    1,
+                    1,
+                    {notSaved + "Could not write '" + (test.Folder / "autosave.xml").string() + "'"},
+                    {},
+                    {saveFailed}});
+    // The first save finds no room on the disk, the second does, and keeps all that the first would have. A full disk
+    // fails a write; the signal that the kernel sends for a file beyond the limit instead is ignored, as for it.
+    ends.push_back(
+        {"a full disk for one save that a later save mended",
+         savingLab,
+         {},
+         {"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "prlimit", Format("--fsize={0}", noteSize * 3 / 2), "--"},
+         "",
+         0,
+         0,
+         {saveFailed},
+         {notSaved},
+         {saveFailed}});
+    ends.push_back({"a replay that passes", nullptr, {"--replay", passing}, {}, "", 0, 0, {"Passed"}, {"Failed"}});
+    ends.push_back({"a replay that fails", nullptr, {"--replay", failing}, {}, "", 1, 1, {"Failed: "}, {"Passed"}, {}});
+    ends.push_back({"a window closed while the lab plays",
+                    nullptr,
+                    {},
+                    {},
+                    "(Simulation Load, Finish)",
+                    std::nullopt,
+                    0,
+                    {},
+                    {notSaved, "FATAL ERROR"}});
+    return ends;
+}
+
+/// Every way a run can end gives the exit code that tells how it went, the same headless and in a window, and the
+/// console says what failed: a failed start, a save that no later save mended and a replay that fails end with an
+/// error; the lab's own end, a passing replay and a window closed on a lab that kept its progress end well.
+TEST_F(ProgramTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
+    const std::string window = (Testing::TempFolder() / "window.log").string();
+    const std::string data = (Testing::TempFolder() / "data").string();
+    for (const RunEnd& end : RunEnds(*this)) {
+        for (const bool isHeadless : {true, false}) {
+            const std::optional<int> expected = isHeadless ? end.Headless : end.InWindow;
+            if (!expected) {
+                continue;
+            }
+            const std::string mode = isHeadless ? "headless" : "in a window";
+            SCOPED_TRACE(end.Way + ", " + mode);
+            for (const std::string& text : end.Logged) {
+                Testing::ExpectLogged(text);
+            }
+            Prepare();
+            if (end.Cause) {
+                end.Cause(*this);
+            }
+            std::vector<std::string> command;
+            if (!isHeadless) {
+                command = {"xvfb-run",
+                           "--auto-servernum",
+                           "--server-args=-screen 0 1280x720x24",
+                           QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh",
+                           window,
+                           end.CloseWhen.empty() ? "-" : end.CloseWhen};
+            }
+            command.insert(command.end(), end.Wrapper.begin(), end.Wrapper.end());
+            command.insert(command.end(), {Program, "--data-dir", data});
+            if (isHeadless) {
+                command.push_back("--headless");
+            }
+            command.insert(command.end(), end.Arguments.begin(), end.Arguments.end());
+            command.push_back(Folder.string());
+            const Outcome outcome = Testing::RunCommand(command, 120);
+            if (std::filesystem::exists(Folder)) {
+                std::filesystem::permissions(Folder, std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add);
+            }
+            const int code = isHeadless
+                                 ? outcome.ExitCode
+                                 : (outcome.Output.find("The program ended with exit code ") == std::string::npos
+                                        ? -1
+                                        : std::stoi(outcome.Output.substr(outcome.Output.rfind("exit code ") + 10)));
+            EXPECT_EQ(code, *expected) << outcome.Output;
+            if (!isHeadless) {
+                EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+            }
+            for (const std::string& text : end.Said) {
+                EXPECT_THAT(outcome.Output, HasSubstr(text));
+            }
+            for (const std::string& text : end.NotSaid) {
+                EXPECT_THAT(outcome.Output, Not(HasSubstr(text)));
+            }
+            Testing::VerifyLogged();
+        }
     }
 }
 

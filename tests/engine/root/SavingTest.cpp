@@ -149,6 +149,26 @@ TEST_F(SavingTest, SavesThatFailOrOverlapCountEachMinuteOnce) {
     EXPECT_NEAR(engine.GetTime()->GetTotalMinutesPlayed(), 5, 0.5);
 }
 
+// A run ends with an error while a failed save is the last word on its file; a later save of that file that
+// succeeds keeps all that the failed one would have.
+TEST_F(SavingTest, ASaveThatFailedCountsAsLostUntilALaterSaveSucceeds) {
+    Testing::ExpectLogged("An exception occured during SaveGame PlatformException: Cannot save game.");
+    Testing::ExpectLogged("ServerSaveController: an error occured while saving.");
+    Testing::ExpectLogged("Cannot get savegame list: HTTP/1.1 500 Internal Server Error");
+    Server.On("/save", {{.Status = 500}});
+    Engine& engine = Start("");
+    EXPECT_EQ(Engine::GetFailedSave(), std::nullopt);
+    engine.SaveGame();
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("An exception occured during SaveGame"); }));
+    ASSERT_TRUE(Engine::GetFailedSave());
+    EXPECT_THAT(*Engine::GetFailedSave(), HasSubstr("Cannot save game."));
+
+    Server.On("/save", {{.Body = R"({"id":"41"})"}});
+    engine.SaveGame();
+    // Once the server has taken the upload; while the failed save still counts, the wait runs out.
+    EXPECT_TRUE(RunUntil([&] { return !Engine::GetFailedSave(); })) << *Engine::GetFailedSave();
+}
+
 // A pause has counted the minutes up to it already, and the minutes of the pause are not played.
 TEST_F(SavingTest, ASaveDuringAPauseCountsNoMinuteTwiceAndNoneOfThePause) {
     Engine& engine = Start("");

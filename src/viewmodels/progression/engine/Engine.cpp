@@ -37,8 +37,18 @@ struct DefaultEngine {
     Ref<Engine> Instance;
 };
 
-struct FailedSave {
-    std::optional<std::string> Message;
+/// The saves whose latest attempt failed, by the file they write, with why, in the order they failed. A later save
+/// of the same file that succeeds holds everything the failed one would have, so it takes the file off the list.
+struct FailedSaves {
+    std::vector<std::pair<std::string, std::string>> Reasons;
+
+    void Fail(const std::string& file, const std::string& reason) {
+        Succeed(file);
+        Reasons.emplace_back(file, reason);
+    }
+    void Succeed(const std::string& file) {
+        std::erase_if(Reasons, [&](const auto& entry) { return entry.first == file; });
+    }
 };
 
 void Retire(Base& viewModel) {
@@ -191,12 +201,14 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
             onSavingStatusUpdated = {this, &Engine::SetIsSaving};
         }
         if (const auto entry = co_await _gameState->Save(savingInfo, onSavingStatusUpdated)) {
+            Global<FailedSaves>().Succeed(savingInfo->GetFileFullPath());
             GetTaskManager()->AssignCheckpoint(*entry);
         } else if (!GetSetup()->IsPlayHistoryRecordMode() && !GetReplayMode()) {
             throw PlatformException("saveEntry ended up null, the game state could not be saved.");
         }
     } catch (const std::exception& failure) {
         DebugHelper::LogError(LogCategory::General, "An exception occured during SaveGame", std::current_exception());
+        Global<FailedSaves>().Fail(savingInfo->GetFileFullPath(), failure.what());
         TellOfFailedSave(failure.what());
     }
 }
@@ -206,7 +218,6 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
 // learner reads both and the lab's own buttons still lead on.
 void Engine::TellOfFailedSave(const std::string& reason) {
     using Helpers::Extensions::StringExtensions::Localize;
-    Global<FailedSave>().Message = reason;
     const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
     if (!dialog) {
         return;
@@ -259,7 +270,8 @@ void Engine::OnFailedSaveNoticeAnswered() {
 }
 
 std::optional<std::string> Engine::GetFailedSave() {
-    return Global<FailedSave>().Message;
+    const auto& reasons = Global<FailedSaves>().Reasons;
+    return reasons.empty() ? std::nullopt : std::optional(reasons.front().second);
 }
 
 Interfaces::ISaveController::SaveTask Engine::SavePlayHistory() {

@@ -32,7 +32,8 @@ public:
     static Engine& GetDefault();
     /// Keeps the engine until it is destroyed.
     static void SetDefault(Engine& engine);
-    /// Why the latest save of this process failed, if one did; a headless run exits with an error for it.
+    /// Why a save of this process failed, while no later save of the same file has succeeded: the progress that the
+    /// run would leave behind is then not on disk, and the run ends with an error.
     static std::optional<std::string> GetFailedSave();
 
     const FileMetaData& GetMetaData() const { return _metaData; }

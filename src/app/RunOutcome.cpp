@@ -1,0 +1,39 @@
+#include "app/RunOutcome.h"
+
+#include "net/errors/FatalError.h"
+#include "platform/system/Application.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace Zemra::Zarar::Program {
+
+bool RunOutcome::Watch() {
+    const Ptr<Components::FatalError> screen = Components::FatalError::GetDefault();
+    if (!screen) {
+        return false;
+    }
+    // Retry makes a new screen for a start that fails again, and that one is told too.
+    if (screen.Get() != _told.Get()) {
+        _told = screen;
+        std::cerr << screen->ErrorTitle << "\n" << screen->ErrorDesc << "\n";
+    }
+    return true;
+}
+
+int RunOutcome::Finish() const {
+    int code = Kelvo::Application::GetExitCode();
+    // A run whose progress was lost has not done its work, whatever else it achieved.
+    if (const auto failure = ViewModels::Engine::GetFailedSave()) {
+        std::cerr << "The lab's progress was not saved: " << *failure << "\n";
+        code = std::max(1, code);
+    }
+    // The run failed where it ends on an error screen; a start that Retry mended has ended well.
+    if (Components::FatalError::HasDefault()) {
+        code = std::max(1, code);
+    }
+    return code;
+}
+
+} // namespace Zemra::Zarar::Program
