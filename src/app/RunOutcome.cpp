@@ -6,8 +6,20 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace Zemra::Zarar::Program {
+namespace {
+
+struct UsageError {
+    bool IsNoted = false;
+};
+
+} // namespace
+
+void RunOutcome::NoteUsageError() {
+    Global<UsageError>().IsNoted = true;
+}
 
 bool RunOutcome::Watch() {
     const Ptr<Components::FatalError> screen = Components::FatalError::GetDefault();
@@ -17,6 +29,7 @@ bool RunOutcome::Watch() {
     // Retry makes a new screen for a start that fails again, and that one is told too.
     if (screen.Get() != _told.Get()) {
         _told = screen;
+        _isUsageError = std::exchange(Global<UsageError>().IsNoted, false);
         std::cerr << screen->ErrorTitle << "\n" << screen->ErrorDesc << "\n";
     }
     return true;
@@ -31,7 +44,7 @@ int RunOutcome::Finish() const {
     }
     // The run failed where it ends on an error screen; a start that Retry mended has ended well.
     if (Components::FatalError::HasDefault()) {
-        code = std::max(1, code);
+        code = std::max(_isUsageError ? 2 : 1, code);
     }
     return code;
 }

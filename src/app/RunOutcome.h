@@ -16,12 +16,18 @@ public:
     /// Looks at the run after a frame. Tells whether an error screen shows, which nothing but a Retry can take back.
     bool Watch();
 
-    /// The exit code once the run has stopped: what the run asked for (a replay's verdict, a usage error), else 1
-    /// where it ends on an error screen or with progress that no save kept, else 0.
+    /// The exit code once the run has stopped: what the run asked for (a replay's verdict), else 2 where it ends on
+    /// the error screen of a command line that asked for what is not there, 1 where it ends on another error screen
+    /// or with progress that no save kept, else 0.
     int Finish() const;
+
+    /// The start fails because the command line asked for what is not there; the error screen that follows is a
+    /// usage error's, whether nobody can mend it (headless) or the learner closes the window on it.
+    static void NoteUsageError();
 
 private:
     Weak<Components::FatalError> _told;
+    bool _isUsageError = false;
 };
 
 } // namespace Zemra::Zarar::Program

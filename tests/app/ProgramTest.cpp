@@ -405,8 +405,10 @@ void ExpectRetryAfterEachFailedStart(ProgramTest& test, const std::optional<std:
         const Outcome outcome = Testing::RunCommand(command, 120);
         EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(message)) << fault;
-        // A start that Retry mended ended well; one that still shows its error when the window closes did not.
-        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", mended ? 0 : 1)))
+        // A start that Retry mended ended well; one that still shows its error when the window closes did not, and a
+        // resume that still finds no autosave is a usage error.
+        const int failed = std::ranges::find(arguments, "--resume") != arguments.end() ? 2 : 1;
+        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", mended ? 0 : failed)))
             << fault;
     }
 }
@@ -684,16 +686,16 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
     for (const auto& [fault, cause, arguments, message, alsoLogged] : FailedStarts(document)) {
         std::vector<std::string> logged = alsoLogged;
         logged.insert(logged.end(), {"FATAL ERROR", message});
-        // Headless, a resume without an autosave is a command line that asks for what is not there; in a window the
-        // learner could still give it one and press Retry.
-        const bool isResume = std::ranges::find(arguments, "--resume") != arguments.end();
+        // A resume without an autosave is a command line that asks for what is not there. In a window the learner
+        // could still make one and press Retry, but one who closes the window on the error has met a usage error.
+        const int code = std::ranges::find(arguments, "--resume") != arguments.end() ? 2 : 1;
         ends.push_back({Format("a start that fails: {0}", fault),
                         cause,
                         arguments,
                         {},
                         "FATAL ERROR",
-                        isResume ? 2 : 1,
-                        1,
+                        code,
+                        code,
                         {message},
                         {},
                         logged});

@@ -2,6 +2,7 @@
 
 #include "addons/statemachine/CustomActions.h"
 
+#include "app/RunOutcome.h"
 #include "app/host/JavaScriptDispatcher.h"
 #include "app/startup/IAutomatedTestRunner.h"
 #include "content/scenes/SimpleLoadingScreen.h"
@@ -131,9 +132,7 @@ std::string GetEngineDocumentUrl(const Settings::Setup& setup) {
     if (!isLocal) {
         return document;
     }
-    if (Kelvo::Application::IsHeadless()) {
-        Kelvo::Application::Quit(2);
-    }
+    Program::RunOutcome::NoteUsageError();
     throw PlatformException("There is no autosave to resume: neither {0} nor {1} exists. Start without --resume to "
                             "begin afresh.",
                             save.substr(7), document.substr(7));
