@@ -4,6 +4,7 @@
 #include "kit/text/Text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -97,6 +98,15 @@ bool IsHuge(std::string_view number) {
     return exponent ? point - firstDigit + *exponent > 0 : !exponentText.starts_with('-');
 }
 
+/// The default text of the largest doubles, "1.79769313486232E+308", is the largest double rounded up to its 15
+/// digits, so no double holds it; it is read back as the largest double, so that whatever a save or a document wrote
+/// of a number can be read again.
+bool IsLargestDoubleRoundedUp(const std::string& number) {
+    long double magnitude = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    return error == std::errc{} && end == number.data() + number.size() && magnitude <= 1.79769313486232E+308L;
+}
+
 Reading<double> ReadDouble(std::string_view text) {
     text = Text::TrimView(text);
     if (text == "NaN") {
@@ -120,7 +130,8 @@ Reading<double> ReadDouble(std::string_view text) {
         return {};
     }
     if (error != std::errc{} && IsHuge(plain)) {
-        return {Outcome::OutOfRange};
+        return IsLargestDoubleRoundedUp(plain) ? Reading<double>{Outcome::Read, isNegative ? -DBL_MAX : DBL_MAX}
+                                               : Reading<double>{Outcome::OutOfRange};
     }
     return {Outcome::Read, isNegative && magnitude != 0 ? -magnitude : magnitude};
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -152,6 +153,43 @@ TEST(Number, ReadsTheRealForm) {
     EXPECT_TRUE(std::isnan(ParseDouble("NaN")));
     EXPECT_THROW(ParseFloat("1e39"), OverflowException);
     EXPECT_EQ(ParseFloat("3.40282347E+38"), std::numeric_limits<float>::max());
+}
+
+// Whatever number is written in its default text reads back, and its text then stays the same: a save is written and
+// read again at every resume. The largest doubles round up to a text above the largest double.
+TEST(Number, EveryNumberWrittenInItsDefaultTextReadsBackToTheSameText) {
+    std::vector<double> numbers = {DBL_MAX,
+                                   -DBL_MAX,
+                                   DBL_MIN,
+                                   -DBL_MIN,
+                                   std::numeric_limits<double>::denorm_min(),
+                                   1.7976931348623150E+308,
+                                   1.797693134862315E+308,
+                                   1.79769313486231E+308};
+    double below = DBL_MAX;
+    for (int step = 0; step < 64; ++step) {
+        below = std::nextafter(below, 0.0);
+        numbers.push_back(below);
+    }
+    std::mt19937_64 random(62);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const double number = std::bit_cast<double>(random());
+        if (std::isfinite(number)) {
+            numbers.push_back(number);
+        }
+    }
+    for (const double number : numbers) {
+        const std::string text = ToString(number);
+        const std::optional<double> read = TryParseDouble(text);
+        ASSERT_TRUE(read) << text;
+        ASSERT_EQ(ToString(*read), text);
+        ASSERT_LE(std::abs(*read - number), std::abs(number) * 1e-14) << text;
+    }
+    EXPECT_EQ(ParseDouble("1.79769313486232E+308"), DBL_MAX);
+    EXPECT_EQ(ParseDouble("-1.79769313486232E+308"), -DBL_MAX);
+    for (const char* text : {"1.79769313486233E+308", "1.7976931348623201E+308", "1.8E+308", "1e309", "-1e309"}) {
+        EXPECT_THROW(ParseDouble(text), OverflowException) << text;
+    }
 }
 
 /// Whole numbers short enough to be held exactly are read on a way of their own; they must read as any other text.
